@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need. Idempotent: packages already
+# present are not fetched again, and the package index is refreshed at most once per run.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache git python3
+  clang-14 libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsparsehash-dev
+  libmonoboehm-2.0-dev mono-runtime mono-mcs libnunit-cil-dev nunit-console
+  libgles2-mesa-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libx11-dev
+  libbullet-dev
+  libfreetype-dev libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev
+  libtommath-dev libtomcrypt-dev libcurl4-openssl-dev libvorbis-dev
+  openssl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  echo "setup: installing ${missing[*]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
