@@ -1,0 +1,4 @@
+namespace KorvaNet
+{
+    public delegate void UserMessageHandler(HostID sender, RmiContext context, ByteArray payload);
+}

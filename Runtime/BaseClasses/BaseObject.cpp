@@ -1,0 +1,612 @@
+#include "Runtime/BaseClasses/BaseObject.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include <sparsehash/dense_hash_map>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/EventManager.h"
+#include "Runtime/BaseClasses/ObjectPersistence.h"
+#include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Serialize/LocalObjectIdentifier.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+// The allocator interface sparsehash expects, over a fixed label.
+template <class T, MemLabelId Label>
+class HashMapAllocator
+{
+public:
+    using value_type = T;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using reference = T&;
+    using const_reference = const T&;
+    using size_type = size_t;
+    using difference_type = ptrdiff_t;
+    template <class U> struct rebind { using other = HashMapAllocator<U, Label>; };
+
+    HashMapAllocator() = default;
+    template <class U> HashMapAllocator(const HashMapAllocator<U, Label>&) {}
+
+    pointer allocate(size_type count)
+    {
+        return static_cast<pointer>(MallocWithLabel(count * sizeof(T), alignof(T), Label, kAllocateOptionNone, __FILE__, __LINE__));
+    }
+    void deallocate(pointer p, size_type) { FreeWithLabel(p, Label); }
+    size_type max_size() const { return static_cast<size_type>(-1) / sizeof(T); }
+    pointer address(reference value) const { return &value; }
+    const_pointer address(const_reference value) const { return &value; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) { new (p) U(std::forward<Args>(args)...); }
+    template <class U> void destroy(U* p) { p->~U(); }
+    bool operator==(const HashMapAllocator&) const { return true; }
+    bool operator!=(const HashMapAllocator&) const { return false; }
+};
+
+// The classic 32-bit integer mix.
+struct InstanceIDHash
+{
+    size_t operator()(int instanceID) const
+    {
+        uint32_t h = static_cast<uint32_t>(instanceID);
+        h = (h + 0x7ed55d16u) + (h << 12);
+        h = (h ^ 0xc761c23cu) ^ (h >> 19);
+        h = (h + 0x165667b1u) + (h << 5);
+        h = (h + 0xd3a2646cu) ^ (h << 9);
+        h = (h + 0xfd7046c5u) + (h << 3);
+        h = (h ^ 0xb55a4f09u) ^ (h >> 16);
+        return h;
+    }
+};
+
+using InstanceIDToObjectMap = google::dense_hash_map<int, Object*, InstanceIDHash, std::equal_to<int>,
+                                                     HashMapAllocator<std::pair<const int, Object*>, kMemSTL>>;
+
+struct CStringLess
+{
+    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+};
+
+using ClassIDToClassInfoMap = std::map<int, ClassInfo, std::less<int>, LabelledStlAllocator<std::pair<const int, ClassInfo>, kMemPermanent>>;
+using ClassNameToClassIDMap = std::map<const char*, int, CStringLess, LabelledStlAllocator<std::pair<const char* const, int>, kMemPermanent>>;
+
+const int kFirstRunTimeInstanceID = -10;
+const int kReservedRunTimeInstanceIDs = -10000;
+const size_t kInitialInstanceIDMapSize = 131072;
+
+ClassIDToClassInfoMap* gClassIDToClassInfo = nullptr;
+ClassNameToClassIDMap* gClassNameToClassID = nullptr;
+DynamicBitset* gRegisteredClasses = nullptr;
+InstanceIDToObjectMap* gInstanceIDToObject = nullptr;
+int gLowestInstanceID = kFirstRunTimeInstanceID;
+bool gImmediateDestructionDisabled = false;
+ObjectPersistence* gObjectPersistence = nullptr;
+ScriptingWrapperHooks* gScriptingWrapperHooks = nullptr;
+
+// Guards the instance-ID map; lives for the whole process.
+Mutex& ObjectMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+template <class T, class... Args>
+T* NewWithLabelObject(MemLabelId label, Args&&... args)
+{
+    void* memory = MallocWithLabel(sizeof(T), alignof(T), label, kAllocateOptionNone, __FILE__, __LINE__);
+    return memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
+}
+
+template <class T>
+void DeleteWithLabelObject(T*& object, MemLabelId label)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    FreeWithLabel(object, label);
+    object = nullptr;
+}
+
+const bool gObjectCallbacksRegistered =
+    (RegisterInitializeAndCleanupCallbacks(&Object::StaticInitialize, &Object::StaticDestroy), true);
+}
+
+DynamicBitset* Object::ms_IsDerivedFromMatrix = nullptr;
+
+void SetObjectPersistence(ObjectPersistence* persistence)
+{
+    gObjectPersistence = persistence;
+}
+
+ObjectPersistence* GetObjectPersistence()
+{
+    return gObjectPersistence;
+}
+
+void SetScriptingWrapperHooks(ScriptingWrapperHooks* hooks)
+{
+    gScriptingWrapperHooks = hooks;
+}
+
+ScriptingWrapperHooks* GetScriptingWrapperHooks()
+{
+    return gScriptingWrapperHooks;
+}
+
+Object* ProduceAbstractObject(MemLabelId, ObjectCreationMode)
+{
+    return nullptr;
+}
+
+// --- the object itself ---
+
+Object::Object(MemLabelId label, ObjectCreationMode)
+    : m_InstanceID(0)
+    , m_Bits(static_cast<uint32_t>(label) & kMemLabelMask)
+    , m_EventIndex(nullptr)
+    , m_GCHandle(0)
+    , m_CachedScriptingObject(nullptr)
+{
+}
+
+Object::~Object()
+{
+    SetCachedScriptingObject(nullptr);
+}
+
+void Object::SetHideFlags(int flags)
+{
+    m_Bits = (m_Bits & ~(0xFu << kHideFlagsShift)) | ((static_cast<uint32_t>(flags) & 0xFu) << kHideFlagsShift);
+}
+
+void Object::SetIsPersistent(bool persistent)
+{
+    if (persistent)
+        m_Bits |= kPersistentBit;
+    else
+        m_Bits &= ~kPersistentBit;
+}
+
+void Object::StoreClassIDInFlags()
+{
+    m_Bits = (m_Bits & ((1u << kClassIDShift) - 1)) | (static_cast<uint32_t>(GetClassID()) << kClassIDShift);
+}
+
+const char* Object::GetClassName() const
+{
+    const ClassInfo* info = ClassIDToClassInfo(GetCachedClassID());
+    return info != nullptr ? info->className.c_str() : "";
+}
+
+void Object::AddEvent(ObjectEventCallback callback, void* userData)
+{
+    m_EventIndex = GetEventManager().AddEvent(callback, userData, m_EventIndex);
+}
+
+void Object::RemoveEvent(ObjectEventCallback callback, void* userData)
+{
+    m_EventIndex = GetEventManager().RemoveEvent(m_EventIndex, callback, userData);
+}
+
+void Object::InvokeEvent(int eventType)
+{
+    GetEventManager().InvokeEvent(m_EventIndex, this, eventType);
+}
+
+void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper)
+{
+    ScriptingWrapperHooks* hooks = gScriptingWrapperHooks;
+    if (wrapper != nullptr)
+    {
+        m_GCHandle = hooks != nullptr ? hooks->CreatePinnedGCHandle(wrapper) : 0;
+        m_CachedScriptingObject = wrapper;
+        return;
+    }
+    if (m_CachedScriptingObject == nullptr)
+        return;
+    if (hooks != nullptr)
+    {
+        hooks->ClearNativeObjectPointer(m_CachedScriptingObject);
+        hooks->FreeGCHandle(m_GCHandle);
+    }
+    m_GCHandle = 0;
+    m_CachedScriptingObject = nullptr;
+}
+
+// --- class registry ---
+
+void Object::RegisterClass()
+{
+    RegisterClassInfo(kClassID, -1, GetClassStringStatic(), sizeof(Object), nullptr, true);
+}
+
+void Object::RegisterClassInfo(int classID, int baseClassID, const std::string& name, int size, ObjectFactory factory,
+                               bool isAbstract)
+{
+    if (gClassIDToClassInfo == nullptr || gClassIDToClassInfo->count(classID) != 0)
+        return;
+    ClassInfo info;
+    auto base = gClassIDToClassInfo->find(baseClassID);
+    info.base = base != gClassIDToClassInfo->end() ? &base->second : nullptr;
+    info.factory = factory;
+    info.classID = classID;
+    info.className = name;
+    info.size = size;
+    info.isAbstract = isAbstract;
+    ClassInfo& stored = gClassIDToClassInfo->emplace(classID, std::move(info)).first->second;
+    gClassNameToClassID->emplace(stored.className.c_str(), classID);
+}
+
+void Object::InitializeAllClasses()
+{
+    if (!HasClassCallbacksTable() || gClassIDToClassInfo == nullptr)
+        return;
+    // A register callback may grow the table: the count is read again after every call.
+    for (int classID = 0; classID < GetClassCallbacksCount(); ++classID)
+    {
+        const ClassCallbacks* callbacks = GetClassCallbacks(classID);
+        if (callbacks != nullptr && callbacks->registerClass != nullptr)
+            callbacks->registerClass();
+    }
+
+    ms_IsDerivedFromMatrix->Resize(0, false);
+    ms_IsDerivedFromMatrix->Resize(kMaxClassIDs * kMaxClassIDs, false);
+    gRegisteredClasses->Resize(0, false);
+    gRegisteredClasses->Resize(kMaxClassIDs, false);
+    for (int classID = 0; classID < kMaxClassIDs; ++classID)
+    {
+        auto found = gClassIDToClassInfo->find(classID);
+        if (found == gClassIDToClassInfo->end())
+            continue;
+        gRegisteredClasses->SetBit(classID, true);
+        for (const ClassInfo* ancestor = &found->second; ancestor != nullptr; ancestor = ancestor->base)
+        {
+            if (static_cast<unsigned>(ancestor->classID) < kMaxClassIDs)
+                ms_IsDerivedFromMatrix->SetBit(ancestor->classID + kMaxClassIDs * static_cast<size_t>(classID), true);
+        }
+    }
+}
+
+const ClassInfo* Object::ClassIDToClassInfo(int classID)
+{
+    if (gClassIDToClassInfo == nullptr)
+        return nullptr;
+    auto found = gClassIDToClassInfo->find(classID);
+    return found != gClassIDToClassInfo->end() ? &found->second : nullptr;
+}
+
+std::string Object::ClassIDToString(int classID)
+{
+    const ClassInfo* info = ClassIDToClassInfo(classID);
+    return info != nullptr ? info->className : std::string();
+}
+
+int Object::StringToClassID(const std::string& name)
+{
+    return CStringToClassID(name.c_str());
+}
+
+int Object::CStringToClassID(const char* name)
+{
+    if (gClassNameToClassID == nullptr || name == nullptr)
+        return -1;
+    auto found = gClassNameToClassID->find(name);
+    return found != gClassNameToClassID->end() ? found->second : -1;
+}
+
+int Object::GetSuperClassID(int classID)
+{
+    const ClassInfo* info = ClassIDToClassInfo(classID);
+    return info != nullptr && info->base != nullptr ? info->base->classID : 0;
+}
+
+void Object::FindAllDerivedClasses(int baseClassID, std::vector<int>& classIDs, bool onlyNonAbstract)
+{
+    if (gClassIDToClassInfo == nullptr)
+        return;
+    for (const auto& [classID, info] : *gClassIDToClassInfo)
+    {
+        if (onlyNonAbstract && info.isAbstract)
+            continue;
+        if (IsDerivedFromClassID(classID, baseClassID))
+            classIDs.push_back(classID);
+    }
+}
+
+// --- creation and the instance-ID map ---
+
+Object* Object::CreateInstanceOfClass(int classID, int instanceID, MemLabelId label, ObjectCreationMode mode)
+{
+    const ClassInfo* info = ClassIDToClassInfo(classID);
+    if (info == nullptr || info->factory == nullptr)
+    {
+        if (info != nullptr && !info->isAbstract)
+            ErrorString(FormatString("Class '%s' (%d) cannot be produced: it has no factory", info->className.c_str(), classID));
+        return nullptr;
+    }
+    Object* object = info->factory(label, mode);
+    if (object == nullptr)
+        return nullptr;
+
+    if (instanceID == 0)
+    {
+        if (mode == kCreateObjectDefaultNoLock)
+            AllocateInstanceIDNoLock(object);
+        else
+            AllocateInstanceID(object);
+        return object;
+    }
+    object->m_InstanceID = instanceID;
+    object->StoreClassIDInFlags();
+    if (mode == kCreateObjectDefault)
+        InsertInIDMapLocked(object);
+    else if (mode == kCreateObjectDefaultNoLock)
+        InsertInIDMap(object);
+    return object;
+}
+
+Object* Object::AllocateInstanceIDNoLockImpl(Object* object)
+{
+    gLowestInstanceID -= 2;
+    object->m_InstanceID = gLowestInstanceID;
+    object->StoreClassIDInFlags();
+    InsertInIDMap(object);
+    return object;
+}
+
+Object* Object::AllocateInstanceID(Object* object)
+{
+    Mutex::AutoLock lock(ObjectMutex());
+    return AllocateInstanceIDNoLockImpl(object);
+}
+
+Object* Object::AllocateInstanceIDNoLock(Object* object)
+{
+    return AllocateInstanceIDNoLockImpl(object);
+}
+
+void Object::ReserveInstanceIDRange()
+{
+    Mutex::AutoLock lock(ObjectMutex());
+    gLowestInstanceID = std::min(gLowestInstanceID, kReservedRunTimeInstanceIDs);
+}
+
+void Object::InsertInIDMap(Object* object)
+{
+    if (gInstanceIDToObject != nullptr)
+        (*gInstanceIDToObject)[object->m_InstanceID] = object;
+}
+
+void Object::InsertInIDMapLocked(Object* object)
+{
+    Mutex::AutoLock lock(ObjectMutex());
+    InsertInIDMap(object);
+}
+
+void Object::RegisterLoadedInstance(Object* object)
+{
+    object->StoreClassIDInFlags();
+    InsertInIDMap(object);
+}
+
+void Object::UnregisterInstance(Object* object)
+{
+    if (object->m_EventIndex != nullptr)
+    {
+        EventManager& events = GetEventManager();
+        events.InvokeEvent(object->m_EventIndex, object, kWillDestroyEvent);
+        events.RemoveEventList(object->m_EventIndex);
+        object->m_EventIndex = nullptr;
+    }
+    if (gInstanceIDToObject != nullptr)
+        gInstanceIDToObject->erase(object->m_InstanceID);
+    object->m_InstanceID = 0;
+}
+
+void Object::DestroyAndFree(Object* object)
+{
+    const MemLabelId label = object->GetMemoryLabel();
+    object->~Object();
+    FreeWithLabel(object, label);
+}
+
+Object* Object::IDToPointer(int instanceID)
+{
+    if (gInstanceIDToObject == nullptr)
+        return nullptr;
+    auto found = gInstanceIDToObject->find(instanceID);
+    return found != gInstanceIDToObject->end() ? found->second : nullptr;
+}
+
+Object* Object::IDToPointerLocked(int instanceID)
+{
+    Mutex::AutoLock lock(ObjectMutex());
+    return IDToPointer(instanceID);
+}
+
+bool Object::InstanceIDExists(int instanceID)
+{
+    if (IDToPointer(instanceID) != nullptr)
+        return true;
+    return gObjectPersistence != nullptr && gObjectPersistence->IsObjectAvailable(instanceID);
+}
+
+void Object::ClearLoadedInstanceIDs(int* instanceIDs, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (IDToPointer(instanceIDs[i]) != nullptr)
+            instanceIDs[i] = 0;
+    }
+}
+
+int Object::FindAllDerivedObjectIDs(int classID, std::vector<int>* instanceIDs, bool sorted)
+{
+    if (gInstanceIDToObject == nullptr)
+        return 0;
+    int found = 0;
+    for (const auto& [instanceID, object] : *gInstanceIDToObject)
+    {
+        if (!IsDerivedFromClassID(object->GetCachedClassID(), classID))
+            continue;
+        ++found;
+        if (instanceIDs != nullptr)
+            instanceIDs->push_back(instanceID);
+    }
+    if (instanceIDs != nullptr && sorted && found != 0)
+        std::sort(instanceIDs->begin(), instanceIDs->end());
+    return found;
+}
+
+int Object::FindObjectsOfType(int classID, std::vector<Object*>* objects, bool sorted)
+{
+    if (gInstanceIDToObject == nullptr)
+        return 0;
+    int found = 0;
+    for (const auto& [instanceID, object] : *gInstanceIDToObject)
+    {
+        if (!IsDerivedFromClassID(object->GetCachedClassID(), classID))
+            continue;
+        ++found;
+        if (objects != nullptr)
+            objects->push_back(object);
+    }
+    if (objects != nullptr && sorted && found != 0)
+        std::sort(objects->begin(), objects->end(),
+                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return found;
+}
+
+void Object::StaticInitialize()
+{
+    gClassIDToClassInfo = NewWithLabelObject<ClassIDToClassInfoMap>(kMemPermanent);
+    gClassNameToClassID = NewWithLabelObject<ClassNameToClassIDMap>(kMemPermanent);
+    gRegisteredClasses = NewWithLabelObject<DynamicBitset>(kMemPermanent, kMemPermanent);
+    ms_IsDerivedFromMatrix = NewWithLabelObject<DynamicBitset>(kMemPermanent, kMemPermanent);
+    gInstanceIDToObject = NewWithLabelObject<InstanceIDToObjectMap>(kMemBaseObject, kInitialInstanceIDMapSize);
+    if (gInstanceIDToObject != nullptr)
+    {
+        gInstanceIDToObject->set_empty_key(-1);
+        gInstanceIDToObject->set_deleted_key(-2);
+    }
+}
+
+void Object::StaticDestroy()
+{
+    DeleteWithLabelObject(gInstanceIDToObject, kMemBaseObject);
+    DeleteWithLabelObject(gClassNameToClassID, kMemPermanent);
+    DeleteWithLabelObject(gClassIDToClassInfo, kMemPermanent);
+    DeleteWithLabelObject(gRegisteredClasses, kMemPermanent);
+    DeleteWithLabelObject(ms_IsDerivedFromMatrix, kMemPermanent);
+}
+
+// --- lookup and lifetime ---
+
+Object* ReadObjectFromPersistentManager(int instanceID)
+{
+    if (instanceID <= 0 || gObjectPersistence == nullptr)
+        return nullptr;
+    return gObjectPersistence->ReadObject(instanceID);
+}
+
+Object* InstanceIDToObject(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = Object::IDToPointer(instanceID))
+        return object;
+    return ReadObjectFromPersistentManager(instanceID);
+}
+
+Object* InstanceIDToObjectThreadSafe(int instanceID)
+{
+    if (CurrentThreadIsMainThread())
+        return InstanceIDToObject(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = Object::IDToPointerLocked(instanceID))
+        return object;
+    if (instanceID < 0 || gObjectPersistence == nullptr)
+        return nullptr;
+    return gObjectPersistence->LoadObjectThreaded(instanceID);
+}
+
+void InstanceIDToLocalIdentifier(int instanceID, LocalObjectIdentifier& localIdentifier)
+{
+    if (gObjectPersistence != nullptr)
+    {
+        gObjectPersistence->InstanceIDToLocalIdentifier(instanceID, localIdentifier);
+        return;
+    }
+    localIdentifier = LocalObjectIdentifier();
+}
+
+void LocalIdentifierToInstanceID(const LocalObjectIdentifier& localIdentifier, int& instanceID)
+{
+    if (gObjectPersistence != nullptr)
+    {
+        gObjectPersistence->LocalIdentifierToInstanceID(localIdentifier, instanceID);
+        return;
+    }
+    instanceID = 0;
+}
+
+void LockObjectIDMap()
+{
+    ObjectMutex().Lock();
+}
+
+void UnlockObjectIDMap()
+{
+    ObjectMutex().Unlock();
+}
+
+void DeleteObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->IsPersistent() && gObjectPersistence != nullptr)
+        gObjectPersistence->MakeObjectUnpersistent(object->GetInstanceID(), 1);
+    Mutex::AutoLock lock(ObjectMutex());
+    DeleteObjectNoLock(object);
+}
+
+void DeleteObjectNoLock(Object* object)
+{
+    if (object == nullptr)
+        return;
+    Object::UnregisterInstance(object);
+    Object::DestroyAndFree(object);
+}
+
+void DeleteObjectLocked(Object* object)
+{
+    Mutex::AutoLock lock(ObjectMutex());
+    DeleteObjectNoLock(object);
+}
+
+void DestroyObjectByInstanceID(int instanceID)
+{
+    if (gObjectPersistence != nullptr)
+        gObjectPersistence->MakeObjectUnpersistent(instanceID, 0);
+    Mutex::AutoLock lock(ObjectMutex());
+    DeleteObjectNoLock(Object::IDToPointer(instanceID));
+}
+
+void SetImmediateDestructionDisabled(bool disabled)
+{
+    gImmediateDestructionDisabled = disabled;
+}
+
+bool IsImmediateDestructionDisabled()
+{
+    return gImmediateDestructionDisabled;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Memory/MemoryLabels.h"
+
+// A growable set of bits in 32-bit words.
+class DynamicBitset
+{
+public:
+    explicit DynamicBitset(MemLabelId label = kMemDefault) : m_Label(label) {}
+    ~DynamicBitset() { Resize(0, false); }
+    DynamicBitset(const DynamicBitset&) = delete;
+    DynamicBitset& operator=(const DynamicBitset&) = delete;
+
+    // New bits take the fill value; the unused bits of the last word stay clear. 0 frees the words.
+    void Resize(size_t bitCount, bool fill);
+    void SetBit(size_t index, bool value)
+    {
+        const uint32_t mask = 1u << (index % 32);
+        if (value)
+            m_Words[index / 32] |= mask;
+        else
+            m_Words[index / 32] &= ~mask;
+    }
+    bool Test(size_t index) const { return index < m_BitCount && (m_Words[index / 32] >> (index % 32)) & 1u; }
+    size_t Size() const { return m_BitCount; }
+
+private:
+    uint32_t* m_Words = nullptr;
+    size_t m_BitCount = 0;
+    size_t m_WordCount = 0;
+    MemLabelId m_Label;
+};

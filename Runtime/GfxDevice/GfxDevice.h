@@ -1,0 +1,230 @@
+#pragma once
+// The one graphics device of the process: every draw, state change, texture upload and
+// render-target change goes through it. This base holds what the devices share and implements
+// the operations that do not depend on the GL version.
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
+
+class Matrix4x4f;
+
+// Renderer kinds a device reports.
+enum GfxDeviceRenderer
+{
+    kGfxRendererOpenGLES = 7,
+    kGfxRendererOpenGLES20 = 8,
+};
+
+class GfxDevice
+{
+public:
+    GfxDevice();
+    virtual ~GfxDevice();
+
+    // Forgets every cached GL state so that the next set operations reach GL.
+    virtual void InvalidateState() = 0;
+    virtual void SetMaxBufferedFrames(int frames) { m_MaxBufferedFrames = frames; }
+    // flags: GfxClearFlags.
+    virtual void Clear(int flags, const float color[4], float depth, int stencil) = 0;
+    virtual void SetInvertProjectionMatrix(bool enable) = 0;
+    virtual bool GetInvertProjectionMatrix() const = 0;
+
+    // The same object comes back for equal descriptors; the device owns it.
+    virtual DeviceBlendState* CreateBlendState(const BlendState& state) = 0;
+    virtual DeviceDepthState* CreateDepthState(const DepthState& state) = 0;
+    virtual DeviceStencilState* CreateStencilState(const StencilState& state) = 0;
+    virtual DeviceRasterState* CreateRasterState(const RasterState& state) = 0;
+    virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
+    virtual void SetRasterState(const DeviceRasterState* state) = 0;
+    virtual void SetDepthState(const DeviceDepthState* state) = 0;
+    virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
+    virtual void SetSRGBWrite(bool enable) = 0;
+    virtual bool GetSRGBWrite() = 0;
+    virtual void SetUserBackfaceMode(bool enable) = 0;
+    virtual void SetWireframe(bool wire) = 0;
+    virtual bool GetWireframe() const = 0;
+    // mode: 0 none, 1 rescale, 2 normalize; backface flips the front face.
+    virtual void SetNormalizationBackface(int mode, bool backface) = 0;
+
+    virtual void SetViewport(int x, int y, int width, int height) = 0;
+    virtual void GetViewport(int* values) const = 0;
+    virtual void SetScissorRect(int x, int y, int width, int height) = 0;
+    virtual void DisableScissor() = 0;
+    virtual bool IsScissorEnabled() const = 0;
+    virtual void GetScissorRect(int values[4]) const = 0;
+
+    // Binds the texture to a unit; shaderType and samplerUnit are the caller's.
+    virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
+                            float bias) = 0;
+
+    // Render surfaces of render textures; a handle that is not valid means none.
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
+                                                         int depth, TextureDimension dim, int format,
+                                                         int createFlags) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,
+                                                         TextureDimension dim, int depthFormat,
+                                                         int createFlags) = 0;
+    virtual void DestroyRenderSurface(RenderSurfaceHandle& surface) = 0;
+    virtual void SetRenderTargetsImpl(int count, const RenderSurfaceHandle* colorSurfaces,
+                                      RenderSurfaceHandle depthSurface, int mipLevel) = 0;
+    // targetFlags are packed by the render-texture code; neither device reads them.
+    void SetRenderTargets(int count, const RenderSurfaceHandle* colorSurfaces, RenderSurfaceHandle depthSurface,
+                          int mipLevel, int targetFlags)
+    {
+        SetRenderTargetsImpl(count, colorSurfaces, depthSurface, mipLevel);
+    }
+    virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) = 0;
+    virtual void DiscardContents(RenderSurfaceHandle surface) = 0;
+    virtual void MarkCurrentTargetRestoreExpected() {}
+    virtual void MarkSurfaceRestoreExpected(RenderSurfaceHandle surface) {}
+    virtual RenderSurfaceHandle GetActiveRenderColorSurface(int index) = 0;
+    virtual RenderSurfaceHandle GetActiveRenderDepthSurface() = 0;
+    virtual void GetRenderSurfaceSize(RenderSurfaceHandle surface, int* width, int* height) = 0;
+    // Both sizes at most the largest render texture.
+    virtual bool IsRenderTargetConfigValid(int width, int height);
+    virtual void SetSurfaceFlags(RenderSurfaceHandle surface, int flags, int keepMask) = 0;
+
+    // Identifiers start at 1 and are never reused; safe on any thread.
+    virtual TextureID CreateTextureID();
+    virtual void FreeTextureID(TextureID texture) {}
+    virtual intptr_t RegisterNativeTexture(intptr_t nativeTexture) const { return nativeTexture; }
+    // Makes the texture identifier stand for an existing GL texture.
+    virtual void UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture);
+
+    virtual void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* srcData, int srcSize,
+                                 int width, int height, int format, int mipCount, int uploadFlags,
+                                 int skipMipLevels, int lightmapFormat, int colorSpace) = 0;
+    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, int srcSize, int mipLevel, int x,
+                                        int y, int width, int height, int format, int colorSpace) = 0;
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize,
+                                   int size, int format, int mipCount, int uploadFlags, int colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* srcData, int srcSize, int width, int height,
+                                 int depth, int format, int mipCount, int uploadFlags) = 0;
+    virtual void DeleteTexture(TextureID texture) = 0;
+
+    // When false the player loop resets the statistics at the start of each frame.
+    virtual bool ResetsStatsAtFrameEnd() const = 0;
+    virtual void BeginFrame() = 0;
+    virtual void EndFrame() = 0;
+    virtual void PresentFrame() = 0;
+    virtual bool IsValidState() = 0;
+    virtual bool HandleInvalidState() { return true; }
+    virtual void FinishRendering() = 0;
+    virtual int InsertCPUFence() { return 0; }
+    virtual int GetNextCPUFence() { return 0; }
+    virtual void WaitOnCPUFence(int fence) {}
+
+    // Immediate mode: vertices given one at a time between ImmediateBegin and ImmediateEnd.
+    virtual void ImmediateVertex(float x, float y, float z) = 0;
+    virtual void ImmediateNormal(float x, float y, float z) = 0;
+    virtual void ImmediateColor(float r, float g, float b, float a) = 0;
+    virtual void ImmediateTexCoordAll(float x, float y, float z) = 0;
+    virtual void ImmediateTexCoord(int unit, float x, float y, float z) = 0;
+    virtual void ImmediateBegin(GfxPrimitiveType type) = 0;
+    virtual void ImmediateEnd() = 0;
+
+    // Reads width x height RGBA32 pixels at (x, y) of the current target into out, which
+    // holds outSize bytes; false (and nothing read) when it is too small.
+    virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* out, size_t outSize) = 0;
+    // Reads a region of the current target into the image at (destX, destY).
+    virtual bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                               int destY) = 0;
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
+                                       int width, int height) = 0;
+
+    // Frame statistics.
+    virtual void ResetFrameStats();
+    virtual void BeginFrameStats();
+    virtual void EndFrameStats();
+    virtual void SaveFrameStats();
+    virtual void RestoreFrameStats();
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetSavedFrameStats() const { return m_SavedStats; }
+
+    // After the GL context was lost and made again: drops every GL object and reloads resources.
+    virtual void ReleaseAllResources() = 0;
+    virtual int GetDefaultRTFormat() const { return kRTFormatARGB32; }
+    virtual int GetDefaultHDRRTFormat() const { return kRTFormatARGBHalf; }
+    // The GL texture name of the identifier, or 0.
+    virtual intptr_t GetNativeTexturePointer(TextureID texture) { return 0; }
+    virtual void IssuePluginEvent(int eventID) {}
+
+    // Reloads what lives in GL objects: bit 2 textures, bit 1 shaders, bit 0 render textures.
+    void ReloadResources(int flags);
+
+    bool IsInsideFrame() const { return m_InsideFrame; }
+    RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
+    int GetRenderer() const { return m_Renderer; }
+    bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
+    bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    int GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
+    // 0 no depth buffer, 1 16-bit, 2 deeper.
+    int GetFramebufferDepthFormat() const { return m_FramebufferDepthFormat; }
+
+protected:
+    // Run by the base constructor and again by each device constructor.
+    void CommonReset();
+
+    GfxFogParams m_FogParams;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+    bool m_InsideFrame = false;
+    RenderTexture* m_ActiveRenderTexture = nullptr;
+    int m_Renderer = 0;
+    bool m_UsesOpenGLTextureCoords = false;
+    bool m_UsesHalfTexelOffset = false;
+    int m_MaxBufferedFrames = 1;
+    int m_FramebufferDepthFormat = 0;
+};
+
+// The device; callers do not test it for null after start-up.
+GfxDevice& GetGfxDevice();
+bool IsGfxDeviceCreated();
+// Destroys the device and forgets it (engine shutdown).
+void DestroyGfxDevice();
+
+// Called once by engine start-up: asks the shell about its context (GfxDevicePlatform), makes
+// the device for it and stores it. False when no device was made.
+bool InitializeGfxDevice();
+// Version 2 makes the OpenGL ES 2.0 device; any other version gives none.
+GfxDevice* CreateGfxDeviceForContext(int apiVersion, int screenWidth, int screenHeight);
+
+// How the subsystems whose GPU objects die with a lost context bring them back; filled by
+// those subsystems, run by ReloadResources in this order. An empty hook is skipped.
+struct GfxResourceReloadHooks
+{
+    void (*reloadTextures)() = nullptr;        // every texture unloaded and uploaded again
+    void (*reloadShaders)() = nullptr;         // every shader reloaded
+    void (*releaseRenderTextures)() = nullptr; // back buffer made active, render-texture surfaces released
+};
+GfxResourceReloadHooks& GetGfxResourceReloadHooks();
+
+// Sets the frame flag for a camera that renders outside the frame, for the guard's lifetime.
+class AutoGfxDeviceBeginEndFrame
+{
+public:
+    AutoGfxDeviceBeginEndFrame();
+    ~AutoGfxDeviceBeginEndFrame();
+    bool GetSuccess() const { return m_Success; }
+
+private:
+    bool m_Success = true;
+    bool m_Began = false;
+};
+
+enum ImmediateShape
+{
+    kImmediateShapeCube = 0,
+    kImmediateShapeDodecahedron = 1,
+};
+// Draws a cube of half-size size or a dodecahedron around (x, y, z) in immediate mode.
+void DrawImmediateShape(GfxDevice& device, float x, float y, float z, float size, int shape);
+
+// Depth format for a depth-buffer bit count: 0 none, 1 16-bit, 2 deeper.
+int DepthBufferFormatFromBits(int bits);
+// The projection as the GPU needs it; unchanged on devices with OpenGL texture coordinates.
+Matrix4x4f GetGPUProjectionMatrix(const GfxDevice& device, const Matrix4x4f& projection, bool renderIntoTexture);

@@ -1,0 +1,713 @@
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+
+#include <algorithm>
+
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+static_assert(sizeof(ImmediateVertexGLES20) == 124, "immediate vertices are streamed as 124-byte records");
+
+namespace
+{
+const GLenum kCompareFunctionGLES20[kFuncCount] = {GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const GLenum kStencilOpGLES20[kStencilOpCount] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                                  GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+const GLenum kBlendModeGLES20[kBlendCount] = {GL_ZERO,
+                                              GL_ONE,
+                                              GL_DST_COLOR,
+                                              GL_SRC_COLOR,
+                                              GL_ONE_MINUS_DST_COLOR,
+                                              GL_SRC_ALPHA,
+                                              GL_ONE_MINUS_SRC_COLOR,
+                                              GL_DST_ALPHA,
+                                              GL_ONE_MINUS_DST_ALPHA,
+                                              GL_SRC_ALPHA_SATURATE,
+                                              GL_ONE_MINUS_SRC_ALPHA};
+const GLenum kBlendOpGLES20[kBlendOpCount] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN_EXT,
+                                              GL_MAX_EXT};
+
+bool InRange(int value, int count)
+{
+    return value >= 0 && value < count;
+}
+
+// Descriptors index the translation tables, so every value is checked once, when the state
+// object is made.
+bool IsValid(const BlendState& s)
+{
+    return InRange(s.srcBlend, kBlendCount) && InRange(s.dstBlend, kBlendCount) &&
+           InRange(s.srcBlendAlpha, kBlendCount) && InRange(s.dstBlendAlpha, kBlendCount) &&
+           InRange(s.blendOp, kBlendOpCount) && InRange(s.blendOpAlpha, kBlendOpCount) &&
+           InRange(s.alphaTest, kFuncCount);
+}
+
+bool IsValid(const StencilState& s)
+{
+    return InRange(s.stencilFuncFront, kFuncCount) && InRange(s.stencilPassOpFront, kStencilOpCount) &&
+           InRange(s.stencilFailOpFront, kStencilOpCount) && InRange(s.stencilZFailOpFront, kStencilOpCount) &&
+           InRange(s.stencilFuncBack, kFuncCount) && InRange(s.stencilPassOpBack, kStencilOpCount) &&
+           InRange(s.stencilFailOpBack, kStencilOpCount) && InRange(s.stencilZFailOpBack, kStencilOpCount);
+}
+
+bool IsMinMax(int blendOp)
+{
+    return blendOp == kBlendOpMin || blendOp == kBlendOpMax;
+}
+}
+
+void* GfxDeviceGLES20::operator new(size_t size)
+{
+    return MallocWithLabel(size, alignof(GfxDeviceGLES20), kMemGfxDevice, kAllocateOptionNone, "", __LINE__);
+}
+
+void GfxDeviceGLES20::operator delete(void* p)
+{
+    FreeWithLabel(p, kMemGfxDevice);
+}
+
+GfxDevice* CreateGfxDeviceGLES20()
+{
+    InitGLES20Caps();
+    return new GfxDeviceGLES20();
+}
+
+GfxDeviceGLES20::GfxDeviceGLES20() : m_Surfaces(*this)
+{
+    for (int quad = 0; quad < kQuadIndexQuads; ++quad)
+    {
+        const uint16_t first = static_cast<uint16_t>(quad * 4);
+        uint16_t* indices = m_Imm.quadIndices + quad * 6;
+        indices[0] = first + 1;
+        indices[1] = first + 2;
+        indices[2] = first;
+        indices[3] = first + 2;
+        indices[4] = first + 3;
+        indices[5] = first;
+    }
+    ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
+    CommonReset();
+    InvalidateState();
+    m_Renderer = kGfxRendererOpenGLES20;
+    m_UsesOpenGLTextureCoords = true;
+    m_UsesHalfTexelOffset = false;
+    m_CurrentBlendState = nullptr;
+    m_CurrentDepthState = nullptr;
+    m_CurrentStencilState = nullptr;
+    m_CurrentRasterState = nullptr;
+    m_CurrentStencilRef = -1;
+    m_AuxFramebuffers[0] = m_AuxFramebuffers[1] = 0;
+}
+
+GfxDeviceGLES20::~GfxDeviceGLES20()
+{
+    ResetImmediateMode();
+    if (m_Imm.vertexBuffer != 0)
+        gGL.glDeleteBuffers(1, &m_Imm.vertexBuffer);
+}
+
+// Render state objects ------------------------------------------------------------------------
+
+DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const BlendState& state)
+{
+    if (!IsValid(state))
+    {
+        ErrorString("Blend state refused: a blend factor, operation or alpha-test function is out of range");
+        return nullptr;
+    }
+    auto [it, inserted] = m_CachedBlendStates.try_emplace(state);
+    if (inserted)
+        it->second.sourceState = state;
+    return &it->second;
+}
+
+DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const DepthState& state)
+{
+    if (!InRange(state.depthFunc, kFuncCount))
+    {
+        ErrorString("Depth state refused: the depth function is out of range");
+        return nullptr;
+    }
+    auto [it, inserted] = m_CachedDepthStates.try_emplace(state);
+    if (inserted)
+    {
+        it->second.sourceState = state;
+        it->second.depthFunc = kCompareFunctionGLES20[state.depthFunc];
+    }
+    return &it->second;
+}
+
+DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const StencilState& state)
+{
+    if (!IsValid(state))
+    {
+        ErrorString("Stencil state refused: a stencil function or operation is out of range");
+        return nullptr;
+    }
+    auto [it, inserted] = m_CachedStencilStates.try_emplace(state);
+    if (inserted)
+    {
+        DeviceStencilStateGLES20& object = it->second;
+        object.sourceState = state;
+        object.stencilFuncFront = kCompareFunctionGLES20[state.stencilFuncFront];
+        object.stencilFailOpFront = kStencilOpGLES20[state.stencilFailOpFront];
+        object.depthFailOpFront = kStencilOpGLES20[state.stencilZFailOpFront];
+        object.depthPassOpFront = kStencilOpGLES20[state.stencilPassOpFront];
+        object.stencilFuncBack = kCompareFunctionGLES20[state.stencilFuncBack];
+        object.stencilFailOpBack = kStencilOpGLES20[state.stencilFailOpBack];
+        object.depthFailOpBack = kStencilOpGLES20[state.stencilZFailOpBack];
+        object.depthPassOpBack = kStencilOpGLES20[state.stencilPassOpBack];
+    }
+    return &it->second;
+}
+
+DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const RasterState& state)
+{
+    if (!InRange(state.cullMode, kCullCount))
+    {
+        ErrorString("Raster state refused: the cull mode is out of range");
+        return nullptr;
+    }
+    auto [it, inserted] = m_CachedRasterStates.try_emplace(state);
+    if (inserted)
+        it->second.sourceState = state;
+    return &it->second;
+}
+
+void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
+{
+    if (state == m_CurrentBlendState && alphaRef == m_State.alphaValue)
+        return;
+    m_CurrentBlendState = state;
+    if (state == nullptr)
+        return;
+    const BlendState& desc = state->sourceState;
+    const GraphicsCaps& caps = gGraphicsCaps;
+
+    const bool blendingOff = desc.srcBlend == kBlendOne && desc.dstBlend == kBlendZero &&
+                             desc.srcBlendAlpha == kBlendOne && desc.dstBlendAlpha == kBlendZero;
+    int mask = CurrentTargetHasColor() ? desc.renderTargetWriteMask : 0;
+    if (mask != 0 && mask != kColorWriteAll && !blendingOff && caps.hasColorMaskQuirk)
+    {
+        const GfxDevicePlatform& platform = GetGfxDevicePlatform();
+        if (platform.isFramebufferProtected && platform.isFramebufferProtected(GetAuxFramebuffer(0)))
+            mask = kColorWriteAll;
+    }
+    if (mask != m_State.colorWriteMask)
+    {
+        gGL.glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
+                        (mask & kColorWriteA) != 0);
+        m_State.colorWriteMask = mask;
+    }
+
+    if (blendingOff)
+    {
+        if (m_State.blending != 0)
+        {
+            gGL.glDisable(GL_BLEND);
+            m_State.blending = 0;
+        }
+    }
+    else
+    {
+        const int src = kBlendModeGLES20[desc.srcBlend], dst = kBlendModeGLES20[desc.dstBlend];
+        const int srcAlpha = kBlendModeGLES20[desc.srcBlendAlpha], dstAlpha = kBlendModeGLES20[desc.dstBlendAlpha];
+        if (src != m_State.srcBlend || dst != m_State.destBlend || srcAlpha != m_State.srcBlendAlpha ||
+            dstAlpha != m_State.destBlendAlpha)
+        {
+            gGL.glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+            m_State.srcBlend = src;
+            m_State.destBlend = dst;
+            m_State.srcBlendAlpha = srcAlpha;
+            m_State.destBlendAlpha = dstAlpha;
+        }
+        const int op = kBlendOpGLES20[desc.blendOp], opAlpha = kBlendOpGLES20[desc.blendOpAlpha];
+        if (op != m_State.blendOp || opAlpha != m_State.blendOpAlpha)
+        {
+            const bool allowed = (!IsMinMax(desc.blendOp) || caps.hasBlendMinMax) &&
+                                 (!IsMinMax(desc.blendOpAlpha) || caps.hasBlendMinMax);
+            if (allowed)
+            {
+                gGL.glBlendEquationSeparate(op, opAlpha);
+                m_State.blendOp = op;
+                m_State.blendOpAlpha = opAlpha;
+            }
+        }
+        if (m_State.blending != 1)
+        {
+            gGL.glEnable(GL_BLEND);
+            m_State.blending = 1;
+        }
+    }
+
+    int alphaFunc = desc.alphaTest;
+    if (caps.hasAlphaTestQuirk && alphaFunc == kFuncGreater && static_cast<double>(alphaRef) <= 0.01)
+        alphaFunc = kFuncDisabled;
+    if (caps.hasQCOMAlphaTest && (alphaFunc != m_State.alphaFunc || alphaRef != m_State.alphaValue))
+    {
+        if (alphaFunc != kFuncDisabled)
+        {
+            gGL.ext.glAlphaFuncQCOM(kCompareFunctionGLES20[alphaFunc], alphaRef);
+            gGL.glEnable(GL_ALPHA_TEST_QCOM);
+        }
+        else
+            gGL.glDisable(GL_ALPHA_TEST_QCOM);
+    }
+    m_State.alphaFunc = alphaFunc;
+    m_State.alphaValue = alphaRef;
+}
+
+void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
+{
+    if (state == m_CurrentDepthState)
+        return;
+    m_CurrentDepthState = static_cast<const DeviceDepthStateGLES20*>(state);
+    if (state == nullptr)
+        return;
+    const DeviceDepthStateGLES20& object = *m_CurrentDepthState;
+    if (static_cast<int>(object.depthFunc) != m_State.depthFunc)
+    {
+        if (object.depthFunc == GL_NEVER)
+            gGL.glDisable(GL_DEPTH_TEST);
+        else
+        {
+            gGL.glDepthFunc(object.depthFunc);
+            gGL.glEnable(GL_DEPTH_TEST);
+        }
+        m_State.depthFunc = object.depthFunc;
+    }
+    if (object.sourceState.depthWrite != m_State.depthWrite)
+    {
+        gGL.glDepthMask(object.sourceState.depthWrite ? GL_TRUE : GL_FALSE);
+        m_State.depthWrite = object.sourceState.depthWrite;
+    }
+}
+
+void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stencilRef)
+{
+    if (state == m_CurrentStencilState && stencilRef == m_CurrentStencilRef)
+        return;
+    m_CurrentStencilState = static_cast<const DeviceStencilStateGLES20*>(state);
+    if (state == nullptr)
+        return;
+    const DeviceStencilStateGLES20& object = *m_CurrentStencilState;
+    const StencilState& desc = object.sourceState;
+    if (desc.stencilEnable)
+        gGL.glEnable(GL_STENCIL_TEST);
+    else
+        gGL.glDisable(GL_STENCIL_TEST);
+    if (gGraphicsCaps.hasTwoSidedStencil)
+    {
+        gGL.glStencilFuncSeparate(GL_FRONT, object.stencilFuncFront, stencilRef, desc.readMask);
+        gGL.glStencilOpSeparate(GL_FRONT, object.stencilFailOpFront, object.depthFailOpFront, object.depthPassOpFront);
+        gGL.glStencilFuncSeparate(GL_BACK, object.stencilFuncBack, stencilRef, desc.readMask);
+        gGL.glStencilOpSeparate(GL_BACK, object.stencilFailOpBack, object.depthFailOpBack, object.depthPassOpBack);
+    }
+    else
+    {
+        gGL.glStencilFunc(object.stencilFuncFront, stencilRef, desc.readMask);
+        gGL.glStencilOp(object.stencilFailOpFront, object.depthFailOpFront, object.depthPassOpFront);
+    }
+    gGL.glStencilMask(desc.writeMask);
+    m_CurrentStencilRef = stencilRef;
+}
+
+void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
+{
+    m_CurrentRasterState = state;
+    if (state == nullptr)
+        return;
+    const RasterState& desc = state->sourceState;
+    if (desc.cullMode != m_State.culling)
+    {
+        if (desc.cullMode == kCullOff)
+            gGL.glDisable(GL_CULL_FACE);
+        else
+        {
+            gGL.glCullFace(desc.cullMode == kCullBack ? GL_BACK : GL_FRONT);
+            gGL.glEnable(GL_CULL_FACE);
+        }
+        m_State.culling = desc.cullMode;
+    }
+    if (desc.slopeScaledDepthBias != m_State.offsetFactor || desc.depthBias != m_State.offsetUnits)
+    {
+        gGL.glPolygonOffset(desc.slopeScaledDepthBias, desc.depthBias);
+        if (desc.slopeScaledDepthBias == 0.0f && desc.depthBias == 0.0f)
+            gGL.glDisable(GL_POLYGON_OFFSET_FILL);
+        else
+            gGL.glEnable(GL_POLYGON_OFFSET_FILL);
+        m_State.offsetFactor = desc.slopeScaledDepthBias;
+        m_State.offsetUnits = desc.depthBias;
+    }
+}
+
+void GfxDeviceGLES20::ApplyFrontFace()
+{
+    gGL.glFrontFace(m_State.normalizationBackface == m_State.userBackface ? GL_CW : GL_CCW);
+}
+
+void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
+{
+    if (m_State.userBackface == enable)
+        return;
+    m_State.userBackface = enable;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES20::SetNormalizationBackface(int mode, bool backface)
+{
+    m_State.normalization = mode;
+    if (m_State.normalizationBackface == backface)
+        return;
+    m_State.normalizationBackface = backface;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES20::UseGLProgram(GLuint program)
+{
+    if (static_cast<int>(program) == m_State.glProgram)
+        return;
+    gGL.glUseProgram(program);
+    m_State.glProgram = static_cast<int>(program);
+}
+
+void GfxDeviceGLES20::DisableDepthTest()
+{
+    m_State.depthFunc = GL_NEVER;
+    gGL.glDisable(GL_DEPTH_TEST);
+}
+
+void GfxDeviceGLES20::Clear(int flags, const float color[4], float depth, int stencil)
+{
+    m_Surfaces.EnsureDisplayFramebuffer();
+    if (!CurrentTargetHasColor())
+        flags &= ~kGfxClearColor;
+    GLbitfield buffers = 0;
+    if (flags & kGfxClearColor)
+    {
+        if (m_State.colorWriteMask != kColorWriteAll)
+        {
+            gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            m_State.colorWriteMask = kColorWriteAll;
+            m_CurrentBlendState = nullptr;
+        }
+        gGL.glClearColor(color[0], color[1], color[2], color[3]);
+        buffers |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & kGfxClearDepth)
+    {
+        gGL.glDepthMask(GL_TRUE);
+        m_State.depthWrite = 1;
+        m_CurrentDepthState = nullptr;
+        gGL.glClearDepthf(depth);
+        buffers |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & kGfxClearStencil)
+    {
+        gGL.glClearStencil(stencil);
+        buffers |= GL_STENCIL_BUFFER_BIT;
+    }
+    gGL.glClear(buffers);
+}
+
+void GfxDeviceGLES20::InvalidateState()
+{
+    m_FogParams.mode = kFogUnknown;
+    std::fill(std::begin(m_FogParams.color), std::end(m_FogParams.color), -1.0f);
+    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
+
+    // The GL state mirror starts over; the state objects stay current, the stencil reference
+    // does not, so the next SetStencilState applies.
+    m_State = DeviceState();
+    m_CurrentStencilRef = -1;
+    ApplyFrontFace();
+    ResetImmediateMode();
+    // GL may have left any attribute array enabled.
+    const int attribCount = std::min(gGraphicsCaps.maxVertexAttribs, 32);
+    for (int index = 0; index < attribCount; ++index)
+        gGL.glDisableVertexAttribArray(index);
+}
+
+// Viewport and scissor --------------------------------------------------------------------------
+
+void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
+{
+    m_State.viewport[0] = x;
+    m_State.viewport[1] = y;
+    m_State.viewport[2] = width;
+    m_State.viewport[3] = height;
+    gGL.glViewport(x, y, width, height);
+}
+
+void GfxDeviceGLES20::GetViewport(int* values) const
+{
+    std::copy(m_State.viewport, m_State.viewport + 4, values);
+}
+
+void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
+{
+    if (m_State.scissor != 1)
+    {
+        gGL.glEnable(GL_SCISSOR_TEST);
+        m_State.scissor = 1;
+    }
+    m_State.scissorRect[0] = x;
+    m_State.scissorRect[1] = y;
+    m_State.scissorRect[2] = width;
+    m_State.scissorRect[3] = height;
+    gGL.glScissor(x, y, width, height);
+}
+
+void GfxDeviceGLES20::DisableScissor()
+{
+    if (m_State.scissor != 0)
+    {
+        gGL.glDisable(GL_SCISSOR_TEST);
+        m_State.scissor = 0;
+    }
+}
+
+void GfxDeviceGLES20::GetScissorRect(int values[4]) const
+{
+    std::copy(m_State.scissorRect, m_State.scissorRect + 4, values);
+}
+
+// Textures ----------------------------------------------------------------------------------------
+
+void GfxDeviceGLES20::SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
+                                 float bias)
+{
+    if (!InRange(unit, std::min(gGraphicsCaps.maxTexImageUnits, kMaxTextureUnits)))
+    {
+        ErrorString(FormatString("Texture unit %d is out of range", unit));
+        return;
+    }
+    const unsigned* name = TextureIDMap::Find(texture);
+    if (name == nullptr)
+        return;
+    TextureUnitState& unitState = m_State.textures[unit];
+    if (unit < m_State.textureUnitsInUse && unitState.texID == *name)
+        return;
+    if (m_State.activeTextureUnit != unit)
+    {
+        gGL.glActiveTexture(GL_TEXTURE0 + unit);
+        m_State.activeTextureUnit = unit;
+    }
+    if (dim == kTexDimCUBE)
+        gGL.glBindTexture(GL_TEXTURE_CUBE_MAP, *name);
+    else if (dim == kTexDim2D)
+        gGL.glBindTexture(GL_TEXTURE_2D, *name);
+    if (unit >= m_State.textureUnitsInUse)
+        m_State.textureUnitsInUse = unit + 1;
+    unitState.texID = *name;
+    unitState.dimension = dim;
+}
+
+GLuint GfxDeviceGLES20::GetOrCreateGLTexture(TextureID texture)
+{
+    if (const unsigned* name = TextureIDMap::Find(texture))
+        return *name;
+    GLuint name = 0;
+    gGL.glGenTextures(1, &name);
+    TextureIDMap::Insert(texture, name);
+    return name;
+}
+
+void GfxDeviceGLES20::DeleteTexture(TextureID texture)
+{
+    const unsigned* found = TextureIDMap::Find(texture);
+    if (found == nullptr)
+        return;
+    GLuint name = *found;
+    UnregisterExternalAllocation(ExternalTextureKey(texture));
+    gGL.glDeleteTextures(1, &name);
+    for (int unit = 0; unit < std::min(gGraphicsCaps.maxTexImageUnits, kMaxTextureUnits); ++unit)
+    {
+        if (m_State.textures[unit].texID == name)
+            m_State.textures[unit] = TextureUnitState();
+    }
+    TextureIDMap::Erase(texture);
+}
+
+intptr_t GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture)
+{
+    return TextureIDMap::QueryNativeTexture(texture);
+}
+
+// GPU memory is recorded under its name with the two top bits set; buffers live in a key
+// range of their own, apart from texture identifiers.
+void* GfxDeviceGLES20::ExternalTextureKey(TextureID texture)
+{
+    return reinterpret_cast<void*>(uintptr_t(0xC0000000u | static_cast<uint32_t>(texture)));
+}
+
+void* GfxDeviceGLES20::ExternalBufferKey(GLuint buffer)
+{
+    return reinterpret_cast<void*>((uintptr_t(1) << 32) | 0xC0000000u | buffer);
+}
+
+// Render surfaces ---------------------------------------------------------------------------------
+
+GLuint GfxDeviceGLES20::GetAuxFramebuffer(int index)
+{
+    if (m_AuxFramebuffers[index] == 0 && gGraphicsCaps.hasRenderToTexture)
+        gGL.glGenFramebuffers(1, &m_AuxFramebuffers[index]);
+    return m_AuxFramebuffers[index];
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
+                                                              int depth, TextureDimension dim, int format,
+                                                              int createFlags)
+{
+    return RenderSurfaceHandle(
+        m_Surfaces.CreateColorSurface(textureID, 0, width, height, dim, createFlags, format, samples));
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,
+                                                              TextureDimension dim, int depthFormat, int createFlags)
+{
+    return RenderSurfaceHandle(m_Surfaces.CreateDepthSurface(textureID, 0, width, height, createFlags, depthFormat, samples));
+}
+
+void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& surface)
+{
+    if (!surface.IsValid())
+        return;
+    m_Surfaces.DestroySurface(static_cast<RenderSurfaceGLES20*>(surface.object));
+    surface.object = nullptr;
+    InvalidateState();
+}
+
+void GfxDeviceGLES20::SetRenderTargetsImpl(int count, const RenderSurfaceHandle* colorSurfaces,
+                                           RenderSurfaceHandle depthSurface, int mipLevel)
+{
+    RenderColorSurfaceGLES20* colors[RenderSurfacesGLES20::kMaxColorTargets] = {};
+    if (count < 0 || count > RenderSurfacesGLES20::kMaxColorTargets || (count > 0 && colorSurfaces == nullptr))
+    {
+        ErrorString(FormatString("Cannot bind %d colour render targets (at most %d)", count,
+                                 RenderSurfacesGLES20::kMaxColorTargets));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        colors[i] = static_cast<RenderColorSurfaceGLES20*>(colorSurfaces[i].object);
+    if (m_Surfaces.SetRenderTargets(count, colors, static_cast<RenderDepthSurfaceGLES20*>(depthSurface.object),
+                                    mipLevel))
+        ForgetBlendState();
+}
+
+void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
+{
+    m_Surfaces.Resolve(static_cast<RenderSurfaceGLES20*>(source.object),
+                       static_cast<RenderSurfaceGLES20*>(destination.object));
+}
+
+void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle surface)
+{
+    m_Surfaces.Discard(static_cast<RenderSurfaceGLES20*>(surface.object));
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderColorSurface(int index)
+{
+    return RenderSurfaceHandle(m_Surfaces.GetActiveColorSurface());
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderDepthSurface()
+{
+    return RenderSurfaceHandle(m_Surfaces.GetActiveDepthSurface());
+}
+
+void GfxDeviceGLES20::GetRenderSurfaceSize(RenderSurfaceHandle surface, int* width, int* height)
+{
+    if (!surface.IsValid())
+        return;
+    const RenderSurfaceGLES20* object = static_cast<const RenderSurfaceGLES20*>(surface.object);
+    *width = object->width;
+    *height = object->height;
+}
+
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
+                                            int width, int height)
+{
+    m_Surfaces.Grab(static_cast<RenderColorSurfaceGLES20*>(color.object),
+                    static_cast<RenderDepthSurfaceGLES20*>(depth.object), x, y, width, height);
+}
+
+int GfxDeviceGLES20::GetDefaultRTFormat() const
+{
+    const int format = m_Surfaces.GetCurrentRenderFormat();
+    return InRange(format, kRTFormatCount) && gGraphicsCaps.supportsRenderTextureFormat[format] ? format
+                                                                                                : kRTFormatARGB32;
+}
+
+int GfxDeviceGLES20::GetDefaultHDRRTFormat() const
+{
+    return gGraphicsCaps.supportsRenderTextureFormat[kRTFormatARGBHalf] ? kRTFormatARGBHalf : GetDefaultRTFormat();
+}
+
+// Frames -------------------------------------------------------------------------------------------
+
+void GfxDeviceGLES20::BeginFrame()
+{
+    m_InsideFrame = true;
+    if (gGraphicsCaps.isTileBasedGPU)
+    {
+        // A tile-based GPU then never loads the old framebuffer contents.
+        static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        m_Surfaces.BindDisplayFramebuffer();
+        Clear(kGfxClearAll, kBlack, 1.0f, 0);
+    }
+}
+
+void GfxDeviceGLES20::EndFrame()
+{
+    m_InsideFrame = false;
+}
+
+void GfxDeviceGLES20::PresentFrame()
+{
+    const GfxDevicePlatform& platform = GetGfxDevicePlatform();
+    if (platform.presentDisplayFrame)
+        platform.presentDisplayFrame();
+}
+
+void GfxDeviceGLES20::FinishRendering()
+{
+    gGL.glFinish();
+}
+
+void GfxDeviceGLES20::QueryFramebufferDepthFormat()
+{
+    GLint depthBits = 0;
+    gGL.glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    m_FramebufferDepthFormat = depthBits == 0 ? kDepthFormatNone : depthBits == 16 ? kDepthFormat16 : kDepthFormat24;
+}
+
+bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uint8_t* out, size_t outSize)
+{
+    if (out == nullptr || width < 0 || height < 0 || outSize < size_t(width) * size_t(height) * 4)
+    {
+        ErrorString(FormatString("Screenshot of %d x %d pixels does not fit the %zu-byte destination", width, height,
+                                 outSize));
+        return false;
+    }
+    gGL.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    return true;
+}
+
+// Lost context -------------------------------------------------------------------------------------
+
+void GfxDeviceGLES20::ReleaseAllResources()
+{
+    ReloadResources(7);
+    m_Surfaces.ReleaseFramebufferCache();
+    // The names belong to the lost context: forget them without deleting, or the deletion would
+    // hit whatever the new context gave the same name.
+    m_AuxFramebuffers[0] = m_AuxFramebuffers[1] = 0;
+    ForgetImmediateBuffers();
+    InvalidateState();
+}

@@ -1,0 +1,225 @@
+#pragma once
+// The graphics device on OpenGL ES 2.0. Every GL state it sets is mirrored here, so a request
+// that would change nothing costs no GL call; InvalidateState forgets the mirror whenever GL
+// may have changed behind the device.
+#include <map>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
+#include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+
+struct DeviceDepthStateGLES20 : DeviceDepthState
+{
+    GLenum depthFunc = GL_NEVER;
+};
+
+struct DeviceStencilStateGLES20 : DeviceStencilState
+{
+    GLenum stencilFuncFront = GL_ALWAYS;
+    GLenum stencilFailOpFront = GL_KEEP;
+    GLenum depthFailOpFront = GL_KEEP;
+    GLenum depthPassOpFront = GL_KEEP;
+    GLenum stencilFuncBack = GL_ALWAYS;
+    GLenum stencilFailOpBack = GL_KEEP;
+    GLenum depthFailOpBack = GL_KEEP;
+    GLenum depthPassOpBack = GL_KEEP;
+};
+
+// One vertex of immediate mode as it is streamed to GL (124 bytes).
+struct ImmediateVertexGLES20
+{
+    float vertex[3];
+    float normal[3];
+    uint32_t color; // r in the lowest byte, then g, b, a
+    float texCoords[8][3];
+};
+
+class GfxDeviceGLES20 : public GfxDevice
+{
+public:
+    static constexpr int kMaxTextureUnits = 8;
+    // Immediate mode flushes its batch once it holds this many vertices and a whole number of
+    // primitives.
+    static constexpr int kImmediateFlushVertexCount = 2044;
+    static constexpr int kQuadIndexQuads = 2048;
+
+    GfxDeviceGLES20();
+    ~GfxDeviceGLES20() override;
+
+    void InvalidateState() override;
+    void Clear(int flags, const float color[4], float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool enable) override {}
+    bool GetInvertProjectionMatrix() const override { return false; }
+
+    DeviceBlendState* CreateBlendState(const BlendState& state) override;
+    DeviceDepthState* CreateDepthState(const DepthState& state) override;
+    DeviceStencilState* CreateStencilState(const StencilState& state) override;
+    DeviceRasterState* CreateRasterState(const RasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetWireframe(bool wire) override {}
+    bool GetWireframe() const override { return false; }
+    void SetNormalizationBackface(int mode, bool backface) override;
+
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int* values) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissor == 1; }
+    void GetScissorRect(int values[4]) const override;
+
+    void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
+                    float bias) override;
+    void DeleteTexture(TextureID texture) override;
+    intptr_t GetNativeTexturePointer(TextureID texture) override;
+    // The GL texture of the identifier, made when it has none yet.
+    GLuint GetOrCreateGLTexture(TextureID texture);
+
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples, int depth,
+                                                 TextureDimension dim, int format, int createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,
+                                                 TextureDimension dim, int depthFormat, int createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    void SetRenderTargetsImpl(int count, const RenderSurfaceHandle* colorSurfaces, RenderSurfaceHandle depthSurface,
+                              int mipLevel) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+    void GetRenderSurfaceSize(RenderSurfaceHandle surface, int* width, int* height) override;
+    void SetSurfaceFlags(RenderSurfaceHandle surface, int flags, int keepMask) override {}
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
+    int GetDefaultRTFormat() const override;
+    int GetDefaultHDRRTFormat() const override;
+
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* srcData, int srcSize,
+                         int width, int height, int format, int mipCount, int uploadFlags, int skipMipLevels,
+                         int lightmapFormat, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, int srcSize, int mipLevel, int x, int y,
+                                int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize, int size,
+                           int format, int mipCount, int uploadFlags, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* srcData, int srcSize, int width, int height, int depth,
+                         int format, int mipCount, int uploadFlags) override;
+
+    bool ResetsStatsAtFrameEnd() const override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
+    void FinishRendering() override;
+
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
+
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* out, size_t outSize) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+
+    void ReleaseAllResources() override;
+
+    // Set by the vertex buffers before each draw.
+    void SetHasVertexColor(bool hasColor) { m_State.vertexColorPresent = hasColor; }
+    // glUseProgram only when the program differs from the one in use.
+    void UseGLProgram(GLuint program);
+    // For the shell, before it draws its own content.
+    void DisableDepthTest();
+    // Reads the depth bits of the bound framebuffer into the framebuffer depth format.
+    void QueryFramebufferDepthFormat();
+    // The auxiliary framebuffers (0 or 1), made on first use.
+    GLuint GetAuxFramebuffer(int index);
+    // Forgets the current blend object, so the next SetBlendState applies fully.
+    void ForgetBlendState() { m_CurrentBlendState = nullptr; }
+
+    RenderSurfacesGLES20& GetRenderSurfaces() { return m_Surfaces; }
+
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+
+private:
+    struct TextureUnitState
+    {
+        GLuint texID = static_cast<GLuint>(-1);
+        TextureDimension dimension = kTexDimNone;
+    };
+
+    // The GL state mirror; the values InvalidateState gives make the next request reach GL.
+    struct DeviceState
+    {
+        int depthFunc = -1;
+        int depthWrite = -1;
+        int blending = -1;
+        int srcBlend = -1, destBlend = -1, srcBlendAlpha = -1, destBlendAlpha = -1;
+        int blendOp = -1, blendOpAlpha = -1;
+        int alphaFunc = -1;
+        float alphaValue = -1.0f;
+        int culling = -1;
+        bool normalizationBackface = false;
+        bool userBackface = false;
+        int normalization = -1;
+        int scissor = -1;
+        float offsetFactor = -1000.0f;
+        float offsetUnits = -1000.0f;
+        int colorWriteMask = -1;
+        TextureUnitState textures[kMaxTextureUnits];
+        int textureUnitsInUse = 0;
+        int activeTextureUnit = -1;
+        bool vertexColorPresent = true;
+        int viewport[4] = {0, 0, 0, 0};
+        int scissorRect[4] = {0, 0, 0, 0};
+        int glProgram = -1;
+        uint32_t enabledVertexAttribs = 0;
+    };
+
+    struct ImmediateMode
+    {
+        std::vector<ImmediateVertexGLES20> vertices;
+        ImmediateVertexGLES20 current = {};
+        GfxPrimitiveType mode = kPrimitiveTriangles;
+        alignas(16) uint16_t quadIndices[kQuadIndexQuads * 6];
+        GLuint quadIndexBuffer = 0;
+        GLuint vertexBuffer = 0; // the stream the vertices are copied into
+    };
+
+    // Keys of GPU memory in the memory manager's record of outside allocations.
+    static void* ExternalTextureKey(TextureID texture);
+    static void* ExternalBufferKey(GLuint buffer);
+
+    void ApplyFrontFace();
+    void ResetImmediateMode();
+    // Drops the immediate-mode buffers of a lost context without deleting them.
+    void ForgetImmediateBuffers();
+    void DisableVertexAttribArrays();
+    void EnableVertexAttribArray(int index);
+    bool CurrentTargetHasColor() const { return m_Surfaces.CurrentTargetHasColor(); }
+
+    DeviceState m_State;
+    ImmediateMode m_Imm;
+    RenderSurfacesGLES20 m_Surfaces;
+    GLuint m_AuxFramebuffers[2] = {0, 0};
+
+    std::map<BlendState, DeviceBlendState> m_CachedBlendStates;
+    std::map<DepthState, DeviceDepthStateGLES20> m_CachedDepthStates;
+    std::map<StencilState, DeviceStencilStateGLES20> m_CachedStencilStates;
+    std::map<RasterState, DeviceRasterState> m_CachedRasterStates;
+    const DeviceBlendState* m_CurrentBlendState = nullptr;
+    const DeviceDepthStateGLES20* m_CurrentDepthState = nullptr;
+    const DeviceStencilStateGLES20* m_CurrentStencilState = nullptr;
+    const DeviceRasterState* m_CurrentRasterState = nullptr;
+    int m_CurrentStencilRef = -1;
+};
+
+// Fills the capabilities from the current GL context, then makes the device.
+GfxDevice* CreateGfxDeviceGLES20();

@@ -1,0 +1,8 @@
+#pragma once
+// Filling the capabilities from the current OpenGL ES 2.0 context.
+
+// The GL strings shared with the OpenGL ES 1.x device: renderer, vendor, version, the driver
+// version and the extension list printed to the console, and the video memory figure.
+void InitGLCapsStrings();
+// Everything the OpenGL ES 2.0 device stores; looks up the extension entry points first.
+void InitGLES20Caps();

@@ -1,0 +1,341 @@
+// Texture upload and pixel read-back of the OpenGL ES 2.0 device.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+struct TextureFormatGLES20
+{
+    GLint format;     // -1 none; 0 for the formats this device never sends
+    GLint sRGBFormat;
+    GLint type;
+    int fallback;     // the format converted to when this one cannot be sent; 0 means RGBA32
+};
+
+const TextureFormatGLES20 kTextureFormats[kTexFormatCount] = {
+    {-1, -1, -1, 0},
+    {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 0},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 0},
+    {GL_RGB, GL_SRGB_EXT, GL_UNSIGNED_BYTE, 0},
+    {GL_RGBA, GL_SRGB_ALPHA_EXT, GL_UNSIGNED_BYTE, 0},
+    {-1, -1, -1, kTexFormatRGBA32},
+    {GL_RGBA, GL_SRGB_ALPHA_EXT, GL_HALF_FLOAT_OES, kTexFormatRGBA32},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 0},
+    {-1, -1, -1, kTexFormatRGB24},
+    {-1, -1, -1, kTexFormatAlpha8},
+    {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 0x8C4C, 0, 0},
+    {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0x8C4E, 0, 0},
+    {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0x8C4F, 0, 0},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 0},
+    {-1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, -1, -1, 0}, // 14 to 29
+    {-1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, -1, -1, 0},
+    {-1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, -1, -1, 0},
+    {-1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, -1, -1, 0},
+    {GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, -1, 0, 0},
+    {GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, -1, 0, 0},
+    {GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, -1, 0, 0},
+    {GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, -1, 0, 0},
+    {GL_ETC1_RGB8_OES, -1, 0, 0},
+    {GL_ATC_RGB_AMD, -1, 0, 0},
+    {GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD, -1, 0, 0},
+    {GL_BGRA_EXT, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 0},
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, // 38 to 47
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+};
+
+bool IsValidTextureFormat(int format)
+{
+    if (format >= 0 && format < kTexFormatCount)
+        return true;
+    ErrorString(FormatString("Texture format %d is out of range", format));
+    return false;
+}
+
+GLint SelectGLFormat(int format, int colorSpace)
+{
+    return colorSpace == 1 || colorSpace == 2 ? kTextureFormats[format].sRGBFormat : kTextureFormats[format].format;
+}
+
+// The format sent to GL for a texture of this format.
+int GetUploadFormat(int format, bool& uploadCompressed, bool& decompress)
+{
+    uploadCompressed = IsCompressedTextureFormat(format);
+    decompress = false;
+    if (kTextureFormats[format].format > 0 && gGraphicsCaps.supportsTextureFormat[format])
+        return format;
+    if (uploadCompressed)
+    {
+        uploadCompressed = false;
+        decompress = true;
+        if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
+            ConsolePrintf("WARNING: PVRTC texture format is not supported, decompressing texture\n");
+        else if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
+            ConsolePrintf("WARNING: DXT texture format is not supported, decompressing texture\n");
+        else if (format == kTexFormatETC_RGB4)
+            ConsolePrintf("WARNING: ETC texture format is not supported, decompressing texture\n");
+        else if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
+            ConsolePrintf("WARNING: ATC texture format is not supported, decompressing texture\n");
+    }
+    const int fallback = kTextureFormats[format].fallback;
+    return fallback != 0 ? fallback : kTexFormatRGBA32;
+}
+
+// Pixels the GPU cannot take need the software decoder or the image converter; without them
+// the upload is refused rather than made from a buffer nothing wrote.
+bool CanSendAsIs(int format, int uploadFormat, bool decompress)
+{
+    if (decompress)
+    {
+        ErrorString(FormatString("Compressed texture format %d is not supported by this GPU and cannot be "
+                                 "decompressed; the texture is not uploaded",
+                                 format));
+        return false;
+    }
+    if (uploadFormat != format)
+    {
+        ErrorString(FormatString("Texture format %d must be converted to format %d before upload, which is not "
+                                 "available; the texture is not uploaded",
+                                 format, uploadFormat));
+        return false;
+    }
+    return true;
+}
+
+// The format sent to GL for the texture, or -1 (reported) when it cannot be sent.
+int PrepareUpload(int format, bool& uploadCompressed)
+{
+    if (!IsValidTextureFormat(format))
+        return -1;
+    bool decompress = false;
+    const int uploadFormat = GetUploadFormat(format, uploadCompressed, decompress);
+    return CanSendAsIs(format, uploadFormat, decompress) ? uploadFormat : -1;
+}
+
+// Bytes of a mip chain of mipCount levels starting at width x height.
+size_t CalculateMipChainSize(int width, int height, int format, int mipCount)
+{
+    size_t total = 0;
+    for (int level = 0; level < mipCount; ++level)
+    {
+        total += CalculateImageSize(width, height, format);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
+    return total;
+}
+
+bool CheckSourceSize(const uint8_t* data, int dataSize, size_t needed)
+{
+    if (needed == 0 || (data != nullptr && dataSize >= 0 && size_t(dataSize) >= needed))
+        return true;
+    ErrorString(FormatString("Texture data of %d bytes is smaller than the %zu bytes the texture needs; the texture "
+                             "is not uploaded",
+                             data ? dataSize : 0, needed));
+    return false;
+}
+
+// Sends one level of format u with glCompressedTexImage2D or glTexImage2D.
+bool SendLevel(GLenum target, int level, int uploadFormat, bool compressed, int width, int height, const uint8_t* data,
+               int colorSpace)
+{
+    const GLint glFormat = SelectGLFormat(uploadFormat, colorSpace);
+    if (glFormat <= 0)
+    {
+        ErrorString(FormatString("Format not supported: %u!", unsigned(uploadFormat)));
+        return false;
+    }
+    if (compressed)
+        gGL.glCompressedTexImage2D(target, level, glFormat, width, height, 0,
+                                   GLsizei(CalculateImageSize(width, height, uploadFormat)), data);
+    else
+    {
+        const GLint internalFormat = uploadFormat == kTexFormatBGRA32 ? GL_RGBA : glFormat;
+        gGL.glTexImage2D(target, level, internalFormat, width, height, 0, glFormat, kTextureFormats[uploadFormat].type,
+                         data);
+    }
+    return true;
+}
+
+// Writes tightly packed RGBA32 pixels into a region of an image of format 1, 3, 4, 5 or 7.
+void CopyRGBA32IntoImage(const uint8_t* rgba, int width, int height, uint8_t* destination, int rowBytes, int format)
+{
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* source = rgba + size_t(y) * width * 4;
+        uint8_t* row = destination + size_t(y) * rowBytes;
+        for (int x = 0; x < width; ++x, source += 4)
+        {
+            switch (format)
+            {
+                case kTexFormatAlpha8: row[x] = source[3]; break;
+                case kTexFormatRGB24: std::memcpy(row + x * 3, source, 3); break;
+                case kTexFormatRGBA32: std::memcpy(row + x * 4, source, 4); break;
+                case kTexFormatARGB32:
+                    row[x * 4] = source[3];
+                    std::memcpy(row + x * 4 + 1, source, 3);
+                    break;
+                case kTexFormatRGB565:
+                {
+                    const uint16_t pixel =
+                        uint16_t((source[0] >> 3) << 11 | (source[1] >> 2) << 5 | (source[2] >> 3));
+                    std::memcpy(row + x * 2, &pixel, 2);
+                    break;
+                }
+            }
+        }
+    }
+}
+}
+
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* srcData,
+                                      int srcSize, int width, int height, int format, int mipCount, int uploadFlags,
+                                      int skipMipLevels, int lightmapFormat, int colorSpace)
+{
+    if (dimension != kTexDim2D)
+    {
+        ErrorString(FormatString("Incorrect texture dimension! (dimension = %d)", dimension));
+        return;
+    }
+    bool compressed = false;
+    const int uploadFormat = PrepareUpload(format, compressed);
+    if (uploadFormat < 0)
+        return;
+    const size_t totalSize = CalculateMipChainSize(width, height, format, mipCount);
+    if (!CheckSourceSize(srcData, srcSize, totalSize))
+        return;
+
+    UnregisterExternalAllocation(ExternalTextureKey(texture));
+    GetOrCreateGLTexture(texture);
+    SetTexture(0, 0, 0, texture, kTexDim2D, 0.0f);
+    gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    const int lastLevel = mipCount - 1;
+    const int skip = std::min(lastLevel, skipMipLevels);
+    if (gGraphicsCaps.hasMipMaxLevel)
+        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, lastLevel);
+    const uint8_t* levelData = srcData;
+    int levelWidth = width, levelHeight = height, droppedLevels = 0;
+    for (int level = 0; level <= lastLevel; ++level)
+    {
+        const size_t levelSize = CalculateImageSize(levelWidth, levelHeight, format);
+        if (level >= skip)
+        {
+            if (levelWidth > gGraphicsCaps.maxTextureSize || levelHeight > gGraphicsCaps.maxTextureSize)
+                ++droppedLevels;
+            else if (!SendLevel(GL_TEXTURE_2D, level - skip - droppedLevels, uploadFormat, compressed, levelWidth,
+                                levelHeight, levelData, colorSpace))
+                break;
+        }
+        levelData += levelSize;
+        levelWidth = std::max(levelWidth / 2, 1);
+        levelHeight = std::max(levelHeight / 2, 1);
+    }
+    RegisterExternalAllocation(ExternalTextureKey(texture), totalSize, nullptr, "", __LINE__);
+}
+
+void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, int srcSize, int mipLevel,
+                                             int x, int y, int width, int height, int format, int colorSpace)
+{
+    if (TextureIDMap::Find(texture) == nullptr)
+        return;
+    bool compressed = false;
+    const int uploadFormat = PrepareUpload(format, compressed);
+    if (uploadFormat < 0 || !CheckSourceSize(srcData, srcSize, CalculateImageSize(width, height, format)))
+        return;
+    SetTexture(0, 0, 0, texture, kTexDim2D, 0.0f);
+    gGL.glActiveTexture(GL_TEXTURE0);
+    m_State.activeTextureUnit = 0;
+    gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gGL.glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, SelectGLFormat(uploadFormat, colorSpace),
+                        kTextureFormats[uploadFormat].type, srcData);
+}
+
+void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize,
+                                        int size, int format, int mipCount, int uploadFlags, int colorSpace)
+{
+    bool compressed = false;
+    const int uploadFormat = PrepareUpload(format, compressed);
+    if (uploadFormat < 0)
+        return;
+    const size_t faceSize = CalculateMipChainSize(size, size, format, mipCount);
+    if (faceDataSize < 0 || size_t(faceDataSize) < faceSize)
+    {
+        ErrorString(FormatString("Cube map faces of %d bytes are smaller than the %zu bytes each face needs; the "
+                                 "texture is not uploaded",
+                                 faceDataSize, faceSize));
+        return;
+    }
+    if (mipCount >= 1 && !CheckSourceSize(srcData, srcSize, size_t(faceDataSize) * 6))
+        return;
+
+    UnregisterExternalAllocation(ExternalTextureKey(texture));
+    GetOrCreateGLTexture(texture);
+    SetTexture(0, 0, 0, texture, kTexDimCUBE, 0.0f);
+    gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    size_t totalSize = 0;
+    for (int face = 0; face < 6 && mipCount >= 1; ++face)
+    {
+        const uint8_t* levelData = srcData + size_t(face) * size_t(faceDataSize);
+        int levelSize = size;
+        for (int level = 0; level < mipCount; ++level)
+        {
+            if (!SendLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, uploadFormat, compressed, levelSize,
+                           levelSize, levelData, colorSpace))
+                break;
+            const size_t bytes = CalculateImageSize(levelSize, levelSize, format);
+            levelData += bytes;
+            totalSize += bytes;
+            levelSize = std::max(levelSize / 2, 1);
+        }
+    }
+    RegisterExternalAllocation(ExternalTextureKey(texture), totalSize, nullptr, "", __LINE__);
+}
+
+void GfxDeviceGLES20::UploadTexture3D(TextureID texture, const uint8_t* srcData, int srcSize, int width, int height,
+                                      int depth, int format, int mipCount, int uploadFlags)
+{
+    ErrorString("3D textures are not supported by OpenGLES!");
+}
+
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY)
+{
+    const int format = image.format;
+    if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
+        format != kTexFormatARGB32 && format != kTexFormatRGB565)
+        return false;
+    const int bytesPerPixel = GetBytesFromTextureFormat(format);
+    if (image.data == nullptr || width < 0 || height < 0 || destX < 0 || destY < 0 || destX + width > image.width ||
+        destY + height > image.height || image.rowBytes < image.width * bytesPerPixel)
+    {
+        ErrorString(FormatString("Read-back of %d x %d pixels at (%d, %d) does not fit the %d x %d image", width,
+                                 height, destX, destY, image.width, image.height));
+        return false;
+    }
+    gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    uint8_t* destination = image.data + size_t(destY) * image.rowBytes + size_t(destX) * bytesPerPixel;
+
+    GLint readFormat = 0, readType = 0;
+    gGL.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+    gGL.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
+    const TextureFormatGLES20& definition = kTextureFormats[format];
+    // A direct read needs the GL's preferred layout and rows that follow each other.
+    if (definition.format > 0 && readFormat == definition.format && readType == definition.type &&
+        width == image.width && image.rowBytes == width * bytesPerPixel)
+    {
+        gGL.glReadPixels(left, bottom, width, height, definition.format, definition.type, destination);
+        return true;
+    }
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    gGL.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    CopyRGBA32IntoImage(rgba.data(), width, height, destination, image.rowBytes, format);
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "Runtime/Memory/DynamicHeapAllocator.h"
+
+template class DynamicHeapAllocator<LowLevelAllocator>;

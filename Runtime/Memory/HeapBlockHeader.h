@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The header around a heap block of KorvaDefaultAllocator and DynamicHeapAllocator. A request
+// of size S with alignment A takes S + A + 11 bytes from raw start R; the padding
+// P = (-R - 8) mod A puts the user block at U = R + P + 8:
+//   U - 12  32-bit padding size P (only when P != 0; the P - 4 bytes before it are 0xAA)
+//   U - 8   32-bit word: bit 0 = padding present, bits 1..31 = S
+//   U - 4   16-bit allocator identifier
+//   U - 2   16-bit word 0xDFA0 | log2 A
+//   U + S   32-bit guard 0xFDFDFDFD
+namespace HeapBlockHeader
+{
+inline constexpr uint32_t kGuard = 0xFDFDFDFD;
+inline constexpr uint8_t kPaddingFill = 0xAA;
+inline constexpr uint16_t kMagic = 0xDFA0;
+// S lives in 31 bits of the size word.
+inline constexpr size_t kMaxSize = 0x7FFFFFFF;
+
+inline size_t Overhead(size_t align) { return align + 11; }
+
+// Bytes to take from below for a block; 0 when the size cannot be described by the header.
+inline size_t RawSize(size_t size, size_t align)
+{
+    return size > kMaxSize ? 0 : size + Overhead(align);
+}
+
+inline size_t PaddingFor(const void* raw, size_t align)
+{
+    return (align - (reinterpret_cast<uintptr_t>(raw) + 8) % align) % align;
+}
+
+inline uint32_t ReadWord(const void* at)
+{
+    uint32_t value;
+    std::memcpy(&value, at, sizeof(value));
+    return value;
+}
+
+inline void WriteWord(void* at, uint32_t value) { std::memcpy(at, &value, sizeof(value)); }
+
+inline const char* Bytes(const void* userBlock) { return static_cast<const char*>(userBlock); }
+
+inline size_t GetSize(const void* userBlock) { return ReadWord(Bytes(userBlock) - 8) >> 1; }
+
+inline size_t GetPadding(const void* userBlock)
+{
+    return (ReadWord(Bytes(userBlock) - 8) & 1) ? ReadWord(Bytes(userBlock) - 12) : 0;
+}
+
+inline size_t GetAlignment(const void* userBlock)
+{
+    uint16_t magic;
+    std::memcpy(&magic, Bytes(userBlock) - 2, sizeof(magic));
+    return size_t(1) << (magic & 15);
+}
+
+inline void* GetRawStart(const void* userBlock)
+{
+    return const_cast<char*>(Bytes(userBlock)) - 8 - GetPadding(userBlock);
+}
+
+// Writes the header into raw memory of RawSize(size, align) bytes; returns the user block.
+inline void* Write(void* raw, size_t size, size_t align, uint32_t allocatorIdentifier)
+{
+    const size_t padding = PaddingFor(raw, align);
+    char* userBlock = static_cast<char*>(raw) + padding + 8;
+    if (padding != 0)
+    {
+        std::memset(raw, kPaddingFill, padding - 4);
+        WriteWord(userBlock - 12, static_cast<uint32_t>(padding));
+    }
+    WriteWord(userBlock - 8, static_cast<uint32_t>(size << 1) | (padding != 0 ? 1u : 0u));
+    const uint16_t identifier = static_cast<uint16_t>(allocatorIdentifier);
+    uint16_t log2Align = 0;
+    while ((size_t(1) << log2Align) < align)
+        ++log2Align;
+    const uint16_t magic = kMagic | log2Align;
+    std::memcpy(userBlock - 4, &identifier, sizeof(identifier));
+    std::memcpy(userBlock - 2, &magic, sizeof(magic));
+    WriteWord(userBlock + size, kGuard);
+    return userBlock;
+}
+}

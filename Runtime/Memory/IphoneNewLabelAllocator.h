@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Runtime/Memory/BaseAllocator.h"
+
+// The system allocator behind operator new. The system here cannot tell the size of a block, so
+// each block carries a 16-byte prefix with its size, its owner and a mark: that answers
+// GetPtrSize and Contains. Its counters stay 0.
+class IphoneNewLabelAllocator : public BaseAllocator
+{
+public:
+    explicit IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
+
+    void* Allocate(size_t size, size_t align) override;
+    void* Reallocate(void* p, size_t size, size_t align) override;
+    void Deallocate(void* p) override;
+    bool Contains(const void* p) override;
+    size_t GetPtrSize(const void* p) const override;
+    // The size the system keeps for the block (0 for a block it did not hand out).
+    size_t GetMallocSize(const void* p) const;
+};

@@ -1,0 +1,604 @@
+#include "Runtime/Memory/MemoryManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <new>
+
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Memory/KorvaDefaultAllocator.h"
+#include "Runtime/Memory/StackAllocator.h"
+#include "Runtime/Memory/TLSAllocator.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Log.h"
+
+using FallbackAllocator = DynamicHeapAllocator<LowLevelAllocator>;
+
+// Blocks freed on other threads that only the main thread can free.
+struct MemoryManager::PendingFreeQueue
+{
+    struct Entry
+    {
+        void* pointer;
+        MemLabelId label;
+    };
+    DynamicArray<Entry> entries{kMemGfxThread};
+    std::atomic<bool> hasEntries{false};
+    Mutex mutex;
+};
+
+namespace
+{
+constexpr size_t kFallbackPoolSize = 1048576;
+constexpr size_t kReportTextCapacity = 30720;
+
+template <class... Types>
+constexpr size_t ArenaBytes()
+{
+    return ((sizeof(Types) + alignof(Types)) + ...);
+}
+
+// The manager and its standard allocators, constructed in place in static storage and never
+// freed, so that allocation needs no heap from the first static initializer on.
+constexpr size_t kArenaSize = ArenaBytes<MemoryManager, FallbackAllocator, TLSAllocator, KorvaDefaultAllocator,
+                                         IphoneNewLabelAllocator, KorvaDefaultAllocator, KorvaDefaultAllocator,
+                                         KorvaDefaultAllocator, MemoryManager::PendingFreeQueue>();
+alignas(16) unsigned char g_Arena[kArenaSize];
+size_t g_ArenaUsed = 0;
+
+// Null when the object would pass the end of the arena.
+template <class T, class... Args>
+T* ConstructInArena(Args&&... args)
+{
+    const size_t start = (g_ArenaUsed + alignof(T) - 1) & ~(alignof(T) - 1);
+    if (start + sizeof(T) > kArenaSize)
+        return nullptr;
+    g_ArenaUsed = start + sizeof(T);
+    return new (g_Arena + start) T(std::forward<Args>(args)...);
+}
+
+// Multiples of 16 (0 to 16 become 16), and powers of two as the allocators' headers need.
+size_t RoundAlignment(size_t align)
+{
+    size_t rounded = align <= 16 ? 16 : ((align - 1) | 15) + 1;
+    if ((rounded & (rounded - 1)) != 0)
+        rounded = size_t(1) << (64 - __builtin_clzll(static_cast<unsigned long long>(rounded)));
+    return rounded;
+}
+
+const char* FileText(const char* file) { return file != nullptr ? file : ""; }
+}
+
+MemoryManager& GetMemoryManager()
+{
+    static MemoryManager* const manager = ConstructInArena<MemoryManager>();
+    return *manager;
+}
+
+MemoryManager::MemoryManager()
+{
+    m_FallbackAllocator = ConstructInArena<FallbackAllocator>(kFallbackPoolSize, 0, true, "ALLOC_FALLBACK");
+    for (BaseAllocator*& entry : m_LabelAllocators)
+        entry = m_FallbackAllocator;
+}
+
+BaseAllocator* MemoryManager::GetFallbackAllocator() const
+{
+    return m_FallbackAllocator;
+}
+
+void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
+{
+    if (allocator != nullptr && m_RegisteredAllocatorCount < kMaxRegisteredAllocators)
+        m_RegisteredAllocators[m_RegisteredAllocatorCount++] = allocator;
+}
+
+void MemoryManager::CreateStandardAllocators()
+{
+    m_TempAllocator = ConstructInArena<TLSAllocator>("ALLOC_TEMP_THREAD");
+    RegisterAllocator(m_TempAllocator);
+    KorvaDefaultAllocator* defaultAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_DEFAULT");
+    RegisterAllocator(defaultAllocator);
+    BaseAllocator* newDeleteAllocator = ConstructInArena<IphoneNewLabelAllocator>("IOS new_delete");
+    RegisterAllocator(newDeleteAllocator);
+    KorvaDefaultAllocator* gameObjectAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_GAMEOBJECT");
+    RegisterAllocator(gameObjectAllocator);
+    KorvaDefaultAllocator* gfxAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_GFX");
+    RegisterAllocator(gfxAllocator);
+    KorvaDefaultAllocator* profilerAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_PROFILER");
+    RegisterAllocator(profilerAllocator);
+
+    for (MemLabelId label = 0; label < kMemLabelSeparator; ++label)
+        m_LabelAllocators[label] = defaultAllocator;
+    for (MemLabelId label = kMemLabelSeparator; label < kMemLabelCount; ++label)
+        m_LabelAllocators[label] = m_TempAllocator;
+    m_LabelAllocators[kMemNewDelete] = newDeleteAllocator;
+    for (MemLabelId label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
+                             kMemBatchedGeometry, kMemTexture})
+        m_LabelAllocators[label] = gfxAllocator;
+    m_LabelAllocators[kMemBaseObject] = gameObjectAllocator;
+    for (MemLabelId label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
+        m_LabelAllocators[label] = profilerAllocator;
+    m_LabelAllocators[kMemStaticString] = m_FallbackAllocator;
+
+    for (int i = 0; i < m_RegisteredAllocatorCount; ++i)
+        m_RegisteredAllocators[i]->InitializeForThread(nullptr);
+    m_Initialized = true;
+    m_PendingFrees = ConstructInArena<PendingFreeQueue>();
+}
+
+void MemoryManager::InitializeThread()
+{
+    if (CurrentThreadIsMainThread() && !m_Initialized)
+        CreateStandardAllocators();
+    // A thread started before the main thread's set-up (or after shutdown) has no temporary
+    // allocator: its temporary labels are served like any other.
+    if (!m_Initialized || m_ShutDown || m_TempAllocator == nullptr)
+        return;
+    for (int i = 0; i < m_RegisteredAllocatorCount; ++i)
+        m_RegisteredAllocators[i]->InitializeForThread(nullptr);
+    if (m_TempAllocator->IsAvailableOnThisThread())
+        return;
+
+    void* storage = MallocWithLabel(sizeof(StackAllocator), alignof(StackAllocator), kMemNewDelete,
+                                    kAllocateOptionNone, __FILE__, __LINE__);
+    if (storage == nullptr)
+        return;
+    StackAllocator* stack = new (storage) StackAllocator(kThreadTempAllocatorSize, "ALLOC_TEMP_THREAD");
+    m_TempAllocator->InitializeForThread(stack);
+    // Threads start concurrently: each claims its slot atomically. With every slot taken the
+    // allocator is still used, only left out of the statistics.
+    for (std::atomic<StackAllocator*>& slot : m_ThreadTempAllocators)
+    {
+        StackAllocator* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, stack, std::memory_order_acq_rel))
+            break;
+    }
+}
+
+void MemoryManager::CleanupThread()
+{
+    if (!CurrentThreadIsMainThread())
+    {
+        if (m_TempAllocator == nullptr || m_ShutDown)
+            return;
+        StackAllocator* stack = static_cast<StackAllocator*>(m_TempAllocator->TakeThreadAllocator());
+        if (stack != nullptr)
+        {
+            for (std::atomic<StackAllocator*>& slot : m_ThreadTempAllocators)
+            {
+                StackAllocator* expected = stack;
+                if (slot.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
+                    break;
+            }
+            stack->~StackAllocator();
+            FreeWithLabel(stack, kMemNewDelete);
+        }
+        TLSAllocator::FreeThreadTable();
+        return;
+    }
+
+    if (m_ShutDown)
+        return;
+    DestroyPendingFreeQueue();
+    for (int i = 0; i < m_RegisteredAllocatorCount; ++i)
+        m_RegisteredAllocators[i]->~BaseAllocator();
+    m_RegisteredAllocatorCount = 0;
+    for (BaseAllocator*& entry : m_LabelAllocators)
+        entry = m_FallbackAllocator;
+    m_ShutDown = true;
+}
+
+BaseAllocator* MemoryManager::GetAllocator(MemLabelId label)
+{
+    // No custom allocators exist for labels above the built-in ones.
+    if (label < 0 || label >= kMemLabelCount)
+        return nullptr;
+    BaseAllocator* allocator = m_LabelAllocators[label];
+    if (allocator != nullptr && allocator == m_TempAllocator && !m_TempAllocator->IsAvailableOnThisThread())
+        return m_LabelAllocators[kMemDefault];
+    return allocator;
+}
+
+BaseAllocator* MemoryManager::FindAllocatorContaining(const void* p)
+{
+    for (int i = 0; i < m_RegisteredAllocatorCount; ++i)
+    {
+        BaseAllocator* allocator = m_RegisteredAllocators[i];
+        if (allocator->IsAvailableOnThisThread() && allocator->Contains(p))
+            return allocator;
+    }
+    if (m_FallbackAllocator->Contains(p))
+        return m_FallbackAllocator;
+    return nullptr;
+}
+
+void MemoryManager::FlushPendingFreesOnMainThread(BaseAllocator* allocator)
+{
+    if (m_PendingFrees != nullptr && m_PendingFrees->hasEntries.load(std::memory_order_acquire) &&
+        allocator != m_TempAllocator && CurrentThreadIsMainThread())
+        FlushPendingFrees();
+}
+
+void* MemoryManager::Allocate(size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
+{
+    BaseAllocator* allocator = GetAllocator(label);
+    FlushPendingFreesOnMainThread(allocator);
+    align = RoundAlignment(align);
+    void* p = allocator != nullptr ? allocator->Allocate(size, align) : nullptr;
+    if (p == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+        ReportOutOfMemory(size, align, label, file, line);
+    return p;
+}
+
+void MemoryManager::Deallocate(void* p, MemLabelId label)
+{
+    if (p == nullptr)
+        return;
+    BaseAllocator* allocator = GetAllocator(label);
+    FlushPendingFreesOnMainThread(allocator);
+    if (allocator != nullptr && allocator->Contains(p))
+        allocator->Deallocate(p);
+    else if (CurrentThreadIsMainThread())
+        FreeWithoutLabel(p);
+    else
+        FreeFromOtherThread(p, label);
+}
+
+// A block its label's allocator does not own, freed on a thread other than the main one: only
+// the main thread can reach every owner (a temporary block of the main thread, say).
+void MemoryManager::FreeFromOtherThread(void* p, MemLabelId label)
+{
+    if (m_PendingFrees == nullptr || m_FallbackAllocator->Contains(p))
+        FreeWithoutLabel(p);
+    else
+        PushPendingFree(p, label);
+}
+
+void* MemoryManager::Reallocate(void* p, size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
+{
+    BaseAllocator* allocator = GetAllocator(label);
+    FlushPendingFreesOnMainThread(allocator);
+    align = RoundAlignment(align);
+
+    if (p != nullptr && (allocator == nullptr || !allocator->Contains(p)))
+    {
+        // The block moves to the label's allocator.
+        BaseAllocator* owner = FindAllocatorContaining(p);
+        if (owner == nullptr)
+        {
+            char message[160];
+            std::snprintf(message, sizeof(message), "Could not reallocate memory: %p is not owned by any allocator",
+                          p);
+            LogMessage(message, 0, FileText(file), line, kLogMemoryError, 0, 0);
+            return nullptr;
+        }
+        void* moved = Allocate(size, align, label, options, file, line);
+        if (moved == nullptr)
+            return nullptr;
+        const size_t oldSize = owner->GetPtrSize(p);
+        std::memcpy(moved, p, oldSize < size ? oldSize : size);
+        if (CurrentThreadIsMainThread())
+            FreeWithoutLabel(p);
+        else
+            FreeFromOtherThread(p, label);
+        return moved;
+    }
+
+    void* block = allocator != nullptr ? allocator->Reallocate(p, size, align) : nullptr;
+    if (block == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+        ReportOutOfMemory(size, align, label, file, line);
+    return block;
+}
+
+void MemoryManager::FreeWithoutLabel(void* p)
+{
+    if (p == nullptr)
+        return;
+    if (BaseAllocator* owner = FindAllocatorContaining(p))
+    {
+        owner->Deallocate(p);
+        return;
+    }
+    // Blocks of the destroyed standard allocators are still freed during exit: left alone then.
+    if (m_ShutDown)
+        return;
+    char message[160];
+    std::snprintf(message, sizeof(message), "Could not free memory: %p is not owned by any allocator", p);
+    LogMessage(message, 0, "", __LINE__, kLogMemoryError, 0, 0);
+}
+
+void MemoryManager::PushPendingFree(void* p, MemLabelId label)
+{
+    Mutex::AutoLock lock(m_PendingFrees->mutex);
+    m_PendingFrees->entries.push_back(PendingFreeQueue::Entry{p, label});
+    m_PendingFrees->hasEntries.store(true, std::memory_order_release);
+}
+
+void MemoryManager::FlushPendingFrees()
+{
+    if (m_PendingFrees == nullptr)
+        return;
+    Mutex::AutoLock lock(m_PendingFrees->mutex);
+    m_PendingFrees->hasEntries.store(false, std::memory_order_release);
+    for (const PendingFreeQueue::Entry& entry : m_PendingFrees->entries)
+    {
+        BaseAllocator* allocator = GetAllocator(entry.label);
+        if (allocator != nullptr && allocator->Contains(entry.pointer))
+            allocator->Deallocate(entry.pointer);
+        else
+            FreeWithoutLabel(entry.pointer);
+    }
+    m_PendingFrees->entries.resize(0);
+}
+
+void MemoryManager::ReleasePendingFreeQueue()
+{
+    if (m_PendingFrees == nullptr)
+        return;
+    FlushPendingFrees();
+    Mutex::AutoLock lock(m_PendingFrees->mutex);
+    m_PendingFrees->entries.clear();
+}
+
+void MemoryManager::DestroyPendingFreeQueue()
+{
+    if (m_PendingFrees == nullptr)
+        return;
+    FlushPendingFrees();
+    PendingFreeQueue* queue = m_PendingFrees;
+    m_PendingFrees = nullptr;
+    queue->~PendingFreeQueue();
+}
+
+// The registered allocators from the second on (the temporary front is skipped) and every
+// thread's temporary allocator.
+size_t MemoryManager::SumOverAllocators(size_t (BaseAllocator::*statistic)() const)
+{
+    size_t total = 0;
+    for (int i = 1; i < m_RegisteredAllocatorCount; ++i)
+        total += (m_RegisteredAllocators[i]->*statistic)();
+    for (std::atomic<StackAllocator*>& slot : m_ThreadTempAllocators)
+        if (StackAllocator* stack = slot.load(std::memory_order_acquire))
+            total += (stack->*statistic)();
+    return total;
+}
+
+size_t MemoryManager::GetTotalAllocatedMemory()
+{
+    return SumOverAllocators(&BaseAllocator::GetAllocatedMemorySize);
+}
+
+size_t MemoryManager::GetTotalReservedMemory()
+{
+    return SumOverAllocators(&BaseAllocator::GetReservedMemorySize);
+}
+
+size_t MemoryManager::GetTotalUnusedReservedMemory()
+{
+    return GetTotalReservedMemory() - GetTotalAllocatedMemory();
+}
+
+size_t MemoryManager::GetAllocatedMemoryForLabel(MemLabelId label)
+{
+    BaseAllocator* allocator = GetAllocator(label);
+    for (int i = 1; i < m_RegisteredAllocatorCount; ++i)
+        if (m_RegisteredAllocators[i] == allocator)
+            return allocator->GetAllocatedMemorySize();
+    return 0;
+}
+
+void MemoryManager::ReportOutOfMemory(size_t size, size_t align, MemLabelId label, const char* file, int line)
+{
+    char header[768];
+    std::snprintf(header, sizeof(header),
+                  "Could not allocate memory: System out of memory!\n"
+                  "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n"
+                  "Allocation happend at: Line:%d in %s\n",
+                  size, static_cast<int>(align), GetMemLabelName(label), line, FileText(file));
+
+    // The report must not fail for want of its own text: the temporary storage is tried first
+    // (and given back, so the text takes the same place). A report made while taking it (an
+    // overflow of the temporary stack) prints the header alone.
+    static thread_local bool t_Reporting = false;
+    void* probe = nullptr;
+    if (!t_Reporting)
+    {
+        t_Reporting = true;
+        probe = Allocate(kReportTextCapacity + 1, 16, kMemMemoryProfilerStringTemp,
+                         kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
+        t_Reporting = false;
+    }
+    if (probe == nullptr)
+    {
+        ConsolePrintf("%s", header);
+        LogMessage(header, 0, FileText(file), line, kLogMemoryError, 0, 0);
+        return;
+    }
+    Deallocate(probe, kMemMemoryProfilerStringTemp);
+
+    MemoryReportString text;
+    text.reserve(kReportTextCapacity);
+    text += header;
+    AppendMemoryOverview(text);
+    ConsolePrintf("%s", text.c_str());
+    LogMessage(text.c_str(), 0, FileText(file), line, kLogMemoryError, 0, 0);
+}
+
+void MemoryManager::AppendMemoryOverview(MemoryReportString& text)
+{
+    text += "Memory overview\n\n";
+    for (int i = 0; i < m_RegisteredAllocatorCount; ++i)
+    {
+        BaseAllocator* allocator = m_RegisteredAllocators[i];
+        char line[256];
+        std::snprintf(line, sizeof(line), "\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->GetName(),
+                      allocator->GetAllocatedMemorySize(), allocator->GetPeakAllocatedMemorySize(),
+                      allocator->GetReservedMemorySize());
+        text += line;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The allocation interface
+
+void* MallocWithLabel(size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+}
+
+void* CallocWithLabel(size_t count, size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
+{
+    if (size != 0 && count > SIZE_MAX / size)
+    {
+        if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+        {
+            char message[256];
+            std::snprintf(message, sizeof(message),
+                          "Could not allocate memory: %zu elements of %zuB overflow the size of a block. "
+                          "MemoryLabel: %s",
+                          count, size, GetMemLabelName(label));
+            LogMessage(message, 0, FileText(file), line, kLogMemoryError, 0, 0);
+        }
+        return nullptr;
+    }
+    void* p = GetMemoryManager().Allocate(count * size, align, label, options, file, line);
+    if (p != nullptr)
+        std::memset(p, 0, count * size);
+    return p;
+}
+
+void* ReallocWithLabel(void* p, size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
+{
+    return GetMemoryManager().Reallocate(p, size, align, label, options, file, line);
+}
+
+void FreeWithLabel(void* p, MemLabelId label)
+{
+    GetMemoryManager().Deallocate(p, label);
+}
+
+void* NewWithLabel(size_t size, MemLabelId label, bool, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, kDefaultMemoryAlignment, label, kAllocateOptionNone, file, line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// External allocations
+
+namespace
+{
+struct ExternalAllocation
+{
+    size_t size;
+    void* owner;
+    const char* file;
+    int line;
+};
+using ExternalAllocationMap =
+    std::map<void*, ExternalAllocation, std::less<void*>,
+             LabelledStlAllocator<std::pair<void* const, ExternalAllocation>, kMemMemoryProfiler>>;
+
+struct ExternalAllocationRegistry
+{
+    Mutex mutex;
+    ExternalAllocationMap* allocations = nullptr;  // made on first registration
+};
+
+// Never destroyed: graphics objects may unregister during exit.
+ExternalAllocationRegistry& GetExternalAllocationRegistry()
+{
+    alignas(ExternalAllocationRegistry) static unsigned char storage[sizeof(ExternalAllocationRegistry)];
+    static ExternalAllocationRegistry* const registry = new (storage) ExternalAllocationRegistry();
+    return *registry;
+}
+}
+
+void RegisterExternalAllocation(void* key, size_t size, void* owner, const char* file, int line)
+{
+    ExternalAllocationRegistry& registry = GetExternalAllocationRegistry();
+    Mutex::AutoLock lock(registry.mutex);
+    if (registry.allocations == nullptr)
+        registry.allocations = new ExternalAllocationMap();
+    auto found = registry.allocations->find(key);
+    if (found != registry.allocations->end())
+    {
+        const ExternalAllocation& stored = found->second;
+        char message[1024];
+        std::snprintf(message, sizeof(message),
+                      "allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?", key,
+                      FileText(stored.file), stored.line, static_cast<int>(stored.size), FileText(file), line,
+                      static_cast<int>(size));
+        LogMessage(message, 0, "", __LINE__, kLogError, 0, 0);
+        return;
+    }
+    registry.allocations->emplace(key, ExternalAllocation{size, owner != nullptr ? owner : key, file, line});
+}
+
+void UnregisterExternalAllocation(void* key)
+{
+    if (key == nullptr)
+        return;
+    ExternalAllocationRegistry& registry = GetExternalAllocationRegistry();
+    Mutex::AutoLock lock(registry.mutex);
+    if (registry.allocations != nullptr)
+        registry.allocations->erase(key);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program's operator new and delete: label NewDelete, alignment 16, never throwing.
+
+void* operator new(size_t size)
+{
+    return MallocWithLabel(size != 0 ? size : 4, kDefaultMemoryAlignment, kMemNewDelete, kAllocateOptionNone,
+                           "Overloaded New", 0);
+}
+
+void* operator new[](size_t size)
+{
+    return MallocWithLabel(size != 0 ? size : 4, kDefaultMemoryAlignment, kMemNewDelete, kAllocateOptionNone,
+                           "Overloaded New[]", 0);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return operator new(size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return operator new[](size);
+}
+
+void operator delete(void* p) noexcept
+{
+    FreeWithLabel(p, kMemNewDelete);
+}
+
+void operator delete[](void* p) noexcept
+{
+    FreeWithLabel(p, kMemNewDelete);
+}
+
+void operator delete(void* p, size_t) noexcept
+{
+    FreeWithLabel(p, kMemNewDelete);
+}
+
+void operator delete[](void* p, size_t) noexcept
+{
+    FreeWithLabel(p, kMemNewDelete);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    FreeWithLabel(p, kMemNewDelete);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    FreeWithLabel(p, kMemNewDelete);
+}

@@ -1,0 +1,183 @@
+#include "Runtime/Memory/StackAllocator.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Memory/LowLevelAllocator.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+constexpr size_t kFreedBit = 1;
+
+char* AlignUp(char* p, size_t align)
+{
+    return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + align - 1) & ~uintptr_t(align - 1));
+}
+
+size_t AlignUp(size_t value, size_t align) { return (value + align - 1) & ~(align - 1); }
+}
+
+StackAllocator::StackAllocator(size_t blockSize, const char* name)
+    : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))), m_BlockSize(blockSize)
+{
+    if (m_Block == nullptr)
+        m_BlockSize = 0;  // every allocation overflows to the heap
+    m_TotalReservedBytes = m_BlockSize;
+}
+
+StackAllocator::~StackAllocator()
+{
+    while (m_Top != nullptr)
+        Deallocate(m_Top);
+    LowLevelAllocator::Free(m_Block);
+}
+
+StackAllocator::Header& StackAllocator::HeaderOf(const void* p)
+{
+    return *reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(p)) - kHeaderSize);
+}
+
+size_t StackAllocator::HeaderSpace(size_t align)
+{
+    return AlignUp(kHeaderSize, align);
+}
+
+bool StackAllocator::InBlock(const void* p) const
+{
+    const char* address = static_cast<const char*>(p);
+    return m_Block != nullptr && address >= m_Block && address < m_Block + m_BlockSize;
+}
+
+char* StackAllocator::TopEnd() const
+{
+    return m_Top != nullptr ? m_Top + (HeaderOf(m_Top).sizeAndFreed >> 1) : m_Block;
+}
+
+size_t StackAllocator::GetPtrSize(const void* p) const
+{
+    return HeaderOf(p).sizeAndFreed >> 1;
+}
+
+void* StackAllocator::Allocate(size_t size, size_t align)
+{
+    const size_t headerSpace = HeaderSpace(align);
+    if (size > (SIZE_MAX >> 1) - headerSpace - align)
+        return nullptr;
+    const size_t total = AlignUp(size + headerSpace, align);
+    char* position = AlignUp(TopEnd(), align);
+    // Strict: an allocation that would exactly fill the block overflows.
+    const bool fits = InBlock(position) && total < static_cast<size_t>(m_Block + m_BlockSize - position);
+    if (!fits)
+    {
+        position = static_cast<char*>(MallocWithLabel(total, align, kMemTempOverflow, kAllocateOptionNone, "", __LINE__));
+        if (position == nullptr)
+            return nullptr;
+    }
+    char* userBlock = position + headerSpace;
+    HeaderOf(userBlock) = Header{size << 1, m_Top, position};
+    m_Top = userBlock;
+    RegisterAllocation(size, kHeaderSize);
+    return userBlock;
+}
+
+void StackAllocator::Pop()
+{
+    // Pops the top and every freed allocation below it.
+    do
+    {
+        char* popped = m_Top;
+        Header& header = HeaderOf(popped);
+        m_Top = header.below;
+        if (!InBlock(popped))
+            FreeWithLabel(header.raw, kMemTempOverflow);
+    } while (m_Top != nullptr && (HeaderOf(m_Top).sizeAndFreed & kFreedBit) != 0);
+}
+
+void StackAllocator::Deallocate(void* p)
+{
+    if (p == nullptr)
+        return;
+    Header& header = HeaderOf(p);
+    if ((header.sizeAndFreed & kFreedBit) == 0)
+        RegisterDeallocation(header.sizeAndFreed >> 1, kHeaderSize);
+    if (p == m_Top)
+        Pop();
+    else
+        header.sizeAndFreed |= kFreedBit;
+}
+
+void* StackAllocator::Reallocate(void* p, size_t size, size_t align)
+{
+    if (p == nullptr)
+        return Allocate(size, align);
+    char* userBlock = static_cast<char*>(p);
+    Header& header = HeaderOf(userBlock);
+    const size_t oldSize = header.sizeAndFreed >> 1;
+    const size_t headerSpace = HeaderSpace(align);
+    if (size > (SIZE_MAX >> 1) - headerSpace - align)
+        return nullptr;
+
+    const bool aligned = (reinterpret_cast<uintptr_t>(userBlock) & (align - 1)) == 0;
+    if ((oldSize >= size || userBlock == m_Top) && InBlock(userBlock) && aligned)
+    {
+        // Room up to the block end once the top is rounded up; signed, as an overflowed top may
+        // lie anywhere.
+        const intptr_t room = (m_Block + m_BlockSize) - AlignUp(TopEnd(), align) + static_cast<intptr_t>(oldSize);
+        if (static_cast<intptr_t>(size) < room)
+        {
+            header.sizeAndFreed = (size << 1) | (header.sizeAndFreed & kFreedBit);
+            RegisterDeallocation(oldSize, kHeaderSize);
+            RegisterAllocation(size, kHeaderSize);
+            return userBlock;
+        }
+    }
+    if (InBlock(userBlock))
+    {
+        void* moved = Allocate(size, align);
+        if (moved == nullptr)
+            return nullptr;
+        std::memcpy(moved, userBlock, oldSize < size ? oldSize : size);
+        Deallocate(userBlock);
+        return moved;
+    }
+
+    // An overflowed allocation: resize its heap block; the header moves with it.
+    char* raw = static_cast<char*>(ReallocWithLabel(header.raw, AlignUp(size + headerSpace, align), align,
+                                                    kMemTempOverflow, kAllocateOptionNone, "", __LINE__));
+    if (raw == nullptr)
+        return nullptr;
+    char* movedBlock = raw + headerSpace;
+    Header& movedHeader = HeaderOf(movedBlock);
+    movedHeader.sizeAndFreed = size << 1;
+    movedHeader.raw = raw;
+    if (userBlock == m_Top)
+        m_Top = movedBlock;
+    else
+    {
+        // Relink the allocation just above the old address.
+        char* above = m_Top;
+        while (above != nullptr && HeaderOf(above).below != userBlock)
+            above = HeaderOf(above).below;
+        if (above != nullptr)
+            HeaderOf(above).below = movedBlock;
+        else
+            LogMessage("Allocation no found in temp allocation list", 0, "", __LINE__, kLogMemoryError, 0, 0);
+    }
+    RegisterDeallocation(oldSize, kHeaderSize);
+    RegisterAllocation(size, kHeaderSize);
+    return movedBlock;
+}
+
+bool StackAllocator::Contains(const void* p)
+{
+    if (m_Top == nullptr)
+        return false;
+    if (InBlock(p))
+        return true;
+    for (char* allocation = m_Top; allocation != nullptr && !InBlock(allocation); allocation = HeaderOf(allocation).below)
+        if (allocation == p)
+            return true;
+    return false;
+}

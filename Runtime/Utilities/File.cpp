@@ -1,0 +1,356 @@
+#include "Runtime/Utilities/File.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+const int kOpenAttempts = 5;
+const double kOpenRetryDelaySeconds = 0.2;
+
+const char* ModeString(int permission)
+{
+    switch (permission)
+    {
+        case kReadPermission: return "rb";
+        case kWritePermission: return "wb";
+        case kReadWritePermission: return "r+b";
+        case kAppendPermission: return "ab";
+        default: return nullptr;
+    }
+}
+
+bool EndsWithIgnoreCase(const std::string& text, const char* suffix, size_t suffixLength)
+{
+    return text.size() >= suffixLength &&
+           CompareIgnoreCase(text.substr(text.size() - suffixLength), std::string(suffix, suffixLength)) == 0;
+}
+
+bool IsIgnoredDirectoryEntry(const std::string& name)
+{
+    if (name.empty() || name[0] == '.' || name.back() == '~')
+        return true;
+    if (CompareIgnoreCase(name, std::string("cvs")) == 0)
+        return true;
+    return EndsWithIgnoreCase(name, ".tmp", 4);
+}
+
+void ReportOpenFailure(const std::string& path)
+{
+    ErrorString("Failed to open file at path: " + path);
+}
+
+bool IsRegularFile(const std::string& absolutePath)
+{
+    struct stat status;
+    return stat(absolutePath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsDirectory(const std::string& absolutePath)
+{
+    struct stat status;
+    return stat(absolutePath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+}
+
+FILE* OpenFileWithMode(const std::string& path, int permission)
+{
+    const char* mode = ModeString(permission);
+    if (mode == nullptr)
+        return nullptr;
+    return fopen(PathToAbsolutePath(path).c_str(), mode);
+}
+
+bool File::Open(const std::string& path, int permission, int options)
+{
+    Close();
+    m_Path = path;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
+    {
+        m_Position = 0;
+        m_Stream = OpenFileWithMode(m_Path, permission);
+        if (m_Stream != nullptr)
+        {
+            if (permission == kAppendPermission)
+                m_Position = static_cast<int>(ftell(m_Stream));
+            return true;
+        }
+        if ((options & kRetryOnOpenFail) == 0)
+            break;
+        if (attempt + 1 < kOpenAttempts)
+            Thread::Sleep(kOpenRetryDelaySeconds);
+    }
+    if ((options & kSilentReturnOnOpenFail) == 0)
+        ReportOpenFailure(m_Path);
+    return false;
+}
+
+bool File::Close()
+{
+    if (m_Stream != nullptr)
+    {
+        if (fclose(m_Stream) != 0)
+            ErrorString("Closing file " + m_Path);
+        m_Stream = nullptr;
+    }
+    m_Path.clear();
+    return true;
+}
+
+int File::Read(void* buffer, int count)
+{
+    if (m_Stream == nullptr)
+    {
+        ErrorString("Reading failed because the file was not opened");
+        return 0;
+    }
+    const size_t readCount = fread(buffer, 1, count, m_Stream);
+    if (readCount == static_cast<size_t>(count) || !ferror(m_Stream))
+    {
+        m_Position += static_cast<int>(readCount);
+        return static_cast<int>(readCount);
+    }
+    return 0;
+}
+
+bool File::Write(const void* data, int count)
+{
+    if (m_Stream == nullptr)
+    {
+        ErrorString("Writing failed because the file was not opened");
+        return false;
+    }
+    if (fwrite(data, 1, count, m_Stream) != static_cast<size_t>(count))
+        return false;
+    m_Position += count;
+    return true;
+}
+
+bool File::SeekTo(int position)
+{
+    if (position == m_Position)
+        return true;
+    if (fseek(m_Stream, position, SEEK_SET) != 0)
+    {
+        m_Position = -1;
+        return false;
+    }
+    m_Position = position;
+    return true;
+}
+
+int File::ReadAt(int position, void* buffer, int count)
+{
+    if (m_Stream == nullptr)
+    {
+        ErrorString("Reading failed because the file was not opened");
+        return 0;
+    }
+    if (!SeekTo(position))
+        return 0;
+    const size_t readCount = fread(buffer, 1, count, m_Stream);
+    if (readCount == static_cast<size_t>(count) || !ferror(m_Stream))
+    {
+        m_Position += static_cast<int>(readCount);
+        return static_cast<int>(readCount);
+    }
+    m_Position = -1;
+    return 0;
+}
+
+bool File::WriteAt(int position, const void* data, int count)
+{
+    if (m_Stream == nullptr)
+    {
+        ErrorString("Writing failed because the file was not opened");
+        return false;
+    }
+    if (!SeekTo(position))
+        return false;
+    if (fwrite(data, 1, count, m_Stream) != static_cast<size_t>(count))
+    {
+        m_Position = -1;
+        return false;
+    }
+    m_Position += count;
+    return true;
+}
+
+bool ReadFileIntoBuffer(const std::string& path, void* buffer, int count)
+{
+    FILE* stream = OpenFileWithMode(path, kReadPermission);
+    if (stream == nullptr)
+        return false;
+    const bool complete = fread(buffer, 1, count, stream) == static_cast<size_t>(count);
+    fclose(stream);
+    return complete;
+}
+
+bool ReadStringFromFile(std::string* output, const std::string& path)
+{
+    FILE* stream = OpenFileWithMode(path, kReadPermission);
+    if (stream == nullptr)
+        return false;
+    long length = -1;
+    if (fseek(stream, 0, SEEK_END) == 0)
+        length = ftell(stream);
+    if (length < 0 || fseek(stream, 0, SEEK_SET) != 0)
+    {
+        fclose(stream);
+        return false;
+    }
+    output->resize(length);
+    const bool complete = fread(output->data(), 1, length, stream) == static_cast<size_t>(length);
+    fclose(stream);
+    if (!complete)
+        output->clear();
+    return complete;
+}
+
+bool WriteBytesToFile(const void* data, int count, const std::string& path)
+{
+    FILE* stream = OpenFileWithMode(path, kWritePermission);
+    if (stream == nullptr)
+        return false;
+    const bool complete = fwrite(data, 1, count, stream) == static_cast<size_t>(count);
+    return fclose(stream) == 0 && complete;
+}
+
+int GetFileLength(const std::string& path)
+{
+    FILE* stream = OpenFileWithMode(path, kReadPermission);
+    if (stream == nullptr)
+        return 0;
+    long length = 0;
+    if (fseek(stream, 0, SEEK_END) == 0)
+        length = ftell(stream);
+    fclose(stream);
+    return length < 0 ? 0 : static_cast<int>(length);
+}
+
+bool FileExists(const std::string& path)
+{
+    return IsRegularFile(PathToAbsolutePath(path));
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    return IsDirectory(PathToAbsolutePath(path));
+}
+
+bool ListDirectory(const std::string& path, std::set<std::string>& entries)
+{
+    DIR* directory = opendir(PathToAbsolutePath(path).c_str());
+    if (directory == nullptr)
+        return false;
+    while (const dirent* entry = readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || IsIgnoredDirectoryEntry(name))
+            continue;
+        entries.insert(JoinPath(path, name));
+    }
+    closedir(directory);
+    return true;
+}
+
+bool CreateDirectoryAtPath(const std::string& path)
+{
+    const std::string absolutePath = PathToAbsolutePath(path);
+    if (IsRegularFile(absolutePath))
+        return false;
+    if (IsDirectory(absolutePath))
+        return true;
+    return mkdir(absolutePath.c_str(), 0755) == 0;
+}
+
+bool CreateDirectoryRecursive(const std::string& path)
+{
+    if (DirectoryExists(RemoveLastPathComponent(path)))
+    {
+        if (DirectoryExists(path))
+            return true;
+        if (FileExists(path))
+            return false;
+        return CreateDirectoryAtPath(path);
+    }
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    // A path of the form "/name" has an empty parent: the root is always there.
+    if (slash > 0 && !CreateDirectoryRecursive(path.substr(0, slash)))
+        return false;
+    return CreateDirectoryAtPath(path);
+}
+
+int DeleteRecursive(const std::string& path)
+{
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return unlink(path.c_str()) == 0 ? 0 : errno;
+
+    DIR* directory = opendir(path.c_str());
+    if (directory == nullptr)
+        return errno;
+    int result = 0;
+    while (const dirent* entry = readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        result = DeleteRecursive(JoinPath(path, name));
+        if (result != 0)
+            break;
+    }
+    closedir(directory);
+    if (result != 0)
+        return result;
+    return rmdir(path.c_str()) == 0 ? 0 : errno;
+}
+
+bool DeletePath(const std::string& path)
+{
+    return DeleteRecursive(PathToAbsolutePath(path)) == 0;
+}
+
+bool IsPathLocked(const std::string& path)
+{
+    if (DirectoryExists(path))
+    {
+        std::set<std::string> entries;
+        ListDirectory(path, entries);
+        for (const std::string& entry : entries)
+        {
+            if (IsPathLocked(entry))
+                return true;
+        }
+        return false;
+    }
+    if (!FileExists(path))
+        return false;
+
+    FILE* stream = OpenFileWithMode(path, kReadPermission);
+    if (stream == nullptr)
+    {
+        ReportOpenFailure(path);
+        return true;
+    }
+    bool locked = true;
+    if (flock(fileno(stream), LOCK_EX | LOCK_NB) == 0)
+    {
+        flock(fileno(stream), LOCK_UN);
+        locked = false;
+    }
+    fclose(stream);
+    return locked;
+}

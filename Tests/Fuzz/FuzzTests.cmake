@@ -1,0 +1,21 @@
+# Builds the fuzz targets with clang (a separate project, Tests/Fuzz) and runs each briefly.
+find_program(KORVA_CLANGXX NAMES clang++ clang++-14)
+if(NOT KORVA_CLANGXX)
+  message(STATUS "clang++ not found: the fuzz targets under Tests/Fuzz are not built or run")
+  return()
+endif()
+
+set(KORVA_FUZZ_BINARY_DIR "${CMAKE_BINARY_DIR}/fuzz")
+add_test(NAME fuzz.build
+  COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${CMAKE_CURRENT_LIST_DIR}" "-DBINARY_DIR=${KORVA_FUZZ_BINARY_DIR}"
+          "-DCLANGXX=${KORVA_CLANGXX}" -P "${CMAKE_CURRENT_LIST_DIR}/BuildFuzzTargets.cmake")
+set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP korva_fuzz_targets LABELS fuzz TIMEOUT 1200)
+
+# A few seconds each, from the same seed; stdout (the engine's log) is closed to keep it quick.
+# Leak detection is off: libFuzzer's own containers go through the engine's global operator new,
+# whose blocks the leak checker cannot attribute.
+foreach(target IN ITEMS transfer_read_fuzzer)
+  add_test(NAME fuzz.${target}
+    COMMAND "${KORVA_FUZZ_BINARY_DIR}/${target}" -max_total_time=5 -seed=1 -close_fd_mask=1 -malloc_limit_mb=256 -detect_leaks=0)
+  set_tests_properties(fuzz.${target} PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120)
+endforeach()

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/CommonStrings.h"
+#include "Runtime/BaseClasses/NameString.h"
+
+TEST(NameString, FreshStringIsTheTablesEmptyString)
+{
+    NameString name;
+    EXPECT_FALSE(name.IsOwnedCopy());
+    EXPECT_EQ(name.c_str(), GetCommonEmptyString());
+    EXPECT_STREQ(name.c_str(), "");
+}
+
+TEST(NameString, CommonTextPointsIntoTheTableOtherTextIsCopied)
+{
+    NameString common;
+    common.Assign("m_Name", kMemBaseObject);
+    EXPECT_FALSE(common.IsOwnedCopy());
+    EXPECT_EQ(common.c_str(), FindCommonString("m_Name"));
+
+    char text[] = "Bowling Ball";
+    NameString owned;
+    owned.Assign(text, kMemBaseObject);
+    EXPECT_TRUE(owned.IsOwnedCopy());
+    EXPECT_NE(owned.c_str(), text);
+    text[0] = 'X';
+    EXPECT_STREQ(owned.c_str(), "Bowling Ball");
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(owned.c_str()) % 2, 0u);
+}
+
+TEST(NameString, CopiesShareTheBlockUntilTheLastRelease)
+{
+    NameString first;
+    first.Assign("Pin Deck", kMemBaseObject);
+    NameString second(first);
+    EXPECT_EQ(second.c_str(), first.c_str());
+    first.Release();
+    EXPECT_EQ(first.c_str(), nullptr);
+    EXPECT_STREQ(second.c_str(), "Pin Deck");
+    second.Assign(second.c_str(), kMemBaseObject);
+    EXPECT_STREQ(second.c_str(), "Pin Deck");
+}

@@ -1,0 +1,187 @@
+#include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
+
+#include <EGL/egl.h>
+
+#include <algorithm>
+
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+struct OverrideState
+{
+    std::map<GLenum, std::string> strings;
+    std::map<GLenum, GLint> integers;
+    std::map<std::string, void*> entryPoints;
+    PFNGLGETSTRINGPROC realGetString = nullptr;
+    PFNGLGETINTEGERVPROC realGetIntegerv = nullptr;
+};
+OverrideState* gOverrides = nullptr;
+
+const GLubyte* GL_APIENTRY OverriddenGetString(GLenum name)
+{
+    auto it = gOverrides->strings.find(name);
+    if (it != gOverrides->strings.end())
+        return reinterpret_cast<const GLubyte*>(it->second.c_str());
+    return gOverrides->realGetString(name);
+}
+
+void GL_APIENTRY OverriddenGetIntegerv(GLenum name, GLint* value)
+{
+    auto it = gOverrides->integers.find(name);
+    if (it != gOverrides->integers.end())
+        *value = it->second;
+    else
+        gOverrides->realGetIntegerv(name, value);
+}
+
+void* OverriddenLookup(const char* name)
+{
+    auto it = gOverrides->entryPoints.find(name);
+    if (it != gOverrides->entryPoints.end())
+        return it->second;
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+std::vector<std::string> gLogMessages;
+std::vector<int> gLogTypes;
+
+void CaptureLog(const char* message, const char*, int logType)
+{
+    gLogMessages.push_back(message);
+    gLogTypes.push_back(logType);
+}
+
+GLuint CompileShader(GLenum type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    EXPECT_EQ(compiled, GL_TRUE);
+    return shader;
+}
+}
+
+GLOverrides::GLOverrides()
+{
+    gOverrides = new OverrideState();
+    gOverrides->realGetString = gGL.glGetString;
+    gOverrides->realGetIntegerv = gGL.glGetIntegerv;
+    gGL.glGetString = OverriddenGetString;
+    gGL.glGetIntegerv = OverriddenGetIntegerv;
+    SetGLFunctionLookup(OverriddenLookup);
+}
+
+GLOverrides::~GLOverrides()
+{
+    gGL.glGetString = gOverrides->realGetString;
+    gGL.glGetIntegerv = gOverrides->realGetIntegerv;
+    SetGLFunctionLookup(nullptr);
+    delete gOverrides;
+    gOverrides = nullptr;
+}
+
+void GLOverrides::SetString(GLenum name, const std::string& value)
+{
+    gOverrides->strings[name] = value;
+}
+
+void GLOverrides::SetInteger(GLenum name, GLint value)
+{
+    gOverrides->integers[name] = value;
+}
+
+void GLOverrides::SetEntryPoint(const std::string& name, void* function)
+{
+    gOverrides->entryPoints[name] = function;
+}
+
+LogCapture::LogCapture()
+{
+    gLogMessages.clear();
+    gLogTypes.clear();
+    SetScriptingLogCallback(CaptureLog, true);
+}
+
+LogCapture::~LogCapture()
+{
+    SetScriptingLogCallback(nullptr, false);
+}
+
+bool LogCapture::Contains(const std::string& text) const
+{
+    return std::any_of(gLogMessages.begin(), gLogMessages.end(),
+                       [&](const std::string& message) { return message.find(text) != std::string::npos; });
+}
+
+int LogCapture::ErrorCount() const
+{
+    return static_cast<int>(std::count(gLogTypes.begin(), gLogTypes.end(), static_cast<int>(kLogTypeError)));
+}
+
+const std::vector<std::string>& LogCapture::GetMessages() const
+{
+    return gLogMessages;
+}
+
+GLuint CreateColorProgram()
+{
+    const char* vertexSource = "attribute vec4 position;\n"
+                               "attribute vec4 color;\n"
+                               "varying lowp vec4 vColor;\n"
+                               "void main() { gl_Position = position; vColor = color; }\n";
+    const char* fragmentSource = "varying lowp vec4 vColor;\n"
+                                 "void main() { gl_FragColor = vColor; }\n";
+    GLuint program = glCreateProgram();
+    GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, vertexSource);
+    GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glBindAttribLocation(program, 0, "position");
+    glBindAttribLocation(program, 1, "color");
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    return program;
+}
+
+void GLES20DeviceTest::SetUp()
+{
+    ASSERT_TRUE(m_Context.Create(kSize, kSize)) << "no headless EGL context";
+    m_Program = CreateColorProgram();
+    RecreateDevice();
+}
+
+void GLES20DeviceTest::RecreateDevice()
+{
+    m_Device.reset();
+    m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20()));
+    m_Device->UseGLProgram(m_Program);
+    m_Device->SetViewport(0, 0, kSize, kSize);
+}
+
+void GLES20DeviceTest::TearDown()
+{
+    m_Device.reset();
+    if (m_Program)
+        glDeleteProgram(m_Program);
+    m_Context.Destroy();
+}
+
+Pixel GLES20DeviceTest::ReadPixel(int x, int y)
+{
+    uint8_t rgba[4] = {};
+    EXPECT_TRUE(m_Device->CaptureScreenshot(x, y, 1, 1, rgba, sizeof(rgba)));
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+void GLES20DeviceTest::ClearTo(float r, float g, float b, float a)
+{
+    const float color[4] = {r, g, b, a};
+    m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Shared pieces of the device tests: a fixture with a 64 x 64 headless context, a device and a
+// pass-through colour program; overrides of GL answers (renderer, extensions, limits) so the
+// paths of phone GPUs are exercised; and a capture of the engine's log.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
+
+using Pixel = std::array<int, 4>;
+
+// Replaces GL answers for the lifetime of the object. Strings and integers not set pass
+// through to the driver. Extension entry points named in SetEntryPoint come from the given
+// function (null means "not found"); other names are asked of EGL.
+class GLOverrides
+{
+public:
+    GLOverrides();
+    ~GLOverrides();
+    void SetString(GLenum name, const std::string& value);
+    void SetInteger(GLenum name, GLint value);
+    void SetEntryPoint(const std::string& name, void* function);
+};
+
+// Collects what the engine logs while it lives.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    bool Contains(const std::string& text) const;
+    int ErrorCount() const;
+    const std::vector<std::string>& GetMessages() const;
+};
+
+// Compiles the tests' program: position from attribute 0 as clip coordinates, colour from
+// attribute 1.
+GLuint CreateColorProgram();
+
+class GLES20DeviceTest : public ::testing::Test
+{
+protected:
+    static constexpr int kSize = 64;
+
+    void SetUp() override;
+    void TearDown() override;
+    // Makes the device again, e.g. after GL answers were overridden.
+    void RecreateDevice();
+    Pixel ReadPixel(int x, int y);
+    void ClearTo(float r, float g, float b, float a);
+
+    EGLTestContext m_Context;
+    std::unique_ptr<GfxDeviceGLES20> m_Device;
+    GLuint m_Program = 0;
+};

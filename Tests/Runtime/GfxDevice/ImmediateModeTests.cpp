@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Tests/Runtime/GfxDevice/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
+
+namespace
+{
+struct Vertex { float x, y; };
+}
+
+class ImmediateModeTest : public GLES20DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        GLES20DeviceTest::SetUp();
+        RasterState noCulling;
+        noCulling.cullMode = kCullOff;
+        m_Device->SetRasterState(m_Device->CreateRasterState(noCulling));
+        ClearTo(0, 0, 0, 1);
+    }
+
+    void Draw(GfxPrimitiveType type, const std::vector<Vertex>& vertices)
+    {
+        m_Device->ImmediateBegin(type);
+        for (const Vertex& v : vertices)
+            m_Device->ImmediateVertex(v.x, v.y, 0.0f);
+        m_Device->ImmediateEnd();
+    }
+
+    // Pixel centre of a clip-space position in the 64 x 64 target.
+    Pixel ReadAt(float x, float y) { return ReadPixel(int((x + 1) * 0.5f * kSize), int((y + 1) * 0.5f * kSize)); }
+
+    static constexpr Pixel kBlack = {0, 0, 0, 255};
+    static constexpr Pixel kWhite = {255, 255, 255, 255};
+};
+
+TEST_F(ImmediateModeTest, EachPrimitiveKindDraws)
+{
+    struct Case
+    {
+        GfxPrimitiveType type;
+        std::vector<Vertex> vertices;
+        Vertex inside, outside;
+        int triangles;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kPrimitiveTriangles, {{-1, -1}, {1, -1}, {-1, 1}}, {-0.5f, -0.5f}, {0.5f, 0.5f}, 1, "triangle, lower left"},
+        {kPrimitiveTriangleStrip, {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}}, {0.4f, 0.4f},
+         {0.8f, 0.8f}, 2, "strip of two triangles"},
+        {kPrimitiveQuads, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0.5f, 0.5f}, {-0.5f, 0.5f}, 2, "quad, upper right"},
+        {kPrimitiveLines, {{-1, 0.0f + 1.0f / kSize}, {1, 0.0f + 1.0f / kSize}}, {0.3f, 0.0f}, {0.3f, 0.5f}, 1,
+         "horizontal line through row 32"},
+    };
+    for (const Case& c : cases)
+    {
+        ClearTo(0, 0, 0, 1);
+        m_Device->ResetFrameStats();
+        m_Device->ImmediateColor(1, 1, 1, 1);
+        Draw(c.type, c.vertices);
+        EXPECT_EQ(ReadAt(c.inside.x, c.inside.y), kWhite) << c.what;
+        EXPECT_EQ(ReadAt(c.outside.x, c.outside.y), kBlack) << c.what;
+        const GfxDeviceStats::Counters& stats = m_Device->GetFrameStats().counters;
+        EXPECT_EQ(stats.drawCalls, 1) << c.what;
+        EXPECT_EQ(stats.triangles, c.triangles) << c.what;
+        EXPECT_EQ(stats.vertices, int(c.vertices.size())) << c.what;
+    }
+}
+
+TEST_F(ImmediateModeTest, ColourComponentsAreClampedAndPacked)
+{
+    m_Device->ImmediateColor(1.5f, -0.2f, 0.5f, 1.0f);
+    Draw(kPrimitiveQuads, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+    EXPECT_EQ(ReadPixel(32, 32), (Pixel{255, 0, 127, 255}));
+}
+
+TEST_F(ImmediateModeTest, EndWithoutVerticesCallsNoGL)
+{
+    GLCallRecorder gl;
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    m_Device->ImmediateEnd();
+    EXPECT_TRUE(gl.GetCalls().empty());
+}
+
+TEST_F(ImmediateModeTest, LongBatchesAreSplitAtWholePrimitives)
+{
+    GLCallRecorder gl;
+    std::vector<Vertex> triangleVertices(2100, Vertex{0, 0});
+    Draw(kPrimitiveTriangles, triangleVertices);
+    const std::vector<GLCallRecorder::Call> arrays = gl.Find("glDrawArrays");
+    ASSERT_EQ(arrays.size(), 2u);
+    EXPECT_EQ(arrays[0].args[2], 2046);
+    EXPECT_EQ(arrays[1].args[2], 54);
+
+    gl.Clear();
+    std::vector<Vertex> quadVertices(2400, Vertex{0, 0});
+    Draw(kPrimitiveQuads, quadVertices);
+    const std::vector<GLCallRecorder::Call> elements = gl.Find("glDrawElements");
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements[0].args[1], 511 * 6);
+    EXPECT_EQ(elements[1].args[1], 89 * 6);
+}
+
+TEST_F(ImmediateModeTest, SplitStripKeepsItsJoiningTriangles)
+{
+    // 2042 vertices collapsed in one corner, then a square made of vertices 2042 to 2045. The
+    // batch is flushed when vertex 2044 arrives: the square lies across the split.
+    std::vector<Vertex> strip(2042, Vertex{-0.5f, -0.5f});
+    strip.insert(strip.end(), {{-0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}});
+    m_Device->ImmediateColor(1, 1, 1, 1);
+    GLCallRecorder gl;
+    Draw(kPrimitiveTriangleStrip, strip);
+    const std::vector<GLCallRecorder::Call> draws = gl.Find("glDrawArrays");
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].args[2], 2044);
+    EXPECT_EQ(draws[1].args[2], 4) << "the second batch starts from the last two vertices";
+    EXPECT_EQ(ReadPixel(32, 32), kWhite);
+    EXPECT_EQ(ReadPixel(20, 40), kWhite);
+}
+
+TEST_F(ImmediateModeTest, PartialQuadIsNotDrawn)
+{
+    GLCallRecorder gl;
+    Draw(kPrimitiveQuads, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, -1}, {0, -1}});
+    const std::vector<GLCallRecorder::Call> elements = gl.Find("glDrawElements");
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].args[1], 6) << "only indices of whole quads";
+    EXPECT_EQ(ReadAt(-0.5f, -0.9f), kBlack);
+}
+
+TEST_F(ImmediateModeTest, QuadIndexBufferIsMadeOnceUntilInvalidated)
+{
+    GLCallRecorder gl;
+    const std::vector<Vertex> quad = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Draw(kPrimitiveQuads, quad);
+    Draw(kPrimitiveQuads, quad);
+    auto indexUploads = [&] {
+        int count = 0;
+        for (const GLCallRecorder::Call& call : gl.Find("glBufferData"))
+            count += call.args[0] == GL_ELEMENT_ARRAY_BUFFER;
+        return count;
+    };
+    EXPECT_EQ(indexUploads(), 1);
+    EXPECT_EQ(gl.Find("glBufferData")[0].args[1], 1024 * 6 * 2) << "1024 quads of indices";
+
+    m_Device->InvalidateState();
+    EXPECT_EQ(gl.Count("glDeleteBuffers"), 1);
+    m_Device->UseGLProgram(m_Program);
+    Draw(kPrimitiveQuads, quad);
+    EXPECT_EQ(indexUploads(), 2);
+}
+
+TEST_F(ImmediateModeTest, TexCoordUnitsAreChecked)
+{
+    LogCapture log;
+    m_Device->ImmediateTexCoord(8, 1, 2, 3);
+    m_Device->ImmediateTexCoord(-1, 1, 2, 3);
+    EXPECT_TRUE(log.Contains("Invalid unit for texcoord"));
+    EXPECT_EQ(log.ErrorCount(), 2);
+}
+
+TEST_F(ImmediateModeTest, ImmediateShapes)
+{
+    m_Device->ImmediateColor(1, 1, 1, 1);
+    DrawImmediateShape(*m_Device, 0, 0, 0, 0.5f, kImmediateShapeCube);
+    EXPECT_EQ(ReadAt(0.25f, -0.25f), kWhite);
+    EXPECT_EQ(ReadAt(0.75f, 0.0f), kBlack) << "outside the half-size";
+
+    ClearTo(0, 0, 0, 1);
+    DrawImmediateShape(*m_Device, 0, 0, 0, 0.5f, kImmediateShapeDodecahedron);
+    EXPECT_EQ(ReadAt(0.0f, 0.0f), kWhite);
+    EXPECT_EQ(ReadAt(0.9f, 0.9f), kBlack);
+
+    LogCapture log;
+    GLCallRecorder gl;
+    DrawImmediateShape(*m_Device, 0, 0, 0, 0.5f, 2);
+    EXPECT_TRUE(log.Contains("Unknown ImmediateShape"));
+    EXPECT_TRUE(gl.GetCalls().empty());
+}
+
+TEST_F(ImmediateModeTest, ClientMemoryOnTileBasedGPUs)
+{
+    gGraphicsCaps.useClientMemoryForDynamicGeometry = true;
+    GLCallRecorder gl;
+    m_Device->ImmediateColor(1, 1, 1, 1);
+    Draw(kPrimitiveTriangles, {{-1, -1}, {1, -1}, {-1, 1}});
+    EXPECT_EQ(gl.Count("glBufferData"), 0) << "vertices come straight from client memory";
+    EXPECT_EQ(ReadAt(-0.5f, -0.5f), kWhite);
+}

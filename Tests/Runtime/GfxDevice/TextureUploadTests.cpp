@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Tests/Runtime/GfxDevice/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
+
+class TextureUploadTest : public GLES20DeviceTest
+{
+protected:
+    // Reads the texture's level 0 through a framebuffer of its own.
+    std::vector<uint8_t> ReadTexture(TextureID texture, int width, int height)
+    {
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               GLuint(m_Device->GetNativeTexturePointer(texture)), 0);
+        std::vector<uint8_t> pixels(size_t(width) * height * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        return pixels;
+    }
+};
+
+TEST_F(TextureUploadTest, RGBA32TextureWithMipmapsIsSent)
+{
+    // 2 x 2 level then the 1 x 1 level.
+    const std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9, 7, 7, 7, 7};
+    const TextureID texture = m_Device->CreateTextureID();
+    GLCallRecorder gl;
+    m_Device->UploadTexture2D(texture, kTexDim2D, pixels.data(), int(pixels.size()), 2, 2, kTexFormatRGBA32, 2, 0, 0,
+                              0, 0);
+    const std::vector<GLCallRecorder::Call> levels = gl.Find("glTexImage2D");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].args[1], 0);
+    EXPECT_EQ(levels[1].args[1], 1);
+    EXPECT_EQ(levels[1].args[3], 1) << "the second level is 1 x 1";
+    EXPECT_EQ(ReadTexture(texture, 2, 2), std::vector<uint8_t>(pixels.begin(), pixels.begin() + 16));
+    m_Device->DeleteTexture(texture);
+    EXPECT_EQ(TextureIDMap::Find(texture), nullptr);
+}
+
+TEST_F(TextureUploadTest, SkippedAndTooLargeLevelsAreLeftOut)
+{
+    gGraphicsCaps.maxTextureSize = 4;
+    std::vector<uint8_t> pixels(CalculateImageSize(16, 16, kTexFormatAlpha8) * 2, 0);
+    const TextureID texture = m_Device->CreateTextureID();
+    GLCallRecorder gl;
+    // Levels 16, 8, 4, 2, 1: skip one, 8 is too large; 4, 2, 1 become GL levels 0, 1, 2.
+    m_Device->UploadTexture2D(texture, kTexDim2D, pixels.data(), int(pixels.size()), 16, 16, kTexFormatAlpha8, 5, 0, 1,
+                              0, 0);
+    const std::vector<GLCallRecorder::Call> levels = gl.Find("glTexImage2D");
+    ASSERT_EQ(levels.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(levels[i].args[1], i);
+        EXPECT_EQ(levels[i].args[3], 4 >> i);
+    }
+    m_Device->DeleteTexture(texture);
+}
+
+TEST_F(TextureUploadTest, RequestsThatCannotBeMetAreRefused)
+{
+    struct Case { int format; int dataSize; TextureDimension dimension; const char* message; };
+    const Case cases[] = {
+        {kTexFormatPVRTC_RGB4, 4096, kTexDim2D, "cannot be decompressed"},
+        {kTexFormatATC_RGB4, 4096, kTexDim2D, "cannot be decompressed"},
+        {kTexFormatRGBA32, 15, kTexDim2D, "smaller than"},
+        {kTexFormatRGBA32, 64, kTexDim3D, "Incorrect texture dimension! (dimension = 3)"},
+        {kTexFormatCount, 64, kTexDim2D, "out of range"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> data(size_t(c.dataSize), 0);
+        const TextureID texture = m_Device->CreateTextureID();
+        LogCapture log;
+        GLCallRecorder gl;
+        m_Device->UploadTexture2D(texture, c.dimension, data.data(), c.dataSize, 2, 2, c.format, 1, 0, 0, 0, 0);
+        EXPECT_TRUE(log.Contains(c.message)) << c.format << ": " << testing::PrintToString(log.GetMessages());
+        EXPECT_EQ(gl.Count("glTexImage2D") + gl.Count("glCompressedTexImage2D"), 0) << c.format;
+        EXPECT_EQ(TextureIDMap::Find(texture), nullptr) << c.format;
+    }
+
+    LogCapture log;
+    m_Device->UploadTexture3D(m_Device->CreateTextureID(), nullptr, 0, 2, 2, 2, kTexFormatRGBA32, 1, 0);
+    EXPECT_TRUE(log.Contains("3D textures are not supported by OpenGLES!"));
+}
+
+TEST_F(TextureUploadTest, SupportedCompressedFormatIsSentCompressed)
+{
+    ASSERT_TRUE(gGraphicsCaps.supportsTextureFormat[kTexFormatDXT1]);
+    const std::vector<uint8_t> block(8, 0);
+    const TextureID texture = m_Device->CreateTextureID();
+    GLCallRecorder gl;
+    m_Device->UploadTexture2D(texture, kTexDim2D, block.data(), 8, 4, 4, kTexFormatDXT1, 1, 0, 0, 0, 0);
+    const std::vector<GLCallRecorder::Call> sent = gl.Find("glCompressedTexImage2D");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args[2], GL_COMPRESSED_RGB_S3TC_DXT1_EXT);
+    EXPECT_EQ(sent[0].args[6], 8) << "one 4 x 4 block";
+    m_Device->DeleteTexture(texture);
+}
+
+TEST_F(TextureUploadTest, ReadbackFillsImagesOfEachFormat)
+{
+    ClearTo(1.0f, 0.0f, 1.0f, 0.0f); // magenta, alpha 0
+    struct Case { int format; std::vector<uint8_t> pixel; };
+    const Case cases[] = {
+        {kTexFormatRGBA32, {255, 0, 255, 0}}, {kTexFormatARGB32, {0, 255, 0, 255}}, {kTexFormatRGB24, {255, 0, 255}},
+        {kTexFormatAlpha8, {0}}, {kTexFormatRGB565, {0x1F, 0xF8}},
+    };
+    for (const Case& c : cases)
+    {
+        const int bytesPerPixel = int(c.pixel.size());
+        // A 4 x 3 image with a marker; the 2 x 2 read goes to (1, 1).
+        std::vector<uint8_t> data(size_t(4 * 3 * bytesPerPixel), 0xEE);
+        ImageReference image{c.format, 4, 3, 4 * bytesPerPixel, data.data()};
+        ASSERT_TRUE(m_Device->ReadbackImage(image, 10, 10, 2, 2, 1, 1)) << c.format;
+        for (int y = 0; y < 3; ++y)
+        {
+            for (int x = 0; x < 4; ++x)
+            {
+                const uint8_t* pixel = data.data() + (y * 4 + x) * bytesPerPixel;
+                const bool written = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+                const std::vector<uint8_t> expected = written ? c.pixel : std::vector<uint8_t>(bytesPerPixel, 0xEE);
+                EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + bytesPerPixel), expected)
+                    << "format " << c.format << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(TextureUploadTest, ReadbackDestinationsAreChecked)
+{
+    LogCapture log;
+    std::vector<uint8_t> data(4 * 4 * 4);
+    ImageReference image{kTexFormatRGBA32, 4, 4, 16, data.data()};
+    EXPECT_FALSE(m_Device->ReadbackImage(image, 0, 0, 4, 4, 1, 0)) << "one column too far right";
+    EXPECT_FALSE(m_Device->ReadbackImage(image, 0, 0, 2, 2, 0, 3)) << "one row too far down";
+    EXPECT_FALSE(m_Device->ReadbackImage(image, 0, 0, 2, 2, -1, 0));
+    ImageReference empty{kTexFormatRGBA32, 4, 4, 16, nullptr};
+    EXPECT_FALSE(m_Device->ReadbackImage(empty, 0, 0, 1, 1, 0, 0));
+    ImageReference compressed{kTexFormatDXT1, 4, 4, 8, data.data()};
+    EXPECT_FALSE(m_Device->ReadbackImage(compressed, 0, 0, 1, 1, 0, 0)) << "unsupported image format";
+
+    uint8_t small[4 * 3];
+    EXPECT_FALSE(m_Device->CaptureScreenshot(0, 0, 2, 2, small, sizeof(small)));
+    EXPECT_TRUE(m_Device->CaptureScreenshot(0, 0, 1, 3, small, sizeof(small)));
+    EXPECT_EQ(log.ErrorCount(), 5);
+}

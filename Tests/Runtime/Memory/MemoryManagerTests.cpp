@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/HeapBlockHeader.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/EngineRuntime.h"
+
+namespace
+{
+// Made by a static initializer, before the engine runtime started: served by the fallback.
+void* g_BlockFromStaticInitialization = ::operator new(24);
+
+const char* OwnerName(const void* p)
+{
+    BaseAllocator* owner = GetMemoryManager().FindAllocatorContaining(p);
+    return owner != nullptr ? owner->GetName() : "none";
+}
+
+std::string CaptureOutputOf(void (*action)())
+{
+    testing::internal::CaptureStdout();
+    action();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+bool IsAligned(const void* p, size_t align)
+{
+    return reinterpret_cast<uintptr_t>(p) % align == 0;
+}
+}
+
+TEST(MemoryManagerTest, StandardAllocatorsAreRegisteredInOrder)
+{
+    MemoryManager& manager = GetMemoryManager();
+    ASSERT_TRUE(manager.IsInitialized());
+    const char* const expected[] = {"ALLOC_TEMP_THREAD", "ALLOC_DEFAULT", "IOS new_delete",
+                                    "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"};
+    ASSERT_EQ(manager.GetRegisteredAllocatorCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_STREQ(manager.GetRegisteredAllocator(i)->GetName(), expected[i]);
+    EXPECT_STREQ(manager.GetFallbackAllocator()->GetName(), "ALLOC_FALLBACK");
+}
+
+TEST(MemoryManagerTest, EachLabelIsServedByItsAllocatorAndFreedWithIt)
+{
+    struct Case
+    {
+        MemLabelId label;
+        const char* allocator;
+    };
+    const Case cases[] = {
+        {kMemDefault, "ALLOC_DEFAULT"},
+        {kMemSerialization, "ALLOC_DEFAULT"},
+        {kMemTempOverflow, "ALLOC_DEFAULT"},
+        {kMemNewDelete, "IOS new_delete"},
+        {kMemDynamicGeometry, "ALLOC_GFX"},
+        {kMemVertexData, "ALLOC_GFX"},
+        {kMemImmediateGeometry, "ALLOC_GFX"},
+        {kMemGeometry, "ALLOC_GFX"},
+        {kMemBatchedGeometry, "ALLOC_GFX"},
+        {kMemTexture, "ALLOC_GFX"},
+        {kMemParticles, "ALLOC_DEFAULT"},
+        {kMemBaseObject, "ALLOC_GAMEOBJECT"},
+        {kMemProfiler, "ALLOC_PROFILER"},
+        {kMemMemoryProfiler, "ALLOC_PROFILER"},
+        {kMemMemoryProfilerString, "ALLOC_PROFILER"},
+        {kMemStaticString, "ALLOC_FALLBACK"},
+        {kMemLabelSeparator, "ALLOC_TEMP_THREAD"},
+        {kMemDefaultTemp, "ALLOC_TEMP_THREAD"},
+        {kMemTextureTemp, "ALLOC_TEMP_THREAD"},
+        {kMemBaseObjectTemp, "ALLOC_TEMP_THREAD"},
+        {kMemWinRTTLSTemp, "ALLOC_TEMP_THREAD"},
+    };
+    MemoryManager& manager = GetMemoryManager();
+    for (const Case& c : cases)
+    {
+        void* p = MallocWithLabel(100, 16, c.label, kAllocateOptionNone, __FILE__, __LINE__);
+        ASSERT_NE(p, nullptr) << c.label;
+        EXPECT_STREQ(manager.GetAllocator(c.label)->GetName(), c.allocator) << c.label;
+        EXPECT_STREQ(OwnerName(p), c.allocator) << c.label;
+        // The system allocator behind operator new keeps no counters.
+        BaseAllocator* owner = manager.FindAllocatorContaining(p);
+        const size_t bytesBefore = owner->GetAllocatedMemorySize();
+        FreeWithLabel(p, c.label);
+        if (bytesBefore != 0)
+        {
+            EXPECT_EQ(owner->GetAllocatedMemorySize(), bytesBefore - 100) << c.label;
+        }
+    }
+    EXPECT_EQ(manager.GetAllocator(kMemLabelCount), nullptr);
+    EXPECT_EQ(manager.GetAllocator(kMemLabelCount + 5), nullptr);
+}
+
+TEST(MemoryManagerTest, FreeingWithAnotherLabelFindsTheOwner)
+{
+    void* p = MallocWithLabel(64, 16, kMemTexture, kAllocateOptionNone, __FILE__, __LINE__);
+    BaseAllocator* gfx = GetMemoryManager().FindAllocatorContaining(p);
+    const size_t before = gfx->GetAllocatedMemorySize();
+    FreeWithLabel(p, kMemDefault);
+    EXPECT_EQ(gfx->GetAllocatedMemorySize(), before - 64);
+    EXPECT_FALSE(gfx->Contains(p));
+}
+
+TEST(MemoryManagerTest, BlockFromStaticInitializationComesFromTheFallbackAndFreesLater)
+{
+    if (g_BlockFromStaticInitialization == nullptr)
+        GTEST_SKIP() << "freed by an earlier repetition";
+    BaseAllocator* fallback = GetMemoryManager().GetFallbackAllocator();
+    ASSERT_TRUE(fallback->Contains(g_BlockFromStaticInitialization));
+    EXPECT_EQ(fallback->GetPtrSize(g_BlockFromStaticInitialization), 24u);
+    const size_t before = fallback->GetAllocatedMemorySize();
+    ::operator delete(g_BlockFromStaticInitialization);
+    EXPECT_EQ(fallback->GetAllocatedMemorySize(), before - 24);
+    g_BlockFromStaticInitialization = nullptr;
+}
+
+TEST(MemoryManagerTest, OperatorNewOfZeroBytesGivesDistinctAlignedFourByteBlocks)
+{
+    void* first = ::operator new(0);
+    void* second = ::operator new(0);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(IsAligned(first, 16));
+    EXPECT_STREQ(OwnerName(first), "IOS new_delete");
+    EXPECT_EQ(GetMemoryManager().FindAllocatorContaining(first)->GetPtrSize(first), 4u);
+    ::operator delete(first);
+    ::operator delete(second);
+}
+
+TEST(MemoryManagerTest, AlignmentIsRoundedUpToMultiplesOfSixteen)
+{
+    struct Case
+    {
+        size_t requested;
+        size_t served;
+    };
+    const Case cases[] = {{0, 16}, {4, 16}, {16, 16}, {17, 32}, {32, 32}, {64, 64}};
+    for (const Case& c : cases)
+    {
+        void* p = MallocWithLabel(10, c.requested, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
+        EXPECT_TRUE(IsAligned(p, c.served)) << c.requested;
+        EXPECT_EQ(HeapBlockHeader::GetAlignment(p), c.served) << c.requested;
+        FreeWithLabel(p, kMemDefault);
+    }
+}
+
+TEST(MemoryManagerTest, OutOfMemoryIsReportedWithTheOverviewAndGivesNull)
+{
+    static void* result;
+    const std::string output = CaptureOutputOf([] {
+        result = MallocWithLabel(size_t(1) << 40, 4, kMemBaseObject, kAllocateOptionNone, "Tests/Huge.cpp", 77);
+    });
+    EXPECT_EQ(result, nullptr);
+    EXPECT_NE(output.find("Could not allocate memory: System out of memory!\n"
+                          "Trying to allocate: 1099511627776B with 16 alignment. MemoryLabel: BaseObject\n"
+                          "Allocation happend at: Line:77 in Tests/Huge.cpp\n"
+                          "Memory overview\n\n"),
+              std::string::npos)
+        << output;
+    for (const char* name : {"ALLOC_TEMP_THREAD", "ALLOC_DEFAULT", "IOS new_delete", "ALLOC_GAMEOBJECT",
+                             "ALLOC_GFX", "ALLOC_PROFILER"})
+        EXPECT_NE(output.find(std::string("\n[ ") + name + " ] used: "), std::string::npos) << name;
+    EXPECT_NE(output.find("B | peak: "), std::string::npos);
+    EXPECT_NE(output.find("B | reserved: "), std::string::npos);
+}
+
+TEST(MemoryManagerTest, OutOfMemoryWithReturnNullOptionIsSilent)
+{
+    static void* results[3];
+    const std::string output = CaptureOutputOf([] {
+        results[0] = MallocWithLabel(size_t(1) << 40, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0);
+        results[1] = MallocWithLabel(SIZE_MAX / 2, 16, kMemNewDelete, kAllocateOptionReturnNullIfOutOfMemory, "", 0);
+        void* block = MallocWithLabel(16, 16, kMemDefault, kAllocateOptionNone, "", 0);
+        results[2] = ReallocWithLabel(block, size_t(1) << 40, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0);
+        FreeWithLabel(block, kMemDefault);
+    });
+    EXPECT_EQ(results[0], nullptr);
+    EXPECT_EQ(results[1], nullptr);
+    EXPECT_EQ(results[2], nullptr);
+    EXPECT_EQ(output, "");
+}
+
+TEST(MemoryManagerTest, CallocChecksTheProductForOverflow)
+{
+    static void* result;
+    const std::string output = CaptureOutputOf([] {
+        result = CallocWithLabel(SIZE_MAX / 8, 16, 16, kMemDefault, kAllocateOptionNone, "", 0);
+    });
+    EXPECT_EQ(result, nullptr);
+    EXPECT_NE(output.find("overflow"), std::string::npos) << output;
+
+    unsigned char* zeroed = static_cast<unsigned char*>(CallocWithLabel(10, 12, 16, kMemDefault, kAllocateOptionNone, "", 0));
+    ASSERT_NE(zeroed, nullptr);
+    for (int i = 0; i < 120; ++i)
+        EXPECT_EQ(zeroed[i], 0) << i;
+    EXPECT_EQ(GetMemoryManager().FindAllocatorContaining(zeroed)->GetPtrSize(zeroed), 120u);
+    FreeWithLabel(zeroed, kMemDefault);
+}
+
+TEST(MemoryManagerTest, FreeingAPointerNoAllocatorOwnsIsReportedAndLeftAlone)
+{
+    alignas(16) static unsigned char notFromAnAllocator[64];
+    const std::string output = CaptureOutputOf([] { FreeWithLabel(notFromAnAllocator + 16, kMemDefault); });
+    EXPECT_NE(output.find("is not owned by any allocator"), std::string::npos) << output;
+}
+
+TEST(MemoryManagerTest, ReallocOfNullAllocates)
+{
+    void* p = ReallocWithLabel(nullptr, 48, 16, kMemGeometry, kAllocateOptionNone, __FILE__, __LINE__);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(OwnerName(p), "ALLOC_GFX");
+    FreeWithLabel(p, kMemGeometry);
+}
+
+TEST(MemoryManagerTest, ReallocMovesABlockBetweenAllocatorsCopyingTheSmallerSize)
+{
+    struct Case
+    {
+        MemLabelId from;
+        MemLabelId to;
+        size_t oldSize;
+        size_t newSize;
+    };
+    const Case cases[] = {
+        {kMemDefault, kMemTexture, 100, 50},
+        {kMemNewDelete, kMemBaseObject, 40, 400},
+        {kMemDefaultTemp, kMemDefault, 64, 64},
+    };
+    for (const Case& c : cases)
+    {
+        unsigned char* p = static_cast<unsigned char*>(MallocWithLabel(c.oldSize, 16, c.from, kAllocateOptionNone, "", 0));
+        for (size_t i = 0; i < c.oldSize; ++i)
+            p[i] = static_cast<unsigned char>(i * 7 + 1);
+        BaseAllocator* oldOwner = GetMemoryManager().FindAllocatorContaining(p);
+        const size_t oldOwnerBytes = oldOwner->GetAllocatedMemorySize();
+
+        unsigned char* moved = static_cast<unsigned char*>(ReallocWithLabel(p, c.newSize, 16, c.to, kAllocateOptionNone, "", 0));
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(GetMemoryManager().FindAllocatorContaining(moved), GetMemoryManager().GetAllocator(c.to));
+        const size_t copied = c.oldSize < c.newSize ? c.oldSize : c.newSize;
+        for (size_t i = 0; i < copied; ++i)
+            ASSERT_EQ(moved[i], static_cast<unsigned char>(i * 7 + 1)) << i;
+        if (oldOwnerBytes != 0)
+        {
+            EXPECT_EQ(oldOwner->GetAllocatedMemorySize(), oldOwnerBytes - c.oldSize);
+        }
+        FreeWithLabel(moved, c.to);
+    }
+}
+
+TEST(MemoryManagerTest, StatisticsFollowTheAllocations)
+{
+    MemoryManager& manager = GetMemoryManager();
+    const size_t totalBefore = manager.GetTotalAllocatedMemory();
+    const size_t gameObjectBefore = manager.GetAllocatedMemoryForLabel(kMemBaseObject);
+    void* p = MallocWithLabel(1000, 16, kMemBaseObject, kAllocateOptionNone, "", 0);
+    void* temp = MallocWithLabel(300, 16, kMemBaseObjectTemp, kAllocateOptionNone, "", 0);
+    EXPECT_EQ(manager.GetAllocatedMemoryForLabel(kMemBaseObject), gameObjectBefore + 1000);
+    EXPECT_EQ(manager.GetTotalAllocatedMemory(), totalBefore + 1300);
+    // The temporary front itself is not counted (its thread's stack is).
+    EXPECT_EQ(manager.GetAllocatedMemoryForLabel(kMemBaseObjectTemp), 0u);
+    EXPECT_GE(manager.GetTotalReservedMemory(), manager.GetTotalAllocatedMemory() + MemoryManager::kThreadTempAllocatorSize - 1300);
+    FreeWithLabel(temp, kMemBaseObjectTemp);
+    FreeWithLabel(p, kMemBaseObject);
+    EXPECT_EQ(manager.GetTotalAllocatedMemory(), totalBefore);
+}
+
+TEST(MemoryManagerTest, TemporaryLabelOnAThreadThatNeverInitializedIsServedByDefault)
+{
+    const char* owner = nullptr;
+    bool frontAvailable = true;
+    size_t frontReserved = 1;
+    std::thread plainThread([&] {
+        BaseAllocator* front = GetMemoryManager().GetRegisteredAllocator(0);
+        frontAvailable = front->IsAvailableOnThisThread();
+        frontReserved = front->GetReservedMemorySize() + front->GetAllocatedMemorySize();
+        void* p = MallocWithLabel(32, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0);
+        owner = OwnerName(p);
+        FreeWithLabel(p, kMemDefaultTemp);
+    });
+    plainThread.join();
+    EXPECT_STREQ(owner, "ALLOC_DEFAULT");
+    EXPECT_FALSE(frontAvailable);
+    EXPECT_EQ(frontReserved, 0u);
+}
+
+TEST(MemoryManagerTest, EngineThreadGetsItsOwnTemporaryAllocator)
+{
+    struct Result
+    {
+        const char* owner = nullptr;
+        size_t reserved = 0;
+        bool freed = false;
+    } result;
+    Thread thread;
+    thread.Run([](void* data) -> void* {
+        Result* out = static_cast<Result*>(data);
+        BaseAllocator* front = GetMemoryManager().GetRegisteredAllocator(0);
+        void* p = MallocWithLabel(32, 16, kMemSerializationTemp, kAllocateOptionNone, "", 0);
+        out->owner = OwnerName(p);
+        out->reserved = front->GetReservedMemorySize();
+        FreeWithLabel(p, kMemSerializationTemp);
+        out->freed = front->GetAllocatedMemorySize() == 0;
+        return nullptr;
+    }, &result);
+    thread.WaitForExit(false);
+    EXPECT_STREQ(result.owner, "ALLOC_TEMP_THREAD");
+    EXPECT_EQ(result.reserved, MemoryManager::kThreadTempAllocatorSize);
+    EXPECT_TRUE(result.freed);
+}
+
+TEST(MemoryManagerTest, TemporaryBlockFreedOnAnotherThreadWaitsForTheMainThread)
+{
+    BaseAllocator* front = GetMemoryManager().GetRegisteredAllocator(0);
+    const size_t before = front->GetAllocatedMemorySize();
+    void* p = MallocWithLabel(200, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0);
+    ASSERT_EQ(front->GetAllocatedMemorySize(), before + 200);
+
+    std::thread worker([p] { FreeWithLabel(p, kMemDefaultTemp); });
+    worker.join();
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before + 200);
+    EXPECT_TRUE(front->Contains(p));
+
+    // Temporary allocations of the main thread do not drain the queue.
+    void* temp = MallocWithLabel(8, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0);
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before + 208);
+    FreeWithLabel(temp, kMemDefaultTemp);
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before + 200);
+
+    void* other = MallocWithLabel(8, 16, kMemDefault, kAllocateOptionNone, "", 0);
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before);
+    FreeWithLabel(other, kMemDefault);
+}
+
+TEST(MemoryManagerTest, ExternalAllocationRegisteredTwiceKeepsTheFirstEntry)
+{
+    static int texture;
+    static std::string outputs[3];
+    testing::internal::CaptureStdout();
+    RegisterExternalAllocation(&texture, 4096, nullptr, "Texture.cpp", 10);
+    std::fflush(stdout);
+    outputs[0] = testing::internal::GetCapturedStdout();
+
+    testing::internal::CaptureStdout();
+    RegisterExternalAllocation(&texture, 8192, nullptr, "Other.cpp", 20);
+    std::fflush(stdout);
+    outputs[1] = testing::internal::GetCapturedStdout();
+
+    UnregisterExternalAllocation(&texture);
+    testing::internal::CaptureStdout();
+    RegisterExternalAllocation(&texture, 100, nullptr, "Again.cpp", 30);
+    RegisterExternalAllocation(&texture, 200, nullptr, "Twice.cpp", 40);
+    std::fflush(stdout);
+    outputs[2] = testing::internal::GetCapturedStdout();
+    UnregisterExternalAllocation(&texture);
+    UnregisterExternalAllocation(nullptr);
+
+    EXPECT_EQ(outputs[0], "");
+    EXPECT_NE(outputs[1].find("already registered @ Texture.cpp:l10 size 4096; now calling from Other.cpp:l20 size 8192?"),
+              std::string::npos)
+        << outputs[1];
+    EXPECT_NE(outputs[2].find("already registered @ Again.cpp:l30 size 100; now calling from Twice.cpp:l40 size 200?"),
+              std::string::npos)
+        << outputs[2];
+}
+
+TEST(MemoryManagerShutdownTest, AllocationKeepsWorkingAfterShutdown)
+{
+    // In a child process: the shutdown is for good.
+    EXPECT_EXIT(
+        {
+            void* fromNewDelete = ::operator new(40);
+            ShutdownEngineRuntime();
+            MemoryManager& manager = GetMemoryManager();
+            testing::internal::CaptureStdout();
+            void* afterShutdown = ::operator new(40);
+            const bool servedByFallback = manager.FindAllocatorContaining(afterShutdown) == manager.GetFallbackAllocator();
+            ::operator delete(afterShutdown);
+            // Blocks no allocator owns any more are left alone, silently.
+            ::operator delete(fromNewDelete);
+            alignas(16) static unsigned char notFromAnAllocator[64];
+            FreeWithLabel(notFromAnAllocator + 16, kMemDefault);
+            std::fflush(stdout);
+            const bool silent = testing::internal::GetCapturedStdout().empty();
+            std::_Exit(servedByFallback && silent && manager.GetRegisteredAllocatorCount() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}

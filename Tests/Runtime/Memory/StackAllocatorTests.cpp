@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Memory/StackAllocator.h"
+
+namespace
+{
+constexpr size_t kBlockSize = 65536;
+// The 24-byte header rounded up to the alignment of 16.
+constexpr size_t kHeaderSpace = 32;
+
+// Overflowed allocations live in heap blocks of TempOverflow's allocator.
+bool Overflowed(void* p)
+{
+    void* raw = static_cast<char*>(p) - kHeaderSpace;
+    return GetMemoryManager().FindAllocatorContaining(raw) == GetMemoryManager().GetAllocator(kMemTempOverflow);
+}
+
+class StackAllocatorTest : public testing::Test
+{
+protected:
+    StackAllocator m_Stack{kBlockSize, "TEST_STACK"};
+};
+}
+
+TEST_F(StackAllocatorTest, AnAllocationThatWouldExactlyFillTheBlockOverflows)
+{
+    void* exact = m_Stack.Allocate(kBlockSize - kHeaderSpace, 16);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_TRUE(Overflowed(exact));
+    EXPECT_TRUE(m_Stack.Contains(exact));
+    m_Stack.Deallocate(exact);
+
+    void* fits = m_Stack.Allocate(kBlockSize - kHeaderSpace - 16, 16);
+    EXPECT_FALSE(Overflowed(fits));
+    void* noRoomLeft = m_Stack.Allocate(1, 16);
+    EXPECT_TRUE(Overflowed(noRoomLeft));
+    m_Stack.Deallocate(noRoomLeft);
+    m_Stack.Deallocate(fits);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 0u);
+}
+
+TEST_F(StackAllocatorTest, AfterAnOverflowSmallAllocationsOverflowUntilItIsFreed)
+{
+    void* big = m_Stack.Allocate(70000, 16);
+    void* small = m_Stack.Allocate(16, 16);
+    EXPECT_TRUE(Overflowed(big));
+    EXPECT_TRUE(Overflowed(small));
+    m_Stack.Deallocate(small);
+    m_Stack.Deallocate(big);
+    void* again = m_Stack.Allocate(16, 16);
+    EXPECT_FALSE(Overflowed(again));
+    m_Stack.Deallocate(again);
+}
+
+TEST_F(StackAllocatorTest, OutOfOrderFreesAreReclaimedWhenTheTopGoes)
+{
+    void* a = m_Stack.Allocate(100, 16);
+    void* b = m_Stack.Allocate(100, 16);
+    void* c = m_Stack.Allocate(100, 16);
+    m_Stack.Deallocate(b);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 200u);
+    // b's space is still held: the next allocation goes above c.
+    void* d = m_Stack.Allocate(100, 16);
+    EXPECT_GT(d, c);
+    m_Stack.Deallocate(d);
+    m_Stack.Deallocate(c);
+    // c and the freed b below it were popped together.
+    void* e = m_Stack.Allocate(100, 16);
+    EXPECT_EQ(e, b);
+    m_Stack.Deallocate(e);
+    m_Stack.Deallocate(a);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 0u);
+    EXPECT_FALSE(m_Stack.Contains(a));
+}
+
+TEST_F(StackAllocatorTest, TheTopGrowsInPlace)
+{
+    unsigned char* top = static_cast<unsigned char*>(m_Stack.Allocate(100, 16));
+    std::memset(top, 0x5C, 100);
+    EXPECT_EQ(m_Stack.Reallocate(top, 4000, 16), top);
+    EXPECT_EQ(m_Stack.GetPtrSize(top), 4000u);
+    EXPECT_EQ(top[99], 0x5C);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 4000u);
+    m_Stack.Deallocate(top);
+}
+
+TEST_F(StackAllocatorTest, GrowingABlockBelowTheTopMovesIt)
+{
+    unsigned char* below = static_cast<unsigned char*>(m_Stack.Allocate(64, 16));
+    void* top = m_Stack.Allocate(64, 16);
+    std::memset(below, 0x33, 64);
+    unsigned char* moved = static_cast<unsigned char*>(m_Stack.Reallocate(below, 128, 16));
+    EXPECT_NE(moved, below);
+    EXPECT_EQ(moved[63], 0x33);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 64u + 128u);
+    m_Stack.Deallocate(moved);
+    m_Stack.Deallocate(top);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 0u);
+}
+
+TEST_F(StackAllocatorTest, ReallocatingAnOverflowedBlockBelowTheTopKeepsTheChainIntact)
+{
+    void* fillsTheBlock = m_Stack.Allocate(60000, 16);
+    unsigned char* lower = static_cast<unsigned char*>(m_Stack.Allocate(10000, 16));
+    void* upper = m_Stack.Allocate(10000, 16);
+    ASSERT_TRUE(Overflowed(lower));
+    ASSERT_TRUE(Overflowed(upper));
+    std::memset(lower, 0x7E, 10000);
+
+    unsigned char* moved = static_cast<unsigned char*>(m_Stack.Reallocate(lower, 500000, 16));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved[9999], 0x7E);
+    EXPECT_TRUE(m_Stack.Contains(moved));
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 60000u + 500000u + 10000u);
+
+    // Popping the upper block must reach the moved one, not its old address.
+    m_Stack.Deallocate(upper);
+    m_Stack.Deallocate(moved);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 60000u);
+    EXPECT_EQ(m_Stack.GetNumberOfAllocations(), 1u);
+    m_Stack.Deallocate(fillsTheBlock);
+    EXPECT_FALSE(m_Stack.Contains(fillsTheBlock));
+}
+
+TEST(StackAllocatorLifetimeTest, DestructionFreesOverflowedAllocations)
+{
+    BaseAllocator* overflowAllocator = GetMemoryManager().GetAllocator(kMemTempOverflow);
+    const size_t before = overflowAllocator->GetAllocatedMemorySize();
+    {
+        StackAllocator stack(1024, "TEST_STACK");
+        stack.Allocate(100, 16);
+        stack.Allocate(5000, 16);
+        stack.Allocate(5000, 16);
+        EXPECT_GT(overflowAllocator->GetAllocatedMemorySize(), before);
+    }
+    EXPECT_EQ(overflowAllocator->GetAllocatedMemorySize(), before);
+}
