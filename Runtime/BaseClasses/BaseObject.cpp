@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/EventManager.h"
+#include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/BaseClasses/ObjectPersistence.h"
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -96,23 +97,6 @@ Mutex& ObjectMutex()
 {
     static Mutex mutex;
     return mutex;
-}
-
-template <class T, class... Args>
-T* NewWithLabelObject(MemLabelId label, Args&&... args)
-{
-    void* memory = MallocWithLabel(sizeof(T), alignof(T), label, kAllocateOptionNone, __FILE__, __LINE__);
-    return memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
-}
-
-template <class T>
-void DeleteWithLabelObject(T*& object, MemLabelId label)
-{
-    if (object == nullptr)
-        return;
-    object->~T();
-    FreeWithLabel(object, label);
-    object = nullptr;
 }
 
 const bool gObjectCallbacksRegistered =
@@ -353,7 +337,7 @@ Object* Object::CreateInstanceOfClass(int classID, int instanceID, MemLabelId la
     return object;
 }
 
-Object* Object::AllocateInstanceIDNoLockImpl(Object* object)
+Object* Object::AllocateInstanceIDNoLock(Object* object)
 {
     gLowestInstanceID -= 2;
     object->m_InstanceID = gLowestInstanceID;
@@ -365,12 +349,7 @@ Object* Object::AllocateInstanceIDNoLockImpl(Object* object)
 Object* Object::AllocateInstanceID(Object* object)
 {
     Mutex::AutoLock lock(ObjectMutex());
-    return AllocateInstanceIDNoLockImpl(object);
-}
-
-Object* Object::AllocateInstanceIDNoLock(Object* object)
-{
-    return AllocateInstanceIDNoLockImpl(object);
+    return AllocateInstanceIDNoLock(object);
 }
 
 void Object::ReserveInstanceIDRange()
@@ -448,19 +427,33 @@ void Object::ClearLoadedInstanceIDs(int* instanceIDs, int count)
     }
 }
 
-int Object::FindAllDerivedObjectIDs(int classID, std::vector<int>* instanceIDs, bool sorted)
+namespace
 {
-    if (gInstanceIDToObject == nullptr)
+// Calls visit for every mapped object whose class is classID or derives from it; returns the count.
+template <class Visit>
+int VisitDerivedObjects(const InstanceIDToObjectMap* map, int classID, Visit visit)
+{
+    if (map == nullptr)
         return 0;
     int found = 0;
-    for (const auto& [instanceID, object] : *gInstanceIDToObject)
+    for (const auto& [instanceID, object] : *map)
     {
-        if (!IsDerivedFromClassID(object->GetCachedClassID(), classID))
-            continue;
-        ++found;
-        if (instanceIDs != nullptr)
-            instanceIDs->push_back(instanceID);
+        if (Object::IsDerivedFromClassID(object->GetCachedClassID(), classID))
+        {
+            ++found;
+            visit(object);
+        }
     }
+    return found;
+}
+}
+
+int Object::FindAllDerivedObjectIDs(int classID, std::vector<int>* instanceIDs, bool sorted)
+{
+    const int found = VisitDerivedObjects(gInstanceIDToObject, classID, [instanceIDs](Object* object) {
+        if (instanceIDs != nullptr)
+            instanceIDs->push_back(object->GetInstanceID());
+    });
     if (instanceIDs != nullptr && sorted && found != 0)
         std::sort(instanceIDs->begin(), instanceIDs->end());
     return found;
@@ -468,17 +461,10 @@ int Object::FindAllDerivedObjectIDs(int classID, std::vector<int>* instanceIDs, 
 
 int Object::FindObjectsOfType(int classID, std::vector<Object*>* objects, bool sorted)
 {
-    if (gInstanceIDToObject == nullptr)
-        return 0;
-    int found = 0;
-    for (const auto& [instanceID, object] : *gInstanceIDToObject)
-    {
-        if (!IsDerivedFromClassID(object->GetCachedClassID(), classID))
-            continue;
-        ++found;
+    const int found = VisitDerivedObjects(gInstanceIDToObject, classID, [objects](Object* object) {
         if (objects != nullptr)
             objects->push_back(object);
-    }
+    });
     if (objects != nullptr && sorted && found != 0)
         std::sort(objects->begin(), objects->end(),
                   [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
@@ -487,11 +473,11 @@ int Object::FindObjectsOfType(int classID, std::vector<Object*>* objects, bool s
 
 void Object::StaticInitialize()
 {
-    gClassIDToClassInfo = NewWithLabelObject<ClassIDToClassInfoMap>(kMemPermanent);
-    gClassNameToClassID = NewWithLabelObject<ClassNameToClassIDMap>(kMemPermanent);
-    gRegisteredClasses = NewWithLabelObject<DynamicBitset>(kMemPermanent, kMemPermanent);
-    ms_IsDerivedFromMatrix = NewWithLabelObject<DynamicBitset>(kMemPermanent, kMemPermanent);
-    gInstanceIDToObject = NewWithLabelObject<InstanceIDToObjectMap>(kMemBaseObject, kInitialInstanceIDMapSize);
+    gClassIDToClassInfo = NewObjectWithLabel<ClassIDToClassInfoMap>(kMemPermanent);
+    gClassNameToClassID = NewObjectWithLabel<ClassNameToClassIDMap>(kMemPermanent);
+    gRegisteredClasses = NewObjectWithLabel<DynamicBitset>(kMemPermanent, kMemPermanent);
+    ms_IsDerivedFromMatrix = NewObjectWithLabel<DynamicBitset>(kMemPermanent, kMemPermanent);
+    gInstanceIDToObject = NewObjectWithLabel<InstanceIDToObjectMap>(kMemBaseObject, kInitialInstanceIDMapSize);
     if (gInstanceIDToObject != nullptr)
     {
         gInstanceIDToObject->set_empty_key(-1);
@@ -501,11 +487,11 @@ void Object::StaticInitialize()
 
 void Object::StaticDestroy()
 {
-    DeleteWithLabelObject(gInstanceIDToObject, kMemBaseObject);
-    DeleteWithLabelObject(gClassNameToClassID, kMemPermanent);
-    DeleteWithLabelObject(gClassIDToClassInfo, kMemPermanent);
-    DeleteWithLabelObject(gRegisteredClasses, kMemPermanent);
-    DeleteWithLabelObject(ms_IsDerivedFromMatrix, kMemPermanent);
+    DeleteObjectWithLabel(gInstanceIDToObject, kMemBaseObject);
+    DeleteObjectWithLabel(gClassNameToClassID, kMemPermanent);
+    DeleteObjectWithLabel(gClassIDToClassInfo, kMemPermanent);
+    DeleteObjectWithLabel(gRegisteredClasses, kMemPermanent);
+    DeleteObjectWithLabel(ms_IsDerivedFromMatrix, kMemPermanent);
 }
 
 // --- lookup and lifetime ---

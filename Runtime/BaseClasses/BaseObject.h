@@ -180,9 +180,6 @@ public:
     static void StaticInitialize();
     static void StaticDestroy();
 
-protected:
-    void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
-
 private:
     static constexpr uint32_t kMemLabelMask = (1u << 14) - 1;
     static constexpr uint32_t kHideFlagsShift = 15;
@@ -190,7 +187,6 @@ private:
     static constexpr uint32_t kClassIDShift = 20;
 
     void StoreClassIDInFlags();
-    static Object* AllocateInstanceIDNoLockImpl(Object* object);
 
     static DynamicBitset* ms_IsDerivedFromMatrix;
 

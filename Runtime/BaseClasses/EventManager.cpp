@@ -1,6 +1,6 @@
 #include "Runtime/BaseClasses/EventManager.h"
 
-#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -9,18 +9,12 @@ EventManager* gEventManager = nullptr;
 
 void CreateEventManager()
 {
-    void* memory = MallocWithLabel(sizeof(EventManager), alignof(EventManager), kMemManager, kAllocateOptionNone, __FILE__, __LINE__);
-    if (memory != nullptr)
-        gEventManager = new (memory) EventManager();
+    gEventManager = NewObjectWithLabel<EventManager>(kMemManager);
 }
 
 void DestroyEventManager()
 {
-    if (gEventManager == nullptr)
-        return;
-    gEventManager->~EventManager();
-    FreeWithLabel(gEventManager, kMemManager);
-    gEventManager = nullptr;
+    DeleteObjectWithLabel(gEventManager, kMemManager);
 }
 
 const bool gEventManagerCallbacksRegistered =

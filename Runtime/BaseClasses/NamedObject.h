@@ -25,10 +25,18 @@ template <class TransferFunction>
 void NamedObject::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    // The name goes through the stream as a string; the type tree points at the name itself.
     std::string name;
     if constexpr (TransferFunction::IsWriting())
         name = m_Name.c_str();
-    transfer.Transfer(name, "m_Name", kHideInEditorMask);
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeTransfer>)
+    {
+        transfer.BeginTransfer("m_Name", SerializeTraits<std::string>::GetTypeString(), reinterpret_cast<char*>(&m_Name), kHideInEditorMask);
+        SerializeTraits<std::string>::Transfer(name, transfer);
+        transfer.EndTransfer();
+    }
+    else
+        transfer.Transfer(name, "m_Name", kHideInEditorMask);
     if constexpr (TransferFunction::IsReading())
         m_Name.Assign(name.c_str(), GetMemoryLabel());
 }

@@ -2,18 +2,12 @@
 
 // Declaration helpers for engine classes; included by BaseObject.h.
 
-#include <new>
-
-#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/BaseClasses/LabelledNew.h"
 
 template <class T>
 Object* ProduceObject(MemLabelId label, ObjectCreationMode mode)
 {
-    constexpr size_t alignment = alignof(T) > kDefaultMemoryAlignment ? alignof(T) : kDefaultMemoryAlignment;
-    void* memory = MallocWithLabel(sizeof(T), alignment, label, kAllocateOptionNone, __FILE__, __LINE__);
-    if (memory == nullptr)
-        return nullptr;
-    return new (memory) T(label, mode);
+    return NewObjectWithLabel<T>(label, label, mode);
 }
 
 // The factory of abstract classes.

@@ -46,7 +46,6 @@ public:
     // stream out of bounds from then on) when they are not all inside the range and the data.
     bool CheckReadable(size_t size) { return CheckBounds(GetPosition(), size); }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
-    size_t GetRangeEnd() const { return m_RangeEnd; }
     CacheReaderBase* GetReader() const { return m_Reader; }
 
 private:

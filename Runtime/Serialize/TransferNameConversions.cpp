@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/TransferNameConversions.h"
 
+#include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -8,19 +9,12 @@ TransferNameConversions* gTransferNameConversions = nullptr;
 
 void CreateTransferNameConversions()
 {
-    void* memory = MallocWithLabel(sizeof(TransferNameConversions), alignof(TransferNameConversions), kMemManager,
-                                   kAllocateOptionNone, __FILE__, __LINE__);
-    if (memory != nullptr)
-        gTransferNameConversions = new (memory) TransferNameConversions();
+    gTransferNameConversions = NewObjectWithLabel<TransferNameConversions>(kMemManager);
 }
 
 void DestroyTransferNameConversions()
 {
-    if (gTransferNameConversions == nullptr)
-        return;
-    gTransferNameConversions->~TransferNameConversions();
-    FreeWithLabel(gTransferNameConversions, kMemManager);
-    gTransferNameConversions = nullptr;
+    DeleteObjectWithLabel(gTransferNameConversions, kMemManager);
 }
 
 const bool gTransferNameConversionsCallbacksRegistered =

@@ -16,6 +16,7 @@ set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP korva_fuzz_targets LAB
 # whose blocks the leak checker cannot attribute.
 foreach(target IN ITEMS transfer_read_fuzzer)
   add_test(NAME fuzz.${target}
-    COMMAND "${KORVA_FUZZ_BINARY_DIR}/${target}" -max_total_time=5 -seed=1 -close_fd_mask=1 -malloc_limit_mb=256 -detect_leaks=0)
-  set_tests_properties(fuzz.${target} PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120)
+    COMMAND "${KORVA_FUZZ_BINARY_DIR}/${target}" -max_total_time=5 -seed=1 -close_fd_mask=1 -malloc_limit_mb=256)
+  set_tests_properties(fuzz.${target} PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endforeach()

@@ -29,6 +29,8 @@ TypeTree& TypeTreeTransfer::BeginTransfer(const char* name, const char* typeStri
     const bool skipIndex = (node->m_MetaFlag & kDebugPropertyMask) != 0 && (m_Flags & kIgnoreDebugPropertiesForIndex) != 0;
     node->m_Index = skipIndex ? -1 : m_Index++;
 
+    if (m_ArrayElementDepth > 0)
+        fieldAddress = nullptr;
     if (fieldAddress != nullptr && m_ObjectAddress != nullptr)
     {
         const ptrdiff_t offset = fieldAddress - m_ObjectAddress;

@@ -34,9 +34,12 @@ public:
     template <class T>
     void TransferSTLStyleArray(T&, UInt32 metaFlags)
     {
+        // The element describes every element; it is not a field of the object, so no address.
         typename SerializeTraits<T>::value_type element{};
         BeginArrayTransfer("Array", "Array", metaFlags);
+        ++m_ArrayElementDepth;
         Transfer(element, "data");
+        --m_ArrayElementDepth;
         EndArrayTransfer();
     }
     template <class T>
@@ -66,5 +69,6 @@ private:
     int m_ObjectSize;
     int m_Index = 0;
     bool m_TypelessDataPending = false;
+    int m_ArrayElementDepth = 0;         // inside an array's element: fields have no address
     void* m_UserData = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/ObjectPersistence.h"
+#include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Serialize/LocalObjectIdentifier.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -218,4 +219,36 @@ TEST(ObjectEvents, NewestListenerFirstAndDestroyEventBeforeDestruction)
     // The listeners ran while the object was still registered under its ID.
     EXPECT_EQ(log.idAtDestroy, instanceID);
     EXPECT_EQ(Object::IDToPointer(instanceID), nullptr);
+}
+
+namespace
+{
+// Stands in for the scripting runtime: hands out handles and records what is released.
+class FakeScriptingRuntime : public ScriptingWrapperHooks
+{
+public:
+    FakeScriptingRuntime() { SetScriptingWrapperHooks(this); }
+    ~FakeScriptingRuntime() override { SetScriptingWrapperHooks(nullptr); }
+    uint32_t CreatePinnedGCHandle(void* wrapper) override { return ++lastHandle; }
+    void FreeGCHandle(uint32_t handle) override { freedHandles.push_back(handle); }
+    void ClearNativeObjectPointer(void* wrapper) override { clearedWrappers.push_back(wrapper); }
+
+    uint32_t lastHandle = 40;
+    std::vector<uint32_t> freedHandles;
+    std::vector<void*> clearedWrappers;
+};
+}
+
+TEST(ObjectWrapper, CachedWrapperIsPinnedAndReleasedWithTheObject)
+{
+    FakeScriptingRuntime scripting;
+    int wrapper = 0;
+    Object* object = CreateExtension();
+    object->SetCachedScriptingObject(&wrapper);
+    EXPECT_EQ(object->GetCachedScriptingObject(), &wrapper);
+    EXPECT_EQ(object->GetCachedGCHandle(), 41u);
+
+    DeleteObject(object);
+    EXPECT_EQ(scripting.freedHandles, std::vector<uint32_t>{41});
+    EXPECT_EQ(scripting.clearedWrappers, std::vector<void*>{&wrapper});
 }
