@@ -4,7 +4,14 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Scene/BehaviourManager.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -261,14 +268,14 @@ void RegisterBaseClassIfMissing(int baseClassID)
 
 void RegisterAllClasses()
 {
-    RegisterClassCallbacks(1, &RegisterPendingClass<1>);  // GameObject
-    RegisterClassCallbacks(2, &RegisterPendingClass<2>);  // Component
-    RegisterClassCallbacks(3, &RegisterPendingClass<3>);  // LevelGameManager
-    RegisterClassCallbacks(4, &RegisterPendingClass<4>);  // Transform
-    RegisterClassCallbacks(5, &RegisterPendingClass<5>);  // TimeManager
-    RegisterClassCallbacks(6, &RegisterPendingClass<6>);  // GlobalGameManager
-    RegisterClassCallbacks(8, &RegisterPendingClass<8>);  // Behaviour
-    RegisterClassCallbacks(9, &RegisterPendingClass<9>);  // GameManager
+    RegisterClassCallbacks(1, &GameObject::RegisterClass, &GameObject::InitializeClass, nullptr, &GameObject::CleanupClass);
+    RegisterClassCallbacks(2, &Component::RegisterClass);
+    RegisterClassCallbacks(3, &LevelGameManager::RegisterClass);
+    RegisterClassCallbacks(4, &Transform::RegisterClass);
+    RegisterClassCallbacks(5, &TimeManager::RegisterClass);
+    RegisterClassCallbacks(6, &GlobalGameManager::RegisterClass);
+    RegisterClassCallbacks(8, &Behaviour::RegisterClass, &CreateBehaviourManagers, nullptr, &DestroyBehaviourManagers);
+    RegisterClassCallbacks(9, &GameManager::RegisterClass);
     RegisterClassCallbacks(11, &RegisterPendingClass<11>);  // AudioManager
     RegisterClassCallbacks(12, &RegisterPendingClass<12>);  // ParticleAnimator
     RegisterClassCallbacks(13, &RegisterPendingClass<13>);  // InputManager
@@ -303,7 +310,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks(74, &RegisterPendingClass<74>);  // AnimationClip
     RegisterClassCallbacks(75, &RegisterPendingClass<75>);  // ConstantForce
     RegisterClassCallbacks(76, &RegisterPendingClass<76>);  // WorldParticleCollider
-    RegisterClassCallbacks(78, &RegisterPendingClass<78>);  // TagManager
+    RegisterClassCallbacks(78, &TagManager::RegisterClass);
     RegisterClassCallbacks(81, &RegisterPendingClass<81>);  // AudioListener
     RegisterClassCallbacks(82, &RegisterPendingClass<82>);  // AudioSource
     RegisterClassCallbacks(83, &RegisterPendingClass<83>);  // AudioClip
@@ -318,7 +325,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks(94, &RegisterPendingClass<94>);  // ScriptMapper
     RegisterClassCallbacks(95, &RegisterPendingClass<95>);  // Animator
     RegisterClassCallbacks(96, &RegisterPendingClass<96>);  // TrailRenderer
-    RegisterClassCallbacks(98, &RegisterPendingClass<98>);  // DelayedCallManager
+    RegisterClassCallbacks(98, &DelayedCallManager::RegisterClass);
     RegisterClassCallbacks(102, &RegisterPendingClass<102>);  // TextMesh
     RegisterClassCallbacks(104, &RegisterPendingClass<104>);  // RenderSettings
     RegisterClassCallbacks(108, &RegisterPendingClass<108>);  // Light

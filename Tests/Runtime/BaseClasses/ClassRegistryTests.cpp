@@ -276,8 +276,8 @@ TEST(ClassRegistry, CreatesObjectsByClassID)
     EXPECT_EQ(Object::CreateInstanceOfClass(130, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
     EXPECT_EQ(Object::CreateInstanceOfClass(7, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
     EXPECT_EQ(log.Size(), 0u);
-    EXPECT_EQ(Object::CreateInstanceOfClass(4, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
-    EXPECT_EQ(log.Count("Transform"), 1);
+    EXPECT_EQ(Object::CreateInstanceOfClass(20, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
+    EXPECT_EQ(log.Count("Camera"), 1);
 }
 
 TEST(ClassRegistry, NamedObjectKeepsItsNameWithTheObjectsLabel)

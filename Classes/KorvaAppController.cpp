@@ -1,0 +1,208 @@
+#include "Classes/KorvaAppController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Classes/Korva/DisplayManager.h"
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+
+namespace
+{
+KorvaAppController* gCurrentController = nullptr;
+
+constexpr unsigned kFlexibleSize = kShellAutoresizingFlexibleWidth | kShellAutoresizingFlexibleHeight;
+
+void PrintLifeCycle(const char* line)
+{
+    puts(line);
+    fflush(stdout);
+}
+}
+
+int DisplayLinkIntervalAtStart(int targetFrameRate)
+{
+    const int rate = targetFrameRate <= 0 ? 30 : std::min(targetFrameRate, 60);
+    return int(60.0 / rate);
+}
+
+int DisplayLinkIntervalForRate(int targetFrameRate)
+{
+    return targetFrameRate <= 0 ? 1 : std::max(int(60.0 / targetFrameRate), 1);
+}
+
+KorvaAppController::KorvaAppController()
+{
+    ShellAssert(gCurrentController == nullptr, "Only one KorvaAppController may exist at a time");
+    gCurrentController = this;
+}
+
+KorvaAppController::~KorvaAppController()
+{
+    m_DisplayLink.reset();
+    DisplayManager::Shutdown();
+    _rootController.reset();
+    gCurrentController = nullptr;
+}
+
+KorvaAppController* KorvaAppController::current()
+{
+    return gCurrentController;
+}
+
+bool KorvaAppController::applicationDidFinishLaunching(ShellApplication& application)
+{
+    PrintLifeCycle("-> applicationDidFinishLaunching()");
+    // The player is never launched for a notification here, so there are no launch options to
+    // hand on; the keyboard delegate, the splash screen and the activity indicator are not part
+    // of this shell yet.
+    m_MainDisplay = DisplayManager::Initialize().mainDisplay();
+    m_MainDisplay->createView(true, false);
+    createViewHierarchy();
+    m_MainDisplay->window->makeKeyAndVisible();
+    application.mainRunLoop().performAfterDelay(0.0, [this] { startKorva(); });
+    return true;
+}
+
+void KorvaAppController::startKorva()
+{
+    ShellApplication& application = *ShellApplication::shared();
+    const ShellOptions& options = application.options();
+    PlatformInitEngine(options.bundlePath.c_str(), options.dataPath.c_str());
+    m_EngineInitialized = true;
+    DisplayManager::Instance().updateDisplayListInKorva();
+    SetMainScreenScale(ShellScreen::mainScreen().scale());
+    PlatformLoadFirstLevel();
+    m_EngineStarted = true;
+
+    showGameUI(*m_MainDisplay->window);
+    _korvaView->recreateGLESSurface();
+    PlatformPlayerLoopStep();
+
+    m_DisplayLink = std::make_unique<ShellDisplayLink>(
+        [this] { repaintDisplayLink(); },
+        options.window ? ShellDisplayLink::Pacing::kRefresh : ShellDisplayLink::Pacing::kUnpaced);
+    m_DisplayLink->setFrameInterval(DisplayLinkIntervalAtStart(GetDisplayLinkFrameRate()));
+    if (options.frames > 0)
+        m_DisplayLink->setFireLimit(options.frames, [] { ShellApplication::shared()->terminate(); });
+    m_DisplayLink->addToRunLoop(application.mainRunLoop(), kShellRunLoopCommonModes);
+}
+
+void KorvaAppController::repaintDisplayLink()
+{
+    // Input and window events first, each in a slice of at most 1 ms; the link must not fire
+    // inside them.
+    m_DisplayLink->setPaused(true);
+    ShellRunLoop& runLoop = ShellApplication::shared()->mainRunLoop();
+    while (runLoop.runInMode(kShellRunLoopTrackingMode, 0.001, true) == ShellRunLoopResult::kHandledSource)
+    {
+    }
+    m_DisplayLink->setPaused(false);
+    if (m_Paused)
+        return;
+
+    BindSurfaceDrawFramebuffer(MainDisplaySurface());
+    _korvaView->recreateGLESSurfaceIfNeeded();
+    PlatformInputStep();
+    PlatformPlayerLoopStep();
+    DisplayManager::Instance().presentAllButMain();
+    BindSurfaceDrawFramebuffer(MainDisplaySurface());
+}
+
+std::unique_ptr<ShellView> KorvaAppController::initKorvaViewImpl()
+{
+    return std::make_unique<KorvaView>(ShellScreen::mainScreen().bounds());
+}
+
+std::unique_ptr<ShellView> KorvaAppController::initKorvaView()
+{
+    std::unique_ptr<ShellView> view = initKorvaViewImpl();
+    _korvaView = dynamic_cast<KorvaView*>(view.get());
+    view->setContentScaleFactor(ShellScreen::mainScreen().scale());
+    view->setAutoresizingMask(kFlexibleSize);
+    return view;
+}
+
+void KorvaAppController::createViewHierarchyImpl()
+{
+    _rootView = _korvaView;
+    // The orientation-aware root controller comes with the orientation code.
+    _rootController = std::make_unique<ShellViewController>();
+}
+
+void KorvaAppController::createViewHierarchy()
+{
+    createViewHierarchyImpl();
+    ShellAssert(_rootView != nullptr, "createViewHierarchyImpl must assign _rootView");
+    ShellAssert(_rootController != nullptr, "createViewHierarchyImpl must assign _rootController");
+    _rootView->setContentScaleFactor(ShellScreen::mainScreen().scale());
+    _rootView->setAutoresizingMask(kFlexibleSize);
+    _rootController->wantsFullScreenLayout = true;
+    _rootController->setView(_rootView);
+}
+
+void KorvaAppController::showGameUI(ShellWindow& window)
+{
+    window.addSubview(*_rootView);
+    window.setRootViewController(_rootController.get());
+    window.bringSubviewToFront(*_rootView);
+}
+
+void KorvaAppController::applicationDidBecomeActive(ShellApplication&)
+{
+    PrintLifeCycle("-> applicationDidBecomeActive()");
+    if (m_Paused)
+        PlatformSetPaused(false);
+    m_Paused = false;
+}
+
+void KorvaAppController::applicationWillResignActive(ShellApplication&)
+{
+    PrintLifeCycle("-> applicationWillResignActive()");
+    // A run ended before the deferred engine start has no engine to pause.
+    if (m_EngineInitialized)
+        PlatformSetPaused(true);
+    m_Paused = true;
+}
+
+void KorvaAppController::applicationDidEnterBackground(ShellApplication&)
+{
+    PrintLifeCycle("-> applicationDidEnterBackground()");
+}
+
+void KorvaAppController::applicationWillEnterForeground(ShellApplication&)
+{
+    PrintLifeCycle("-> applicationWillEnterForeground()");
+    if (_korvaView && m_GraphicsReady)
+        _korvaView->recreateGLESSurfaceIfNeeded();
+}
+
+void KorvaAppController::applicationWillTerminate(ShellApplication&)
+{
+    PrintLifeCycle("-> applicationWillTerminate()");
+    if (m_EngineInitialized)
+        PlatformTerminate();
+}
+
+ShellViewController* ShellRootViewController()
+{
+    KorvaAppController* controller = KorvaAppController::current();
+    return controller ? controller->rootViewController() : nullptr;
+}
+
+KorvaView* ShellMainView()
+{
+    KorvaAppController* controller = KorvaAppController::current();
+    return controller ? controller->korvaView() : nullptr;
+}
+
+void ShellSetTargetFrameRate(int targetFrameRate)
+{
+    KorvaAppController* controller = KorvaAppController::current();
+    if (controller && controller->displayLink())
+        controller->displayLink()->setFrameInterval(DisplayLinkIntervalForRate(targetFrameRate));
+}
+
+void AbortOnUnhandledException()
+{
+    __builtin_trap();
+}

@@ -1,0 +1,78 @@
+// korva-player: the program entry. Takes the shell's options, hands the rest of the command line
+// to the engine, and runs the application with KorvaAppController as its delegate.
+#include <syslog.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Classes/KorvaAppController.h"
+#include "Platform/Shell/Application.h"
+#include "Platform/Shell/FrameCapture.h"
+#include "Platform/Shell/ShellOptions.h"
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "Runtime/Utilities/ApplicationFolders.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+// Its address is what the registration line shows.
+const char kManagedModulesMarker[] = "Managed";
+
+// With nothing behind standard output the console lines would be lost: they go to the system
+// log as well.
+void SystemLogConsoleHook(int level, const char* format, va_list arguments)
+{
+    vsyslog(LOG_INFO, format, arguments);
+}
+
+// The managed code is compiled just in time and its assemblies are loaded at engine start, and
+// plugins bind to the symbols the player exports: only the engine's switches are left to set.
+// The shell's gyroscope switch stays off, as nothing here turns gyroscope updates on.
+void RegisterManagedModules()
+{
+    PlatformRegisterManagedModules();
+}
+}
+
+int main(int argc, char** argv)
+{
+    ShellOptions options;
+    std::string error;
+    switch (ParseShellCommandLine(argc, argv, GetBundlePath(), options, error))
+    {
+    case ShellCommandLineResult::kHelp:
+        fputs(GetShellUsage(), stdout);
+        return 0;
+    case ShellCommandLineResult::kError:
+        fprintf(stderr, "korva-player: %s\n%s", error.c_str(), GetShellUsage());
+        return 2;
+    case ShellCommandLineResult::kRun:
+        break;
+    }
+
+    putchar('\n');
+    if (ftell(stdout) < 0)
+        SetConsoleHook(SystemLogConsoleHook);
+
+    std::vector<char*> engineArguments;
+    for (std::string& argument : options.engineArguments)
+        engineArguments.push_back(argument.data());
+    engineArguments.push_back(nullptr);
+    if (PlatformProcessCommandLine(int(engineArguments.size()) - 1, engineArguments.data()) != 1)
+        return -1;
+
+    RegisterManagedModules();
+    ShellLog("-> registered mono modules %p\n", static_cast<const void*>(kManagedModulesMarker));
+
+    // Bad lines are reported and leave their defaults.
+    LoadShellSettings(options);
+    if (!options.screenshotPath.empty())
+        ShellFrameCapture::instance().enable(options.screenshotPath);
+    ShellApplication application(options);
+    if (!application.isReady())
+        return 1;
+    KorvaAppController controller;
+    return application.run(controller);
+}

@@ -1,0 +1,91 @@
+#include "Platform/Shell/FrameCapture.h"
+
+#include <GLES2/gl2.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+ShellFrameCapture& ShellFrameCapture::instance()
+{
+    static ShellFrameCapture capture;
+    return capture;
+}
+
+void ShellFrameCapture::enable(const std::string& path)
+{
+    m_Path = path;
+    m_Written = false;
+    if (!m_ExitHandlerInstalled)
+    {
+        m_ExitHandlerInstalled = true;
+        std::atexit([] {
+            ShellFrameCapture& capture = instance();
+            if (capture.isEnabled() && !capture.m_Written)
+                capture.writeFile();
+        });
+    }
+}
+
+void ShellFrameCapture::captureBoundFramebuffer(int width, int height)
+{
+    if (!isEnabled() || width < 1 || height < 1)
+        return;
+    // RGBA rows are whole words: the default pack alignment of 4 adds no padding.
+    m_Pixels.resize(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
+    m_Width = width;
+    m_Height = height;
+}
+
+bool ShellFrameCapture::writeFile()
+{
+    m_Written = true;
+    if (m_Pixels.empty())
+    {
+        ErrorString(FormatString("No frame was presented: %s is not written", m_Path.c_str()));
+        return false;
+    }
+    return WritePNGFile(m_Path, m_Pixels.data(), m_Width, m_Height);
+}
+
+void ShellFrameCapture::reset()
+{
+    m_Path.clear();
+    m_Pixels.clear();
+    m_Width = m_Height = 0;
+    m_Written = false;
+}
+
+bool WritePNGFile(const std::string& path, const uint8_t* rgbaBottomUp, int width, int height)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr)
+    {
+        ErrorString(FormatString("Cannot open %s for writing", path.c_str()));
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    volatile bool written = false;
+    // libpng reports failures by long jump; nothing with a destructor lives in this frame.
+    if (info && setjmp(png_jmpbuf(png)) == 0)
+    {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int row = height - 1; row >= 0; --row)
+            png_write_row(png, rgbaBottomUp + size_t(row) * size_t(width) * 4);
+        png_write_end(png, info);
+        written = true;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    const bool closed = fclose(file) == 0;
+    if (!written || !closed)
+        ErrorString(FormatString("Writing the PNG file %s failed", path.c_str()));
+    return written && closed;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the player is told at launch: its command line, and the shell settings file that stands
+// in for the device's screen and application property list.
+//
+//   korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--help]
+//
+// Every other argument (the engine's own flags, "-batchmode" and the like, with their values)
+// is handed to the engine unchanged; an unknown "--" option is an error.
+//
+// Settings file: "ShellSettings.txt" in the data folder, optional. One "key = value" per line;
+// blank lines and lines starting with '#' are skipped. Keys (unknown keys are reported and
+// ignored, a bad value is reported and the default kept):
+//   screenWidth   the main screen's width in points, 1 .. 4096     (default 320)
+//   screenHeight  the main screen's height in points, 1 .. 4096    (default 480)
+//   screenScale   pixels per point, 1 .. 4                         (default 2)
+#include <string>
+#include <vector>
+
+struct ShellOptions
+{
+    std::string bundlePath;        // the program's folder
+    std::string dataPath;          // absolute; "Data" beside the program unless --data says otherwise
+    int frames = 0;                // display-link frames before the run ends; 0 runs until told to stop
+    bool window = false;           // an X11 window instead of the headless surface
+    std::string screenshotPath;    // the last frame is written here as PNG at exit; empty: none
+    std::vector<std::string> engineArguments; // the program name, then what the shell does not take
+
+    int screenWidth = 320;
+    int screenHeight = 480;
+    float screenScale = 2.0f;
+};
+
+enum class ShellCommandLineResult
+{
+    kRun,
+    kHelp,  // --help: print the usage, exit 0
+    kError, // the error text is set: print it with the usage, exit 2
+};
+
+ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, const std::string& bundlePath,
+                                             ShellOptions& options, std::string& error);
+const char* GetShellUsage();
+
+inline constexpr char kShellSettingsFileName[] = "ShellSettings.txt";
+// Applies the settings text; each rejected line is reported through the log. False when any was.
+bool ApplyShellSettings(const std::string& text, ShellOptions& options);
+// Reads the settings file of the data folder; a missing file leaves the defaults.
+bool LoadShellSettings(ShellOptions& options);

@@ -1,0 +1,110 @@
+#pragma once
+// The flat C boundary between the application shell (Classes/, Platform/Shell) and the engine.
+// The shell never touches engine objects: it drives the engine through the functions of the
+// first part, and the engine reaches the shell's drawing surface through the second part and
+// through the graphics device's platform hooks (GetGfxDevicePlatform: describeContext is
+// MakeMainDisplayContext, presentDisplayFrame is PresentMainDisplayIfActive; the shell fills
+// them when its display manager is created). Everything runs on the main thread.
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// ---- Implemented by the engine, called by the shell ------------------------------------------
+
+// Life cycle, in the order the shell calls it: PlatformProcessCommandLine and
+// PlatformRegisterManagedModules from main; on the deferred engine start PlatformInitEngine,
+// PlatformUpdateDisplayList, SetMainScreenScale, PlatformLoadFirstLevel, one loop step and
+// GetDisplayLinkFrameRate; then on every display-link tick PlatformInputStep followed by
+// PlatformPlayerLoopStep.
+
+// The engine's static start-up, then its command line: the program name and the engine's own
+// flags ("-batchmode" ...), without the shell's options. 1 on success; main returns -1 otherwise.
+int PlatformProcessCommandLine(int argc, char** argv);
+// The engine's share of managed-module registration, run once by main before the application
+// loop. The runtime here compiles just in time and loads the assemblies of the data folder's
+// "Managed" directory at start-up, and plugins bind to symbols the player exports, so nothing
+// is registered by name: the scripting layer sets its switches here.
+void PlatformRegisterManagedModules(void);
+// Start-up: the managed folder is JoinPath(dataPath, "Managed"); the engine initialises from
+// dataPath ("mainData" ...); the graphics device is made with InitializeGfxDevice (which asks
+// the shell through describeContext); then StartMainDisplayGraphics. dataPath is given apart
+// from the bundle because --data may put it anywhere. On failure prints the failed stage's
+// message and ends the process with status 1.
+void PlatformInitEngine(const char* bundlePath, const char* dataPath);
+// Hands the displays (ShellDisplayCount / ShellDisplayAt) to the scripts.
+void PlatformUpdateDisplayList(void);
+void SetMainScreenScale(float scale);
+void PlatformLoadFirstLevel(void);
+// The engine's target frame rate with 0 or less as 30 and more than 60 as 60.
+int GetDisplayLinkFrameRate(void);
+// Nothing while the player is paused.
+void PlatformInputStep(void);
+// One player-loop pass, nothing while paused. When scripts asked to quit, cleans up and ends
+// the process with status 0.
+void PlatformPlayerLoopStep(void);
+void PlatformSetPaused(bool paused);
+// Engine shutdown on termination; the process is ended by the shell afterwards.
+void PlatformTerminate(void);
+// Finishes the queued rendering (before the shell remakes its surface).
+void PlatformFinishRendering(void);
+
+// Player settings and the screen manager, as the shell sizes its drawing surface by them.
+// apiLevel 2: the settings allow OpenGL ES 2.0; 1: they allow 1.x.
+bool IsGlesApiAllowed(int apiLevel);
+bool PlatformIsGLExtensionSupported(const char* extension);
+bool GetUse32BitDisplayBuffer(void);
+bool GetUse24BitDepthBuffer(void);
+int GetTargetResolution(void);
+int PlatformGetDeviceGeneration(void);
+// The screen manager's width and height; 0 x 0 before it exists.
+void GetCurrentScreenSize(int* width, int* height);
+void PlatformRequestResolution(unsigned width, unsigned height);
+
+// The engine's render-surface records of the shell's colour and depth buffers. texture or
+// renderbuffer is the GL object drawn into; both 0 stands for the drawable itself
+// (framebuffer 0). previous is the record to update, or null. The destroy functions may run
+// after PlatformTerminate: they must not need the graphics device.
+void* PlatformCreateRenderColorSurface(int apiLevel, void* previous, unsigned texture, unsigned renderbuffer,
+                                       int width, int height, bool use32bitColor);
+void* PlatformCreateRenderDepthSurface(int apiLevel, void* previous, unsigned texture, unsigned renderbuffer,
+                                       int width, int height, bool use24bitDepth);
+void PlatformDestroyRenderColorSurface(int apiLevel, void* surface);
+void PlatformDestroyRenderDepthSurface(int apiLevel, void* surface);
+// Draws the lower-resolution target texture over the whole bound framebuffer (of
+// surfaceWidth x surfaceHeight pixels).
+void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidth, int surfaceHeight);
+// A script's screenshot request, taken from the bound framebuffer at present time.
+bool PlatformIsScreenshotPending(void);
+void PlatformCaptureScreenshot(void);
+
+// ---- Implemented by the shell, called by the engine ------------------------------------------
+
+// Makes the main display's OpenGL ES context (2.0, else 1.1, as IsGlesApiAllowed permits),
+// current, without a surface yet; gives the rendering size and the API level. False when no
+// context could be made.
+bool MakeMainDisplayContext(int* width, int* height, int* apiLevel);
+// After the device exists: probes the extensions, makes the drawing surface at the screen
+// manager's size, binds it and sets the viewport.
+void StartMainDisplayGraphics(int width, int height);
+// Presents the main display unless the application is paused or the shell is remaking its
+// surface.
+void PresentMainDisplayIfActive(void);
+bool MainContextIsGLES2(void);
+// Displays, by the handles ShellDisplayAt gives.
+int ShellDisplayCount(void);
+void* ShellDisplayAt(int index);
+bool DisplayIsAvailable(void* display);
+void QueryDisplaySystemSize(void* display, int* width, int* height);
+// Either pointer may be null.
+void QueryDisplayEngineBuffers(void* display, void** colorBuffer, void** depthBuffer);
+void RequestDisplayRenderSize(void* display, int width, int height);
+// Scripts changed the target frame rate: the display link fires every 60 / rate refreshes,
+// every refresh for 0 or less.
+void ShellSetTargetFrameRate(int targetFrameRate);
+// An unhandled managed exception on the main thread: ends the process abnormally at once.
+[[noreturn]] void AbortOnUnhandledException(void);
+
+#ifdef __cplusplus
+}
+#endif

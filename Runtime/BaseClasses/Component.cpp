@@ -1,0 +1,55 @@
+#include "Runtime/BaseClasses/Component.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+IMPLEMENT_CLASS(Component, false)
+IMPLEMENT_OBJECT_SERIALIZE(Component)
+
+GameObject* Component::GetGameObjectPtr() const
+{
+    return m_GameObject.Get();
+}
+
+bool Component::IsActive() const
+{
+    GameObject* gameObject = m_GameObject.Get();
+    return gameObject != nullptr && gameObject->IsActive();
+}
+
+const char* Component::GetName() const
+{
+    if (GameObject* gameObject = m_GameObject.Get())
+        return gameObject->GetName();
+    return GetClassName();
+}
+
+void Component::SetName(const char* name)
+{
+    if (GameObject* gameObject = m_GameObject.Get())
+        gameObject->SetName(name);
+}
+
+void Component::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    m_GameObject.Get();
+}
+
+void Component::CheckConsistency()
+{
+    Super::CheckConsistency();
+    GameObject* gameObject = m_GameObject.Get();
+    if (gameObject == nullptr || gameObject->GetComponentIndex(this) != -1)
+        return;
+    ErrorStringObject(FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()),
+                      gameObject->GetInstanceID());
+    gameObject->AddComponentInternal(this);
+}
+
+void Component::SendMessageToGameObject(const MessageIdentifier& message, MessageData& data)
+{
+    if (GameObject* gameObject = m_GameObject.Get())
+        gameObject->SendMessageToComponents(message, data);
+}

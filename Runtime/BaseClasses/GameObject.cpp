@@ -1,0 +1,474 @@
+#include "Runtime/BaseClasses/GameObject.h"
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+IMPLEMENT_CLASS(GameObject, false)
+IMPLEMENT_OBJECT_SERIALIZE(GameObject)
+
+namespace
+{
+GameObjectList* gTaggedActiveGameObjects = nullptr;
+GameObjectList* gUntaggedActiveGameObjects = nullptr;
+// Stands in for the lists outside the class's initialize and cleanup callbacks.
+GameObjectList gNoActiveGameObjects;
+
+template <class Match>
+Component* FindComponent(const GameObject::Container& components, Match match)
+{
+    for (const GameObject::ComponentPair& pair : components)
+    {
+        if (match(pair.classID))
+            return pair.component;
+    }
+    return nullptr;
+}
+}
+
+GameObject::GameObject(MemLabelId label, ObjectCreationMode mode)
+    : EditorExtension(label, mode)
+    , m_Component(kMemBaseObject)
+    , m_ActiveGONode(this)
+{
+}
+
+GameObject::~GameObject()
+{
+    m_ActiveGONode.RemoveFromList();
+}
+
+void GameObject::InitializeClass()
+{
+    if (gTaggedActiveGameObjects == nullptr)
+        gTaggedActiveGameObjects = NewObjectWithLabel<GameObjectList>(kMemBaseObject);
+    if (gUntaggedActiveGameObjects == nullptr)
+        gUntaggedActiveGameObjects = NewObjectWithLabel<GameObjectList>(kMemBaseObject);
+}
+
+void GameObject::CleanupClass()
+{
+    DeleteObjectWithLabel(gTaggedActiveGameObjects, kMemBaseObject);
+    DeleteObjectWithLabel(gUntaggedActiveGameObjects, kMemBaseObject);
+    MessageHandlerBuild::Destroy();
+}
+
+void GameObject::InitializeMessageIdentifiers()
+{
+    MessageHandlerBuild::CreateAndNumberMessages();
+}
+
+void GameObject::InitializeMessageHandler()
+{
+    MessageHandlerBuild::InheritAndBuild();
+}
+
+GameObjectList& GetTaggedActiveGameObjects()
+{
+    return gTaggedActiveGameObjects != nullptr ? *gTaggedActiveGameObjects : gNoActiveGameObjects;
+}
+
+GameObjectList& GetUntaggedActiveGameObjects()
+{
+    return gUntaggedActiveGameObjects != nullptr ? *gUntaggedActiveGameObjects : gNoActiveGameObjects;
+}
+
+GameObject* FindGameObjectWithTag(unsigned tag)
+{
+    GameObjectList& tagged = GetTaggedActiveGameObjects();
+    for (GameObjectList::Node* node = tagged.first(); node != tagged.end(); node = node->GetNext())
+    {
+        if (node->GetData()->GetTag() == tag)
+            return node->GetData();
+    }
+    return nullptr;
+}
+
+void FindGameObjectsWithTag(unsigned tag, std::vector<GameObject*>& gameObjects)
+{
+    GameObjectList& tagged = GetTaggedActiveGameObjects();
+    for (GameObjectList::Node* node = tagged.first(); node != tagged.end(); node = node->GetNext())
+    {
+        if (node->GetData()->GetTag() == tag)
+            gameObjects.push_back(node->GetData());
+    }
+}
+
+// --- components ---
+
+Component* GameObject::QueryComponentExactClassID(int classID) const
+{
+    return FindComponent(m_Component, [classID](int stored) { return stored == classID; });
+}
+
+Component* GameObject::QueryComponentByClassID(int classID) const
+{
+    return FindComponent(m_Component, [classID](int stored) { return Object::IsDerivedFromClassID(stored, classID); });
+}
+
+int GameObject::CountDerivedComponents(int classID) const
+{
+    int count = 0;
+    for (const ComponentPair& pair : m_Component)
+        count += Object::IsDerivedFromClassID(pair.classID, classID) ? 1 : 0;
+    return count;
+}
+
+int GameObject::GetComponentIndex(const Component* component) const
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (m_Component[i].component.Get() == component)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Transform* GameObject::GetTransformPtr() const
+{
+    return static_cast<Transform*>(QueryComponentExactClassID(Transform::kClassID));
+}
+
+std::vector<ComponentReference> GameObject::GetComponentReferences() const
+{
+    std::vector<ComponentReference> references;
+    references.reserve(m_Component.size());
+    for (const ComponentPair& pair : m_Component)
+        references.push_back(ComponentReference{pair.classID, PPtr<Component>::FromInstanceID(pair.component.GetInstanceID())});
+    return references;
+}
+
+void GameObject::AddComponentInternal(Component* component)
+{
+    AppendComponentNoAwake(component);
+    component->SetHideFlags(GetHideFlags());
+    component->AwakeFromLoad(IsActive() ? kActivateAwakeFromLoad : kAwakeFromLoadInactive);
+    MessageData data = MessageData::FromObject(Component::kClassID, component);
+    SendMessageToComponents(kOnDidAddComponent, data);
+    UpdateHandledMessageMask();
+}
+
+void GameObject::AppendComponentNoAwake(Component* component)
+{
+    m_Component.push_back(ComponentPair{component->GetCachedClassID(), component});
+    component->m_GameObject = this;
+}
+
+void GameObject::RemoveComponentAtIndex(int index)
+{
+    Component* component = m_Component[index].component;
+    m_Component.erase(m_Component.begin() + index);
+    if (component != nullptr)
+        component->m_GameObject = nullptr;
+    UpdateHandledMessageMask();
+}
+
+// --- activation ---
+
+bool GameObject::IsActive() const
+{
+    if (m_IsActiveCached != kActiveUnknown)
+        return m_IsActiveCached != 0;
+    bool active = m_IsActive && !IsPersistent();
+    if (active)
+    {
+        Transform* transform = GetTransformPtr();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        GameObject* parentGameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        if (parentGameObject != nullptr)
+            active = parentGameObject->IsActive();
+    }
+    m_IsActiveCached = active ? 1 : 0;
+    return active;
+}
+
+void GameObject::Activate()
+{
+    if (IsActive())
+        return;
+    m_IsActive = true;
+    ActivateAwakeRecursively(kNormalDeactivate);
+}
+
+void GameObject::Deactivate(int deactivateMode)
+{
+    if (!IsActive())
+    {
+        m_IsActive = false;
+        return;
+    }
+    m_IsActive = false;
+    ActivateAwakeRecursively(deactivateMode);
+}
+
+void GameObject::SetActiveRecursivelyFlags(bool state)
+{
+    if (Transform* transform = GetTransformPtr())
+    {
+        for (int i = 0; i < transform->GetChildCount(); ++i)
+        {
+            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                child->SetActiveRecursivelyFlags(state);
+        }
+    }
+    m_IsActive = state;
+}
+
+void GameObject::SetActiveRecursively(bool state)
+{
+    SetActiveRecursivelyFlags(state);
+    ActivateAwakeRecursively(kNormalDeactivate);
+}
+
+void GameObject::TransformParentHasChanged()
+{
+    if (m_IsActiveCached != kActiveUnknown)
+        ActivateAwakeRecursively(kNormalDeactivate);
+}
+
+void GameObject::ActivateAwakeRecursively(int deactivateMode)
+{
+    AwakeFromLoadQueue queue(kMemBaseObjectTemp);
+    ActivateAwakeRecursivelyInternal(deactivateMode, queue);
+    queue.AwakeAllInCreationOrder(kActivateAwakeFromLoad);
+}
+
+void GameObject::ActivateAwakeRecursivelyInternal(int deactivateMode, AwakeFromLoadQueue& queue)
+{
+    if (m_ActivationInProgress)
+    {
+        ErrorStringObject("GameObject is already being activated or deactivated.", GetInstanceID());
+        return;
+    }
+    m_ActivationInProgress = true;
+
+    bool changed = true;
+    bool active;
+    if (m_IsActiveCached == kActiveUnknown)
+        active = IsActive();
+    else
+    {
+        const bool wasActive = m_IsActiveCached != 0;
+        m_IsActiveCached = kActiveUnknown;
+        active = IsActive();
+        changed = wasActive != active;
+    }
+
+    if (Transform* transform = GetTransformPtr())
+    {
+        for (int i = 0; i < transform->GetChildCount(); ++i)
+        {
+            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                child->ActivateAwakeRecursivelyInternal(deactivateMode, queue);
+        }
+    }
+
+    if (changed)
+    {
+        // By index: a component's Deactivate may change the list.
+        for (size_t i = 0; i < m_Component.size(); ++i)
+        {
+            Component* component = m_Component[i].component;
+            if (component == nullptr)
+                continue;
+            if (active)
+            {
+                component->m_GameObject = this;
+                queue.Add(*component);
+            }
+            else
+                component->Deactivate(deactivateMode);
+        }
+        if (active)
+            UpdateActiveGONode();
+        else
+            m_ActiveGONode.RemoveFromList();
+    }
+    m_ActivationInProgress = false;
+}
+
+void GameObject::UpdateActiveGONode()
+{
+    m_ActiveGONode.RemoveFromList();
+    if (!IsActive() || gTaggedActiveGameObjects == nullptr || gUntaggedActiveGameObjects == nullptr)
+        return;
+    if (m_Tag != 0)
+        gTaggedActiveGameObjects->push_back(m_ActiveGONode);
+    else
+        gUntaggedActiveGameObjects->push_back(m_ActiveGONode);
+}
+
+// --- name, layer, tag, flags ---
+
+void GameObject::SetName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return;
+    m_Name.Assign(name, GetMemoryLabel());
+}
+
+void GameObject::SetLayer(unsigned layer)
+{
+    if (layer >= 32)
+    {
+        ErrorString("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        return;
+    }
+    m_Layer = layer;
+    MessageData data;
+    SendMessageToComponents(kOnLayersChanged, data);
+}
+
+void GameObject::SetTag(unsigned tag)
+{
+    m_Tag = static_cast<UInt16>(tag);
+    UpdateActiveGONode();
+    MessageData data;
+    SendMessageToComponents(kOnLayersChanged, data);
+}
+
+void GameObject::SetHideFlags(int flags)
+{
+    Super::SetHideFlags(flags);
+    for (const ComponentPair& pair : m_Component)
+    {
+        if (Component* component = pair.component)
+            component->SetHideFlags(flags);
+    }
+}
+
+// --- messages ---
+
+void GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data)
+{
+    MessageHandler* handler = GetMessageHandlerPtr();
+    if (handler == nullptr || message.messageID < 0)
+        return;
+    // By index: a handler may add or remove components.
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!handler->HasMessageCallback(classID, message))
+            continue;
+        if (Component* component = m_Component[i].component)
+            handler->HandleMessage(component, message.messageID, classID, data);
+    }
+}
+
+bool GameObject::WillHandleMessage(const MessageIdentifier& message)
+{
+    MessageHandler* handler = GetMessageHandlerPtr();
+    if (handler == nullptr || message.messageID < 0)
+        return false;
+    for (const ComponentPair& pair : m_Component)
+    {
+        if (!handler->HasMessageCallback(pair.classID, message))
+            continue;
+        Component* component = pair.component;
+        if (component != nullptr && handler->WillHandleMessage(component, pair.classID, message.messageID))
+            return true;
+    }
+    return false;
+}
+
+void GameObject::UpdateHandledMessageMask()
+{
+    const int oldMask = m_SupportedMessages;
+    m_SupportedMessages = 0;
+    if (m_IsDestroying)
+        return;
+    int newMask = 0;
+    for (const ComponentPair& pair : m_Component)
+    {
+        if (Component* component = pair.component)
+            newMask |= component->GetHandledMessageMask();
+    }
+    m_SupportedMessages = newMask;
+    if (newMask == oldMask)
+        return;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* component = m_Component[i].component)
+            component->HandledMessagesChanged(newMask);
+    }
+}
+
+// --- life cycle ---
+
+void GameObject::WillDestroyGameObject()
+{
+    m_IsDestroying = true;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* component = m_Component[i].component)
+            component->OnGameObjectDestroying();
+    }
+}
+
+void GameObject::ResetToDefaults()
+{
+    m_Layer = GetDefaultLayer();
+    m_Tag = 0;
+}
+
+void GameObject::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    UpdateHandledMessageMask();
+    UpdateActiveGONode();
+}
+
+void GameObject::CheckConsistency()
+{
+    Super::CheckConsistency();
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        if (!Object::InstanceIDExists(m_Component[i].component.GetInstanceID()))
+        {
+            ErrorStringObject(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
+                                           Object::ClassIDToString(m_Component[i].classID).c_str()),
+                              GetInstanceID());
+            m_Component.erase(m_Component.begin() + i);
+        }
+        else
+            ++i;
+    }
+    for (const ComponentPair& pair : m_Component)
+        pair.component.Get();
+
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        Component* component = m_Component[i].component;
+        const std::string className = Object::ClassIDToString(m_Component[i].classID);
+        if (component != nullptr && component->m_GameObject.Get() == this)
+        {
+            ++i;
+            continue;
+        }
+        if (component != nullptr && component->m_GameObject.IsNull())
+        {
+            ErrorStringObject("Component (" + className + ") has a broken GameObject reference. Fixing!", GetInstanceID());
+            component->m_GameObject = this;
+            ++i;
+            continue;
+        }
+        ErrorStringObject("Failed to load component (" + className + ")! Removing it!", GetInstanceID());
+        if (component != nullptr)
+            component->SetHideFlags(13);
+        m_Component.erase(m_Component.begin() + i);
+    }
+
+    if (QueryComponentExactClassID(Transform::kClassID) == nullptr)
+    {
+        ErrorStringObject("Transform component could not be found on game object. Adding one!", GetInstanceID());
+        AddComponentUnchecked(*this, Transform::kClassID, nullptr);
+    }
+    UpdateHandledMessageMask();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/DynamicBitset.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+
+class Object;
+
+using MessageCallback = void (*)(Object* receiver, int messageIndex, MessageData& data);
+// Whether this particular receiver handles the message (script behaviours ask their script).
+using CanHandleMessageCallback = bool (*)(Object* receiver, int messageIndex, MessageData& data);
+
+// The callbacks one class registered, indexed by message index.
+struct ClassMessageCallbacks
+{
+    std::vector<MessageCallback> callbacks;
+    std::vector<int> parameterClasses;           // the declared parameter class, 0 when none
+    MessageCallback classWideCallback = nullptr;  // for messages with kSendToScripts the class has no own callback for
+    CanHandleMessageCallback canHandle = nullptr;
+};
+
+// One bit per (class, message): sending costs one bit test per component, and only handlers run.
+class MessageHandler
+{
+public:
+    // Numbers the registered messages by name (byte order); conflicting definitions are reported
+    // and the first one stays.
+    void InitializeMessageIdentifiers();
+    // Takes over the per-class records and builds the matrix.
+    void Initialize(std::vector<ClassMessageCallbacks>& classes);
+
+    bool HasMessageCallback(int classID, const MessageIdentifier& message) const
+    {
+        return HasMessageCallback(classID, message.messageID);
+    }
+    bool HasMessageCallback(int classID, int messageIndex) const
+    {
+        if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)
+            return false;
+        return m_SupportedMessages.Test(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex);
+    }
+    // The class's own callback for the message, else its class-wide one.
+    void HandleMessage(Object* receiver, int messageIndex, int classID, MessageData& data);
+    // Own callback: true; class-wide callback and kSendToScripts: the receiver's can-handle answer.
+    bool WillHandleMessage(Object* receiver, int classID, int messageIndex);
+
+    int GetMessageCount() const { return m_MessageCount; }
+    // -1 for an unknown name.
+    int MessageNameToIndex(const std::string& name) const;
+    const char* MessageIDToName(int messageIndex) const { return m_Messages[messageIndex].messageName; }
+    int MessageIDToParameter(int messageIndex) const { return m_Messages[messageIndex].parameterClassID; }
+    MessageIdentifier MessageIDToMessageIdentifier(int messageIndex) const { return m_Messages[messageIndex]; }
+
+private:
+    DynamicBitset m_SupportedMessages{kMemNewDelete};  // bit classID + classCount * messageIndex
+    std::vector<ClassMessageCallbacks> m_Forwarder;
+    int m_ClassCount = 0;
+    int m_MessageCount = 0;
+    std::vector<MessageIdentifier> m_Messages;
+    std::map<std::string, int> m_MessageNameToIndex;
+};
+
+// The handler exists from GameObject::InitializeMessageIdentifiers on; null before.
+MessageHandler* GetMessageHandlerPtr();
+MessageHandler& GetMessageHandler();
+
+// Called by class initialize callbacks, after the messages are numbered. An unnumbered message
+// (kNotDispatched, or before numbering) is ignored.
+void RegisterMessageCallback(int classID, const MessageIdentifier& message, MessageCallback callback, int parameterClassID);
+void RegisterAllMessagesCallback(int classID, MessageCallback classWideCallback, CanHandleMessageCallback canHandle);
+
+// Delivers to the one object when its class handles the message.
+void SendMessageToObject(Object& object, const MessageIdentifier& message, MessageData& data);
+
+namespace MessageHandlerBuild
+{
+// The steps run by GameObject::InitializeMessageIdentifiers / InitializeMessageHandler and its
+// class cleanup.
+void CreateAndNumberMessages();
+void InheritAndBuild();
+void Destroy();
+}

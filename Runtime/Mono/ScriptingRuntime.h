@@ -1,0 +1,19 @@
+#pragma once
+// The embedded managed runtime's start and end. The runtime here is Mono with the Boehm collector,
+// compiling just in time; the framework assemblies are the installed runtime's, the game's come
+// from the search paths.
+#include <string>
+#include <vector>
+
+// Starts the runtime with its root domain "Korva Root Domain" and registers the engine's internal
+// calls. searchPaths: where the game's assemblies are looked up (the data folder's "Managed").
+// False when no root domain could be created.
+bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, const std::string& configPath);
+// Shuts the runtime down (engine clean-up); the runtime cannot be started again in the process.
+void CleanupScriptingRuntime();
+bool IsScriptingRuntimeInitialized();
+// The search paths given at start-up.
+const std::vector<std::string>& GetScriptingSearchPaths();
+// Whether an assembly path lies directly in one of the search paths ("\" read as "/"). Prints
+// which it is; the runtime's security asks it per assembly.
+bool IsPlatformAssemblyPath(const char* path);

@@ -1,0 +1,174 @@
+#include "Runtime/Scene/DelayedCallManager.h"
+
+#include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/Scene/TimeManager.h"
+
+IMPLEMENT_CLASS(DelayedCallManager, false)
+
+namespace
+{
+const size_t kDelayedCallPoolBubbleSize = 32768;
+
+// One block per queue node (a tree node: colour and three links, then the pair).
+template <class Value>
+MemoryPool& GetDelayedCallNodePool()
+{
+    static MemoryPool* const pool = [] {
+        MemoryPool* created = NewObjectWithLabel<MemoryPool>(kMemPoolAlloc, false, "mempoolalloc", 4 * sizeof(void*) + sizeof(Value),
+                                                             kDelayedCallPoolBubbleSize, kMemPoolAlloc);
+        RegisterStaticMemoryPool(created);
+        return created;
+    }();
+    return *pool;
+}
+}
+
+DelayedCallManager::DelayedCallManager(MemLabelId label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode)
+    , m_CallQueue(TimeLess(), Container::allocator_type(GetDelayedCallNodePool<Container::value_type>(), kMemPoolAlloc))
+    , m_NextIterator(m_CallQueue.end())
+{
+}
+
+DelayedCallManager::~DelayedCallManager()
+{
+    ClearAll();
+}
+
+DelayedCallManager& GetDelayedCallManager()
+{
+    return *static_cast<DelayedCallManager*>(GetManagerByIndex(kDelayedCallManagerSlot));
+}
+
+void ScheduleDelayedCall(DelayedCallback callback, PPtr<Object> object, float delay, void* userData, float repeatRate,
+                         CleanupUserData cleanup, int mode)
+{
+    DelayedCallManager& manager = GetDelayedCallManager();
+    TimeManager& time = GetTimeManager();
+    DelayedCallManager::DelayedCall call;
+    call.time = static_cast<float>((delay == 0.0f ? -1.0 : static_cast<double>(delay)) + time.GetCurTime());
+    call.frame = (mode & kWaitForNextFrame) ? time.GetFrameCount() + 1 : -1;
+    call.repeatRate = repeatRate;
+    call.repeat = repeatRate != 0.0f;
+    call.userData = userData;
+    call.callback = callback;
+    call.cleanup = cleanup;
+    call.objectInstanceID = object.GetInstanceID();
+    call.mode = mode;
+    call.stamp = manager.m_Stamp;
+    manager.InsertCall(call);
+}
+
+void DelayedCallManager::Update(int mask)
+{
+    const TimeManager& time = GetTimeManager();
+    const float now = static_cast<float>(time.GetCurTime());
+    const int frameCount = time.GetFrameCount();
+    ++m_Stamp;
+
+    m_NextIterator = m_CallQueue.begin();
+    while (m_NextIterator != m_CallQueue.end())
+    {
+        const iterator current = m_NextIterator;
+        // Not yet due (or not a number): nothing later is due either.
+        if (!(current->second.time <= now))
+            break;
+        ++m_NextIterator;
+
+        DelayedCall call = current->second;
+        if ((call.mode & mask) == 0 || call.stamp == m_Stamp || call.frame > frameCount)
+            continue;
+        Object* object = Object::IDToPointer(call.objectInstanceID);
+        if (object == nullptr)
+        {
+            RemoveCall(current);
+            continue;
+        }
+        if (call.repeat)
+        {
+            DelayedCall next = call;
+            next.time += call.repeatRate;
+            if (call.mode & kWaitForNextFrame)
+                next.frame = frameCount + 1;
+            InsertCall(next);
+            RemoveNoCleanup(current);
+            call.callback(object, call.userData);
+        }
+        else
+        {
+            RemoveNoCleanup(current);
+            call.callback(object, call.userData);
+            if (call.cleanup != nullptr && call.userData != nullptr)
+                call.cleanup(call.userData);
+        }
+    }
+}
+
+void DelayedCallManager::RemoveNoCleanup(iterator it)
+{
+    if (m_NextIterator == it)
+        ++m_NextIterator;
+    m_CallQueue.erase(it);
+}
+
+void DelayedCallManager::RemoveCall(iterator it)
+{
+    const DelayedCall call = it->second;
+    RemoveNoCleanup(it);
+    if (call.cleanup != nullptr && call.userData != nullptr)
+        call.cleanup(call.userData);
+}
+
+template <class Match>
+void DelayedCallManager::RemoveMatchingCalls(Match match)
+{
+    // Cleanups run after the walk: one may cancel or schedule calls itself.
+    DynamicArray<DelayedCall> removed(kMemBaseObjectTemp);
+    for (iterator it = m_CallQueue.begin(); it != m_CallQueue.end();)
+    {
+        const iterator current = it++;
+        if (!match(current->second))
+            continue;
+        removed.push_back(current->second);
+        RemoveNoCleanup(current);
+    }
+    for (const DelayedCall& call : removed)
+    {
+        if (call.cleanup != nullptr && call.userData != nullptr)
+            call.cleanup(call.userData);
+    }
+}
+
+void DelayedCallManager::CancelCalls(PPtr<Object> object, DelayedCallback callback, ShouldCancelCall predicate, void* argument)
+{
+    const int instanceID = object.GetInstanceID();
+    RemoveMatchingCalls([&](const DelayedCall& call) {
+        return call.objectInstanceID == instanceID && call.callback == callback &&
+               (predicate == nullptr || predicate(call.userData, argument) == 1);
+    });
+}
+
+void DelayedCallManager::CancelCallsWithEitherCallback(PPtr<Object> object, DelayedCallback callbackA, DelayedCallback callbackB)
+{
+    const int instanceID = object.GetInstanceID();
+    RemoveMatchingCalls([&](const DelayedCall& call) {
+        return call.objectInstanceID == instanceID && (call.callback == callbackA || call.callback == callbackB);
+    });
+}
+
+bool DelayedCallManager::HasDelayedCall(PPtr<Object> object, DelayedCallback callback, ShouldCancelCall predicate, void* argument) const
+{
+    const int instanceID = object.GetInstanceID();
+    for (const auto& [time, call] : m_CallQueue)
+    {
+        if (call.objectInstanceID == instanceID && call.callback == callback &&
+            (predicate == nullptr || predicate(call.userData, argument) != 0))
+            return true;
+    }
+    return false;
+}
+
+void DelayedCallManager::ClearAll()
+{
+    RemoveMatchingCalls([](const DelayedCall&) { return true; });
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <map>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/MemoryPoolAllocator.h"
+#include "Runtime/Serialize/PPtr.h"
+
+using DelayedCallback = void (*)(Object* object, void* userData);
+using CleanupUserData = void (*)(void* userData);
+// Decides for one queued call (its user data) against the caller's argument.
+using ShouldCancelCall = int (*)(void* userData, void* argument);
+
+// The kinds of calls, as bits of a call's mode and of the mask of an Update pass.
+enum DelayedCallMode
+{
+    kRunFixedFrameRate = 1,       // inside each fixed step, after the physics step
+    kRunDynamicFrameRate = 2,     // after the update behaviours and again after the late ones
+    kRunStartupFrame = 4,         // once per frame, before the fixed steps
+    kWaitForNextFrame = 8,        // not before the next frame
+    kAfterLoadingCompleted = 16,  // at the end of loading a level
+    kEndOfFrame = 32              // after rendering a frame that is rendered
+};
+
+// The engine's single timer (manager slot 9): callbacks for objects after a delay, once or
+// repeatedly, run only at the points of the frame their mode names. Calls due at the same time
+// run in scheduling order; a call scheduled during a pass never runs in that pass.
+class DelayedCallManager : public GlobalGameManager
+{
+    REGISTER_DERIVED_CLASS(DelayedCallManager, GlobalGameManager, 98)
+
+public:
+    DelayedCallManager(MemLabelId label, ObjectCreationMode mode);
+    // Cleans up every pending call.
+    ~DelayedCallManager() override;
+
+    // Runs the due calls whose mode shares a bit with the mask.
+    virtual void Update(int mask);
+
+    // Removes the object's calls with that callback that the predicate (when given) answers with
+    // exactly 1; each removal cleans up its user data.
+    void CancelCalls(PPtr<Object> object, DelayedCallback callback, ShouldCancelCall predicate = nullptr, void* argument = nullptr);
+    void CancelCallsWithEitherCallback(PPtr<Object> object, DelayedCallback callbackA, DelayedCallback callbackB);
+    // Whether the object has a call with that callback that the predicate (when given) accepts.
+    bool HasDelayedCall(PPtr<Object> object, DelayedCallback callback, ShouldCancelCall predicate = nullptr, void* argument = nullptr) const;
+    // Cleans up every call (running none) and empties the queue.
+    void ClearAll();
+
+private:
+    friend void ScheduleDelayedCall(DelayedCallback, PPtr<Object>, float, void*, float, CleanupUserData, int);
+
+    struct DelayedCall
+    {
+        float time;
+        int frame;             // -1, or the first frame count in which the call may run
+        float repeatRate;
+        bool repeat;
+        void* userData;
+        DelayedCallback callback;
+        CleanupUserData cleanup;
+        int objectInstanceID;
+        int mode;
+        int stamp;             // the pass stamp when the call was scheduled
+    };
+
+    // Orders not-a-number times after every other time, so that they never come due.
+    struct TimeLess
+    {
+        bool operator()(float a, float b) const { return a < b || (b != b && a == a); }
+    };
+    using Container = std::multimap<float, DelayedCall, TimeLess, MemoryPoolAllocator<std::pair<const float, DelayedCall>>>;
+    using iterator = Container::iterator;
+
+    // After every call whose time is not later.
+    void InsertCall(const DelayedCall& call) { m_CallQueue.emplace(call.time, call); }
+    // Keeps the next iterator valid; cleans up the user data.
+    void RemoveCall(iterator it);
+    void RemoveNoCleanup(iterator it);
+    // Unlinks every call that match accepts, then cleans up their user data.
+    template <class Match>
+    void RemoveMatchingCalls(Match match);
+
+    Container m_CallQueue;
+    iterator m_NextIterator;
+    int m_Stamp = 0;
+};
+
+// The manager in slot 9.
+DelayedCallManager& GetDelayedCallManager();
+
+// Queues callback(object, userData) after delay seconds (0 or less: due at once) on the time
+// manager's clock. A repeat rate other than 0 makes the call repeat with that period. A call
+// for no object, or for one that is gone, is dropped at its first due pass with its cleanup.
+void ScheduleDelayedCall(DelayedCallback callback, PPtr<Object> object, float delay, void* userData = nullptr,
+                         float repeatRate = 0.0f, CleanupUserData cleanup = nullptr, int mode = kRunDynamicFrameRate | kRunFixedFrameRate);

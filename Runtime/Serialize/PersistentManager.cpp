@@ -1,0 +1,535 @@
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+const size_t kCacheBlockSize = 7168;
+const size_t kPoolBubbleSize = 16384;
+const int kReservedPersistentInstanceIDs = 10000;
+const char* const kResourceImageSuffixes[kResourceImageKindCount] = {"resG", "res", "resS"};
+
+PersistentManager* gPersistentManager = nullptr;
+
+bool IsBuiltinResourcesName(const std::string& pathName)
+{
+    return CompareIgnoreCase(pathName, "library/korva default resources") == 0 ||
+           CompareIgnoreCase(pathName, "library/korva_web_old") == 0;
+}
+
+// Names taken from a file's external references are opened relative to the data folder; they
+// may not leave it.
+bool StaysInsideDataFolder(const std::string& pathName)
+{
+    if (!pathName.empty() && pathName[0] == '/')
+        return false;
+    for (const std::string& component : SplitString(pathName.c_str(), pathName.size(), '/'))
+    {
+        if (component == "..")
+            return false;
+    }
+    return true;
+}
+
+bool RemapNameLess(const std::pair<std::string, std::string>& entry, const std::string& name)
+{
+    return CompareIgnoreCase(entry.first, name) < 0;
+}
+}
+
+void LoadProgress::ItemProcessed()
+{
+    doneCount = std::min(doneCount + 1.0f, totalCount);
+    if (progress != nullptr)
+        *progress = totalCount != 0.0f ? doneCount * scale / totalCount : 1.0f;
+}
+
+// --- per-file tables ---
+
+bool PersistentManager::FileIndexTable::Find(int key, int& value) const
+{
+    auto found = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), key,
+                                  [](const std::pair<int, int>& pair, int k) { return pair.first < k; });
+    if (found == m_Pairs.end() || found->first != key)
+        return false;
+    value = found->second;
+    return true;
+}
+
+void PersistentManager::FileIndexTable::Set(int key, int value)
+{
+    auto found = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), key,
+                                  [](const std::pair<int, int>& pair, int k) { return pair.first < k; });
+    if (found != m_Pairs.end() && found->first == key)
+        found->second = value;
+    else
+        m_Pairs.insert(found, {key, value});
+}
+
+// --- life ---
+
+PersistentManager::PersistentManager(int cachedBlocksPerFile)
+    : m_Remapper(NewObjectWithLabel<Remapper>(kMemSerialization))
+    , m_CacheCount(cachedBlocksPerFile)
+    , m_RecordPool(false, "Remapper pool", sizeof(ThreadLoadedObject), kPoolBubbleSize, kMemPoolAlloc)
+    , m_RecordMapPool(false, "RemapperMap pool", kTreeMapNodePoolBlockSize, kPoolBubbleSize, kMemPoolAlloc)
+    , m_ThreadLoadedMap(std::less<int>(), {m_RecordMapPool, kMemSerialization})
+{
+    gPersistentManager = this;
+    SetObjectPersistence(this);
+    RegisterDefaultTypeNameConversions();
+}
+
+PersistentManager::~PersistentManager()
+{
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        for (StreamNameSpace& entry : m_Streams)
+            DeleteObjectWithLabel(entry.stream, kMemSerialization);
+        DeleteObjectWithLabel(m_Remapper, kMemSerialization);
+        ClearTransferNameConversions();
+        for (auto& [path, image] : m_LoadedResourceImages)
+            DeleteObjectWithLabel(image, kMemResource);
+    }
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        while (m_FirstRecord != nullptr)
+            RemoveRecord(m_FirstRecord);
+    }
+    if (gPersistentManager == this)
+        gPersistentManager = nullptr;
+    if (GetObjectPersistence() == this)
+        SetObjectPersistence(nullptr);
+}
+
+PersistentManager& GetPersistentManager()
+{
+    return *gPersistentManager;
+}
+
+void CreatePersistentManager()
+{
+    NewObjectWithLabel<PathNamePersistentManager>(kMemManager, 2);
+}
+
+void DestroyPersistentManager()
+{
+    PersistentManager* manager = gPersistentManager;
+    DeleteObjectWithLabel(manager, kMemManager);
+}
+
+void PersistentManager::AppendStreamEntry()
+{
+    m_Streams.emplace_back();
+    m_GlobalToLocalNameSpace.emplace_back();
+    m_LocalToGlobalNameSpace.emplace_back();
+}
+
+// --- files ---
+
+SerializedFile* PersistentManager::CreateSerializedFile()
+{
+    return NewObjectWithLabel<SerializedFile>(kMemSerialization);
+}
+
+void PersistentManager::DestroyStream(int index)
+{
+    DeleteObjectWithLabel(m_Streams[index].stream, kMemSerialization);
+    m_GlobalToLocalNameSpace[index].Clear();
+    m_LocalToGlobalNameSpace[index].Clear();
+}
+
+ResourceImage* PersistentManager::GetResourceImage(const std::string& path, bool streamed)
+{
+    ResourceImage*& image = m_LoadedResourceImages[path];
+    if (image == nullptr)
+        image = NewObjectWithLabel<ResourceImage>(kMemResource, path, streamed);
+    return image;
+}
+
+SerializedFile* PersistentManager::GetSerializedFile(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Streams.size())
+        return nullptr;
+    if (m_Streams[index].stream != nullptr)
+        return m_Streams[index].stream;
+    const std::string name = PathIDToPathName(index);
+    if (name.empty())
+        return nullptr;
+    const std::string path = RemapToAbsolutePath(name);
+    if (!FileExists(path))
+        return nullptr;
+    const bool builtin = IsBuiltinResourcesName(name);
+
+    SerializedFile* file = CreateSerializedFile();
+    if (file == nullptr)
+        return nullptr;
+    ResourceImage* images[kResourceImageKindCount] = {};
+    for (int kind = 0; kind < kResourceImageKindCount; ++kind)
+    {
+        const std::string imagePath = AppendPathExtension(path, kResourceImageSuffixes[kind]);
+        if (FileExists(imagePath))
+            images[kind] = GetResourceImage(imagePath, kind == kStreamingResourceImage);
+    }
+    if (!file->InitializeRead(path, images, kCacheBlockSize, m_CacheCount, builtin ? kIsBuiltinResourcesFile : 0, 0))
+    {
+        DeleteObjectWithLabel(file, kMemSerialization);
+        return nullptr;
+    }
+    m_Streams[index].stream = file;
+    PostLoadStream(index);
+    return file;
+}
+
+void PersistentManager::PostLoadStream(int index)
+{
+    SerializedFile& file = *m_Streams[index].stream;
+    m_Streams[index].highestID = std::max(m_Streams[index].highestID, file.GetHighestID());
+    const dynamic_block_vector<FileIdentifier>& externals = file.GetExternalRefs();
+    for (size_t i = 0; i < externals.size(); ++i)
+    {
+        const std::string& pathName = externals[i].pathName;
+        if (!StaysInsideDataFolder(pathName))
+        {
+            ErrorString(FormatString("The file '%s' refers to '%s', which is outside the data folder: its references there are ignored.",
+                                     PathIDToPathName(index).c_str(), pathName.c_str()));
+            continue;
+        }
+        const int global = InsertPathName(pathName.c_str(), true);
+        const int local = static_cast<int>(i) + 1;
+        m_GlobalToLocalNameSpace[index].Set(global, local);
+        m_LocalToGlobalNameSpace[index].Set(local, global);
+    }
+    m_GlobalToLocalNameSpace[index].Set(index, 0);
+    m_LocalToGlobalNameSpace[index].Set(0, index);
+}
+
+SerializedFile* PersistentManager::GetSerializedFileOfInstanceID(int instanceID, SerializedObjectIdentifier& identifier)
+{
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return nullptr;
+    return GetSerializedFile(identifier.serializedFileIndex);
+}
+
+SerializedFile* PersistentManager::GetSerializedFileFromPath(const std::string& path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return GetSerializedFile(InsertPathName(path.c_str(), true));
+}
+
+bool PersistentManager::IsStreamLoaded(const std::string& path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathName(path.c_str(), false);
+    return index != -1 && m_Streams[index].stream != nullptr;
+}
+
+void PersistentManager::SetPathRemap(const std::string& name, const std::string& targetPath)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    auto found = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), name, RemapNameLess);
+    const bool exists = found != m_PathRemap.end() && CompareIgnoreCase(found->first, name) == 0;
+    if (targetPath.empty())
+    {
+        if (exists)
+            m_PathRemap.erase(found);
+    }
+    else if (!exists)
+        m_PathRemap.insert(found, {name, targetPath});
+}
+
+std::string PersistentManager::RemapToAbsolutePath(const std::string& name)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    auto found = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), name, RemapNameLess);
+    if (found != m_PathRemap.end() && CompareIgnoreCase(found->first, name) == 0)
+        return found->second;
+    return PathToAbsolutePath(name);
+}
+
+void PersistentManager::AddExplicitlyLoadedName(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_NamesMutex);
+    m_ExplicitlyLoadedNames.insert(pathName);
+}
+
+bool PersistentManager::FinishExplicitLoad(int index, const std::string& pathName, SerializedFile* file, bool opened)
+{
+    if (!opened)
+    {
+        DeleteObjectWithLabel(file, kMemSerialization);
+        return false;
+    }
+    m_Streams[index].stream = file;
+    file->SetExplicitlyLoaded(true);
+    PostLoadStream(index);
+    AddExplicitlyLoadedName(pathName);
+    return true;
+}
+
+bool PersistentManager::LoadExternalStream(const std::string& pathName, const std::string& filePath)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathName(pathName.c_str(), true);
+    if (m_Streams[index].stream != nullptr)
+        ErrorString("Tryng to load a stream which is already loaded.");
+    if (!FileExists(filePath))
+        return false;
+    // The file already open under the name is replaced, not leaked.
+    DestroyStream(index);
+    SerializedFile* file = CreateSerializedFile();
+    if (file == nullptr)
+        return false;
+    const bool opened = file->InitializeRead(filePath, nullptr, kCacheBlockSize, m_CacheCount, kSerializedFileReadOptionBase, 0);
+    return FinishExplicitLoad(index, pathName, file, opened);
+}
+
+bool PersistentManager::LoadMemoryStream(const std::string& pathName, UInt8** blocks, UInt32 startOffset, size_t totalLength)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathName(pathName.c_str(), true);
+    DestroyStream(index);
+    SerializedFile* file = CreateSerializedFile();
+    if (file == nullptr)
+        return false;
+    const int options = IsBuiltinResourcesName(pathName) ? kIsBuiltinResourcesFile | kSerializedFileReadOptionBase : kSerializedFileReadOptionBase;
+    const bool opened = file->InitializeReadFromMemory(blocks, totalLength, startOffset, options);
+    return FinishExplicitLoad(index, pathName, file, opened);
+}
+
+bool PersistentManager::LoadFileStreamAt(const std::string& pathName, const std::string& filePath, int options, UInt32 startOffset)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathName(pathName.c_str(), true);
+    if (m_Streams[index].stream != nullptr || !FileExists(filePath))
+        return false;
+    SerializedFile* file = CreateSerializedFile();
+    if (file == nullptr)
+        return false;
+    const bool opened = file->InitializeRead(filePath, nullptr, kCacheBlockSize, m_CacheCount, options, startOffset);
+    return FinishExplicitLoad(index, pathName, file, opened);
+}
+
+bool PersistentManager::IsExplicitlyLoadedStream(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_NamesMutex);
+    return m_ExplicitlyLoadedNames.count(pathName) != 0;
+}
+
+void PersistentManager::UnloadStream(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathName(pathName.c_str(), false);
+    if (index == -1 || m_Streams[index].stream == nullptr)
+        return;
+    DestroyStream(index);
+    Mutex::AutoLock namesLock(m_NamesMutex);
+    m_ExplicitlyLoadedNames.erase(pathName);
+}
+
+void PersistentManager::UnloadNonDirtyStreams()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int unloaded = 0;
+    int kept = 0;
+    for (size_t index = 0; index < m_Streams.size(); ++index)
+    {
+        const SerializedFile* file = m_Streams[index].stream;
+        if (file == nullptr)
+            continue;
+        if (file->IsMemoryStream() || file->IsExplicitlyLoaded())
+        {
+            ++kept;
+            continue;
+        }
+        DestroyStream(static_cast<int>(index));
+        ++unloaded;
+    }
+    ConsolePrintf("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n", unloaded, kept, 0);
+}
+
+// --- identifiers ---
+
+int PersistentManager::GetInstanceIDFromPathAndFileID(const std::string& path, SInt32 localIdentifier)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    identifier.serializedFileIndex = InsertPathName(path.c_str(), true);
+    identifier.localIdentifierInFile = localIdentifier;
+    return m_Remapper->SerializedObjectIdentifierToInstanceID(identifier);
+}
+
+int PersistentManager::GetClassIDFromPathAndFileID(const std::string& path, SInt32 localIdentifier)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedFile* file = GetSerializedFile(InsertPathName(path.c_str(), true));
+    if (file == nullptr || !file->IsAvailable(localIdentifier))
+        return -1;
+    return file->GetClassID(localIdentifier);
+}
+
+bool PersistentManager::ForgetFileIdentifiers(const std::string& path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathName(path.c_str(), false);
+    if (index == -1)
+        return false;
+    std::vector<int> instanceIDs;
+    m_Remapper->RemoveCompleteSerializedFileIndex(index, instanceIDs);
+    return true;
+}
+
+void PersistentManager::CollectLoadedObjectsOfPath(const std::string& path, std::set<int>& instanceIDs)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathName(path.c_str(), false);
+    if (index != -1)
+        m_Remapper->CollectLoadedInstanceIDs(index, instanceIDs);
+}
+
+void PersistentManager::MakeObjectUnpersistent(int instanceID, int mode)
+{
+    Object* object = Object::IDToPointer(instanceID);
+    if (object != nullptr && !object->IsPersistent())
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    {
+        if (mode == 1)
+        {
+            if (SerializedFile* file = GetSerializedFile(identifier.serializedFileIndex))
+                file->MarkObjectDestroyed(identifier.localIdentifierInFile);
+        }
+        m_Remapper->RemoveInstanceID(instanceID);
+    }
+    if (object != nullptr)
+        object->SetIsPersistent(false);
+}
+
+bool PersistentManager::IsObjectAvailable(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (IsThreadLoadedOrLoading(instanceID))
+        return true;
+    SerializedObjectIdentifier identifier;
+    SerializedFile* file = GetSerializedFileOfInstanceID(instanceID, identifier);
+    if (file == nullptr || !file->IsAvailable(identifier.localIdentifierInFile))
+        return false;
+    const ClassInfo* info = Object::ClassIDToClassInfo(file->GetClassID(identifier.localIdentifierInFile));
+    return info != nullptr && !info->isAbstract;
+}
+
+void PersistentManager::LocalIdentifierToInstanceID(const LocalObjectIdentifier& localIdentifier, int& instanceID)
+{
+    instanceID = 0;
+    if (localIdentifier.localIdentifierInFile == 0)
+        return;
+    if (m_ActiveNameSpace.empty())
+    {
+        ErrorString("A reference was converted while no serialized file is being read or written.");
+        return;
+    }
+    const int active = m_ActiveNameSpace.back();
+    int global = active;
+    if (localIdentifier.localSerializedFileIndex != 0 &&
+        !m_LocalToGlobalNameSpace[active].Find(localIdentifier.localSerializedFileIndex, global))
+        return;
+    SerializedObjectIdentifier identifier;
+    identifier.serializedFileIndex = global;
+    identifier.localIdentifierInFile = localIdentifier.localIdentifierInFile;
+    instanceID = m_Remapper->SerializedObjectIdentifierToInstanceID(identifier);
+}
+
+void PersistentManager::InstanceIDToLocalIdentifier(int instanceID, LocalObjectIdentifier& localIdentifier)
+{
+    localIdentifier = LocalObjectIdentifier();
+    SerializedObjectIdentifier identifier;
+    if (instanceID == 0 || !m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return;
+    if (m_ActiveNameSpace.empty())
+    {
+        ErrorString("A reference was converted while no serialized file is being read or written.");
+        return;
+    }
+    const int active = m_ActiveNameSpace.back();
+    int local = 0;
+    if (!m_GlobalToLocalNameSpace[active].Find(identifier.serializedFileIndex, local))
+    {
+        SerializedFile* activeFile = m_Streams[active].stream;
+        if (activeFile == nullptr)
+            return;
+        FileIdentifier file;
+        file.pathName = PathIDToPathName(identifier.serializedFileIndex);
+        activeFile->AddExternalReference(file);
+        local = static_cast<int>(activeFile->GetExternalRefs().size());
+        m_GlobalToLocalNameSpace[active].Set(identifier.serializedFileIndex, local);
+        m_LocalToGlobalNameSpace[active].Set(local, identifier.serializedFileIndex);
+    }
+    localIdentifier.localSerializedFileIndex = local;
+    localIdentifier.localIdentifierInFile = identifier.localIdentifierInFile;
+}
+
+void PersistentManager::ReserveInstanceIDRange()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_Remapper->SetHighestInstanceID(std::max(m_Remapper->GetHighestInstanceID(), kReservedPersistentInstanceIDs));
+    Object::ReserveInstanceIDRange();
+}
+
+// --- reading on the main thread ---
+
+Object* PersistentManager::ReadObject(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (Object* integrated = ActivateThreadLoadedObject(instanceID))
+        return integrated;
+    SerializedObjectIdentifier identifier;
+    SerializedFile* file = GetSerializedFileOfInstanceID(instanceID, identifier);
+    if (file == nullptr)
+        return nullptr;
+    Object* object = nullptr;
+    m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
+    file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
+    m_ActiveNameSpace.pop_back();
+    if (object != nullptr)
+        object->AwakeFromLoad(kDidLoadFromDisk);
+    return object;
+}
+
+bool PersistentManager::ReloadFromDisk(Object* object)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int instanceID = object->GetInstanceID();
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    {
+        ErrorString("Trying to reload asset from disk that is not stored on disk");
+        return false;
+    }
+    SerializedFile* file = GetSerializedFile(identifier.serializedFileIndex);
+    if (file == nullptr)
+    {
+        ErrorString("Trying to reload asset but can't find object on disk");
+        return false;
+    }
+    m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
+    file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
+    m_ActiveNameSpace.pop_back();
+    if (Object::IDToPointer(instanceID) == object)
+        object->AwakeFromLoad(kDidLoadFromDisk);
+    return true;
+}
+
+void PersistentManager::AwakeQueueAfterLoad(AwakeFromLoadQueue& queue)
+{
+    queue.AwakeAll(kDidLoadThreaded);
+}

@@ -1,0 +1,337 @@
+// The persistent manager's loading-thread reading and main-thread integration.
+#include <algorithm>
+#include <climits>
+
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/SystemInfo.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+const double kIntegrationPollInterval = 0.1;
+}
+
+// --- records (the integration mutex is held or taken) ---
+
+ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    auto found = m_ThreadLoadedMap.find(instanceID);
+    if (found != m_ThreadLoadedMap.end())
+    {
+        found->second->completed.store(false, std::memory_order_relaxed);
+        return found->second;
+    }
+    void* memory = m_RecordPool.Allocate();
+    if (memory == nullptr)
+        return nullptr;
+    ThreadLoadedObject* record = new (memory) ThreadLoadedObject{m_LastRecord, nullptr, instanceID, nullptr, nullptr, false, {false}};
+    if (m_LastRecord != nullptr)
+        m_LastRecord->next = record;
+    else
+        m_FirstRecord = record;
+    m_LastRecord = record;
+    m_ThreadLoadedMap.emplace(instanceID, record);
+    return record;
+}
+
+void PersistentManager::RemoveRecord(ThreadLoadedObject* record)
+{
+    if (record->previous != nullptr)
+        record->previous->next = record->next;
+    else
+        m_FirstRecord = record->next;
+    if (record->next != nullptr)
+        record->next->previous = record->previous;
+    else
+        m_LastRecord = record->previous;
+    m_ThreadLoadedMap.erase(record->instanceID);
+    record->~ThreadLoadedObject();
+    m_RecordPool.Deallocate(record);
+}
+
+Object* PersistentManager::PeekThreadLoadedObject(int instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    auto found = m_ThreadLoadedMap.find(instanceID);
+    return found != m_ThreadLoadedMap.end() ? found->second->object : nullptr;
+}
+
+bool PersistentManager::IsThreadLoadedOrLoading(int instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return m_ThreadLoadedMap.count(instanceID) != 0 || m_OnDemandThreadLoadedObjects.count(instanceID) != 0;
+}
+
+bool PersistentManager::HasThreadLoadedObjects()
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return m_FirstRecord != nullptr;
+}
+
+bool PersistentManager::IsInOnDemandSet(int instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return m_OnDemandThreadLoadedObjects.count(instanceID) != 0;
+}
+
+void PersistentManager::ClearOnDemandSet()
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_OnDemandThreadLoadedObjects.clear();
+}
+
+void PersistentManager::ExcludeLoadedObjects(int* instanceIDs, int count)
+{
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        for (int i = 0; i < count; ++i)
+        {
+            if (m_ThreadLoadedMap.count(instanceIDs[i]) != 0)
+                instanceIDs[i] = 0;
+        }
+    }
+    LockObjectIDMap();
+    Object::ClearLoadedInstanceIDs(instanceIDs, count);
+    UnlockObjectIDMap();
+}
+
+// --- reading on the loading thread (the main mutex is held) ---
+
+void PersistentManager::ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent)
+{
+    ThreadLoadedObject* record = AddThreadLoadedRecord(instanceID);
+    if (record == nullptr)
+        return;
+    Object* object = nullptr;
+    bool safeLoaded = false;
+    file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, persistent, &record->typeTree, &safeLoaded, object);
+    if (object != nullptr)
+    {
+        record->object = object;
+        record->safeLoaded = safeLoaded;
+        object->AwakeOnLoadingThread();
+    }
+    // Publishes the object to the main thread, which reads it only after seeing this flag.
+    record->completed.store(true, std::memory_order_release);
+}
+
+Object* PersistentManager::LoadObjectThreaded(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (Object* object = PeekThreadLoadedObject(instanceID))
+        return object;
+    SerializedObjectIdentifier identifier;
+    SerializedFile* file = GetSerializedFileOfInstanceID(instanceID, identifier);
+    if (file == nullptr)
+        return nullptr;
+    m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_OnDemandThreadLoadedObjects.insert(instanceID);
+    }
+    ReadObjectThreaded(instanceID, identifier.localIdentifierInFile, *file, !m_Remapper->IsPreallocatedID(instanceID));
+    m_ActiveNameSpace.pop_back();
+    return PeekThreadLoadedObject(instanceID);
+}
+
+void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress)
+{
+    if (count <= 0)
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    std::vector<int> remaining(instanceIDs, instanceIDs + count);
+    ExcludeLoadedObjects(remaining.data(), count);
+    for (int instanceID : remaining)
+    {
+        SerializedObjectIdentifier identifier;
+        SerializedFile* file = instanceID != 0 && !IsInOnDemandSet(instanceID) ? GetSerializedFileOfInstanceID(instanceID, identifier) : nullptr;
+        if (file != nullptr)
+        {
+            m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
+            ReadObjectThreaded(instanceID, identifier.localIdentifierInFile, *file, true);
+            m_ActiveNameSpace.pop_back();
+        }
+        progress.ItemProcessed();
+    }
+    ClearOnDemandSet();
+}
+
+bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const SInt32* localIdentifiers, int* instanceIDs, int count,
+                                                   bool preallocate, LoadProgress& progress)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = InsertPathName(path.c_str(), true);
+    SerializedFile* file = GetSerializedFile(index);
+    if (file == nullptr)
+        return true;
+
+    std::vector<SInt32> allIdentifiers;
+    std::vector<int> allInstanceIDs;
+    if (count == -1)
+    {
+        file->GetAllFileIDs(allIdentifiers);
+        count = static_cast<int>(allIdentifiers.size());
+        progress.totalCount += static_cast<float>(count);
+        allInstanceIDs.resize(count);
+        localIdentifiers = allIdentifiers.data();
+        instanceIDs = allInstanceIDs.data();
+    }
+    if (count < 0)
+        return true;
+
+    if (preallocate)
+    {
+        SInt32 largest = 0;
+        for (int i = 0; i < count; ++i)
+            largest = std::max(largest, localIdentifiers[i]);
+        const SInt64 first = static_cast<SInt64>(m_Remapper->GetHighestInstanceID()) + 2;
+        const SInt64 last = first + 2 * static_cast<SInt64>(largest);
+        // The identifiers come from a file: a range past the largest ID cannot be handed out.
+        if (last > INT_MAX)
+        {
+            ErrorString(FormatString("The objects of '%s' need more instance IDs than remain.", path.c_str()));
+            return true;
+        }
+        m_Remapper->SetHighestInstanceID(static_cast<int>(last));
+        m_Remapper->SetPreallocatedRange(static_cast<int>(first), static_cast<int>(last), index);
+        // Identifiers below 1 name no object and would fall outside the range.
+        for (int i = 0; i < count; ++i)
+            instanceIDs[i] = localIdentifiers[i] > 0 ? static_cast<int>(first + 2 * static_cast<SInt64>(localIdentifiers[i])) : 0;
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            SerializedObjectIdentifier identifier;
+            identifier.serializedFileIndex = index;
+            identifier.localIdentifierInFile = localIdentifiers[i];
+            instanceIDs[i] = m_Remapper->SerializedObjectIdentifierToInstanceID(identifier);
+        }
+        ExcludeLoadedObjects(instanceIDs, count);
+    }
+
+    m_ActiveNameSpace.push_back(index);
+    for (int i = 0; i < count; ++i)
+    {
+        if (instanceIDs[i] != 0 && !IsInOnDemandSet(instanceIDs[i]))
+            ReadObjectThreaded(instanceIDs[i], localIdentifiers[i], *file, !preallocate);
+        progress.ItemProcessed();
+    }
+    m_ActiveNameSpace.pop_back();
+    ClearOnDemandSet();
+    if (preallocate)
+        m_Remapper->ClearPreallocatedRange();
+    return false;
+}
+
+// --- integration ---
+
+void PersistentManager::IntegrateAndUnlock(Object* object)
+{
+    if (object == nullptr)
+    {
+        m_IntegrationMutex.Unlock();
+        return;
+    }
+    Object::InsertInIDMapLocked(object);
+    m_IntegrationMutex.Unlock();
+    object->AwakeFromLoad(kDidLoadThreaded);
+}
+
+Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)
+{
+    m_IntegrationMutex.Lock();
+    auto found = m_ThreadLoadedMap.find(instanceID);
+    if (found == m_ThreadLoadedMap.end())
+    {
+        m_IntegrationMutex.Unlock();
+        return nullptr;
+    }
+    ThreadLoadedObject* record = found->second;
+    if (!record->completed.load(std::memory_order_acquire))
+    {
+        ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
+        m_IntegrationMutex.Unlock();
+        return nullptr;
+    }
+    Object* object = record->object;
+    RemoveRecord(record);
+    IntegrateAndUnlock(object);
+    return object;
+}
+
+void PersistentManager::WaitForIntegration()
+{
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        m_AllowIntegration.store(true, std::memory_order_release);
+    }
+    for (;;)
+    {
+        bool empty = false;
+        {
+            Mutex::AutoLock lock(m_IntegrationMutex);
+            empty = m_FirstRecord == nullptr;
+        }
+        if (empty)
+            break;
+        Thread::Sleep(kIntegrationPollInterval);
+    }
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_AllowIntegration.store(false, std::memory_order_release);
+}
+
+void PersistentManager::IntegrateThreadedObjects(double timeBudget)
+{
+    if (!m_AllowIntegration.load(std::memory_order_acquire) || !m_IntegrationMutex.TryLock())
+        return;
+    if (m_FirstRecord != nullptr && m_AllowIntegration.load(std::memory_order_acquire))
+    {
+        const double start = GetTimeSinceStartup();
+        do
+        {
+            ThreadLoadedObject* record = m_FirstRecord;
+            if (!record->completed.load(std::memory_order_acquire))
+            {
+                ErrorString("Stalling Integration because ThreadAwake for object is not completed");
+                break;
+            }
+            Object* object = record->object;
+            RemoveRecord(record);
+            IntegrateAndUnlock(object);
+            if (!m_AllowIntegration.load(std::memory_order_acquire) || !m_IntegrationMutex.TryLock())
+                return;
+        } while (m_FirstRecord != nullptr && GetTimeSinceStartup() - start <= timeBudget);
+    }
+    m_IntegrationMutex.Unlock();
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    AwakeFromLoadQueue queue(kMemSerializationTemp);
+    ExtractAwakeFromLoadQueue(queue);
+    queue.RegisterObjectsInIDMap();
+    queue.AwakeAll(kDidLoadThreaded);
+}
+
+void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
+{
+    // The loading thread holds the main mutex while any record is unfinished: with it every
+    // record is complete.
+    Mutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    size_t count = 0;
+    for (ThreadLoadedObject* record = m_FirstRecord; record != nullptr; record = record->next)
+        ++count;
+    queue.Reserve(count);
+    while (m_FirstRecord != nullptr)
+    {
+        ThreadLoadedObject* record = m_FirstRecord;
+        if (record->completed.load(std::memory_order_acquire) && record->object != nullptr)
+            queue.Add(*record->object);
+        RemoveRecord(record);
+    }
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "Tests/Platform/Shell/ShellTestFixture.h"
+
+namespace
+{
+using Calls = std::vector<std::string>;
+
+std::string TempPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+}
+
+using ShellControllerTest = ShellTest;
+
+TEST(DisplayLinkIntervalTests, StartAndLaterRules)
+{
+    struct Case
+    {
+        int rate;
+        int atStart;
+        int later;
+    };
+    const Case cases[] = {
+        {45, 1, 1}, {20, 3, 3}, {0, 2, 1}, {-1, 2, 1}, {30, 2, 2}, {60, 1, 1}, {100, 1, 1}, {120, 1, 1}, {15, 4, 4},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(DisplayLinkIntervalAtStart(c.rate), c.atStart) << c.rate;
+        EXPECT_EQ(DisplayLinkIntervalForRate(c.rate), c.later) << c.rate;
+    }
+}
+
+TEST_F(ShellControllerTest, RunStartsTheEngineRunsTheFramesAndTerminates)
+{
+    FakeEngine& engine = GetFakeEngine();
+    const float clearColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    std::copy(clearColor, clearColor + 4, engine.clearColor);
+    const std::string screenshot = TempPath("korva_shell_last_frame.png");
+    ShellFrameCapture::instance().enable(screenshot);
+
+    testing::internal::CaptureStdout();
+    int status = -1;
+    {
+        ShellApplication application(ShellTestOptions(3));
+        ASSERT_TRUE(application.isReady());
+        KorvaAppController controller;
+        status = application.run(controller);
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+
+    const Calls expected = {
+        "PlatformInitEngine /tmp/korva-bundle/Data",
+        "PlatformUpdateDisplayList",
+        "SetMainScreenScale 2",
+        "PlatformLoadFirstLevel",
+        // the surface remade for the started engine, drawn without presenting
+        "PlatformPlayerLoopStep",
+        "PlatformFinishRendering",
+        // the first frame, before the display link exists
+        "PlatformPlayerLoopStep",
+        "GetDisplayLinkFrameRate",
+        "PlatformInputStep", "PlatformPlayerLoopStep",
+        "PlatformInputStep", "PlatformPlayerLoopStep",
+        "PlatformInputStep", "PlatformPlayerLoopStep",
+        "PlatformSetPaused true",
+        "PlatformTerminate",
+    };
+    EXPECT_EQ(engine.calls, expected);
+
+    const char* lifeCycle[] = {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
+                               "-> applicationWillResignActive()\n", "-> applicationDidEnterBackground()\n",
+                               "-> applicationWillTerminate()\n"};
+    size_t position = 0;
+    for (const char* line : lifeCycle)
+    {
+        const size_t found = output.find(line, position);
+        EXPECT_NE(found, std::string::npos) << line << " in order in:\n" << output;
+        position = found == std::string::npos ? position : found;
+    }
+    EXPECT_EQ(output.find("OpenGLES error"), std::string::npos) << output;
+
+    // The last presented frame, read back from the headless surface: 320 x 480 points at
+    // scale 2, cleared to the colour (0.2, 0.4, 0.6) = (51, 102, 153) in 8-bit channels.
+    const ShellFrameCapture& capture = ShellFrameCapture::instance();
+    ASSERT_EQ(capture.width(), 640);
+    ASSERT_EQ(capture.height(), 960);
+    const std::vector<uint8_t>& pixels = capture.pixels();
+    for (size_t pixel = 0; pixel < pixels.size(); pixel += 4 * 997)
+        ASSERT_EQ((std::vector<int>{pixels[pixel], pixels[pixel + 1], pixels[pixel + 2], pixels[pixel + 3]}),
+                  (std::vector<int>{51, 102, 153, 255}))
+            << "pixel " << pixel / 4;
+
+    ASSERT_TRUE(ShellFrameCapture::instance().writeFile());
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, screenshot.c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> decoded(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr));
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 960u);
+    EXPECT_EQ((std::vector<int>{decoded[0], decoded[1], decoded[2], decoded[3]}), (std::vector<int>{51, 102, 153, 255}));
+    std::filesystem::remove(screenshot);
+}
+
+TEST_F(ShellControllerTest, PausedApplicationRunsNoFramesAndResumesOnlyWhenPaused)
+{
+    Start();
+    FakeEngine& engine = GetFakeEngine();
+    engine.calls.clear();
+
+    m_Controller->applicationDidBecomeActive(*m_Application);
+    EXPECT_TRUE(engine.calls.empty()) << "not paused: nothing to resume";
+
+    m_Controller->applicationWillResignActive(*m_Application);
+    m_Controller->repaintDisplayLink();
+    EXPECT_EQ(engine.calls, (Calls{"PlatformSetPaused true"})) << "the link fires, the engine does not run";
+
+    m_Controller->applicationDidBecomeActive(*m_Application);
+    m_Controller->repaintDisplayLink();
+    EXPECT_EQ(engine.calls,
+              (Calls{"PlatformSetPaused true", "PlatformSetPaused false", "PlatformInputStep", "PlatformPlayerLoopStep"}));
+}
+
+TEST_F(ShellControllerTest, FrameIntervalFromTheEngineAndFromScripts)
+{
+    GetFakeEngine().displayLinkFrameRate = 20;
+    Start();
+    ASSERT_NE(m_Controller->displayLink(), nullptr);
+    EXPECT_EQ(m_Controller->displayLink()->frameInterval(), 3);
+    ShellSetTargetFrameRate(0);
+    EXPECT_EQ(m_Controller->displayLink()->frameInterval(), 1);
+    ShellSetTargetFrameRate(15);
+    EXPECT_EQ(m_Controller->displayLink()->frameInterval(), 4);
+}
+
+TEST_F(ShellControllerTest, LaunchBuildsTheViewHierarchy)
+{
+    Launch();
+    KorvaView* view = m_Controller->korvaView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(m_Controller->rootView(), view);
+    ASSERT_NE(m_Controller->rootViewController(), nullptr);
+    EXPECT_EQ(m_Controller->rootViewController()->view(), view);
+    EXPECT_FLOAT_EQ(view->contentScaleFactor(), 2.0f);
+    EXPECT_EQ(view->autoresizingMask(), 18u);
+    EXPECT_EQ(view->window(), nullptr) << "created without being shown";
+    DisplayConnection* main = &Main();
+    EXPECT_EQ(main->view.get(), view);
+    EXPECT_TRUE(main->window->isKeyWindow());
+    EXPECT_EQ(ShellDisplayCount(), 1);
+    EXPECT_EQ(ShellDisplayAt(0), &m_Application->mainScreen());
+    EXPECT_EQ(ShellDisplayAt(1), nullptr);
+
+    m_Controller->showGameUI(*main->window);
+    EXPECT_EQ(view->window(), main->window.get());
+    EXPECT_EQ(main->window->rootViewController(), m_Controller->rootViewController());
+}

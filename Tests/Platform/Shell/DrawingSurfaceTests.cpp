@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
+
+#include "Platform/Shell/GLESContext.h"
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "Tests/Platform/Shell/ShellTestFixture.h"
+
+namespace
+{
+// Framebuffer attachment queries of OpenGL ES 3.0, which Mesa's contexts offer.
+constexpr GLenum kAttachmentRedSize = 0x8212;
+constexpr GLenum kAttachmentGreenSize = 0x8213;
+
+EGLint ConfigAttribute(EGLConfig config, EGLint name)
+{
+    EGLint value = -1;
+    eglGetConfigAttrib(ShellEGL::display(), config, name, &value);
+    return value;
+}
+}
+
+using DrawingSurfaceTest = ShellTest;
+
+TEST_F(DrawingSurfaceTest, RenderingSizeFromTheTargetResolution)
+{
+    // The main screen is 640 x 960 pixels.
+    struct Case
+    {
+        int targetResolution;
+        int generation;
+        int width, height;
+    };
+    const Case cases[] = {
+        {0, 0, 640, 960}, {5, 0, 320, 480}, {6, 0, 640, 960}, {7, 0, 768, 1024}, {3, 8, 384, 576},
+        {3, 7, 320, 480}, {3, 1, 480, 720}, {4, 8, 512, 768}, {4, 7, 480, 720}, {4, 1, 640, 960},
+        {2, 8, 640, 960},
+    };
+    Launch();
+    for (const Case& c : cases)
+    {
+        GetFakeEngine().targetResolution = c.targetResolution;
+        GetFakeEngine().deviceGeneration = c.generation;
+        int width = 0, height = 0, apiLevel = 0;
+        ASSERT_TRUE(MakeMainDisplayContext(&width, &height, &apiLevel));
+        EXPECT_EQ(width, c.width) << c.targetResolution << " on generation " << c.generation;
+        EXPECT_EQ(height, c.height) << c.targetResolution << " on generation " << c.generation;
+        EXPECT_EQ(apiLevel, 2);
+    }
+    EXPECT_TRUE(MainContextIsGLES2());
+}
+
+TEST_F(DrawingSurfaceTest, ContextFallsBackToOpenGLES1)
+{
+    struct Case
+    {
+        bool allow2, allow1;
+        bool made;
+        int apiLevel;
+    };
+    const Case cases[] = {{true, true, true, 2}, {false, true, true, 1}, {false, false, false, 0}};
+    for (const Case& c : cases)
+    {
+        ResetFakeEngine();
+        GetFakeEngine().allowGLES2 = c.allow2;
+        GetFakeEngine().allowGLES1 = c.allow1;
+        Launch();
+        int width = 0, height = 0, apiLevel = 0;
+        EXPECT_EQ(MakeMainDisplayContext(&width, &height, &apiLevel), c.made) << c.allow2 << c.allow1;
+        EXPECT_EQ(apiLevel, c.apiLevel);
+        Close();
+    }
+}
+
+TEST_F(DrawingSurfaceTest, SameRequestRemakesNothingAndNewChoicesRemakeTheDrawable)
+{
+    Start();
+    FakeEngine& engine = GetFakeEngine();
+    KorvaRenderingSurface& surface = Main().surface;
+    EXPECT_EQ(surface.systemW, 640u);
+    EXPECT_EQ(surface.targetW, 640u);
+    EXPECT_EQ(surface.targetFB, 0u) << "rendering at the layer's size needs no target";
+    EXPECT_EQ(surface.colorFormat, 0x8058u);
+    EXPECT_EQ(surface.depthFormat, 0x88F0u) << "24-bit depth with the packed stencil Mesa offers";
+    EXPECT_EQ(ConfigAttribute(surface.layer->drawableConfig(), EGL_DEPTH_SIZE), 24);
+    EXPECT_EQ(ConfigAttribute(surface.layer->drawableConfig(), EGL_STENCIL_SIZE), 8);
+    EXPECT_NE(surface.korvaColorBuffer, nullptr);
+    EXPECT_NE(surface.korvaDepthBuffer, nullptr);
+
+    const EGLSurface drawable = surface.layer->drawable();
+    const int colorRecords = engine.colorSurfacesMade;
+    engine.calls.clear();
+    m_Controller->korvaView()->recreateGLESSurfaceIfNeeded();
+    Main().recreateSurface(true, true, 4, 640, 960);
+    EXPECT_TRUE(engine.calls.empty()) << "no frame for an unchanged surface";
+    EXPECT_EQ(surface.layer->drawable(), drawable);
+    EXPECT_EQ(engine.colorSurfacesMade, colorRecords);
+    EXPECT_EQ(surface.msaaSamples, 0) << "no multisampled display here";
+
+    engine.use24BitDepthBuffer = false;
+    m_Controller->korvaView()->recreateGLESSurfaceIfNeeded();
+    EXPECT_EQ(surface.depthFormat, 0x81A5u);
+    EXPECT_EQ(ConfigAttribute(surface.layer->drawableConfig(), EGL_DEPTH_SIZE), 16);
+    EXPECT_EQ(engine.colorSurfacesMade, colorRecords + 1) << "the engine's records follow the new buffers";
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"PlatformPlayerLoopStep", "PlatformFinishRendering"}))
+        << "the started engine draws into the new surface";
+    EXPECT_EQ(engine.liveSurfaceRecords, 2) << "records are updated, not made anew";
+}
+
+TEST_F(DrawingSurfaceTest, LowerResolutionTargetIsDrawnOverTheScreenAtPresent)
+{
+    GetFakeEngine().targetResolution = 5;
+    GetFakeEngine().use32BitDisplayBuffer = false;
+    Start();
+    const KorvaRenderingSurface& surface = Main().surface;
+    EXPECT_EQ(surface.systemW, 640u);
+    EXPECT_EQ(surface.systemH, 960u);
+    EXPECT_EQ(surface.targetW, 320u);
+    EXPECT_EQ(surface.targetH, 480u);
+    ASSERT_NE(surface.targetFB, 0u);
+    ASSERT_NE(surface.targetColorRT, 0u);
+    EXPECT_NE(surface.depthRB, 0u);
+
+    // 16-bit colour: 5-6-5 in the layer and in the target texture.
+    EXPECT_EQ(surface.colorFormat, 0x8D62u);
+    EXPECT_EQ(ConfigAttribute(surface.layer->drawableConfig(), EGL_RED_SIZE), 5);
+    EXPECT_EQ(ConfigAttribute(surface.layer->drawableConfig(), EGL_GREEN_SIZE), 6);
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.targetFB);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    GLint red = 0, green = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, kAttachmentRedSize, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, kAttachmentGreenSize, &green);
+    EXPECT_EQ(red, 5);
+    EXPECT_EQ(green, 6);
+
+    const std::vector<FakeEngine::Blit>& blits = GetFakeEngine().blits;
+    ASSERT_EQ(blits.size(), 1u) << "the first frame's present";
+    EXPECT_EQ(blits[0].texture, surface.targetColorRT);
+    EXPECT_EQ(blits[0].width, 320);
+    EXPECT_EQ(blits[0].height, 480);
+    EXPECT_EQ(blits[0].surfaceWidth, 640);
+    EXPECT_EQ(blits[0].surfaceHeight, 960);
+}
+
+TEST_F(DrawingSurfaceTest, FullSizeRenderingPresentsWithoutABlit)
+{
+    Start();
+    PresentMainDisplayIfActive();
+    EXPECT_TRUE(GetFakeEngine().blits.empty());
+    EXPECT_EQ(Main().surface.targetColorRT, 0u);
+}
+
+TEST_F(DrawingSurfaceTest, PausedOrRemakingDisplayIsNotPresented)
+{
+    Start();
+    // A request for another size, taken after the next present: counted by the records made.
+    FakeEngine& engine = GetFakeEngine();
+    Main().requestRenderingResolution(320.0f, 480.0f);
+    m_Controller->applicationWillResignActive(*m_Application);
+    PresentMainDisplayIfActive();
+    EXPECT_TRUE(Main().needRecreateSurface) << "paused: no present";
+    m_Controller->applicationDidBecomeActive(*m_Application);
+    m_Controller->setRecreatingSurface(true);
+    PresentMainDisplayIfActive();
+    EXPECT_TRUE(Main().needRecreateSurface) << "remaking: no present";
+    m_Controller->setRecreatingSurface(false);
+    PresentMainDisplayIfActive();
+    EXPECT_FALSE(Main().needRecreateSurface);
+    EXPECT_EQ(Main().surface.targetW, 320u);
+    EXPECT_EQ(Main().requestedRenderingSize, (ShellSize{320.0f, 480.0f})) << "the size actually used";
+    EXPECT_EQ(engine.blits.size(), 0u) << "the new target is drawn over the screen from the next present";
+}

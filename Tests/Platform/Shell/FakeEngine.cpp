@@ -1,0 +1,215 @@
+#include "Tests/Platform/Shell/FakeEngine.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstring>
+
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
+
+namespace
+{
+FakeEngine gEngine;
+
+void Record(const std::string& call)
+{
+    gEngine.calls.push_back(call);
+}
+
+// The shell's describeContext, watched for the size the engine's screen manager takes.
+bool (*gShellDescribeContext)(int&, int&, int&) = nullptr;
+bool DescribeAndRecordScreen(int& apiLevel, int& width, int& height)
+{
+    const bool described = gShellDescribeContext(apiLevel, width, height);
+    if (described)
+    {
+        gEngine.screenWidth = width;
+        gEngine.screenHeight = height;
+    }
+    return described;
+}
+
+void* MakeRecord(void* previous, int& madeCount)
+{
+    ++madeCount;
+    if (previous)
+        return previous;
+    ++gEngine.liveSurfaceRecords;
+    return new int(0);
+}
+
+void FreeRecord(void* record)
+{
+    --gEngine.liveSurfaceRecords;
+    delete static_cast<int*>(record);
+}
+}
+
+FakeEngine& GetFakeEngine()
+{
+    return gEngine;
+}
+
+void ResetFakeEngine()
+{
+    if (IsGfxDeviceCreated())
+        DestroyGfxDevice();
+    gEngine = FakeEngine();
+}
+
+int PlatformProcessCommandLine(int argc, char** argv)
+{
+    Record("PlatformProcessCommandLine");
+    return 1;
+}
+
+void PlatformRegisterManagedModules()
+{
+    Record("PlatformRegisterManagedModules");
+}
+
+void PlatformInitEngine(const char* bundlePath, const char* dataPath)
+{
+    Record(std::string("PlatformInitEngine ") + dataPath);
+    GfxDevicePlatform& platform = GetGfxDevicePlatform();
+    gShellDescribeContext = platform.describeContext;
+    platform.describeContext = DescribeAndRecordScreen;
+    gEngine.deviceCreated = gShellDescribeContext && InitializeGfxDevice();
+    platform.describeContext = gShellDescribeContext;
+    if (gEngine.deviceCreated)
+        StartMainDisplayGraphics(gEngine.screenWidth, gEngine.screenHeight);
+}
+
+void PlatformUpdateDisplayList()
+{
+    Record("PlatformUpdateDisplayList");
+}
+
+void SetMainScreenScale(float scale)
+{
+    Record("SetMainScreenScale " + std::to_string(int(scale)));
+}
+
+void PlatformLoadFirstLevel()
+{
+    Record("PlatformLoadFirstLevel");
+}
+
+int GetDisplayLinkFrameRate()
+{
+    Record("GetDisplayLinkFrameRate");
+    return gEngine.displayLinkFrameRate;
+}
+
+void PlatformInputStep()
+{
+    Record("PlatformInputStep");
+}
+
+void PlatformPlayerLoopStep()
+{
+    Record("PlatformPlayerLoopStep");
+    if (!gEngine.deviceCreated)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    device.Clear(kGfxClearAll, gEngine.clearColor, 1.0f, 0);
+    device.EndFrame();
+    device.PresentFrame();
+}
+
+void PlatformSetPaused(bool paused)
+{
+    Record(paused ? "PlatformSetPaused true" : "PlatformSetPaused false");
+}
+
+void PlatformTerminate()
+{
+    Record("PlatformTerminate");
+    if (IsGfxDeviceCreated())
+        DestroyGfxDevice();
+    gEngine.deviceCreated = false;
+}
+
+void PlatformFinishRendering()
+{
+    Record("PlatformFinishRendering");
+}
+
+bool IsGlesApiAllowed(int apiLevel)
+{
+    return apiLevel == 2 ? gEngine.allowGLES2 : apiLevel == 1 && gEngine.allowGLES1;
+}
+
+bool PlatformIsGLExtensionSupported(const char* extension)
+{
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && strstr(extensions, extension) != nullptr;
+}
+
+bool GetUse32BitDisplayBuffer()
+{
+    return gEngine.use32BitDisplayBuffer;
+}
+
+bool GetUse24BitDepthBuffer()
+{
+    return gEngine.use24BitDepthBuffer;
+}
+
+int GetTargetResolution()
+{
+    return gEngine.targetResolution;
+}
+
+int PlatformGetDeviceGeneration()
+{
+    return gEngine.deviceGeneration;
+}
+
+void GetCurrentScreenSize(int* width, int* height)
+{
+    *width = gEngine.screenWidth;
+    *height = gEngine.screenHeight;
+}
+
+void PlatformRequestResolution(unsigned width, unsigned height)
+{
+    gEngine.screenWidth = int(width);
+    gEngine.screenHeight = int(height);
+}
+
+void* PlatformCreateRenderColorSurface(int, void* previous, unsigned, unsigned, int, int, bool)
+{
+    return MakeRecord(previous, gEngine.colorSurfacesMade);
+}
+
+void* PlatformCreateRenderDepthSurface(int, void* previous, unsigned, unsigned, int, int, bool)
+{
+    return MakeRecord(previous, gEngine.depthSurfacesMade);
+}
+
+void PlatformDestroyRenderColorSurface(int, void* surface)
+{
+    FreeRecord(surface);
+}
+
+void PlatformDestroyRenderDepthSurface(int, void* surface)
+{
+    FreeRecord(surface);
+}
+
+void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidth, int surfaceHeight)
+{
+    gEngine.blits.push_back(FakeEngine::Blit{texture, width, height, surfaceWidth, surfaceHeight});
+}
+
+bool PlatformIsScreenshotPending()
+{
+    return false;
+}
+
+void PlatformCaptureScreenshot()
+{
+}

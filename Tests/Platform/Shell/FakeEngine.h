@@ -1,0 +1,42 @@
+#pragma once
+// A recording stand-in for the engine side of PlatformEntryPoints.h. It answers the settings
+// the shell asks for from its fields, writes the life-cycle calls into one ordered list, and
+// does what the engine does with the shell's surface: PlatformInitEngine makes the real
+// graphics device through the shell's hooks and sets the drawing surface up, and each loop step
+// clears the display to clearColor and presents it through the device.
+#include <string>
+#include <vector>
+
+struct FakeEngine
+{
+    // The life-cycle calls in order (settings queries are not listed).
+    std::vector<std::string> calls;
+
+    bool allowGLES2 = true;
+    bool allowGLES1 = true;
+    bool use32BitDisplayBuffer = true;
+    bool use24BitDepthBuffer = true;
+    int targetResolution = 0;
+    int deviceGeneration = 0;
+    int displayLinkFrameRate = 30;
+    float clearColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    // The screen manager's size, set by PlatformInitEngine from the context the shell described.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool deviceCreated = false;
+
+    // Engine records handed to the shell, and what it blitted.
+    int colorSurfacesMade = 0;
+    int depthSurfacesMade = 0;
+    int liveSurfaceRecords = 0;
+    struct Blit
+    {
+        unsigned texture;
+        int width, height, surfaceWidth, surfaceHeight;
+    };
+    std::vector<Blit> blits;
+};
+
+FakeEngine& GetFakeEngine();
+// Back to the defaults above; destroys a device left over.
+void ResetFakeEngine();

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Platform/Shell/ShellOptions.h"
+
+namespace
+{
+struct Parsed
+{
+    ShellCommandLineResult result;
+    ShellOptions options;
+    std::string error;
+};
+
+Parsed Parse(std::vector<const char*> arguments)
+{
+    arguments.insert(arguments.begin(), "korva-player");
+    Parsed parsed;
+    parsed.result = ParseShellCommandLine(int(arguments.size()), arguments.data(), "/opt/korva", parsed.options,
+                                          parsed.error);
+    return parsed;
+}
+}
+
+TEST(ShellCommandLineTests, OptionsAndEngineArguments)
+{
+    const Parsed defaults = Parse({});
+    ASSERT_EQ(defaults.result, ShellCommandLineResult::kRun);
+    EXPECT_EQ(defaults.options.dataPath, "/opt/korva/Data") << "\"Data\" beside the program";
+    EXPECT_EQ(defaults.options.frames, 0);
+    EXPECT_FALSE(defaults.options.window);
+    EXPECT_TRUE(defaults.options.screenshotPath.empty());
+
+    const Parsed full = Parse({"-batchmode", "--frames", "12", "--window", "-fmoddebuglevel", "3", "--screenshot",
+                               "last.png", "--data", "/srv/bundle/Data"});
+    ASSERT_EQ(full.result, ShellCommandLineResult::kRun) << full.error;
+    EXPECT_EQ(full.options.frames, 12);
+    EXPECT_TRUE(full.options.window);
+    EXPECT_EQ(full.options.screenshotPath, "last.png");
+    EXPECT_EQ(full.options.dataPath, "/srv/bundle/Data");
+    const std::vector<std::string> engine = {"korva-player", "-batchmode", "-fmoddebuglevel", "3"};
+    EXPECT_EQ(full.options.engineArguments, engine) << "engine flags keep their values, shell options go";
+
+    const Parsed relative = Parse({"--data", "bundle/Data"});
+    EXPECT_EQ(relative.options.dataPath, (std::filesystem::current_path() / "bundle/Data").string());
+
+    EXPECT_EQ(Parse({"-batchmode", "--help"}).result, ShellCommandLineResult::kHelp);
+}
+
+TEST(ShellCommandLineTests, RefusedCommandLines)
+{
+    const std::vector<std::vector<const char*>> refused = {
+        {"--bogus"},        {"--frames"},        {"--frames", "0"},    {"--frames", "-2"},
+        {"--frames", "3x"}, {"--frames", ""},    {"--data"},           {"--screenshot"},
+        {"--window=yes"},
+    };
+    for (const auto& arguments : refused)
+    {
+        const Parsed parsed = Parse(arguments);
+        EXPECT_EQ(parsed.result, ShellCommandLineResult::kError) << arguments[0];
+        EXPECT_FALSE(parsed.error.empty()) << arguments[0];
+    }
+}
+
+TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
+{
+    ShellOptions options;
+    EXPECT_TRUE(ApplyShellSettings("# the phone's screen\n\nscreenWidth = 480\n  screenHeight=800  \r\nscreenScale = 1.5\n",
+                                   options));
+    EXPECT_EQ(options.screenWidth, 480);
+    EXPECT_EQ(options.screenHeight, 800);
+    EXPECT_FLOAT_EQ(options.screenScale, 1.5f);
+
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"screenWidth = 0", false},     {"screenWidth = 4097", false}, {"screenHeight = 12.5", false},
+        {"screenScale = 0.5", false},   {"screenScale = 2x", false},   {"screenScale = nan", false},
+        {"screenWidth", false},         {"screenWidth =", false},      {"colourDepth = 16", true},
+    };
+    for (const Case& c : cases)
+    {
+        ShellOptions fresh;
+        EXPECT_EQ(ApplyShellSettings(c.text, fresh), c.accepted) << c.text;
+        EXPECT_EQ(fresh.screenWidth, 320) << c.text;
+        EXPECT_EQ(fresh.screenHeight, 480) << c.text;
+        EXPECT_FLOAT_EQ(fresh.screenScale, 2.0f) << c.text;
+    }
+
+    ShellOptions mixed;
+    EXPECT_FALSE(ApplyShellSettings("screenWidth = -5\nscreenHeight = 600\n", mixed));
+    EXPECT_EQ(mixed.screenWidth, 320) << "a bad line keeps its default";
+    EXPECT_EQ(mixed.screenHeight, 600) << "and does not stop the lines after it";
+}
+
+TEST(ShellSettingsTests, FileInTheDataFolder)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korva_shell_settings_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ShellOptions options;
+    options.dataPath = folder.string();
+    EXPECT_TRUE(LoadShellSettings(options)) << "no file: the defaults";
+    EXPECT_EQ(options.screenWidth, 320);
+
+    FILE* file = fopen((folder / kShellSettingsFileName).c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("screenWidth = 1024\n", file);
+    fclose(file);
+    EXPECT_TRUE(LoadShellSettings(options));
+    EXPECT_EQ(options.screenWidth, 1024);
+    std::filesystem::remove_all(folder);
+}

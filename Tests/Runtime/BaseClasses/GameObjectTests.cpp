@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Runtime/Scene/SceneTestSupport.h"
+
+namespace
+{
+std::vector<UInt8> ToVector(const DynamicArray<UInt8>& bytes)
+{
+    return std::vector<UInt8>(bytes.begin(), bytes.end());
+}
+
+GameObject* NewUnactivatedGameObject()
+{
+    EnsureSceneRuntime();
+    return static_cast<GameObject*>(Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+bool InList(GameObjectList& list, const GameObject* gameObject)
+{
+    for (GameObjectList::Node* node = list.first(); node != list.end(); node = node->GetNext())
+    {
+        if (node->GetData() == gameObject)
+            return true;
+    }
+    return false;
+}
+
+// The game objects of the list, in order, that are among the given ones.
+std::vector<const GameObject*> ListOrderOf(GameObjectList& list, std::vector<const GameObject*> among)
+{
+    std::vector<const GameObject*> order;
+    for (GameObjectList::Node* node = list.first(); node != list.end(); node = node->GetNext())
+    {
+        if (std::find(among.begin(), among.end(), node->GetData()) != among.end())
+            order.push_back(node->GetData());
+    }
+    return order;
+}
+
+// A parent P with a child C with a child G, each active with one traced component.
+class HierarchyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        parent = NewGameObject("P");
+        child = NewGameObject("C");
+        grandchild = NewGameObject("G");
+        AddTestComponent<TestComponent>(*parent, "p");
+        AddTestComponent<TestComponent>(*child, "c");
+        AddTestComponent<TestComponent>(*grandchild, "g");
+        child->GetTransformPtr()->SetParent(parent->GetTransformPtr(), 0);
+        grandchild->GetTransformPtr()->SetParent(child->GetTransformPtr(), 0);
+        TakeTrace();
+    }
+    void TearDown() override
+    {
+        DestroyGameObjectHierarchy(parent);
+        TakeTrace();
+    }
+
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    GameObject* grandchild = nullptr;
+};
+}
+
+TEST(GameObject, ComponentsAreFoundByClass)
+{
+    GameObject* gameObject = NewGameObject("Pin");
+    TestBehaviour* behaviour = AddTestComponent<TestBehaviour>(*gameObject, "b");
+    TestComponent* component = AddTestComponent<TestComponent>(*gameObject, "c");
+    DerivedTestComponent* derived = AddTestComponent<DerivedTestComponent>(*gameObject, "d");
+    Transform* transform = gameObject->GetTransformPtr();
+    ASSERT_NE(transform, nullptr);
+
+    struct Case { int classID; bool exact; Component* expected; };
+    const Case cases[] = {
+        {Behaviour::kClassID, false, behaviour}, {Behaviour::kClassID, true, nullptr},
+        {Component::kClassID, false, transform}, {TestComponent::kClassID, false, component},
+        {TestComponent::kClassID, true, component}, {DerivedTestComponent::kClassID, true, derived},
+        {Transform::kClassID, true, transform}, {20, false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Component* found = c.exact ? gameObject->QueryComponentExactClassID(c.classID) : gameObject->QueryComponentByClassID(c.classID);
+        EXPECT_EQ(found, c.expected) << c.classID << (c.exact ? " exact" : "");
+    }
+    EXPECT_EQ(gameObject->QueryComponent<Behaviour>(), behaviour);
+    EXPECT_EQ(gameObject->CountDerivedComponents(Component::kClassID), 4);
+    EXPECT_EQ(gameObject->CountDerivedComponents(TestComponent::kClassID), 2);
+    EXPECT_EQ(gameObject->GetComponentIndex(derived), 3);
+    EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(3), DerivedTestComponent::kClassID);
+    EXPECT_EQ(&derived->GetGameObject(), gameObject);
+
+    // A component takes its name from its game object, and renames it.
+    EXPECT_STREQ(component->GetName(), "Pin");
+    component->SetName("Pin 7");
+    EXPECT_STREQ(gameObject->GetName(), "Pin 7");
+
+    gameObject->RemoveComponentAtIndex(2);
+    EXPECT_EQ(component->GetGameObjectPtr(), nullptr);
+    EXPECT_EQ(gameObject->GetComponentIndex(component), -1);
+    EXPECT_EQ(gameObject->GetComponentIndex(derived), 2);
+    EXPECT_EQ(gameObject->QueryComponentByClassID(TestComponent::kClassID), derived);
+    EXPECT_STREQ(component->GetName(), "TestComponent");
+    component->SetName("ignored");
+    DeleteObject(component);
+    DestroyGameObjectHierarchy(gameObject);
+    TakeTrace();
+}
+
+TEST(GameObject, AddedComponentsAreAwakenedAndAnnounced)
+{
+    GameObject* active = NewGameObject("Active");
+    GameObject* inactive = NewGameObject("Inactive", false);
+    AddTestComponent<TestComponent>(*active, "a");
+    EXPECT_EQ(TakeTrace(), "Awake:a:8 Msg:a:OnDidAddComponent:a");
+    AddTestComponent<TestComponent>(*active, "b");
+    EXPECT_EQ(TakeTrace(), "Awake:b:8 Msg:a:OnDidAddComponent:b Msg:b:OnDidAddComponent:b");
+    AddTestComponent<TestComponent>(*inactive, "c");
+    EXPECT_EQ(TakeTrace(), "Awake:c:0 Msg:c:OnDidAddComponent:c");
+
+    // Hide flags pass to the components, present and added later.
+    active->SetHideFlags(2);
+    EXPECT_EQ(active->GetComponentAtIndex(1).GetHideFlags(), 2);
+    EXPECT_EQ(AddTestComponent<TestComponent>(*active, "d")->GetHideFlags(), 2);
+    DestroyGameObjectHierarchy(active);
+    DestroyGameObjectHierarchy(inactive);
+    TakeTrace();
+}
+
+TEST_F(HierarchyTest, DeactivatingAParentDeactivatesDescendantsFirst)
+{
+    EXPECT_TRUE(grandchild->IsActive());
+    parent->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(TakeTrace(), "Deactivate:g:0 Deactivate:c:0 Deactivate:p:0");
+    for (GameObject* gameObject : {parent, child, grandchild})
+    {
+        EXPECT_FALSE(gameObject->IsActive()) << gameObject->GetName();
+        EXPECT_FALSE(InList(GetUntaggedActiveGameObjects(), gameObject)) << gameObject->GetName();
+    }
+    EXPECT_FALSE(parent->IsSelfActive());
+    EXPECT_TRUE(child->IsSelfActive());
+
+    // Already set under an inactive parent: nothing becomes active, nothing is awakened.
+    child->Activate();
+    EXPECT_FALSE(child->IsActive());
+    EXPECT_EQ(TakeTrace(), "");
+
+    // Children are handled before their parent; everything is awakened after the whole pass.
+    parent->Activate();
+    EXPECT_EQ(TakeTrace(), "Awake:g:8 Awake:c:8 Awake:p:8");
+    EXPECT_EQ(ListOrderOf(GetUntaggedActiveGameObjects(), {parent, child, grandchild}),
+              (std::vector<const GameObject*>{grandchild, child, parent}));
+}
+
+TEST_F(HierarchyTest, SetActiveRecursivelySetsEveryOwnFlag)
+{
+    parent->SetActiveRecursively(false);
+    EXPECT_EQ(TakeTrace(), "Deactivate:g:0 Deactivate:c:0 Deactivate:p:0");
+    EXPECT_FALSE(grandchild->IsSelfActive());
+    parent->Activate();
+    EXPECT_EQ(TakeTrace(), "Awake:p:8");
+    EXPECT_FALSE(child->IsActive());
+    parent->SetActiveRecursively(true);
+    EXPECT_EQ(TakeTrace(), "Awake:g:8 Awake:c:8");
+    EXPECT_TRUE(grandchild->IsActive());
+}
+
+TEST_F(HierarchyTest, ReparentingFollowsTheNewParentsState)
+{
+    GameObject* inactiveRoot = NewGameObject("R", false);
+    grandchild->GetTransformPtr()->SetParent(inactiveRoot->GetTransformPtr(), 0);
+    EXPECT_EQ(TakeTrace(), "Deactivate:g:0");
+    EXPECT_FALSE(grandchild->IsActive());
+    grandchild->GetTransformPtr()->SetParent(nullptr, 0);
+    EXPECT_EQ(TakeTrace(), "Awake:g:8");
+    EXPECT_TRUE(grandchild->IsActive());
+    EXPECT_EQ(child->GetTransformPtr()->GetChildCount(), 0);
+
+    // A parent inside the transform's own subtree is refused.
+    EXPECT_FALSE(parent->GetTransformPtr()->SetParent(child->GetTransformPtr(), 0));
+    EXPECT_FALSE(parent->GetTransformPtr()->SetParent(parent->GetTransformPtr(), 0));
+    EXPECT_EQ(child->GetTransformPtr()->GetParent(), parent->GetTransformPtr());
+    DestroyGameObjectHierarchy(inactiveRoot);
+    DestroyGameObjectHierarchy(grandchild);
+    TakeTrace();
+}
+
+TEST_F(HierarchyTest, ActivationPassRefusesToBeReentered)
+{
+    TestComponent& component = static_cast<TestComponent&>(child->GetComponentAtIndex(1));
+    component.m_OnDeactivate = [this](TestComponent&) {
+        // Both refused: the child is in its pass, and the hierarchy cannot change meanwhile.
+        child->SetActiveRecursively(true);
+        grandchild->GetTransformPtr()->SetParent(nullptr, 0);
+    };
+    TestLogCapture log;
+    parent->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(log.Count("GameObject is already being activated or deactivated."), 1);
+    EXPECT_EQ(log.Count("Cannot change GameObject hierarchy while activating or deactivating the parent."), 1);
+    EXPECT_EQ(TakeTrace(), "Deactivate:g:0 Deactivate:c:0 Deactivate:p:0");
+    EXPECT_EQ(grandchild->GetTransformPtr()->GetParent(), child->GetTransformPtr());
+}
+
+TEST(GameObject, TagsChooseTheActiveListAndAreFound)
+{
+    GameObject* first = NewGameObject("First");
+    GameObject* second = NewGameObject("Second");
+    GameObject* other = NewGameObject("Other");
+    AddTestComponent<TestComponent>(*first, "f");
+    TakeTrace();
+    EXPECT_TRUE(InList(GetUntaggedActiveGameObjects(), first));
+    EXPECT_EQ(FindGameObjectWithTag(5), nullptr);
+
+    second->SetTag(5);
+    other->SetTag(7);
+    first->SetTag(5);
+    EXPECT_EQ(TakeTrace(), "Msg:f:OnLayersChanged");
+    EXPECT_FALSE(InList(GetUntaggedActiveGameObjects(), first));
+    EXPECT_EQ(ListOrderOf(GetTaggedActiveGameObjects(), {first, second, other}),
+              (std::vector<const GameObject*>{second, other, first}));
+    EXPECT_EQ(FindGameObjectWithTag(5), second);
+    std::vector<GameObject*> found;
+    FindGameObjectsWithTag(5, found);
+    EXPECT_EQ(found, (std::vector<GameObject*>{second, first}));
+
+    second->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(FindGameObjectWithTag(5), first);
+    first->SetTag(0);
+    EXPECT_TRUE(InList(GetUntaggedActiveGameObjects(), first));
+    EXPECT_EQ(FindGameObjectWithTag(5), nullptr);
+    for (GameObject* gameObject : {first, second, other})
+        DestroyGameObjectHierarchy(gameObject);
+    TakeTrace();
+}
+
+TEST(GameObject, LayerAndName)
+{
+    GameObject* gameObject = NewGameObject("Lane");
+    AddTestComponent<TestComponent>(*gameObject, "l");
+    TakeTrace();
+    TestLogCapture log;
+    gameObject->SetLayer(31);
+    EXPECT_EQ(gameObject->GetLayer(), 31u);
+    EXPECT_EQ(TakeTrace(), "Msg:l:OnLayersChanged");
+    gameObject->SetLayer(32);
+    EXPECT_EQ(gameObject->GetLayer(), 31u);
+    EXPECT_EQ(log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 1);
+    EXPECT_EQ(TakeTrace(), "");
+
+    gameObject->SetName("");
+    EXPECT_STREQ(gameObject->GetName(), "Lane");
+    gameObject->ResetToDefaults();
+    EXPECT_EQ(gameObject->GetLayer(), 0u);
+    DestroyGameObjectHierarchy(gameObject);
+    TakeTrace();
+}
+
+TEST(GameObject, HandledMessageMaskCombinesTheComponents)
+{
+    GameObject* gameObject = NewGameObject("Ball");
+    TestComponent* transformListener = NewTestComponent<TestComponent>("t");
+    transformListener->m_Mask = kTransformChangedMask;
+    TestComponent* velocityListener = NewTestComponent<TestComponent>("v");
+    velocityListener->m_Mask = kDidVelocityChangeMask;
+
+    gameObject->AddComponentInternal(transformListener);
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 8);
+    gameObject->AddComponentInternal(velocityListener);
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 0x28);
+    gameObject->RemoveComponentAtIndex(gameObject->GetComponentIndex(transformListener));
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 0x20);
+    gameObject->UpdateHandledMessageMask();
+    EXPECT_EQ(TakeTrace(), "Awake:t:8 Msg:t:OnDidAddComponent:t Mask:t:8 "
+                           "Awake:v:8 Msg:t:OnDidAddComponent:v Msg:v:OnDidAddComponent:v Mask:t:40 Mask:v:40 "
+                           "Mask:v:32");
+
+    // Once the game object is being destroyed the mask stays 0.
+    gameObject->WillDestroyGameObject();
+    EXPECT_EQ(TakeTrace(), "Destroying:v");
+    gameObject->UpdateHandledMessageMask();
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 0);
+    EXPECT_EQ(TakeTrace(), "");
+    DeleteObject(transformListener);
+    DestroyGameObjectHierarchy(gameObject);
+    TakeTrace();
+}
+
+TEST(GameObject, StreamHoldsComponentsLayerNameTagAndFlag)
+{
+    GameObject* gameObject = NewGameObject("Pin");
+    TestComponent* component = AddTestComponent<TestComponent>(*gameObject, "c");
+    gameObject->SetLayer(3);
+    gameObject->SetTag(5);
+    const int transformID = gameObject->GetTransformPtr()->GetInstanceID();
+    StreamBuilder expected;
+    expected.Int(2).Int(4).Reference(transformID).Int(TestComponent::kClassID).Reference(component->GetInstanceID());
+    expected.Int(3).String("Pin").Short(5).Byte(1);
+
+    DynamicArray<UInt8> written;
+    WriteObjectToVector(*gameObject, written, 0);
+    EXPECT_EQ(ToVector(written), ToVector(expected.Bytes()));
+
+    GameObject* copy = NewUnactivatedGameObject();
+    ReadObjectFromVector(*copy, written, 0);
+    EXPECT_STREQ(copy->GetName(), "Pin");
+    EXPECT_EQ(copy->GetLayer(), 3u);
+    EXPECT_EQ(copy->GetTag(), 5u);
+    EXPECT_TRUE(copy->IsSelfActive());
+    EXPECT_EQ(copy->GetComponentCount(), 2);
+    EXPECT_EQ(copy->QueryComponentExactClassID(TestComponent::kClassID), component);
+    EXPECT_EQ(copy->GetComponentClassIDAtIndex(0), Transform::kClassID);
+
+    // In-memory copies leave the component list out.
+    DynamicArray<UInt8> cloned;
+    WriteObjectToVector(*gameObject, cloned, kPerformCloneCopy);
+    StreamBuilder clonedExpected;
+    clonedExpected.Int(3).String("Pin").Short(5).Byte(1);
+    EXPECT_EQ(ToVector(cloned), ToVector(clonedExpected.Bytes()));
+
+    TypeTree tree;
+    GenerateTypeTree(*gameObject, tree, 0);
+    EXPECT_EQ(tree.m_Type, "GameObject");
+    EXPECT_EQ(tree.m_Version, 4);
+    struct Case { const char* path; const char* type; };
+    const Case cases[] = {
+        {"m_Component", "vector"}, {"m_Component.Array.data", "pair"}, {"m_Component.Array.data.first", "SInt32"},
+        {"m_Component.Array.data.second", "PPtr<Component>"}, {"m_Layer", "UInt32"}, {"m_Name", "string"},
+        {"m_Tag", "UInt16"}, {"m_IsActive", "bool"},
+    };
+    for (const Case& c : cases)
+    {
+        const TypeTree* node = FindTypeTreeNode(tree, c.path);
+        ASSERT_NE(node, nullptr) << c.path;
+        EXPECT_EQ(node->m_Type, c.type) << c.path;
+    }
+    EXPECT_EQ(FindTypeTreeNode(tree, "m_Component")->m_MetaFlag & 0x10041, 0x10041u);
+
+    // A component's own stream holds its game object's reference.
+    DynamicArray<UInt8> componentStream;
+    WriteObjectToVector(*component, componentStream, 0);
+    StreamBuilder componentExpected;
+    componentExpected.Reference(gameObject->GetInstanceID());
+    EXPECT_EQ(ToVector(componentStream), ToVector(componentExpected.Bytes()));
+
+    DeleteObject(copy);
+    DestroyGameObjectHierarchy(gameObject);
+    TakeTrace();
+}
+
+TEST(GameObject, CheckConsistencyRepairsALoadedComponentList)
+{
+    GameObject* owner = NewGameObject("Owner");
+    TestComponent* foreign = AddTestComponent<TestComponent>(*owner, "foreign");
+    TestComponent* orphan = NewTestComponent<TestComponent>("orphan");
+    const int missingID = -9998;
+
+    StreamBuilder stream;
+    stream.Int(3);
+    stream.Int(TestComponent::kClassID).Reference(orphan->GetInstanceID());
+    stream.Int(TestComponent::kClassID).Reference(missingID);
+    stream.Int(TestComponent::kClassID).Reference(foreign->GetInstanceID());
+    stream.Int(0).String("Loaded").Short(0).Byte(1);
+    GameObject* loaded = NewUnactivatedGameObject();
+    ReadObjectFromVector(*loaded, stream.Bytes(), 0);
+
+    TestLogCapture log;
+    loaded->CheckConsistency();
+    EXPECT_EQ(log.Count("Component TestComponent could not be loaded when loading game object. Cleaning up!"), 1);
+    EXPECT_EQ(log.Count("Component (TestComponent) has a broken GameObject reference. Fixing!"), 1);
+    EXPECT_EQ(log.Count("Failed to load component (TestComponent)! Removing it!"), 1);
+    EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 1);
+    ASSERT_EQ(loaded->GetComponentCount(), 2);
+    EXPECT_EQ(&loaded->GetComponentAtIndex(0), orphan);
+    EXPECT_EQ(orphan->GetGameObjectPtr(), loaded);
+    EXPECT_EQ(loaded->GetComponentClassIDAtIndex(1), Transform::kClassID);
+    EXPECT_EQ(foreign->GetGameObjectPtr(), owner);
+    EXPECT_EQ(foreign->GetHideFlags(), 13);
+
+    // A component that names a game object which does not list it enters itself.
+    TestComponent* unlisted = NewTestComponent<TestComponent>("unlisted");
+    StreamBuilder componentStream;
+    componentStream.Reference(owner->GetInstanceID());
+    ReadObjectFromVector(*unlisted, componentStream.Bytes(), 0);
+    unlisted->CheckConsistency();
+    EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component TestComponent. Fixing."), 1);
+    EXPECT_EQ(owner->GetComponentIndex(unlisted), 2);
+
+    DestroyGameObjectHierarchy(loaded);
+    DestroyGameObjectHierarchy(owner);
+    TakeTrace();
+}

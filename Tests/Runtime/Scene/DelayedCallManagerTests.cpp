@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Tests/Runtime/Scene/SceneTestSupport.h"
+
+namespace
+{
+// The point of the frame a pass runs at, as it appears in the trace.
+std::string gPoint;
+
+// What one scheduled call traces, and what it does when it runs.
+struct CallRecord
+{
+    std::string label;
+    std::function<void()> action = nullptr;
+};
+
+void RunCall(Object*, void* userData)
+{
+    CallRecord* record = static_cast<CallRecord*>(userData);
+    Trace().push_back(gPoint + ":" + record->label);
+    if (record->action)
+        record->action();
+}
+
+void OtherCall(Object*, void* userData)
+{
+    Trace().push_back(gPoint + ":other " + static_cast<CallRecord*>(userData)->label);
+}
+
+void CleanupCall(void* userData)
+{
+    Trace().push_back(gPoint + ":~" + static_cast<CallRecord*>(userData)->label);
+}
+
+// Accepts the calls whose label is the argument's text; answers 2 for a label starting with '2'.
+int MatchLabel(void* userData, void* argument)
+{
+    const std::string& label = static_cast<CallRecord*>(userData)->label;
+    if (label != *static_cast<std::string*>(argument))
+        return 0;
+    return label[0] == '2' ? 2 : 1;
+}
+
+const int kInvokeMode = kRunFixedFrameRate | kRunDynamicFrameRate;
+const int kCoroutineMode = kRunDynamicFrameRate | kWaitForNextFrame;
+const int kStartCallMode = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
+
+struct CallOptions
+{
+    float repeatRate = 0;
+    bool forOther = false;   // for the second object instead of the target
+    bool cleanup = false;    // traces "~label" when the user data is released
+    std::function<void()> action = nullptr;
+};
+
+// Fresh time and delayed-call managers in their slots, two objects to schedule calls for, and
+// a frame loop that runs the delayed calls at the player loop's points.
+class DelayedCallWorld
+{
+public:
+    DelayedCallWorld()
+    {
+        EnsureSceneRuntime();
+        m_SavedTime = GetManagerByIndexOrNull(kTimeManagerSlot);
+        m_SavedCalls = GetManagerByIndexOrNull(kDelayedCallManagerSlot);
+        time = static_cast<TimeManager*>(Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+        calls = static_cast<DelayedCallManager*>(Object::CreateInstanceOfClass(DelayedCallManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+        SetManagerByIndex(kTimeManagerSlot, time);
+        SetManagerByIndex(kDelayedCallManagerSlot, calls);
+        target = Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        other = Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        gPoint = "0";
+        TakeTrace();
+    }
+    ~DelayedCallWorld()
+    {
+        DeleteObject(calls);
+        DeleteObject(time);
+        DeleteObject(target);
+        DeleteObject(other);
+        SetManagerByIndex(kTimeManagerSlot, m_SavedTime);
+        SetManagerByIndex(kDelayedCallManagerSlot, m_SavedCalls);
+        TakeTrace();
+    }
+
+    CallRecord* Record(const std::string& label, std::function<void()> action = nullptr)
+    {
+        m_Records.push_back(CallRecord{label, std::move(action)});
+        return &m_Records.back();
+    }
+    void Schedule(const std::string& label, float delay, int mode, CallOptions options = {})
+    {
+        ScheduleDelayedCall(&RunCall, PPtr<Object>(options.forOther ? other : target), delay, Record(label, std::move(options.action)),
+                            options.repeatRate, options.cleanup ? &CleanupCall : nullptr, mode);
+    }
+    void DestroyOther()
+    {
+        DeleteObject(other);
+        other = nullptr;
+    }
+
+    // Per frame: the start-up point (S), each fixed step (F), after the update (U) and the
+    // late-update (L) behaviours, the end of a rendered frame (E). Frames are numbered from 1
+    // and separated by "|"; "-" is a frame in which nothing ran.
+    std::string RunFrames(const std::vector<double>& frameTimes)
+    {
+        std::string trace;
+        for (double frameTime : frameTimes)
+        {
+            time->Update();
+            time->SetTime(frameTime);
+            const std::string frame = std::to_string(time->GetFrameCount());
+            RunPass(frame + "S", kRunStartupFrame);
+            while (time->StepFixedTime())
+                RunPass(frame + "F", kRunFixedFrameRate);
+            RunPass(frame + "U", kRunDynamicFrameRate);
+            RunPass(frame + "L", kRunDynamicFrameRate);
+            RunPass(frame + "E", kEndOfFrame);
+            const std::string frameTrace = TakeTrace();
+            trace += (trace.empty() ? "" : " | ") + (frameTrace.empty() ? "-" : frameTrace);
+        }
+        return trace;
+    }
+
+    TimeManager* time = nullptr;
+    DelayedCallManager* calls = nullptr;
+    Object* target = nullptr;
+    Object* other = nullptr;
+
+private:
+    void RunPass(const std::string& point, int mask)
+    {
+        gPoint = point;
+        calls->Update(mask);
+    }
+
+    std::deque<CallRecord> m_Records;
+    Object* m_SavedTime = nullptr;
+    Object* m_SavedCalls = nullptr;
+};
+
+struct Scenario
+{
+    const char* name;
+    std::function<void(DelayedCallWorld&)> arrange;
+    std::vector<double> frameTimes;
+    const char* expected;
+};
+}
+
+TEST(DelayedCallManager, CallsRunAtThePointsTheirModesName)
+{
+    const Scenario scenarios[] = {
+        {"calls due at the same time run first in, first out",
+         [](DelayedCallWorld& w) {
+             w.Schedule("a", 0.02f, kRunDynamicFrameRate);
+             w.Schedule("b", 0.02f, kRunDynamicFrameRate);
+             w.Schedule("c", 0.01f, kRunDynamicFrameRate);
+             w.Schedule("d", 0.02f, kRunDynamicFrameRate);
+         },
+         {0.05}, "1U:c 1U:a 1U:b 1U:d"},
+        {"each mode at its points; a start call (delay -10) comes before the other due calls",
+         [](DelayedCallWorld& w) {
+             w.Schedule("s", 0, kRunStartupFrame);
+             w.Schedule("f", 0, kRunFixedFrameRate);
+             w.Schedule("u", 0, kRunDynamicFrameRate);
+             w.Schedule("e", 0, kEndOfFrame);
+             w.Schedule("w", 0, kCoroutineMode);
+             w.Schedule("start", -10, kStartCallMode);
+         },
+         {0.01}, "1S:start 1S:s 1F:f 1U:u 1U:w 1E:e"},
+        {"not due before its time: an invoke after 0.05 s runs in the first fixed step that reaches it",
+         [](DelayedCallWorld& w) { w.Schedule("i", 0.05f, kInvokeMode); }, {0.03, 0.07}, "- | 2F:i"},
+        {"scheduled with delay 0 during a pass: not in that pass, in the next one that matches",
+         [](DelayedCallWorld& w) {
+             w.Schedule("a", 0, kRunDynamicFrameRate, {.action = [&w] {
+                 w.Schedule("b", 0, kRunDynamicFrameRate);
+                 w.Schedule("c", 0, kEndOfFrame);
+             }});
+             w.Schedule("x", 0, kRunDynamicFrameRate);
+         },
+         {0.01}, "1U:a 1U:x 1L:b 1E:c"},
+        {"a coroutine step scheduled during frame n runs in frame n + 1",
+         [](DelayedCallWorld& w) {
+             w.Schedule("a", 0, kRunDynamicFrameRate, {.action = [&w] { w.Schedule("next", 0, kCoroutineMode); }});
+         },
+         {0.01, 0.02}, "1U:a | 2U:next"},
+        {"a repeating call with a short rate runs once per matching pass",
+         [](DelayedCallWorld& w) { w.Schedule("r", 0.01f, kRunDynamicFrameRate, {.repeatRate = 0.01f}); },
+         {0.033, 0.066}, "1U:r 1L:r | 2U:r 2L:r"},
+        {"with the next-frame bit it runs once per frame",
+         [](DelayedCallWorld& w) { w.Schedule("r", 0.01f, kCoroutineMode, {.repeatRate = 0.01f}); },
+         {0.033, 0.066}, "1U:r | 2U:r"},
+        {"a repeating call rescheduled behind the next due call runs again in the same pass",
+         [](DelayedCallWorld& w) {
+             w.Schedule("r", 0.01f, kRunDynamicFrameRate, {.repeatRate = 0.01f});
+             w.Schedule("x", 0.01f, kRunDynamicFrameRate);
+         },
+         {0.033}, "1U:r 1U:x 1U:r 1L:r"},
+        {"cleanups run after a one-shot call, and for calls of objects that are gone",
+         [](DelayedCallWorld& w) {
+             w.Schedule("gone", 0, kRunDynamicFrameRate, {.forOther = true, .cleanup = true});
+             ScheduleDelayedCall(&RunCall, PPtr<Object>(), 0, w.Record("none"), 0, &CleanupCall, kEndOfFrame);
+             w.Schedule("kept", 0, kRunDynamicFrameRate, {.cleanup = true});
+             w.DestroyOther();
+         },
+         {0.01}, "1U:~gone 1U:kept 1U:~kept 1E:~none"},
+        {"cancelling the next call from inside a callback keeps the pass going",
+         [](DelayedCallWorld& w) {
+             w.Schedule("a", 0, kRunDynamicFrameRate, {.action = [&w] { w.calls->CancelCalls(PPtr<Object>(w.other), &RunCall); }});
+             w.Schedule("b", 0, kRunDynamicFrameRate, {.forOther = true, .cleanup = true});
+             w.Schedule("c", 0, kRunDynamicFrameRate);
+         },
+         {0.01}, "1U:a 1U:~b 1U:c"},
+        {"a repeating call cancelled from its own callback",
+         [](DelayedCallWorld& w) {
+             w.Schedule("r", 0, kCoroutineMode,
+                        {.repeatRate = 0.01f, .cleanup = true, .action = [&w] { w.calls->CancelCalls(PPtr<Object>(w.target), &RunCall); }});
+         },
+         {0.01, 0.02}, "1U:r 1U:~r | -"},
+    };
+    for (const Scenario& scenario : scenarios)
+    {
+        DelayedCallWorld world;
+        scenario.arrange(world);
+        EXPECT_EQ(world.RunFrames(scenario.frameTimes), scenario.expected) << scenario.name;
+    }
+}
+
+TEST(DelayedCallManager, CancellingAndQueryingByObjectCallbackAndPredicate)
+{
+    DelayedCallWorld world;
+    std::string one = "1st";
+    std::string two = "2nd";
+    ScheduleDelayedCall(&RunCall, PPtr<Object>(world.target), 1, world.Record("1st"), 0, &CleanupCall, kInvokeMode);
+    ScheduleDelayedCall(&RunCall, PPtr<Object>(world.target), 1, world.Record("2nd"), 0, &CleanupCall, kInvokeMode);
+    ScheduleDelayedCall(&OtherCall, PPtr<Object>(world.target), 1, world.Record("o"), 0.5f, &CleanupCall, kInvokeMode);
+    ScheduleDelayedCall(&RunCall, PPtr<Object>(world.other), 1, world.Record("x"), 0, &CleanupCall, kInvokeMode);
+
+    EXPECT_TRUE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &RunCall));
+    EXPECT_TRUE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &RunCall, &MatchLabel, &two));
+    EXPECT_FALSE(world.calls->HasDelayedCall(PPtr<Object>(world.other), &OtherCall));
+
+    // Cancelling takes only an answer of exactly 1.
+    world.calls->CancelCalls(PPtr<Object>(world.target), &RunCall, &MatchLabel, &two);
+    EXPECT_EQ(TakeTrace(), "");
+    world.calls->CancelCalls(PPtr<Object>(world.target), &RunCall, &MatchLabel, &one);
+    EXPECT_EQ(TakeTrace(), "0:~1st");
+    EXPECT_FALSE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &RunCall, &MatchLabel, &one));
+
+    world.calls->CancelCallsWithEitherCallback(PPtr<Object>(world.target), &OtherCall, &RunCall);
+    EXPECT_EQ(TakeTrace(), "0:~2nd 0:~o");
+    EXPECT_FALSE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &OtherCall));
+    EXPECT_TRUE(world.calls->HasDelayedCall(PPtr<Object>(world.other), &RunCall));
+}
+
+TEST(DelayedCallManager, ClearAllReleasesEveryCallWithoutRunningIt)
+{
+    DelayedCallWorld world;
+    world.Schedule("a", 0, kRunDynamicFrameRate, {.cleanup = true});
+    world.Schedule("r", 0, kCoroutineMode, {.repeatRate = 0.01f, .cleanup = true});
+    world.Schedule("n", 0, kRunDynamicFrameRate);
+    world.calls->ClearAll();
+    EXPECT_EQ(TakeTrace(), "0:~a 0:~r");
+    EXPECT_EQ(world.RunFrames({0.01}), "-");
+    EXPECT_FALSE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &RunCall));
+
+    // The manager's destruction releases what is still queued.
+    world.Schedule("left", 5, kRunDynamicFrameRate, {.cleanup = true});
+    DeleteObject(world.calls);
+    world.calls = nullptr;
+    EXPECT_EQ(TakeTrace(), "1E:~left");
+}

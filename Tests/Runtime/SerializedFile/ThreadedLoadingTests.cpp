@@ -1,0 +1,256 @@
+#include <atomic>
+#include <functional>
+
+#include "Runtime/Threads/Thread.h"
+#include "Tests/Runtime/SerializedFile/SerializedFileTestSupport.h"
+
+namespace
+{
+// Runs work on an engine thread, the way the loading thread runs its operations.
+class LoadingThread
+{
+public:
+    explicit LoadingThread(std::function<void()> work) : m_Work(std::move(work)) { m_Thread.Run(&Entry, this); }
+    ~LoadingThread() { Join(); }
+    void Join()
+    {
+        if (!m_Joined)
+            m_Thread.WaitForExit(false);
+        m_Joined = true;
+    }
+    bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
+
+private:
+    static void* Entry(void* self)
+    {
+        LoadingThread& thread = *static_cast<LoadingThread*>(self);
+        thread.m_Work();
+        thread.m_Done.store(true, std::memory_order_release);
+        return nullptr;
+    }
+
+    std::function<void()> m_Work;
+    std::atomic<bool> m_Done{false};
+    bool m_Joined = false;
+    Thread m_Thread;
+};
+
+// Polls until the condition holds, for at most ten seconds.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 10000; ++i)
+    {
+        if (condition())
+            return true;
+        Thread::Sleep(0.001);
+    }
+    return condition();
+}
+
+TestAsset* Mapped(int instanceID)
+{
+    return static_cast<TestAsset*>(Object::IDToPointer(instanceID));
+}
+
+class ThreadedLoadingTest : public PersistentManagerTest
+{
+protected:
+    // A file of count assets, local identifiers 1 to count, each referring to the next.
+    void WriteChain(const std::string& name, int count)
+    {
+        std::vector<TestAsset*> assets;
+        for (int i = 1; i <= count; ++i)
+            assets.push_back(&NewAsset(i));
+        SerializedFileWriter writer;
+        for (int i = 0; i < count; ++i)
+        {
+            assets[i]->m_Reference = assets[(i + 1) % count];
+            writer.AddObject(*assets[i], i + 1);
+        }
+        Write(writer, name);
+        DeleteWriterObjects();
+    }
+    void LoadWholeFile(const std::string& name)
+    {
+        LoadProgress progress;
+        EXPECT_FALSE(Manager().LoadFileCompletelyThreaded(name, nullptr, nullptr, -1, false, progress));
+    }
+};
+}
+
+TEST_F(ThreadedLoadingTest, PreallocatedIDsFollowTheHighestPersistentID)
+{
+    WriteChain("scene.level", 5);
+    for (SInt32 i = 1; i <= 50; ++i)
+        Manager().GetInstanceIDFromPathAndFileID("other.assets", i);  // the highest ID is now 100
+
+    const SInt32 localIdentifiers[] = {1, 2, 5};
+    int instanceIDs[3] = {};
+    LoadProgress progress;
+    progress.totalCount = 3;
+    EXPECT_FALSE(Manager().LoadFileCompletelyThreaded("scene.level", localIdentifiers, instanceIDs, 3, true, progress));
+    EXPECT_EQ(std::vector<int>(instanceIDs, instanceIDs + 3), (std::vector<int>{104, 106, 112}));
+    EXPECT_EQ(Manager().GetInstanceIDFromPathAndFileID("other.assets", 51), 114);
+
+    Manager().IntegrateAllThreadedObjects();
+    TestAsset* fifth = Mapped(112);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(fifth->m_Value, 5);
+    EXPECT_FALSE(fifth->IsPersistent());
+    EXPECT_EQ(fifth->m_Reference.GetInstanceID(), 102 + 2 * 1) << "references inside the file use the range";
+    EXPECT_EQ(fifth->awakeModes, std::vector<int>{kDidLoadThreaded});
+    EXPECT_FALSE(Manager().IsObjectAvailable(112)) << "no file mapping once the call returns";
+}
+
+TEST_F(ThreadedLoadingTest, BatchSkipsLoadedObjectsAndStepsTheProgress)
+{
+    WriteAssets("a.assets", {1, 2, 3, 4});
+    int instanceIDs[4];
+    for (int i = 0; i < 4; ++i)
+        instanceIDs[i] = Manager().GetInstanceIDFromPathAndFileID("a.assets", i + 1);
+    ASSERT_NE(PPtr<TestAsset>::FromInstanceID(instanceIDs[1]).Get(), nullptr);  // already in the map
+
+    float value = 0;
+    LoadProgress progress;
+    progress.progress = &value;
+    progress.scale = 0.9f;
+    progress.totalCount = 4;
+    WatchProgressAtLoadingThreadAwake(&value);
+    Manager().LoadObjectsThreaded(instanceIDs, 4, progress);
+    WatchProgressAtLoadingThreadAwake(nullptr);
+
+    EXPECT_FLOAT_EQ(value, 0.9f);
+    EXPECT_EQ(Manager().PeekThreadLoadedObject(instanceIDs[1]), nullptr);
+    const float expectedBefore[] = {0.0f, -1.0f, 0.45f, 0.675f};
+    for (int i : {0, 2, 3})
+    {
+        TestAsset* asset = static_cast<TestAsset*>(Manager().PeekThreadLoadedObject(instanceIDs[i]));
+        ASSERT_NE(asset, nullptr) << i;
+        EXPECT_TRUE(asset->awokeOnLoadingThread);
+        EXPECT_FLOAT_EQ(asset->progressAtLoadingThreadAwake, expectedBefore[i]) << i;
+        EXPECT_EQ(Mapped(instanceIDs[i]), nullptr) << "not integrated yet";
+    }
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_FALSE(Manager().HasThreadLoadedObjects());
+    EXPECT_NE(Mapped(instanceIDs[3]), nullptr);
+}
+
+TEST_F(ThreadedLoadingTest, ReadingAFinishedObjectIntegratesIt)
+{
+    WriteAssets("a.assets", {1});
+    const int instanceID = Manager().GetInstanceIDFromPathAndFileID("a.assets", 1);
+    LoadingThread loading([&] { Manager().LoadObjectThreaded(instanceID); });
+    loading.Join();
+    ASSERT_TRUE(Manager().IsThreadLoadedOrLoading(instanceID));
+    EXPECT_TRUE(Manager().IsObjectAvailable(instanceID));
+    EXPECT_EQ(Mapped(instanceID), nullptr);
+
+    TestAsset* asset = PPtr<TestAsset>::FromInstanceID(instanceID);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(Mapped(instanceID), asset);
+    EXPECT_EQ(asset->awakeModes, std::vector<int>{kDidLoadThreaded});
+    EXPECT_FALSE(Manager().HasThreadLoadedObjects());
+}
+
+TEST_F(ThreadedLoadingTest, IntegrationWaitsUntilTheLoadingThreadAllowsIt)
+{
+    WriteAssets("a.assets", {1, 2, 3});
+    std::atomic<bool> loaded{false};
+    std::atomic<bool> allowIntegration{false};
+    LoadingThread loading([&] {
+        LoadWholeFile("a.assets");
+        loaded.store(true);
+        WaitUntil([&] { return allowIntegration.load(); });
+        Manager().WaitForIntegration();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return loaded.load(); }));
+    Manager().IntegrateThreadedObjects(1.0);
+    EXPECT_TRUE(AwakeLog().empty()) << "integration is not allowed yet";
+
+    allowIntegration.store(true);
+    int productiveCalls = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        const size_t before = AwakeLog().size();
+        Manager().IntegrateThreadedObjects(0.0);
+        productiveCalls += AwakeLog().size() > before ? 1 : 0;
+        return AwakeLog().size() == 3;
+    }));
+    EXPECT_GE(productiveCalls, 2) << "a budget of 0 integrates one object per call";
+    loading.Join();
+    for (int instanceID : AwakeLog())
+        EXPECT_EQ(Mapped(instanceID)->awakeModes, std::vector<int>{kDidLoadThreaded});
+}
+
+TEST_F(ThreadedLoadingTest, LoadingThreadReadsWhileTheMainThreadIntegratesEachFrame)
+{
+    const int kCount = 200;
+    WriteChain("level.assets", kCount);
+    WriteAssets("other.assets", {1});
+    const int otherID = Manager().GetInstanceIDFromPathAndFileID("other.assets", 1);
+
+    LoadingThread loading([&] {
+        LoadWholeFile("level.assets");
+        Manager().WaitForIntegration();
+    });
+    bool readOtherFile = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        Manager().IntegrateThreadedObjects(0.002);  // one frame's budget
+        if (!readOtherFile)
+            readOtherFile = PPtr<TestAsset>::FromInstanceID(otherID).Get() != nullptr;  // waits for the main mutex
+        return loading.IsDone();
+    }));
+    loading.Join();
+    EXPECT_TRUE(readOtherFile);
+    EXPECT_FALSE(Manager().HasThreadLoadedObjects());
+
+    for (SInt32 i = 1; i <= kCount; ++i)
+    {
+        TestAsset* asset = Mapped(Manager().GetInstanceIDFromPathAndFileID("level.assets", i));
+        ASSERT_NE(asset, nullptr) << i;
+        EXPECT_EQ(asset->m_Value, i);
+        EXPECT_TRUE(asset->awokeOnLoadingThread);
+        EXPECT_EQ(asset->awakeModes, std::vector<int>{kDidLoadThreaded});
+        EXPECT_EQ(asset->m_Reference.GetInstanceID(), Manager().GetInstanceIDFromPathAndFileID("level.assets", i % kCount + 1));
+    }
+}
+
+TEST_F(ThreadedLoadingTest, UnfinishedRecordsAreNeitherActivatedNorIntegrated)
+{
+    const int instanceID = 700002;
+    ThreadLoadedObject* record = Manager().AddThreadLoadedRecord(instanceID);
+    ASSERT_NE(record, nullptr);
+    ConsoleCapture console;
+    EXPECT_EQ(Manager().ActivateThreadLoadedObject(instanceID), nullptr);
+    EXPECT_TRUE(console.Contains("Internal thread activation error. Activating object that has not been fully thread loaded."));
+    EXPECT_TRUE(Manager().IsObjectAvailable(instanceID));
+
+    LoadingThread waiting([&] { Manager().WaitForIntegration(); });
+    ASSERT_TRUE(WaitUntil([&] {
+        Manager().IntegrateThreadedObjects(0.0);
+        return console.Contains("Stalling Integration because ThreadAwake for object is not completed");
+    }));
+    EXPECT_TRUE(Manager().HasThreadLoadedObjects());
+    record->completed.store(true, std::memory_order_release);
+    ASSERT_TRUE(WaitUntil([&] {
+        Manager().IntegrateThreadedObjects(0.0);
+        return !Manager().HasThreadLoadedObjects();
+    }));
+    waiting.Join();
+}
+
+TEST_F(ThreadedLoadingTest, OtherThreadsReadUnmappedObjectsThemselves)
+{
+    WriteAssets("a.assets", {1});
+    const int instanceID = Manager().GetInstanceIDFromPathAndFileID("a.assets", 1);
+    Object* readThere = nullptr;
+    LoadingThread worker([&] { readThere = InstanceIDToObjectThreadSafe(instanceID); });
+    worker.Join();
+    ASSERT_NE(readThere, nullptr);
+    EXPECT_TRUE(static_cast<TestAsset*>(readThere)->awokeOnLoadingThread);
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_EQ(Mapped(instanceID), readThere);
+
+    LoadProgress progress;
+    EXPECT_TRUE(Manager().LoadFileCompletelyThreaded("missing.assets", nullptr, nullptr, -1, false, progress));
+    EXPECT_EQ(progress.totalCount, 0.0f);
+}

@@ -1,0 +1,160 @@
+// Reading a serialized file of 10,000 small objects on a loading thread while the main thread
+// integrates them frame by frame, against a plain sequential read of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/EngineRuntime.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+const int kObjectCount = 10000;
+const double kFrameBudget = 0.004;  // seconds of integration per frame
+
+class BenchObject : public EditorExtension
+{
+    REGISTER_DERIVED_CLASS(BenchObject, EditorExtension, 216)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    BenchObject(MemLabelId label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+
+    SInt32 m_Value = 0;
+    float m_Weight = 0;
+    PPtr<Object> m_Next;
+};
+
+IMPLEMENT_CLASS(BenchObject, false)
+IMPLEMENT_OBJECT_SERIALIZE(BenchObject)
+
+template <class TransferFunction>
+void BenchObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Value, "m_Value");
+    transfer.Transfer(m_Weight, "m_Weight");
+    transfer.Transfer(m_Next, "m_Next");
+}
+
+const char* const kPathName = "bench.assets";
+
+// The engine, the persistent manager and the file, made once.
+const std::string& BenchFile()
+{
+    static const std::string path = [] {
+        InitializeEngineRuntime();
+        RegisterAllClasses();
+        RegisterClassCallbacks(BenchObject::kClassID, &BenchObject::RegisterClass);
+        Object::InitializeAllClasses();
+        CreatePersistentManager();
+
+        char folder[] = "/tmp/korva-bench-XXXXXX";
+        const std::string directory = mkdtemp(folder) != nullptr ? folder : "/tmp";
+        SetCurrentDirectoryString(directory);
+        std::vector<BenchObject*> objects;
+        SerializedFileWriter writer;
+        for (int i = 0; i < kObjectCount; ++i)
+            objects.push_back(static_cast<BenchObject*>(Object::CreateInstanceOfClass(BenchObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            objects[i]->m_Value = i;
+            objects[i]->m_Weight = i * 0.5f;
+            objects[i]->m_Next = objects[(i + 1) % kObjectCount];
+            writer.AddObject(*objects[i], i + 1);
+        }
+        const std::string file = JoinPath(directory, kPathName);
+        writer.WriteToFile(file);
+        for (BenchObject* object : objects)
+            DeleteObject(object);
+        return file;
+    }();
+    return path;
+}
+
+double SequentialReadSeconds(const std::string& path, std::vector<char>& buffer)
+{
+    const auto start = std::chrono::steady_clock::now();
+    File file;
+    file.Open(path, kReadPermission);
+    file.Read(buffer.data(), static_cast<int>(buffer.size()));
+    file.Close();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void* LoadOnLoadingThread(void* done)
+{
+    LoadProgress progress;
+    GetPersistentManager().LoadFileCompletelyThreaded(kPathName, nullptr, nullptr, -1, false, progress);
+    static_cast<std::atomic<bool>*>(done)->store(true, std::memory_order_release);
+    GetPersistentManager().WaitForIntegration();
+    return nullptr;
+}
+
+void ReleaseLoadedObjects()
+{
+    PersistentManager& manager = GetPersistentManager();
+    for (int i = 1; i <= kObjectCount; ++i)
+        DestroyObjectByInstanceID(manager.GetInstanceIDFromPathAndFileID(kPathName, i));
+    manager.UnloadStream(kPathName);
+    manager.ForgetFileIdentifiers(kPathName);
+}
+
+void BM_LoadAndIntegrate(benchmark::State& state)
+{
+    const std::string& path = BenchFile();
+    std::vector<char> buffer(GetFileLength(path));
+    double sequentialSeconds = 0;
+    const int kSequentialReads = 20;
+    for (int i = 0; i < kSequentialReads; ++i)
+        sequentialSeconds += SequentialReadSeconds(path, buffer);
+    sequentialSeconds /= kSequentialReads;
+
+    double loadSeconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::atomic<bool> read{false};
+        Thread loading;
+        loading.Run(&LoadOnLoadingThread, &read);
+        // Frames: integrate within the budget until the loading thread has read everything
+        // and nothing waits any more.
+        while (!read.load(std::memory_order_acquire) || GetPersistentManager().HasThreadLoadedObjects())
+            GetPersistentManager().IntegrateThreadedObjects(kFrameBudget);
+        loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        state.PauseTiming();
+        loading.WaitForExit(false);
+        ReleaseLoadedObjects();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size()));
+    if (state.iterations() > 0 && sequentialSeconds > 0)
+        state.counters["ratio_to_sequential_read"] = loadSeconds / state.iterations() / sequentialSeconds;
+}
+BENCHMARK(BM_LoadAndIntegrate)->Unit(benchmark::kMillisecond);
+
+void BM_SequentialRead(benchmark::State& state)
+{
+    const std::string& path = BenchFile();
+    std::vector<char> buffer(GetFileLength(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SequentialReadSeconds(path, buffer));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size()));
+}
+BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK_MAIN();
