@@ -189,14 +189,27 @@ void RegisterPendingClass()
     RegisterPendingClassRecord(ClassID);
 }
 
+// A module above the object model may claim its class IDs before RegisterAllClasses runs; its
+// callbacks then stand and the pending record is not registered.
+void RegisterPendingClassCallbacks(int classID, ClassCallback registerPending)
+{
+    if (const ClassCallbacks* claimed = GetClassCallbacks(classID))
+    {
+        if (claimed->registerClass != nullptr || claimed->initialize != nullptr ||
+            claimed->postInitialize != nullptr || claimed->cleanup != nullptr)
+            return;
+    }
+    RegisterClassCallbacks(classID, registerPending);
+}
+
 void RegisterNavigationModuleClasses()
 {
-    RegisterClassCallbacks(126, &RegisterPendingClass<126>);  // NavMeshLayers
-    RegisterClassCallbacks(191, &RegisterPendingClass<191>);  // OffMeshLink
-    RegisterClassCallbacks(194, &RegisterPendingClass<194>);  // NavMesh
-    RegisterClassCallbacks(195, &RegisterPendingClass<195>);  // NavMeshAgent
-    RegisterClassCallbacks(196, &RegisterPendingClass<196>);  // NavMeshSettings
-    RegisterClassCallbacks(208, &RegisterPendingClass<208>);  // NavMeshObstacle
+    RegisterPendingClassCallbacks(126, &RegisterPendingClass<126>);  // NavMeshLayers
+    RegisterPendingClassCallbacks(191, &RegisterPendingClass<191>);  // OffMeshLink
+    RegisterPendingClassCallbacks(194, &RegisterPendingClass<194>);  // NavMesh
+    RegisterPendingClassCallbacks(195, &RegisterPendingClass<195>);  // NavMeshAgent
+    RegisterPendingClassCallbacks(196, &RegisterPendingClass<196>);  // NavMeshSettings
+    RegisterPendingClassCallbacks(208, &RegisterPendingClass<208>);  // NavMeshObstacle
 }
 
 void NoModuleOperation()
@@ -276,126 +289,126 @@ void RegisterAllClasses()
     RegisterClassCallbacks(6, &GlobalGameManager::RegisterClass);
     RegisterClassCallbacks(8, &Behaviour::RegisterClass, &CreateBehaviourManagers, nullptr, &DestroyBehaviourManagers);
     RegisterClassCallbacks(9, &GameManager::RegisterClass);
-    RegisterClassCallbacks(11, &RegisterPendingClass<11>);  // AudioManager
-    RegisterClassCallbacks(12, &RegisterPendingClass<12>);  // ParticleAnimator
-    RegisterClassCallbacks(13, &RegisterPendingClass<13>);  // InputManager
-    RegisterClassCallbacks(15, &RegisterPendingClass<15>);  // EllipsoidParticleEmitter
-    RegisterClassCallbacks(17, &RegisterPendingClass<17>);  // Pipeline
+    RegisterPendingClassCallbacks(11, &RegisterPendingClass<11>);  // AudioManager
+    RegisterPendingClassCallbacks(12, &RegisterPendingClass<12>);  // ParticleAnimator
+    RegisterPendingClassCallbacks(13, &RegisterPendingClass<13>);  // InputManager
+    RegisterPendingClassCallbacks(15, &RegisterPendingClass<15>);  // EllipsoidParticleEmitter
+    RegisterPendingClassCallbacks(17, &RegisterPendingClass<17>);  // Pipeline
     RegisterClassCallbacks(18, &EditorExtension::RegisterClass);
-    RegisterClassCallbacks(20, &RegisterPendingClass<20>);  // Camera
-    RegisterClassCallbacks(21, &RegisterPendingClass<21>);  // Material
-    RegisterClassCallbacks(23, &RegisterPendingClass<23>);  // MeshRenderer
-    RegisterClassCallbacks(25, &RegisterPendingClass<25>);  // Renderer
-    RegisterClassCallbacks(26, &RegisterPendingClass<26>);  // ParticleRenderer
-    RegisterClassCallbacks(27, &RegisterPendingClass<27>);  // Texture
-    RegisterClassCallbacks(28, &RegisterPendingClass<28>);  // Texture2D
-    RegisterClassCallbacks(29, &RegisterPendingClass<29>);  // SceneSettings
-    RegisterClassCallbacks(30, &RegisterPendingClass<30>);  // GraphicsSettings
-    RegisterClassCallbacks(33, &RegisterPendingClass<33>);  // MeshFilter
-    RegisterClassCallbacks(41, &RegisterPendingClass<41>);  // OcclusionPortal
-    RegisterClassCallbacks(43, &RegisterPendingClass<43>);  // Mesh
-    RegisterClassCallbacks(45, &RegisterPendingClass<45>);  // Skybox
-    RegisterClassCallbacks(47, &RegisterPendingClass<47>);  // QualitySettings
-    RegisterClassCallbacks(48, &RegisterPendingClass<48>);  // Shader
-    RegisterClassCallbacks(49, &RegisterPendingClass<49>);  // TextAsset
-    RegisterClassCallbacks(54, &RegisterPendingClass<54>);  // Rigidbody
-    RegisterClassCallbacks(55, &RegisterPendingClass<55>);  // PhysicsManager
-    RegisterClassCallbacks(56, &RegisterPendingClass<56>);  // Collider
-    RegisterClassCallbacks(57, &RegisterPendingClass<57>);  // Joint
-    RegisterClassCallbacks(59, &RegisterPendingClass<59>);  // HingeJoint
-    RegisterClassCallbacks(64, &RegisterPendingClass<64>);  // MeshCollider
-    RegisterClassCallbacks(65, &RegisterPendingClass<65>);  // BoxCollider
-    RegisterClassCallbacks(71, &RegisterPendingClass<71>);  // AnimationManager
-    RegisterClassCallbacks(72, &RegisterPendingClass<72>);  // ComputeShader
-    RegisterClassCallbacks(74, &RegisterPendingClass<74>);  // AnimationClip
-    RegisterClassCallbacks(75, &RegisterPendingClass<75>);  // ConstantForce
-    RegisterClassCallbacks(76, &RegisterPendingClass<76>);  // WorldParticleCollider
+    RegisterPendingClassCallbacks(20, &RegisterPendingClass<20>);  // Camera
+    RegisterPendingClassCallbacks(21, &RegisterPendingClass<21>);  // Material
+    RegisterPendingClassCallbacks(23, &RegisterPendingClass<23>);  // MeshRenderer
+    RegisterPendingClassCallbacks(25, &RegisterPendingClass<25>);  // Renderer
+    RegisterPendingClassCallbacks(26, &RegisterPendingClass<26>);  // ParticleRenderer
+    RegisterPendingClassCallbacks(27, &RegisterPendingClass<27>);  // Texture
+    RegisterPendingClassCallbacks(28, &RegisterPendingClass<28>);  // Texture2D
+    RegisterPendingClassCallbacks(29, &RegisterPendingClass<29>);  // SceneSettings
+    RegisterPendingClassCallbacks(30, &RegisterPendingClass<30>);  // GraphicsSettings
+    RegisterPendingClassCallbacks(33, &RegisterPendingClass<33>);  // MeshFilter
+    RegisterPendingClassCallbacks(41, &RegisterPendingClass<41>);  // OcclusionPortal
+    RegisterPendingClassCallbacks(43, &RegisterPendingClass<43>);  // Mesh
+    RegisterPendingClassCallbacks(45, &RegisterPendingClass<45>);  // Skybox
+    RegisterPendingClassCallbacks(47, &RegisterPendingClass<47>);  // QualitySettings
+    RegisterPendingClassCallbacks(48, &RegisterPendingClass<48>);  // Shader
+    RegisterPendingClassCallbacks(49, &RegisterPendingClass<49>);  // TextAsset
+    RegisterPendingClassCallbacks(54, &RegisterPendingClass<54>);  // Rigidbody
+    RegisterPendingClassCallbacks(55, &RegisterPendingClass<55>);  // PhysicsManager
+    RegisterPendingClassCallbacks(56, &RegisterPendingClass<56>);  // Collider
+    RegisterPendingClassCallbacks(57, &RegisterPendingClass<57>);  // Joint
+    RegisterPendingClassCallbacks(59, &RegisterPendingClass<59>);  // HingeJoint
+    RegisterPendingClassCallbacks(64, &RegisterPendingClass<64>);  // MeshCollider
+    RegisterPendingClassCallbacks(65, &RegisterPendingClass<65>);  // BoxCollider
+    RegisterPendingClassCallbacks(71, &RegisterPendingClass<71>);  // AnimationManager
+    RegisterPendingClassCallbacks(72, &RegisterPendingClass<72>);  // ComputeShader
+    RegisterPendingClassCallbacks(74, &RegisterPendingClass<74>);  // AnimationClip
+    RegisterPendingClassCallbacks(75, &RegisterPendingClass<75>);  // ConstantForce
+    RegisterPendingClassCallbacks(76, &RegisterPendingClass<76>);  // WorldParticleCollider
     RegisterClassCallbacks(78, &TagManager::RegisterClass);
-    RegisterClassCallbacks(81, &RegisterPendingClass<81>);  // AudioListener
-    RegisterClassCallbacks(82, &RegisterPendingClass<82>);  // AudioSource
-    RegisterClassCallbacks(83, &RegisterPendingClass<83>);  // AudioClip
-    RegisterClassCallbacks(84, &RegisterPendingClass<84>);  // RenderTexture
-    RegisterClassCallbacks(87, &RegisterPendingClass<87>);  // MeshParticleEmitter
-    RegisterClassCallbacks(88, &RegisterPendingClass<88>);  // ParticleEmitter
-    RegisterClassCallbacks(89, &RegisterPendingClass<89>);  // Cubemap
-    RegisterClassCallbacks(90, &RegisterPendingClass<90>);  // Avatar
-    RegisterClassCallbacks(91, &RegisterPendingClass<91>);  // AnimatorController
-    RegisterClassCallbacks(92, &RegisterPendingClass<92>);  // GUILayer
-    RegisterClassCallbacks(93, &RegisterPendingClass<93>);  // RuntimeAnimatorController
-    RegisterClassCallbacks(94, &RegisterPendingClass<94>);  // ScriptMapper
-    RegisterClassCallbacks(95, &RegisterPendingClass<95>);  // Animator
-    RegisterClassCallbacks(96, &RegisterPendingClass<96>);  // TrailRenderer
+    RegisterPendingClassCallbacks(81, &RegisterPendingClass<81>);  // AudioListener
+    RegisterPendingClassCallbacks(82, &RegisterPendingClass<82>);  // AudioSource
+    RegisterPendingClassCallbacks(83, &RegisterPendingClass<83>);  // AudioClip
+    RegisterPendingClassCallbacks(84, &RegisterPendingClass<84>);  // RenderTexture
+    RegisterPendingClassCallbacks(87, &RegisterPendingClass<87>);  // MeshParticleEmitter
+    RegisterPendingClassCallbacks(88, &RegisterPendingClass<88>);  // ParticleEmitter
+    RegisterPendingClassCallbacks(89, &RegisterPendingClass<89>);  // Cubemap
+    RegisterPendingClassCallbacks(90, &RegisterPendingClass<90>);  // Avatar
+    RegisterPendingClassCallbacks(91, &RegisterPendingClass<91>);  // AnimatorController
+    RegisterPendingClassCallbacks(92, &RegisterPendingClass<92>);  // GUILayer
+    RegisterPendingClassCallbacks(93, &RegisterPendingClass<93>);  // RuntimeAnimatorController
+    RegisterPendingClassCallbacks(94, &RegisterPendingClass<94>);  // ScriptMapper
+    RegisterPendingClassCallbacks(95, &RegisterPendingClass<95>);  // Animator
+    RegisterPendingClassCallbacks(96, &RegisterPendingClass<96>);  // TrailRenderer
     RegisterClassCallbacks(98, &DelayedCallManager::RegisterClass);
-    RegisterClassCallbacks(102, &RegisterPendingClass<102>);  // TextMesh
-    RegisterClassCallbacks(104, &RegisterPendingClass<104>);  // RenderSettings
-    RegisterClassCallbacks(108, &RegisterPendingClass<108>);  // Light
-    RegisterClassCallbacks(109, &RegisterPendingClass<109>);  // CGProgram
-    RegisterClassCallbacks(111, &RegisterPendingClass<111>);  // Animation
-    RegisterClassCallbacks(114, &RegisterPendingClass<114>);  // MonoBehaviour
-    RegisterClassCallbacks(115, &RegisterPendingClass<115>);  // MonoScript
-    RegisterClassCallbacks(116, &RegisterPendingClass<116>);  // MonoManager
-    RegisterClassCallbacks(117, &RegisterPendingClass<117>);  // Texture3D
-    RegisterClassCallbacks(119, &RegisterPendingClass<119>);  // Projector
-    RegisterClassCallbacks(120, &RegisterPendingClass<120>);  // LineRenderer
-    RegisterClassCallbacks(121, &RegisterPendingClass<121>);  // Flare
-    RegisterClassCallbacks(122, &RegisterPendingClass<122>);  // Halo
-    RegisterClassCallbacks(123, &RegisterPendingClass<123>);  // LensFlare
-    RegisterClassCallbacks(124, &RegisterPendingClass<124>);  // FlareLayer
-    RegisterClassCallbacks(125, &RegisterPendingClass<125>);  // HaloLayer
-    RegisterClassCallbacks(127, &RegisterPendingClass<127>);  // HaloManager
-    RegisterClassCallbacks(128, &RegisterPendingClass<128>);  // Font
-    RegisterClassCallbacks(129, &RegisterPendingClass<129>);  // PlayerSettings
+    RegisterPendingClassCallbacks(102, &RegisterPendingClass<102>);  // TextMesh
+    RegisterPendingClassCallbacks(104, &RegisterPendingClass<104>);  // RenderSettings
+    RegisterPendingClassCallbacks(108, &RegisterPendingClass<108>);  // Light
+    RegisterPendingClassCallbacks(109, &RegisterPendingClass<109>);  // CGProgram
+    RegisterPendingClassCallbacks(111, &RegisterPendingClass<111>);  // Animation
+    RegisterPendingClassCallbacks(114, &RegisterPendingClass<114>);  // MonoBehaviour
+    RegisterPendingClassCallbacks(115, &RegisterPendingClass<115>);  // MonoScript
+    RegisterPendingClassCallbacks(116, &RegisterPendingClass<116>);  // MonoManager
+    RegisterPendingClassCallbacks(117, &RegisterPendingClass<117>);  // Texture3D
+    RegisterPendingClassCallbacks(119, &RegisterPendingClass<119>);  // Projector
+    RegisterPendingClassCallbacks(120, &RegisterPendingClass<120>);  // LineRenderer
+    RegisterPendingClassCallbacks(121, &RegisterPendingClass<121>);  // Flare
+    RegisterPendingClassCallbacks(122, &RegisterPendingClass<122>);  // Halo
+    RegisterPendingClassCallbacks(123, &RegisterPendingClass<123>);  // LensFlare
+    RegisterPendingClassCallbacks(124, &RegisterPendingClass<124>);  // FlareLayer
+    RegisterPendingClassCallbacks(125, &RegisterPendingClass<125>);  // HaloLayer
+    RegisterPendingClassCallbacks(127, &RegisterPendingClass<127>);  // HaloManager
+    RegisterPendingClassCallbacks(128, &RegisterPendingClass<128>);  // Font
+    RegisterPendingClassCallbacks(129, &RegisterPendingClass<129>);  // PlayerSettings
     RegisterClassCallbacks(130, &NamedObject::RegisterClass);
-    RegisterClassCallbacks(131, &RegisterPendingClass<131>);  // GUITexture
-    RegisterClassCallbacks(132, &RegisterPendingClass<132>);  // GUIText
-    RegisterClassCallbacks(133, &RegisterPendingClass<133>);  // GUIElement
-    RegisterClassCallbacks(134, &RegisterPendingClass<134>);  // PhysicMaterial
-    RegisterClassCallbacks(135, &RegisterPendingClass<135>);  // SphereCollider
-    RegisterClassCallbacks(136, &RegisterPendingClass<136>);  // CapsuleCollider
-    RegisterClassCallbacks(137, &RegisterPendingClass<137>);  // SkinnedMeshRenderer
-    RegisterClassCallbacks(138, &RegisterPendingClass<138>);  // FixedJoint
-    RegisterClassCallbacks(140, &RegisterPendingClass<140>);  // RaycastCollider
-    RegisterClassCallbacks(141, &RegisterPendingClass<141>);  // BuildSettings
-    RegisterClassCallbacks(142, &RegisterPendingClass<142>);  // AssetBundle
-    RegisterClassCallbacks(143, &RegisterPendingClass<143>);  // CharacterController
-    RegisterClassCallbacks(144, &RegisterPendingClass<144>);  // CharacterJoint
-    RegisterClassCallbacks(145, &RegisterPendingClass<145>);  // SpringJoint
-    RegisterClassCallbacks(146, &RegisterPendingClass<146>);  // WheelCollider
-    RegisterClassCallbacks(147, &RegisterPendingClass<147>);  // ResourceManager
-    RegisterClassCallbacks(148, &RegisterPendingClass<148>);  // NetworkView
-    RegisterClassCallbacks(149, &RegisterPendingClass<149>);  // NetworkManager
-    RegisterClassCallbacks(150, &RegisterPendingClass<150>);  // PreloadData
-    RegisterClassCallbacks(153, &RegisterPendingClass<153>);  // ConfigurableJoint
-    RegisterClassCallbacks(154, &RegisterPendingClass<154>);  // TerrainCollider
-    RegisterClassCallbacks(155, &RegisterPendingClass<155>);  // MasterServerInterface
-    RegisterClassCallbacks(156, &RegisterPendingClass<156>);  // TerrainData
-    RegisterClassCallbacks(157, &RegisterPendingClass<157>);  // LightmapSettings
-    RegisterClassCallbacks(158, &RegisterPendingClass<158>);  // WebCamTexture
-    RegisterClassCallbacks(160, &RegisterPendingClass<160>);  // InteractiveCloth
-    RegisterClassCallbacks(161, &RegisterPendingClass<161>);  // ClothRenderer
-    RegisterClassCallbacks(163, &RegisterPendingClass<163>);  // SkinnedCloth
-    RegisterClassCallbacks(164, &RegisterPendingClass<164>);  // AudioReverbFilter
-    RegisterClassCallbacks(165, &RegisterPendingClass<165>);  // AudioHighPassFilter
-    RegisterClassCallbacks(166, &RegisterPendingClass<166>);  // AudioChorusFilter
-    RegisterClassCallbacks(167, &RegisterPendingClass<167>);  // AudioReverbZone
-    RegisterClassCallbacks(168, &RegisterPendingClass<168>);  // AudioEchoFilter
-    RegisterClassCallbacks(169, &RegisterPendingClass<169>);  // AudioLowPassFilter
-    RegisterClassCallbacks(170, &RegisterPendingClass<170>);  // AudioDistortionFilter
-    RegisterClassCallbacks(180, &RegisterPendingClass<180>);  // AudioBehaviour
-    RegisterClassCallbacks(181, &RegisterPendingClass<181>);  // AudioFilter
-    RegisterClassCallbacks(182, &RegisterPendingClass<182>);  // WindZone
-    RegisterClassCallbacks(183, &RegisterPendingClass<183>);  // Cloth
-    RegisterClassCallbacks(184, &RegisterPendingClass<184>);  // SubstanceArchive
-    RegisterClassCallbacks(185, &RegisterPendingClass<185>);  // ProceduralMaterial
-    RegisterClassCallbacks(186, &RegisterPendingClass<186>);  // ProceduralTexture
-    RegisterClassCallbacks(192, &RegisterPendingClass<192>);  // OcclusionArea
-    RegisterClassCallbacks(193, &RegisterPendingClass<193>);  // Tree
-    RegisterClassCallbacks(197, &RegisterPendingClass<197>);  // LightProbes
-    RegisterClassCallbacks(198, &RegisterPendingClass<198>);  // ParticleSystem
-    RegisterClassCallbacks(199, &RegisterPendingClass<199>);  // ParticleSystemRenderer
-    RegisterClassCallbacks(205, &RegisterPendingClass<205>);  // LODGroup
-    RegisterClassCallbacks(207, &RegisterPendingClass<207>);  // Motion
-    RegisterClassCallbacks(220, &RegisterPendingClass<220>);  // LightProbeGroup
+    RegisterPendingClassCallbacks(131, &RegisterPendingClass<131>);  // GUITexture
+    RegisterPendingClassCallbacks(132, &RegisterPendingClass<132>);  // GUIText
+    RegisterPendingClassCallbacks(133, &RegisterPendingClass<133>);  // GUIElement
+    RegisterPendingClassCallbacks(134, &RegisterPendingClass<134>);  // PhysicMaterial
+    RegisterPendingClassCallbacks(135, &RegisterPendingClass<135>);  // SphereCollider
+    RegisterPendingClassCallbacks(136, &RegisterPendingClass<136>);  // CapsuleCollider
+    RegisterPendingClassCallbacks(137, &RegisterPendingClass<137>);  // SkinnedMeshRenderer
+    RegisterPendingClassCallbacks(138, &RegisterPendingClass<138>);  // FixedJoint
+    RegisterPendingClassCallbacks(140, &RegisterPendingClass<140>);  // RaycastCollider
+    RegisterPendingClassCallbacks(141, &RegisterPendingClass<141>);  // BuildSettings
+    RegisterPendingClassCallbacks(142, &RegisterPendingClass<142>);  // AssetBundle
+    RegisterPendingClassCallbacks(143, &RegisterPendingClass<143>);  // CharacterController
+    RegisterPendingClassCallbacks(144, &RegisterPendingClass<144>);  // CharacterJoint
+    RegisterPendingClassCallbacks(145, &RegisterPendingClass<145>);  // SpringJoint
+    RegisterPendingClassCallbacks(146, &RegisterPendingClass<146>);  // WheelCollider
+    RegisterPendingClassCallbacks(147, &RegisterPendingClass<147>);  // ResourceManager
+    RegisterPendingClassCallbacks(148, &RegisterPendingClass<148>);  // NetworkView
+    RegisterPendingClassCallbacks(149, &RegisterPendingClass<149>);  // NetworkManager
+    RegisterPendingClassCallbacks(150, &RegisterPendingClass<150>);  // PreloadData
+    RegisterPendingClassCallbacks(153, &RegisterPendingClass<153>);  // ConfigurableJoint
+    RegisterPendingClassCallbacks(154, &RegisterPendingClass<154>);  // TerrainCollider
+    RegisterPendingClassCallbacks(155, &RegisterPendingClass<155>);  // MasterServerInterface
+    RegisterPendingClassCallbacks(156, &RegisterPendingClass<156>);  // TerrainData
+    RegisterPendingClassCallbacks(157, &RegisterPendingClass<157>);  // LightmapSettings
+    RegisterPendingClassCallbacks(158, &RegisterPendingClass<158>);  // WebCamTexture
+    RegisterPendingClassCallbacks(160, &RegisterPendingClass<160>);  // InteractiveCloth
+    RegisterPendingClassCallbacks(161, &RegisterPendingClass<161>);  // ClothRenderer
+    RegisterPendingClassCallbacks(163, &RegisterPendingClass<163>);  // SkinnedCloth
+    RegisterPendingClassCallbacks(164, &RegisterPendingClass<164>);  // AudioReverbFilter
+    RegisterPendingClassCallbacks(165, &RegisterPendingClass<165>);  // AudioHighPassFilter
+    RegisterPendingClassCallbacks(166, &RegisterPendingClass<166>);  // AudioChorusFilter
+    RegisterPendingClassCallbacks(167, &RegisterPendingClass<167>);  // AudioReverbZone
+    RegisterPendingClassCallbacks(168, &RegisterPendingClass<168>);  // AudioEchoFilter
+    RegisterPendingClassCallbacks(169, &RegisterPendingClass<169>);  // AudioLowPassFilter
+    RegisterPendingClassCallbacks(170, &RegisterPendingClass<170>);  // AudioDistortionFilter
+    RegisterPendingClassCallbacks(180, &RegisterPendingClass<180>);  // AudioBehaviour
+    RegisterPendingClassCallbacks(181, &RegisterPendingClass<181>);  // AudioFilter
+    RegisterPendingClassCallbacks(182, &RegisterPendingClass<182>);  // WindZone
+    RegisterPendingClassCallbacks(183, &RegisterPendingClass<183>);  // Cloth
+    RegisterPendingClassCallbacks(184, &RegisterPendingClass<184>);  // SubstanceArchive
+    RegisterPendingClassCallbacks(185, &RegisterPendingClass<185>);  // ProceduralMaterial
+    RegisterPendingClassCallbacks(186, &RegisterPendingClass<186>);  // ProceduralTexture
+    RegisterPendingClassCallbacks(192, &RegisterPendingClass<192>);  // OcclusionArea
+    RegisterPendingClassCallbacks(193, &RegisterPendingClass<193>);  // Tree
+    RegisterPendingClassCallbacks(197, &RegisterPendingClass<197>);  // LightProbes
+    RegisterPendingClassCallbacks(198, &RegisterPendingClass<198>);  // ParticleSystem
+    RegisterPendingClassCallbacks(199, &RegisterPendingClass<199>);  // ParticleSystemRenderer
+    RegisterPendingClassCallbacks(205, &RegisterPendingClass<205>);  // LODGroup
+    RegisterPendingClassCallbacks(207, &RegisterPendingClass<207>);  // Motion
+    RegisterPendingClassCallbacks(220, &RegisterPendingClass<220>);  // LightProbeGroup
     RegisterModuleClasses();
 }
 

@@ -1,19 +1,27 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+#include <cstdint>
+
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/class.h>
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/threads.h>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Utilities/Log.h"
 
+// Exported by the runtime, left out of its installed headers.
+extern "C" uint32_t mono_parse_default_optimizations(const char* optimizations);
+extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
+
 namespace
 {
 // Kept for the platform-assembly test, freed at shutdown.
 std::vector<std::string>* gSearchPaths = nullptr;
 MonoDomain* gRootDomain = nullptr;
+MonoMethod* gCollectMethod = nullptr;  // System.GC.Collect()
 
 // The runtime version the installed framework provides: this Mono has only the 4.5 profile.
 const char kRuntimeVersion[] = "v4.0.30319";
@@ -72,6 +80,7 @@ void CleanupScriptingRuntime()
         // mono_jit_cleanup runs them itself.
         mono_jit_cleanup(mono_get_root_domain());
         gRootDomain = nullptr;
+        gCollectMethod = nullptr;
     }
     delete gSearchPaths;
     gSearchPaths = nullptr;
@@ -80,6 +89,25 @@ void CleanupScriptingRuntime()
 bool IsScriptingRuntimeInitialized()
 {
     return gRootDomain != nullptr;
+}
+
+void CollectManagedGarbage()
+{
+    if (gRootDomain == nullptr)
+        return;
+    // The runtime's native collect entry aborts in this build (it enters the collector in the
+    // wrong thread state); the managed System.GC.Collect() does the same full collection.
+    if (gCollectMethod == nullptr)
+    {
+        MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
+        gCollectMethod = gc != nullptr ? mono_class_get_method_from_name(gc, "Collect", 0) : nullptr;
+    }
+    if (gCollectMethod == nullptr)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(gCollectMethod, nullptr, nullptr, &exception);
+    if (exception != nullptr)
+        ErrorString("The managed garbage collection failed");
 }
 
 const std::vector<std::string>& GetScriptingSearchPaths()

@@ -12,6 +12,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
 // Shuts the runtime down (engine clean-up); the runtime cannot be started again in the process.
 void CleanupScriptingRuntime();
 bool IsScriptingRuntimeInitialized();
+// A full collection of the managed heap.
+void CollectManagedGarbage();
 // The search paths given at start-up.
 const std::vector<std::string>& GetScriptingSearchPaths();
 // Whether an assembly path lies directly in one of the search paths ("\" read as "/"). Prints

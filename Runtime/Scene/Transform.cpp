@@ -1,12 +1,26 @@
 #include "Runtime/Scene/Transform.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Math/MatrixRoutines.h"
 #include "Runtime/Utilities/Log.h"
 
 IMPLEMENT_CLASS(Transform, false)
+IMPLEMENT_OBJECT_SERIALIZE(Transform)
 
 namespace
 {
+constexpr float kRotationEpsilon = 1e-5f;
+constexpr float kScaleTypeEpsilon = 1e-4f;
+constexpr float kInverseScaleEpsilon = 1e-5f;
+constexpr int kMaxFindNesting = 2000;
+
+// Shared by every FindRelativeTransform call, nested ones included.
+int gFindNesting = 0;
+
 bool IsBeingDestroyed(const Transform* transform)
 {
     const GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
@@ -18,13 +32,105 @@ bool IsActivating(const Transform* transform)
     const GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
     return gameObject != nullptr && gameObject->IsActivating();
 }
+
+bool IsActiveInHierarchy(const Transform* transform)
+{
+    const GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
+    return gameObject != nullptr && gameObject->IsActive();
+}
+
+// Identity below the rotation tolerance.
+Quaternionf NormalizeSafe(const Quaternionf& q)
+{
+    const float length = Magnitude(q);
+    if (length < kRotationEpsilon)
+        return Quaternionf();
+    return q / length;
+}
+
+Vector3f RotateVector(const Quaternionf& q, const Vector3f& v)
+{
+    const float x = q.x * 2.0f, y = q.y * 2.0f, z = q.z * 2.0f;
+    const float xx = q.x * x, yy = q.y * y, zz = q.z * z;
+    const float xy = q.x * y, xz = q.x * z, yz = q.y * z;
+    const float wx = q.w * x, wy = q.w * y, wz = q.w * z;
+    return Vector3f(((1.0f - (yy + zz)) * v.x + (xy - wz) * v.y) + (xz + wy) * v.z,
+                    ((xy + wz) * v.x + (1.0f - (xx + zz)) * v.y) + (yz - wx) * v.z,
+                    ((xz - wy) * v.x + (yz + wx) * v.y) + (1.0f - (xx + yy)) * v.z);
+}
+
+Vector3f Scale(const Vector3f& a, const Vector3f& b)
+{
+    return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z);
+}
+
+// 1 / s per axis, 0 where |s| is too small to invert.
+Vector3f InverseScale(const Vector3f& scale)
+{
+    Vector3f inverse;
+    for (int axis = 0; axis < 3; ++axis)
+        inverse[axis] = std::fabs(scale[axis]) > kInverseScaleEpsilon ? 1.0f / scale[axis] : 0.0f;
+    return inverse;
+}
+
+// Bits 1 and 2 are ORed, bit 4 is the parity of the mirrored levels.
+int AccumulateType(int bits, int localType)
+{
+    return ((bits | localType) & (kUniformScaleTransform | kNonUniformScaleTransform)) |
+           ((bits ^ localType) & kOddNegativeScaleTransform);
+}
+
+TransformType DropUniformWhenNonUniform(int bits)
+{
+    if (bits & kNonUniformScaleTransform)
+        bits &= ~kUniformScaleTransform;
+    return static_cast<TransformType>(bits);
+}
+
+// What remains of the world matrix once the transform's world position and rotation are taken
+// out: its scale (and shear), with zero translation.
+void RemoveWorldPositionAndRotation(const Transform& transform, const Matrix4x4f& world, Matrix4x4f& out)
+{
+    Matrix4x4f inverseTR;
+    transform.GetWorldToLocalMatrixNoScale(inverseTR);
+    MultiplyMatrices4x4(&inverseTR, &world, &out);
+    out[12] = 0.0f;
+    out[13] = 0.0f;
+    out[14] = 0.0f;
+}
+
+// The game object's Transform when it matches the start of path: the whole name followed by
+// '/' or the end of the path, so that "Goal" does not stand for "Goal2".
+Transform* MatchGameObjectPath(GameObject& gameObject, const char* path, bool rootOnly)
+{
+    const char* name = gameObject.GetName();
+    const size_t nameLength = std::strlen(name);
+    if (std::strncmp(path, name, nameLength) != 0)
+        return nullptr;
+    const char* rest = path + nameLength;
+    if (*rest != '\0' && *rest != '/')
+        return nullptr;
+    if (*rest == '/')
+        ++rest;
+    Transform* transform = gameObject.GetTransformPtr();
+    if (transform == nullptr || (rootOnly && transform->GetParent() != nullptr))
+        return nullptr;
+    if (*rest == '\0')
+        return gameObject.IsActive() ? transform : nullptr;
+    Transform* found = transform->FindRelativeTransform(rest);
+    return IsActiveInHierarchy(found) ? found : nullptr;
+}
 }
 
 Transform::Transform(MemLabelId label, ObjectCreationMode mode)
     : Component(label, mode)
+    , m_LocalPosition(0.0f, 0.0f, 0.0f)
+    , m_LocalScale(0.0f, 0.0f, 0.0f)
     , m_Children(kMemTransform)
 {
 }
+
+// --- hierarchy ---
 
 Transform::TransformComList::const_iterator Transform::FindChild(const Transform* child) const
 {
@@ -51,14 +157,25 @@ bool Transform::SetParent(Transform* newParent, int flags)
             return false;
     }
 
+    const Vector3f worldPosition = GetPosition();
+    const Quaternionf worldRotation = GetRotation();
+    const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+
     RemoveFromParent();
     if (newParent != nullptr)
         newParent->m_Children.push_back(this);
     m_Father = newParent;
 
-    // The activation pass of the game object covers the whole subtree.
-    if (GameObject* gameObject = GetGameObjectPtr())
-        gameObject->TransformParentHasChanged();
+    int mask = kAllTransformChanged;
+    if (flags & 1)
+    {
+        SetRotation(worldRotation);
+        SetPosition(worldPosition);
+        SetWorldRotationAndScale(worldRotationAndScale);
+        mask = kParentingChanged;
+    }
+    SendTransformChanged(mask);
+    MakeHierarchyDirty();
     return true;
 }
 
@@ -76,4 +193,643 @@ void Transform::RemoveFromParent()
     auto found = parent->FindChild(this);
     if (found != siblings.end())
         siblings.erase(found);
+}
+
+Transform& Transform::GetRoot()
+{
+    Transform* root = this;
+    while (Transform* parent = root->GetParent())
+        root = parent;
+    return *root;
+}
+
+int Transform::GetDepth() const
+{
+    int depth = 0;
+    for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
+        ++depth;
+    return depth;
+}
+
+bool Transform::IsChildOf(const Transform& other) const
+{
+    for (const Transform* transform = this; transform != nullptr; transform = transform->GetParent())
+    {
+        if (transform == &other)
+            return true;
+    }
+    return false;
+}
+
+Transform* Transform::FindRelativeTransform(const char* path) const
+{
+    struct NestingGuard
+    {
+        NestingGuard() { ++gFindNesting; }
+        ~NestingGuard() { --gFindNesting; }
+    } guard;
+    if (gFindNesting > kMaxFindNesting)
+        return nullptr;
+
+    if (path[0] == '.' && path[1] == '.')
+    {
+        if (path[2] == '\0')
+            return GetParent();
+        if (path[2] == '/')
+        {
+            Transform* parent = GetParent();
+            return parent != nullptr ? parent->FindRelativeTransform(path + 3) : nullptr;
+        }
+    }
+    if (path[0] == '/')
+        return FindActiveTransformWithPath(path);
+
+    const char* slash = std::strchr(path, '/');
+    const size_t segmentLength = slash != nullptr ? static_cast<size_t>(slash - path) : std::strlen(path);
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        Transform* child = m_Children[i].Get();
+        if (child == nullptr)
+            continue;
+        const char* name = child->GetName();
+        if (std::strlen(name) != segmentLength || std::memcmp(name, path, segmentLength) != 0)
+            continue;
+        if (slash == nullptr)
+            return child;
+        if (Transform* found = child->FindRelativeTransform(slash + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+Transform* FindActiveTransformWithPath(const char* path)
+{
+    const bool rootOnly = path[0] == '/';
+    if (rootOnly)
+        ++path;
+    if (path[0] == '\0')
+        return nullptr;
+    for (GameObjectList* list : {&GetTaggedActiveGameObjects(), &GetUntaggedActiveGameObjects()})
+    {
+        for (GameObjectList::Node* node = list->first(); node != list->end(); node = node->GetNext())
+        {
+            if (Transform* found = MatchGameObjectPath(*node->GetData(), path, rootOnly))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// --- local values ---
+
+void Transform::SetLocalPosition(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    SendTransformChanged(kPositionChanged);
+}
+
+void Transform::SetLocalRotation(const Quaternionf& rotation)
+{
+    m_LocalRotation = NormalizeSafe(rotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetLocalScale(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    RecalculateScaleType();
+    SendTransformChanged(kPositionRotationAndScaleChanged);
+}
+
+Vector3f Transform::GetLocalEulerAngles() const
+{
+    Vector3f euler;
+    QuaternionToEuler(NormalizeSafe(m_LocalRotation), euler);
+    return euler * 57.295776f;
+}
+
+void Transform::SetLocalEulerAngles(const Vector3f& eulerDegrees)
+{
+    SetLocalRotation(EulerToQuaternion(eulerDegrees * 0.017453294f));
+}
+
+void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
+{
+    m_LocalRotation = NormalizeSafe(rotation);
+    m_LocalPosition = position;
+    m_LocalScale = scale;
+    RecalculateScaleType();
+    SendTransformChanged(kPositionRotationAndScaleChanged);
+}
+
+void Transform::RecalculateScaleType()
+{
+    const float x = m_LocalScale.x, y = m_LocalScale.y, z = m_LocalScale.z;
+    // NaN fails both comparisons and so counts as non-uniform.
+    const bool uniform = std::fabs(x - y) < kScaleTypeEpsilon && std::fabs(y - z) < kScaleTypeEpsilon;
+    int type;
+    if (uniform)
+    {
+        if (std::fabs(x - 1.0f) < kScaleTypeEpsilon)
+            type = kNoScaleTransform;
+        else
+            type = x >= 0.0f ? kUniformScaleTransform : kNonUniformScaleTransform | kOddNegativeScaleTransform;
+    }
+    else
+        type = x * y * z < 0.0f ? kNonUniformScaleTransform | kOddNegativeScaleTransform : kNonUniformScaleTransform;
+    m_InternalTransformType = static_cast<UInt8>(type);
+}
+
+// --- world position and rotation ---
+
+Vector3f Transform::GetPosition() const
+{
+    Vector3f position = m_LocalPosition;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+        position = RotateVector(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) + ancestor->m_LocalPosition;
+    return position;
+}
+
+Vector3f Transform::TransformPoint(const Vector3f& point) const
+{
+    Vector3f position = point;
+    for (const Transform* transform = this; transform != nullptr; transform = transform->GetParent())
+        position = RotateVector(transform->m_LocalRotation, Scale(transform->m_LocalScale, position)) + transform->m_LocalPosition;
+    return position;
+}
+
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
+{
+    const Transform* parent = GetParent();
+    Vector3f local = parent != nullptr ? parent->InverseTransformPoint(point) : point;
+    local -= m_LocalPosition;
+    local = RotateVector(Conjugate(m_LocalRotation), local);
+    if (m_InternalTransformType != kNoScaleTransform)
+        local = Scale(local, InverseScale(m_LocalScale));
+    return local;
+}
+
+Quaternionf Transform::GetRotation() const
+{
+    Quaternionf rotation = m_LocalRotation;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+        rotation = ancestor->m_LocalRotation * rotation;
+    return rotation;
+}
+
+void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+{
+    GetPositionRotationAndType(position, rotation);
+}
+
+Vector3f Transform::TransformDirection(const Vector3f& direction) const
+{
+    return RotateVector(GetRotation(), direction);
+}
+
+Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
+{
+    return RotateVector(Conjugate(GetRotation()), direction);
+}
+
+void Transform::SetPosition(const Vector3f& position)
+{
+    const Transform* parent = GetParent();
+    m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    SendTransformChanged(kPositionChanged);
+}
+
+void Transform::SetRotation(const Quaternionf& rotation)
+{
+    const Transform* parent = GetParent();
+    m_LocalRotation = NormalizeSafe(parent != nullptr ? Conjugate(parent->GetRotation()) * rotation : rotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetRotationUnnormalized(const Quaternionf& rotation)
+{
+    const Transform* parent = GetParent();
+    m_LocalRotation = parent != nullptr ? Conjugate(parent->GetRotation()) * rotation : rotation;
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetPositionAndRotationInternal(const Vector3f& position, const Quaternionf& rotation, bool normalize)
+{
+    const Transform* parent = GetParent();
+    m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    const Quaternionf local = parent != nullptr ? Conjugate(parent->GetRotation()) * rotation : rotation;
+    m_LocalRotation = normalize ? NormalizeSafe(local) : local;
+}
+
+void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetPositionAndRotationInternal(position, rotation, true);
+    SendTransformChanged(kPositionAndRotationChanged);
+}
+
+void Transform::SetPositionAndRotationUnnormalized(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetPositionAndRotationInternal(position, rotation, false);
+    SendTransformChanged(kPositionAndRotationChanged);
+}
+
+void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetPositionAndRotationInternal(position, rotation, true);
+}
+
+void Transform::SetPositionWithLocalOffset(const Vector3f& worldPoint, const Vector3f& localOffset)
+{
+    SetPosition(CalculatePositionForLocalOffset(worldPoint, localOffset));
+}
+
+Vector3f Transform::CalculatePositionForLocalOffset(const Vector3f& worldPoint, const Vector3f& localOffset) const
+{
+    return worldPoint - TransformPoint(localOffset) + GetPosition();
+}
+
+void Transform::RotateAroundLocal(const Vector3f& axis, float angle)
+{
+    const float squaredLength = SqrMagnitude(axis);
+    if (squaredLength > kRotationEpsilon)
+        RotateAroundLocalUnitAxis(axis / std::sqrt(squaredLength), angle);
+}
+
+void Transform::RotateAroundLocalUnitAxis(const Vector3f& unitAxis, float angle)
+{
+    const Vector3f axis = unitAxis * std::sin(angle * 0.5f);
+    const Quaternionf turn(axis.x, axis.y, axis.z, std::cos(angle * 0.5f));
+    m_LocalRotation = Normalize(turn * m_LocalRotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::RotateAround(const Vector3f& worldAxis, float angle)
+{
+    const Vector3f localAxis = InverseTransformDirection(worldAxis);
+    const float squaredLength = SqrMagnitude(localAxis);
+    if (squaredLength <= kRotationEpsilon)
+        return;
+    const Vector3f axis = localAxis / std::sqrt(squaredLength) * std::sin(angle * 0.5f);
+    const Quaternionf turn(axis.x, axis.y, axis.z, std::cos(angle * 0.5f));
+    m_LocalRotation = Normalize(m_LocalRotation * turn);
+    SendTransformChanged(kRotationChanged);
+}
+
+// --- world scale and matrices ---
+
+Matrix3x3f Transform::GetWorldRotationAndScale() const
+{
+    Matrix3x3f local;
+    QuaternionToMatrix3x3(m_LocalRotation, local);
+    Matrix3x3f scale;
+    scale.SetScale(m_LocalScale);
+    local.MultiplyInPlace(scale);
+    const Transform* parent = GetParent();
+    if (parent == nullptr)
+        return local;
+    Matrix3x3f world = parent->GetWorldRotationAndScale();
+    world.MultiplyInPlace(local);
+    return world;
+}
+
+Matrix3x3f Transform::GetWorldScale() const
+{
+    Matrix3x3f inverseRotation;
+    QuaternionToMatrix3x3(Conjugate(GetRotation()), inverseRotation);
+    inverseRotation.MultiplyInPlace(GetWorldRotationAndScale());
+    return inverseRotation;
+}
+
+Vector3f Transform::GetLossyScale() const
+{
+    const Matrix3x3f scale = GetWorldScale();
+    return Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+}
+
+void Transform::SetWorldRotationAndScale(const Matrix3x3f& target)
+{
+    m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
+    // A singular matrix inverts to zeros, and the scale becomes zero.
+    Matrix3x3f inverse = GetWorldRotationAndScale();
+    inverse.Invert();
+    inverse.MultiplyInPlace(target);
+    m_LocalScale = Vector3f(inverse.Get(0, 0), inverse.Get(1, 1), inverse.Get(2, 2));
+    RecalculateScaleType();
+    SendTransformChanged(kPositionRotationAndScaleChanged);
+}
+
+TransformType Transform::CalculateLocalMatrix(Matrix4x4f& out) const
+{
+    if (m_InternalTransformType == kNoScaleTransform)
+        out.SetTR(m_LocalPosition, m_LocalRotation);
+    else
+        out.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    return static_cast<TransformType>(m_InternalTransformType);
+}
+
+TransformType Transform::CombineTransformType(int bits, const Transform& transform)
+{
+    if (bits & kOddNegativeScaleTransform)
+    {
+        int parity = 0;
+        for (const Transform* member = &transform; member != nullptr; member = member->GetParent())
+            parity ^= member->m_InternalTransformType & kOddNegativeScaleTransform;
+        bits = (bits & ~kOddNegativeScaleTransform) | parity;
+    }
+    return DropUniformWhenNonUniform(bits);
+}
+
+TransformType Transform::CalculateLocalToWorldMatrix(Matrix4x4f& out) const
+{
+    if (!m_HasCachedTransformMatrix)
+    {
+        // A fixed chain needs no allocation; what lies above a full chain is computed uncapped.
+        constexpr int kMaxChain = 31;
+        const Transform* chain[kMaxChain];
+        int count = 0;
+        chain[count++] = this;
+        const Transform* above = GetParent();
+        while (above != nullptr && !above->m_HasCachedTransformMatrix && count < kMaxChain)
+        {
+            chain[count++] = above;
+            above = above->GetParent();
+        }
+
+        int bits = 0;
+        if (above != nullptr && !above->m_HasCachedTransformMatrix)
+        {
+            Matrix4x4f aboveMatrix;
+            bits = above->CalculateLocalToWorldMatrixUncapped(aboveMatrix);
+        }
+        const Transform* base = above;
+        for (int i = count - 1; i >= 0; --i)
+        {
+            const Transform& entry = *chain[i];
+            Matrix4x4f local;
+            bits |= entry.CalculateLocalMatrix(local);
+            if (base != nullptr)
+            {
+                bits |= base->m_CachedTransformType;
+                MultiplyMatrices4x4(&base->m_CachedTransformMatrix, &local, &entry.m_CachedTransformMatrix);
+            }
+            else
+                entry.m_CachedTransformMatrix = local;
+            entry.m_CachedTransformType = static_cast<UInt8>(CombineTransformType(bits, entry));
+            entry.m_HasCachedTransformMatrix = 1;
+            base = &entry;
+        }
+    }
+    out = m_CachedTransformMatrix;
+    return static_cast<TransformType>(m_CachedTransformType);
+}
+
+int Transform::CalculateLocalToWorldMatrixUncapped(Matrix4x4f& out) const
+{
+    if (m_HasCachedTransformMatrix)
+    {
+        out = m_CachedTransformMatrix;
+        return m_CachedTransformType;
+    }
+    int bits = CalculateLocalMatrix(out);
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        if (ancestor->m_HasCachedTransformMatrix)
+        {
+            MultiplyMatrices4x4(&ancestor->m_CachedTransformMatrix, &out, &out);
+            bits |= ancestor->m_CachedTransformType;
+            break;
+        }
+        Matrix4x4f local;
+        bits |= ancestor->CalculateLocalMatrix(local);
+        MultiplyMatrices4x4(&local, &out, &out);
+    }
+    m_CachedTransformMatrix = out;
+    m_CachedTransformType = static_cast<UInt8>(CombineTransformType(bits, *this));
+    m_HasCachedTransformMatrix = 1;
+    return bits;
+}
+
+void Transform::GetWorldToLocalMatrix(Matrix4x4f& out) const
+{
+    out.SetTRInverse(m_LocalPosition, m_LocalRotation);
+    if (m_InternalTransformType != kNoScaleTransform)
+    {
+        Matrix4x4f inverseScale;
+        inverseScale.SetScale(InverseScale(m_LocalScale));
+        MultiplyMatrices4x4(&inverseScale, &out, &out);
+    }
+    if (const Transform* parent = GetParent())
+    {
+        Matrix4x4f parentWorldToLocal;
+        parent->GetWorldToLocalMatrix(parentWorldToLocal);
+        MultiplyMatrices4x4(&out, &parentWorldToLocal, &out);
+    }
+}
+
+void Transform::GetLocalToWorldMatrixNoScale(Matrix4x4f& out) const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    out.SetTR(position, rotation);
+}
+
+void Transform::GetWorldToLocalMatrixNoScale(Matrix4x4f& out) const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    out.SetTRInverse(position, rotation);
+}
+
+TransformType Transform::CalculateTransformMatrixAndScale(Matrix4x4f& out, Matrix4x4f& scaleOut, float& uniformScaleOut) const
+{
+    int bits = m_InternalTransformType;
+    float uniformScale = m_LocalScale.x;
+    CalculateLocalMatrix(out);
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        bits = AccumulateType(bits, ancestor->m_InternalTransformType);
+        Matrix4x4f local;
+        ancestor->CalculateLocalMatrix(local);
+        MultiplyMatrices4x4(&local, &out, &out);
+        uniformScale *= ancestor->m_LocalScale.x;
+    }
+    const TransformType type = DropUniformWhenNonUniform(bits);
+    if ((type & kNonUniformScaleTransform) == 0)
+    {
+        scaleOut.SetIdentity();
+        uniformScaleOut = uniformScale;
+        return type;
+    }
+    RemoveWorldPositionAndRotation(*this, out, scaleOut);
+    GetLocalToWorldMatrixNoScale(out);
+    uniformScaleOut = 1.0f;
+    return type;
+}
+
+TransformType Transform::CalculateWorldScaleMatrix(Matrix4x4f& out) const
+{
+    Matrix4x4f world;
+    const TransformType type = CalculateLocalToWorldMatrix(world);
+    if ((type & (kUniformScaleTransform | kNonUniformScaleTransform)) == 0)
+    {
+        out.SetIdentity();
+        return type;
+    }
+    RemoveWorldPositionAndRotation(*this, world, out);
+    return type;
+}
+
+TransformType Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation) const
+{
+    position = m_LocalPosition;
+    rotation = m_LocalRotation;
+    int bits = m_InternalTransformType;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        position = RotateVector(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) + ancestor->m_LocalPosition;
+        rotation = ancestor->m_LocalRotation * rotation;
+        bits = AccumulateType(bits, ancestor->m_InternalTransformType);
+    }
+    return DropUniformWhenNonUniform(bits);
+}
+
+// --- change notification ---
+
+void Transform::SendTransformChanged(int mask)
+{
+    m_HasCachedTransformMatrix = 0;
+    m_HasChanged = 1;
+    if (m_SupportsTransformChanged || (mask & kParentingChanged))
+    {
+        if (GameObject* gameObject = GetGameObjectPtr())
+        {
+            if (m_SupportsTransformChanged)
+            {
+                MessageData data = MessageData::FromInt(mask);
+                gameObject->SendMessageToComponents(kOnTransformChanged, data);
+            }
+            // Components join or leave their managers as the new parent's active state dictates.
+            if (mask & kParentingChanged)
+                gameObject->TransformParentHasChanged();
+        }
+    }
+    // By index: a listener may change the hierarchy.
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        if (Transform* child = m_Children[i].Get())
+            child->SendTransformChanged(mask | kPositionChanged);
+    }
+}
+
+void Transform::MakeHierarchyDirty()
+{
+    m_HasCachedTransformMatrix = 0;
+    m_HasChanged = 1;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        if (Transform* child = m_Children[i].Get())
+            child->MakeHierarchyDirty();
+    }
+}
+
+void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SendMessageToComponents(message, data);
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        if (Transform* child = m_Children[i].Get())
+            child->SendMessageToHierarchy(message, data);
+    }
+}
+
+// --- object model ---
+
+std::vector<PPtr<Transform>> Transform::GetChildReferences() const
+{
+    std::vector<PPtr<Transform>> references;
+    references.reserve(m_Children.size());
+    for (const ImmediatePtr<Transform>& child : m_Children)
+        references.push_back(PPtr<Transform>::FromInstanceID(child.GetInstanceID()));
+    return references;
+}
+
+void Transform::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    MakeHierarchyDirty();
+    // Objects integrated after loading from a file send nothing during their awake.
+    if ((awakeMode & kDidLoadFromDisk) == 0)
+    {
+        RecalculateScaleType();
+        SendTransformChanged(kPositionRotationAndScaleChanged);
+    }
+}
+
+void Transform::ResetToDefaults()
+{
+    m_LocalRotation = Quaternionf();
+    m_LocalPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
+    RecalculateScaleType();
+    m_HasCachedTransformMatrix = 0;
+    m_HasChanged = 1;
+    if (GetGameObjectPtr() != nullptr)
+        SendTransformChanged(kAllTransformChanged);
+}
+
+void Transform::CheckConsistency()
+{
+    Super::CheckConsistency();
+    float* values[] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
+                       &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
+                       &m_LocalScale.x, &m_LocalScale.y, &m_LocalScale.z};
+    for (float* value : values)
+    {
+        if (!std::isfinite(*value))
+            *value = 0.0f;
+    }
+    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+
+    Transform* father = GetParent();
+    if (father != nullptr && father->FindChild(this) == father->end())
+        father->m_Children.push_back(this);
+
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i].Get();
+        if (child == nullptr)
+        {
+            ErrorStringObject("CheckConsistency: Transform child can't be loaded", GetInstanceID());
+            m_Children.erase(m_Children.begin() + i);
+        }
+        else if (child->GetParent() != this)
+        {
+            ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
+            m_Children.erase(m_Children.begin() + i);
+        }
+        else
+            ++i;
+    }
+}
+
+int Transform::GetHandledMessageMask()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    MessageHandler* handler = GetMessageHandlerPtr();
+    if (gameObject == nullptr || handler == nullptr)
+        return 0;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        if (handler->HasMessageCallback(gameObject->GetComponentClassIDAtIndex(i), kOnTransformChanged))
+            return kTransformChangedMask;
+    }
+    return 0;
+}
+
+void Transform::HandledMessagesChanged(int newMask)
+{
+    m_SupportsTransformChanged = (newMask & kTransformChangedMask) != 0 ? 1 : 0;
 }

@@ -124,11 +124,12 @@ TEST(GameObject, AddedComponentsAreAwakenedAndAnnounced)
     GameObject* active = NewGameObject("Active");
     GameObject* inactive = NewGameObject("Inactive", false);
     AddTestComponent<TestComponent>(*active, "a");
-    EXPECT_EQ(TakeTrace(), "Awake:a:8 Msg:a:OnDidAddComponent:a");
+    // The Transform now reports a listener of "OnTransformChanged": the mask becomes 8.
+    EXPECT_EQ(TakeTrace(), "Awake:a:8 Msg:a:OnDidAddComponent:a Mask:a:8");
     AddTestComponent<TestComponent>(*active, "b");
     EXPECT_EQ(TakeTrace(), "Awake:b:8 Msg:a:OnDidAddComponent:b Msg:b:OnDidAddComponent:b");
     AddTestComponent<TestComponent>(*inactive, "c");
-    EXPECT_EQ(TakeTrace(), "Awake:c:0 Msg:c:OnDidAddComponent:c");
+    EXPECT_EQ(TakeTrace(), "Awake:c:0 Msg:c:OnDidAddComponent:c Mask:c:8");
 
     // Hide flags pass to the components, present and added later.
     active->SetHideFlags(2);
@@ -158,8 +159,10 @@ TEST_F(HierarchyTest, DeactivatingAParentDeactivatesDescendantsFirst)
     EXPECT_EQ(TakeTrace(), "");
 
     // Children are handled before their parent; everything is awakened after the whole pass.
+    // Each Transform awakened by the activation reports its change down its subtree.
     parent->Activate();
-    EXPECT_EQ(TakeTrace(), "Awake:g:8 Awake:c:8 Awake:p:8");
+    EXPECT_EQ(TakeTrace(), "Msg:g:OnTransformChanged:11 Awake:g:8 Msg:c:OnTransformChanged:11 Msg:g:OnTransformChanged:11 Awake:c:8 "
+                           "Msg:p:OnTransformChanged:11 Msg:c:OnTransformChanged:11 Msg:g:OnTransformChanged:11 Awake:p:8");
     EXPECT_EQ(ListOrderOf(GetUntaggedActiveGameObjects(), {parent, child, grandchild}),
               (std::vector<const GameObject*>{grandchild, child, parent}));
 }
@@ -170,10 +173,10 @@ TEST_F(HierarchyTest, SetActiveRecursivelySetsEveryOwnFlag)
     EXPECT_EQ(TakeTrace(), "Deactivate:g:0 Deactivate:c:0 Deactivate:p:0");
     EXPECT_FALSE(grandchild->IsSelfActive());
     parent->Activate();
-    EXPECT_EQ(TakeTrace(), "Awake:p:8");
+    EXPECT_EQ(TakeTrace(), "Msg:p:OnTransformChanged:11 Msg:c:OnTransformChanged:11 Msg:g:OnTransformChanged:11 Awake:p:8");
     EXPECT_FALSE(child->IsActive());
     parent->SetActiveRecursively(true);
-    EXPECT_EQ(TakeTrace(), "Awake:g:8 Awake:c:8");
+    EXPECT_EQ(TakeTrace(), "Msg:g:OnTransformChanged:11 Awake:g:8 Msg:c:OnTransformChanged:11 Msg:g:OnTransformChanged:11 Awake:c:8");
     EXPECT_TRUE(grandchild->IsActive());
 }
 
@@ -181,10 +184,10 @@ TEST_F(HierarchyTest, ReparentingFollowsTheNewParentsState)
 {
     GameObject* inactiveRoot = NewGameObject("R", false);
     grandchild->GetTransformPtr()->SetParent(inactiveRoot->GetTransformPtr(), 0);
-    EXPECT_EQ(TakeTrace(), "Deactivate:g:0");
+    EXPECT_EQ(TakeTrace(), "Msg:g:OnTransformChanged:43 Deactivate:g:0");
     EXPECT_FALSE(grandchild->IsActive());
     grandchild->GetTransformPtr()->SetParent(nullptr, 0);
-    EXPECT_EQ(TakeTrace(), "Awake:g:8");
+    EXPECT_EQ(TakeTrace(), "Msg:g:OnTransformChanged:43 Msg:g:OnTransformChanged:11 Awake:g:8");
     EXPECT_TRUE(grandchild->IsActive());
     EXPECT_EQ(child->GetTransformPtr()->GetChildCount(), 0);
 
@@ -280,11 +283,11 @@ TEST(GameObject, HandledMessageMaskCombinesTheComponents)
     gameObject->AddComponentInternal(velocityListener);
     EXPECT_EQ(gameObject->GetSupportedMessages(), 0x28);
     gameObject->RemoveComponentAtIndex(gameObject->GetComponentIndex(transformListener));
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 0x20);
+    // v's class handles "OnTransformChanged" too, so the Transform keeps bit 8.
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 0x28);
     gameObject->UpdateHandledMessageMask();
     EXPECT_EQ(TakeTrace(), "Awake:t:8 Msg:t:OnDidAddComponent:t Mask:t:8 "
-                           "Awake:v:8 Msg:t:OnDidAddComponent:v Msg:v:OnDidAddComponent:v Mask:t:40 Mask:v:40 "
-                           "Mask:v:32");
+                           "Awake:v:8 Msg:t:OnDidAddComponent:v Msg:v:OnDidAddComponent:v Mask:t:40 Mask:v:40");
 
     // Once the game object is being destroyed the mask stays 0.
     gameObject->WillDestroyGameObject();

@@ -12,6 +12,10 @@ IMPLEMENT_CLASS(TestComponent, false)
 IMPLEMENT_CLASS(DerivedTestComponent, false)
 IMPLEMENT_CLASS(MismatchedComponent, false)
 IMPLEMENT_CLASS(TestBehaviour, false)
+IMPLEMENT_CLASS(ReferenceComponent, false)
+IMPLEMENT_OBJECT_SERIALIZE(ReferenceComponent)
+IMPLEMENT_CLASS(TestAsset, false)
+IMPLEMENT_OBJECT_SERIALIZE(TestAsset)
 
 namespace
 {
@@ -64,6 +68,8 @@ void EnsureSceneRuntime()
     RegisterClassCallbacks(DerivedTestComponent::kClassID, &DerivedTestComponent::RegisterClass);
     RegisterClassCallbacks(MismatchedComponent::kClassID, &MismatchedComponent::RegisterClass, &MismatchedComponent::InitializeClass);
     RegisterClassCallbacks(TestBehaviour::kClassID, &TestBehaviour::RegisterClass, &TestBehaviour::InitializeClass);
+    RegisterClassCallbacks(ReferenceComponent::kClassID, &ReferenceComponent::RegisterClass);
+    RegisterClassCallbacks(TestAsset::kClassID, &TestAsset::RegisterClass);
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();
     InitializeManagerClassIDs();
@@ -129,6 +135,14 @@ void MismatchedComponent::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnTransformChanged, &TraceMessage, kBoolMessageParameter);
     RegisterMessageCallback(kClassID, kOnLayersChanged, &TraceMessage, 0);
+}
+
+void ReferenceComponent::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    m_AwakeMode = awakeMode;
+    if (GameObject* gameObject = GetGameObjectPtr())
+        m_AwakePosition = gameObject->GetTransformPtr()->GetPosition();
 }
 
 // --- TestBehaviour ---

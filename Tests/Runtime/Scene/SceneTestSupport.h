@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
 
 // Runs, once per test program, the engine's start-up steps that follow class registration (the
@@ -50,7 +52,7 @@ private:
     DynamicArray<UInt8> m_Bytes;
 };
 
-// Test classes use IDs 212 to 216.
+// Test classes use IDs 212 to 218.
 
 // Traces its awakening, deactivation, mask changes and the messages it handles
 // ("OnLayersChanged", "OnDidAddComponent", "OnTransformChanged").
@@ -123,6 +125,53 @@ private:
     BehaviourListNode m_FixedNode;
     BehaviourListNode m_LateNode;
 };
+
+// Two persistent references and a number, for cloning; records how and where it was awakened.
+class ReferenceComponent : public Component
+{
+    REGISTER_DERIVED_CLASS(ReferenceComponent, Component, 217)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    ReferenceComponent(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    void AwakeFromLoad(int awakeMode) override;
+
+    PPtr<Object> m_Target;
+    PPtr<Object> m_Other;
+    SInt32 m_Number = 0;
+    int m_AwakeMode = -1;
+    Vector3f m_AwakePosition;  // the game object's world position when it awoke
+};
+
+// A named asset with a reference and a number.
+class TestAsset : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(TestAsset, NamedObject, 218)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    TestAsset(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+    PPtr<Object> m_Reference;
+    SInt32 m_Number = 0;
+};
+
+template <class TransferFunction>
+void ReferenceComponent::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Target, "m_Target");
+    transfer.Transfer(m_Other, "m_Other");
+    transfer.Transfer(m_Number, "m_Number");
+}
+
+template <class TransferFunction>
+void TestAsset::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Reference, "m_Reference");
+    transfer.Transfer(m_Number, "m_Number");
+}
 
 // A game object named name with a Transform, created and awakened as code creates them
 // (awake mode 4), then activated when active is true.

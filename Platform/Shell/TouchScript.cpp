@@ -1,0 +1,106 @@
+#include "Platform/Shell/TouchScript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+const char* const kPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
+
+void ReportLine(int lineNumber, const std::string& line)
+{
+    const std::string message = "Touch script line " + std::to_string(lineNumber) + " ignored: " + line;
+    LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
+}
+}
+
+bool TouchScript::Parse(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    bool allGood = true;
+    while (std::getline(lines, line))
+    {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        std::istringstream fields(line);
+        TouchScriptEvent event{};
+        std::string kind;
+        bool good = static_cast<bool>(fields >> event.frame >> kind) && event.frame >= 0;
+        if (good && kind == "accel")
+        {
+            event.acceleration = true;
+            good = static_cast<bool>(fields >> event.x >> event.y >> event.z);
+        }
+        else if (good)
+        {
+            std::string phase;
+            event.finger = std::atoi(kind.c_str());
+            good = kind.find_first_not_of("0123456789") == std::string::npos && event.finger < 16 &&
+                   static_cast<bool>(fields >> phase >> event.x >> event.y);
+            const auto found = std::find(std::begin(kPhaseNames), std::end(kPhaseNames), phase);
+            event.phase = static_cast<int>(found - std::begin(kPhaseNames));
+            good = good && found != std::end(kPhaseNames);
+        }
+        std::string extra;
+        if (!good || (fields >> extra))
+        {
+            ReportLine(lineNumber, line);
+            allGood = false;
+            continue;
+        }
+        m_Events.push_back(event);
+    }
+    std::stable_sort(m_Events.begin(), m_Events.end(),
+                     [](const TouchScriptEvent& a, const TouchScriptEvent& b) { return a.frame < b.frame; });
+    return allGood;
+}
+
+bool TouchScript::Load(const std::string& path)
+{
+    std::string text;
+    if (!ReadStringFromFile(&text, path))
+    {
+        LogMessage(("Cannot read the touch script " + path).c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
+        return false;
+    }
+    return Parse(text);
+}
+
+void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, double frameTime)
+{
+    std::vector<PlatformTouch> touches;
+    for (; m_Next < m_Events.size() && m_Events[m_Next].frame <= frame; ++m_Next)
+    {
+        const TouchScriptEvent& event = m_Events[m_Next];
+        if (event.acceleration)
+        {
+            PlatformPushAcceleration(event.x, event.y, event.z, frameTime);
+            continue;
+        }
+        Finger& finger = m_Fingers[event.finger];
+        const float previousX = event.phase == 0 ? event.x : finger.x;
+        const float previousY = event.phase == 0 ? event.y : finger.y;
+        touches.push_back(PlatformTouch{&finger, event.phase, event.x, event.y, previousX, previousY, viewWidth,
+                                        viewHeight, 1, frameTime});
+        finger.x = event.x;
+        finger.y = event.y;
+        finger.down = event.phase < 3;
+    }
+    if (touches.empty())
+        return;
+    std::vector<const void*> all;
+    for (const PlatformTouch& touch : touches)
+        all.push_back(touch.identity);
+    for (const Finger& finger : m_Fingers)
+        if (finger.down)
+            all.push_back(&finger);
+    PlatformReceiveTouches(touches.data(), static_cast<int>(touches.size()), all.data(), static_cast<int>(all.size()));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Scripted touches and accelerometer samples for runs without a pointer; the format is in the
+// README ("Touch scripts"). Each display-link frame the shell calls ReplayFrame, which hands
+// the frame's events to the engine (PlatformReceiveTouches, PlatformPushAcceleration).
+#include <string>
+#include <vector>
+
+struct TouchScriptEvent
+{
+    int frame;
+    bool acceleration;  // x, y, z are a sample; otherwise a touch of finger
+    int finger;         // 0 .. 15
+    int phase;          // 0 began, 1 moved, 2 stationary, 3 ended, 4 canceled
+    float x, y, z;      // touches: view points, origin top-left
+};
+
+class TouchScript
+{
+public:
+    // Every bad line is reported with its number; false when any was (the good lines stay).
+    bool Parse(const std::string& text);
+    bool Load(const std::string& path);
+    // viewWidth / viewHeight: the view's size in points; frameTime: seconds of this frame.
+    void ReplayFrame(int frame, float viewWidth, float viewHeight, double frameTime);
+    const std::vector<TouchScriptEvent>& events() const { return m_Events; }
+
+private:
+    struct Finger
+    {
+        bool down = false;
+        float x = 0, y = 0;
+    };
+    std::vector<TouchScriptEvent> m_Events;  // in frame order
+    size_t m_Next = 0;
+    Finger m_Fingers[16];
+};

@@ -1,0 +1,228 @@
+#include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace
+{
+struct DeviceProfile
+{
+    std::string hardwareModel;
+    std::string preferredLanguage;
+    float screenScale = 1.0f;
+    bool screenCanDarken = true;
+    std::string copyBuffer;
+};
+
+DeviceProfile& Profile()
+{
+    static DeviceProfile profile;
+    return profile;
+}
+
+struct LanguagePrefix
+{
+    const char* prefix;
+    int code;
+};
+
+const LanguagePrefix kLanguages[] = {
+    {"af", 0}, {"ar", 1}, {"eu", 2}, {"be", 3}, {"bg", 4}, {"ca", 5}, {"zh", 6}, {"hr", 31}, {"cs", 7},
+    {"da", 8}, {"nl", 9}, {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14}, {"de", 15},
+    {"el", 16}, {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20}, {"it", 21},
+    {"ja", 22}, {"ko", 23}, {"lv", 24}, {"lt", 25}, {"no", 26}, {"pl", 27}, {"pt", 28}, {"ro", 29},
+    {"ru", 30}, {"sr", 31}, {"sk", 32}, {"sl", 33}, {"es", 34}, {"sv", 35}, {"th", 36}, {"tr", 37},
+    {"uk", 38}, {"vi", 39},
+};
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The number after the comma of "iPad2,5".
+int ModelMinorNumber(const std::string& model)
+{
+    const size_t comma = model.find(',');
+    return comma == std::string::npos ? 0 : std::atoi(model.c_str() + comma + 1);
+}
+
+const utsname& HostSystem()
+{
+    static utsname system = [] {
+        utsname result{};
+        if (uname(&result) != 0)
+            std::memset(&result, 0, sizeof(result));
+        return result;
+    }();
+    return system;
+}
+}
+
+void ConfigureDeviceInfo(const std::string& hardwareModel, const std::string& preferredLanguage, float screenScale)
+{
+    DeviceProfile& profile = Profile();
+    profile.hardwareModel = hardwareModel;
+    profile.preferredLanguage = preferredLanguage;
+    profile.screenScale = screenScale > 0.0f ? screenScale : 1.0f;
+}
+
+int LanguageCodeFromPreferredLanguage(const std::string& language)
+{
+    if (language.size() < 2)
+        return 40;
+    const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(language[0])));
+    const char second = static_cast<char>(std::tolower(static_cast<unsigned char>(language[1])));
+    for (const LanguagePrefix& entry : kLanguages)
+        if (entry.prefix[0] == first && entry.prefix[1] == second)
+            return entry.code;
+    return 40;
+}
+
+int DeviceGenerationFromModel(const std::string& model)
+{
+    struct Exact { const char* model; int code; };
+    const Exact exact[] = {{"iPhone1,1", 1}, {"iPhone1,2", 2}, {"iPhone2,1", 3}, {"iPod1,1", 4},
+                           {"iPod2,1", 5},   {"iPod3,1", 6},   {"iPod4,1", 9},   {"iPad1,1", 7}};
+    for (const Exact& entry : exact)
+        if (model == entry.model)
+            return entry.code;
+    struct Family { const char* prefix; int code; };
+    const Family families[] = {{"iPhone3,", 8}, {"iPhone4,", 11}, {"iPhone5,", 13}, {"iPod5,", 14}};
+    for (const Family& entry : families)
+        if (StartsWith(model, entry.prefix))
+            return entry.code;
+    if (StartsWith(model, "iPad2,"))
+        return ModelMinorNumber(model) < 5 ? 10 : 15;
+    if (StartsWith(model, "iPad3,"))
+        return ModelMinorNumber(model) < 4 ? 12 : 16;
+    if (StartsWith(model, "iPhone"))
+        return 10001;
+    if (StartsWith(model, "iPad"))
+        return 10002;
+    if (StartsWith(model, "iPod"))
+        return 10003;
+    return 0;
+}
+
+float ScreenDPIForModel(const std::string& model, int generation, float screenScale)
+{
+    float dpi = 160.0f;
+    if (StartsWith(model, "iPad"))
+        dpi = generation == 15 ? 167.0f : 130.0f;
+    return dpi * screenScale;
+}
+
+int GetSystemLanguage()
+{
+    static const int code = [] {
+        std::string language = Profile().preferredLanguage;
+        if (language.empty())
+            if (const char* host = std::getenv("LANG"))
+                language = host;
+        return LanguageCodeFromPreferredLanguage(language);
+    }();
+    return code;
+}
+
+const std::string& GetHardwareModel()
+{
+    static const std::string model = Profile().hardwareModel;
+    return model;
+}
+
+bool IsIPhoneModel()
+{
+    return StartsWith(GetHardwareModel(), "iPhone");
+}
+
+int GetDeviceGeneration()
+{
+    static const int generation = DeviceGenerationFromModel(GetHardwareModel());
+    return generation;
+}
+
+float ComputeScreenDPI()
+{
+    return ScreenDPIForModel(GetHardwareModel(), GetDeviceGeneration(), Profile().screenScale);
+}
+
+int GetProcessorCount()
+{
+    const long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+int GetPhysicalMemoryMB()
+{
+    static const int megabytes = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        if (pages <= 0 || pageSize <= 0)
+            return 0;
+        return static_cast<int>(static_cast<unsigned long long>(pages) * pageSize / 1048576ull);
+    }();
+    return megabytes;
+}
+
+const std::string& GetDeviceName()
+{
+    static const std::string name = [] {
+        char host[256] = {};
+        return gethostname(host, sizeof(host) - 1) == 0 ? std::string(host) : std::string();
+    }();
+    return name;
+}
+
+const std::string& GetSystemName()
+{
+    static const std::string name = HostSystem().sysname;
+    return name;
+}
+
+const std::string& GetSystemVersion()
+{
+    static const std::string version = HostSystem().release;
+    return version;
+}
+
+std::string GetOperatingSystem()
+{
+    return GetSystemName() + " " + GetSystemVersion();
+}
+
+std::string GetProcessorType()
+{
+    const char* machine = HostSystem().machine;
+    return machine[0] != '\0' ? std::string(machine) : std::string("UNKNOWN");
+}
+
+double GetTimeSinceStartup()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool GetScreenCanDarken()
+{
+    return Profile().screenCanDarken;
+}
+
+void SetScreenCanDarken(bool canDarken)
+{
+    Profile().screenCanDarken = canDarken;
+}
+
+std::string GetCopyBuffer()
+{
+    return Profile().copyBuffer;
+}
+
+void SetCopyBuffer(const std::string& text)
+{
+    Profile().copyBuffer = text;
+}

@@ -1,0 +1,294 @@
+// The engine's side of the shell boundary (PlatformEntryPoints.h): start-up, the per-frame steps,
+// pause and termination, and the settings the shell sizes its drawing surface by.
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+bool gEngineStarted = false;  // set once the first level is loaded
+float gMainScreenScale = 1.0f;  // the shell's main screen scale, for the banner code to come
+int gScreenWidth = 0;
+int gScreenHeight = 0;
+
+// The shell's context description, watched for the size of the main render surface.
+bool (*gShellDescribeContext)(int&, int&, int&) = nullptr;
+bool DescribeAndRecordScreen(int& apiLevel, int& width, int& height)
+{
+    const bool described = gShellDescribeContext(apiLevel, width, height);
+    if (described)
+    {
+        gScreenWidth = width;
+        gScreenHeight = height;
+    }
+    return described;
+}
+
+[[noreturn]] void FailStartup(const char* message)
+{
+    printf("%s", message);
+    fflush(stdout);
+    exit(1);
+}
+
+bool CreateMainGfxDevice()
+{
+    GfxDevicePlatform& platform = GetGfxDevicePlatform();
+    gShellDescribeContext = platform.describeContext;
+    if (gShellDescribeContext == nullptr)
+        return false;
+    platform.describeContext = DescribeAndRecordScreen;
+    const bool created = InitializeGfxDevice();
+    platform.describeContext = gShellDescribeContext;
+    return created;
+}
+
+GfxDeviceGLES20* GetGLES20DeviceIfCreated()
+{
+    if (!IsGfxDeviceCreated() || GetGfxDevice().GetRenderer() != kGfxRendererOpenGLES20)
+        return nullptr;
+    return static_cast<GfxDeviceGLES20*>(&GetGfxDevice());
+}
+}
+
+int PlatformProcessCommandLine(int argc, char** argv)
+{
+    EngineStaticInitialize();
+    SetCommandLineArguments(argc, argv);
+    return 1;
+}
+
+void PlatformRegisterManagedModules()
+{
+    // The runtime compiles just in time and loads the data folder's assemblies at engine start,
+    // and plugins bind to the player's exported symbols: there is nothing to register up front.
+}
+
+void PlatformInitEngine(const char* bundlePath, const char* dataPath)
+{
+    const std::string managedPath = JoinPath(dataPath, "Managed");
+    if (!InitializeScriptingRuntime(std::vector<std::string>{managedPath}, managedPath))
+        FailStartup("   mono intialization failed\n");
+    if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
+        FailStartup("   engine intialization failed\n");
+    // The allowed and the requested orientation go to the screen manager's orientation support,
+    // which comes with the orientation code.
+    if (!CreateMainGfxDevice())
+        FailStartup("   gfx device intialization failed\n");
+    GetScreenManager().SetScreenSize(gScreenWidth, gScreenHeight);
+    StartMainDisplayGraphics(gScreenWidth, gScreenHeight);
+    if (!PlayerInitEngineGraphics())
+        FailStartup("   gfx intialization failed\n");
+    SetTargetFrameRateChangedCallback(&ShellSetTargetFrameRate);
+    ResetTouches();
+}
+
+void PlatformUpdateDisplayList()
+{
+    MonoMethod* method = nullptr;
+    if (MonoClass* display = FindEngineClass("Display", true))
+        method = mono_class_get_method_from_name(display, "RecreateDisplays", 1);
+    if (method == nullptr)
+        return;
+    if (!IsThreadAttachedToScriptingRuntime())
+    {
+        ErrorString("Thread is not attached to scripting runtime");
+        return;
+    }
+    std::vector<void*> displays;
+    for (int i = 0; i < ShellDisplayCount(); ++i)
+    {
+        if (DisplayIsAvailable(ShellDisplayAt(i)))
+            displays.push_back(ShellDisplayAt(i));
+    }
+    MonoArray* handles = mono_array_new(mono_domain_get(), mono_get_intptr_class(), displays.size());
+    for (size_t i = 0; i < displays.size(); ++i)
+        mono_array_set(handles, void*, i, displays[i]);
+    void* arguments[] = {handles};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        LogManagedException(exception);
+}
+
+void SetMainScreenScale(float scale)
+{
+    gMainScreenScale = scale;
+}
+
+void PlatformLoadFirstLevel()
+{
+    PlayerLoadFirstLevel();
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().BeginFrameStats();
+    gEngineStarted = true;
+}
+
+int GetDisplayLinkFrameRate()
+{
+    const int target = GetTargetFrameRate();
+    if (target <= 0)
+        return 30;
+    return target > 60 ? 60 : target;
+}
+
+void PlatformInputStep()
+{
+    if (GetPlayerPauseState() != kPlayerRunning)
+        return;
+    // Motion readings reach the input side through the shell's accelerometer source.
+    UpdateTouchSlots();
+}
+
+void PlatformPlayerLoopStep()
+{
+    if (GetPlayerPauseState() != kPlayerRunning)
+        return;
+    PlayerLoop(nullptr, true, nullptr);
+    InputManager* input = GetInputManagerIfExists();
+    if (input != nullptr && input->ShouldQuit())
+    {
+        PlayerCleanup(true, true);
+        EngineStaticCleanup();
+        exit(0);
+    }
+}
+
+void PlatformSetPaused(bool paused)
+{
+    PlayerPause(paused);
+    PlayerPrefs::Save();
+}
+
+void PlatformTerminate()
+{
+    PlayerCleanup(true, true);
+    EngineStaticCleanup();
+}
+
+void PlatformFinishRendering()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().FinishRendering();
+}
+
+bool IsGlesApiAllowed(int apiLevel)
+{
+    PlayerSettings* settings = GetPlayerSettingsIfExists();
+    const int target = settings != nullptr ? settings->targetGlesGraphics : 1;
+    return apiLevel == 2 ? target == 1 : apiLevel == 1 && target == 0;
+}
+
+bool PlatformIsGLExtensionSupported(const char* extension)
+{
+    return IsGLExtensionSupported(extension);
+}
+
+bool GetUse32BitDisplayBuffer()
+{
+    PlayerSettings* settings = GetPlayerSettingsIfExists();
+    return settings == nullptr || settings->use32BitDisplayBuffer;
+}
+
+bool GetUse24BitDepthBuffer()
+{
+    PlayerSettings* settings = GetPlayerSettingsIfExists();
+    return settings != nullptr && settings->use24BitDepthBuffer;
+}
+
+int GetTargetResolution()
+{
+    PlayerSettings* settings = GetPlayerSettingsIfExists();
+    return settings != nullptr ? settings->targetResolution : 0;
+}
+
+int PlatformGetDeviceGeneration()
+{
+    return GetDeviceGeneration();
+}
+
+void GetCurrentScreenSize(int* width, int* height)
+{
+    *width = GetScreenManager().GetWidth();
+    *height = GetScreenManager().GetHeight();
+}
+
+void PlatformRequestResolution(unsigned width, unsigned height)
+{
+    ConsolePrintf("Requesting Resolution: %ux%u\n", width, height);
+    GetScreenManager().SetRequestedResolution(int(width), int(height));
+}
+
+void* PlatformCreateRenderColorSurface(int apiLevel, void* previous, unsigned texture, unsigned renderbuffer,
+                                       int width, int height, bool use32bitColor)
+{
+    GfxDeviceGLES20* device = GetGLES20DeviceIfCreated();
+    if (device == nullptr)
+        return previous;
+    return WrapColorSurfaceGLES20(*device, static_cast<RenderColorSurfaceGLES20*>(previous), texture, renderbuffer,
+                                  width, height, use32bitColor);
+}
+
+void* PlatformCreateRenderDepthSurface(int apiLevel, void* previous, unsigned texture, unsigned renderbuffer,
+                                       int width, int height, bool use24bitDepth)
+{
+    GfxDeviceGLES20* device = GetGLES20DeviceIfCreated();
+    if (device == nullptr)
+        return previous;
+    return WrapDepthSurfaceGLES20(*device, static_cast<RenderDepthSurfaceGLES20*>(previous), texture, renderbuffer,
+                                  width, height, use24bitDepth);
+}
+
+void PlatformDestroyRenderColorSurface(int apiLevel, void* surface)
+{
+    FreeWrappedColorSurfaceGLES20(static_cast<RenderColorSurfaceGLES20*>(surface));
+}
+
+void PlatformDestroyRenderDepthSurface(int apiLevel, void* surface)
+{
+    FreeWrappedDepthSurfaceGLES20(static_cast<RenderDepthSurfaceGLES20*>(surface));
+}
+
+void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidth, int surfaceHeight)
+{
+    // Drawing a texture over the surface needs the texture and blit code of the rendering side.
+    ErrorString("Rendering at a lower resolution than the display is not supported by this player");
+}
+
+bool PlatformIsScreenshotPending()
+{
+    // Script screenshots come with the screenshot capture; the shell's --screenshot is its own.
+    return false;
+}
+
+void PlatformCaptureScreenshot()
+{
+}

@@ -1,0 +1,16 @@
+#include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
+
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+
+extern "C" void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const void* const* allTouches,
+                                       int allCount)
+{
+    if (touchCount < 0 || allCount < 0 || (touchCount > 0 && touches == nullptr) || (allCount > 0 && allTouches == nullptr))
+        return;
+    ReceiveTouches(touches, touchCount, allTouches, allCount);
+}
+
+extern "C" void PlatformPushAcceleration(float x, float y, float z, double timestamp)
+{
+    PushAccelerationEvent(x, y, z, timestamp);
+}

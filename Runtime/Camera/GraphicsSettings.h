@@ -1,0 +1,17 @@
+#pragma once
+// The global graphics settings (manager slot 6): the shaders every build includes. Nothing reads
+// the list at run time; it is loaded and saved with the settings.
+#include <vector>
+
+#include "Runtime/BaseClasses/GameManager.h"
+
+class GraphicsSettings : public GlobalGameManager
+{
+    REGISTER_DERIVED_CLASS(GraphicsSettings, GlobalGameManager, 30)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    GraphicsSettings(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+
+    std::vector<PPtr<Object>> m_AlwaysIncludedShaders;  // Shader objects
+};

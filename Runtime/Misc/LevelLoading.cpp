@@ -1,0 +1,274 @@
+#include "Runtime/Misc/LevelLoading.h"
+
+#include <time.h>
+
+#include <set>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectMessages.h"
+#include "Runtime/Misc/GlobalManagers.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+// Hide flag that keeps an object through a level unload.
+constexpr int kDontSaveHideFlag = 4;
+
+LoadedLevelRecord gLoadedLevel;
+
+void CollectHierarchy(GameObject& gameObject, std::set<int>& instanceIDs)
+{
+    instanceIDs.insert(gameObject.GetInstanceID());
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        instanceIDs.insert(gameObject.GetComponentAtIndex(i).GetInstanceID());
+    if (Transform* transform = gameObject.GetTransformPtr())
+    {
+        for (int i = 0; i < transform->GetChildCount(); ++i)
+            CollectHierarchy(transform->GetChild(i).GetGameObject(), instanceIDs);
+    }
+}
+
+bool HasDontSave(const Object& object)
+{
+    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+}
+
+// Mode 3: the objects were read apart from the instance-ID map and are integrated now.
+void LoadLevelFileObjects(AwakeFromLoadQueue& queue)
+{
+    queue.AwakeAll(kDidLoadThreaded);
+}
+
+void RunAfterLoadingDelayedCalls()
+{
+    if (Object* manager = GetManagerByIndexIfExists(kDelayedCallManagerSlot))
+        static_cast<DelayedCallManager*>(manager)->Update(kAfterLoadingCompleted);
+}
+
+uint64_t MonotonicNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+}
+}
+
+LoadedLevelRecord& GetLoadedLevelRecord()
+{
+    return gLoadedLevel;
+}
+
+void ResetLoadedLevelRecord(int levelIndex)
+{
+    gLoadedLevel = LoadedLevelRecord();
+    gLoadedLevel.levelIndex = levelIndex;
+}
+
+void PlayerLoadFirstLevel()
+{
+    ResetLoadedLevelRecord(0);
+    AwakeFromLoadQueue queue(kMemSerialization);
+    LinkLevelGameManagers(queue);
+    PreloadLevelOperation* operation = QueueLevelLoadOperation("mainData", "sharedassets0.assets", 0,
+                                                               PreloadLevelOperation::kLoadMainData, true);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    operation->Release();
+    if (Object* timeManager = GetManagerByIndexIfExists(kTimeManagerSlot))
+        static_cast<TimeManager*>(timeManager)->ResetTime();
+}
+
+bool IsBundleLevelLoaded(const std::string& name)
+{
+    return GetPersistentManager().InsertPathName(FormatString("BuildPlayer-%s", name.c_str()).c_str(), false) != -1;
+}
+
+bool GetLevelFileNames(std::string& name, int levelIndex, std::string& dataFile, std::string& sharedAssetsFile,
+                       int& foundIndex)
+{
+    dataFile.clear();
+    sharedAssetsFile.clear();
+    foundIndex = -1;
+    if (levelIndex == -1 && IsBundleLevelLoaded(name))
+    {
+        dataFile = FormatString("BuildPlayer-%s", name.c_str());
+        sharedAssetsFile = dataFile + ".sharedAssets";
+        gLoadedLevel.pendingName = name;
+        return true;
+    }
+    BuildSettings* buildSettings = GetBuildSettingsIfExists();
+    if (levelIndex == -1)
+        levelIndex = buildSettings != nullptr ? buildSettings->FindLevelIndexByName(name) : -1;
+    const std::string fileName = buildSettings != nullptr ? buildSettings->GetLevelFileName(levelIndex) : std::string();
+    if (!fileName.empty() && FileExists(PathToAbsolutePath(fileName)))
+    {
+        dataFile = fileName;
+        foundIndex = levelIndex;
+        sharedAssetsFile = FormatString("sharedassets%d.assets", levelIndex);
+        return true;
+    }
+    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                             "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                             name.c_str(), levelIndex));
+    return false;
+}
+
+void LoadLevel(int levelIndex, const std::string& path, AwakeFromLoadQueue& queue)
+{
+    std::vector<int>& marked = gLoadedLevel.dontDestroyOnLoad;
+    std::set<int> survivors;
+    for (size_t i = 0; i < marked.size();)
+    {
+        Object* object = Object::IDToPointer(marked[i]);
+        if (object == nullptr)
+        {
+            marked[i] = marked.back();
+            marked.pop_back();
+            continue;
+        }
+        if (object->GetClassID() == GameObject::kClassID)
+            CollectHierarchy(static_cast<GameObject&>(*object), survivors);
+        else if (Object::IsDerivedFromClassID(object->GetClassID(), Component::kClassID) &&
+                 static_cast<Component*>(object)->GetGameObjectPtr() != nullptr)
+            CollectHierarchy(static_cast<Component*>(object)->GetGameObject(), survivors);
+        else
+            survivors.insert(object->GetInstanceID());
+        ++i;
+    }
+    std::vector<Object*> flagged;
+    for (int instanceID : survivors)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && !HasDontSave(*object))
+        {
+            object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
+            flagged.push_back(object);
+        }
+    }
+    UnloadLevel();
+    for (Object* object : flagged)
+        object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
+
+    gLoadedLevel.levelIndex = levelIndex;
+    gLoadedLevel.fromAssetBundle = false;
+    if (levelIndex < 0)
+    {
+        gLoadedLevel.fromAssetBundle = true;
+        gLoadedLevel.levelName = gLoadedLevel.pendingName;
+        gLoadedLevel.pendingName.clear();
+    }
+
+    queue.RegisterObjectsInIDMap();
+    LinkLevelGameManagers(queue);
+    LoadLevelFileObjects(queue);
+    PostLevelLoad();
+
+    MessageData data = MessageData::FromInt(levelIndex);
+    SendMessageToAllActiveGameObjects(kOnLevelWasLoaded, data);
+    if (Object* timeManager = GetManagerByIndexIfExists(kTimeManagerSlot))
+        static_cast<TimeManager*>(timeManager)->DidLoadLevel();
+}
+
+void LoadLevelAdditive(const std::string& path, AwakeFromLoadQueue& queue)
+{
+    queue.RegisterObjectsInIDMap();
+    LoadLevelFileObjects(queue);
+}
+
+void LoadMainDataLevel(AwakeFromLoadQueue& queue)
+{
+    DestroyLevelManagers();
+    queue.RegisterObjectsInIDMap();
+    LinkLevelGameManagers(queue);
+    LoadLevelFileObjects(queue);
+    RunAfterLoadingDelayedCalls();
+}
+
+void UnloadLevel()
+{
+    const uint64_t start = MonotonicNanoseconds();
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfType(GameObject::kClassID, &gameObjects, false);
+    std::vector<int> sceneObjects;
+    for (Object* object : gameObjects)
+    {
+        if (!HasDontSave(*object) && !object->IsPersistent())
+            sceneObjects.push_back(object->GetInstanceID());
+    }
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int instanceID : sceneObjects)
+        {
+            Object* object = Object::IDToPointer(instanceID);
+            if (object == nullptr)
+                continue;
+            Transform* transform = static_cast<GameObject*>(object)->GetTransformPtr();
+            if (pass == 1 || transform == nullptr || transform->GetParent() == nullptr)
+                DestroyObjectImmediate(object);
+        }
+    }
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+    {
+        Object* manager = GetManagerByIndexIfExists(slot);
+        if (manager != nullptr && Object::IsDerivedFromClassID(manager->GetClassID(), LevelGameManager::kClassID))
+            DeleteObject(manager);
+    }
+    ConsolePrintf("UnloadTime: %f ms\n", double(MonotonicNanoseconds() - start) * 1e-9 * 1000.0);
+}
+
+void PostLevelLoad()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().InvalidateState();
+    RunAfterLoadingDelayedCalls();
+}
+
+void MarkDontDestroyOnLoad(Object* object)
+{
+    gLoadedLevel.dontDestroyOnLoad.push_back(object != nullptr ? object->GetInstanceID() : 0);
+}
+
+int GetLoadedLevel()
+{
+    return gLoadedLevel.levelIndex;
+}
+
+std::string GetLoadedLevelName()
+{
+    if (gLoadedLevel.levelIndex >= 0)
+    {
+        BuildSettings* buildSettings = GetBuildSettingsIfExists();
+        return buildSettings != nullptr ? buildSettings->GetLevelName(gLoadedLevel.levelIndex) : std::string();
+    }
+    return gLoadedLevel.fromAssetBundle ? gLoadedLevel.levelName : std::string();
+}
+
+int GetLevelCount()
+{
+    BuildSettings* buildSettings = GetBuildSettingsIfExists();
+    return buildSettings != nullptr ? buildSettings->GetLevelCount() : 0;
+}
+
+bool IsLoadingLevel()
+{
+    PreloadManager* preload = GetPreloadManagerIfExists();
+    return preload != nullptr && preload->IsLoadingOrQueued();
+}
+
+void PlayerSleepBriefly()
+{
+    const timespec duration{0, 20000000};
+    nanosleep(&duration, nullptr);
+}

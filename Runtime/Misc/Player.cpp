@@ -1,0 +1,236 @@
+#include "Runtime/Misc/Player.h"
+
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/CursorManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectMessages.h"
+#include "Runtime/Misc/GlobalManagers.h"
+#include "Runtime/Misc/PlayerClasses.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/EngineRuntime.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+bool gEngineStaticInitialized = false;
+bool gEngineGraphicsInitialized = false;
+
+constexpr int kDontSaveHideFlag = 4;
+
+bool HasDontSave(const Object& object)
+{
+    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+}
+
+bool IsGameManager(const Object& object)
+{
+    return Object::IsDerivedFromClassID(object.GetClassID(), GameManager::kClassID);
+}
+
+// Classes a kept clean-up still deletes: behaviours, script classes and asset bundles.
+bool IsDeletedEvenWhenKept(const Object& object)
+{
+    constexpr int kBehaviourClassID = 8, kMonoScriptClassID = 115, kAssetBundleClassID = 142;
+    const int classID = object.GetClassID();
+    return Object::IsDerivedFromClassID(classID, kBehaviourClassID) ||
+           Object::IsDerivedFromClassID(classID, kMonoScriptClassID) ||
+           Object::IsDerivedFromClassID(classID, kAssetBundleClassID);
+}
+
+std::vector<int> CollectInstanceIDs(int classID)
+{
+    std::vector<int> instanceIDs;
+    Object::FindAllDerivedObjectIDs(classID, &instanceIDs, true);
+    return instanceIDs;
+}
+
+template <class ShouldDelete>
+void DeleteObjectsWhere(int classID, ShouldDelete shouldDelete)
+{
+    for (int instanceID : CollectInstanceIDs(classID))
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && shouldDelete(*object))
+            DeleteObject(object);
+    }
+}
+}
+
+void EngineStaticInitialize()
+{
+    if (gEngineStaticInitialized)
+        return;
+    gEngineStaticInitialized = true;
+    InitializeEngineRuntime();
+}
+
+void EngineStaticCleanup()
+{
+    if (!gEngineStaticInitialized)
+        return;
+    gEngineStaticInitialized = false;
+    ShutdownEngineRuntime();
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& bundlePath)
+{
+    if (!FileExists(JoinPath(dataPath, "mainData")))
+    {
+        ConsolePrintf("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    CreatePersistentManager();
+    SetCurrentDirectoryString(dataPath);
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/korva default resources", JoinPath(bundlePath, "Data/korva default resources"));
+    persistent.SetPathRemap(ToLower("Resources/korva_builtin_extra"), "Resources/korva_builtin_extra");
+
+    InitializeEngine();
+
+    std::string error;
+    PreloadGlobalManagers(error, "mainData");
+    if (!error.empty())
+    {
+        ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngine()
+{
+    SetCurrentThreadAsMainThread();
+    RegisterInputClasses();
+    RegisterAllClasses();
+    RegisterPlayerClasses();
+    Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
+    InitializeManagerClassIDs();
+    RunClassInitializers();
+    InitializePlayerClasses();
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    InitializeEngineGraphics();
+    std::string error;
+    PlayerLoadGlobalManagers(error, "mainData");
+    if (!error.empty())
+    {
+        ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (gEngineGraphicsInitialized)
+        return true;
+    ConsolePrintf("Initialize engine version: %s\n", kKorvaVersion);
+    CreateJobScheduler();
+    RunClassPostInitializers();
+    PostInitializePlayerClasses();
+    GameObject::InitializeMessageHandler();
+    gEngineGraphicsInitialized = true;
+    return true;
+}
+
+bool PlayerCleanup(bool cleanupEngine, bool forced)
+{
+    // The display-link steps do nothing during the shutdown.
+    SetPlayerPauseState(kPlayerPaused);
+    if (!NotifyPlayerQuit(forced))
+    {
+        SetPlayerPauseState(kPlayerRunning);
+        return false;
+    }
+    DestroyPreloadManager();
+    if (cleanupEngine)
+    {
+        CleanupEngine();
+        CleanupScriptingRuntime();
+    }
+    DestroyPersistentManager();
+    return true;
+}
+
+bool NotifyPlayerQuit(bool forced)
+{
+    if (GetPlayerSettingsIfExists() == nullptr)
+        return true;
+    InputManager* input = GetInputManagerIfExists();
+    if (input != nullptr)
+        input->QuitApplication();
+    MessageData data;
+    SendMessageToAllActiveGameObjects(kOnApplicationQuit, data);
+    if (!forced && input != nullptr && !input->ShouldQuit())
+        return false;
+    for (int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
+    {
+        if (Object* manager = GetManagerByIndexIfExists(slot))
+            static_cast<GameManager*>(manager)->NetworkReset();
+    }
+    StopPreloadManager();
+    return true;
+}
+
+void CleanupEngine()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().FinishRendering();
+    CleanupAllObjects(false);
+    MessageIdentifier::ClearRegisteredMessages();
+    RunClassCleanups();
+    DestroyJobScheduler();
+    CursorManager::Cleanup();
+    gEngineGraphicsInitialized = false;
+}
+
+void CleanupAllObjects(bool keepDontSave)
+{
+    // Game objects made at run time, those kept through level loads after the others.
+    for (bool includeDontSave : {false, true})
+    {
+        for (int instanceID : CollectInstanceIDs(GameObject::kClassID))
+        {
+            Object* object = Object::IDToPointer(instanceID);
+            if (object != nullptr && !object->IsPersistent() && (includeDontSave || !HasDontSave(*object)))
+                DestroyObjectImmediate(object);
+        }
+    }
+
+    DeleteObjectsWhere(Object::kClassID, [](Object& object) { return !IsGameManager(object) && !HasDontSave(object); });
+    DeleteObjectsWhere(Object::kClassID, [keepDontSave](Object& object) {
+        return !IsGameManager(object) && (!keepDontSave || IsDeletedEvenWhenKept(object));
+    });
+
+    // The player settings (slot 0) are left for last.
+    for (int slot = kManagerSlotCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = GetManagerByIndexIfExists(slot);
+        if (manager == nullptr)
+            continue;
+        GetPersistentManager().MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        DeleteObject(manager);
+        SetManagerByIndex(slot, nullptr);
+    }
+    DeleteObjectsWhere(Object::kClassID, [keepDontSave](Object& object) { return !keepDontSave || !HasDontSave(object); });
+    SetManagerByIndex(kPlayerSettingsSlot, nullptr);
+}

@@ -1,0 +1,275 @@
+#include "Runtime/Misc/PlayerLoop.h"
+
+#include <time.h>
+
+#include <cmath>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectMessages.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Scene/BehaviourManager.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+bool gMainLoopRecursionGuard = false;
+bool gFramePendingPresent = false;
+bool gFirstFramePresented = false;
+FrameProfilerTotals gFrameProfilerTotals;
+PlayerPauseState gPauseState = kPlayerRunning;
+int gTargetFrameRate = -1;
+int gFontFrameCounter = 0;
+TargetFrameRateChanged gTargetFrameRateChanged = nullptr;
+
+uint64_t MonotonicTicks()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+}
+
+// Adds the duration of its scope to one total.
+class ProfilerScope
+{
+public:
+    explicit ProfilerScope(FrameProfilerTotals::Total total) : m_Total(total), m_Start(MonotonicTicks()) {}
+    ~ProfilerScope() { gFrameProfilerTotals.ticks[m_Total] += MonotonicTicks() - m_Start; }
+
+private:
+    FrameProfilerTotals::Total m_Total;
+    uint64_t m_Start;
+};
+
+GameManager* ManagerInSlot(int slot)
+{
+    return static_cast<GameManager*>(GetManagerByIndexIfExists(slot));
+}
+
+void RunDelayedCalls(int mask)
+{
+    if (Object* manager = GetManagerByIndexIfExists(kDelayedCallManagerSlot))
+        static_cast<DelayedCallManager*>(manager)->Update(mask);
+}
+
+void RunFixedStep(int stepIndex)
+{
+    GameManager* physics = ManagerInSlot(kPhysicsManagerSlot);
+    if (stepIndex == 0 && physics != nullptr)
+        physics->BeginFixedSteps();
+    {
+        ProfilerScope scope(FrameProfilerTotals::kFixedBehaviourUpdate);
+        GetFixedBehaviourManager().Update();
+    }
+    if (physics != nullptr)
+    {
+        ProfilerScope scope(FrameProfilerTotals::kPhysicsFixedStep);
+        physics->FixedStep();
+    }
+    ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
+    RunDelayedCalls(kRunFixedFrameRate);
+}
+}
+
+FrameProfilerTotals& GetFrameProfilerTotals()
+{
+    return gFrameProfilerTotals;
+}
+
+int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
+{
+    if (gMainLoopRecursionGuard)
+    {
+        ErrorString("PlayerLoop called recursively!");
+        return 1;
+    }
+    gMainLoopRecursionGuard = true;
+
+    const bool hasDevice = IsGfxDeviceCreated();
+    const bool resetsStatsAtFrameEnd = !hasDevice || GetGfxDevice().ResetsStatsAtFrameEnd();
+    if (!resetsStatsAtFrameEnd)
+    {
+        if (target == nullptr && gFramePendingPresent)
+            PresentPendingFrame();
+        GetGfxDevice().ResetFrameStats();
+    }
+
+    TimeManager& time = GetTimeManager();
+    time.Update();
+    GetPreloadManager().Update();
+
+    {
+        ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
+        RunDelayedCalls(kRunStartupFrame);
+    }
+    GameManager* physics = ManagerInSlot(kPhysicsManagerSlot);
+    if (std::fabs(time.GetTimeScale()) < 0.000001f && physics != nullptr)
+        physics->PausedStep();
+
+    int fixedSteps = 0;
+    while (time.StepFixedTime())
+    {
+        if (IsPlayMode())
+            RunFixedStep(fixedSteps);
+        ++fixedSteps;
+    }
+    gFrameProfilerTotals.fixedUpdateCount = fixedSteps;
+    if (IsPlayMode() && physics != nullptr)
+        physics->EndFixedSteps();
+
+    {
+        ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);
+        GetBehaviourManager().Update();
+    }
+    {
+        ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
+        RunDelayedCalls(kRunDynamicFrameRate);
+    }
+    if (IsPlayMode())
+    {
+        for (int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
+        {
+            if (GameManager* network = ManagerInSlot(slot))
+                network->NetworkUpdate();
+        }
+    }
+    {
+        ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);
+        GetLateBehaviourManager().Update();
+    }
+    {
+        ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
+        RunDelayedCalls(kRunDynamicFrameRate);
+    }
+
+    if (IsPlayMode() && render && hasDevice && GetGfxDevice().IsValidState() && physics != nullptr)
+        physics->PrepareRendering();
+    if (callback != nullptr)
+        callback->Run();
+
+    GetUpdateManager().Update();
+    if (callback != nullptr)
+        callback->Run();
+
+    if (render && hasDevice)
+    {
+        ProfilerScope scope(FrameProfilerTotals::kRendering);
+        if (target != nullptr)
+            RunDelayedCalls(kEndOfFrame);
+        else
+        {
+            RenderAndPresent(false);
+            RunDelayedCalls(kEndOfFrame);
+            GetGfxDevice().EndFrame();
+            FinishFramePresentation(resetsStatsAtFrameEnd);
+        }
+    }
+
+    ++gFontFrameCounter;
+    if (hasDevice && resetsStatsAtFrameEnd)
+        GetGfxDevice().ResetFrameStats();
+
+    gMainLoopRecursionGuard = false;
+    return 1;
+}
+
+bool RenderAndPresent(bool presentNow)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame())
+        device.BeginFrame();
+    if (!device.IsValidState())
+    {
+        ErrorString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+        return device.HandleInvalidState();
+    }
+    RenderCameras();
+    gFramePendingPresent = true;
+    if (presentNow)
+    {
+        device.EndFrame();
+        device.PresentFrame();
+        gFramePendingPresent = false;
+    }
+    return true;
+}
+
+void PresentPendingFrame()
+{
+    GetGfxDevice().PresentFrame();
+    gFramePendingPresent = false;
+    gFrameProfilerTotals = FrameProfilerTotals();
+}
+
+void FinishFramePresentation(bool presentedByDevice)
+{
+    if (presentedByDevice || !gFirstFramePresented)
+        PresentPendingFrame();
+    gFirstFramePresented = true;
+}
+
+void PlayerPause(bool paused)
+{
+    const PlayerPauseState requested = paused ? kPlayerPaused : kPlayerRunning;
+    if (requested == gPauseState || GetBuildSettingsIfExists() == nullptr)
+        return;
+    if (Object* manager = GetManagerByIndexIfExists(kTimeManagerSlot))
+        static_cast<TimeManager*>(manager)->SetPaused();
+    gPauseState = requested;
+    MessageData data = MessageData::FromBool(paused);
+    SendMessageToAllActiveGameObjects(kOnApplicationPause, data);
+}
+
+PlayerPauseState GetPlayerPauseState()
+{
+    return gPauseState;
+}
+
+void SetPlayerPauseState(PlayerPauseState state)
+{
+    gPauseState = state;
+}
+
+int GetTargetFrameRate()
+{
+    return gTargetFrameRate;
+}
+
+void SetTargetFrameRate(int frameRate)
+{
+    gTargetFrameRate = frameRate;
+    if (gTargetFrameRateChanged != nullptr)
+        gTargetFrameRateChanged(frameRate);
+}
+
+void SetTargetFrameRateChangedCallback(TargetFrameRateChanged callback)
+{
+    gTargetFrameRateChanged = callback;
+}
+
+bool GetRunInBackground()
+{
+    PlayerSettings* settings = GetPlayerSettingsIfExists();
+    return settings != nullptr && settings->runInBackground;
+}
+
+void SetRunInBackground(bool runInBackground)
+{
+    PlayerSettings* settings = GetPlayerSettingsIfExists();
+    if (settings == nullptr || settings->runInBackground == runInBackground)
+        return;
+    settings->runInBackground = runInBackground;
+    if (runInBackground)
+        PlayerPause(false);
+}
+
+int GetFontFrameCounter()
+{
+    return gFontFrameCounter;
+}

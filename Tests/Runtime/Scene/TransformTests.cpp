@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Runtime/Math/MathTestUtilities.h"
+#include "Tests/Runtime/Scene/SceneTestSupport.h"
+
+namespace
+{
+const float kHalfSqrt2 = 0.70710678f;
+// Rotations of 90 degrees about y and about z.
+const Quaternionf kQuarterTurnY(0.0f, kHalfSqrt2, 0.0f, kHalfSqrt2);
+
+void ExpectVector(const Vector3f& actual, const Vector3f& expected, const char* what)
+{
+    ExpectNear(&expected.x, &actual.x, 3, 1e-5f, what);
+}
+
+void ExpectRotation(const Quaternionf& actual, const Quaternionf& expected, const char* what)
+{
+    // q and -q are the same rotation.
+    const float sign = Dot(actual, expected) < 0.0f ? -1.0f : 1.0f;
+    const Quaternionf aligned = actual * sign;
+    ExpectNear(&expected.x, &aligned.x, 4, 1e-5f, what);
+}
+
+// Game objects made for one test, destroyed with their hierarchies at the end.
+class Scene
+{
+public:
+    ~Scene()
+    {
+        for (auto it = m_Roots.rbegin(); it != m_Roots.rend(); ++it)
+        {
+            GameObject* gameObject = static_cast<GameObject*>(InstanceIDToObject(*it));
+            if (gameObject != nullptr && gameObject->GetTransformPtr()->GetParent() == nullptr)
+                DestroyGameObjectHierarchy(gameObject);
+        }
+        TakeTrace();
+    }
+    Transform& Make(const char* name, Transform* parent = nullptr)
+    {
+        GameObject* gameObject = NewGameObject(name);
+        m_Roots.push_back(gameObject->GetInstanceID());
+        Transform& transform = *gameObject->GetTransformPtr();
+        if (parent != nullptr)
+            transform.SetParent(parent, 0);
+        return transform;
+    }
+    // A component that traces the "OnTransformChanged" masks it receives.
+    void Listen(Transform& transform, const char* label)
+    {
+        AddTestComponent<TestComponent>(transform.GetGameObject(), label);
+        TakeTrace();
+    }
+
+private:
+    std::vector<int> m_Roots;
+};
+}
+
+TEST(TransformHierarchy, ReparentingKeepsOrResetsTheWorldPose)
+{
+    Scene scene;
+    Transform& parent = scene.Make("Parent");
+    parent.SetLocalTRS(Vector3f(10, 0, 0), kQuarterTurnY, Vector3f(2, 2, 2));
+    Transform& kept = scene.Make("Kept");
+    kept.SetLocalPosition(Vector3f(1, 0, 0));
+    Transform& moved = scene.Make("Moved");
+    moved.SetLocalPosition(Vector3f(1, 0, 0));
+
+    // Keeping the world pose: the local values become the parent's inverse applied to it.
+    ASSERT_TRUE(kept.SetParent(&parent, 1));
+    ExpectVector(kept.GetPosition(), Vector3f(1, 0, 0), "kept world position");
+    ExpectRotation(kept.GetRotation(), Quaternionf(), "kept world rotation");
+    ExpectVector(kept.GetLocalPosition(), Vector3f(0, 0, -4.5f), "kept local position");
+    ExpectVector(kept.GetLocalScale(), Vector3f(0.5f, 0.5f, 0.5f), "kept local scale");
+    ExpectVector(kept.GetLossyScale(), Vector3f(1, 1, 1), "kept lossy scale");
+
+    // Without: the local values stay and the world pose follows the parent.
+    ASSERT_TRUE(moved.SetParent(&parent, 0));
+    ExpectVector(moved.GetLocalPosition(), Vector3f(1, 0, 0), "moved local position");
+    ExpectVector(moved.GetPosition(), Vector3f(10, 0, -2), "moved world position");
+    ExpectRotation(moved.GetRotation(), kQuarterTurnY, "moved world rotation");
+    ExpectVector(moved.GetLossyScale(), Vector3f(2, 2, 2), "moved lossy scale");
+
+    // Back to a root with the world pose kept.
+    ASSERT_TRUE(moved.SetParent(nullptr, 1));
+    ExpectVector(moved.GetLocalPosition(), Vector3f(10, 0, -2), "root local position");
+    ExpectVector(moved.GetLocalScale(), Vector3f(2, 2, 2), "root local scale");
+    EXPECT_EQ(parent.GetChildCount(), 1);
+    EXPECT_EQ(&parent.GetChild(0), &kept);
+}
+
+TEST(TransformHierarchy, ReparentingNotifiesTheWholeSubtree)
+{
+    struct Case { int flags; const char* trace; };
+    const Case cases[] = {
+        // Keeping the pose sets rotation, position, rotation-and-scale, then reports the parent.
+        {1, "Msg:c:OnTransformChanged:2 Msg:g:OnTransformChanged:3 Msg:c:OnTransformChanged:1 Msg:g:OnTransformChanged:1 "
+            "Msg:c:OnTransformChanged:11 Msg:g:OnTransformChanged:11 Msg:c:OnTransformChanged:32 Msg:g:OnTransformChanged:33"},
+        {0, "Msg:c:OnTransformChanged:43 Msg:g:OnTransformChanged:43"},
+    };
+    for (const Case& c : cases)
+    {
+        Scene scene;
+        Transform& parent = scene.Make("Parent");
+        Transform& child = scene.Make("Child");
+        Transform& grandchild = scene.Make("Grandchild", &child);
+        scene.Listen(child, "c");
+        scene.Listen(grandchild, "g");
+        ASSERT_TRUE(child.SetParent(&parent, c.flags));
+        EXPECT_EQ(TakeTrace(), c.trace) << c.flags;
+        EXPECT_TRUE(grandchild.GetHasChanged());
+    }
+}
+
+TEST(TransformHierarchy, RefusedParentsChangeNothing)
+{
+    Scene scene;
+    Transform& root = scene.Make("Root");
+    Transform& child = scene.Make("Child", &root);
+    Transform& grandchild = scene.Make("Grandchild", &child);
+    scene.Listen(root, "r");
+    EXPECT_FALSE(root.SetParent(&root, 0));
+    EXPECT_FALSE(root.SetParent(&grandchild, 1));
+    EXPECT_EQ(root.GetParent(), nullptr);
+    EXPECT_EQ(TakeTrace(), "");
+
+    EXPECT_EQ(grandchild.GetDepth(), 2);
+    EXPECT_EQ(&grandchild.GetRoot(), &root);
+    EXPECT_TRUE(grandchild.IsChildOf(grandchild));
+    EXPECT_TRUE(grandchild.IsChildOf(root));
+    EXPECT_FALSE(root.IsChildOf(child));
+}
+
+TEST(TransformLocalValues, ScaleTypes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { Vector3f scale; int type; };
+    const Case cases[] = {
+        {Vector3f(1, 1, 1), 0}, {Vector3f(1, 1.00005f, 1), 0}, {Vector3f(2, 2, 2), 1},
+        {Vector3f(-2, -2, -2), 6}, {Vector3f(1, 2, 3), 2}, {Vector3f(-1, 2, 3), 6},
+        {Vector3f(-1, -1, 1), 2}, {Vector3f(nan, 1, 1), 2},
+    };
+    Scene scene;
+    Transform& transform = scene.Make("Scaled");
+    for (const Case& c : cases)
+    {
+        transform.SetLocalScale(c.scale);
+        EXPECT_EQ(transform.GetLocalTransformType(), c.type) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+    }
+}
+
+TEST(TransformLocalValues, RotationsAreNormalizedAndEulerAnglesAreDegrees)
+{
+    Scene scene;
+    Transform& transform = scene.Make("Turned");
+    transform.SetLocalRotation(Quaternionf(0, 0, 0, 0));
+    EXPECT_EQ(transform.GetLocalRotation(), Quaternionf(0, 0, 0, 1));
+    transform.SetLocalRotation(Quaternionf(0, 0, 0, 2));
+    EXPECT_EQ(transform.GetLocalRotation(), Quaternionf(0, 0, 0, 1));
+
+    transform.SetLocalEulerAngles(Vector3f(0, 90, 0));
+    ExpectRotation(transform.GetLocalRotation(), kQuarterTurnY, "euler rotation");
+    const Vector3f expectedDegrees(0, 90, 0);
+    const Vector3f degrees = transform.GetLocalEulerAngles();
+    ExpectNear(&expectedDegrees.x, &degrees.x, 3, 1e-3f, "euler angles");
+}
+
+TEST(TransformWorldValues, PointsAndDirectionsGoThroughTheChain)
+{
+    Scene scene;
+    Transform& parent = scene.Make("Parent");
+    parent.SetLocalTRS(Vector3f(10, 0, 0), kQuarterTurnY, Vector3f(2, 2, 2));
+    Transform& child = scene.Make("Child", &parent);
+    child.SetLocalTRS(Vector3f(0, 1, 0), Quaternionf(), Vector3f(1, 0, 1));
+
+    // (1, 0, 0) in the child: scale 1 -> (1, 0, 0); + (0, 1, 0); parent scale 2, turn, + (10, 0, 0).
+    ExpectVector(child.TransformPoint(Vector3f(1, 0, 0)), Vector3f(10, 2, -2), "TransformPoint");
+    // The child's y axis has scale 0: its inverse maps to 0 instead of dividing by zero.
+    ExpectVector(child.InverseTransformPoint(Vector3f(10, 2, -2)), Vector3f(1, 0, 0), "InverseTransformPoint");
+    ExpectVector(child.TransformDirection(Vector3f(1, 0, 0)), Vector3f(0, 0, -1), "TransformDirection");
+    ExpectVector(child.InverseTransformDirection(Vector3f(0, 0, -1)), Vector3f(1, 0, 0), "InverseTransformDirection");
+
+    child.SetPosition(Vector3f(10, 0, 4));
+    ExpectVector(child.GetLocalPosition(), Vector3f(-2, 0, 0), "SetPosition");
+    child.SetRotation(Quaternionf());
+    ExpectRotation(child.GetLocalRotation(), Conjugate(kQuarterTurnY), "SetRotation");
+    Vector3f position;
+    Quaternionf rotation;
+    child.GetPositionAndRotation(position, rotation);
+    ExpectVector(position, Vector3f(10, 0, 4), "GetPositionAndRotation position");
+    ExpectRotation(rotation, Quaternionf(), "GetPositionAndRotation rotation");
+}
+
+TEST(TransformPaths, FindRelativeTransformMatchesWholeNamesAndTriesEverySibling)
+{
+    Scene scene;
+    Transform& lane = scene.Make("PathLane");
+    Transform& firstA = scene.Make("a", &lane);
+    scene.Make("c", &firstA);
+    Transform& secondA = scene.Make("a", &lane);
+    Transform& b = scene.Make("b", &secondA);
+    scene.Make("ab", &lane);
+    Transform& dots = scene.Make("..x", &lane);
+
+    struct Case { Transform* from; const char* path; Transform* expected; };
+    const Case cases[] = {
+        {&lane, "a", &firstA}, {&lane, "a/b", &b}, {&lane, "a/c", firstA.FindRelativeTransform("c")},
+        {&lane, "b", nullptr}, {&lane, "a/b/c", nullptr}, {&lane, "..", nullptr}, {&lane, "../a", nullptr},
+        {&b, "..", &secondA}, {&b, "../..", &lane}, {&b, "../../a", &firstA}, {&lane, "..x", &dots},
+        {&b, "/PathLane/a/b", &b}, {&lane, "", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.from->FindRelativeTransform(c.path), c.expected) << c.path;
+}
+
+TEST(TransformPaths, FindActiveTransformWithPath)
+{
+    Scene scene;
+    // "Goal" comes first in the active list and has a child path "2/Pin" of its own.
+    Transform& goal = scene.Make("Goal");
+    Transform& two = scene.Make("2", &goal);
+    scene.Make("Pin", &two);
+    Transform& goal2 = scene.Make("Goal2");
+    Transform& goal2Pin = scene.Make("Pin", &goal2);
+    Transform& marker = scene.Make("Marker", &goal2);
+    Transform& hidden = scene.Make("Hidden");
+    Transform& hiddenChild = scene.Make("Inside", &hidden);
+    hiddenChild.GetGameObject().Deactivate(kNormalDeactivate);
+
+    struct Case { const char* path; Transform* expected; };
+    const Case cases[] = {
+        {"Goal2/Pin", &goal2Pin}, {"Goal", &goal}, {"Goal/", &goal}, {"/Goal2", &goal2}, {"Goal2/Marker", &marker},
+        {"Marker", &marker}, {"/Marker", nullptr}, {"Goa", nullptr}, {"Hidden/Inside", nullptr},
+        {"Inside", nullptr}, {"", nullptr}, {"/", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindActiveTransformWithPath(c.path), c.expected) << c.path;
+}
+
+TEST(TransformLifeCycle, AwakeNotifiesOnlyObjectsNotLoadedFromAFile)
+{
+    Scene scene;
+    Transform& transform = scene.Make("Awake");
+    scene.Listen(transform, "l");
+    transform.AwakeFromLoad(kDidLoadThreaded);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_FALSE(transform.HasValidMatrixCache());
+    transform.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(TakeTrace(), "Msg:l:OnTransformChanged:11");
+
+    transform.SetLocalTRS(Vector3f(1, 2, 3), kQuarterTurnY, Vector3f(2, 2, 2));
+    TakeTrace();
+    transform.ResetToDefaults();
+    EXPECT_EQ(TakeTrace(), "Msg:l:OnTransformChanged:43");
+    EXPECT_EQ(transform.GetLocalPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(transform.GetLocalScale(), Vector3f(1, 1, 1));
+    EXPECT_EQ(transform.GetLocalTransformType(), kNoScaleTransform);
+}
+
+TEST(TransformLifeCycle, CheckConsistencyRepairsValuesAndLinks)
+{
+    Scene scene;
+    Transform& parent = scene.Make("Parent");
+    Transform& orphan = scene.Make("Orphan");
+    Transform& stranger = scene.Make("Stranger");
+    orphan.SetLocalPosition(Vector3f(std::numeric_limits<float>::quiet_NaN(), 2, std::numeric_limits<float>::infinity()));
+    orphan.SetParentInternal(&parent);
+    parent.GetChildrenInternal().push_back(&stranger);
+    ImmediatePtr<Transform> missing;
+    missing.SetInstanceID(-999998);
+    parent.GetChildrenInternal().push_back(missing);
+
+    TestLogCapture log;
+    orphan.CheckConsistency();
+    EXPECT_EQ(orphan.GetLocalPosition(), Vector3f(0, 2, 0));
+    ASSERT_EQ(parent.GetChildCount(), 3);
+    EXPECT_EQ(parent.FindChild(&orphan), parent.begin() + 2);
+
+    parent.CheckConsistency();
+    EXPECT_EQ(log.Count("CheckConsistency: Transform child has another parent"), 1);
+    EXPECT_EQ(log.Count("CheckConsistency: Transform child can't be loaded"), 1);
+    ASSERT_EQ(parent.GetChildCount(), 1);
+    EXPECT_EQ(&parent.GetChild(0), &orphan);
+    orphan.RemoveFromParent();
+    orphan.SetParentInternal(nullptr);
+}
+
+TEST(TransformLifeCycle, SendMessageToHierarchyIsPreOrder)
+{
+    Scene scene;
+    Transform& root = scene.Make("Root");
+    Transform& first = scene.Make("First", &root);
+    Transform& leaf = scene.Make("Leaf", &first);
+    Transform& second = scene.Make("Second", &root);
+    scene.Listen(root, "r");
+    scene.Listen(leaf, "l");
+    scene.Listen(second, "s");
+    MessageData data;
+    root.SendMessageToHierarchy(kOnLayersChanged, data);
+    EXPECT_EQ(TakeTrace(), "Msg:r:OnLayersChanged Msg:l:OnLayersChanged Msg:s:OnLayersChanged");
+}
+
+TEST(TransformStream, BinaryFormAndTypeTree)
+{
+    Scene scene;
+    Transform& parent = scene.Make("Parent");
+    Transform& transform = scene.Make("Streamed", &parent);
+    Transform& child = scene.Make("Child", &transform);
+    transform.SetLocalTRS(Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(2, 2, 2));
+
+    StreamBuilder expected;
+    expected.Reference(transform.GetGameObject().GetInstanceID());
+    const float values[] = {0, 0, 0, 1, 1, 2, 3, 2, 2, 2};
+    expected.Raw(values, sizeof(values));
+    expected.Int(1).Reference(child.GetInstanceID()).Reference(parent.GetInstanceID());
+    DynamicArray<UInt8> written;
+    WriteObjectToVector(transform, written, 0);
+    EXPECT_EQ(std::vector<UInt8>(written.begin(), written.end()),
+              std::vector<UInt8>(expected.Bytes().begin(), expected.Bytes().end()));
+
+    // In-memory copies carry the values only.
+    DynamicArray<UInt8> cloned;
+    WriteObjectToVector(transform, cloned, kPerformCloneCopy);
+    EXPECT_EQ(cloned.size(), sizeof(values));
+
+    // Reading restores the values and the references (unresolved until used) and the scale type.
+    Transform* copy = static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadObjectFromVector(*copy, written, 0);
+    EXPECT_EQ(copy->GetLocalPosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(copy->GetLocalTransformType(), kUniformScaleTransform);
+    EXPECT_EQ(copy->GetParent(), &parent);
+    ASSERT_EQ(copy->GetChildCount(), 1);
+    EXPECT_EQ(&copy->GetChild(0), &child);
+    DeleteObject(copy);
+
+    TypeTree tree;
+    GenerateTypeTree(transform, tree, 0);
+    const TypeTree* rotation = FindTypeTreeNode(tree, "m_LocalRotation");
+    ASSERT_NE(rotation, nullptr);
+    EXPECT_EQ(rotation->m_Type, "Quaternionf");
+    EXPECT_EQ(rotation->m_MetaFlag, 0x200800u);
+    EXPECT_EQ(FindTypeTreeNode(tree, "m_LocalRotation.w")->m_MetaFlag, 0x800u);
+    EXPECT_EQ(FindTypeTreeNode(tree, "m_Children")->m_MetaFlag, 0x10041u);
+    EXPECT_EQ(FindTypeTreeNode(tree, "m_Father")->m_Type, "PPtr<Transform>");
+}
