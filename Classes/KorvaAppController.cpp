@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "Classes/Korva/DisplayManager.h"
+#include "Platform/Shell/TouchScript.h"
+#include "Platform/Shell/X11Window.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 
 namespace
 {
@@ -38,6 +41,8 @@ KorvaAppController::KorvaAppController()
 
 KorvaAppController::~KorvaAppController()
 {
+    if (m_PointerSource)
+        ShellX11Window::setPointerHandler(nullptr);
     m_DisplayLink.reset();
     DisplayManager::Shutdown();
     _rootController.reset();
@@ -67,8 +72,11 @@ void KorvaAppController::startKorva()
 {
     ShellApplication& application = *ShellApplication::shared();
     const ShellOptions& options = application.options();
+    PlatformConfigureDeviceInfo(options.deviceModel.c_str(), options.language.c_str(),
+                                ShellScreen::mainScreen().scale());
     PlatformInitEngine(options.bundlePath.c_str(), options.dataPath.c_str());
     m_EngineInitialized = true;
+    startTouchSources(options);
     DisplayManager::Instance().updateDisplayListInKorva();
     SetMainScreenScale(ShellScreen::mainScreen().scale());
     PlatformLoadFirstLevel();
@@ -102,10 +110,55 @@ void KorvaAppController::repaintDisplayLink()
 
     BindSurfaceDrawFramebuffer(MainDisplaySurface());
     _korvaView->recreateGLESSurfaceIfNeeded();
+    if (m_TouchScript)
+    {
+        const ShellRect bounds = _korvaView->bounds();
+        m_TouchScript->ReplayFrame(m_EngineFrame, bounds.width, bounds.height, ShellRunLoop::now());
+    }
+    ++m_EngineFrame;
     PlatformInputStep();
     PlatformPlayerLoopStep();
     DisplayManager::Instance().presentAllButMain();
     BindSurfaceDrawFramebuffer(MainDisplaySurface());
+}
+
+void KorvaAppController::startTouchSources(const ShellOptions& options)
+{
+    m_PointerSource = options.window && ShellX11Window::connection() != nullptr;
+    if (m_PointerSource)
+        ShellX11Window::setPointerHandler([this](int phase, float x, float y, int width, int height) {
+            pointerTouch(phase, x, y, width, height);
+        });
+    if (options.touchScriptPath.empty())
+        return;
+    // A script with bad lines still replays its good ones; each bad one has been reported.
+    m_TouchScript = std::make_unique<TouchScript>();
+    m_TouchScript->Load(options.touchScriptPath);
+    m_TouchScript->setReplaysTouches(!m_PointerSource);
+}
+
+void KorvaAppController::pointerTouch(int phase, float x, float y, int windowWidth, int windowHeight)
+{
+    // A release or a drag whose press the engine never saw (before start, or while paused) is
+    // not a touch.
+    if (_korvaView == nullptr || m_Paused || windowWidth < 1 || windowHeight < 1 || (phase != 0 && !m_Pointer.down))
+        return;
+    const ShellRect bounds = _korvaView->bounds();
+    sendPointerTouch(phase, x * bounds.width / float(windowWidth), y * bounds.height / float(windowHeight),
+                     ShellRunLoop::now());
+}
+
+void KorvaAppController::sendPointerTouch(int phase, float viewX, float viewY, double time)
+{
+    const ShellRect bounds = _korvaView->bounds();
+    const bool began = phase == 0;
+    const PlatformTouch touch{&m_Pointer, phase, viewX, viewY, began ? viewX : m_Pointer.x,
+                              began ? viewY : m_Pointer.y, bounds.width, bounds.height, 1, time};
+    const void* identity = touch.identity;
+    PlatformReceiveTouches(&touch, 1, &identity, 1);
+    m_Pointer.down = phase < 3;
+    m_Pointer.x = viewX;
+    m_Pointer.y = viewY;
 }
 
 std::unique_ptr<ShellView> KorvaAppController::initKorvaViewImpl()
@@ -158,6 +211,10 @@ void KorvaAppController::applicationDidBecomeActive(ShellApplication&)
 void KorvaAppController::applicationWillResignActive(ShellApplication&)
 {
     PrintLifeCycle("-> applicationWillResignActive()");
+    // A press held while the application goes inactive ends as canceled; its release comes
+    // to a paused engine.
+    if (m_Pointer.down)
+        sendPointerTouch(4, m_Pointer.x, m_Pointer.y, ShellRunLoop::now());
     // A run ended before the deferred engine start has no engine to pause.
     if (m_EngineInitialized)
         PlatformSetPaused(true);

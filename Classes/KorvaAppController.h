@@ -10,6 +10,8 @@
 
 class DisplayConnection;
 class KorvaView;
+class TouchScript;
+struct ShellOptions;
 
 class KorvaAppController : public ShellApplicationDelegate
 {
@@ -62,7 +64,23 @@ protected:
     std::unique_ptr<ShellViewController> _rootController;
 
 private:
+    // The pointer of a windowed run, a touch script, or both (the script then gives only its
+    // accelerometer samples).
+    void startTouchSources(const ShellOptions& options);
+    void pointerTouch(int phase, float x, float y, int windowWidth, int windowHeight);
+    void sendPointerTouch(int phase, float viewX, float viewY, double time);
+
+    struct PointerTouch
+    {
+        bool down = false;
+        float x = 0.0f, y = 0.0f; // view points
+    };
+
     std::unique_ptr<ShellDisplayLink> m_DisplayLink;
+    std::unique_ptr<TouchScript> m_TouchScript;
+    PointerTouch m_Pointer;           // its address is the touch's identity
+    bool m_PointerSource = false;
+    int m_EngineFrame = 0;            // display-link frames that reached the engine
     DisplayConnection* m_MainDisplay = nullptr;
     bool m_EngineInitialized = false; // the deferred engine start has run
     bool m_Paused = false;            // from resigning active until active again

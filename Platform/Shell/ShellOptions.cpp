@@ -47,6 +47,14 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
         options.screenScale = scale;
         return true;
     }
+    if (key == "deviceModel" || key == "language")
+    {
+        // One word: the engine matches these by prefix.
+        if (value.empty() || value.find_first_of(" \t") != std::string_view::npos)
+            return false;
+        (key == "deviceModel" ? options.deviceModel : options.language) = std::string(value);
+        return true;
+    }
     WarningString(FormatString("%s: unknown key '%.*s' ignored", kShellSettingsFileName, int(key.size()),
                                key.data()));
     return true;
@@ -55,11 +63,12 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
 
 const char* GetShellUsage()
 {
-    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--help]\n"
+    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--help]\n"
            "  --data DIR         the data folder (default: \"Data\" beside the program)\n"
            "  --frames N         end the run after N frames\n"
            "  --window           draw into an X11 window instead of headless\n"
            "  --screenshot FILE  write the last frame as PNG at exit\n"
+           "  --touches FILE     replay touches and accelerometer samples from a touch script\n"
            "  --help             show this text\n"
            "Other arguments (the engine's flags, such as -batchmode) go to the engine.\n";
 }
@@ -85,7 +94,8 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             options.window = true;
             continue;
         }
-        const bool takesValue = argument == "--data" || argument == "--frames" || argument == "--screenshot";
+        const bool takesValue = argument == "--data" || argument == "--frames" || argument == "--screenshot" ||
+                                argument == "--touches";
         if (!takesValue)
         {
             error = FormatString("unknown option %s", argv[i]);
@@ -101,6 +111,8 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             dataPath = value;
         else if (argument == "--screenshot")
             options.screenshotPath = value;
+        else if (argument == "--touches")
+            options.touchScriptPath = value;
         else if (!ParseNumber(std::string_view(value), options.frames) || options.frames < 1)
         {
             error = FormatString("--frames takes a whole number of at least 1, not '%s'", value);

@@ -2,7 +2,7 @@
 // What the player is told at launch: its command line, and the shell settings file that stands
 // in for the device's screen and application property list.
 //
-//   korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--help]
+//   korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--help]
 //
 // Every other argument (the engine's own flags, "-batchmode" and the like, with their values)
 // is handed to the engine unchanged; an unknown "--" option is an error.
@@ -13,6 +13,8 @@
 //   screenWidth   the main screen's width in points, 1 .. 4096     (default 320)
 //   screenHeight  the main screen's height in points, 1 .. 4096    (default 480)
 //   screenScale   pixels per point, 1 .. 4                         (default 2)
+//   deviceModel   the hardware model, as "iPhone4,1"                (default: none, generation 0)
+//   language      the preferred language, as "pt-BR"               (default: the host's $LANG)
 #include <string>
 #include <vector>
 
@@ -23,11 +25,14 @@ struct ShellOptions
     int frames = 0;                // display-link frames before the run ends; 0 runs until told to stop
     bool window = false;           // an X11 window instead of the headless surface
     std::string screenshotPath;    // the last frame is written here as PNG at exit; empty: none
+    std::string touchScriptPath;   // touches and accelerometer samples replayed from this file; empty: none
     std::vector<std::string> engineArguments; // the program name, then what the shell does not take
 
     int screenWidth = 320;
     int screenHeight = 480;
     float screenScale = 2.0f;
+    std::string deviceModel;
+    std::string language;
 };
 
 enum class ShellCommandLineResult

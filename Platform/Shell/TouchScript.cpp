@@ -85,6 +85,8 @@ void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, doub
             PlatformPushAcceleration(event.x, event.y, event.z, frameTime);
             continue;
         }
+        if (!m_ReplaysTouches)
+            continue;
         Finger& finger = m_Fingers[event.finger];
         const float previousX = event.phase == 0 ? event.x : finger.x;
         const float previousY = event.phase == 0 ? event.y : finger.y;
@@ -96,11 +98,11 @@ void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, doub
     }
     if (touches.empty())
         return;
+    // Every touch of the event once: this frame's and those still held.
     std::vector<const void*> all;
-    for (const PlatformTouch& touch : touches)
-        all.push_back(touch.identity);
     for (const Finger& finger : m_Fingers)
-        if (finger.down)
+        if (finger.down || std::any_of(touches.begin(), touches.end(),
+                                       [&finger](const PlatformTouch& touch) { return touch.identity == &finger; }))
             all.push_back(&finger);
     PlatformReceiveTouches(touches.data(), static_cast<int>(touches.size()), all.data(), static_cast<int>(all.size()));
 }

@@ -23,6 +23,9 @@ public:
     // viewWidth / viewHeight: the view's size in points; frameTime: seconds of this frame.
     void ReplayFrame(int frame, float viewWidth, float viewHeight, double frameTime);
     const std::vector<TouchScriptEvent>& events() const { return m_Events; }
+    // With a window the pointer gives the touches: the script's touch lines are then skipped
+    // and only its accelerometer samples replay.
+    void setReplaysTouches(bool replaysTouches) { m_ReplaysTouches = replaysTouches; }
 
 private:
     struct Finger
@@ -32,5 +35,6 @@ private:
     };
     std::vector<TouchScriptEvent> m_Events;  // in frame order
     size_t m_Next = 0;
+    bool m_ReplaysTouches = true;
     Finger m_Fingers[16];
 };

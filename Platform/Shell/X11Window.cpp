@@ -16,6 +16,7 @@ struct X11Connection
     Display* display = nullptr;
     Atom deleteWindow = 0;
     std::map<::Window, ShellX11Window*> windows;
+    ShellX11Window::PointerHandler pointer;
 };
 
 X11Connection& GetConnection()
@@ -74,6 +75,11 @@ void ShellX11Window::dispatchPendingEvents()
     }
 }
 
+void ShellX11Window::setPointerHandler(PointerHandler handler)
+{
+    GetConnection().pointer = std::move(handler);
+}
+
 ShellX11Window::ShellX11Window(int width, int height, unsigned long visualID, Events events)
     : m_Width(width), m_Height(height), m_Events(std::move(events))
 {
@@ -96,7 +102,7 @@ ShellX11Window::ShellX11Window(int width, int height, unsigned long visualID, Ev
     attributes.colormap = m_Colormap;
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
-    attributes.event_mask = StructureNotifyMask;
+    attributes.event_mask = StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask;
     m_Window = XCreateWindow(display, root, 0, 0, width, height, 0, visual->depth, InputOutput, visual->visual,
                              CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     m_VisualID = visualID;
@@ -148,6 +154,16 @@ void ShellX11Window::handleEvent(const void* rawEvent)
     case UnmapNotify:
         if (m_Events.mappedChanged)
             m_Events.mappedChanged(event.type == MapNotify);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (event.xbutton.button == Button1 && GetConnection().pointer)
+            GetConnection().pointer(event.type == ButtonPress ? 0 : 3, float(event.xbutton.x), float(event.xbutton.y),
+                                    m_Width, m_Height);
+        break;
+    case MotionNotify:
+        if ((event.xmotion.state & Button1Mask) && GetConnection().pointer)
+            GetConnection().pointer(1, float(event.xmotion.x), float(event.xmotion.y), m_Width, m_Height);
         break;
     case ClientMessage:
         if (Atom(event.xclient.data.l[0]) == GetConnection().deleteWindow && m_Events.closeRequested)

@@ -21,6 +21,10 @@ public:
     static int connectionFileDescriptor();
     // Delivers every queued event to its window.
     static void dispatchPendingEvents();
+    // The first pointer button over any window of the connection: phase 0 pressed, 1 moved while
+    // pressed, 3 released; x, y in the window's pixels from its top-left.
+    using PointerHandler = std::function<void(int phase, float x, float y, int windowWidth, int windowHeight)>;
+    static void setPointerHandler(PointerHandler handler);
 
     // A window of the given pixel size with the visual the EGL config asks for.
     ShellX11Window(int width, int height, unsigned long visualID, Events events);

@@ -4,8 +4,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <cerrno>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
 #include <sys/utsname.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
@@ -16,7 +25,10 @@ struct DeviceProfile
     float screenScale = 1.0f;
     bool screenCanDarken = true;
     std::string copyBuffer;
+    std::atomic<int> vibrations{0};
 };
+
+const char kNoBackupAttribute[] = "user.com.apple.MobileBackup";
 
 DeviceProfile& Profile()
 {
@@ -225,4 +237,63 @@ std::string GetCopyBuffer()
 void SetCopyBuffer(const std::string& text)
 {
     Profile().copyBuffer = text;
+}
+
+bool SetNoBackupFlag(const std::string& path)
+{
+    const unsigned char skipBackup = 1;
+    if (setxattr(path.c_str(), kNoBackupAttribute, &skipBackup, 1, 0) == 0)
+        return true;
+    ErrorString(FormatString("Could not set the no-backup attribute of %s: %s", path.c_str(), std::strerror(errno)));
+    return false;
+}
+
+bool ResetNoBackupFlag(const std::string& path)
+{
+    if (removexattr(path.c_str(), kNoBackupAttribute) == 0 || errno == ENODATA)
+        return true;
+    ErrorString(FormatString("Could not remove the no-backup attribute of %s: %s", path.c_str(), std::strerror(errno)));
+    return false;
+}
+
+int ReachabilityFromInterfaces(const std::vector<NetworkInterfaceAddress>& addresses)
+{
+    int reachability = kNotReachable;
+    for (const NetworkInterfaceAddress& address : addresses)
+    {
+        if (!address.up || address.loopback)
+            continue;
+        if (!StartsWith(address.name, "wwan"))
+            return kReachableViaLocalAreaNetwork;
+        reachability = kReachableViaCarrierDataNetwork;
+    }
+    return reachability;
+}
+
+int GetInternetReachability()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return kNotReachable;
+    std::vector<NetworkInterfaceAddress> addresses;
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
+    {
+        if (entry->ifa_addr == nullptr || (entry->ifa_addr->sa_family != AF_INET && entry->ifa_addr->sa_family != AF_INET6))
+            continue;
+        const unsigned flags = entry->ifa_flags;
+        addresses.push_back({entry->ifa_name ? entry->ifa_name : "", (flags & IFF_UP) && (flags & IFF_RUNNING),
+                             (flags & IFF_LOOPBACK) != 0});
+    }
+    freeifaddrs(list);
+    return ReachabilityFromInterfaces(addresses);
+}
+
+void Vibrate()
+{
+    ++Profile().vibrations;
+}
+
+int GetVibrationCount()
+{
+    return Profile().vibrations;
 }

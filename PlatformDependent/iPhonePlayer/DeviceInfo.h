@@ -3,6 +3,7 @@
 // name and version, device name, language from $LANG, the monotonic clock) and otherwise from
 // the shell's settings (hardware model, preferred language, screen scale).
 #include <string>
+#include <vector>
 
 // The shell's settings; call before the first query. Empty strings keep the host's answer.
 // A model is required for the generation; without one it is "" (generation 0).
@@ -39,3 +40,33 @@ void SetScreenCanDarken(bool canDarken);
 // The engine's own clipboard.
 std::string GetCopyBuffer();
 void SetCopyBuffer(const std::string& text);
+
+// The extended attribute that keeps a file out of the device's backup; on Linux it sits in the
+// user namespace ("user.com.apple.MobileBackup"). False (logged) when the file system refuses.
+bool SetNoBackupFlag(const std::string& path);
+// Removing an attribute the file does not have succeeds.
+bool ResetNoBackupFlag(const std::string& path);
+
+enum InternetReachability
+{
+    kNotReachable = 0,
+    kReachableViaCarrierDataNetwork = 1,
+    kReachableViaLocalAreaNetwork = 2,
+};
+// One address of a host network interface, as the reachability answer reads it.
+struct NetworkInterfaceAddress
+{
+    std::string name;
+    bool up;        // up and running
+    bool loopback;
+};
+// A non-loopback interface that is up gives a local network; one whose name starts with "wwan"
+// (the kernel's mobile-broadband interfaces) the carrier's network, when it is the only kind.
+int ReachabilityFromInterfaces(const std::vector<NetworkInterfaceAddress>& addresses);
+// From the host's IPv4 and IPv6 interface addresses; 0 when they cannot be listed.
+int GetInternetReachability();
+
+// The host has no vibration motor: each call is counted instead, and the count is what a test
+// or the shell can see.
+void Vibrate();
+int GetVibrationCount();

@@ -7,6 +7,7 @@ add_library(korva_iphoneplayer_input STATIC
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/TouchToMouse.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/ScreenManagerIPhone.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/DeviceInfo.cpp
+  ${KORVA_IPHONEPLAYER_INPUT_DIR}/MD5.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/PlayerPrefs.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/TouchEntryPoints.cpp)
 target_include_directories(korva_iphoneplayer_input PUBLIC "${PROJECT_SOURCE_DIR}")

@@ -30,11 +30,9 @@
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
-bool gEngineStarted = false;  // set once the first level is loaded
 float gMainScreenScale = 1.0f;  // the shell's main screen scale, for the banner code to come
 int gScreenWidth = 0;
 int gScreenHeight = 0;
@@ -149,7 +147,6 @@ void PlatformLoadFirstLevel()
     PlayerLoadFirstLevel();
     if (IsGfxDeviceCreated())
         GetGfxDevice().BeginFrameStats();
-    gEngineStarted = true;
 }
 
 int GetDisplayLinkFrameRate()
@@ -176,8 +173,7 @@ void PlatformPlayerLoopStep()
     InputManager* input = GetInputManagerIfExists();
     if (input != nullptr && input->ShouldQuit())
     {
-        PlayerCleanup(true, true);
-        EngineStaticCleanup();
+        PlatformTerminate();
         exit(0);
     }
 }
@@ -191,6 +187,7 @@ void PlatformSetPaused(bool paused)
 void PlatformTerminate()
 {
     PlayerCleanup(true, true);
+    ResetTouches();
     EngineStaticCleanup();
 }
 
@@ -244,7 +241,7 @@ void GetCurrentScreenSize(int* width, int* height)
 void PlatformRequestResolution(unsigned width, unsigned height)
 {
     ConsolePrintf("Requesting Resolution: %ux%u\n", width, height);
-    GetScreenManager().SetRequestedResolution(int(width), int(height));
+    GetScreenManager().RequestResolution(int(width), int(height), true, -1);
 }
 
 void* PlatformCreateRenderColorSurface(int apiLevel, void* previous, unsigned texture, unsigned renderbuffer,

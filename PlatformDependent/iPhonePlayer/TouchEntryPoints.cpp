@@ -1,5 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 
+#include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 
 extern "C" void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const void* const* allTouches,
@@ -13,4 +14,9 @@ extern "C" void PlatformReceiveTouches(const PlatformTouch* touches, int touchCo
 extern "C" void PlatformPushAcceleration(float x, float y, float z, double timestamp)
 {
     PushAccelerationEvent(x, y, z, timestamp);
+}
+
+extern "C" void PlatformConfigureDeviceInfo(const char* hardwareModel, const char* preferredLanguage, float screenScale)
+{
+    ConfigureDeviceInfo(hardwareModel ? hardwareModel : "", preferredLanguage ? preferredLanguage : "", screenScale);
 }

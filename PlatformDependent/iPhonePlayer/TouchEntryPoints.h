@@ -1,6 +1,6 @@
 #pragma once
-// The shell's touch and accelerometer sources hand their events to the engine through these
-// C functions (beside PlatformEntryPoints.h). Main thread for touches; any thread for samples.
+// The shell's touch and accelerometer sources and its device settings reach the engine through
+// these C functions (beside PlatformEntryPoints.h). Main thread, except samples: any thread.
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,6 +24,10 @@ void PlatformReceiveTouches(const struct PlatformTouch* touches, int touchCount,
                             int allCount);
 // An accelerometer sample, already turned to the current orientation.
 void PlatformPushAcceleration(float x, float y, float z, double timestamp);
+
+// The device answers the host has no counterpart for, from the shell's settings; before
+// PlatformInitEngine. Empty strings keep the host's answer.
+void PlatformConfigureDeviceInfo(const char* hardwareModel, const char* preferredLanguage, float screenScale);
 
 #ifdef __cplusplus
 }

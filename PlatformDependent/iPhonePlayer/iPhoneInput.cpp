@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
@@ -21,7 +22,8 @@ struct TouchSlot
 
 const int kTouchSlotCount = 16;
 TouchSlot gSlots[kTouchSlotCount];
-uint32_t gTouchFrame = 0;
+// Written by the main thread's input step; read from other threads too.
+std::atomic<uint32_t> gTouchFrame{0};
 
 bool IsFinished(int phase)
 {
@@ -232,7 +234,8 @@ void PushAccelerationEvent(float x, float y, float z, double timestamp)
 {
     AccelerationState& state = Acceleration();
     Mutex::AutoLock lock(state.mutex);
-    if (gTouchFrame != state.lastFrame)
+    const uint32_t frame = gTouchFrame;
+    if (frame != state.lastFrame)
         ClearAccelerationEvents();
     const float deltaTime = state.lastTimestamp > 0.0 ? static_cast<float>(timestamp - state.lastTimestamp) : 0.0f;
     state.events.push_back(AccelerationEvent{x, y, z, deltaTime});
@@ -240,7 +243,7 @@ void PushAccelerationEvent(float x, float y, float z, double timestamp)
     state.current[1] = y;
     state.current[2] = z;
     state.lastTimestamp = timestamp;
-    state.lastFrame = gTouchFrame;
+    state.lastFrame = frame;
 }
 
 void ClearAccelerationEvents()

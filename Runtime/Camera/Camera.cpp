@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Utilities/Log.h"
 
 IMPLEMENT_CLASS(Camera, false)
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
@@ -40,10 +39,8 @@ void RenderCameras()
 {
     std::vector<Object*> cameras;
     Object::FindObjectsOfType(Camera::kClassID, &cameras, true);
-    ConsolePrintf("DEBUG cameras %d\n", int(cameras.size()));
     for (Object* object : cameras)
     {
-        ConsolePrintf("DEBUG cam enabled %d active %d flags %u\n", static_cast<const Camera*>(object)->GetEnabled(), static_cast<const Camera*>(object)->IsActive(), static_cast<const Camera*>(object)->GetClearFlags());
         const Camera& camera = static_cast<const Camera&>(*object);
         if (camera.GetEnabled() && camera.IsActive())
             camera.Clear();

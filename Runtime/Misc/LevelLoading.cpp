@@ -20,6 +20,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/SystemInfo.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 namespace
@@ -56,13 +57,6 @@ void RunAfterLoadingDelayedCalls()
 {
     if (Object* manager = GetManagerByIndexIfExists(kDelayedCallManagerSlot))
         static_cast<DelayedCallManager*>(manager)->Update(kAfterLoadingCompleted);
-}
-
-uint64_t MonotonicNanoseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
 }
 }
 
@@ -198,7 +192,7 @@ void LoadMainDataLevel(AwakeFromLoadQueue& queue)
 
 void UnloadLevel()
 {
-    const uint64_t start = MonotonicNanoseconds();
+    const double start = GetTimeSinceStartup();
     std::vector<Object*> gameObjects;
     Object::FindObjectsOfType(GameObject::kClassID, &gameObjects, false);
     std::vector<int> sceneObjects;
@@ -225,7 +219,7 @@ void UnloadLevel()
         if (manager != nullptr && Object::IsDerivedFromClassID(manager->GetClassID(), LevelGameManager::kClassID))
             DeleteObject(manager);
     }
-    ConsolePrintf("UnloadTime: %f ms\n", double(MonotonicNanoseconds() - start) * 1e-9 * 1000.0);
+    ConsolePrintf("UnloadTime: %f ms\n", (GetTimeSinceStartup() - start) * 1000.0);
 }
 
 void PostLevelLoad()

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -103,6 +104,9 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     TimeManager& time = GetTimeManager();
     time.Update();
     GetPreloadManager().Update();
+    InputManager* input = GetInputManagerIfExists();
+    if (IsPlayMode() && input != nullptr)
+        input->UpdateAxes(time.GetDeltaTime());
 
     {
         ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
@@ -122,6 +126,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     gFrameProfilerTotals.fixedUpdateCount = fixedSteps;
     if (IsPlayMode() && physics != nullptr)
         physics->EndFixedSteps();
+
+    const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
 
     {
         ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);
@@ -171,6 +177,13 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         }
     }
 
+    if (input != nullptr)
+    {
+        input->EndFrame();
+        // Text-field input switched on during the frame: what was pressed belongs to the field.
+        if (!textFieldInputBefore && input->GetTextFieldInput())
+            input->ClearInputState();
+    }
     ++gFontFrameCounter;
     if (hasDevice && resetsStatsAtFrameEnd)
         GetGfxDevice().ResetFrameStats();

@@ -11,6 +11,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/SystemInfo.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 IMPLEMENT_CLASS(MonoManager, false)
@@ -21,13 +22,6 @@ namespace
 constexpr size_t kExceptionMessageBufferSize = 5120;
 constexpr int kMonoBehaviourClassID = 114;
 constexpr int kMonoScriptClassID = 115;
-
-double MonotonicSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 std::string ManagedString(MonoString* text)
 {
@@ -91,10 +85,15 @@ void MonoManager::AwakeFromLoad(int awakeMode)
 MonoManager::ReloadResult MonoManager::ReloadAssembly(const DynamicBitset& selection)
 {
     ConsolePrintf("Begin MonoManager ReloadAssembly\n");
+    if (!IsScriptingRuntimeInitialized())
+    {
+        ErrorStringObject("Cannot load the script assemblies: the scripting runtime is not started", GetInstanceID());
+        return kFailedLoadingEngineAssembly;
+    }
     // No object may be read while wrappers are detached.
     if (PreloadManager* preload = GetPreloadManagerIfExists())
         preload->WaitForAllAsyncOperationsToComplete();
-    const double start = MonotonicSeconds();
+    const double start = GetTimeSinceStartup();
 
     if (!m_AssemblyImages.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
@@ -134,7 +133,7 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const DynamicBitset& selec
         ErrorString("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
     if (Object::FindAllDerivedObjectIDs(kMonoScriptClassID, nullptr, false) != 0)
         ErrorString("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
-    ConsolePrintf("- Completed reload, in %6.3f seconds\n", MonotonicSeconds() - start);
+    ConsolePrintf("- Completed reload, in %6.3f seconds\n", GetTimeSinceStartup() - start);
     return scriptAssemblyFailed ? kFailedLoadingScriptAssemblies : kEverythingLoaded;
 }
 

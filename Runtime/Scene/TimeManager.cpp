@@ -67,7 +67,7 @@ void TimeManager::ResetTime()
     m_FirstFixedFrameAfterReset = true;
     m_FrameCount = 0;
     m_RenderedFrameCount = 0;
-    m_ZeroTime = GetTimeSinceStartup();
+    m_ZeroTime = GetRealTime();
     m_RealZeroTime = m_ZeroTime;
     m_CaptureFramerate = 0;
     m_LevelLoadOffset = 0;
@@ -92,7 +92,7 @@ void TimeManager::SetTime(double time)
     m_DynamicTime.lastFrameTime = m_DynamicTime.curFrameTime;
     m_DynamicTime.curFrameTime = time;
     UpdateFrameDelta(static_cast<float>(time - m_DynamicTime.lastFrameTime));
-    m_ZeroTime = GetTimeSinceStartup() - m_DynamicTime.curFrameTime;
+    m_ZeroTime = GetRealTime() - m_DynamicTime.curFrameTime;
 }
 
 void TimeManager::Update()
@@ -118,7 +118,7 @@ void TimeManager::Update()
         return;
     }
 
-    const double now = GetTimeSinceStartup() - m_ZeroTime;
+    const double now = GetRealTime() - m_ZeroTime;
     m_RealtimeStartOfFrame = now;
     const double elapsed = now - m_DynamicTime.curFrameTime;
     if (elapsed > m_MaximumTimestep)
@@ -190,7 +190,12 @@ void TimeManager::SetTimeScale(float scale)
 
 float TimeManager::GetRealtimeSinceStartup() const
 {
-    return static_cast<float>(GetTimeSinceStartup() - m_RealZeroTime);
+    return static_cast<float>(GetRealTime() - m_RealZeroTime);
+}
+
+double TimeManager::GetRealTime() const
+{
+    return GetTimeSinceStartup();
 }
 
 TimeManager& GetTimeManager()

@@ -65,6 +65,10 @@ public:
     double GetTimeSinceLevelLoad() const { return m_ActiveTime.curFrameTime + m_LevelLoadOffset; }
     bool IsInFixedStep() const { return m_InFixedStep; }
 
+protected:
+    // Monotonic seconds; the clock every real-time reading of the manager comes from.
+    virtual double GetRealTime() const;
+
 private:
     // The frame clock's delta, inverse and smoothing after its times changed; the frame clock
     // becomes the active one.

@@ -59,6 +59,7 @@ TEST_F(ShellControllerTest, RunStartsTheEngineRunsTheFramesAndTerminates)
     EXPECT_EQ(status, 0);
 
     const Calls expected = {
+        "PlatformConfigureDeviceInfo '' '' 2",
         "PlatformInitEngine /tmp/korva-bundle/Data",
         "PlatformUpdateDisplayList",
         "SetMainScreenScale 2",
@@ -130,6 +131,55 @@ TEST_F(ShellControllerTest, PausedApplicationRunsNoFramesAndResumesOnlyWhenPause
     m_Controller->repaintDisplayLink();
     EXPECT_EQ(engine.calls,
               (Calls{"PlatformSetPaused true", "PlatformSetPaused false", "PlatformInputStep", "PlatformPlayerLoopStep"}));
+}
+
+TEST_F(ShellControllerTest, TouchScriptAndDeviceSettingsReachTheEngine)
+{
+    const std::string scriptPath = TempPath("korva_shell_touches.txt");
+    FILE* file = fopen(scriptPath.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("0 0 began 160 120\n"
+          "1 accel 1 0 0\n"
+          "2 0 moved 170 110\n"
+          "2 1 began 10 20\n"
+          "3 0 ended 170 110\n",
+          file);
+    fclose(file);
+    ShellOptions options = ShellTestOptions(4);
+    options.touchScriptPath = scriptPath;
+    options.deviceModel = "iPhone4,1";
+    options.language = "pt-BR";
+
+    testing::internal::CaptureStdout();
+    {
+        ShellApplication application(options);
+        ASSERT_TRUE(application.isReady());
+        KorvaAppController controller;
+        EXPECT_EQ(application.run(controller), 0);
+    }
+    testing::internal::GetCapturedStdout();
+    std::filesystem::remove(scriptPath);
+
+    Calls calls = GetFakeEngine().calls;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "PlatformConfigureDeviceInfo 'iPhone4,1' 'pt-BR' 2") << "before the engine starts";
+    // From the display link's first frame on; each frame's events before its input step.
+    calls.erase(calls.begin(), std::find(calls.begin(), calls.end(), "GetDisplayLinkFrameRate") + 1);
+    const Calls expected = {
+        "PlatformReceiveTouches phase 0 at 160 120 from 160 120 in 320 x 480 of 1",
+        "PlatformInputStep", "PlatformPlayerLoopStep",
+        "PlatformPushAcceleration 1 0 0",
+        "PlatformInputStep", "PlatformPlayerLoopStep",
+        "PlatformReceiveTouches phase 1 at 170 110 from 160 120 in 320 x 480 of 2",
+        "PlatformReceiveTouches phase 0 at 10 20 from 10 20 in 320 x 480 of 2",
+        "PlatformInputStep", "PlatformPlayerLoopStep",
+        // finger 1 is still down: one of the event's touches
+        "PlatformReceiveTouches phase 3 at 170 110 from 170 110 in 320 x 480 of 2",
+        "PlatformInputStep", "PlatformPlayerLoopStep",
+        "PlatformSetPaused true",
+        "PlatformTerminate",
+    };
+    EXPECT_EQ(calls, expected);
 }
 
 TEST_F(ShellControllerTest, FrameIntervalFromTheEngineAndFromScripts)

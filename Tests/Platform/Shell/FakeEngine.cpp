@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 
@@ -212,4 +214,22 @@ bool PlatformIsScreenshotPending()
 
 void PlatformCaptureScreenshot()
 {
+}
+
+void PlatformConfigureDeviceInfo(const char* hardwareModel, const char* preferredLanguage, float screenScale)
+{
+    Record(FormatString("PlatformConfigureDeviceInfo '%s' '%s' %g", hardwareModel, preferredLanguage, screenScale));
+}
+
+void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const void* const*, int allCount)
+{
+    for (int i = 0; i < touchCount; ++i)
+        Record(FormatString("PlatformReceiveTouches phase %d at %g %g from %g %g in %g x %g of %d", touches[i].phase,
+                            touches[i].locationX, touches[i].locationY, touches[i].previousX, touches[i].previousY,
+                            touches[i].viewWidth, touches[i].viewHeight, allCount));
+}
+
+void PlatformPushAcceleration(float x, float y, float z, double)
+{
+    Record(FormatString("PlatformPushAcceleration %g %g %g", x, y, z));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A recording stand-in for the engine side of PlatformEntryPoints.h. It answers the settings
+// A recording stand-in for the engine side of PlatformEntryPoints.h and TouchEntryPoints.h (the
+// touches, samples and device settings are listed with the calls). It answers the settings
 // the shell asks for from its fields, writes the life-cycle calls into one ordered list, and
 // does what the engine does with the shell's surface: PlatformInitEngine makes the real
 // graphics device through the shell's hooks and sets the drawing surface up, and each loop step

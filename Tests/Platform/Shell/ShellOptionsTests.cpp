@@ -35,12 +35,13 @@ TEST(ShellCommandLineTests, OptionsAndEngineArguments)
     EXPECT_TRUE(defaults.options.screenshotPath.empty());
 
     const Parsed full = Parse({"-batchmode", "--frames", "12", "--window", "-fmoddebuglevel", "3", "--screenshot",
-                               "last.png", "--data", "/srv/bundle/Data"});
+                               "last.png", "--data", "/srv/bundle/Data", "--touches", "taps.txt"});
     ASSERT_EQ(full.result, ShellCommandLineResult::kRun) << full.error;
     EXPECT_EQ(full.options.frames, 12);
     EXPECT_TRUE(full.options.window);
     EXPECT_EQ(full.options.screenshotPath, "last.png");
     EXPECT_EQ(full.options.dataPath, "/srv/bundle/Data");
+    EXPECT_EQ(full.options.touchScriptPath, "taps.txt");
     const std::vector<std::string> engine = {"korva-player", "-batchmode", "-fmoddebuglevel", "3"};
     EXPECT_EQ(full.options.engineArguments, engine) << "engine flags keep their values, shell options go";
 
@@ -55,7 +56,7 @@ TEST(ShellCommandLineTests, RefusedCommandLines)
     const std::vector<std::vector<const char*>> refused = {
         {"--bogus"},        {"--frames"},        {"--frames", "0"},    {"--frames", "-2"},
         {"--frames", "3x"}, {"--frames", ""},    {"--data"},           {"--screenshot"},
-        {"--window=yes"},
+        {"--window=yes"},   {"--touches"},
     };
     for (const auto& arguments : refused)
     {
@@ -68,11 +69,14 @@ TEST(ShellCommandLineTests, RefusedCommandLines)
 TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
 {
     ShellOptions options;
-    EXPECT_TRUE(ApplyShellSettings("# the phone's screen\n\nscreenWidth = 480\n  screenHeight=800  \r\nscreenScale = 1.5\n",
+    EXPECT_TRUE(ApplyShellSettings("# the phone's screen\n\nscreenWidth = 480\n  screenHeight=800  \r\nscreenScale = 1.5\n"
+                                   "deviceModel = iPad3,4\nlanguage = pt-BR\n",
                                    options));
     EXPECT_EQ(options.screenWidth, 480);
     EXPECT_EQ(options.screenHeight, 800);
     EXPECT_FLOAT_EQ(options.screenScale, 1.5f);
+    EXPECT_EQ(options.deviceModel, "iPad3,4");
+    EXPECT_EQ(options.language, "pt-BR");
 
     struct Case
     {
@@ -83,6 +87,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         {"screenWidth = 0", false},     {"screenWidth = 4097", false}, {"screenHeight = 12.5", false},
         {"screenScale = 0.5", false},   {"screenScale = 2x", false},   {"screenScale = nan", false},
         {"screenWidth", false},         {"screenWidth =", false},      {"colourDepth = 16", true},
+        {"deviceModel =", false},       {"language = pt BR", false},
     };
     for (const Case& c : cases)
     {
@@ -91,6 +96,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         EXPECT_EQ(fresh.screenWidth, 320) << c.text;
         EXPECT_EQ(fresh.screenHeight, 480) << c.text;
         EXPECT_FLOAT_EQ(fresh.screenScale, 2.0f) << c.text;
+        EXPECT_TRUE(fresh.deviceModel.empty() && fresh.language.empty()) << c.text;
     }
 
     ShellOptions mixed;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
 #include "Tests/Runtime/Input/InputTestSupport.h"
 
 namespace
@@ -139,4 +142,60 @@ TEST_F(InputManagerTest, MouseXIsATenthOfTheMotion)
     input().EndFrame();
     input().UpdateAxes(0.016f);
     EXPECT_EQ(input().GetAxis("Mouse X"), 0.0f);
+}
+
+TEST_F(InputManagerTest, AxesSurviveTheBinaryWriteAndRead)
+{
+    input().MakeDefaultAxes();
+    InputAxis& tilt = AddAxis("Tilt");
+    tilt.descriptiveName = "Lean";
+    tilt.descriptiveNegativeName = "Lean back";
+    tilt.positiveButton = KeyNameToCode("joystick 3 button 4");
+    tilt.altPositiveButton = kMouseButton0Key + 2;
+    tilt.negativeButton = 1;  // a code without a name: stored as "" and read back as no key
+    tilt.type = InputAxis::kJoystickAxis;
+    tilt.axis = 7;
+    tilt.joyNum = 3;
+    tilt.gravity = 2.5f;
+    tilt.dead = 0.2f;
+    tilt.sensitivity = 1.5f;
+    tilt.snap = true;
+    tilt.invert = true;
+
+    DynamicArray<UInt8> bytes(kMemDefault);
+    WriteObjectToVector(input(), bytes, kReadWriteFromSerializedFile);
+    const std::string stream(bytes.begin(), bytes.end());
+    EXPECT_NE(stream.find("joystick 3 button 4"), std::string::npos) << "keys are stored by name";
+    EXPECT_NE(stream.find("mouse 2"), std::string::npos);
+
+    InputManager* restored = NewObjectWithLabel<InputManager>(kMemManager, kMemManager, kCreateObjectDefault);
+    ReadObjectFromVector(*restored, bytes, kReadWriteFromSerializedFile);
+    ASSERT_EQ(restored->m_Axes.size(), input().m_Axes.size());
+    for (size_t i = 0; i < restored->m_Axes.size(); ++i)
+    {
+        const InputAxis& expected = input().m_Axes[i];
+        const InputAxis& read = restored->m_Axes[i];
+        EXPECT_EQ(read.m_Name, expected.m_Name);
+        EXPECT_EQ(read.descriptiveName, expected.descriptiveName) << expected.m_Name;
+        EXPECT_EQ(read.descriptiveNegativeName, expected.descriptiveNegativeName) << expected.m_Name;
+        EXPECT_EQ(read.positiveButton, expected.positiveButton) << expected.m_Name;
+        EXPECT_EQ(read.negativeButton, &expected == &tilt ? 0 : expected.negativeButton) << expected.m_Name;
+        EXPECT_EQ(read.altPositiveButton, expected.altPositiveButton) << expected.m_Name;
+        EXPECT_EQ(read.altNegativeButton, expected.altNegativeButton) << expected.m_Name;
+        EXPECT_EQ(read.type, expected.type) << expected.m_Name;
+        EXPECT_EQ(read.axis, expected.axis) << expected.m_Name;
+        EXPECT_EQ(read.joyNum, expected.joyNum) << expected.m_Name;
+        EXPECT_EQ(read.gravity, expected.gravity) << expected.m_Name;
+        EXPECT_EQ(read.dead, expected.dead) << expected.m_Name;
+        EXPECT_EQ(read.sensitivity, expected.sensitivity) << expected.m_Name;
+        EXPECT_EQ(read.snap, expected.snap) << expected.m_Name;
+        EXPECT_EQ(read.invert, expected.invert) << expected.m_Name;
+    }
+    EXPECT_EQ(restored->m_Axes.back().positiveButton, 330 + 3 * 20 + 4) << "joystick n button b is 330 + 20n + b";
+
+    TestLogCapture log;
+    bytes.resize(bytes.size() - 3);
+    ReadObjectFromVector(*restored, bytes, kReadWriteFromSerializedFile);
+    EXPECT_EQ(log.Count("Error while reading serialized data."), 1) << "a cut stream is reported";
+    DeleteObjectWithLabel(restored, kMemManager);
 }

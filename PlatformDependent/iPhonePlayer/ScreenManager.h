@@ -1,0 +1,41 @@
+#pragma once
+// The screen manager's common part: the requested resolution and the orientation, and the
+// operations each platform's screen answers. Lives beside its only implementation.
+
+struct Resolution
+{
+    int width;
+    int height;
+    int refreshRate;
+};
+
+class ScreenManager
+{
+public:
+    virtual ~ScreenManager() = default;
+
+    // Answers whether the resolution was applied.
+    virtual bool SetResolution(int width, int height, bool fullScreen, int refreshRate) = 0;
+    virtual Resolution GetCurrentResolution() const = 0;
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    virtual float GetDPI() const = 0;
+    virtual int GetSleepTimeout() const = 0;
+    virtual void SetSleepTimeout(int timeout) = 0;
+    virtual void SetScreenOrientation(int orientation) = 0;
+    int GetScreenOrientation() const { return m_Orientation; }
+
+    // Records a resolution for the next SetResolution; fullScreen and refreshRate are not kept.
+    void RequestResolution(int width, int height, bool fullScreen, int refreshRate)
+    {
+        m_RequestedWidth = width;
+        m_RequestedHeight = height;
+    }
+    // The engine entry point's spelling of RequestResolution.
+    void SetRequestedResolution(int width, int height) { RequestResolution(width, height, true, 60); }
+
+protected:
+    int m_RequestedWidth = -1;  // -1: none requested
+    int m_RequestedHeight = -1;
+    int m_Orientation = 0;      // 0 .. 5
+};

@@ -1,0 +1,187 @@
+// Runs the real player program on data folders and checks what it printed, how it ended and
+// what it rendered. Arguments: the player program and the sample bundle's data folder.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/KorvaAppController.h"
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "tools/BundleBuilder/SampleBundle.h"
+
+namespace
+{
+std::string gPlayer;
+std::string gSampleData;
+
+struct RunResult
+{
+    bool exited = false;  // false: ended by a signal
+    int status = -1;
+    std::string output;   // standard output and error, interleaved
+};
+
+RunResult RunPlayer(const std::string& arguments)
+{
+    RunResult result;
+    const std::string command = "'" + gPlayer + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        result.output.append(buffer, count);
+    const int status = pclose(pipe);
+    result.exited = WIFEXITED(status);
+    result.status = result.exited ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Each line must appear, in this order.
+void ExpectLinesInOrder(const std::string& output, const std::vector<std::string>& lines)
+{
+    size_t position = 0;
+    for (const std::string& line : lines)
+    {
+        const size_t found = output.find(line, position);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << output;
+        position = found + line.size();
+    }
+}
+
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/korva-e2e-XXXXXX";
+        path = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TempFolder() { DeleteRecursive(path); }
+    std::string path;
+};
+
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    width = int(image.width);
+    height = int(image.height);
+    return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+}
+}
+
+TEST(PlayerRun, WithoutMainDataStartUpFails)
+{
+    TempFolder data;
+    const RunResult run = RunPlayer("--data '" + data.path + "' --frames 3");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    ExpectLinesInOrder(run.output, {"No mainData file was found, quitting player!\n", "   engine intialization failed\n"});
+}
+
+TEST(PlayerRun, BrokenMainDataIsReportedNotCrashedOn)
+{
+    std::string sample;
+    ASSERT_TRUE(ReadStringFromFile(&sample, JoinPath(gSampleData, "mainData")));
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"truncated header", sample.substr(0, 12)},
+        {"truncated objects", sample.substr(0, sample.size() / 2)},
+        {"garbage", std::string(4096, '\x5a')},
+        {"empty", std::string()},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder data;
+        ASSERT_TRUE(WriteBytesToFile(c.bytes.data(), int(c.bytes.size()), JoinPath(data.path, "mainData")));
+        const RunResult run = RunPlayer("--data '" + data.path + "' --frames 3");
+        ASSERT_TRUE(run.exited) << c.what << "\n" << run.output;
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find("PlayerInitEngineNoGraphics settings: Could not preload global game manager #"),
+                  std::string::npos)
+            << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find("   engine intialization failed"), std::string::npos) << c.what;
+    }
+}
+
+TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
+{
+    TempFolder output;
+    const std::string screenshot = JoinPath(output.path, "frame.png");
+    const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 5 --screenshot '" + screenshot + "'");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectLinesInOrder(run.output, {
+                                       "-> registered mono modules 0x",
+                                       "-> applicationDidFinishLaunching()",
+                                       "Mono path[0] = '" + gSampleData + "/Managed'",
+                                       "Initialize engine version: 4.2.1f4 (5a1d0c0e2f41)",
+                                       "Begin MonoManager ReloadAssembly",
+                                       "Loading " + gSampleData + "/Managed/KorvaEngine.dll into Korva Child Domain",
+                                       "- Completed reload",
+                                       "-> applicationWillTerminate()",
+                                   });
+    // Nothing was logged as an error or a warning (each entry ends with its source line).
+    EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
+
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(ReadPng(screenshot, width, height, pixels)) << run.output;
+    ASSERT_GT(width * height, 0);
+    // The level's camera clears to its background colour.
+    const unsigned char expected[4] = {51, 102, 204, 255};
+    for (size_t pixel : {size_t(0), size_t(width * height / 2), size_t(width * height - 1)})
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(pixels[pixel * 4 + channel], expected[channel], 1) << "pixel " << pixel << " channel " << channel;
+    }
+}
+
+TEST(DisplayLink, StartUpIntervalFollowsTheTargetFrameRate)
+{
+    struct Case
+    {
+        int targetFrameRate;
+        int expectedRate;
+        int expectedInterval;
+    };
+    const Case cases[] = {{45, 45, 1}, {20, 20, 3}, {60, 60, 1}, {0, 30, 2}, {-1, 30, 2}, {120, 60, 1}};
+    for (const Case& c : cases)
+    {
+        SetTargetFrameRate(c.targetFrameRate);
+        EXPECT_EQ(GetDisplayLinkFrameRate(), c.expectedRate) << c.targetFrameRate;
+        EXPECT_EQ(DisplayLinkIntervalAtStart(GetDisplayLinkFrameRate()), c.expectedInterval) << c.targetFrameRate;
+    }
+    SetTargetFrameRate(-1);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 3)
+    {
+        fprintf(stderr, "usage: %s <korva-player> <sample data folder>\n", argv[0]);
+        return 2;
+    }
+    gPlayer = argv[1];
+    gSampleData = argv[2];
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/xattr.h>
+
+#include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
+#include "PlatformDependent/iPhonePlayer/MD5.h"
+#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+
+namespace
+{
+std::string HexDigest(const std::string& text)
+{
+    uint8_t digest[16];
+    EXPECT_TRUE(ComputeMD5(text.data(), text.size(), digest));
+    std::string hex;
+    for (uint8_t byte : digest)
+    {
+        char pair[3];
+        std::snprintf(pair, sizeof(pair), "%02x", byte);
+        hex += pair;
+    }
+    return hex;
+}
+}
+
+TEST(DeviceServicesTest, MD5OfTheStandardsTestSuite)
+{
+    struct Case { const char* text; const char* digest; };
+    const Case cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HexDigest(c.text), c.digest) << '"' << c.text << '"';
+}
+
+TEST(DeviceServicesTest, LanguageGenerationAndDensityTables)
+{
+    struct Language { const char* preferred; int code; };
+    const Language languages[] = {{"pt-BR", 28}, {"PT", 28}, {"zh-Hans", 6}, {"hr", 31}, {"sr-Latn", 31},
+                                  {"iw", 17},    {"en", 10}, {"x", 40},      {"", 40},   {"xx-YY", 40}};
+    for (const Language& c : languages)
+        EXPECT_EQ(LanguageCodeFromPreferredLanguage(c.preferred), c.code) << c.preferred;
+
+    struct Model { const char* model; int generation; float dpiAtScale2; };
+    const Model models[] = {
+        {"iPhone1,1", 1, 320},  {"iPhone4,1", 11, 320}, {"iPhone9,1", 10001, 320}, {"iPod5,1", 14, 320},
+        {"iPad2,1", 10, 260},   {"iPad2,5", 15, 334},   {"iPad3,3", 12, 260},      {"iPad3,4", 16, 260},
+        {"iPad6,7", 10002, 260}, {"Pixel 7", 0, 320},
+    };
+    for (const Model& c : models)
+    {
+        EXPECT_EQ(DeviceGenerationFromModel(c.model), c.generation) << c.model;
+        EXPECT_FLOAT_EQ(ScreenDPIForModel(c.model, c.generation, 2.0f), c.dpiAtScale2) << c.model;
+    }
+}
+
+TEST(DeviceServicesTest, NoBackupAttribute)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "korva_no_backup_test";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const char attribute[] = "user.com.apple.MobileBackup";
+    if (setxattr(path.c_str(), "user.korva.probe", "", 0, 0) != 0 && errno == ENOTSUP)
+    {
+        std::filesystem::remove(path);
+        GTEST_SKIP() << "the temporary folder's file system keeps no user attributes";
+    }
+
+    ASSERT_TRUE(SetNoBackupFlag(path.string()));
+    unsigned char value[4] = {};
+    EXPECT_EQ(getxattr(path.c_str(), attribute, value, sizeof(value)), 1);
+    EXPECT_EQ(value[0], 1);
+    EXPECT_TRUE(ResetNoBackupFlag(path.string()));
+    EXPECT_EQ(getxattr(path.c_str(), attribute, value, sizeof(value)), -1);
+    EXPECT_TRUE(ResetNoBackupFlag(path.string())) << "already without the attribute";
+    std::filesystem::remove(path);
+
+    TestLogCapture log;
+    EXPECT_FALSE(SetNoBackupFlag(path.string()));
+    EXPECT_EQ(log.Count("Could not set the no-backup attribute"), 1);
+}
+
+TEST(DeviceServicesTest, ReachabilityFromTheHostsInterfaces)
+{
+    struct Case
+    {
+        std::vector<NetworkInterfaceAddress> addresses;
+        int expected;
+    };
+    const Case cases[] = {
+        {{}, kNotReachable},
+        {{{"lo", true, true}}, kNotReachable},
+        {{{"lo", true, true}, {"eth0", false, false}}, kNotReachable},
+        {{{"lo", true, true}, {"eth0", true, false}}, kReachableViaLocalAreaNetwork},
+        {{{"wwan0", true, false}}, kReachableViaCarrierDataNetwork},
+        {{{"wwan0", true, false}, {"wlan0", true, false}}, kReachableViaLocalAreaNetwork},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ReachabilityFromInterfaces(cases[i].addresses), cases[i].expected) << "case " << i;
+}
+
+TEST(DeviceServicesTest, VibrationsAreCounted)
+{
+    const int before = GetVibrationCount();
+    Vibrate();
+    Vibrate();
+    EXPECT_EQ(GetVibrationCount(), before + 2);
+}

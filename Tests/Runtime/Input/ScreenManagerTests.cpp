@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+
+namespace
+{
+bool gNonPowerOfTwoTargets = true;
+int gWindowRect[4] = {};
+
+ScreenManagerIPhone::Hooks TestHooks()
+{
+    return {[] { return gNonPowerOfTwoTargets; },
+            [](int x, int y, int width, int height) {
+                gWindowRect[0] = x, gWindowRect[1] = y, gWindowRect[2] = width, gWindowRect[3] = height;
+            }};
+}
+}
+
+TEST(ScreenManagerTest, OrientationSwapsTheNativeSize)
+{
+    struct Step
+    {
+        int orientation;
+        int width, height;
+    };
+    // Native 640 x 960; each step sets the orientation, the size follows it.
+    const Step steps[] = {{3, 960, 640}, {3, 960, 640}, {5, 960, 640}, {0, 960, 640},
+                          {1, 640, 960}, {4, 960, 640}, {6, 960, 640}, {-1, 960, 640}};
+    ScreenManagerIPhone screen;
+    screen.SetHooks(TestHooks());
+    screen.SetScreenSize(640, 960);
+    ScreenManager& base = screen;
+    for (const Step& step : steps)
+    {
+        base.SetScreenOrientation(step.orientation);
+        EXPECT_EQ(base.GetWidth(), step.width) << step.orientation;
+        EXPECT_EQ(base.GetHeight(), step.height) << step.orientation;
+    }
+    EXPECT_EQ(base.GetScreenOrientation(), 4) << "out-of-range orientations are ignored";
+    EXPECT_EQ((std::vector<int>(gWindowRect, gWindowRect + 4)), (std::vector<int>{0, 0, 960, 640}));
+    const Resolution current = base.GetCurrentResolution();
+    EXPECT_EQ((std::vector<int>{current.width, current.height, current.refreshRate}), (std::vector<int>{960, 640, 60}));
+
+    base.RequestResolution(320, 480, true, 30);
+    base.SetScreenOrientation(2);
+    EXPECT_EQ(base.GetWidth(), 320) << "a requested resolution is what the orientation turns";
+    EXPECT_EQ(base.GetHeight(), 480);
+}
+
+TEST(ScreenManagerTest, NonNativeResolutionNeedsNonPowerOfTwoTargets)
+{
+    ScreenManagerIPhone screen;
+    screen.SetHooks(TestHooks());
+    screen.SetScreenSize(640, 960);
+    screen.SetScreenOrientation(1);
+    gNonPowerOfTwoTargets = false;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(screen.SetResolution(320, 480, true, 60));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "NPOT RTs are not supported: ignoring SetResolution\n");
+    EXPECT_EQ(screen.GetWidth(), 640);
+    EXPECT_TRUE(screen.SetResolution(640, 960, true, 60)) << "the native size needs no such targets";
+    gNonPowerOfTwoTargets = true;
+    EXPECT_TRUE(screen.SetResolution(480, 320, true, 60));
+    EXPECT_EQ(screen.GetWidth(), 320) << "portrait: the smaller side is the width";
+    EXPECT_EQ(screen.GetHeight(), 480);
+}
+
+TEST(ScreenManagerTest, SleepTimeout)
+{
+    ScreenManagerIPhone screen;
+    screen.SetSleepTimeout(-1);
+    EXPECT_EQ(screen.GetSleepTimeout(), -1);
+    screen.SetSleepTimeout(120);
+    EXPECT_EQ(screen.GetSleepTimeout(), 15);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The engine started as the player starts it (classes, managers' class IDs, message tables, job
+// scheduler), once per test program, plus a behaviour that traces its calls.
+#include <string>
+#include <vector>
+
+#include "Runtime/Scene/Behaviour.h"
+
+// The calls seen by the tracing behaviours and delayed calls, in order; emptied by TakeTrace.
+std::vector<std::string>& LoopTrace();
+std::string TakeLoopTrace();
+
+class TracingBehaviour : public Behaviour
+{
+    REGISTER_DERIVED_CLASS(TracingBehaviour, Behaviour, 219)
+
+public:
+    TracingBehaviour(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+
+    void Update() override { LoopTrace().push_back("U"); }
+    void FixedUpdate() override { LoopTrace().push_back("F"); }
+    void LateUpdate() override { LoopTrace().push_back("L"); }
+    void JoinManager() override;
+    void LeaveManager() override;
+
+private:
+    BehaviourListNode m_UpdateNode{this};
+    BehaviourListNode m_FixedNode{this};
+    BehaviourListNode m_LateNode{this};
+};
