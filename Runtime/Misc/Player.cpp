@@ -166,8 +166,9 @@ bool PlayerCleanup(bool cleanupEngine, bool forced)
     {
         CleanupEngine();
         CleanupScriptingRuntime();
+        // Objects that stay alive still resolve their references through it.
+        DestroyPersistentManager();
     }
-    DestroyPersistentManager();
     return true;
 }
 

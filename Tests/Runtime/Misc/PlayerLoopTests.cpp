@@ -19,25 +19,12 @@ void TraceDelayedCall(Object*, void* userData)
     LoopTrace().push_back(static_cast<const char*>(userData));
 }
 
-// A time manager whose real time only moves when the test says so.
-class SteppedTimeManager : public TimeManager
-{
-public:
-    SteppedTimeManager(MemLabelId label, ObjectCreationMode mode) : TimeManager(label, mode) {}
-    double realTime = 0.0;
-
-protected:
-    double GetRealTime() const override { return realTime; }
-};
-
 class PlayerLoopTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        time = NewObjectWithLabel<SteppedTimeManager>(kMemBaseObject, kMemBaseObject, kCreateObjectDefault);
-        Object::AllocateInstanceID(time);
-        time->ResetTime();
+        time = ManualClockTimeManager::Create();
         SetManagerByIndex(kTimeManagerSlot, time);
         delayedCalls = static_cast<DelayedCallManager*>(
             Object::CreateInstanceOfClass(DelayedCallManager::kClassID, 0, kMemManager, kCreateObjectDefault));
@@ -66,7 +53,7 @@ protected:
         PlayerLoop(nullptr, false, callback);
     }
 
-    SteppedTimeManager* time = nullptr;
+    ManualClockTimeManager* time = nullptr;
     DelayedCallManager* delayedCalls = nullptr;
     GameObject* gameObject = nullptr;
     TracingBehaviour* behaviour = nullptr;

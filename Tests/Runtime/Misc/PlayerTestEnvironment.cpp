@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -54,4 +55,13 @@ void TracingBehaviour::LeaveManager()
     GetBehaviourManager().RemoveBehaviour(m_UpdateNode);
     GetFixedBehaviourManager().RemoveBehaviour(m_FixedNode);
     GetLateBehaviourManager().RemoveBehaviour(m_LateNode);
+}
+
+ManualClockTimeManager* ManualClockTimeManager::Create()
+{
+    ManualClockTimeManager* time =
+        NewObjectWithLabel<ManualClockTimeManager>(kMemBaseObject, kMemBaseObject, kCreateObjectDefault);
+    Object::AllocateInstanceID(time);
+    time->ResetTime();
+    return time;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/TimeManager.h"
 
 // The calls seen by the tracing behaviours and delayed calls, in order; emptied by TakeTrace.
 std::vector<std::string>& LoopTrace();
@@ -27,4 +28,18 @@ private:
     BehaviourListNode m_UpdateNode{this};
     BehaviourListNode m_FixedNode{this};
     BehaviourListNode m_LateNode{this};
+};
+
+// A time manager whose real time only moves when the test says so.
+class ManualClockTimeManager : public TimeManager
+{
+public:
+    ManualClockTimeManager(MemLabelId label, ObjectCreationMode mode) : TimeManager(label, mode) {}
+    // A new one, reset at real time 0 and entered in the instance-ID map.
+    static ManualClockTimeManager* Create();
+
+    double realTime = 0.0;
+
+protected:
+    double GetRealTime() const override { return realTime; }
 };

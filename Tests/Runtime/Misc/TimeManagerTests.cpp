@@ -1,30 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 
 namespace
 {
-// Real time is what the test says it is.
-class ManualClockTimeManager : public TimeManager
-{
-public:
-    ManualClockTimeManager(MemLabelId label, ObjectCreationMode mode) : TimeManager(label, mode) {}
-    double realTime = 100.0;
-
-protected:
-    double GetRealTime() const override { return realTime; }
-};
-
 class TimeManagerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        time = NewObjectWithLabel<ManualClockTimeManager>(kMemBaseObject, kMemBaseObject, kCreateObjectDefault);
-        Object::AllocateInstanceID(time);
-        time->ResetTime();
+        time = ManualClockTimeManager::Create();
+        time->realTime = 100.0;
     }
     void TearDown() override { DeleteObject(time); }
 

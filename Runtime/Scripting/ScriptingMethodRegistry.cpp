@@ -1,0 +1,127 @@
+#include "Runtime/Scripting/ScriptingMethodRegistry.h"
+
+#include <mono/metadata/debug-helpers.h>
+
+namespace
+{
+MonoMethodSignature* SignatureOf(MonoMethod* method)
+{
+    return mono_method_signature(method);
+}
+}
+
+const char* ScriptingMethod::GetName() const
+{
+    return mono_method_get_name(monoMethod);
+}
+
+int ScriptingMethod::GetParameterCount() const
+{
+    return int(mono_signature_get_param_count(SignatureOf(monoMethod)));
+}
+
+MonoClass* ScriptingMethod::GetReturnClass() const
+{
+    MonoType* returnType = mono_signature_get_return_type(SignatureOf(monoMethod));
+    if (returnType == nullptr || mono_type_get_type(returnType) == MONO_TYPE_VOID)
+        return nullptr;
+    return mono_class_from_mono_type(returnType);
+}
+
+MonoClass* ScriptingTypeRegistry::FindClass(const char* nameSpace, const char* name)
+{
+    const auto key = std::make_pair(std::string(nameSpace), std::string(name));
+    auto found = m_Classes.find(key);
+    if (found != m_Classes.end())
+        return found->second;
+    MonoClass* klass = m_Finder(m_FinderData, nameSpace, name);
+    m_Classes.emplace(key, klass);
+    return klass;
+}
+
+ScriptingMethod* ScriptingMethodRegistry::FindManagedMethodByName(const char* nameSpace, const char* className,
+                                                                  const char* methodName, int filter)
+{
+    MonoClass* klass = m_Types.FindClass(nameSpace, className);
+    return klass != nullptr ? GetMethod(klass, methodName, filter) : nullptr;
+}
+
+bool ScriptingMethodRegistry::PassesFilter(const ScriptingMethod& method, int filter)
+{
+    if ((filter & kScriptingMethodStaticOnly) && method.isInstance)
+        return false;
+    if ((filter & kScriptingMethodInstanceOnly) && !method.isInstance)
+        return false;
+    if ((filter & kScriptingMethodNoParameters) && method.GetParameterCount() != 0)
+        return false;
+    return true;
+}
+
+ScriptingMethod* ScriptingMethodRegistry::FindMethodInClass(MonoClass* klass, const char* name, int filter)
+{
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+    {
+        if (std::string(mono_method_get_name(method)) != name)
+            continue;
+        ScriptingMethod* record = GetMethodForRuntimeMethod(method);
+        if (PassesFilter(*record, filter))
+            return record;
+    }
+    return nullptr;
+}
+
+ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoClass* klass, const char* name, int filter)
+{
+    // A cached null stands for "not found here nor in the bases".
+    std::vector<ScriptingMethod*>& cached = m_ByName[klass][name];
+    for (ScriptingMethod* record : cached)
+    {
+        if (record == nullptr || PassesFilter(*record, filter))
+            return record;
+    }
+    ScriptingMethod* found = FindMethodInClass(klass, name, filter);
+    if (found == nullptr && (filter & kScriptingMethodNoBaseClasses) == 0)
+    {
+        if (MonoClass* parent = mono_class_get_parent(klass))
+            found = GetMethod(parent, name, filter);
+    }
+    cached.push_back(found);
+    return found;
+}
+
+ScriptingMethod* ScriptingMethodRegistry::GetMethodForRuntimeMethod(MonoMethod* method)
+{
+    auto found = m_Records.find(method);
+    if (found != m_Records.end())
+        return found->second;
+    const uint32_t flags = mono_method_get_flags(method, nullptr);
+    ScriptingMethod* record = new ScriptingMethod{method, (flags & MONO_METHOD_ATTR_STATIC) == 0};
+    m_Records.emplace(method, record);
+    return record;
+}
+
+void ScriptingMethodRegistry::AllMethods(MonoClass* klass, std::vector<ScriptingMethod*>& methods, int filter)
+{
+    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    {
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(current, &iterator))
+        {
+            ScriptingMethod* record = GetMethodForRuntimeMethod(method);
+            if (PassesFilter(*record, filter))
+                methods.push_back(record);
+        }
+        if (filter & kScriptingMethodNoBaseClasses)
+            return;
+    }
+}
+
+void ScriptingMethodRegistry::Clear()
+{
+    // Every record is in the runtime-method cache; the name cache only points at them.
+    for (auto& entry : m_Records)
+        delete entry.second;
+    m_Records.clear();
+    m_ByName.clear();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Managed methods and classes looked up by name once and then served from caches.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+// One managed method, owned by the registry.
+struct ScriptingMethod
+{
+    MonoMethod* monoMethod;
+    bool isInstance;  // the signature has a `this` argument
+
+    const char* GetName() const;
+    int GetParameterCount() const;
+    // Null when the method returns void.
+    MonoClass* GetReturnClass() const;
+};
+
+// Filter flags of method lookups.
+enum ScriptingMethodFilter
+{
+    kScriptingMethodAny = 0,
+    kScriptingMethodInstanceOnly = 1,
+    kScriptingMethodStaticOnly = 2,
+    kScriptingMethodNoParameters = 4,
+    kScriptingMethodNoBaseClasses = 8
+};
+
+// Classes by (namespace, name); misses are cached too.
+class ScriptingTypeRegistry
+{
+public:
+    using ClassFinder = MonoClass* (*)(void* userData, const char* nameSpace, const char* name);
+    ScriptingTypeRegistry(ClassFinder finder, void* userData) : m_Finder(finder), m_FinderData(userData) {}
+
+    MonoClass* FindClass(const char* nameSpace, const char* name);
+    void Clear() { m_Classes.clear(); }
+
+private:
+    std::map<std::pair<std::string, std::string>, MonoClass*> m_Classes;
+    ClassFinder m_Finder;
+    void* m_FinderData;
+};
+
+class ScriptingMethodRegistry
+{
+public:
+    explicit ScriptingMethodRegistry(ScriptingTypeRegistry& types) : m_Types(types) {}
+    ~ScriptingMethodRegistry() { Clear(); }
+    ScriptingMethodRegistry(const ScriptingMethodRegistry&) = delete;
+    ScriptingMethodRegistry& operator=(const ScriptingMethodRegistry&) = delete;
+
+    ScriptingMethod* FindManagedMethodByName(const char* nameSpace, const char* className, const char* methodName,
+                                             int filter);
+    // The first method of that name passing the filter, in the class and then (unless
+    // kScriptingMethodNoBaseClasses) its bases; null when none. Answers, misses included, are
+    // cached per class and name.
+    ScriptingMethod* GetMethod(MonoClass* klass, const char* name, int filter);
+    ScriptingMethod* GetMethodForRuntimeMethod(MonoMethod* method);
+    // Appends every passing method of the class, then of each base class in turn.
+    void AllMethods(MonoClass* klass, std::vector<ScriptingMethod*>& methods, int filter);
+    // Every ScriptingMethod handed out before becomes invalid.
+    void Clear();
+
+private:
+    static bool PassesFilter(const ScriptingMethod& method, int filter);
+    ScriptingMethod* FindMethodInClass(MonoClass* klass, const char* name, int filter);
+
+    std::map<MonoClass*, std::map<std::string, std::vector<ScriptingMethod*>>> m_ByName;
+    std::map<MonoMethod*, ScriptingMethod*> m_Records;
+    ScriptingTypeRegistry& m_Types;
+};

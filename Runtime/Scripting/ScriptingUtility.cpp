@@ -1,0 +1,178 @@
+#include "Runtime/Scripting/ScriptingUtility.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/tabledefs.h>
+
+#include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Serialize/PPtr.h"
+
+namespace
+{
+constexpr int kMonoBehaviourClassID = 114;
+constexpr int kAsciiFastPathUnits = 256;
+
+class MonoWrapperHooks final : public ScriptingWrapperHooks
+{
+public:
+    uint32_t CreatePinnedGCHandle(void* wrapper) override { return ::CreatePinnedGCHandle(static_cast<MonoObject*>(wrapper)); }
+    void FreeGCHandle(uint32_t handle) override { ::FreeGCHandle(handle); }
+    void ClearNativeObjectPointer(void* wrapper) override
+    {
+        SetManagedWrapperCachedPtr(static_cast<MonoObject*>(wrapper), nullptr);
+    }
+};
+}
+
+MonoObject* GetManagedWrapper(Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (void* cached = object->GetCachedScriptingObject())
+        return static_cast<MonoObject*>(cached);
+    if (object->GetCachedClassID() == kMonoBehaviourClassID)
+        return nullptr;
+    MonoObject* wrapper = CreateManagedObjectForClassID(object->GetClassID());
+    return wrapper != nullptr ? AttachManagedWrapper(wrapper, object) : nullptr;
+}
+
+MonoObject* AttachManagedWrapper(MonoObject* wrapper, Object* object)
+{
+    LockObjectIDMap();
+    MonoObject* result = static_cast<MonoObject*>(object->GetCachedScriptingObject());
+    if (result == nullptr)
+    {
+        ManagedObjectRecord& record = GetManagedObjectRecord(wrapper);
+        record.cachedPtr = object;
+        record.instanceID = object->GetInstanceID();
+        object->SetCachedScriptingObject(wrapper);
+        result = wrapper;
+    }
+    UnlockObjectIDMap();
+    return result;
+}
+
+Object* ManagedWrapperToObject(MonoObject* wrapper)
+{
+    return wrapper != nullptr ? GetManagedObjectRecord(wrapper).cachedPtr : nullptr;
+}
+
+Object* ResolveManagedWrapper(MonoObject* wrapper)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    const ManagedObjectRecord& record = GetManagedObjectRecord(wrapper);
+    if (record.cachedPtr != nullptr)
+        return record.cachedPtr;
+    return PPtr<Object>::FromInstanceID(record.instanceID).Get();
+}
+
+int GetManagedObjectInstanceID(MonoObject* wrapper)
+{
+    return wrapper != nullptr ? GetManagedObjectRecord(wrapper).instanceID : 0;
+}
+
+void SetManagedWrapperCachedPtr(MonoObject* wrapper, Object* object)
+{
+    GetManagedObjectRecord(wrapper).cachedPtr = object;
+}
+
+void SetManagedWrapperInstanceID(MonoObject* wrapper, int instanceID)
+{
+    GetManagedObjectRecord(wrapper).instanceID = instanceID;
+}
+
+bool CompareBaseObjects(MonoObject* lhs, MonoObject* rhs)
+{
+    const bool lhsNull = ResolveManagedWrapper(lhs) == nullptr;
+    const bool rhsNull = ResolveManagedWrapper(rhs) == nullptr;
+    if (lhsNull || rhsNull)
+        return lhsNull && rhsNull;
+    return GetManagedObjectRecord(lhs).instanceID == GetManagedObjectRecord(rhs).instanceID;
+}
+
+std::string ManagedStringToUtf8(MonoString* text)
+{
+    if (text == nullptr)
+        return std::string();
+    const int length = mono_string_length(text);
+    const mono_unichar2* units = mono_string_chars(text);
+    if (length <= kAsciiFastPathUnits)
+    {
+        char narrow[kAsciiFastPathUnits];
+        int i = 0;
+        while (i < length && units[i] < 128)
+        {
+            narrow[i] = char(units[i]);
+            ++i;
+        }
+        if (i == length)
+            return std::string(narrow, size_t(length));
+    }
+    char* utf8 = mono_string_to_utf8(text);
+    std::string result = utf8 != nullptr ? utf8 : "";
+    mono_free(utf8);
+    return result;
+}
+
+MonoString* CreateManagedStringUtf8(const char* text)
+{
+    MonoString* result = text != nullptr ? mono_string_new_wrapper(text) : nullptr;
+    return result != nullptr ? result : mono_string_empty(mono_domain_get());
+}
+
+MonoObject* NewManagedObject(MonoClass* klass)
+{
+    return mono_object_new(mono_domain_get(), klass);
+}
+
+MonoClass* GetManagedObjectClass(MonoObject* object)
+{
+    return mono_object_get_class(object);
+}
+
+bool IsManagedSubclassOf(MonoClass* klass, MonoClass* base)
+{
+    return klass != nullptr && base != nullptr && mono_class_is_subclass_of(klass, base, 1);
+}
+
+bool IsManagedClassAbstract(MonoClass* klass)
+{
+    return (mono_class_get_flags(klass) & TYPE_ATTRIBUTE_ABSTRACT) != 0;
+}
+
+MonoClass* GetManagedClassParent(MonoClass* klass)
+{
+    return mono_class_get_parent(klass);
+}
+
+const char* GetManagedClassName(MonoClass* klass)
+{
+    return mono_class_get_name(klass);
+}
+
+const char* GetManagedClassNamespace(MonoClass* klass)
+{
+    return mono_class_get_namespace(klass);
+}
+
+uint32_t CreatePinnedGCHandle(MonoObject* object)
+{
+    return mono_gchandle_new(object, 1);
+}
+
+void FreeGCHandle(uint32_t handle)
+{
+    mono_gchandle_free(handle);
+}
+
+MonoObject* GetGCHandleTarget(uint32_t handle)
+{
+    return mono_gchandle_get_target(handle);
+}
+
+void InstallScriptingWrapperHooks()
+{
+    static MonoWrapperHooks hooks;
+    SetScriptingWrapperHooks(&hooks);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Managed wrappers of engine objects, strings and the small managed-object queries that the
+// scripting layer and the internal calls share.
+#include <cstdint>
+#include <string>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Mono/MonoManager.h"
+
+// The instance fields of KorvaEngine.Object, right after the runtime's object header.
+struct ManagedObjectRecord
+{
+    MonoObject header;
+    int32_t instanceID;
+    Object* cachedPtr;  // null until attached and again once the engine object is destroyed
+};
+
+inline ManagedObjectRecord& GetManagedObjectRecord(MonoObject* wrapper)
+{
+    return *reinterpret_cast<ManagedObjectRecord*>(wrapper);
+}
+
+// The cached wrapper, or a new one of the managed class registered for the object's class.
+// Behaviours get theirs from their script, never here: null for one without.
+MonoObject* GetManagedWrapper(Object* object);
+inline MonoObject* ObjectToManagedWrapper(Object* object) { return GetManagedWrapper(object); }
+// Ties a new wrapper to the object unless it has one already; returns the one that is cached.
+MonoObject* AttachManagedWrapper(MonoObject* wrapper, Object* object);
+// cachedPtr; null for a null wrapper.
+Object* ManagedWrapperToObject(MonoObject* wrapper);
+// cachedPtr, else the object the instance ID names (loaded on demand).
+Object* ResolveManagedWrapper(MonoObject* wrapper);
+int GetManagedObjectInstanceID(MonoObject* wrapper);
+void SetManagedWrapperCachedPtr(MonoObject* wrapper, Object* object);
+void SetManagedWrapperInstanceID(MonoObject* wrapper, int instanceID);
+// The engine objects' managed equality: a null reference and a dead wrapper both count as null.
+bool CompareBaseObjects(MonoObject* lhs, MonoObject* rhs);
+
+// The wrapper's object when it is a T; the OrThrow form raises a bare NullReferenceException
+// where the other gives null.
+template <class T>
+T* ManagedWrapperToNative(MonoObject* wrapper)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    if (Object* cached = GetManagedObjectRecord(wrapper).cachedPtr)
+        return static_cast<T*>(cached);
+    Object* resolved = ResolveManagedWrapper(wrapper);
+    if (resolved == nullptr || !Object::IsDerivedFromClassID(resolved->GetClassID(), T::GetClassIDStatic()))
+        return nullptr;
+    return static_cast<T*>(resolved);
+}
+
+template <class T>
+T* ManagedWrapperToNativeOrThrow(MonoObject* wrapper)
+{
+    T* object = ManagedWrapperToNative<T>(wrapper);
+    if (object == nullptr)
+        RaiseBareNullReferenceException();
+    return object;
+}
+
+// Strings. Null converts to an empty string both ways; text that is not valid UTF-8 gives an
+// empty managed string.
+std::string ManagedStringToUtf8(MonoString* text);
+inline std::string ManagedStringArgToStdString(MonoString* text) { return ManagedStringToUtf8(text); }
+MonoString* CreateManagedStringUtf8(const char* text);
+inline MonoString* CreateManagedString(const char* text) { return CreateManagedStringUtf8(text); }
+inline MonoString* CreateManagedStringFromStd(const std::string& text) { return CreateManagedStringUtf8(text.c_str()); }
+
+// Managed objects and classes.
+// A new object of the class in the current domain; no constructor runs.
+MonoObject* NewManagedObject(MonoClass* klass);
+MonoClass* GetManagedObjectClass(MonoObject* object);
+// The class is the base, derives from it or implements it.
+bool IsManagedSubclassOf(MonoClass* klass, MonoClass* base);
+bool IsManagedClassAbstract(MonoClass* klass);
+MonoClass* GetManagedClassParent(MonoClass* klass);
+const char* GetManagedClassName(MonoClass* klass);
+const char* GetManagedClassNamespace(MonoClass* klass);
+
+// Garbage-collector handles; a pinned handle keeps the object alive and in place.
+uint32_t CreatePinnedGCHandle(MonoObject* object);
+void FreeGCHandle(uint32_t handle);
+MonoObject* GetGCHandleTarget(uint32_t handle);
+
+// Gives the object model its wrapper hooks (pinned handles, clearing cachedPtr); once, when the
+// runtime has started.
+void InstallScriptingWrapperHooks();
