@@ -1,17 +1,21 @@
 #pragma once
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Runtime/Utilities/Log.h"
 
-// Records every log entry made while it lives (through the scripting log callback).
+// Records every log entry made while it lives, from any thread (through the scripting log
+// callback). One capture at a time.
 class TestLogCapture
 {
 public:
     TestLogCapture()
     {
-        Messages().clear();
+        std::lock_guard<std::mutex> lock(Mutex());
+        Entries().clear();
         SetScriptingLogCallback(&Record, true);
     }
     ~TestLogCapture() { SetScriptingLogCallback(nullptr, false); }
@@ -19,18 +23,52 @@ public:
     // Entries whose text contains fragment.
     int Count(const std::string& fragment) const
     {
-        int count = 0;
-        for (const std::string& message : Messages())
-            count += message.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
+        std::lock_guard<std::mutex> lock(Mutex());
+        return static_cast<int>(std::count_if(Entries().begin(), Entries().end(), [&](const Entry& entry) {
+            return entry.message.find(fragment) != std::string::npos;
+        }));
     }
-    size_t Size() const { return Messages().size(); }
-
-private:
-    static std::vector<std::string>& Messages()
+    bool Contains(const std::string& fragment) const { return Count(fragment) != 0; }
+    // Entries of log type error.
+    int ErrorCount() const
     {
-        static std::vector<std::string> messages;
+        std::lock_guard<std::mutex> lock(Mutex());
+        return static_cast<int>(std::count_if(Entries().begin(), Entries().end(),
+                                              [](const Entry& entry) { return entry.logType == kLogTypeError; }));
+    }
+    size_t Size() const
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        return Entries().size();
+    }
+    std::vector<std::string> GetMessages() const
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        std::vector<std::string> messages;
+        for (const Entry& entry : Entries())
+            messages.push_back(entry.message);
         return messages;
     }
-    static void Record(const char* message, const char*, int) { Messages().emplace_back(message); }
+
+private:
+    struct Entry
+    {
+        std::string message;
+        int logType;
+    };
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<Entry>& Entries()
+    {
+        static std::vector<Entry> entries;
+        return entries;
+    }
+    static void Record(const char* message, const char*, int logType)
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Entries().push_back(Entry{message, logType});
+    }
 };

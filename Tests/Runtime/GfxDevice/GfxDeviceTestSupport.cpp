@@ -43,15 +43,6 @@ void* OverriddenLookup(const char* name)
     return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
-std::vector<std::string> gLogMessages;
-std::vector<int> gLogTypes;
-
-void CaptureLog(const char* message, const char*, int logType)
-{
-    gLogMessages.push_back(message);
-    gLogTypes.push_back(logType);
-}
-
 GLuint CompileShader(GLenum type, const char* source)
 {
     GLuint shader = glCreateShader(type);
@@ -96,34 +87,6 @@ void GLOverrides::SetInteger(GLenum name, GLint value)
 void GLOverrides::SetEntryPoint(const std::string& name, void* function)
 {
     gOverrides->entryPoints[name] = function;
-}
-
-LogCapture::LogCapture()
-{
-    gLogMessages.clear();
-    gLogTypes.clear();
-    SetScriptingLogCallback(CaptureLog, true);
-}
-
-LogCapture::~LogCapture()
-{
-    SetScriptingLogCallback(nullptr, false);
-}
-
-bool LogCapture::Contains(const std::string& text) const
-{
-    return std::any_of(gLogMessages.begin(), gLogMessages.end(),
-                       [&](const std::string& message) { return message.find(text) != std::string::npos; });
-}
-
-int LogCapture::ErrorCount() const
-{
-    return static_cast<int>(std::count(gLogTypes.begin(), gLogTypes.end(), static_cast<int>(kLogTypeError)));
-}
-
-const std::vector<std::string>& LogCapture::GetMessages() const
-{
-    return gLogMessages;
 }
 
 GLuint CreateColorProgram()

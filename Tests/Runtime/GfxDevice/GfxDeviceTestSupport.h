@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 
 using Pixel = std::array<int, 4>;
@@ -26,17 +27,6 @@ public:
     void SetString(GLenum name, const std::string& value);
     void SetInteger(GLenum name, GLint value);
     void SetEntryPoint(const std::string& name, void* function);
-};
-
-// Collects what the engine logs while it lives.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    bool Contains(const std::string& text) const;
-    int ErrorCount() const;
-    const std::vector<std::string>& GetMessages() const;
 };
 
 // Compiles the tests' program: position from attribute 0 as clip coordinates, colour from

@@ -154,7 +154,7 @@ TEST_F(ImmediateModeTest, QuadIndexBufferIsMadeOnceUntilInvalidated)
 
 TEST_F(ImmediateModeTest, TexCoordUnitsAreChecked)
 {
-    LogCapture log;
+    TestLogCapture log;
     m_Device->ImmediateTexCoord(8, 1, 2, 3);
     m_Device->ImmediateTexCoord(-1, 1, 2, 3);
     EXPECT_TRUE(log.Contains("Invalid unit for texcoord"));
@@ -173,7 +173,7 @@ TEST_F(ImmediateModeTest, ImmediateShapes)
     EXPECT_EQ(ReadAt(0.0f, 0.0f), kWhite);
     EXPECT_EQ(ReadAt(0.9f, 0.9f), kBlack);
 
-    LogCapture log;
+    TestLogCapture log;
     GLCallRecorder gl;
     DrawImmediateShape(*m_Device, 0, 0, 0, 0.5f, 2);
     EXPECT_TRUE(log.Contains("Unknown ImmediateShape"));

@@ -147,7 +147,7 @@ TEST_F(RenderSurfaceTest, DestroyingTheActiveTargetFallsBackToTheDisplay)
     Target target = CreateTarget(8);
     const TextureID texture = static_cast<RenderSurfaceGLES20*>(target.color.object)->textureID;
     Bind(target);
-    LogCapture log;
+    TestLogCapture log;
     m_Device->DestroyRenderSurface(target.color);
     EXPECT_TRUE(log.Contains("RenderTexture warning: Destroying active render texture. Switching to main context."));
     EXPECT_FALSE(m_Device->GetActiveRenderColorSurface(0).IsValid());
@@ -178,7 +178,7 @@ TEST_F(RenderSurfaceTest, DepthOnlyTargetIgnoresColourClears)
 
 TEST_F(RenderSurfaceTest, UnsupportedRequestsGiveNoSurface)
 {
-    LogCapture log;
+    TestLogCapture log;
     EXPECT_FALSE(m_Device->CreateRenderColorSurface(1, 8, 8, 1, 1, kTexDim2D, kRTFormatCount, 0).IsValid());
     EXPECT_FALSE(m_Device->CreateRenderColorSurface(1, 8, 8, 1, 1, kTexDim2D, 8, 0).IsValid())
         << "format 8 is not supported";
@@ -232,7 +232,7 @@ TEST_F(RenderSurfaceTest, MultisampledColourResolvesIntoATexture)
     Bind(resolved);
     EXPECT_EQ(ReadPixel(3, 12), (Pixel{255, 0, 255, 255}));
 
-    LogCapture log;
+    TestLogCapture log;
     m_Device->ResolveColorSurface(multisampled.depth, resolved.color);
     EXPECT_TRUE(log.Contains("RenderTexture: Resolving non-color surfaces."));
     m_Device->ResolveColorSurface(resolved.color, resolved.color);

@@ -43,7 +43,7 @@ TEST_F(StateCacheTest, EqualDescriptorsShareOneStateObject)
 
 TEST_F(StateCacheTest, DescriptorsOutsideTheTablesAreRefused)
 {
-    LogCapture log;
+    TestLogCapture log;
     BlendState blend;
     blend.srcBlend = kBlendCount;
     EXPECT_EQ(m_Device->CreateBlendState(blend), nullptr);

@@ -21,7 +21,7 @@ TEST(TextureIDMapTests, FindInsertUpdateErase)
 
 TEST(TextureIDMapTests, ReservedIdentifiersCannotBeStored)
 {
-    LogCapture log;
+    TestLogCapture log;
     EXPECT_FALSE(TextureIDMap::Insert(-1, 5));
     EXPECT_FALSE(TextureIDMap::Insert(-2, 5));
     TextureIDMap::Update(-1, 5);

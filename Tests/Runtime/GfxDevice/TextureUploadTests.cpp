@@ -79,7 +79,7 @@ TEST_F(TextureUploadTest, RequestsThatCannotBeMetAreRefused)
     {
         std::vector<uint8_t> data(size_t(c.dataSize), 0);
         const TextureID texture = m_Device->CreateTextureID();
-        LogCapture log;
+        TestLogCapture log;
         GLCallRecorder gl;
         m_Device->UploadTexture2D(texture, c.dimension, data.data(), c.dataSize, 2, 2, c.format, 1, 0, 0, 0, 0);
         EXPECT_TRUE(log.Contains(c.message)) << c.format << ": " << testing::PrintToString(log.GetMessages());
@@ -87,7 +87,7 @@ TEST_F(TextureUploadTest, RequestsThatCannotBeMetAreRefused)
         EXPECT_EQ(TextureIDMap::Find(texture), nullptr) << c.format;
     }
 
-    LogCapture log;
+    TestLogCapture log;
     m_Device->UploadTexture3D(m_Device->CreateTextureID(), nullptr, 0, 2, 2, 2, kTexFormatRGBA32, 1, 0);
     EXPECT_TRUE(log.Contains("3D textures are not supported by OpenGLES!"));
 }
@@ -137,7 +137,7 @@ TEST_F(TextureUploadTest, ReadbackFillsImagesOfEachFormat)
 
 TEST_F(TextureUploadTest, ReadbackDestinationsAreChecked)
 {
-    LogCapture log;
+    TestLogCapture log;
     std::vector<uint8_t> data(4 * 4 * 4);
     ImageReference image{kTexFormatRGBA32, 4, 4, 16, data.data()};
     EXPECT_FALSE(m_Device->ReadbackImage(image, 0, 0, 4, 4, 1, 0)) << "one column too far right";

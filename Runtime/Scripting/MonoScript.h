@@ -1,0 +1,69 @@
+#pragma once
+// A script asset: names one managed class by assembly, namespace and name, and holds the cache
+// of that class's message methods once awakened.
+#include <string>
+
+#include <mono/metadata/class.h>
+
+#include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/TextAsset.h"
+
+class MonoScript : public TextAsset
+{
+    REGISTER_DERIVED_CLASS(MonoScript, TextAsset, 115)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    MonoScript(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode) {}
+    ~MonoScript() override;
+
+    // Resolves the class and builds the cache, unless the loading thread did (mode bit 1).
+    void AwakeFromLoad(int awakeMode) override;
+    void AwakeOnLoadingThread() override { RebuildCache(); }
+    bool IgnoreInDependencyScan() override { return true; }
+    const std::string& GetScriptClassName() const override { return m_ClassName; }
+
+    void RebuildCache();
+    // The current cache (the script's own hold; retain it to keep it); null before awake.
+    MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    // kScriptTypeNotInitialized without a cache.
+    int GetScriptType() const { return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : kScriptTypeNotInitialized; }
+    MonoClass* GetClass() const { return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr; }
+
+    // The namespace and the class name joined by "." (the class name alone without a namespace).
+    std::string GetScriptFullClassName() const;
+    const std::string& GetNamespace() const { return m_Namespace; }
+    const std::string& GetAssemblyName() const { return m_AssemblyName; }
+    UInt32 GetPropertiesHash() const { return m_PropertiesHash; }
+    int GetExecutionOrder() const { return m_ExecutionOrder; }
+    bool IsEditorScript() const { return m_IsEditorScript; }
+
+    // Names the class of a script made at run time.
+    void Init(const std::string& className, const std::string& nameSpace, const std::string& assemblyName);
+
+private:
+    int m_ExecutionOrder = 0;
+    UInt32 m_PropertiesHash = 0;
+    std::string m_ClassName;
+    std::string m_Namespace;
+    std::string m_AssemblyName;
+    bool m_IsEditorScript = false;
+    MonoScriptCache* m_ScriptCache = nullptr;
+};
+
+template <class TransferFunction>
+void MonoScript::Transfer(TransferFunction& transfer)
+{
+    // The text of the text asset is not kept for a script.
+    NamedObject::Transfer(transfer);
+    transfer.SetVersion(4);
+    transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder");
+    transfer.Transfer(m_PropertiesHash, "m_PropertiesHash");
+    transfer.Transfer(m_ClassName, "m_ClassName");
+    transfer.Align();
+    transfer.Transfer(m_Namespace, "m_Namespace");
+    transfer.Align();
+    transfer.Transfer(m_AssemblyName, "m_AssemblyName");
+    transfer.Align();
+    transfer.Transfer(m_IsEditorScript, "m_IsEditorScript");
+}

@@ -1,0 +1,197 @@
+#include "Runtime/Scripting/MonoScriptCache.h"
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/tabledefs.h>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+constexpr int kScriptErrorMode = 0x804;
+
+struct FixedMethod
+{
+    const char* name;
+    // Required parameter classes ("" = no parameters); 16 has a second, two-parameter form.
+    std::vector<const char*> parameters;
+    bool coroutineAllowed;  // kept when it returns IEnumerator
+    bool coroutineSkipped;  // left empty, silently, when it returns IEnumerator
+};
+
+const FixedMethod kFixedMethods[kFirstMessageMethod] = {
+    {"Update", {}, false, false},
+    {"LateUpdate", {}, false, false},
+    {"FixedUpdate", {}, false, false},
+    {"Awake", {}, false, false},
+    {"Start", {}, false, true},
+    {"Main", {}, false, true},
+    {"OnRenderObject", {}, false, false},
+    {"OnEnable", {}, false, false},
+    {"OnDisable", {}, false, false},
+    {"OnDisableINTERNAL", {}, false, false},
+    {"Start", {}, true, false},
+    {"Main", {}, true, false},
+    {"OnRenderImage", {"RenderTexture", "RenderTexture"}, false, false},
+    {"OnDrawGizmos", {}, false, false},
+    {"OnGUI", {}, false, false},
+    {"OnValidate", {}, false, false},
+    {"OnSerializeNetworkView", {"BitStream", "NetworkMessageInfo"}, false, false},
+    {"OnNetworkInstantiate", {"NetworkMessageInfo"}, false, false},
+    {"OnDestroy", {}, false, false},
+    {"OnAudioFilterRead", {"Single[]", "Int32"}, false, false},
+};
+
+void ReportScriptError(const std::string& message, const Object* script)
+{
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    LogMessage(message.c_str(), 0, "", __LINE__, kScriptErrorMode, script != nullptr ? script->GetInstanceID() : 0,
+               manager != nullptr ? manager->GetInstanceID() : 0);
+}
+
+MonoClass* RequiredParameterClass(const char* name)
+{
+    ScriptingTypeRegistry& types = GetScriptingManager().GetTypeRegistry();
+    if (std::string(name) == "Single[]")
+    {
+        MonoClass* single = types.FindClass("System", "Single");
+        return single != nullptr ? mono_array_class_get(single, 1) : nullptr;
+    }
+    if (std::string(name) == "Int32")
+        return types.FindClass("System", "Int32");
+    return types.FindClass("KorvaEngine", name);
+}
+
+// Each parameter must be System.Object or a class the required class can be assigned to.
+bool ParametersMatch(ScriptingMethod& method, const std::vector<const char*>& required, size_t count)
+{
+    MonoClass* systemObject = GetScriptingManager().GetCommonClasses().systemObject;
+    MonoMethodSignature* signature = mono_method_signature(method.monoMethod);
+    void* iterator = nullptr;
+    for (size_t i = 0; i < count; ++i)
+    {
+        MonoClass* parameter = mono_class_from_mono_type(mono_signature_get_params(signature, &iterator));
+        MonoClass* wanted = RequiredParameterClass(required[i]);
+        if (parameter != systemObject && (wanted == nullptr || !IsManagedSubclassOf(wanted, parameter)))
+            return false;
+    }
+    return true;
+}
+
+bool IsTypedMethodAccepted(ScriptingMethod& method, const FixedMethod& rule, int index, const Object* script)
+{
+    const int parameters = method.GetParameterCount();
+    size_t required = rule.parameters.size();
+    if (index == kSerializeNetView)
+        required = parameters == 1 ? 1 : 2;
+    const std::string prefix = std::string("Script error: ") + rule.name + ".\n";
+    if (size_t(parameters) != required)
+    {
+        ReportScriptError(prefix + "The function must have exactly " + std::to_string(required) +
+                              " parameters.\nThe function will be ignored.",
+                          script);
+        return false;
+    }
+    if (ParametersMatch(method, rule.parameters, required))
+        return true;
+    std::string names;
+    for (size_t i = 0; i < required; ++i)
+        names += std::string(i == 0 ? "" : " and ") + rule.parameters[i];
+    ReportScriptError(prefix + "The function parameters have to be of type: " + names + ".\nThe function will be ignored.",
+                      script);
+    return false;
+}
+
+bool IsGenericClass(MonoClass* klass)
+{
+    // The runtime names a generic definition "Name`arity"; a constructed one is a generic instance.
+    return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST ||
+           std::string(mono_class_get_name(klass)).find('`') != std::string::npos;
+}
+}
+
+MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
+{
+    MonoScriptCache* cache = new MonoScriptCache;
+    cache->klass = klass;
+    if (klass == nullptr)
+    {
+        cache->scriptType = kScriptTypeClassNotFound;
+        return cache;
+    }
+    cache->className = GetManagedClassName(klass);
+    if (IsManagedClassAbstract(klass))
+    {
+        cache->scriptType = kScriptTypeClassIsAbstract;
+        return cache;
+    }
+    if (IsGenericClass(klass))
+    {
+        cache->scriptType = kScriptTypeClassIsGeneric;
+        return cache;
+    }
+    ScriptingManager& manager = GetScriptingManager();
+    const CommonScriptingClasses& common = manager.GetCommonClasses();
+    if (IsManagedSubclassOf(klass, common.monoBehaviour))
+        cache->scriptType = kScriptTypeMonoBehaviourDerived;
+    else if (IsManagedSubclassOf(klass, common.scriptableObject))
+        cache->scriptType = kScriptTypeScriptableObjectDerived;
+    else
+    {
+        cache->scriptType = kScriptTypeNotDerived;
+        return cache;
+    }
+
+    std::vector<ScriptingMethod*> instanceMethods;
+    manager.GetMethodRegistry().AllMethods(klass, instanceMethods, kScriptingMethodInstanceOnly);
+    for (ScriptingMethod* method : instanceMethods)
+        cache->methodMap.emplace(method->GetName(), method);
+
+    MessageHandler* messages = GetMessageHandlerPtr();
+    cache->methods.assign(kFirstMessageMethod + (messages != nullptr ? messages->GetMessageCount() : 0), nullptr);
+    for (int index = 0; index < kFirstMessageMethod; ++index)
+    {
+        const FixedMethod& rule = kFixedMethods[index];
+        auto found = cache->methodMap.find(rule.name);
+        if (found == cache->methodMap.end())
+            continue;
+        ScriptingMethod* method = found->second;
+        if (!rule.parameters.empty())
+        {
+            if (IsTypedMethodAccepted(*method, rule, index, script))
+                cache->methods[index] = method;
+            continue;
+        }
+        if (method->GetParameterCount() != 0)
+        {
+            ReportScriptError(std::string("Script error: ") + rule.name + "() can not take parameters.", script);
+            continue;
+        }
+        MonoClass* returned = method->GetReturnClass();
+        const bool isCoroutine = returned != nullptr && returned == common.iEnumerator;
+        if (isCoroutine && rule.coroutineSkipped)
+            continue;
+        if (isCoroutine && !rule.coroutineAllowed)
+        {
+            ReportScriptError(std::string("Script error: ") + rule.name + "() can not be a coroutine.", script);
+            continue;
+        }
+        cache->methods[index] = method;
+    }
+    return cache;
+}
+
+void RetainScriptCache(MonoScriptCache* cache)
+{
+    if (cache != nullptr)
+        cache->referenceCount.fetch_add(1);
+}
+
+void ReleaseScriptCache(MonoScriptCache* cache)
+{
+    if (cache != nullptr && cache->referenceCount.fetch_sub(1) == 1)
+        delete cache;
+}

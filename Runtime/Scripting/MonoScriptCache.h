@@ -1,0 +1,66 @@
+#pragma once
+// What one script class offers the engine: its verdict as a behaviour class and its message
+// methods by fixed table position, built and checked once and shared by all its behaviours.
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <mono/metadata/class.h>
+
+#include "Runtime/Scripting/ScriptingMethodRegistry.h"
+
+class Object;
+
+// Script type codes.
+enum ScriptType
+{
+    kScriptTypeMonoBehaviourDerived = 0,
+    kScriptTypeScriptableObjectDerived = 1,
+    kScriptTypeNotInitialized = -1,
+    kScriptTypeNotDerived = -2,
+    kScriptTypeClassNotFound = -3,
+    kScriptTypeClassIsAbstract = -4,
+    kScriptTypeClassIsGeneric = -6
+};
+
+// Fixed positions of the method table; engine message i sits at kFirstMessageMethod + i.
+enum ScriptMethodIndex
+{
+    kUpdate = 0,
+    kLateUpdate = 1,
+    kFixedUpdate = 2,
+    kAwake = 3,
+    kStart = 4,  // empty when Start is a coroutine
+    kMain = 5,
+    kRenderObject = 6,
+    kOnEnable = 7,
+    kOnDisable = 8,
+    kOnDisableINTERNAL = 9,
+    kCoroutineStart = 10,  // Start, coroutine or not
+    kCoroutineMain = 11,
+    kRenderImageFilter = 12,
+    kDrawGizmos = 13,
+    kGUI = 14,
+    kValidateProperties = 15,
+    kSerializeNetView = 16,
+    kNetworkInstantiate = 17,
+    kOnDestroy = 18,
+    kAudioFilterRead = 19,
+    kFirstMessageMethod = 20
+};
+
+struct MonoScriptCache
+{
+    std::atomic<int> referenceCount{1};  // the script's hold
+    MonoClass* klass = nullptr;
+    std::vector<ScriptingMethod*> methods;           // null = none
+    std::map<std::string, ScriptingMethod*> methodMap;  // a derived class's name hides the bases'
+    int scriptType = kScriptTypeNotInitialized;
+    std::string className;
+};
+
+// Builds the cache of a class; refused methods are reported against the script object.
+MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script);
+void RetainScriptCache(MonoScriptCache* cache);
+void ReleaseScriptCache(MonoScriptCache* cache);

@@ -1,0 +1,141 @@
+#include "Runtime/Scripting/ScriptingManager.h"
+
+#include <algorithm>
+
+#include <mono/metadata/appdomain.h>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+const char kEngineNamespace[] = "KorvaEngine";
+
+MonoClass* FindClassOfManager(void* manager, const char* nameSpace, const char* name)
+{
+    return static_cast<const ScriptingManager*>(manager)->FindClass(nameSpace, name);
+}
+}
+
+ScriptingManager::ScriptingManager(MemLabelId label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode),
+      m_TypeRegistry(std::make_unique<ScriptingTypeRegistry>(&FindClassOfManager, this)),
+      m_MethodRegistry(std::make_unique<ScriptingMethodRegistry>(*m_TypeRegistry))
+{
+    SetManagerByIndex(kMonoManagerSlot, this);
+}
+
+ScriptingManager::~ScriptingManager() = default;
+
+MonoClass* ScriptingManager::ClassForClassID(int classID) const
+{
+    return classID >= 0 && size_t(classID) < m_ClassIDToClass.size() ? m_ClassIDToClass[classID] : nullptr;
+}
+
+int ScriptingManager::ClassIDForScriptingClass(MonoClass* klass) const
+{
+    auto found = std::lower_bound(m_ClassToClassID.begin(), m_ClassToClassID.end(), std::make_pair(klass, INT32_MIN));
+    return found != m_ClassToClassID.end() && found->first == klass ? found->second : -1;
+}
+
+void ScriptingManager::RebuildClassIDToScriptingClass()
+{
+    std::vector<int> classIDs;
+    Object::FindAllDerivedClasses(Object::kClassID, classIDs, false);
+    const int largest = classIDs.empty() ? 0 : *std::max_element(classIDs.begin(), classIDs.end());
+    m_ClassIDToClass.assign(size_t(largest) + 1, nullptr);
+    m_ClassIDToVTable.assign(size_t(largest) + 1, nullptr);
+    m_ClassToClassID.clear();
+
+    MonoClass* engineObject = m_TypeRegistry->FindClass(kEngineNamespace, "Object");
+    auto exactClass = [&](int classID) -> MonoClass* {
+        MonoClass* klass = m_TypeRegistry->FindClass(kEngineNamespace, Object::ClassIDToString(classID).c_str());
+        return klass != nullptr && IsManagedSubclassOf(klass, engineObject) ? klass : nullptr;
+    };
+    for (int classID : classIDs)
+    {
+        MonoClass* found = nullptr;
+        for (int current = classID;; current = Object::GetSuperClassID(current))
+        {
+            found = exactClass(current);
+            if (found != nullptr || current == Object::kClassID)
+                break;
+        }
+        m_ClassIDToClass[classID] = found;
+        m_ClassIDToVTable[classID] = found != nullptr ? mono_class_vtable(mono_domain_get(), found) : nullptr;
+        if (MonoClass* own = exactClass(classID))
+        {
+            auto position = std::lower_bound(m_ClassToClassID.begin(), m_ClassToClassID.end(), std::make_pair(own, INT32_MIN));
+            if (position != m_ClassToClassID.end() && position->first == own)
+                position->second = classID;
+            else
+                m_ClassToClassID.insert(position, std::make_pair(own, classID));
+        }
+    }
+}
+
+MonoObject* ScriptingManager::CreateManagedObjectForClassID(int classID) const
+{
+    MonoVTable* vtable = classID >= 0 && size_t(classID) < m_ClassIDToVTable.size() ? m_ClassIDToVTable[classID] : nullptr;
+    return vtable != nullptr ? mono_object_new_specific(vtable) : nullptr;
+}
+
+void ScriptingManager::FillCommonScriptingClasses()
+{
+    auto requiredEngineClass = [&](const char* name) {
+        MonoClass* klass = m_TypeRegistry->FindClass(kEngineNamespace, name);
+        if (klass == nullptr)
+            ErrorString(FormatString("Unable to find type %s.%s", kEngineNamespace, name));
+        return klass;
+    };
+    auto requiredMethod = [&](const char* nameSpace, const char* className, const char* methodName) {
+        ScriptingMethod* method = m_MethodRegistry->FindManagedMethodByName(nameSpace, className, methodName, 0);
+        if (method == nullptr)
+            ErrorString(FormatString("Unable to find method %s in %s", methodName, className));
+        return method;
+    };
+    CommonScriptingClasses& common = m_CommonClasses;
+    common.monoBehaviour = requiredEngineClass("MonoBehaviour");
+    common.component = requiredEngineClass("Component");
+    common.scriptableObject = requiredEngineClass("ScriptableObject");
+    common.iEnumerator = m_TypeRegistry->FindClass("System.Collections", "IEnumerator");
+    common.systemObject = m_TypeRegistry->FindClass("System", "Object");
+    common.engineObject = requiredEngineClass("Object");
+    common.extractStringFromExceptionInternal =
+        requiredMethod(kEngineNamespace, "StackTraceUtility", "ExtractStringFromExceptionInternal");
+    common.postprocessStacktrace = requiredMethod(kEngineNamespace, "StackTraceUtility", "PostprocessStacktrace");
+}
+
+void ScriptingManager::ClearScriptingTables()
+{
+    ClearCommonScriptingClasses();
+    m_MethodRegistry->Clear();
+    m_TypeRegistry->Clear();
+    m_ClassIDToClass.clear();
+    m_ClassIDToVTable.clear();
+    m_ClassToClassID.clear();
+}
+
+ScriptingManager& GetScriptingManager()
+{
+    return *GetScriptingManagerIfExists();
+}
+
+ScriptingManager* GetScriptingManagerIfExists()
+{
+    return dynamic_cast<ScriptingManager*>(GetManagerByIndexIfExists(kMonoManagerSlot));
+}
+
+MonoClass* GetScriptingClassForClassID(int classID)
+{
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    return manager != nullptr ? manager->ClassForClassID(classID) : nullptr;
+}
+
+MonoObject* CreateManagedObjectForClassID(int classID)
+{
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    return manager != nullptr ? manager->CreateManagedObjectForClassID(classID) : nullptr;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The scripting side of manager slot 5 (MonoManager derives from it): which managed class
+// stands for which native class, the method and type caches, and the managed classes and
+// methods the engine itself calls.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Scripting/ScriptingMethodRegistry.h"
+
+// The managed classes and methods the engine uses by identity; filled after the assemblies load.
+struct CommonScriptingClasses
+{
+    MonoClass* monoBehaviour = nullptr;
+    MonoClass* component = nullptr;
+    MonoClass* scriptableObject = nullptr;
+    MonoClass* iEnumerator = nullptr;      // System.Collections
+    MonoClass* systemObject = nullptr;     // System.Object
+    MonoClass* engineObject = nullptr;     // KorvaEngine.Object
+    ScriptingMethod* extractStringFromExceptionInternal = nullptr;  // StackTraceUtility
+    ScriptingMethod* postprocessStacktrace = nullptr;               // StackTraceUtility
+};
+
+class ScriptingManager : public GlobalGameManager
+{
+public:
+    // Takes manager slot 5.
+    ScriptingManager(MemLabelId label, ObjectCreationMode mode);
+    ~ScriptingManager() override;
+
+    // A class of the loaded assemblies (the runtime's core library first); null when none.
+    virtual MonoClass* FindClass(const char* nameSpace, const char* name) const = 0;
+
+    // No bounds test beyond the table: null for an ID without a managed class.
+    MonoClass* ClassForClassID(int classID) const;
+    // -1 when the class stands for no native class of its own name.
+    int ClassIDForScriptingClass(MonoClass* klass) const;
+    // Each native class maps to the managed class of its own name in "KorvaEngine", else to its
+    // nearest base's.
+    void RebuildClassIDToScriptingClass();
+    // A new, unconstructed managed object of the class registered for the native class; null
+    // when there is none.
+    MonoObject* CreateManagedObjectForClassID(int classID) const;
+
+    CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
+    void ClearCommonScriptingClasses() { m_CommonClasses = CommonScriptingClasses(); }
+    // Required lookups that fail are logged; the run always completes.
+    void FillCommonScriptingClasses();
+    // Empties the class tables and both caches (before the assemblies are loaded again).
+    void ClearScriptingTables();
+
+    ScriptingMethodRegistry& GetMethodRegistry() { return *m_MethodRegistry; }
+    ScriptingTypeRegistry& GetTypeRegistry() { return *m_TypeRegistry; }
+
+private:
+    CommonScriptingClasses m_CommonClasses;
+    std::vector<MonoClass*> m_ClassIDToClass;
+    std::vector<MonoVTable*> m_ClassIDToVTable;
+    std::vector<std::pair<MonoClass*, int>> m_ClassToClassID;  // sorted by class address
+    std::unique_ptr<ScriptingTypeRegistry> m_TypeRegistry;
+    std::unique_ptr<ScriptingMethodRegistry> m_MethodRegistry;
+};
+
+ScriptingManager& GetScriptingManager();
+// Null before manager slot 5 exists.
+ScriptingManager* GetScriptingManagerIfExists();
+MonoClass* GetScriptingClassForClassID(int classID);
+MonoObject* CreateManagedObjectForClassID(int classID);
