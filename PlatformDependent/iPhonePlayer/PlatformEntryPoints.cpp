@@ -15,6 +15,8 @@
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -93,6 +95,7 @@ void PlatformRegisterManagedModules()
 void PlatformInitEngine(const char* bundlePath, const char* dataPath)
 {
     const std::string managedPath = JoinPath(dataPath, "Managed");
+    SetRegisterEngineInternalCalls(&RegisterEngineInternalCalls);
     if (!InitializeScriptingRuntime(std::vector<std::string>{managedPath}, managedPath))
         FailStartup("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))

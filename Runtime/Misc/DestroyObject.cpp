@@ -45,8 +45,9 @@ void DestroyObjectImmediate(Object* object)
     if (object->GetClassID() == GameObject::kClassID)
     {
         GameObject& gameObject = static_cast<GameObject&>(*object);
-        MarkHierarchyDestroying(gameObject);
+        // Scripts get OnDisable before OnDestroy.
         gameObject.Deactivate(kWillDestroyGameObjectDeactivate);
+        MarkHierarchyDestroying(gameObject);
         DeleteHierarchy(gameObject);
         return;
     }

@@ -16,6 +16,8 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Scene/DestroyDelayed.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -116,6 +118,7 @@ bool InitializeEngine()
 {
     SetCurrentThreadAsMainThread();
     RegisterInputClasses();
+    RegisterScriptingClasses();
     RegisterAllClasses();
     RegisterPlayerClasses();
     Object::InitializeAllClasses();
@@ -123,6 +126,11 @@ bool InitializeEngine()
     InitializeManagerClassIDs();
     RunClassInitializers();
     InitializePlayerClasses();
+    // Delayed destruction (scripts' Destroy) ends in the immediate one.
+    SetDestroyObjectImmediateFunction([](Object* object, bool) {
+        DestroyObjectImmediate(object);
+        return true;
+    });
     return true;
 }
 

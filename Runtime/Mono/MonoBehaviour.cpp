@@ -337,8 +337,3 @@ void MonoBehaviour::OnGameObjectDestroying()
             CallMethod(onDestroy);
     }
 }
-
-void MonoBehaviour::Deactivate(int deactivateMode)
-{
-    Super::Deactivate(deactivateMode);
-}

@@ -39,7 +39,6 @@ public:
     const char* GetName() const override;
     void SetName(const char* name) override;
     void OnGameObjectDestroying() override;
-    void Deactivate(int deactivateMode) override;
     void Update() override { CallUpdateMethod(kUpdate); }
     void LateUpdate() override { CallUpdateMethod(kLateUpdate); }
     void FixedUpdate() override { CallUpdateMethod(kFixedUpdate); }

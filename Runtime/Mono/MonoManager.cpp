@@ -8,6 +8,7 @@
 
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -22,16 +23,6 @@ namespace
 constexpr size_t kExceptionMessageBufferSize = 5120;
 constexpr int kMonoBehaviourClassID = 114;
 constexpr int kMonoScriptClassID = 115;
-
-std::string ManagedString(MonoString* text)
-{
-    if (text == nullptr)
-        return std::string();
-    char* utf8 = mono_string_to_utf8(text);
-    std::string result = utf8 != nullptr ? utf8 : "";
-    mono_free(utf8);
-    return result;
-}
 
 [[noreturn]] void RaiseFromImage(MonoImage* image, const char* nameSpace, const char* className, const char* format,
                                  va_list arguments)
@@ -52,7 +43,7 @@ void MonoManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AssemblyNames, "m_AssemblyNames");
 }
 
-MonoManager::MonoManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+MonoManager::MonoManager(MemLabelId label, ObjectCreationMode mode) : ScriptingManager(label, mode)
 {
 }
 
@@ -105,6 +96,7 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const DynamicBitset& selec
         if (object->GetCachedScriptingObject() != nullptr)
             object->SetCachedScriptingObject(nullptr);
     }
+    ClearScriptingTables();
 
     LoadAssemblies(selection);
 
@@ -125,9 +117,11 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const DynamicBitset& selec
     {
         for (MonoImage*& image : m_AssemblyImages)
             image = nullptr;
+        ClearScriptingTables();
         return kFailedLoadingEngineAssembly;
     }
 
+    RebuildClassIDToScriptingClass();
     InitializeCommonClasses();
     if (Object::FindAllDerivedObjectIDs(kMonoBehaviourClassID, nullptr, false) != 0)
         ErrorString("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
@@ -177,6 +171,7 @@ void MonoManager::LoadAssemblies(const DynamicBitset& selection)
 
 void MonoManager::InitializeCommonClasses()
 {
+    FillCommonScriptingClasses();
     const std::string dataFolder = GetCurrentDirectoryString();
     if (dataFolder.empty())
         return;
@@ -301,10 +296,7 @@ bool IsThreadAttachedToScriptingRuntime()
 
 void LogManagedException(MonoObject* exception)
 {
-    MonoObject* nested = nullptr;
-    MonoString* text = mono_object_to_string(exception, &nested);
-    const std::string message = nested == nullptr ? ManagedString(text) : std::string("(unprintable managed exception)");
-    LogMessage(message.c_str(), 0, "", __LINE__, kLogScriptException, 0, 0);
+    LogManagedException(exception, 0, "");
 }
 
 std::string FormatManagedExceptionMessage(const char* format, va_list arguments)

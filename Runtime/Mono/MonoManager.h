@@ -14,8 +14,9 @@
 
 #include "Runtime/BaseClasses/DynamicBitset.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 
-class MonoManager : public GlobalGameManager
+class MonoManager : public ScriptingManager
 {
     REGISTER_DERIVED_CLASS(MonoManager, GlobalGameManager, 116)
     DECLARE_OBJECT_SERIALIZE()
@@ -41,7 +42,7 @@ public:
     ReloadResult ReloadAssembly(const DynamicBitset& selection);
 
     // The core library first, then the loaded images in slot order.
-    MonoClass* FindClass(const char* nameSpace, const char* name) const;
+    MonoClass* FindClass(const char* nameSpace, const char* name) const override;
     // The image of the slot named exactly assemblyName, else a loaded assembly of that display name.
     MonoClass* FindClassInAssembly(const std::string& assemblyName, const char* nameSpace, const char* name) const;
     // The first method of that name (any parameter count) of the class found in "KorvaEngine",

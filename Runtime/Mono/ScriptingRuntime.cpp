@@ -10,6 +10,7 @@
 #include <mono/metadata/threads.h>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
 
 // Exported by the runtime, left out of its installed headers.
@@ -67,6 +68,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
     mono_security_set_core_clr_platform_callback(&PlatformAssemblyCallback);
 
     RegisterAllInternalCalls();
+    InstallScriptingWrapperHooks();
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "Runtime/Scripting/MonoScriptCache.h"
 
 #include <mono/metadata/class.h>
-#include <mono/metadata/tabledefs.h>
+#include <mono/metadata/attrdefs.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"

@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptingMethodRegistry.h"
 
-#include <mono/metadata/debug-helpers.h>
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/loader.h>
 
 namespace
 {
@@ -73,15 +74,26 @@ ScriptingMethod* ScriptingMethodRegistry::FindMethodInClass(MonoClass* klass, co
 
 ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoClass* klass, const char* name, int filter)
 {
-    // A cached null stands for "not found here nor in the bases".
+    // A cached null stands for "not found here nor in the bases"; a lookup of this class alone
+    // takes only what the class declares itself.
+    const bool ownOnly = (filter & kScriptingMethodNoBaseClasses) != 0;
     std::vector<ScriptingMethod*>& cached = m_ByName[klass][name];
     for (ScriptingMethod* record : cached)
     {
+        if (ownOnly && (record == nullptr || mono_method_get_class(record->monoMethod) != klass))
+            continue;
         if (record == nullptr || PassesFilter(*record, filter))
             return record;
     }
+    if (ownOnly)
+    {
+        ScriptingMethod* own = FindMethodInClass(klass, name, filter);
+        if (own != nullptr)
+            cached.push_back(own);
+        return own;
+    }
     ScriptingMethod* found = FindMethodInClass(klass, name, filter);
-    if (found == nullptr && (filter & kScriptingMethodNoBaseClasses) == 0)
+    if (found == nullptr)
     {
         if (MonoClass* parent = mono_class_get_parent(klass))
             found = GetMethod(parent, name, filter);

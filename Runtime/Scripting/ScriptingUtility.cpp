@@ -1,7 +1,7 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 #include <mono/metadata/appdomain.h>
-#include <mono/metadata/tabledefs.h>
+#include <mono/metadata/attrdefs.h>
 
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -138,7 +138,7 @@ bool IsManagedSubclassOf(MonoClass* klass, MonoClass* base)
 
 bool IsManagedClassAbstract(MonoClass* klass)
 {
-    return (mono_class_get_flags(klass) & TYPE_ATTRIBUTE_ABSTRACT) != 0;
+    return (mono_class_get_flags(klass) & MONO_TYPE_ATTR_ABSTRACT) != 0;
 }
 
 MonoClass* GetManagedClassParent(MonoClass* klass)

@@ -2,13 +2,16 @@
 
 #include <mono/metadata/object.h>
 
+#include "Runtime/Mono/ScriptingRuntime.h"
+
 IMPLEMENT_CLASS(TextAsset, false)
 IMPLEMENT_OBJECT_SERIALIZE(TextAsset)
 
 bool TextAsset::SetScriptData(const std::string& text, bool containsBinary)
 {
     m_Script = text;
-    if (containsBinary || mono_string_new_wrapper(text.c_str()) != nullptr)
+    // Without a runtime (the bundle tools) there is no managed string to test against.
+    if (containsBinary || !IsScriptingRuntimeInitialized() || mono_string_new_wrapper(text.c_str()) != nullptr)
         return true;
     m_Script.clear();
     for (char byte : text)

@@ -1,0 +1,6 @@
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+
+void RegisterEngineInternalCalls()
+{
+    RegisterBaseClassesInternalCalls();
+}

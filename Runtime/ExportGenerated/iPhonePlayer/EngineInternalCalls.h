@@ -1,0 +1,7 @@
+#pragma once
+// The engine's internal calls, registered by their managed names once the runtime has its root
+// domain (SetRegisterEngineInternalCalls installs RegisterEngineInternalCalls).
+void RegisterEngineInternalCalls();
+
+// One registration function per API area.
+void RegisterBaseClassesInternalCalls();

@@ -1,0 +1,62 @@
+// Runs the NUnit-attributed C# tests of one assembly inside the engine host: the real embedded
+// runtime with the engine's internal calls, the engine assembly and the test assembly loaded.
+// Usage: korva_managed_test_host <engine assembly> <runner assembly> <test assembly>.
+// Ends with "N passed, N failed"; the exit status is 0 only when tests ran and none failed.
+#include <cstdio>
+#include <string>
+
+#include <mono/metadata/object.h>
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/EngineRuntime.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Runtime/Scripting/ScriptingTestHost.h"
+
+namespace
+{
+std::string FileNameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithoutExtension(const std::string& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+    {
+        std::fprintf(stderr, "usage: %s <engine assembly> <runner assembly> <test assembly>\n", argv[0]);
+        return 2;
+    }
+    InitializeEngineRuntime();
+    const std::string runnerFile = FileNameOf(argv[2]);
+    const std::string testsFile = FileNameOf(argv[3]);
+    std::string dataFolder;
+    int passed = 0;
+    int failed = 0;
+    if (StartScriptingTestHost({{argv[1], "KorvaEngine.dll"}, {argv[2], runnerFile}, {argv[3], testsFile}}, dataFolder))
+    {
+        MonoClass* runner = GetMonoManager().FindClassInAssembly(runnerFile, "KorvaEngine.TestRunner", "ManagedTestRunner");
+        void* arguments[] = {CreateManagedStringFromStd(WithoutExtension(testsFile)), &passed, &failed};
+        if (runner != nullptr)
+            CallStaticMethodInClass(runner, "Run", arguments);
+        else
+            failed = 1;
+    }
+    else
+        failed = 1;
+    if (!dataFolder.empty())
+        DeleteRecursive(dataFolder);
+    std::printf("%d passed, %d failed\n", passed, failed);
+    std::fflush(stdout);
+    return passed > 0 && failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Misc/DestroyObject.h"
+#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
+
+// A frame with one fixed step of 0.02 seconds, and one too short for a fixed step.
+constexpr double kFrameWithFixedStep = 0.03;
+constexpr double kFrameWithoutFixedStep = 0.005;
+
+TEST(BehaviourMessages, ArriveInTheLoopOrderAndEndWithOnDisableAndOnDestroy)
+{
+    GameObject* gameObject = CreateTestGameObject("Recorder");
+    MonoBehaviour* behaviour = AddScript(*gameObject, CreateTestScript("MessageRecorder"));
+    EXPECT_EQ(TakeCalls(), "");  // the game object is not active yet
+
+    gameObject->Activate();
+    EXPECT_EQ(TakeCalls(), "Awake OnEnable");
+    RunFrame(kFrameWithFixedStep);
+    EXPECT_EQ(TakeCalls(), "Start FixedUpdate Update LateUpdate");
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "Update LateUpdate");
+
+    // Re-enabling calls OnEnable again, never Awake or Start.
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(TakeCalls(), "OnDisable");
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "");
+    behaviour->SetEnabled(true);
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "OnEnable Update LateUpdate");
+
+    DestroyObjectImmediate(gameObject);
+    EXPECT_EQ(TakeCalls(), "OnDisable OnDestroy");
+}
+
+TEST(BehaviourMessages, StartRunsBeforeTheFirstUpdateOfABehaviourAddedToAnActiveObject)
+{
+    GameObject* gameObject = CreateTestGameObject("Late");
+    gameObject->Activate();
+    AddScript(*gameObject, CreateTestScript("MessageRecorder"));
+    EXPECT_EQ(TakeCalls(), "Awake OnEnable");
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "Start Update LateUpdate");
+    DestroyObjectImmediate(gameObject);
+    TakeCalls();
+}
+
+TEST(BehaviourMessages, AStartThatIsAnEnumeratorRunsItsFirstStepAtTheStartCall)
+{
+    GameObject* gameObject = CreateTestGameObject("Enumerator");
+    AddScript(*gameObject, CreateTestScript("EnumeratorStart"));
+    gameObject->Activate();
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "Start:first Update");
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST(BehaviourMessages, AnExceptionInUpdateIsLoggedOncePerCallAndTheLoopGoesOn)
+{
+    TestLogCapture log;
+    GameObject* gameObject = CreateTestGameObject("Thrower");
+    AddScript(*gameObject, CreateTestScript("ThrowingUpdate"));
+    gameObject->Activate();
+    RunFrame(kFrameWithoutFixedStep);
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "Update LateUpdate Update LateUpdate");
+    EXPECT_EQ(log.Count("InvalidOperationException: thrown in Update"), 2);
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST(BehaviourMessages, AnExceptionInAwakeDisablesTheBehaviour)
+{
+    TestLogCapture log;
+    GameObject* gameObject = CreateTestGameObject("AwakeThrower");
+    MonoBehaviour* behaviour = AddScript(*gameObject, CreateTestScript("ThrowingAwake"));
+    gameObject->Activate();
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_EQ(log.Count("thrown in Awake"), 1);
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST(BehaviourMessages, MethodsWithRefusedSignaturesAreReportedOnceAndNeverCalled)
+{
+    TestLogCapture log;
+    MonoScript* script = CreateTestScript("RefusedMethods");
+    EXPECT_EQ(log.Count("Script error: Update() can not take parameters."), 1);
+    EXPECT_EQ(log.Count("Script error: OnEnable() can not be a coroutine."), 1);
+    GameObject* gameObject = CreateTestGameObject("Refused");
+    AddScript(*gameObject, script);
+    gameObject->Activate();
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "LateUpdate");
+    EXPECT_EQ(log.Count("Script error:"), 2);
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST(BehaviourMessages, ABehaviourDestroyingItsGameObjectInUpdateGetsNoFurtherCalls)
+{
+    GameObject* gameObject = CreateTestGameObject("SelfDestroying");
+    AddScript(*gameObject, CreateTestScript("SelfDestroying"));
+    gameObject->Activate();
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "Update OnDisable OnDestroy");
+    RunFrame(kFrameWithoutFixedStep);
+    EXPECT_EQ(TakeCalls(), "");
+}
+
+TEST(BehaviourMessages, ScriptsThatCannotBackABehaviourAreReportedAndGetNoInstance)
+{
+    struct Case
+    {
+        const char* className;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NotABehaviour",
+         "The class defined in the script file named 'NotABehaviour' is not derived from MonoBehaviour or ScriptableObject!"},
+        {"NoSuchClass", "The class defined in script file named 'NoSuchClass' does not match the file name!"},
+    };
+    for (const Case& c : cases)
+    {
+        TestLogCapture log;
+        GameObject* gameObject = CreateTestGameObject(c.className);
+        MonoBehaviour* behaviour = AddScript(*gameObject, CreateTestScript(c.className));
+        EXPECT_EQ(log.Count(c.message), 1) << c.className;
+        EXPECT_EQ(behaviour->GetInstance(), nullptr) << c.className;
+        gameObject->Activate();
+        RunFrame(kFrameWithoutFixedStep);
+        DestroyObjectImmediate(gameObject);
+    }
+}
+
+TEST(BehaviourMessages, SettingNoScriptAgainRepeatsTheMissingScriptWarning)
+{
+    GameObject* gameObject = CreateTestGameObject("NoScript");
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponentUnchecked(*gameObject, MonoBehaviour::kClassID, nullptr));
+    TestLogCapture log;
+    behaviour->SetScript(0);
+    behaviour->SetScript(0);
+    EXPECT_EQ(log.Count("The referenced script on this Behaviour is missing!"), 2);
+    DestroyObjectImmediate(gameObject);
+}

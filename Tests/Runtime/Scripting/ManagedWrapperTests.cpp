@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include <mono/metadata/class.h>
+
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
+
+namespace
+{
+void Keep(MonoObject* wrapper)
+{
+    void* arguments[] = {wrapper};
+    CallTestScript("ObjectProbe", "Keep", arguments);
+}
+}
+
+TEST(ManagedWrappers, ADestroyedEngineObjectComparesEqualToNullInManagedCode)
+{
+    GameObject* gameObject = CreateTestGameObject("Probe");
+    MonoObject* wrapper = GetManagedWrapper(gameObject);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(GetManagedWrapper(gameObject), wrapper);
+    Keep(wrapper);
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "Describe"), "!=null true not-equals-null");
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptName"), "Probe");
+    void* rename[] = {CreateManagedString("Renamed")};
+    CallTestScript("ObjectProbe", "Rename", rename);
+    EXPECT_STREQ(gameObject->GetName(), "Renamed");
+
+    const int instanceID = gameObject->GetInstanceID();
+    DestroyObjectImmediate(gameObject);
+    EXPECT_EQ(ManagedWrapperToObject(wrapper), nullptr);
+    EXPECT_EQ(GetManagedObjectInstanceID(wrapper), instanceID);
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "Describe"), "==null false equals-null");
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptName"), "NullReferenceException");
+    Keep(nullptr);
+}
+
+TEST(ManagedWrappers, DestroyFromAScriptDisablesAtOnceAndDestroysAtTheNextDelayedCallPoint)
+{
+    GameObject* gameObject = CreateTestGameObject("Doomed");
+    AddScript(*gameObject, CreateTestScript("MessageRecorder"));
+    gameObject->Activate();
+    RunFrame(0.005);
+    TakeCalls();
+    Keep(GetManagedWrapper(gameObject));
+    CallTestScript("ObjectProbe", "DestroyKept", nullptr);
+    EXPECT_EQ(TakeCalls(), "OnDisable");
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "Describe"), "!=null true not-equals-null");
+    RunFrame(0.005);
+    EXPECT_EQ(TakeCalls(), "OnDestroy");
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "Describe"), "==null false equals-null");
+    Keep(nullptr);
+}
+
+TEST(ManagedWrappers, AComponentsGameObjectIsTheGameObjectsOneWrapper)
+{
+    GameObject* gameObject = CreateTestGameObject("Owner");
+    MonoBehaviour* behaviour = AddScript(*gameObject, CreateTestScript("MessageRecorder"));
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
+    void* component[] = {behaviour->GetInstance()};
+    MonoObject* owner = CallTestScript("ObjectProbe", "GameObjectOf", component);
+    EXPECT_EQ(owner, GetManagedWrapper(gameObject));
+    void* pair[] = {owner, GetManagedWrapper(gameObject)};
+    MonoObject* same = CallTestScript("ObjectProbe", "SameObject", pair);
+    ASSERT_NE(same, nullptr);
+    EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(same)));
+    DestroyObjectImmediate(gameObject);
+    TakeCalls();
+}
+
+TEST(ManagedWrappers, ABehaviourWithoutScriptInstanceGetsNoWrapper)
+{
+    GameObject* gameObject = CreateTestGameObject("Empty");
+    Component* behaviour = AddComponentUnchecked(*gameObject, MonoBehaviour::kClassID, nullptr);
+    EXPECT_EQ(GetManagedWrapper(behaviour), nullptr);
+    EXPECT_EQ(behaviour->GetCachedScriptingObject(), nullptr);
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST(ManagedWrappers, TheRecordLayoutMatchesTheManagedFields)
+{
+    MonoObject* size = CallTestScript("ObjectProbe", "WrapperFieldsSize", nullptr);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size_t(*static_cast<int*>(mono_object_unbox(size))), sizeof(ManagedObjectRecord) - sizeof(MonoObject));
+    MonoClass* engineObject = GetScriptingManager().GetCommonClasses().engineObject;
+    ASSERT_NE(engineObject, nullptr);
+    EXPECT_EQ(size_t(mono_field_get_offset(mono_class_get_field_from_name(engineObject, "instanceID"))),
+              offsetof(ManagedObjectRecord, instanceID));
+    EXPECT_EQ(size_t(mono_field_get_offset(mono_class_get_field_from_name(engineObject, "cachedPtr"))),
+              offsetof(ManagedObjectRecord, cachedPtr));
+}
+
+TEST(ScriptingManager, NativeClassesMapToTheirOwnOrTheirNearestBasesManagedClass)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    ScriptingTypeRegistry& types = manager.GetTypeRegistry();
+    MonoClass* component = types.FindClass("KorvaEngine", "Component");
+    EXPECT_EQ(manager.ClassForClassID(GameObject::kClassID), types.FindClass("KorvaEngine", "GameObject"));
+    EXPECT_EQ(manager.ClassForClassID(MonoBehaviour::kClassID), types.FindClass("KorvaEngine", "MonoBehaviour"));
+    EXPECT_EQ(manager.ClassForClassID(Transform::kClassID), component);  // no managed Transform yet
+    EXPECT_EQ(manager.ClassIDForScriptingClass(component), Component::kClassID);
+    EXPECT_EQ(manager.ClassIDForScriptingClass(types.FindClass("KorvaEngine", "KorvaException")), -1);
+}
+
+TEST(ScriptingManager, MethodLookupsFollowTheBaseClassesUnlessTold)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    MonoClass* recorder = GetMonoManager().FindClassInAssembly("ScriptingTestScripts.dll", "", "MessageRecorder");
+    ScriptingMethodRegistry& methods = manager.GetMethodRegistry();
+    ScriptingMethod* inBase = methods.GetMethod(recorder, "get_enabled", kScriptingMethodInstanceOnly);
+    ASSERT_NE(inBase, nullptr);
+    EXPECT_STREQ(inBase->GetName(), "get_enabled");
+    EXPECT_EQ(methods.GetMethod(recorder, "get_enabled", kScriptingMethodNoBaseClasses), nullptr);
+    EXPECT_EQ(methods.GetMethod(recorder, "Update", kScriptingMethodStaticOnly), nullptr);
+    EXPECT_EQ(methods.GetMethod(recorder, "NoSuchMethod", 0), nullptr);
+    EXPECT_EQ(methods.GetMethod(recorder, "NoSuchMethod", 0), nullptr);
+}
+
+TEST(ScriptingInvocation, TheCheckRefusesMismatchedCallsAndReportsMisuse)
+{
+    TestLogCapture log;
+    ScriptingInvocation nothing(static_cast<ScriptingMethod*>(nullptr));
+    EXPECT_FALSE(nothing.Check());
+    EXPECT_EQ(log.Count("Failed to call function because it was null"), 1);
+
+    GameObject* gameObject = CreateTestGameObject("Argument");
+    ScriptingInvocation sameObject("", "ObjectProbe", "SameObject");
+    ASSERT_NE(sameObject.method, nullptr);
+    sameObject.arguments.AddObject(GetManagedWrapper(gameObject));
+    EXPECT_FALSE(sameObject.Check());  // one argument for two parameters: silently refused
+    sameObject.arguments.AddObject(nullptr);
+    EXPECT_TRUE(sameObject.Check());
+    EXPECT_FALSE(sameObject.InvokeBool());
+    sameObject.arguments.count = 1;
+    sameObject.arguments.AddObject(GetManagedWrapper(gameObject));
+    EXPECT_TRUE(sameObject.InvokeBool());
+
+    sameObject.target = GetManagedWrapper(gameObject);
+    EXPECT_FALSE(sameObject.Check());
+    EXPECT_EQ(log.Count("Failed to call static function SameObject because an object was provided"), 1);
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST(ScriptingInvocation, TheFileAndLineComeFromTheFirstFrameInTheProject)
+{
+    struct Case
+    {
+        const char* stackTrace;
+        bool found;
+        const char* file;
+        int line;
+    };
+    const Case cases[] = {
+        {"Recorder.Update () (at Assets/Recorder.cs:12)\n", false, "Assets/Recorder.cs", 12},
+        {"Lib.Throw () (at /elsewhere/Lib.cs:3)\nRecorder.Update () (at Assets/Recorder.cs:40)\n", true,
+         "Assets/Recorder.cs", 40},
+        {"Lib.Throw () (at \\lib\\Lib.cs:3)\n", true, "/lib/Lib.cs", 3},
+        {"Recorder.Update ()\n", false, "", -1},
+    };
+    for (const Case& c : cases)
+    {
+        std::string file;
+        int line = -1;
+        EXPECT_EQ(ExtractFileAndLineFromStackTrace(c.stackTrace, line, file), c.found) << c.stackTrace;
+        EXPECT_EQ(file, c.file) << c.stackTrace;
+        EXPECT_EQ(line, c.line) << c.stackTrace;
+    }
+}
+
+TEST(GameObjectApi, ScriptsCreateActivateQueryAndDestroyGameObjects)
+{
+    EXPECT_EQ(CallTestScriptString("SceneProbe", "MakeAndDestroy"), "Made True True False False True True");
+
+    GameObject* gameObject = CreateTestGameObject("Queried");
+    AddScript(*gameObject, CreateTestScript("MessageRecorder"));
+    void* owner[] = {GetManagedWrapper(gameObject)};
+    MonoObject* report = CallTestScript("SceneProbe", "QueryRecorder", owner);
+    EXPECT_EQ(ManagedStringToUtf8(reinterpret_cast<MonoString*>(report)), "True True True True");
+    DestroyObjectImmediate(gameObject);
+    TakeCalls();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Starts the engine the way the player does, with the real embedded runtime and the given
+// assemblies in a temporary data folder's "Managed" (the engine assembly first), and the time
+// and delayed-call managers that the player loop needs; the time moves only by RunHostFrame.
+#include <string>
+#include <vector>
+
+struct HostAssembly
+{
+    std::string sourcePath;  // the built assembly
+    std::string fileName;    // its name in "Managed"
+};
+
+// False (with the reason printed) when a step failed. The data folder is returned for clean-up.
+bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::string& dataFolder);
+// One pass of the player loop after `seconds` of real time.
+void RunHostFrame(double seconds);

@@ -1,0 +1,39 @@
+using System;
+using System.Runtime.InteropServices;
+
+// Engine objects as scripts see them; the kept reference outlives the engine object.
+public static class ObjectProbe
+{
+    static KorvaEngine.Object s_Kept;
+
+    public static void Keep(KorvaEngine.Object kept) { s_Kept = kept; }
+
+    // "null" / "alive" by ==, by the bool conversion and by Equals(null).
+    public static string Describe()
+    {
+        return (s_Kept == null ? "==null" : "!=null") + " " + (s_Kept ? "true" : "false") + " " +
+               (s_Kept.Equals(null) ? "equals-null" : "not-equals-null");
+    }
+
+    public static string KeptName()
+    {
+        try
+        {
+            return s_Kept.name;
+        }
+        catch (NullReferenceException)
+        {
+            return "NullReferenceException";
+        }
+    }
+
+    public static void Rename(string name) { s_Kept.name = name; }
+
+    public static void DestroyKept() { KorvaEngine.Object.Destroy(s_Kept); }
+
+    public static bool SameObject(KorvaEngine.Object a, KorvaEngine.Object b) { return a == b && ReferenceEquals(a, b); }
+
+    public static KorvaEngine.GameObject GameObjectOf(KorvaEngine.Component component) { return component.gameObject; }
+
+    public static int WrapperFieldsSize() { return Marshal.SizeOf(typeof(KorvaEngine.Object)); }
+}

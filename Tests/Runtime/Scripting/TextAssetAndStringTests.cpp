@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Scripting/TextAsset.h"
+
+TEST(TextAsset, TextThatIsNotUtf8LosesItsHighBytesUnlessMarkedBinary)
+{
+    struct Case
+    {
+        std::string text;
+        bool binary;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC", false, "caf\xC3\xA9 \xE2\x82\xAC"},  // valid UTF-8 stays as it is
+        {"a\xFF" "b\x7F" "c~", false, "abc~"},                        // 127 and up are dropped
+        {"a\xFF" "b\x7F" "c~", true, "a\xFF" "b\x7F" "c~"},
+    };
+    TextAsset* asset =
+        static_cast<TextAsset*>(Object::CreateInstanceOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(asset, nullptr);
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(asset->SetScriptData(c.text, c.binary));
+        EXPECT_EQ(asset->GetScript(), c.stored) << c.text;
+    }
+    EXPECT_EQ(&asset->GetScriptClassName(), &asset->GetScriptClassName());
+    EXPECT_EQ(asset->GetScriptClassName(), "");
+    DeleteObject(asset);
+}
+
+TEST(ManagedStrings, ConvertBothWaysAndGiveEmptyStringsForBadInput)
+{
+    struct Case
+    {
+        std::string utf8;
+        int units;
+    };
+    const Case cases[] = {
+        {std::string(256, 'a'), 256},
+        {std::string(257, 'b'), 257},
+        {"\xC3\xA9t\xC3\xA9", 3},
+        {"", 0},
+    };
+    for (const Case& c : cases)
+    {
+        MonoString* managed = CreateManagedStringFromStd(c.utf8);
+        ASSERT_NE(managed, nullptr);
+        EXPECT_EQ(mono_string_length(managed), c.units);
+        EXPECT_EQ(ManagedStringToUtf8(managed), c.utf8);
+    }
+    MonoString* invalid = CreateManagedStringUtf8("ab\xFF\xFE");
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_EQ(mono_string_length(invalid), 0);
+    EXPECT_EQ(mono_string_length(CreateManagedStringUtf8(nullptr)), 0);
+    EXPECT_EQ(ManagedStringToUtf8(nullptr), "");
+}
