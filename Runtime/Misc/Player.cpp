@@ -119,13 +119,12 @@ bool InitializeEngine()
     SetCurrentThreadAsMainThread();
     RegisterInputClasses();
     RegisterScriptingClasses();
-    RegisterAllClasses();
     RegisterPlayerClasses();
+    RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();
     InitializeManagerClassIDs();
     RunClassInitializers();
-    InitializePlayerClasses();
     // Delayed destruction (scripts' Destroy) ends in the immediate one.
     SetDestroyObjectImmediateFunction([](Object* object, bool) {
         DestroyObjectImmediate(object);
@@ -154,7 +153,6 @@ bool InitializeEngineGraphics()
     ConsolePrintf("Initialize engine version: %s\n", kKorvaVersion);
     CreateJobScheduler();
     RunClassPostInitializers();
-    PostInitializePlayerClasses();
     GameObject::InitializeMessageHandler();
     gEngineGraphicsInitialized = true;
     return true;

@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerClasses.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -9,20 +10,11 @@
 
 void RegisterPlayerClasses()
 {
-    Camera::RegisterClass();
-    GraphicsSettings::RegisterClass();
-    QualitySettings::RegisterClass();
-    MonoManager::RegisterClass();
-    PlayerSettings::RegisterClass();
-    BuildSettings::RegisterClass();
-}
-
-void InitializePlayerClasses()
-{
-    PlayerSettings::RegisterFieldRenames();
-}
-
-void PostInitializePlayerClasses()
-{
-    PlayerSettings::ApplyDefaultCursor();
+    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass);
+    RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass);
+    RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass);
+    RegisterClassCallbacks(MonoManager::kClassID, &MonoManager::RegisterClass);
+    RegisterClassCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass, &PlayerSettings::RegisterFieldRenames,
+                           &PlayerSettings::ApplyDefaultCursor);
+    RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass);
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -15,7 +14,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/PlayerClasses.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -64,13 +63,7 @@ int main(int argc, char** argv)
         return 2;
     }
     InitializeEngineRuntime();
-    RegisterInputClasses();
-    RegisterAllClasses();
-    RegisterPlayerClasses();
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    InitializeManagerClassIDs();
-    RunClassInitializers();
+    InitializeEngine();
 
     SerializedFileWriter writer;
     auto addManager = [&writer](Object* manager, int slot) { writer.AddObject(*manager, slot + 1); };
