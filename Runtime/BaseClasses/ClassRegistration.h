@@ -26,6 +26,8 @@ int GetClassCallbacksCount();
 const ClassCallbacks* GetClassCallbacks(int classID);
 
 // Records the callbacks of every engine class, then the classes of the registered modules.
+// Areas above the object model claim their class IDs with RegisterClassCallbacks before this
+// runs; the table's placeholder records skip claimed IDs.
 void RegisterAllClasses();
 
 // A module adds classes of its own at registration time.
