@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 
 using Pixel = std::array<int, 4>;

@@ -2,7 +2,7 @@
 
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Input/InputTestSupport.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
-#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 
 namespace

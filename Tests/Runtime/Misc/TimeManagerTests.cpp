@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Scene/TimeManager.h"
-#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 
 namespace

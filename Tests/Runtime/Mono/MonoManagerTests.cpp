@@ -11,7 +11,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/CachedStreamReader.h"
 #include "Runtime/Serialize/CachedStreamWriter.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Scene/SceneTestSupport.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Misc/DestroyObject.h"
-#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 
 // A frame with one fixed step of 0.02 seconds, and one too short for a fixed step.

@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/Runtime/BaseClasses/TestLogCapture.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Serialize/TransferTestObject.h"
 
 namespace
