@@ -1,12 +1,18 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 
+#include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/GfxDevice/TransformBatchVertices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/SystemInfo.h"
 
@@ -17,6 +23,13 @@ GfxDevice* gDevice = nullptr;
 std::atomic<int> gTextureIDCounter{0};
 GfxResourceReloadHooks gReloadHooks;
 GfxDevicePlatform gPlatform;
+}
+
+int64_t GetGfxDeviceTicks()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 GfxDevicePlatform& GetGfxDevicePlatform()
@@ -34,16 +47,284 @@ GfxDevice::GfxDevice()
     CommonReset();
 }
 
-GfxDevice::~GfxDevice() = default;
+GfxDevice::~GfxDevice()
+{
+    // The buffers belong to their owners; only the links are dropped.
+    while (m_VBOList.next != &m_VBOList)
+        UnlinkVBO(static_cast<VBO&>(*m_VBOList.next));
+    if (m_DynamicBatch.indices)
+        FreeWithLabel(m_DynamicBatch.indices, kMemGfxDevice);
+}
 
 void GfxDevice::CommonReset()
 {
+    m_VBOList.prev = m_VBOList.next = &m_VBOList;
     m_Stats.counters = GfxDeviceStats::Counters();
     m_SavedStats.counters = GfxDeviceStats::Counters();
     m_ActiveRenderTexture = nullptr;
     m_InsideFrame = false;
     m_FramebufferDepthFormat = 0;
     TextureIDMap::Initialize();
+}
+
+void GfxDevice::SetWorldMatrixAndType(const float matrix[16], int type)
+{
+    SetWorldMatrix(matrix);
+    SetNormalizationBackface(type & 3, ((type >> 2) & 1) != 0);
+}
+
+VBO* GfxDevice::CreateVBO()
+{
+    ErrorString("This graphics device has no vertex buffers");
+    return nullptr;
+}
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    UnlinkVBO(*vbo);
+    delete vbo;
+}
+
+DynamicVBO* GfxDevice::GetDynamicVBO()
+{
+    return nullptr;
+}
+
+void GfxDevice::LinkVBO(VBO& vbo)
+{
+    vbo.prev = &m_VBOList;
+    vbo.next = m_VBOList.next;
+    m_VBOList.next->prev = &vbo;
+    m_VBOList.next = &vbo;
+}
+
+void GfxDevice::UnlinkVBO(VBO& vbo)
+{
+    vbo.RemoveFromList();
+}
+
+void GfxDevice::RecreateAllVBOs()
+{
+    for (VBOListLink* link = m_VBOList.next; link != &m_VBOList; link = link->next)
+        static_cast<VBO*>(link)->Recreate();
+    if (m_DynamicVBO)
+        m_DynamicVBO->Recreate();
+}
+
+int GfxDevice::PrimitiveCountFromIndices(int indexCount, int topology)
+{
+    switch (topology)
+    {
+        case kPrimitiveTriangles: return indexCount / 3;
+        case kPrimitiveTriangleStrip: return indexCount - 2;
+        case kPrimitiveQuads: return indexCount / 4 * 2;
+        case kPrimitiveLines: return indexCount / 2;
+        case kPrimitiveLineStrip: return indexCount - 1;
+        case kPrimitivePoints: return indexCount;
+        default: return 0;
+    }
+}
+
+void GfxDevice::CountBatch(int64_t startTicks, int meshCount, int indexCount, int topology, int vertexCount)
+{
+    AddBatchingStats(PrimitiveCountFromIndices(indexCount, topology), vertexCount, meshCount);
+    m_Stats.counters.batchingTicks += GetGfxDeviceTicks() - startTicks;
+}
+
+void GfxDevice::AddBatchingStats(int triangles, int vertices, int batchedDrawCalls)
+{
+    GfxDeviceStats::Counters& counters = m_Stats.counters;
+    counters.batches++;
+    counters.batchedDrawCalls += batchedDrawCalls;
+    counters.batchedTriangles += triangles;
+    counters.batchedVertices += vertices;
+}
+
+bool GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, int topology)
+{
+    DynamicBatchState& batch = m_DynamicBatch;
+    if (batch.indices == nullptr)
+        batch.indices = static_cast<uint16_t*>(MallocWithLabel(kDynamicBatchIndexLimit * sizeof(uint16_t), 32,
+                                                               kMemGfxDevice, 0, __FILE__, __LINE__));
+    batch.startTicks = GetGfxDeviceTicks();
+    batch.channels = channels;
+    batch.indexCount = 0;
+    batch.vertexCount = 0;
+    batch.meshCount = 0;
+    batch.topology = topology;
+    batch.minVertex = 0xFFFFFFFF;
+    batch.maxVertex = 0;
+    batch.inBatch = true;
+    return true;
+}
+
+int GfxDevice::DynamicBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices,
+                                uint32_t firstIndexByte, int indexCount)
+{
+    DynamicBatchState& batch = m_DynamicBatch;
+    const uint16_t* source = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(indices) +
+                                                               firstIndexByte);
+    if (!batch.inBatch || indices == nullptr ||
+        !AppendBatchIndices(batch.indices, batch.indexCount, kDynamicBatchIndexLimit, source, indexCount,
+                            batch.topology == kPrimitiveTriangleStrip))
+        return batch.meshCount;
+    batch.vertexCount += int(vertexCount);
+    batch.minVertex = std::min(batch.minVertex, firstVertex);
+    batch.maxVertex = std::max(batch.maxVertex, firstVertex + vertexCount);
+    return ++batch.meshCount;
+}
+
+void GfxDevice::EndDynamicBatching(VBO& vbo, const float matrix[16], int transformType)
+{
+    DynamicBatchState& batch = m_DynamicBatch;
+    SetWorldMatrixAndType(matrix, transformType);
+    vbo.DrawWithIndices(batch.channels, batch.indices, batch.indexCount, batch.topology, int(batch.minVertex),
+                        int(batch.maxVertex), batch.vertexCount);
+    CountBatch(batch.startTicks, batch.meshCount, batch.indexCount, batch.topology, batch.vertexCount);
+    batch.inBatch = false;
+}
+
+bool GfxDevice::BeginStaticBatching(const ChannelAssigns& channels, uint32_t channelMask, int maxVertices,
+                                    int maxIndices, int topology)
+{
+    StaticBatchState& batch = m_StaticBatch;
+    batch.startTicks = GetGfxDeviceTicks();
+    batch.channels = channels;
+    batch.channelMask = channelMask;
+    batch.maxVertices = maxVertices;
+    batch.maxIndices = maxIndices;
+    batch.topology = topology;
+    batch.indexCount = 0;
+    batch.vertexCount = 0;
+    batch.meshCount = 0;
+    batch.stride = GetDefaultVertexStride(channelMask);
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    DynamicVBO* dynamicVBO = GetDynamicVBO();
+    const int renderMode = topology == kPrimitiveTriangleStrip ? kDrawIndexedTriangleStrip : kDrawIndexedTriangles;
+    batch.chunkObtained =
+        dynamicVBO && dynamicVBO->GetChunk(channelMask, maxVertices, maxIndices, renderMode, &vertices, &indices);
+    batch.vertexWrite = batch.chunkObtained ? static_cast<uint8_t*>(vertices) : nullptr;
+    batch.indexWrite = batch.chunkObtained ? static_cast<uint16_t*>(indices) : nullptr;
+    return batch.chunkObtained;
+}
+
+int GfxDevice::StaticBatchMesh(const Matrix4x4f& matrix, const VertexData& vertexData, int firstVertex,
+                               int vertexCount, const uint16_t* indices, uint32_t firstIndexByte, int indexCount)
+{
+    StaticBatchState& batch = m_StaticBatch;
+    if (!batch.chunkObtained)
+        return batch.meshCount;
+    uint32_t available = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        available |= vertexData.HasChannel(channel) ? 1u << channel : 0u;
+    if ((batch.channelMask & ~available) != 0 || vertexData.data == nullptr)
+    {
+        ErrorString("The mesh lacks channels of the static batch: it is not batched");
+        return batch.meshCount;
+    }
+    if (firstVertex < 0 || vertexCount < 0 || firstVertex + vertexCount > vertexData.vertexCount ||
+        batch.vertexCount + vertexCount > batch.maxVertices)
+    {
+        ErrorString("Static batch chunk is full: the mesh is not batched");
+        return batch.meshCount;
+    }
+    const int written = AppendBatchIndicesWithOffset(batch.indexWrite, batch.maxIndices - batch.indexCount, indices,
+                                                     int(firstIndexByte), indexCount, firstVertex, batch.vertexCount,
+                                                     batch.topology == kPrimitiveTriangleStrip);
+    if (written < 0)
+        return batch.meshCount;
+    TransformBatchVertices(batch.vertexWrite, matrix, vertexData, firstVertex, vertexCount, batch.channelMask);
+    batch.indexWrite += written;
+    batch.vertexWrite += size_t(vertexCount) * size_t(batch.stride);
+    batch.indexCount += written;
+    batch.vertexCount += vertexCount;
+    return ++batch.meshCount;
+}
+
+void GfxDevice::EndStaticBatching(int transformType)
+{
+    StaticBatchState& batch = m_StaticBatch;
+    DynamicVBO* dynamicVBO = GetDynamicVBO();
+    if (dynamicVBO == nullptr)
+        return;
+    dynamicVBO->ReleaseChunk(batch.vertexCount, batch.indexCount);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    SetWorldMatrixAndType(identity.GetPtr(), transformType);
+    dynamicVBO->DrawChunk(batch.channels);
+    CountBatch(batch.startTicks, batch.meshCount, batch.indexCount, batch.topology, batch.vertexCount);
+    batch.chunkObtained = false;
+}
+
+void GfxDevice::BeginSkinning(int count)
+{
+    m_SkinningGroup = GetJobScheduler().BeginGroup(count);
+    m_SkinningJobs.clear();
+    m_SkinningJobs.reserve(size_t(std::max(count, 0)));
+    m_SkinningJobCapacity = std::max(count, 0);
+}
+
+bool GfxDevice::SkinMesh(const SkinMeshInfo& info, VBO* vbo)
+{
+    SkinMeshInfo job = info;
+    if (vbo)
+    {
+        VertexStreamData stream;
+        if (!vbo->LockVertexStream(stream, 0))
+        {
+            FreeBoneMatrices(job);
+            return false;
+        }
+        // The skinned vertices must fit the stream they are written into.
+        if (stream.stride != job.destinationStride || stream.vertexCount < job.vertexCount)
+        {
+            ErrorString("Skinned vertices do not fit the vertex buffer: the mesh is not skinned");
+            vbo->UnlockVertexStream(0);
+            FreeBoneMatrices(job);
+            return false;
+        }
+        job.destination = stream.buffer;
+    }
+    else if (job.destination == nullptr)
+    {
+        ErrorString("Skinning has no destination: the mesh is not skinned");
+        FreeBoneMatrices(job);
+        return false;
+    }
+    if (int(m_SkinningJobs.size()) >= m_SkinningJobCapacity)
+    {
+        // More meshes than BeginSkinning announced: growing the list would move the records the
+        // running jobs read, so this one is skinned here and now.
+        DeformSkinnedMesh(job);
+        if (vbo)
+            vbo->UnlockVertexStream(0);
+        FreeBoneMatrices(job);
+        return true;
+    }
+    m_SkinningJobs.push_back(SkinningJob{job, vbo});
+    SkinningJob& entry = m_SkinningJobs.back();
+    if (m_SkinningGroup < 0 ||
+        !GetJobScheduler().SubmitJob(m_SkinningGroup, DeformSkinnedMeshJob, &entry.info, nullptr))
+        DeformSkinnedMesh(entry.info);
+    return true;
+}
+
+void GfxDevice::EndSkinning()
+{
+    if (m_SkinningGroup >= 0)
+        GetJobScheduler().WaitForGroup(m_SkinningGroup);
+    m_SkinningGroup = -1;
+    for (SkinningJob& entry : m_SkinningJobs)
+    {
+        if (entry.vbo)
+            entry.vbo->UnlockVertexStream(0);
+        FreeBoneMatrices(entry.info);
+    }
+    m_SkinningJobs.clear();
+    m_SkinningJobCapacity = 0;
 }
 
 bool GfxDevice::IsRenderTargetConfigValid(int width, int height)

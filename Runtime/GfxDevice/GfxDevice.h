@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Filters/Mesh/MeshSkinning.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Shaders/VBO.h"
 
 class Matrix4x4f;
 
@@ -46,6 +50,10 @@ public:
     virtual void SetUserBackfaceMode(bool enable) = 0;
     virtual void SetWireframe(bool wire) = 0;
     virtual bool GetWireframe() const = 0;
+    // type: bits 0-1 the normalization mode, bit 2 backface.
+    virtual void SetWorldMatrixAndType(const float matrix[16], int type);
+    virtual void SetWorldMatrix(const float matrix[16]) = 0;
+    virtual const float* GetWorldMatrix() const = 0;
     // mode: 0 none, 1 rescale, 2 normalize; backface flips the front face.
     virtual void SetNormalizationBackface(int mode, bool backface) = 0;
 
@@ -59,6 +67,55 @@ public:
     // Binds the texture to a unit; shaderType and samplerUnit are the caller's.
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                             float bias) = 0;
+
+    // Whether some texture unit generates its coordinates from positions or normals.
+    virtual bool IsPositionRequiredForTexGenAny() const = 0;
+    virtual bool IsNormalRequiredForTexGenAny() const = 0;
+
+    // Vertex buffers. A device that has none answers null (CreateVBO logs it); DeleteVBO
+    // ignores null. Every buffer a device makes is linked into the device's list (LinkVBO).
+    virtual VBO* CreateVBO();
+    virtual void DeleteVBO(VBO* vbo);
+    virtual DynamicVBO* GetDynamicVBO();
+
+    // CPU skinning: BeginSkinning(n), at most n SkinMesh, EndSkinning. Each SkinMesh runs on the
+    // job scheduler into stream 0 of the buffer (locked until EndSkinning), or into the info's
+    // own destination without a buffer. False (and the info's matrices freed) when the buffer
+    // cannot take the vertices.
+    virtual void BeginSkinning(int count);
+    virtual bool SkinMesh(const SkinMeshInfo& info, VBO* vbo);
+    virtual void EndSkinning();
+
+    // Dynamic batching: index ranges of one vertex buffer joined and drawn with one world
+    // matrix. DynamicBatchMesh answers the number of meshes in the batch; a mesh whose indices
+    // do not fit the batch any more is left out (logged).
+    virtual bool BeginDynamicBatching(const ChannelAssigns& channels, int topology);
+    virtual int DynamicBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices,
+                                 uint32_t firstIndexByte, int indexCount);
+    virtual void EndDynamicBatching(VBO& vbo, const float matrix[16], int transformType);
+
+    // Static batching: whole meshes transformed into world space, copied into a chunk of the
+    // dynamic buffer and drawn with the identity matrix. A mesh that does not fit the chunk's
+    // maxima, or any mesh when no chunk was granted, is left out.
+    virtual bool BeginStaticBatching(const ChannelAssigns& channels, uint32_t channelMask, int maxVertices,
+                                     int maxIndices, int topology);
+    virtual int StaticBatchMesh(const Matrix4x4f& matrix, const VertexData& vertexData, int firstVertex,
+                                int vertexCount, const uint16_t* indices, uint32_t firstIndexByte, int indexCount);
+    virtual void EndStaticBatching(int transformType);
+    virtual void AddBatchingStats(int triangles, int vertices, int batchedDrawCalls);
+
+    // The most indices one dynamic batch holds, joins included.
+    static constexpr int kDynamicBatchIndexLimit = 49152;
+    static int GetDynamicBatchIndexLimit() { return kDynamicBatchIndexLimit; }
+
+    // Triangles (or lines, points) drawn by an index count of a topology.
+    static int PrimitiveCountFromIndices(int indexCount, int topology);
+
+    // The list of live vertex buffers.
+    void LinkVBO(VBO& vbo);
+    void UnlinkVBO(VBO& vbo);
+    // After a lost context: Recreate on every live buffer in list order, then on the dynamic one.
+    void RecreateAllVBOs();
 
     // Render surfaces of render textures; a handle that is not valid means none.
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
@@ -169,6 +226,46 @@ protected:
     // Run by the base constructor and again by each device constructor.
     void CommonReset();
 
+    struct DynamicBatchState
+    {
+        ChannelAssigns channels;
+        uint16_t* indices = nullptr; // kDynamicBatchIndexLimit, allocated on first use
+        int indexCount = 0;
+        int vertexCount = 0;
+        int meshCount = 0;
+        int topology = 0;
+        uint32_t minVertex = 0xFFFFFFFF;
+        uint32_t maxVertex = 0; // highest end vertex
+        int64_t startTicks = 0;
+        bool inBatch = false;
+    };
+
+    struct StaticBatchState
+    {
+        ChannelAssigns channels;
+        uint32_t channelMask = 0;
+        int maxVertices = 0;
+        int maxIndices = 0;
+        int indexCount = 0;
+        int vertexCount = 0;
+        int meshCount = 0;
+        int topology = 0;
+        int stride = 0;
+        uint8_t* vertexWrite = nullptr;
+        uint16_t* indexWrite = nullptr;
+        int64_t startTicks = 0;
+        bool chunkObtained = false;
+    };
+
+    // Counts a batch that was drawn, from its start time on.
+    void CountBatch(int64_t startTicks, int meshCount, int indexCount, int topology, int vertexCount);
+
+    struct SkinningJob
+    {
+        SkinMeshInfo info;
+        VBO* vbo;
+    };
+
     GfxFogParams m_FogParams;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
@@ -179,7 +276,19 @@ protected:
     bool m_UsesHalfTexelOffset = false;
     int m_MaxBufferedFrames = 1;
     int m_FramebufferDepthFormat = 0;
+    VBOListLink m_VBOList; // head of the circular list of live buffers
+    DynamicVBO* m_DynamicVBO = nullptr; // made and owned by the device on first request
+
+    DynamicBatchState m_DynamicBatch;
+    StaticBatchState m_StaticBatch;
+    // Reserved by BeginSkinning and never grown while jobs read their entries.
+    DynamicArray<SkinningJob> m_SkinningJobs;
+    int m_SkinningJobCapacity = 0;
+    int m_SkinningGroup = -1;
 };
+
+// The tick clock of the draw and batching times in the frame statistics (nanoseconds).
+int64_t GetGfxDeviceTicks();
 
 // The device; callers do not test it for null after start-up.
 GfxDevice& GetGfxDevice();

@@ -24,13 +24,15 @@ enum GfxClearFlags
     kGfxClearAll = 7,
 };
 
-// Primitive kinds of immediate mode.
+// Topologies of draws; immediate mode takes the first four.
 enum GfxPrimitiveType
 {
     kPrimitiveTriangles = 0,
     kPrimitiveTriangleStrip = 1,
-    kPrimitiveQuads = 2,
+    kPrimitiveQuads = 2, // four indices per quad
     kPrimitiveLines = 3,
+    kPrimitiveLineStrip = 4,
+    kPrimitivePoints = 5,
 };
 
 enum CompareFunction

@@ -22,6 +22,7 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
     X(PFNGLBLENDEQUATIONSEPARATEPROC, glBlendEquationSeparate)                      \
     X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                              \
     X(PFNGLBUFFERDATAPROC, glBufferData)                                            \
+    X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                      \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                    \
     X(PFNGLCLEARPROC, glClear)                                                      \
     X(PFNGLCLEARCOLORPROC, glClearColor)                                            \
@@ -91,7 +92,10 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
     X(PFNGLDRAWBUFFERSNVPROC, glDrawBuffersNV)                                      \
     X(PFNGLQUERYCOUNTERNVPROC, glQueryCounterNV)                                    \
     X(PFNGLGETQUERYOBJECTUI64VNVPROC, glGetQueryObjectui64vNV)                      \
-    X(PFNGLALPHAFUNCQCOMPROC, glAlphaFuncQCOM)
+    X(PFNGLALPHAFUNCQCOMPROC, glAlphaFuncQCOM)                                      \
+    X(PFNGLBINDVERTEXARRAYOESPROC, glBindVertexArrayOES)                            \
+    X(PFNGLDELETEVERTEXARRAYSOESPROC, glDeleteVertexArraysOES)                      \
+    X(PFNGLGENVERTEXARRAYSOESPROC, glGenVertexArraysOES)
 
 #define KORVA_GLES20_DECLARE_ENTRY(type, name) type name = nullptr;
 
@@ -116,7 +120,7 @@ extern GLES20Functions gGL;
 // Sets every core entry to the function linked from libGLESv2.
 void LoadGLES20CoreFunctions(GLES20Functions& table);
 
-// Fills the 18 extension entries in table order through the lookup below.
+// Fills the extension entries in table order through the lookup below.
 void LoadGLExtensionEntryPoints(GLExtensionEntryPoints& record);
 
 // A GL function of the running process by name, or null. The process's own symbols come first;

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
+#include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -79,17 +80,8 @@ GfxDevice* CreateGfxDeviceGLES20()
 
 GfxDeviceGLES20::GfxDeviceGLES20() : m_Surfaces(*this)
 {
-    for (int quad = 0; quad < kQuadIndexQuads; ++quad)
-    {
-        const uint16_t first = static_cast<uint16_t>(quad * 4);
-        uint16_t* indices = m_Imm.quadIndices + quad * 6;
-        indices[0] = first + 1;
-        indices[1] = first + 2;
-        indices[2] = first;
-        indices[3] = first + 2;
-        indices[4] = first + 3;
-        indices[5] = first;
-    }
+    FillQuadIndices(m_Imm.quadIndices, kQuadIndexQuads);
+    m_WorldMatrix.SetIdentity();
     ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
     CommonReset();
     InvalidateState();
@@ -106,6 +98,8 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_Surfaces(*this)
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    delete m_DynamicVBO;
+    m_DynamicVBO = nullptr;
     ResetImmediateMode();
     if (m_Imm.vertexBuffer != 0)
         gGL.glDeleteBuffers(1, &m_Imm.vertexBuffer);
@@ -701,8 +695,40 @@ bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uin
 
 // Lost context -------------------------------------------------------------------------------------
 
+VBO* GfxDeviceGLES20::CreateVBO()
+{
+    GLES2VBO* vbo = new GLES2VBO(*this);
+    LinkVBO(*vbo);
+    return vbo;
+}
+
+DynamicVBO* GfxDeviceGLES20::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = new DynamicGLES2VBO(*this);
+    return m_DynamicVBO;
+}
+
+void GfxDeviceGLES20::SetVertexAttribEnabled(int location, bool enabled)
+{
+    const uint32_t bit = 1u << location;
+    if (enabled == ((m_State.enabledVertexAttribs & bit) != 0))
+        return;
+    if (enabled)
+        gGL.glEnableVertexAttribArray(location);
+    else
+        gGL.glDisableVertexAttribArray(location);
+    m_State.enabledVertexAttribs ^= bit;
+}
+
+void GfxDeviceGLES20::SetWorldMatrix(const float matrix[16])
+{
+    std::copy(matrix, matrix + 16, m_WorldMatrix.GetPtr());
+}
+
 void GfxDeviceGLES20::ReleaseAllResources()
 {
+    RecreateAllVBOs();
     ReloadResources(7);
     m_Surfaces.ReleaseFramebufferCache();
     // The names belong to the lost context: forget them without deleting, or the deletion would

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/Math/Matrix4x4.h"
 
 struct DeviceDepthStateGLES20 : DeviceDepthState
 {
@@ -66,6 +67,12 @@ public:
     void SetWireframe(bool wire) override {}
     bool GetWireframe() const override { return false; }
     void SetNormalizationBackface(int mode, bool backface) override;
+    void SetWorldMatrix(const float matrix[16]) override;
+    const float* GetWorldMatrix() const override { return m_WorldMatrix.GetPtr(); }
+    // No texture unit generates coordinates on this device until texture transforms are set
+    // through it.
+    bool IsPositionRequiredForTexGenAny() const override { return false; }
+    bool IsNormalRequiredForTexGenAny() const override { return false; }
 
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int* values) const override;
@@ -132,6 +139,13 @@ public:
 
     // Set by the vertex buffers before each draw.
     void SetHasVertexColor(bool hasColor) { m_State.vertexColorPresent = hasColor; }
+    // The attribute arrays enabled in the bound vertex array, one bit per location; GL is
+    // called only for a change. A new or rebound vertex array object brings its own record.
+    uint32_t GetEnabledVertexAttribs() const { return m_State.enabledVertexAttribs; }
+    void SetEnabledVertexAttribsRecord(uint32_t mask) { m_State.enabledVertexAttribs = mask; }
+    void SetVertexAttribEnabled(int location, bool enabled);
+    VBO* CreateVBO() override;
+    DynamicVBO* GetDynamicVBO() override;
     // glUseProgram only when the program differs from the one in use.
     void UseGLProgram(GLuint program);
     // For the shell, before it draws its own content.
@@ -144,6 +158,10 @@ public:
     void ForgetBlendState() { m_CurrentBlendState = nullptr; }
 
     RenderSurfacesGLES20& GetRenderSurfaces() { return m_Surfaces; }
+
+    // Keys of GPU memory in the memory manager's record of outside allocations.
+    static void* ExternalTextureKey(TextureID texture);
+    static void* ExternalBufferKey(GLuint buffer);
 
     static void* operator new(size_t size);
     static void operator delete(void* p);
@@ -193,9 +211,6 @@ private:
         GLuint vertexBuffer = 0; // the stream the vertices are copied into
     };
 
-    // Keys of GPU memory in the memory manager's record of outside allocations.
-    static void* ExternalTextureKey(TextureID texture);
-    static void* ExternalBufferKey(GLuint buffer);
 
     void ApplyFrontFace();
     void ResetImmediateMode();
@@ -206,6 +221,7 @@ private:
     bool CurrentTargetHasColor() const { return m_Surfaces.CurrentTargetHasColor(); }
 
     DeviceState m_State;
+    Matrix4x4f m_WorldMatrix;
     ImmediateMode m_Imm;
     RenderSurfacesGLES20 m_Surfaces;
     GLuint m_AuxFramebuffers[2] = {0, 0};

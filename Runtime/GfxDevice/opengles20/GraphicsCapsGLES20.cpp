@@ -149,7 +149,8 @@ void InitGLES20Caps()
     // Extension flags that also need their entry points. A flag whose entry points are missing
     // stays false, so no code path calls a null entry.
     caps.hasDepth24 = Ext("GL_OES_depth24");
-    caps.hasVertexArrayObject = Ext("GL_OES_vertex_array_object");
+    caps.hasVertexArrayObject = Ext("GL_OES_vertex_array_object") && entries.glBindVertexArrayOES &&
+                                entries.glDeleteVertexArraysOES && entries.glGenVertexArraysOES;
     caps.hasMapBuffer = Ext("GL_OES_mapbuffer") && entries.glMapBufferOES && entries.glUnmapBufferOES;
     caps.hasDebugMarker = Ext("GL_EXT_debug_marker") && entries.glPushGroupMarkerEXT && entries.glPopGroupMarkerEXT;
     caps.hasDiscardFramebuffer = Ext("GL_EXT_discard_framebuffer") && entries.glDiscardFramebufferEXT;

@@ -220,6 +220,8 @@ void GfxDeviceGLES20::ImmediateEnd()
             gGL.glDrawArrays(GL_LINES, 0, vertexCount);
             stats.AddDrawCall(vertexCount / 2, vertexCount);
             break;
+        default:
+            break;
     }
 
     gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);

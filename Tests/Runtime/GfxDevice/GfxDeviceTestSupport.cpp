@@ -148,3 +148,36 @@ void GLES20DeviceTest::ClearTo(float r, float g, float b, float a)
     const float color[4] = {r, g, b, a};
     m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
 }
+
+VertexBufferData MakeColorVertexData(const std::vector<ColorVertex>& vertices)
+{
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 1};
+    data.streams[0].channelMask = kShaderChannelsVertex | kShaderChannelsColor;
+    data.streams[0].stride = sizeof(ColorVertex);
+    data.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
+    data.bufferSize = vertices.size() * sizeof(ColorVertex);
+    data.vertexCount = int(vertices.size());
+    return data;
+}
+
+ChannelAssigns MakePositionColorChannels()
+{
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexInputPosition);
+    channels.Bind(kShaderChannelColor, kVertexInputColor);
+    return channels;
+}
+
+std::vector<ColorVertex> MakeSquare(float minX, float minY, float maxX, float maxY, uint32_t color)
+{
+    return {{minX, minY, 0, color}, {maxX, minY, 0, color}, {maxX, maxY, 0, color}, {minX, maxY, 0, color}};
+}
+
+Matrix4x4f Translation(float x, float y, float z)
+{
+    Matrix4x4f m;
+    m.SetTranslate(Vector3f(x, y, z));
+    return m;
+}

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Shaders/VBO.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 
@@ -33,6 +35,23 @@ public:
 // attribute 1.
 GLuint CreateColorProgram();
 
+// A vertex of the tests' meshes: clip-space position and a colour (r in the lowest byte).
+struct ColorVertex
+{
+    float x, y, z;
+    uint32_t color;
+};
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kOpaqueRed = 0xFF0000FF;
+
+// One stream of ColorVertex: position at 0, colour at 12, stride 16.
+VertexBufferData MakeColorVertexData(const std::vector<ColorVertex>& vertices);
+// Position feeds the position input and colour the colour input (the default wiring).
+ChannelAssigns MakePositionColorChannels();
+Matrix4x4f Translation(float x, float y, float z);
+// The four corners of an axis-aligned square, in quad order (counter-clockwise).
+std::vector<ColorVertex> MakeSquare(float minX, float minY, float maxX, float maxY, uint32_t color);
+
 class GLES20DeviceTest : public ::testing::Test
 {
 protected:
@@ -43,6 +62,8 @@ protected:
     // Makes the device again, e.g. after GL answers were overridden.
     void RecreateDevice();
     Pixel ReadPixel(int x, int y);
+    // The pixel under a clip-space position of the 64 x 64 target.
+    Pixel ReadAt(float x, float y) { return ReadPixel(int((x + 1) * 0.5f * kSize), int((y + 1) * 0.5f * kSize)); }
     void ClearTo(float r, float g, float b, float a);
 
     EGLTestContext m_Context;

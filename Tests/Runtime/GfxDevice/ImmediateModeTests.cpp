@@ -29,9 +29,6 @@ protected:
         m_Device->ImmediateEnd();
     }
 
-    // Pixel centre of a clip-space position in the 64 x 64 target.
-    Pixel ReadAt(float x, float y) { return ReadPixel(int((x + 1) * 0.5f * kSize), int((y + 1) * 0.5f * kSize)); }
-
     static constexpr Pixel kBlack = {0, 0, 0, 255};
     static constexpr Pixel kWhite = {255, 255, 255, 255};
 };
