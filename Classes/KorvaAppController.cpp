@@ -4,10 +4,16 @@
 #include <cstdio>
 
 #include "Classes/Korva/DisplayManager.h"
+#include "Classes/UI/Keyboard.h"
+#include "Classes/UI/KorvaViewController.h"
+#include "Classes/UI/OrientationSupport.h"
+#include "Platform/Shell/Orientation.h"
 #include "Platform/Shell/TouchScript.h"
 #include "Platform/Shell/X11Window.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
@@ -45,6 +51,7 @@ KorvaAppController::~KorvaAppController()
         ShellX11Window::setPointerHandler(nullptr);
     m_DisplayLink.reset();
     DisplayManager::Shutdown();
+    KeyboardDelegate::Shutdown();
     _rootController.reset();
     gCurrentController = nullptr;
 }
@@ -58,9 +65,9 @@ bool KorvaAppController::applicationDidFinishLaunching(ShellApplication& applica
 {
     PrintLifeCycle("-> applicationDidFinishLaunching()");
     // The player is never launched for a notification here, so there are no launch options to
-    // hand on; the keyboard delegate, the splash screen and the activity indicator are not part
-    // of this shell yet.
+    // hand on; the splash screen and the activity indicator are not part of this shell yet.
     m_MainDisplay = DisplayManager::Initialize().mainDisplay();
+    KeyboardDelegate::Initialize();
     m_MainDisplay->createView(true, false);
     createViewHierarchy();
     m_MainDisplay->window->makeKeyAndVisible();
@@ -82,6 +89,7 @@ void KorvaAppController::startKorva()
     PlatformLoadFirstLevel();
     m_EngineStarted = true;
 
+    ApplyOrientationOf(*_rootController);
     showGameUI(*m_MainDisplay->window);
     _korvaView->recreateGLESSurface();
     PlatformPlayerLoopStep();
@@ -100,6 +108,9 @@ void KorvaAppController::repaintDisplayLink()
     // Input and window events first, each in a slice of at most 1 ms; the link must not fire
     // inside them.
     m_DisplayLink->setPaused(true);
+    // Xlib moves window events into its own queue while a frame presents, where polling the
+    // connection no longer sees them: they are taken here as well.
+    ShellX11Window::dispatchPendingEvents();
     ShellRunLoop& runLoop = ShellApplication::shared()->mainRunLoop();
     while (runLoop.runInMode(kShellRunLoopTrackingMode, 0.001, true) == ShellRunLoopResult::kHandledSource)
     {
@@ -109,6 +120,7 @@ void KorvaAppController::repaintDisplayLink()
         return;
 
     BindSurfaceDrawFramebuffer(MainDisplaySurface());
+    OrientationStep();
     _korvaView->recreateGLESSurfaceIfNeeded();
     if (m_TouchScript)
     {
@@ -135,6 +147,20 @@ void KorvaAppController::startTouchSources(const ShellOptions& options)
     m_TouchScript = std::make_unique<TouchScript>();
     m_TouchScript->Load(options.touchScriptPath);
     m_TouchScript->setReplaysTouches(!m_PointerSource);
+    m_TouchScript->setKeyboardHandler([](const TouchScriptEvent& event) {
+        KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
+        if (!keyboard.isActive())
+        {
+            WarningString(FormatString("Touch script frame %d: keyboard input while no keyboard is shown", event.frame));
+            return;
+        }
+        if (event.kind == TouchScriptEventKind::kKeyboardText)
+            keyboard.setText(event.text);
+        else if (event.kind == TouchScriptEventKind::kKeyboardDone)
+            keyboard.textInputDone();
+        else
+            keyboard.textInputCancel();
+    });
 }
 
 void KorvaAppController::pointerTouch(int phase, float x, float y, int windowWidth, int windowHeight)
@@ -178,8 +204,9 @@ std::unique_ptr<ShellView> KorvaAppController::initKorvaView()
 void KorvaAppController::createViewHierarchyImpl()
 {
     _rootView = _korvaView;
-    // The orientation-aware root controller comes with the orientation code.
-    _rootController = std::make_unique<ShellViewController>();
+    auto controller = std::make_unique<KorvaDefaultViewController>();
+    controller->assignKorvaView(_korvaView);
+    _rootController = std::move(controller);
 }
 
 void KorvaAppController::createViewHierarchy()
@@ -198,6 +225,15 @@ void KorvaAppController::showGameUI(ShellWindow& window)
     window.addSubview(*_rootView);
     window.setRootViewController(_rootController.get());
     window.bringSubviewToFront(*_rootView);
+}
+
+void KorvaAppController::onForcedOrientation(int orientation)
+{
+    _korvaView->willRotateTo(orientation);
+    _rootView->setRotation(RootViewRotation(orientation));
+    _rootView->setFrame(BoundsForOrientation(orientation));
+    _rootView->layoutSubviews();
+    _korvaView->didRotate();
 }
 
 void KorvaAppController::applicationDidBecomeActive(ShellApplication&)
@@ -250,6 +286,11 @@ KorvaView* ShellMainView()
 {
     KorvaAppController* controller = KorvaAppController::current();
     return controller ? controller->korvaView() : nullptr;
+}
+
+ShellView* FindGLView()
+{
+    return FindGLSubview(ShellWindow::keyWindow());
 }
 
 void ShellSetTargetFrameRate(int targetFrameRate)

@@ -44,6 +44,9 @@ public:
     virtual void createViewHierarchyImpl();
     void createViewHierarchy();
     void showGameUI(ShellWindow& window);
+    // A forced orientation's layout: the main view turns, the root view is rotated and resized
+    // for the orientation and laid out, and the main view finishes turning.
+    void onForcedOrientation(int orientation);
 
     KorvaView* korvaView() const { return _korvaView; }
     ShellView* rootView() const { return _rootView; }
@@ -98,3 +101,5 @@ int DisplayLinkIntervalForRate(int targetFrameRate);
 // For native code (plugins, the keyboard): the controller's root view controller and main view.
 ShellViewController* ShellRootViewController();
 KorvaView* ShellMainView();
+// The first subview of the key window that draws with OpenGL ES, or null.
+ShellView* FindGLView();

@@ -9,7 +9,9 @@
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/FrameCapture.h"
 #include "Platform/Shell/GLESContext.h"
+#include "Platform/Shell/Orientation.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -111,6 +113,22 @@ void KorvaView::recreateGLESSurface()
         }
     }
     _recreateView = false;
+}
+
+void KorvaView::willRotateTo(int orientation)
+{
+    _curOrientation = orientation;
+    PlatformSetScreenOrientation(orientation);
+    SetCurrentOrientation(orientation);
+}
+
+void KorvaView::didRotate()
+{
+    // Without a started engine there is no frame to draw; the surface follows at engine start.
+    if (!_recreateView || !Controller().isEngineStarted())
+        return;
+    recreateGLESSurface();
+    PlatformPlayerLoopStep();
 }
 
 // DisplayConnection ----------------------------------------------------------------------------

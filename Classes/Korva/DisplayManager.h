@@ -34,9 +34,17 @@ public:
     // Remakes it, and once the engine runs, draws one frame into it.
     void recreateGLESSurface();
 
+    // Before the views turn to an engine orientation: the screen manager and the shell's
+    // current orientation follow it.
+    void willRotateTo(int orientation);
+    // After they turned: a view whose size changed gets a new surface and a presented frame.
+    void didRotate();
+    int currentOrientation() const { return _curOrientation; }
+
 private:
     ShellSize _surfaceSize;   // points
     bool _recreateView = false;
+    int _curOrientation = 1;
 };
 
 class DisplayConnection

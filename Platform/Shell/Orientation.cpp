@@ -1,10 +1,23 @@
 #include "Platform/Shell/Orientation.h"
 
 #include <numbers>
+#include <utility>
+
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 
 namespace
 {
 int gCurrentOrientation = 1;
+int gPendingOrientation = 0;
+bool gAutorotationChanged = false;
+int gDeviceOrientation = 1;
+int gStatusBarOrientation = 1;
+
+ShellViewController* KeyRootViewController()
+{
+    ShellWindow* window = ShellWindow::keyWindow();
+    return window ? window->rootViewController() : nullptr;
+}
 
 bool IsValid(int orientation)
 {
@@ -51,6 +64,17 @@ float RootViewRotation(int engineOrientation)
     }
 }
 
+ShellRect BoundsForOrientation(int engineOrientation)
+{
+    ShellRect bounds = ShellScreen::mainScreen().bounds();
+    if (engineOrientation == 3 || engineOrientation == 4)
+    {
+        std::swap(bounds.x, bounds.y);
+        std::swap(bounds.width, bounds.height);
+    }
+    return bounds;
+}
+
 int GetCurrentOrientation()
 {
     return gCurrentOrientation;
@@ -59,6 +83,26 @@ int GetCurrentOrientation()
 void SetCurrentOrientation(int engineOrientation)
 {
     gCurrentOrientation = engineOrientation;
+}
+
+int GetPendingOrientation()
+{
+    return gPendingOrientation;
+}
+
+void SetPendingOrientation(int engineOrientation)
+{
+    gPendingOrientation = engineOrientation;
+}
+
+void MarkAutorotationChanged()
+{
+    gAutorotationChanged = true;
+}
+
+bool TakeAutorotationChanged()
+{
+    return std::exchange(gAutorotationChanged, false);
 }
 
 void CompensateForOrientation(int engineOrientation, float& x, float& y, float& z)
@@ -71,4 +115,51 @@ void CompensateForOrientation(int engineOrientation, float& x, float& y, float& 
     case 4: x = inY, y = -inX; break;
     default: break;
     }
+}
+
+void ShellSetDeviceOrientation(int platformOrientation)
+{
+    gDeviceOrientation = platformOrientation;
+    ShellAttemptRotationToDeviceOrientation();
+}
+
+void ShellAttemptRotationToDeviceOrientation()
+{
+    ShellViewController* controller = KeyRootViewController();
+    const int target = gDeviceOrientation;
+    if (controller == nullptr || !IsValid(target) || target == controller->interfaceOrientation())
+        return;
+    if (!controller->shouldAutorotate() || (controller->supportedInterfaceOrientations() & (1u << target)) == 0)
+        return;
+    const int from = controller->interfaceOrientation();
+    constexpr double kRotationSeconds = 0.3;
+    controller->willRotateToInterfaceOrientation(target, kRotationSeconds);
+    if (ShellView* view = controller->view())
+    {
+        view->setRotation(RootViewRotation(target));
+        view->setFrame(BoundsForOrientation(target));
+    }
+    ShellSetStatusBarOrientation(target);
+    controller->didRotateFromInterfaceOrientation(from);
+}
+
+int ShellStatusBarOrientation()
+{
+    return gStatusBarOrientation;
+}
+
+void ShellSetStatusBarOrientation(int platformOrientation)
+{
+    gStatusBarOrientation = platformOrientation;
+    if (ShellViewController* controller = KeyRootViewController())
+        controller->setInterfaceOrientation(platformOrientation);
+}
+
+void ResetShellOrientation()
+{
+    gCurrentOrientation = 1;
+    gPendingOrientation = 0;
+    gAutorotationChanged = false;
+    gDeviceOrientation = 1;
+    gStatusBarOrientation = 1;
 }

@@ -36,8 +36,29 @@ bool TouchScript::Parse(const std::string& text)
         bool good = static_cast<bool>(fields >> event.frame >> kind) && event.frame >= 0;
         if (good && kind == "accel")
         {
-            event.acceleration = true;
+            event.kind = TouchScriptEventKind::kAcceleration;
             good = static_cast<bool>(fields >> event.x >> event.y >> event.z);
+        }
+        else if (good && kind == "keyboard")
+        {
+            std::string action;
+            good = static_cast<bool>(fields >> action);
+            if (action == "text")
+            {
+                // The rest of the line after one separator, spaces included.
+                event.kind = TouchScriptEventKind::kKeyboardText;
+                std::getline(fields, event.text);
+                if (!event.text.empty())
+                    event.text.erase(0, 1);
+                if (!event.text.empty() && event.text.back() == '\r')
+                    event.text.pop_back();
+            }
+            else if (action == "done")
+                event.kind = TouchScriptEventKind::kKeyboardDone;
+            else if (action == "cancel")
+                event.kind = TouchScriptEventKind::kKeyboardCancel;
+            else
+                good = false;
         }
         else if (good)
         {
@@ -80,9 +101,15 @@ void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, doub
     for (; m_Next < m_Events.size() && m_Events[m_Next].frame <= frame; ++m_Next)
     {
         const TouchScriptEvent& event = m_Events[m_Next];
-        if (event.acceleration)
+        if (event.kind == TouchScriptEventKind::kAcceleration)
         {
             PlatformPushAcceleration(event.x, event.y, event.z, frameTime);
+            continue;
+        }
+        if (event.kind != TouchScriptEventKind::kTouch)
+        {
+            if (m_KeyboardHandler)
+                m_KeyboardHandler(event);
             continue;
         }
         if (!m_ReplaysTouches)

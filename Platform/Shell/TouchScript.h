@@ -1,17 +1,30 @@
 #pragma once
-// Scripted touches and accelerometer samples for runs without a pointer; the format is in the
-// README ("Touch scripts"). Each display-link frame the shell calls ReplayFrame, which hands
-// the frame's events to the engine (PlatformReceiveTouches, PlatformPushAcceleration).
+// Scripted touches, accelerometer samples and on-screen keyboard input for runs without a
+// pointer; the format is in the README ("Touch scripts"). Each display-link frame the shell
+// calls ReplayFrame, which hands the frame's touches and samples to the engine
+// (PlatformReceiveTouches, PlatformPushAcceleration) and its keyboard input to the keyboard
+// handler.
+#include <functional>
 #include <string>
 #include <vector>
+
+enum class TouchScriptEventKind
+{
+    kTouch,
+    kAcceleration,
+    kKeyboardText,   // the user typed: text replaces the input's text
+    kKeyboardDone,
+    kKeyboardCancel,
+};
 
 struct TouchScriptEvent
 {
     int frame;
-    bool acceleration;  // x, y, z are a sample; otherwise a touch of finger
+    TouchScriptEventKind kind;
     int finger;         // 0 .. 15
     int phase;          // 0 began, 1 moved, 2 stationary, 3 ended, 4 canceled
-    float x, y, z;      // touches: view points, origin top-left
+    float x, y, z;      // touches: view points, origin top-left; samples: g
+    std::string text;   // keyboard text
 };
 
 class TouchScript
@@ -26,6 +39,9 @@ public:
     // With a window the pointer gives the touches: the script's touch lines are then skipped
     // and only its accelerometer samples replay.
     void setReplaysTouches(bool replaysTouches) { m_ReplaysTouches = replaysTouches; }
+    // Receives the keyboard events in script order; without one they are dropped.
+    using KeyboardHandler = std::function<void(const TouchScriptEvent& event)>;
+    void setKeyboardHandler(KeyboardHandler handler) { m_KeyboardHandler = std::move(handler); }
 
 private:
     struct Finger
@@ -36,5 +52,6 @@ private:
     std::vector<TouchScriptEvent> m_Events;  // in frame order
     size_t m_Next = 0;
     bool m_ReplaysTouches = true;
+    KeyboardHandler m_KeyboardHandler;
     Finger m_Fingers[16];
 };

@@ -76,3 +76,13 @@ ShellWindow* ShellWindow::keyWindow()
 {
     return gKeyWindow;
 }
+
+ShellView* FindGLSubview(ShellView* view)
+{
+    if (view == nullptr)
+        return nullptr;
+    for (ShellView* subview : view->subviews())
+        if (subview->glLayer() != nullptr)
+            return subview;
+    return nullptr;
+}

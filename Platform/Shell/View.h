@@ -72,9 +72,14 @@ public:
     // The GL layer of a view that draws with OpenGL ES; null for other views.
     virtual ShellGLLayer* glLayer() { return nullptr; }
 
+    // Radians the view is turned by about its centre (a rotated root view).
+    float rotation() const { return m_Rotation; }
+    void setRotation(float radians) { m_Rotation = radians; }
+
     void addSubview(ShellView& view);
     void removeFromSuperview();
     void bringSubviewToFront(ShellView& view);
+    const std::vector<ShellView*>& subviews() const { return m_Subviews; }
     // The window the view is in, or null.
     ShellWindow* window();
 
@@ -82,10 +87,13 @@ private:
     ShellRect m_Frame;
     float m_ContentScale = 1.0f;
     unsigned m_AutoresizingMask = 0;
+    float m_Rotation = 0.0f;
     ShellView* m_Superview = nullptr;
     std::vector<ShellView*> m_Subviews; // not owned
 };
 
+// Interface orientations are the platform's 1 .. 4; a mask has bit (1 << orientation) set for
+// each one supported.
 class ShellViewController
 {
 public:
@@ -94,9 +102,24 @@ public:
     void setView(ShellView* view) { m_View = view; }
     bool wantsFullScreenLayout = false;
 
+    // The platform's questions before it rotates the controller to the device's orientation.
+    virtual bool shouldAutorotate() { return false; }
+    virtual unsigned supportedInterfaceOrientations() { return 2; }
+    // Around a rotation the platform performs; the view has its new bounds in between.
+    virtual void willRotateToInterfaceOrientation(int orientation, double duration) {}
+    virtual void didRotateFromInterfaceOrientation(int fromOrientation) {}
+
+    // The orientation the platform last laid the controller out for.
+    int interfaceOrientation() const { return m_InterfaceOrientation; }
+    void setInterfaceOrientation(int orientation) { m_InterfaceOrientation = orientation; }
+
 private:
     ShellView* m_View = nullptr; // not owned
+    int m_InterfaceOrientation = 1;
 };
+
+// The first subview of view whose layer draws with OpenGL ES, or null.
+ShellView* FindGLSubview(ShellView* view);
 
 class ShellWindow : public ShellView
 {

@@ -1,5 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -26,6 +28,9 @@ struct DeviceProfile
     bool screenCanDarken = true;
     std::string copyBuffer;
     std::atomic<int> vibrations{0};
+    LocationInfo lastLocation{};
+    HeadingInfo lastHeading{};
+    int locationStatus = kLocationServiceStopped;
 };
 
 const char kNoBackupAttribute[] = "user.com.apple.MobileBackup";
@@ -217,6 +222,82 @@ double GetTimeSinceStartup()
 {
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+namespace
+{
+// -1, 0 or 1 as a is below, equal to or above b; missing numbers count as 0.
+int CompareVersions(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size())
+    {
+        const unsigned long left = i < a.size() ? std::strtoul(a.c_str() + i, nullptr, 10) : 0;
+        const unsigned long right = j < b.size() ? std::strtoul(b.c_str() + j, nullptr, 10) : 0;
+        if (left != right)
+            return left < right ? -1 : 1;
+        i = std::min(a.find('.', i), a.size()) + 1;
+        j = std::min(b.find('.', j), b.size()) + 1;
+    }
+    return 0;
+}
+}
+
+bool IsVersionInRange(const std::string& version, const std::string& minimum, const std::string& maximum)
+{
+    return CompareVersions(version, minimum) >= 0 && CompareVersions(version, maximum) < 0;
+}
+
+bool IsSystemVersionInRange(const std::string& minimum, const std::string& maximum)
+{
+    return IsVersionInRange(GetSystemVersion(), minimum, maximum);
+}
+
+std::string GetDocumentsDirectory()
+{
+    return GetDocumentsPath();
+}
+
+std::string GetCachesDirectory()
+{
+    return GetCachesPath();
+}
+
+LocationInfo GetLastLocation()
+{
+    return Profile().lastLocation;
+}
+
+HeadingInfo GetLastHeading()
+{
+    return Profile().lastHeading;
+}
+
+int GetLocationServiceStatus()
+{
+    return Profile().locationStatus;
+}
+
+void SetLastLocation(double timestamp, double latitude, double longitude, double altitude, double horizontalAccuracy,
+                     double verticalAccuracy)
+{
+    Profile().lastLocation = LocationInfo{timestamp,
+                                          static_cast<float>(latitude),
+                                          static_cast<float>(longitude),
+                                          static_cast<float>(altitude),
+                                          static_cast<float>(horizontalAccuracy),
+                                          static_cast<float>(verticalAccuracy)};
+    Profile().locationStatus = kLocationServiceRunning;
+}
+
+void SetLastHeading(const HeadingInfo& heading)
+{
+    Profile().lastHeading = heading;
+}
+
+void SetLocationServiceStatus(int status)
+{
+    Profile().locationStatus = status;
 }
 
 bool GetScreenCanDarken()

@@ -38,6 +38,7 @@ namespace
 float gMainScreenScale = 1.0f;  // the shell's main screen scale, for the banner code to come
 int gScreenWidth = 0;
 int gScreenHeight = 0;
+bool gLogTouches = false;       // the engine flag "-logtouches": each frame's touches on the console
 
 // The shell's context description, watched for the size of the main render surface.
 bool (*gShellDescribeContext)(int&, int&, int&) = nullptr;
@@ -100,8 +101,16 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
         FailStartup("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
         FailStartup("   engine intialization failed\n");
-    // The allowed and the requested orientation go to the screen manager's orientation support,
-    // which comes with the orientation code.
+    ScreenManagerIPhone& screen = GetScreenManager();
+    screen.SetAutorotationChangedCallback(&MarkAutorotationChanged);
+    if (const PlayerSettings* settings = GetPlayerSettingsIfExists())
+    {
+        screen.SetAllowedOrientation(1, settings->allowedAutorotateToPortrait);
+        screen.SetAllowedOrientation(2, settings->allowedAutorotateToPortraitUpsideDown);
+        screen.SetAllowedOrientation(8, settings->allowedAutorotateToLandscapeRight);
+        screen.SetAllowedOrientation(4, settings->allowedAutorotateToLandscapeLeft);
+        screen.SetRequestedOrientation(RequestedOrientationFromDefault(settings->defaultScreenOrientation));
+    }
     if (!CreateMainGfxDevice())
         FailStartup("   gfx device intialization failed\n");
     GetScreenManager().SetScreenSize(gScreenWidth, gScreenHeight);
@@ -109,6 +118,7 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
     SetTargetFrameRateChangedCallback(&ShellSetTargetFrameRate);
+    gLogTouches = HasCommandLineFlag("logtouches");
     ResetTouches();
 }
 
@@ -166,6 +176,12 @@ void PlatformInputStep()
         return;
     // Motion readings reach the input side through the shell's accelerometer source.
     UpdateTouchSlots();
+    if (!gLogTouches)
+        return;
+    Touch touch{};
+    for (int i = 0; CopyVisibleTouch(i, touch); ++i)
+        ConsolePrintf("touch frame %u finger %d phase %d at %g %g\n", GetTouchFrame(), touch.fingerId, touch.phase,
+                      touch.position[0], touch.position[1]);
 }
 
 void PlatformPlayerLoopStep()

@@ -99,6 +99,9 @@ void QueryDisplaySystemSize(void* display, int* width, int* height);
 // Either pointer may be null.
 void QueryDisplayEngineBuffers(void* display, void** colorBuffer, void** depthBuffer);
 void RequestDisplayRenderSize(void* display, int width, int height);
+// The engine changed its allowed rotations: the next orientation step lets the platform
+// re-evaluate the device's orientation.
+void MarkAutorotationChanged(void);
 // Scripts changed the target frame rate: the display link fires every 60 / rate refreshes,
 // every refresh for 0 or less.
 void ShellSetTargetFrameRate(int targetFrameRate);

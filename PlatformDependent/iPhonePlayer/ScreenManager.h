@@ -34,8 +34,27 @@ public:
     // The engine entry point's spelling of RequestResolution.
     void SetRequestedResolution(int width, int height) { RequestResolution(width, height, true, 60); }
 
+    // The orientation the engine asks the shell for: 1 .. 4, 5 automatic rotation, 0 none.
+    int GetRequestedOrientation() const { return m_RequestedOrientation; }
+    void SetRequestedOrientation(int orientation) { m_RequestedOrientation = orientation; }
+
+    // Allowed-rotation bits: 1 portrait, 2 upside down, 4 landscape left, 8 landscape right.
+    // Every change is first told to the shell, which lets the platform re-evaluate rotation.
+    void SetAllowedOrientation(unsigned orientationBit, bool enable)
+    {
+        if (m_AutorotationChanged != nullptr)
+            m_AutorotationChanged();
+        m_AllowedOrientations = enable ? m_AllowedOrientations | orientationBit : m_AllowedOrientations & ~orientationBit;
+    }
+    unsigned GetAllowedOrientations() const { return m_AllowedOrientations; }
+    bool IsOrientationAllowed(unsigned orientationBit) const { return (m_AllowedOrientations & orientationBit) != 0; }
+    void SetAutorotationChangedCallback(void (*callback)()) { m_AutorotationChanged = callback; }
+
 protected:
     int m_RequestedWidth = -1;  // -1: none requested
     int m_RequestedHeight = -1;
     int m_Orientation = 0;      // 0 .. 5
+    int m_RequestedOrientation = 1;
+    unsigned m_AllowedOrientations = 0;
+    void (*m_AutorotationChanged)() = nullptr;
 };

@@ -64,3 +64,9 @@ ScreenManagerIPhone& GetScreenManager()
     static ScreenManagerIPhone screenManager;
     return screenManager;
 }
+
+int RequestedOrientationFromDefault(int defaultScreenOrientation)
+{
+    constexpr int kRequested[] = {1, 2, 4, 3, 5};
+    return defaultScreenOrientation >= 0 && defaultScreenOrientation < 5 ? kRequested[defaultScreenOrientation] : 0;
+}

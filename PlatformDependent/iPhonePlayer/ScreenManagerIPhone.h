@@ -39,3 +39,7 @@ private:
 };
 
 ScreenManagerIPhone& GetScreenManager();
+
+// The player settings' default orientation as a request: 0 portrait (1), 1 upside down (2),
+// 2 landscape right (4), 3 landscape left (3), 4 automatic rotation (5); anything else 0.
+int RequestedOrientationFromDefault(int defaultScreenOrientation);

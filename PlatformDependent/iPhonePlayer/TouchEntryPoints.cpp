@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 
 extern "C" void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const void* const* allTouches,
@@ -19,4 +20,19 @@ extern "C" void PlatformPushAcceleration(float x, float y, float z, double times
 extern "C" void PlatformConfigureDeviceInfo(const char* hardwareModel, const char* preferredLanguage, float screenScale)
 {
     ConfigureDeviceInfo(hardwareModel ? hardwareModel : "", preferredLanguage ? preferredLanguage : "", screenScale);
+}
+
+extern "C" int GetRequestedScreenOrientation(void)
+{
+    return GetScreenManager().GetRequestedOrientation();
+}
+
+extern "C" bool IsOrientationAllowed(unsigned orientationBit)
+{
+    return GetScreenManager().IsOrientationAllowed(orientationBit);
+}
+
+extern "C" void PlatformSetScreenOrientation(int orientation)
+{
+    GetScreenManager().SetScreenOrientation(orientation);
 }

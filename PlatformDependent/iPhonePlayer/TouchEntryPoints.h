@@ -1,6 +1,6 @@
 #pragma once
-// The shell's touch and accelerometer sources and its device settings reach the engine through
-// these C functions (beside PlatformEntryPoints.h). Main thread, except samples: any thread.
+// The shell's touch and accelerometer sources, its rotation code and its device settings reach
+// the engine through these C functions (beside PlatformEntryPoints.h). Main thread, except samples: any thread.
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,6 +24,13 @@ void PlatformReceiveTouches(const struct PlatformTouch* touches, int touchCount,
                             int allCount);
 // An accelerometer sample, already turned to the current orientation.
 void PlatformPushAcceleration(float x, float y, float z, double timestamp);
+
+// The screen manager's orientation, for the shell's rotation code: the requested orientation
+// (1 .. 4, 5 automatic rotation), whether an allowed-rotation bit (1, 2, 4, 8) is set, and the
+// orientation the views were laid out for (0 .. 5, others ignored).
+int GetRequestedScreenOrientation(void);
+bool IsOrientationAllowed(unsigned orientationBit);
+void PlatformSetScreenOrientation(int orientation);
 
 // The device answers the host has no counterpart for, from the shell's settings; before
 // PlatformInitEngine. Empty strings keep the host's answer.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
 
@@ -16,6 +17,18 @@ using Calls = std::vector<std::string>;
 std::string TempPath(const char* name)
 {
     return (std::filesystem::temp_directory_path() / name).string();
+}
+
+// A temporary file with the text; its path, or empty when it could not be written.
+std::string WriteTempFile(const char* name, const char* text)
+{
+    const std::string path = TempPath(name);
+    FILE* file = fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return std::string();
+    fputs(text, file);
+    fclose(file);
+    return path;
 }
 }
 
@@ -64,6 +77,11 @@ TEST_F(ShellControllerTest, RunStartsTheEngineRunsTheFramesAndTerminates)
         "PlatformUpdateDisplayList",
         "SetMainScreenScale 2",
         "PlatformLoadFirstLevel",
+        // the root view controller's orientation taken as the screen's and forced: rendering
+        // finished, the main view turned (the size is unchanged: no new surface)
+        "PlatformSetScreenOrientation 1",
+        "PlatformFinishRendering",
+        "PlatformSetScreenOrientation 1",
         // the surface remade for the started engine, drawn without presenting
         "PlatformPlayerLoopStep",
         "PlatformFinishRendering",
@@ -135,16 +153,12 @@ TEST_F(ShellControllerTest, PausedApplicationRunsNoFramesAndResumesOnlyWhenPause
 
 TEST_F(ShellControllerTest, TouchScriptAndDeviceSettingsReachTheEngine)
 {
-    const std::string scriptPath = TempPath("korva_shell_touches.txt");
-    FILE* file = fopen(scriptPath.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    fputs("0 0 began 160 120\n"
-          "1 accel 1 0 0\n"
-          "2 0 moved 170 110\n"
-          "2 1 began 10 20\n"
-          "3 0 ended 170 110\n",
-          file);
-    fclose(file);
+    const std::string scriptPath = WriteTempFile("korva_shell_touches.txt", "0 0 began 160 120\n"
+                                                                             "1 accel 1 0 0\n"
+                                                                             "2 0 moved 170 110\n"
+                                                                             "2 1 began 10 20\n"
+                                                                             "3 0 ended 170 110\n");
+    ASSERT_FALSE(scriptPath.empty());
     ShellOptions options = ShellTestOptions(4);
     options.touchScriptPath = scriptPath;
     options.deviceModel = "iPhone4,1";
@@ -182,6 +196,38 @@ TEST_F(ShellControllerTest, TouchScriptAndDeviceSettingsReachTheEngine)
     EXPECT_EQ(calls, expected);
 }
 
+TEST_F(ShellControllerTest, TouchScriptTypesIntoTheOnScreenKeyboard)
+{
+    const std::string scriptPath = WriteTempFile("korva_shell_keyboard.txt", "0 keyboard text Bowler 7\n"
+                                                                              "1 keyboard done\n"
+                                                                              "3 keyboard text Lane 2\n"
+                                                                              "4 keyboard cancel\n");
+    ASSERT_FALSE(scriptPath.empty());
+    ShellOptions options = ShellTestOptions();
+    options.touchScriptPath = scriptPath;
+    Start(options);
+    std::filesystem::remove(scriptPath);
+
+    KeyboardShow(0, true, false, false, false, "Player", "Your name");
+    struct Frame
+    {
+        bool active, done, canceled;
+        const char* text;
+    };
+    const Frame frames[] = {{true, false, false, "Bowler 7"}, {false, true, false, "Bowler 7"},
+                            {true, false, false, ""}, {true, false, false, "Lane 2"}, {false, true, true, ""}};
+    for (int frame = 0; frame < int(std::size(frames)); ++frame)
+    {
+        if (frame == 2)
+            KeyboardShow(0, true, false, false, false, nullptr, "");
+        m_Controller->repaintDisplayLink();
+        EXPECT_EQ(KeyboardIsActive(), frames[frame].active) << "frame " << frame;
+        EXPECT_EQ(KeyboardIsDone(), frames[frame].done) << "frame " << frame;
+        EXPECT_EQ(KeyboardWasCanceled(), frames[frame].canceled) << "frame " << frame;
+        EXPECT_STREQ(KeyboardGetText(), frames[frame].text) << "frame " << frame;
+    }
+}
+
 TEST_F(ShellControllerTest, FrameIntervalFromTheEngineAndFromScripts)
 {
     GetFakeEngine().displayLinkFrameRate = 20;
@@ -211,8 +257,10 @@ TEST_F(ShellControllerTest, LaunchBuildsTheViewHierarchy)
     EXPECT_EQ(ShellDisplayCount(), 1);
     EXPECT_EQ(ShellDisplayAt(0), &m_Application->mainScreen());
     EXPECT_EQ(ShellDisplayAt(1), nullptr);
+    EXPECT_EQ(FindGLView(), nullptr) << "the window has no subviews yet";
 
     m_Controller->showGameUI(*main->window);
     EXPECT_EQ(view->window(), main->window.get());
+    EXPECT_EQ(FindGLView(), view);
     EXPECT_EQ(main->window->rootViewController(), m_Controller->rootViewController());
 }

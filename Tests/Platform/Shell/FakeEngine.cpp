@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
@@ -232,4 +233,28 @@ void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const 
 void PlatformPushAcceleration(float x, float y, float z, double)
 {
     Record(FormatString("PlatformPushAcceleration %g %g %g", x, y, z));
+}
+
+int GetRequestedScreenOrientation()
+{
+    return gEngine.requestedOrientation;
+}
+
+bool IsOrientationAllowed(unsigned orientationBit)
+{
+    return (gEngine.allowedOrientations & orientationBit) != 0;
+}
+
+void PlatformSetScreenOrientation(int orientation)
+{
+    Record("PlatformSetScreenOrientation " + std::to_string(orientation));
+    // The screen manager's size follows the orientation.
+    const int shorter = std::min(gEngine.screenWidth, gEngine.screenHeight);
+    const int longer = std::max(gEngine.screenWidth, gEngine.screenHeight);
+    if (orientation == 1 || orientation == 2)
+        gEngine.screenWidth = shorter, gEngine.screenHeight = longer;
+    else if (orientation == 3 || orientation == 4)
+        gEngine.screenWidth = longer, gEngine.screenHeight = shorter;
+    if (gEngine.screenOrientationObserver)
+        gEngine.screenOrientationObserver(orientation);
 }

@@ -5,6 +5,7 @@
 // does what the engine does with the shell's surface: PlatformInitEngine makes the real
 // graphics device through the shell's hooks and sets the drawing surface up, and each loop step
 // clears the display to clearColor and presents it through the device.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct FakeEngine
     int screenWidth = 0;
     int screenHeight = 0;
     bool deviceCreated = false;
+    // The screen manager's orientation answers; PlatformSetScreenOrientation is listed with
+    // the calls.
+    int requestedOrientation = 1;
+    unsigned allowedOrientations = 15;
+    // Called by PlatformSetScreenOrientation after it is listed.
+    std::function<void(int orientation)> screenOrientationObserver;
 
     // Engine records handed to the shell, and what it blitted.
     int colorSurfacesMade = 0;

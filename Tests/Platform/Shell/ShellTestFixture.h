@@ -9,6 +9,7 @@
 #include "Classes/KorvaAppController.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/FrameCapture.h"
+#include "Platform/Shell/Orientation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/Platform/Shell/FakeEngine.h"
 
@@ -27,6 +28,7 @@ protected:
     void SetUp() override
     {
         ResetFakeEngine();
+        ResetShellOrientation();
         ShellFrameCapture::instance().reset();
     }
 
@@ -34,20 +36,21 @@ protected:
     {
         Close();
         ResetFakeEngine();
+        ResetShellOrientation();
         ShellFrameCapture::instance().reset();
     }
 
-    void Launch()
+    void Launch(const ShellOptions& options = ShellTestOptions())
     {
-        m_Application = std::make_unique<ShellApplication>(ShellTestOptions());
+        m_Application = std::make_unique<ShellApplication>(options);
         ASSERT_TRUE(m_Application->isReady());
         m_Controller = std::make_unique<KorvaAppController>();
         m_Controller->applicationDidFinishLaunching(*m_Application);
     }
 
-    void Start()
+    void Start(const ShellOptions& options = ShellTestOptions())
     {
-        Launch();
+        Launch(options);
         m_Controller->startKorva();
         ASSERT_TRUE(GetFakeEngine().deviceCreated);
     }

@@ -119,3 +119,46 @@ TEST(DeviceServicesTest, VibrationsAreCounted)
     Vibrate();
     EXPECT_EQ(GetVibrationCount(), before + 2);
 }
+
+TEST(DeviceServicesTest, VersionRangesCompareNumberByNumber)
+{
+    struct Case
+    {
+        const char* version;
+        const char* minimum;
+        const char* maximum;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {"4.3", "4.0", "5.0", true},   {"4.10", "4.9", "5.0", true},  {"5.0", "4.0", "5.0", false},
+        {"5", "5.0", "6.0", true},     {"4.2.1", "4.3", "9.0", false}, {"6.1.0-18-amd64", "5.0", "7.0", true},
+        {"7.0.1", "7.0", "7.0.1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsVersionInRange(c.version, c.minimum, c.maximum), c.inRange)
+            << c.version << " in [" << c.minimum << ", " << c.maximum << ")";
+}
+
+TEST(DeviceServicesTest, LocationAndHeadingRecords)
+{
+    const LocationInfo before = GetLastLocation();
+    EXPECT_EQ(before.timestamp, 0.0);
+    EXPECT_EQ(before.latitude, 0.0f);
+    EXPECT_EQ(GetLocationServiceStatus(), kLocationServiceStopped) << "no location service on this host";
+
+    SetLastLocation(1.5e9, 37.566535, 126.977969, 38.25, 5.0, 3.0);
+    const LocationInfo fix = GetLastLocation();
+    EXPECT_EQ(fix.timestamp, 1.5e9);
+    EXPECT_EQ(fix.latitude, 37.566535f);
+    EXPECT_EQ(fix.longitude, 126.977969f);
+    EXPECT_EQ(fix.altitude, 38.25f);
+    EXPECT_EQ(fix.horizontalAccuracy, 5.0f);
+    EXPECT_EQ(fix.verticalAccuracy, 3.0f);
+    EXPECT_EQ(GetLocationServiceStatus(), kLocationServiceRunning) << "set by every update";
+
+    SetLastHeading(HeadingInfo{90.5f, 88.0f, 1.0f, 2.0f, 3.0f, 1.5e9});
+    EXPECT_EQ(GetLastHeading().trueHeading, 88.0f);
+    SetLocationServiceStatus(kLocationServiceStopped);
+    SetLastLocation(0, 0, 0, 0, 0, 0);
+    SetLocationServiceStatus(kLocationServiceStopped);
+}

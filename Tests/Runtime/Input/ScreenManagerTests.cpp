@@ -74,3 +74,38 @@ TEST(ScreenManagerTest, SleepTimeout)
     screen.SetSleepTimeout(120);
     EXPECT_EQ(screen.GetSleepTimeout(), 15);
 }
+
+namespace
+{
+int gAutorotationChanges = 0;
+}
+
+TEST(ScreenManagerTest, AllowedOrientationsTellTheShellOfEveryChange)
+{
+    ScreenManagerIPhone screen;
+    gAutorotationChanges = 0;
+    screen.SetAutorotationChangedCallback([] { ++gAutorotationChanges; });
+    screen.SetAllowedOrientation(1, true);
+    screen.SetAllowedOrientation(8, true);
+    ASSERT_EQ(screen.GetAllowedOrientations(), 9u);
+    screen.SetAllowedOrientation(4, true);
+    screen.SetAllowedOrientation(4, false);
+    EXPECT_EQ(screen.GetAllowedOrientations(), 9u) << "enabling and disabling bit 4 leaves the mask as it was";
+    EXPECT_EQ(gAutorotationChanges, 4) << "and tells the shell each time";
+    EXPECT_TRUE(screen.IsOrientationAllowed(8));
+    EXPECT_FALSE(screen.IsOrientationAllowed(4));
+    screen.SetAllowedOrientation(1, false);
+    EXPECT_EQ(screen.GetAllowedOrientations(), 8u);
+}
+
+TEST(ScreenManagerTest, DefaultOrientationBecomesTheRequest)
+{
+    struct Case
+    {
+        int defaultScreenOrientation;
+        int requested;
+    };
+    const Case cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}, {5, 0}, {-1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RequestedOrientationFromDefault(c.defaultScreenOrientation), c.requested) << c.defaultScreenOrientation;
+}

@@ -53,3 +53,30 @@ TEST_F(TouchScriptReplay, ScriptedFramesReachTheTouchTable)
         EXPECT_EQ(touch.deltaPosition[0], want.deltaX) << "frame " << frame;
     }
 }
+
+TEST(TouchScriptParse, KeyboardLines)
+{
+    TouchScript script;
+    EXPECT_FALSE(script.Parse("3 keyboard text Bowler  7 \n"
+                              "4 keyboard text\n"
+                              "5 keyboard done\n"
+                              "6 keyboard cancel\n"
+                              "7 keyboard done now\n"  // trailing field
+                              "7 keyboard type x\n"));  // unknown action
+    struct Expected { int frame; TouchScriptEventKind kind; const char* text; };
+    const Expected expected[] = {{3, TouchScriptEventKind::kKeyboardText, "Bowler  7 "},
+                                 {4, TouchScriptEventKind::kKeyboardText, ""},
+                                 {5, TouchScriptEventKind::kKeyboardDone, ""},
+                                 {6, TouchScriptEventKind::kKeyboardCancel, ""}};
+    ASSERT_EQ(script.events().size(), std::size(expected));
+    std::vector<std::string> replayed;
+    script.setKeyboardHandler([&](const TouchScriptEvent& event) { replayed.push_back(event.text); });
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ(script.events()[i].frame, expected[i].frame);
+        EXPECT_EQ(script.events()[i].kind, expected[i].kind);
+        EXPECT_EQ(script.events()[i].text, expected[i].text);
+    }
+    script.ReplayFrame(4, 320, 480, 0.0);
+    EXPECT_EQ(replayed, (std::vector<std::string>{"Bowler  7 ", ""})) << "frames up to 4, in order";
+}
