@@ -46,14 +46,15 @@ private:
     int m_CallbackObjectInstanceID = 0;
 };
 
-// An operation of the preload manager.
+// An operation of the preload manager. Perform runs on the loading thread; everything else on
+// the main thread, except the priority, which the loading thread reads when it chooses.
 class PreloadManagerOperation : public AsyncOperation
 {
 public:
     bool IsDone() override { return m_Done.load(std::memory_order_acquire); }
-    float GetProgress() override { return m_Progress; }
-    int GetPriority() override { return m_Priority; }
-    void SetPriority(int priority) override { m_Priority = priority; }
+    float GetProgress() override { return m_Progress.load(std::memory_order_relaxed); }
+    int GetPriority() override { return m_Priority.load(std::memory_order_relaxed); }
+    void SetPriority(int priority) override { m_Priority.store(priority, std::memory_order_relaxed); }
 
     // The loading work.
     virtual void Perform() = 0;
@@ -65,10 +66,10 @@ public:
 
 protected:
     void SetDone() { m_Done.store(true, std::memory_order_release); }
-
-    float m_Progress = 0.0f;
+    void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_relaxed); }
 
 private:
-    int m_Priority = 0;
+    std::atomic<float> m_Progress{0.0f};
+    std::atomic<int> m_Priority{0};
     std::atomic<bool> m_Done{false};
 };

@@ -12,6 +12,7 @@
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Misc/GlobalManagers.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -226,6 +227,8 @@ void PostLevelLoad()
 {
     if (IsGfxDeviceCreated())
         GetGfxDevice().InvalidateState();
+    // The old level's managed wrappers are garbage now.
+    CollectManagedGarbage();
     RunAfterLoadingDelayedCalls();
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -168,6 +169,7 @@ bool PlayerCleanup(bool cleanupEngine, bool forced)
         return false;
     }
     DestroyPreloadManager();
+    PlayerPrefs::Save();
     if (cleanupEngine)
     {
         CleanupEngine();

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
 
@@ -17,4 +18,5 @@ void RegisterPlayerClasses()
     RegisterClassCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass, &PlayerSettings::RegisterFieldRenames,
                            &PlayerSettings::ApplyDefaultCursor);
     RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass);
+    RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass);
 }

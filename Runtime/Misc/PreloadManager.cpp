@@ -1,9 +1,12 @@
 #include "Runtime/Misc/PreloadManager.h"
 
-#include <algorithm>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/threads.h>
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace
@@ -11,6 +14,10 @@ namespace
 PreloadManager* gPreloadManager = nullptr;
 
 constexpr float kLevelLoadedProgress = 0.9f;
+constexpr size_t kLoadingThreadStackSize = 0x80000;
+constexpr double kIdlePollInterval = 0.1;
+constexpr double kLockPollInterval = 0.004;
+constexpr double kStopPollInterval = 0.01;
 
 // The objects of a level file a load brings in: never global managers; level managers only when
 // the level replaces the current one (lightmap settings always).
@@ -23,20 +30,41 @@ bool IsLevelObjectSelected(int classID, PreloadLevelOperation::LoadMode mode)
         return mode != PreloadLevelOperation::kLoadLevelAdditive || classID == kLightmapSettingsClassID;
     return true;
 }
+
+void* GetMainThreadManagedDomain()
+{
+    return IsScriptingRuntimeInitialized() ? mono_domain_get() : nullptr;
+}
 }
 
 PreloadLevelOperation::PreloadLevelOperation(const std::string& levelPath, const std::string& preloadDataPath,
                                              int levelIndex, LoadMode mode, bool mustCompleteNextFrame)
-    : m_LevelIndex(levelIndex), m_LevelPath(levelPath), m_PreloadDataPath(preloadDataPath), m_LoadMode(mode),
-      m_MustCompleteNextFrame(mustCompleteNextFrame), m_AwakeData(kMemSerialization)
+    : m_PreloadAssets(kMemSerialization), m_LevelIndex(levelIndex), m_LevelPath(levelPath),
+      m_PreloadDataPath(preloadDataPath), m_LoadMode(mode), m_MustCompleteNextFrame(mustCompleteNextFrame),
+      m_AwakeData(kMemSerialization)
 {
+}
+
+void PreloadLevelOperation::MarkCompleted()
+{
+    SetProgress(1.0f);
+    SetDone();
 }
 
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& persistent = GetPersistentManager();
-    // Preload data lists the assets a level's shared file needs first; its class is not in this
-    // build yet, so there is nothing to preload and the list stays empty.
+    if (!m_PreloadDataPath.empty())
+    {
+        const int preloadDataID = persistent.GetInstanceIDFromPathAndFileID(m_PreloadDataPath, 1);
+        Object* object = InstanceIDToObjectThreadSafe(preloadDataID);
+        if (object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), PreloadData::kClassID))
+        {
+            for (const PPtr<Object>& asset : static_cast<PreloadData*>(object)->m_Assets)
+                m_PreloadAssets.push_back(asset.GetInstanceID());
+        }
+    }
+
     std::vector<SInt32> selected;
     if (!m_LevelPath.empty())
     {
@@ -52,30 +80,44 @@ void PreloadLevelOperation::Perform()
         persistent.Unlock();
     }
 
+    // The loading routines step a plain float; scripts read the operation's own value, which is
+    // brought up to date after each batch.
+    float batchProgress = 0.0f;
     LoadProgress progress;
-    progress.progress = &m_Progress;
+    progress.progress = &batchProgress;
     progress.scale = kLevelLoadedProgress;
     progress.totalCount = float(m_PreloadAssets.size() + selected.size());
-    if (!m_PreloadAssets.empty())
-        persistent.LoadObjectsThreaded(m_PreloadAssets.data(), int(m_PreloadAssets.size()), progress);
+    persistent.LoadObjectsThreaded(m_PreloadAssets.data(), int(m_PreloadAssets.size()), progress);
+    SetProgress(batchProgress);
 
     if (m_LevelPath.empty())
     {
-        persistent.IntegrateAllThreadedObjects();
-        m_Progress = 1.0f;
+        persistent.WaitForIntegration();
+        SetProgress(1.0f);
         SetDone();
         return;
     }
+
+    if (!m_PreloadDataPath.empty())
+    {
+        persistent.LoadFileCompletelyThreaded(m_PreloadDataPath, nullptr, nullptr, -1, false, progress);
+        SetProgress(batchProgress);
+    }
+    persistent.WaitForIntegration();
+    // Under the lock from reading to taking the awake work, so that nothing integrates the
+    // level's objects one by one.
+    persistent.Lock();
     if (!selected.empty())
     {
         std::vector<int> instanceIDs(selected.size());
         // A level's objects belong to the scene, not to the file: they get fresh instance IDs
         // and are not persistent, so that the next level load unloads them.
-        persistent.LoadFileCompletelyThreaded(m_LevelPath, selected.data(), instanceIDs.data(), int(selected.size()),
-                                              true, progress);
+        persistent.LoadFileCompletelyThreaded(m_LevelPath, selected.data(), instanceIDs.data(), int(selected.size()), true,
+                                              progress);
     }
     persistent.ExtractAwakeFromLoadQueue(m_AwakeData);
-    m_Progress = kLevelLoadedProgress;
+    persistent.Unlock();
+    SetProgress(kLevelLoadedProgress);
 }
 
 void PreloadLevelOperation::IntegrateMainThread()
@@ -96,8 +138,13 @@ void PreloadLevelOperation::IntegrateMainThread()
     }
     m_PreloadAssets.clear();
     m_AwakeData.ClearAll();
-    m_Progress = 1.0f;
+    SetProgress(1.0f);
     SetDone();
+}
+
+PreloadManager::PreloadManager()
+{
+    m_Thread.SetName("KorvaPreload");
 }
 
 PreloadManager::~PreloadManager()
@@ -108,29 +155,105 @@ PreloadManager::~PreloadManager()
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
     operation->Retain();
+    Mutex::AutoLock lock(m_QueueMutex);
     m_Queue.push_back(operation);
 }
 
-PreloadManagerOperation* PreloadManager::TakeNextOperation()
+PreloadManagerOperation* PreloadManager::FindNextOperation()
 {
     if (m_Queue.empty())
         return nullptr;
     size_t best = 0;
+    int bestPriority = m_Queue[0]->GetPriority();
     for (size_t i = 1; i < m_Queue.size(); ++i)
     {
-        if (m_Queue[i]->GetPriority() > m_Queue[best]->GetPriority())
+        const int priority = m_Queue[i]->GetPriority();
+        if (priority > bestPriority)
+        {
             best = i;
+            bestPriority = priority;
+        }
     }
     PreloadManagerOperation* operation = m_Queue[best];
     m_Queue.erase(m_Queue.begin() + best);
     return operation;
 }
 
+void* PreloadManager::LoadingThreadEntry(void* manager)
+{
+    static_cast<PreloadManager*>(manager)->Run();
+    return nullptr;
+}
+
+void PreloadManager::Run()
+{
+    MonoThread* attached = nullptr;
+    if (m_ManagedDomain != nullptr)
+        attached = mono_thread_attach(static_cast<MonoDomain*>(m_ManagedDomain));
+    m_ManagedDomain = nullptr;
+
+    while (!m_QuitRequested.load(std::memory_order_acquire))
+    {
+        PreloadManagerOperation* operation;
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            operation = FindNextOperation();
+            m_CurrentOperation = operation;
+        }
+        if (operation == nullptr)
+        {
+            Thread::Sleep(kIdlePollInterval);
+            continue;
+        }
+
+        m_IntegrationMutex.Lock();
+        operation->Perform();
+        if (operation->HasIntegrateMainThread())
+        {
+            m_AwaitingIntegration.store(operation, std::memory_order_release);
+            m_IntegrationMutex.Unlock();
+            m_IntegrationSemaphore.WaitForSignal();
+            m_IntegrationMutex.Lock();
+        }
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            m_Completed.push_back(operation);
+            m_CurrentOperation = nullptr;
+        }
+        m_IntegrationMutex.Unlock();
+    }
+
+    if (attached != nullptr)
+        mono_thread_detach(attached);
+}
+
+double PreloadManager::GetIntegrationTimeBudget() const
+{
+    switch (m_Thread.GetPriority())
+    {
+    case Thread::kLowPriority: return 0.002;
+    case Thread::kBelowNormalPriority: return 0.004;
+    case Thread::kNormalPriority: return 0.010;
+    case Thread::kHighPriority: return 0.050;
+    }
+    return 0.004;
+}
+
+void PreloadManager::SetThreadPriority(int priority)
+{
+    m_Thread.SetPriority(static_cast<Thread::ThreadPriority>(priority));
+}
+
 void PreloadManager::Update()
 {
-    bool mustComplete = m_AwaitingIntegration != nullptr && m_AwaitingIntegration->MustCompleteNextFrame();
-    for (PreloadManagerOperation* operation : m_Queue)
-        mustComplete = mustComplete || operation->MustCompleteNextFrame();
+    bool mustComplete = false;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_Queue)
+            mustComplete = mustComplete || operation->MustCompleteNextFrame();
+        if (m_CurrentOperation != nullptr)
+            mustComplete = mustComplete || m_CurrentOperation->MustCompleteNextFrame();
+    }
     if (mustComplete)
         WaitForAllAsyncOperationsToComplete();
     else
@@ -139,44 +262,74 @@ void PreloadManager::Update()
 
 void PreloadManager::UpdatePreloading(bool force)
 {
-    // An operation waiting for scene activation holds back every later one.
-    if (m_AwaitingIntegration == nullptr)
+    // A stopping manager does not start its thread again.
+    if (!m_Thread.IsRunning() && !m_QuitRequested.load(std::memory_order_acquire))
     {
-        if (PreloadManagerOperation* operation = TakeNextOperation())
+        bool hasWork;
         {
-            operation->Perform();
-            if (operation->HasIntegrateMainThread())
-                m_AwaitingIntegration = operation;
-            else
-                m_Completed.push_back(operation);
+            Mutex::AutoLock lock(m_QueueMutex);
+            hasWork = !m_Queue.empty();
+        }
+        if (hasWork)
+        {
+            m_ManagedDomain = GetMainThreadManagedDomain();
+            m_Thread.SetPriority(Thread::kBelowNormalPriority);
+            m_Thread.Run(&LoadingThreadEntry, this, kLoadingThreadStackSize);
         }
     }
-    if (m_AwaitingIntegration != nullptr && (m_AwaitingIntegration->GetAllowSceneActivation() || force))
+
+    GetPersistentManager().IntegrateThreadedObjects(GetIntegrationTimeBudget());
+
+    PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_acquire);
+    if (awaiting != nullptr && (awaiting->GetAllowSceneActivation() || force))
     {
-        PreloadManagerOperation* operation = m_AwaitingIntegration;
-        m_AwaitingIntegration = nullptr;
-        operation->IntegrateMainThread();
-        m_Completed.push_back(operation);
+        m_AwaitingIntegration.store(nullptr, std::memory_order_release);
+        awaiting->IntegrateMainThread();
+        m_IntegrationSemaphore.Signal();
     }
     FinishCompletedOperations();
 }
 
 void PreloadManager::WaitForAllAsyncOperationsToComplete()
 {
-    // Forced: the wait would otherwise never end for an operation whose scene may not activate.
     while (IsLoadingOrQueued())
+    {
         UpdatePreloading(true);
+        if (!GetPersistentManager().HasThreadLoadedObjects())
+            PlayerSleepBriefly();
+    }
 }
 
-bool PreloadManager::IsLoadingOrQueued() const
+bool PreloadManager::IsLoadingOrQueued()
 {
-    return m_AwaitingIntegration != nullptr || !m_Queue.empty();
+    // The preload lock counts only when the loading thread holds it.
+    if (m_IntegrationMutex.IsLocked())
+        return true;
+    Mutex::AutoLock lock(m_QueueMutex);
+    return m_CurrentOperation != nullptr || !m_Queue.empty();
+}
+
+void PreloadManager::LockPreloading()
+{
+    while (!m_IntegrationMutex.TryLock())
+    {
+        UpdatePreloading(false);
+        Thread::Sleep(kLockPollInterval);
+    }
+}
+
+void PreloadManager::UnlockPreloading()
+{
+    m_IntegrationMutex.Unlock();
 }
 
 void PreloadManager::FinishCompletedOperations()
 {
     std::vector<PreloadManagerOperation*> completed;
-    completed.swap(m_Completed);
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        completed.swap(m_Completed);
+    }
     for (PreloadManagerOperation* operation : completed)
     {
         operation->InvokeCoroutine();
@@ -186,20 +339,26 @@ void PreloadManager::FinishCompletedOperations()
 
 void PreloadManager::Stop()
 {
-    if (m_AwaitingIntegration != nullptr)
+    m_QuitRequested.store(true, std::memory_order_release);
+    while (m_Thread.IsRunning())
     {
-        PreloadManagerOperation* operation = m_AwaitingIntegration;
-        m_AwaitingIntegration = nullptr;
-        operation->IntegrateMainThread();
-        m_Completed.push_back(operation);
+        UpdatePreloading(true);
+        Thread::Sleep(kStopPollInterval);
     }
+    m_Thread.WaitForExit();
     FinishCompletedOperations();
-    for (PreloadManagerOperation* operation : m_Queue)
     {
-        operation->CleanCoroutine();
-        operation->Release();
+        Mutex::AutoLock lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_Queue)
+        {
+            operation->CleanCoroutine();
+            operation->Release();
+        }
+        m_Queue.clear();
+        m_Completed.clear();
     }
-    m_Queue.clear();
+    m_ManagedDomain = nullptr;
+    m_QuitRequested.store(false, std::memory_order_release);
 }
 
 PreloadManager& GetPreloadManager()
@@ -233,5 +392,13 @@ PreloadLevelOperation* QueueLevelLoadOperation(const std::string& levelPath, con
     PreloadLevelOperation* operation =
         new PreloadLevelOperation(levelPath, preloadDataPath, levelIndex, mode, mustCompleteNextFrame);
     GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+PreloadLevelOperation* CreateCompletedPreloadOperation()
+{
+    PreloadLevelOperation* operation =
+        new PreloadLevelOperation(std::string(), std::string(), -1, PreloadLevelOperation::kLoadAssetBundle, false);
+    operation->MarkCompleted();
     return operation;
 }

@@ -1,22 +1,147 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 
-TEST(PlayerCleanup, WithoutEngineCleanUpEverythingStaysAlive)
+namespace
 {
-    Object* settings = Object::CreateInstanceOfClass(PlayerSettings::kClassID, 0, kMemManager, kCreateObjectDefault);
-    InputManager* input = static_cast<InputManager*>(
-        Object::CreateInstanceOfClass(InputManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-    SetManagerByIndex(kPlayerSettingsSlot, settings);
-    SetManagerByIndex(kInputManagerSlot, input);
-    Object* gameObject = Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+const char kPrefsPathVariable[] = "KORVA_QUIT_TEST_PREFS";
+
+// The managers the quit path reads (player settings, input, time) and one game object with a
+// tracing behaviour; preferences go to a file of the test's own.
+class PlayerQuitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings = Object::CreateInstanceOfClass(PlayerSettings::kClassID, 0, kMemManager, kCreateObjectDefault);
+        input = static_cast<InputManager*>(
+            Object::CreateInstanceOfClass(InputManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+        time = ManualClockTimeManager::Create();
+        SetManagerByIndex(kPlayerSettingsSlot, settings);
+        SetManagerByIndex(kInputManagerSlot, input);
+        SetManagerByIndex(kTimeManagerSlot, time);
+        gameObject = static_cast<GameObject*>(
+            Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        gameObject->ResetToDefaults();
+        AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
+        AddComponentUnchecked(*gameObject, TracingBehaviour::kClassID, nullptr);
+        gameObject->Activate();
+        // A death test's child runs the set-up again: it takes the parent's file.
+        if (const char* parentPath = std::getenv(kPrefsPathVariable))
+            prefsPath = parentPath;
+        else
+        {
+            char pattern[] = "/tmp/korva-quit-XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            prefsPath = JoinPath(pattern, "PlayerPrefs.txt");
+        }
+        PlayerPrefs::SetStorePath(prefsPath);
+        // The reset frame and the one after it.
+        PlayerLoop(nullptr, false, nullptr);
+        PlayerLoop(nullptr, false, nullptr);
+        TakeLoopTrace();
+    }
+    void TearDown() override
+    {
+        TracingBehaviour::updateHook = nullptr;
+        TracingBehaviour::quitHook = nullptr;
+        SetPlayerPauseState(kPlayerRunning);
+        DestroyObjectImmediate(gameObject);
+        for (int slot : {kPlayerSettingsSlot, kInputManagerSlot, kTimeManagerSlot})
+            SetManagerByIndex(slot, nullptr);
+        DeleteObject(time);
+        DeleteObject(input);
+        DeleteObject(settings);
+        PlayerPrefs::SetStorePath("");
+        if (!std::getenv(kPrefsPathVariable))
+            DeleteRecursive(RemoveLastPathComponent(prefsPath));
+        TakeLoopTrace();
+    }
+
+    Object* settings = nullptr;
+    InputManager* input = nullptr;
+    ManualClockTimeManager* time = nullptr;
+    GameObject* gameObject = nullptr;
+    std::string prefsPath;
+};
+}
+
+TEST_F(PlayerQuitTest, QuitFlagEndsTheProcessWithStatusZeroAfterTheFrameAndItsCleanUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv(kPrefsPathVariable, prefsPath.c_str(), 1);
+    EXPECT_EXIT(
+        {
+            EchoLoopTraceToStandardError(true);
+            PlayerPrefs::SetInt("best score", 279);
+            input->QuitApplication();
+            PlatformPlayerLoopStep();
+            std::fprintf(stderr, "the step returned\n");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "trace: U\ntrace: L\ntrace: Quit\n(.*\n)?trace: Left\n");
+    unsetenv(kPrefsPathVariable);
+    // The child's shutdown saved the preferences.
+    PlayerPrefs::SetStorePath(prefsPath);
+    EXPECT_EQ(PlayerPrefs::GetInt("best score", -1), 279);
+}
+
+TEST_F(PlayerQuitTest, QuitFlagClearedOrPausedLeavesTheApplicationRunning)
+{
+    struct Case
+    {
+        const char* name;
+        bool paused;
+        void (*cancelInUpdate)();
+        const char* expectedTrace;
+    };
+    const Case cases[] = {
+        {"cancelled during the frame", false, [] { GetInputManagerIfExists()->CancelQuitApplication(); }, "U L"},
+        {"paused: no loop pass", true, nullptr, ""},
+    };
+    for (const Case& c : cases)
+    {
+        input->QuitApplication();
+        SetPlayerPauseState(c.paused ? kPlayerPaused : kPlayerRunning);
+        TracingBehaviour::updateHook = c.cancelInUpdate;
+        PlatformPlayerLoopStep();
+        EXPECT_EQ(TakeLoopTrace(), c.expectedTrace) << c.name;
+        input->CancelQuitApplication();
+    }
+}
+
+TEST_F(PlayerQuitTest, OnlyAnUnforcedShutdownCanBeCancelledByAScript)
+{
+    TracingBehaviour::quitHook = [] { GetInputManagerIfExists()->CancelQuitApplication(); };
+    EXPECT_FALSE(PlayerCleanup(false, false));
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
+    EXPECT_EQ(TakeLoopTrace(), "Quit");
+
+    EXPECT_TRUE(PlayerCleanup(false, true));
+    EXPECT_EQ(TakeLoopTrace(), "Quit");
+}
+
+TEST_F(PlayerQuitTest, WithoutEngineCleanUpEverythingStaysAlive)
+{
     const int gameObjectID = gameObject->GetInstanceID();
+    PlayerPrefs::SetString("player", "Kim");
 
     EXPECT_TRUE(PlayerCleanup(false, true));
     EXPECT_TRUE(input->ShouldQuit());
@@ -25,9 +150,6 @@ TEST(PlayerCleanup, WithoutEngineCleanUpEverythingStaysAlive)
     EXPECT_EQ(GetManagerByIndexIfExists(kPlayerSettingsSlot), settings);
     // The persistent manager is still there for the objects that stay.
     EXPECT_FALSE(GetPersistentManager().IsStreamLoaded("mainData"));
-
-    SetPlayerPauseState(kPlayerRunning);
-    DeleteObject(gameObject);
-    DeleteObject(input);
-    DeleteObject(settings);
+    // The preferences were saved all the same.
+    EXPECT_TRUE(FileExists(prefsPath));
 }

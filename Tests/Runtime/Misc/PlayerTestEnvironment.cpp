@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -21,11 +25,29 @@ public:
         TracingBehaviour::RegisterClass();
         // Again, so that the derived-from table knows the test class.
         Object::InitializeAllClasses();
+        TracingBehaviour::InitializeClass();
         InitializeEngineGraphics();
     }
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PlayerTestEnvironment);
+
+bool gEchoLoopTrace = false;
+}
+
+void EchoLoopTraceToStandardError(bool echo)
+{
+    gEchoLoopTrace = echo;
+}
+
+void AddLoopTrace(const std::string& entry)
+{
+    LoopTrace().push_back(entry);
+    if (gEchoLoopTrace)
+    {
+        std::fprintf(stderr, "trace: %s\n", entry.c_str());
+        std::fflush(stderr);
+    }
 }
 
 std::vector<std::string>& LoopTrace()
@@ -43,6 +65,22 @@ std::string TakeLoopTrace()
     return joined;
 }
 
+void TracingBehaviour::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kOnApplicationQuit, [](Object*, int, MessageData&) {
+        AddLoopTrace("Quit");
+        if (quitHook != nullptr)
+            quitHook();
+    }, 0);
+}
+
+void TracingBehaviour::Update()
+{
+    AddLoopTrace("U");
+    if (updateHook != nullptr)
+        updateHook();
+}
+
 void TracingBehaviour::JoinManager()
 {
     GetBehaviourManager().AddBehaviour(m_UpdateNode, 0);
@@ -52,6 +90,7 @@ void TracingBehaviour::JoinManager()
 
 void TracingBehaviour::LeaveManager()
 {
+    AddLoopTrace("Left");
     GetBehaviourManager().RemoveBehaviour(m_UpdateNode);
     GetFixedBehaviourManager().RemoveBehaviour(m_FixedNode);
     GetLateBehaviourManager().RemoveBehaviour(m_LateNode);

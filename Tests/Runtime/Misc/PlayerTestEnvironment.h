@@ -10,7 +10,11 @@
 // The calls seen by the tracing behaviours and delayed calls, in order; emptied by TakeTrace.
 std::vector<std::string>& LoopTrace();
 std::string TakeLoopTrace();
+// While set, every trace entry is also written to standard error (for tests that end the process).
+void EchoLoopTraceToStandardError(bool echo);
+void AddLoopTrace(const std::string& entry);
 
+// Traces "U", "F", "L", "Quit" (OnApplicationQuit) and "Left" (leaving the update lists).
 class TracingBehaviour : public Behaviour
 {
     REGISTER_DERIVED_CLASS(TracingBehaviour, Behaviour, 219)
@@ -18,9 +22,14 @@ class TracingBehaviour : public Behaviour
 public:
     TracingBehaviour(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-    void Update() override { LoopTrace().push_back("U"); }
-    void FixedUpdate() override { LoopTrace().push_back("F"); }
-    void LateUpdate() override { LoopTrace().push_back("L"); }
+    static void InitializeClass();
+
+    void Update() override;
+    void FixedUpdate() override { AddLoopTrace("F"); }
+    void LateUpdate() override { AddLoopTrace("L"); }
+    // Run by every Update and OnApplicationQuit after its trace entry, while set.
+    static inline void (*updateHook)() = nullptr;
+    static inline void (*quitHook)() = nullptr;
     void JoinManager() override;
     void LeaveManager() override;
 

@@ -1,0 +1,105 @@
+// Internal calls of KorvaEngine.AsyncOperation.
+#include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/loader.h>
+
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+// The managed AsyncOperation's only field: the native operation.
+struct ManagedAsyncOperation
+{
+    MonoObject header;
+    AsyncOperation* native;
+};
+
+AsyncOperation* Self(MonoObject* self)
+{
+    AsyncOperation* operation = reinterpret_cast<ManagedAsyncOperation*>(self)->native;
+    if (operation == nullptr)
+        RaiseBareNullReferenceException();
+    return operation;
+}
+
+// From the finalizer: the reference count is atomic, and the operation outlives this reference
+// wherever else it is still in use (the queue and a waiting coroutine hold their own).
+void AsyncOperation_CUSTOM_InternalDestroy(MonoObject* self)
+{
+    ManagedAsyncOperation* wrapper = reinterpret_cast<ManagedAsyncOperation*>(self);
+    if (wrapper->native == nullptr)
+        return;
+    wrapper->native->Release();
+    wrapper->native = nullptr;
+}
+
+mono_bool AsyncOperation_Get_Custom_PropIsDone(MonoObject* self)
+{
+    return Self(self)->IsDone() ? 1 : 0;
+}
+
+float AsyncOperation_Get_Custom_PropProgress(MonoObject* self)
+{
+    return Self(self)->GetProgress();
+}
+
+int AsyncOperation_Get_Custom_PropPriority(MonoObject* self)
+{
+    return Self(self)->GetPriority();
+}
+
+void AsyncOperation_Set_Custom_PropPriority(MonoObject* self, int priority)
+{
+    AsyncOperation* operation = Self(self);
+    if (priority < 0)
+    {
+        WarningString(FormatString("AsyncOperation.priority can not be negative (%d); 0 is used.", priority));
+        priority = 0;
+    }
+    operation->SetPriority(priority);
+}
+
+mono_bool AsyncOperation_Get_Custom_PropAllowSceneActivation(MonoObject* self)
+{
+    return Self(self)->GetAllowSceneActivation() ? 1 : 0;
+}
+
+void AsyncOperation_Set_Custom_PropAllowSceneActivation(MonoObject* self, mono_bool allow)
+{
+    Self(self)->SetAllowSceneActivation(allow != 0);
+}
+}
+
+MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation)
+{
+    ScriptingManager* scripting = GetScriptingManagerIfExists();
+    MonoClass* klass = scripting != nullptr ? scripting->GetCommonClasses().asyncOperation : nullptr;
+    MonoObject* wrapper = klass != nullptr ? mono_object_new(mono_domain_get(), klass) : nullptr;
+    if (wrapper == nullptr)
+    {
+        ErrorString("The scripting runtime has no KorvaEngine.AsyncOperation class");
+        operation->Release();
+        return nullptr;
+    }
+    reinterpret_cast<ManagedAsyncOperation*>(wrapper)->native = operation;
+    return wrapper;
+}
+
+void RegisterAsyncOperationInternalCalls()
+{
+    mono_add_internal_call("KorvaEngine.AsyncOperation::InternalDestroy", (const void*)&AsyncOperation_CUSTOM_InternalDestroy);
+    mono_add_internal_call("KorvaEngine.AsyncOperation::get_isDone", (const void*)&AsyncOperation_Get_Custom_PropIsDone);
+    mono_add_internal_call("KorvaEngine.AsyncOperation::get_progress", (const void*)&AsyncOperation_Get_Custom_PropProgress);
+    mono_add_internal_call("KorvaEngine.AsyncOperation::get_priority", (const void*)&AsyncOperation_Get_Custom_PropPriority);
+    mono_add_internal_call("KorvaEngine.AsyncOperation::set_priority", (const void*)&AsyncOperation_Set_Custom_PropPriority);
+    mono_add_internal_call("KorvaEngine.AsyncOperation::get_allowSceneActivation",
+                           (const void*)&AsyncOperation_Get_Custom_PropAllowSceneActivation);
+    mono_add_internal_call("KorvaEngine.AsyncOperation::set_allowSceneActivation",
+                           (const void*)&AsyncOperation_Set_Custom_PropAllowSceneActivation);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The scripts' wrapper of a background load.
+#include <mono/metadata/object.h>
+
+class AsyncOperation;
+
+// A new managed KorvaEngine.AsyncOperation for the operation; it takes over the caller's
+// reference, which it gives back when it is finalized. Null (and the reference given back) when
+// the runtime has no such class.
+MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation);

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+template <class T>
+T* NewObject()
+{
+    T* object = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    object->ResetToDefaults();
+    return object;
+}
+
+// Completion is seen through the coroutine cleanup, which runs for every finished operation.
+void TraceCallback(Object*, void* userData)
+{
+    LoopTrace().push_back(std::string("callback ") + static_cast<const char*>(userData));
+}
+void TraceCleanup(void* userData)
+{
+    LoopTrace().push_back(std::string("cleanup ") + static_cast<const char*>(userData));
+}
+
+// A data folder of real serialized files, made the engine's current directory. The preload
+// manager is destroyed after every test, so each one starts without a loading thread.
+class PreloadManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/korva-preload-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Folder = pattern;
+        m_PreviousDirectory = GetCurrentDirectoryString();
+        SetCurrentDirectoryString(m_Folder);
+        m_Label = NewObject<TextAsset>();
+        m_LabelID = m_Label->GetInstanceID();
+        TakeLoopTrace();
+    }
+    void TearDown() override
+    {
+        DestroyPreloadManager();
+        for (Object* object : SceneGameObjects())
+        {
+            if (Object::IDToPointer(object->GetInstanceID()) != nullptr)
+                DestroyObjectImmediate(object);
+        }
+        PersistentManager& persistent = GetPersistentManager();
+        for (const std::string& name : m_Files)
+        {
+            std::set<int> loaded;
+            persistent.CollectLoadedObjectsOfPath(name, loaded);
+            for (int instanceID : loaded)
+                DeleteObject(Object::IDToPointer(instanceID));
+            persistent.UnloadStream(name);
+            persistent.ForgetFileIdentifiers(name);
+        }
+        if (Object::IDToPointer(m_LabelID) != nullptr)
+            DeleteObject(m_Label);
+        SetCurrentDirectoryString(m_PreviousDirectory);
+        DeleteRecursive(m_Folder);
+        ResetLoadedLevelRecord(-1);
+        TakeLoopTrace();
+    }
+
+    // Game objects with a transform each, under the names given, from local identifier 1 on.
+    void WriteLevel(const std::string& name, const std::vector<std::string>& gameObjectNames)
+    {
+        SerializedFileWriter writer;
+        std::vector<GameObject*> written;
+        SInt32 identifier = 1;
+        for (const std::string& gameObjectName : gameObjectNames)
+        {
+            GameObject* gameObject = NewObject<GameObject>();
+            gameObject->SetName(gameObjectName.c_str());
+            AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
+            gameObject->Activate();
+            writer.AddObject(*gameObject, identifier++);
+            writer.AddObject(gameObject->GetComponentAtIndex(0), identifier++);
+            written.push_back(gameObject);
+        }
+        Write(writer, name);
+        for (GameObject* gameObject : written)
+            DestroyObjectImmediate(gameObject);
+    }
+    // Text assets from local identifier 2 on; with preload data at 1 listing all of them.
+    void WriteAssets(const std::string& name, const std::vector<std::string>& texts, bool withPreloadData)
+    {
+        SerializedFileWriter writer;
+        std::vector<Object*> written;
+        PreloadData* preload = NewObject<PreloadData>();
+        written.push_back(preload);
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            TextAsset* asset = NewObject<TextAsset>();
+            asset->AssignScriptText(texts[i]);
+            writer.AddObject(*asset, SInt32(i + 2));
+            preload->m_Assets.push_back(asset);
+            written.push_back(asset);
+        }
+        if (withPreloadData)
+            writer.AddObject(*preload, 1);
+        Write(writer, name);
+        for (Object* object : written)
+            DeleteObject(object);
+    }
+    void Write(SerializedFileWriter& writer, const std::string& name)
+    {
+        ASSERT_TRUE(writer.WriteToFile(JoinPath(m_Folder, name)));
+        m_Files.push_back(name);
+    }
+    int AssetID(const std::string& file, SInt32 localIdentifier)
+    {
+        return GetPersistentManager().GetInstanceIDFromPathAndFileID(file, localIdentifier);
+    }
+    static std::string LoadedText(int instanceID)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        return object != nullptr ? static_cast<TextAsset*>(object)->GetScript() : "(not loaded)";
+    }
+    static std::vector<Object*> SceneGameObjects()
+    {
+        std::vector<Object*> gameObjects;
+        Object::FindObjectsOfType(GameObject::kClassID, &gameObjects, true);
+        gameObjects.erase(std::remove_if(gameObjects.begin(), gameObjects.end(),
+                                         [](Object* object) { return object->IsPersistent(); }),
+                          gameObjects.end());
+        return gameObjects;
+    }
+    // Sorted names of the scene's active game objects.
+    static std::string SceneNames()
+    {
+        std::vector<std::string> names;
+        for (Object* object : SceneGameObjects())
+        {
+            if (static_cast<GameObject*>(object)->IsActive())
+                names.push_back(object->GetName());
+        }
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : " ") + name;
+        return joined;
+    }
+    // The player loop's main-thread step, frame after frame, until the condition holds (at most
+    // ten seconds).
+    static bool PumpUntil(const std::function<bool()>& condition)
+    {
+        for (int frame = 0; frame < 5000; ++frame)
+        {
+            if (condition())
+                return true;
+            GetPreloadManager().UpdatePreloading(false);
+            Thread::Sleep(0.002);
+        }
+        return condition();
+    }
+    // Frames that pass without the condition changing anything the test looks at.
+    static void PumpFrames(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            GetPreloadManager().UpdatePreloading(false);
+            Thread::Sleep(0.01);
+        }
+    }
+    void Watch(PreloadManagerOperation& operation, const char* name, Object* callbackObject = nullptr)
+    {
+        operation.SetCoroutineCallback(&TraceCallback, callbackObject != nullptr ? callbackObject : m_Label,
+                                       const_cast<char*>(name), &TraceCleanup);
+    }
+    static PreloadLevelOperation* QueueAssetLoad(const std::vector<int>& instanceIDs)
+    {
+        PreloadLevelOperation* operation =
+            new PreloadLevelOperation("", "", -1, PreloadLevelOperation::kLoadAssetBundle, false);
+        for (int instanceID : instanceIDs)
+            operation->GetPreloadAssets().push_back(instanceID);
+        GetPreloadManager().AddToQueue(operation);
+        return operation;
+    }
+
+    std::string m_Folder;
+    std::string m_PreviousDirectory;
+    std::vector<std::string> m_Files;
+    TextAsset* m_Label = nullptr;  // a live object for the coroutine callbacks
+    int m_LabelID = 0;
+};
+}
+
+TEST_F(PreloadManagerTest, LevelLoadsWithThePreloadedAssetsOfItsSharedFile)
+{
+    WriteAssets("sharedassets1.assets", {"lane texture", "pin mesh"}, true);
+    WriteLevel("level1", {"Lane", "Ball"});
+
+    PreloadLevelOperation* operation =
+        QueueLevelLoadOperation("level1", "sharedassets1.assets", 1, PreloadLevelOperation::kLoadLevel, false);
+    EXPECT_EQ(GetPreloadManager().GetThreadPriority(), Thread::kNormalPriority);
+    EXPECT_TRUE(IsLoadingLevel());
+    ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); }));
+
+    EXPECT_EQ(GetPreloadManager().GetThreadPriority(), Thread::kBelowNormalPriority) << "set when the thread starts";
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_EQ(SceneNames(), "Ball Lane");
+    EXPECT_EQ(GetLoadedLevel(), 1);
+    EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 2)), "lane texture");
+    EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 3)), "pin mesh");
+    EXPECT_FALSE(IsLoadingLevel());
+    operation->Release();
+}
+
+TEST_F(PreloadManagerTest, SceneActivationOffHoldsTheOperationAndEveryLaterOne)
+{
+    WriteLevel("level2", {"Pins"});
+    WriteAssets("extra.assets", {"score font"}, false);
+    TextAsset* gone = NewObject<TextAsset>();
+
+    PreloadLevelOperation* level =
+        QueueLevelLoadOperation("level2", "", 2, PreloadLevelOperation::kLoadLevelAdditive, false);
+    level->SetAllowSceneActivation(false);
+    PreloadLevelOperation* assets = QueueAssetLoad({AssetID("extra.assets", 2)});
+    Watch(*level, "level");
+    Watch(*assets, "assets", gone);
+
+    ASSERT_TRUE(PumpUntil([&] { return level->GetProgress() == 0.9f; }));
+    PumpFrames(20);
+    EXPECT_FALSE(level->IsDone());
+    EXPECT_FLOAT_EQ(level->GetProgress(), 0.9f);
+    EXPECT_EQ(SceneNames(), "");
+    EXPECT_FALSE(assets->IsDone());
+    EXPECT_EQ(LoadedText(AssetID("extra.assets", 2)), "(not loaded)") << "the next operation has not started";
+    EXPECT_EQ(TakeLoopTrace(), "");
+
+    // The callback's object is gone by the time the assets complete: only the cleanup runs.
+    DeleteObject(gone);
+    level->SetAllowSceneActivation(true);
+    ASSERT_TRUE(PumpUntil([&] { return assets->IsDone() && !GetPreloadManager().IsLoadingOrQueued(); }));
+    PumpFrames(1);
+    EXPECT_EQ(SceneNames(), "Pins");
+    EXPECT_EQ(LoadedText(AssetID("extra.assets", 2)), "score font");
+    EXPECT_EQ(TakeLoopTrace(), "callback level cleanup level cleanup assets");
+    level->Release();
+    assets->Release();
+}
+
+TEST_F(PreloadManagerTest, HighestPriorityQueuedWhenTheThreadChoosesRunsFirst)
+{
+    struct Case
+    {
+        const char* name;
+        int priority;
+    };
+    const Case queued[] = {{"low", 0}, {"high", 5}, {"high later", 5}, {"middle", 2}};
+    std::vector<PreloadLevelOperation*> operations;
+    for (const Case& entry : queued)
+    {
+        operations.push_back(QueueAssetLoad({}));
+        operations.back()->SetPriority(entry.priority);
+        Watch(*operations.back(), entry.name);
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(operations.begin(), operations.end(), [](AsyncOperation* op) { return op->IsDone(); }) &&
+               !GetPreloadManager().IsLoadingOrQueued();
+    }));
+    PumpFrames(1);
+    EXPECT_EQ(TakeLoopTrace(), "callback high cleanup high callback high later cleanup high later "
+                               "callback middle cleanup middle callback low cleanup low");
+    for (PreloadLevelOperation* operation : operations)
+    {
+        EXPECT_EQ(operation->GetRetainCount(), 1) << "the queue gave its reference back";
+        operation->Release();
+    }
+}
+
+TEST_F(PreloadManagerTest, MustCompleteMakesTheNextStepWaitForEverythingQueued)
+{
+    WriteLevel("level3", {"Gutter"});
+    WriteLevel("level4", {"Scoreboard"});
+    // Queued first, and not allowed to activate: the wait integrates it regardless.
+    PreloadLevelOperation* held =
+        QueueLevelLoadOperation("level3", "", 3, PreloadLevelOperation::kLoadLevelAdditive, false);
+    held->SetAllowSceneActivation(false);
+    PreloadLevelOperation* urgent =
+        QueueLevelLoadOperation("level4", "", 4, PreloadLevelOperation::kLoadLevelAdditive, true);
+
+    GetPreloadManager().Update();
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_TRUE(urgent->IsDone());
+    EXPECT_EQ(SceneNames(), "Gutter Scoreboard");
+    held->Release();
+    urgent->Release();
+}
+
+TEST_F(PreloadManagerTest, StoppingFinishesTheCurrentOperationAndDropsTheQueuedOnes)
+{
+    WriteLevel("level5", {"Rack"});
+    PreloadLevelOperation* current =
+        QueueLevelLoadOperation("level5", "", 5, PreloadLevelOperation::kLoadLevelAdditive, false);
+    current->SetAllowSceneActivation(false);
+    PreloadLevelOperation* first = QueueAssetLoad({});
+    PreloadLevelOperation* second = QueueAssetLoad({});
+    Watch(*current, "current");
+    Watch(*first, "first");
+    Watch(*second, "second");
+    ASSERT_TRUE(PumpUntil([&] { return current->GetProgress() == 0.9f; }));
+
+    GetPreloadManager().Stop();
+    EXPECT_TRUE(current->IsDone());
+    EXPECT_EQ(SceneNames(), "Rack");
+    EXPECT_FALSE(first->IsDone());
+    EXPECT_FALSE(second->IsDone());
+    EXPECT_EQ(TakeLoopTrace(), "callback current cleanup current cleanup first cleanup second");
+    EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+    for (PreloadLevelOperation* operation : {current, first, second})
+    {
+        EXPECT_EQ(operation->GetRetainCount(), 1);
+        operation->Release();
+    }
+
+    // A stopped manager starts its thread again for new work.
+    PreloadLevelOperation* later = QueueAssetLoad({});
+    EXPECT_TRUE(PumpUntil([&] { return later->IsDone(); }));
+    later->Release();
+}
+
+TEST_F(PreloadManagerTest, ThePreloadLockKeepsTheThreadFromPerforming)
+{
+    WriteAssets("locked.assets", {"lane"}, false);
+    PreloadManager& preload = GetPreloadManager();
+    preload.LockPreloading();
+    PreloadLevelOperation* operation = QueueAssetLoad({AssetID("locked.assets", 2)});
+    PumpFrames(20);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(LoadedText(AssetID("locked.assets", 2)), "(not loaded)");
+    EXPECT_TRUE(preload.IsLoadingOrQueued());
+
+    preload.UnlockPreloading();
+    ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); }));
+    // Done at the end of Perform: the asset is integrated by then.
+    EXPECT_EQ(LoadedText(AssetID("locked.assets", 2)), "lane");
+    operation->Release();
+}
+
+TEST_F(PreloadManagerTest, LevelWithoutFilesLoadsNothingAndStillCompletes)
+{
+    PreloadLevelOperation* operation =
+        QueueLevelLoadOperation("level9", "sharedassets9.assets", 9, PreloadLevelOperation::kLoadLevelAdditive, false);
+    ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); }));
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_EQ(SceneNames(), "");
+    operation->Release();
+
+    PreloadLevelOperation* completed = CreateCompletedPreloadOperation();
+    EXPECT_TRUE(completed->IsDone());
+    EXPECT_FLOAT_EQ(completed->GetProgress(), 1.0f);
+    EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued()) << "never queued";
+    completed->Release();
+}
+
+TEST_F(PreloadManagerTest, StartUpWaitsForTheFirstLevelSoTheFirstFrameSeesItAwake)
+{
+    WriteLevel("mainData", {"Main Camera"});
+    WriteAssets("sharedassets0.assets", {"ui atlas"}, true);
+    PlayerLoadFirstLevel();
+    EXPECT_EQ(SceneNames(), "Main Camera");
+    EXPECT_EQ(LoadedText(AssetID("sharedassets0.assets", 2)), "ui atlas");
+    EXPECT_EQ(GetLoadedLevel(), 0);
+    EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+}
