@@ -3,63 +3,192 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {
-void MarkHierarchyDestroying(GameObject& gameObject)
+constexpr int kAssetBundleClassID = 142;
+constexpr int kRemoveComponentDeactivate = 2;
+const char kDestroyedTwice[] =
+    "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
+const char kGameObjectActivating[] = "Cannot destroy GameObject while it is being activated or deactivated.";
+
+bool IsAlive(int instanceID)
 {
-    gameObject.WillDestroyGameObject();
+    return Object::IDToPointer(instanceID) != nullptr;
+}
+
+bool RefuseDestroy(const char* message, int instanceID = 0)
+{
+    ErrorStringObject(message, instanceID);
+    return false;
+}
+
+GameObject* ParentGameObject(GameObject& gameObject)
+{
+    Transform* transform = gameObject.GetTransformPtr();
+    Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+    return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+}
+
+template <class Visit>
+void ForEachChild(GameObject& gameObject, Visit visit)
+{
     if (Transform* transform = gameObject.GetTransformPtr())
     {
         for (int i = 0; i < transform->GetChildCount(); ++i)
-            MarkHierarchyDestroying(transform->GetChild(i).GetGameObject());
-    }
-}
-
-void DeleteHierarchy(GameObject& gameObject)
-{
-    if (Transform* transform = gameObject.GetTransformPtr())
-    {
-        std::vector<GameObject*> children;
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-            children.push_back(&transform->GetChild(i).GetGameObject());
-        for (GameObject* child : children)
-            DeleteHierarchy(*child);
-        transform->RemoveFromParent();
-    }
-    while (gameObject.GetComponentCount() > 0)
-    {
-        Component& component = gameObject.GetComponentAtIndex(gameObject.GetComponentCount() - 1);
-        gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-        DeleteObject(&component);
-    }
-    DeleteObject(&gameObject);
-}
-}
-
-void DestroyObjectImmediate(Object* object)
-{
-    if (object == nullptr)
-        return;
-    if (object->GetClassID() == GameObject::kClassID)
-    {
-        GameObject& gameObject = static_cast<GameObject&>(*object);
-        // Scripts get OnDisable before OnDestroy.
-        gameObject.Deactivate(kWillDestroyGameObjectDeactivate);
-        MarkHierarchyDestroying(gameObject);
-        DeleteHierarchy(gameObject);
-        return;
-    }
-    if (Object::IsDerivedFromClassID(object->GetClassID(), Component::kClassID))
-    {
-        Component& component = static_cast<Component&>(*object);
-        if (GameObject* owner = component.GetGameObjectPtr())
         {
-            const int index = owner->GetComponentIndex(&component);
-            if (index >= 0)
-                owner->RemoveComponentAtIndex(index);
+            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                visit(*child);
         }
     }
+}
+
+// Tells the subtree it goes; returns the number of objects (components plus game objects).
+int MarkHierarchyDestroying(GameObject& gameObject)
+{
+    if (gameObject.IsActivating())
+    {
+        ErrorStringObject(kGameObjectActivating, gameObject.GetInstanceID());
+        return 0;
+    }
+    gameObject.WillDestroyGameObject();
+    int count = gameObject.GetComponentCount() + 1;
+    ForEachChild(gameObject, [&](GameObject& child) { count += MarkHierarchyDestroying(child); });
+    return count;
+}
+
+void CollectHierarchy(GameObject& gameObject, std::vector<Object*>& objects)
+{
+    if (gameObject.IsActivating())
+    {
+        if (Transform* transform = gameObject.GetTransformPtr())
+            transform->RemoveFromParent();
+        ErrorStringObject(kGameObjectActivating, gameObject.GetInstanceID());
+        return;
+    }
+    // The children list changes below, so it is copied first.
+    std::vector<GameObject*> children;
+    ForEachChild(gameObject, [&](GameObject& child) { children.push_back(&child); });
+    for (GameObject* child : children)
+        CollectHierarchy(*child, objects);
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        objects.push_back(&gameObject.GetComponentAtIndex(i));
+    objects.push_back(&gameObject);
+}
+
+bool DestroyComponentImmediate(Component& component, bool skipRemoveCheck)
+{
+    const int instanceID = component.GetInstanceID();
+    if (component.GetClassID() == MonoBehaviour::kClassID && static_cast<MonoBehaviour&>(component).IsDestroying())
+        return RefuseDestroy(kDestroyedTwice, instanceID);
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject == nullptr)
+    {
+        component.OnGameObjectDestroying();
+        if (IsAlive(instanceID))
+            DeleteObject(&component);
+        return true;
+    }
+    if (IsImmediateDestructionDisabled())
+        return RefuseDestroy("Destroying components immediately is not permitted during physics trigger/contact, animation "
+                             "event callbacks or OnValidate. You must use Destroy instead.",
+                             instanceID);
+    if (gameObject->IsDestroying())
+        return RefuseDestroy(kDestroyedTwice, instanceID);
+    if (gameObject->IsActivating())
+        return RefuseDestroy("Cannot destroy Component while GameObject is being activated or deactivated.",
+                             gameObject->GetInstanceID());
+    std::string error;
+    if (!skipRemoveCheck && !CanRemoveComponent(component, &error))
+    {
+        if (!error.empty())
+            ErrorStringObject(error, instanceID);
+        return false;
+    }
+    if (gameObject->IsActive())
+    {
+        component.Deactivate(kRemoveComponentDeactivate);
+        if (!IsAlive(instanceID))
+            return false;
+    }
+    component.OnGameObjectDestroying();
+    if (!IsAlive(instanceID))
+        return false;
+    const int index = gameObject->GetComponentIndex(&component);
+    if (index >= 0)
+        gameObject->RemoveComponentAtIndex(index);
+    else
+        ErrorString("Component Removing internal failure");
+    DeleteObject(&component);
+    return true;
+}
+
+bool DestroyGameObjectImmediate(GameObject& gameObject)
+{
+    if (IsImmediateDestructionDisabled())
+        return RefuseDestroy("Destroying GameObjects immediately is not permitted during physics trigger/contact, animation "
+                             "event callbacks or OnValidate. You must use Destroy instead.",
+                             gameObject.GetInstanceID());
+    if (gameObject.IsDestroying())
+        return RefuseDestroy(kDestroyedTwice, gameObject.GetInstanceID());
+    GameObject* parent = ParentGameObject(gameObject);
+    if (gameObject.IsActivating() || (parent != nullptr && parent->IsActivating()))
+        return RefuseDestroy(kGameObjectActivating, gameObject.GetInstanceID());
+    DestroyGameObjectHierarchy(gameObject);
+    return true;
+}
+}
+
+bool DestroyObjectImmediate(Object* object, bool skipRemoveCheck)
+{
+    if (object == nullptr)
+        return false;
+    if (object->GetClassID() == GameObject::kClassID)
+        return DestroyGameObjectImmediate(static_cast<GameObject&>(*object));
+    if (Object::IsDerivedFromClassID(object->GetClassID(), Component::kClassID))
+        return DestroyComponentImmediate(static_cast<Component&>(*object), skipRemoveCheck);
+    if (object->GetClassID() == kAssetBundleClassID)
+        return RefuseDestroy("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
+                             "asset bundle.",
+                             object->GetInstanceID());
     DeleteObject(object);
+    return true;
+}
+
+void DestroyGameObjectHierarchy(GameObject& root)
+{
+    const int rootID = root.GetInstanceID();
+    // Scripts get OnDisable before OnDestroy.
+    root.Deactivate(kWillDestroyGameObjectDeactivate);
+    if (!IsAlive(rootID))
+        return;
+    const int count = MarkHierarchyDestroying(root);
+    if (!IsAlive(rootID))
+        return;
+    if (Transform* transform = root.GetTransformPtr())
+        transform->RemoveFromParent();
+    std::vector<Object*> objects;
+    objects.reserve(size_t(count));
+    CollectHierarchy(root, objects);
+    // Components leave their game object's list before either is deleted.
+    for (Object* object : objects)
+    {
+        if (object->GetClassID() != GameObject::kClassID)
+        {
+            Component& component = static_cast<Component&>(*object);
+            if (GameObject* owner = component.GetGameObjectPtr())
+            {
+                const int index = owner->GetComponentIndex(&component);
+                if (index >= 0)
+                    owner->RemoveComponentAtIndex(index);
+            }
+        }
+    }
+    // DeleteObject releases the file copy of a persistent object, then deletes under the object lock.
+    for (Object* object : objects)
+        DeleteObject(object);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Misc/GameObjectMessages.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -8,13 +9,14 @@
 void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, MessageData& data)
 {
     // Receivers may activate, deactivate or destroy game objects: the instance IDs are taken
-    // first and each is looked up again before its send.
+    // first, in ascending order, and each is looked up again before its send.
     std::vector<int> instanceIDs;
     for (GameObjectList* list : {&GetTaggedActiveGameObjects(), &GetUntaggedActiveGameObjects()})
     {
         for (const ListNode<GameObject>* node = list->first(); node != list->end(); node = node->GetNext())
             instanceIDs.push_back(node->GetData()->GetInstanceID());
     }
+    std::sort(instanceIDs.begin(), instanceIDs.end());
     for (int instanceID : instanceIDs)
     {
         Object* object = Object::IDToPointer(instanceID);

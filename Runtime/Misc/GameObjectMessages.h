@@ -3,6 +3,7 @@
 struct MessageIdentifier;
 struct MessageData;
 
-// Sends the message to every active game object (tagged ones first), each in the order it was
-// activated. Objects activated by a receiver are not reached in this send.
+// Sends the message to every game object active in the hierarchy, in ascending instance-ID
+// order. Objects activated by a receiver are not reached in this send; objects destroyed or
+// deactivated by one are skipped.
 void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, MessageData& data);

@@ -1,11 +1,19 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include <cstring>
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
+
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -17,6 +25,19 @@ namespace
 // Due at once, at the next delayed-call point of the first, fixed or after-update kind.
 constexpr float kStartCallDelay = -10.0f;
 constexpr int kStartCallModes = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
+
+// The deactivation that keeps coroutines running.
+constexpr int kDeactivateKeepingCoroutines = 1;
+
+void FreeInvokeName(void* name)
+{
+    delete[] static_cast<char*>(name);
+}
+
+int InvokeNameEquals(void* name, void* wanted)
+{
+    return std::strcmp(static_cast<const char*>(name), static_cast<const char*>(wanted)) == 0 ? 1 : 0;
+}
 
 bool GameObjectIsActive(const Component& component)
 {
@@ -34,6 +55,7 @@ MonoBehaviour::~MonoBehaviour()
 {
     LockObjectIDMap();
     ReleaseMonoInstance();
+    StopAllCoroutines();
     UnlockObjectIDMap();
 }
 
@@ -152,31 +174,116 @@ std::string MonoBehaviour::GetScriptFullClassName() const
     return script != nullptr ? script->GetScriptFullClassName() : std::string();
 }
 
-MonoObject* MonoBehaviour::CallMethod(ScriptingMethod* method)
+MonoObject* MonoBehaviour::CallMethod(ScriptingMethod* method, MonoObject* argument, MonoObject** exception)
 {
-    ScriptingInvocationNoArgs invocation(method);
+    if (exception != nullptr)
+        *exception = nullptr;
+    auto invoke = [exception](ScriptingInvocation& call) {
+        MonoObject* result = call.Invoke();
+        if (exception != nullptr)
+            *exception = call.exception;
+        return result;
+    };
+    const int parameterCount = method->GetParameterCount();
+    ScriptingInvocation invocation(method);
     invocation.target = GetInstance();
     invocation.logContext = this;
-    return invocation.Invoke();
+    if (parameterCount == 0)
+        return invoke(invocation);
+    if (parameterCount > 1 || argument == nullptr)
+    {
+        ReportWrongParameterCount(method, argument != nullptr);
+        return nullptr;
+    }
+
+    MonoMethodSignature* signature = mono_method_signature(method->monoMethod);
+    void* iterator = nullptr;
+    MonoType* parameterType = mono_signature_get_params(signature, &iterator);
+    MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
+    MonoClass* argumentClass = mono_object_get_class(argument);
+    const int parameterKind = mono_type_get_type(parameterType);
+    const int argumentKind = mono_type_get_type(mono_class_get_type(argumentClass));
+    auto isNumber = [](int kind) { return kind == MONO_TYPE_R8 || kind == MONO_TYPE_R4 || kind == MONO_TYPE_I4; };
+    auto numberOf = [](MonoObject* boxed, int kind) -> double {
+        void* value = mono_object_unbox(boxed);
+        return kind == MONO_TYPE_R8 ? *static_cast<double*>(value)
+               : kind == MONO_TYPE_R4 ? double(*static_cast<float*>(value))
+                                      : double(*static_cast<int32_t*>(value));
+    };
+
+    union
+    {
+        double asDouble;
+        float asSingle;
+        int32_t asInt;
+    } converted;
+    void* passed = nullptr;
+    const bool parameterIsValueType = mono_class_is_valuetype(parameterClass);
+    if (parameterIsValueType && argumentClass == parameterClass)
+        passed = mono_object_unbox(argument);
+    else if (isNumber(parameterKind) && isNumber(argumentKind))
+    {
+        const double number = numberOf(argument, argumentKind);
+        if (parameterKind == MONO_TYPE_R8)
+            converted.asDouble = number;
+        else if (parameterKind == MONO_TYPE_R4)
+            converted.asSingle = float(number);
+        else
+            converted.asInt = int32_t(number);
+        passed = &converted;
+    }
+    else if (!parameterIsValueType && (parameterKind == MONO_TYPE_OBJECT || mono_class_is_subclass_of(argumentClass, parameterClass, 0)))
+        passed = argument;
+
+    // What the rules cannot pass, reflection converts or refuses.
+    if (passed == nullptr)
+    {
+        ScriptingManager* manager = GetScriptingManagerIfExists();
+        ScriptingMethod* invokeMember = manager != nullptr ? manager->GetCommonClasses().setupCoroutineInvokeMember : nullptr;
+        if (invokeMember == nullptr)
+            return nullptr;
+        ScriptingInvocation byReflection(invokeMember);
+        byReflection.logContext = this;
+        byReflection.arguments.AddObject(GetInstance());
+        byReflection.arguments.AddString(method->GetName());
+        byReflection.arguments.AddObject(argument);
+        return invoke(byReflection);
+    }
+    invocation.arguments.pointers[0] = passed;
+    invocation.arguments.kinds[0] = ScriptingArguments::kObject;
+    invocation.arguments.count = 1;
+    return invoke(invocation);
 }
 
-void MonoBehaviour::CallMethodAndStartCoroutine(ScriptingMethod* method)
+void MonoBehaviour::ReportWrongParameterCount(ScriptingMethod* method, bool argumentGiven)
 {
-    MonoObject* result = CallMethod(method);
+    const char* name = method->GetName();
+    std::string message = FormatString("Failed to call function %s of class %s\n", name, GetScriptClassName().c_str());
+    message += FormatString(argumentGiven ? "Calling function %s with 1 parameter but the function requires %d."
+                                          : "Calling function %s with no parameters but the function requires %d.",
+                            name, method->GetParameterCount());
+    ErrorStringObject(message, GetInstanceID());
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    MonoClass* klass = GetClass();
     ScriptingManager* manager = GetScriptingManagerIfExists();
-    MonoClass* enumerator = manager != nullptr ? manager->GetCommonClasses().iEnumerator : nullptr;
-    if (result == nullptr || enumerator == nullptr || method->GetReturnClass() != enumerator)
-        return;
-    // The first step of the coroutine runs now; resuming it later belongs to the coroutine
-    // scheduler.
-    ScriptingMethod* moveNext = manager->GetMethodRegistry().GetMethod(mono_object_get_class(result), "MoveNext",
-                                                                       kScriptingMethodInstanceOnly);
-    if (moveNext == nullptr)
-        return;
-    ScriptingInvocationNoArgs step(moveNext);
-    step.target = result;
-    step.logContext = this;
-    step.Invoke();
+    if (klass == nullptr || manager == nullptr || GetInstance() == nullptr)
+        return false;
+    ScriptingMethod* method = manager->GetMethodRegistry().GetMethod(klass, name, kScriptingMethodNoParameters | kScriptingMethodInstanceOnly);
+    if (method == nullptr)
+        return false;
+    CallMethod(method);
+    return true;
+}
+
+void MonoBehaviour::CallMethodAndStartCoroutine(ScriptingMethod* method, MonoObject* argument)
+{
+    MonoObject* exception = nullptr;
+    MonoObject* result = CallMethod(method, argument, &exception);
+    if (result != nullptr && exception == nullptr)
+        StartCoroutineIfEnumerator(method, result);
 }
 
 void MonoBehaviour::CallAwake()
@@ -278,6 +385,8 @@ void MonoBehaviour::AwakeFromLoad(int awakeMode)
 {
     if (GetInstance() == nullptr && m_Script.GetInstanceID() != 0)
         RebuildMonoInstance();
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->UpdateHandledMessageMask();
     MonoObject* instance = GetInstance();
     if (instance != nullptr && !(GetEnabled() && GameObjectIsActive(*this)) && !m_DidAwake &&
         (GameObjectIsActive(*this) || m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived))
@@ -309,6 +418,20 @@ void MonoBehaviour::SetName(const char* name)
         m_Name = name != nullptr ? name : "";
 }
 
+bool MonoBehaviour::DisableScriptableObject()
+{
+    MonoObject* instance = GetInstance();
+    if (instance == nullptr || m_ScriptCache->scriptType != kScriptTypeScriptableObjectDerived)
+        return true;
+    if (ScriptingMethod* onDisable = Method(kOnDisable))
+        CallMethod(onDisable);
+    if (!IsInstanceAlive(instance))
+        return false;
+    if (ScriptingMethod* onDisableInternal = Method(kOnDisableINTERNAL))
+        CallMethod(onDisableInternal);
+    return IsInstanceAlive(instance);
+}
+
 void MonoBehaviour::OnGameObjectDestroying()
 {
     if (m_IsDestroying)
@@ -336,4 +459,245 @@ void MonoBehaviour::OnGameObjectDestroying()
         if (ScriptingMethod* onDestroy = Method(kOnDestroy))
             CallMethod(onDestroy);
     }
+}
+
+void MonoBehaviour::Deactivate(int deactivateMode)
+{
+    if (deactivateMode != kDeactivateKeepingCoroutines)
+        StopAllCoroutines();
+    Super::Deactivate(deactivateMode);
+}
+
+MonoObject* MonoBehaviour::StartCoroutine_Auto(MonoObject* enumerator)
+{
+    if (!GameObjectIsActive(*this))
+    {
+        ErrorStringObject(FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()),
+                          GetInstanceID());
+        return nullptr;
+    }
+    return CreateManagedCoroutine(CreateCoroutine(enumerator, nullptr));
+}
+
+MonoObject* MonoBehaviour::StartCoroutineManaged(const char* name, MonoObject* value)
+{
+    return CreateManagedCoroutine(StartCoroutineByName(name, value));
+}
+
+Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, MonoObject* value)
+{
+    if (!GameObjectIsActive(*this))
+    {
+        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", name,
+                                       GetName()),
+                          GetInstanceID());
+        return nullptr;
+    }
+    ScriptingMethod* method = FindMethod(name);
+    if (method == nullptr)
+    {
+        ErrorStringObject(FormatString("Coroutine '%s' couldn't be started!", name), GetInstanceID());
+        return nullptr;
+    }
+    MonoObject* exception = nullptr;
+    MonoObject* result = CallMethod(method, value, &exception);
+    if (result == nullptr || exception != nullptr)
+        return nullptr;
+    return StartCoroutineIfEnumerator(method, result);
+}
+
+Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(ScriptingMethod* method, MonoObject* returned)
+{
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    MonoClass* enumerator = manager != nullptr ? manager->GetCommonClasses().iEnumerator : nullptr;
+    if (returned == nullptr || enumerator == nullptr || method->GetReturnClass() != enumerator)
+        return nullptr;
+    return CreateCoroutine(returned, method);
+}
+
+Coroutine* MonoBehaviour::CreateCoroutine(MonoObject* enumerator, ScriptingMethod* method)
+{
+    Coroutine* coroutine = Coroutine::Create(this, enumerator, method);
+    if (coroutine == nullptr)
+    {
+        const std::string message = method != nullptr ? FormatString("Coroutine '%s' couldn't be started!", method->GetName())
+                                                      : std::string("Coroutine couldn't be started!");
+        LogMessage(message.c_str(), 0, "", __LINE__, kLogPlain, GetInstanceID(), 0);
+        return nullptr;
+    }
+    m_ActiveCoroutines.push_back(coroutine->listNode);
+    Coroutine::Run(coroutine);
+    const int holds = coroutine->refCount;
+    Coroutine::Release(coroutine);
+    return holds < 2 ? nullptr : coroutine;
+}
+
+void MonoBehaviour::StopCoroutine(const char* name)
+{
+    GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &Coroutine::Continue, &Coroutine::MatchesMethodName,
+                                        const_cast<char*>(name));
+}
+
+void MonoBehaviour::StopAllCoroutines()
+{
+    if (m_ActiveCoroutines.empty())
+        return;
+    // The manager is gone at shutdown, and with it every queued resumption.
+    if (Object* manager = GetManagerByIndexIfExists(kDelayedCallManagerSlot))
+        static_cast<DelayedCallManager*>(manager)->CancelCalls(PPtr<Object>(this), &Coroutine::Continue);
+    while (ListNode<Coroutine>* node = m_ActiveCoroutines.front())
+    {
+        Coroutine* coroutine = node->GetData();
+        node->RemoveFromList();
+        coroutine->behaviour = nullptr;
+        if (Coroutine* awaited = coroutine->awaited)
+        {
+            awaited->waiter = nullptr;
+            coroutine->awaited = nullptr;
+            Coroutine::Release(coroutine);
+        }
+        else if (coroutine->awaitedOperation != nullptr)
+            Coroutine::Release(coroutine);
+    }
+}
+
+void MonoBehaviour::InvokeDelayed(const char* name, float time, float repeatRate)
+{
+    const size_t length = std::strlen(name);
+    char* nameCopy = new char[length + 1];
+    std::memcpy(nameCopy, name, length + 1);
+    ScheduleDelayedCall(&InvokeCallback, PPtr<Object>(this), time, nameCopy, repeatRate, &FreeInvokeName,
+                        kRunFixedFrameRate | kRunDynamicFrameRate);
+}
+
+void MonoBehaviour::InvokeCallback(Object* object, void* userData)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+    if (behaviour->GetInstance() != nullptr)
+        behaviour->CallMethodByName(static_cast<const char*>(userData));
+}
+
+void MonoBehaviour::CancelInvoke(const char* name)
+{
+    GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &InvokeCallback, &InvokeNameEquals, const_cast<char*>(name));
+}
+
+void MonoBehaviour::CancelAllInvokes()
+{
+    GetDelayedCallManager().CancelCalls(PPtr<Object>(this), &InvokeCallback);
+}
+
+bool MonoBehaviour::IsInvoking(const char* name) const
+{
+    return GetDelayedCallManager().HasDelayedCall(PPtr<Object>(const_cast<MonoBehaviour*>(this)), &InvokeCallback,
+                                                  &InvokeNameEquals, const_cast<char*>(name));
+}
+
+bool MonoBehaviour::IsInvokingAny() const
+{
+    return GetDelayedCallManager().HasDelayedCall(PPtr<Object>(const_cast<MonoBehaviour*>(this)), &InvokeCallback);
+}
+
+void MonoBehaviour::InitializeClass()
+{
+    RegisterAllMessagesCallback(kClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+    // Skins are script objects whose styles were stored under an older name.
+    RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
+}
+
+bool MonoBehaviour::CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData&)
+{
+    return static_cast<MonoBehaviour*>(receiver)->Method(kFirstMessageMethod + messageIndex) != nullptr;
+}
+
+void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data)
+{
+    MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
+    ScriptingMethod* method = behaviour.Method(kFirstMessageMethod + messageIndex);
+    if (behaviour.GetInstance() == nullptr || method == nullptr)
+        return;
+    const MessageIdentifier message = GetMessageHandler().MessageIDToMessageIdentifier(messageIndex);
+    if ((message.options & MessageIdentifier::kDontSendToDisabled) && !behaviour.GetEnabled())
+        return;
+
+    MonoDomain* domain = mono_domain_get();
+    MonoObject* argument = nullptr;
+    switch (data.type)
+    {
+        case kNoMessageParameter:
+            break;
+        case kIntMessageParameter:
+        {
+            int32_t value = data.GetInt();
+            argument = mono_value_box(domain, mono_get_int32_class(), &value);
+            break;
+        }
+        case kBoolMessageParameter:
+        {
+            mono_bool value = data.GetBool() ? 1 : 0;
+            argument = mono_value_box(domain, mono_get_boolean_class(), &value);
+            break;
+        }
+        case kFloatMessageParameter:
+        {
+            float value = data.GetFloat();
+            argument = mono_value_box(domain, mono_get_single_class(), &value);
+            break;
+        }
+        case kManagedObjectMessageParameter:
+        {
+            argument = static_cast<MonoObject*>(data.scriptParameter);
+            if (argument != nullptr && method->GetParameterCount() == 1)
+            {
+                void* iterator = nullptr;
+                MonoType* type = mono_signature_get_params(mono_method_signature(method->monoMethod), &iterator);
+                MonoClass* expected = mono_class_from_mono_type(type);
+                MonoClass* given = mono_object_get_class(argument);
+                if (!mono_class_is_subclass_of(given, expected, 0))
+                {
+                    ErrorStringObject(FormatString("%s couldn't be called because the expected parameter %s doesn't match %s.",
+                                                   method->GetName(), mono_class_get_name(expected), mono_class_get_name(given)),
+                                      behaviour.GetInstanceID());
+                    return;
+                }
+            }
+            break;
+        }
+        case kCollisionMessageParameter:
+        case kCollision2DMessageParameter:
+            // No managed collision record exists yet: only handlers without a parameter run.
+            if (method->GetParameterCount() != 0)
+                return;
+            break;
+        default:
+            argument = GetManagedWrapper(data.GetPointer<Object>());
+            break;
+    }
+    MonoObject* exception = nullptr;
+    MonoObject* result = behaviour.CallMethod(method, argument, &exception);
+    if (result != nullptr && exception == nullptr)
+        behaviour.StartCoroutineIfEnumerator(method, result);
+}
+
+int MonoBehaviour::GetHandledMessageMask()
+{
+    if (GetInstance() == nullptr)
+        return 0;
+    auto handles = [&](const MessageIdentifier& message) {
+        return message.messageID >= 0 && Method(kFirstMessageMethod + message.messageID) != nullptr;
+    };
+    int mask = 0;
+    if (handles(kOnCollisionStay))
+        mask |= 1;
+    if (handles(kOnCollisionEnter) || handles(kOnCollisionExit))
+        mask |= 2;
+    if (handles(kOnWillRenderObject))
+        mask |= 16;
+    if (handles(kOnAnimatorMove))
+        mask |= 64;
+    if (handles(kOnAnimatorIK))
+        mask |= 128;
+    if (handles(kOnCollision2DEnter) || handles(kOnCollision2DExit) || handles(kOnCollision2DStay))
+        mask |= 256;
+    return mask;
 }

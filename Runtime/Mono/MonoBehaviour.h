@@ -5,6 +5,8 @@
 
 #include <mono/metadata/object.h>
 
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -32,8 +34,53 @@ public:
     std::string GetScriptClassName() const;
     std::string GetScriptFullClassName() const;
 
-    // Calls a method of the instance without arguments, exceptions logged; the returned object.
-    MonoObject* CallMethod(ScriptingMethod* method);
+    // Calls a method of the instance with at most one argument, converted to the parameter's
+    // type where the rules allow (else through SetupCoroutine.InvokeMember); a wrong parameter
+    // count is reported and nothing is called. Exceptions are logged and returned in exception.
+    MonoObject* CallMethod(ScriptingMethod* method, MonoObject* argument = nullptr, MonoObject** exception = nullptr);
+    // The script class's parameterless method of that name, called without arguments; false
+    // when there is none.
+    bool CallMethodByName(const char* name);
+    // CallMethod, then a returned enumerator of a method declared to return IEnumerator runs as
+    // a coroutine.
+    void CallMethodAndStartCoroutine(ScriptingMethod* method, MonoObject* argument = nullptr);
+
+    // Coroutines. Starting needs an active game object, not an enabled behaviour; the first
+    // step runs inside the start call.
+    // The managed KorvaEngine.Coroutine, or null when the coroutine ended in its first step.
+    MonoObject* StartCoroutine_Auto(MonoObject* enumerator);
+    MonoObject* StartCoroutineManaged(const char* name, MonoObject* value);
+    Coroutine* StartCoroutineByName(const char* name, MonoObject* value);
+    // A coroutine for what the method returned when its declared return class is IEnumerator.
+    Coroutine* StartCoroutineIfEnumerator(ScriptingMethod* method, MonoObject* returned);
+    // Null when the coroutine could not start or ended in its first step.
+    Coroutine* CreateCoroutine(MonoObject* enumerator, ScriptingMethod* method);
+    // Removes the queued resumptions of coroutines started by a method of that name.
+    void StopCoroutine(const char* name);
+    void StopAllCoroutines();
+
+    // Delayed method calls (by name, on the delayed-call manager's mask 1 and 2 passes). The
+    // repeat rate is 0 (once) or above 0.00001; the caller checks it.
+    void InvokeDelayed(const char* name, float time, float repeatRate);
+    void CancelInvoke(const char* name);
+    void CancelAllInvokes();
+    bool IsInvoking(const char* name) const;
+    bool IsInvokingAny() const;
+    static bool IsValidInvokeRepeatRate(float repeatRate) { return repeatRate == 0.0f || repeatRate > 0.00001f; }
+
+    // Before a script object is unloaded: OnDisable and OnDisableINTERNAL of a ScriptableObject
+    // script. False when a call destroyed the behaviour.
+    bool DisableScriptableObject();
+    // The render loop's call for behaviours with OnRenderObject: like an update pass.
+    void CallRenderObject() { CallUpdateMethod(kRenderObject); }
+    // Bits of the engine messages the script handles that senders test first.
+    int GetHandledMessageMask() override;
+    // Registers the delivery of engine messages to scripts (and a field rename); a class
+    // initialize callback.
+    static void InitializeClass();
+
+    bool GetUseGUILayout() const { return (m_UseGUILayout & 1) != 0; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
 
     void AwakeFromLoad(int awakeMode) override;
     const char* GetName() const override;
@@ -44,6 +91,10 @@ public:
     void FixedUpdate() override { CallUpdateMethod(kFixedUpdate); }
     void JoinManager() override;
     void LeaveManager() override;
+    // Stops the coroutines unless mode is 1, then leaves the managers.
+    void Deactivate(int deactivateMode) override;
+    // OnDestroy is running or has run.
+    bool IsDestroying() const { return m_IsDestroying; }
 
 private:
     void RebuildMonoInstance();
@@ -53,8 +104,15 @@ private:
     void Start();
     static void DelayedStartCall(Object* object, void* userData);
     void CallUpdateMethod(int methodIndex);
-    void CallMethodAndStartCoroutine(ScriptingMethod* method);
-    ScriptingMethod* Method(int index) const { return m_Methods != nullptr ? m_Methods[index] : nullptr; }
+    static void InvokeCallback(Object* object, void* userData);
+    static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+    static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+    void ReportWrongParameterCount(ScriptingMethod* method, bool argumentGiven);
+    // A cache built before the messages were numbered has only the fixed entries.
+    ScriptingMethod* Method(int index) const
+    {
+        return m_Methods != nullptr && size_t(index) < m_ScriptCache->methods.size() ? m_Methods[index] : nullptr;
+    }
     // The instance still points at this behaviour (a script can destroy it in any call).
     static bool IsInstanceAlive(MonoObject* instance);
 
@@ -65,15 +123,24 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    List<Coroutine> m_ActiveCoroutines;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_IsDestroying = false;
+    UInt8 m_UseGUILayout = 1;
 };
 
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script");
+    // Reading (or remapping to another script) binds the script first: the managed fields that
+    // follow are those of the instance it makes.
+    PPtr<MonoScript> script = m_Script;
+    transfer.Transfer(script, "m_Script");
+    if (transfer.IsReading() || script != m_Script)
+        SetScript(script.GetInstanceID());
     transfer.Transfer(m_Name, "m_Name");
+    transfer.Align();
+    TransferScriptInstanceFields(GetInstance(), GetClass(), transfer);
 }

@@ -167,6 +167,8 @@ void MonoManager::LoadAssemblies(const DynamicBitset& selection)
     // The managed side installs its handler for unhandled exceptions.
     CallStaticMethod(FindMethodInEngineNamespaces("UnhandledExceptionHandler", "RegisterUECatcher"),
                      "UnhandledExceptionHandler", "RegisterUECatcher");
+    // Console output of scripts goes to the engine log.
+    CallStaticMethod(FindMethodInEngineNamespaces("ClassLibraryInitializer", "Init"), "ClassLibraryInitializer", "Init");
 }
 
 void MonoManager::InitializeCommonClasses()

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -57,8 +58,12 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
     }
     mono_set_assemblies_path(joined.empty() ? nullptr : joined.c_str());
     mono_config_parse(nullptr);
-    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    mono_set_defaults(0, mono_parse_default_optimizations("-float32"));  // float arithmetic in double, rounded on store
 
+    // Internal calls run as plain native code that allocates managed objects and raises managed
+    // exceptions; the runtime's default (hybrid) suspension would run them in its blocking state,
+    // where a collection started by such an allocation aborts the process.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
     gRootDomain = mono_jit_init_version("Korva Root Domain", kRuntimeVersion);
     if (gRootDomain == nullptr)
         return false;
@@ -75,6 +80,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
 void CleanupScriptingRuntime()
 {
     SetScriptingLogCallback(nullptr, false);
+    // The script log hook calls into the runtime, which is about to go.
+    SetLogPreprocessHook(nullptr);
     if (gRootDomain != nullptr)
     {
         mono_runtime_set_shutting_down();

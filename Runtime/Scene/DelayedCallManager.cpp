@@ -8,6 +8,7 @@ IMPLEMENT_CLASS(DelayedCallManager, false)
 namespace
 {
 const size_t kDelayedCallPoolBubbleSize = 32768;
+DelayedCallPassPrologue gPassPrologue = nullptr;
 
 // One block per queue node (a tree node: colour and three links, then the pair).
 template <class Value>
@@ -59,8 +60,15 @@ void ScheduleDelayedCall(DelayedCallback callback, PPtr<Object> object, float de
     manager.InsertCall(call);
 }
 
+void SetDelayedCallPassPrologue(DelayedCallPassPrologue prologue)
+{
+    gPassPrologue = prologue;
+}
+
 void DelayedCallManager::Update(int mask)
 {
+    if (gPassPrologue != nullptr)
+        gPassPrologue();
     const TimeManager& time = GetTimeManager();
     const float now = static_cast<float>(time.GetCurTime());
     const int frameCount = time.GetFrameCount();

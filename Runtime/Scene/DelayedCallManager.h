@@ -88,6 +88,11 @@ private:
 // The manager in slot 9.
 DelayedCallManager& GetDelayedCallManager();
 
+// Runs on the main thread at the start of every pass, before any call: the scripting layer
+// finishes there what other threads queued for it. One hook; null removes it.
+using DelayedCallPassPrologue = void (*)();
+void SetDelayedCallPassPrologue(DelayedCallPassPrologue prologue);
+
 // Queues callback(object, userData) after delay seconds (0 or less: due at once) on the time
 // manager's clock. A repeat rate other than 0 makes the call repeat with that period. A call
 // for no object, or for one that is gone, is dropped at its first due pass with its cleanup.

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingObjectLifetime.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -105,6 +106,68 @@ bool IsTypedMethodAccepted(ScriptingMethod& method, const FixedMethod& rule, int
     return false;
 }
 
+// Empty when the one parameter suits the message, else the reason it does not.
+std::string MessageParameterRefusal(const MessageIdentifier& message, MonoClass* parameter)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    ScriptingTypeRegistry& types = manager.GetTypeRegistry();
+    const int kind = message.parameterClassID;
+    const bool isCollision = kind == kCollisionMessageParameter || kind == kCollision2DMessageParameter;
+    auto isSystemClass = [&](const char* name) { return parameter == types.FindClass("System", name); };
+    if (message.scriptParameterName != nullptr && parameter == types.FindClass("KorvaEngine", message.scriptParameterName))
+        return std::string();
+    if (parameter == manager.GetCommonClasses().systemObject)
+        return std::string();
+    if (isCollision && (parameter == types.FindClass("KorvaEngine", "Collision") ||
+                        parameter == types.FindClass("KorvaEngine", "Collision2D")))
+        return std::string();
+    const int nativeClassID = ManagedClassToClassID(parameter);
+    if (nativeClassID != -1 && kind < kIntMessageParameter && Object::IsDerivedFromClassID(nativeClassID, kind))
+        return std::string();
+    if (kind == kManagedObjectMessageParameter || (kind == kBoolMessageParameter && isSystemClass("Boolean")) ||
+        (kind == kFloatMessageParameter && isSystemClass("Single")) || (kind == kIntMessageParameter && isSystemClass("Int32")))
+        return std::string();
+    std::string typeName;
+    if (isCollision)
+        typeName = kind == kCollisionMessageParameter ? "Collision" : "Collision2D";
+    else if (kind < kIntMessageParameter)
+        typeName = Object::ClassIDToString(kind);
+    return "This message parameter has to be of type: " + typeName + "\n";
+}
+
+// Entry kFirstMessageMethod + i: the method of engine message i, when the message goes to
+// scripts and the method's parameters suit it.
+void FillMessageMethods(MonoScriptCache& cache, MessageHandler& messages, const Object* script)
+{
+    for (int index = 0; index < messages.GetMessageCount(); ++index)
+    {
+        const MessageIdentifier message = messages.MessageIDToMessageIdentifier(index);
+        if ((message.options & MessageIdentifier::kSendToScripts) == 0)
+            continue;
+        auto found = cache.methodMap.find(message.messageName);
+        if (found == cache.methodMap.end())
+            continue;
+        ScriptingMethod* method = found->second;
+        std::string refusal;
+        const int parameters = method->GetParameterCount();
+        if (parameters >= 2)
+            refusal = "The message must have 0 or 1 parameters.\n";
+        else if (parameters == 1 && message.parameterClassID == kNoMessageParameter)
+            refusal = "The message may not have any parameters.\n";
+        else if (parameters == 1)
+        {
+            void* iterator = nullptr;
+            MonoType* type = mono_signature_get_params(mono_method_signature(method->monoMethod), &iterator);
+            refusal = MessageParameterRefusal(message, mono_class_from_mono_type(type));
+        }
+        if (refusal.empty())
+            cache.methods[kFirstMessageMethod + index] = method;
+        else
+            ReportScriptError(std::string("Script error: ") + message.messageName + "\n" + refusal + "The message will be ignored.",
+                              script);
+    }
+}
+
 bool IsGenericClass(MonoClass* klass)
 {
     // The runtime names a generic definition "Name`arity"; a constructed one is a generic instance.
@@ -181,6 +244,8 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
         }
         cache->methods[index] = method;
     }
+    if (messages != nullptr)
+        FillMessageMethods(*cache, *messages, script);
     return cache;
 }
 

@@ -8,6 +8,6 @@
 void RegisterScriptingClasses()
 {
     RegisterClassCallbacks(TextAsset::kClassID, &TextAsset::RegisterClass);
-    RegisterClassCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass);
+    RegisterClassCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, &MonoBehaviour::InitializeClass);
     RegisterClassCallbacks(MonoScript::kClassID, &MonoScript::RegisterClass);
 }

@@ -106,6 +106,40 @@ void ScriptingManager::FillCommonScriptingClasses()
     common.extractStringFromExceptionInternal =
         requiredMethod(kEngineNamespace, "StackTraceUtility", "ExtractStringFromExceptionInternal");
     common.postprocessStacktrace = requiredMethod(kEngineNamespace, "StackTraceUtility", "PostprocessStacktrace");
+    common.extractStackTrace = requiredMethod(kEngineNamespace, "StackTraceUtility", "ExtractStackTrace");
+    common.getRequiredComponents = requiredMethod(kEngineNamespace, "AttributeHelperEngine", "GetRequiredComponents");
+    auto engineClass = [&](const char* name) { return m_TypeRegistry->FindClass(kEngineNamespace, name); };
+    common.vector2 = engineClass("Vector2");
+    common.vector3 = engineClass("Vector3");
+    common.vector4 = engineClass("Vector4");
+    common.rect = engineClass("Rect");
+    common.rectOffset = engineClass("RectOffset");
+    common.quaternion = engineClass("Quaternion");
+    common.matrix4x4 = engineClass("Matrix4x4");
+    common.bounds = engineClass("Bounds");
+    common.color = engineClass("Color");
+    common.color32 = engineClass("Color32");
+    common.layerMask = engineClass("LayerMask");
+    common.serializeField = engineClass("SerializeField");
+    common.serializePrivateVariables = engineClass("SerializePrivateVariables");
+    common.animationCurve = engineClass("AnimationCurve");
+    common.gradient = engineClass("Gradient");
+    common.guiStyle = engineClass("GUIStyle");
+    common.multicastDelegate = m_TypeRegistry->FindClass("System", "MulticastDelegate");
+    common.guiStyleApply = common.guiStyle != nullptr
+                               ? m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIStyle", "Apply", 0)
+                               : nullptr;
+    common.waitForSeconds = requiredEngineClass("WaitForSeconds");
+    common.waitForFixedUpdate = requiredEngineClass("WaitForFixedUpdate");
+    common.waitForEndOfFrame = requiredEngineClass("WaitForEndOfFrame");
+    common.coroutine = requiredEngineClass("Coroutine");
+    common.asyncOperation = m_TypeRegistry->FindClass(kEngineNamespace, "AsyncOperation");
+    if (common.iEnumerator != nullptr)
+    {
+        common.iEnumeratorMoveNext = mono_class_get_method_from_name(common.iEnumerator, "MoveNext", 0);
+        common.iEnumeratorGetCurrent = mono_class_get_method_from_name(common.iEnumerator, "get_Current", 0);
+    }
+    common.setupCoroutineInvokeMember = requiredMethod(kEngineNamespace, "SetupCoroutine", "InvokeMember");
 }
 
 void ScriptingManager::ClearScriptingTables()

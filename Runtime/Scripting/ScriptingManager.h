@@ -23,6 +23,37 @@ struct CommonScriptingClasses
     MonoClass* engineObject = nullptr;     // KorvaEngine.Object
     ScriptingMethod* extractStringFromExceptionInternal = nullptr;  // StackTraceUtility
     ScriptingMethod* postprocessStacktrace = nullptr;               // StackTraceUtility
+    ScriptingMethod* extractStackTrace = nullptr;                   // StackTraceUtility
+    ScriptingMethod* getRequiredComponents = nullptr;               // AttributeHelperEngine
+    // The value and special classes of script fields (KorvaEngine; null when the engine assembly
+    // lacks one), the field attribute classes and System.MulticastDelegate.
+    MonoClass* vector2 = nullptr;
+    MonoClass* vector3 = nullptr;
+    MonoClass* vector4 = nullptr;
+    MonoClass* rect = nullptr;
+    MonoClass* rectOffset = nullptr;
+    MonoClass* quaternion = nullptr;
+    MonoClass* matrix4x4 = nullptr;
+    MonoClass* bounds = nullptr;
+    MonoClass* color = nullptr;
+    MonoClass* color32 = nullptr;
+    MonoClass* layerMask = nullptr;
+    MonoClass* serializeField = nullptr;
+    MonoClass* serializePrivateVariables = nullptr;
+    MonoClass* animationCurve = nullptr;
+    MonoClass* gradient = nullptr;
+    MonoClass* guiStyle = nullptr;
+    MonoClass* multicastDelegate = nullptr;
+    ScriptingMethod* guiStyleApply = nullptr;                       // GUIStyle.Apply
+    // What coroutines yield and how they are stepped; asyncOperation may be absent.
+    MonoClass* waitForSeconds = nullptr;
+    MonoClass* waitForFixedUpdate = nullptr;
+    MonoClass* waitForEndOfFrame = nullptr;
+    MonoClass* coroutine = nullptr;
+    MonoClass* asyncOperation = nullptr;
+    MonoMethod* iEnumeratorMoveNext = nullptr;
+    MonoMethod* iEnumeratorGetCurrent = nullptr;
+    ScriptingMethod* setupCoroutineInvokeMember = nullptr;          // SetupCoroutine
 };
 
 class ScriptingManager : public GlobalGameManager

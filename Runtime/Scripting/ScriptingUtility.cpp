@@ -2,14 +2,27 @@
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/attrdefs.h>
+#include <mono/metadata/threads.h>
 
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Threads/Mutex.h"
 
 namespace
 {
 constexpr int kMonoBehaviourClassID = 114;
+constexpr int kAttachedThreadSlots = 4;
+
+struct AttachedThread
+{
+    ThreadID thread;
+    MonoThread* runtimeThread;
+    int32_t count;  // 0: the slot is free
+};
+
+AttachedThread gAttachedThreads[kAttachedThreadSlots] = {};
+Mutex gAttachedThreadsMutex;
 constexpr int kAsciiFastPathUnits = 256;
 
 class MonoWrapperHooks final : public ScriptingWrapperHooks
@@ -169,6 +182,74 @@ void FreeGCHandle(uint32_t handle)
 MonoObject* GetGCHandleTarget(uint32_t handle)
 {
     return mono_gchandle_get_target(handle);
+}
+
+int GetManagedArrayLength(MonoArray* array)
+{
+    return array != nullptr ? int(mono_array_length(array)) : 0;
+}
+
+MonoArray* StringVectorToManagedArray(const std::vector<std::string>& strings)
+{
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), strings.size());
+    for (size_t i = 0; i < strings.size(); ++i)
+        mono_array_setref(array, i, CreateManagedStringUtf8(strings[i].c_str()));
+    return array;
+}
+
+MonoArray* CreateManagedArray2D(int length0, int length1, MonoClass* elementClass)
+{
+    uintptr_t lengths[] = {uintptr_t(length0), uintptr_t(length1)};
+    return mono_array_new_full(mono_domain_get(), mono_array_class_get(elementClass, 2), lengths, nullptr);
+}
+
+MonoArray* CreateManagedArray3D(int length0, int length1, int length2, MonoClass* elementClass)
+{
+    uintptr_t lengths[] = {uintptr_t(length0), uintptr_t(length1), uintptr_t(length2)};
+    return mono_array_new_full(mono_domain_get(), mono_array_class_get(elementClass, 3), lengths, nullptr);
+}
+
+ThreadID AttachThreadToScripting(MonoDomain* domain)
+{
+    Mutex::AutoLock lock(gAttachedThreadsMutex);
+    const ThreadID current = Thread::GetCurrentThreadID();
+    for (AttachedThread& slot : gAttachedThreads)
+    {
+        if (slot.count > 0 && Thread::IsCurrentThread(slot.thread))
+        {
+            ++slot.count;
+            return current;
+        }
+    }
+    for (AttachedThread& slot : gAttachedThreads)
+    {
+        if (slot.count == 0)
+        {
+            slot.thread = current;
+            slot.runtimeThread = mono_thread_attach(domain);
+            slot.count = 1;
+            return current;
+        }
+    }
+    return ThreadID();
+}
+
+bool ReleaseThreadScriptingAttachment()
+{
+    Mutex::AutoLock lock(gAttachedThreadsMutex);
+    for (AttachedThread& slot : gAttachedThreads)
+    {
+        if (slot.count > 0 && Thread::IsCurrentThread(slot.thread))
+        {
+            if (--slot.count == 0)
+            {
+                mono_thread_detach(slot.runtimeThread);
+                slot = AttachedThread();
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void InstallScriptingWrapperHooks()

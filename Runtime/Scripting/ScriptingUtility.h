@@ -3,12 +3,15 @@
 // scripting layer and the internal calls share.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Threads/Thread.h"
 
 // The instance fields of KorvaEngine.Object, right after the runtime's object header.
 struct ManagedObjectRecord
@@ -71,6 +74,20 @@ MonoString* CreateManagedStringUtf8(const char* text);
 inline MonoString* CreateManagedString(const char* text) { return CreateManagedStringUtf8(text); }
 inline MonoString* CreateManagedStringFromStd(const std::string& text) { return CreateManagedStringUtf8(text.c_str()); }
 
+// Arrays.
+// 0 for null.
+int GetManagedArrayLength(MonoArray* array);
+// The array must not be null.
+inline int GetManagedArrayLengthUnchecked(MonoArray* array) { return int(mono_array_length(array)); }
+MonoArray* StringVectorToManagedArray(const std::vector<std::string>& strings);
+// Rectangular arrays of rank 2 and 3.
+MonoArray* CreateManagedArray2D(int length0, int length1, MonoClass* elementClass);
+MonoArray* CreateManagedArray3D(int length0, int length1, int length2, MonoClass* elementClass);
+// An array of the element class holding the objects' wrappers (null where an object has none),
+// in order.
+template <class T>
+MonoArray* CreateManagedWrapperArray(MonoClass* elementClass, const std::vector<T*>& objects);
+
 // Managed objects and classes.
 // A new object of the class in the current domain; no constructor runs.
 MonoObject* NewManagedObject(MonoClass* klass);
@@ -87,6 +104,22 @@ uint32_t CreatePinnedGCHandle(MonoObject* object);
 void FreeGCHandle(uint32_t handle);
 MonoObject* GetGCHandleTarget(uint32_t handle);
 
+// Threads other than the main thread attach to the runtime before they call managed code: at
+// most four at a time, nested attachments of one thread sharing one slot. The thread's ID, or
+// 0 when every slot is taken (the thread must not call managed code then).
+ThreadID AttachThreadToScripting(MonoDomain* domain);
+// True when the calling thread held a slot; the last release detaches it.
+bool ReleaseThreadScriptingAttachment();
+
 // Gives the object model its wrapper hooks (pinned handles, clearing cachedPtr); once, when the
 // runtime has started.
 void InstallScriptingWrapperHooks();
+
+template <class T>
+MonoArray* CreateManagedWrapperArray(MonoClass* elementClass, const std::vector<T*>& objects)
+{
+    MonoArray* array = mono_array_new(mono_domain_get(), elementClass, objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        mono_array_setref(array, i, GetManagedWrapper(objects[i]));
+    return array;
+}

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -153,6 +154,74 @@ TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
         for (int channel = 0; channel < 4; ++channel)
             EXPECT_NEAR(pixels[pixel * 4 + channel], expected[channel], 1) << "pixel " << pixel << " channel " << channel;
     }
+}
+
+// The lines the sample level's scripts print, without their prefix, in output order.
+std::vector<std::string> ScriptLines(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < output.size();)
+    {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = output.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line.substr(prefix.size()));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(PlayerRun, TheSampleLevelsScriptGetsItsMessagesInLoopOrderAndUsesTheScriptingApi)
+{
+    const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 12");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectLinesInOrder(run.output, {
+                                       "SampleLaneBehaviour: Awake\n",
+                                       "SampleLaneBehaviour: OnEnable\n",
+                                       "SampleLaneBehaviour: Start\n",
+                                       // GameObject.Find by path, then a new game object with a
+                                       // script below the found one, reached by BroadcastMessage
+                                       "SampleLaneBehaviour: found Ball below Lane\n",
+                                       "SampleLaneReceiver: hello on Pin\n",
+                                       // FindObjectsOfType and GetComponentInChildren, then again
+                                       // once the new object is inactive
+                                       "SampleLaneBehaviour: receivers 1 True\n",
+                                       "SampleLaneBehaviour: active receivers 0\n",
+                                       // Destroy waits for the next delayed-call point
+                                       "SampleLaneReceiver: OnDestroy\n",
+                                       "-> applicationWillTerminate()",
+                                       "SampleLaneBehaviour: OnDisable\n",
+                                       "SampleLaneBehaviour: OnDestroy\n",
+                                   });
+    EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
+
+    // After Start, every frame it reports is: its fixed steps, then Update, then LateUpdate. It
+    // reports the frames up to its third fixed step.
+    std::vector<std::string> calls = ScriptLines(run.output, "SampleLaneBehaviour: ");
+    const auto start = std::find(calls.begin(), calls.end(), "Start");
+    ASSERT_NE(start, calls.end()) << run.output;
+    int fixedSteps = 0;
+    int frames = 0;
+    std::string expected = "FixedUpdate or Update";
+    for (auto call = start + 1; call != calls.end() && *call != "OnDisable"; ++call)
+    {
+        if (*call == "FixedUpdate" && expected != "LateUpdate")
+            ++fixedSteps;
+        else if (*call == "Update" && expected != "LateUpdate")
+            expected = "LateUpdate";
+        else if (*call == "LateUpdate" && expected == "LateUpdate")
+        {
+            expected = "FixedUpdate or Update";
+            ++frames;
+        }
+        else if (call->find("receivers") == std::string::npos && call->find("found") == std::string::npos)
+            ADD_FAILURE() << "expected " << expected << ", got " << *call << "\n" << run.output;
+    }
+    EXPECT_EQ(fixedSteps, 3) << run.output;
+    EXPECT_GE(frames, 1) << run.output;
 }
 
 TEST(DisplayLink, StartUpIntervalFollowsTheTargetFrameRate)

@@ -1,5 +1,5 @@
 // Builds the sample bundle's main data file: the global managers the player reads at start-up
-// and the first level (a camera and a small hierarchy of game objects).
+// and the first level (a camera, a small hierarchy of game objects and one with a script).
 //
 //   korva-bundlebuilder <output mainData> <engine assembly file name> ...
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
@@ -97,7 +98,18 @@ int main(int argc, char** argv)
     GameObject* lane = CreateGameObject(SampleBundle::kLaneName, kUntagged);
     GameObject* ball = CreateGameObject(SampleBundle::kBallName, kUntagged);
     ball->GetTransformPtr()->SetParent(lane->GetTransformPtr(), 0);
-    for (GameObject* gameObject : {cameraObject, lane, ball})
+    // The script asset names its class; the player resolves it once the assemblies are loaded.
+    MonoScript* script = CreateObject<MonoScript>();
+    script->Init(SampleBundle::kScriptClassName, "", SampleBundle::kScriptsAssembly);
+    script->SetName(SampleBundle::kScriptClassName);
+    GameObject* scriptObject = CreateGameObject(SampleBundle::kScriptObjectName, kUntagged);
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(AddComponentUnchecked(*scriptObject, MonoBehaviour::kClassID, nullptr));
+    // Here the script has no class to bind, so only the reference is kept; the warning about it
+    // is expected.
+    behaviour->SetScript(script->GetInstanceID());
+    writer.AddObject(*script, nextIdentifier++);
+    for (GameObject* gameObject : {cameraObject, lane, ball, scriptObject})
     {
         gameObject->Activate();
         AddGameObject(writer, *gameObject, nextIdentifier);

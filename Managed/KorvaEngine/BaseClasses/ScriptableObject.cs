@@ -1,7 +1,27 @@
+using System;
+using System.Runtime.CompilerServices;
+
 namespace KorvaEngine
 {
     // The base class of script objects that live without a game object.
     public class ScriptableObject : Object
     {
+        // A new object of the named script class; null (with the reason logged) when there is no
+        // such script or it does not derive from ScriptableObject.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern ScriptableObject CreateInstance(string className);
+
+        public static ScriptableObject CreateInstance(Type type)
+        {
+            return CreateInstanceFromType(type);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern ScriptableObject CreateInstanceFromType(Type type);
+
+        public static T CreateInstance<T>() where T : ScriptableObject
+        {
+            return (T)CreateInstance(typeof(T));
+        }
     }
 }

@@ -3,4 +3,11 @@
 void RegisterEngineInternalCalls()
 {
     RegisterBaseClassesInternalCalls();
+    RegisterTransformInternalCalls();
+    RegisterTimeInternalCalls();
+    RegisterDebugInternalCalls();
+    RegisterMathInternalCalls();
+    RegisterMonoBehaviourInternalCalls();
+    RegisterGUIStyleInternalCalls();
+    RegisterAsyncOperationInternalCalls();
 }

@@ -5,3 +5,12 @@ void RegisterEngineInternalCalls();
 
 // One registration function per API area.
 void RegisterBaseClassesInternalCalls();
+void RegisterTransformInternalCalls();
+void RegisterTimeInternalCalls();
+void RegisterDebugInternalCalls();
+void RegisterMathInternalCalls();
+// KorvaEngine.GameObject and Component; called by RegisterBaseClassesInternalCalls.
+void RegisterGameObjectInternalCalls();
+void RegisterMonoBehaviourInternalCalls();
+void RegisterGUIStyleInternalCalls();
+void RegisterAsyncOperationInternalCalls();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include <mono/metadata/class.h>
 
@@ -105,7 +109,11 @@ TEST(ScriptingManager, NativeClassesMapToTheirOwnOrTheirNearestBasesManagedClass
     MonoClass* component = types.FindClass("KorvaEngine", "Component");
     EXPECT_EQ(manager.ClassForClassID(GameObject::kClassID), types.FindClass("KorvaEngine", "GameObject"));
     EXPECT_EQ(manager.ClassForClassID(MonoBehaviour::kClassID), types.FindClass("KorvaEngine", "MonoBehaviour"));
-    EXPECT_EQ(manager.ClassForClassID(Transform::kClassID), component);  // no managed Transform yet
+    // The camera has no managed class yet: its nearest base's stands for it, and that class
+    // still maps back to its own native class.
+    MonoClass* behaviour = types.FindClass("KorvaEngine", "Behaviour");
+    EXPECT_EQ(manager.ClassForClassID(Object::StringToClassID("Camera")), behaviour);
+    EXPECT_EQ(manager.ClassIDForScriptingClass(behaviour), Behaviour::kClassID);
     EXPECT_EQ(manager.ClassIDForScriptingClass(component), Component::kClassID);
     EXPECT_EQ(manager.ClassIDForScriptingClass(types.FindClass("KorvaEngine", "KorvaException")), -1);
 }
@@ -186,4 +194,53 @@ TEST(GameObjectApi, ScriptsCreateActivateQueryAndDestroyGameObjects)
     EXPECT_EQ(ManagedStringToUtf8(reinterpret_cast<MonoString*>(report)), "True True True True");
     DestroyObjectImmediate(gameObject);
     TakeCalls();
+}
+
+TEST(ManagedArrays, StringVectorsAndRectangularArrays)
+{
+    const std::vector<std::string> strings = {"lane", "\xc3\xa9pingle", ""};
+    MonoArray* array = StringVectorToManagedArray(strings);
+    ASSERT_EQ(GetManagedArrayLength(array), 3);
+    for (size_t i = 0; i < strings.size(); ++i)
+        EXPECT_EQ(ManagedStringToUtf8(mono_array_get(array, MonoString*, i)), strings[i]);
+    EXPECT_EQ(GetManagedArrayLength(nullptr), 0);
+
+    MonoClass* single = GetScriptingManager().GetTypeRegistry().FindClass("System", "Single");
+    MonoArray* grid = CreateManagedArray2D(2, 3, single);
+    EXPECT_EQ(mono_class_get_rank(mono_object_get_class(reinterpret_cast<MonoObject*>(grid))), 2);
+    EXPECT_EQ(GetManagedArrayLengthUnchecked(grid), 6);
+    EXPECT_EQ(GetManagedArrayLength(CreateManagedArray3D(2, 3, 4, single)), 24);
+}
+
+TEST(AttachedThreads, NestedAttachmentsShareASlotAndAFifthThreadIsRefused)
+{
+    // Nested on one thread: two attachments, two releases, then nothing left to release.
+    std::thread nested([] {
+        EXPECT_NE(AttachThreadToScripting(mono_get_root_domain()), ThreadID());
+        EXPECT_NE(AttachThreadToScripting(mono_get_root_domain()), ThreadID());
+        EXPECT_EQ(ManagedStringToUtf8(CreateManagedString("attached")), "attached");
+        EXPECT_TRUE(ReleaseThreadScriptingAttachment());
+        EXPECT_TRUE(ReleaseThreadScriptingAttachment());
+        EXPECT_FALSE(ReleaseThreadScriptingAttachment());
+    });
+    nested.join();
+
+    // Five threads at once: four slots.
+    constexpr int kThreads = 5;
+    std::latch attached(kThreads);
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads.emplace_back([&] {
+            const bool got = AttachThreadToScripting(mono_get_root_domain()) != ThreadID();
+            if (!got)
+                ++refused;
+            attached.arrive_and_wait();
+            EXPECT_EQ(ReleaseThreadScriptingAttachment(), got);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(refused.load(), 1);
 }

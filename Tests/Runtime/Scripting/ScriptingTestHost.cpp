@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -62,6 +63,8 @@ bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::st
     CreatePersistentManager();
     InitializeEngine();
     InitializeEngineGraphics();
+    // The player reads them with the tag manager from its main data file.
+    RegisterDefaultTagsAndLayers();
     SetCurrentDirectoryString(dataFolder);
     SetRegisterEngineInternalCalls(&RegisterEngineInternalCalls);
     if (!InitializeScriptingRuntime({managed}, managed))

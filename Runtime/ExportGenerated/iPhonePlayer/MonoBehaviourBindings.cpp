@@ -1,0 +1,133 @@
+// Internal calls of KorvaEngine.MonoBehaviour and KorvaEngine.Coroutine.
+#include <mono/metadata/loader.h>
+
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+
+namespace
+{
+// The managed Coroutine's only field: the native record.
+struct ManagedCoroutineRecord
+{
+    MonoObject header;
+    Coroutine* nativeCoroutine;
+};
+
+// Raising a managed exception skips native destructors: every raise comes before a string is
+// converted (the object of a call is evaluated before its arguments).
+MonoBehaviour* Self(MonoObject* self)
+{
+    return ManagedWrapperToNativeOrThrow<MonoBehaviour>(self);
+}
+
+void MonoBehaviour_CUSTOM_ctor(MonoObject*)
+{
+}
+
+void MonoBehaviour_CUSTOM_Invoke(MonoObject* self, MonoString* methodName, float time)
+{
+    Self(self)->InvokeDelayed(ManagedStringToUtf8(methodName).c_str(), time, 0.0f);
+}
+
+void MonoBehaviour_CUSTOM_InvokeRepeating(MonoObject* self, MonoString* methodName, float time, float repeatRate)
+{
+    MonoBehaviour* behaviour = Self(self);
+    if (!MonoBehaviour::IsValidInvokeRepeatRate(repeatRate))
+        RaiseKorvaException("Invoke repeat rate has to be larger than 0.00001F)");
+    behaviour->InvokeDelayed(ManagedStringToUtf8(methodName).c_str(), time, repeatRate);
+}
+
+void MonoBehaviour_CUSTOM_CancelInvoke(MonoObject* self, MonoString* methodName)
+{
+    Self(self)->CancelInvoke(ManagedStringToUtf8(methodName).c_str());
+}
+
+void MonoBehaviour_CUSTOM_Internal_CancelInvokeAll(MonoObject* self)
+{
+    Self(self)->CancelAllInvokes();
+}
+
+mono_bool MonoBehaviour_CUSTOM_IsInvoking(MonoObject* self, MonoString* methodName)
+{
+    return Self(self)->IsInvoking(ManagedStringToUtf8(methodName).c_str()) ? 1 : 0;
+}
+
+mono_bool MonoBehaviour_CUSTOM_Internal_IsInvokingAll(MonoObject* self)
+{
+    return Self(self)->IsInvokingAny() ? 1 : 0;
+}
+
+MonoObject* MonoBehaviour_CUSTOM_StartCoroutine_Auto(MonoObject* self, MonoObject* routine)
+{
+    if (routine == nullptr)
+        RaiseNullReferenceException("(null)");
+    return Self(self)->StartCoroutine_Auto(routine);
+}
+
+MonoObject* MonoBehaviour_CUSTOM_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
+{
+    if (methodName == nullptr)
+        RaiseNullReferenceException("(null)");
+    return Self(self)->StartCoroutineManaged(ManagedStringToUtf8(methodName).c_str(), value);
+}
+
+void MonoBehaviour_CUSTOM_StopCoroutine(MonoObject* self, MonoString* methodName)
+{
+    Self(self)->StopCoroutine(ManagedStringToUtf8(methodName).c_str());
+}
+
+void MonoBehaviour_CUSTOM_StopAllCoroutines(MonoObject* self)
+{
+    Self(self)->StopAllCoroutines();
+}
+
+mono_bool MonoBehaviour_Get_Custom_PropUseGUILayout(MonoObject* self)
+{
+    return Self(self)->GetUseGUILayout() ? 1 : 0;
+}
+
+void MonoBehaviour_Set_Custom_PropUseGUILayout(MonoObject* self, mono_bool value)
+{
+    Self(self)->SetUseGUILayout(value != 0);
+}
+
+// Runs on the collector's finalizer thread.
+void Coroutine_CUSTOM_ReleaseCoroutine(MonoObject* self)
+{
+    Coroutine::ReleaseFromWrapper(self != nullptr ? reinterpret_cast<ManagedCoroutineRecord*>(self)->nativeCoroutine : nullptr);
+}
+}
+
+void RegisterMonoBehaviourInternalCalls()
+{
+    struct Entry
+    {
+        const char* name;
+        const void* function;
+    };
+    const Entry entries[] = {
+        {"KorvaEngine.MonoBehaviour::.ctor", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_ctor)},
+        {"KorvaEngine.MonoBehaviour::Invoke", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Invoke)},
+        {"KorvaEngine.MonoBehaviour::InvokeRepeating", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_InvokeRepeating)},
+        {"KorvaEngine.MonoBehaviour::CancelInvoke", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_CancelInvoke)},
+        {"KorvaEngine.MonoBehaviour::Internal_CancelInvokeAll",
+         reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Internal_CancelInvokeAll)},
+        {"KorvaEngine.MonoBehaviour::IsInvoking", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_IsInvoking)},
+        {"KorvaEngine.MonoBehaviour::Internal_IsInvokingAll",
+         reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Internal_IsInvokingAll)},
+        {"KorvaEngine.MonoBehaviour::StartCoroutine_Auto", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine_Auto)},
+        {"KorvaEngine.MonoBehaviour::StartCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine)},
+        {"KorvaEngine.MonoBehaviour::StopCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopCoroutine)},
+        {"KorvaEngine.MonoBehaviour::StopAllCoroutines", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopAllCoroutines)},
+        {"KorvaEngine.MonoBehaviour::get_useGUILayout", reinterpret_cast<const void*>(&MonoBehaviour_Get_Custom_PropUseGUILayout)},
+        {"KorvaEngine.MonoBehaviour::set_useGUILayout", reinterpret_cast<const void*>(&MonoBehaviour_Set_Custom_PropUseGUILayout)},
+        {"KorvaEngine.Coroutine::ReleaseCoroutine", reinterpret_cast<const void*>(&Coroutine_CUSTOM_ReleaseCoroutine)},
+    };
+    for (const Entry& entry : entries)
+        mono_add_internal_call(entry.name, entry.function);
+    // Handles finalized since the last pass give their records back on the main thread.
+    SetDelayedCallPassPrologue(&Coroutine::ProcessPendingWrapperReleases);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The managed RectOffset and GUIStyle: the runtime's object header, then the address of the
+// native value the managed object owns (created by its constructor, freed by its finalizer).
+#include <mono/metadata/object.h>
+
+template <class T>
+struct ManagedValueWrapper
+{
+    MonoObject header;
+    T* m_Ptr;
+};
+
+// Null for a null object.
+template <class T>
+T* GetWrappedNativeValue(MonoObject* wrapper)
+{
+    return wrapper != nullptr ? reinterpret_cast<ManagedValueWrapper<T>*>(wrapper)->m_Ptr : nullptr;
+}

@@ -1,0 +1,302 @@
+#include "Runtime/Misc/ComponentRequirement.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/ScriptLookup.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+constexpr int kGeneratedPrefabHideFlag = 8;
+const char kEnginePrefix[] = "KorvaEngine.";
+
+bool Refuse(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+Component* RefuseAdd(std::string* error, const std::string& text)
+{
+    Refuse(error, text);
+    return nullptr;
+}
+
+bool IsAbstractClass(int classID)
+{
+    const ClassInfo* info = Object::ClassIDToClassInfo(classID);
+    return info == nullptr || info->isAbstract;
+}
+
+// "'A' or 'B'": every class that can stand in for an abstract required class.
+std::string ConcreteDerivedClassNames(int classID)
+{
+    std::vector<int> derived;
+    Object::FindAllDerivedClasses(classID, derived, true);
+    std::string names;
+    for (int derivedID : derived)
+    {
+        if (!names.empty())
+            names += " or ";
+        names += "'" + Object::ClassIDToString(derivedID) + "'";
+    }
+    return names;
+}
+
+const char* ScriptClassRefusal(const MonoScript& script)
+{
+    const int scriptType = script.GetScriptType();
+    if (scriptType == kScriptTypeClassNotFound)
+        return "Can't add script behaviour %s. The scripts file name does not match the name of the class defined in the "
+               "script!";
+    if (script.IsEditorScript())
+        return "Can't add script behaviour %s because it is an editor script. To attach a script it needs to be outside "
+               "the 'Editor' folder.";
+    switch (scriptType)
+    {
+        case kScriptTypeMonoBehaviourDerived:
+            return nullptr;
+        case kScriptTypeClassIsAbstract:
+            return "Can't add script behaviour %s. The script class can't be abstract!";
+        case kScriptTypeNotInitialized:
+            return "Script %s has not finished compilation yet. Please wait until compilation of the script has finished "
+                   "and try again.";
+        case kScriptTypeClassIsGeneric:
+            return "Can't add script behaviour %s. Generic MonoBehaviours are not supported!";
+        default:
+            return "Can't add script behaviour %s. The script needs to derive from MonoBehaviour!";
+    }
+}
+
+bool IsScriptOfSameClass(Component& a, Component& b)
+{
+    MonoScript* scriptA = static_cast<MonoBehaviour&>(a).GetScript();
+    MonoScript* scriptB = static_cast<MonoBehaviour&>(b).GetScript();
+    return scriptA == scriptB || (scriptA != nullptr && scriptB != nullptr && scriptA->GetClass() != nullptr &&
+                                  scriptA->GetClass() == scriptB->GetClass());
+}
+
+// The component classes a script class declares it needs (AttributeHelperEngine), nulls left
+// out; an exception is logged and gives none.
+std::vector<MonoClass*> ScriptRequiredClasses(MonoClass* scriptClass)
+{
+    std::vector<MonoClass*> classes;
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    ScriptingMethod* method = manager != nullptr ? manager->GetCommonClasses().getRequiredComponents : nullptr;
+    if (method == nullptr || scriptClass == nullptr)
+        return classes;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddObject(
+        reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(scriptClass))));
+    MonoArray* types = reinterpret_cast<MonoArray*>(invocation.Invoke());
+    for (int i = 0; i < GetManagedArrayLength(types); ++i)
+    {
+        if (MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i))
+            classes.push_back(mono_class_from_mono_type(mono_reflection_type_get_type(type)));
+    }
+    return classes;
+}
+
+// The component's own managed class (its script's for a behaviour) is or derives from the class.
+bool Satisfies(Component& component, MonoClass* required)
+{
+    MonoClass* own = component.GetClassID() == MonoBehaviour::kClassID
+                         ? static_cast<MonoBehaviour&>(component).GetClass()
+                         : GetScriptingManager().ClassForClassID(component.GetClassID());
+    return IsManagedSubclassOf(own, required);
+}
+
+bool IsSatisfied(GameObject& gameObject, MonoClass* required, const Component* except1 = nullptr,
+                 const Component* except2 = nullptr)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component& component = gameObject.GetComponentAtIndex(i);
+        if (&component != except1 && &component != except2 && Satisfies(component, required))
+            return true;
+    }
+    return false;
+}
+
+// Adds what the script class declares; each failure is logged and the rest still added.
+void AddScriptRequiredComponents(GameObject& gameObject, MonoClass* scriptClass)
+{
+    const int gameObjectID = gameObject.GetInstanceID();
+    for (MonoClass* required : ScriptRequiredClasses(scriptClass))
+    {
+        // An added script may have destroyed the game object.
+        if (Object::IDToPointer(gameObjectID) == nullptr)
+            return;
+        if (IsSatisfied(gameObject, required))
+            continue;
+        const int classID = std::strcmp(GetManagedClassNamespace(required), "KorvaEngine") == 0
+                                ? Object::CStringToClassID(GetManagedClassName(required))
+                                : -1;
+        std::string error;
+        Component* added = nullptr;
+        if (classID >= 0 && Object::IsDerivedFromClassID(classID, Component::kClassID))
+        {
+            if (IsAbstractClass(classID))
+                error = FormatString("Adding component failed. Add required component of type %s to the game object "
+                                     "'%s' first.",
+                                     ConcreteDerivedClassNames(classID).c_str(), gameObject.GetName());
+            else
+                added = AddComponentWithChecks(gameObject, classID, nullptr, &error);
+        }
+        else if (MonoScript* script = FindOrCreateScriptForClass(required))
+            added = AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, script, &error);
+        else
+            continue;
+        if (added == nullptr && !error.empty())
+            ErrorStringObject(error, gameObject.GetInstanceID());
+    }
+}
+}
+
+Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScript* script, std::string* error)
+{
+    const std::string className = Object::ClassIDToString(classID);
+    const int gameObjectID = gameObject.GetInstanceID();
+    if (!Object::IsDerivedFromClassID(classID, Component::kClassID))
+        return RefuseAdd(error,
+                         FormatString("Can't add component because '%s' is not derived from Component.", className.c_str()));
+    if (gameObject.QueryComponentByClassID(classID) != nullptr && !CanAddMultiple(classID))
+        return RefuseAdd(error, FormatString("Can't add component '%s' to %s because such a component is already added to the "
+                                             "game object!",
+                                             className.c_str(), gameObject.GetName()));
+    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kGeneratedPrefabHideFlag) != 0)
+        return RefuseAdd(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and "
+                                             "can only be modified through an AssetPostprocessor.",
+                                             className.c_str(), gameObject.GetName()));
+
+    for (int required : GetRequiredComponents(classID))
+    {
+        if (gameObject.QueryComponentByClassID(required) != nullptr)
+            continue;
+        if (IsAbstractClass(required))
+            return RefuseAdd(error, FormatString("Adding component failed. Add required component of type %s to the game "
+                                                 "object '%s' first.",
+                                                 ConcreteDerivedClassNames(required).c_str(), gameObject.GetName()));
+        if (AddComponentWithChecks(gameObject, required, nullptr, error) == nullptr)
+            return nullptr;
+    }
+
+    if (classID == MonoBehaviour::kClassID)
+    {
+        if (script == nullptr)
+            return RefuseAdd(error, "Can't add script behaviour because the script couldn't be found.");
+        if (const char* refusal = ScriptClassRefusal(*script))
+            return RefuseAdd(error, FormatString(refusal, script->GetName()));
+        AddScriptRequiredComponents(gameObject, script->GetClass());
+        // A required script may have destroyed the game object.
+        if (Object::IDToPointer(gameObjectID) == nullptr)
+            return RefuseAdd(error, std::string());
+    }
+    if (IsAbstractClass(classID))
+        return RefuseAdd(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type "
+                                             "that is derived from '%s' instead.",
+                                             className.c_str(), className.c_str()));
+
+    Object* object = Object::CreateInstanceOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return RefuseAdd(error, FormatString("Can't add component because the component '%s' can't be produced.",
+                                             className.c_str()));
+    Component* component = static_cast<Component*>(object);
+    const int instanceID = component->GetInstanceID();
+    component->ResetToDefaults();
+    gameObject.AddComponentInternal(component);
+    if (classID == MonoBehaviour::kClassID)
+    {
+        static_cast<MonoBehaviour*>(component)->SetScript(script->GetInstanceID());
+        // Awake or OnEnable may have destroyed it.
+        if (Object::IDToPointer(instanceID) == nullptr)
+            return RefuseAdd(error, std::string());
+    }
+    component->ResetFromOwner();
+    return component;
+}
+
+Component* AddComponentByName(GameObject& gameObject, const std::string& name, std::string* error)
+{
+    const std::string className =
+        BeginsWith(name, kEnginePrefix) ? name.substr(sizeof(kEnginePrefix) - 1) : name;
+    const int classID = Object::StringToClassID(className);
+    if (classID >= 0 && Object::IsDerivedFromClassID(classID, Component::kClassID))
+        return AddComponentWithChecks(gameObject, classID, nullptr, error);
+    if (MonoScript* script = FindScriptByClassName(className))
+        return AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, script, error);
+    if (classID < 0)
+        Refuse(error, FormatString("Can't add component because class '%s' doesn't exist!", className.c_str()));
+    else
+        Refuse(error, FormatString("Can't add component because '%s' is not derived from Component.", className.c_str()));
+    return nullptr;
+}
+
+bool CanRemoveComponent(Component& component, std::string* error)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject == nullptr || gameObject->GetComponentIndex(&component) < 0)
+        return Refuse(error, std::string());
+    if (component.GetClassID() == Transform::kClassID)
+        return Refuse(error, "Can't destroy Transform component. If you want to destroy the game object please call "
+                             "'Destroy' on the game object instead. Destroying the transform component is not allowed.");
+
+    const int classID = component.GetClassID();
+    std::string dependents;
+    int sameKind = 0;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        Component& other = gameObject->GetComponentAtIndex(i);
+        const bool isScript = classID == MonoBehaviour::kClassID;
+        if (other.GetClassID() == classID && (!isScript || IsScriptOfSameClass(other, component)))
+            ++sameKind;
+        if (&other == &component)
+            continue;
+        std::vector<std::string> names;
+        for (int required : GetRequiredComponents(other.GetClassID()))
+        {
+            if (required == classID)
+            {
+                names.push_back(other.GetClassName());
+                break;
+            }
+        }
+        if (other.GetClassID() == MonoBehaviour::kClassID)
+        {
+            for (MonoClass* required : ScriptRequiredClasses(static_cast<MonoBehaviour&>(other).GetClass()))
+            {
+                if (Satisfies(component, required) && !IsSatisfied(*gameObject, required, &other, &component))
+                    names.push_back(static_cast<MonoBehaviour&>(other).GetScriptClassName() + " (Script)");
+            }
+        }
+        for (const std::string& name : names)
+        {
+            if (!dependents.empty())
+                dependents += ", ";
+            dependents += name;
+        }
+    }
+    if (sameKind < 2 && !dependents.empty())
+    {
+        std::string removedName = component.GetClassName();
+        if (classID == MonoBehaviour::kClassID)
+        {
+            if (MonoScript* script = static_cast<MonoBehaviour&>(component).GetScript())
+                removedName = std::string(script->GetName()) + " (Script)";
+        }
+        return Refuse(error, FormatString("Can't remove %s because %s depends on it", removedName.c_str(), dependents.c_str()));
+    }
+    if (error != nullptr)
+        error->clear();
+    return true;
+}

@@ -1,0 +1,330 @@
+#include "Runtime/Mono/Coroutine.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+constexpr int kNextFrameMode = kRunDynamicFrameRate | kWaitForNextFrame;
+
+// The managed yield records' fields, right after the object header.
+struct ManagedWaitForSeconds
+{
+    MonoObject header;
+    float seconds;
+};
+
+struct ManagedCoroutine
+{
+    MonoObject header;
+    Coroutine* nativeCoroutine;
+};
+
+// A managed KorvaEngine.AsyncOperation: the native operation's address first.
+struct ManagedAsyncOperation
+{
+    MonoObject header;
+    void* native;
+};
+
+// Handles finalized on the collector's thread wait here for the main thread, so that a record
+// is never freed while the main thread steps it or the delayed-call manager holds it.
+struct PendingWrapperReleases
+{
+    Mutex mutex;
+    std::vector<Coroutine*> records;
+};
+
+PendingWrapperReleases& GetPendingWrapperReleases()
+{
+    static PendingWrapperReleases pending;
+    return pending;
+}
+
+std::atomic<int> gLiveRecords{0};
+
+CommonScriptingClasses& Common()
+{
+    return GetScriptingManager().GetCommonClasses();
+}
+
+bool IsInstanceOf(MonoClass* klass, MonoClass* base)
+{
+    return base != nullptr && mono_class_is_subclass_of(klass, base, 0);
+}
+}
+
+void Coroutine::QueueResumption(Coroutine* coroutine, float delay, int mode)
+{
+    ++coroutine->refCount;
+    ScheduleDelayedCall(&Coroutine::Continue, PPtr<Object>(coroutine->behaviour), delay, coroutine, 0.0f,
+                        &Coroutine::Release, mode);
+}
+
+Coroutine::StepResult Coroutine::InvokeMoveNext(Coroutine* coroutine)
+{
+    ScriptingInvocationNoArgs invocation(coroutine->moveNext);
+    invocation.target = coroutine->enumerator;
+    invocation.logContext = coroutine->behaviour;
+    const bool more = invocation.InvokeBool();
+    if (invocation.exception != nullptr)
+        return kStepRaised;
+    return more ? kStepHasMore : kStepFinished;
+}
+
+void Coroutine::Run(Coroutine* coroutine)
+{
+    ++coroutine->refCount;
+    const StepResult result = InvokeMoveNext(coroutine);
+    const int holds = coroutine->refCount;
+    Release(coroutine);
+    // The step's hold was the last one: the record is gone.
+    if (holds == 1 || result == kStepRaised)
+        return;
+    if (result == kStepHasMore)
+    {
+        if (coroutine->behaviour != nullptr)
+            ProcessCurrent(coroutine);
+        return;
+    }
+    Coroutine* waiter = coroutine->waiter;
+    if (waiter == nullptr)
+        return;
+    waiter->awaited = nullptr;
+    coroutine->waiter = nullptr;
+    if (waiter->behaviour != nullptr)
+        Run(waiter);
+    Release(waiter);
+}
+
+void Coroutine::Continue(Object* object, void* userData)
+{
+    Coroutine* coroutine = static_cast<Coroutine*>(userData);
+    if (object == nullptr || static_cast<Object*>(coroutine->behaviour) != object)
+    {
+        ErrorString("Coroutine continue failure");
+        return;
+    }
+    Run(coroutine);
+}
+
+void Coroutine::ProcessCurrent(Coroutine* coroutine)
+{
+    ScriptingInvocationNoArgs invocation(coroutine->getCurrent);
+    invocation.target = coroutine->enumerator;
+    invocation.logContext = coroutine->behaviour;
+    MonoObject* current = invocation.Invoke();
+    // Current is script code too: it may have stopped the coroutine.
+    if (invocation.exception != nullptr || coroutine->behaviour == nullptr)
+        return;
+    if (current == nullptr)
+        QueueResumption(coroutine, 0.0f, kNextFrameMode);
+    else
+        HandleYield(coroutine, current);
+}
+
+void Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
+{
+    const CommonScriptingClasses& common = Common();
+    MonoClass* klass = mono_object_get_class(value);
+    if (IsInstanceOf(klass, common.waitForSeconds))
+    {
+        QueueResumption(coroutine, reinterpret_cast<ManagedWaitForSeconds*>(value)->seconds, kNextFrameMode);
+        return;
+    }
+    if (IsInstanceOf(klass, common.waitForFixedUpdate))
+    {
+        QueueResumption(coroutine, 0.0f, kRunFixedFrameRate);
+        return;
+    }
+    if (IsInstanceOf(klass, common.waitForEndOfFrame))
+    {
+        QueueResumption(coroutine, 0.0f, kEndOfFrame);
+        return;
+    }
+    if (IsInstanceOf(klass, common.coroutine))
+    {
+        Coroutine* awaited = reinterpret_cast<ManagedCoroutine*>(value)->nativeCoroutine;
+        if (awaited == nullptr || awaited->finished)
+        {
+            Continue(coroutine->behaviour, coroutine);
+            return;
+        }
+        if (awaited->waiter != nullptr)
+        {
+            LogMessage("Another coroutine is already waiting for this coroutine!\n"
+                       "Currently only one coroutine can wait for another coroutine!",
+                       0, "", __LINE__, kLogPlain, coroutine->behaviour->GetInstanceID(), 0);
+            return;
+        }
+        ++coroutine->refCount;
+        awaited->waiter = coroutine;
+        coroutine->awaited = awaited;
+        return;
+    }
+    if (IsInstanceOf(klass, common.asyncOperation))
+    {
+        AsyncOperation* operation = static_cast<AsyncOperation*>(reinterpret_cast<ManagedAsyncOperation*>(value)->native);
+        if (operation != nullptr)
+        {
+            if (operation->IsDone())
+            {
+                QueueResumption(coroutine, 0.0f, kNextFrameMode);
+                return;
+            }
+            if (operation->HasCoroutineCallback())
+            {
+                ErrorString("This asynchronous operation is already being yielded from another coroutine. "
+                            "An asynchronous operation can only be yielded once.");
+                QueueResumption(coroutine, 0.0f, kNextFrameMode);
+                return;
+            }
+            ++coroutine->refCount;
+            operation->SetCoroutineCallback(&Coroutine::Continue, coroutine->behaviour, coroutine, &Coroutine::Release);
+            // An operation awaited before has called back already; only its reference is left.
+            if (coroutine->awaitedOperation != nullptr)
+                coroutine->awaitedOperation->Release();
+            coroutine->awaitedOperation = operation;
+            operation->Retain();
+            return;
+        }
+    }
+    QueueResumption(coroutine, 0.0f, kNextFrameMode);
+}
+
+Coroutine* Coroutine::Create(MonoBehaviour* behaviour, MonoObject* enumerator, ScriptingMethod* startMethod)
+{
+    const CommonScriptingClasses& common = Common();
+    if (common.iEnumeratorMoveNext == nullptr || common.iEnumeratorGetCurrent == nullptr ||
+        !mono_class_is_subclass_of(mono_object_get_class(enumerator), common.iEnumerator, 1))
+        return nullptr;
+    MonoMethod* moveNext = mono_object_get_virtual_method(enumerator, common.iEnumeratorMoveNext);
+    MonoMethod* getCurrent = mono_object_get_virtual_method(enumerator, common.iEnumeratorGetCurrent);
+    if (moveNext == nullptr || getCurrent == nullptr)
+        return nullptr;
+    ScriptingMethodRegistry& registry = GetScriptingManager().GetMethodRegistry();
+    Coroutine* coroutine = new Coroutine;
+    ++gLiveRecords;
+    coroutine->enumerator = enumerator;
+    coroutine->gcHandle = CreatePinnedGCHandle(enumerator);
+    coroutine->startMethod = startMethod;
+    coroutine->moveNext = registry.GetMethodForRuntimeMethod(moveNext);
+    coroutine->getCurrent = registry.GetMethodForRuntimeMethod(getCurrent);
+    coroutine->behaviour = behaviour;
+    coroutine->refCount = 1;
+    return coroutine;
+}
+
+void Coroutine::Release(void* userData)
+{
+    Coroutine* coroutine = static_cast<Coroutine*>(userData);
+    if (--coroutine->refCount > 0)
+        return;
+    coroutine->finished = true;
+    if (Coroutine* waiter = coroutine->waiter)
+    {
+        coroutine->waiter = nullptr;
+        waiter->awaited = nullptr;
+        Release(waiter);
+    }
+    if (coroutine->awaited != nullptr)
+    {
+        coroutine->awaited->waiter = nullptr;
+        coroutine->awaited = nullptr;
+    }
+    coroutine->listNode.RemoveFromList();
+    if (AsyncOperation* operation = coroutine->awaitedOperation)
+    {
+        // Detached without its cleanup: that cleanup is this release.
+        coroutine->awaitedOperation = nullptr;
+        if (operation->HasCoroutineCallback())
+            operation->SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
+        operation->Release();
+    }
+    if (coroutine->gcHandle != 0)
+    {
+        FreeGCHandle(coroutine->gcHandle);
+        coroutine->gcHandle = 0;
+    }
+    coroutine->enumerator = nullptr;
+    if (!coroutine->heldByWrapper)
+        Delete(coroutine);
+}
+
+int Coroutine::MatchesMethodName(void* userData, void* name)
+{
+    const Coroutine* coroutine = static_cast<const Coroutine*>(userData);
+    return coroutine->startMethod != nullptr &&
+           std::strcmp(coroutine->startMethod->GetName(), static_cast<const char*>(name)) == 0;
+}
+
+void Coroutine::ReleaseFromWrapper(Coroutine* coroutine)
+{
+    if (coroutine == nullptr)
+        return;
+    PendingWrapperReleases& pending = GetPendingWrapperReleases();
+    pending.mutex.Lock();
+    pending.records.push_back(coroutine);
+    pending.mutex.Unlock();
+}
+
+void Coroutine::ProcessPendingWrapperReleases()
+{
+    PendingWrapperReleases& pending = GetPendingWrapperReleases();
+    std::vector<Coroutine*> records;
+    pending.mutex.Lock();
+    records.swap(pending.records);
+    pending.mutex.Unlock();
+    for (Coroutine* coroutine : records)
+        ReleaseHeldByWrapper(coroutine);
+}
+
+void Coroutine::ReleaseHeldByWrapper(Coroutine* coroutine)
+{
+    if (!coroutine->heldByWrapper)
+        return;
+    if (coroutine->refCount > 0)
+    {
+        coroutine->heldByWrapper = 0;
+        return;
+    }
+    if (coroutine->listNode.IsInList())
+    {
+        ErrorString("coroutine->IsInList()");
+        coroutine->listNode.RemoveFromList();
+    }
+    Delete(coroutine);
+}
+
+int Coroutine::GetLiveRecordCount()
+{
+    return gLiveRecords.load();
+}
+
+void Coroutine::Delete(Coroutine* coroutine)
+{
+    delete coroutine;
+    --gLiveRecords;
+}
+
+MonoObject* CreateManagedCoroutine(Coroutine* coroutine)
+{
+    if (coroutine == nullptr)
+        return nullptr;
+    MonoObject* managed = NewManagedObject(Common().coroutine);
+    if (managed == nullptr)
+        return nullptr;
+    coroutine->heldByWrapper = 1;
+    reinterpret_cast<ManagedCoroutine*>(managed)->nativeCoroutine = coroutine;
+    return managed;
+}

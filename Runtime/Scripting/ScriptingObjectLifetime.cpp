@@ -1,0 +1,236 @@
+#include "Runtime/Scripting/ScriptingObjectLifetime.h"
+
+#include <cstring>
+#include <vector>
+
+#include <mono/metadata/appdomain.h>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scene/DestroyDelayed.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/ScriptLookup.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+constexpr int kCubemapClassID = 89;
+constexpr int kDontSaveHideFlag = 4;
+const char kEngineNamespace[] = "KorvaEngine";
+
+void DisableBehavioursOfGameObject(GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component& component = gameObject.GetComponentAtIndex(i);
+        if (Object::IsDerivedFromClassID(component.GetClassID(), Behaviour::kClassID))
+            static_cast<Behaviour&>(component).SetEnabled(false);
+    }
+}
+
+bool IsScriptableObjectBehaviour(Object& object)
+{
+    if (object.GetClassID() != MonoBehaviour::kClassID)
+        return false;
+    MonoScript* script = static_cast<MonoBehaviour&>(object).GetScript();
+    return script != nullptr && script->GetScriptType() == kScriptTypeScriptableObjectDerived;
+}
+
+// Scene objects: not stored in a file, and on a game object active in the hierarchy.
+bool IsActiveSceneObject(Object& object)
+{
+    if (object.IsPersistent())
+        return false;
+    if (object.GetClassID() == GameObject::kClassID)
+        return static_cast<GameObject&>(object).IsActive();
+    if (Object::IsDerivedFromClassID(object.GetClassID(), Component::kClassID))
+    {
+        if (IsScriptableObjectBehaviour(object))
+            return true;
+        GameObject* gameObject = static_cast<Component&>(object).GetGameObjectPtr();
+        return gameObject != nullptr && gameObject->IsActive();
+    }
+    return true;
+}
+
+MonoClass* ClassOfType(MonoReflectionType* type)
+{
+    return type != nullptr ? mono_class_from_mono_type(mono_reflection_type_get_type(type)) : nullptr;
+}
+
+// The script when it can make a script object; null with the reason logged.
+MonoScript* CheckScriptableObjectScript(MonoScript* script, const char* className)
+{
+    if (script == nullptr)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created because there is no script with that name.", className));
+        return nullptr;
+    }
+    if (script->GetScriptType() != kScriptTypeScriptableObjectDerived)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
+                                 "ScriptableObject.",
+                                 className));
+        return nullptr;
+    }
+    if (script->GetClass() == nullptr)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                                 className));
+        return nullptr;
+    }
+    return script;
+}
+
+MonoObject* CreateScriptableObject(MonoScript& script)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+        Object::CreateInstanceOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (behaviour == nullptr)
+        return nullptr;
+    const int instanceID = behaviour->GetInstanceID();
+    behaviour->SetScript(script.GetInstanceID());
+    behaviour->ResetToDefaults();
+    behaviour->ResetFromOwner();
+    behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
+    // Awake or OnEnable may have destroyed it.
+    return Object::IDToPointer(instanceID) != nullptr ? behaviour->GetInstance() : nullptr;
+}
+}
+
+void DestroyObjectFromScript(int instanceID, float delay)
+{
+    Object* object = PPtr<Object>::FromInstanceID(instanceID).Get();
+    if (object == nullptr)
+        return;
+    if (delay <= 0.0f)
+    {
+        // Scripts stop at once; the destruction itself waits for the delayed-call point.
+        if (Object::IsDerivedFromClassID(object->GetClassID(), Behaviour::kClassID))
+            static_cast<Behaviour*>(object)->SetEnabled(false);
+        else if (object->GetClassID() == GameObject::kClassID)
+        {
+            GameObject& gameObject = static_cast<GameObject&>(*object);
+            DisableBehavioursOfGameObject(gameObject);
+            if (Transform* transform = gameObject.GetTransformPtr())
+            {
+                for (int i = 0; i < transform->GetChildCount(); ++i)
+                {
+                    if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                        DisableBehavioursOfGameObject(*child);
+                }
+            }
+        }
+    }
+    DestroyObjectDelayed(object, delay);
+}
+
+void DestroyObjectImmediateFromScript(Object* object)
+{
+    DestroyObjectImmediate(object, false);
+}
+
+void UnloadAssetFromScript(Object* object)
+{
+    if (object == nullptr)
+        return;
+    // Deleting a scene object here would bypass its game object's component list and the destroy
+    // rules, leaving the game object pointing at freed memory.
+    if (object->GetClassID() == GameObject::kClassID || Object::IsDerivedFromClassID(object->GetClassID(), Component::kClassID))
+    {
+        ErrorStringObject(FormatString("UnloadAsset only unloads assets; '%s' is a %s. Destroy scene objects instead.",
+                                       object->GetName(), object->GetClassName()),
+                          object->GetInstanceID());
+        return;
+    }
+    DeleteObjectLocked(object);
+}
+
+int ManagedClassToClassID(MonoClass* klass)
+{
+    for (MonoClass* current = klass; current != nullptr; current = GetManagedClassParent(current))
+    {
+        if (std::strcmp(GetManagedClassNamespace(current), kEngineNamespace) != 0)
+            continue;
+        const char* name = GetManagedClassName(current);
+        const int classID = Object::CStringToClassID(std::strcmp(name, "ScriptableObject") == 0 ? "MonoBehaviour" : name);
+        if (classID >= 0)
+            return classID;
+    }
+    return -1;
+}
+
+MonoArray* FindAllObjectsOfType(MonoReflectionType* type, int mode)
+{
+    MonoClass* klass = ClassOfType(type);
+    if (klass == nullptr)
+    {
+        ErrorString("FindAllObjectsOfType: Invalid Type");
+        return nullptr;
+    }
+    const int classID = ManagedClassToClassID(klass);
+    if (classID < 0)
+    {
+        ErrorString(std::string("FindAllObjectsOfType: The type has to be derived from KorvaEngine.Object. Type is ") +
+                    GetManagedClassName(klass) + ".");
+        return nullptr;
+    }
+    std::vector<int> instanceIDs;
+    Object::FindAllDerivedObjectIDs(classID, &instanceIDs, true);
+    std::vector<MonoObject*> wrappers;
+    wrappers.reserve(instanceIDs.size());
+    for (int instanceID : instanceIDs)
+    {
+        Object* object = InstanceIDToObject(instanceID);
+        if (object == nullptr)
+            continue;
+        if (mode != kFindObjectsOfTypeAll && (object->GetHideFlags() & kDontSaveHideFlag) != 0)
+            continue;
+        if (mode == kFindSceneObjects && !IsActiveSceneObject(*object))
+            continue;
+        MonoObject* wrapper = GetManagedWrapper(object);
+        if (wrapper == nullptr)
+            continue;
+        const int objectClassID = object->GetClassID();
+        if ((Object::IsDerivedFromClassID(objectClassID, MonoBehaviour::kClassID) ||
+             Object::IsDerivedFromClassID(objectClassID, kCubemapClassID)) &&
+            !IsManagedSubclassOf(GetManagedObjectClass(wrapper), klass))
+            continue;
+        wrappers.push_back(wrapper);
+    }
+    MonoArray* array = mono_array_new(mono_domain_get(), klass, wrappers.size());
+    for (size_t i = 0; i < wrappers.size(); ++i)
+        mono_array_setref(array, i, wrappers[i]);
+    return array;
+}
+
+MonoObject* CreateScriptableObjectFromType(MonoReflectionType* type)
+{
+    MonoClass* klass = ClassOfType(type);
+    if (klass == nullptr)
+        return nullptr;
+    MonoScript* script = CheckScriptableObjectScript(FindScriptForClass(klass), GetManagedClassName(klass));
+    return script != nullptr ? CreateScriptableObject(*script) : nullptr;
+}
+
+MonoObject* CreateScriptableObjectByName(const char* className)
+{
+    MonoScript* script = CheckScriptableObjectScript(FindScriptByClassName(className), className);
+    return script != nullptr ? CreateScriptableObject(*script) : nullptr;
+}
+
+MonoObject* InstanceIDToManagedWrapper(int instanceID)
+{
+    return instanceID != 0 ? GetManagedWrapper(PPtr<Object>::FromInstanceID(instanceID).Get()) : nullptr;
+}
+
+MonoObject* InstanceIDToManagedWrapperThreaded(int instanceID, bool threaded)
+{
+    if (!threaded)
+        return InstanceIDToManagedWrapper(instanceID);
+    return instanceID != 0 ? GetManagedWrapper(InstanceIDToObjectThreadSafe(instanceID)) : nullptr;
+}

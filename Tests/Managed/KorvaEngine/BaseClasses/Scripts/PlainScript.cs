@@ -1,0 +1,7 @@
+namespace KorvaEngine.Tests
+{
+    // A script with no messages.
+    public class PlainScript : MonoBehaviour
+    {
+    }
+}

@@ -1,0 +1,94 @@
+using System;
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    // The engine's generator against values computed from its definition (RandomReference.py).
+    [TestFixture]
+    public class RandomTests
+    {
+        [Test]
+        public void TheSeedReadsBackUntilTheFirstDrawThenTheSecondStateWord()
+        {
+            KorvaEngine.Random.seed = 42;
+            Assert.AreEqual(42, KorvaEngine.Random.seed);
+            float ignored = KorvaEngine.Random.value;
+            Assert.AreEqual(-1187214701, KorvaEngine.Random.seed);
+        }
+
+        [Test]
+        public void ASeedReproducesTheSequenceOfEveryKindOfDraw()
+        {
+            KorvaEngine.Random.seed = 42;
+            Assert.AreEqual(0.000857710955f, KorvaEngine.Random.value);
+            Assert.AreEqual(0.417754471f, KorvaEngine.Random.value);
+            Assert.AreEqual(0.676343381f, KorvaEngine.Random.value);
+
+            KorvaEngine.Random.seed = 42;
+            int[] ints = new int[5];
+            for (int i = 0; i < ints.Length; ++i)
+                ints[i] = KorvaEngine.Random.Range(0, 10);
+            CollectionAssert.AreEqual(new[] {3, 2, 5, 7, 4}, ints);
+
+            KorvaEngine.Random.seed = -7;
+            Assert.AreEqual(0.246840239f, KorvaEngine.Random.Range(-3.5f, 8.25f));
+            Assert.AreEqual(2.39407969f, KorvaEngine.Random.Range(-3.5f, 8.25f));
+            Assert.AreEqual(4.02474689f, KorvaEngine.Random.RandomRange(-3.5f, 8.25f));
+        }
+
+        [Test]
+        public void AnIntegerRangeFromTheLargerBoundCountsDownAndAnEmptyRangeDrawsNothing()
+        {
+            KorvaEngine.Random.seed = 123;
+            CollectionAssert.AreEqual(new[] {-8, 0, 5, -1},
+                                      new[] {KorvaEngine.Random.Range(10, -20), KorvaEngine.Random.Range(10, -20),
+                                             KorvaEngine.Random.Range(10, -20), KorvaEngine.Random.Range(10, -20)});
+
+            KorvaEngine.Random.seed = 5;
+            Assert.AreEqual(5, KorvaEngine.Random.Range(5, 5));
+            Assert.AreEqual(5, KorvaEngine.Random.seed);
+            for (int i = 0; i < 200; ++i)
+            {
+                int down = KorvaEngine.Random.Range(3, 1);
+                Assert.IsTrue(down == 3 || down == 2, down.ToString());
+                float between = KorvaEngine.Random.Range(2f, 1f);
+                Assert.IsTrue(between >= 1f && between <= 2f, between.ToString());
+            }
+        }
+
+        [Test]
+        public void SamplesFollowTheirDraws()
+        {
+            KorvaEngine.Random.seed = 2024;
+            Vector3 onSphere = KorvaEngine.Random.onUnitSphere;
+            Assert.AreEqual(0.210810944f, onSphere.x, 1e-6f);
+            Assert.AreEqual(-0.669297457f, onSphere.y, 1e-6f);
+            Assert.AreEqual(0.712460279f, onSphere.z);
+
+            KorvaEngine.Random.seed = 99;
+            Quaternion rotation = KorvaEngine.Random.rotation;
+            Assert.AreEqual(-0.36031577f, rotation.x);
+            Assert.AreEqual(0.0886067227f, rotation.y);
+            Assert.AreEqual(0.618273437f, rotation.z);
+            Assert.AreEqual(0.692863226f, rotation.w);
+        }
+
+        [Test]
+        public void RotationsHaveUnitLengthAndNonNegativeWAndPointsStayInTheirBalls()
+        {
+            KorvaEngine.Random.seed = 7;
+            for (int i = 0; i < 500; ++i)
+            {
+                Quaternion cube = KorvaEngine.Random.rotation;
+                Quaternion uniform = KorvaEngine.Random.rotationUniform;
+                Assert.IsTrue(cube.w >= 0f && uniform.w >= 0f);
+                Assert.AreEqual(1f, Quaternion.Dot(cube, cube), 1e-5f);
+                Assert.AreEqual(1f, Quaternion.Dot(uniform, uniform), 1e-5f);
+                Assert.AreEqual(1f, KorvaEngine.Random.onUnitSphere.magnitude, 1e-5f);
+                Assert.LessOrEqual(KorvaEngine.Random.insideUnitSphere.magnitude, 1f + 1e-6f);
+                Assert.LessOrEqual(KorvaEngine.Random.insideUnitCircle.magnitude, 1f + 1e-6f);
+            }
+        }
+    }
+}

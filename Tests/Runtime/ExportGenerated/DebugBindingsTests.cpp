@@ -1,0 +1,77 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
+#include "Tests/Support/TestLogCapture.h"
+
+namespace
+{
+const std::string kLocation = "(Filename: Runtime/ExportGenerated/iPhonePlayer-armv7/KorvaEngineDebug Line: 54)";
+}
+
+TEST(DebugLog, EachLevelReachesTheLogWithItsTypeAndTheBindingsLocation)
+{
+    TestLogCapture log;
+    ConsoleCapture console;
+    CallProbe("DebugProbe", "LogEachLevel");
+    const std::vector<std::string> messages = log.GetMessages();
+    const std::vector<std::string> expected = {"plain entry", "warning entry", "error entry", "Null", "level seven", ""};
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(log.ErrorCount(), 2);  // the error and level 7
+    const std::string text = console.Text();
+    for (const char* message : {"plain entry", "warning entry", "error entry", "level seven"})
+    {
+        const size_t at = text.find(message);
+        ASSERT_NE(at, std::string::npos) << message;
+        // Multi-line form: the message, its stack trace, then the bindings' file and line.
+        const size_t location = text.find(kLocation, at);
+        ASSERT_NE(location, std::string::npos) << message;
+        EXPECT_NE(text.substr(at, location - at).find("DebugProbe:LogEachLevel()"), std::string::npos) << message;
+    }
+}
+
+TEST(DebugLog, TheStackTraceStartsAtTheLogCallAndNamesTheScriptFrame)
+{
+    ConsoleCapture console;
+    CallProbe("DebugProbe", "LogFromAScript");
+    const std::string text = console.Text();
+    EXPECT_NE(text.find("from a script\nKorvaEngine.Debug:Internal_Log(Int32,String,Object)\nKorvaEngine.Debug:Log(Object)\nDebugProbe:LogFromAScript()\n"), std::string::npos)
+        << text;
+}
+
+TEST(DebugLog, AnExceptionIsLoggedAsAnExceptionEntry)
+{
+    TestLogCapture log;
+    CallProbe("DebugProbe", "LogAnException");
+    ASSERT_EQ(log.Size(), 1u);
+    EXPECT_EQ(log.GetMessages()[0], "InvalidOperationException: boom");
+    EXPECT_EQ(log.ErrorCount(), 0);  // log type 4, not 0
+}
+
+TEST(DebugLog, DrawingBreaksAndTheDeveloperConsoleHaveNoEffect)
+{
+    TestLogCapture log;
+    ConsoleCapture console;
+    CallProbe("DebugProbe", "DoNothingVisible");
+    EXPECT_EQ(log.Size(), 0u);
+    EXPECT_EQ(console.Text(), "");
+}
+
+TEST(DebugLog, OpeningTheConsoleFileIsRefusedEveryTime)
+{
+    TestLogCapture log;
+    CallProbe("DebugProbe", "OpenConsoleFile");
+    CallProbe("DebugProbe", "OpenConsoleFile");
+    EXPECT_EQ(log.Count("Opening Console File is not supported on this platform."), 2);
+    EXPECT_EQ(log.ErrorCount(), 2);
+}
+
+TEST(DebugLog, TheConsoleWriterPrintsTextUnchangedWithoutLogEntries)
+{
+    TestLogCapture log;
+    ConsoleCapture console;
+    CallProbe("DebugProbe", "WriteThroughTheConsole");
+    EXPECT_EQ(console.Text(), "console text!");
+    EXPECT_EQ(log.Size(), 0u);
+}

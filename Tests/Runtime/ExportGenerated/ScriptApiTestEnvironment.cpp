@@ -1,0 +1,85 @@
+#include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/Log.h"
+#include "Tests/Runtime/Scripting/ScriptingTestHost.h"
+
+namespace
+{
+const char kProbesAssembly[] = "ScriptApiTestScripts.dll";
+std::string gDataFolder;
+
+class ScriptApiTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartScriptingTestHost(
+            {{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}, {KORVA_TEST_SCRIPTS_ASSEMBLY, kProbesAssembly}}, gDataFolder));
+    }
+    void TearDown() override { DeleteRecursive(gDataFolder); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScriptApiTestEnvironment);
+
+std::mutex gConsoleMutex;
+std::string gConsoleText;
+
+void RecordConsole(int, const char* format, va_list arguments)
+{
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length <= 0)
+        return;
+    std::string text(size_t(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(size_t(length));
+    std::lock_guard<std::mutex> lock(gConsoleMutex);
+    gConsoleText += text;
+}
+}
+
+void RunScriptApiFrame(double seconds)
+{
+    RunHostFrame(seconds);
+}
+
+MonoObject* CallProbe(const char* className, const char* methodName, void** arguments)
+{
+    MonoClass* klass = GetMonoManager().FindClassInAssembly(kProbesAssembly, "", className);
+    return klass != nullptr ? CallStaticMethodInClass(klass, methodName, arguments) : nullptr;
+}
+
+std::string CallProbeString(const char* className, const char* methodName)
+{
+    return ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallProbe(className, methodName)));
+}
+
+ConsoleCapture::ConsoleCapture()
+{
+    std::lock_guard<std::mutex> lock(gConsoleMutex);
+    gConsoleText.clear();
+    SetConsoleHook(&RecordConsole);
+}
+
+ConsoleCapture::~ConsoleCapture()
+{
+    SetConsoleHook(nullptr);
+}
+
+std::string ConsoleCapture::Text() const
+{
+    std::lock_guard<std::mutex> lock(gConsoleMutex);
+    return gConsoleText;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The real embedded runtime with the engine assembly and the script-API probes loaded, a time
+// manager that moves only when told, and a capture of what reaches the console.
+#include <string>
+
+#include <mono/metadata/object.h>
+
+// One pass of the player loop after `seconds` of real time.
+void RunScriptApiFrame(double seconds);
+// A static method of a probe class; the result object (null for none).
+MonoObject* CallProbe(const char* className, const char* methodName, void** arguments = nullptr);
+std::string CallProbeString(const char* className, const char* methodName);
+
+// Everything printed to the console while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    std::string Text() const;
+};

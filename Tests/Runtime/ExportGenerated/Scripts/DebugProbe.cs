@@ -1,0 +1,65 @@
+using System;
+using System.Reflection;
+using KorvaEngine;
+
+// Writes to the engine log the ways scripts do.
+public static class DebugProbe
+{
+    public static void LogEachLevel()
+    {
+        KorvaEngine.Debug.Log("plain entry");
+        KorvaEngine.Debug.LogWarning("warning entry");
+        KorvaEngine.Debug.LogError("error entry");
+        KorvaEngine.Debug.Log(null);
+        MethodInfo internalLog = typeof(KorvaEngine.Debug).GetMethod("Internal_Log", BindingFlags.Static | BindingFlags.NonPublic);
+        internalLog.Invoke(null, new object[] {7, "level seven", null});
+        internalLog.Invoke(null, new object[] {0, null, null});
+    }
+
+    public static void LogFromAScript()
+    {
+        KorvaEngine.Debug.Log("from a script");
+    }
+
+    public static void LogAnException()
+    {
+        try
+        {
+            throw new InvalidOperationException("boom");
+        }
+        catch (Exception exception)
+        {
+            KorvaEngine.Debug.LogException(exception);
+        }
+    }
+
+    public static void DoNothingVisible()
+    {
+        KorvaEngine.Debug.DrawLine(Vector3.zero, Vector3.one);
+        KorvaEngine.Debug.DrawRay(Vector3.zero, Vector3.up, Color.red, 1f, false);
+        KorvaEngine.Debug.Break();
+        KorvaEngine.Debug.DebugBreak();
+        KorvaEngine.Debug.ClearDeveloperConsole();
+        KorvaEngine.Debug.developerConsoleVisible = true;
+    }
+
+    public static void OpenConsoleFile()
+    {
+        typeof(KorvaEngine.Debug).GetMethod("OpenConsoleFile", BindingFlags.Static | BindingFlags.NonPublic).Invoke(null, null);
+    }
+
+    public static void WriteThroughTheConsole()
+    {
+        KorvaLogWriter.Init();
+        Console.Write("console text");
+        Console.Write('!');
+        KorvaLogWriter.WriteStringToKorvaLog(null);
+    }
+
+    public static void RefusedValues()
+    {
+        Time.timeScale = 101f;
+        Quaternion.LookRotation(Vector3.zero);
+        Quaternion.LookRotation(Vector3.up);
+    }
+}

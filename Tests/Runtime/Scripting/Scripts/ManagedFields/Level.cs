@@ -1,0 +1,6 @@
+// An enum stored as an int.
+public enum Level
+{
+    Low = -3,
+    High = 1000
+}
