@@ -1,10 +1,9 @@
-# Managed (C#) assemblies compiled with Mono's mcs, and NUnit test assemblies run by NUnit's
-# console runner on the same Mono. Sources are every .cs file under the given folder, so adding
+# Managed (C#) assemblies compiled with Mono's mcs, and NUnit-attributed test assemblies run on
+# the same Mono. Sources are every .cs file under the given folder, so adding
 # a file to an assembly needs no edit here.
 
 find_program(KORVA_MCS mcs)
 find_program(KORVA_MONO mono)
-find_program(KORVA_NUNIT_CONSOLE nunit-console)
 if(NOT KORVA_MCS OR NOT KORVA_MONO)
   message(FATAL_ERROR "Mono's C# compiler 'mcs' and runtime 'mono' are needed for the managed "
                       "assemblies (Debian packages mono-mcs and mono-runtime; scripts/setup.sh installs them)")
@@ -23,10 +22,11 @@ find_file(KORVA_NUNIT_FRAMEWORK nunit.framework.dll
 #   [REFERENCES <target>...]       other managed assemblies of this build
 #   [SYSTEM_REFERENCES <ref>...]   framework assemblies by name (System.dll) or full path
 #   [DEPENDS <target>...]          extra build targets the assembly needs at run time (native libraries)
-#   [FLAGS <flag>...])             extra mcs flags (-unsafe, -define:...)
+#   [FLAGS <flag>...]              extra mcs flags (-unsafe, -define:...)
+#   [EXECUTABLE])                  a program (<name>.exe, run by mono) instead of a library
 # The assembly's path is stored in the target property KORVA_ASSEMBLY_FILE.
 function(korva_add_managed_assembly name)
-  cmake_parse_arguments(A "" "SOURCE_DIR;OUTPUT_NAME;OUTPUT_DIR"
+  cmake_parse_arguments(A "EXECUTABLE" "SOURCE_DIR;OUTPUT_NAME;OUTPUT_DIR"
                         "REFERENCES;SYSTEM_REFERENCES;DEPENDS;FLAGS" ${ARGN})
   if(NOT A_SOURCE_DIR)
     message(FATAL_ERROR "korva_add_managed_assembly(${name}): SOURCE_DIR is required")
@@ -44,7 +44,13 @@ function(korva_add_managed_assembly name)
   endif()
   list(SORT sources)
 
-  set(output "${A_OUTPUT_DIR}/${A_OUTPUT_NAME}.dll")
+  set(kind library)
+  set(extension dll)
+  if(A_EXECUTABLE)
+    set(kind exe)
+    set(extension exe)
+  endif()
+  set(output "${A_OUTPUT_DIR}/${A_OUTPUT_NAME}.${extension}")
   set(reference_flags)
   set(reference_files)
   foreach(ref IN LISTS A_REFERENCES)
@@ -62,10 +68,10 @@ function(korva_add_managed_assembly name)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${A_OUTPUT_DIR}"
-    COMMAND "${KORVA_MCS}" -nologo -target:library -debug -codepage:utf8 -warn:4
+    COMMAND "${KORVA_MCS}" -nologo -target:${kind} -debug -codepage:utf8 -warn:4
             ${A_FLAGS} ${reference_flags} "-out:${output}" ${sources}
     DEPENDS ${sources} ${reference_files} ${A_REFERENCES}
-    COMMENT "Compiling managed assembly ${A_OUTPUT_NAME}.dll"
+    COMMENT "Compiling managed assembly ${A_OUTPUT_NAME}.${extension}"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS "${output}")
   if(A_REFERENCES OR A_DEPENDS)
@@ -75,23 +81,19 @@ function(korva_add_managed_assembly name)
 endfunction()
 
 # korva_add_managed_nunit_test(<name>
-#   ASSEMBLY <target>              NUnit test assembly made by korva_add_managed_assembly
+#   ASSEMBLY <target>              NUnit-attributed test assembly made by korva_add_managed_assembly
 #   [NAMESPACE <ns>]               namespace of the fixtures
 #   [FIXTURES <fixture>...]        one CTest test per fixture (<name>.<fixture>); without it one
 #                                  test runs the whole assembly
 #   [LABELS <label>...])
-# A test passes only when NUnit ran at least one test and reported no error and no failure.
+# The project's own runner (Tests/Managed/Runner, target korva_managed_test_runner) runs them on
+# Mono: NUnit's console runner of this Mono sometimes hangs at exit while stopping its remoting
+# channel. A test passes only when at least one test ran and none failed.
 function(korva_add_managed_nunit_test name)
   cmake_parse_arguments(T "" "ASSEMBLY;NAMESPACE" "FIXTURES;LABELS" ${ARGN})
-  if(NOT KORVA_NUNIT_CONSOLE)
-    message(FATAL_ERROR "NUnit's console runner 'nunit-console' is needed for the managed tests "
-                        "(Debian package nunit-console; scripts/setup.sh installs it)")
-  endif()
   set(assembly "$<TARGET_PROPERTY:${T_ASSEMBLY},KORVA_ASSEMBLY_FILE>")
-  # -noshadow: the assemblies must load from the build folder so that their native libraries,
-  # which sit beside them, are found.
-  set(runner "${KORVA_NUNIT_CONSOLE}" -nologo -noshadow -noresult -labels)
-  set(pass_regex "Tests run: [1-9][0-9]*, Errors: 0, Failures: 0")
+  set(runner "${KORVA_MONO}" --debug "$<TARGET_PROPERTY:korva_managed_test_runner,KORVA_ASSEMBLY_FILE>")
+  set(pass_regex "[1-9][0-9]* passed, 0 failed")
 
   set(tests)
   if(T_FIXTURES)
@@ -100,7 +102,7 @@ function(korva_add_managed_nunit_test name)
       if(T_NAMESPACE)
         set(full_name "${T_NAMESPACE}.${fixture}")
       endif()
-      add_test(NAME "${name}.${fixture}" COMMAND ${runner} "-run=${full_name}" "${assembly}")
+      add_test(NAME "${name}.${fixture}" COMMAND ${runner} "${assembly}" "${full_name}")
       list(APPEND tests "${name}.${fixture}")
     endforeach()
   else()
@@ -110,4 +112,5 @@ function(korva_add_managed_nunit_test name)
   set_tests_properties(${tests} PROPERTIES
     PASS_REGULAR_EXPRESSION "${pass_regex}"
     LABELS "managed;${T_LABELS}")
+  add_dependencies(${T_ASSEMBLY} korva_managed_test_runner)
 endfunction()

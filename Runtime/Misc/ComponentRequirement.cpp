@@ -153,10 +153,10 @@ void AddScriptRequiredComponents(GameObject& gameObject, MonoClass* scriptClass)
             else
                 added = AddComponentWithChecks(gameObject, classID, nullptr, &error);
         }
-        else if (MonoScript* script = FindOrCreateScriptForClass(required))
+        else if (MonoScript* script = FindScriptForClass(required))
             added = AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, script, &error);
         else
-            continue;
+            continue;  // a script class without a script asset is not required
         if (added == nullptr && !error.empty())
             ErrorStringObject(error, gameObject.GetInstanceID());
     }

@@ -83,6 +83,8 @@ public:
     void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
 
     void AwakeFromLoad(int awakeMode) override;
+    // The stored fields depend on the script, so each instance has a type tree of its own.
+    bool HasPerInstanceTypeTree() const override { return true; }
     const char* GetName() const override;
     void SetName(const char* name) override;
     void OnGameObjectDestroying() override;

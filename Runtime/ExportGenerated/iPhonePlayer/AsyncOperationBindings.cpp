@@ -93,13 +93,14 @@ MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation)
 
 void RegisterAsyncOperationInternalCalls()
 {
-    mono_add_internal_call("KorvaEngine.AsyncOperation::InternalDestroy", (const void*)&AsyncOperation_CUSTOM_InternalDestroy);
-    mono_add_internal_call("KorvaEngine.AsyncOperation::get_isDone", (const void*)&AsyncOperation_Get_Custom_PropIsDone);
-    mono_add_internal_call("KorvaEngine.AsyncOperation::get_progress", (const void*)&AsyncOperation_Get_Custom_PropProgress);
-    mono_add_internal_call("KorvaEngine.AsyncOperation::get_priority", (const void*)&AsyncOperation_Get_Custom_PropPriority);
-    mono_add_internal_call("KorvaEngine.AsyncOperation::set_priority", (const void*)&AsyncOperation_Set_Custom_PropPriority);
-    mono_add_internal_call("KorvaEngine.AsyncOperation::get_allowSceneActivation",
-                           (const void*)&AsyncOperation_Get_Custom_PropAllowSceneActivation);
-    mono_add_internal_call("KorvaEngine.AsyncOperation::set_allowSceneActivation",
-                           (const void*)&AsyncOperation_Set_Custom_PropAllowSceneActivation);
+    const InternalCall entries[] = {
+        KORVA_ICALL("KorvaEngine.AsyncOperation::InternalDestroy", AsyncOperation_CUSTOM_InternalDestroy),
+        KORVA_ICALL("KorvaEngine.AsyncOperation::get_isDone", AsyncOperation_Get_Custom_PropIsDone),
+        KORVA_ICALL("KorvaEngine.AsyncOperation::get_progress", AsyncOperation_Get_Custom_PropProgress),
+        KORVA_ICALL("KorvaEngine.AsyncOperation::get_priority", AsyncOperation_Get_Custom_PropPriority),
+        KORVA_ICALL("KorvaEngine.AsyncOperation::set_priority", AsyncOperation_Set_Custom_PropPriority),
+        KORVA_ICALL("KorvaEngine.AsyncOperation::get_allowSceneActivation", AsyncOperation_Get_Custom_PropAllowSceneActivation),
+        KORVA_ICALL("KorvaEngine.AsyncOperation::set_allowSceneActivation", AsyncOperation_Set_Custom_PropAllowSceneActivation),
+    };
+    RegisterInternalCalls(entries);
 }

@@ -109,13 +109,7 @@ void Resources_CUSTOM_UnloadAsset(MonoObject* asset)
     UnloadAssetFromScript(ManagedWrapperToNative<Object>(asset));
 }
 
-struct InternalCall
-{
-    const char* name;
-    const void* function;
-};
 
-#define KORVA_ICALL(name, function) {name, reinterpret_cast<const void*>(&function)}
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Object::CompareBaseObjectsInternal", Object_CUSTOM_CompareBaseObjectsInternal),
     KORVA_ICALL("KorvaEngine.Object::Internal_CloneSingle", Object_CUSTOM_Internal_CloneSingle),
@@ -139,12 +133,10 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Resources::FindObjectsOfTypeAll", Resources_CUSTOM_FindObjectsOfTypeAll),
     KORVA_ICALL("KorvaEngine.Resources::UnloadAsset", Resources_CUSTOM_UnloadAsset),
 };
-#undef KORVA_ICALL
 }
 
 void RegisterBaseClassesInternalCalls()
 {
-    for (const InternalCall& call : kInternalCalls)
-        mono_add_internal_call(call.name, call.function);
+    RegisterInternalCalls(kInternalCalls);
     RegisterGameObjectInternalCalls();
 }

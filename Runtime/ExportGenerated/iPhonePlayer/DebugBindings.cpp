@@ -104,13 +104,7 @@ void KorvaLogWriter_CUSTOM_WriteStringToKorvaLog(MonoString* text)
     ConsolePrintf("%s", ManagedStringToUtf8(text).c_str());
 }
 
-struct InternalCall
-{
-    const char* name;
-    const void* function;
-};
 
-#define KORVA_ICALL(name, function) {name, reinterpret_cast<const void*>(&function)}
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Debug::INTERNAL_CALL_DrawLine", Debug_CUSTOM_INTERNAL_CALL_DrawLine),
     KORVA_ICALL("KorvaEngine.Debug::Break", Debug_CUSTOM_Break),
@@ -124,13 +118,11 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Debug::OpenConsoleFile", Debug_CUSTOM_OpenConsoleFile),
     KORVA_ICALL("KorvaEngine.KorvaLogWriter::WriteStringToKorvaLog", KorvaLogWriter_CUSTOM_WriteStringToKorvaLog),
 };
-#undef KORVA_ICALL
 }
 
 void RegisterDebugInternalCalls()
 {
-    for (const InternalCall& call : kInternalCalls)
-        mono_add_internal_call(call.name, call.function);
+    RegisterInternalCalls(kInternalCalls);
     // Registration runs when the scripting runtime starts: from then on script log entries
     // carry the script's stack trace.
     SetLogPreprocessHook(&ScriptLogPreprocess);

@@ -1,4 +1,8 @@
 #pragma once
+#include <cstddef>
+
+#include <mono/metadata/loader.h>
+
 // The engine's internal calls, registered by their managed names once the runtime has its root
 // domain (SetRegisterEngineInternalCalls installs RegisterEngineInternalCalls).
 void RegisterEngineInternalCalls();
@@ -14,3 +18,18 @@ void RegisterGameObjectInternalCalls();
 void RegisterMonoBehaviourInternalCalls();
 void RegisterGUIStyleInternalCalls();
 void RegisterAsyncOperationInternalCalls();
+
+// One entry of a binding file's table: the managed method's full name and its native function.
+struct InternalCall
+{
+    const char* name;
+    const void* function;
+};
+#define KORVA_ICALL(name, function) InternalCall{name, reinterpret_cast<const void*>(&(function))}
+
+template <size_t N>
+void RegisterInternalCalls(const InternalCall (&calls)[N])
+{
+    for (const InternalCall& call : calls)
+        mono_add_internal_call(call.name, call.function);
+}

@@ -65,12 +65,7 @@ void GUIStyle_Set_Custom_PropFixedWidth(MonoObject* self, float value) { NativeV
 
 void RegisterGUIStyleInternalCalls()
 {
-    struct Entry
-    {
-        const char* name;
-        const void* function;
-    };
-    const Entry entries[] = {
+    const InternalCall entries[] = {
         {"KorvaEngine.RectOffset::Init", reinterpret_cast<const void*>(&Init<RectOffset>)},
         {"KorvaEngine.RectOffset::Cleanup", reinterpret_cast<const void*>(&Cleanup<RectOffset>)},
         {"KorvaEngine.RectOffset::get_left", reinterpret_cast<const void*>(&RectOffset_Get<&RectOffset::m_Left>)},
@@ -92,6 +87,5 @@ void RegisterGUIStyleInternalCalls()
         {"KorvaEngine.GUIStyle::get_fixedWidth", reinterpret_cast<const void*>(&GUIStyle_Get_Custom_PropFixedWidth)},
         {"KorvaEngine.GUIStyle::set_fixedWidth", reinterpret_cast<const void*>(&GUIStyle_Set_Custom_PropFixedWidth)},
     };
-    for (const Entry& entry : entries)
-        mono_add_internal_call(entry.name, entry.function);
+    RegisterInternalCalls(entries);
 }

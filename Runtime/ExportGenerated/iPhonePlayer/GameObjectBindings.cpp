@@ -284,13 +284,7 @@ void Component_CUSTOM_BroadcastMessage(MonoObject* self, MonoString* methodName,
     BroadcastScriptMessage(GameObjectOfComponent(self), ManagedStringArgToStdString(methodName), parameter);
 }
 
-struct InternalCall
-{
-    const char* name;
-    const void* function;
-};
 
-#define KORVA_ICALL(name, function) {name, reinterpret_cast<const void*>(&function)}
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.GameObject::Internal_CreateGameObject", GameObject_CUSTOM_Internal_CreateGameObject),
     KORVA_ICALL("KorvaEngine.GameObject::GetComponent", GameObject_CUSTOM_GetComponent),
@@ -333,11 +327,9 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Component::SendMessage", Component_CUSTOM_SendMessage),
     KORVA_ICALL("KorvaEngine.Component::BroadcastMessage", Component_CUSTOM_BroadcastMessage),
 };
-#undef KORVA_ICALL
 }
 
 void RegisterGameObjectInternalCalls()
 {
-    for (const InternalCall& call : kInternalCalls)
-        mono_add_internal_call(call.name, call.function);
+    RegisterInternalCalls(kInternalCalls);
 }

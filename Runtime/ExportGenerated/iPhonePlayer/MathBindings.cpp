@@ -65,13 +65,7 @@ Quaternionf Quaternion_CUSTOM_INTERNAL_CALL_Internal_FromEulerRad(const Vector3f
     return EulerToQuaternion(*euler);
 }
 
-struct InternalCall
-{
-    const char* name;
-    const void* function;
-};
 
-#define KORVA_ICALL(name, function) {name, reinterpret_cast<const void*>(&function)}
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Quaternion::INTERNAL_CALL_AngleAxis", Quaternion_CUSTOM_INTERNAL_CALL_AngleAxis),
     KORVA_ICALL("KorvaEngine.Quaternion::INTERNAL_CALL_FromToRotation", Quaternion_CUSTOM_INTERNAL_CALL_FromToRotation),
@@ -80,11 +74,9 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", Quaternion_CUSTOM_INTERNAL_CALL_Internal_ToEulerRad),
     KORVA_ICALL("KorvaEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", Quaternion_CUSTOM_INTERNAL_CALL_Internal_FromEulerRad),
 };
-#undef KORVA_ICALL
 }
 
 void RegisterMathInternalCalls()
 {
-    for (const InternalCall& call : kInternalCalls)
-        mono_add_internal_call(call.name, call.function);
+    RegisterInternalCalls(kInternalCalls);
 }

@@ -103,12 +103,7 @@ void Coroutine_CUSTOM_ReleaseCoroutine(MonoObject* self)
 
 void RegisterMonoBehaviourInternalCalls()
 {
-    struct Entry
-    {
-        const char* name;
-        const void* function;
-    };
-    const Entry entries[] = {
+    const InternalCall entries[] = {
         {"KorvaEngine.MonoBehaviour::.ctor", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_ctor)},
         {"KorvaEngine.MonoBehaviour::Invoke", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Invoke)},
         {"KorvaEngine.MonoBehaviour::InvokeRepeating", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_InvokeRepeating)},
@@ -126,8 +121,7 @@ void RegisterMonoBehaviourInternalCalls()
         {"KorvaEngine.MonoBehaviour::set_useGUILayout", reinterpret_cast<const void*>(&MonoBehaviour_Set_Custom_PropUseGUILayout)},
         {"KorvaEngine.Coroutine::ReleaseCoroutine", reinterpret_cast<const void*>(&Coroutine_CUSTOM_ReleaseCoroutine)},
     };
-    for (const Entry& entry : entries)
-        mono_add_internal_call(entry.name, entry.function);
+    RegisterInternalCalls(entries);
     // Handles finalized since the last pass give their records back on the main thread.
     SetDelayedCallPassPrologue(&Coroutine::ProcessPendingWrapperReleases);
 }

@@ -146,13 +146,7 @@ void Random_CUSTOM_INTERNAL_get_rotationUniform(Quaternionf* value)
         Quaternionf(a * std::sin(angle1), a * std::cos(angle1), b * std::sin(angle2), b * std::cos(angle2)));
 }
 
-struct InternalCall
-{
-    const char* name;
-    const void* function;
-};
 
-#define KORVA_ICALL(name, function) {name, reinterpret_cast<const void*>(&function)}
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Time::get_time", Time_Get_Custom_PropTime),
     KORVA_ICALL("KorvaEngine.Time::get_timeSinceLevelLoad", Time_Get_Custom_PropTimeSinceLevelLoad),
@@ -181,11 +175,9 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Random::INTERNAL_get_rotation", Random_CUSTOM_INTERNAL_get_rotation),
     KORVA_ICALL("KorvaEngine.Random::INTERNAL_get_rotationUniform", Random_CUSTOM_INTERNAL_get_rotationUniform),
 };
-#undef KORVA_ICALL
 }
 
 void RegisterTimeInternalCalls()
 {
-    for (const InternalCall& call : kInternalCalls)
-        mono_add_internal_call(call.name, call.function);
+    RegisterInternalCalls(kInternalCalls);
 }

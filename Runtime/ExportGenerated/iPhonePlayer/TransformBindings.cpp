@@ -209,13 +209,7 @@ int Transform_CUSTOM_GetChildCount(MonoObject* self)
     return Self(self).GetChildCount();
 }
 
-struct InternalCall
-{
-    const char* name;
-    const void* function;
-};
 
-#define KORVA_ICALL(name, function) {name, reinterpret_cast<const void*>(&function)}
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_get_position", Transform_CUSTOM_INTERNAL_get_position),
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_set_position", Transform_CUSTOM_INTERNAL_set_position),
@@ -252,11 +246,9 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Transform::GetChild", Transform_CUSTOM_GetChild),
     KORVA_ICALL("KorvaEngine.Transform::GetChildCount", Transform_CUSTOM_GetChildCount),
 };
-#undef KORVA_ICALL
 }
 
 void RegisterTransformInternalCalls()
 {
-    for (const InternalCall& call : kInternalCalls)
-        mono_add_internal_call(call.name, call.function);
+    RegisterInternalCalls(kInternalCalls);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -375,5 +376,28 @@ TEST(ManagedFieldSerialization, ACopiedGameObjectsScriptsHoldCopiesOfTheFieldsAn
     EXPECT_EQ(ObjectField(copied, "partner"), copiedPartner.GetInstance());
     EXPECT_NE(ObjectField(copied, "style"), ObjectField(*filled.behaviour, "style"));
     DestroyObjectImmediate(copy);
+    DestroyObjectImmediate(&filled.behaviour->GetGameObject());
+}
+
+TEST(ManagedFieldSerialization, CopyingFieldsOntoABehaviourOfAnotherScriptIsRefused)
+{
+    FilledPair filled = CreateFilledFieldKinds();
+    MonoBehaviour* sameScript = CreateFieldBehaviour("FieldKinds", "Same");
+    MonoBehaviour* otherScript = CreateFieldBehaviour("SelectionRules", "Other");
+    const DynamicArray<UInt8> otherBefore = BehaviourBytes(*otherScript);
+    {
+        TestLogCapture log;
+        CopySerialized(*filled.behaviour, *otherScript);
+        EXPECT_EQ(log.Count("Source and Destination Types do not match"), 1);
+    }
+    const DynamicArray<UInt8> otherAfter = BehaviourBytes(*otherScript);
+    EXPECT_TRUE(std::equal(otherBefore.begin(), otherBefore.end(), otherAfter.begin(), otherAfter.end()));
+
+    TestLogCapture log;
+    CopySerialized(*filled.behaviour, *sameScript);
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(DescribeByteDifference(ManagedFieldBytes(*sameScript), ManagedFieldBytes(*filled.behaviour)), "");
+    DestroyObjectImmediate(&sameScript->GetGameObject());
+    DestroyObjectImmediate(&otherScript->GetGameObject());
     DestroyObjectImmediate(&filled.behaviour->GetGameObject());
 }

@@ -76,6 +76,8 @@ namespace KorvaEngine.Tests
         [Test]
         public void DeclaredRequirementsAreAddedFirstAndKeepTheirLastComponent()
         {
+            // A required script class is added only when it has a script asset: adding it once makes one.
+            Make("Script owner").AddComponent<PlainScript>();
             GameObject made = Make("Needs");
             made.AddComponent<NeedsPlainScript>();
             Component[] components = made.GetComponents(typeof(MonoBehaviour));
