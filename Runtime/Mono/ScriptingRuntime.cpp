@@ -8,6 +8,7 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
 #include <mono/metadata/threads.h>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -64,6 +65,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
     // exceptions; the runtime's default (hybrid) suspension would run them in its blocking state,
     // where a collection started by such an allocation aborts the process.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+    // Symbol files beside the assemblies give script stack traces their files and lines.
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     gRootDomain = mono_jit_init_version("Korva Root Domain", kRuntimeVersion);
     if (gRootDomain == nullptr)
         return false;

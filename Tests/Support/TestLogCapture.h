@@ -41,6 +41,17 @@ public:
         std::lock_guard<std::mutex> lock(Mutex());
         return Entries().size();
     }
+    // The stack trace of the first entry whose text contains fragment; empty when none.
+    std::string StackTraceOf(const std::string& fragment) const
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        for (const Entry& entry : Entries())
+        {
+            if (entry.message.find(fragment) != std::string::npos)
+                return entry.stackTrace;
+        }
+        return std::string();
+    }
     std::vector<std::string> GetMessages() const
     {
         std::lock_guard<std::mutex> lock(Mutex());
@@ -55,6 +66,7 @@ private:
     {
         std::string message;
         int logType;
+        std::string stackTrace;
     };
     static std::mutex& Mutex()
     {
@@ -66,9 +78,9 @@ private:
         static std::vector<Entry> entries;
         return entries;
     }
-    static void Record(const char* message, const char*, int logType)
+    static void Record(const char* message, const char* stackTrace, int logType)
     {
         std::lock_guard<std::mutex> lock(Mutex());
-        Entries().push_back(Entry{message, logType});
+        Entries().push_back(Entry{message, logType, stackTrace != nullptr ? stackTrace : ""});
     }
 };

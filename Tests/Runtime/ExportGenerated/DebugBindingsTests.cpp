@@ -36,8 +36,12 @@ TEST(DebugLog, TheStackTraceStartsAtTheLogCallAndNamesTheScriptFrame)
     ConsoleCapture console;
     CallProbe("DebugProbe", "LogFromAScript");
     const std::string text = console.Text();
-    EXPECT_NE(text.find("from a script\nKorvaEngine.Debug:Internal_Log(Int32,String,Object)\nKorvaEngine.Debug:Log(Object)\nDebugProbe:LogFromAScript()\n"), std::string::npos)
+    // The engine's own frames carry no location; the script's names its file and line.
+    EXPECT_NE(text.find("from a script\nKorvaEngine.Debug:Internal_Log(Int32,String,Object)\nKorvaEngine.Debug:Log(Object)\n"
+                        "DebugProbe:LogFromAScript() (at /"),
+              std::string::npos)
         << text;
+    EXPECT_NE(text.find("Scripts/DebugProbe.cs:21)\n"), std::string::npos) << text;
 }
 
 TEST(DebugLog, AnExceptionIsLoggedAsAnExceptionEntry)

@@ -66,6 +66,10 @@ TEST(BehaviourMessages, AnExceptionInUpdateIsLoggedOncePerCallAndTheLoopGoesOn)
     RunFrame(kFrameWithoutFixedStep);
     EXPECT_EQ(TakeCalls(), "Update LateUpdate Update LateUpdate");
     EXPECT_EQ(log.Count("InvalidOperationException: thrown in Update"), 2);
+    // The trace names the script's method, file and line (the runtime reads the symbol file).
+    EXPECT_NE(log.StackTraceOf("thrown in Update").find("ThrowingUpdate.Update"), std::string::npos);
+    EXPECT_NE(log.StackTraceOf("thrown in Update").find("ThrowingUpdate.cs:9"), std::string::npos)
+        << log.StackTraceOf("thrown in Update");
     DestroyObjectImmediate(gameObject);
 }
 

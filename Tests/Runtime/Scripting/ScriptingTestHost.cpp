@@ -55,6 +55,10 @@ bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::st
         if (!ReadStringFromFile(&bytes, assembly.sourcePath) ||
             !WriteBytesToFile(bytes.data(), int(bytes.size()), JoinPath(managed, assembly.fileName)))
             return Fail(("copying " + assembly.sourcePath).c_str());
+        // The symbol file, when there is one, gives stack traces their files and lines.
+        if (ReadStringFromFile(&bytes, assembly.sourcePath + ".mdb") &&
+            !WriteBytesToFile(bytes.data(), int(bytes.size()), JoinPath(managed, assembly.fileName + ".mdb")))
+            return Fail(("copying the symbols of " + assembly.sourcePath).c_str());
         assemblyNames.push_back(assembly.fileName);
         if (assemblyNames.size() == 1)
             assemblyNames.push_back("Editor.dll");

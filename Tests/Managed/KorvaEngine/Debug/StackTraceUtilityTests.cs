@@ -64,8 +64,13 @@ namespace KorvaEngine.Tests
         public void FramesNameTypeMethodAndParameterTypes()
         {
             string trace = FramesOf("word", 3);
-            StringAssert.StartsWith("KorvaEngine.Tests.StackTraceUtilityTests:FramesOf(String,Int32)\n", trace);
+            // The symbol file beside the test assembly gives the frame its location.
+            string first = trace.Substring(0, trace.IndexOf('\n'));
+            StringAssert.StartsWith("KorvaEngine.Tests.StackTraceUtilityTests:FramesOf(String,Int32) (at ", first);
+            StringAssert.EndsWith("StackTraceUtilityTests.cs:" + FramesOfLine + ")", first);
         }
+
+        const int FramesOfLine = 77;  // the line of the call in FramesOf
 
         static string FramesOf(string word, int number)
         {
