@@ -1,6 +1,7 @@
 #include "Platform/Shell/TouchScript.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 
@@ -63,8 +64,10 @@ bool TouchScript::Parse(const std::string& text)
         else if (good)
         {
             std::string phase;
-            event.finger = std::atoi(kind.c_str());
-            good = kind.find_first_not_of("0123456789") == std::string::npos && event.finger < 16 &&
+            // Out-of-range numbers fail the parse instead of wrapping into a finger index.
+            const char* const kindEnd = kind.data() + kind.size();
+            const auto [parsedEnd, error] = std::from_chars(kind.data(), kindEnd, event.finger);
+            good = error == std::errc() && parsedEnd == kindEnd && event.finger >= 0 && event.finger < 16 &&
                    static_cast<bool>(fields >> phase >> event.x >> event.y);
             const auto found = std::find(std::begin(kPhaseNames), std::end(kPhaseNames), phase);
             event.phase = static_cast<int>(found - std::begin(kPhaseNames));

@@ -164,10 +164,11 @@ int GfxDevice::DynamicBatchMesh(uint32_t firstVertex, uint32_t vertexCount, cons
                                 uint32_t firstIndexByte, int indexCount)
 {
     DynamicBatchState& batch = m_DynamicBatch;
+    if (!batch.inBatch || indices == nullptr)
+        return batch.meshCount;
     const uint16_t* source = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(indices) +
                                                                firstIndexByte);
-    if (!batch.inBatch || indices == nullptr ||
-        !AppendBatchIndices(batch.indices, batch.indexCount, kDynamicBatchIndexLimit, source, indexCount,
+    if (!AppendBatchIndices(batch.indices, batch.indexCount, kDynamicBatchIndexLimit, source, indexCount,
                             batch.topology == kPrimitiveTriangleStrip))
         return batch.meshCount;
     batch.vertexCount += int(vertexCount);
@@ -264,7 +265,6 @@ void GfxDevice::BeginSkinning(int count)
     m_SkinningGroup = GetJobScheduler().BeginGroup(count);
     m_SkinningJobs.clear();
     m_SkinningJobs.reserve(size_t(std::max(count, 0)));
-    m_SkinningJobCapacity = std::max(count, 0);
 }
 
 bool GfxDevice::SkinMesh(const SkinMeshInfo& info, VBO* vbo)
@@ -294,7 +294,7 @@ bool GfxDevice::SkinMesh(const SkinMeshInfo& info, VBO* vbo)
         FreeBoneMatrices(job);
         return false;
     }
-    if (int(m_SkinningJobs.size()) >= m_SkinningJobCapacity)
+    if (m_SkinningJobs.size() >= m_SkinningJobs.capacity())
     {
         // More meshes than BeginSkinning announced: growing the list would move the records the
         // running jobs read, so this one is skinned here and now.
@@ -324,7 +324,6 @@ void GfxDevice::EndSkinning()
         FreeBoneMatrices(entry.info);
     }
     m_SkinningJobs.clear();
-    m_SkinningJobCapacity = 0;
 }
 
 bool GfxDevice::IsRenderTargetConfigValid(int width, int height)

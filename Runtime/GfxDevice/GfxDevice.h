@@ -283,7 +283,6 @@ protected:
     StaticBatchState m_StaticBatch;
     // Reserved by BeginSkinning and never grown while jobs read their entries.
     DynamicArray<SkinningJob> m_SkinningJobs;
-    int m_SkinningJobCapacity = 0;
     int m_SkinningGroup = -1;
 };
 

@@ -9,13 +9,12 @@ uint8_t* TransformBatchVertices(uint8_t* output, const Matrix4x4f& matrix, const
     StridedChannel channels[kShaderChannelCount];
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {
-        const ChannelInfo& info = vertexData.channels[channel];
-        if (!(channelMask & (1u << channel)) || !info.IsValid() || vertexData.data == nullptr)
+        if (!(channelMask & (1u << channel)))
             continue;
-        const StreamInfo& stream = vertexData.streams[info.stream];
-        channels[channel].pointer =
-            vertexData.data + size_t(stream.stride) * size_t(firstVertex) + stream.offset + info.offset;
-        channels[channel].stride = stream.stride;
+        StridedChannel& entry = channels[channel];
+        vertexData.GetChannel(channel, entry.pointer, entry.stride);
+        if (entry.pointer != nullptr)
+            entry.pointer += size_t(entry.stride) * size_t(firstVertex);
     }
     return TransformVerticesIntoBatch(output, matrix, channels, vertexCount);
 }

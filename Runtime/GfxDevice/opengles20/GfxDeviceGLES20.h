@@ -211,7 +211,6 @@ private:
         GLuint vertexBuffer = 0; // the stream the vertices are copied into
     };
 
-
     void ApplyFrontFace();
     void ResetImmediateMode();
     // Drops the immediate-mode buffers of a lost context without deleting them.

@@ -21,7 +21,8 @@ constexpr int kTexCoordInputs = 8;
 constexpr size_t kClientMemoryLimit = 1024;
 
 const GLenum kChannelFormatTypes[kChannelFormatCount] = {GL_FLOAT, GL_HALF_FLOAT_OES, GL_UNSIGNED_BYTE, GL_BYTE};
-const GLenum kTopologyPrimitives[] = {GL_TRIANGLES, GL_TRIANGLES, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
+// Quads are converted to triangles before they are drawn.
+const GLenum kTopologyPrimitives[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
 
 size_t RoundUp(size_t value, size_t multiple)
 {
@@ -260,7 +261,11 @@ bool GLES2VBO::LockVertexStream(VertexStreamData& data, int stream)
     gGL.glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[m_CurrentBuffer]);
     uint8_t* mapped = static_cast<uint8_t*>(gGL.ext.glMapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES));
     if (mapped == nullptr)
+    {
+        ErrorString("Failed to map the vertex buffer: the stream is not locked");
+        gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
         return false;
+    }
     const StreamInfo& info = m_BufferedStreams[stream];
     data.buffer = mapped + info.offset;
     data.channelMask = info.channelMask;

@@ -204,6 +204,29 @@ TEST_F(GLES2VBOTest, DrawsSubmeshRangesOnEveryGPUKind)
     }
 }
 
+TEST_F(GLES2VBOTest, TriangleStripsDrawAsStrips)
+{
+    // Four strip indices cover the whole square; drawn as a triangle list they would cover
+    // only the lower-left half.
+    const ChannelAssigns channels = MakePositionColorChannels();
+    VBO* vbo = m_Device->CreateVBO();
+    m_Vertices = MakeSquare(-0.9f, -0.9f, 0.9f, 0.9f, kOpaqueWhite);
+    vbo->UploadVertices(MakeColorVertexData(m_Vertices));
+    m_Indices = {0, 1, 3, 2};
+    vbo->UploadIndices({m_Indices.data(), int(m_Indices.size()), 1u << kPrimitiveTriangleStrip});
+    for (bool ownIndices : {false, true})
+    {
+        ClearTo(0, 0, 0, 1);
+        if (ownIndices)
+            vbo->DrawWithIndices(channels, m_Indices.data(), 4, kPrimitiveTriangleStrip, 0, 4, 4);
+        else
+            vbo->Draw(channels, 0, 4, kPrimitiveTriangleStrip, 0, 4);
+        EXPECT_EQ(ReadAt(-0.5f, -0.5f), kWhite) << "own indices " << ownIndices;
+        EXPECT_EQ(ReadAt(0.5f, 0.5f), kWhite) << "own indices " << ownIndices;
+    }
+    m_Device->DeleteVBO(vbo);
+}
+
 TEST_F(GLES2VBOTest, RangesOutsideTheIndicesAreRefused)
 {
     const ChannelAssigns channels = MakePositionColorChannels();

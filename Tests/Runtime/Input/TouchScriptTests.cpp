@@ -27,6 +27,7 @@ TEST_F(TouchScriptReplay, ScriptedFramesReachTheTouchTable)
                               "2 0 moved 170 120\n"
                               "2 0 jumped 1 1\n"      // unknown phase: reported, skipped
                               "3 16 began 1 1\n"      // finger out of range
+                              "3 4294967295 began 1 1\n"  // too large for an int: no wrap to -1
                               "3 0 ended 170 120 9\n"  // trailing field
                               "4 0 ended 170 120\n"));
     ASSERT_EQ(script.events().size(), 4u);
