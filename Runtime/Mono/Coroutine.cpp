@@ -154,7 +154,7 @@ void Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
     }
     if (IsInstanceOf(klass, common.coroutine))
     {
-        Coroutine* awaited = reinterpret_cast<ManagedCoroutine*>(value)->nativeCoroutine;
+        Coroutine* awaited = ManagedCoroutineToNative(value);
         if (awaited == nullptr || awaited->finished)
         {
             Continue(coroutine->behaviour, coroutine);
@@ -327,4 +327,9 @@ MonoObject* CreateManagedCoroutine(Coroutine* coroutine)
     coroutine->heldByWrapper = 1;
     reinterpret_cast<ManagedCoroutine*>(managed)->nativeCoroutine = coroutine;
     return managed;
+}
+
+Coroutine* ManagedCoroutineToNative(MonoObject* managed)
+{
+    return managed != nullptr ? reinterpret_cast<ManagedCoroutine*>(managed)->nativeCoroutine : nullptr;
 }

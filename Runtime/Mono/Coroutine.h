@@ -71,3 +71,5 @@ private:
 // A managed KorvaEngine.Coroutine for the record (null for null); the record then stays until
 // that object is finalized.
 MonoObject* CreateManagedCoroutine(Coroutine* coroutine);
+// The record a managed KorvaEngine.Coroutine refers to (null for null).
+Coroutine* ManagedCoroutineToNative(MonoObject* managed);

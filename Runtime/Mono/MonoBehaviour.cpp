@@ -278,12 +278,15 @@ bool MonoBehaviour::CallMethodByName(const char* name)
     return true;
 }
 
-void MonoBehaviour::CallMethodAndStartCoroutine(ScriptingMethod* method, MonoObject* argument)
+Coroutine* MonoBehaviour::CallMethodAndStartCoroutine(ScriptingMethod* method, MonoObject* argument)
 {
+    MonoObject* instance = GetInstance();
     MonoObject* exception = nullptr;
     MonoObject* result = CallMethod(method, argument, &exception);
-    if (result != nullptr && exception == nullptr)
-        StartCoroutineIfEnumerator(method, result);
+    // The method may have destroyed this behaviour.
+    if (result == nullptr || exception != nullptr || !IsInstanceAlive(instance))
+        return nullptr;
+    return StartCoroutineIfEnumerator(method, result);
 }
 
 void MonoBehaviour::CallAwake()
@@ -499,11 +502,7 @@ Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, MonoObject* val
         ErrorStringObject(FormatString("Coroutine '%s' couldn't be started!", name), GetInstanceID());
         return nullptr;
     }
-    MonoObject* exception = nullptr;
-    MonoObject* result = CallMethod(method, value, &exception);
-    if (result == nullptr || exception != nullptr)
-        return nullptr;
-    return StartCoroutineIfEnumerator(method, result);
+    return CallMethodAndStartCoroutine(method, value);
 }
 
 Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(ScriptingMethod* method, MonoObject* returned)
@@ -673,10 +672,7 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
             argument = GetManagedWrapper(data.GetPointer<Object>());
             break;
     }
-    MonoObject* exception = nullptr;
-    MonoObject* result = behaviour.CallMethod(method, argument, &exception);
-    if (result != nullptr && exception == nullptr)
-        behaviour.StartCoroutineIfEnumerator(method, result);
+    behaviour.CallMethodAndStartCoroutine(method, argument);
 }
 
 int MonoBehaviour::GetHandledMessageMask()

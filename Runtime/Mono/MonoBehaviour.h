@@ -42,8 +42,8 @@ public:
     // when there is none.
     bool CallMethodByName(const char* name);
     // CallMethod, then a returned enumerator of a method declared to return IEnumerator runs as
-    // a coroutine.
-    void CallMethodAndStartCoroutine(ScriptingMethod* method, MonoObject* argument = nullptr);
+    // a coroutine (none when the method destroyed the behaviour); the coroutine as CreateCoroutine.
+    Coroutine* CallMethodAndStartCoroutine(ScriptingMethod* method, MonoObject* argument = nullptr);
 
     // Coroutines. Starting needs an active game object, not an enabled behaviour; the first
     // step runs inside the start call.

@@ -20,6 +20,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingObjectLifetime.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -180,21 +181,6 @@ bool ClassSerializesPrivateFields(MonoClass* klass, const CommonScriptingClasses
     return HasAttribute(mono_custom_attrs_from_class(klass), common.serializePrivateVariables);
 }
 
-// The engine class that a managed class stands for (its own or a base's), or -1.
-int EngineClassIDOfManagedClass(MonoClass* klass)
-{
-    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
-    {
-        if (std::strcmp(mono_class_get_namespace(current), "KorvaEngine") != 0)
-            continue;
-        const char* name = mono_class_get_name(current);
-        const int classID = Object::CStringToClassID(std::strcmp(name, "ScriptableObject") == 0 ? "MonoBehaviour" : name);
-        if (classID != -1)
-            return classID;
-    }
-    return -1;
-}
-
 std::string ReferenceTypeName(MonoClass* klass)
 {
     return std::string("PPtr<$") + mono_class_get_name(klass) + ">";
@@ -246,7 +232,7 @@ StoredType ClassifyClass(MonoClass* klass, const CommonScriptingClasses& common)
 {
     if (common.multicastDelegate != nullptr && mono_class_is_subclass_of(klass, common.multicastDelegate, false))
         return {};
-    if (EngineClassIDOfManagedClass(klass) != -1)
+    if (ManagedClassToClassID(klass) != -1)
         return {StoredKind::kReference, klass};
     if (klass == common.rectOffset)
         return {StoredKind::kRectOffset, klass};

@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/ScriptMessages.h"
 
+#include <cstdio>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -183,9 +185,16 @@ MonoObject* GetComponentByName(GameObject& gameObject, const std::string& name)
 
 int ManagedTagToIndex(MonoString* tag)
 {
-    const std::string name = ManagedStringToUtf8(tag);
-    const int index = StringToTag(name);
+    // Raising skips native destructors: the name's string is gone before the raise.
+    char undefined[5120];
+    int index;
+    {
+        const std::string name = ManagedStringToUtf8(tag);
+        index = StringToTag(name);
+        if (index < 0)
+            std::snprintf(undefined, sizeof(undefined), "%s", name.c_str());
+    }
     if (index < 0)
-        RaiseKorvaException("Tag: %s is not defined!", name.c_str());
+        RaiseKorvaException("Tag: %s is not defined!", undefined);
     return index;
 }

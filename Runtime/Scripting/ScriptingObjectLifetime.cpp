@@ -22,14 +22,20 @@ constexpr int kCubemapClassID = 89;
 constexpr int kDontSaveHideFlag = 4;
 const char kEngineNamespace[] = "KorvaEngine";
 
-void DisableBehavioursOfGameObject(GameObject& gameObject)
+// False when a script's OnDisable destroyed the game object.
+bool DisableBehavioursOfGameObject(GameObject& gameObject)
 {
+    const int gameObjectID = gameObject.GetInstanceID();
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         Component& component = gameObject.GetComponentAtIndex(i);
-        if (Object::IsDerivedFromClassID(component.GetClassID(), Behaviour::kClassID))
-            static_cast<Behaviour&>(component).SetEnabled(false);
+        if (!Object::IsDerivedFromClassID(component.GetClassID(), Behaviour::kClassID))
+            continue;
+        static_cast<Behaviour&>(component).SetEnabled(false);
+        if (Object::IDToPointer(gameObjectID) == nullptr)
+            return false;
     }
+    return true;
 }
 
 bool IsScriptableObjectBehaviour(Object& object)
@@ -115,16 +121,30 @@ void DestroyObjectFromScript(int instanceID, float delay)
         else if (object->GetClassID() == GameObject::kClassID)
         {
             GameObject& gameObject = static_cast<GameObject&>(*object);
-            DisableBehavioursOfGameObject(gameObject);
-            if (Transform* transform = gameObject.GetTransformPtr())
+            std::vector<int> children;
+            if (DisableBehavioursOfGameObject(gameObject))
             {
-                for (int i = 0; i < transform->GetChildCount(); ++i)
+                if (Transform* transform = gameObject.GetTransformPtr())
                 {
-                    if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                        DisableBehavioursOfGameObject(*child);
+                    for (int i = 0; i < transform->GetChildCount(); ++i)
+                    {
+                        if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                            children.push_back(child->GetInstanceID());
+                    }
                 }
             }
+            // OnDisable may destroy or reparent any child: each is looked up again.
+            for (int childID : children)
+            {
+                Object* child = Object::IDToPointer(childID);
+                if (child != nullptr && child->GetClassID() == GameObject::kClassID)
+                    DisableBehavioursOfGameObject(static_cast<GameObject&>(*child));
+            }
         }
+        // OnDisable may have destroyed the object itself.
+        object = Object::IDToPointer(instanceID);
+        if (object == nullptr)
+            return;
     }
     DestroyObjectDelayed(object, delay);
 }

@@ -9,13 +9,6 @@
 
 namespace
 {
-// The managed Coroutine's only field: the native record.
-struct ManagedCoroutineRecord
-{
-    MonoObject header;
-    Coroutine* nativeCoroutine;
-};
-
 // Raising a managed exception skips native destructors: every raise comes before a string is
 // converted (the object of a call is evaluated before its arguments).
 MonoBehaviour* Self(MonoObject* self)
@@ -97,29 +90,27 @@ void MonoBehaviour_Set_Custom_PropUseGUILayout(MonoObject* self, mono_bool value
 // Runs on the collector's finalizer thread.
 void Coroutine_CUSTOM_ReleaseCoroutine(MonoObject* self)
 {
-    Coroutine::ReleaseFromWrapper(self != nullptr ? reinterpret_cast<ManagedCoroutineRecord*>(self)->nativeCoroutine : nullptr);
+    Coroutine::ReleaseFromWrapper(ManagedCoroutineToNative(self));
 }
 }
 
 void RegisterMonoBehaviourInternalCalls()
 {
     const InternalCall entries[] = {
-        {"KorvaEngine.MonoBehaviour::.ctor", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_ctor)},
-        {"KorvaEngine.MonoBehaviour::Invoke", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Invoke)},
-        {"KorvaEngine.MonoBehaviour::InvokeRepeating", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_InvokeRepeating)},
-        {"KorvaEngine.MonoBehaviour::CancelInvoke", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_CancelInvoke)},
-        {"KorvaEngine.MonoBehaviour::Internal_CancelInvokeAll",
-         reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Internal_CancelInvokeAll)},
-        {"KorvaEngine.MonoBehaviour::IsInvoking", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_IsInvoking)},
-        {"KorvaEngine.MonoBehaviour::Internal_IsInvokingAll",
-         reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_Internal_IsInvokingAll)},
-        {"KorvaEngine.MonoBehaviour::StartCoroutine_Auto", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine_Auto)},
-        {"KorvaEngine.MonoBehaviour::StartCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StartCoroutine)},
-        {"KorvaEngine.MonoBehaviour::StopCoroutine", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopCoroutine)},
-        {"KorvaEngine.MonoBehaviour::StopAllCoroutines", reinterpret_cast<const void*>(&MonoBehaviour_CUSTOM_StopAllCoroutines)},
-        {"KorvaEngine.MonoBehaviour::get_useGUILayout", reinterpret_cast<const void*>(&MonoBehaviour_Get_Custom_PropUseGUILayout)},
-        {"KorvaEngine.MonoBehaviour::set_useGUILayout", reinterpret_cast<const void*>(&MonoBehaviour_Set_Custom_PropUseGUILayout)},
-        {"KorvaEngine.Coroutine::ReleaseCoroutine", reinterpret_cast<const void*>(&Coroutine_CUSTOM_ReleaseCoroutine)},
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::.ctor", MonoBehaviour_CUSTOM_ctor),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::Invoke", MonoBehaviour_CUSTOM_Invoke),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::InvokeRepeating", MonoBehaviour_CUSTOM_InvokeRepeating),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::CancelInvoke", MonoBehaviour_CUSTOM_CancelInvoke),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::Internal_CancelInvokeAll", MonoBehaviour_CUSTOM_Internal_CancelInvokeAll),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::IsInvoking", MonoBehaviour_CUSTOM_IsInvoking),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::Internal_IsInvokingAll", MonoBehaviour_CUSTOM_Internal_IsInvokingAll),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::StartCoroutine_Auto", MonoBehaviour_CUSTOM_StartCoroutine_Auto),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::StartCoroutine", MonoBehaviour_CUSTOM_StartCoroutine),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::StopCoroutine", MonoBehaviour_CUSTOM_StopCoroutine),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::StopAllCoroutines", MonoBehaviour_CUSTOM_StopAllCoroutines),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::get_useGUILayout", MonoBehaviour_Get_Custom_PropUseGUILayout),
+        KORVA_ICALL("KorvaEngine.MonoBehaviour::set_useGUILayout", MonoBehaviour_Set_Custom_PropUseGUILayout),
+        KORVA_ICALL("KorvaEngine.Coroutine::ReleaseCoroutine", Coroutine_CUSTOM_ReleaseCoroutine),
     };
     RegisterInternalCalls(entries);
     // Handles finalized since the last pass give their records back on the main thread.

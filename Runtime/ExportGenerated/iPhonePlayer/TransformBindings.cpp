@@ -96,11 +96,6 @@ void Transform_CUSTOM_INTERNAL_get_localToWorldMatrix(MonoObject* self, Matrix4x
     Self(self).GetLocalToWorldMatrix(*value);
 }
 
-void Transform_CUSTOM_INTERNAL_CALL_RotateAroundInternal(MonoObject* self, const Vector3f* axis, float angle)
-{
-    Self(self).RotateAround(*axis, angle);
-}
-
 void Transform_CUSTOM_INTERNAL_CALL_LookAt(MonoObject* self, const Vector3f* worldPosition, const Vector3f* worldUp)
 {
     Transform& transform = Self(self);
@@ -204,11 +199,6 @@ MonoObject* Transform_CUSTOM_GetChild(MonoObject* self, int index)
     return GetManagedWrapper(&transform.GetChild(index));
 }
 
-int Transform_CUSTOM_GetChildCount(MonoObject* self)
-{
-    return Self(self).GetChildCount();
-}
-
 
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_get_position", Transform_CUSTOM_INTERNAL_get_position),
@@ -227,7 +217,7 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Transform::set_parent", Transform_Set_Custom_PropParent),
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_get_worldToLocalMatrix", Transform_CUSTOM_INTERNAL_get_worldToLocalMatrix),
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_get_localToWorldMatrix", Transform_CUSTOM_INTERNAL_get_localToWorldMatrix),
-    KORVA_ICALL("KorvaEngine.Transform::INTERNAL_CALL_RotateAroundInternal", Transform_CUSTOM_INTERNAL_CALL_RotateAroundInternal),
+    KORVA_ICALL("KorvaEngine.Transform::INTERNAL_CALL_RotateAroundInternal", Transform_CUSTOM_INTERNAL_CALL_RotateAround),
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_CALL_LookAt", Transform_CUSTOM_INTERNAL_CALL_LookAt),
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_CALL_TransformDirection", Transform_CUSTOM_INTERNAL_CALL_TransformDirection),
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_CALL_InverseTransformDirection", Transform_CUSTOM_INTERNAL_CALL_InverseTransformDirection),
@@ -244,7 +234,7 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_CALL_RotateAround", Transform_CUSTOM_INTERNAL_CALL_RotateAround),
     KORVA_ICALL("KorvaEngine.Transform::INTERNAL_CALL_RotateAroundLocal", Transform_CUSTOM_INTERNAL_CALL_RotateAroundLocal),
     KORVA_ICALL("KorvaEngine.Transform::GetChild", Transform_CUSTOM_GetChild),
-    KORVA_ICALL("KorvaEngine.Transform::GetChildCount", Transform_CUSTOM_GetChildCount),
+    KORVA_ICALL("KorvaEngine.Transform::GetChildCount", Transform_Get_Custom_PropChildCount),
 };
 }
 

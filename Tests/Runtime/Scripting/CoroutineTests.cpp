@@ -75,6 +75,18 @@ TEST_F(CoroutineTest, NullAndOtherValuesResumeAfterTheUpdateBehavioursOfTheNextF
     EXPECT_EQ(Frame(kShortFrame), "Update null:1 LateUpdate");
 }
 
+TEST_F(CoroutineTest, AMethodThatDestroysItsBehaviourStartsNoCoroutine)
+{
+    const int gameObjectID = gameObject->GetInstanceID();
+    const int liveRecords = Coroutine::GetLiveRecordCount();
+    EXPECT_EQ(Start("DestroyingBeforeItsCoroutine"), nullptr);
+    EXPECT_EQ(Object::IDToPointer(gameObjectID), nullptr);
+    gameObject = nullptr;
+    // The returned enumerator never ran: no step of a destroyed behaviour.
+    EXPECT_EQ(TakeCalls(), "");
+    EXPECT_EQ(Coroutine::GetLiveRecordCount(), liveRecords);
+}
+
 TEST_F(CoroutineTest, WaitForSecondsResumesInTheFirstFrameWhoseGameTimeReachedTheWait)
 {
     struct Case

@@ -173,6 +173,31 @@ TEST(ScriptDestroy, StopsTheObjectAndItsChildrenAtOnceAndDestroysAtTheNextDelaye
     EXPECT_EQ(calls.substr(calls.size() - std::min(calls.size(), ending.size())), ending) << calls;
 }
 
+TEST(ScriptDestroy, AnOnDisableThatDestroysTheGameObjectEndsTheCall)
+{
+    GameObject& root = CreateGameObject("Root", {"Transform"});
+    GameObject& child = CreateGameObject("Child", {"Transform"});
+    child.GetTransformPtr()->SetParent(root.GetTransformPtr(), 0);
+    AddScript(root, CreateTestScript("DestroyingOnDisable"));
+    AddScript(root, CreateTestScript("MessageRecorder"));
+    AddScript(child, CreateTestScript("MessageRecorder"));
+    RunFrame(kFrame);
+    TakeCalls();
+    const int rootID = root.GetInstanceID();
+    const int childID = child.GetInstanceID();
+
+    TestLogCapture log;
+    void* arguments[] = {GetManagedWrapper(&root), nullptr};
+    float delay = 0.0f;
+    arguments[1] = &delay;
+    CallTestScript("ScriptingApiProbe", "Destroy", arguments);
+    EXPECT_FALSE(IsAlive(rootID));
+    EXPECT_FALSE(IsAlive(childID));
+    EXPECT_EQ(TakeCalls(), "OnDisable OnDisable OnDestroy OnDestroy");
+    RunFrame(kFrame);
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 TEST(ScriptDestroy, ADelayKeepsBehavioursRunningUntilItHasPassed)
 {
     GameObject& gameObject = CreateGameObject("Later", {"Transform"});

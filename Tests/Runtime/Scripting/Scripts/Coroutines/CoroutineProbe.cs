@@ -35,6 +35,13 @@ public class CoroutineProbe : MonoBehaviour
         Record("null:1");
     }
 
+    // Not an iterator: the game object goes before the enumerator is handed back.
+    IEnumerator DestroyingBeforeItsCoroutine()
+    {
+        Object.DestroyImmediate(gameObject);
+        return YieldNull();
+    }
+
     IEnumerator YieldBoxed()
     {
         Record("boxed:0");
