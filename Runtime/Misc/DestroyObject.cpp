@@ -34,19 +34,6 @@ GameObject* ParentGameObject(GameObject& gameObject)
     return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
 }
 
-template <class Visit>
-void ForEachChild(GameObject& gameObject, Visit visit)
-{
-    if (Transform* transform = gameObject.GetTransformPtr())
-    {
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-        {
-            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                visit(*child);
-        }
-    }
-}
-
 // Tells the subtree it goes; returns the number of objects (components plus game objects).
 int MarkHierarchyDestroying(GameObject& gameObject)
 {
@@ -57,7 +44,7 @@ int MarkHierarchyDestroying(GameObject& gameObject)
     }
     gameObject.WillDestroyGameObject();
     int count = gameObject.GetComponentCount() + 1;
-    ForEachChild(gameObject, [&](GameObject& child) { count += MarkHierarchyDestroying(child); });
+    ForEachChildGameObject(gameObject, [&](GameObject& child) { count += MarkHierarchyDestroying(child); });
     return count;
 }
 
@@ -72,7 +59,7 @@ void CollectHierarchy(GameObject& gameObject, std::vector<Object*>& objects)
     }
     // The children list changes below, so it is copied first.
     std::vector<GameObject*> children;
-    ForEachChild(gameObject, [&](GameObject& child) { children.push_back(&child); });
+    ForEachChildGameObject(gameObject, [&](GameObject& child) { children.push_back(&child); });
     for (GameObject* child : children)
         CollectHierarchy(*child, objects);
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ImmediatePtr.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -251,4 +252,18 @@ void Transform::Transfer(TransferFunction& transfer)
     transfer.Transfer(father, "m_Father", 0x10001);
     if (TransferFunction::IsReading() || father.GetInstanceID() != m_Father.GetInstanceID())
         m_Father.SetInstanceID(father.GetInstanceID());
+}
+
+// Calls visit with the game object of each direct child of the game object's transform.
+template <class Visit>
+void ForEachChildGameObject(const GameObject& gameObject, Visit visit)
+{
+    if (Transform* transform = gameObject.GetTransformPtr())
+    {
+        for (int i = 0; i < transform->GetChildCount(); ++i)
+        {
+            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                visit(*child);
+        }
+    }
 }

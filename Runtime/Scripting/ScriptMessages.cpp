@@ -14,20 +14,6 @@ namespace
 {
 constexpr int kAnimationClassID = 111;
 constexpr int kCameraClassID = 20;
-
-template <class Visit>
-void ForEachChildGameObject(const GameObject& gameObject, Visit visit)
-{
-    if (Transform* transform = gameObject.GetTransformPtr())
-    {
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-        {
-            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                visit(*child);
-        }
-    }
-}
-
 }
 
 bool SendScriptMessage(GameObject& gameObject, const std::string& methodName, MonoObject* argument)

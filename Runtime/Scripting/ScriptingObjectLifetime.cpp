@@ -123,16 +123,7 @@ void DestroyObjectFromScript(int instanceID, float delay)
             GameObject& gameObject = static_cast<GameObject&>(*object);
             std::vector<int> children;
             if (DisableBehavioursOfGameObject(gameObject))
-            {
-                if (Transform* transform = gameObject.GetTransformPtr())
-                {
-                    for (int i = 0; i < transform->GetChildCount(); ++i)
-                    {
-                        if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                            children.push_back(child->GetInstanceID());
-                    }
-                }
-            }
+                ForEachChildGameObject(gameObject, [&](GameObject& child) { children.push_back(child.GetInstanceID()); });
             // OnDisable may destroy or reparent any child: each is looked up again.
             for (int childID : children)
             {
