@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -28,13 +29,6 @@ struct ManagedCoroutine
 {
     MonoObject header;
     Coroutine* nativeCoroutine;
-};
-
-// A managed KorvaEngine.AsyncOperation: the native operation's address first.
-struct ManagedAsyncOperation
-{
-    MonoObject header;
-    void* native;
 };
 
 // Handles finalized on the collector's thread wait here for the main thread, so that a record
@@ -174,7 +168,7 @@ void Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
     }
     if (IsInstanceOf(klass, common.asyncOperation))
     {
-        AsyncOperation* operation = static_cast<AsyncOperation*>(reinterpret_cast<ManagedAsyncOperation*>(value)->native);
+        AsyncOperation* operation = ManagedAsyncOperationToNative(value);
         if (operation != nullptr)
         {
             if (operation->IsDone())

@@ -22,7 +22,7 @@ struct ManagedAsyncOperation
 
 AsyncOperation* Self(MonoObject* self)
 {
-    AsyncOperation* operation = reinterpret_cast<ManagedAsyncOperation*>(self)->native;
+    AsyncOperation* operation = ManagedAsyncOperationToNative(self);
     if (operation == nullptr)
         RaiseBareNullReferenceException();
     return operation;
@@ -74,6 +74,11 @@ void AsyncOperation_Set_Custom_PropAllowSceneActivation(MonoObject* self, mono_b
 {
     Self(self)->SetAllowSceneActivation(allow != 0);
 }
+}
+
+AsyncOperation* ManagedAsyncOperationToNative(MonoObject* wrapper)
+{
+    return reinterpret_cast<ManagedAsyncOperation*>(wrapper)->native;
 }
 
 MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation)

@@ -8,3 +8,5 @@ class AsyncOperation;
 // reference, which it gives back when it is finalized. Null (and the reference given back) when
 // the runtime has no such class.
 MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation);
+// The native operation of a managed KorvaEngine.AsyncOperation; null once it let go.
+AsyncOperation* ManagedAsyncOperationToNative(MonoObject* wrapper);
