@@ -1,0 +1,154 @@
+#pragma once
+// An actor of a scene: static (no body) or dynamic (a rigid body, possibly kinematic), with its
+// shapes. One non-trigger shape whose pose is the mass frame is Bullet's object shape directly;
+// more, or an offset one, go into a compound. The actor's pose is its own frame; Bullet's body
+// sits at the centre of mass.
+#include <vector>
+
+#include "Platform/PhysicsKit/KitTypes.h"
+
+class btRigidBody;
+class btCompoundShape;
+class btCollisionShape;
+class btCollisionObject;
+class btTransform;
+
+namespace kit
+{
+class KitScene;
+class KitKinematicMotionState;
+
+class KitActor
+{
+public:
+    void* userData = nullptr;
+    KitScene& getScene() const { return m_Scene; }
+    bool isDynamic() const { return m_Dynamic; }
+
+    KitShape* createShape(const KitShapeDesc& desc);
+    void releaseShape(KitShape& shape);
+    int getNbShapes() const { return int(m_Shapes.size()); }
+    KitShape* const* getShapes() const { return m_Shapes.data(); }
+
+    // Report group (0..2 in the engine's use).
+    unsigned getGroup() const { return m_Group; }
+    void setGroup(unsigned group) { m_Group = group; }
+
+    Pose getGlobalPose() const;
+    void setGlobalPose(const Pose& pose);
+    void setGlobalPosition(const Vec3& position);
+    void setGlobalOrientation(const Quat& rotation);
+    // Kinematic targets, reached during the next step (the contacts see the move's velocity).
+    void moveGlobalPose(const Pose& pose);
+    void moveGlobalPosition(const Vec3& position);
+    void moveGlobalOrientation(const Quat& rotation);
+
+    // Body flags (kBody...) and actor flags (kActor...).
+    void raiseBodyFlag(unsigned flag);
+    void clearBodyFlag(unsigned flag);
+    bool readBodyFlag(unsigned flag) const { return (m_BodyFlags & flag) != 0; }
+    void raiseActorFlag(unsigned flag);
+    void clearActorFlag(unsigned flag);
+    bool readActorFlag(unsigned flag) const { return (m_ActorFlags & flag) != 0; }
+
+    // Mass properties. updateMassFromShapes: from the non-trigger shapes, at the density, or for
+    // the total mass when it is > 0. False (nothing changes) without such shapes.
+    bool updateMassFromShapes(float density, float totalMass);
+    float getMass() const { return m_Mass; }
+    void setMass(float mass);
+    Pose getCMassLocalPose() const;
+    void setCMassOffsetLocalPosition(const Vec3& position);
+    void setCMassOffsetLocalOrientation(const Quat& rotation);
+    Vec3 getCMassGlobalPosition() const;
+    Vec3 getMassSpaceInertiaTensor() const { return m_Inertia; }
+    void setMassSpaceInertiaTensor(const Vec3& inertia);
+
+    Vec3 getLinearVelocity() const;
+    void setLinearVelocity(const Vec3& velocity);
+    Vec3 getAngularVelocity() const;
+    void setAngularVelocity(const Vec3& velocity);
+    float getLinearDamping() const { return m_LinearDamping; }
+    void setLinearDamping(float damping);
+    float getAngularDamping() const { return m_AngularDamping; }
+    void setAngularDamping(float damping);
+    // -1: the kit-wide parameter.
+    float getMaxAngularVelocity() const;
+    void setMaxAngularVelocity(float value) { m_MaxAngularVelocity = value; }
+    float getSleepLinearVelocity() const;
+    void setSleepLinearVelocity(float value) { m_SleepLinearVelocity = value; }
+    float getSleepAngularVelocity() const;
+    void setSleepAngularVelocity(float value) { m_SleepAngularVelocity = value; }
+    int getSolverIterationCount() const { return m_SolverIterations; }
+    void setSolverIterationCount(int count);
+
+    void addForce(const Vec3& force, int mode, bool wakeUp = true);
+    void addLocalForce(const Vec3& force, int mode, bool wakeUp = true);
+    void addTorque(const Vec3& torque, int mode, bool wakeUp = true);
+    void addLocalTorque(const Vec3& torque, int mode, bool wakeUp = true);
+    void addForceAtPos(const Vec3& force, const Vec3& position, int mode, bool wakeUp = true);
+    Vec3 getPointVelocity(const Vec3& worldPoint) const;
+    Vec3 getLocalPointVelocity(const Vec3& localPoint) const;
+
+    bool isSleeping() const;
+    void putToSleep();
+    // The body sleeps after `counter` seconds below its sleep speeds.
+    void wakeUp(float counter = 0.4f);
+
+    void saveBodyToDesc(KitBodyDesc& desc) const;
+
+    // Sweeps every box, sphere and capsule shape of the actor along the motion; hits in kit
+    // order (at most maxHits), closest first only when closestOnly.
+    int linearSweep(const Vec3& motion, bool closestOnly, KitSweepHit* hits, int maxHits) const;
+
+    // Kit internals.
+    KitActor(KitScene& scene, const KitActorDesc& desc);
+    ~KitActor();
+    btRigidBody* getBody() const { return m_Body; }
+    // The shape of a Bullet object at a child index (-1 or a triangle for a direct shape).
+    KitShape* shapeAtIndex(int index) const;
+    bool usesCompound() const { return m_Compound != nullptr; }
+    // Per-step work before Bullet's tick: damping, speed cap, sleep thresholds, trigger poses.
+    void preStep(float dt);
+    void syncTriggerObjects();
+    void addToWorld();
+    void removeFromWorld();
+    // Re-adds the object so that Bullet forgets its pairs and filters them again.
+    void refreshFiltering();
+    bool isInWorld() const { return m_InWorld; }
+    void updateContinuousCollision();
+    void shapeGeometryChanged(KitShape& shape);
+    void shapeTriggerStateChanged(KitShape& shape);
+    // A Bullet world transform for a pose of the actor's frame.
+    btTransform bodyTransformFor(const Pose& actorPose) const;
+
+private:
+    void rebuildCollisionShape();
+    void applyMassProperties();
+    void setMassFrame(const btTransform& massLocal);
+    void applyFreezeFactors();
+    void createTriggerObject(KitShape& shape);
+    void destroyTriggerObject(KitShape& shape);
+
+    KitScene& m_Scene;
+    bool m_Dynamic;
+    bool m_InWorld = false;
+    btRigidBody* m_Body = nullptr;
+    KitKinematicMotionState* m_MotionState = nullptr;
+    btCompoundShape* m_Compound = nullptr;
+    btCollisionShape* m_EmptyShape = nullptr;
+    std::vector<KitShape*> m_Shapes;
+    std::vector<KitShape*> m_CollisionShapes;  // the non-trigger shapes in compound order
+    Pose m_MassLocal;
+    float m_Mass = 0.0f;
+    Vec3 m_Inertia{1.0f, 1.0f, 1.0f};
+    unsigned m_BodyFlags = 0;
+    unsigned m_ActorFlags = 0;
+    unsigned m_Group = 0;
+    float m_LinearDamping = 0.0f;
+    float m_AngularDamping = 0.0f;
+    float m_MaxAngularVelocity = -1.0f;
+    float m_SleepLinearVelocity = -1.0f;
+    float m_SleepAngularVelocity = -1.0f;
+    int m_SolverIterations = 4;
+};
+}

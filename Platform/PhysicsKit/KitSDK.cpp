@@ -1,0 +1,153 @@
+#include "Platform/PhysicsKit/KitSDK.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "Platform/PhysicsKit/KitScene.h"
+
+namespace kit
+{
+namespace
+{
+KitSDK* gSDK = nullptr;
+KitAllocator* gAllocator = nullptr;
+bool gCreationFails = false;
+
+void* AllocateThroughUser(size_t size, int alignment)
+{
+    return gAllocator->allocate(size, size_t(alignment));
+}
+
+void FreeThroughUser(void* block)
+{
+    gAllocator->deallocate(block);
+}
+}
+
+KitSDK* KitSDK::create(KitAllocator* allocator, KitOutputStream* stream)
+{
+    if (gCreationFails || gSDK != nullptr)
+        return nullptr;
+    gSDK = new KitSDK(allocator, stream);
+    return gSDK;
+}
+
+KitSDK* KitSDK::get()
+{
+    return gSDK;
+}
+
+void KitSDK::setCreationFailsForTesting(bool fails)
+{
+    gCreationFails = fails;
+}
+
+KitSDK::KitSDK(KitAllocator* allocator, KitOutputStream* stream) : m_Allocator(allocator), m_Stream(stream)
+{
+    for (int i = 0; i < kParamCount; ++i)
+    {
+        m_Parameters[i] = 0.0f;
+        m_Ranges[i] = {-FLT_MAX, FLT_MAX};
+    }
+    const auto initial = [&](int parameter, float value, float min, float max) {
+        m_Parameters[parameter] = value;
+        m_Ranges[parameter] = {min, max};
+    };
+    initial(kParamSkinWidth, 0.025f, 0.0f, FLT_MAX);
+    initial(kParamDefaultSleepLinVelSquared, 0.15f * 0.15f, 0.0f, FLT_MAX);
+    initial(kParamDefaultSleepAngVelSquared, 0.14f * 0.14f, 0.0f, FLT_MAX);
+    initial(kParamBounceThreshold, -2.0f, -FLT_MAX, 0.0f);
+    initial(kParamMaxAngularVelocity, 7.0f, 0.0f, FLT_MAX);
+    initial(kParamContinuousCD, 0.0f, 0.0f, 1.0f);
+    initial(kParamCCDEpsilon, 0.01f, 0.0f, FLT_MAX);
+    initial(kParamAdaptiveForce, 1.0f, 0.0f, 1.0f);
+    if (allocator != nullptr)
+    {
+        gAllocator = allocator;
+        btAlignedAllocSetCustomAligned(&AllocateThroughUser, &FreeThroughUser);
+    }
+}
+
+KitSDK::~KitSDK()
+{
+    if (m_Allocator != nullptr)
+    {
+        btAlignedAllocSetCustomAligned(nullptr, nullptr);
+        gAllocator = nullptr;
+    }
+}
+
+void KitSDK::release()
+{
+    while (!m_Scenes.empty())
+        releaseScene(*m_Scenes.back());
+    gSDK = nullptr;
+    delete this;
+}
+
+bool KitSDK::setParameter(int parameter, float value)
+{
+    if (parameter <= 0 || parameter >= kParamCount)
+    {
+        reportError(kKitErrorInvalidParameter, "setParameter: unknown parameter.", __FILE__, __LINE__);
+        return false;
+    }
+    if (!(value >= m_Ranges[parameter].min && value <= m_Ranges[parameter].max))
+    {
+        reportError(kKitErrorInvalidParameter, "setParameter: parameter value out of range.", __FILE__, __LINE__);
+        return false;
+    }
+    m_Parameters[parameter] = value;
+    for (KitScene* scene : m_Scenes)
+        scene->applyParameters();
+    return true;
+}
+
+float KitSDK::getParameter(int parameter) const
+{
+    if (parameter <= 0 || parameter >= kParamCount)
+        return 0.0f;
+    return m_Parameters[parameter];
+}
+
+KitScene* KitSDK::createScene(const KitSceneDesc& desc)
+{
+    KitScene* scene = new KitScene(*this, desc);
+    m_Scenes.push_back(scene);
+    return scene;
+}
+
+void KitSDK::releaseScene(KitScene& scene)
+{
+    auto found = std::find(m_Scenes.begin(), m_Scenes.end(), &scene);
+    if (found == m_Scenes.end())
+        return;
+    m_Scenes.erase(found);
+    delete &scene;
+}
+
+int KitSDK::getNbScenes() const
+{
+    return int(m_Scenes.size());
+}
+
+void KitSDK::reportError(int code, const char* message, const char* file, int line) const
+{
+    if (m_Stream != nullptr)
+        m_Stream->reportError(code, message, file, line);
+}
+
+void KitSDK::print(const char* message) const
+{
+    if (m_Stream != nullptr)
+        m_Stream->print(message);
+}
+
+void KitReportError(int code, const char* message, const char* file, int line)
+{
+    if (gSDK != nullptr)
+        gSDK->reportError(code, message, file, line);
+}
+}

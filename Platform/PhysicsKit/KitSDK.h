@@ -1,0 +1,59 @@
+#pragma once
+// The kit's SDK object: one per process. It routes Bullet's allocations into the user's
+// allocator, reports through the user's output stream, keeps the numbered global parameters and
+// creates scenes.
+#include "Platform/PhysicsKit/KitTypes.h"
+
+namespace kit
+{
+class KitScene;
+
+struct KitSceneDesc
+{
+    Vec3 gravity;
+};
+
+class KitSDK
+{
+public:
+    // Null when the SDK cannot start (or a test asked creation to fail). Only one SDK lives at a
+    // time: a second create while one exists fails.
+    static KitSDK* create(KitAllocator* allocator, KitOutputStream* stream);
+    // Scenes still alive are released first.
+    void release();
+    // The live SDK, or null.
+    static KitSDK* get();
+    // Tests: makes the following creates fail (until cleared).
+    static void setCreationFailsForTesting(bool fails);
+
+    // False (with "setParameter: parameter value out of range." reported) when the value lies
+    // outside the parameter's range; the old value stays.
+    bool setParameter(int parameter, float value);
+    float getParameter(int parameter) const;
+
+    KitScene* createScene(const KitSceneDesc& desc);
+    void releaseScene(KitScene& scene);
+    int getNbScenes() const;
+
+    // Reports through the user's stream (code kKitDebugWarning included: the stream decides).
+    void reportError(int code, const char* message, const char* file, int line) const;
+    void print(const char* message) const;
+
+private:
+    KitSDK(KitAllocator* allocator, KitOutputStream* stream);
+    ~KitSDK();
+
+    KitAllocator* m_Allocator;
+    KitOutputStream* m_Stream;
+    float m_Parameters[kParamCount];
+    struct Range
+    {
+        float min, max;
+    };
+    Range m_Ranges[kParamCount];
+    std::vector<KitScene*> m_Scenes;
+};
+
+// Reports an error of the kit through the live SDK (nothing without one).
+void KitReportError(int code, const char* message, const char* file, int line);
+}

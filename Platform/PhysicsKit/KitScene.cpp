@@ -1,0 +1,836 @@
+#include "Platform/PhysicsKit/KitScene.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletCollisionCommon.h>
+
+#include "Platform/PhysicsKit/KitActor.h"
+#include "Platform/PhysicsKit/KitConvert.h"
+#include "Platform/PhysicsKit/KitShape.h"
+
+namespace kit
+{
+namespace
+{
+constexpr int kTriggerObject = 1;
+// Longest ray or sweep handed to Bullet; hits are measured again on a short segment.
+constexpr float kMaxQueryLength = 1e7f;
+
+std::pair<const KitShape*, const KitShape*> OrderedShapes(const KitShape* a, const KitShape* b)
+{
+    return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+KitActor* ActorOfObject(const btCollisionObject* object)
+{
+    if (object->getUserIndex() == kTriggerObject)
+        return &static_cast<KitShape*>(object->getUserPointer())->getActor();
+    return static_cast<KitActor*>(object->getUserPointer());
+}
+
+KitShape* ShapeOfWrapper(const btCollisionObjectWrapper* wrapper, int index)
+{
+    if (void* leaf = wrapper->getCollisionShape()->getUserPointer())
+        return static_cast<KitShape*>(leaf);
+    return KitScene::ShapeOfObject(wrapper->getCollisionObject(), index);
+}
+
+bool ChildShapesMayCollide(const btCollisionShape* shape0, const btCollisionShape* shape1)
+{
+    const KitShape* a = static_cast<const KitShape*>(shape0->getUserPointer());
+    const KitShape* b = static_cast<const KitShape*>(shape1->getUserPointer());
+    if (a == nullptr || b == nullptr)
+        return true;
+    return a->getActor().getScene().shapesMayCollide(*a, *b);
+}
+
+bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
+                             const btCollisionObjectWrapper* wrapper1, int, int index1)
+{
+    const KitShape* shape0 = ShapeOfWrapper(wrapper0, index0);
+    const KitShape* shape1 = ShapeOfWrapper(wrapper1, index1);
+    if (shape0 == nullptr || shape1 == nullptr)
+        return false;
+    const KitScene& scene = shape0->getActor().getScene();
+    const KitMaterial* m0 = scene.getMaterialFromIndex(shape0->getMaterial());
+    const KitMaterial* m1 = scene.getMaterialFromIndex(shape1->getMaterial());
+    if (m0 == nullptr)
+        m0 = scene.getMaterialFromIndex(0);
+    if (m1 == nullptr)
+        m1 = scene.getMaterialFromIndex(0);
+    const KitMaterialDesc& a = m0->desc;
+    const KitMaterialDesc& b = m1->desc;
+    float friction = CombineMaterialValues(a.dynamicFriction, a.frictionCombineMode, b.dynamicFriction, b.frictionCombineMode);
+    if ((a.flags | b.flags) & kMaterialDisableFriction)
+        friction = 0.0f;
+    const float restitution = CombineMaterialValues(a.restitution, a.restitutionCombineMode, b.restitution, b.restitutionCombineMode);
+    point.m_combinedFriction = std::max(0.0f, friction);
+    point.m_combinedRestitution = std::clamp(restitution, 0.0f, 1.0f);
+    return true;
+}
+
+void InstallBulletHooks()
+{
+    gContactAddedCallback = &CombineContactMaterials;
+    gCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gDeactivationTime = 0.4f;
+}
+
+struct KitOverlapFilter : public btOverlapFilterCallback
+{
+    explicit KitOverlapFilter(const KitScene& scene) : scene(scene) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        return scene.objectsMayCollide(*static_cast<btCollisionObject*>(proxy0->m_clientObject),
+                                       *static_cast<btCollisionObject*>(proxy1->m_clientObject));
+    }
+    const KitScene& scene;
+};
+
+// Rays: closest or all hits, filtered per shape; optionally one shape only (the measuring pass).
+struct KitRayCallback : public btCollisionWorld::RayResultCallback
+{
+    KitRayCallback(const KitScene& scene, unsigned groups, const btVector3& from, const btVector3& to, float length)
+        : scene(scene), groups(groups), from(from), to(to), length(length)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        const int index = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        KitShape* shape = KitScene::ShapeOfObject(result.m_collisionObject, index);
+        if (onlyShape != nullptr ? shape != onlyShape : !scene.shapePassesQuery(shape, groups, true))
+            return m_closestHitFraction;
+        KitRaycastHit hit;
+        hit.shape = shape;
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        hit.worldNormal = FromBt(normal.normalized());
+        hit.worldImpact = FromBt(from.lerp(to, result.m_hitFraction));
+        hit.distance = float(result.m_hitFraction) * length;
+        hit.faceID = shape->getType() == kShapeTriangleMesh && index >= 0 ? unsigned(index) : 0u;
+        if (all != nullptr)
+        {
+            all->push_back(hit);
+            objects.push_back(result.m_collisionObject);
+            return m_closestHitFraction;
+        }
+        if (result.m_hitFraction <= m_closestHitFraction)
+        {
+            closest = hit;
+            m_closestHitFraction = result.m_hitFraction;
+            m_collisionObject = result.m_collisionObject;
+        }
+        return m_closestHitFraction;
+    }
+    const KitScene& scene;
+    unsigned groups;
+    btVector3 from, to;
+    float length;
+    const KitShape* onlyShape = nullptr;
+    std::vector<KitRaycastHit>* all = nullptr;
+    std::vector<const btCollisionObject*> objects;
+    KitRaycastHit closest;
+};
+
+struct KitSweepCallback : public btCollisionWorld::ConvexResultCallback
+{
+    KitSweepCallback(const KitScene& scene, unsigned groups, const KitActor* exclude, bool closestOnly, KitSweepHit* hits, int maxHits)
+        : scene(scene), groups(groups), exclude(exclude), closestOnly(closestOnly), hits(hits), maxHits(maxHits)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return exclude == nullptr || ActorOfObject(static_cast<btCollisionObject*>(proxy->m_clientObject)) != exclude;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const int index = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        KitShape* shape = KitScene::ShapeOfObject(result.m_hitCollisionObject, index);
+        if (!scene.shapePassesQuery(shape, groups, true))
+            return m_closestHitFraction;
+        KitSweepHit hit;
+        hit.shape = shape;
+        hit.point = FromBt(result.m_hitPointLocal);
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        hit.normal = FromBt(normal.normalized());
+        hit.fraction = float(result.m_hitFraction);
+        hit.faceID = shape->getType() == kShapeTriangleMesh && index >= 0 ? unsigned(index) : 0u;
+        if (closestOnly)
+        {
+            if (count == 0 || hit.fraction < hits[0].fraction)
+                hits[0] = hit;
+            count = 1;
+            m_closestHitFraction = hit.fraction;
+        }
+        else if (count < maxHits)
+            hits[count++] = hit;
+        return m_closestHitFraction;
+    }
+    const KitScene& scene;
+    unsigned groups;
+    const KitActor* exclude;
+    bool closestOnly;
+    KitSweepHit* hits;
+    int maxHits;
+    int count = 0;
+};
+
+// Shapes of a query object that really overlap (distance <= 0), in report order.
+struct KitOverlapCallback : public btCollisionWorld::ContactResultCallback
+{
+    KitOverlapCallback(const KitScene& scene, const btCollisionObject& query, unsigned groups, std::vector<KitShape*>* found)
+        : scene(scene), query(query), groups(groups), found(found)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
+                             const btCollisionObjectWrapper* wrapper1, int, int index1) override
+    {
+        if (point.getDistance() > 0.0f)
+            return 0;
+        const bool firstIsQuery = wrapper0->getCollisionObject() == &query;
+        KitShape* shape = firstIsQuery ? ShapeOfWrapper(wrapper1, index1) : ShapeOfWrapper(wrapper0, index0);
+        if (!scene.shapePassesQuery(shape, groups, true))
+            return 0;
+        any = true;
+        if (found != nullptr && std::find(found->begin(), found->end(), shape) == found->end())
+            found->push_back(shape);
+        return 0;
+    }
+    const KitScene& scene;
+    const btCollisionObject& query;
+    unsigned groups;
+    std::vector<KitShape*>* found;
+    bool any = false;
+};
+
+// What a trigger shape overlaps, among the shapes it may touch.
+struct KitTriggerCallback : public btCollisionWorld::ContactResultCallback
+{
+    KitTriggerCallback(const KitScene& scene, const btCollisionObject& trigger, KitShape& shape,
+                       std::set<std::pair<KitShape*, KitShape*>>& overlaps)
+        : scene(scene), trigger(trigger), shape(shape), overlaps(overlaps)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return scene.objectsMayCollide(trigger, *static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
+                             const btCollisionObjectWrapper* wrapper1, int, int index1) override
+    {
+        if (point.getDistance() > 0.0f)
+            return 0;
+        KitShape* other = wrapper0->getCollisionObject() == &trigger ? ShapeOfWrapper(wrapper1, index1) : ShapeOfWrapper(wrapper0, index0);
+        if (other != nullptr && !other->isTrigger() && scene.shapesMayCollide(shape, *other))
+            overlaps.insert(std::make_pair(&shape, other));
+        return 0;
+    }
+    const KitScene& scene;
+    const btCollisionObject& trigger;
+    KitShape& shape;
+    std::set<std::pair<KitShape*, KitShape*>>& overlaps;
+};
+
+struct KitAabbCollector : public btBroadphaseAabbCallback
+{
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<btCollisionObject*> objects;
+};
+
+btCapsuleShape* NewCapsuleBetween(const btVector3& p1, const btVector3& p2, float radius, btTransform& pose)
+{
+    const btVector3 axis = p2 - p1;
+    const float height = axis.length();
+    btQuaternion rotation = btQuaternion::getIdentity();
+    if (height > 1e-6f)
+    {
+        btVector3 up(0, 1, 0);
+        btVector3 unitAxis = axis / height;
+        rotation = shortestArcQuatNormalize2(up, unitAxis);
+    }
+    pose = btTransform(rotation, (p1 + p2) * 0.5f);
+    return new btCapsuleShape(radius, height);
+}
+}
+
+void KitMaterial::setRestitution(float value)
+{
+    desc.restitution = std::clamp(value, 0.0f, 1.0f);
+}
+
+void KitMaterial::loadFromDesc(const KitMaterialDesc& newDesc)
+{
+    desc = newDesc;
+    desc.restitution = std::clamp(desc.restitution, 0.0f, 1.0f);
+}
+
+float CombineMaterialValues(float a, int modeA, float b, int modeB)
+{
+    switch (std::max(modeA, modeB))
+    {
+        case kCombineMin: return std::min(a, b);
+        case kCombineMultiply: return a * b;
+        case kCombineMax: return std::max(a, b);
+        default: return (a + b) * 0.5f;
+    }
+}
+
+KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
+{
+    InstallBulletHooks();
+    m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+    m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
+    m_Broadphase = std::make_unique<btDbvtBroadphase>();
+    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_World = std::make_unique<btSoftRigidDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Configuration.get());
+    m_Filter = std::make_unique<KitOverlapFilter>(*this);
+    m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
+    for (uint32_t& row : m_GroupCollision)
+        row = 0xFFFFFFFFu;
+    KitMaterialDesc defaults;
+    defaults.dynamicFriction = 0.5f;
+    defaults.staticFriction = 0.5f;
+    createMaterial(defaults);
+    setGravity(desc.gravity);
+    applyParameters();
+}
+
+KitScene::~KitScene()
+{
+    while (!m_Actors.empty())
+        releaseActor(*m_Actors.back());
+}
+
+void KitScene::applyParameters()
+{
+    btContactSolverInfo& info = m_World->getSolverInfo();
+    info.m_linearSlop = m_SDK.getParameter(kParamSkinWidth);
+    info.m_restitutionVelocityThreshold = -m_SDK.getParameter(kParamBounceThreshold);
+    // Penetration is always resolved apart from the velocities, so that it adds no bounce.
+    info.m_splitImpulsePenetrationThreshold = FLT_MAX;
+    for (KitActor* actor : m_Actors)
+        actor->updateContinuousCollision();
+}
+
+void KitScene::setGravity(const Vec3& gravity)
+{
+    m_Gravity = gravity;
+    m_World->setGravity(ToBt(gravity));
+}
+
+void KitScene::simulate(float dt)
+{
+    m_LastStep = dt;
+    for (KitActor* actor : m_Actors)
+        actor->preStep(dt);
+    if (dt > 0.0f)
+        m_World->stepSimulation(dt, 0);
+    else
+        m_World->performDiscreteCollisionDetection();
+    for (KitActor* actor : m_Actors)
+        if (actor->isDynamic())
+            actor->syncTriggerObjects();
+    collectReports();
+}
+
+void KitScene::fetchResults()
+{
+    std::vector<PendingTrigger> triggers;
+    triggers.swap(m_PendingTriggers);
+    std::vector<PendingContact> contacts;
+    contacts.swap(m_PendingContacts);
+    if (m_TriggerReport != nullptr)
+        for (const PendingTrigger& trigger : triggers)
+            m_TriggerReport->onTrigger(*trigger.trigger, *trigger.other, trigger.status);
+    if (m_ContactReport != nullptr)
+        for (const PendingContact& contact : contacts)
+            m_ContactReport->onContactNotify(contact.pair, contact.events);
+}
+
+KitShape* KitScene::ShapeOfObject(const btCollisionObject* object, int childIndex)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (object->getUserIndex() == kTriggerObject)
+        return static_cast<KitShape*>(object->getUserPointer());
+    const KitActor* actor = static_cast<const KitActor*>(object->getUserPointer());
+    return actor != nullptr ? actor->shapeAtIndex(childIndex) : nullptr;
+}
+
+void KitScene::collectReports()
+{
+    const float touchDistance = m_SDK.getParameter(kParamSkinWidth) + 1e-3f;
+    const float dt = m_LastStep > 0.0f ? m_LastStep : 1.0f;
+    std::map<ActorPair, KitContactPair> touching;
+    std::set<ShapePair> overlaps;
+    const int manifolds = m_Dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i)
+    {
+        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        const bool trigger0 = object0->getUserIndex() == kTriggerObject;
+        const bool trigger1 = object1->getUserIndex() == kTriggerObject;
+        if (trigger0 || trigger1)
+            continue;
+        KitActor* actor0 = ActorOfObject(object0);
+        KitActor* actor1 = ActorOfObject(object1);
+        const bool flip = actor1 < actor0;
+        const ActorPair key = flip ? ActorPair(actor1, actor0) : ActorPair(actor0, actor1);
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > touchDistance)
+                continue;
+            auto [entry, inserted] = touching.try_emplace(key);
+            KitContactPair& pair = entry->second;
+            if (inserted)
+            {
+                pair.actors[0] = key.first;
+                pair.actors[1] = key.second;
+            }
+            KitContactPoint contact;
+            KitShape* shape0 = ShapeOfObject(object0, point.m_index0);
+            KitShape* shape1 = ShapeOfObject(object1, point.m_index1);
+            // Bullet's normal points from body 1 to body 0.
+            btVector3 normal = point.m_normalWorldOnB;
+            if (flip)
+            {
+                std::swap(shape0, shape1);
+                normal = -normal;
+            }
+            contact.shapes[0] = shape0;
+            contact.shapes[1] = shape1;
+            contact.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            contact.normal = FromBt(normal);
+            pair.points.push_back(contact);
+            const btVector3 normalForce = normal * (point.m_appliedImpulse / dt);
+            const btVector3 frictionForce =
+                (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 + point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) / dt;
+            pair.sumNormalForce = FromBt(ToBt(pair.sumNormalForce) + normalForce);
+            pair.sumFrictionForce = FromBt(ToBt(pair.sumFrictionForce) + (flip ? -frictionForce : frictionForce));
+        }
+    }
+
+    // Triggers are tested afresh: a manifold may keep points of an overlap that has ended.
+    for (const KitActor* actor : m_Actors)
+        for (int s = 0; s < actor->getNbShapes(); ++s)
+        {
+            KitShape* trigger = actor->getShapes()[s];
+            btCollisionObject* object = trigger->getTriggerObject();
+            if (object == nullptr)
+                continue;
+            KitTriggerCallback callback(*this, *object, *trigger, overlaps);
+            m_World->contactTest(object, callback);
+        }
+
+    const auto awake = [](const KitActor* actor) { return actor->isDynamic() && !actor->isSleeping(); };
+    std::set<ActorPair> now;
+    for (auto& [key, pair] : touching)
+    {
+        now.insert(key);
+        const bool wasTouching = m_TouchingLastStep.count(key) != 0;
+        if (wasTouching && !awake(key.first) && !awake(key.second))
+            continue;
+        const unsigned events = (wasTouching ? kNotifyOnTouch : kNotifyOnStartTouch) &
+                                getActorGroupPairFlags(key.first->getGroup(), key.second->getGroup());
+        if (events != 0)
+            m_PendingContacts.push_back(PendingContact{pair, events});
+    }
+    for (const ActorPair& key : m_TouchingLastStep)
+    {
+        if (now.count(key) != 0)
+            continue;
+        const unsigned events = kNotifyOnEndTouch & getActorGroupPairFlags(key.first->getGroup(), key.second->getGroup());
+        if (events == 0)
+            continue;
+        PendingContact ended;
+        ended.pair.actors[0] = key.first;
+        ended.pair.actors[1] = key.second;
+        ended.events = events;
+        m_PendingContacts.push_back(ended);
+    }
+    m_TouchingLastStep.swap(now);
+
+    for (const ShapePair& pair : overlaps)
+    {
+        const bool staying = m_TriggerOverlapsLastStep.count(pair) != 0;
+        const unsigned status = staying ? kTriggerStay : kTriggerEnter;
+        if (pair.first->getFlag(staying ? kShapeTriggerOnStay : kShapeTriggerOnEnter))
+            m_PendingTriggers.push_back(PendingTrigger{pair.first, pair.second, status});
+    }
+    for (const ShapePair& pair : m_TriggerOverlapsLastStep)
+        if (overlaps.count(pair) == 0 && pair.first->getFlag(kShapeTriggerOnLeave))
+            m_PendingTriggers.push_back(PendingTrigger{pair.first, pair.second, kTriggerLeave});
+    m_TriggerOverlapsLastStep.swap(overlaps);
+}
+
+KitActor* KitScene::createActor(const KitActorDesc& desc)
+{
+    KitActor* actor = new KitActor(*this, desc);
+    m_Actors.push_back(actor);
+    return actor;
+}
+
+void KitScene::releaseActor(KitActor& actor)
+{
+    auto found = std::find(m_Actors.begin(), m_Actors.end(), &actor);
+    if (found == m_Actors.end())
+        return;
+    forgetActor(actor);
+    m_Actors.erase(found);
+    delete &actor;
+}
+
+void KitScene::forgetShape(KitShape& shape)
+{
+    for (auto it = m_IgnoredPairs.begin(); it != m_IgnoredPairs.end();)
+        it = (it->first == &shape || it->second == &shape) ? m_IgnoredPairs.erase(it) : std::next(it);
+    for (auto it = m_TriggerOverlapsLastStep.begin(); it != m_TriggerOverlapsLastStep.end();)
+        it = (it->first == &shape || it->second == &shape) ? m_TriggerOverlapsLastStep.erase(it) : std::next(it);
+    std::erase_if(m_PendingTriggers, [&](const PendingTrigger& t) { return t.trigger == &shape || t.other == &shape; });
+}
+
+void KitScene::forgetActor(KitActor& actor)
+{
+    for (int i = 0; i < actor.getNbShapes(); ++i)
+        forgetShape(*actor.getShapes()[i]);
+    for (auto it = m_TouchingLastStep.begin(); it != m_TouchingLastStep.end();)
+        it = (it->first == &actor || it->second == &actor) ? m_TouchingLastStep.erase(it) : std::next(it);
+    std::erase_if(m_PendingContacts,
+                  [&](const PendingContact& c) { return c.pair.actors[0] == &actor || c.pair.actors[1] == &actor; });
+}
+
+int KitScene::getNbStaticShapes() const
+{
+    int count = 0;
+    for (const KitActor* actor : m_Actors)
+        if (!actor->isDynamic())
+            count += actor->getNbShapes();
+    return count;
+}
+
+KitMaterial* KitScene::createMaterial(const KitMaterialDesc& desc)
+{
+    size_t index = 0;
+    while (index < m_Materials.size() && m_Materials[index] != nullptr)
+        ++index;
+    if (index > 0xFFFF)
+    {
+        KitReportError(kKitErrorOutOfMemory, "createMaterial: too many materials.", __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (index == m_Materials.size())
+        m_Materials.emplace_back();
+    m_Materials[index] = std::make_unique<KitMaterial>();
+    m_Materials[index]->index = uint16_t(index);
+    m_Materials[index]->loadFromDesc(desc);
+    return m_Materials[index].get();
+}
+
+void KitScene::releaseMaterial(KitMaterial& material)
+{
+    if (material.index == 0 || material.index >= m_Materials.size() || m_Materials[material.index].get() != &material)
+        return;
+    m_Materials[material.index].reset();
+}
+
+KitMaterial* KitScene::getMaterialFromIndex(uint16_t index) const
+{
+    return index < m_Materials.size() ? m_Materials[index].get() : nullptr;
+}
+
+int KitScene::getNbMaterials() const
+{
+    return int(std::count_if(m_Materials.begin(), m_Materials.end(), [](const auto& m) { return m != nullptr; }));
+}
+
+void KitScene::setGroupCollisionFlag(unsigned group1, unsigned group2, bool collide)
+{
+    if (group1 > 31 || group2 > 31 || getGroupCollisionFlag(group1, group2) == collide)
+        return;
+    if (collide)
+    {
+        m_GroupCollision[group1] |= 1u << group2;
+        m_GroupCollision[group2] |= 1u << group1;
+    }
+    else
+    {
+        m_GroupCollision[group1] &= ~(1u << group2);
+        m_GroupCollision[group2] &= ~(1u << group1);
+    }
+    for (KitActor* actor : m_Actors)
+        actor->refreshFiltering();
+}
+
+bool KitScene::getGroupCollisionFlag(unsigned group1, unsigned group2) const
+{
+    return group1 <= 31 && group2 <= 31 && (m_GroupCollision[group1] & (1u << group2)) != 0;
+}
+
+void KitScene::setActorGroupPairFlags(unsigned group1, unsigned group2, unsigned flags)
+{
+    if (group1 > 31 || group2 > 31)
+        return;
+    m_ActorGroupPairFlags[group1][group2] = flags;
+    m_ActorGroupPairFlags[group2][group1] = flags;
+}
+
+unsigned KitScene::getActorGroupPairFlags(unsigned group1, unsigned group2) const
+{
+    return group1 <= 31 && group2 <= 31 ? m_ActorGroupPairFlags[group1][group2] : 0u;
+}
+
+void KitScene::setShapePairFlags(KitShape& shape1, KitShape& shape2, unsigned flags)
+{
+    const auto key = OrderedShapes(&shape1, &shape2);
+    if (flags & 1)
+        m_IgnoredPairs.insert(key);
+    else
+        m_IgnoredPairs.erase(key);
+    shape1.getActor().refreshFiltering();
+}
+
+unsigned KitScene::getShapePairFlags(KitShape& shape1, KitShape& shape2) const
+{
+    return m_IgnoredPairs.count(OrderedShapes(&shape1, &shape2)) != 0 ? 1u : 0u;
+}
+
+bool KitScene::shapesMayCollide(const KitShape& a, const KitShape& b) const
+{
+    if (&a.getActor() == &b.getActor())
+        return false;
+    if (!getGroupCollisionFlag(a.getGroup(), b.getGroup()))
+        return false;
+    return m_IgnoredPairs.count(OrderedShapes(&a, &b)) == 0;
+}
+
+bool KitScene::objectsMayCollide(const btCollisionObject& a, const btCollisionObject& b) const
+{
+    const bool triggerA = a.getUserIndex() == kTriggerObject;
+    const bool triggerB = b.getUserIndex() == kTriggerObject;
+    if (triggerA && triggerB)
+        return false;
+    const KitActor* actorA = ActorOfObject(&a);
+    const KitActor* actorB = ActorOfObject(&b);
+    if (actorA == nullptr || actorB == nullptr || actorA == actorB)
+        return false;
+    if (actorA->readActorFlag(kActorDisableCollision) || actorB->readActorFlag(kActorDisableCollision))
+        return false;
+    const auto simulated = [](const KitActor* actor) { return actor->isDynamic() && !actor->readBodyFlag(kBodyKinematic); };
+    if (triggerA || triggerB)
+    {
+        if (!actorA->isDynamic() && !actorB->isDynamic())
+            return false;
+    }
+    else if (!simulated(actorA) && !simulated(actorB))
+        return false;
+    // Some pair of their shapes must be allowed to touch.
+    const auto shapesOf = [](const btCollisionObject& object, const KitActor* actor, std::vector<const KitShape*>& out) {
+        if (object.getUserIndex() == kTriggerObject)
+        {
+            out.push_back(static_cast<const KitShape*>(object.getUserPointer()));
+            return;
+        }
+        for (int i = 0; i < actor->getNbShapes(); ++i)
+            if (!actor->getShapes()[i]->isTrigger())
+                out.push_back(actor->getShapes()[i]);
+    };
+    std::vector<const KitShape*> shapesA, shapesB;
+    shapesOf(a, actorA, shapesA);
+    shapesOf(b, actorB, shapesB);
+    for (const KitShape* shapeA : shapesA)
+        for (const KitShape* shapeB : shapesB)
+            if (shapesMayCollide(*shapeA, *shapeB))
+                return true;
+    return false;
+}
+
+bool KitScene::shapePassesQuery(const KitShape* shape, unsigned groups, bool isRay) const
+{
+    if (shape == nullptr || (groups & (1u << shape->getGroup())) == 0)
+        return false;
+    return !(isRay && shape->getFlag(kShapeDisableRaycasting));
+}
+
+bool KitScene::raycastClosestShape(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned groups,
+                                   KitRaycastHit& hit) const
+{
+    const float length = std::min(maxDistance, kMaxQueryLength);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = from + ToBt(direction) * length;
+    KitRayCallback callback(*this, groups, from, to, length);
+    m_World->rayTest(from, to, callback);
+    if (callback.closest.shape == nullptr)
+        return false;
+    hit = callback.closest;
+    // Long rays lose precision in Bullet's fraction: measure again on a short segment.
+    if (length > 100.0f)
+    {
+        const float start = std::max(0.0f, hit.distance - 1.0f);
+        const btVector3 nearFrom = from + ToBt(direction) * start;
+        const btVector3 nearTo = from + ToBt(direction) * std::min(length, hit.distance + 1.0f);
+        KitRayCallback measure(*this, groups, nearFrom, nearTo, (nearTo - nearFrom).length());
+        measure.onlyShape = hit.shape;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), nearFrom), btTransform(btQuaternion::getIdentity(), nearTo),
+                                        const_cast<btCollisionObject*>(callback.m_collisionObject), callback.m_collisionObject->getCollisionShape(),
+                                        callback.m_collisionObject->getWorldTransform(), measure);
+        if (measure.closest.shape != nullptr)
+        {
+            hit = measure.closest;
+            hit.distance += start;
+        }
+    }
+    return true;
+}
+
+bool KitScene::raycastAnyShape(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned groups) const
+{
+    KitRaycastHit hit;
+    return raycastClosestShape(origin, direction, maxDistance, groups, hit);
+}
+
+void KitScene::raycastAllShapes(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned groups,
+                                std::vector<KitRaycastHit>& hits) const
+{
+    const float length = std::min(maxDistance, kMaxQueryLength);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = from + ToBt(direction) * length;
+    KitRayCallback callback(*this, groups, from, to, length);
+    callback.all = &hits;
+    m_World->rayTest(from, to, callback);
+    if (length <= 100.0f)
+        return;
+    for (size_t i = 0; i < hits.size(); ++i)
+    {
+        const float start = std::max(0.0f, hits[i].distance - 1.0f);
+        const btVector3 nearFrom = from + ToBt(direction) * start;
+        const btVector3 nearTo = from + ToBt(direction) * std::min(length, hits[i].distance + 1.0f);
+        KitRayCallback measure(*this, groups, nearFrom, nearTo, (nearTo - nearFrom).length());
+        measure.onlyShape = hits[i].shape;
+        const btCollisionObject* object = callback.objects[i];
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), nearFrom), btTransform(btQuaternion::getIdentity(), nearTo),
+                                        const_cast<btCollisionObject*>(object), object->getCollisionShape(), object->getWorldTransform(), measure);
+        if (measure.closest.shape != nullptr)
+        {
+            hits[i] = measure.closest;
+            hits[i].distance += start;
+        }
+    }
+}
+
+int KitScene::sweepConvex(const btConvexShape& shape, const Pose& from, const Vec3& motion, unsigned groups, const KitActor* exclude,
+                          bool closestOnly, KitSweepHit* hits, int maxHits) const
+{
+    if (maxHits <= 0)
+        return 0;
+    const btTransform start = ToBt(from);
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + ToBt(motion));
+    KitSweepCallback callback(*this, groups, exclude, closestOnly, hits, maxHits);
+    m_World->convexSweepTest(&shape, start, end, callback, 0.0f);
+    return callback.count;
+}
+
+int KitScene::linearCapsuleSweep(const Vec3& p1, const Vec3& p2, float radius, const Vec3& motion, unsigned groups, bool closestOnly,
+                                 KitSweepHit* hits, int maxHits) const
+{
+    btTransform pose;
+    std::unique_ptr<btConvexShape> shape;
+    if (ToBt(p1).distance2(ToBt(p2)) < 1e-12f)
+    {
+        shape = std::make_unique<btSphereShape>(radius);
+        pose = btTransform(btQuaternion::getIdentity(), ToBt(p1));
+    }
+    else
+        shape.reset(NewCapsuleBetween(ToBt(p1), ToBt(p2), radius, pose));
+    return sweepConvex(*shape, FromBt(pose), motion, groups, nullptr, closestOnly, hits, maxHits);
+}
+
+bool KitScene::testObjectAgainstWorld(btCollisionObject& query, unsigned groups, std::vector<KitShape*>* found) const
+{
+    KitOverlapCallback callback(*this, query, groups, found);
+    m_World->contactTest(&query, callback);
+    return callback.any;
+}
+
+bool KitScene::checkOverlapSphere(const Vec3& centre, float radius, unsigned groups) const
+{
+    btSphereShape sphere(radius);
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    return testObjectAgainstWorld(query, groups, nullptr);
+}
+
+bool KitScene::checkOverlapCapsule(const Vec3& p1, const Vec3& p2, float radius, unsigned groups) const
+{
+    btTransform pose;
+    std::unique_ptr<btCapsuleShape> capsule(NewCapsuleBetween(ToBt(p1), ToBt(p2), radius, pose));
+    btCollisionObject query;
+    query.setCollisionShape(capsule.get());
+    query.setWorldTransform(pose);
+    return testObjectAgainstWorld(query, groups, nullptr);
+}
+
+void KitScene::overlapSphereShapes(const Vec3& centre, float radius, unsigned groups, std::vector<KitShape*>& shapes) const
+{
+    btSphereShape sphere(radius);
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    KitAabbCollector candidates;
+    const btVector3 extent(radius, radius, radius);
+    m_World->getBroadphase()->aabbTest(ToBt(centre) - extent, ToBt(centre) + extent, candidates);
+    for (btCollisionObject* object : candidates.objects)
+    {
+        KitOverlapCallback callback(*this, query, groups, &shapes);
+        m_World->contactPairTest(&query, object, callback);
+    }
+}
+
+int KitScene::overlapAABBShapes(const Bounds3& box, bool staticsOnly, unsigned groups, KitShape** shapes, int maxShapes) const
+{
+    KitAabbCollector candidates;
+    m_World->getBroadphase()->aabbTest(ToBt(box.min), ToBt(box.max), candidates);
+    int count = 0;
+    const auto overlaps = [&](const Bounds3& b) {
+        return b.min.x <= box.max.x && b.max.x >= box.min.x && b.min.y <= box.max.y && b.max.y >= box.min.y && b.min.z <= box.max.z &&
+               b.max.z >= box.min.z;
+    };
+    for (btCollisionObject* object : candidates.objects)
+    {
+        const KitActor* actor = ActorOfObject(object);
+        if (staticsOnly && actor->isDynamic())
+            continue;
+        const bool trigger = object->getUserIndex() == kTriggerObject;
+        for (int i = 0; i < actor->getNbShapes() && count < maxShapes; ++i)
+        {
+            KitShape* shape = actor->getShapes()[i];
+            if (shape->isTrigger() != trigger || (trigger && shape != object->getUserPointer()))
+                continue;
+            if ((groups & (1u << shape->getGroup())) != 0 && overlaps(shape->getWorldBounds()))
+                shapes[count++] = shape;
+        }
+    }
+    return count;
+}
+}

@@ -1,0 +1,163 @@
+#pragma once
+// A scene: a Bullet soft-rigid world with the kit's own filtering (32 x 32 shape-group flags,
+// ignored shape pairs, disabled actors), material combining, contact and trigger reports diffed
+// step by step, and scene queries filtered per shape by group mask.
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Platform/PhysicsKit/KitSDK.h"
+#include "Platform/PhysicsKit/KitTypes.h"
+
+class btSoftRigidDynamicsWorld;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btOverlapFilterCallback;
+class btCollisionObject;
+class btCollisionShape;
+class btConvexShape;
+
+namespace kit
+{
+class KitActor;
+class KitShape;
+
+struct KitMaterial
+{
+    uint16_t index = 0;
+    KitMaterialDesc desc;
+    void setDynamicFriction(float value) { desc.dynamicFriction = value; }
+    void setStaticFriction(float value) { desc.staticFriction = value; }
+    // Clamped to 0..1.
+    void setRestitution(float value);
+    void loadFromDesc(const KitMaterialDesc& newDesc);
+    void saveToDesc(KitMaterialDesc& out) const { out = desc; }
+};
+
+// Combines two coefficients by the greater of the two modes.
+float CombineMaterialValues(float a, int modeA, float b, int modeB);
+
+class KitScene
+{
+public:
+    KitSDK& getSDK() const { return m_SDK; }
+
+    void setGravity(const Vec3& gravity);
+    Vec3 getGravity() const { return m_Gravity; }
+
+    // One Bullet step of dt (0: collision detection and reports only). Reports are delivered to
+    // the report objects by fetchResults.
+    void simulate(float dt);
+    void flushCaches() {}
+    void flushStream() {}
+    void fetchResults();
+
+    KitActor* createActor(const KitActorDesc& desc);
+    void releaseActor(KitActor& actor);
+    int getNbActors() const { return int(m_Actors.size()); }
+    KitActor* const* getActors() const { return m_Actors.data(); }
+    int getNbStaticShapes() const;
+    int getNbJoints() const { return 0; }
+
+    // Index 0 exists from the start (the default material).
+    KitMaterial* createMaterial(const KitMaterialDesc& desc);
+    void releaseMaterial(KitMaterial& material);
+    KitMaterial* getMaterialFromIndex(uint16_t index) const;
+    int getNbMaterials() const;
+
+    // Shape groups 0..31.
+    void setGroupCollisionFlag(unsigned group1, unsigned group2, bool collide);
+    bool getGroupCollisionFlag(unsigned group1, unsigned group2) const;
+    // Report groups of actors (kNotify... flags).
+    void setActorGroupPairFlags(unsigned group1, unsigned group2, unsigned flags);
+    unsigned getActorGroupPairFlags(unsigned group1, unsigned group2) const;
+    // 1: the two shapes ignore each other; forgotten when either shape is released.
+    void setShapePairFlags(KitShape& shape1, KitShape& shape2, unsigned flags);
+    unsigned getShapePairFlags(KitShape& shape1, KitShape& shape2) const;
+
+    void setUserContactReport(KitContactReport* report) { m_ContactReport = report; }
+    KitContactReport* getUserContactReport() const { return m_ContactReport; }
+    void setUserTriggerReport(KitTriggerReport* report) { m_TriggerReport = report; }
+    KitTriggerReport* getUserTriggerReport() const { return m_TriggerReport; }
+
+    // Queries: shapes of any actor kind whose group bit is set in groups. Rays skip shapes with
+    // kShapeDisableRaycasting. The direction is a unit vector.
+    bool raycastClosestShape(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned groups,
+                             KitRaycastHit& hit) const;
+    bool raycastAnyShape(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned groups) const;
+    // Every hit shape in the kit's order.
+    void raycastAllShapes(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned groups,
+                          std::vector<KitRaycastHit>& hits) const;
+    // A capsule from p1 to p2 (a sphere when they are equal) swept along motion; closest hit, or
+    // all hits up to maxHits. Returns the number of hits.
+    int linearCapsuleSweep(const Vec3& p1, const Vec3& p2, float radius, const Vec3& motion, unsigned groups,
+                           bool closestOnly, KitSweepHit* hits, int maxHits) const;
+    bool checkOverlapSphere(const Vec3& centre, float radius, unsigned groups) const;
+    bool checkOverlapCapsule(const Vec3& p1, const Vec3& p2, float radius, unsigned groups) const;
+    // Shapes whose bounds touch the sphere's box, then only those the sphere really overlaps.
+    void overlapSphereShapes(const Vec3& centre, float radius, unsigned groups, std::vector<KitShape*>& shapes) const;
+    // Shapes whose world bounds overlap the box (at most maxShapes), statics only when asked.
+    int overlapAABBShapes(const Bounds3& box, bool staticsOnly, unsigned groups, KitShape** shapes, int maxShapes) const;
+
+    // Kit internals.
+    KitScene(KitSDK& sdk, const KitSceneDesc& desc);
+    ~KitScene();
+    btSoftRigidDynamicsWorld& getWorld() const { return *m_World; }
+    void applyParameters();
+    // Whether two shapes of different actors may touch (groups, ignored pair).
+    bool shapesMayCollide(const KitShape& a, const KitShape& b) const;
+    bool objectsMayCollide(const btCollisionObject& a, const btCollisionObject& b) const;
+    void forgetShape(KitShape& shape);
+    void forgetActor(KitActor& actor);
+    // The shape a Bullet object reports at a child index.
+    static KitShape* ShapeOfObject(const btCollisionObject* object, int childIndex);
+    bool shapePassesQuery(const KitShape* shape, unsigned groups, bool isRay) const;
+    // Sweeps one convex shape from a pose along motion, skipping the excluded actor's shapes.
+    int sweepConvex(const btConvexShape& shape, const Pose& from, const Vec3& motion, unsigned groups, const KitActor* exclude,
+                    bool closestOnly, KitSweepHit* hits, int maxHits) const;
+
+private:
+    void collectReports();
+    bool testObjectAgainstWorld(btCollisionObject& query, unsigned groups, std::vector<KitShape*>* found) const;
+
+    KitSDK& m_SDK;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
+    std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
+    std::unique_ptr<btOverlapFilterCallback> m_Filter;
+    std::unique_ptr<btSoftRigidDynamicsWorld> m_World;
+    Vec3 m_Gravity;
+    float m_LastStep = 0.0f;
+
+    std::vector<KitActor*> m_Actors;
+    std::vector<std::unique_ptr<KitMaterial>> m_Materials;  // by index; released slots are null
+    uint32_t m_GroupCollision[32];
+    unsigned m_ActorGroupPairFlags[32][32] = {};
+    std::set<std::pair<const KitShape*, const KitShape*>> m_IgnoredPairs;
+
+    KitContactReport* m_ContactReport = nullptr;
+    KitTriggerReport* m_TriggerReport = nullptr;
+    using ActorPair = std::pair<KitActor*, KitActor*>;
+    using ShapePair = std::pair<KitShape*, KitShape*>;
+    std::set<ActorPair> m_TouchingLastStep;
+    std::set<ShapePair> m_TriggerOverlapsLastStep;
+    struct PendingContact
+    {
+        KitContactPair pair;
+        unsigned events;
+    };
+    std::vector<PendingContact> m_PendingContacts;
+    struct PendingTrigger
+    {
+        KitShape* trigger;
+        KitShape* other;
+        unsigned status;
+    };
+    std::vector<PendingTrigger> m_PendingTriggers;
+};
+}

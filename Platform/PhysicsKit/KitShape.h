@@ -1,0 +1,69 @@
+#pragma once
+// A shape on an actor: geometry, local pose, shape group, flags, material and user data. A
+// trigger shape is an object of its own in the world that follows its actor (Bullet marks whole
+// objects, not shapes, as contact-free).
+#include "Platform/PhysicsKit/KitTypes.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace kit
+{
+class KitActor;
+
+class KitShape
+{
+public:
+    KitShapeType getType() const { return m_Desc.type; }
+    KitActor& getActor() const { return m_Actor; }
+    void* userData = nullptr;
+
+    unsigned getGroup() const { return m_Desc.group; }
+    void setGroup(unsigned group);
+    bool getFlag(unsigned flag) const { return (m_Desc.flags & flag) != 0; }
+    void setFlag(unsigned flag, bool value);
+    bool isTrigger() const { return (m_Desc.flags & kShapeTriggerFlags) != 0; }
+    uint16_t getMaterial() const { return m_Desc.materialIndex; }
+    void setMaterial(uint16_t index) { m_Desc.materialIndex = index; }
+
+    // Relative to the actor.
+    Pose getLocalPose() const { return m_Desc.localPose; }
+    void setLocalPose(const Pose& pose);
+    Pose getGlobalPose() const;
+    // Moves the actor so that the shape lands at the pose (a static actor's one shape).
+    void setGlobalPose(const Pose& pose);
+    Bounds3 getWorldBounds() const;
+
+    // Box half extents.
+    Vec3 getDimensions() const { return m_Desc.dimensions; }
+    void setDimensions(const Vec3& halfExtents);
+    float getRadius() const { return m_Desc.radius; }
+    void setRadius(float radius);
+    float getHeight() const { return m_Desc.height; }
+    void setHeight(float height);
+    float getCCDSkeletonRadius() const { return m_Desc.ccdSkeletonRadius; }
+
+    // A ray against this shape only; the direction is a unit vector.
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, KitRaycastHit& hit) const;
+
+    // Volume and unit-density inertia about the shape's own centre (for mass computation).
+    float computeVolume() const;
+    Vec3 computeUnitInertia() const;
+
+    // Kit internals.
+    KitShape(KitActor& actor, const KitShapeDesc& desc);
+    ~KitShape();
+    btCollisionShape* getBulletShape() const { return m_Shape; }
+    btCollisionObject* getTriggerObject() const { return m_TriggerObject; }
+    void setTriggerObject(btCollisionObject* object) { m_TriggerObject = object; }
+    const KitShapeDesc& getDesc() const { return m_Desc; }
+
+private:
+    void rebuildGeometry();
+
+    KitActor& m_Actor;
+    KitShapeDesc m_Desc;
+    btCollisionShape* m_Shape = nullptr;
+    btCollisionObject* m_TriggerObject = nullptr;
+};
+}

@@ -1,0 +1,276 @@
+#pragma once
+// Value types, descriptors, flags and report interfaces of the physics kit: the rigid-body layer
+// the engine's physics components run on. The kit sits on Bullet; its interface is shaped by what
+// the components ask of a physics SDK (scenes, actors, shapes, materials, numbered parameters,
+// report objects) and includes nothing of the engine.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kit
+{
+struct Vec3
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+struct Quat
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+};
+
+struct Pose
+{
+    Vec3 position;
+    Quat rotation;
+};
+
+// Row-major 3x3 rotation.
+struct Mat33
+{
+    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+
+struct Bounds3
+{
+    Vec3 min, max;
+};
+
+// The allocator every kit allocation goes through (set when the SDK is created).
+class KitAllocator
+{
+public:
+    virtual ~KitAllocator() = default;
+    virtual void* allocate(size_t size, size_t alignment) = 0;
+    virtual void deallocate(void* block) = 0;
+};
+
+// Error codes the kit reports with.
+enum KitErrorCode
+{
+    kKitErrorInvalidParameter = 1,
+    kKitErrorInvalidOperation = 2,
+    kKitErrorOutOfMemory = 3,
+    kKitErrorInternal = 4,
+    kKitDebugWarning = 206
+};
+
+// Where the kit's messages go.
+class KitOutputStream
+{
+public:
+    virtual ~KitOutputStream() = default;
+    virtual void reportError(int code, const char* message, const char* file, int line) = 0;
+    // Returns 0 to let the kit continue.
+    virtual int reportAssertViolation(const char* message, const char* file, int line) = 0;
+    virtual void print(const char* message) = 0;
+};
+
+// Global numbered parameters (KitSDK::setParameter).
+enum KitParameter
+{
+    kParamSkinWidth = 1,                 // contact skin: the solver's linear slop
+    kParamDefaultSleepLinVelSquared = 2, // squared linear sleep speed of bodies without their own
+    kParamDefaultSleepAngVelSquared = 3,
+    kParamBounceThreshold = 4,           // negated: contacts slower than -value do not bounce
+    kParamMaxAngularVelocity = 7,        // default cap of bodies without their own
+    kParamContinuousCD = 8,              // 1 enables swept collision of shapes with a skeleton
+    kParamCCDEpsilon = 73,
+    kParamAdaptiveForce = 98,
+    kParamCount = 100
+};
+
+// Material combine modes.
+enum KitCombineMode
+{
+    kCombineAverage = 0,
+    kCombineMin = 1,
+    kCombineMultiply = 2,
+    kCombineMax = 3
+};
+
+// Material flags.
+enum KitMaterialFlag
+{
+    kMaterialAnisotropic = 1,
+    kMaterialDisableFriction = 16
+};
+
+// Friction direction 2 and its coefficients are kept but not simulated: Bullet's anisotropic
+// friction is a property of a whole object, not of a material.
+struct KitMaterialDesc
+{
+    float dynamicFriction = 0.0f;
+    float staticFriction = 0.0f;
+    float restitution = 0.0f;
+    float dynamicFrictionV = 0.0f;
+    float staticFrictionV = 0.0f;
+    Vec3 dirOfAnisotropy{1.0f, 0.0f, 0.0f};
+    unsigned flags = 0;
+    int frictionCombineMode = kCombineAverage;
+    int restitutionCombineMode = kCombineAverage;
+};
+
+enum KitShapeType
+{
+    kShapeBox,
+    kShapeSphere,
+    kShapeCapsule,   // along local y; height is the cylinder's, without the caps
+    kShapeConvex,
+    kShapeTriangleMesh
+};
+
+// Shape flags.
+enum KitShapeFlag
+{
+    kShapeTriggerOnEnter = 1,
+    kShapeTriggerOnLeave = 2,
+    kShapeTriggerOnStay = 4,
+    kShapeTriggerFlags = 7,
+    kShapeDisableRaycasting = 0x40,
+    kShapeDynamicDynamicCCD = 0x2000
+};
+
+class KitConvexMesh;
+class KitTriangleMesh;
+
+struct KitShapeDesc
+{
+    KitShapeType type = kShapeBox;
+    Pose localPose;
+    Vec3 dimensions{0.5f, 0.5f, 0.5f};  // box half extents
+    float radius = 0.5f;                // sphere and capsule
+    float height = 1.0f;                // capsule
+    KitConvexMesh* convexMesh = nullptr;
+    KitTriangleMesh* triangleMesh = nullptr;
+    Vec3 meshScale{1.0f, 1.0f, 1.0f};
+    unsigned group = 0;                 // 0..31
+    unsigned flags = 0;
+    uint16_t materialIndex = 0;
+    float ccdSkeletonRadius = 0.0f;     // > 0: the shape sweeps a sphere of that radius
+    void* userData = nullptr;
+};
+
+// Body flags.
+enum KitBodyFlag
+{
+    kBodyDisableGravity = 1,
+    kBodyFrozenPosX = 2,
+    kBodyFrozenPosY = 4,
+    kBodyFrozenPosZ = 8,
+    kBodyFrozenRotX = 16,
+    kBodyFrozenRotY = 32,
+    kBodyFrozenRotZ = 64,
+    kBodyKinematic = 128,
+    kBodyFrozenMask = 0x7E
+};
+
+// Actor flags.
+enum KitActorFlag
+{
+    kActorDisableCollision = 1,
+    kActorForceConeFriction = 32
+};
+
+// Threshold values of -1 take the kit-wide parameter.
+struct KitBodyDesc
+{
+    float mass = 1.0f;
+    Vec3 massSpaceInertia{1.0f, 1.0f, 1.0f};
+    Pose massLocalPose;
+    Vec3 linearVelocity;
+    Vec3 angularVelocity;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    float wakeUpCounter = 0.4f;
+    int solverIterationCount = 4;
+    float maxAngularVelocity = -1.0f;
+    float sleepLinearVelocity = -1.0f;
+    float sleepAngularVelocity = -1.0f;
+    unsigned flags = 0;
+};
+
+class KitActor;
+class KitShape;
+
+struct KitActorDesc
+{
+    const KitBodyDesc* body = nullptr;  // null: a static actor
+    Pose globalPose;
+    void* userData = nullptr;
+    unsigned group = 0;                 // report group
+};
+
+// Force modes.
+enum KitForceMode
+{
+    kForce = 0,
+    kImpulse = 1,
+    kVelocityChange = 2,
+    kAcceleration = 5
+};
+
+// Contact report flags of an actor-group pair.
+enum KitContactFlag
+{
+    kNotifyOnStartTouch = 2,
+    kNotifyOnEndTouch = 4,
+    kNotifyOnTouch = 8
+};
+
+struct KitContactPoint
+{
+    KitShape* shapes[2] = {nullptr, nullptr};
+    Vec3 point;
+    Vec3 normal;  // points from actor 1 towards actor 0
+};
+
+// One touching actor pair after a step.
+struct KitContactPair
+{
+    KitActor* actors[2] = {nullptr, nullptr};
+    Vec3 sumNormalForce;
+    Vec3 sumFrictionForce;
+    std::vector<KitContactPoint> points;  // empty for an end of touch
+};
+
+class KitContactReport
+{
+public:
+    virtual ~KitContactReport() = default;
+    virtual void onContactNotify(const KitContactPair& pair, unsigned events) = 0;
+};
+
+enum KitTriggerStatus
+{
+    kTriggerEnter = 1,
+    kTriggerLeave = 2,
+    kTriggerStay = 4
+};
+
+class KitTriggerReport
+{
+public:
+    virtual ~KitTriggerReport() = default;
+    virtual void onTrigger(KitShape& triggerShape, KitShape& otherShape, unsigned status) = 0;
+};
+
+struct KitRaycastHit
+{
+    KitShape* shape = nullptr;
+    Vec3 worldImpact;
+    Vec3 worldNormal;
+    unsigned faceID = 0;
+    float distance = 0.0f;
+    float u = 0.0f, v = 0.0f;
+};
+
+struct KitSweepHit
+{
+    KitShape* shape = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    unsigned faceID = 0;
+    float fraction = 0.0f;
+};
+}

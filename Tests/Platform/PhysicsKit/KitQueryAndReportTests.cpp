@@ -1,0 +1,169 @@
+// Scene queries and the contact and trigger reports of the kit.
+#include <cfloat>
+#include <cmath>
+
+#include "Tests/Platform/PhysicsKit/KitFixture.h"
+
+using namespace kit;
+
+namespace
+{
+class RecordingContacts : public KitContactReport
+{
+public:
+    void onContactNotify(const KitContactPair& pair, unsigned events) override
+    {
+        if (events & kNotifyOnStartTouch)
+            ++starts;
+        if (events & kNotifyOnTouch)
+            ++persists;
+        if (events & kNotifyOnEndTouch)
+            ++ends;
+        if (!pair.points.empty())
+            lastNormal = pair.points[0].normal, lastFirst = pair.actors[0];
+    }
+    int starts = 0, persists = 0, ends = 0;
+    Vec3 lastNormal;
+    KitActor* lastFirst = nullptr;
+};
+
+class RecordingTriggers : public KitTriggerReport
+{
+public:
+    void onTrigger(KitShape&, KitShape&, unsigned status) override { statuses.push_back(status); }
+    std::vector<unsigned> statuses;
+};
+}
+
+TEST_F(KitTest, RaysHitBoxesAtTheirAnalyticDistance)
+{
+    StaticBox(Vec3{0.0f, 0.0f, 5.0f}, Vec3{0.5f, 0.5f, 0.5f});
+    StaticBox(Vec3{0.0f, 0.0f, 10.0f}, Vec3{0.5f, 0.5f, 0.5f});
+    StaticBox(Vec3{0.0f, 0.0f, 15.0f}, Vec3{0.5f, 1.0f, 0.25f}, 2);
+    for (float maxDistance : {100.0f, FLT_MAX})
+    {
+        KitRaycastHit hit;
+        ASSERT_TRUE(scene->raycastClosestShape(Vec3{0.2f, 0.1f, 0.0f}, Vec3{0.0f, 0.0f, 1.0f}, maxDistance, 0xFFFFFFFFu, hit));
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+        EXPECT_NEAR(hit.worldImpact.z, 4.5f, 1e-4f);
+        EXPECT_NEAR(hit.worldImpact.x, 0.2f, 1e-4f);
+        EXPECT_NEAR(hit.worldNormal.z, -1.0f, 1e-4f);
+        std::vector<KitRaycastHit> all;
+        scene->raycastAllShapes(Vec3{0.2f, 0.1f, 0.0f}, Vec3{0.0f, 0.0f, 1.0f}, maxDistance, 0xFFFFFFFFu, all);
+        ASSERT_EQ(all.size(), 3u);
+        float distances[3] = {all[0].distance, all[1].distance, all[2].distance};
+        std::sort(distances, distances + 3);
+        EXPECT_NEAR(distances[0], 4.5f, 1e-4f);
+        EXPECT_NEAR(distances[1], 9.5f, 1e-4f);
+        EXPECT_NEAR(distances[2], 14.75f, 1e-4f);
+    }
+    // The mask skips group 0; a short ray misses.
+    KitRaycastHit hit;
+    ASSERT_TRUE(scene->raycastClosestShape(Vec3{}, Vec3{0.0f, 0.0f, 1.0f}, FLT_MAX, 1u << 2, hit));
+    EXPECT_NEAR(hit.distance, 14.75f, 1e-4f);
+    EXPECT_FALSE(scene->raycastAnyShape(Vec3{}, Vec3{0.0f, 0.0f, 1.0f}, FLT_MAX, 1u << 5));
+    EXPECT_FALSE(scene->raycastAnyShape(Vec3{}, Vec3{0.0f, 0.0f, 1.0f}, 4.0f, 0xFFFFFFFFu));
+}
+
+TEST_F(KitTest, SweepsAndOverlapsMeetTheSurfaces)
+{
+    StaticBox(Vec3{0.0f, 0.0f, 5.0f}, Vec3{0.5f, 0.5f, 0.5f});
+    KitSweepHit hit;
+    ASSERT_EQ(scene->linearCapsuleSweep(Vec3{}, Vec3{}, 0.25f, Vec3{0.0f, 0.0f, 10.0f}, 0xFFFFFFFFu, true, &hit, 1), 1);
+    EXPECT_NEAR(hit.fraction * 10.0f, 4.25f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    // Sphere bounds touch the box corner region, the sphere itself does not.
+    const Vec3 nearCorner{0.9f, 0.9f, 5.9f};
+    std::vector<KitShape*> found;
+    scene->overlapSphereShapes(nearCorner, 0.6f, 0xFFFFFFFFu, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_FALSE(scene->checkOverlapSphere(nearCorner, 0.6f, 0xFFFFFFFFu));
+    scene->overlapSphereShapes(Vec3{0.0f, 0.0f, 4.0f}, 0.6f, 0xFFFFFFFFu, found);
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_TRUE(scene->checkOverlapCapsule(Vec3{-2.0f, 0.0f, 5.0f}, Vec3{2.0f, 0.0f, 5.0f}, 0.1f, 0xFFFFFFFFu));
+    EXPECT_FALSE(scene->checkOverlapCapsule(Vec3{-2.0f, 0.0f, 5.0f}, Vec3{2.0f, 0.0f, 5.0f}, 0.1f, 0xFFFFFFFEu));
+    KitShape* shapes[4];
+    EXPECT_EQ(scene->overlapAABBShapes(Bounds3{Vec3{-1, -1, 3}, Vec3{1, 1, 4.6f}}, true, 0xFFFFFFFFu, shapes, 4), 1);
+}
+
+TEST_F(KitTest, ContactReportsFollowTheGroupPairFlags)
+{
+    struct Case
+    {
+        unsigned group;
+        int starts, persists, ends;
+    };
+    // The ball touches the floor for a while, then is lifted away.
+    const Case cases[] = {{0, 0, 0, 0}, {1, 1, 0, 1}, {2, 1, -1, 1}};
+    for (const Case& c : cases)
+    {
+        RecordingContacts contacts;
+        scene->setUserContactReport(&contacts);
+        KitActor* floor = StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+        KitActor* ball = DynamicSphere(Vec3{0.0f, 0.35f, 0.0f}, 0.3f);
+        ball->setGroup(c.group);
+        Step(0.02f, 10);
+        ball->setGlobalPosition(Vec3{0.0f, 5.0f, 0.0f});
+        Step(0.02f, 2);
+        EXPECT_EQ(contacts.starts, c.starts) << c.group;
+        EXPECT_EQ(contacts.ends, c.ends) << c.group;
+        if (c.persists >= 0)
+            EXPECT_EQ(contacts.persists, c.persists) << c.group;
+        else
+            EXPECT_GT(contacts.persists, 3) << c.group;
+        if (c.starts > 0)
+        {
+            // The normal points from actor 1 towards actor 0.
+            const float towardsFirst = contacts.lastFirst == ball ? 1.0f : -1.0f;
+            EXPECT_NEAR(contacts.lastNormal.y, towardsFirst, 1e-3f);
+        }
+        scene->setUserContactReport(nullptr);
+        scene->releaseActor(*ball);
+        scene->releaseActor(*floor);
+    }
+}
+
+TEST_F(KitTest, ReleasedActorsEndTheirContactsSilently)
+{
+    RecordingContacts contacts;
+    scene->setUserContactReport(&contacts);
+    StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+    KitActor* ball = DynamicSphere(Vec3{0.0f, 0.35f, 0.0f}, 0.3f);
+    ball->setGroup(1);
+    Step(0.02f, 10);
+    scene->releaseActor(*ball);
+    Step(0.02f, 2);
+    EXPECT_EQ(contacts.starts, 1);
+    EXPECT_EQ(contacts.ends, 0);
+    scene->setUserContactReport(nullptr);
+}
+
+TEST_F(KitTest, TriggersReportEnterStayAndLeave)
+{
+    RecordingTriggers triggers;
+    scene->setUserTriggerReport(&triggers);
+    scene->setGravity(Vec3{});
+    StaticBox(Vec3{0.0f, 0.0f, 0.0f}, Vec3{0.5f, 0.5f, 0.5f}, 0, kShapeTriggerFlags);
+    KitActor* ball = DynamicSphere(Vec3{-2.0f, 0.0f, 0.0f}, 0.1f);
+    ball->setLinearVelocity(Vec3{2.0f, 0.0f, 0.0f});
+    Step(0.02f, 150);
+    ASSERT_GE(triggers.statuses.size(), 3u);
+    EXPECT_EQ(triggers.statuses.front(), unsigned(kTriggerEnter));
+    EXPECT_EQ(triggers.statuses.back(), unsigned(kTriggerLeave));
+    for (size_t i = 1; i + 1 < triggers.statuses.size(); ++i)
+        EXPECT_EQ(triggers.statuses[i], unsigned(kTriggerStay)) << i;
+    // 1.2 m of overlap at 2 m/s in 0.02 s steps: about 30 steps inside.
+    EXPECT_NEAR(double(triggers.statuses.size()), 30.0, 3.0);
+    // The ball went straight through.
+    EXPECT_GT(ball->getGlobalPose().position.x, 0.9f);
+    scene->setUserTriggerReport(nullptr);
+}
+
+TEST_F(KitTest, RaysSkipShapesThatDisableRaycasting)
+{
+    StaticBox(Vec3{0.0f, 0.0f, 2.0f}, Vec3{0.5f, 0.5f, 0.5f}, 0, kShapeTriggerFlags | kShapeDisableRaycasting);
+    StaticBox(Vec3{0.0f, 0.0f, 5.0f}, Vec3{0.5f, 0.5f, 0.5f});
+    KitRaycastHit hit;
+    ASSERT_TRUE(scene->raycastClosestShape(Vec3{}, Vec3{0.0f, 0.0f, 1.0f}, 100.0f, 0xFFFFFFFFu, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}

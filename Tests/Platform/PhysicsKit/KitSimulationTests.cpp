@@ -1,0 +1,245 @@
+// Simulation of the kit against closed-form results.
+#include <cfloat>
+#include <cmath>
+
+#include "Tests/Platform/PhysicsKit/KitFixture.h"
+
+using namespace kit;
+
+TEST_F(KitTest, FreeFallFollowsTheSemiImplicitEulerSteps)
+{
+    KitActor* ball = DynamicSphere(Vec3{0.0f, 100.0f, 0.0f}, 0.5f);
+    ball->setAngularDamping(0.0f);
+    const float dt = 0.02f;
+    const float g = 9.81f;
+    for (int n = 1; n <= 50; ++n)
+    {
+        Step(dt);
+        EXPECT_NEAR(ball->getLinearVelocity().y, -g * n * dt, 1e-3f) << n;
+        EXPECT_NEAR(ball->getGlobalPose().position.y, 100.0f - g * dt * dt * n * (n + 1) / 2.0f, 2e-3f) << n;
+    }
+    EXPECT_GT(allocator.allocations, 0);
+}
+
+TEST_F(KitTest, ParametersKeepTheirRanges)
+{
+    EXPECT_FLOAT_EQ(sdk->getParameter(kParamBounceThreshold), -2.0f);
+    EXPECT_FLOAT_EQ(sdk->getParameter(kParamMaxAngularVelocity), 7.0f);
+    EXPECT_FALSE(sdk->setParameter(kParamBounceThreshold, 1.0f));
+    ASSERT_EQ(stream.errors.size(), 1u);
+    EXPECT_EQ(stream.errors[0].message, "setParameter: parameter value out of range.");
+    EXPECT_FLOAT_EQ(sdk->getParameter(kParamBounceThreshold), -2.0f);
+    EXPECT_FALSE(sdk->setParameter(kParamDefaultSleepLinVelSquared, -0.5f));
+    EXPECT_TRUE(sdk->setParameter(kParamDefaultSleepLinVelSquared, 0.0225f));
+    EXPECT_FLOAT_EQ(sdk->getParameter(kParamDefaultSleepLinVelSquared), 0.0225f);
+}
+
+TEST(KitSDKTest, CreationCanBeMadeToFailAndOnlyOneLives)
+{
+    KitSDK::setCreationFailsForTesting(true);
+    EXPECT_EQ(KitSDK::create(nullptr, nullptr), nullptr);
+    KitSDK::setCreationFailsForTesting(false);
+    KitSDK* first = KitSDK::create(nullptr, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(KitSDK::create(nullptr, nullptr), nullptr);
+    first->release();
+    EXPECT_EQ(KitSDK::get(), nullptr);
+}
+
+TEST_F(KitTest, SphereComesToRestOnABoxAndSleeps)
+{
+    StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+    const float radius = 0.3f;
+    KitActor* ball = DynamicSphere(Vec3{0.0f, 1.0f, 0.0f}, radius);
+    Step(0.02f, 200);
+    EXPECT_NEAR(ball->getGlobalPose().position.y, radius, 0.01f + 1e-3f);
+    EXPECT_TRUE(ball->isSleeping());
+    ball->wakeUp(0.4f);
+    EXPECT_FALSE(ball->isSleeping());
+}
+
+// Height of the first rebound of a ball of radius 0.1 dropped so that its bottom starts at h.
+float ReboundHeight(KitTest& test, KitScene& scene, float restitution, float h, float dt)
+{
+    KitMaterialDesc bouncy;
+    bouncy.restitution = restitution;
+    bouncy.restitutionCombineMode = kCombineMax;
+    KitMaterial* material = scene.createMaterial(bouncy);
+    KitActor* ball = nullptr;
+    {
+        KitBodyDesc body;
+        KitActorDesc desc;
+        desc.body = &body;
+        desc.globalPose.position = Vec3{0.0f, h + 0.1f, 0.0f};
+        ball = scene.createActor(desc);
+        KitShapeDesc shape;
+        shape.type = kShapeSphere;
+        shape.radius = 0.1f;
+        shape.materialIndex = material->index;
+        ball->createShape(shape);
+        ball->updateMassFromShapes(0.0f, 1.0f);
+    }
+    bool rising = false;
+    float best = 0.0f;
+    for (int i = 0; i < int(4.0f / dt); ++i)
+    {
+        scene.simulate(dt);
+        scene.fetchResults();
+        const float vy = ball->getLinearVelocity().y;
+        const float y = ball->getGlobalPose().position.y - 0.1f;
+        if (vy > 0.0f)
+            rising = true;
+        if (rising)
+        {
+            best = std::max(best, y);
+            if (vy < 0.0f)
+                break;
+        }
+    }
+    scene.releaseActor(*ball);
+    return best;
+}
+
+TEST_F(KitTest, RestitutionReboundsToTheSquareOfItsHeight)
+{
+    StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+    const float dt = 0.005f;
+    for (float e : {0.5f, 0.8f})
+    {
+        const float h = 2.0f;
+        const float expected = e * e * h;
+        // One step of the fall and of the rise.
+        const float impact = std::sqrt(2.0f * 9.81f * h);
+        EXPECT_NEAR(ReboundHeight(*this, *scene, e, h, dt), expected, 2.0f * impact * dt) << e;
+    }
+    // Below the bounce threshold (2 m/s) nothing bounces: an impact at ~1.4 m/s.
+    EXPECT_LT(ReboundHeight(*this, *scene, 0.8f, 0.1f, dt), 0.005f);
+}
+
+TEST(KitMaterialTest, CombineModesTakeTheGreaterMode)
+{
+    struct Case
+    {
+        int modeA, modeB;
+        float expected;
+    };
+    const Case cases[] = {{kCombineAverage, kCombineAverage, 0.5f}, {kCombineMin, kCombineAverage, 0.2f},
+                          {kCombineAverage, kCombineMultiply, 0.16f}, {kCombineMax, kCombineMin, 0.8f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(CombineMaterialValues(0.2f, c.modeA, 0.8f, c.modeB), c.expected) << c.modeA << " " << c.modeB;
+    KitMaterial material;
+    material.setRestitution(1.5f);
+    EXPECT_FLOAT_EQ(material.desc.restitution, 1.0f);
+}
+
+TEST_F(KitTest, IgnoredGroupsPassThroughEachOther)
+{
+    StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f}, 9);
+    scene->setGroupCollisionFlag(8, 9, false);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(9, 8));
+    KitActor* falling = DynamicSphere(Vec3{0.0f, 1.0f, 0.0f}, 0.3f, 8);
+    KitActor* resting = DynamicSphere(Vec3{2.0f, 1.0f, 0.0f}, 0.3f, 7);
+    Step(0.02f, 100);
+    EXPECT_LT(falling->getGlobalPose().position.y, -1.0f);
+    EXPECT_NEAR(resting->getGlobalPose().position.y, 0.3f, 0.02f);
+}
+
+TEST_F(KitTest, IgnoredShapePairsPassThroughEachOther)
+{
+    KitActor* floor = StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+    KitActor* ball = DynamicSphere(Vec3{0.0f, 1.0f, 0.0f}, 0.3f);
+    scene->setShapePairFlags(*floor->getShapes()[0], *ball->getShapes()[0], 1);
+    EXPECT_EQ(scene->getShapePairFlags(*ball->getShapes()[0], *floor->getShapes()[0]), 1u);
+    Step(0.02f, 100);
+    EXPECT_LT(ball->getGlobalPose().position.y, -1.0f);
+}
+
+TEST_F(KitTest, KinematicTargetPushesADynamicBox)
+{
+    scene->setGravity(Vec3{});
+    KitBodyDesc kinematicBody;
+    kinematicBody.flags = kBodyKinematic;
+    KitActorDesc desc;
+    desc.body = &kinematicBody;
+    KitActor* pusher = scene->createActor(desc);
+    KitShapeDesc box;
+    box.type = kShapeBox;
+    pusher->createShape(box);
+    KitBodyDesc body;
+    desc.body = &body;
+    desc.globalPose.position = Vec3{1.5f, 0.0f, 0.0f};
+    KitActor* pushed = scene->createActor(desc);
+    pushed->createShape(box);
+    pushed->updateMassFromShapes(0.0f, 1.0f);
+    const float dt = 0.02f;
+    for (int i = 1; i <= 100; ++i)
+    {
+        pusher->moveGlobalPosition(Vec3{i * dt, 0.0f, 0.0f});
+        Step(dt);
+    }
+    EXPECT_NEAR(pusher->getGlobalPose().position.x, 2.0f, 1e-4f);
+    EXPECT_GT(pushed->getGlobalPose().position.x, 2.9f);
+}
+
+TEST_F(KitTest, FastBallStopsAtAThinWallOnlyWithContinuousCollision)
+{
+    scene->setGravity(Vec3{});
+    StaticBox(Vec3{5.0f, 0.0f, 0.0f}, Vec3{0.05f, 2.0f, 2.0f});
+    for (bool ccd : {false, true})
+    {
+        KitActor* ball = DynamicSphere(Vec3{0.0f, 0.0f, 0.0f}, 0.05f, 0, ccd ? 0.05f : 0.0f);
+        ball->setLinearVelocity(Vec3{100.0f, 0.0f, 0.0f});
+        Step(0.02f, 10);
+        if (ccd)
+            EXPECT_LT(ball->getGlobalPose().position.x, 5.0f);
+        else
+            EXPECT_GT(ball->getGlobalPose().position.x, 5.05f);
+        scene->releaseActor(*ball);
+    }
+}
+
+TEST_F(KitTest, MassFromShapesFollowsTheirVolumesAndOffsets)
+{
+    KitBodyDesc body;
+    KitActorDesc desc;
+    desc.body = &body;
+    KitActor* actor = scene->createActor(desc);
+    KitShapeDesc box;
+    box.type = kShapeBox;
+    box.dimensions = Vec3{0.5f, 0.5f, 0.5f};
+    box.localPose.position = Vec3{1.0f, 0.0f, 0.0f};
+    actor->createShape(box);
+    box.localPose.position = Vec3{3.0f, 0.0f, 0.0f};
+    actor->createShape(box);
+    ASSERT_TRUE(actor->updateMassFromShapes(2.0f, 0.0f));
+    EXPECT_FLOAT_EQ(actor->getMass(), 4.0f);
+    EXPECT_NEAR(actor->getCMassLocalPose().position.x, 2.0f, 1e-5f);
+    // Each unit cube of mass 2: I = 2/6 about its centre, plus 2 * 1^2 off the y and z axes.
+    const Vec3 inertia = actor->getMassSpaceInertiaTensor();
+    const float sorted[3] = {std::min({inertia.x, inertia.y, inertia.z}), 0, std::max({inertia.x, inertia.y, inertia.z})};
+    EXPECT_NEAR(sorted[0], 2.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(sorted[2], 2.0f / 3.0f + 4.0f, 1e-4f);
+    // The actor's frame does not move when its mass frame does.
+    EXPECT_NEAR(actor->getGlobalPose().position.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(actor->getCMassGlobalPosition().x, 2.0f, 1e-5f);
+}
+
+TEST_F(KitTest, ForceModesChangeVelocityAsTheyShould)
+{
+    scene->setGravity(Vec3{});
+    struct Case
+    {
+        int mode;
+        float expected;  // for F = 3 on mass 2 over dt = 0.02
+    };
+    const Case cases[] = {{kForce, 3.0f / 2.0f * 0.02f}, {kAcceleration, 3.0f * 0.02f}, {kImpulse, 3.0f / 2.0f}, {kVelocityChange, 3.0f}};
+    for (const Case& c : cases)
+    {
+        KitActor* ball = DynamicSphere(Vec3{}, 0.5f);
+        ball->setMass(2.0f);
+        ball->addForce(Vec3{3.0f, 0.0f, 0.0f}, c.mode);
+        Step(0.02f);
+        EXPECT_NEAR(ball->getLinearVelocity().x, c.expected, 1e-5f) << c.mode;
+        scene->releaseActor(*ball);
+    }
+}
