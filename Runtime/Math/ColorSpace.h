@@ -12,3 +12,8 @@ enum ColorSpace
 
 int GetActiveColorSpace();
 void SetActiveColorSpace(int colorSpace);
+
+// The sRGB transfer curve of one channel. Values above 1 follow the power part alone; to linear
+// gives NaN through value / 12.92, to gamma gives 0 for NaN and for values at or below 0.
+float GammaToLinearSpace(float value);
+float LinearToGammaSpace(float value);

@@ -15,3 +15,28 @@ inline void ClearFloat4(float* values)
     values[2] = 0.0f;
     values[3] = 0.0f;
 }
+
+// The power of two at or above value, on the 32-bit pattern as unsigned: 0 gives 0, values
+// above 2^30 give 2^31 and negative values 0 (the pattern wraps).
+inline unsigned int NextPowerOfTwo(unsigned int value)
+{
+    value -= 1;
+    value |= value >> 16;
+    value |= value >> 8;
+    value |= value >> 4;
+    value |= value >> 2;
+    value |= value >> 1;
+    return value + 1;
+}
+// The nearer of the powers of two around value; a tie goes to the larger.
+inline unsigned int ClosestPowerOfTwo(unsigned int value)
+{
+    const unsigned int next = NextPowerOfTwo(value);
+    const unsigned int previous = next >> 1;
+    return value - previous < next - value ? previous : next;
+}
+// Also true for 0.
+inline bool IsPowerOfTwo(unsigned int value)
+{
+    return (value & (value - 1)) == 0;
+}

@@ -39,6 +39,43 @@ namespace KorvaEngine
         public static Color grey { get { return new Color(0.5f, 0.5f, 0.5f, 1f); } }
         public static Color clear { get { return new Color(0f, 0f, 0f, 0f); } }
 
+        public static Color Lerp(Color a, Color b, float t)
+        {
+            t = Mathf.Clamp01(t);
+            return new Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
+        }
+
+        public static Color operator +(Color a, Color b) { return new Color(a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a); }
+        public static Color operator -(Color a, Color b) { return new Color(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a); }
+        public static Color operator *(Color a, Color b) { return new Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
+        public static Color operator *(Color a, float b) { return new Color(a.r * b, a.g * b, a.b * b, a.a * b); }
+        public static Color operator *(float b, Color a) { return new Color(a.r * b, a.g * b, a.b * b, a.a * b); }
+        public static Color operator /(Color a, float b) { return new Color(a.r / b, a.g / b, a.b / b, a.a / b); }
+
+        // Within the four-component vectors' tolerance.
+        public static bool operator ==(Color lhs, Color rhs) { return (Vector4)lhs == (Vector4)rhs; }
+        public static bool operator !=(Color lhs, Color rhs) { return (Vector4)lhs != (Vector4)rhs; }
+
+        public static implicit operator Vector4(Color c) { return new Vector4(c.r, c.g, c.b, c.a); }
+        public static implicit operator Color(Vector4 v) { return new Color(v.x, v.y, v.z, v.w); }
+
+        public float grayscale
+        {
+            get { return 0.299f * r + 0.587f * g + 0.114f * b; }
+        }
+
+        // sRGB to linear; alpha unchanged.
+        public Color linear
+        {
+            get { return new Color(Mathf.GammaToLinearSpace(r), Mathf.GammaToLinearSpace(g), Mathf.GammaToLinearSpace(b), a); }
+        }
+
+        // Linear to sRGB; alpha unchanged.
+        public Color gamma
+        {
+            get { return new Color(Mathf.LinearToGammaSpace(r), Mathf.LinearToGammaSpace(g), Mathf.LinearToGammaSpace(b), a); }
+        }
+
         public float this[int index]
         {
             get
@@ -76,7 +113,7 @@ namespace KorvaEngine
         // The hash of the colour as a four-component vector.
         public override int GetHashCode()
         {
-            return r.GetHashCode() ^ (g.GetHashCode() << 2) ^ (b.GetHashCode() >> 2) ^ (a.GetHashCode() >> 1);
+            return ((Vector4)this).GetHashCode();
         }
 
         public override string ToString()

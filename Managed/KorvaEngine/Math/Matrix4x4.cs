@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace KorvaEngine
 {
@@ -98,6 +99,107 @@ namespace KorvaEngine
             }
         }
 
+        public Vector4 GetColumn(int i)
+        {
+            return new Vector4(this[0, i], this[1, i], this[2, i], this[3, i]);
+        }
+
+        public Vector4 GetRow(int i)
+        {
+            return new Vector4(this[i, 0], this[i, 1], this[i, 2], this[i, 3]);
+        }
+
+        public void SetColumn(int i, Vector4 v)
+        {
+            this[0, i] = v.x;
+            this[1, i] = v.y;
+            this[2, i] = v.z;
+            this[3, i] = v.w;
+        }
+
+        public void SetRow(int i, Vector4 v)
+        {
+            this[i, 0] = v.x;
+            this[i, 1] = v.y;
+            this[i, 2] = v.z;
+            this[i, 3] = v.w;
+        }
+
+        public static Matrix4x4 Scale(Vector3 v)
+        {
+            Matrix4x4 result = new Matrix4x4();
+            result.m00 = v.x;
+            result.m11 = v.y;
+            result.m22 = v.z;
+            result.m33 = 1f;
+            return result;
+        }
+
+        // Translation x rotation x scale: scale first; the rotation is not normalised.
+        public static Matrix4x4 TRS(Vector3 pos, Quaternion q, Vector3 s)
+        {
+            return INTERNAL_CALL_TRS(ref pos, ref q, ref s);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Matrix4x4 INTERNAL_CALL_TRS(ref Vector3 pos, ref Quaternion q, ref Vector3 s);
+
+        public void SetTRS(Vector3 pos, Quaternion q, Vector3 s)
+        {
+            this = TRS(pos, q, s);
+        }
+
+        // The zero matrix when m is singular.
+        public static Matrix4x4 Inverse(Matrix4x4 m)
+        {
+            return INTERNAL_CALL_Inverse(ref m);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Matrix4x4 INTERNAL_CALL_Inverse(ref Matrix4x4 m);
+
+        public Matrix4x4 inverse
+        {
+            get { return Inverse(this); }
+        }
+
+        // False, with a zero result, when inMatrix is singular.
+        public static bool Invert(Matrix4x4 inMatrix, out Matrix4x4 result)
+        {
+            return INTERNAL_CALL_Invert(ref inMatrix, out result);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_Invert(ref Matrix4x4 inMatrix, out Matrix4x4 result);
+
+        public static Matrix4x4 Transpose(Matrix4x4 m)
+        {
+            return INTERNAL_CALL_Transpose(ref m);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Matrix4x4 INTERNAL_CALL_Transpose(ref Matrix4x4 m);
+
+        public Matrix4x4 transpose
+        {
+            get { return Transpose(this); }
+        }
+
+        // Every element strictly within 1e-5 of the identity's.
+        public extern bool isIdentity
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Depth from zNear to zFar maps to -1..1, looking down -z.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+
+        // fov is the vertical field of view in degrees.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Matrix4x4 Perspective(float fov, float aspect, float zNear, float zFar);
+
         public Vector3 MultiplyPoint(Vector3 v)
         {
             Vector3 result;
@@ -143,21 +245,22 @@ namespace KorvaEngine
             return result;
         }
 
-        // Column by column, each as a four-component vector within the vectors' tolerance.
+        public static Vector4 operator *(Matrix4x4 lhs, Vector4 v)
+        {
+            Vector4 result;
+            result.x = lhs.m00 * v.x + lhs.m01 * v.y + lhs.m02 * v.z + lhs.m03 * v.w;
+            result.y = lhs.m10 * v.x + lhs.m11 * v.y + lhs.m12 * v.z + lhs.m13 * v.w;
+            result.z = lhs.m20 * v.x + lhs.m21 * v.y + lhs.m22 * v.z + lhs.m23 * v.w;
+            result.w = lhs.m30 * v.x + lhs.m31 * v.y + lhs.m32 * v.z + lhs.m33 * v.w;
+            return result;
+        }
+
+        // Column by column as four-component vectors, stopping at the first unequal one; so a
+        // matrix holding NaN is != to everything, itself included.
         public static bool operator ==(Matrix4x4 lhs, Matrix4x4 rhs)
         {
-            for (int column = 0; column < 4; ++column)
-            {
-                float squared = 0f;
-                for (int row = 0; row < 4; ++row)
-                {
-                    float difference = lhs[row, column] - rhs[row, column];
-                    squared += difference * difference;
-                }
-                if (!(squared < 9.99999944E-11f))
-                    return false;
-            }
-            return true;
+            return lhs.GetColumn(0) == rhs.GetColumn(0) && lhs.GetColumn(1) == rhs.GetColumn(1) &&
+                   lhs.GetColumn(2) == rhs.GetColumn(2) && lhs.GetColumn(3) == rhs.GetColumn(3);
         }
 
         public static bool operator !=(Matrix4x4 lhs, Matrix4x4 rhs)
@@ -170,23 +273,14 @@ namespace KorvaEngine
             if (!(other is Matrix4x4))
                 return false;
             Matrix4x4 m = (Matrix4x4)other;
-            for (int index = 0; index < 16; ++index)
-            {
-                if (!this[index].Equals(m[index]))
-                    return false;
-            }
-            return true;
-        }
-
-        int ColumnHashCode(int column)
-        {
-            return this[0, column].GetHashCode() ^ (this[1, column].GetHashCode() << 2) ^
-                   (this[2, column].GetHashCode() >> 2) ^ (this[3, column].GetHashCode() >> 1);
+            return GetColumn(0).Equals(m.GetColumn(0)) && GetColumn(1).Equals(m.GetColumn(1)) &&
+                   GetColumn(2).Equals(m.GetColumn(2)) && GetColumn(3).Equals(m.GetColumn(3));
         }
 
         public override int GetHashCode()
         {
-            return ColumnHashCode(0) ^ (ColumnHashCode(1) << 2) ^ (ColumnHashCode(2) >> 2) ^ (ColumnHashCode(3) >> 1);
+            return GetColumn(0).GetHashCode() ^ (GetColumn(1).GetHashCode() << 2) ^ (GetColumn(2).GetHashCode() >> 2) ^
+                   (GetColumn(3).GetHashCode() >> 1);
         }
 
         public override string ToString()
@@ -194,6 +288,15 @@ namespace KorvaEngine
             return FormatHelper.Format("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n" +
                                        "{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n",
                                        m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33);
+        }
+
+        public string ToString(string format)
+        {
+            return FormatHelper.Format("{0}\t{1}\t{2}\t{3}\n{4}\t{5}\t{6}\t{7}\n{8}\t{9}\t{10}\t{11}\n{12}\t{13}\t{14}\t{15}\n",
+                                       m00.ToString(format), m01.ToString(format), m02.ToString(format), m03.ToString(format),
+                                       m10.ToString(format), m11.ToString(format), m12.ToString(format), m13.ToString(format),
+                                       m20.ToString(format), m21.ToString(format), m22.ToString(format), m23.ToString(format),
+                                       m30.ToString(format), m31.ToString(format), m32.ToString(format), m33.ToString(format));
         }
     }
 }

@@ -66,6 +66,156 @@ namespace KorvaEngine
             return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
         }
 
+        // The angle in degrees of the rotation between a and b, 0 to 180 (q and -q are 0 apart).
+        public static float Angle(Quaternion a, Quaternion b)
+        {
+            float dot = Dot(a, b);
+            return Mathf.Acos(Mathf.Min(Mathf.Abs(dot), 1f)) * 2f * 57.29578f;
+        }
+
+        // Degrees.
+        public void ToAngleAxis(out float angle, out Vector3 axis)
+        {
+            Internal_ToAxisAngleRad(this, out axis, out angle);
+            angle *= 57.29578f;
+        }
+
+        public void SetFromToRotation(Vector3 fromDirection, Vector3 toDirection)
+        {
+            this = FromToRotation(fromDirection, toDirection);
+        }
+
+        public void SetLookRotation(Vector3 view)
+        {
+            Vector3 up = Vector3.up;
+            SetLookRotation(view, up);
+        }
+
+        public void SetLookRotation(Vector3 view, Vector3 up)
+        {
+            this = LookRotation(view, up);
+        }
+
+        // Along the shorter arc; t clamped to 0..1.
+        public static Quaternion Slerp(Quaternion from, Quaternion to, float t)
+        {
+            return INTERNAL_CALL_Slerp(ref from, ref to, t);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Quaternion INTERNAL_CALL_Slerp(ref Quaternion from, ref Quaternion to, float t);
+
+        // The normalised component blend along the shorter arc; t clamped to 0..1.
+        public static Quaternion Lerp(Quaternion from, Quaternion to, float t)
+        {
+            return INTERNAL_CALL_Lerp(ref from, ref to, t);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Quaternion INTERNAL_CALL_Lerp(ref Quaternion from, ref Quaternion to, float t);
+
+        // Slerp with t unclamped, so it extrapolates.
+        static Quaternion UnclampedSlerp(Quaternion from, Quaternion to, float t)
+        {
+            return INTERNAL_CALL_UnclampedSlerp(ref from, ref to, t);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Quaternion INTERNAL_CALL_UnclampedSlerp(ref Quaternion from, ref Quaternion to, float t);
+
+        // A negative maxDegreesDelta turns away from to.
+        public static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta)
+        {
+            float angle = Angle(from, to);
+            if (angle == 0f)
+                return to;
+            float t = Mathf.Min(1f, maxDegreesDelta / angle);
+            return UnclampedSlerp(from, to, t);
+        }
+
+        // Radians, about an axis of any length.
+        public static Quaternion AxisAngle(Vector3 axis, float angle)
+        {
+            return INTERNAL_CALL_AxisAngle(ref axis, angle);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Quaternion INTERNAL_CALL_AxisAngle(ref Vector3 axis, float angle);
+
+        public void SetAxisAngle(Vector3 axis, float angle)
+        {
+            this = AxisAngle(axis, angle);
+        }
+
+        public void ToAxisAngleRadians(out Vector3 axis, out float angle)
+        {
+            Internal_ToAxisAngleRad(this, out axis, out angle);
+        }
+
+        public static Quaternion FromEulerRadians(float x, float y, float z)
+        {
+            return Internal_FromEulerRad(new Vector3(x, y, z));
+        }
+
+        public static Quaternion FromEulerRadians(Vector3 euler)
+        {
+            return Internal_FromEulerRad(euler);
+        }
+
+        public static Quaternion EulerRadians(float x, float y, float z)
+        {
+            return Internal_FromEulerRad(new Vector3(x, y, z));
+        }
+
+        public static Quaternion EulerRadians(Vector3 euler)
+        {
+            return Internal_FromEulerRad(euler);
+        }
+
+        public void SetFromEulerRadians(float x, float y, float z)
+        {
+            this = Internal_FromEulerRad(new Vector3(x, y, z));
+        }
+
+        public void SetFromEulerRadians(Vector3 euler)
+        {
+            this = Internal_FromEulerRad(euler);
+        }
+
+        public void SetEulerRadians(float x, float y, float z)
+        {
+            this = Internal_FromEulerRad(new Vector3(x, y, z));
+        }
+
+        public void SetEulerRadians(Vector3 euler)
+        {
+            this = Internal_FromEulerRad(euler);
+        }
+
+        public Vector3 ToEulerRadians()
+        {
+            return Internal_ToEulerRad(this);
+        }
+
+        public Vector3 GetEulerRadians()
+        {
+            return Internal_ToEulerRad(this);
+        }
+
+        public static Vector3 ToEulerRadians(Quaternion rotation)
+        {
+            return Internal_ToEulerRad(rotation);
+        }
+
+        // Radians; the identity gives angle 0 about (1, 0, 0).
+        static void Internal_ToAxisAngleRad(Quaternion q, out Vector3 axis, out float angle)
+        {
+            INTERNAL_CALL_Internal_ToAxisAngleRad(ref q, out axis, out angle);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_ToAxisAngleRad(ref Quaternion q, out Vector3 axis, out float angle);
+
         // Degrees, about an axis of any length; a shorter axis than 1e-6 gives the identity.
         public static Quaternion AngleAxis(float angle, Vector3 axis)
         {

@@ -38,14 +38,110 @@ namespace KorvaEngine
             }
         }
 
+        public void Set(float newX, float newY)
+        {
+            x = newX;
+            y = newY;
+        }
+
+        public static Vector2 Scale(Vector2 a, Vector2 b)
+        {
+            return new Vector2(a.x * b.x, a.y * b.y);
+        }
+
+        public void Scale(Vector2 scale)
+        {
+            x *= scale.x;
+            y *= scale.y;
+        }
+
+        public static float Dot(Vector2 lhs, Vector2 rhs)
+        {
+            return lhs.x * rhs.x + lhs.y * rhs.y;
+        }
+
         public float sqrMagnitude
         {
             get { return x * x + y * y; }
         }
 
+        public static float SqrMagnitude(Vector2 a)
+        {
+            return a.x * a.x + a.y * a.y;
+        }
+
+        public float SqrMagnitude()
+        {
+            return x * x + y * y;
+        }
+
         public float magnitude
         {
-            get { return (float)Math.Sqrt(x * x + y * y); }
+            get { return Mathf.Sqrt(x * x + y * y); }
+        }
+
+        public static float Distance(Vector2 a, Vector2 b)
+        {
+            return (a - b).magnitude;
+        }
+
+        public static Vector2 Min(Vector2 lhs, Vector2 rhs)
+        {
+            return new Vector2(Mathf.Min(lhs.x, rhs.x), Mathf.Min(lhs.y, rhs.y));
+        }
+
+        public static Vector2 Max(Vector2 lhs, Vector2 rhs)
+        {
+            return new Vector2(Mathf.Max(lhs.x, rhs.x), Mathf.Max(lhs.y, rhs.y));
+        }
+
+        public static Vector2 Lerp(Vector2 from, Vector2 to, float t)
+        {
+            t = Mathf.Clamp01(t);
+            return new Vector2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        }
+
+        // A negative maxDistanceDelta moves away from target.
+        public static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta)
+        {
+            Vector2 difference = target - current;
+            float distance = difference.magnitude;
+            if (distance <= maxDistanceDelta || distance == 0f)
+                return target;
+            return current + difference / distance * maxDistanceDelta;
+        }
+
+        public static Vector2 ClampMagnitude(Vector2 vector, float maxLength)
+        {
+            if (maxLength * maxLength < vector.sqrMagnitude)
+                return vector.normalized * maxLength;
+            return vector;
+        }
+
+        // Zero at or below a length of 1e-5 (and for NaN).
+        public void Normalize()
+        {
+            float length = magnitude;
+            if (length > kEpsilon)
+                this = this / length;
+            else
+                this = zero;
+        }
+
+        public Vector2 normalized
+        {
+            get
+            {
+                Vector2 result = this;
+                result.Normalize();
+                return result;
+            }
+        }
+
+        // Degrees, 0 to 180.
+        public static float Angle(Vector2 from, Vector2 to)
+        {
+            return Mathf.Acos(Mathf.Clamp(Dot(from.normalized, to.normalized), -1f, 1f)) * 57.29578f;
         }
 
         public static Vector2 zero { get { return new Vector2(0f, 0f); } }

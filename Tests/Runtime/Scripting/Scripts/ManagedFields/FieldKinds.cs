@@ -60,7 +60,7 @@ public class FieldKinds : MonoBehaviour
         f.matrix = Matrix4x4.identity;
         f.matrix[0, 3] = 5f;
         f.matrix[2, 1] = 6f;
-        f.box = new Bounds(new Vector3(1f, 1f, 1f), new Vector3(2f, 2f, 2f));
+        f.box = new Bounds(new Vector3(1f, 1f, 1f), new Vector3(4f, 4f, 4f));
         f.tint = new Color(0.5f, 0.25f, 1f, 1f);
         f.packed = new Color32(1, 2, 3, 4);
         f.mask.m_Mask = 0x30;
