@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Shaders/VBO.h"
 
@@ -67,6 +67,11 @@ public:
     // Binds the texture to a unit; shaderType and samplerUnit are the caller's.
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                             float bias) = 0;
+
+    // Sampler state of a texture: filter 0 point, 1 bilinear, 2 trilinear (bilinear without a
+    // mip chain); wrap 0 repeat, 1 clamp; anisotropy limited by the device's maximum.
+    virtual void SetTextureParams(TextureID texture, TextureDimension dim, int filter, int wrap, int anisoLevel,
+                                  bool hasMipMap, int colorSpace) = 0;
 
     // Whether some texture unit generates its coordinates from positions or normals.
     virtual bool IsPositionRequiredForTexGenAny() const = 0;

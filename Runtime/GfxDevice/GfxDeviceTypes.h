@@ -216,6 +216,13 @@ inline bool IsDepthRTFormat(int format)
     return format == kRTFormatDepth || format == kRTFormatShadowMap;
 }
 
+// Render-texture formats that are sampled without filtering: depth and the half floats.
+inline bool IsPointFilteredRTFormat(int format)
+{
+    return IsDepthRTFormat(format) || format == kRTFormatARGBHalf || format == kRTFormatRGHalf ||
+           format == kRTFormatRHalf;
+}
+
 enum DepthBufferFormat
 {
     kDepthFormatNone = 0,

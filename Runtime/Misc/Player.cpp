@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectMessages.h"
@@ -121,6 +122,7 @@ bool InitializeEngine()
     RegisterInputClasses();
     RegisterScriptingClasses();
     RegisterPlayerClasses();
+    RegisterGraphicsClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();

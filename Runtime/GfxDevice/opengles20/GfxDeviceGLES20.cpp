@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -510,6 +511,28 @@ GLuint GfxDeviceGLES20::GetOrCreateGLTexture(TextureID texture)
     gGL.glGenTextures(1, &name);
     TextureIDMap::Insert(texture, name);
     return name;
+}
+
+void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dim, int filter, int wrap, int anisoLevel,
+                                       bool hasMipMap, int colorSpace)
+{
+    GetOrCreateGLTexture(texture);
+    SetTexture(2, 0, 0, texture, dim, std::numeric_limits<float>::infinity());
+    const GLenum target = dim == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    if (gGraphicsCaps.hasAnisoFilter)
+        gGL.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(gGraphicsCaps.maxAnisoLevel, anisoLevel));
+    const GLint glWrap = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_S, glWrap);
+    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_T, glWrap);
+    if (filter == 2 && !hasMipMap)
+        filter = 1;
+    const GLint magnify = filter == 0 ? GL_NEAREST : GL_LINEAR;
+    GLint minify = magnify;
+    if (hasMipMap)
+        minify = filter == 0 ? GL_NEAREST_MIPMAP_NEAREST
+                             : (filter == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    gGL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
+    gGL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
 }
 
 void GfxDeviceGLES20::DeleteTexture(TextureID texture)

@@ -83,6 +83,8 @@ public:
 
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float bias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dim, int filter, int wrap, int anisoLevel,
+                          bool hasMipMap, int colorSpace) override;
     void DeleteTexture(TextureID texture) override;
     intptr_t GetNativeTexturePointer(TextureID texture) override;
     // The GL texture of the identifier, made when it has none yet.

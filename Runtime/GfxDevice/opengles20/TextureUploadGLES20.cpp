@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureDecompression.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/Image/Blitter.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -51,7 +53,7 @@ const TextureFormatGLES20 kTextureFormats[kTexFormatCount] = {
     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
 };
 
-bool IsValidTextureFormat(int format)
+bool IsTextureFormatInRange(int format)
 {
     if (format >= 0 && format < kTexFormatCount)
         return true;
@@ -88,49 +90,66 @@ int GetUploadFormat(int format, bool& uploadCompressed, bool& decompress)
     return fallback != 0 ? fallback : kTexFormatRGBA32;
 }
 
-// Pixels the GPU cannot take need the software decoder or the image converter; without them
-// the upload is refused rather than made from a buffer nothing wrote.
-bool CanSendAsIs(int format, int uploadFormat, bool decompress)
+// The format sent to GL for the texture, or -1 (reported) when it cannot be sent: a compressed
+// format the GPU lacks needs the software decoder.
+int PrepareUpload(int format, bool& uploadCompressed, bool& decompress)
 {
-    if (decompress)
+    if (!IsTextureFormatInRange(format))
+        return -1;
+    const int uploadFormat = GetUploadFormat(format, uploadCompressed, decompress);
+    if (decompress && !CanDecompressNativeTextureFormat(format))
     {
         ErrorString(FormatString("Compressed texture format %d is not supported by this GPU and cannot be "
                                  "decompressed; the texture is not uploaded",
                                  format));
-        return false;
-    }
-    if (uploadFormat != format)
-    {
-        ErrorString(FormatString("Texture format %d must be converted to format %d before upload, which is not "
-                                 "available; the texture is not uploaded",
-                                 format, uploadFormat));
-        return false;
-    }
-    return true;
-}
-
-// The format sent to GL for the texture, or -1 (reported) when it cannot be sent.
-int PrepareUpload(int format, bool& uploadCompressed)
-{
-    if (!IsValidTextureFormat(format))
         return -1;
-    bool decompress = false;
-    const int uploadFormat = GetUploadFormat(format, uploadCompressed, decompress);
-    return CanSendAsIs(format, uploadFormat, decompress) ? uploadFormat : -1;
+    }
+    return uploadFormat;
 }
 
-// Bytes of a mip chain of mipCount levels starting at width x height.
-size_t CalculateMipChainSize(int width, int height, int format, int mipCount)
+// Gives each level in the format sent to GL: the source itself, converted by the blitter, or
+// decompressed in software; one temporary buffer serves all levels.
+class LevelConverter
 {
-    size_t total = 0;
-    for (int level = 0; level < mipCount; ++level)
+public:
+    LevelConverter(int format, int uploadFormat, bool decompress)
+        : m_Format(format), m_UploadFormat(uploadFormat), m_Decompress(decompress)
     {
-        total += CalculateImageSize(width, height, format);
-        width = std::max(width / 2, 1);
-        height = std::max(height / 2, 1);
     }
-    return total;
-}
+
+    const uint8_t* Prepare(const uint8_t* level, int width, int height)
+    {
+        if (m_Decompress)
+        {
+            // The decoder writes whole 4 x 4 blocks; rows narrower than that are packed after.
+            const int decodeWidth = std::max(width, 4), decodeHeight = std::max(height, 4);
+            m_Buffer.assign(size_t(decodeWidth) * decodeHeight * 4, 0);
+            DecompressNativeTextureFormat(m_Format, width, height, level, decodeWidth, decodeHeight, m_Buffer.data());
+            if (decodeWidth != width)
+            {
+                for (int y = 1; y < height; ++y)
+                    std::memmove(m_Buffer.data() + size_t(y) * width * 4, m_Buffer.data() + size_t(y) * decodeWidth * 4,
+                                 size_t(width) * 4);
+            }
+            return m_Buffer.data();
+        }
+        if (m_UploadFormat == m_Format)
+            return level;
+        m_Buffer.resize(CalculateImageSize(width, height, m_UploadFormat) + kImageDataPadding);
+        const ImageReference source(m_Format, width, height, GetRowBytesFromWidthAndFormat(width, m_Format),
+                                    const_cast<uint8_t*>(level));
+        const ImageReference destination(m_UploadFormat, width, height,
+                                         GetRowBytesFromWidthAndFormat(width, m_UploadFormat), m_Buffer.data());
+        BlitImage(destination, source, kBlitScaleNone);
+        return m_Buffer.data();
+    }
+
+private:
+    int m_Format;
+    int m_UploadFormat;
+    bool m_Decompress;
+    std::vector<uint8_t> m_Buffer;
+};
 
 bool CheckSourceSize(const uint8_t* data, int dataSize, size_t needed)
 {
@@ -163,36 +182,6 @@ bool SendLevel(GLenum target, int level, int uploadFormat, bool compressed, int 
     }
     return true;
 }
-
-// Writes tightly packed RGBA32 pixels into a region of an image of format 1, 3, 4, 5 or 7.
-void CopyRGBA32IntoImage(const uint8_t* rgba, int width, int height, uint8_t* destination, int rowBytes, int format)
-{
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* source = rgba + size_t(y) * width * 4;
-        uint8_t* row = destination + size_t(y) * rowBytes;
-        for (int x = 0; x < width; ++x, source += 4)
-        {
-            switch (format)
-            {
-                case kTexFormatAlpha8: row[x] = source[3]; break;
-                case kTexFormatRGB24: std::memcpy(row + x * 3, source, 3); break;
-                case kTexFormatRGBA32: std::memcpy(row + x * 4, source, 4); break;
-                case kTexFormatARGB32:
-                    row[x * 4] = source[3];
-                    std::memcpy(row + x * 4 + 1, source, 3);
-                    break;
-                case kTexFormatRGB565:
-                {
-                    const uint16_t pixel =
-                        uint16_t((source[0] >> 3) << 11 | (source[1] >> 2) << 5 | (source[2] >> 3));
-                    std::memcpy(row + x * 2, &pixel, 2);
-                    break;
-                }
-            }
-        }
-    }
-}
 }
 
 void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* srcData,
@@ -204,8 +193,8 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
         ErrorString(FormatString("Incorrect texture dimension! (dimension = %d)", dimension));
         return;
     }
-    bool compressed = false;
-    const int uploadFormat = PrepareUpload(format, compressed);
+    bool compressed = false, decompress = false;
+    const int uploadFormat = PrepareUpload(format, compressed, decompress);
     if (uploadFormat < 0)
         return;
     const size_t totalSize = CalculateMipChainSize(width, height, format, mipCount);
@@ -221,6 +210,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
     const int skip = std::min(lastLevel, skipMipLevels);
     if (gGraphicsCaps.hasMipMaxLevel)
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, lastLevel);
+    LevelConverter converter(format, uploadFormat, decompress);
     const uint8_t* levelData = srcData;
     int levelWidth = width, levelHeight = height, droppedLevels = 0;
     for (int level = 0; level <= lastLevel; ++level)
@@ -231,7 +221,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
             if (levelWidth > gGraphicsCaps.maxTextureSize || levelHeight > gGraphicsCaps.maxTextureSize)
                 ++droppedLevels;
             else if (!SendLevel(GL_TEXTURE_2D, level - skip - droppedLevels, uploadFormat, compressed, levelWidth,
-                                levelHeight, levelData, colorSpace))
+                                levelHeight, converter.Prepare(levelData, levelWidth, levelHeight), colorSpace))
                 break;
         }
         levelData += levelSize;
@@ -246,23 +236,24 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* s
 {
     if (TextureIDMap::Find(texture) == nullptr)
         return;
-    bool compressed = false;
-    const int uploadFormat = PrepareUpload(format, compressed);
+    bool compressed = false, decompress = false;
+    const int uploadFormat = PrepareUpload(format, compressed, decompress);
     if (uploadFormat < 0 || !CheckSourceSize(srcData, srcSize, CalculateImageSize(width, height, format)))
         return;
+    LevelConverter converter(format, uploadFormat, decompress);
     SetTexture(0, 0, 0, texture, kTexDim2D, 0.0f);
     gGL.glActiveTexture(GL_TEXTURE0);
     m_State.activeTextureUnit = 0;
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gGL.glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, SelectGLFormat(uploadFormat, colorSpace),
-                        kTextureFormats[uploadFormat].type, srcData);
+                        kTextureFormats[uploadFormat].type, converter.Prepare(srcData, width, height));
 }
 
 void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize,
                                         int size, int format, int mipCount, int uploadFlags, int colorSpace)
 {
-    bool compressed = false;
-    const int uploadFormat = PrepareUpload(format, compressed);
+    bool compressed = false, decompress = false;
+    const int uploadFormat = PrepareUpload(format, compressed, decompress);
     if (uploadFormat < 0)
         return;
     const size_t faceSize = CalculateMipChainSize(size, size, format, mipCount);
@@ -280,6 +271,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcDat
     GetOrCreateGLTexture(texture);
     SetTexture(0, 0, 0, texture, kTexDimCUBE, 0.0f);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    LevelConverter converter(format, uploadFormat, decompress);
     size_t totalSize = 0;
     for (int face = 0; face < 6 && mipCount >= 1; ++face)
     {
@@ -288,7 +280,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcDat
         for (int level = 0; level < mipCount; ++level)
         {
             if (!SendLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, uploadFormat, compressed, levelSize,
-                           levelSize, levelData, colorSpace))
+                           levelSize, converter.Prepare(levelData, levelSize, levelSize), colorSpace))
                 break;
             const size_t bytes = CalculateImageSize(levelSize, levelSize, format);
             levelData += bytes;
@@ -312,7 +304,7 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom,
     if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
         format != kTexFormatARGB32 && format != kTexFormatRGB565)
         return false;
-    const int bytesPerPixel = GetBytesFromTextureFormat(format);
+    const int bytesPerPixel = GetBytesPerPixel(format);
     if (image.data == nullptr || width < 0 || height < 0 || destX < 0 || destY < 0 || destX + width > image.width ||
         destY + height > image.height || image.rowBytes < image.width * bytesPerPixel)
     {
@@ -336,6 +328,8 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom,
     }
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
     gGL.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    CopyRGBA32IntoImage(rgba.data(), width, height, destination, image.rowBytes, format);
+    const ImageReference source(kTexFormatRGBA32, width, height, width * 4, rgba.data());
+    const ImageReference region(format, width, height, image.rowBytes, destination);
+    BlitImage(region, source, kBlitScaleNone);
     return true;
 }

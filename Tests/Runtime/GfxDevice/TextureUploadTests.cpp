@@ -153,3 +153,35 @@ TEST_F(TextureUploadTest, ReadbackDestinationsAreChecked)
     EXPECT_TRUE(m_Device->CaptureScreenshot(0, 0, 1, 3, small, sizeof(small)));
     EXPECT_EQ(log.ErrorCount(), 5);
 }
+
+TEST_F(TextureUploadTest, FormatsWithoutAGLFormatAreConvertedBeforeUpload)
+{
+    // ARGB32 bytes A, R, G, B reach GL as RGBA32.
+    const std::vector<uint8_t> argb = {255, 10, 20, 30, 128, 40, 50, 60};
+    const TextureID texture = m_Device->CreateTextureID();
+    GLCallRecorder gl;
+    m_Device->UploadTexture2D(texture, kTexDim2D, argb.data(), int(argb.size()), 2, 1, kTexFormatARGB32, 1, 0, 0, 0, 0);
+    ASSERT_EQ(gl.Find("glTexImage2D").size(), 1u);
+    EXPECT_EQ(gl.Find("glTexImage2D")[0].args[2], GL_RGBA);
+    EXPECT_EQ(ReadTexture(texture, 2, 1), (std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 128}));
+    m_Device->DeleteTexture(texture);
+}
+
+TEST_F(TextureUploadTest, DXTWithoutGPUSupportIsDecodedInSoftware)
+{
+    gGraphicsCaps.supportsTextureFormat[kTexFormatDXT1] = false;
+    // One DXT1 block: colour 0 pure red (0xF800), colour 1 pure blue (0x001F), indices 0 on row 0,
+    // 1 on row 1, 2 on row 2, 3 on row 3 (four-colour mode: 2/3 and 1/3 mixes).
+    const std::vector<uint8_t> block = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0xAA, 0xFF};
+    const TextureID texture = m_Device->CreateTextureID();
+    GLCallRecorder gl;
+    m_Device->UploadTexture2D(texture, kTexDim2D, block.data(), 8, 4, 4, kTexFormatDXT1, 1, 0, 0, 0, 0);
+    EXPECT_EQ(gl.Count("glCompressedTexImage2D"), 0);
+    const std::vector<uint8_t> pixels = ReadTexture(texture, 4, 4);
+    const uint8_t expected[4][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {170, 0, 85, 255}, {85, 0, 170, 255}};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + row * 16, pixels.begin() + row * 16 + 4),
+                  std::vector<uint8_t>(expected[row], expected[row] + 4))
+            << "row " << row;
+    m_Device->DeleteTexture(texture);
+}

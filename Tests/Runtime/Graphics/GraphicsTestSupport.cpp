@@ -1,0 +1,118 @@
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+class GraphicsClassEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterGraphicsClasses();
+        RegisterGraphicsTestClasses();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+    }
+};
+::testing::Environment* const gGraphicsClassEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GraphicsClassEnvironment);
+
+bool DescribeContext(int& apiVersion, int& width, int& height)
+{
+    apiVersion = 2;
+    width = height = GraphicsTest::kSize;
+    return true;
+}
+
+GLuint CompileTexturedProgram()
+{
+    const char* vertexSource = "attribute vec2 position;\n"
+                               "varying vec2 uv;\n"
+                               "void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position, 0.0, 1.0); }\n";
+    const char* fragmentSource = "precision mediump float;\n"
+                                 "uniform sampler2D tex;\n"
+                                 "varying vec2 uv;\n"
+                                 "void main() { gl_FragColor = texture2D(tex, uv); }\n";
+    auto compile = [](GLenum type, const char* source) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexSource));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentSource));
+    glBindAttribLocation(program, 0, "position");
+    glLinkProgram(program);
+    return program;
+}
+}
+
+void GraphicsTest::SetUp()
+{
+    ASSERT_TRUE(m_Context.Create(kSize, kSize)) << "no headless EGL context";
+    m_SavedPlatform = GetGfxDevicePlatform();
+    GetGfxDevicePlatform().describeContext = DescribeContext;
+    ASSERT_TRUE(InitializeGfxDevice());
+    m_SavedCaps = gGraphicsCaps;
+}
+
+void GraphicsTest::TearDown()
+{
+    gGraphicsCaps = m_SavedCaps;
+    DestroyGfxDevice();
+    GetGfxDevicePlatform() = m_SavedPlatform;
+    m_Context.Destroy();
+}
+
+std::vector<uint8_t> GraphicsTest::ReadTexture(TextureID texture, int width, int height)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, TextureIDMap::QueryNativeTexture(texture),
+                           0);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+std::vector<uint8_t> GraphicsTest::ReadTarget(int x, int y, int width, int height)
+{
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+std::vector<uint8_t> GraphicsTest::DrawTexture(TextureID texture)
+{
+    const GLuint program = CompileTexturedProgram();
+    glUseProgram(program);
+    glViewport(0, 0, kSize, kSize);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureIDMap::QueryNativeTexture(texture));
+    glUniform1i(glGetUniformLocation(program, "tex"), 0);
+    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    glEnableVertexAttribArray(0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glUseProgram(0);
+    glDeleteProgram(program);
+    // The device's cached bindings no longer match GL.
+    GetGfxDevice().InvalidateState();
+    return ReadTarget(0, 0, kSize, kSize);
+}
