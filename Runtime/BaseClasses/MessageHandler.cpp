@@ -134,6 +134,16 @@ void MessageHandler::HandleMessage(Object* receiver, int messageIndex, int class
         record.classWideCallback(receiver, messageIndex, data);
 }
 
+void MessageHandler::SetMessageCallbackEnabled(int classID, const MessageIdentifier& message, bool enabled)
+{
+    const int messageIndex = message.messageID;
+    if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)
+        return;
+    const ClassMessageCallbacks& record = m_Forwarder[classID];
+    const bool hasCallback = static_cast<size_t>(messageIndex) < record.callbacks.size() && record.callbacks[messageIndex] != nullptr;
+    m_SupportedMessages.SetBit(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex, enabled && hasCallback);
+}
+
 bool MessageHandler::WillHandleMessage(Object* receiver, int classID, int messageIndex)
 {
     if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)

@@ -47,6 +47,9 @@ public:
     // Own callback: true; class-wide callback and kSendToScripts: the receiver's can-handle answer.
     bool WillHandleMessage(Object* receiver, int classID, int messageIndex);
 
+    // Switches a class's own callback for the message off and on again (the physics silences
+    // OnTransformChanged while it writes poses).
+    void SetMessageCallbackEnabled(int classID, const MessageIdentifier& message, bool enabled);
     int GetMessageCount() const { return m_MessageCount; }
     // -1 for an unknown name.
     int MessageNameToIndex(const std::string& name) const;

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Dynamics/PhysicsClasses.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -19,4 +20,5 @@ void RegisterPlayerClasses()
                            &PlayerSettings::ApplyDefaultCursor);
     RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass);
     RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass);
+    RegisterPhysicsClasses();
 }

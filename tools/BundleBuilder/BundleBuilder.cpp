@@ -20,6 +20,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/EngineRuntime.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     addManager(CreateObject<GraphicsSettings>(), kGraphicsSettingsSlot);
     addManager(CreateObject<TimeManager>(), kTimeManagerSlot);
     addManager(CreateObject<DelayedCallManager>(), kDelayedCallManagerSlot);
+    addManager(CreateObject<PhysicsManager>(), kPhysicsManagerSlot);
     BuildSettings* buildSettings = CreateObject<BuildSettings>();
     buildSettings->levels = {SampleBundle::kFirstLevelPath};
     buildSettings->m_Version = "4.2.1f4";

@@ -1,0 +1,44 @@
+#pragma once
+// A capsule collider: radius, total height (caps included), axis and local centre. The kit's
+// capsule height is the cylinder between the two cap centres.
+#include "Runtime/Dynamics/Collider.h"
+
+class CapsuleCollider : public Collider
+{
+    REGISTER_DERIVED_CLASS(CapsuleCollider, Collider, 136)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    CapsuleCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
+
+    void ResetToDefaults() override;
+    void AwakeFromLoad(int awakeMode) override;
+
+    float GetRadius() const { return m_Radius; }
+    void SetRadius(float radius);
+    float GetHeight() const { return m_Height; }
+    void SetHeight(float height);
+    int GetDirection() const { return m_Direction; }
+    void SetDirection(int direction);
+    const Vector3f& GetCenter() const { return m_Center; }
+    void SetCenter(const Vector3f& center);
+    // (kit radius, kit height) in world units.
+    void GetGlobalExtents(float& radius, float& height) const;
+    // World position of the centre and world orientation of the capsule's axis.
+    void GetWorldPose(Vector3f& position, Quaternionf& rotation) const;
+    ColliderBounds GetBounds() override;
+    void TransformChanged(int changeMask) override;
+
+protected:
+    void CreateShape(Rigidbody* ignore) override;
+    void UpdateShapeSize() override;
+    bool GetShapePose(const Transform& body, kit::Pose& pose) override;
+    void SyncGlobalPose() override;
+    float CreateCCDSkeletonRadius(float factor) override;
+
+private:
+    float m_Radius = 0.5f;
+    float m_Height = 1.0f;
+    int m_Direction = 1;
+    Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+};

@@ -1,0 +1,615 @@
+#include "Runtime/Dynamics/PhysicsManager.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "Platform/PhysicsKit/KitActor.h"
+#include "Platform/PhysicsKit/KitScene.h"
+#include "Platform/PhysicsKit/KitSDK.h"
+#include "Platform/PhysicsKit/KitShape.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsConversion.h"
+#include "Runtime/Dynamics/PhysicsKitGlue.h"
+#include "Runtime/Dynamics/PhysicsReports.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+IMPLEMENT_CLASS(PhysicsManager, false)
+IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
+
+namespace
+{
+kit::KitSDK* gSDK = nullptr;
+kit::KitScene* gDynamicsScene = nullptr;
+kit::KitScene* gInactiveScene = nullptr;
+bool gKitFailsForTesting = false;
+
+constexpr float kWakeCounter = 0.39999998f;
+
+
+void CreateScenes()
+{
+    if (gInactiveScene == nullptr)
+        gInactiveScene = gSDK->createScene(kit::KitSceneDesc{});
+    gDynamicsScene = gSDK->createScene(kit::KitSceneDesc{kit::Vec3{0.0f, -9.81f, 0.0f}});
+    const unsigned groupFlags[3] = {0, kit::kNotifyOnStartTouch | kit::kNotifyOnEndTouch,
+                                    kit::kNotifyOnStartTouch | kit::kNotifyOnEndTouch | kit::kNotifyOnTouch};
+    for (unsigned i = 0; i < 3; ++i)
+        for (unsigned j = 0; j < 3; ++j)
+            gDynamicsScene->setActorGroupPairFlags(i, j, groupFlags[i] | groupFlags[j]);
+    gDynamicsScene->setGroupCollisionFlag(3, 3, false);
+    kit::KitMaterialDesc frictionless;
+    gDynamicsScene->createMaterial(frictionless);
+    frictionless.flags = kit::kMaterialDisableFriction;
+    gDynamicsScene->createMaterial(frictionless);
+}
+
+void FillHitFromKit(const kit::KitRaycastHit& kitHit, NativeRaycastHit& hit)
+{
+    hit.point = FromKit(kitHit.worldImpact);
+    hit.normal = FromKit(kitHit.worldNormal);
+    hit.faceIndex = kitHit.faceID;
+    hit.distance = kitHit.distance;
+    hit.uv[0] = kitHit.u;
+    hit.uv[1] = kitHit.v;
+    hit.collider = static_cast<Collider*>(kitHit.shape->userData);
+}
+
+void FillHitFromSweep(const kit::KitSweepHit& sweep, float distance, NativeRaycastHit& hit)
+{
+    hit.point = FromKit(sweep.point);
+    hit.normal = FromKit(sweep.normal);
+    hit.faceIndex = sweep.faceID;
+    hit.distance = sweep.fraction * distance;
+    hit.uv[0] = hit.uv[1] = 0.0f;
+    hit.collider = static_cast<Collider*>(sweep.shape->userData);
+}
+
+float RayLength(float distance)
+{
+    return std::isinf(distance) ? FLT_MAX : distance;
+}
+
+float SweepLength(float distance)
+{
+    return std::isinf(distance) ? 1000000.0f : distance;
+}
+}
+
+kit::KitSDK* GetPhysicsSDK() { return gSDK; }
+kit::KitScene* GetDynamicsScene() { return gDynamicsScene; }
+kit::KitScene* GetInactiveScene() { return gInactiveScene; }
+void SetPhysicsKitFailsForTesting(bool fails) { gKitFailsForTesting = fails; }
+
+PhysicsManager& GetPhysicsManager()
+{
+    return *static_cast<PhysicsManager*>(GetManagerByIndex(kPhysicsManagerSlot));
+}
+
+PhysicsManager* GetPhysicsManagerIfExists()
+{
+    return static_cast<PhysicsManager*>(GetManagerByIndexIfExists(kPhysicsManagerSlot));
+}
+
+void PhysicsManager::InitializeClass()
+{
+    RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    kit::KitSDK::setCreationFailsForTesting(gKitFailsForTesting);
+    gSDK = kit::KitSDK::create(&GetPhysicsKitAllocator(), &GetPhysicsErrorStream());
+    kit::KitSDK::setCreationFailsForTesting(false);
+    if (gSDK == nullptr)
+    {
+        LogMessage("Couldn't load physics", 0, "", __LINE__, kLogMemoryError, 0, 0);
+        return;
+    }
+    gSDK->setParameter(kit::kParamAdaptiveForce, 0.0f);
+    CreateScenes();
+}
+
+void PhysicsManager::CleanupClass()
+{
+    if (gSDK == nullptr)
+        return;
+    if (PhysicsManager* manager = GetPhysicsManagerIfExists())
+        manager->ClearReportCallbacks();
+    PhysicMaterial::ReleaseAllKitMaterials();
+    gSDK->release();
+    gSDK = nullptr;
+    gDynamicsScene = nullptr;
+    gInactiveScene = nullptr;
+}
+
+PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    m_LayerCollisionMatrix.assign(32, 0xFFFFFFFFu);
+    if (!HasKit())
+        return;
+    gSDK->setParameter(kit::kParamSkinWidth, 0.01f);
+    gSDK->setParameter(kit::kParamContinuousCD, 1.0f);
+    gSDK->setParameter(kit::kParamCCDEpsilon, 0.01f);
+    ApplyDefaultMaterial();
+    InstallReportCallbacks();
+    Object::FindAllDerivedClasses(Collider::kClassID, m_ColliderClasses, true);
+}
+
+PhysicsManager::~PhysicsManager()
+{
+    ClearReportCallbacks();
+    for (RigidbodyInterpolationNode* node : m_InterpolationList)
+        node->owner = nullptr;
+}
+
+bool PhysicsManager::HasKit() const
+{
+    return gSDK != nullptr && gDynamicsScene != nullptr;
+}
+
+template <class TransferFunction>
+void PhysicsManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Gravity, "m_Gravity", 2048);
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial", 2048);
+    // Five settings live in the kit as global parameters.
+    float bounceThreshold = GetBounceThreshold();
+    float sleepVelocity = GetSleepVelocity();
+    float sleepAngularVelocity = GetSleepAngularVelocity();
+    float maxAngularVelocity = GetMaxAngularVelocity();
+    float minPenetration = GetMinPenetrationForPenalty();
+    transfer.Transfer(bounceThreshold, "m_BounceThreshold");
+    transfer.Transfer(sleepVelocity, "m_SleepVelocity");
+    transfer.Transfer(sleepAngularVelocity, "m_SleepAngularVelocity");
+    transfer.Transfer(maxAngularVelocity, "m_MaxAngularVelocity");
+    transfer.Transfer(minPenetration, "m_MinPenetrationForPenalty");
+    transfer.Transfer(m_SolverIterationCount, "m_SolverIterationCount");
+    transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
+    transfer.Align();
+    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
+    if (TransferFunction::IsReading() && HasKit())
+    {
+        SetBounceThreshold(bounceThreshold);
+        SetSleepVelocity(sleepVelocity);
+        SetSleepAngularVelocity(sleepAngularVelocity);
+        SetMaxAngularVelocity(maxAngularVelocity);
+        SetMinPenetrationForPenalty(minPenetration);
+        m_SolverIterationCount = std::clamp(m_SolverIterationCount, 1, 100);
+    }
+    if (TransferFunction::IsReading())
+        m_LayerCollisionMatrix.resize(32, 0xFFFFFFFFu);
+}
+
+void PhysicsManager::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    if (!HasKit())
+        return;
+    m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
+    m_LayerCollisionMatrix.assign(32, 0xFFFFFFFFu);
+    m_SolverIterationCount = 6;
+    gSDK->setParameter(kit::kParamSkinWidth, 0.01f);
+}
+
+void PhysicsManager::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    if (!HasKit())
+        return;
+    gDynamicsScene->setGravity(ToKit(m_Gravity));
+    ApplyLayerCollisionMatrix();
+    if (GetManagerByIndexIfExists(kPhysicsManagerSlot) == this)
+        ApplyDefaultMaterial();
+}
+
+void PhysicsManager::SetGravity(const Vector3f& gravity)
+{
+    if (!HasKit() || gravity == m_Gravity)
+        return;
+    m_Gravity = gravity;
+    gDynamicsScene->setGravity(ToKit(gravity));
+    WakeUpAllRigidbodies();
+}
+
+float PhysicsManager::GetMinPenetrationForPenalty() const
+{
+    return gSDK != nullptr ? gSDK->getParameter(kit::kParamSkinWidth) : 1.0f;
+}
+
+void PhysicsManager::SetMinPenetrationForPenalty(float value)
+{
+    if (gSDK != nullptr)
+        gSDK->setParameter(kit::kParamSkinWidth, value);
+}
+
+float PhysicsManager::GetBounceThreshold() const
+{
+    return gSDK != nullptr ? -gSDK->getParameter(kit::kParamBounceThreshold) : 2.0f;
+}
+
+void PhysicsManager::SetBounceThreshold(float value)
+{
+    if (gSDK != nullptr)
+        gSDK->setParameter(kit::kParamBounceThreshold, -value);
+}
+
+float PhysicsManager::GetSleepVelocity() const
+{
+    return gSDK != nullptr ? std::sqrt(gSDK->getParameter(kit::kParamDefaultSleepLinVelSquared)) : 0.15f;
+}
+
+void PhysicsManager::SetSleepVelocity(float value)
+{
+    if (gSDK != nullptr)
+        gSDK->setParameter(kit::kParamDefaultSleepLinVelSquared, value * value);
+}
+
+float PhysicsManager::GetSleepAngularVelocity() const
+{
+    return gSDK != nullptr ? std::sqrt(gSDK->getParameter(kit::kParamDefaultSleepAngVelSquared)) : 0.14f;
+}
+
+void PhysicsManager::SetSleepAngularVelocity(float value)
+{
+    if (gSDK != nullptr)
+        gSDK->setParameter(kit::kParamDefaultSleepAngVelSquared, value * value);
+}
+
+float PhysicsManager::GetMaxAngularVelocity() const
+{
+    return gSDK != nullptr ? gSDK->getParameter(kit::kParamMaxAngularVelocity) : 7.0f;
+}
+
+void PhysicsManager::SetMaxAngularVelocity(float value)
+{
+    if (gSDK != nullptr)
+        gSDK->setParameter(kit::kParamMaxAngularVelocity, value);
+}
+
+void PhysicsManager::SetSolverIterationCount(int count)
+{
+    if (gSDK != nullptr)
+        m_SolverIterationCount = std::clamp(count, 1, 100);
+}
+
+void PhysicsManager::WakeUpAllRigidbodies()
+{
+    if (!HasKit())
+        return;
+    for (int i = 0; i < gDynamicsScene->getNbActors(); ++i)
+    {
+        kit::KitActor* actor = gDynamicsScene->getActors()[i];
+        if (actor->isDynamic())
+            actor->wakeUp(kWakeCounter);
+    }
+}
+
+void PhysicsManager::ApplyDefaultMaterial()
+{
+    if (!HasKit())
+        return;
+    if (PhysicMaterial* material = m_DefaultMaterial.Get())
+    {
+        material->ApplyAsDefault();
+        return;
+    }
+    kit::KitMaterialDesc desc;
+    desc.dynamicFriction = 0.6f;
+    desc.staticFriction = 0.6f;
+    gDynamicsScene->getMaterialFromIndex(0)->loadFromDesc(desc);
+}
+
+void PhysicsManager::ApplyLayerCollisionMatrix()
+{
+    if (!HasKit())
+        return;
+    for (unsigned i = 0; i < 32; ++i)
+        for (unsigned j = i; j < 32; ++j)
+            gDynamicsScene->setGroupCollisionFlag(i, j, (m_LayerCollisionMatrix[i] & (1u << j)) != 0);
+}
+
+void PhysicsManager::IgnoreLayerCollision(int layer1, int layer2, bool ignore)
+{
+    if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32)
+    {
+        ErrorString(FormatString("layer numbers must be between 0 and %d", 32));
+        return;
+    }
+    if (HasKit())
+        gDynamicsScene->setGroupCollisionFlag(unsigned(layer1), unsigned(layer2), !ignore);
+    if (ignore)
+    {
+        m_LayerCollisionMatrix[layer1] &= ~(1u << layer2);
+        m_LayerCollisionMatrix[layer2] &= ~(1u << layer1);
+    }
+    else
+    {
+        m_LayerCollisionMatrix[layer1] |= 1u << layer2;
+        m_LayerCollisionMatrix[layer2] |= 1u << layer1;
+    }
+}
+
+bool PhysicsManager::GetIgnoreLayerCollision(int layer1, int layer2) const
+{
+    if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32)
+    {
+        ErrorString(FormatString("layer numbers must be between 0 and %d", 32));
+        return false;
+    }
+    if (!HasKit())
+        return (m_LayerCollisionMatrix[layer1] & (1u << layer2)) == 0;
+    return !gDynamicsScene->getGroupCollisionFlag(unsigned(layer1), unsigned(layer2));
+}
+
+void PhysicsManager::IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore)
+{
+    kit::KitShape* shape1 = collider1.GetShape();
+    kit::KitShape* shape2 = collider2.GetShape();
+    if (shape1 == nullptr || shape2 == nullptr)
+    {
+        ErrorString("Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision");
+        return;
+    }
+    shape1->getActor().getScene().setShapePairFlags(*shape1, *shape2, ignore ? 1u : 0u);
+}
+
+bool PhysicsManager::Raycast(const Vector3f& origin, const Vector3f& direction, float distance, NativeRaycastHit& hit, UInt32 mask) const
+{
+    if (!HasKit())
+        return false;
+    kit::KitRaycastHit kitHit;
+    if (!gDynamicsScene->raycastClosestShape(ToKit(origin), ToKit(direction), RayLength(distance), mask, kitHit))
+        return false;
+    FillHitFromKit(kitHit, hit);
+    return true;
+}
+
+bool PhysicsManager::RaycastTest(const Vector3f& origin, const Vector3f& direction, float distance, UInt32 mask) const
+{
+    return HasKit() && gDynamicsScene->raycastAnyShape(ToKit(origin), ToKit(direction), RayLength(distance), mask);
+}
+
+const std::vector<NativeRaycastHit>& PhysicsManager::RaycastAll(const Vector3f& origin, const Vector3f& direction, float distance,
+                                                               UInt32 mask) const
+{
+    static std::vector<NativeRaycastHit> hits;
+    hits.clear();
+    if (!HasKit())
+        return hits;
+    std::vector<kit::KitRaycastHit> kitHits;
+    gDynamicsScene->raycastAllShapes(ToKit(origin), ToKit(direction), RayLength(distance), mask, kitHits);
+    hits.resize(kitHits.size());
+    for (size_t i = 0; i < kitHits.size(); ++i)
+        FillHitFromKit(kitHits[i], hits[i]);
+    return hits;
+}
+
+bool PhysicsManager::CapsuleCast(const Vector3f& p1, const Vector3f& p2, float radius, const Vector3f& direction, float distance,
+                                 NativeRaycastHit& hit, UInt32 mask) const
+{
+    if (!HasKit())
+        return false;
+    const float length = SweepLength(distance);
+    kit::KitSweepHit sweep;
+    if (gDynamicsScene->linearCapsuleSweep(ToKit(p1), ToKit(p2), radius, ToKit(direction * length), mask, true, &sweep, 1) == 0)
+        return false;
+    FillHitFromSweep(sweep, length, hit);
+    return true;
+}
+
+const std::vector<NativeRaycastHit>& PhysicsManager::CapsuleCastAll(const Vector3f& p1, const Vector3f& p2, float radius,
+                                                                   const Vector3f& direction, float distance, UInt32 mask) const
+{
+    static std::vector<NativeRaycastHit> hits;
+    hits.clear();
+    if (!HasKit())
+        return hits;
+    const float length = SweepLength(distance);
+    kit::KitSweepHit sweeps[128];
+    const int count = gDynamicsScene->linearCapsuleSweep(ToKit(p1), ToKit(p2), radius, ToKit(direction * length), mask, false, sweeps, 128);
+    hits.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+        FillHitFromSweep(sweeps[i], length, hits[i]);
+    return hits;
+}
+
+bool PhysicsManager::CheckSphere(const Vector3f& centre, float radius, UInt32 mask) const
+{
+    return HasKit() && gDynamicsScene->checkOverlapSphere(ToKit(centre), radius, mask);
+}
+
+bool PhysicsManager::CheckCapsule(const Vector3f& p1, const Vector3f& p2, float radius, UInt32 mask) const
+{
+    return HasKit() && gDynamicsScene->checkOverlapCapsule(ToKit(p1), ToKit(p2), radius, mask);
+}
+
+const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& centre, float radius, UInt32 mask)
+{
+    m_OverlapResults.clear();
+    if (!HasKit())
+        return m_OverlapResults;
+    std::vector<kit::KitShape*> shapes;
+    gDynamicsScene->overlapSphereShapes(ToKit(centre), radius, mask, shapes);
+    for (kit::KitShape* shape : shapes)
+        m_OverlapResults.push_back(static_cast<Collider*>(shape->userData));
+    return m_OverlapResults;
+}
+
+void PhysicsManager::AddToDepthList(int depth, Rigidbody& body)
+{
+    RemoveFromDepthList(body);
+    if (depth >= 63)
+    {
+        ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        depth = 63;
+    }
+    m_DepthLists[std::max(depth, 0)].push_back(&body);
+}
+
+void PhysicsManager::RemoveFromDepthList(Rigidbody& body)
+{
+    for (std::vector<Rigidbody*>& list : m_DepthLists)
+    {
+        auto found = std::find(list.begin(), list.end(), &body);
+        if (found != list.end())
+        {
+            list.erase(found);
+            return;
+        }
+    }
+}
+
+void PhysicsManager::AddInterpolationNode(RigidbodyInterpolationNode& node)
+{
+    if (std::find(m_InterpolationList.begin(), m_InterpolationList.end(), &node) == m_InterpolationList.end())
+        m_InterpolationList.push_back(&node);
+}
+
+void PhysicsManager::RemoveInterpolationNode(RigidbodyInterpolationNode& node)
+{
+    m_InterpolationList.erase(std::remove(m_InterpolationList.begin(), m_InterpolationList.end(), &node), m_InterpolationList.end());
+}
+
+void PhysicsManager::SetColliderTransformMessagesEnabled(bool enabled)
+{
+    MessageHandler& handler = GetMessageHandler();
+    for (int classID : m_ColliderClasses)
+        handler.SetMessageCallbackEnabled(classID, kOnTransformChanged, enabled);
+    m_CollidersListenToTransformChanges = enabled;
+}
+
+void PhysicsManager::InstallReportCallbacks()
+{
+    ClearReportCallbacks();
+    if (!HasKit())
+        return;
+    m_Reports = new PhysicsReports();
+    gDynamicsScene->setUserContactReport(m_Reports->GetContactReport());
+    gDynamicsScene->setUserTriggerReport(m_Reports->GetTriggerReport());
+}
+
+void PhysicsManager::ClearReportCallbacks()
+{
+    if (m_Reports == nullptr)
+        return;
+    if (gDynamicsScene != nullptr)
+    {
+        gDynamicsScene->setUserContactReport(nullptr);
+        gDynamicsScene->setUserTriggerReport(nullptr);
+    }
+    delete m_Reports;
+    m_Reports = nullptr;
+}
+
+void PhysicsManager::ProcessReports()
+{
+    if (m_Reports != nullptr)
+        m_Reports->Process();
+}
+
+void PhysicsManager::Simulate(float dt)
+{
+    gDynamicsScene->simulate(dt);
+    gDynamicsScene->flushStream();
+    gDynamicsScene->fetchResults();
+}
+
+void PhysicsManager::FixedStep()
+{
+    if (!HasKit())
+        return;
+    for (RigidbodyInterpolationNode* node : m_InterpolationList)
+    {
+        node->teleported = 0;
+        if (node->owner != nullptr && node->owner->GetInterpolation() == 1 && node->owner->GetActor() != nullptr)
+        {
+            const kit::Pose pose = node->owner->GetActor()->getGlobalPose();
+            node->position = FromKit(pose.position);
+            node->rotation = Quaternionf(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w);
+        }
+    }
+    gInactiveScene->flushCaches();
+    Simulate(GetTimeManager().GetFixedDeltaTime());
+
+    SetColliderTransformMessagesEnabled(false);
+    for (std::vector<Rigidbody*>& list : m_DepthLists)
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->WriteBackPose();
+    SetColliderTransformMessagesEnabled(true);
+    ProcessReports();
+}
+
+void PhysicsManager::PausedStep()
+{
+    if (!HasKit())
+        return;
+    gDynamicsScene->simulate(0.0f);
+    gDynamicsScene->flushCaches();
+    gDynamicsScene->flushStream();
+    gDynamicsScene->fetchResults();
+    ProcessReports();
+}
+
+void PhysicsManager::BeginFixedSteps()
+{
+    if (!HasKit())
+        return;
+    for (RigidbodyInterpolationNode* node : m_InterpolationList)
+    {
+        Rigidbody* body = node->owner;
+        if (body == nullptr || body->GetActor() == nullptr || body->GetActor()->isSleeping())
+            continue;
+        const kit::Pose pose = body->GetActor()->getGlobalPose();
+        body->GetGameObject().GetTransformPtr()->SetPositionAndRotationSilently(
+            FromKit(pose.position), Quaternionf(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w));
+    }
+}
+
+void PhysicsManager::EndFixedSteps()
+{
+    if (!HasKit())
+        return;
+    MessageHandler& handler = GetMessageHandler();
+    SetColliderTransformMessagesEnabled(false);
+    handler.SetMessageCallbackEnabled(Rigidbody::kClassID, kOnTransformChanged, false);
+    const TimeManager& time = GetTimeManager();
+    // In double: the float difference of two large times loses the fraction after some hours.
+    const float elapsed = float(time.GetCurTime() - time.GetFixedTime());
+    const float fixedDelta = time.GetFixedDeltaTime();
+    const float t = std::clamp(fixedDelta > 0.0f ? elapsed / fixedDelta : 1.0f, 0.0f, 1.0f);
+    for (RigidbodyInterpolationNode* node : m_InterpolationList)
+    {
+        Rigidbody* body = node->owner;
+        if (node->teleported || body == nullptr || body->GetActor() == nullptr || body->GetActor()->isSleeping())
+            continue;
+        const kit::Pose pose = body->GetActor()->getGlobalPose();
+        const Vector3f position = FromKit(pose.position);
+        const Quaternionf rotation(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w);
+        Transform& transform = *body->GetGameObject().GetTransformPtr();
+        if (body->GetInterpolation() == 1)
+            transform.SetPositionAndRotation(node->position * (1.0f - t) + position * t, Slerp(node->rotation, rotation, t));
+        else if (body->GetInterpolation() == 2)
+        {
+            const Vector3f omega = FromKit(body->GetActor()->getAngularVelocity());
+            const float speed = Magnitude(omega);
+            Quaternionf increment(0.0f, 0.0f, 0.0f, 1.0f);
+            if (speed > 1e-5f)
+            {
+                const float half = speed * elapsed * 0.5f;
+                const Vector3f axis = omega / speed * std::sin(half);
+                Quaternionf q(axis.x, axis.y, axis.z, std::cos(half));
+                const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+                if (length >= 1e-5f)
+                    increment = Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+            }
+            transform.SetPositionAndRotation(position + FromKit(body->GetActor()->getLinearVelocity()) * elapsed, increment * rotation);
+        }
+    }
+    SetColliderTransformMessagesEnabled(true);
+    handler.SetMessageCallbackEnabled(Rigidbody::kClassID, kOnTransformChanged, true);
+}

@@ -1,0 +1,143 @@
+#include "Runtime/Dynamics/PhysicsReports.h"
+
+#include "Platform/PhysicsKit/KitActor.h"
+#include "Platform/PhysicsKit/KitShape.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysicsConversion.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+
+namespace
+{
+Collider* ColliderOf(const kit::KitShape* shape)
+{
+    return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr;
+}
+
+Collider* FirstCollider(const kit::KitActor* actor)
+{
+    return actor != nullptr && actor->getNbShapes() > 0 ? ColliderOf(actor->getShapes()[0]) : nullptr;
+}
+
+class TriggerMessage : public kit::KitTriggerReport
+{
+public:
+    explicit TriggerMessage(std::vector<TriggerRecord>& queue) : m_Queue(queue) {}
+    void onTrigger(kit::KitShape& triggerShape, kit::KitShape& otherShape, unsigned status) override
+    {
+        m_Queue.push_back(TriggerRecord{int(status), ColliderOf(&triggerShape), ColliderOf(&otherShape)});
+    }
+
+private:
+    std::vector<TriggerRecord>& m_Queue;
+};
+
+class ContactMessage : public kit::KitContactReport
+{
+public:
+    explicit ContactMessage(std::vector<ContactRecord>& queue) : m_Queue(queue) {}
+    void onContactNotify(const kit::KitContactPair& pair, unsigned events) override
+    {
+        ContactRecord& record = m_Queue.emplace_back();
+        record.events = int(events);
+        record.rigidbody0 = static_cast<Rigidbody*>(pair.actors[0]->userData);
+        record.rigidbody1 = static_cast<Rigidbody*>(pair.actors[1]->userData);
+        record.collider0 = FirstCollider(pair.actors[0]);
+        record.collider1 = FirstCollider(pair.actors[1]);
+        record.sumNormalForce = FromKit(pair.sumNormalForce);
+        record.sumFrictionForce = FromKit(pair.sumFrictionForce);
+        const auto velocity = [](const kit::KitActor* actor) {
+            return actor->isDynamic() && !actor->readBodyFlag(kit::kBodyKinematic) ? FromKit(actor->getLinearVelocity())
+                                                                                   : Vector3f(0.0f, 0.0f, 0.0f);
+        };
+        record.relativeVelocity = velocity(pair.actors[0]) - velocity(pair.actors[1]);
+        for (const kit::KitContactPoint& point : pair.points)
+            record.points.push_back(
+                ContactRecordPoint{ColliderOf(point.shapes[0]), ColliderOf(point.shapes[1]), FromKit(point.point), FromKit(point.normal)});
+    }
+
+private:
+    std::vector<ContactRecord>& m_Queue;
+};
+
+GameObject* GameObjectOf(Component* component)
+{
+    return component != nullptr ? component->GetGameObjectPtr() : nullptr;
+}
+
+void Send(GameObject* target, const MessageIdentifier& message, MessageData& data)
+{
+    if (target != nullptr)
+        target->SendMessageToComponents(message, data);
+}
+}
+
+struct PhysicsReports::Reporters
+{
+    Reporters(PhysicsReports& reports) : trigger(reports.triggers), contact(reports.contacts) {}
+    TriggerMessage trigger;
+    ContactMessage contact;
+};
+
+PhysicsReports::PhysicsReports() : m_Reporters(std::make_unique<Reporters>(*this)) {}
+PhysicsReports::~PhysicsReports() = default;
+
+kit::KitContactReport* PhysicsReports::GetContactReport() const
+{
+    return &m_Reporters->contact;
+}
+
+kit::KitTriggerReport* PhysicsReports::GetTriggerReport() const
+{
+    return &m_Reporters->trigger;
+}
+
+void PhysicsReports::Process()
+{
+    SetImmediateDestructionDisabled(true);
+    for (size_t i = 0; i < triggers.size(); ++i)
+    {
+        const TriggerRecord record = triggers[i];
+        Collider* a = record.triggerCollider;
+        Collider* b = record.otherCollider;
+        if (a == nullptr || b == nullptr)
+            continue;
+        Component* ra = a->GetAttachedRigidbody() != nullptr ? static_cast<Component*>(a->GetAttachedRigidbody()) : a;
+        Component* rb = b->GetAttachedRigidbody() != nullptr ? static_cast<Component*>(b->GetAttachedRigidbody()) : b;
+        const MessageIdentifier& message = record.status == 2 ? kOnTriggerExit : record.status == 1 ? kOnTriggerEnter : kOnTriggerStay;
+        MessageData withB = MessageData::FromObject(Collider::kClassID, b);
+        MessageData withA = MessageData::FromObject(Collider::kClassID, a);
+        Send(GameObjectOf(a), message, withB);
+        Send(GameObjectOf(rb), message, withA);
+        if (GameObjectOf(rb) != GameObjectOf(b) && b->GetIsTrigger())
+            Send(GameObjectOf(b), message, withA);
+        if (GameObjectOf(ra) != GameObjectOf(a))
+            Send(GameObjectOf(ra), message, withB);
+    }
+    triggers.clear();
+
+    const struct
+    {
+        int bit;
+        const MessageIdentifier* message;
+    } kinds[] = {{2, &kOnCollisionEnter}, {4, &kOnCollisionExit}, {8, &kOnCollisionStay}};
+    for (size_t i = 0; i < contacts.size(); ++i)
+    {
+        for (const auto& kind : kinds)
+        {
+            if ((contacts[i].events & kind.bit) == 0)
+                continue;
+            for (int side = 0; side < 2; ++side)
+            {
+                ContactRecord& record = contacts[i];
+                record.flipped = side == 1;
+                Component* receiver = side == 0 ? (record.rigidbody0 != nullptr ? static_cast<Component*>(record.rigidbody0) : record.collider0)
+                                                : (record.rigidbody1 != nullptr ? static_cast<Component*>(record.rigidbody1) : record.collider1);
+                MessageData data(kCollisionMessageParameter, reinterpret_cast<intptr_t>(&record));
+                Send(GameObjectOf(receiver), *kind.message, data);
+            }
+        }
+    }
+    contacts.clear();
+    SetImmediateDestructionDisabled(false);
+}

@@ -1,0 +1,103 @@
+#include "Runtime/Dynamics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/PhysicsKit/KitShape.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Dynamics/PhysicsConversion.h"
+#include "Runtime/Scene/Transform.h"
+
+IMPLEMENT_CLASS(SphereCollider, false)
+IMPLEMENT_OBJECT_SERIALIZE(SphereCollider)
+
+template <class TransferFunction>
+void SphereCollider::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Radius, "m_Radius", 2048);
+    transfer.Transfer(m_Center, "m_Center", 0x200000);
+}
+
+void SphereCollider::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    m_Radius = 0.5f;
+    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void SphereCollider::AwakeFromLoad(int awakeMode)
+{
+    if (GetShape() != nullptr)
+    {
+        UpdateShapeSize();
+        NotifyMassDistributionChanged();
+        TransformChanged(kColliderChangedItself | kPositionAndRotationChanged);
+    }
+    Super::AwakeFromLoad(awakeMode);
+}
+
+float SphereCollider::GetScaledRadius() const
+{
+    const Vector3f scale = GetGameObject().GetTransformPtr()->GetLossyScale();
+    const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    return std::max(std::fabs(m_Radius * largest), 1e-5f);
+}
+
+void SphereCollider::SetRadius(float radius)
+{
+    m_Radius = radius;
+    if (GetShape() != nullptr)
+    {
+        UpdateShapeSize();
+        NotifyMassDistributionChanged();
+    }
+}
+
+void SphereCollider::SetCenter(const Vector3f& center)
+{
+    if (center == m_Center)
+        return;
+    m_Center = center;
+    if (GetShape() != nullptr)
+        TransformChanged(kColliderChangedItself | kPositionAndRotationChanged);
+}
+
+ColliderBounds SphereCollider::GetBounds()
+{
+    if (GetShape() == nullptr)
+        return Collider::GetBounds();
+    const float radius = GetScaledRadius();
+    return ColliderBounds{GetGameObject().GetTransformPtr()->TransformPoint(m_Center), Vector3f(radius, radius, radius)};
+}
+
+void SphereCollider::CreateShape(Rigidbody* ignore)
+{
+    ReleaseShape();
+    kit::KitShapeDesc desc;
+    desc.type = kit::kShapeSphere;
+    desc.radius = GetScaledRadius();
+    FinishCreateShape(desc, true, ignore);
+}
+
+void SphereCollider::UpdateShapeSize()
+{
+    if (GetShape() != nullptr)
+        GetShape()->setRadius(GetScaledRadius());
+}
+
+bool SphereCollider::GetShapePose(const Transform& body, kit::Pose& pose)
+{
+    return GetShapePoseWithCenter(body, m_Center, pose);
+}
+
+void SphereCollider::SyncGlobalPose()
+{
+    SyncGlobalPoseWithCenter(m_Center);
+}
+
+void SphereCollider::TransformChanged(int changeMask)
+{
+    UpdatePoseAfterTransformChange(changeMask, true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A sphere collider: local centre and radius, the radius scaled by the largest world-scale axis.
+#include "Runtime/Dynamics/Collider.h"
+
+class SphereCollider : public Collider
+{
+    REGISTER_DERIVED_CLASS(SphereCollider, Collider, 135)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    SphereCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
+
+    void ResetToDefaults() override;
+    void AwakeFromLoad(int awakeMode) override;
+
+    float GetRadius() const { return m_Radius; }
+    void SetRadius(float radius);
+    const Vector3f& GetCenter() const { return m_Center; }
+    void SetCenter(const Vector3f& center);
+    float GetScaledRadius() const;
+    ColliderBounds GetBounds() override;
+    void TransformChanged(int changeMask) override;
+
+protected:
+    void CreateShape(Rigidbody* ignore) override;
+    void UpdateShapeSize() override;
+    bool GetShapePose(const Transform& body, kit::Pose& pose) override;
+    void SyncGlobalPose() override;
+    float CreateCCDSkeletonRadius(float factor) override { return GetScaledRadius() * factor; }
+
+private:
+    float m_Radius = 0.5f;
+    Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+};

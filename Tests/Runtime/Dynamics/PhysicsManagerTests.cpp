@@ -1,0 +1,326 @@
+// The physics manager, rigid bodies and colliders in the engine, against closed-form results.
+#include <cfloat>
+#include <cmath>
+
+#include "Platform/PhysicsKit/KitActor.h"
+#include "Platform/PhysicsKit/KitScene.h"
+#include "Platform/PhysicsKit/KitSDK.h"
+#include "Platform/PhysicsKit/KitShape.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectCreation.h"
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
+
+TEST_F(PhysicsTest, SettingsKeepTheKitsForms)
+{
+    manager->SetSleepVelocity(0.15f);
+    EXPECT_FLOAT_EQ(GetPhysicsSDK()->getParameter(kit::kParamDefaultSleepLinVelSquared), 0.0225f);
+    EXPECT_NEAR(manager->GetSleepVelocity(), 0.15f, 1e-7f);
+    manager->SetBounceThreshold(2.0f);
+    EXPECT_FLOAT_EQ(GetPhysicsSDK()->getParameter(kit::kParamBounceThreshold), -2.0f);
+    EXPECT_FLOAT_EQ(manager->GetBounceThreshold(), 2.0f);
+    struct Case
+    {
+        int written, read;
+    };
+    for (const Case& c : {Case{0, 1}, Case{500, 100}, Case{12, 12}})
+    {
+        manager->SetSolverIterationCount(c.written);
+        EXPECT_EQ(manager->GetSolverIterationCount(), c.read) << c.written;
+    }
+    EXPECT_FLOAT_EQ(manager->GetMinPenetrationForPenalty(), 0.01f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixIsSymmetricAndChecked)
+{
+    manager->IgnoreLayerCollision(8, 9, true);
+    EXPECT_TRUE(manager->GetIgnoreLayerCollision(9, 8));
+    EXPECT_EQ(manager->GetLayerCollisionMatrix()[8] & (1u << 9), 0u);
+    EXPECT_EQ(manager->GetLayerCollisionMatrix()[9] & (1u << 8), 0u);
+    TestLogCapture log;
+    manager->IgnoreLayerCollision(32, 0, true);
+    manager->IgnoreLayerCollision(-1, 0, true);
+    EXPECT_EQ(log.Count("layer numbers must be between 0 and 32"), 2);
+    manager->IgnoreLayerCollision(8, 9, false);
+    EXPECT_FALSE(manager->GetIgnoreLayerCollision(8, 9));
+}
+
+TEST_F(PhysicsTest, FreeFallingBodyIsWrittenBackEachStep)
+{
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 50, 0));
+    Get<Rigidbody>(ball).SetAngularDrag(0.0f);
+    const float dt = time->GetFixedDeltaTime();
+    const float g = 9.81f;
+    for (int n = 1; n <= 20; ++n)
+    {
+        Steps(1);
+        EXPECT_NEAR(Get<Rigidbody>(ball).GetVelocity().y, -g * n * dt, 1e-3f) << n;
+        EXPECT_NEAR(ball.GetTransformPtr()->GetPosition().y, 50.0f - g * dt * dt * n * (n + 1) / 2.0f, 2e-3f) << n;
+    }
+    // Paused (time scale 0) steps simulate nothing.
+    const Vector3f before = ball.GetTransformPtr()->GetPosition();
+    for (int i = 0; i < 5; ++i)
+        manager->PausedStep();
+    EXPECT_EQ(ball.GetTransformPtr()->GetPosition(), before);
+}
+
+TEST_F(PhysicsTest, SphereRestsOnABoxThenSleepsAndIsNotWrittenBack)
+{
+    GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    Get<BoxCollider>(floor).SetSize(Vector3f(10, 1, 10));
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 1, 0));
+    Get<SphereCollider>(ball).SetRadius(0.25f);
+    Steps(200);
+    EXPECT_NEAR(ball.GetTransformPtr()->GetPosition().y, 0.25f, manager->GetMinPenetrationForPenalty() + 1e-3f);
+    ASSERT_TRUE(Get<Rigidbody>(ball).IsSleeping());
+    // A sleeping actor moved behind the transform's back is not copied into it.
+    Get<Rigidbody>(ball).GetActor()->setGlobalPosition(kit::Vec3{5, 5, 5});
+    Get<Rigidbody>(ball).GetActor()->putToSleep();
+    Steps(1);
+    EXPECT_NEAR(ball.GetTransformPtr()->GetPosition().x, 0.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, RaysAndOverlapsFindCollidersByLayer)
+{
+    GameObject& near = Make("Near", {"BoxCollider"}, Vector3f(0, 0, 5));
+    GameObject& hidden = Make("Hidden", {"BoxCollider"}, Vector3f(0, 0, 10));
+    hidden.SetLayer(2);
+    NativeRaycastHit hit;
+    ASSERT_TRUE(manager->Raycast(Vector3f(0, 0, 0), Vector3f(0, 0, 1), INFINITY, hit, UInt32(-5)));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_EQ(hit.collider, &Get<BoxCollider>(near));
+    EXPECT_EQ(manager->RaycastAll(Vector3f(0, 0, 0), Vector3f(0, 0, 1), INFINITY, UInt32(-5)).size(), 1u);
+    EXPECT_EQ(manager->RaycastAll(Vector3f(0, 0, 0), Vector3f(0, 0, 1), INFINITY, UInt32(-1)).size(), 2u);
+    const std::vector<Collider*>& found = manager->OverlapSphere(Vector3f(0, 0, 10), 0.25f, UInt32(-1));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], &Get<BoxCollider>(hidden));
+    // A sphere cast stops its radius before the surface.
+    ASSERT_TRUE(manager->CapsuleCast(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f, Vector3f(0, 0, 1), 100.0f, hit, UInt32(-5)));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    // Disabled colliders have no shape and are never hit.
+    Get<BoxCollider>(near).SetEnabled(false);
+    EXPECT_FALSE(manager->RaycastTest(Vector3f(0, 0, 0), Vector3f(0, 0, 1), INFINITY, UInt32(-5)));
+}
+
+TEST_F(PhysicsTest, ColliderSizesFollowTheWorldScale)
+{
+    GameObject& box = Make("Box", {"BoxCollider"});
+    box.GetTransformPtr()->SetLocalScale(Vector3f(-1, 3, 0.5f));
+    Get<BoxCollider>(box).SetSize(Vector3f(2, 1, 4));
+    const Vector3f extents = Get<BoxCollider>(box).GetGlobalExtents();
+    EXPECT_FLOAT_EQ(extents.x, 1.0f);
+    EXPECT_FLOAT_EQ(extents.y, 1.5f);
+    EXPECT_FLOAT_EQ(extents.z, 1.0f);
+
+    struct CapsuleCase
+    {
+        Vector3f scale;
+        float radius, height;
+        int direction;
+        float kitRadius, kitHeight;
+    };
+    const CapsuleCase cases[] = {{Vector3f(1, 1, 1), 0.5f, 1.0f, 1, 0.5f, 1e-5f},
+                                 {Vector3f(1, 1, 1), 0.5f, 3.0f, 1, 0.5f, 2.0f},
+                                 {Vector3f(2, 1, 1), 0.5f, 3.0f, 0, 1.0f, 1.0f}};
+    for (const CapsuleCase& c : cases)
+    {
+        GameObject& capsule = Make("Capsule", {"CapsuleCollider"});
+        capsule.GetTransformPtr()->SetLocalScale(c.scale);
+        CapsuleCollider& collider = Get<CapsuleCollider>(capsule);
+        collider.SetRadius(c.radius);
+        collider.SetHeight(c.height);
+        collider.SetDirection(c.direction);
+        float radius, height;
+        collider.GetGlobalExtents(radius, height);
+        EXPECT_FLOAT_EQ(radius, c.kitRadius) << c.height;
+        EXPECT_FLOAT_EQ(height, c.kitHeight) << c.height;
+        ASSERT_NE(collider.GetShape(), nullptr);
+        EXPECT_FLOAT_EQ(collider.GetShape()->getHeight(), c.kitHeight);
+    }
+
+    GameObject& sphere = Make("Sphere", {"SphereCollider"});
+    sphere.GetTransformPtr()->SetLocalScale(Vector3f(2, 3, -4));
+    Get<SphereCollider>(sphere).SetRadius(0.5f);
+    EXPECT_FLOAT_EQ(Get<SphereCollider>(sphere).GetScaledRadius(), 2.0f);
+}
+
+TEST_F(PhysicsTest, ChildColliderSitsOnTheParentBodyAndMovesWhenReparented)
+{
+    GameObject& parent = Make("Parent", {"Rigidbody"}, Vector3f(1, 2, 3));
+    GameObject& child = Make("Child", {}, Vector3f(1, 2, 5));
+    child.GetTransformPtr()->SetParent(parent.GetTransformPtr(), 1);
+    AddComponentsByName(child, {"BoxCollider"});
+    BoxCollider& box = Get<BoxCollider>(child);
+    ASSERT_NE(box.GetShape(), nullptr);
+    EXPECT_EQ(box.GetAttachedRigidbody(), &Get<Rigidbody>(parent));
+    EXPECT_NEAR(box.GetShape()->getLocalPose().position.z, 2.0f, 1e-5f);
+    // The body's centre of mass follows the only shape.
+    EXPECT_NEAR(Get<Rigidbody>(parent).GetCenterOfMass().z, 2.0f, 1e-4f);
+    child.GetTransformPtr()->SetParent(nullptr, 1);
+    ASSERT_NE(box.GetShape(), nullptr);
+    EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
+    // The body that lost its shape keeps its mass, centred again.
+    EXPECT_NEAR(Get<Rigidbody>(parent).GetCenterOfMass().z, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(Get<Rigidbody>(parent).GetMass(), 1.0f);
+}
+
+TEST_F(PhysicsTest, TriggerLeavesTheCentreOfMassAlone)
+{
+    GameObject& body = Make("Body", {"Rigidbody"});
+    GameObject& child = Make("Child", {}, Vector3f(0, 0, 3));
+    child.GetTransformPtr()->SetParent(body.GetTransformPtr(), 1);
+    AddComponentsByName(child, {"SphereCollider"});
+    Get<SphereCollider>(child).SetIsTrigger(true);
+    EXPECT_NEAR(Get<Rigidbody>(body).GetCenterOfMass().z, 0.0f, 1e-5f);
+    Get<SphereCollider>(child).SetIsTrigger(false);
+    EXPECT_NEAR(Get<Rigidbody>(body).GetCenterOfMass().z, 3.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, NonFinitePoseIsRefused)
+{
+    GameObject& body = Make("Body", {"Rigidbody"});
+    GameObject& child = Make("Child", {});
+    child.GetTransformPtr()->SetParent(body.GetTransformPtr(), 1);
+    child.GetTransformPtr()->SetLocalPosition(Vector3f(NAN, 0, 0));
+    TestLogCapture log;
+    AddComponentsByName(child, {"BoxCollider"});
+    EXPECT_TRUE(log.Contains("Invalid parameter because it was infinity or nan."));
+    EXPECT_EQ(Get<BoxCollider>(child).GetShape(), nullptr);
+}
+
+TEST_F(PhysicsTest, ContactAndTriggerMessagesReachTheRightObjects)
+{
+    GameObject& floor = Make("Floor", {"BoxCollider", "MessageRecorder"}, Vector3f(0, -0.5f, 0));
+    Get<BoxCollider>(floor).SetSize(Vector3f(10, 1, 10));
+    GameObject& ball = Make("Ball", {"MessageRecorder", "Rigidbody"}, Vector3f(0, 0.6f, 0));
+    GameObject& ballShape = Make("BallShape", {"MessageRecorder"}, Vector3f(0, 0.6f, 0));
+    ballShape.GetTransformPtr()->SetParent(ball.GetTransformPtr(), 1);
+    AddComponentsByName(ballShape, {"SphereCollider"});
+    Get<SphereCollider>(ballShape).SetRadius(0.25f);
+    Steps(30);
+    const std::vector<std::string>& ballMessages = Recorder(ball).messages;
+    ASSERT_FALSE(ballMessages.empty());
+    EXPECT_EQ(ballMessages.front(), "Enter Floor");
+    EXPECT_EQ(Recorder(floor).messages.front(), "Enter BallShape");
+    EXPECT_NE(std::find(ballMessages.begin(), ballMessages.end(), "Stay Floor"), ballMessages.end());
+    // The child collider's own object is not told: the body's object is.
+    EXPECT_TRUE(Recorder(ballShape).messages.empty());
+
+    GameObject& zone = Make("Zone", {"BoxCollider", "MessageRecorder"}, Vector3f(5, 0, 0));
+    Get<BoxCollider>(zone).SetIsTrigger(true);
+    Get<Rigidbody>(ball).SetUseGravity(false);
+    Get<Rigidbody>(ball).SetPosition(Vector3f(3, 0, 0));
+    Get<Rigidbody>(ball).SetVelocity(Vector3f(2, 0, 0));
+    Recorder(zone).messages.clear();
+    Steps(150);
+    const std::vector<std::string>& zoneMessages = Recorder(zone).messages;
+    ASSERT_GE(zoneMessages.size(), 3u);
+    EXPECT_EQ(zoneMessages.front(), "TriggerEnter BallShape");
+    EXPECT_EQ(zoneMessages.back(), "TriggerExit BallShape");
+    EXPECT_EQ(std::count(zoneMessages.begin(), zoneMessages.end(), "TriggerEnter BallShape"), 1);
+}
+
+TEST_F(PhysicsTest, KinematicMoveLandsAfterTheStep)
+{
+    GameObject& pusher = Make("Pusher", {"BoxCollider", "Rigidbody"});
+    Rigidbody& body = Get<Rigidbody>(pusher);
+    body.SetIsKinematic(true);
+    body.MovePosition(Vector3f(0, 0, 1));
+    EXPECT_EQ(pusher.GetTransformPtr()->GetPosition().z, 0.0f);
+    Steps(1);
+    EXPECT_NEAR(pusher.GetTransformPtr()->GetPosition().z, 1.0f, 1e-5f);
+    body.SetConstraints(127);
+    EXPECT_EQ(body.GetConstraints(), 126);
+}
+
+TEST_F(PhysicsTest, InterpolationDrawsTheBodyBetweenSteps)
+{
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 0, 0));
+    Rigidbody& body = Get<Rigidbody>(ball);
+    body.SetUseGravity(false);
+    body.SetInterpolation(1);
+    body.SetVelocity(Vector3f(1, 0, 0));
+    // The player loop's time and fixed-step hooks: the reset frame, then 1.5 fixed steps of real
+    // time, which make one step drawn half way to the next.
+    const auto frame = [&](double realSeconds) {
+        time->realTime += realSeconds;
+        time->Update();
+        for (int step = 0; time->StepFixedTime(); ++step)
+        {
+            if (step == 0)
+                manager->BeginFixedSteps();
+            manager->FixedStep();
+        }
+        manager->EndFixedSteps();
+    };
+    frame(0.0);
+    const float dt = time->GetFixedDeltaTime();
+    const double start = time->GetFixedTime();
+    frame(1.5 * dt);
+    const float simulated = body.GetPosition().x;
+    const double elapsed = time->GetCurTime() - time->GetFixedTime();
+    ASSERT_GT(simulated, 0.0f);
+    const float t = float(elapsed / dt);
+    EXPECT_NEAR(ball.GetTransformPtr()->GetPosition().x, (simulated - dt) * (1 - t) + simulated * t, 1e-4f) << start;
+    // A teleport is not blended from the old pose: the next frame draws it where it landed.
+    body.SetPosition(Vector3f(10, 0, 0));
+    frame(dt);
+    EXPECT_GE(ball.GetTransformPtr()->GetPosition().x, 10.0f - 1e-4f);
+    EXPECT_LE(ball.GetTransformPtr()->GetPosition().x, 10.0f + dt + 1e-4f);
+}
+
+TEST_F(PhysicsTest, RestitutionReboundsToTheSquareOfTheHeight)
+{
+    GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    Get<BoxCollider>(floor).SetSize(Vector3f(10, 1, 10));
+    PhysicMaterial* bouncy = PhysicMaterial::GetInstantiatedMaterial(nullptr, 0);
+    bouncy->SetBounciness(0.8f);
+    bouncy->SetBounceCombine(3);
+    Get<BoxCollider>(floor).SetMaterial(bouncy);
+    const float h = 2.0f;
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, h + 0.1f, 0));
+    Get<SphereCollider>(ball).SetRadius(0.1f);
+    Rigidbody& body = Get<Rigidbody>(ball);
+    bool rising = false;
+    float best = 0.0f;
+    for (int i = 0; i < 200; ++i)
+    {
+        Steps(1);
+        const float vy = body.GetVelocity().y;
+        rising = rising || vy > 0.0f;
+        if (rising)
+        {
+            best = std::max(best, ball.GetTransformPtr()->GetPosition().y - 0.1f);
+            if (vy < 0.0f)
+                break;
+        }
+    }
+    const float dt = time->GetFixedDeltaTime();
+    EXPECT_NEAR(best, 0.8f * 0.8f * h, 2.0f * std::sqrt(2.0f * 9.81f * h) * dt);
+    DestroyObjectImmediate(bouncy);
+}
+
+TEST(PhysicsKitlessTest, WithoutTheKitSettersAreInertAndQueriesFindNothing)
+{
+    PhysicsManager::CleanupClass();
+    SetPhysicsKitFailsForTesting(true);
+    {
+        TestLogCapture log;
+        PhysicsManager::InitializeClass();
+        EXPECT_TRUE(log.Contains("Couldn't load physics"));
+    }
+    SetPhysicsKitFailsForTesting(false);
+    EXPECT_EQ(GetPhysicsSDK(), nullptr);
+    PhysicsManager* manager = static_cast<PhysicsManager*>(Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+    manager->SetSolverIterationCount(50);
+    EXPECT_EQ(manager->GetSolverIterationCount(), 6);
+    EXPECT_FLOAT_EQ(manager->GetMinPenetrationForPenalty(), 1.0f);
+    manager->SetGravity(Vector3f(0, -1, 0));
+    EXPECT_FLOAT_EQ(manager->GetGravity().y, -9.81f);
+    NativeRaycastHit hit;
+    EXPECT_FALSE(manager->Raycast(Vector3f(0, 0, 0), Vector3f(0, 0, 1), INFINITY, hit, UInt32(-1)));
+    manager->FixedStep();
+    DeleteObject(manager);
+    PhysicsManager::InitializeClass();
+    EXPECT_NE(GetPhysicsSDK(), nullptr);
+}

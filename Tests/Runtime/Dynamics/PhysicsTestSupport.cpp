@@ -1,0 +1,112 @@
+#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysicsReports.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Misc/Player.h"
+
+IMPLEMENT_CLASS(MessageRecorder, false)
+
+namespace
+{
+class PhysicsTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeEngine();
+        MessageRecorder::RegisterClass();
+        Object::InitializeAllClasses();
+        MessageRecorder::InitializeClass();
+        InitializeEngineGraphics();
+    }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
+
+void Record(Object* receiver, const char* what, const std::string& other)
+{
+    static_cast<MessageRecorder*>(receiver)->messages.push_back(std::string(what) + " " + other);
+}
+
+std::string NameOfCollisionPartner(MessageData& data)
+{
+    const ContactRecord& record = *data.GetPointer<ContactRecord>();
+    // The receiver is told about the other side.
+    Collider* other = record.flipped ? record.collider0 : record.collider1;
+    return other != nullptr ? other->GetGameObject().GetName() : "null";
+}
+}
+
+void MessageRecorder::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kOnCollisionEnter,
+                            [](Object* o, int, MessageData& d) { Record(o, "Enter", NameOfCollisionPartner(d)); }, kCollisionMessageParameter);
+    RegisterMessageCallback(kClassID, kOnCollisionStay,
+                            [](Object* o, int, MessageData& d) { Record(o, "Stay", NameOfCollisionPartner(d)); }, kCollisionMessageParameter);
+    RegisterMessageCallback(kClassID, kOnCollisionExit,
+                            [](Object* o, int, MessageData& d) { Record(o, "Exit", NameOfCollisionPartner(d)); }, kCollisionMessageParameter);
+    const auto other = [](MessageData& d) { return std::string(d.GetPointer<Collider>()->GetGameObject().GetName()); };
+    RegisterMessageCallback(kClassID, kOnTriggerEnter, [](Object* o, int, MessageData& d) {
+        Record(o, "TriggerEnter", d.GetPointer<Collider>()->GetGameObject().GetName());
+    }, Collider::kClassID);
+    RegisterMessageCallback(kClassID, kOnTriggerStay, [](Object* o, int, MessageData& d) {
+        Record(o, "TriggerStay", d.GetPointer<Collider>()->GetGameObject().GetName());
+    }, Collider::kClassID);
+    RegisterMessageCallback(kClassID, kOnTriggerExit, [](Object* o, int, MessageData& d) {
+        Record(o, "TriggerExit", d.GetPointer<Collider>()->GetGameObject().GetName());
+    }, Collider::kClassID);
+    (void)other;
+}
+
+ManualTimeManager* ManualTimeManager::Create()
+{
+    ManualTimeManager* time = NewObjectWithLabel<ManualTimeManager>(kMemBaseObject, kMemBaseObject, kCreateObjectDefault);
+    Object::AllocateInstanceID(time);
+    time->ResetTime();
+    return time;
+}
+
+void PhysicsTest::SetUp()
+{
+    time = ManualTimeManager::Create();
+    SetManagerByIndex(kTimeManagerSlot, time);
+    manager = static_cast<PhysicsManager*>(Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+    manager->ResetToDefaults();
+    SetManagerByIndex(kPhysicsManagerSlot, manager);
+    manager->AwakeFromLoad(0);
+}
+
+void PhysicsTest::TearDown()
+{
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        DestroyObjectImmediate(*it);
+    objects.clear();
+    DeleteObject(manager);
+    DeleteObject(time);
+}
+
+GameObject& PhysicsTest::Make(const std::string& name, std::initializer_list<const char*> components, const Vector3f& position)
+{
+    GameObject& gameObject = CreateGameObject(name, {"Transform"});
+    gameObject.GetTransformPtr()->SetPosition(position);
+    for (const char* component : components)
+    {
+        // The test class is not among the classes that can be added by name.
+        if (std::string(component) == "MessageRecorder")
+            AddComponentUnchecked(gameObject, MessageRecorder::kClassID, nullptr);
+        else
+            AddComponentsByName(gameObject, {component});
+    }
+    objects.push_back(&gameObject);
+    return gameObject;
+}
+
+void PhysicsTest::Steps(int count)
+{
+    for (int i = 0; i < count; ++i)
+        manager->FixedStep();
+}
