@@ -10,4 +10,5 @@ void RegisterEngineInternalCalls()
     RegisterMonoBehaviourInternalCalls();
     RegisterGUIStyleInternalCalls();
     RegisterAsyncOperationInternalCalls();
+    RegisterPlayerPrefsInternalCalls();
 }

@@ -18,6 +18,7 @@ void RegisterGameObjectInternalCalls();
 void RegisterMonoBehaviourInternalCalls();
 void RegisterGUIStyleInternalCalls();
 void RegisterAsyncOperationInternalCalls();
+void RegisterPlayerPrefsInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

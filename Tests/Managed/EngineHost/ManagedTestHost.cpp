@@ -13,7 +13,7 @@
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Tests/Managed/EngineHost/NativeLayouts.h"
+#include "Tests/Managed/EngineHost/HostInternalCalls.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 
 namespace
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     int failed = 0;
     if (StartScriptingTestHost({{argv[1], "KorvaEngine.dll"}, {argv[2], runnerFile}, {argv[3], testsFile}}, dataFolder))
     {
-        RegisterNativeLayoutInternalCalls();
+        RegisterTestHostInternalCalls();
         MonoClass* runner = GetMonoManager().FindClassInAssembly(runnerFile, "KorvaEngine.TestRunner", "ManagedTestRunner");
         void* arguments[] = {CreateManagedStringFromStd(WithoutExtension(testsFile)), &passed, &failed};
         if (runner != nullptr)

@@ -1,6 +1,4 @@
-// The native sizes and field offsets of the records that managed code shares with the engine,
-// for the managed layout tests: KorvaEngine.Tests.NativeLayout.SizeOf / OffsetOf.
-#include "Tests/Managed/EngineHost/NativeLayouts.h"
+#include "Tests/Managed/EngineHost/HostInternalCalls.h"
 
 #include <cstddef>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/GfxDevice/Intersection.h"
@@ -100,10 +99,16 @@ int NativeLayout_OffsetOf(MonoString* type, MonoString* field)
     const std::string fieldName = ManagedStringToUtf8(field);
     return Find(ManagedStringToUtf8(type), fieldName.c_str());
 }
+
+void PreferencesStore_UseFile(MonoString* path)
+{
+    PlayerPrefs::SetStorePath(ManagedStringToUtf8(path));
+}
 }
 
-void RegisterNativeLayoutInternalCalls()
+void RegisterTestHostInternalCalls()
 {
     mono_add_internal_call("KorvaEngine.Tests.NativeLayout::SizeOf", reinterpret_cast<const void*>(&NativeLayout_SizeOf));
     mono_add_internal_call("KorvaEngine.Tests.NativeLayout::OffsetOf", reinterpret_cast<const void*>(&NativeLayout_OffsetOf));
+    mono_add_internal_call("KorvaEngine.Tests.PreferencesStore::UseFile", reinterpret_cast<const void*>(&PreferencesStore_UseFile));
 }
