@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <atomic>
 #include <cerrno>
 #include <ifaddrs.h>
@@ -14,6 +16,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "PlatformDependent/iPhonePlayer/MD5.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -168,12 +171,6 @@ float ComputeScreenDPI()
     return ScreenDPIForModel(GetHardwareModel(), GetDeviceGeneration(), Profile().screenScale);
 }
 
-int GetProcessorCount()
-{
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? static_cast<int>(count) : 1;
-}
-
 int GetPhysicalMemoryMB()
 {
     static const int megabytes = [] {
@@ -218,10 +215,77 @@ std::string GetProcessorType()
     return machine[0] != '\0' ? std::string(machine) : std::string("UNKNOWN");
 }
 
-double GetTimeSinceStartup()
+namespace
 {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+std::string HexDigest(const void* bytes, size_t length)
+{
+    uint8_t digest[16];
+    ComputeMD5(bytes, length, digest);
+    std::string text;
+    char pair[3];
+    for (uint8_t byte : digest)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+// "aa:bb:cc:dd:ee:ff" as six bytes; false for anything else or the all-zero address.
+bool ParseHardwareAddress(const std::string& text, unsigned char address[6])
+{
+    unsigned int parts[6];
+    char trailing;
+    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4],
+                    &parts[5], &trailing) != 6)
+        return false;
+    bool anySet = false;
+    for (int i = 0; i < 6; ++i)
+    {
+        address[i] = static_cast<unsigned char>(parts[i]);
+        anySet = anySet || parts[i] != 0;
+    }
+    return anySet;
+}
+}
+
+std::string DeviceIdentifierFromHardwareAddress(const unsigned char address[6])
+{
+    char text[18];
+    std::snprintf(text, sizeof(text), "%02X:%02X:%02X:%02X:%02X:%02X", address[0], address[1], address[2], address[3],
+                  address[4], address[5]);
+    return HexDigest(text, std::strlen(text));
+}
+
+const std::string& GetDeviceUniqueIdentifier()
+{
+    static const std::string identifier = [] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+        {
+            if (name == "lo")
+                continue;
+            std::ifstream file("/sys/class/net/" + name + "/address");
+            std::string text;
+            unsigned char address[6];
+            if (std::getline(file, text) && ParseHardwareAddress(text, address))
+                return DeviceIdentifierFromHardwareAddress(address);
+        }
+        std::ifstream machine("/etc/machine-id");
+        std::string machineID;
+        std::getline(machine, machineID);
+        return HexDigest(machineID.data(), machineID.size());
+    }();
+    return identifier;
+}
+
+bool IsGyroAvailable()
+{
+    return false;
 }
 
 namespace

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The processor count and the time since start-up.
+#include "Runtime/Utilities/SystemInfo.h"
+
 // The shell's settings; call before the first query. Empty strings keep the host's answer.
 // A model is required for the generation; without one it is "" (generation 0).
 void ConfigureDeviceInfo(const std::string& hardwareModel, const std::string& preferredLanguage, float screenScale);
@@ -22,7 +25,6 @@ const std::string& GetHardwareModel();
 bool IsIPhoneModel();
 int GetDeviceGeneration();
 float ComputeScreenDPI();
-int GetProcessorCount();
 int GetPhysicalMemoryMB();
 const std::string& GetDeviceName();
 const std::string& GetSystemName();
@@ -31,8 +33,14 @@ const std::string& GetSystemVersion();
 std::string GetOperatingSystem();
 // The machine architecture, or "UNKNOWN".
 std::string GetProcessorType();
-// Seconds since the first call.
-double GetTimeSinceStartup();
+// The lower-case hex MD5 of the first non-loopback network interface's hardware address written
+// as "%02X:%02X:%02X:%02X:%02X:%02X" (interfaces in name order); of the host's machine identity
+// when no interface has one. Computed once.
+const std::string& GetDeviceUniqueIdentifier();
+// The digest text of one hardware address (six bytes).
+std::string DeviceIdentifierFromHardwareAddress(const unsigned char address[6]);
+// The host has no motion sensors.
+bool IsGyroAvailable();
 // The version compares, number by number, at least minimum and below maximum ("4.3" < "4.10").
 bool IsVersionInRange(const std::string& version, const std::string& minimum, const std::string& maximum);
 bool IsSystemVersionInRange(const std::string& minimum, const std::string& maximum);

@@ -11,4 +11,5 @@ void RegisterEngineInternalCalls()
     RegisterGUIStyleInternalCalls();
     RegisterAsyncOperationInternalCalls();
     RegisterPlayerPrefsInternalCalls();
+    RegisterSystemInfoInternalCalls();
 }

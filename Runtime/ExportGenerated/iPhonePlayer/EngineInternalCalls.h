@@ -19,6 +19,7 @@ void RegisterMonoBehaviourInternalCalls();
 void RegisterGUIStyleInternalCalls();
 void RegisterAsyncOperationInternalCalls();
 void RegisterPlayerPrefsInternalCalls();
+void RegisterSystemInfoInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

@@ -1,0 +1,106 @@
+using System;
+using System.IO;
+using System.Security.Cryptography;
+using System.Text;
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    // Device and graphics facts as scripts read them, against the host's own answers; the
+    // profiler that this build does not have.
+    [TestFixture]
+    public class SystemInfoTests
+    {
+        static string ReadFirstLine(string path)
+        {
+            using (StreamReader reader = new StreamReader(path))
+                return reader.ReadLine() ?? "";
+        }
+
+        // The lower-case MD5 of the first non-loopback interface's address in upper-case hex, as
+        // the base library computes it.
+        static string ExpectedIdentifier()
+        {
+            string[] interfaces = Directory.Exists("/sys/class/net") ? Directory.GetDirectories("/sys/class/net") : new string[0];
+            Array.Sort(interfaces, StringComparer.Ordinal);
+            string text = null;
+            foreach (string folder in interfaces)
+            {
+                if (Path.GetFileName(folder) == "lo" || !File.Exists(Path.Combine(folder, "address")))
+                    continue;
+                string address = ReadFirstLine(Path.Combine(folder, "address")).Trim();
+                if (address.Length == 17 && address != "00:00:00:00:00:00")
+                {
+                    text = address.ToUpperInvariant();
+                    break;
+                }
+            }
+            if (text == null)
+                text = ReadFirstLine("/etc/machine-id");
+            byte[] digest = MD5.Create().ComputeHash(Encoding.ASCII.GetBytes(text));
+            StringBuilder hex = new StringBuilder();
+            foreach (byte b in digest)
+                hex.Append(b.ToString("x2"));
+            return hex.ToString();
+        }
+
+        [Test]
+        public void DeviceFactsComeFromTheHost()
+        {
+            Assert.AreEqual(Environment.ProcessorCount, SystemInfo.processorCount);
+            string[] words = SystemInfo.operatingSystem.Split(' ');
+            Assert.AreEqual("Linux", words[0]);
+            Assert.IsTrue(words.Length >= 2 && words[1].Length > 0, SystemInfo.operatingSystem);
+            Assert.IsTrue(SystemInfo.processorType.Length > 0 && SystemInfo.processorType != "UNKNOWN", SystemInfo.processorType);
+
+            long meminfoKilobytes = 0;
+            foreach (string line in File.ReadAllLines("/proc/meminfo"))
+            {
+                if (line.StartsWith("MemTotal:"))
+                    meminfoKilobytes = long.Parse(line.Substring(9).Trim().Split(' ')[0]);
+            }
+            // The page count times the page size, against the kernel's own total, within 1%.
+            Assert.AreEqual(meminfoKilobytes / 1024.0, SystemInfo.systemMemorySize, meminfoKilobytes / 1024.0 * 0.01);
+            Assert.AreEqual(Environment.MachineName, SystemInfo.deviceName);
+
+            string identifier = SystemInfo.deviceUniqueIdentifier;
+            Assert.AreEqual(32, identifier.Length);
+            Assert.AreEqual(ExpectedIdentifier(), identifier);
+            Assert.AreEqual(identifier, SystemInfo.deviceUniqueIdentifier);
+        }
+
+        [Test]
+        public void FixedFactsHoldOnEveryDevice()
+        {
+            Assert.AreEqual(-1, SystemInfo.graphicsPixelFillrate);
+            Assert.AreEqual(1, SystemInfo.deviceType);
+            Assert.IsTrue(SystemInfo.supportsAccelerometer);
+            Assert.IsTrue(SystemInfo.supportsLocationService);
+            Assert.IsFalse(SystemInfo.supportsGyroscope);
+            Assert.AreEqual(SystemInfo.deviceModel.StartsWith("iPhone"), SystemInfo.supportsVibration);
+            Assert.IsFalse(SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)(-1)));
+            Assert.IsFalse(SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)1000));
+            // No graphics device runs in this host: its capabilities keep their defaults.
+            Assert.AreEqual(256, SystemInfo.maxTextureSize);
+            Assert.IsFalse(SystemInfo.supports3DTextures);
+        }
+
+        [Test]
+        public void TheProfilerStaysOffAndSaysSo()
+        {
+            Assert.IsFalse(Profiler.supported);
+            Assert.IsNull(Profiler.logFile);
+            Profiler.enabled = true;
+            Assert.IsFalse(Profiler.enabled);
+            Profiler.BeginSample("frame");
+            Profiler.EndSample();
+            Assert.AreEqual(0u, Profiler.usedHeapSize);
+            Assert.IsTrue(Profiler.GetTotalReservedMemory() >= Profiler.GetTotalAllocatedMemory());
+            Assert.AreEqual(Profiler.GetTotalReservedMemory() - Profiler.GetTotalAllocatedMemory(), Profiler.GetTotalUnusedReservedMemory(),
+                            65536u);
+            KorvaException raised = Assert.Throws<KorvaException>(delegate { KorvaEngineInternal.Reproduction.CaptureScreenshot(); });
+            Assert.AreEqual("This method only works with internal development builds.", raised.Message);
+        }
+    }
+}
