@@ -8,6 +8,7 @@
 #include "Classes/UI/KorvaViewController.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Platform/Shell/Orientation.h"
+#include "Platform/URLLoading/URLConnection.h"
 #include "Platform/Shell/TouchScript.h"
 #include "Platform/Shell/X11Window.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
@@ -115,6 +116,8 @@ void KorvaAppController::repaintDisplayLink()
     while (runLoop.runInMode(kShellRunLoopTrackingMode, 0.001, true) == ShellRunLoopResult::kHandledSource)
     {
     }
+    // Web requests deliver what arrived since the last frame.
+    URLConnection::ServicePendingConnections();
     m_DisplayLink->setPaused(false);
     if (m_Paused)
         return;

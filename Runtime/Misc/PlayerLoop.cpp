@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
@@ -103,6 +104,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
 
     TimeManager& time = GetTimeManager();
     time.Update();
+    KorvaWebStream::UpdateAllMainThread();
     GetPreloadManager().Update();
     InputManager* input = GetInputManagerIfExists();
     if (IsPlayMode() && input != nullptr)

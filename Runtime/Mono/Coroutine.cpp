@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -164,6 +165,16 @@ void Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
         ++coroutine->refCount;
         awaited->waiter = coroutine;
         coroutine->awaited = awaited;
+        return;
+    }
+    if (common.www != nullptr && IsInstanceOf(klass, common.www))
+    {
+        // A disposed request resumes nothing.
+        WWW* request = *reinterpret_cast<WWW**>(reinterpret_cast<char*>(value) + sizeof(MonoObject));
+        if (request == nullptr)
+            return;
+        ++coroutine->refCount;
+        WWW::SetCoroutineCallback(request, &Coroutine::Continue, coroutine->behaviour, coroutine, &Coroutine::Release);
         return;
     }
     if (IsInstanceOf(klass, common.asyncOperation))

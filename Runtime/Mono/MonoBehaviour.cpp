@@ -6,6 +6,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
 
+#include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Scene/BehaviourManager.h"
@@ -543,7 +544,8 @@ void MonoBehaviour::StopAllCoroutines()
         return;
     // The manager is gone at shutdown, and with it every queued resumption.
     if (Object* manager = GetManagerByIndexIfExists(kDelayedCallManagerSlot))
-        static_cast<DelayedCallManager*>(manager)->CancelCalls(PPtr<Object>(this), &Coroutine::Continue);
+        static_cast<DelayedCallManager*>(manager)->CancelCallsWithEitherCallback(PPtr<Object>(this), &Coroutine::Continue,
+                                                                                 &WWW::CoroutinePollCallback);
     while (ListNode<Coroutine>* node = m_ActiveCoroutines.front())
     {
         Coroutine* coroutine = node->GetData();

@@ -134,6 +134,7 @@ void ScriptingManager::FillCommonScriptingClasses()
     common.waitForEndOfFrame = requiredEngineClass("WaitForEndOfFrame");
     common.coroutine = requiredEngineClass("Coroutine");
     common.asyncOperation = m_TypeRegistry->FindClass(kEngineNamespace, "AsyncOperation");
+    common.www = m_TypeRegistry->FindClass(kEngineNamespace, "WWW");
     if (common.iEnumerator != nullptr)
     {
         common.iEnumeratorMoveNext = mono_class_get_method_from_name(common.iEnumerator, "MoveNext", 0);

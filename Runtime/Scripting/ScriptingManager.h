@@ -45,12 +45,13 @@ struct CommonScriptingClasses
     MonoClass* guiStyle = nullptr;
     MonoClass* multicastDelegate = nullptr;
     ScriptingMethod* guiStyleApply = nullptr;                       // GUIStyle.Apply
-    // What coroutines yield and how they are stepped; asyncOperation may be absent.
+    // What coroutines yield and how they are stepped; asyncOperation and www may be absent.
     MonoClass* waitForSeconds = nullptr;
     MonoClass* waitForFixedUpdate = nullptr;
     MonoClass* waitForEndOfFrame = nullptr;
     MonoClass* coroutine = nullptr;
     MonoClass* asyncOperation = nullptr;
+    MonoClass* www = nullptr;
     MonoMethod* iEnumeratorMoveNext = nullptr;
     MonoMethod* iEnumeratorGetCurrent = nullptr;
     ScriptingMethod* setupCoroutineInvokeMember = nullptr;          // SetupCoroutine

@@ -12,4 +12,5 @@ void RegisterEngineInternalCalls()
     RegisterAsyncOperationInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterSystemInfoInternalCalls();
+    RegisterWWWInternalCalls();
 }

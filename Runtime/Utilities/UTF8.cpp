@@ -1,0 +1,108 @@
+#include "Runtime/Utilities/UTF8.h"
+
+#include <cstring>
+
+namespace
+{
+int TrailingByteCount(uint8_t lead)
+{
+    if (lead < 0xC0)
+        return 0;
+    if (lead < 0xE0)
+        return 1;
+    if (lead < 0xF0)
+        return 2;
+    return 3;
+}
+
+bool IsLegalSequence(const uint8_t* sequence, int length)
+{
+    const uint8_t lead = sequence[0];
+    if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4)
+        return false;
+    for (int i = 1; i < length; ++i)
+    {
+        if (sequence[i] < 0x80 || sequence[i] > 0xBF)
+            return false;
+    }
+    if (length < 2)
+        return true;
+    const uint8_t second = sequence[1];
+    switch (lead)
+    {
+    case 0xE0: return second >= 0xA0;
+    case 0xED: return second < 0xA0;
+    case 0xF0: return second >= 0x90;
+    case 0xF4: return second < 0x90;
+    default: return true;
+    }
+}
+}
+
+ConversionResult ConvertUTF8ToUTF16(const uint8_t** sourceStart, const uint8_t* sourceEnd, uint16_t** targetStart,
+                                    const uint16_t* targetEnd)
+{
+    const uint8_t* source = *sourceStart;
+    uint16_t* target = *targetStart;
+    ConversionResult result = kConversionOK;
+    while (source < sourceEnd)
+    {
+        const int trailing = TrailingByteCount(*source);
+        if (source + trailing >= sourceEnd)
+        {
+            result = kSourceExhausted;
+            break;
+        }
+        if (!IsLegalSequence(source, trailing + 1))
+        {
+            result = kSourceIllegal;
+            break;
+        }
+        uint32_t value = trailing == 0 ? source[0] : source[0] & (0x3F >> trailing);
+        for (int i = 1; i <= trailing; ++i)
+            value = (value << 6) | (source[i] & 0x3F);
+        if (value <= 0xFFFF)
+        {
+            *target++ = static_cast<uint16_t>(value);
+        }
+        else
+        {
+            if (targetEnd - target < 2)
+            {
+                result = kTargetExhausted;
+                break;
+            }
+            value -= 0x10000;
+            *target++ = static_cast<uint16_t>(0xD800 + (value >> 10));
+            *target++ = static_cast<uint16_t>(0xDC00 + (value & 0x3FF));
+        }
+        source += trailing + 1;
+    }
+    *sourceStart = source;
+    *targetStart = target;
+    return result;
+}
+
+bool UTF8ToUTF16Length(const char* bytes, size_t byteCount, uint16_t* target, size_t& unitsWritten)
+{
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(bytes);
+    uint16_t* cursor = target;
+    const ConversionResult result = ConvertUTF8ToUTF16(&source, source + byteCount, &cursor, target + byteCount);
+    if (result == kSourceIllegal)
+    {
+        unitsWritten = 0;
+        return false;
+    }
+    unitsWritten = static_cast<size_t>(cursor - target);
+    return result == kConversionOK;
+}
+
+bool UTF8ToUTF16Array(const char* text, std::vector<uint16_t>& units)
+{
+    const size_t length = std::strlen(text);
+    units.resize(length);
+    size_t written = 0;
+    const bool converted = UTF8ToUTF16Length(text, length, units.data(), written);
+    units.resize(written);
+    return converted;
+}

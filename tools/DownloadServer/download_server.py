@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""A local HTTP server for the engine's web-request tests and the main job.
+
+Serves a folder on 127.0.0.1 at a free port (or --port) and prints "PORT <n>" on its first line
+of standard output once it listens. Besides plain files it answers these paths:
+
+  /status/<code>              that status, body "status <code>"
+  /slow/<file>?delay=S&chunk=N  the file in pieces of N bytes (default 1024), S seconds apart
+  /cut/<file>?after=N         the full Content-Length, then the connection closes after N bytes
+  /lie/<file>?length=N        the file with a Content-Length of N (which is not its size)
+  /nolength/<file>            the file without a Content-Length (the connection closes at the end)
+  /redirect?to=<path>         302 to that path
+  /echo                       POST: answers the body as it came, with the request's Content-Type
+                              in X-Echo-Content-Type and Content-Length in X-Echo-Content-Length
+  /auth/<file>                401 with a Basic challenge unless the credentials of --auth match
+  /headers                    a text body with charset in its Content-Type and a repeated header
+
+Every request is appended to --log (one "METHOD PATH" line) when given.
+"""
+import argparse
+import base64
+import http.server
+import os
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "KorvaDownloadServer/1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def record(self):
+        if self.server.log_path:
+            with self.server.log_lock, open(self.server.log_path, "a") as log:
+                log.write("%s %s\n" % (self.command, self.path))
+
+    def send_body(self, code, body, content_type="application/octet-stream", length=None, extra=()):
+        self.send_response(code)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body) if length is None else length))
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def file_bytes(self, relative):
+        root = os.path.realpath(self.server.root)
+        path = os.path.realpath(os.path.join(root, urllib.parse.unquote(relative).lstrip("/")))
+        if not path.startswith(root + os.sep) or not os.path.isfile(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def do_GET(self):
+        self.record()
+        url = urllib.parse.urlsplit(self.path)
+        query = dict(urllib.parse.parse_qsl(url.query))
+        parts = url.path.split("/", 2)
+        kind = parts[1] if len(parts) > 1 else ""
+        rest = parts[2] if len(parts) > 2 else ""
+        if kind == "status":
+            code = int(rest)
+            self.send_body(code, ("status %d" % code).encode(), "text/plain")
+            return
+        if kind == "redirect":
+            self.send_response(302)
+            self.send_header("Location", query.get("to", "/"))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if kind == "headers":
+            self.send_body(200, "caf\u00e9".encode("utf-8"), "text/html; charset='utf-8'",
+                           extra=(("X-Repeated", "one"), ("X-Repeated", "two")))
+            return
+        if kind == "auth":
+            expected = "Basic " + base64.b64encode(self.server.auth.encode()).decode() if self.server.auth else None
+            if expected is None or self.headers.get("Authorization") != expected:
+                self.send_body(401, b"unauthorized", "text/plain",
+                               extra=(("WWW-Authenticate", 'Basic realm="korva"'),))
+                return
+            rest_path = rest
+        else:
+            rest_path = rest
+        data = self.file_bytes(rest_path if kind in ("slow", "cut", "lie", "nolength", "auth") else url.path)
+        if data is None:
+            self.send_body(404, b"not found", "text/plain")
+            return
+        if kind == "slow":
+            chunk = int(query.get("chunk", "1024"))
+            delay = float(query.get("delay", "0.05"))
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            for offset in range(0, len(data), chunk):
+                self.wfile.write(data[offset:offset + chunk])
+                self.wfile.flush()
+                time.sleep(delay)
+            return
+        if kind == "cut":
+            after = int(query.get("after", "0"))
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:after])
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        if kind == "lie":
+            length = int(query.get("length", "0"))
+            self.send_body(200, data, length=length)
+            self.close_connection = True
+            return
+        if kind == "nolength":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(data)
+            self.close_connection = True
+            return
+        self.send_body(200, data)
+
+    do_HEAD = do_GET
+
+    def do_POST(self):
+        self.record()
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        if urllib.parse.urlsplit(self.path).path != "/echo":
+            self.send_body(404, b"not found", "text/plain")
+            return
+        self.send_body(200, body, "application/octet-stream",
+                       extra=(("X-Echo-Content-Type", self.headers.get("Content-Type", "")),
+                              ("X-Echo-Content-Length", self.headers.get("Content-Length", ""))))
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Local download server (127.0.0.1 only).")
+    parser.add_argument("--root", required=True, help="folder to serve")
+    parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
+    parser.add_argument("--log", help="append one line per request to this file")
+    parser.add_argument("--auth", help="user:password that /auth/ accepts")
+    args = parser.parse_args()
+    server = Server(("127.0.0.1", args.port), Handler)
+    server.root = args.root
+    server.log_path = args.log
+    server.log_lock = threading.Lock()
+    server.auth = args.auth
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
