@@ -8,7 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
-  libmonoboehm-2.0-dev libmono-2.0-dev mono-runtime mono-mcs libnunit-cil-dev
+  libmonoboehm-2.0-dev libmono-2.0-dev mono-runtime mono-mcs libnunit-cil-dev mono-devel
   libgles2-mesa-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xdotool
   libbullet-dev
   libfreetype-dev libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev
