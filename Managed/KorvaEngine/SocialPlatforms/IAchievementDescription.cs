@@ -1,0 +1,10 @@
+namespace KorvaEngine.SocialPlatforms
+{
+    // What an achievement is and what it is worth.
+    public interface IAchievementDescription
+    {
+        string id { get; set; }
+        string title { get; }
+        int points { get; }
+    }
+}

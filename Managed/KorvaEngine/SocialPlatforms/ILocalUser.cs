@@ -1,0 +1,14 @@
+using System;
+
+namespace KorvaEngine.SocialPlatforms
+{
+    // The player on this device.
+    public interface ILocalUser : IUserProfile
+    {
+        void Authenticate(Action<bool> callback);
+        void LoadFriends(Action<bool> callback);
+        IUserProfile[] friends { get; }
+        bool authenticated { get; }
+        bool underage { get; }
+    }
+}

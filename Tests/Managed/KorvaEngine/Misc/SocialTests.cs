@@ -1,0 +1,122 @@
+using System;
+using System.Collections.Generic;
+using KorvaEngine;
+using KorvaEngine.SocialPlatforms;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    // The social facade forwards to whichever platform is active, arguments unchanged.
+    [TestFixture]
+    public class SocialTests
+    {
+        // Records each interface operation by its slot number (1 to 15) with its arguments.
+        class RecordingPlatform : ISocialPlatform
+        {
+            public readonly List<string> calls = new List<string>();
+            public readonly ILocalUser user = null;
+            public readonly ILeaderboard board = new Board();
+            public readonly IAchievement achievement = new Achievement();
+
+            void Record(int slot, params object[] arguments)
+            {
+                calls.Add(slot + ":" + string.Join(",", Array.ConvertAll(arguments, a => a == null ? "null" : a.GetType().Name + "=" + a)));
+            }
+
+            public ILocalUser localUser { get { Record(1); return user; } }
+            public void LoadUsers(string[] userIDs, Action<IUserProfile[]> callback) { Record(2, userIDs.Length, callback != null); }
+            public void ReportProgress(string achievementID, double progress, Action<bool> callback) { Record(3, achievementID, progress); callback(true); }
+            public void LoadAchievementDescriptions(Action<IAchievementDescription[]> callback) { Record(4); }
+            public void LoadAchievements(Action<IAchievement[]> callback) { Record(5); }
+            public IAchievement CreateAchievement() { Record(6); return achievement; }
+            public void ReportScore(long score, string board, Action<bool> callback) { Record(7, score, board); callback(false); }
+            public void LoadScores(string leaderboardID, Action<IScore[]> callback) { Record(8, leaderboardID); }
+            public ILeaderboard CreateLeaderboard() { Record(9); return board; }
+            public void ShowAchievementsUI() { Record(10); }
+            public void ShowLeaderboardUI() { Record(11); }
+            public void Authenticate(ILocalUser user, Action<bool> callback) { Record(12); }
+            public void LoadFriends(ILocalUser user, Action<bool> callback) { Record(13); }
+            public void LoadScores(ILeaderboard board, Action<bool> callback) { Record(14); }
+            public bool GetLoading(ILeaderboard board) { Record(15); return false; }
+        }
+
+        class Board : ILeaderboard
+        {
+            public void LoadScores(Action<bool> callback) {}
+            public bool loading { get { return false; } }
+            public string id { get; set; }
+            public IScore[] scores { get { return new IScore[0]; } }
+        }
+
+        class Achievement : IAchievement
+        {
+            public void ReportProgress(Action<bool> callback) {}
+            public string id { get; set; }
+            public double percentCompleted { get; set; }
+            public bool completed { get { return false; } }
+        }
+
+        [TearDown]
+        public void ForgetThePlatform()
+        {
+            Social.Active = null;
+        }
+
+        [Test]
+        public void EveryForwarderReachesTheActivePlatformUnchanged()
+        {
+            RecordingPlatform platform = new RecordingPlatform();
+            Social.Active = platform;
+            Assert.AreSame(platform, Social.Active);
+            Assert.AreSame(platform, ActivePlatform.Instance);
+
+            Assert.IsNull(Social.localUser);
+            Social.LoadUsers(new[] {"a", "b"}, delegate(IUserProfile[] users) {});
+            bool progressAnswer = false;
+            Social.ReportProgress("strike", 12.5, delegate(bool ok) { progressAnswer = ok; });
+            Social.LoadAchievementDescriptions(delegate(IAchievementDescription[] d) {});
+            Social.LoadAchievements(delegate(IAchievement[] a) {});
+            bool scoreAnswer = true;
+            Social.ReportScore(5000000000L, "lane", delegate(bool ok) { scoreAnswer = ok; });
+            Social.LoadScores("lane", delegate(IScore[] s) {});
+            Assert.AreSame(platform.board, Social.CreateLeaderboard());
+            Assert.AreSame(platform.achievement, Social.CreateAchievement());
+            Social.ShowAchievementsUI();
+            Social.ShowLeaderboardUI();
+
+            CollectionAssert.AreEqual(new[] {"1:", "2:Int32=2,Boolean=True", "3:String=strike,Double=12.5", "4:", "5:",
+                                             "7:Int64=5000000000,String=lane", "8:String=lane", "9:", "6:", "10:", "11:"},
+                                      platform.calls);
+            Assert.IsTrue(progressAnswer);
+            Assert.IsFalse(scoreAnswer);
+        }
+
+        [Test]
+        public void TheDefaultPlatformIsMadeOnFirstUseOrItsAbsenceIsSaid()
+        {
+            Social.Active = null;
+            ISocialPlatform first = Social.Active;
+            if (first == null)
+            {
+                InvalidOperationException raised = Assert.Throws<InvalidOperationException>(delegate { Social.ShowLeaderboardUI(); });
+                StringAssert.Contains("No social platform", raised.Message);
+                return;
+            }
+            Assert.AreSame(first, Social.Active);
+            Social.Active = null;
+            Assert.AreNotSame(first, Social.Active);
+        }
+
+        [Test]
+        public void ADefaultTouchIsFingerZeroBeganAtTheOrigin()
+        {
+            Touch touch = new Touch();
+            Assert.AreEqual(0, touch.fingerId);
+            Assert.IsTrue(touch.position.Equals(Vector2.zero));
+            Assert.IsTrue(touch.deltaPosition.Equals(Vector2.zero));
+            Assert.AreEqual(0f, touch.deltaTime);
+            Assert.AreEqual(0, touch.tapCount);
+            Assert.AreEqual(TouchPhase.Began, touch.phase);
+        }
+    }
+}
