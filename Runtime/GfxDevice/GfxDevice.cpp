@@ -390,6 +390,16 @@ bool IsGfxDeviceCreated()
     return gDevice != nullptr;
 }
 
+void SetGfxDevice(GfxDevice* device)
+{
+    gDevice = device;
+}
+
+void GfxDevice::SetInverseScale(float scale)
+{
+    m_BuiltinParamValues.SetScale(Vector4f(0.0f, 0.0f, 0.0f, scale));
+}
+
 void DestroyGfxDevice()
 {
     delete gDevice;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -57,6 +58,9 @@ public:
     // mode: 0 none, 1 rescale, 2 normalize; backface flips the front face.
     virtual void SetNormalizationBackface(int mode, bool backface) = 0;
 
+    // korva_Scale becomes (0, 0, 0, scale).
+    virtual void SetInverseScale(float scale);
+
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     virtual void GetViewport(int* values) const = 0;
     virtual void SetScissorRect(int x, int y, int width, int height) = 0;
@@ -72,6 +76,9 @@ public:
     // mip chain); wrap 0 repeat, 1 clamp; anisotropy limited by the device's maximum.
     virtual void SetTextureParams(TextureID texture, TextureDimension dim, int filter, int wrap, int anisoLevel,
                                   bool hasMipMap, int colorSpace) = 0;
+    // The texture matrix and coordinate generation of a fixed-function unit (0 to 7).
+    virtual void SetTextureTransform(int unit, TextureDimension dim, int texGen, bool identity,
+                                     const float matrix[16]) = 0;
 
     // Whether some texture unit generates its coordinates from positions or normals.
     virtual bool IsPositionRequiredForTexGenAny() const = 0;
@@ -217,6 +224,9 @@ public:
     // Reloads what lives in GL objects: bit 2 textures, bit 1 shaders, bit 0 render textures.
     void ReloadResources(int flags);
 
+    BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
+    const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
+
     bool IsInsideFrame() const { return m_InsideFrame; }
     RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
     void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
@@ -271,6 +281,7 @@ protected:
         VBO* vbo;
     };
 
+    BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
@@ -297,6 +308,8 @@ int64_t GetGfxDeviceTicks();
 // The device; callers do not test it for null after start-up.
 GfxDevice& GetGfxDevice();
 bool IsGfxDeviceCreated();
+// Makes the device the global one (engine start-up, tests); null forgets it without deleting.
+void SetGfxDevice(GfxDevice* device);
 // Destroys the device and forgets it (engine shutdown).
 void DestroyGfxDevice();
 

@@ -9,6 +9,10 @@ public:
 
     Vector4f() : x(0.0f), y(0.0f), z(0.0f), w(0.0f) {}
     Vector4f(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
+    explicit Vector4f(const float* values) : x(values[0]), y(values[1]), z(values[2]), w(values[3]) {}
+
+    float* GetPtr() { return &x; }
+    const float* GetPtr() const { return &x; }
 
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }

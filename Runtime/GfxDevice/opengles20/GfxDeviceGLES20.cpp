@@ -57,6 +57,8 @@ bool IsValid(const StencilState& s)
            InRange(s.stencilFailOpBack, kStencilOpCount) && InRange(s.stencilZFailOpBack, kStencilOpCount);
 }
 
+const float kIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
 bool IsMinMax(int blendOp)
 {
     return blendOp == kBlendOpMin || blendOp == kBlendOpMax;
@@ -501,6 +503,52 @@ void GfxDeviceGLES20::SetTexture(int shaderType, int unit, int samplerUnit, Text
         m_State.textureUnitsInUse = unit + 1;
     unitState.texID = *name;
     unitState.dimension = dim;
+    if (unitState.texGen == -1)
+        unitState.texGen = kTexGenDisabled;
+    UpdateTexGenMasks(unit);
+}
+
+void GfxDeviceGLES20::SetTextureTransform(int unit, TextureDimension dim, int texGen, bool identity,
+                                          const float matrix[16])
+{
+    if (!InRange(unit, kMaxTextureUnits))
+        return;
+    TextureUnitState& unitState = m_State.textures[unit];
+    unitState.needsPositions = texGen == kTexGenObject || texGen == kTexGenEyeLinear;
+    unitState.needsNormals =
+        texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
+    unitState.texGen = texGen;
+    if (identity)
+        std::copy(std::begin(kIdentityMatrix), std::end(kIdentityMatrix), unitState.matrix);
+    else
+        std::copy(matrix, matrix + 16, unitState.matrix);
+    unitState.identityMatrix = identity;
+    const float* m = unitState.matrix;
+    unitState.projected =
+        dim == kTexDim2D && !identity && (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f);
+    UpdateTexGenMasks(unit);
+}
+
+void GfxDeviceGLES20::UpdateTexGenMasks(int unit)
+{
+    if (unit >= 32)
+        return;
+    const uint32_t bit = 1u << unit;
+    const TextureUnitState& unitState = m_State.textures[unit];
+    m_State.texGenPositionMask = unitState.needsPositions ? m_State.texGenPositionMask | bit
+                                                          : m_State.texGenPositionMask & ~bit;
+    m_State.texGenNormalMask =
+        unitState.needsNormals ? m_State.texGenNormalMask | bit : m_State.texGenNormalMask & ~bit;
+}
+
+bool GfxDeviceGLES20::IsPositionRequiredForTexGenAny() const
+{
+    return m_State.texGenPositionMask != 0 && !IsGLSLProgramBound();
+}
+
+bool GfxDeviceGLES20::IsNormalRequiredForTexGenAny() const
+{
+    return m_State.texGenNormalMask != 0 && !IsGLSLProgramBound();
 }
 
 GLuint GfxDeviceGLES20::GetOrCreateGLTexture(TextureID texture)
@@ -546,7 +594,10 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
     for (int unit = 0; unit < std::min(gGraphicsCaps.maxTexImageUnits, kMaxTextureUnits); ++unit)
     {
         if (m_State.textures[unit].texID == name)
+        {
             m_State.textures[unit] = TextureUnitState();
+            UpdateTexGenMasks(unit);
+        }
     }
     TextureIDMap::Erase(texture);
 }

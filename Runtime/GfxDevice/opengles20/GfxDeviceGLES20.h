@@ -69,10 +69,8 @@ public:
     void SetNormalizationBackface(int mode, bool backface) override;
     void SetWorldMatrix(const float matrix[16]) override;
     const float* GetWorldMatrix() const override { return m_WorldMatrix.GetPtr(); }
-    // No texture unit generates coordinates on this device until texture transforms are set
-    // through it.
-    bool IsPositionRequiredForTexGenAny() const override { return false; }
-    bool IsNormalRequiredForTexGenAny() const override { return false; }
+    bool IsPositionRequiredForTexGenAny() const override;
+    bool IsNormalRequiredForTexGenAny() const override;
 
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int* values) const override;
@@ -85,6 +83,8 @@ public:
                     float bias) override;
     void SetTextureParams(TextureID texture, TextureDimension dim, int filter, int wrap, int anisoLevel,
                           bool hasMipMap, int colorSpace) override;
+    void SetTextureTransform(int unit, TextureDimension dim, int texGen, bool identity,
+                             const float matrix[16]) override;
     void DeleteTexture(TextureID texture) override;
     intptr_t GetNativeTexturePointer(TextureID texture) override;
     // The GL texture of the identifier, made when it has none yet.
@@ -173,6 +173,16 @@ private:
     {
         GLuint texID = static_cast<GLuint>(-1);
         TextureDimension dimension = kTexDimNone;
+        int colorCombiner = -1;
+        int alphaCombiner = -1;
+        float envColor[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+        int texGen = -1;
+        float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        float bias = 1000000.0f;
+        bool identityMatrix = true;
+        bool projected = false;
+        bool needsPositions = false;
+        bool needsNormals = false;
     };
 
     // The GL state mirror; the values InvalidateState gives make the next request reach GL.
@@ -194,6 +204,9 @@ private:
         float offsetUnits = -1000.0f;
         int colorWriteMask = -1;
         TextureUnitState textures[kMaxTextureUnits];
+        // Units whose coordinate generation reads vertex positions / normals.
+        uint32_t texGenPositionMask = 0;
+        uint32_t texGenNormalMask = 0;
         int textureUnitsInUse = 0;
         int activeTextureUnit = -1;
         bool vertexColorPresent = true;
@@ -214,6 +227,10 @@ private:
     };
 
     void ApplyFrontFace();
+    // The unit's bits in the coordinate-generation masks follow its needs flags.
+    void UpdateTexGenMasks(int unit);
+    // Draws then run a GLSL program rather than a generated fixed-function one.
+    bool IsGLSLProgramBound() const { return m_GLSLProgramBound; }
     void ResetImmediateMode();
     // Drops the immediate-mode buffers of a lost context without deleting them.
     void ForgetImmediateBuffers();
@@ -222,6 +239,7 @@ private:
     bool CurrentTargetHasColor() const { return m_Surfaces.CurrentTargetHasColor(); }
 
     DeviceState m_State;
+    bool m_GLSLProgramBound = false;
     Matrix4x4f m_WorldMatrix;
     ImmediateMode m_Imm;
     RenderSurfacesGLES20 m_Surfaces;

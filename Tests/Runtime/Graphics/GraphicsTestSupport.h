@@ -16,6 +16,7 @@
 
 // Claims the IDs of the tests' own classes (defined with those tests); run before the table is filled.
 void RegisterGraphicsTestClasses();
+void RegisterTexEnvTestClasses();
 
 class GraphicsTest : public ::testing::Test
 {

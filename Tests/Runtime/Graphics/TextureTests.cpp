@@ -87,6 +87,7 @@ protected:
 void RegisterGraphicsTestClasses()
 {
     RegisterClassCallbacks(ProbeTexture::kClassID, &ProbeTexture::RegisterClass);
+    RegisterTexEnvTestClasses();
 }
 
 TEST_F(TextureTest, ConstructionTakesADeviceIDAndNeutralValues)
