@@ -12,5 +12,6 @@ void RegisterEngineInternalCalls()
     RegisterAsyncOperationInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterSystemInfoInternalCalls();
+    RegisterCrashReportInternalCalls();
     RegisterWWWInternalCalls();
 }

@@ -20,6 +20,7 @@ void RegisterGUIStyleInternalCalls();
 void RegisterAsyncOperationInternalCalls();
 void RegisterPlayerPrefsInternalCalls();
 void RegisterSystemInfoInternalCalls();
+void RegisterCrashReportInternalCalls();
 void RegisterWWWInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.

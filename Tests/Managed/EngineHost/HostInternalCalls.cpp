@@ -7,6 +7,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include "PlatformDependent/iPhonePlayer/CrashReporter.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/GfxDevice/AABB.h"
@@ -104,6 +105,11 @@ void PreferencesStore_UseFile(MonoString* path)
 {
     PlayerPrefs::SetStorePath(ManagedStringToUtf8(path));
 }
+
+void CrashReportFolder_Use(MonoString* path)
+{
+    CrashReporter::SetReportsFolder(ManagedStringToUtf8(path));
+}
 }
 
 void RegisterTestHostInternalCalls()
@@ -111,4 +117,5 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.NativeLayout::SizeOf", reinterpret_cast<const void*>(&NativeLayout_SizeOf));
     mono_add_internal_call("KorvaEngine.Tests.NativeLayout::OffsetOf", reinterpret_cast<const void*>(&NativeLayout_OffsetOf));
     mono_add_internal_call("KorvaEngine.Tests.PreferencesStore::UseFile", reinterpret_cast<const void*>(&PreferencesStore_UseFile));
+    mono_add_internal_call("KorvaEngine.Tests.CrashReportFolder::Use", reinterpret_cast<const void*>(&CrashReportFolder_Use));
 }
