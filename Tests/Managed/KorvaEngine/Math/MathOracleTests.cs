@@ -118,6 +118,16 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void ProductsSumEachElementInRowColumnOrder()
+        {
+            for (int i = 0; i < R.ProductResults.Length / 16; ++i)
+            {
+                Matrix4x4 product = M(R.InverseInputs, i * 16) * M(R.InverseInputs, i * 16 + 16);
+                AssertMatrix(M(R.ProductResults, i * 16), product, 1e-6f, "product " + i);
+            }
+        }
+
+        [Test]
         public void ProjectionsAreThoseOfTheirDefinitions()
         {
             for (int i = 0; i < R.PerspectiveInputs.Length / 4; ++i)

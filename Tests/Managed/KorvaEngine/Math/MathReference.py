@@ -172,6 +172,24 @@ for _ in range(4):
     inverses_in += [float(c) for c in m.T.flatten()]
     inverses_out += [float(c) for c in np.linalg.inv(m.astype(np.float64)).T.flatten()]
 out.append(farray("InverseInputs", inverses_in))
+
+
+# Products of consecutive input matrices: each element summed in order k = 0..3 in float32.
+def product(a, b):
+    out = [F(0)] * 16
+    for c in range(4):
+        for r in range(4):
+            acc = F(a[r] * b[4 * c])
+            for k in range(1, 4):
+                acc = F(acc + F(a[k * 4 + r] * b[4 * c + k]))
+            out[c * 4 + r] = acc
+    return out
+
+
+products = []
+for i in range(3):
+    products += product([F(v) for v in inverses_in[i * 16:i * 16 + 16]], [F(v) for v in inverses_in[i * 16 + 16:i * 16 + 32]])
+out.append(farray("ProductResults", products))
 out.append(farray("InverseResults", inverses_out))
 
 # Projections from their definitions.
