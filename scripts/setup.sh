@@ -10,6 +10,7 @@ packages=(
   libsparsehash-dev
   libmonoboehm-2.0-dev libmono-2.0-dev mono-runtime mono-mcs libnunit-cil-dev mono-devel
   libgles2-mesa-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xdotool
+  glslang-tools
   libbullet-dev
   libfreetype-dev libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev
   libtommath-dev libtomcrypt-dev libcurl4-openssl-dev libvorbis-dev

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 
+#include "External/facetry/Library/Program.h"
 #include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TransformBatchVertices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
@@ -398,6 +400,17 @@ void SetGfxDevice(GfxDevice* device)
 void GfxDevice::SetInverseScale(float scale)
 {
     m_BuiltinParamValues.SetScale(Vector4f(0.0f, 0.0f, 0.0f, scale));
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(SubProgram& owner, const char* text, ShaderErrors& errors,
+                                        PropertyNamesSet* names)
+{
+    return CreateGpuProgramFromText(owner, text, errors, names);
+}
+
+void GfxDevice::DestroySubProgram(SubProgram* subProgram)
+{
+    delete subProgram;
 }
 
 void DestroyGfxDevice()

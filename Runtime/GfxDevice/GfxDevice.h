@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
+#include "External/facetry/Library/ShaderErrors.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
@@ -15,6 +16,11 @@
 #include "Runtime/Shaders/VBO.h"
 
 class Matrix4x4f;
+class MaterialPropertyBlock;
+class PropertySheet;
+class SubProgram;
+class GpuProgram;
+struct PropertyNamesSet;
 
 // Renderer kinds a device reports.
 enum GfxDeviceRenderer
@@ -55,6 +61,40 @@ public:
     virtual void SetWorldMatrixAndType(const float matrix[16], int type);
     virtual void SetWorldMatrix(const float matrix[16]) = 0;
     virtual const float* GetWorldMatrix() const = 0;
+    // The world matrix becomes identity; lights are kept in the space of the view set last.
+    virtual void SetViewMatrix(const float matrix[16]) = 0;
+    virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
+    // The world-view matrix.
+    virtual void GetMatrix(float outMatrix[16]) = 0;
+    virtual const float* GetViewMatrix() const = 0;
+    virtual const Matrix4x4f& GetProjectionMatrix() const = 0;
+    virtual const Matrix4x4f& GetDeviceProjectionMatrix() const { return GetProjectionMatrix(); }
+
+    // Fixed-function state, turned into shader input at each draw.
+    virtual void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) = 0;
+    virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                             const float emissive[4], float shininess) = 0;
+    virtual void SetColor(const float color[4]) = 0;
+    virtual void SetAmbient(const float color[4]) = 0;
+    // Lights from firstLight on are switched off.
+    virtual void DisableLights(int firstLight) = 0;
+    virtual void SetLight(int light, const GfxVertexLight& data) = 0;
+    virtual void EnableFog(const GfxFogParams& fog) = 0;
+    virtual void DisableFog() = 0;
+    const GfxFogParams& GetFogParams() const { return m_FogParams; }
+
+    // Programs of a pass: the device program of a text (null when it has none for it).
+    virtual GpuProgram* CreateGpuProgram(SubProgram& owner, const char* text, ShaderErrors& errors,
+                                         PropertyNamesSet* names);
+    // programs: the pass's variants by slot (1 vertex, 2 fragment ...), null for an empty slot.
+    virtual void SetShaders(SubProgram* const programs[kShaderSlotCount], const PropertySheet* sheet) = 0;
+    virtual bool IsShaderActive() const = 0;
+    virtual void DestroySubProgram(SubProgram* subProgram);
+    // Overrides for the next draw only.
+    virtual void SetMaterialProperties(const MaterialPropertyBlock& block) = 0;
+    // Before each GL draw: built-in values, the program and its uniforms. False when no program
+    // can draw (the draw is then skipped).
+    virtual bool BeforeDrawCall(bool immediateMode) = 0;
     // mode: 0 none, 1 rescale, 2 normalize; backface flips the front face.
     virtual void SetNormalizationBackface(int mode, bool backface) = 0;
 

@@ -252,3 +252,31 @@ struct RenderSurfaceHandle
 };
 
 class RenderTexture;
+
+// Program slots of a pass.
+enum ShaderSlot
+{
+    kShaderSlotNone = 0,
+    kShaderSlotVertex = 1,
+    kShaderSlotFragment = 2,
+    kShaderSlotCount = 6
+};
+
+enum LightType
+{
+    kLightSpot = 0,
+    kLightDirectional = 1,
+    kLightPoint = 2,
+};
+
+// One light as callers hand it to the device.
+struct GfxVertexLight
+{
+    float position[4] = {0, 0, 0, 0};
+    float spotDirection[4] = {0, 0, 0, 0};
+    float color[4] = {0, 0, 0, 0};
+    float range = 0.0f;
+    float quadAtten = 0.0f;
+    float spotAngle = -1.0f; // degrees; 0 or less: no cone
+    int type = kLightDirectional;
+};

@@ -15,7 +15,9 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
 // The core entry points the device uses: (function pointer type, name).
 #define KORVA_GLES20_CORE_FUNCTIONS(X)                                              \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                      \
+    X(PFNGLATTACHSHADERPROC, glAttachShader)                                    \
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                                            \
+    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                        \
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                  \
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                \
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                                          \
@@ -29,12 +31,17 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
     X(PFNGLCLEARDEPTHFPROC, glClearDepthf)                                          \
     X(PFNGLCLEARSTENCILPROC, glClearStencil)                                        \
     X(PFNGLCOLORMASKPROC, glColorMask)                                              \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader)                                  \
     X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, glCompressedTexImage2D)                        \
     X(PFNGLCOPYTEXSUBIMAGE2DPROC, glCopyTexSubImage2D)                              \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                  \
+    X(PFNGLCREATESHADERPROC, glCreateShader)                                    \
     X(PFNGLCULLFACEPROC, glCullFace)                                                \
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                      \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                            \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                  \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                          \
+    X(PFNGLDELETESHADERPROC, glDeleteShader)                                    \
     X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                    \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                              \
     X(PFNGLDEPTHMASKPROC, glDepthMask)                                              \
@@ -53,14 +60,25 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                  \
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                \
     X(PFNGLGENTEXTURESPROC, glGenTextures)                                          \
+    X(PFNGLGETACTIVEATTRIBPROC, glGetActiveAttrib)                              \
+    X(PFNGLGETACTIVEUNIFORMPROC, glGetActiveUniform)                            \
+    X(PFNGLGETATTRIBLOCATIONPROC, glGetAttribLocation)                          \
     X(PFNGLGETERRORPROC, glGetError)                                                \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                          \
+    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                          \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                    \
+    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                            \
+    X(PFNGLGETSHADERSOURCEPROC, glGetShaderSource)                              \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                      \
     X(PFNGLGETSTRINGPROC, glGetString)                                              \
+    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                        \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                      \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                          \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                      \
     X(PFNGLREADPIXELSPROC, glReadPixels)                                            \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                          \
     X(PFNGLSCISSORPROC, glScissor)                                                  \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                    \
     X(PFNGLSTENCILFUNCPROC, glStencilFunc)                                          \
     X(PFNGLSTENCILFUNCSEPARATEPROC, glStencilFuncSeparate)                          \
     X(PFNGLSTENCILMASKPROC, glStencilMask)                                          \
@@ -69,6 +87,13 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                            \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                      \
     X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                      \
+    X(PFNGLUNIFORM1FVPROC, glUniform1fv)                                        \
+    X(PFNGLUNIFORM1IPROC, glUniform1i)                                          \
+    X(PFNGLUNIFORM2FVPROC, glUniform2fv)                                        \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                        \
+    X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                        \
+    X(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv)                            \
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                            \
     X(PFNGLUSEPROGRAMPROC, glUseProgram)                                            \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                          \
     X(PFNGLVIEWPORTPROC, glViewport)

@@ -85,6 +85,8 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_Surfaces(*this)
 {
     FillQuadIndices(m_Imm.quadIndices, kQuadIndexQuads);
     m_WorldMatrix.SetIdentity();
+    m_ProjectionMatrix.SetIdentity();
+    m_FF.worldView.SetIdentity();
     ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
     CommonReset();
     InvalidateState();
@@ -793,11 +795,6 @@ void GfxDeviceGLES20::SetVertexAttribEnabled(int location, bool enabled)
     else
         gGL.glDisableVertexAttribArray(location);
     m_State.enabledVertexAttribs ^= bit;
-}
-
-void GfxDeviceGLES20::SetWorldMatrix(const float matrix[16])
-{
-    std::copy(matrix, matrix + 16, m_WorldMatrix.GetPtr());
 }
 
 void GfxDeviceGLES20::ReleaseAllResources()

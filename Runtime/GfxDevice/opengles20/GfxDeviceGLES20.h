@@ -9,6 +9,10 @@
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+
+class GlslGpuProgramGLES20;
+class UniformCacheGLES20;
 
 struct DeviceDepthStateGLES20 : DeviceDepthState
 {
@@ -40,6 +44,7 @@ class GfxDeviceGLES20 : public GfxDevice
 {
 public:
     static constexpr int kMaxTextureUnits = 8;
+    static constexpr int kMaxLights = 4;
     // Immediate mode flushes its batch once it holds this many vertices and a whole number of
     // primitives.
     static constexpr int kImmediateFlushVertexCount = 2044;
@@ -69,6 +74,28 @@ public:
     void SetNormalizationBackface(int mode, bool backface) override;
     void SetWorldMatrix(const float matrix[16]) override;
     const float* GetWorldMatrix() const override { return m_WorldMatrix.GetPtr(); }
+    void SetViewMatrix(const float matrix[16]) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetMatrix(float outMatrix[16]) override;
+    const float* GetViewMatrix() const override;
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_ProjectionMatrix; }
+
+    void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
+                     float shininess) override;
+    void SetColor(const float color[4]) override;
+    void SetAmbient(const float color[4]) override;
+    void DisableLights(int firstLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+
+    void SetShaders(SubProgram* const programs[kShaderSlotCount], const PropertySheet* sheet) override;
+    bool IsShaderActive() const override { return m_BoundGLSL != nullptr; }
+    void SetMaterialProperties(const MaterialPropertyBlock& block) override;
+    bool BeforeDrawCall(bool immediateMode) override;
+    // A deleted program is no longer the one in use.
+    void ForgetGLProgram(GLuint program);
     bool IsPositionRequiredForTexGenAny() const override;
     bool IsNormalRequiredForTexGenAny() const override;
 
@@ -230,7 +257,30 @@ private:
     // The unit's bits in the coordinate-generation masks follow its needs flags.
     void UpdateTexGenMasks(int unit);
     // Draws then run a GLSL program rather than a generated fixed-function one.
-    bool IsGLSLProgramBound() const { return m_GLSLProgramBound; }
+    bool IsGLSLProgramBound() const { return m_BoundGLSL != nullptr; }
+    void UpdateWorldViewMatrix();
+    void UploadBuiltinMatrices(const BuiltinShaderParamIndices& indices, UniformCacheGLES20& cache);
+    // glstate_matrix_textureN of a draw, from the unit's matrix and coordinate generation.
+    Matrix4x4f TextureMatrixForDraw(int unit) const;
+
+    // Fixed-function settings, shader input at each draw.
+    struct FixedFunctionSettings
+    {
+        Matrix4x4f worldView;
+        uint32_t matrixDirty = 3; // bit 0 world, bit 1 view, bit 2 projection changed
+        bool lighting = false;
+        bool separateSpecular = false;
+        int colorMaterial = 0;
+        float ambient[4] = {0, 0, 0, 1};
+        float diffuse[4] = {0, 0, 0, 1};
+        float specular[4] = {0, 0, 0, 1};
+        float emissive[4] = {0, 0, 0, 1};
+        float shininess = 0.0f;
+        float lightModelAmbient[4] = {0, 0, 0, 0};
+        float color[4] = {1, 1, 1, 1};
+        int lightTypes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+        int lightCount = 0;
+    };
     void ResetImmediateMode();
     // Drops the immediate-mode buffers of a lost context without deleting them.
     void ForgetImmediateBuffers();
@@ -239,7 +289,11 @@ private:
     bool CurrentTargetHasColor() const { return m_Surfaces.CurrentTargetHasColor(); }
 
     DeviceState m_State;
-    bool m_GLSLProgramBound = false;
+    FixedFunctionSettings m_FF;
+    Matrix4x4f m_ProjectionMatrix;
+    GlslGpuProgramGLES20* m_BoundGLSL = nullptr;
+    const PropertySheet* m_BoundSheet = nullptr;
+    MaterialPropertyBlock m_MaterialProperties;
     Matrix4x4f m_WorldMatrix;
     ImmediateMode m_Imm;
     RenderSurfacesGLES20 m_Surfaces;

@@ -198,7 +198,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
 
     GfxDeviceStats& stats = GetFrameStats();
-    switch (m_Imm.mode)
+    switch (BeforeDrawCall(true) ? int(m_Imm.mode) : -1)
     {
         case kPrimitiveTriangles:
             gGL.glDrawArrays(GL_TRIANGLES, 0, vertexCount);

@@ -478,10 +478,13 @@ void GLES2VBO::DrawInternal(GLuint vertexBuffer, GLuint indexBuffer, const Chann
         SetupVertexInputs(m_Device, channels, addresses, strides, counts, types, missing);
     }
 
-    const int64_t start = GetGfxDeviceTicks();
-    gGL.glDrawElements(kTopologyPrimitives[topology], indexCount, GL_UNSIGNED_SHORT, indices);
-    AddDrawStats(m_Device, GfxDevice::PrimitiveCountFromIndices(indexCount, topology), vertexCount,
-                 GetGfxDeviceTicks() - start);
+    if (m_Device.BeforeDrawCall(false))
+    {
+        const int64_t start = GetGfxDeviceTicks();
+        gGL.glDrawElements(kTopologyPrimitives[topology], indexCount, GL_UNSIGNED_SHORT, indices);
+        AddDrawStats(m_Device, GfxDevice::PrimitiveCountFromIndices(indexCount, topology), vertexCount,
+                     GetGfxDeviceTicks() - start);
+    }
 
     if (vertexArrayBound)
     {
@@ -779,6 +782,8 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
     SetupVertexInputs(m_Device, channels, m_ChannelAddresses, strides, kCounts, kTypes,
                       channels.GetSourceMap() & ~m_ChunkChannels);
 
+    if (!m_Device.BeforeDrawCall(false))
+        return;
     const int64_t start = GetGfxDeviceTicks();
     int primitives = 0;
     switch (m_ChunkRenderMode)

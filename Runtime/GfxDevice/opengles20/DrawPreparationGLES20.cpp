@@ -1,0 +1,405 @@
+// Transforms, lights, material and fog as shader input, and the preparation of every draw.
+#include <algorithm>
+#include <cmath>
+
+#include "External/facetry/Library/Program.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
+#include "Runtime/Math/MatrixRoutines.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+enum MatrixDirtyBits
+{
+    kWorldDirty = 1,
+    kViewDirty = 2,
+    kProjectionDirty = 4,
+};
+
+void CopyVector(const float* source, float* destination)
+{
+    std::copy(source, source + 4, destination);
+}
+
+Vector4f Splat(float value)
+{
+    return Vector4f(value, value, value, value);
+}
+
+float ColumnLength(const Matrix4x4f& m, int column)
+{
+    const float* c = m.GetPtr() + column * 4;
+    return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+}
+
+void ScaleUpper3x3(Matrix4x4f& m, float scale)
+{
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            m.Get(row, column) *= scale;
+}
+
+void ClearTranslation(Matrix4x4f& m)
+{
+    m[12] = m[13] = m[14] = 0.0f;
+}
+
+Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    Matrix4x4f out;
+    MultiplyMatrices4x4(&a, &b, &out);
+    return out;
+}
+
+void UploadMatrix4(const BuiltinShaderParamIndices::MatrixParamData& entry, const Matrix4x4f& m)
+{
+    gGL.glUniformMatrix4fv(entry.gpuIndex, 1, GL_FALSE, m.GetPtr());
+}
+}
+
+// Transforms --------------------------------------------------------------------------------------
+
+void GfxDeviceGLES20::SetWorldMatrix(const float matrix[16])
+{
+    std::copy(matrix, matrix + 16, m_WorldMatrix.GetPtr());
+    m_FF.matrixDirty |= kWorldDirty;
+}
+
+void GfxDeviceGLES20::SetViewMatrix(const float matrix[16])
+{
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    m_FF.matrixDirty |= kWorldDirty | kViewDirty;
+    Matrix4x4f& view = values.GetWritableMatrixParam(kShaderMatView);
+    std::copy(matrix, matrix + 16, view.GetPtr());
+    values.SetMatrixParam(kShaderMatViewProj, Multiply(values.GetMatrixParam(kShaderMatProj), view));
+    m_WorldMatrix.SetIdentity();
+}
+
+void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    m_ProjectionMatrix = matrix;
+    values.SetMatrixParam(kShaderMatProj, matrix);
+    // The view-projection follows the new projection at once: a matrix-stack pop restores the
+    // view before the projection, and a stale product would place every vertex wrongly.
+    values.SetMatrixParam(kShaderMatViewProj, Multiply(matrix, values.GetMatrixParam(kShaderMatView)));
+    m_FF.matrixDirty |= kProjectionDirty;
+}
+
+void GfxDeviceGLES20::UpdateWorldViewMatrix()
+{
+    if ((m_FF.matrixDirty & (kWorldDirty | kViewDirty)) == 0)
+        return;
+    m_FF.worldView = Multiply(m_BuiltinParamValues.GetMatrixParam(kShaderMatView), m_WorldMatrix);
+    m_FF.matrixDirty &= ~(kWorldDirty | kViewDirty);
+}
+
+void GfxDeviceGLES20::GetMatrix(float outMatrix[16])
+{
+    UpdateWorldViewMatrix();
+    std::copy(m_FF.worldView.GetPtr(), m_FF.worldView.GetPtr() + 16, outMatrix);
+}
+
+const float* GfxDeviceGLES20::GetViewMatrix() const
+{
+    return m_BuiltinParamValues.GetMatrixParam(kShaderMatView).GetPtr();
+}
+
+// Lights, material, fog ----------------------------------------------------------------------------
+
+void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int colorMaterial)
+{
+    m_FF.lighting = on;
+    m_FF.separateSpecular = separateSpecular;
+    m_FF.colorMaterial = colorMaterial;
+}
+
+void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                                  const float emissive[4], float shininess)
+{
+    CopyVector(ambient, m_FF.ambient);
+    CopyVector(diffuse, m_FF.diffuse);
+    CopyVector(specular, m_FF.specular);
+    CopyVector(emissive, m_FF.emissive);
+    m_FF.ambient[3] = m_FF.specular[3] = m_FF.emissive[3] = 1.0f;
+    const float clamped = std::min(shininess, 1.0f);
+    m_FF.shininess = clamped < 0.0f ? 0.0f : clamped * 128.0f;
+}
+
+void GfxDeviceGLES20::SetColor(const float color[4])
+{
+    CopyVector(color, m_FF.color);
+    ImmediateColor(color[0], color[1], color[2], color[3]);
+}
+
+void GfxDeviceGLES20::SetAmbient(const float color[4])
+{
+    CopyVector(color, m_FF.lightModelAmbient);
+    m_BuiltinParamValues.SetVectorParam(kShaderVecLightModelAmbient, Vector4f(color));
+}
+
+void GfxDeviceGLES20::DisableLights(int firstLight)
+{
+    const int maxLights = std::min(gGraphicsCaps.maxLights, kMaxLights);
+    m_FF.lightCount = std::clamp(firstLight, 0, maxLights);
+    for (int light = m_FF.lightCount; light < kMaxLights; ++light)
+    {
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLight0Diffuse + light, Vector4f());
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLight0Position + light, Vector4f(0, 0, 1, 0));
+    }
+}
+
+void GfxDeviceGLES20::SetLight(int light, const GfxVertexLight& data)
+{
+    if (light < 0 || light >= kMaxLights)
+        return;
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    const Matrix4x4f& view = values.GetMatrixParam(kShaderMatView);
+    m_FF.lightTypes[light] = data.type;
+
+    if (data.spotAngle > 0.0f)
+    {
+        const Vector3f d = view.MultiplyVector3(Vector3f(data.spotDirection[0], data.spotDirection[1], data.spotDirection[2]));
+        values.SetVectorParam(kShaderVecLight0SpotDirection + light, Vector4f(-d.x, -d.y, -d.z, 0.0f));
+    }
+    else
+        values.SetVectorParam(kShaderVecLight0SpotDirection + light, Vector4f(0, 0, 1, 0));
+
+    const Vector3f p(data.position[0], data.position[1], data.position[2]);
+    if (data.type == kLightDirectional)
+    {
+        const Vector3f d = view.MultiplyVector3(p);
+        values.SetVectorParam(kShaderVecLight0Position + light, Vector4f(-d.x, -d.y, -d.z, 0.0f));
+    }
+    else
+    {
+        const Vector3f e = view.MultiplyPoint3(p);
+        values.SetVectorParam(kShaderVecLight0Position + light, Vector4f(e.x, e.y, e.z, 1.0f));
+    }
+    values.SetVectorParam(kShaderVecLight0Diffuse + light, Vector4f(data.color));
+
+    const float rangeSquared = data.range * data.range;
+    if (data.spotAngle > 0.0f)
+    {
+        const float radians = data.spotAngle / 360.0f * 2.0f * 3.14159265358979f;
+        const float c2 = std::cos(radians / 2.0f);
+        const float c4 = std::cos(radians / 4.0f);
+        const float spread = c4 - c2 != 0.0f ? 1.0f / (c4 - c2) : 1.0f;
+        values.SetVectorParam(kShaderVecLight0Atten + light, Vector4f(c2, spread, data.quadAtten, rangeSquared));
+    }
+    else
+        values.SetVectorParam(kShaderVecLight0Atten + light, Vector4f(-1.0f, 1.0f, data.quadAtten, rangeSquared));
+}
+
+void GfxDeviceGLES20::EnableFog(const GfxFogParams& fog)
+{
+    m_FogParams = fog;
+}
+
+void GfxDeviceGLES20::DisableFog()
+{
+    if (m_FogParams.mode != kFogDisabled)
+    {
+        m_FogParams.mode = kFogDisabled;
+        m_FogParams.density = 0.0f;
+    }
+}
+
+// Programs -------------------------------------------------------------------------------------------
+
+void GfxDeviceGLES20::SetShaders(SubProgram* const programs[kShaderSlotCount], const PropertySheet* sheet)
+{
+    SubProgram* vertex = programs != nullptr ? programs[kShaderSlotVertex] : nullptr;
+    GpuProgram* gpuProgram = vertex != nullptr ? vertex->GetGpuProgram() : nullptr;
+    m_BoundGLSL = gpuProgram != nullptr && gpuProgram->GetKind() == kGpuProgramGLSLES
+                      ? static_cast<GlslGpuProgramGLES20*>(gpuProgram)
+                      : nullptr;
+    m_BoundSheet = sheet;
+}
+
+void GfxDeviceGLES20::SetMaterialProperties(const MaterialPropertyBlock& block)
+{
+    m_MaterialProperties = block;
+}
+
+void GfxDeviceGLES20::ForgetGLProgram(GLuint program)
+{
+    if (static_cast<int>(program) == m_State.glProgram)
+        m_State.glProgram = -1;
+}
+
+bool GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
+{
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    UpdateWorldViewMatrix();
+    if (m_FF.lighting)
+    {
+        values.SetVectorParam(kShaderVecFFMatEmission, Vector4f(m_FF.emissive));
+        values.SetVectorParam(kShaderVecFFMatAmbient, Vector4f(m_FF.ambient));
+        values.SetVectorParam(kShaderVecFFMatDiffuse, Vector4f(m_FF.diffuse));
+        values.SetVectorParam(kShaderVecFFMatSpecular, Vector4f(m_FF.specular));
+        values.SetVectorParam(kShaderVecFFMatShininess, Splat(m_FF.shininess));
+    }
+    if (m_FogParams.mode >= kFogLinear)
+    {
+        values.SetVectorParam(kShaderVecFFFogColor, Vector4f(m_FogParams.color));
+        Vector4f params(m_FogParams.density * 1.2011224f, m_FogParams.density * 1.4426950f, 0.0f, 0.0f);
+        if (m_FogParams.mode == kFogLinear)
+        {
+            const float range = m_FogParams.end - m_FogParams.start;
+            const float k = std::fabs(range) > 0.0001f ? 1.0f / range : 0.0f;
+            params.z = -k;
+            params.w = m_FogParams.end * k;
+        }
+        values.SetVectorParam(kShaderVecFFFogParams, params);
+    }
+    values.SetVectorParam(kShaderVecFFAlphaTestRef, Splat(m_State.alphaValue));
+
+    GpuProgramParameters* params = nullptr;
+    UniformCacheGLES20* cache = nullptr;
+    if (m_BoundGLSL != nullptr)
+    {
+        const int index = m_BoundGLSL->ApplyGlslProgram(m_BoundSheet);
+        if (index < 0)
+        {
+            // A program that failed to build was reported when it was made; nothing is drawn
+            // with whatever program GL happens to have.
+            m_MaterialProperties.Clear();
+            return false;
+        }
+        params = &m_BoundGLSL->GetParameters(index);
+        cache = &m_BoundGLSL->GetUniformCache(index);
+    }
+    else
+        values.SetVectorParam(kShaderVecFFColor, Vector4f(m_FF.color));
+
+    if (params != nullptr)
+    {
+        UploadBuiltinMatrices(params->GetBuiltinParams(), *cache);
+        for (const MaterialPropertyBlock::PropertyHeader& header : m_MaterialProperties.GetProperties())
+        {
+            const GpuProgramParameters::ValueParameter* param = params->FindParam(header.name);
+            if (param == nullptr || param->rowCount != header.rows)
+                continue;
+            const float* value = m_MaterialProperties.GetValue(header);
+            if (header.rows == 4)
+                gGL.glUniformMatrix4fv(param->location, 1, GL_FALSE, value);
+            else if (header.rows == 1)
+                cache->SetVector(param->location, value, param->colCount);
+        }
+    }
+    m_MaterialProperties.Clear();
+    return true;
+}
+
+void GfxDeviceGLES20::UploadBuiltinMatrices(const BuiltinShaderParamIndices& indices, UniformCacheGLES20& cache)
+{
+    const BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    const Matrix4x4f& world = m_WorldMatrix;
+    const Matrix4x4f& worldView = m_FF.worldView;
+    const float inverseScale = values.GetScale().w;
+    const bool rescale = m_State.normalization == 1;
+
+    if (indices.IsUsed(kShaderInstanceMatMVP))
+        UploadMatrix4(indices.mat[kShaderInstanceMatMVP], Multiply(values.GetMatrixParam(kShaderMatProj), worldView));
+    if (indices.IsUsed(kShaderInstanceMatMV))
+        UploadMatrix4(indices.mat[kShaderInstanceMatMV], worldView);
+    if (indices.IsUsed(kShaderInstanceMatTransMV))
+    {
+        Matrix4x4f transposed = worldView;
+        transposed.Transpose();
+        UploadMatrix4(indices.mat[kShaderInstanceMatTransMV], transposed);
+    }
+    if (indices.IsUsed(kShaderInstanceMatInvTransMV))
+    {
+        Matrix4x4f scaled = worldView, inverse;
+        if (rescale)
+            ScaleUpper3x3(scaled, inverseScale);
+        InvertMatrix4x4Affine(scaled, inverse);
+        inverse.Transpose();
+        UploadMatrix4(indices.mat[kShaderInstanceMatInvTransMV], inverse);
+    }
+    if (indices.IsUsed(kShaderInstanceMatM))
+        UploadMatrix4(indices.mat[kShaderInstanceMatM], world);
+    if (indices.IsUsed(kShaderInstanceMatInvM))
+    {
+        Matrix4x4f scaled = world, inverse;
+        if (rescale)
+            ScaleUpper3x3(scaled, inverseScale);
+        InvertMatrix4x4Affine(scaled, inverse);
+        UploadMatrix4(indices.mat[kShaderInstanceMatInvM], inverse);
+    }
+    if (indices.IsUsed(kShaderInstanceMatNormalMatrix))
+    {
+        Matrix4x4f normal = worldView;
+        ClearTranslation(normal);
+        if (rescale)
+            ScaleUpper3x3(normal, inverseScale);
+        const float upperLeft[9] = {normal[0], normal[1], normal[2], normal[4], normal[5],
+                                    normal[6], normal[8], normal[9], normal[10]};
+        gGL.glUniformMatrix3fv(indices.mat[kShaderInstanceMatNormalMatrix].gpuIndex, 1, GL_FALSE, upperLeft);
+    }
+    if (indices.IsUsed(kShaderInstanceScale))
+    {
+        const int count = indices.mat[kShaderInstanceScale].rows;
+        if (count >= 1 && count <= 4)
+            cache.SetVector(indices.mat[kShaderInstanceScale].gpuIndex, values.GetScale().GetPtr(), count);
+    }
+    for (int unit = 0; unit < kMaxTextureUnits; ++unit)
+    {
+        const int index = kShaderInstanceMatTexture0 + unit;
+        if (!indices.IsUsed(index))
+            continue;
+        UploadMatrix4(indices.mat[index], TextureMatrixForDraw(unit));
+    }
+}
+
+Matrix4x4f GfxDeviceGLES20::TextureMatrixForDraw(int unit) const
+{
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    if (unit >= m_State.textureUnitsInUse)
+        return identity;
+    const TextureUnitState& state = m_State.textures[unit];
+    Matrix4x4f texture;
+    std::copy(state.matrix, state.matrix + 16, texture.GetPtr());
+    const Matrix4x4f& worldView = m_FF.worldView;
+    switch (state.texGen)
+    {
+        case kTexGenDisabled:
+        case kTexGenObject:
+        case -1:
+            return state.identityMatrix ? identity : texture;
+        case kTexGenSphereMap:
+        {
+            const float f = 0.5f / ColumnLength(worldView, 0);
+            Matrix4x4f bias;
+            bias.SetIdentity();
+            bias[0] = f;
+            bias[5] = f;
+            bias[10] = 0.0f;
+            bias[12] = 0.5f;
+            bias[13] = 0.5f;
+            Matrix4x4f rotation = worldView;
+            ClearTranslation(rotation);
+            return Multiply(texture, Multiply(bias, rotation));
+        }
+        case kTexGenEyeLinear:
+            return Multiply(texture, worldView);
+        case kTexGenCubeReflect:
+        case kTexGenCubeNormal:
+        {
+            Matrix4x4f result = worldView;
+            const float scale = 1.0f / ColumnLength(m_WorldMatrix, 0);
+            ScaleUpper3x3(result, scale);
+            ClearTranslation(result);
+            return result;
+        }
+        default:
+            ErrorString(FormatString("Unknown TexGen mode %d", state.texGen));
+            return identity;
+    }
+}
