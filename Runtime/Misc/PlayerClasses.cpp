@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Dynamics/PhysicsClasses.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -20,5 +21,6 @@ void RegisterPlayerClasses()
                            &PlayerSettings::ApplyDefaultCursor);
     RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass);
     RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass);
+    RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass);
     RegisterPhysicsClasses();
 }

@@ -178,7 +178,9 @@ void CachedStreamReader::Skip(size_t count)
 
 void CachedStreamReader::Align()
 {
-    const size_t padding = (4 - GetPosition() % 4) % 4;
+    // Relative to the object's start: a file read out of a bundle's memory need not begin at a
+    // multiple of 4, while objects lie on multiples of 4 inside their file.
+    const size_t padding = (4 - (GetPosition() - m_RangeStart) % 4) % 4;
     if (padding != 0)
         Skip(padding);
 }

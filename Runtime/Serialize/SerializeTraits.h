@@ -154,6 +154,22 @@ struct SerializeTraits<std::map<Key, Value, Compare, Allocator>>
     static constexpr size_t kMinimumStreamSize = 4;
 };
 
+// A multimap: stored as a map; equal keys keep the order they were read in.
+template <class Key, class Value, class Compare, class Allocator>
+struct SerializeTraits<std::multimap<Key, Value, Compare, Allocator>>
+{
+    using value_type = std::pair<Key, Value>;
+    static const char* GetTypeString() { return "map"; }
+    template <class TransferFunction>
+    static void Transfer(std::multimap<Key, Value, Compare, Allocator>& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleMap(data, kNoTransferFlags);
+    }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = SerializeTraits<value_type>::kMightContainPPtr;
+    static constexpr size_t kMinimumStreamSize = 4;
+};
+
 // Containers whose elements lie in one block: basic elements go through the stream in one copy.
 template <class T> struct IsContiguousContainer : std::false_type {};
 template <class T, class A> struct IsContiguousContainer<std::vector<T, A>> : std::true_type {};

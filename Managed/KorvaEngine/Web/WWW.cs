@@ -148,6 +148,13 @@ namespace KorvaEngine
             get;
         }
 
+        // The bundle of a downloaded streamed web file; null while the download runs.
+        public extern AssetBundle assetBundle
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The URL's content as text if it is already there, else the empty string.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string GetURL(string url);

@@ -14,4 +14,5 @@ void RegisterEngineInternalCalls()
     RegisterSystemInfoInternalCalls();
     RegisterCrashReportInternalCalls();
     RegisterWWWInternalCalls();
+    RegisterAssetBundleInternalCalls();
 }

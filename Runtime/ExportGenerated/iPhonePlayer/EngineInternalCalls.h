@@ -22,6 +22,7 @@ void RegisterPlayerPrefsInternalCalls();
 void RegisterSystemInfoInternalCalls();
 void RegisterCrashReportInternalCalls();
 void RegisterWWWInternalCalls();
+void RegisterAssetBundleInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

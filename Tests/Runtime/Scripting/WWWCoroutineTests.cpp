@@ -5,6 +5,7 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Runtime/Scripting/DelayedScriptCallFixture.h"
+#include "Tests/Runtime/Misc/AssetBundleTestFiles.h"
 #include "Tests/Support/LocalDownloadServer.h"
 
 namespace
@@ -95,4 +96,19 @@ TEST_F(WWWCoroutineTest, StoppingTheCoroutinesReleasesTheWaitAndItsRequest)
     // Only the managed object's reference is left; it goes with the object's finalizer.
     EXPECT_LE(WWW::GetLiveRequestCount(), before + 1);
     EXPECT_EQ(FramesUntil("www:1", 20).find("www:1"), std::string::npos);
+}
+
+TEST_F(WWWCoroutineTest, AStreamedBundleOpensFromTheRequestAndFromMemory)
+{
+    const std::vector<uint8_t> web =
+        WrapInWebStream("CAB-lane", WriteBundleFile({{"Greeting", "hello lane"}, {"Pins", "ten"}}, true), true);
+    ASSERT_TRUE(WriteBytesToFile(web.data(), static_cast<int>(web.size()), root + "/lane.korva"));
+    SetUrl(server.Url("/lane.korva"));
+    behaviour->StartCoroutineManaged("YieldBundle", nullptr);
+    std::string calls = FramesUntil("bundle:");
+    EXPECT_NE(calls.find("bundle:hello lane main=hello lane same=True all=2 none=True"), std::string::npos) << calls;
+    // Unloaded, the same files open again, now from the downloaded bytes.
+    behaviour->StartCoroutineManaged("CreateFromMemory", nullptr);
+    calls = FramesUntil("memory:");
+    EXPECT_NE(calls.find("memory:True ten"), std::string::npos) << calls;
 }

@@ -35,4 +35,26 @@ public class WWWProbe : MonoBehaviour
         yield return www;
         Record("disposed:1");
     }
+
+    IEnumerator YieldBundle()
+    {
+        WWW www = new WWW(Url);
+        yield return www;
+        AssetBundle bundle = www.assetBundle;
+        TextAsset greeting = (TextAsset)bundle.Load("GREETING", typeof(TextAsset));
+        Record("bundle:" + greeting.text + " main=" + ((TextAsset)bundle.mainAsset).text + " same=" +
+               (www.assetBundle == bundle) + " all=" + bundle.LoadAll(typeof(TextAsset)).Length +
+               " none=" + (bundle.Load("greeting", typeof(Transform)) == null));
+        bundle.Unload(true);
+    }
+
+    IEnumerator CreateFromMemory()
+    {
+        WWW www = new WWW(Url);
+        yield return www;
+        AssetBundleCreateRequest request = AssetBundle.CreateFromMemory(www.bytes);
+        yield return request;
+        Record("memory:" + request.isDone + " " + ((TextAsset)request.assetBundle.Load("pins")).text);
+        request.assetBundle.Unload(true);
+    }
 }

@@ -1,0 +1,94 @@
+#pragma once
+// A bundle of serialized files downloaded or read from memory: its files are registered with the
+// persistent manager under their names, and this object maps asset names to objects, with the
+// objects to load before each asset is handed out.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class KorvaWebStream;
+class WWW;
+
+struct AssetInfo
+{
+    int preloadIndex = 0;  // first entry in m_PreloadTable
+    int preloadSize = 0;
+    PPtr<Object> asset;
+
+    DECLARE_SERIALIZE(AssetInfo)
+};
+
+struct AssetBundleScriptInfo
+{
+    std::string className;
+    std::string nameSpace;
+    std::string assemblyName;
+    UInt32 hash = 0;  // the serialization hash of the script class's fields
+
+    DECLARE_SERIALIZE(AssetBundleScriptInfo)
+};
+
+class AssetBundle : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(AssetBundle, NamedObject, 142)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    using Container = std::multimap<std::string, AssetInfo>;
+    using Range = std::pair<Container::iterator, Container::iterator>;
+
+    AssetBundle(MemLabelId label, ObjectCreationMode mode);
+    ~AssetBundle() override;
+
+    // What the bundle lists is not what it uses.
+    bool IgnoreInDependencyScan() override { return true; }
+
+    // The entries of the (ASCII lower-cased) name.
+    Range FindEntries(const std::string& name);
+    bool Contains(const std::string& name);
+    // Resolves every entry of the asset's preload range.
+    void PreloadRange(const AssetInfo& info);
+    // An empty name is the main asset; nothing happens when the asset is loaded already.
+    void PreloadAsset(const std::string& name);
+    // The first asset of the name that is of the class, or a game object's component of it
+    // (with its preload range loaded first); null when none.
+    Object* LoadAsset(const std::string& name, int classID);
+    std::vector<Object*> LoadAllAssets(int classID);
+    Object* GetMainAsset();
+
+    // The web stream the bundle was opened from (one more reference); null to detach.
+    void SetWebStream(KorvaWebStream* stream);
+    KorvaWebStream* GetWebStream() const { return m_WebStream; }
+
+    std::vector<PPtr<Object>> m_PreloadTable;
+    Container m_Container;
+    AssetInfo m_MainAsset;
+    std::vector<AssetBundleScriptInfo> m_ScriptCompatibility;
+    std::vector<std::pair<int, UInt32>> m_ClassCompatibility;
+    UInt32 m_RuntimeCompatibility = 1;
+
+private:
+    // The asset of an entry when it is of the class or a game object with a component of it.
+    Object* TakeMatching(AssetInfo& info, int classID);
+
+    KorvaWebStream* m_WebStream = nullptr;
+};
+
+// Opens the bundle whose files a finished web stream holds; null (reported) when they are no
+// bundle, are already open, or fail the compatibility check (unless skipped).
+AssetBundle* LoadAssetBundleFromWebStream(KorvaWebStream* stream, const std::string& bundleName, bool skipChecks);
+// Finds the bundle object in the first file (local identifier 1 or 2) or makes one.
+AssetBundle* CreateAssetBundleObject(const std::string& bundleName, const std::string& firstFileName,
+                                     KorvaWebStream* stream, bool skipChecks);
+// False with the reason when the bundle's scripts, classes or runtime do not match this player.
+bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundleName, std::string& error);
+// The bundle of a finished request's web stream (the same object when asked again); null while
+// the request runs or when its body is no bundle.
+AssetBundle* GetAssetBundleFromWWW(WWW* request);
+// Destroys the bundle and unregisters its files; with unloadAllObjects their loaded objects go
+// too, otherwise they stay as objects of their own.
+void UnloadAssetBundleFile(AssetBundle* bundle, bool unloadAllObjects);
