@@ -221,6 +221,8 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
         // Awake or OnEnable may have destroyed it.
         if (Object::IDToPointer(instanceID) == nullptr)
             return RefuseAdd(error, std::string());
+        // The script's handlers decide which messages the game object asks for (contact reports).
+        gameObject.UpdateHandledMessageMask();
     }
     component->ResetFromOwner();
     return component;

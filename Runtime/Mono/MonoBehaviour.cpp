@@ -9,6 +9,7 @@
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/ExportGenerated/iPhonePlayer/PhysicsBindings.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -665,8 +666,11 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
             break;
         }
         case kCollisionMessageParameter:
+            if (method->GetParameterCount() != 0)
+                argument = ConvertContactRecordToCollision(*data.GetPointer<ContactRecord>());
+            break;
         case kCollision2DMessageParameter:
-            // No managed collision record exists yet: only handlers without a parameter run.
+            // No managed 2D collision record exists: only handlers without a parameter run.
             if (method->GetParameterCount() != 0)
                 return;
             break;

@@ -15,4 +15,5 @@ void RegisterEngineInternalCalls()
     RegisterCrashReportInternalCalls();
     RegisterWWWInternalCalls();
     RegisterAssetBundleInternalCalls();
+    RegisterPhysicsInternalCalls();
 }

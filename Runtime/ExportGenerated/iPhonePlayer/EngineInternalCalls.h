@@ -23,6 +23,7 @@ void RegisterSystemInfoInternalCalls();
 void RegisterCrashReportInternalCalls();
 void RegisterWWWInternalCalls();
 void RegisterAssetBundleInternalCalls();
+void RegisterPhysicsInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

@@ -6,7 +6,10 @@
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Platform/PhysicsKit/KitSDK.h"
 #include "Platform/PhysicsKit/KitShape.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -320,7 +323,100 @@ TEST(PhysicsKitlessTest, WithoutTheKitSettersAreInertAndQueriesFindNothing)
     NativeRaycastHit hit;
     EXPECT_FALSE(manager->Raycast(Vector3f(0, 0, 0), Vector3f(0, 0, 1), INFINITY, hit, UInt32(-1)));
     manager->FixedStep();
+    // A body without an actor answers its stored values and only stores what it is given.
+    GameObject& ball = CreateGameObject("Ball", {"Transform", "SphereCollider", "Rigidbody"});
+    Rigidbody& body = *ball.QueryComponent<Rigidbody>();
+    EXPECT_EQ(body.GetActor(), nullptr);
+    body.SetMass(3.0f);
+    body.SetDrag(0.5f);
+    body.SetVelocity(Vector3f(1, 2, 3));
+    EXPECT_FLOAT_EQ(body.GetMass(), 3.0f);
+    EXPECT_FLOAT_EQ(body.GetDrag(), 0.5f);
+    EXPECT_EQ(body.GetVelocity(), Vector3f(0, 0, 0));
+    EXPECT_TRUE(body.GetDetectCollisions());
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_EQ(ball.QueryComponent<SphereCollider>()->GetShape(), nullptr);
+    DestroyObjectImmediate(&ball);
     DeleteObject(manager);
     PhysicsManager::InitializeClass();
     EXPECT_NE(GetPhysicsSDK(), nullptr);
+}
+
+TEST_F(PhysicsTest, ConstantForceActsInEveryFixedStep)
+{
+    const auto fixedStep = [&]() {
+        GetFixedBehaviourManager().Update();
+        manager->FixedStep();
+    };
+    // (0, m g, 0) holds the body against gravity.
+    GameObject& held = Make("Held", {"SphereCollider", "Rigidbody", "ConstantForce"}, Vector3f(0, 10, 0));
+    Get<Rigidbody>(held).SetMass(2.0f);
+    Get<ConstantForce>(held).force = Vector3f(0, 2.0f * 9.81f, 0);
+    for (int i = 0; i < 10; ++i)
+        fixedStep();
+    EXPECT_NEAR(held.GetTransformPtr()->GetPosition().y, 10.0f, 1e-4f);
+    EXPECT_NEAR(Get<Rigidbody>(held).GetVelocity().y, 0.0f, 1e-4f);
+
+    // Two steps push twice: F / m dt each.
+    GameObject& pushed = Make("Pushed", {"SphereCollider", "Rigidbody", "ConstantForce"}, Vector3f(5, 10, 0));
+    Get<Rigidbody>(pushed).SetUseGravity(false);
+    Get<ConstantForce>(pushed).force = Vector3f(4, 0, 0);
+    fixedStep();
+    fixedStep();
+    EXPECT_NEAR(Get<Rigidbody>(pushed).GetVelocity().x, 2.0f * 4.0f * time->GetFixedDeltaTime(), 1e-5f);
+
+    // A disabled component applies nothing; without a body the error comes every step.
+    Get<ConstantForce>(pushed).SetEnabled(false);
+    fixedStep();
+    EXPECT_NEAR(Get<Rigidbody>(pushed).GetVelocity().x, 2.0f * 4.0f * time->GetFixedDeltaTime(), 1e-5f);
+    // Added past the component requirements, which would bring a body along.
+    AddComponentUnchecked(Make("Alone", {}), ConstantForce::kClassID, nullptr);
+    TestLogCapture log;
+    fixedStep();
+    fixedStep();
+    EXPECT_EQ(log.Count("ConstantForce requires a Rigidbody component, but non is present."), 2);
+}
+
+TEST_F(PhysicsTest, MaterialsKeepTheirValuesAndTheKitsLimits)
+{
+    PhysicMaterial* material = static_cast<PhysicMaterial*>(Object::CreateInstanceOfClass(PhysicMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->ResetToDefaults();
+    material->SetBounciness(1.5f);
+    material->AwakeFromLoad(0);
+    ASSERT_NE(material->GetKitMaterial(), nullptr);
+    EXPECT_FLOAT_EQ(material->GetKitMaterial()->desc.restitution, 1.0f);
+    EXPECT_FLOAT_EQ(material->GetBounciness(), 1.5f);
+    struct Case
+    {
+        Vector3f direction;
+        bool anisotropic;
+        float y;
+    };
+    for (const Case& c : {Case{Vector3f(0, 2, 0), true, 1.0f}, Case{Vector3f(0, 0.05f, 0), false, 0.0f}})
+    {
+        material->SetFrictionDirection2(c.direction);
+        EXPECT_EQ((material->GetKitMaterial()->desc.flags & kit::kMaterialAnisotropic) != 0, c.anisotropic);
+        EXPECT_FLOAT_EQ(material->GetKitMaterial()->desc.dirOfAnisotropy.y, c.y);
+    }
+    // The default material's friction reaches the scene default too.
+    manager->SetDefaultMaterialReference(material);
+    manager->ApplyDefaultMaterial();
+    material->SetDynamicFriction(0.9f);
+    EXPECT_FLOAT_EQ(GetDynamicsScene()->getMaterialFromIndex(0)->desc.dynamicFriction, 0.9f);
+    manager->SetDefaultMaterialReference(nullptr);
+    manager->ApplyDefaultMaterial();
+    EXPECT_FLOAT_EQ(GetDynamicsScene()->getMaterialFromIndex(0)->desc.dynamicFriction, 0.6f);
+
+    // A named material's per-owner copy.
+    material->SetName("Rubber");
+    PhysicMaterial* copy = PhysicMaterial::GetInstantiatedMaterial(material, 42);
+    EXPECT_STREQ(copy->GetName(), "Rubber (Instance)");
+    EXPECT_EQ(PhysicMaterial::GetInstantiatedMaterial(copy, 42), copy);
+    EXPECT_FLOAT_EQ(copy->GetDynamicFriction(), 0.9f);
+    // A collider whose material reference names something else uses the default material.
+    GameObject& box = Make("Box", {"BoxCollider"});
+    Get<BoxCollider>(box).SetMaterial(PPtr<PhysicMaterial>::FromInstanceID(box.GetInstanceID()));
+    EXPECT_EQ(Get<BoxCollider>(box).GetMaterialIndex(), 0);
+    DestroyObjectImmediate(copy);
+    DestroyObjectImmediate(material);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -90,6 +91,10 @@ bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::st
     SetManagerByIndex(kTimeManagerSlot, gTime);
     SetManagerByIndex(kDelayedCallManagerSlot,
                       Object::CreateInstanceOfClass(DelayedCallManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+    Object* physics = Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault);
+    physics->ResetToDefaults();
+    SetManagerByIndex(kPhysicsManagerSlot, physics);
+    physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     // The reset frame and the one after it.
     RunHostFrame(0.0);
     RunHostFrame(0.0);
