@@ -570,6 +570,13 @@ void PhysicsManager::BeginFixedSteps()
     }
 }
 
+float PhysicsManager::InterpolationFraction(double time, double fixedTime, float fixedDeltaTime, float& elapsed)
+{
+    // In double: the difference of the two times as floats loses the fraction after some hours.
+    elapsed = float(time - fixedTime);
+    return std::clamp(fixedDeltaTime > 0.0f ? elapsed / fixedDeltaTime : 1.0f, 0.0f, 1.0f);
+}
+
 void PhysicsManager::EndFixedSteps()
 {
     if (!HasKit())
@@ -578,10 +585,8 @@ void PhysicsManager::EndFixedSteps()
     SetColliderTransformMessagesEnabled(false);
     handler.SetMessageCallbackEnabled(Rigidbody::kClassID, kOnTransformChanged, false);
     const TimeManager& time = GetTimeManager();
-    // In double: the float difference of two large times loses the fraction after some hours.
-    const float elapsed = float(time.GetCurTime() - time.GetFixedTime());
-    const float fixedDelta = time.GetFixedDeltaTime();
-    const float t = std::clamp(fixedDelta > 0.0f ? elapsed / fixedDelta : 1.0f, 0.0f, 1.0f);
+    float elapsed = 0.0f;
+    const float t = InterpolationFraction(time.GetCurTime(), time.GetFixedTime(), time.GetFixedDeltaTime(), elapsed);
     for (RigidbodyInterpolationNode* node : m_InterpolationList)
     {
         Rigidbody* body = node->owner;

@@ -106,6 +106,10 @@ public:
     void SetColliderTransformMessagesEnabled(bool enabled);
     bool GetCollidersListenToTransformChanges() const { return m_CollidersListenToTransformChanges; }
 
+    // How far (0..1) the frame's time lies between the last fixed step and the next; the time
+    // since the step in seconds goes to elapsed.
+    static float InterpolationFraction(double time, double fixedTime, float fixedDeltaTime, float& elapsed);
+
     // Delivers the queued trigger, contact and joint-break reports as messages.
     void ProcessReports();
 

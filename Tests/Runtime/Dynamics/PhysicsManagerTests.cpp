@@ -10,6 +10,7 @@
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/BehaviourManager.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -419,4 +420,36 @@ TEST_F(PhysicsTest, MaterialsKeepTheirValuesAndTheKitsLimits)
     EXPECT_EQ(Get<BoxCollider>(box).GetMaterialIndex(), 0);
     DestroyObjectImmediate(copy);
     DestroyObjectImmediate(material);
+}
+
+TEST_F(PhysicsTest, OldFieldNamesAreRegisteredForTheReaders)
+{
+    struct Case
+    {
+        const char* className;
+        const char* newName;
+        const char* oldName;
+    };
+    for (const Case& c : {Case{"PhysicsManager", "m_BounceThreshold", "m_BounceTreshold"}, Case{"PhysicMaterial", "bounciness", "bouncyness"}})
+    {
+        const TransferNameConversions::OldNames* oldNames = GetOldFieldNames(c.className, c.newName);
+        ASSERT_NE(oldNames, nullptr) << c.className;
+        EXPECT_STREQ(*oldNames->begin(), c.oldName);
+    }
+}
+
+TEST(PhysicsInterpolationTest, FractionKeepsItsPrecisionAfterHours)
+{
+    struct Case
+    {
+        double time, fixedTime;
+        float expected;
+    };
+    // Ten hours in, 15 ms past a step of 20 ms: 0.75 (as floats the two times differ by 15.6 ms).
+    const Case cases[] = {{36000.015, 36000.0, 0.75f}, {1.0, 1.0, 0.0f}, {1.05, 1.0, 1.0f}, {0.99, 1.0, 0.0f}};
+    for (const Case& c : cases)
+    {
+        float elapsed = 0.0f;
+        EXPECT_NEAR(PhysicsManager::InterpolationFraction(c.time, c.fixedTime, 0.02f, elapsed), c.expected, 1e-4f) << c.time;
+    }
 }
