@@ -27,6 +27,21 @@ void PrintLifeCycle(const char* line)
     puts(line);
     fflush(stdout);
 }
+
+const DeviceInputHooks kDeviceInputHooks = {
+    &ShellGetDeviceOrientation,
+    &ShellIsGeneratingDeviceOrientationNotifications,
+    &ShellBeginGeneratingDeviceOrientationNotifications,
+    &ShellEndGeneratingDeviceOrientationNotifications,
+    [] {
+        const ShellView* view = FindGLView();
+        return view != nullptr && view->multipleTouchEnabled;
+    },
+    [](bool enabled) {
+        if (ShellView* view = FindGLView())
+            view->multipleTouchEnabled = enabled;
+    },
+};
 }
 
 int DisplayLinkIntervalAtStart(int targetFrameRate)
@@ -82,6 +97,7 @@ void KorvaAppController::startKorva()
     const ShellOptions& options = application.options();
     PlatformConfigureDeviceInfo(options.deviceModel.c_str(), options.language.c_str(),
                                 ShellScreen::mainScreen().scale());
+    SetDeviceInputHooks(&kDeviceInputHooks);
     PlatformInitEngine(options.bundlePath.c_str(), options.dataPath.c_str());
     m_EngineInitialized = true;
     startTouchSources(options);

@@ -11,6 +11,7 @@ int gCurrentOrientation = 1;
 int gPendingOrientation = 0;
 bool gAutorotationChanged = false;
 int gDeviceOrientation = 1;
+bool gGeneratingOrientationNotifications = false;
 int gStatusBarOrientation = 1;
 
 ShellViewController* KeyRootViewController()
@@ -143,6 +144,26 @@ void ShellAttemptRotationToDeviceOrientation()
     controller->didRotateFromInterfaceOrientation(from);
 }
 
+void ShellBeginGeneratingDeviceOrientationNotifications()
+{
+    gGeneratingOrientationNotifications = true;
+}
+
+void ShellEndGeneratingDeviceOrientationNotifications()
+{
+    gGeneratingOrientationNotifications = false;
+}
+
+bool ShellIsGeneratingDeviceOrientationNotifications()
+{
+    return gGeneratingOrientationNotifications;
+}
+
+int ShellGetDeviceOrientation()
+{
+    return gGeneratingOrientationNotifications ? gDeviceOrientation : 0;
+}
+
 int ShellStatusBarOrientation()
 {
     return gStatusBarOrientation;
@@ -161,5 +182,6 @@ void ResetShellOrientation()
     gPendingOrientation = 0;
     gAutorotationChanged = false;
     gDeviceOrientation = 1;
+    gGeneratingOrientationNotifications = false;
     gStatusBarOrientation = 1;
 }

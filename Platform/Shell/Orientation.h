@@ -47,5 +47,11 @@ void ShellAttemptRotationToDeviceOrientation();
 // orientation.
 int ShellStatusBarOrientation();
 void ShellSetStatusBarOrientation(int platformOrientation);
+// The device reports its orientation only while it generates orientation notifications
+// (begun and ended by the engine); otherwise it reads 0, unknown.
+void ShellBeginGeneratingDeviceOrientationNotifications();
+void ShellEndGeneratingDeviceOrientationNotifications();
+bool ShellIsGeneratingDeviceOrientationNotifications();
+int ShellGetDeviceOrientation();
 // Back to portrait everywhere, no pending orientation and no change marked (between runs).
 void ResetShellOrientation();

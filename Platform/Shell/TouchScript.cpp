@@ -11,6 +11,8 @@
 
 namespace
 {
+// A script is a few lines per frame; anything far larger is not one.
+constexpr size_t kMaxTouchScriptLength = size_t(64) << 20;
 const char* const kPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
 
 void ReportLine(int lineNumber, const std::string& line)
@@ -90,9 +92,10 @@ bool TouchScript::Parse(const std::string& text)
 bool TouchScript::Load(const std::string& path)
 {
     std::string text;
-    if (!ReadStringFromFile(&text, path))
+    std::string failure;
+    if (!ReadStringFromFile(&text, path, kMaxTouchScriptLength, &failure))
     {
-        LogMessage(("Cannot read the touch script " + path).c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
+        LogMessage(("Cannot read the touch script " + path + ": " + failure).c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
         return false;
     }
     return Parse(text);

@@ -30,6 +30,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -97,10 +98,19 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
 {
     const std::string managedPath = JoinPath(dataPath, "Managed");
     SetRegisterEngineInternalCalls(&RegisterEngineInternalCalls);
+    SetSavePreferencesFunction([] { PlayerPrefs::Save(); });
     if (!InitializeScriptingRuntime(std::vector<std::string>{managedPath}, managedPath))
         FailStartup("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
         FailStartup("   engine intialization failed\n");
+    // Without the engine module no script can run: that is a failed managed start-up (checked
+    // once the data folder is known to hold a game).
+    const std::string engineModule = JoinPath(managedPath, "KorvaEngine.dll");
+    if (!FileExists(engineModule))
+    {
+        printf("The engine module %s was not found\n", engineModule.c_str());
+        FailStartup("   mono intialization failed\n");
+    }
     ScreenManagerIPhone& screen = GetScreenManager();
     screen.SetAutorotationChangedCallback(&MarkAutorotationChanged);
     if (const PlayerSettings* settings = GetPlayerSettingsIfExists())
@@ -117,6 +127,10 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
     StartMainDisplayGraphics(gScreenWidth, gScreenHeight);
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
+    // The module is there but did not load (reported by the manager).
+    const MonoManager* manager = GetMonoManagerIfExists();
+    if (manager != nullptr && manager->GetAssemblyImage(MonoManager::kEngineAssemblySlot) == nullptr)
+        FailStartup("   mono intialization failed\n");
     SetTargetFrameRateChangedCallback(&ShellSetTargetFrameRate);
     gLogTouches = HasCommandLineFlag("logtouches");
     ResetTouches();
@@ -206,7 +220,7 @@ void PlatformSetPaused(bool paused)
 void PlatformTerminate()
 {
     PlayerCleanup(true, true);
-    ResetTouches();
+    ShutdownInput();
     EngineStaticCleanup();
 }
 

@@ -1,11 +1,14 @@
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
@@ -23,8 +26,10 @@ using PrefValue = std::variant<int, float, std::string>;
 
 struct PrefStore
 {
+    Mutex mutex;  // scripts and plugins may use the preferences from several threads
     std::string path;
     bool loaded = false;
+    bool unreadable = false;  // the file exists but could not be read: Save leaves it alone
     std::map<std::string, PrefValue> entries;
 };
 
@@ -131,65 +136,71 @@ std::string DefaultStorePath()
     return folder.empty() ? std::string() : JoinPath(folder, "PlayerPrefs.txt");
 }
 
-void SetAsideDamagedFile(PrefStore& store, const std::string& reason)
+void ReportPrefsError(const std::string& message)
+{
+    LogMessage(("PlayerPrefs: " + message).c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
+}
+
+// Keeps a copy of a file that cannot be read as a whole, so that nothing of it is lost.
+void CopyAsideDamagedFile(const PrefStore& store, const std::string& text, const std::string& reason, bool moved)
 {
     const std::string aside = store.path + ".damaged";
-    std::rename(store.path.c_str(), aside.c_str());
-    const std::string message = "PlayerPrefs: " + store.path + " is damaged (" + reason + "); moved to " + aside;
-    LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
+    if (moved)
+        std::rename(store.path.c_str(), aside.c_str());
+    else
+        WriteBytesToFile(text.data(), static_cast<int>(text.size()), aside);
+    ReportPrefsError(store.path + " is damaged (" + reason + "); " + (moved ? "moved" : "copied") + " to " + aside);
 }
 
 void Load(PrefStore& store)
 {
     store.loaded = true;
+    store.unreadable = false;
     store.entries.clear();
     if (store.path.empty())
         store.path = DefaultStorePath();
-    if (store.path.empty() || !FileExists(store.path))
+    if (store.path.empty() || access(store.path.c_str(), F_OK) != 0)
         return;
     std::string text;
-    if (!ReadStringFromFile(&text, store.path))
+    std::string failure;
+    if (!ReadStringFromFile(&text, store.path, kMaxReadFileLength, &failure))
     {
-        LogMessage(("PlayerPrefs: cannot read " + store.path).c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
+        store.unreadable = true;
+        ReportPrefsError("cannot read " + store.path + " (" + failure + "); it is left as it is and not saved over");
         return;
     }
-    std::map<std::string, PrefValue> entries;
-    size_t lineStart = 0;
-    int lineNumber = 0;
-    while (lineStart < text.size())
+    if (text.empty())
     {
+        CopyAsideDamagedFile(store, text, "empty", true);
+        return;
+    }
+    const size_t headerEnd = text.find('\n');
+    if (text.compare(0, headerEnd, kHeader) != 0)
+    {
+        CopyAsideDamagedFile(store, text, "unknown header", true);
+        return;
+    }
+    // A bad entry costs only its own line.
+    std::string badLines;
+    int lineNumber = 1;
+    for (size_t lineStart = headerEnd == std::string::npos ? text.size() : headerEnd + 1; lineStart < text.size();)
+    {
+        ++lineNumber;
         size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string::npos)
-        {
-            SetAsideDamagedFile(store, "last line incomplete");
-            return;
-        }
+        const bool complete = lineEnd != std::string::npos;
+        if (!complete)
+            lineEnd = text.size();
         const std::string line = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         std::string key;
         PrefValue value;
-        if (lineNumber++ == 0)
-        {
-            if (line != kHeader)
-            {
-                SetAsideDamagedFile(store, "unknown header");
-                return;
-            }
-        }
-        else if (ParseEntry(line, key, value))
-            entries[key] = value;
+        if (complete && ParseEntry(line, key, value))
+            store.entries[key] = value;
         else
-        {
-            SetAsideDamagedFile(store, "bad entry on line " + std::to_string(lineNumber));
-            return;
-        }
+            badLines += (badLines.empty() ? "" : ", ") + std::to_string(lineNumber);
     }
-    if (lineNumber == 0)
-    {
-        SetAsideDamagedFile(store, "empty");
-        return;
-    }
-    store.entries = std::move(entries);
+    if (!badLines.empty())
+        CopyAsideDamagedFile(store, text, "bad entries on lines " + badLines + " were skipped", false);
 }
 
 PrefStore& LoadedStore()
@@ -201,11 +212,21 @@ PrefStore& LoadedStore()
 }
 
 template <class T>
-const T* Find(const std::string& key)
+T FindOr(const std::string& key, const T& defaultValue)
 {
-    PrefStore& store = LoadedStore();
+    PrefStore& store = Store();
+    Mutex::AutoLock lock(store.mutex);
+    LoadedStore();
     auto found = store.entries.find(MapKey(key));
-    return found != store.entries.end() ? std::get_if<T>(&found->second) : nullptr;
+    const T* value = found != store.entries.end() ? std::get_if<T>(&found->second) : nullptr;
+    return value != nullptr ? *value : defaultValue;
+}
+
+void Set(const std::string& key, const PrefValue& value)
+{
+    PrefStore& store = Store();
+    Mutex::AutoLock lock(store.mutex);
+    LoadedStore().entries[MapKey(key)] = value;
 }
 }
 
@@ -213,61 +234,71 @@ namespace PlayerPrefs
 {
 bool SetInt(const std::string& key, int value)
 {
-    LoadedStore().entries[MapKey(key)] = value;
+    Set(key, value);
     return true;
 }
 
 bool SetFloat(const std::string& key, float value)
 {
-    LoadedStore().entries[MapKey(key)] = value;
+    Set(key, value);
     return true;
 }
 
 bool SetString(const std::string& key, const std::string& value)
 {
-    LoadedStore().entries[MapKey(key)] = value;
+    Set(key, value);
     return true;
 }
 
 int GetInt(const std::string& key, int defaultValue)
 {
-    const int* value = Find<int>(key);
-    return value != nullptr ? *value : defaultValue;
+    return FindOr<int>(key, defaultValue);
 }
 
 float GetFloat(const std::string& key, float defaultValue)
 {
-    const float* value = Find<float>(key);
-    return value != nullptr ? *value : defaultValue;
+    return FindOr<float>(key, defaultValue);
 }
 
 std::string GetString(const std::string& key, const std::string& defaultValue)
 {
-    const std::string* value = Find<std::string>(key);
-    return value != nullptr ? *value : defaultValue;
+    return FindOr<std::string>(key, defaultValue);
 }
 
 bool HasKey(const std::string& key)
 {
+    PrefStore& store = Store();
+    Mutex::AutoLock lock(store.mutex);
     return LoadedStore().entries.count(MapKey(key)) != 0;
 }
 
 void DeleteKey(const std::string& key)
 {
+    PrefStore& store = Store();
+    Mutex::AutoLock lock(store.mutex);
     LoadedStore().entries.erase(MapKey(key));
 }
 
 void DeleteAll()
 {
+    PrefStore& store = Store();
+    Mutex::AutoLock lock(store.mutex);
     LoadedStore().entries.clear();
 }
 
 bool Save()
 {
-    PrefStore& store = LoadedStore();
+    PrefStore& store = Store();
+    Mutex::AutoLock lock(store.mutex);
+    LoadedStore();
     if (store.path.empty())
     {
-        LogMessage("PlayerPrefs: no folder to save the preferences in", 0, __FILE__, __LINE__, kLogError, 0, 0);
+        ReportPrefsError("no folder to save the preferences in");
+        return false;
+    }
+    if (store.unreadable)
+    {
+        ReportPrefsError("not saved: " + store.path + " could not be read and is left as it is");
         return false;
     }
     std::string text = std::string(kHeader) + "\n";
@@ -283,17 +314,27 @@ bool Save()
             line = "s " + Escape(key) + " " + Escape(std::get<std::string>(value));
         text += line + "\n";
     }
-    // Write beside the file, flush to disk, then rename over it: a crash leaves the old or the new file.
-    const std::string temporary = store.path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                   std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (file != nullptr)
-        written = std::fclose(file) == 0 && written;
+    // Write beside the file under a name of its own (several players may save at once), flush
+    // to disk, then rename over it: a crash leaves the old or the new file.
+    std::string temporary = store.path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    bool written = descriptor >= 0 && fchmod(descriptor, 0644) == 0;
+    for (size_t done = 0; written && done < text.size();)
+    {
+        const ssize_t count = write(descriptor, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        written = count > 0;
+        done += written ? static_cast<size_t>(count) : 0;
+    }
+    written = written && fsync(descriptor) == 0;
+    if (descriptor >= 0)
+        written = close(descriptor) == 0 && written;
     if (!written || std::rename(temporary.c_str(), store.path.c_str()) != 0)
     {
-        std::remove(temporary.c_str());
-        LogMessage(("PlayerPrefs: cannot write " + store.path).c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
+        if (descriptor >= 0)
+            std::remove(temporary.c_str());
+        ReportPrefsError("cannot write " + store.path);
         return false;
     }
     return true;
@@ -302,6 +343,7 @@ bool Save()
 void SetStorePath(const std::string& path)
 {
     PrefStore& store = Store();
+    Mutex::AutoLock lock(store.mutex);
     store.path = path;
     Load(store);
 }

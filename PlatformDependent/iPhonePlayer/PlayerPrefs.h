@@ -1,7 +1,9 @@
 #pragma once
-// Small persistent settings under string keys. Stored in one file under the application's
-// documents folder ("PlayerPrefs.txt"), rewritten atomically by Save. A damaged file is
-// reported, renamed to "<file>.damaged" and the store starts empty.
+// Small persistent settings under string keys, usable from any thread. Stored in one file under
+// the application's documents folder ("PlayerPrefs.txt"), rewritten atomically by Save. Bad
+// entries are reported and skipped, the good ones kept, and a copy of the file is left as
+// "<file>.damaged"; a file of another format is reported and renamed to that name. A file that
+// exists but cannot be read is reported and never saved over.
 #include <string>
 
 namespace PlayerPrefs

@@ -25,6 +25,19 @@ void PlatformReceiveTouches(const struct PlatformTouch* touches, int touchCount,
 // An accelerometer sample, already turned to the current orientation.
 void PlatformPushAcceleration(float x, float y, float z, double timestamp);
 
+// What the input side asks of the device and of the drawing view, installed by the shell
+// before PlatformInitEngine. Null members answer 0 / false and do nothing.
+struct DeviceInputHooks
+{
+    int (*getDeviceOrientation)(void);
+    bool (*isGeneratingOrientationNotifications)(void);
+    void (*beginGeneratingOrientationNotifications)(void);
+    void (*endGeneratingOrientationNotifications)(void);
+    bool (*isMultiTouchEnabled)(void);
+    void (*setMultiTouchEnabled)(bool enabled);
+};
+void SetDeviceInputHooks(const struct DeviceInputHooks* hooks);
+
 // The screen manager's orientation, for the shell's rotation code: the requested orientation
 // (1 .. 4, 5 automatic rotation), whether an allowed-rotation bit (1, 2, 4, 8) is set, and the
 // orientation the views were laid out for (0 .. 5, others ignored).

@@ -52,8 +52,9 @@ void ResetSlotMotion(TouchSlot& slot, int phase)
 void ViewPointToScreenPixels(float x, float y, float viewWidth, float viewHeight, float out[2])
 {
     const ScreenManagerIPhone& screen = GetScreenManager();
-    out[0] = x / viewWidth * static_cast<float>(screen.GetWidth());
-    out[1] = static_cast<float>(screen.GetHeight()) * (1.0f - y / viewHeight);
+    // A view without an extent (not laid out yet) maps every point to the origin.
+    out[0] = viewWidth > 0.0f ? x / viewWidth * static_cast<float>(screen.GetWidth()) : 0.0f;
+    out[1] = viewHeight > 0.0f ? static_cast<float>(screen.GetHeight()) * (1.0f - y / viewHeight) : 0.0f;
 }
 
 TouchSlot* FindSlot(const void* identity)
@@ -197,6 +198,10 @@ void ShutdownInput()
 {
     ResetSlots();
     ClearAccelerationEvents();
+    if (gDeviceHooks.isGeneratingOrientationNotifications != nullptr &&
+        gDeviceHooks.endGeneratingOrientationNotifications != nullptr &&
+        gDeviceHooks.isGeneratingOrientationNotifications())
+        gDeviceHooks.endGeneratingOrientationNotifications();
 }
 
 int CountVisibleTouches()
@@ -261,11 +266,15 @@ int CountAccelerationEvents()
     return static_cast<int>(state.events.size());
 }
 
-void CopyAccelerationEvent(int index, AccelerationEvent& event)
+bool CopyAccelerationEvent(int index, AccelerationEvent& event)
 {
     AccelerationState& state = Acceleration();
     Mutex::AutoLock lock(state.mutex);
+    // Checked here as well: the motion thread may empty the list after the caller counted it.
+    if (index < 0 || static_cast<size_t>(index) >= state.events.size())
+        return false;
     event = state.events[index];
+    return true;
 }
 
 void GetCurrentAcceleration(float& x, float& y, float& z)
@@ -277,13 +286,17 @@ void GetCurrentAcceleration(float& x, float& y, float& z)
     z = state.current[2];
 }
 
-void SetDeviceInputHooks(const DeviceInputHooks& hooks)
+void SetDeviceInputHooks(const DeviceInputHooks* hooks)
 {
-    gDeviceHooks = hooks;
+    gDeviceHooks = hooks != nullptr ? *hooks : DeviceInputHooks{};
 }
 
 int GetDeviceOrientation()
 {
+    if (gDeviceHooks.isGeneratingOrientationNotifications != nullptr &&
+        gDeviceHooks.beginGeneratingOrientationNotifications != nullptr &&
+        !gDeviceHooks.isGeneratingOrientationNotifications())
+        gDeviceHooks.beginGeneratingOrientationNotifications();
     return gDeviceHooks.getDeviceOrientation != nullptr ? gDeviceHooks.getDeviceOrientation() : 0;
 }
 

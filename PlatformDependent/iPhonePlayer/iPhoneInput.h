@@ -52,19 +52,14 @@ uint32_t GetTouchFrame();
 void PushAccelerationEvent(float x, float y, float z, double timestamp);
 void ClearAccelerationEvents();
 int CountAccelerationEvents();
-// The caller checks the index.
-void CopyAccelerationEvent(int index, AccelerationEvent& event);
+// False (event unchanged) when there is no such sample, also when the list was emptied since
+// it was counted.
+bool CopyAccelerationEvent(int index, AccelerationEvent& event);
 void GetCurrentAcceleration(float& x, float& y, float& z);
 
-// The shell's device orientation (0 unknown ... 6 face down) and the drawing view's multi-touch
-// flag, reported through the shell's hooks; 0 / false without them.
-struct DeviceInputHooks
-{
-    int (*getDeviceOrientation)();
-    bool (*isMultiTouchEnabled)();
-    void (*setMultiTouchEnabled)(bool enabled);
-};
-void SetDeviceInputHooks(const DeviceInputHooks& hooks);
+// The device orientation (0 unknown ... 6 face down; the device is first told to generate
+// orientation notifications) and the drawing view's multi-touch flag, through the shell's
+// hooks (SetDeviceInputHooks); 0 / false without them.
 int GetDeviceOrientation();
 bool IsMultiTouchEnabled();
 void SetMultiTouchEnabled(bool enabled);

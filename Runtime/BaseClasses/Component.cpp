@@ -34,7 +34,15 @@ void Component::SetName(const char* name)
 void Component::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    m_GameObject.Get();
+    GameObject* gameObject = m_GameObject.Get();
+    // A file may name an owner that does not list the component: the owner's destruction would
+    // then leave it pointing at freed memory.
+    if ((awakeMode & kDidLoadFromDisk) && gameObject != nullptr && gameObject->GetComponentIndex(this) == -1)
+    {
+        ErrorStringObject(FormatString("Component %s is not in its game object's component list. Detaching it!", GetClassName()),
+                          gameObject->GetInstanceID());
+        m_GameObject = nullptr;
+    }
 }
 
 void Component::CheckConsistency()

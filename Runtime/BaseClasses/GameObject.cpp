@@ -421,6 +421,9 @@ void GameObject::ResetToDefaults()
 void GameObject::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    // Nothing else checks a list read from a file before it is used.
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     UpdateHandledMessageMask();
     UpdateActiveGONode();
 }
@@ -447,7 +450,21 @@ void GameObject::CheckConsistency()
     {
         Component* component = m_Component[i].component;
         const std::string className = Object::ClassIDToString(m_Component[i].classID);
-        if (component != nullptr && component->m_GameObject.Get() == this)
+        // Lookups trust the stored class ID, and destruction the list: the ID is set right, and
+        // a component listed twice is listed once.
+        if (component != nullptr && component->GetClassID() != m_Component[i].classID)
+        {
+            ErrorStringObject(FormatString("Component %s is stored under the class %s. Fixing!", component->GetClassName(),
+                                           className.c_str()),
+                              GetInstanceID());
+            m_Component[i].classID = component->GetClassID();
+        }
+        bool repeated = false;
+        for (size_t earlier = 0; earlier < i && !repeated; ++earlier)
+            repeated = component != nullptr && m_Component[earlier].component.Get() == component;
+        if (repeated)
+            component = nullptr;
+        else if (component != nullptr && component->m_GameObject.Get() == this)
         {
             ++i;
             continue;

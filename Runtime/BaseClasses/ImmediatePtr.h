@@ -14,13 +14,14 @@ public:
     ImmediatePtr() = default;
     ImmediatePtr(T* object) : m_Word(reinterpret_cast<uintptr_t>(static_cast<Object*>(object))) {}
 
-    // The object, or null when the reference is empty or does not resolve (the ID is then kept).
+    // The object, or null when the reference is empty, does not resolve or names an object that
+    // is not a T (a damaged file); the ID is then kept.
     T* Get() const
     {
         if ((m_Word & 1) == 0)
             return static_cast<T*>(reinterpret_cast<Object*>(m_Word));
         Object* object = InstanceIDToObject(GetUnresolvedInstanceID());
-        if (object == nullptr)
+        if (object == nullptr || !Object::IsDerivedFromClassID(object->GetClassID(), T::GetClassIDStatic()))
             return nullptr;
         m_Word = reinterpret_cast<uintptr_t>(object);
         return static_cast<T*>(object);

@@ -24,22 +24,27 @@ void AsyncOperation::SetCoroutineCallback(CoroutineCallback callback, Object* ob
 
 void AsyncOperation::InvokeCoroutine()
 {
-    if (m_Callback == nullptr)
-        return;
-    if (Object* object = Object::IDToPointer(m_CallbackObjectInstanceID))
-        m_Callback(object, m_UserData);
-    if (m_Cleanup != nullptr)
-        m_Cleanup(m_UserData);
+    // Cleared first: while the callback runs, the operation no longer holds the waiter, and a
+    // waiter stopped from inside it must not give back the hold the cleanup gives back.
+    const CoroutineCallback callback = m_Callback;
+    const CoroutineCleanup cleanup = m_Cleanup;
+    void* userData = m_UserData;
     m_Callback = nullptr;
     m_Cleanup = nullptr;
+    if (callback == nullptr)
+        return;
+    if (Object* object = Object::IDToPointer(m_CallbackObjectInstanceID))
+        callback(object, userData);
+    if (cleanup != nullptr)
+        cleanup(userData);
 }
 
 void AsyncOperation::CleanCoroutine()
 {
-    if (m_Callback == nullptr)
-        return;
-    if (m_Cleanup != nullptr)
-        m_Cleanup(m_UserData);
+    const CoroutineCallback callback = m_Callback;
+    const CoroutineCleanup cleanup = m_Cleanup;
     m_Callback = nullptr;
     m_Cleanup = nullptr;
+    if (callback != nullptr && cleanup != nullptr)
+        cleanup(m_UserData);
 }

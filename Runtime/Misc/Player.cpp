@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -33,6 +32,7 @@ namespace
 {
 bool gEngineStaticInitialized = false;
 bool gEngineGraphicsInitialized = false;
+void (*gSavePreferences)() = nullptr;
 
 constexpr int kDontSaveHideFlag = 4;
 
@@ -161,6 +161,11 @@ bool InitializeEngineGraphics()
     return true;
 }
 
+void SetSavePreferencesFunction(void (*savePreferences)())
+{
+    gSavePreferences = savePreferences;
+}
+
 bool PlayerCleanup(bool cleanupEngine, bool forced)
 {
     // The display-link steps do nothing during the shutdown.
@@ -171,7 +176,8 @@ bool PlayerCleanup(bool cleanupEngine, bool forced)
         return false;
     }
     DestroyPreloadManager();
-    PlayerPrefs::Save();
+    if (gSavePreferences != nullptr)
+        gSavePreferences();
     if (cleanupEngine)
     {
         CleanupEngine();

@@ -21,6 +21,9 @@ bool PlayerInitEngineGraphics();
 // Once; a second call does nothing and succeeds.
 bool InitializeEngineGraphics();
 
+// The preferences' save, installed by the device layer that keeps them; the shutdown calls it.
+void SetSavePreferencesFunction(void (*savePreferences)());
+
 // False when a script cancelled the quit (possible only when not forced): the application keeps
 // running. cleanupEngine false keeps objects, managers and the managed runtime alive.
 bool PlayerCleanup(bool cleanupEngine, bool forced);

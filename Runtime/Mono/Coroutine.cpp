@@ -79,27 +79,47 @@ Coroutine::StepResult Coroutine::InvokeMoveNext(Coroutine* coroutine)
 
 void Coroutine::Run(Coroutine* coroutine)
 {
-    ++coroutine->refCount;
-    const StepResult result = InvokeMoveNext(coroutine);
-    const int holds = coroutine->refCount;
-    Release(coroutine);
-    // The step's hold was the last one: the record is gone.
-    if (holds == 1 || result == kStepRaised)
-        return;
-    if (result == kStepHasMore)
+    // Steps that follow at once (a finished coroutine yielded, a waiter whose coroutine ended)
+    // loop here: scripts decide how many there are. A waiter comes with the hold it took when
+    // it started waiting, released once its steps are done.
+    bool holdsWaitHold = false;
+    while (coroutine != nullptr)
     {
-        if (coroutine->behaviour != nullptr)
-            ProcessCurrent(coroutine);
-        return;
+        ++coroutine->refCount;
+        const StepResult result = InvokeMoveNext(coroutine);
+        const int holds = coroutine->refCount;
+        Release(coroutine);
+        // The step's hold was the last one: the record is gone (a waiter still has its own).
+        if (holds == 1)
+            return;
+        Coroutine* next = nullptr;
+        bool nextHoldsWaitHold = false;
+        if (result == kStepHasMore)
+        {
+            if (coroutine->behaviour != nullptr && ProcessCurrent(coroutine))
+                next = coroutine;
+        }
+        else if (result == kStepFinished && coroutine->waiter != nullptr)
+        {
+            Coroutine* waiter = coroutine->waiter;
+            waiter->awaited = nullptr;
+            coroutine->waiter = nullptr;
+            if (waiter->behaviour != nullptr)
+            {
+                next = waiter;
+                nextHoldsWaitHold = true;
+            }
+            else
+                Release(waiter);
+        }
+        if (next != coroutine)
+        {
+            if (holdsWaitHold)
+                Release(coroutine);
+            holdsWaitHold = nextHoldsWaitHold;
+        }
+        coroutine = next;
     }
-    Coroutine* waiter = coroutine->waiter;
-    if (waiter == nullptr)
-        return;
-    waiter->awaited = nullptr;
-    coroutine->waiter = nullptr;
-    if (waiter->behaviour != nullptr)
-        Run(waiter);
-    Release(waiter);
 }
 
 void Coroutine::Continue(Object* object, void* userData)
@@ -113,7 +133,7 @@ void Coroutine::Continue(Object* object, void* userData)
     Run(coroutine);
 }
 
-void Coroutine::ProcessCurrent(Coroutine* coroutine)
+bool Coroutine::ProcessCurrent(Coroutine* coroutine)
 {
     ScriptingInvocationNoArgs invocation(coroutine->getCurrent);
     invocation.target = coroutine->enumerator;
@@ -121,61 +141,59 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine)
     MonoObject* current = invocation.Invoke();
     // Current is script code too: it may have stopped the coroutine.
     if (invocation.exception != nullptr || coroutine->behaviour == nullptr)
-        return;
-    if (current == nullptr)
-        QueueResumption(coroutine, 0.0f, kNextFrameMode);
-    else
-        HandleYield(coroutine, current);
+        return false;
+    if (current != nullptr)
+        return HandleYield(coroutine, current);
+    QueueResumption(coroutine, 0.0f, kNextFrameMode);
+    return false;
 }
 
-void Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
+bool Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
 {
     const CommonScriptingClasses& common = Common();
     MonoClass* klass = mono_object_get_class(value);
     if (IsInstanceOf(klass, common.waitForSeconds))
     {
         QueueResumption(coroutine, reinterpret_cast<ManagedWaitForSeconds*>(value)->seconds, kNextFrameMode);
-        return;
+        return false;
     }
     if (IsInstanceOf(klass, common.waitForFixedUpdate))
     {
         QueueResumption(coroutine, 0.0f, kRunFixedFrameRate);
-        return;
+        return false;
     }
     if (IsInstanceOf(klass, common.waitForEndOfFrame))
     {
         QueueResumption(coroutine, 0.0f, kEndOfFrame);
-        return;
+        return false;
     }
     if (IsInstanceOf(klass, common.coroutine))
     {
         Coroutine* awaited = ManagedCoroutineToNative(value);
+        // Nothing to wait for: the coroutine goes on at once.
         if (awaited == nullptr || awaited->finished)
-        {
-            Continue(coroutine->behaviour, coroutine);
-            return;
-        }
+            return true;
         if (awaited->waiter != nullptr)
         {
             LogMessage("Another coroutine is already waiting for this coroutine!\n"
                        "Currently only one coroutine can wait for another coroutine!",
                        0, "", __LINE__, kLogPlain, coroutine->behaviour->GetInstanceID(), 0);
-            return;
+            return false;
         }
         ++coroutine->refCount;
         awaited->waiter = coroutine;
         coroutine->awaited = awaited;
-        return;
+        return false;
     }
     if (common.www != nullptr && IsInstanceOf(klass, common.www))
     {
         // A disposed request resumes nothing.
         WWW* request = *reinterpret_cast<WWW**>(reinterpret_cast<char*>(value) + sizeof(MonoObject));
         if (request == nullptr)
-            return;
+            return false;
         ++coroutine->refCount;
         WWW::SetCoroutineCallback(request, &Coroutine::Continue, coroutine->behaviour, coroutine, &Coroutine::Release);
-        return;
+        return false;
     }
     if (IsInstanceOf(klass, common.asyncOperation))
     {
@@ -185,14 +203,14 @@ void Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
             if (operation->IsDone())
             {
                 QueueResumption(coroutine, 0.0f, kNextFrameMode);
-                return;
+                return false;
             }
             if (operation->HasCoroutineCallback())
             {
                 ErrorString("This asynchronous operation is already being yielded from another coroutine. "
                             "An asynchronous operation can only be yielded once.");
                 QueueResumption(coroutine, 0.0f, kNextFrameMode);
-                return;
+                return false;
             }
             ++coroutine->refCount;
             operation->SetCoroutineCallback(&Coroutine::Continue, coroutine->behaviour, coroutine, &Coroutine::Release);
@@ -201,10 +219,11 @@ void Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
                 coroutine->awaitedOperation->Release();
             coroutine->awaitedOperation = operation;
             operation->Retain();
-            return;
+            return false;
         }
     }
     QueueResumption(coroutine, 0.0f, kNextFrameMode);
+    return false;
 }
 
 Coroutine* Coroutine::Create(MonoBehaviour* behaviour, MonoObject* enumerator, ScriptingMethod* startMethod)

@@ -60,8 +60,9 @@ private:
         kStepRaised
     };
     static StepResult InvokeMoveNext(Coroutine* coroutine);
-    static void ProcessCurrent(Coroutine* coroutine);
-    static void HandleYield(Coroutine* coroutine, MonoObject* value);
+    // Reads Current and arranges the resumption; true when the coroutine is to step again at once.
+    static bool ProcessCurrent(Coroutine* coroutine);
+    static bool HandleYield(Coroutine* coroutine, MonoObject* value);
     // Adds a hold and queues Continue with that delay and mode.
     static void QueueResumption(Coroutine* coroutine, float delay, int mode);
     static void ReleaseHeldByWrapper(Coroutine* coroutine);

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/PhysicsBindings.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -388,8 +389,7 @@ void MonoBehaviour::LeaveManager()
 
 void MonoBehaviour::AwakeFromLoad(int awakeMode)
 {
-    if (GetInstance() == nullptr && m_Script.GetInstanceID() != 0)
-        RebuildMonoInstance();
+    // The instance was built (or refused, and reported) when the script was set or read.
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateHandledMessageMask();
     MonoObject* instance = GetInstance();
@@ -558,7 +558,8 @@ void MonoBehaviour::StopAllCoroutines()
             coroutine->awaited = nullptr;
             Coroutine::Release(coroutine);
         }
-        else if (coroutine->awaitedOperation != nullptr)
+        // Only an operation that has not called back yet still holds the coroutine.
+        else if (coroutine->awaitedOperation != nullptr && coroutine->awaitedOperation->HasCoroutineCallback())
             Coroutine::Release(coroutine);
     }
 }

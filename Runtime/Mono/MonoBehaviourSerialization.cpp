@@ -996,9 +996,18 @@ private:
         if constexpr (kReading)
         {
             m_Transfer.TransferBasicData(count);
-            // Every element takes at least one byte: a count beyond the remaining bytes is corrupt
-            // (reported by the reader) and sizes nothing.
-            if (count < 0 || !m_Transfer.GetCachedReader().CheckReadable(static_cast<size_t>(static_cast<UInt32>(count))))
+            // An element that stores fields takes at least one byte: a count beyond the remaining
+            // bytes is corrupt (reported by the reader) and sizes nothing. Elements of a class
+            // without stored fields take none, and only their number is bounded.
+            if (count > 0 && !StoresAnyBytes(elementContext))
+            {
+                if (count > kMaxEmptyElementCount)
+                {
+                    ErrorString(FormatString("The list %s of %d elements without fields is corrupted", name, count));
+                    count = 0;
+                }
+            }
+            else if (count < 0 || !m_Transfer.GetCachedReader().CheckReadable(static_cast<size_t>(static_cast<UInt32>(count))))
                 count = 0;
             PrepareObjectArrayForRead(array, count);
             if (array.array == nullptr)
@@ -1023,6 +1032,22 @@ private:
             if (element != nullptr)
                 Walk(elementContext);
         }
+    }
+
+    static constexpr SInt32 kMaxEmptyElementCount = 1 << 20;
+
+    // Whether an object of the context's class writes any bytes: its type tree is empty or
+    // holds only classes without fields.
+    bool StoresAnyBytes(const ScriptFieldContext& context)
+    {
+        TypeTree tree;
+        TypeTreeTransfer transfer(tree, m_Transfer.GetFlags(), nullptr, 0);
+        transfer.BeginTransfer("data", "Generic Mono", nullptr, kNoTransferFlags);
+        ScriptFieldContext typeContext = context;
+        typeContext.instance = nullptr;
+        ScriptFieldWalker<TypeTreeTransfer>(transfer, m_Common).Walk(typeContext);
+        transfer.EndTransfer();
+        return tree.m_ByteSize != 0;
     }
 
     // The existing elements stay when the array fits the count read.

@@ -68,7 +68,13 @@ void MonoManager::AwakeFromLoad(int awakeMode)
         if (i == kEngineAssemblySlot)
             selection.SetBit(i, true);
         else if (i != kEditorAssemblySlot)
-            selection.SetBit(i, FileExists(JoinPath(managedFolder, m_AssemblyNames[i])));
+        {
+            const bool present = FileExists(JoinPath(managedFolder, m_AssemblyNames[i]));
+            selection.SetBit(i, present);
+            // Its scripts will have no class: say which file was missing.
+            if (!present && !m_AssemblyNames[i].empty())
+                ErrorStringObject("The script assembly \"" + GetAssemblyRelativePath(int(i)) + "\" was not found", GetInstanceID());
+        }
     }
     ReloadAssembly(selection);
 }

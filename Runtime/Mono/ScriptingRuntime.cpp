@@ -87,10 +87,11 @@ void CleanupScriptingRuntime()
     SetLogPreprocessHook(nullptr);
     if (gRootDomain != nullptr)
     {
+        // The runtime's own clean-up (mono_jit_cleanup) waits in this build for threads that
+        // never park, two seconds on every exit, and ends with a misleading timeout line; the
+        // runtime cannot be started again in the process anyway. The engine's side is done
+        // here, and what the runtime holds goes with the process.
         mono_runtime_set_shutting_down();
-        // The thread-pool and thread-suspension steps of the shutdown are not exported here;
-        // mono_jit_cleanup runs them itself.
-        mono_jit_cleanup(mono_get_root_domain());
         gRootDomain = nullptr;
         gCollectMethod = nullptr;
     }

@@ -9,7 +9,8 @@
 // calls. searchPaths: where the game's assemblies are looked up (the data folder's "Managed").
 // False when no root domain could be created.
 bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, const std::string& configPath);
-// Shuts the runtime down (engine clean-up); the runtime cannot be started again in the process.
+// The engine's side of the runtime's shutdown (engine clean-up); the runtime itself ends with
+// the process and cannot be started again in it.
 void CleanupScriptingRuntime();
 bool IsScriptingRuntimeInitialized();
 // A full collection of the managed heap.

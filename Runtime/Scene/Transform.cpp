@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -756,9 +757,57 @@ std::vector<PPtr<Transform>> Transform::GetChildReferences() const
     return references;
 }
 
+bool Transform::BreakParentCycle()
+{
+    // Walks up from here; the first father already seen closes a cycle, and that link goes.
+    std::unordered_set<const Transform*> seen{this};
+    for (Transform* member = this; member != nullptr;)
+    {
+        Transform* father = member->GetParent();
+        if (father == nullptr)
+            return false;
+        if (!seen.insert(father).second)
+        {
+            ErrorStringObject("Transform hierarchy is cyclic: the parent link is removed", member->GetInstanceID());
+            member->m_Father = nullptr;
+            auto found = father->FindChild(member);
+            if (found != father->end())
+                father->m_Children.erase(father->m_Children.begin() + (found - father->begin()));
+            return true;
+        }
+        member = father;
+    }
+    return false;
+}
+
+void Transform::RemoveChildrenWithOtherParents()
+{
+    // Only a child that names this transform as its father stays: with the fathers free of
+    // cycles, the children lists then form a tree as well.
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i].Get();
+        if (child != nullptr && child->GetParent() == this)
+        {
+            ++i;
+            continue;
+        }
+        ErrorStringObject(child == nullptr ? "Transform child can't be loaded" : "Transform child has another parent",
+                          child != nullptr ? child->GetInstanceID() : GetInstanceID());
+        m_Children.erase(m_Children.begin() + i);
+    }
+}
+
 void Transform::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    // A file may link transforms into a cycle, or list children that do not name this one as
+    // their parent: every walk of the hierarchy would then run forever.
+    if (awakeMode & kDidLoadFromDisk)
+    {
+        BreakParentCycle();
+        RemoveChildrenWithOtherParents();
+    }
     MakeHierarchyDirty();
     // Objects integrated after loading from a file send nothing during their awake.
     if ((awakeMode & kDidLoadFromDisk) == 0)
@@ -793,6 +842,8 @@ void Transform::CheckConsistency()
     }
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
 
+    // A father that is also a descendant is not completed into a cycle.
+    BreakParentCycle();
     Transform* father = GetParent();
     if (father != nullptr && father->FindChild(this) == father->end())
         father->m_Children.push_back(this);

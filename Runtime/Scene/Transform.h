@@ -181,6 +181,10 @@ public:
     void HandledMessagesChanged(int newMask) override;
 
 private:
+    // Removes the link that closes a cycle on the way up from here (true when there was one).
+    bool BreakParentCycle();
+    // Drops child entries that do not resolve or whose father is another transform.
+    void RemoveChildrenWithOtherParents();
     void RecalculateScaleType();
     Vector3f InverseTransformPointNoScaleCheck(const Vector3f& point) const;
     void SetPositionAndRotationInternal(const Vector3f& position, const Quaternionf& rotation, bool normalize);

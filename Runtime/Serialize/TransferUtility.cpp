@@ -60,16 +60,26 @@ SInt32 IDCollectorFunctor::GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaF
     if ((metaFlags & kStrongPPtrMask) == 0)
         return oldInstanceID;
     Object* object = InstanceIDToObject(oldInstanceID);
-    if (object == nullptr || !m_InstanceIDs.insert(oldInstanceID).second)
-        return oldInstanceID;
-    PPtrRemapTransfer transfer(kNoTransferInstructionFlags, false);
-    transfer.SetGenerateIDFunctor(this);
-    object->VirtualTransferRemap(transfer);
+    if (object != nullptr && m_InstanceIDs.insert(oldInstanceID).second)
+        m_ToVisit.push_back(object);
     return oldInstanceID;
+}
+
+void IDCollectorFunctor::VisitAll()
+{
+    while (!m_ToVisit.empty())
+    {
+        Object* object = m_ToVisit.back();
+        m_ToVisit.pop_back();
+        PPtrRemapTransfer transfer(kNoTransferInstructionFlags, false);
+        transfer.SetGenerateIDFunctor(this);
+        object->VirtualTransferRemap(transfer);
+    }
 }
 
 void CollectPPtrs(Object& object, std::set<SInt32>& instanceIDs)
 {
     IDCollectorFunctor collector(instanceIDs);
     collector.GenerateInstanceID(object.GetInstanceID(), kStrongPPtrMask);
+    collector.VisitAll();
 }

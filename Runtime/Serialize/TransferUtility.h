@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
@@ -15,15 +16,19 @@ void ReadObjectFromVector(Object& object, const DynamicArray<UInt8>& data, UInt3
 void CopySerialized(Object& source, Object& destination);
 
 // Collects the start object and every object reachable from it through strong references
-// (meta flag kStrongPPtrMask), each once.
+// (meta flag kStrongPPtrMask), each once. Objects found are visited from a work list: a chain
+// of references read from a file is as long as the file makes it.
 class IDCollectorFunctor : public GenerateIDFunctor
 {
 public:
     explicit IDCollectorFunctor(std::set<SInt32>& instanceIDs) : m_InstanceIDs(instanceIDs) {}
     SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32 metaFlags) override;
+    // Visits every object found until none is left.
+    void VisitAll();
 
 private:
     std::set<SInt32>& m_InstanceIDs;
+    std::vector<Object*> m_ToVisit;
 };
 
 void CollectPPtrs(Object& object, std::set<SInt32>& instanceIDs);

@@ -1,6 +1,8 @@
 #include "Runtime/Utilities/File.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -194,25 +196,42 @@ bool ReadFileIntoBuffer(const std::string& path, void* buffer, int count)
     return complete;
 }
 
-bool ReadStringFromFile(std::string* output, const std::string& path)
+bool ReadStringFromFile(std::string* output, const std::string& path, size_t maxLength, std::string* failure)
 {
-    FILE* stream = OpenFileWithMode(path, kReadPermission);
-    if (stream == nullptr)
-        return false;
-    long length = -1;
-    if (fseek(stream, 0, SEEK_END) == 0)
-        length = ftell(stream);
-    if (length < 0 || fseek(stream, 0, SEEK_SET) != 0)
+    std::string reason;
+    // Not blocking: opening a FIFO for reading would wait for a writer.
+    const int descriptor = open(PathToAbsolutePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status = {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(status.st_mode))
+        reason = "not a regular file";
+    else if (static_cast<unsigned long long>(status.st_size) > maxLength)
+        reason = FormatString("larger than %zu bytes", maxLength);
+    else
     {
-        fclose(stream);
-        return false;
+        output->resize(static_cast<size_t>(status.st_size));
+        size_t done = 0;
+        while (done < output->size())
+        {
+            const ssize_t count = read(descriptor, output->data() + done, output->size() - done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += static_cast<size_t>(count);
+        }
+        if (done != output->size())
+            reason = "shorter than its size";
     }
-    output->resize(length);
-    const bool complete = fread(output->data(), 1, length, stream) == static_cast<size_t>(length);
-    fclose(stream);
-    if (!complete)
-        output->clear();
-    return complete;
+    if (descriptor >= 0)
+        close(descriptor);
+    if (reason.empty())
+        return true;
+    output->clear();
+    if (failure != nullptr)
+        *failure = reason;
+    return false;
 }
 
 bool WriteBytesToFile(const void* data, int count, const std::string& path)

@@ -56,8 +56,13 @@ FILE* OpenFileWithMode(const std::string& path, int permission);
 
 // True when the file holds at least count bytes and the first count were read into buffer.
 bool ReadFileIntoBuffer(const std::string& path, void* buffer, int count);
-// True when the whole file was read; the string is emptied on a short read.
-bool ReadStringFromFile(std::string* output, const std::string& path);
+// The most ReadStringFromFile reads unless told otherwise.
+inline constexpr size_t kMaxReadFileLength = size_t(1) << 30;
+// True when the whole file was read. Only a regular file of at most maxLength bytes is read,
+// and a FIFO or device never blocks the call; otherwise false, the string emptied and the
+// reason (if asked for) in failure.
+bool ReadStringFromFile(std::string* output, const std::string& path, size_t maxLength = kMaxReadFileLength,
+                        std::string* failure = nullptr);
 bool WriteBytesToFile(const void* data, int count, const std::string& path);
 // 0 when the file cannot be opened.
 int GetFileLength(const std::string& path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -240,6 +241,66 @@ TEST(DisplayLink, StartUpIntervalFollowsTheTargetFrameRate)
         EXPECT_EQ(DisplayLinkIntervalAtStart(GetDisplayLinkFrameRate()), c.expectedInterval) << c.targetFrameRate;
     }
     SetTargetFrameRate(-1);
+}
+
+TEST(PlayerRun, ATouchScriptThatIsNoRegularFileIsReportedAndTheRunGoesOn)
+{
+    TempFolder folder;
+    const std::string fifo = JoinPath(folder.path, "touches.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& script : {folder.path, fifo})
+    {
+        const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 3 --touches '" + script + "'");
+        ASSERT_TRUE(run.exited) << script << "\n" << run.output;
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Cannot read the touch script " + script + ": not a regular file"), std::string::npos)
+            << run.output;
+    }
+}
+
+// A data folder with the sample's mainData and only some of its assemblies.
+std::string CopySampleWithAssemblies(const std::string& folder, std::initializer_list<const char*> assemblies)
+{
+    std::string bytes;
+    ReadStringFromFile(&bytes, JoinPath(gSampleData, "mainData"));
+    WriteBytesToFile(bytes.data(), int(bytes.size()), JoinPath(folder, "mainData"));
+    CreateDirectoryAtPath(JoinPath(folder, "Managed"));
+    for (const char* assembly : assemblies)
+    {
+        ReadStringFromFile(&bytes, JoinPath(gSampleData, std::string("Managed/") + assembly));
+        WriteBytesToFile(bytes.data(), int(bytes.size()), JoinPath(folder, std::string("Managed/") + assembly));
+    }
+    return folder;
+}
+
+TEST(PlayerRun, WithoutTheEngineModuleTheManagedStartUpFails)
+{
+    TempFolder data;
+    CopySampleWithAssemblies(data.path, {"SampleLaneScripts.dll"});
+    const RunResult run = RunPlayer("--data '" + data.path + "' --frames 3");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    ExpectLinesInOrder(run.output, {"The engine module " + data.path + "/Managed/KorvaEngine.dll was not found\n",
+                                    "   mono intialization failed\n"});
+}
+
+TEST(PlayerRun, AMissingScriptAssemblyIsNamed)
+{
+    TempFolder data;
+    CopySampleWithAssemblies(data.path, {"KorvaEngine.dll"});
+    const RunResult run = RunPlayer("--data '" + data.path + "' --frames 3");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_NE(run.output.find("The script assembly \"Managed/SampleLaneScripts.dll\" was not found"), std::string::npos)
+        << run.output;
+}
+
+TEST(PlayerRun, TheRunEndsAfterTheEnginesCleanUpWithoutAThreadTimeout)
+{
+    const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 2");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectLinesInOrder(run.output, {"-> applicationWillTerminate()", "SampleLaneBehaviour: OnDestroy\n"});
+    EXPECT_EQ(run.output.find("timed out"), std::string::npos) << run.output;
 }
 
 int main(int argc, char** argv)

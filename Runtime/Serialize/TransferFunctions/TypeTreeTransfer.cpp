@@ -31,13 +31,18 @@ TypeTree& TypeTreeTransfer::BeginTransfer(const char* name, const char* typeStri
 
     if (m_ArrayElementDepth > 0)
         fieldAddress = nullptr;
+    // Only a field inside the object keeps its address: transfers also pass locals that stand in
+    // for a field (a reference's file and path IDs, a converted list), gone once they return.
+    node->m_DirectPtr = nullptr;
     if (fieldAddress != nullptr && m_ObjectAddress != nullptr)
     {
         const ptrdiff_t offset = fieldAddress - m_ObjectAddress;
         if (offset >= 0 && offset < m_ObjectSize)
+        {
             node->m_ByteOffset = static_cast<SInt32>(offset);
+            node->m_DirectPtr = fieldAddress;
+        }
     }
-    node->m_DirectPtr = fieldAddress;
     m_ActiveFather = node;
     return *node;
 }
@@ -74,17 +79,20 @@ void TypeTreeTransfer::EndArrayTransfer()
 
 void TypeTreeTransfer::TransferPPtr(SInt32&)
 {
-    SInt32 fileID = 0;
-    SInt32 pathID = 0;
-    TransferWithTypeString(fileID, "m_FileID", "SInt32", kHideInEditorMask);
-    TransferWithTypeString(pathID, "m_PathID", "SInt32", kHideInEditorMask);
+    for (const char* name : {"m_FileID", "m_PathID"})
+    {
+        BeginTransfer(name, "SInt32", nullptr, kHideInEditorMask);
+        m_ActiveFather->m_ByteSize = sizeof(SInt32);
+        EndTransfer();
+    }
 }
 
 void TypeTreeTransfer::TransferTypeless(unsigned*, const char* name, UInt32 metaFlags)
 {
     BeginArrayTransfer(name, "TypelessData", metaFlags);
-    UInt8 element = 0;
-    TransferWithTypeString(element, "data", "UInt8", metaFlags);
+    BeginTransfer("data", "UInt8", nullptr, metaFlags);
+    m_ActiveFather->m_ByteSize = sizeof(UInt8);
+    EndTransfer();
     m_TypelessDataPending = true;
     EndArrayTransfer();
     Align();

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Shell/Orientation.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
 
 namespace
@@ -95,6 +97,22 @@ TEST_F(ShellControllerTest, RunStartsTheEngineRunsTheFramesAndTerminates)
         "PlatformTerminate",
     };
     EXPECT_EQ(engine.calls, expected);
+
+    // The device answers through the shell: its orientation only while it generates
+    // orientation notifications.
+    const DeviceInputHooks* hooks = engine.deviceInputHooks;
+    ASSERT_NE(hooks, nullptr);
+    ResetShellOrientation();
+    EXPECT_FALSE(hooks->isGeneratingOrientationNotifications());
+    EXPECT_EQ(hooks->getDeviceOrientation(), 0);
+    hooks->beginGeneratingOrientationNotifications();
+    ShellSetDeviceOrientation(3);
+    EXPECT_EQ(hooks->getDeviceOrientation(), 3);
+    hooks->endGeneratingOrientationNotifications();
+    EXPECT_EQ(hooks->getDeviceOrientation(), 0);
+    ResetShellOrientation();
+    // No drawing view is left once the application has ended.
+    EXPECT_FALSE(hooks->isMultiTouchEnabled());
 
     const char* lifeCycle[] = {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
                                "-> applicationWillResignActive()\n", "-> applicationDidEnterBackground()\n",

@@ -230,6 +230,11 @@ void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const 
                             touches[i].viewWidth, touches[i].viewHeight, allCount));
 }
 
+void SetDeviceInputHooks(const DeviceInputHooks* hooks)
+{
+    gEngine.deviceInputHooks = hooks;
+}
+
 void PlatformPushAcceleration(float x, float y, float z, double)
 {
     Record(FormatString("PlatformPushAcceleration %g %g %g", x, y, z));

@@ -33,6 +33,9 @@ struct FakeEngine
     // Called by PlatformSetScreenOrientation after it is listed.
     std::function<void(int orientation)> screenOrientationObserver;
 
+    // What the shell installed with SetDeviceInputHooks (not listed with the calls).
+    const struct DeviceInputHooks* deviceInputHooks = nullptr;
+
     // Engine records handed to the shell, and what it blitted.
     int colorSurfacesMade = 0;
     int depthSurfacesMade = 0;

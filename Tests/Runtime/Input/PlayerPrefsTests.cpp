@@ -2,9 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/Utilities/File.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -69,14 +74,85 @@ TEST_F(PlayerPrefsTest, KeyRulesAndTypedReads)
     EXPECT_FALSE(PlayerPrefs::HasKey("count"));
 }
 
-TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideNotSilentlyEmptied)
+TEST_F(PlayerPrefsTest, BadLinesAreReportedAndSkippedAndTheGoodOnesKept)
 {
-    const std::string damaged = "KorvaPlayerPrefs 1\ni level 12\ni broken notanumber\n";
+    // The file as a user's editor might leave it: one bad number, one unknown kind, no last newline.
+    const std::string damaged = "KorvaPlayerPrefs 1\ni level 12\ni broken notanumber\nx odd 1\ns name Kim\ni last 3";
     ASSERT_TRUE(WriteBytesToFile(damaged.data(), static_cast<int>(damaged.size()), m_Path));
+    TestLogCapture log;
     PlayerPrefs::SetStorePath(m_Path);
+    EXPECT_TRUE(log.Contains("bad entries on lines 3, 4, 6 were skipped"));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Kim");
+    EXPECT_FALSE(PlayerPrefs::HasKey("broken"));
+    // Nothing of the file is lost: it stays until the next save, and a copy is kept beside it.
+    std::string text;
+    ASSERT_TRUE(ReadStringFromFile(&text, m_Path));
+    EXPECT_EQ(text, damaged);
+    ASSERT_TRUE(ReadStringFromFile(&text, m_Path + ".damaged"));
+    EXPECT_EQ(text, damaged);
+}
+
+TEST_F(PlayerPrefsTest, AnUnknownHeaderSetsTheFileAside)
+{
+    const std::string foreign = "SomethingElse 7\ni level 12\n";
+    ASSERT_TRUE(WriteBytesToFile(foreign.data(), static_cast<int>(foreign.size()), m_Path));
+    TestLogCapture log;
+    PlayerPrefs::SetStorePath(m_Path);
+    EXPECT_TRUE(log.Contains("unknown header"));
     EXPECT_FALSE(PlayerPrefs::HasKey("level"));
     std::string asideText;
     ASSERT_TRUE(ReadStringFromFile(&asideText, m_Path + ".damaged"));
-    EXPECT_EQ(asideText, damaged);
+    EXPECT_EQ(asideText, foreign);
     EXPECT_FALSE(FileExists(m_Path));
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverSavedOver)
+{
+    // A FIFO exists but is no file to read: opening it must not wait for a writer either.
+    ASSERT_EQ(mkfifo(m_Path.c_str(), 0644), 0);
+    TestLogCapture log;
+    PlayerPrefs::SetStorePath(m_Path);
+    EXPECT_TRUE(log.Contains("cannot read"));
+    PlayerPrefs::SetInt("level", 1);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    struct stat status = {};
+    ASSERT_EQ(lstat(m_Path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(PlayerPrefsTest, SavesUseATemporaryNameOfTheirOwn)
+{
+    // What another player's save in progress leaves for a moment under the old fixed name.
+    std::filesystem::create_directory(m_Path + ".tmp");
+    PlayerPrefs::SetInt("level", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetStorePath(m_Path);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
+    // Only the store, the obstacle and no temporary file are left.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder))
+        entries += entry.path().filename() == "PlayerPrefs.txt" || entry.path().filename() == "PlayerPrefs.txt.tmp" ? 1 : 100;
+    EXPECT_EQ(entries, 2);
+}
+
+TEST_F(PlayerPrefsTest, TheStoreCanBeUsedFromSeveralThreadsAtOnce)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 2000; ++i)
+            {
+                const std::string key = "k" + std::to_string(t) + "_" + std::to_string(i % 50);
+                PlayerPrefs::SetInt(key, i);
+                PlayerPrefs::GetInt(key);
+                if (i % 7 == 0)
+                    PlayerPrefs::DeleteKey(key);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    PlayerPrefs::SetInt("k0_49", 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("k0_49"), 7);
+    EXPECT_TRUE(PlayerPrefs::Save());
 }

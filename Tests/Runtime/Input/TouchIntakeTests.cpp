@@ -163,11 +163,65 @@ TEST_F(TouchIntake, AccelerationSamplesBelongToTheirFrame)
     EXPECT_EQ(sample.deltaTime, 0.0f);  // the first sample after start
     CopyAccelerationEvent(1, sample);
     EXPECT_FLOAT_EQ(sample.deltaTime, 0.25f);
+    EXPECT_FALSE(CopyAccelerationEvent(2, sample));
+    EXPECT_FALSE(CopyAccelerationEvent(-1, sample));
     UpdateTouchSlots();
     PushAccelerationEvent(1.0f, 0.0f, 0.0f, 5.5);
     EXPECT_EQ(CountAccelerationEvents(), 1);
+    EXPECT_FALSE(CopyAccelerationEvent(1, sample));
     float x, y, z;
     GetCurrentAcceleration(x, y, z);
     EXPECT_EQ(x, 1.0f);
     EXPECT_EQ(y, 0.0f);
+}
+
+TEST_F(TouchIntake, AViewWithoutExtentMapsTouchesToTheOrigin)
+{
+    const PlatformTouch touch{Finger(0), kTouchBegan, 10, 20, 10, 20, 0, 0, 1, 1.0};
+    const void* all[] = {Finger(0)};
+    ReceiveTouches(&touch, 1, all, 1);
+    UpdateTouchSlots();
+    Touch visible{};
+    ASSERT_TRUE(CopyVisibleTouch(0, visible));
+    for (float value : {visible.position[0], visible.position[1], visible.deltaPosition[0], visible.deltaPosition[1]})
+        EXPECT_EQ(value, 0.0f);
+}
+
+namespace
+{
+struct FakeDevice
+{
+    static inline bool generating = false;
+    static inline int begun = 0;
+    static inline int ended = 0;
+    static inline bool multiTouch = false;
+};
+}
+
+TEST_F(TouchIntake, TheDeviceGeneratesOrientationNotificationsFromTheFirstQueryUntilShutdown)
+{
+    FakeDevice::generating = false;
+    FakeDevice::begun = FakeDevice::ended = 0;
+    FakeDevice::multiTouch = false;
+    const DeviceInputHooks hooks = {
+        [] { return FakeDevice::generating ? 3 : 0; },
+        [] { return FakeDevice::generating; },
+        [] { FakeDevice::generating = true, ++FakeDevice::begun; },
+        [] { FakeDevice::generating = false, ++FakeDevice::ended; },
+        [] { return FakeDevice::multiTouch; },
+        [](bool enabled) { FakeDevice::multiTouch = enabled; },
+    };
+    SetDeviceInputHooks(&hooks);
+    EXPECT_EQ(GetDeviceOrientation(), 3);
+    EXPECT_EQ(GetDeviceOrientation(), 3);
+    EXPECT_EQ(FakeDevice::begun, 1);
+    SetMultiTouchEnabled(true);
+    EXPECT_TRUE(IsMultiTouchEnabled());
+    const uint32_t frame = GetTouchFrame();
+    ShutdownInput();
+    EXPECT_EQ(FakeDevice::ended, 1);
+    EXPECT_EQ(GetTouchFrame(), frame);  // the shutdown keeps the frame counter
+    SetDeviceInputHooks(nullptr);
+    EXPECT_EQ(GetDeviceOrientation(), 0);
+    EXPECT_FALSE(IsMultiTouchEnabled());
 }

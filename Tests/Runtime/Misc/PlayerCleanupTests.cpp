@@ -53,6 +53,7 @@ protected:
             prefsPath = JoinPath(pattern, "PlayerPrefs.txt");
         }
         PlayerPrefs::SetStorePath(prefsPath);
+        SetSavePreferencesFunction([] { PlayerPrefs::Save(); });
         // The reset frame and the one after it.
         PlayerLoop(nullptr, false, nullptr);
         PlayerLoop(nullptr, false, nullptr);
@@ -69,6 +70,7 @@ protected:
         DeleteObject(time);
         DeleteObject(input);
         DeleteObject(settings);
+        SetSavePreferencesFunction(nullptr);
         PlayerPrefs::SetStorePath("");
         if (!std::getenv(kPrefsPathVariable))
             DeleteRecursive(RemoveLastPathComponent(prefsPath));

@@ -66,10 +66,11 @@ TEST(MonoManager, LoadsTheExistingAssembliesOfTheListExceptSlotOne)
     MonoManager* manager = LoadManager({"KorvaEngine.dll", "Editor.dll", "Missing.dll", "Broken.dll"});
     EXPECT_NE(manager->GetAssemblyImage(0), nullptr);
     EXPECT_EQ(manager->GetAssemblyImage(1), nullptr);  // never loaded, though the file exists
-    EXPECT_EQ(manager->GetAssemblyImage(2), nullptr);  // not there: not attempted, not reported
+    EXPECT_EQ(manager->GetAssemblyImage(2), nullptr);  // not there: not attempted, but named
     EXPECT_EQ(manager->GetAssemblyImage(3), nullptr);
     EXPECT_EQ(log.Count("Loading script assembly \"Managed/Broken.dll\" failed!"), 1);
-    EXPECT_EQ(log.Count("Missing.dll"), 0);
+    EXPECT_EQ(log.Count("The script assembly \"Managed/Missing.dll\" was not found"), 1);
+    EXPECT_EQ(log.Count("Missing.dll"), 1);
     EXPECT_EQ(log.Count("RegisterUECatcher"), 0);
     EXPECT_EQ(manager->GetAssemblyIndexOfImage(manager->GetAssemblyImage(0)), 0);
     DeleteObject(manager);

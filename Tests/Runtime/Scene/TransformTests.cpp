@@ -353,3 +353,78 @@ TEST(TransformStream, BinaryFormAndTypeTree)
     EXPECT_EQ(FindTypeTreeNode(tree, "m_Children")->m_MetaFlag, 0x10041u);
     EXPECT_EQ(FindTypeTreeNode(tree, "m_Father")->m_Type, "PPtr<Transform>");
 }
+
+namespace
+{
+Transform* NewBareTransform()
+{
+    return static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+// A transform's stream without a game object: identity values, the children, the father.
+DynamicArray<UInt8> TransformStream(std::initializer_list<SInt32> children, SInt32 father)
+{
+    StreamBuilder stream;
+    stream.Reference(0);
+    const float values[] = {0, 0, 0, 1, 0, 0, 0, 1, 1, 1};
+    stream.Raw(values, sizeof(values));
+    stream.Int(SInt32(children.size()));
+    for (SInt32 child : children)
+        stream.Reference(child);
+    stream.Reference(father);
+    return stream.Bytes();
+}
+}
+
+TEST(TransformLifeCycle, LoadedLinksThatFormACycleOrNameAnotherClassAreRemoved)
+{
+    Transform* self = NewBareTransform();
+    Transform* a = NewBareTransform();
+    Transform* b = NewBareTransform();
+    Transform* c = NewBareTransform();
+    Scene scene;
+    Transform& notATransform = scene.Make("NotATransform");
+    const SInt32 gameObjectID = notATransform.GetGameObject().GetInstanceID();
+    // self is its own father and child; a and b name each other; c names a game object as its
+    // child and as its father.
+    ReadObjectFromVector(*self, TransformStream({self->GetInstanceID()}, self->GetInstanceID()), 0);
+    ReadObjectFromVector(*a, TransformStream({b->GetInstanceID()}, b->GetInstanceID()), 0);
+    ReadObjectFromVector(*b, TransformStream({a->GetInstanceID()}, a->GetInstanceID()), 0);
+    ReadObjectFromVector(*c, TransformStream({gameObjectID}, gameObjectID), 0);
+    TestLogCapture log;
+    for (Transform* transform : {self, a, b, c})
+        transform->AwakeFromLoad(kDidLoadFromDisk);
+
+    EXPECT_EQ(self->GetParent(), nullptr);
+    EXPECT_EQ(self->GetChildCount(), 0);
+    // One of the two links goes; the other stays whole.
+    ASSERT_NE(a->GetParent() == nullptr, b->GetParent() == nullptr);
+    Transform* root = a->GetParent() == nullptr ? a : b;
+    Transform* leaf = root == a ? b : a;
+    EXPECT_EQ(leaf->GetParent(), root);
+    ASSERT_EQ(root->GetChildCount(), 1);
+    EXPECT_EQ(&root->GetChild(0), leaf);
+    EXPECT_EQ(leaf->GetChildCount(), 0);
+    EXPECT_EQ(leaf->GetDepth(), 1);
+    EXPECT_EQ(c->GetParent(), nullptr);
+    EXPECT_EQ(c->GetChildCount(), 0);
+    EXPECT_EQ(log.Count("Transform hierarchy is cyclic"), 2);
+    for (Transform* transform : {self, a, b, c})
+        DeleteObject(transform);
+}
+
+TEST(TransformLifeCycle, CheckConsistencyDoesNotCompleteAParentCycle)
+{
+    Transform* a = NewBareTransform();
+    Transform* b = NewBareTransform();
+    // a lists b as its child and names it as its father; b's father is a.
+    ReadObjectFromVector(*a, TransformStream({b->GetInstanceID()}, b->GetInstanceID()), 0);
+    ReadObjectFromVector(*b, TransformStream({}, a->GetInstanceID()), 0);
+    TestLogCapture log;
+    a->CheckConsistency();
+    b->CheckConsistency();
+    ASSERT_TRUE(a->GetParent() == nullptr || b->GetParent() == nullptr);
+    EXPECT_EQ(a->GetDepth() + b->GetDepth(), 1);
+    DeleteObject(a);
+    DeleteObject(b);
+}

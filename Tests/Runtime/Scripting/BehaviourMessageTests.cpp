@@ -133,6 +133,8 @@ TEST(BehaviourMessages, ScriptsThatCannotBackABehaviourAreReportedAndGetNoInstan
         EXPECT_EQ(behaviour->GetInstance(), nullptr) << c.className;
         gameObject->Activate();
         RunFrame(kFrameWithoutFixedStep);
+        // Awakening the behaviour does not build the instance (and report the script) again.
+        EXPECT_EQ(log.Count(c.message), 1) << c.className;
         DestroyObjectImmediate(gameObject);
     }
 }

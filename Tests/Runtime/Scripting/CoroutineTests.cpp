@@ -159,6 +159,14 @@ TEST_F(CoroutineTest, AWaiterResumesInTheStepInWhichTheAwaitedCoroutineEnds)
     EXPECT_EQ(Frame(kShortFrame), "Update null:1 finished:1 finished:2 LateUpdate");
 }
 
+TEST_F(CoroutineTest, YieldingAFinishedCoroutineOverAndOverNeedsNoDeeperStack)
+{
+    // Far more continuations in one step than nested calls would fit on the stack.
+    Start("YieldFinishedOften", Boxed(150000));
+    EXPECT_EQ(TakeCalls(), "null:0");
+    EXPECT_EQ(Frame(kShortFrame), "Update null:1 often:150000 LateUpdate");
+}
+
 TEST_F(CoroutineTest, ASecondWaiterForTheSameCoroutineIsRefusedAndNeverResumed)
 {
     TestLogCapture log;
@@ -407,6 +415,23 @@ TEST_F(OperationWaitTest, StoppingAWaitingCoroutineDetachesItFromTheOperation)
     operations[0]->done = true;
     operations[0]->InvokeCoroutine();
     EXPECT_EQ(Frame(kShortFrame), "a:0 Update LateUpdate");
+}
+
+TEST_F(OperationWaitTest, AStartResumedByAnOperationThatStopsItselfGivesBackOnlyItsOwnHolds)
+{
+    DestroyObjectImmediate(gameObject);
+    const int liveRecords = Coroutine::GetLiveRecordCount();
+    SetScriptStatic("OperationStart", "Yielded", managedOperations[0]);
+    StartProbe("OperationStart", kLongFixedStep);
+    EXPECT_EQ(Frame(kShortFrame), "Start:0");
+    operations[0]->done = true;
+    TestLogCapture log;
+    operations[0]->InvokeCoroutine();
+    EXPECT_EQ(TakeCalls(), "Start:1");
+    EXPECT_EQ(Frame(kShortFrame), "");
+    EXPECT_EQ(Coroutine::GetLiveRecordCount(), liveRecords);
+    EXPECT_EQ(log.Size(), 0u);
+    SetScriptStatic("OperationStart", "Yielded", nullptr);
 }
 
 TEST_F(CoroutineTest, AStartReturningAnEnumeratorContinuesAsACoroutine)

@@ -401,3 +401,28 @@ TEST(ManagedFieldSerialization, CopyingFieldsOntoABehaviourOfAnotherScriptIsRefu
     DestroyObjectImmediate(&otherScript->GetGameObject());
     DestroyObjectImmediate(&filled.behaviour->GetGameObject());
 }
+
+TEST(ManagedFieldSerialization, AListOfElementsWithoutFieldsReadsBackWithTheFieldsAfterIt)
+{
+    MonoBehaviour* written = CreateFieldBehaviour("MarkerList");
+    int count = 5;
+    CallFieldScript("MarkerList", "Fill", {written->GetInstance(), &count});
+    const DynamicArray<UInt8> bytes = BehaviourBytes(*written);
+    // The count, no element bytes, then the field after the list.
+    const std::vector<UInt8> managed(bytes.begin() + kBehaviourNativeBytes, bytes.end());
+    EXPECT_EQ(managed, (std::vector<UInt8>{5, 0, 0, 0, 42, 0, 0, 0}));
+
+    MonoBehaviour* read = CreateFieldBehaviour("MarkerList", "Reader");
+    DynamicArray<UInt8> readBytes = bytes;
+    // The game object reference names the reader's own game object.
+    const SInt32 readerID = read->GetGameObject().GetInstanceID();
+    std::memcpy(readBytes.data(), &readerID, sizeof(readerID));
+    {
+        TestLogCapture log;
+        ReadObjectFromVector(*read, readBytes, 0);
+        EXPECT_EQ(log.Size(), 0u);
+    }
+    EXPECT_EQ(CallFieldScriptString("MarkerList", "Describe", {read->GetInstance()}), "5 42");
+    DestroyObjectImmediate(&written->GetGameObject());
+    DestroyObjectImmediate(&read->GetGameObject());
+}

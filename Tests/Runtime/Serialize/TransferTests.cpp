@@ -211,6 +211,28 @@ TEST_F(TransferTest, TypeTreeDescribesEveryField)
               reinterpret_cast<char*>(&object->m_Int) - reinterpret_cast<char*>(object));
 }
 
+TEST_F(TransferTest, TypeTreeKeepsOnlyAddressesInsideTheObject)
+{
+    TypeTree tree;
+    GenerateTypeTree(*object, tree, 0);
+    EXPECT_EQ(FindTypeTreeNode(tree, "m_Int")->m_DirectPtr, static_cast<void*>(&object->m_Int));
+    // A reference's IDs are locals of its transfer, not fields.
+    EXPECT_EQ(FindTypeTreeNode(tree, "m_Strong.m_FileID")->m_DirectPtr, nullptr);
+    EXPECT_EQ(FindTypeTreeNode(tree, "m_Strong.m_PathID")->m_DirectPtr, nullptr);
+    const char* begin = reinterpret_cast<const char*>(object);
+    const char* end = begin + Object::ClassIDToClassInfo(object->GetClassID())->size;
+    std::vector<const TypeTree*> pending{&tree};
+    while (!pending.empty())
+    {
+        const TypeTree* node = pending.back();
+        pending.pop_back();
+        const char* address = static_cast<const char*>(node->m_DirectPtr);
+        EXPECT_TRUE(address == nullptr || (address >= begin && address < end)) << node->m_Name;
+        for (const TypeTree& child : node->m_Children)
+            pending.push_back(&child);
+    }
+}
+
 TEST_F(TransferTest, TypeTreeCompatibilityComparesLayoutOnly)
 {
     TypeTree a;
@@ -355,6 +377,24 @@ TEST_F(TransferTest, CollectPPtrsFollowsStrongReferencesOnceThroughCycles)
     DeleteObject(b);
     DeleteObject(c);
     DeleteObject(weakOnly);
+}
+
+TEST_F(TransferTest, CollectPPtrsWalksALongChainWithoutRecursion)
+{
+    // Far deeper than a call per link could go on the main thread's stack.
+    constexpr int kChainLength = 30000;
+    std::vector<TransferTestObject*> chain{object};
+    for (int i = 1; i < kChainLength; ++i)
+    {
+        chain.push_back(Create<TransferTestObject>());
+        chain[i - 1]->m_Strong = chain[i];
+    }
+    std::set<SInt32> collected;
+    CollectPPtrs(*object, collected);
+    EXPECT_EQ(collected.size(), size_t(kChainLength));
+    EXPECT_EQ(collected.count(chain.back()->GetInstanceID()), 1u);
+    for (int i = 1; i < kChainLength; ++i)
+        DeleteObject(chain[i]);
 }
 
 TEST_F(TransferTest, TruncatedStreamsAreReportedAndNeverReadPastTheEnd)

@@ -127,6 +127,16 @@ public class CoroutineProbe : MonoBehaviour
         Record("finished:2");
     }
 
+    // Yields a finished coroutine's handle count times in a row: each continues at once.
+    IEnumerator YieldFinishedOften(int count)
+    {
+        Coroutine handle = StartCoroutine(YieldNull());
+        yield return null;
+        for (int i = 0; i < count; ++i)
+            yield return handle;
+        Record("often:" + count);
+    }
+
     IEnumerator Throws()
     {
         Record("throws:0");
