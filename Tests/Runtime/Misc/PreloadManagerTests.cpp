@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -56,11 +57,23 @@ protected:
         SetCurrentDirectoryString(m_Folder);
         m_Label = NewObject<TextAsset>();
         m_LabelID = m_Label->GetInstanceID();
+        for (int slot = 0; slot < kManagerSlotCount; ++slot)
+            m_SlotWasEmpty[slot] = GetManagerByIndexIfExists(slot) == nullptr;
         TakeLoopTrace();
     }
     void TearDown() override
     {
         DestroyPreloadManager();
+        // A level load fills the empty manager slots with default managers.
+        for (int slot = 0; slot < kManagerSlotCount; ++slot)
+        {
+            Object* manager = GetManagerByIndexIfExists(slot);
+            if (m_SlotWasEmpty[slot] && manager != nullptr)
+            {
+                SetManagerByIndex(slot, nullptr);
+                DeleteObject(manager);
+            }
+        }
         for (Object* object : SceneGameObjects())
         {
             if (Object::IDToPointer(object->GetInstanceID()) != nullptr)
@@ -201,6 +214,7 @@ protected:
     }
 
     std::string m_Folder;
+    bool m_SlotWasEmpty[kManagerSlotCount] = {};
     std::string m_PreviousDirectory;
     std::vector<std::string> m_Files;
     TextAsset* m_Label = nullptr;  // a live object for the coroutine callbacks
@@ -225,7 +239,8 @@ TEST_F(PreloadManagerTest, LevelLoadsWithThePreloadedAssetsOfItsSharedFile)
     EXPECT_EQ(GetLoadedLevel(), 1);
     EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 2)), "lane texture");
     EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 3)), "pin mesh");
-    EXPECT_FALSE(IsLoadingLevel());
+    // The operation is done before the loading thread has let go of it.
+    EXPECT_TRUE(PumpUntil([] { return !IsLoadingLevel(); }));
     operation->Release();
 }
 
@@ -369,6 +384,7 @@ TEST_F(PreloadManagerTest, LevelWithoutFilesLoadsNothingAndStillCompletes)
     EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
     EXPECT_EQ(SceneNames(), "");
     operation->Release();
+    ASSERT_TRUE(PumpUntil([] { return !GetPreloadManager().IsLoadingOrQueued(); }));
 
     PreloadLevelOperation* completed = CreateCompletedPreloadOperation();
     EXPECT_TRUE(completed->IsDone());
