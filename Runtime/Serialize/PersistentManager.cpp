@@ -115,6 +115,11 @@ PersistentManager& GetPersistentManager()
     return *gPersistentManager;
 }
 
+bool IsPersistentManagerCreated()
+{
+    return gPersistentManager != nullptr;
+}
+
 void CreatePersistentManager()
 {
     NewObjectWithLabel<PathNamePersistentManager>(kMemManager, 2);

@@ -227,6 +227,7 @@ private:
 
 // The global manager; CreatePersistentManager must have run.
 PersistentManager& GetPersistentManager();
+bool IsPersistentManagerCreated();
 // Creates the global PathNamePersistentManager (2 cached blocks per file); once, early in start-up.
 void CreatePersistentManager();
 // Destroys it; at engine cleanup, after every object is gone.
