@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/GraphicsClasses.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 
@@ -8,4 +9,5 @@ void RegisterGraphicsClasses()
 {
     RegisterClassCallbacks(Texture::kClassID, &Texture::RegisterClass);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass);
+    RegisterClassCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass);
 }

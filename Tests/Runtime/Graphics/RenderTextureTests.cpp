@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+
+namespace
+{
+class RenderTextureTest : public GraphicsTest
+{
+protected:
+    RenderTexture* NewRenderTexture(int width, int height)
+    {
+        RenderTexture* texture = static_cast<RenderTexture*>(
+            Object::CreateInstanceOfClass(RenderTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->AwakeFromLoad(4);
+        m_Textures.push_back(texture);
+        return texture;
+    }
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr);
+        for (RenderTexture* texture : m_Textures)
+            DestroyObjectByInstanceID(texture->GetInstanceID());
+        GraphicsTest::TearDown();
+    }
+    std::vector<RenderTexture*> m_Textures;
+};
+
+// A device that refuses every render-target configuration, whatever its size.
+class RefusingDevice : public GfxDeviceGLES20
+{
+public:
+    bool IsRenderTargetConfigValid(int, int) override { return false; }
+};
+}
+
+TEST_F(RenderTextureTest, CreateChecksTheRequestInOrder)
+{
+    gGraphicsCaps.maxRenderTextureSize = 64;
+    struct Case { int width, height, dimension; const char* message; };
+    const Case cases[] = {
+        {0, 16, kTexDim2D, "RenderTexture.Create failed: width & height must be larger than 0"},
+        {256, 128, kTexDimCUBE, "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
+        {300, 300, kTexDim2D, "RenderTexture.Create failed: requested size is too large."},
+    };
+    for (const Case& c : cases)
+    {
+        RenderTexture* texture = NewRenderTexture(16, 16);
+        texture->SetWidth(c.width); // after the awake step, which makes sizes at least 1
+        texture->SetHeight(c.height);
+        texture->SetDimension(c.dimension);
+        TestLogCapture log;
+        EXPECT_FALSE(texture->Create()) << c.message;
+        EXPECT_TRUE(log.Contains(c.message)) << testing::PrintToString(log.GetMessages());
+        EXPECT_FALSE(texture->IsCreated());
+    }
+}
+
+TEST_F(RenderTextureTest, TooLargeSizesAreHalvedUntilTheDeviceAccepts)
+{
+    gGraphicsCaps.maxRenderTextureSize = 1024;
+    RenderTexture* texture = NewRenderTexture(2048, 512);
+    ASSERT_TRUE(texture->Create());
+    EXPECT_EQ(texture->GetWidth(), 1024);
+    EXPECT_EQ(texture->GetHeight(), 256);
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeX(), 1.0f / 1024);
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().renderTextureBytes, texture->GetExtraMemoryUsage());
+    texture->Release();
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().renderTextureBytes, 0);
+}
+
+TEST_F(RenderTextureTest, HalvingEndsWhenTheDeviceRefusesForAnotherReason)
+{
+    SetGfxDevice(new RefusingDevice());
+    RenderTexture* texture = NewRenderTexture(64, 64);
+    TestLogCapture log;
+    EXPECT_FALSE(texture->Create());
+    EXPECT_TRUE(log.Contains("RenderTexture.Create failed: requested size is too large."));
+    EXPECT_EQ(texture->GetWidth(), 4) << "never below 4";
+    EXPECT_FALSE(texture->IsCreated());
+}
+
+TEST_F(RenderTextureTest, RenderedPixelsReadBackFromTheTexture)
+{
+    RenderTexture* texture = NewRenderTexture(16, 8);
+    texture->SetDepthFormat(0);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    EXPECT_EQ(RenderTexture::GetActive(), texture);
+    const float color[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    GetGfxDevice().Clear(kGfxClearColor, color, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    const std::vector<uint8_t> pixels = ReadTexture(texture->GetTextureID(), 16, 8);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ(std::vector<uint8_t>(pixels.begin() + i, pixels.begin() + i + 4),
+                  (std::vector<uint8_t>{0, 255, 0, 255}))
+            << "texel " << i / 4;
+}
+
+TEST_F(RenderTextureTest, CreatedTexturesRefuseShapeChanges)
+{
+    RenderTexture* texture = NewRenderTexture(32, 32);
+    ASSERT_TRUE(texture->Create());
+    TestLogCapture log;
+    texture->SetWidth(64);
+    EXPECT_TRUE(log.Contains("Resizing of render texture that is loaded not supported!"));
+    EXPECT_EQ(texture->GetWidth(), 32);
+    texture->SetDepthFormat(1);
+    EXPECT_TRUE(log.Contains("Setting depth of render texture that is loaded not supported!"));
+    texture->SetAntiAliasing(3);
+    EXPECT_TRUE(log.Contains("Invalid antiAliasing value (must be 1, 2, 4 or 8)"));
+    const size_t before = log.Size();
+    texture->SetAntiAliasing(1);
+    texture->SetDimension(kTexDim2D);
+    EXPECT_EQ(log.Size(), before) << "the current values are accepted silently";
+}
+
+TEST_F(RenderTextureTest, ReleasingTheActiveTextureForgetsIt)
+{
+    RenderTexture* texture = NewRenderTexture(16, 16);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    {
+        TestLogCapture log;
+        RenderTexture::ReleaseAll();
+        EXPECT_FALSE(log.Contains("Releasing render texture that is set to be RenderTexture.active!"))
+            << "the back buffer is made active first";
+        EXPECT_FALSE(texture->IsCreated());
+        EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    }
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    TestLogCapture log;
+    texture->Release();
+    EXPECT_TRUE(log.Contains("Releasing render texture that is set to be RenderTexture.active!"));
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+}
+
+TEST_F(RenderTextureTest, DepthFormatsAreNormalisedOnAwake)
+{
+    RenderTexture* texture = NewRenderTexture(30, 16);
+    EXPECT_EQ(texture->GetWrapMode(), kTexWrapClamp) << "non-power-of-two";
+    texture->SetColorFormat(kRTFormatDepth);
+    texture->SetMipMap(true);
+    texture->AwakeFromLoad(0);
+    EXPECT_FALSE(texture->HasMipMap());
+    texture->ApplySettings();
+    EXPECT_EQ(texture->GetAnisoLevel(), 0);
+    EXPECT_EQ(EstimateRenderTextureSize(256, 256, 1, kRTFormatARGB32, 2, kTexDim2D, false), 256 * 256 * 8);
+    EXPECT_EQ(EstimateRenderTextureSize(16, 16, 1, kRTFormatARGB32, 0, kTexDimCUBE, false), 16 * 16 * 4 * 6);
+}
