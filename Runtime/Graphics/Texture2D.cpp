@@ -812,3 +812,9 @@ void Texture2D::Transfer(TransferFunction& transfer)
             transfer.TransferTypelessData(byteCount, m_Data);
     }
 }
+
+// Cubemap's transfer extends this one from its own unit.
+template void Texture2D::Transfer(BinaryWriteTransfer&);
+template void Texture2D::Transfer(BinaryReadTransfer&);
+template void Texture2D::Transfer(PPtrRemapTransfer&);
+template void Texture2D::Transfer(TypeTreeTransfer&);

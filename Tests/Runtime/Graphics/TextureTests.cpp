@@ -8,7 +8,6 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
@@ -99,7 +98,6 @@ TEST_F(TextureTest, ConstructionTakesADeviceIDAndNeutralValues)
     EXPECT_EQ(m_Texture->GetAnisoLevel(), 1);
     EXPECT_EQ(m_Texture->GetWrapMode(), kTexWrapRepeat);
     EXPECT_TRUE(Object::IsDerivedFromClassID(ProbeTexture::kClassID, Texture::kClassID));
-    EXPECT_EQ(GetDefaultTextureForDimension(2), 0) << "no built-in textures yet";
 }
 
 TEST_F(TextureTest, EffectiveAnisotropyFollowsTheMode)

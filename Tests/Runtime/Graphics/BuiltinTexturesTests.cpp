@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+
+namespace
+{
+struct HaloCase
+{
+    int x, y, value;
+};
+struct AttenuationCase
+{
+    int x, value;
+};
+#include "Tests/Runtime/Graphics/BuiltinCases.inc"
+
+struct Binding
+{
+    std::string name;
+    Texture* texture;
+    int vectorIndex;
+};
+std::vector<Binding> gBindings;
+
+void RecordBinding(int slot, const char* name, Texture* texture, int vectorIndex)
+{
+    if (slot == int(gBindings.size()))
+        gBindings.push_back({name, texture, vectorIndex});
+}
+
+class BuiltinTexturesTest : public GraphicsTest
+{
+};
+
+const uint8_t* Texel(Texture2D* texture, int x, int y)
+{
+    return texture->GetRawImageData() + (size_t(y) * texture->GetDataWidth() + x) * GetBytesPerPixel(texture->GetTextureFormat());
+}
+}
+
+// The built-ins are made once per process: one test looks at all of them.
+TEST_F(BuiltinTexturesTest, FillsBindingsAndDefaultsAsSpecified)
+{
+    EXPECT_EQ(GetWhiteTexture(), nullptr) << "nothing before creation";
+    SetBuiltinTexEnvBinder(&RecordBinding);
+    CreateBuiltinTextures();
+    SetBuiltinTexEnvBinder(nullptr);
+
+    ASSERT_EQ(gBindings.size(), size_t(kBuiltinTexEnvCount));
+    const char* names[kBuiltinTexEnvCount] = {"white", "black", "red", "gray", "grey", "grayscaleRamp", "greyscaleRamp",
+                                              "bump", "lightmap", "korva_Lightmap", "korva_LightmapInd",
+                                              "korva_LightmapThird", "_DitherMaskLOD", "korva_RandomRotation16"};
+    const int vectors[kBuiltinTexEnvCount] = {85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 99, 100};
+    for (int slot = 0; slot < kBuiltinTexEnvCount; ++slot)
+    {
+        EXPECT_EQ(gBindings[slot].name, names[slot]);
+        EXPECT_EQ(gBindings[slot].vectorIndex, vectors[slot]);
+    }
+    EXPECT_EQ(gBindings[0].texture, GetWhiteTexture());
+    EXPECT_EQ(gBindings[9].texture, GetBlackTexture()) << "lightmaps default to black";
+    EXPECT_EQ(gBindings[12].texture, nullptr) << "no volume textures: no dither mask";
+    EXPECT_EQ(gBindings[3].texture, gBindings[4].texture);
+
+    Texture2D* white = GetWhiteTexture();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->GetHideFlags(), 13);
+    EXPECT_EQ(std::vector<uint8_t>(Texel(white, 3, 3), Texel(white, 3, 3) + 4), (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_TRUE(white->IsUploaded());
+    EXPECT_EQ(GetBlackTextureID(), GetBlackTexture()->GetTextureID());
+
+    Texture2D* rotation = static_cast<Texture2D*>(GetBuiltinTexEnvTexture(13));
+    ASSERT_NE(rotation, nullptr);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(std::vector<uint8_t>(Texel(rotation, i % 16, i / 16), Texel(rotation, i % 16, i / 16) + 4),
+                  std::vector<uint8_t>(kRotationTexels[i], kRotationTexels[i] + 4))
+            << "texel " << i;
+
+    Texture2D* ramp = static_cast<Texture2D*>(GetBuiltinTexEnvTexture(5));
+    EXPECT_EQ(Texel(ramp, 200, 1)[0], 200);
+    EXPECT_EQ(std::memcmp(Texel(ramp, 0, 0), Texel(ramp, 0, 1), 256 * 4), 0) << "the two rows are equal";
+    EXPECT_EQ(ramp->GetWrapMode(), kTexWrapClamp);
+
+    Texture2D* halo = GetHaloFalloffTexture();
+    ASSERT_EQ(halo->GetTextureFormat(), kTexFormatAlpha8);
+    for (const HaloCase& c : kHaloCases)
+        EXPECT_EQ(*Texel(halo, c.x, c.y), c.value) << c.x << ", " << c.y;
+
+    Texture2D* attenuation = GetAttenuationTexture();
+    ASSERT_EQ(attenuation->GetTextureFormat(), kTexFormatAlpha8) << "the device has no Alpha16";
+    for (const AttenuationCase& c : kAttenuationCases)
+        EXPECT_EQ(*Texel(attenuation, c.x, 0), c.value) << c.x;
+
+    Texture2D* red = static_cast<Texture2D*>(GetBuiltinTexEnvTexture(2));
+    EXPECT_TRUE(red->HasMipMap());
+    EXPECT_EQ(GetBuiltinTextureID(2), GetBuiltinTextureID(5));
+    EXPECT_NE(GetBuiltinTextureID(2), 0);
+    EXPECT_EQ(GetBuiltinTextureID(3), 0) << "no volume textures on this device";
+    EXPECT_EQ(GetBuiltinTextureID(4) != 0, gGraphicsCaps.hasCubeMaps);
+    EXPECT_EQ(GetDefaultTextureForDimension(0), 0);
+
+    const size_t before = gBindings.size();
+    CreateBuiltinTextures();
+    EXPECT_EQ(gBindings.size(), before) << "made once";
+}
+
+TEST(LightAttenuationTest, FadesOutAfterTheKnee)
+{
+    EXPECT_FLOAT_EQ(LightAttenuationFunction(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(LightAttenuationFunction(0.5f), 1.0f / 13.5f);
+    EXPECT_NEAR(LightAttenuationFunction(1.0f), 0.0f, 1e-6);
+    EXPECT_EQ(LightAttenuationFunction(1.5f), 0.0f);
+}
