@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Graphics/Image/ETC2Decoder.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 
 namespace
@@ -107,9 +108,34 @@ bool DecodeDXT(int format, int width, int height, const uint8_t* source, int des
 }
 }
 
+// ETC blocks into a destination of its own row length, clipped to it.
+bool DecodeETC(int format, int width, int height, const uint8_t* source, int destinationWidth, int destinationHeight,
+               uint8_t* destination)
+{
+    const int blockBytes = format == kTexFormatETC2_RGBA8 ? 16 : 8;
+    const ETC2BlockKind kind = format == kTexFormatETC2_RGBA8   ? kETC2BlockRGBA8
+                               : format == kTexFormatETC2_RGBA1 ? kETC2BlockRGBA1
+                                                                : kETC2BlockRGB;
+    for (int by = 0; by < (height + 3) / 4; ++by)
+        for (int bx = 0; bx < (width + 3) / 4; ++bx, source += blockBytes)
+        {
+            uint8_t texels[16][4];
+            DecodeETC2Block(source, kind, texels);
+            for (int i = 0; i < 16; ++i)
+            {
+                const int x = bx * 4 + (i & 3), y = by * 4 + (i >> 2);
+                if (x < destinationWidth && y < destinationHeight)
+                    std::memcpy(destination + (size_t(y) * destinationWidth + x) * 4, texels[i], 4);
+            }
+        }
+    return true;
+}
+
 bool CanDecompressNativeTextureFormat(int format)
 {
-    return format >= kTexFormatDXT1 && format <= kTexFormatDXT5;
+    // ETC1 blocks are ETC2 RGB blocks that never use the ETC2 modes.
+    return (format >= kTexFormatDXT1 && format <= kTexFormatDXT5) || format == kTexFormatETC_RGB4 ||
+           (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8);
 }
 
 bool DecompressNativeTextureFormat(int format, int width, int height, const uint8_t* source, int destinationWidth,
@@ -123,6 +149,11 @@ bool DecompressNativeTextureFormat(int format, int width, int height, const uint
         case kTexFormatDXT3:
         case kTexFormatDXT5:
             return DecodeDXT(format, width, height, source, destinationWidth, destinationHeight, destination);
+        case kTexFormatETC_RGB4:
+        case kTexFormatETC2_RGB:
+        case kTexFormatETC2_RGBA1:
+        case kTexFormatETC2_RGBA8:
+            return DecodeETC(format, width, height, source, destinationWidth, destinationHeight, destination);
         default: return false;
     }
 }

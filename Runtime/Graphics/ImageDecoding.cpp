@@ -170,7 +170,9 @@ int LoadJPEG(Texture2D& texture, const uint8_t* bytes, size_t length)
 {
     if (bytes == nullptr || length == 0)
         return kJPEGRefused;
+    // Zeroed so that destroying it is safe even when creating it failed.
     jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof(info));
     JPEGErrorManager error;
     info.err = jpeg_std_error(&error.base);
     error.base.error_exit = JPEGFatalError;

@@ -146,19 +146,19 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
         return false;
 
     uint8_t* data = nullptr;
+    intptr_t nativeName = 0;
     if (nativeTexture != 0)
     {
         // A handle from a script: it must name a texture of the device; the engine never
         // deletes it, it only forgets the mapping.
-        const intptr_t name = nativeTexture > 0 && nativeTexture <= intptr_t(UINT32_MAX)
-                                  ? GetGfxDevice().RegisterNativeTexture(nativeTexture)
-                                  : 0;
-        if (name == 0)
+        nativeName = nativeTexture > 0 && nativeTexture <= intptr_t(UINT32_MAX)
+                         ? GetGfxDevice().RegisterNativeTexture(nativeTexture)
+                         : 0;
+        if (nativeName == 0)
         {
             ErrorStringObject("The native texture handle is not a texture of the graphics device", GetInstanceID());
             return false;
         }
-        TextureIDMap::Update(m_TexID, unsigned(name));
     }
     else
     {
@@ -170,7 +170,11 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
         }
     }
     InitTextureInternal(width, height, format, size, data, flags, imageCount);
-    m_NativeTexture = nativeTexture != 0;
+    if (nativeName != 0)
+    {
+        TextureIDMap::Update(m_TexID, unsigned(nativeName));
+        m_NativeTexture = true;
+    }
     return true;
 }
 

@@ -73,6 +73,7 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
     X(PFNGLGETSTRINGPROC, glGetString)                                              \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                        \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                      \
+    X(PFNGLISTEXTUREPROC, glIsTexture)                                              \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                          \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                      \
     X(PFNGLREADPIXELSPROC, glReadPixels)                                            \

@@ -563,6 +563,13 @@ GLuint GfxDeviceGLES20::GetOrCreateGLTexture(TextureID texture)
     return name;
 }
 
+intptr_t GfxDeviceGLES20::RegisterNativeTexture(intptr_t nativeTexture) const
+{
+    if (nativeTexture <= 0 || nativeTexture > intptr_t(UINT32_MAX))
+        return 0;
+    return gGL.glIsTexture(GLuint(nativeTexture)) ? nativeTexture : 0;
+}
+
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dim, int filter, int wrap, int anisoLevel,
                                        bool hasMipMap, int colorSpace)
 {

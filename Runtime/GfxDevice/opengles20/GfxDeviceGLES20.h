@@ -108,6 +108,8 @@ public:
 
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float bias) override;
+    // The handle itself when it names a GL texture, else 0.
+    intptr_t RegisterNativeTexture(intptr_t nativeTexture) const override;
     void SetTextureParams(TextureID texture, TextureDimension dim, int filter, int wrap, int anisoLevel,
                           bool hasMipMap, int colorSpace) override;
     void SetTextureTransform(int unit, TextureDimension dim, int texGen, bool identity,

@@ -220,3 +220,26 @@ TEST_F(Texture2DTest, SerializedFormRoundTripsAndRejectsMismatchedByteCounts)
     forged->UploadTexture(false);
     EXPECT_FALSE(forged->IsUploaded());
 }
+
+TEST_F(Texture2DTest, NativeTexturesAreCheckedAndNeverDeleted)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+
+    Texture2D* texture = NewTexture();
+    {
+        TestLogCapture log;
+        EXPECT_FALSE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, intptr_t(name) + 1000)) << "not a texture";
+        EXPECT_FALSE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, -5));
+        EXPECT_EQ(log.Count("is not a texture of the graphics device"), 2);
+    }
+    ASSERT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, intptr_t(name)));
+    EXPECT_EQ(texture->GetNativeTexturePtr(), intptr_t(name));
+    DestroyObjectByInstanceID(texture->GetInstanceID());
+    m_Textures.pop_back();
+    EXPECT_TRUE(glIsTexture(name)) << "the engine did not make it, so it does not delete it";
+    glDeleteTextures(1, &name);
+}
