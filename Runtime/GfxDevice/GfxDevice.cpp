@@ -419,13 +419,6 @@ void DestroyGfxDevice()
     gDevice = nullptr;
 }
 
-void SetGfxDevice(GfxDevice* device)
-{
-    if (device != gDevice)
-        delete gDevice;
-    gDevice = device;
-}
-
 GfxDevice* CreateGfxDeviceForContext(int apiVersion, int screenWidth, int screenHeight)
 {
     if (apiVersion == 2)

@@ -352,8 +352,6 @@ bool IsGfxDeviceCreated();
 void SetGfxDevice(GfxDevice* device);
 // Destroys the device and forgets it (engine shutdown).
 void DestroyGfxDevice();
-// Makes a device made elsewhere (a test's) the one of the process; it is owned from then on.
-void SetGfxDevice(GfxDevice* device);
 
 // Called once by engine start-up: asks the shell about its context (GfxDevicePlatform), makes
 // the device for it and stores it. False when no device was made.

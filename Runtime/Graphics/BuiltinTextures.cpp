@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/CubemapTexture.h"
@@ -16,7 +17,6 @@ const int kHideAndDontSave = 13;
 
 TextureID gBuiltinTextureIDs[6] = {};
 bool gBuiltinTexturesCreated = false;
-BuiltinTexEnvBinder gTexEnvBinder = nullptr;
 
 // Instance IDs of the made textures, resolved on each request.
 struct BuiltinTextureIDs
@@ -299,11 +299,6 @@ void CreateBuiltinTextures()
     RegisterBuiltinTextures();
 }
 
-void SetBuiltinTexEnvBinder(BuiltinTexEnvBinder binder)
-{
-    gTexEnvBinder = binder;
-}
-
 const char* GetBuiltinTexEnvName(int slot)
 {
     return slot >= 0 && slot < kBuiltinTexEnvCount ? kTexEnvSlots[slot].name : "";
@@ -318,10 +313,16 @@ Texture* GetBuiltinTexEnvTexture(int slot)
 
 void RegisterBuiltinTextures()
 {
-    if (gTexEnvBinder == nullptr)
+    if (!IsGfxDeviceCreated())
         return;
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
     for (int slot = 0; slot < kBuiltinTexEnvCount; ++slot)
-        gTexEnvBinder(slot, kTexEnvSlots[slot].name, GetBuiltinTexEnvTexture(slot), kTexEnvSlots[slot].vectorIndex);
+    {
+        int index = -1;
+        if (GetBuiltinTexEnvParamIndex(kTexEnvSlots[slot].name, index))
+            values.GetWritableTexEnvParam(index).SetBuiltinTexture(GetBuiltinTexEnvTexture(slot), nullptr,
+                                                                   kTexEnvSlots[slot].vectorIndex);
+    }
 }
 
 Texture2D* GetWhiteTexture()

@@ -13,14 +13,10 @@ class Cubemap;
 
 // Makes the built-in textures (once per process; nothing without a device) and binds them.
 void CreateBuiltinTextures();
-// Hands each of the fourteen built-in texture environments its texture through the binder.
+// Binds the fourteen built-in texture environments of the device ("white", "black", ...) to
+// their textures; each binding writes (1 / width, 1 / height, width, height) into its vector.
 void RegisterBuiltinTextures();
 
-// How a built-in texture reaches the shader texture environment of a slot: the shaders area,
-// which owns the device's environments, installs it. vectorIndex is the built-in vector that
-// receives (1 / width, 1 / height, width, height), -1 for none.
-using BuiltinTexEnvBinder = void (*)(int slot, const char* name, Texture* texture, int vectorIndex);
-void SetBuiltinTexEnvBinder(BuiltinTexEnvBinder binder);
 constexpr int kBuiltinTexEnvCount = 14;
 const char* GetBuiltinTexEnvName(int slot);
 // The texture bound to a slot, or null.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -21,18 +22,12 @@ struct AttenuationCase
 };
 #include "Tests/Runtime/Graphics/BuiltinCases.inc"
 
-struct Binding
+// The texture the device's built-in environment of that name shows.
+Texture* BoundTexture(const char* name)
 {
-    std::string name;
-    Texture* texture;
-    int vectorIndex;
-};
-std::vector<Binding> gBindings;
-
-void RecordBinding(int slot, const char* name, Texture* texture, int vectorIndex)
-{
-    if (slot == int(gBindings.size()))
-        gBindings.push_back({name, texture, vectorIndex});
+    int index = -1;
+    EXPECT_TRUE(GetBuiltinTexEnvParamIndex(name, index)) << name;
+    return index >= 0 ? GetGfxDevice().GetBuiltinParamValues().GetTexEnvParam(index).GetUserOf() : nullptr;
 }
 
 class BuiltinTexturesTest : public GraphicsTest
@@ -49,24 +44,22 @@ const uint8_t* Texel(Texture2D* texture, int x, int y)
 TEST_F(BuiltinTexturesTest, FillsBindingsAndDefaultsAsSpecified)
 {
     EXPECT_EQ(GetWhiteTexture(), nullptr) << "nothing before creation";
-    SetBuiltinTexEnvBinder(&RecordBinding);
     CreateBuiltinTextures();
-    SetBuiltinTexEnvBinder(nullptr);
 
-    ASSERT_EQ(gBindings.size(), size_t(kBuiltinTexEnvCount));
     const char* names[kBuiltinTexEnvCount] = {"white", "black", "red", "gray", "grey", "grayscaleRamp", "greyscaleRamp",
                                               "bump", "lightmap", "korva_Lightmap", "korva_LightmapInd",
                                               "korva_LightmapThird", "_DitherMaskLOD", "korva_RandomRotation16"};
-    const int vectors[kBuiltinTexEnvCount] = {85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 99, 100};
     for (int slot = 0; slot < kBuiltinTexEnvCount; ++slot)
-    {
-        EXPECT_EQ(gBindings[slot].name, names[slot]);
-        EXPECT_EQ(gBindings[slot].vectorIndex, vectors[slot]);
-    }
-    EXPECT_EQ(gBindings[0].texture, GetWhiteTexture());
-    EXPECT_EQ(gBindings[9].texture, GetBlackTexture()) << "lightmaps default to black";
-    EXPECT_EQ(gBindings[12].texture, nullptr) << "no volume textures: no dither mask";
-    EXPECT_EQ(gBindings[3].texture, gBindings[4].texture);
+        EXPECT_STREQ(GetBuiltinTexEnvName(slot), names[slot]);
+    EXPECT_EQ(BoundTexture("white"), GetWhiteTexture());
+    EXPECT_EQ(BoundTexture("korva_Lightmap"), GetBlackTexture()) << "lightmaps default to black";
+    EXPECT_EQ(BoundTexture("_DitherMaskLOD"), nullptr) << "no volume textures: no dither mask";
+    EXPECT_EQ(BoundTexture("gray"), BoundTexture("grey"));
+    // Vector 85 holds the white texture's (1 / width, 1 / height, width, height); 100 the rotation's.
+    const Vector4f white4 = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(85);
+    EXPECT_EQ(white4.x, 0.25f);
+    EXPECT_EQ(white4.w, 4.0f);
+    EXPECT_EQ(GetGfxDevice().GetBuiltinParamValues().GetVectorParam(100).z, 16.0f);
 
     Texture2D* white = GetWhiteTexture();
     ASSERT_NE(white, nullptr);
@@ -105,9 +98,9 @@ TEST_F(BuiltinTexturesTest, FillsBindingsAndDefaultsAsSpecified)
     EXPECT_EQ(GetBuiltinTextureID(4) != 0, gGraphicsCaps.hasCubeMaps);
     EXPECT_EQ(GetDefaultTextureForDimension(0), 0);
 
-    const size_t before = gBindings.size();
+    Texture2D* const firstWhite = GetWhiteTexture();
     CreateBuiltinTextures();
-    EXPECT_EQ(gBindings.size(), before) << "made once";
+    EXPECT_EQ(GetWhiteTexture(), firstWhite) << "made once";
 }
 
 TEST(LightAttenuationTest, FadesOutAfterTheKnee)

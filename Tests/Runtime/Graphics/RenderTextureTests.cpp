@@ -77,7 +77,8 @@ TEST_F(RenderTextureTest, TooLargeSizesAreHalvedUntilTheDeviceAccepts)
 
 TEST_F(RenderTextureTest, HalvingEndsWhenTheDeviceRefusesForAnotherReason)
 {
-    SetGfxDevice(new RefusingDevice());
+    DestroyGfxDevice();
+    SetGfxDevice(new RefusingDevice()); // destroyed by the fixture's tear-down
     RenderTexture* texture = NewRenderTexture(64, 64);
     TestLogCapture log;
     EXPECT_FALSE(texture->Create());
