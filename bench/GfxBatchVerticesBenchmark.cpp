@@ -14,24 +14,14 @@ namespace
 // One interleaved stream: position, normal, colour, TexCoord0, TexCoord1, tangent (60 bytes).
 struct Mesh
 {
-    std::vector<uint8_t> bytes;
     VertexData data;
 
-    explicit Mesh(int vertexCount) : bytes(size_t(vertexCount) * 60)
+    explicit Mesh(int vertexCount)
     {
-        int offset = 0;
-        for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        {
-            data.channels[channel] = {0, uint8_t(offset), uint8_t(GetDefaultChannelFormat(channel)),
-                                      uint8_t(GetDefaultVertexChannelDimension(channel))};
-            offset += GetDefaultVertexChannelSize(channel);
-        }
-        data.streams[0] = {kShaderChannelsAll, 0, 0, 60, 0};
-        for (size_t i = 0; i < bytes.size() / 4; ++i)
-            reinterpret_cast<float*>(bytes.data())[i] = float(i % 17) * 0.25f;
-        data.data = bytes.data();
-        data.dataSize = bytes.size();
-        data.vertexCount = vertexCount;
+        data.Resize(vertexCount, kShaderChannelsAll, kVertexStreamsDefault, kVertexChannelsDefault);
+        float* values = reinterpret_cast<float*>(data.GetDataPtr());
+        for (size_t i = 0; i < data.GetDataSize() / 4; ++i)
+            values[i] = float(i % 17) * 0.25f;
     }
 };
 

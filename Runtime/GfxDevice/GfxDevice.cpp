@@ -223,12 +223,12 @@ int GfxDevice::StaticBatchMesh(const Matrix4x4f& matrix, const VertexData& verte
     uint32_t available = 0;
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
         available |= vertexData.HasChannel(channel) ? 1u << channel : 0u;
-    if ((batch.channelMask & ~available) != 0 || vertexData.data == nullptr)
+    if ((batch.channelMask & ~available) != 0 || vertexData.GetDataPtr() == nullptr)
     {
         ErrorString("The mesh lacks channels of the static batch: it is not batched");
         return batch.meshCount;
     }
-    if (firstVertex < 0 || vertexCount < 0 || firstVertex + vertexCount > vertexData.vertexCount ||
+    if (firstVertex < 0 || vertexCount < 0 || firstVertex + vertexCount > vertexData.GetVertexCount() ||
         batch.vertexCount + vertexCount > batch.maxVertices)
     {
         ErrorString("Static batch chunk is full: the mesh is not batched");

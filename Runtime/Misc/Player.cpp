@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputManager.h"
@@ -123,6 +124,7 @@ bool InitializeEngine()
     RegisterScriptingClasses();
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
+    RegisterMeshClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();

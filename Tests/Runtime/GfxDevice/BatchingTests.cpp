@@ -56,35 +56,27 @@ void ExpectSameVertices(const std::vector<uint8_t>& actual, const std::vector<ui
     }
 }
 
-// A mesh of three vertices in two streams: position, normal, tangent in stream 0 (stride 40);
-// colour, TexCoord0, TexCoord1 in stream 1 (stride 20).
+// A mesh of three vertices in the skinned layout's two streams: position, normal, tangent in
+// stream 0 (stride 40); colour, TexCoord0, TexCoord1 in stream 1 (stride 20).
 struct TwoStreamMesh
 {
-    std::vector<uint8_t> bytes;
     VertexData data;
 
     TwoStreamMesh()
     {
-        PutFloats(bytes, {9, 9, 9, 0, 0, 1, 0, 1, 0, 1});      // vertex 0, never read
-        PutFloats(bytes, {1, 2, 3, 0, 1, 0, 1, 0, 0, -1});     // vertex 1
-        PutFloats(bytes, {-1, 0, 1, 1, 0, 0, 0, 0, 1, 1});     // vertex 2
+        data.Resize(3, kShaderChannelsAll, kVertexStreamsSkinned, kVertexChannelsDefault);
+        const float positionNormalTangent[3][10] = {
+            {9, 9, 9, 0, 0, 1, 0, 1, 0, 1},    // vertex 0, never read
+            {1, 2, 3, 0, 1, 0, 1, 0, 0, -1},   // vertex 1
+            {-1, 0, 1, 1, 0, 0, 0, 0, 1, 1}};  // vertex 2
         const uint32_t colors[3] = {0, 0x11223344, 0x55667788};
         for (int vertex = 0; vertex < 3; ++vertex)
         {
-            Put(bytes, colors[vertex]);
-            PutFloats(bytes, {0.25f * vertex, 0.5f, 0.75f, 1.0f * vertex});
+            std::memcpy(&data.MakeStrideIterator<float>(kShaderChannelVertex)[vertex], positionNormalTangent[vertex], 40);
+            std::memcpy(&data.MakeStrideIterator<uint32_t>(kShaderChannelColor)[vertex], &colors[vertex], 4);
+            const float uvs[4] = {0.25f * vertex, 0.5f, 0.75f, 1.0f * vertex};
+            std::memcpy(&data.MakeStrideIterator<float>(kShaderChannelTexCoord0)[vertex], uvs, 16);
         }
-        data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-        data.channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
-        data.channels[kShaderChannelTangent] = {0, 24, kChannelFormatFloat, 4};
-        data.channels[kShaderChannelColor] = {1, 0, kChannelFormatColor, 1};
-        data.channels[kShaderChannelTexCoord0] = {1, 4, kChannelFormatFloat, 2};
-        data.channels[kShaderChannelTexCoord1] = {1, 12, kChannelFormatFloat, 2};
-        data.streams[0] = {kShaderChannelsVertex | kShaderChannelsNormal | kShaderChannelsTangent, 0, 0, 40, 0};
-        data.streams[1] = {kShaderChannelsColor | kShaderChannelsTexCoord0 | kShaderChannelsTexCoord1, 120, 0, 20, 0};
-        data.data = bytes.data();
-        data.dataSize = bytes.size();
-        data.vertexCount = 3;
     }
 };
 }
@@ -232,16 +224,13 @@ protected:
         return {{0, 0, 0, color}, {1, 0, 0, color}, {0, 1, 0, color}};
     }
 
-    static VertexData ToVertexData(std::vector<ColorVertex>& vertices)
+    // Position and colour in one stream, as ColorVertex lays them out.
+    static void ToVertexData(const std::vector<ColorVertex>& vertices, VertexData& data)
     {
-        const VertexBufferData buffer = MakeColorVertexData(vertices);
-        VertexData data;
-        std::copy(buffer.channels, buffer.channels + kShaderChannelCount, data.channels);
-        std::copy(buffer.streams, buffer.streams + kMaxVertexStreams, data.streams);
-        data.data = reinterpret_cast<uint8_t*>(vertices.data());
-        data.dataSize = buffer.bufferSize;
-        data.vertexCount = buffer.vertexCount;
-        return data;
+        data.Resize(int(vertices.size()), kShaderChannelsVertex | kShaderChannelsColor, kVertexStreamsDefault,
+                    kVertexChannelsDefault);
+        ASSERT_EQ(data.GetStream(0).stride, sizeof(ColorVertex));
+        std::memcpy(data.GetDataPtr(), vertices.data(), vertices.size() * sizeof(ColorVertex));
     }
 };
 
@@ -365,7 +354,9 @@ TEST_F(BatchingTest, StaticBatchWritesWorldSpaceVerticesAndRebasedIndices)
     for (const Case& c : cases)
     {
         std::vector<ColorVertex> white = Triangle(kOpaqueWhite), red = Triangle(kOpaqueRed);
-        const VertexData whiteData = ToVertexData(white), redData = ToVertexData(red);
+        VertexData whiteData, redData;
+        ToVertexData(white, whiteData);
+        ToVertexData(red, redData);
         device->ResetFrameStats();
         ASSERT_TRUE(device->BeginStaticBatching(channels, kShaderChannelsVertex | kShaderChannelsColor, 6, 12,
                                                 c.topology));
@@ -411,7 +402,8 @@ TEST_F(BatchingTest, StaticBatchLeavesOutMeshesItCannotTake)
     RecordingDynamicVBO& chunk = device->recorder;
     const ChannelAssigns channels = MakePositionColorChannels();
     std::vector<ColorVertex> mesh = Triangle(kOpaqueWhite);
-    const VertexData data = ToVertexData(mesh);
+    VertexData data;
+    ToVertexData(mesh, data);
     const uint16_t indices[3] = {0, 1, 2};
     const Matrix4x4f identity = Translation(0, 0, 0);
     struct Case
@@ -455,7 +447,9 @@ TEST_F(BatchingTest, StaticBatchDrawsMeshesWhereTheirMatricesPutThem)
 {
     std::vector<ColorVertex> square = MakeSquare(-0.25f, -0.25f, 0.25f, 0.25f, kOpaqueWhite);
     std::vector<ColorVertex> redSquare = MakeSquare(-0.25f, -0.25f, 0.25f, 0.25f, kOpaqueRed);
-    const VertexData white = ToVertexData(square), red = ToVertexData(redSquare);
+    VertexData white, red;
+    ToVertexData(square, white);
+    ToVertexData(redSquare, red);
     const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     const ChannelAssigns channels = MakePositionColorChannels();
     ASSERT_TRUE(m_Device->BeginStaticBatching(channels, kShaderChannelsVertex | kShaderChannelsColor, 8, 12,
