@@ -114,6 +114,9 @@ public:
     const AABB& GetBounds() const { return m_LocalAABB; }
     const std::vector<Matrix4x4f>& GetBindposes() const { return m_Bindpose; }
     const std::vector<BoneInfluence>& GetBoneWeights() const { return m_Skin; }
+    // Raw access for code that builds meshes (combining): the caller keeps one influence per vertex.
+    std::vector<BoneInfluence>& GetBoneWeightsForWriting() { return m_Skin; }
+    std::vector<Matrix4x4f>& GetBindposesForWriting() { return m_Bindpose; }
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
     BlendShapeData& GetBlendShapeDataForWriting() { return m_Shapes; }
     bool HasBlendShapes() const { return !m_Shapes.shapes.empty(); }

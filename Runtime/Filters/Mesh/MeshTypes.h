@@ -61,17 +61,6 @@ struct BlendShapeData
 };
 
 template <>
-struct SerializeTraits<Matrix4x4f>
-{
-    static const char* GetTypeString() { return Matrix4x4f::GetTypeString(); }
-    template <class TransferFunction>
-    static void Transfer(Matrix4x4f& data, TransferFunction& transfer) { data.Transfer(transfer); }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumStreamSize = 64;
-};
-
-template <>
 struct SerializeTraits<AABB>
 {
     static const char* GetTypeString() { return "AABB"; }

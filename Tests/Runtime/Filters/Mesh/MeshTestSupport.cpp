@@ -2,7 +2,9 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/Serialize/TransferUtility.h"
 
@@ -56,4 +58,32 @@ void ReadMesh(Mesh& mesh, const std::vector<UInt8>& bytes, UInt32 flags)
     DynamicArray<UInt8> data;
     data.assign(bytes.begin(), bytes.end());
     ReadObjectFromVector(mesh, data, flags);
+}
+
+GameObject* NewGameObject(const char* name, std::initializer_list<int> componentClassIDs)
+{
+    EnsureMeshRuntime();
+    GameObject* gameObject =
+        static_cast<GameObject*>(Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    gameObject->ResetToDefaults();
+    gameObject->SetName(name);
+    gameObject->AwakeFromLoad(kDefaultAwakeFromLoad);
+    AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
+    gameObject->Activate();
+    for (int classID : componentClassIDs)
+        AddComponentUnchecked(*gameObject, classID, nullptr);
+    return gameObject;
+}
+
+void DestroyGameObject(GameObject* gameObject)
+{
+    gameObject->Deactivate(kWillDestroyGameObjectDeactivate);
+    gameObject->WillDestroyGameObject();
+    while (gameObject->GetComponentCount() > 0)
+    {
+        Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
+        gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
+        DeleteObject(component);
+    }
+    DeleteObject(gameObject);
 }

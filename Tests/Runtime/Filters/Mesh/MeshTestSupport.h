@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 
 // Registers the engine's classes with the mesh classes and numbers the messages, once per test
@@ -15,3 +16,7 @@ Mesh* NewMesh(const std::vector<Vector3f>& positions, const std::vector<UInt32>&
 // The mesh's stored bytes (uncompressed unless its compression level says otherwise).
 std::vector<UInt8> WriteMesh(Mesh& mesh, UInt32 flags = 0);
 void ReadMesh(Mesh& mesh, const std::vector<UInt8>& bytes, UInt32 flags = 0);
+
+// An active game object with a Transform and components of the classes, in order.
+GameObject* NewGameObject(const char* name, std::initializer_list<int> componentClassIDs = {});
+void DestroyGameObject(GameObject* gameObject);

@@ -1,0 +1,54 @@
+#include "Runtime/Filters/Renderer/MeshFilter.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
+
+IMPLEMENT_CLASS(MeshFilter, false)
+IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
+
+namespace
+{
+MeshRenderer* RendererOf(const MeshFilter& filter)
+{
+    GameObject* gameObject = filter.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return nullptr;
+    return static_cast<MeshRenderer*>(gameObject->QueryComponentExactClassID(MeshRenderer::kClassID));
+}
+}
+
+void MeshFilter::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kOnDidAddComponent, &ForwardMessage<MeshFilter, &MeshFilter::AssignMeshToRenderer>, Component::kClassID);
+}
+
+void MeshFilter::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    AssignMeshToRenderer();
+}
+
+void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
+{
+    m_Mesh = mesh;
+    if (MeshRenderer* renderer = RendererOf(*this))
+        renderer->SetSharedMesh(m_Mesh);
+}
+
+void MeshFilter::AssignMeshToRenderer()
+{
+    MeshRenderer* renderer = RendererOf(*this);
+    if (renderer != nullptr && renderer->GetSharedMesh() != m_Mesh)
+        renderer->SetSharedMesh(m_Mesh);
+}
+
+Mesh* MeshFilter::GetInstantiatedMesh()
+{
+    Mesh* mesh = InstantiateMeshForOwner(m_Mesh, *this);
+    if (mesh != nullptr && mesh->GetInstanceID() != m_Mesh.GetInstanceID())
+        SetSharedMesh(PPtr<Mesh>(mesh));
+    return mesh;
+}

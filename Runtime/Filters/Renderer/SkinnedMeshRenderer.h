@@ -1,0 +1,91 @@
+#pragma once
+// Draws a mesh whose vertices follow bone transforms: each draw skins positions, normals and
+// tangents on the CPU (through the device's skinning jobs) into the renderer's own vertex buffer,
+// then draws it submesh by submesh. It never batches.
+#include <vector>
+
+#include "Runtime/BaseClasses/IntrusiveList.h"
+#include "Runtime/Filters/Mesh/MeshTypes.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
+
+class Mesh;
+class VBO;
+struct SkinMeshInfo;
+
+class SkinnedMeshRenderer : public Renderer
+{
+    REGISTER_DERIVED_CLASS(SkinnedMeshRenderer, Renderer, 137)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    SkinnedMeshRenderer(MemLabelId label, ObjectCreationMode mode);
+    ~SkinnedMeshRenderer() override;
+    static void InitializeClass();
+
+    void AwakeFromLoad(int awakeMode) override;
+    void UpdateLocalAABB() override;
+    void Render(int subsetIndex, const ChannelAssigns& channels) override;
+
+    Mesh* GetMesh() const { return m_CachedMesh; }
+    void SetSharedMesh(PPtr<Mesh> mesh);
+    void SetBones(const std::vector<PPtr<Transform>>& bones) { m_Bones = bones; }
+    const std::vector<PPtr<Transform>>& GetBones() const { return m_Bones; }
+    void SetRootBone(PPtr<Transform> root) { m_RootBone = root; }
+    // Bones per vertex: 1, 2 or 4 (0: four, the quality settings are not consulted).
+    void SetQuality(int quality) { m_Quality = quality; }
+    void SetUpdateWhenOffscreen(bool update);
+    const AABB& GetLocalBounds() const { return m_AABB; }
+    void SetLocalBounds(const AABB& bounds);
+    void SetBlendShapeWeight(int index, float weight);
+    float GetBlendShapeWeight(int index) const;
+
+    // Fills the skinning job from the mesh and the bones; false (reported) when the bones and the
+    // mesh do not agree. Flags: bit 0 makes no vertex buffer.
+    bool PrepareSkin(SkinMeshInfo& info, uint32_t channelMask, int flags);
+    // Skins the mesh into its own buffer now.
+    bool SkinSingle(uint32_t channelMask);
+    // Writes the skinned vertices, with the mesh's other channels, indices and submeshes, into target.
+    void BakeMesh(Mesh& target);
+
+    void OnMeshChanged() { m_MeshChanged = true; }
+    void OnMeshDeleted();
+    void OnBlendShapeCountChanged();
+    VBO* GetVBO() const { return m_VBO; }
+
+private:
+    void UpdateCachedMesh();
+    Transform& GetActualRootBone() const;
+    int GetBonesPerVertex() const { return m_Quality == 1 || m_Quality == 2 ? m_Quality : 4; }
+
+    int m_Quality = 0;
+    bool m_UpdateWhenOffscreen = false;
+    PPtr<Mesh> m_Mesh;
+    std::vector<PPtr<Transform>> m_Bones;
+    PPtr<Transform> m_RootBone;
+    AABB m_AABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    bool m_DirtyAABB = true;
+
+    Mesh* m_CachedMesh = nullptr;
+    std::vector<float> m_BlendShapeWeights;
+    VBO* m_VBO = nullptr;
+    uint32_t m_ChannelMask = 0;
+    bool m_MeshChanged = false;
+    bool m_NeedsSkinning = false;
+    ListNode<Object> m_MeshUserNode;
+};
+
+template <class TransferFunction>
+void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Quality, "m_Quality", 0x800);
+    transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", 0x800);
+    transfer.Align();
+    transfer.Transfer(m_Mesh, "m_Mesh");
+    transfer.Transfer(m_Bones, "m_Bones", kHideInEditorMask);
+    transfer.Transfer(m_RootBone, "m_RootBone");
+    transfer.Transfer(m_AABB, "m_AABB");
+    transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", kHideInEditorMask);
+    transfer.Align();
+}
