@@ -27,11 +27,6 @@ void Renderer::AwakeFromLoad(int awakeMode)
     TransformChanged();
 }
 
-void Renderer::Deactivate(int deactivateMode)
-{
-    Super::Deactivate(deactivateMode);
-}
-
 void Renderer::SetMaterial(PPtr<Object> material, int index)
 {
     if (index >= 0 && index < GetMaterialCount())

@@ -34,7 +34,6 @@ public:
     static void InitializeClass();
 
     void AwakeFromLoad(int awakeMode) override;
-    void Deactivate(int deactivateMode) override;
     void ResetFromOwner() override { SetMaterialCount(1); }
 
     bool GetEnabled() const { return m_Enabled; }

@@ -295,3 +295,40 @@ TEST(MeshSerialization, EmptyCompressedRecordIs172Bytes)
     EXPECT_EQ(empty.size(), size_t(4 + 48 + 8 + 8 + 12 + 92) + 172 + 24 + 4);
     DestroyMesh(mesh);
 }
+
+TEST(CompressedMesh, InconsistentRecordsAreRefused)
+{
+    Mesh* source = NewFullMesh();
+    CompressedMesh good;
+    BuildCompressedMesh(good, *source, 2);
+    struct Case
+    {
+        const char* what;
+        void (*damage)(CompressedMesh&);
+    };
+    const Case cases[] = {
+        {"more normals than vertices", [](CompressedMesh& c) { c.m_Normals.m_NumItems += 2; }},
+        {"a bit size past 32", [](CompressedMesh& c) { c.m_Triangles.m_BitSize = 40; }},
+        {"fewer bytes than the items need", [](CompressedMesh& c) { c.m_Vertices.m_Data.pop_back(); }},
+        {"an index past the vertices", [](CompressedMesh& c) {
+             const UInt32 indices[3] = {0, 1, 9};
+             c.m_Triangles.StoreIntegers(indices, 3);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        CompressedMesh damaged = good;
+        c.damage(damaged);
+        TestLogCapture log;
+        Mesh* mesh = NewMesh();
+        EXPECT_FALSE(ExpandCompressedMesh(damaged, *mesh)) << c.what;
+        EXPECT_EQ(log.ErrorCount(), 1) << c.what;
+        EXPECT_EQ(mesh->GetVertexCount(), 0) << c.what;
+        DestroyMesh(mesh);
+    }
+    Mesh* mesh = NewMesh();
+    EXPECT_TRUE(ExpandCompressedMesh(good, *mesh));
+    EXPECT_EQ(mesh->GetVertexCount(), 5);
+    DestroyMesh(mesh);
+    DestroyMesh(source);
+}
