@@ -16,4 +16,5 @@ void RegisterEngineInternalCalls()
     RegisterWWWInternalCalls();
     RegisterAssetBundleInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterInputInternalCalls();
 }

@@ -24,6 +24,7 @@ void RegisterCrashReportInternalCalls();
 void RegisterWWWInternalCalls();
 void RegisterAssetBundleInternalCalls();
 void RegisterPhysicsInternalCalls();
+void RegisterInputInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

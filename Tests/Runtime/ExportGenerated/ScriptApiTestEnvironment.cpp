@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/File.h"
@@ -48,6 +53,22 @@ void RecordConsole(int, const char* format, va_list arguments)
     std::lock_guard<std::mutex> lock(gConsoleMutex);
     gConsoleText += text;
 }
+}
+
+GameObject* CreateProbeObject(const char* scriptClass)
+{
+    GameObject* gameObject =
+        static_cast<GameObject*>(Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    gameObject->ResetToDefaults();
+    AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
+    MonoScript* script =
+        static_cast<MonoScript*>(Object::CreateInstanceOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    script->Init(scriptClass, "", kProbesAssembly);
+    script->AwakeFromLoad(kDefaultAwakeFromLoad);
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponentUnchecked(*gameObject, MonoBehaviour::kClassID, nullptr));
+    behaviour->SetScript(script->GetInstanceID());
+    gameObject->Activate();
+    return gameObject;
 }
 
 void RunScriptApiFrame(double seconds)

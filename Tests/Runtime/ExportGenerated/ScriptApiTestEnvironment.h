@@ -5,6 +5,10 @@
 
 #include <mono/metadata/object.h>
 
+class GameObject;
+
+// An active game object with a Transform and the probe script of that class.
+GameObject* CreateProbeObject(const char* scriptClass);
 // One pass of the player loop after `seconds` of real time.
 void RunScriptApiFrame(double seconds);
 // A static method of a probe class; the result object (null for none).

@@ -5,11 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Scene/Transform.h"
-#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -67,18 +63,7 @@ class TimeOverFrames : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_GameObject = static_cast<GameObject*>(
-            Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_GameObject->ResetToDefaults();
-        AddComponentUnchecked(*m_GameObject, Transform::kClassID, nullptr);
-        MonoScript* script = static_cast<MonoScript*>(
-            Object::CreateInstanceOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        script->Init("TimeProbe", "", "ScriptApiTestScripts.dll");
-        script->AwakeFromLoad(kDefaultAwakeFromLoad);
-        MonoBehaviour* behaviour =
-            static_cast<MonoBehaviour*>(AddComponentUnchecked(*m_GameObject, MonoBehaviour::kClassID, nullptr));
-        behaviour->SetScript(script->GetInstanceID());
-        m_GameObject->Activate();
+        m_GameObject = CreateProbeObject("TimeProbe");
         RunScriptApiFrame(0.05);
         TakeRecords();
     }

@@ -1,0 +1,121 @@
+using System.Runtime.CompilerServices;
+
+namespace KorvaEngine
+{
+    // The player's touches, keys, virtual axes and buttons, the emulated mouse and the
+    // accelerometer, read once per frame from the engine's input state.
+    public static class Input
+    {
+        public static extern int touchCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The index-th touch of this frame, in touch-table order.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Touch GetTouch(int index);
+
+        // A fresh copy on every call: read it once per frame.
+        public static Touch[] touches
+        {
+            get
+            {
+                int count = touchCount;
+                Touch[] result = new Touch[count];
+                for (int i = 0; i < count; ++i)
+                    result[i] = GetTouch(i);
+                return result;
+            }
+        }
+
+        public static extern bool multiTouchEnabled
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The latest accelerometer sample, in units of gravity.
+        public static extern Vector3 acceleration
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static bool GetKey(KeyCode key) { return GetKeyInt((int)key); }
+        public static bool GetKey(string name) { return GetKeyString(name); }
+        public static bool GetKeyDown(KeyCode key) { return GetKeyDownInt((int)key); }
+        public static bool GetKeyDown(string name) { return GetKeyDownString(name); }
+        public static bool GetKeyUp(KeyCode key) { return GetKeyUpInt((int)key); }
+        public static bool GetKeyUp(string name) { return GetKeyUpString(name); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool GetKeyInt(int key);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool GetKeyString(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool GetKeyDownInt(int key);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool GetKeyDownString(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool GetKeyUpInt(int key);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool GetKeyUpString(string name);
+
+        // Smoothed and unsmoothed values of a virtual axis; 0 when no axis has the name.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float GetAxis(string axisName);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float GetAxisRaw(string axisName);
+
+        // False when no axis has the name.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool GetButton(string buttonName);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool GetButtonDown(string buttonName);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool GetButtonUp(string buttonName);
+
+        public static extern bool anyKey
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern bool anyKeyDown
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The characters typed this frame.
+        public static extern string inputString
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Buttons 0 to 2 follow the touches on a device without a mouse.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool GetMouseButton(int button);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool GetMouseButtonDown(int button);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool GetMouseButtonUp(int button);
+
+        // Screen pixels, z = 0.
+        public static extern Vector3 mousePosition
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern bool mousePresent
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+    }
+}

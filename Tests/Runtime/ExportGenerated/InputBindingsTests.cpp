@@ -1,0 +1,264 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
+
+namespace
+{
+// Stable identities for the platform's touch objects.
+const int kFingers[2] = {};
+
+std::string Ask(const char* method, const std::string& form, const std::string& name)
+{
+    void* arguments[] = {CreateManagedStringFromStd(form), CreateManagedStringFromStd(name)};
+    return ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallProbe("InputProbe", method, arguments)));
+}
+
+std::string Ask(const char* method, const std::string& form, int value)
+{
+    void* arguments[] = {CreateManagedStringFromStd(form), &value};
+    return ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallProbe("InputProbe", method, arguments)));
+}
+
+std::string AskOne(const char* method, void* argument)
+{
+    void* arguments[] = {argument};
+    return ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallProbe("InputProbe", method, argument ? arguments : nullptr)));
+}
+
+// An input manager with the default axes in its slot, a 640 x 960 screen under a 320 x 480 point
+// view, empty touch slots, and a game object with the InputProbe script past its first frame.
+class InputFromScripts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InputManager::InitializeClass();
+        m_Input = NewObjectWithLabel<InputManager>(kMemManager, kMemManager, kCreateObjectDefault);
+        m_Input->MakeDefaultAxes();
+        SetManagerByIndex(kInputManagerSlot, m_Input);
+        GetScreenManager().SetScreenSize(640, 960);
+        ResetTouches();
+
+        m_GameObject = CreateProbeObject("InputProbe");
+        RunScriptApiFrame(0.02);
+        CallProbe("InputProbe", "TakeFrames");
+    }
+
+    void TearDown() override
+    {
+        DestroyObjectImmediate(m_GameObject);
+        ResetTouches();
+        // The manager leaves its slot as it goes.
+        DeleteObjectWithLabel(m_Input, kMemManager);
+    }
+
+    struct Event
+    {
+        int finger, phase;
+        float x, y, previousX, previousY;
+        double time;
+    };
+
+    // One batch from the shell; every finger of `down` is part of the event.
+    static void Send(const std::vector<Event>& events, const std::vector<int>& down)
+    {
+        std::vector<PlatformTouch> touches;
+        for (const Event& e : events)
+            touches.push_back(PlatformTouch{&kFingers[e.finger], e.phase, e.x, e.y, e.previousX, e.previousY, 320, 480, 1, e.time});
+        std::vector<const void*> all;
+        for (int finger : down)
+            all.push_back(&kFingers[finger]);
+        ReceiveTouches(touches.data(), int(touches.size()), all.data(), int(all.size()));
+    }
+
+    // The input step, then one player-loop frame: the script's line for it.
+    static std::string Frame()
+    {
+        UpdateTouchSlots();
+        RunScriptApiFrame(0.02);
+        return CallProbeString("InputProbe", "TakeFrames");
+    }
+
+    // The native table's view of the frame, in the script's line format.
+    static std::string NativeLine()
+    {
+        std::string line = std::to_string(CountVisibleTouches());
+        Touch touch{};
+        for (int i = 0; CopyVisibleTouch(i, touch); ++i)
+        {
+            char text[200];
+            std::snprintf(text, sizeof(text), " %d %d %.9g %.9g %.9g %.9g %.9g %d", touch.fingerId, touch.phase, touch.position[0],
+                          touch.position[1], touch.deltaPosition[0], touch.deltaPosition[1], touch.deltaTime, touch.tapCount);
+            line += text;
+        }
+        return line + "\n";
+    }
+
+    InputManager* m_Input = nullptr;
+    GameObject* m_GameObject = nullptr;
+};
+
+std::vector<double> Numbers(const std::string& line)
+{
+    std::istringstream fields(line);
+    std::vector<double> numbers;
+    for (double value = 0; fields >> value;)
+        numbers.push_back(value);
+    return numbers;
+}
+
+// The lines hold the same numbers, up to the float rounding of the pixel and time arithmetic.
+void ExpectSameNumbers(const std::string& actual, const std::string& expected, int frame)
+{
+    const std::vector<double> got = Numbers(actual), want = Numbers(expected);
+    ASSERT_EQ(got.size(), want.size()) << "frame " << frame << ": " << actual;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-3) << "frame " << frame << " field " << i << ": " << actual;
+}
+}
+
+TEST_F(InputFromScripts, AScriptReadsTwoFingersFrameByFrame)
+{
+    // View points (x, y from the top) become pixels (2x, 960 - 2y). Fields: count, then per touch
+    // finger, phase, position, delta, delta time, taps.
+    struct Step
+    {
+        std::vector<Event> events;
+        std::vector<int> down;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {{{0, kTouchBegan, 10, 10, 10, 10, 1.0}}, {0}, "1 0 0 20 940 0 0 0 1\n"},
+        {{{0, kTouchMoved, 20, 15, 10, 10, 1.1}, {1, kTouchBegan, 100, 200, 100, 200, 1.1}},
+         {0, 1},
+         "2 0 1 40 930 20 -10 0.1 1 1 0 200 560 0 0 0 1\n"},
+        {{{0, kTouchEnded, 20, 15, 20, 15, 1.2}, {1, kTouchMoved, 110, 190, 100, 200, 1.2}},
+         {0, 1},
+         "2 0 3 40 930 0 0 0.1 1 1 1 220 580 20 20 0.1 1\n"},
+        {{{1, kTouchEnded, 110, 190, 110, 190, 1.3}}, {1}, "1 1 3 220 580 0 0 0.1 1\n"},
+        {{}, {}, "0\n"},
+    };
+    int frame = 0;
+    for (const Step& step : steps)
+    {
+        ++frame;
+        if (!step.events.empty())
+            Send(step.events, step.down);
+        const std::string line = Frame();
+        EXPECT_EQ(line.find("disagree"), std::string::npos) << line;
+        ExpectSameNumbers(line, step.expected, frame);
+        ExpectSameNumbers(line, NativeLine(), frame);
+    }
+}
+
+TEST_F(InputFromScripts, TouchIndexOutsideTheFrameIsRefused)
+{
+    Send({{0, kTouchBegan, 10, 10, 10, 10, 1.0}}, {0});
+    UpdateTouchSlots();
+    int index = 0;
+    EXPECT_EQ(AskOne("TouchAt", &index), "0");
+    for (int outside : {1, -1, 16})
+    {
+        index = outside;
+        EXPECT_EQ(AskOne("TouchAt", &index), "Index out of bounds.") << outside;
+    }
+}
+
+TEST_F(InputFromScripts, KeysByNameAndCode)
+{
+    // Space goes down and up within the frame: it counts as held for that frame.
+    m_Input->SetKeyState('a', true);
+    m_Input->SetKeyState(' ', true);
+    m_Input->SetKeyState(' ', false);
+    struct Case
+    {
+        const char* form;
+        const char* name;
+        int code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"key", "a", 97, "True"},
+        {"down", "a", 97, "True"},
+        {"up", "a", 97, "False"},
+        {"key", "space", 32, "True"},
+        {"down", "space", 32, "True"},
+        {"up", "space", 32, "True"},
+        {"key", "b", 98, "False"},
+        {"key", "joystick 11 button 19", 569, "False"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Ask("Key", c.form, c.name), c.expected) << c.form << " " << c.name;
+        EXPECT_EQ(Ask("KeyCode", c.form, c.code), c.expected) << c.form << " " << c.code;
+    }
+    for (const char* form : {"key", "down", "up"})
+    {
+        EXPECT_EQ(Ask("KeyCode", form, 0), "False");
+        EXPECT_EQ(Ask("KeyCode", form, 570), "Invalid KeyCode enum.");
+        EXPECT_EQ(Ask("KeyCode", form, -1), "Invalid KeyCode enum.");
+        EXPECT_EQ(Ask("Key", form, "A"), "Input Key named: A is unknown");
+        EXPECT_EQ(Ask("Key", form, ""), "Input Key named:  is unknown");
+        EXPECT_EQ(Ask("Key", form, "no such key"), "Input Key named: no such key is unknown");
+    }
+}
+
+TEST_F(InputFromScripts, AxesAndButtonsByName)
+{
+    m_Input->SetKeyState(275, true);  // right arrow
+    m_Input->SetKeyState(' ', true);
+    m_Input->UpdateAxes(0.1f);
+    // A key axis moves toward its key by sensitivity (3) x 0.1 s; the raw value jumps.
+    EXPECT_EQ(AskOne("Axes", CreateManagedStringFromStd("Horizontal")), "0.3 1");
+    EXPECT_EQ(AskOne("Axes", CreateManagedStringFromStd("Vertical")), "0 0");
+    // An axis nobody set up reads 0 and a button false, without an error.
+    EXPECT_EQ(AskOne("Axes", CreateManagedStringFromStd("Nothing")), "0 0");
+    EXPECT_EQ(Ask("Button", "button", "Jump"), "True");
+    EXPECT_EQ(Ask("Button", "down", "Jump"), "True");
+    EXPECT_EQ(Ask("Button", "up", "Jump"), "False");
+    EXPECT_EQ(Ask("Button", "button", "Fire1"), "False");
+    EXPECT_EQ(Ask("Button", "button", "Nothing"), "False");
+    EXPECT_EQ(Ask("Button", "down", ""), "False");
+}
+
+TEST_F(InputFromScripts, MouseButtonsAreKeysFrom323AndOthersAreFalse)
+{
+    m_Input->SetKeyState(323, true);
+    m_Input->SetKeyState(325, true);
+    m_Input->SetKeyState(325, false);
+    m_Input->SetKeyState('a', true);
+    m_Input->mousePosition[0] = 12.5f;
+    m_Input->mousePosition[1] = 40.0f;
+    EXPECT_EQ(Ask("MouseButton", "button", 0), "True");
+    EXPECT_EQ(Ask("MouseButton", "down", 0), "True");
+    EXPECT_EQ(Ask("MouseButton", "up", 0), "False");
+    EXPECT_EQ(Ask("MouseButton", "button", 1), "False");
+    EXPECT_EQ(Ask("MouseButton", "button", 2), "True");  // down and up within the frame
+    EXPECT_EQ(Ask("MouseButton", "up", 2), "True");
+    // A negative button reads the key 323 + n like any code inside the table ('a' is 97).
+    EXPECT_EQ(Ask("MouseButton", "button", 97 - 323), "True");
+    // Buttons whose key lies outside 1 .. 569 are false and read nothing.
+    for (int outside : {246, 247, 100000, 2147483647, -323, -324, -2147483647 - 1})
+        for (const char* form : {"button", "down", "up"})
+            EXPECT_EQ(Ask("MouseButton", form, outside), "False") << form << " " << outside;
+    EXPECT_EQ(AskOne("Pointer", nullptr), "12.5 40 0 True True True");
+}
+
+TEST_F(InputFromScripts, AccelerationIsTheLatestSample)
+{
+    EXPECT_EQ(AskOne("Acceleration", nullptr), "0 0 0");
+    PushAccelerationEvent(0.25f, -1.0f, 0.5f, 10.0);
+    PushAccelerationEvent(0.5f, -0.75f, 0.125f, 10.1);
+    EXPECT_EQ(AskOne("Acceleration", nullptr), "0.5 -0.75 0.125");
+}
