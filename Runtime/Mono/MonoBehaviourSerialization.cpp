@@ -10,6 +10,7 @@
 #include <mono/metadata/blob.h>
 #include <mono/metadata/reflection.h>
 
+#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleWrapper.h"
 #include "Runtime/Math/Color.h"
@@ -156,6 +157,7 @@ enum class StoredKind
     kReference,        // an engine object
     kRectOffset,
     kGUIStyle,
+    kAnimationCurve,
     kClass,            // a nested class, walked by the nested-class rule
     kArray             // an array or list, walked by the array rule
 };
@@ -238,8 +240,10 @@ StoredType ClassifyClass(MonoClass* klass, const CommonScriptingClasses& common)
         return {StoredKind::kRectOffset, klass};
     if (klass == common.guiStyle)
         return {StoredKind::kGUIStyle, klass};
-    // Curves and gradients have no native value behind their managed classes here.
-    if (klass == common.animationCurve || klass == common.gradient)
+    if (klass == common.animationCurve)
+        return {StoredKind::kAnimationCurve, klass};
+    // Gradients have no native value behind their managed class here.
+    if (klass == common.gradient)
         return {};
     return {StoredKind::kClass, klass};
 }
@@ -350,6 +354,11 @@ void CallGUIStyleApply(MonoObject* style, const CommonScriptingClasses& common)
     ScriptingInvocationNoArgs invocation(common.guiStyleApply);
     invocation.target = style;
     invocation.Invoke();
+}
+
+bool SameReferences(const AnimationCurve&, const AnimationCurve&)
+{
+    return true;
 }
 
 bool SameReferences(const RectOffset&, const RectOffset&)
@@ -534,6 +543,9 @@ private:
             case StoredKind::kGUIStyle:
                 TransferStyleValueField<GUIStyle>(context.instance, field, stored.klass, name);
                 return true;
+            case StoredKind::kAnimationCurve:
+                TransferStyleValueField<AnimationCurve>(context.instance, field, stored.klass, name);
+                return true;
             default:
                 TransferValueField(context.instance, field, stored.kind, name);
                 return true;
@@ -657,7 +669,7 @@ private:
             SetObjectField(holder, field, WrapperForReference(instanceID, klass, name, IsThreadedRead()));
     }
 
-    // A RectOffset or GUIStyle: the native value its managed object owns.
+    // A RectOffset, GUIStyle or AnimationCurve: the native value its managed object owns.
     template <class Native>
     void TransferStyleValueField(MonoObject* holder, MonoClassField* field, MonoClass* klass, const char* name)
     {
@@ -818,6 +830,9 @@ private:
             case StoredKind::kGUIStyle:
                 TransferStyleValueArray<GUIStyle>(array, name, flags);
                 break;
+            case StoredKind::kAnimationCurve:
+                TransferStyleValueArray<AnimationCurve>(array, name, flags);
+                break;
             case StoredKind::kClass:
                 TransferObjectArray(array, name);
                 break;
@@ -919,8 +934,8 @@ private:
         }
     }
 
-    // RectOffset and GUIStyle elements: their native values pass through a temporary vector (a
-    // RectOffset holds no references, so remapping leaves it alone).
+    // RectOffset, GUIStyle and AnimationCurve elements: their native values pass through a
+    // temporary vector (only a GUIStyle holds references, so remapping leaves the others alone).
     template <class Native>
     void TransferStyleValueArray(ScriptArrayContext& array, const char* name, UInt32 metaFlags)
     {

@@ -17,4 +17,5 @@ void RegisterEngineInternalCalls()
     RegisterAssetBundleInternalCalls();
     RegisterPhysicsInternalCalls();
     RegisterInputInternalCalls();
+    RegisterAnimationInternalCalls();
 }

@@ -25,6 +25,7 @@ void RegisterWWWInternalCalls();
 void RegisterAssetBundleInternalCalls();
 void RegisterPhysicsInternalCalls();
 void RegisterInputInternalCalls();
+void RegisterAnimationInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall
