@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "External/facetry/Library/Program.h"
+#include "External/facetry/Library/ShaderState.h"
 #include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -400,6 +401,44 @@ void SetGfxDevice(GfxDevice* device)
 void GfxDevice::SetInverseScale(float scale)
 {
     m_BuiltinParamValues.SetScale(Vector4f(0.0f, 0.0f, 0.0f, scale));
+}
+
+void GfxDevice::SetBlendStateFromProperties(const DeviceBlendState* state, const Facetry::ParserValue& alphaRef,
+                                            const PropertySheet* sheet)
+{
+    SetBlendState(state, ResolveFloatValue(alphaRef, sheet));
+}
+
+void GfxDevice::SetMaterialFromProperties(const Facetry::ParserVector& ambient, const Facetry::ParserVector& diffuse,
+                                          const Facetry::ParserVector& specular, const Facetry::ParserVector& emissive,
+                                          const Facetry::ParserValue& shininess, const PropertySheet* sheet)
+{
+    float values[4][4];
+    ResolveVectorValue(ambient, sheet, values[0]);
+    ResolveVectorValue(diffuse, sheet, values[1]);
+    ResolveVectorValue(specular, sheet, values[2]);
+    ResolveVectorValue(emissive, sheet, values[3]);
+    SetMaterial(values[0], values[1], values[2], values[3], ResolveFloatValue(shininess, sheet));
+}
+
+void GfxDevice::SetColorFromProperty(const Facetry::ParserVector& color, const PropertySheet* sheet)
+{
+    float value[4];
+    ResolveVectorValue(color, sheet, value);
+    SetColor(value);
+}
+
+void GfxDevice::SetFogFromProperties(int mode, const Facetry::ParserValue& start, const Facetry::ParserValue& end,
+                                     const Facetry::ParserValue& density, const Facetry::ParserVector& color,
+                                     const PropertySheet* sheet)
+{
+    GfxFogParams fog;
+    fog.mode = mode;
+    ResolveVectorValue(color, sheet, fog.color);
+    fog.start = ResolveFloatValue(start, sheet);
+    fog.end = ResolveFloatValue(end, sheet);
+    fog.density = ResolveFloatValue(density, sheet);
+    EnableFog(fog);
 }
 
 GpuProgram* GfxDevice::CreateGpuProgram(SubProgram& owner, const char* text, ShaderErrors& errors,

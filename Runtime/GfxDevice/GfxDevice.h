@@ -21,6 +21,18 @@ class PropertySheet;
 class SubProgram;
 class GpuProgram;
 struct PropertyNamesSet;
+struct TextureStage;
+namespace Facetry
+{
+struct ParserValue;
+struct ParserVector;
+}
+
+// The fixed-function texture combiner object of the device that made it.
+struct TextureCombiners
+{
+    virtual ~TextureCombiners() = default;
+};
 
 // Renderer kinds a device reports.
 enum GfxDeviceRenderer
@@ -49,6 +61,9 @@ public:
     virtual DeviceStencilState* CreateStencilState(const StencilState& state) = 0;
     virtual DeviceRasterState* CreateRasterState(const RasterState& state) = 0;
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
+    // The alpha reference is a constant or read from the sheet.
+    virtual void SetBlendStateFromProperties(const DeviceBlendState* state, const Facetry::ParserValue& alphaRef,
+                                             const PropertySheet* sheet);
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
     virtual void SetDepthState(const DeviceDepthState* state) = 0;
     virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
@@ -75,6 +90,15 @@ public:
     virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                              const float emissive[4], float shininess) = 0;
     virtual void SetColor(const float color[4]) = 0;
+    // The fixed-function values of a pass, each a constant or read from the sheet.
+    virtual void SetMaterialFromProperties(const Facetry::ParserVector& ambient, const Facetry::ParserVector& diffuse,
+                                           const Facetry::ParserVector& specular,
+                                           const Facetry::ParserVector& emissive,
+                                           const Facetry::ParserValue& shininess, const PropertySheet* sheet);
+    virtual void SetColorFromProperty(const Facetry::ParserVector& color, const PropertySheet* sheet);
+    virtual void SetFogFromProperties(int mode, const Facetry::ParserValue& start, const Facetry::ParserValue& end,
+                                      const Facetry::ParserValue& density, const Facetry::ParserVector& color,
+                                      const PropertySheet* sheet);
     virtual void SetAmbient(const float color[4]) = 0;
     // Lights from firstLight on are switched off.
     virtual void DisableLights(int firstLight) = 0;
@@ -108,6 +132,16 @@ public:
     virtual bool IsScissorEnabled() const = 0;
     virtual void GetScissorRect(int values[4]) const = 0;
 
+    // The texture stages of a fixed-function pass as the device draws them; null when the device
+    // cannot draw that many. The pass keeps the stages alive while the object lives.
+    // primaryColorVaries: lighting, a vertex program, bound vertex colours or colour material.
+    virtual TextureCombiners* CreateTextureCombiners(int count, const TextureStage* stages, const PropertySheet* sheet,
+                                                     bool primaryColorVaries, bool separateSpecular) = 0;
+    // Deletes the object and nulls the reference.
+    virtual void DeleteTextureCombiners(TextureCombiners*& combiners) = 0;
+    // The units of the stages get their textures, transforms and combiners; null sets none.
+    virtual void SetTextureCombiners(TextureCombiners* combiners, const PropertySheet* sheet) = 0;
+
     // Binds the texture to a unit; shaderType and samplerUnit are the caller's.
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                             float bias) = 0;
@@ -120,7 +154,9 @@ public:
     virtual void SetTextureTransform(int unit, TextureDimension dim, int texGen, bool identity,
                                      const float matrix[16]) = 0;
 
-    // Whether some texture unit generates its coordinates from positions or normals.
+    // Whether a texture unit (or some unit) generates its coordinates from positions or normals.
+    virtual bool IsPositionRequiredForTexGen(int unit) const = 0;
+    virtual bool IsNormalRequiredForTexGen(int unit) const = 0;
     virtual bool IsPositionRequiredForTexGenAny() const = 0;
     virtual bool IsNormalRequiredForTexGenAny() const = 0;
 

@@ -36,6 +36,7 @@ struct GraphicsCaps
     bool hasVertexPrograms = false;
     bool hasMultiSample = false;
     bool hasMultiSampleAutoResolve = false;
+    bool hasBlendColorFactors = false; // SrcColor, DstColor and their inverses as blend factors
     bool hasSeparateAlphaBlend = false;
     bool hasBlendSub = false;
     bool hasBlendMinMax = false;

@@ -67,6 +67,12 @@ public:
     void SetScaleOffsetComponent(int index, float value);
     void SetMatrix(const float matrix[16]);
     void ClearMatrix();
+    // The texture matrix becomes the value of a matrix property.
+    void SetMatrixName(FastPropertyName name)
+    {
+        m_MatrixName = name;
+        m_IdentityMatrix = false;
+    }
     void SetTexGen(int mode) { m_TexGenMode = mode; }
     // Installs a built-in texture; the texel vector (texel size, device size) goes to output when
     // given and to the device's built-in vector of that index unless it is -1.

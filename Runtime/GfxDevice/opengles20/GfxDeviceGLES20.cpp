@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "External/facetry/Library/ShaderPass.h"
+#include "External/facetry/Library/TexEnv.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
@@ -529,6 +531,75 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, TextureDimension dim, int te
     unitState.projected =
         dim == kTexDim2D && !identity && (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f);
     UpdateTexGenMasks(unit);
+}
+
+TextureCombiners* GfxDeviceGLES20::CreateTextureCombiners(int count, const TextureStage* stages,
+                                                         const PropertySheet* sheet, bool primaryColorVaries,
+                                                         bool separateSpecular)
+{
+    // Position, colour and normal take three attributes; each stage needs its coordinates.
+    if (count < 0 || count + 3 >= gGraphicsCaps.maxVertexAttribs)
+        return nullptr;
+    TextureCombinersGLES20* combiners = new TextureCombinersGLES20();
+    combiners->count = count;
+    combiners->stages = stages;
+    return combiners;
+}
+
+void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombiners*& combiners)
+{
+    delete combiners;
+    combiners = nullptr;
+}
+
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const PropertySheet* sheet)
+{
+    const TextureCombinersGLES20* stages = static_cast<const TextureCombinersGLES20*>(combiners);
+    const int maxUnits = std::min(gGraphicsCaps.maxTexImageUnits, kMaxTextureUnits);
+    const int count = stages != nullptr ? std::min(stages->count, maxUnits) : 0;
+    m_State.textureUnitsInUse = count;
+    for (int unit = 0; unit < count; ++unit)
+    {
+        const TextureStage& stage = stages->stages[unit];
+        if (TexEnv* texEnv = FindTexEnvForStage(stage, sheet))
+        {
+            TexEnvData data;
+            texEnv->PrepareData(stage.textureName, sheet, data);
+            ApplyTexEnvData(unit, unit, data);
+        }
+        TextureUnitState& unitState = m_State.textures[unit];
+        ResolveVectorValue(stage.constantColor, sheet, unitState.envColor);
+        unitState.colorCombiner = int(stage.colorCombiner);
+        unitState.alphaCombiner = int(stage.alphaCombiner);
+    }
+    for (int unit = count; unit < maxUnits; ++unit)
+    {
+        m_State.texGenPositionMask &= ~(1u << unit);
+        m_State.texGenNormalMask &= ~(1u << unit);
+    }
+    // The draw uses a program generated for these stages.
+    m_BoundGLSL = nullptr;
+    if (m_State.activeTextureUnit != 0)
+    {
+        gGL.glActiveTexture(GL_TEXTURE0);
+        m_State.activeTextureUnit = 0;
+    }
+}
+
+bool GfxDeviceGLES20::IsPositionRequiredForTexGen(int unit) const
+{
+    if (unit < 0 || unit >= m_State.textureUnitsInUse || IsGLSLProgramBound())
+        return false;
+    const int texGen = m_State.textures[unit].texGen;
+    return texGen == kTexGenObject || texGen == kTexGenEyeLinear;
+}
+
+bool GfxDeviceGLES20::IsNormalRequiredForTexGen(int unit) const
+{
+    if (unit < 0 || unit >= m_State.textureUnitsInUse || IsGLSLProgramBound())
+        return false;
+    const int texGen = m_State.textures[unit].texGen;
+    return texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
 }
 
 void GfxDeviceGLES20::UpdateTexGenMasks(int unit)

@@ -12,6 +12,14 @@
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 class GlslGpuProgramGLES20;
+struct TextureStage;
+
+// The texture stages of a fixed-function pass; the pass owns the array.
+struct TextureCombinersGLES20 : TextureCombiners
+{
+    int count = 0;
+    const TextureStage* stages = nullptr;
+};
 class UniformCacheGLES20;
 
 struct DeviceDepthStateGLES20 : DeviceDepthState
@@ -96,6 +104,8 @@ public:
     bool BeforeDrawCall(bool immediateMode) override;
     // A deleted program is no longer the one in use.
     void ForgetGLProgram(GLuint program);
+    bool IsPositionRequiredForTexGen(int unit) const override;
+    bool IsNormalRequiredForTexGen(int unit) const override;
     bool IsPositionRequiredForTexGenAny() const override;
     bool IsNormalRequiredForTexGenAny() const override;
 
@@ -106,6 +116,11 @@ public:
     bool IsScissorEnabled() const override { return m_State.scissor == 1; }
     void GetScissorRect(int values[4]) const override;
 
+    // Null when the stages with position, colour and normal need more attributes than GL has.
+    TextureCombiners* CreateTextureCombiners(int count, const TextureStage* stages, const PropertySheet* sheet,
+                                             bool primaryColorVaries, bool separateSpecular) override;
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
+    void SetTextureCombiners(TextureCombiners* combiners, const PropertySheet* sheet) override;
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float bias) override;
     // The handle itself when it names a GL texture, else 0.

@@ -172,6 +172,7 @@ void InitGLES20Caps()
     caps.hasVertexPrograms = true;
     caps.hasMultiSample = caps.hasAppleMSAA || caps.hasImgMSAA;
     caps.hasMultiSampleAutoResolve = caps.hasImgMSAA;
+    caps.hasBlendColorFactors = true;
     caps.hasSeparateAlphaBlend = true;
     caps.hasBlendSub = true;
     caps.hasBlendMinMax = Ext("GL_EXT_blend_minmax");

@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "Runtime/Utilities/Log.h"
 
@@ -180,4 +182,20 @@ Matrix4x4f Translation(float x, float y, float z)
     Matrix4x4f m;
     m.SetTranslate(Vector3f(x, y, z));
     return m;
+}
+
+std::vector<double> RunNumpy(const std::string& script)
+{
+    const std::string path = std::string(::testing::TempDir()) + "/korva_numpy_reference.py";
+    std::ofstream(path) << "import numpy as np\n" << script;
+    std::vector<double> numbers;
+    FILE* pipe = popen(("/usr/bin/python3 " + path).c_str(), "r");
+    if (pipe == nullptr)
+        return numbers;
+    double value = 0.0;
+    while (fscanf(pipe, "%lf", &value) == 1)
+        numbers.push_back(value);
+    if (pclose(pipe) != 0)
+        numbers.clear();
+    return numbers;
 }

@@ -52,6 +52,10 @@ Matrix4x4f Translation(float x, float y, float z);
 // The four corners of an axis-aligned square, in quad order (counter-clockwise).
 std::vector<ColorVertex> MakeSquare(float minX, float minY, float maxX, float maxY, uint32_t color);
 
+// Runs a Python script with Debian's numpy and answers the numbers it prints (whitespace
+// separated); empty when it fails.
+std::vector<double> RunNumpy(const std::string& script);
+
 class GLES20DeviceTest : public ::testing::Test
 {
 protected:

@@ -1,0 +1,224 @@
+#include "External/facetry/Library/ShaderPass.h"
+
+#include <cstring>
+#include <memory>
+
+#include "External/facetry/Library/FacetryGlobals.h"
+#include "External/facetry/Library/Program.h"
+#include "External/facetry/Library/TexEnv.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+const char* const kLightModeNames[kLightModeCount] = {
+    "ALWAYS",     "VERTEX",      "VERTEXLM",     "VERTEXLMRGBM", "FORWARDBASE",
+    "FORWARDADD", "PREPASSBASE", "PREPASSFINAL", "SHADOWCASTER", "SHADOWCOLLECTOR"};
+
+// Stage i feeds texture coordinate input i; the devices have eight.
+constexpr int kMaxStageInputs = 8;
+
+bool TexGenReadsNormals(int texGen)
+{
+    return texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
+}
+
+std::string ToUpperASCII(std::string text)
+{
+    for (char& c : text)
+    {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return text;
+}
+}
+
+ShaderPass::ShaderPass(int type) : m_Type(type) {}
+
+ShaderPass::~ShaderPass()
+{
+    m_State.ReleasePrograms();
+    DeleteTextureCombiners();
+}
+
+void ShaderPass::Release()
+{
+    if (--m_RefCount == 0)
+        delete this;
+}
+
+void ShaderPass::DeleteTextureCombiners()
+{
+    if (m_TextureCombiners != nullptr && IsGfxDeviceCreated())
+        GetGfxDevice().DeleteTextureCombiners(m_TextureCombiners);
+    m_TextureCombiners = nullptr;
+}
+
+void ShaderPass::ReleaseResources()
+{
+    m_State.ReleasePrograms();
+    DeleteTextureCombiners();
+}
+
+int ShaderPass::ComputeLightMode()
+{
+    static const int lightModeTag = GetShaderTagID("LIGHTMODE");
+    static const int requireOptionsTag = GetShaderTagID("REQUIREOPTIONS");
+
+    int lightMode = m_State.lighting ? kLightModeVertex : kLightModeAlways;
+    const auto lightModeValue = m_Tags.find(lightModeTag);
+    if (lightModeValue != m_Tags.end())
+    {
+        const std::string& value = GetShaderTagName(lightModeValue->second);
+        lightMode = -1;
+        for (int mode = 0; mode < kLightModeCount && lightMode < 0; ++mode)
+        {
+            if (CompareIgnoreCase(value, kLightModeNames[mode]) == 0)
+                lightMode = mode;
+        }
+        if (lightMode < 0)
+        {
+            ErrorString("Invalid lightMode: " + value);
+            lightMode = kLightModeAlways;
+        }
+    }
+    m_Requirements = uint32_t(lightMode) << 16;
+    const auto options = m_Tags.find(requireOptionsTag);
+    if (options != m_Tags.end() &&
+        ToUpperASCII(GetShaderTagName(options->second)).find("SOFTVEGETATION") != std::string::npos)
+        m_Requirements |= 1;
+    return lightMode;
+}
+
+bool ShaderPass::IsSupported(const PropertySheet* sheet)
+{
+    if (m_Type == kPassUse)
+        return false;
+    if (m_Type == kPassGrab)
+        return false; // the screen grab needs the temporary render-texture pool, not built yet
+    const GraphicsCaps& caps = gGraphicsCaps;
+    if (!caps.hasFixedFunction &&
+        (m_State.programs[kShaderSlotVertex] == nullptr || m_State.programs[kShaderSlotFragment] == nullptr))
+        return false;
+    if (!m_State.IsSupported())
+        return false;
+    if (m_TextureCombiners == nullptr)
+    {
+        const bool primaryColorVaries = m_State.lighting || m_State.programs[kShaderSlotVertex] != nullptr ||
+                                        m_Channels.GetSourceForTarget(kVertexInputColor) != -1 ||
+                                        m_State.colorMaterial != 0;
+        m_TextureCombiners = GetGfxDevice().CreateTextureCombiners(int(m_TextureStages.size()), m_TextureStages.data(),
+                                                                   sheet, primaryColorVaries, m_State.separateSpecular);
+    }
+    return m_TextureCombiners != nullptr;
+}
+
+uint32_t ShaderPass::GetChannels(const PropertySheet* sheet)
+{
+    if (m_Channels.GetTargetMap() == 0)
+        ComputeFixedFunctionChannels(sheet);
+    else if (m_State.programs[kShaderSlotVertex] != nullptr)
+        m_Channels.Unbind(kVertexInputTexCoord);
+    else
+    {
+        // A binding to the generic texture coordinate feeds every stage without coordinate
+        // generation; it is spread once.
+        const int source = m_Channels.GetSourceForTarget(kVertexInputTexCoord);
+        if (source != -1)
+        {
+            for (size_t stage = 0; stage < m_TextureStages.size() && stage < kMaxStageInputs; ++stage)
+            {
+                TexEnv* texEnv = sheet != nullptr ? sheet->GetTexEnv(m_TextureStages[stage].textureName) : nullptr;
+                if (texEnv != nullptr && texEnv->GetTexGen() == kTexGenDisabled)
+                    m_Channels.Bind(source, kVertexInputTexCoord0 + int(stage));
+            }
+            m_Channels.Unbind(kVertexInputTexCoord);
+        }
+        m_Channels.Bind(kShaderChannelVertex, kVertexInputPosition);
+    }
+    return m_Channels.GetSourceMap() | m_ProgramChannels;
+}
+
+void ShaderPass::ComputeFixedFunctionChannels(const PropertySheet* sheet)
+{
+    m_Channels.Bind(kShaderChannelVertex, kVertexInputPosition);
+    if (m_State.lighting)
+        m_Channels.Bind(kShaderChannelNormal, kVertexInputNormal);
+    if (m_State.colorMaterial != 0)
+        m_Channels.Bind(kShaderChannelColor, kVertexInputColor);
+    for (size_t stage = 0; stage < m_TextureStages.size() && stage < kMaxStageInputs; ++stage)
+    {
+        int dimension = 0, texGen = 0;
+        GetStageTexEnvInfo(m_TextureStages[stage], sheet, &dimension, &texGen);
+        if (TexGenReadsNormals(texGen))
+            m_Channels.Bind(kShaderChannelNormal, kVertexInputNormal);
+        else if (texGen != kTexGenObject)
+            m_Channels.Bind(kShaderChannelTexCoord0, kVertexInputTexCoord0 + int(stage));
+    }
+    Program* fragment = m_State.programs[kShaderSlotFragment];
+    if (fragment != nullptr && m_State.programs[kShaderSlotVertex] == nullptr)
+        fragment->AddTexGenChannels(m_Channels, sheet);
+}
+
+uint32_t ShaderPass::ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet* sheet) const
+{
+    SubProgram* variants[kShaderSlotCount] = {};
+    const uint64_t mask = keywords.GetMask();
+    const ShaderPass* self = this;
+    size_t length = sizeof(self) + sizeof(uint32_t) * 2;
+    for (int slot = 0; slot < kShaderSlotCount; ++slot)
+    {
+        Program* program = m_State.programs[slot];
+        variants[slot] = program != nullptr ? program->GetMatchingSubProgram(keywords) : nullptr;
+        if (variants[slot] != nullptr)
+            length += size_t(variants[slot]->GetParameters(0).GetValuesSize());
+    }
+
+    alignas(16) uint8_t stackBuffer[2000];
+    std::unique_ptr<uint8_t[]> heapBuffer;
+    uint8_t* buffer = stackBuffer;
+    if (length + 15 >= sizeof(stackBuffer))
+    {
+        heapBuffer.reset(new uint8_t[length + 15]);
+        buffer = heapBuffer.get();
+    }
+    uint8_t* write = buffer;
+    std::memcpy(write, &self, sizeof(self));
+    write += sizeof(self);
+    const uint32_t words[2] = {uint32_t(mask), uint32_t(mask >> 32)};
+    std::memcpy(write, words, sizeof(words));
+    write += sizeof(words);
+    for (SubProgram* variant : variants)
+    {
+        if (variant != nullptr)
+            write = variant->GetParameters(0).PrepareValues(sheet, write);
+    }
+    return MurmurHash2A(buffer, size_t(write - buffer), 0x9747b28c);
+}
+
+const ChannelAssigns* ShaderPass::Apply(const PropertySheet* sheet)
+{
+    if (m_Type != kPassNormal)
+        return nullptr; // grab passes need the temporary render-texture pool
+    const ChannelAssigns* programChannels = m_State.Apply(sheet);
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsShaderActive())
+        device.SetTextureCombiners(m_TextureCombiners, sheet);
+    return programChannels != nullptr ? programChannels : &m_Channels;
+}
+
+TexEnv* FindTexEnvForStage(const TextureStage& stage, const PropertySheet* sheet)
+{
+    TexEnv* texEnv = FindTexEnvProperty(sheet, stage.textureName, kTexDimAny);
+    if (texEnv != nullptr && stage.matrixName.IsValid())
+        texEnv->SetMatrixName(stage.matrixName);
+    return texEnv;
+}
+
+void GetStageTexEnvInfo(const TextureStage& stage, const PropertySheet* sheet, int* dimension, int* texGen)
+{
+    GetTexEnvPropertyInfo(sheet, stage.textureName, dimension, texGen);
+}
