@@ -177,7 +177,8 @@ namespace KorvaNet
         }
 
         // Second stage: wraps the message (prepared when given, else raw) into an encrypted
-        // envelope per destination host. A message to the client itself goes out plain.
+        // envelope per destination host. A message to the client itself goes out plain. True
+        // only when every host got its envelope.
         public bool EncryptAndSend(SendFragments raw, SendFragments prepared, SendOptions options, HostID[] remotes)
         {
             if (options.EncryptionMode == 0 || options.DeliveryKind == 2 || SimpleMode)
@@ -188,13 +189,13 @@ namespace KorvaNet
                 HostID[] hosts = ExpandHostIds(remotes);
                 SendFragments inner = prepared ?? raw;
                 bool reliable = options.DeliveryKind == 1;
-                bool result = false;
+                bool result = hosts.Length > 0;
                 foreach (HostID host in hosts)
                 {
                     var destination = new[] { host };
                     if (host == LocalHostId)
                     {
-                        result = SendToHosts(raw, null, options, destination);
+                        result &= SendToHosts(raw, null, options, destination);
                         continue;
                     }
 
@@ -206,6 +207,7 @@ namespace KorvaNet
                         if (notReady)
                             ReportError(ErrorInfo.Create(ErrorType.EncryptFailed, host,
                                 string.IsNullOrEmpty(keyText) ? "the host's session key is not ready" : keyText));
+                        result = false;
                         continue;
                     }
 
@@ -230,6 +232,7 @@ namespace KorvaNet
                             "encryption mode " + options.EncryptionMode + " failed for the host"));
                         if (reliable)
                             ReturnSendSerial(host);
+                        result = false;
                         continue;
                     }
 
@@ -237,7 +240,7 @@ namespace KorvaNet
                     header.WriteByte((byte)EnvelopeType(reliable, options.EncryptionMode));
                     var envelope = new SendFragments(header);
                     envelope.AddSegment(cipher);
-                    result = SendToHosts(raw, envelope, options, destination);
+                    result &= SendToHosts(raw, envelope, options, destination);
                 }
                 return result;
             }

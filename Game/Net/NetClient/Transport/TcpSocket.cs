@@ -31,6 +31,8 @@ namespace KorvaNet
 
         public Socket Socket { get { return m_Socket; } }
         public IPEndPoint LocalAddress { get; private set; }
+        // The client's address as the server sees it, from the join acceptance.
+        public IPEndPoint ExternalAddress { get; set; }
         public byte[] ReceiveBuffer { get { return m_ReceiveBuffer; } }
         public StreamQueue ReceivedBytes { get { return m_ReceivedBytes; } }
         public TcpSendQueue SendQueue { get { return m_SendQueue; } }

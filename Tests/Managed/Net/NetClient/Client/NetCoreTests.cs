@@ -97,7 +97,8 @@ namespace KorvaNet.Tests
         public void HostsWithoutAUsableKeyGetNothing()
         {
             m_Core.KeysNotReady.Add(Peer);
-            Assert.IsTrue(m_Core.SendUserMessage(new[] { Peer, (HostID)6, HostID.Server }, RmiContext.ReliableStrongCipher, Bytes("AA")));
+            // The server's copy still goes out, but the send reports that not every host got one.
+            Assert.IsFalse(m_Core.SendUserMessage(new[] { Peer, (HostID)6, HostID.Server }, RmiContext.ReliableStrongCipher, Bytes("AA")));
             Assert.AreEqual(1, m_Core.Sent.Count);
             CollectionAssert.AreEqual(new[] { HostID.Server }, m_Core.Sent[0].Hosts);
             Assert.AreEqual(1, m_Core.Errors.Count, "only the host whose key is not ready is reported");

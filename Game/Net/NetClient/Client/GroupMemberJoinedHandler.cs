@@ -1,0 +1,4 @@
+namespace KorvaNet
+{
+    public delegate void GroupMemberJoinedHandler(HostID member, HostID group, int memberCount, ByteArray customData);
+}

@@ -1,0 +1,4 @@
+namespace KorvaNet
+{
+    public delegate void JoinCompletedHandler(ErrorInfo result, ByteArray reply);
+}

@@ -1,0 +1,4 @@
+namespace KorvaNet
+{
+    public delegate void PeerRouteChangedHandler(HostID peer, ErrorType reason);
+}

@@ -1,0 +1,7 @@
+namespace KorvaNet
+{
+    public class ServerConnectionInfo
+    {
+        public bool ServerUdpInUse;
+    }
+}

@@ -1,0 +1,4 @@
+namespace KorvaNet
+{
+    public delegate void ServerLeftHandler(ErrorInfo reason);
+}

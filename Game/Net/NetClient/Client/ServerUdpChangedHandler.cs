@@ -1,0 +1,4 @@
+namespace KorvaNet
+{
+    public delegate void ServerUdpChangedHandler(ErrorType reason);
+}

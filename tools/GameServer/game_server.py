@@ -1,0 +1,704 @@
+#!/usr/bin/env python3
+"""A local game server for the networking client's tests and benchmarks.
+
+Listens on 127.0.0.1 only (TCP, and UDP on the same port number when free) at a free port and
+prints "PORT <n>" once it listens. It speaks the client's wire protocol as a server would: the
+handshake (server hello with its RSA public key, the client's keys, the join request, join
+accepted or refused), framed messages, the encrypted and compressed envelopes, the UDP link,
+the connection keeper's control messages, and it relays the clients' remote calls to each other.
+
+Commands arrive one per line on standard input; every command is answered by one line on
+standard output that starts with "OK" (or "ERR"):
+
+  first                  hex of the first bytes the latest connection sent
+  keys                   hex of the latest connection's encrypted block-cipher key blob
+  frame TYPE             hex of the latest received frame payload of that message type
+  calls                  JSON list of the application calls received: [host, session, rmi, first int32]
+  acks                   JSON list of the keeper Acks received: [host, count]
+  hosts                  JSON list of the joined hosts
+  send HOST RMI MODE HEX an application call to a joined host; MODE 0 plain, 1 block, 2 stream,
+                         3 compressed (then plain), 4 compressed then block
+  burst HOST N MODE      N calls numbered 0..N-1 (call 3001, one int32) to HOST with MODE
+  drop                   close every client connection at once
+  hold / release         hold new connections before the server hello / let them go on
+  listen on|off          accept TCP connections or refuse them (the port closes)
+  delay MS               delay every frame the server sends by MS milliseconds
+  corrupt N              flip a byte inside each of the next N frames the server sends
+  udp loss P | dup P | reorder P | off   fault injection on the UDP datagrams the server sends
+  udpstats               JSON: datagrams received from clients and UDP frames taken
+  keeper close HOST      send the keeper's Close to the host
+  raw HOST HEX           one frame with that payload to the host, as it stands
+  rawbytes HOST HEX      bytes to the host's TCP stream without any framing
+  mute on|off            send nothing at all (the connections stay open)
+  clock                  the server clock in ms (what the time pong reports)
+  quit
+"""
+import argparse
+import json
+import os
+import random
+import socket
+import struct
+import sys
+import threading
+import time
+import uuid
+import zlib
+
+from cryptography.hazmat.primitives import hashes, serialization
+from cryptography.hazmat.primitives.asymmetric import padding, rsa
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+FRAME = 0x5713
+LAST_FRAME = 0x5813
+MTU = 1300
+
+# Message types.
+RMI, USER, REFUSED, HELLO, KEYS, KEYS_OK, JOIN, JOIN_REFUSED, JOIN_REJECTED, JOIN_OK = 1, 2, 4, 5, 6, 7, 8, 9, 10, 11
+UDP_TOKEN, UDP_TOKEN_ECHO, UDP_PROBE, UDP_PROBE_ECHO, UDP_CONFIRMED, UDP_KEEPALIVE = 12, 13, 14, 15, 16, 17
+TIME_PING, TIME_PONG = 29, 30
+ENV_BLOCK_R, ENV_STREAM_R, ENV_BLOCK_U, ENV_STREAM_U, COMPRESSED = 38, 39, 40, 41, 42
+CONNECT_START = 50
+
+# Library calls.
+C2S_LINK_PING, C2S_SHUTDOWN, C2S_KEEPALIVE_REPLY, C2S_UDP_REQUEST, C2S_UDP_RESULT = 64001, 64006, 64007, 64016, 64017
+S2C_LINK_PONG, S2C_UDP_ADDRESS = 63008, 63018
+
+# Keeper control kinds.
+K_HELLO, K_RESUME, K_WELCOME, K_CLOSE, K_ACK, K_GOODBYE = 1, 2, 3, 4, 5, 6
+
+
+def scalar(value):
+    negative = value < 0
+    magnitude = ~value if negative else value
+    out = bytearray()
+    while True:
+        group = magnitude & 0x7F
+        magnitude >>= 7
+        if magnitude == 0:
+            break
+        out.append(0x80 | group)
+    if group & 0x40:
+        out.append(0x80 | group)
+        group = 0
+    if negative:
+        group |= 0x40
+    out.append(group)
+    return bytes(out)
+
+
+class Reader:
+    def __init__(self, data, pos=0):
+        self.data, self.pos = data, pos
+
+    def take(self, n):
+        if n < 0 or self.pos + n > len(self.data):
+            raise ValueError("short message")
+        chunk = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return chunk
+
+    def scalar(self):
+        result, shift = 0, 0
+        for _ in range(10):
+            b = self.take(1)[0]
+            if b & 0x80:
+                result |= (b & 0x7F) << shift
+                shift += 7
+                continue
+            result |= (b & 0x3F) << shift
+            return ~result if b & 0x40 else result
+        raise ValueError("bad scalar")
+
+    def u8(self): return self.take(1)[0]
+    def u16(self): return struct.unpack("<H", self.take(2))[0]
+    def i32(self): return struct.unpack("<i", self.take(4))[0]
+    def i64(self): return struct.unpack("<q", self.take(8))[0]
+    def f64(self): return struct.unpack("<d", self.take(8))[0]
+    def blob(self): return self.take(self.scalar())
+    def text(self): return self.take(2 * self.scalar()).decode("utf-16-le", "surrogatepass")
+    def rest(self): return self.take(len(self.data) - self.pos)
+
+
+def text(value):
+    return scalar(len(value)) + value.encode("utf-16-le")
+
+
+def blob(value):
+    return scalar(len(value)) + value
+
+
+def frame(payload):
+    return struct.pack("<H", FRAME) + scalar(len(payload)) + payload
+
+
+def rc4_keyed(key):
+    n = len(key)
+    state = list(range(n))
+    j = 0
+    for i in range(n):
+        j = (j + state[i] + key[i]) % n
+        state[i], state[j] = state[j], state[i]
+    return state
+
+
+def rc4_apply(state, data):
+    state = list(state)
+    n = len(state)
+    out = bytearray(data)
+    i = j = 0
+    for k in range(len(out)):
+        i = (i + 1) % n
+        j = (j + state[i]) % n
+        state[i], state[j] = state[j], state[i]
+        out[k] ^= state[(state[i] + state[j]) % n]
+    return bytes(out)
+
+
+def block_encrypt(key, plain):
+    pad = (16 - (len(plain) + 5) % 16) % 16
+    data = plain + bytes(pad) + struct.pack("<I", zlib.crc32(plain)) + bytes([pad])
+    enc = Cipher(algorithms.AES(key), modes.ECB()).encryptor()
+    return enc.update(data) + enc.finalize()
+
+
+def block_decrypt(key, cipher):
+    if not cipher or len(cipher) % 16:
+        raise ValueError("not whole blocks")
+    dec = Cipher(algorithms.AES(key), modes.ECB()).decryptor()
+    data = dec.update(cipher) + dec.finalize()
+    pad = data[-1]
+    plain = data[:len(data) - 5 - pad]
+    if len(data) - 5 - pad < 0 or zlib.crc32(plain) != struct.unpack("<I", data[-5:-1])[0]:
+        raise ValueError("checksum")
+    return plain
+
+
+def stream_encrypt(state, plain):
+    return rc4_apply(state, plain + struct.pack("<I", zlib.crc32(plain)))
+
+
+def stream_decrypt(state, cipher):
+    data = rc4_apply(state, cipher)
+    plain = data[:-4]
+    if len(data) < 4 or zlib.crc32(plain) != struct.unpack("<I", data[-4:])[0]:
+        raise ValueError("checksum")
+    return plain
+
+
+class Session:
+    """A keeper's logical connection: calls counted across its TCP connections."""
+
+    def __init__(self, token):
+        self.token = token
+        self.received = 0
+
+
+class Client:
+    def __init__(self, server, sock, address):
+        self.server, self.sock, self.address = server, sock, address
+        self.host = 0
+        self.first = b""
+        self.buffer = b""
+        self.aes = None
+        self.stream = None
+        self.key_blob = b""
+        self.send_serial = 0
+        self.receive_serial = 0
+        self.session = None
+        self.udp_address = None
+        self.alive = True
+        self.link_ping = None       # (client clock, server clock) of the latest link ping
+        self.outbox = []
+        self.out_cv = threading.Condition()
+        threading.Thread(target=self.writer, daemon=True).start()
+
+    # ---- sending ----
+
+    def send_raw(self, payload):
+        self.send_bytes(None, payload)
+
+    def send_bytes(self, data, payload=None):
+        server = self.server
+        with server.lock:
+            if server.mute:
+                return
+            due = time.monotonic() + server.delay_ms / 1000.0
+            corrupt = server.corrupt > 0 and self.host != 0
+            if corrupt:
+                server.corrupt -= 1
+        if corrupt and len(payload) > 1:
+            payload = bytearray(payload)
+            payload[len(payload) // 2] ^= 0x5A
+            payload = bytes(payload)
+        with self.out_cv:
+            self.outbox.append((due, frame(payload) if data is None else data))
+            self.out_cv.notify()
+
+    def writer(self):
+        while True:
+            with self.out_cv:
+                while self.alive and not self.outbox:
+                    self.out_cv.wait()
+                if not self.alive:
+                    return
+                due, data = self.outbox.pop(0)
+            wait = due - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+            try:
+                self.sock.sendall(data)
+            except OSError:
+                self.close()
+                return
+
+    def send_message(self, inner, mode=1):
+        """Sends a library message to the client in the given envelope mode."""
+        if mode in (3, 4) and len(inner) > 0:
+            packed = zlib.compress(inner)
+            inner = bytes([COMPRESSED]) + scalar(len(packed)) + scalar(len(inner)) + packed
+            mode = 0 if mode == 3 else 1
+        if mode == 1:
+            plain = struct.pack("<H", self.send_serial) + inner
+            self.send_serial = (self.send_serial + 1) & 0xFFFF
+            self.send_raw(bytes([ENV_BLOCK_R]) + block_encrypt(self.aes, plain))
+        elif mode == 2:
+            plain = struct.pack("<H", self.send_serial) + inner
+            self.send_serial = (self.send_serial + 1) & 0xFFFF
+            self.send_raw(bytes([ENV_STREAM_R]) + stream_encrypt(self.stream, plain))
+        else:
+            self.send_raw(inner)
+
+    def send_call(self, rmi, args, mode=0):
+        self.send_message(bytes([RMI]) + struct.pack("<H", rmi) + args, mode)
+
+    def send_keeper(self, kind, host, count, text1=""):
+        record = struct.pack("<ii", kind, host) + text(text1) + text("") + struct.pack("<i", count)
+        self.send_message(bytes([USER]) + record, 1)
+
+    def close(self):
+        with self.out_cv:
+            if not self.alive:
+                return
+            self.alive = False
+            self.out_cv.notify()
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.sock.close()
+        self.server.forget(self)
+
+    # ---- receiving ----
+
+    def run(self):
+        try:
+            self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            while self.alive:
+                chunk = self.sock.recv(65536)
+                if not chunk:
+                    break
+                if len(self.first) < 64:
+                    self.first += chunk[:64 - len(self.first)]
+                self.buffer += chunk
+                self.cut_frames()
+        except OSError:
+            pass
+        self.close()
+
+    def cut_frames(self):
+        while True:
+            if len(self.buffer) < 2:
+                return
+            word = struct.unpack("<H", self.buffer[:2])[0]
+            if word != FRAME:
+                self.server.log("bad frame word %04x from host %d" % (word, self.host))
+                self.buffer = b""
+                return
+            reader = Reader(self.buffer, 2)
+            try:
+                length = reader.scalar()
+                payload = reader.take(length)
+            except ValueError:
+                return
+            self.buffer = self.buffer[reader.pos:]
+            self.handle(payload, 0)
+
+    def handle(self, payload, depth, encrypted=False):
+        if not payload:
+            return
+        kind = payload[0]
+        self.server.note_frame(kind, payload)
+        try:
+            if kind == CONNECT_START:
+                self.server.on_connect_start(self)
+            elif kind == KEYS:
+                self.on_keys(Reader(payload, 1))
+            elif kind == JOIN:
+                self.on_join(Reader(payload, 1))
+            elif kind in (ENV_BLOCK_R, ENV_BLOCK_U, ENV_STREAM_R, ENV_STREAM_U) and depth < 2:
+                self.on_envelope(kind, payload[1:], depth)
+            elif kind == COMPRESSED and depth < 2:
+                r = Reader(payload, 1)
+                packed_length = r.scalar()
+                plain_length = r.scalar()
+                inner = zlib.decompress(r.take(packed_length))
+                if len(inner) != plain_length:
+                    raise ValueError("compressed length")
+                self.handle(inner, depth + 1, encrypted)
+            elif kind == RMI:
+                self.on_rmi(Reader(payload, 1), payload, encrypted)
+            elif kind == USER:
+                self.on_user(Reader(payload, 1))
+            elif kind == TIME_PING:
+                self.server.on_time_ping(self)
+            elif kind == UDP_KEEPALIVE:
+                pass
+        except (ValueError, zlib.error) as error:
+            self.server.log("host %d: message type %d unreadable: %s" % (self.host, kind, error))
+
+    def on_envelope(self, kind, body, depth):
+        reliable = kind in (ENV_BLOCK_R, ENV_STREAM_R)
+        plain = block_decrypt(self.aes, body) if kind in (ENV_BLOCK_R, ENV_BLOCK_U) else stream_decrypt(self.stream, body)
+        if reliable:
+            serial = struct.unpack("<H", plain[:2])[0]
+            if serial != self.receive_serial:
+                self.server.log("host %d: serial %d where %d was expected" % (self.host, serial, self.receive_serial))
+            self.receive_serial = (serial + 1) & 0xFFFF
+            plain = plain[2:]
+        self.handle(plain, depth + 1, True)
+
+    def on_keys(self, r):
+        server = self.server
+        self.key_blob = r.blob()
+        stream_blob = r.blob()
+        self.aes = server.private_key.decrypt(self.key_blob, padding.OAEP(
+            mgf=padding.MGF1(algorithm=hashes.SHA1()), algorithm=hashes.SHA1(), label=None))
+        stream_key = block_decrypt(self.aes, stream_blob) if stream_blob else b""
+        self.stream = rc4_keyed(stream_key) if stream_key else None
+        self.send_raw(bytes([KEYS_OK]))
+
+    def on_join(self, r):
+        server = self.server
+        user_data = r.blob()
+        r.take(16)
+        r.i32()
+        if server.mode == "refuse-join":
+            self.send_raw(bytes([JOIN_REFUSED]))
+            return
+        if server.mode == "reject":
+            self.send_raw(bytes([JOIN_REJECTED]) + blob(b"rejected:" + user_data))
+            return
+        with server.lock:
+            server.next_host += 1
+            self.host = server.next_host
+            server.clients[self.host] = self
+        ip, port = self.address
+        self.send_raw(bytes([JOIN_OK]) + struct.pack("<i", self.host) + server.instance.bytes_le
+                      + blob(b"welcome:" + user_data) + text(ip) + struct.pack("<H", port))
+
+    def on_rmi(self, r, payload, encrypted):
+        server = self.server
+        rmi = r.u16()
+        if rmi == C2S_SHUTDOWN:
+            self.close()
+        elif rmi == C2S_LINK_PING:
+            r.f64()
+            local_time = r.i32()
+            self.link_ping = (local_time, server.clock())
+            self.send_call(S2C_LINK_PONG, struct.pack("<i", local_time))
+        elif rmi == C2S_UDP_REQUEST:
+            server.on_udp_request(self)
+        elif rmi in (C2S_KEEPALIVE_REPLY, C2S_UDP_RESULT) or rmi >= 63000:
+            pass
+        else:
+            first = struct.unpack("<i", payload[3:7])[0] if len(payload) >= 7 else None
+            with server.lock:
+                session = self.session.token if self.session else ""
+                server.calls.append([self.host, session, rmi, first])
+                if self.session:
+                    self.session.received += 1
+                    count = self.session.received
+                    ack = server.ack_every > 0 and count % server.ack_every == 0
+                else:
+                    ack = False
+                others = [c for h, c in server.clients.items() if h != self.host]
+            if ack:
+                self.send_keeper(K_ACK, self.host, count)
+            for other in others:
+                other.send_call(rmi, payload[3:], 1 if encrypted else 0)
+
+    def on_user(self, r):
+        server = self.server
+        kind, host = r.i32(), r.i32()
+        text1, _ = r.text(), r.text()
+        count = r.i32()
+        with server.lock:
+            if kind == K_HELLO or (kind == K_RESUME and text1 not in server.sessions):
+                token = uuid.uuid4().hex
+                self.session = server.sessions[token] = Session(token)
+            elif kind == K_RESUME:
+                self.session = server.sessions[text1]
+            elif kind == K_ACK:
+                server.acks.append([self.host, count])
+                return
+            else:
+                return
+            received = self.session.received
+        self.send_keeper(K_WELCOME, self.host, received, self.session.token)
+
+
+class Server:
+    def __init__(self, args):
+        self.args = args
+        self.mode = args.mode
+        self.lock = threading.Lock()
+        self.clients = {}
+        self.all = set()
+        self.next_host = 1000
+        self.instance = uuid.uuid4()
+        self.calls = []
+        self.acks = []
+        self.sessions = {}
+        self.frames = {}
+        self.latest = None
+        self.delay_ms = 0
+        self.mute = False
+        self.corrupt = 0
+        self.ack_every = args.ack_every
+        self.hold = False
+        self.held = []
+        self.udp_faults = {"loss": 0, "dup": 0, "reorder": 0}
+        self.udp_received = 0
+        self.udp_reorder_slot = None
+        self.random = random.Random(7)
+        if args.key:
+            with open(args.key, "rb") as f:
+                self.private_key = serialization.load_pem_private_key(f.read(), None)
+        else:
+            self.private_key = rsa.generate_private_key(public_exponent=65537, key_size=1024)
+        self.public_der = self.private_key.public_key().public_bytes(
+            serialization.Encoding.DER, serialization.PublicFormat.PKCS1)
+        self.listener = None
+        self.udp = None
+        self.port = 0
+
+    def log(self, line):
+        if self.args.verbose:
+            sys.stderr.write("game_server: %s\n" % line)
+
+    def open_listener(self):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", self.port))
+        listener.listen(16)
+        self.port = listener.getsockname()[1]
+        self.listener = listener
+        threading.Thread(target=self.accept_loop, args=(listener,), daemon=True).start()
+
+    def accept_loop(self, listener):
+        while True:
+            try:
+                sock, address = listener.accept()
+            except OSError:
+                return
+            client = Client(self, sock, address)
+            with self.lock:
+                self.all.add(client)
+                self.latest = client
+            threading.Thread(target=client.run, daemon=True).start()
+
+    def forget(self, client):
+        with self.lock:
+            self.all.discard(client)
+            if self.clients.get(client.host) is client:
+                del self.clients[client.host]
+
+    def note_frame(self, kind, payload):
+        with self.lock:
+            self.frames[kind] = payload
+
+    def hello_bytes(self):
+        a = self.args
+        settings = struct.pack("<BiiiBi?ii???????i", a.udp_usage, 65536, a.max_message, a.timeout_ms, 0, 15360,
+                               True, a.aes_bits, a.fast_bits, False, True, True, False, True, False, False, 0)
+        if self.mode == "short-hello":
+            settings = settings[:20]
+            return bytes([HELLO, 0]) + settings
+        hello = bytes([HELLO, 0]) + settings + blob(self.public_der)
+        if self.mode == "extra-hello":
+            hello += b"\x00"
+        return hello
+
+    def on_connect_start(self, client):
+        if self.mode == "refuse-connect":
+            client.send_raw(bytes([REFUSED]))
+            return
+        with self.lock:
+            if self.hold:
+                self.held.append(client)
+                return
+        client.send_raw(self.hello_bytes())
+
+    @staticmethod
+    def clock():
+        return int(time.monotonic() * 1000)
+
+    def on_time_ping(self, client):
+        # The ping carries no clock of the client's: the echoed value is the client's clock as
+        # estimated from its latest link ping and the time passed since it arrived.
+        now = self.clock()
+        if client.link_ping is None:
+            return
+        local, arrival = client.link_ping
+        client.send_raw(bytes([TIME_PONG]) + struct.pack("<qq", local + (now - arrival), now))
+
+    # ---- UDP ----
+
+    def open_udp(self):
+        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        try:
+            udp.bind(("127.0.0.1", self.port))
+        except OSError:
+            udp.bind(("127.0.0.1", 0))
+        self.udp = udp
+        threading.Thread(target=self.udp_loop, daemon=True).start()
+
+    def on_udp_request(self, client):
+        port = self.udp.getsockname()[1]
+        client.send_call(S2C_UDP_ADDRESS, text("127.0.0.1") + struct.pack("<H", port))
+
+    def udp_loop(self):
+        while True:
+            try:
+                data, address = self.udp.recvfrom(65536)
+            except OSError:
+                return
+            with self.lock:
+                self.udp_received += 1
+
+    # ---- commands ----
+
+    def command(self, words):
+        name = words[0]
+        with self.lock:
+            latest = self.latest
+        if name == "first":
+            return latest.first.hex() if latest else ""
+        if name == "keys":
+            return latest.key_blob.hex() if latest else ""
+        if name == "frame":
+            with self.lock:
+                return self.frames.get(int(words[1]), b"").hex()
+        if name == "calls":
+            with self.lock:
+                return json.dumps(self.calls)
+        if name == "acks":
+            with self.lock:
+                return json.dumps(self.acks)
+        if name == "hosts":
+            with self.lock:
+                return json.dumps(sorted(self.clients))
+        if name == "send":
+            client = self.clients[int(words[1])]
+            client.send_call(int(words[2]), bytes.fromhex(words[4]) if len(words) > 4 else b"", int(words[3]))
+            return ""
+        if name == "burst":
+            client = self.clients[int(words[1])]
+            for i in range(int(words[2])):
+                client.send_call(3001, struct.pack("<i", i), int(words[3]))
+            return ""
+        if name == "drop":
+            with self.lock:
+                victims = list(self.all)
+            for client in victims:
+                client.close()
+            return str(len(victims))
+        if name == "hold":
+            with self.lock:
+                self.hold = True
+            return ""
+        if name == "release":
+            with self.lock:
+                self.hold = False
+                held, self.held = self.held, []
+            for client in held:
+                if client.alive:
+                    client.send_raw(self.hello_bytes())
+            return str(len(held))
+        if name == "listen":
+            if words[1] == "off" and self.listener:
+                self.listener.close()
+                self.listener = None
+            elif words[1] == "on" and not self.listener:
+                self.open_listener()
+            return ""
+        if name == "delay":
+            with self.lock:
+                self.delay_ms = int(words[1])
+            return ""
+        if name == "corrupt":
+            with self.lock:
+                self.corrupt = int(words[1])
+            return ""
+        if name == "keeper" and words[1] == "close":
+            self.clients[int(words[2])].send_keeper(K_CLOSE, int(words[2]), 0)
+            return ""
+        if name == "udp":
+            with self.lock:
+                if words[1] == "off":
+                    self.udp_faults = {"loss": 0, "dup": 0, "reorder": 0}
+                else:
+                    self.udp_faults[words[1]] = int(words[2])
+            return ""
+        if name == "raw":
+            self.clients[int(words[1])].send_raw(bytes.fromhex(words[2]))
+            return ""
+        if name == "rawbytes":
+            self.clients[int(words[1])].send_bytes(bytes.fromhex(words[2]))
+            return ""
+        if name == "mute":
+            with self.lock:
+                self.mute = words[1] == "on"
+            return ""
+        if name == "clock":
+            return str(self.clock())
+        if name == "udpstats":
+            with self.lock:
+                return json.dumps({"received": self.udp_received})
+        raise ValueError("unknown command " + name)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--key", help="PEM file of the server's RSA private key (else one is made)")
+    parser.add_argument("--mode", default="accept",
+                        choices=["accept", "refuse-connect", "refuse-join", "reject", "short-hello", "extra-hello"])
+    parser.add_argument("--aes-bits", type=int, default=128)
+    parser.add_argument("--fast-bits", type=int, default=512)
+    parser.add_argument("--timeout-ms", type=int, default=60000)
+    parser.add_argument("--max-message", type=int, default=65536)
+    parser.add_argument("--udp-usage", type=int, default=2)
+    parser.add_argument("--ack-every", type=int, default=0, help="send a keeper Ack every N calls of a session")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+
+    server = Server(args)
+    server.open_listener()
+    server.open_udp()
+    print("PORT %d" % server.port, flush=True)
+    for line in sys.stdin:
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "quit":
+            break
+        try:
+            print("OK " + server.command(words), flush=True)
+        except Exception as error:  # a bad command must not end the server
+            print("ERR %s" % error, flush=True)
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()
