@@ -628,6 +628,11 @@ class Server:
             return str(len(held))
         if name == "listen":
             if words[1] == "off" and self.listener:
+                # shutdown wakes the accepting thread; a bare close would let it accept on.
+                try:
+                    self.listener.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
                 self.listener.close()
                 self.listener = None
             elif words[1] == "on" and not self.listener:
