@@ -74,5 +74,9 @@ int main(int argc, char** argv)
     if (!application.isReady())
         return 1;
     KorvaAppController controller;
-    return application.run(controller);
+    const int status = application.run(controller);
+    ShellFrameCapture& capture = ShellFrameCapture::instance();
+    if (status == 0 && capture.isEnabled() && !capture.writeFile())
+        return 1;
+    return status;
 }

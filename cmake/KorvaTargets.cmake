@@ -16,7 +16,9 @@ function(korva_add_area name)
 endfunction()
 
 # A GoogleTest program from the .cpp files of the listed test folders; every test is
-# registered with CTest under its own name. LABELS tags them (ctest -L / -LE).
+# registered with CTest under its own name. LABELS tags them (ctest -L / -LE). The whole program
+# runs once more in a shuffled order ("<name>.shuffled", label "shuffle"), so state one test leaks
+# into another shows up; GoogleTest prints the seed, and --gtest_random_seed=N replays it.
 function(korva_add_test name)
   cmake_parse_arguments(T "" "" "DIRS;SOURCES;LIBS;LABELS" ${ARGN})
   set(sources ${T_SOURCES})
@@ -27,4 +29,6 @@ function(korva_add_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.shuffled PROPERTIES LABELS "shuffle;${T_LABELS}")
 endfunction()

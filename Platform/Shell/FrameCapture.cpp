@@ -24,8 +24,9 @@ void ShellFrameCapture::enable(const std::string& path)
         m_ExitHandlerInstalled = true;
         std::atexit([] {
             ShellFrameCapture& capture = instance();
-            if (capture.isEnabled() && !capture.m_Written)
-                capture.writeFile();
+            // A frame that could not be written makes the run fail, however it ended.
+            if (capture.isEnabled() && !capture.m_Written && !capture.writeFile())
+                std::_Exit(1);
         });
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
@@ -18,6 +20,14 @@ bool ParseNumber(std::string_view text, T& value)
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end;
+}
+
+// Relative paths on the command line mean the current folder, whatever folder the engine works in later.
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    return failure ? path : absolute.lexically_normal().string();
 }
 
 std::string_view Trim(std::string_view text)
@@ -63,13 +73,14 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
 
 const char* GetShellUsage()
 {
-    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--help]\n"
+    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--help | -h]\n"
+           "Options take their value as the next argument or after '=' (--frames=2).\n"
            "  --data DIR         the data folder (default: \"Data\" beside the program)\n"
            "  --frames N         end the run after N frames\n"
            "  --window           draw into an X11 window instead of headless\n"
            "  --screenshot FILE  write the last frame as PNG at exit\n"
            "  --touches FILE     replay touches and accelerometer samples from a touch script\n"
-           "  --help             show this text\n"
+           "  --help, -h         show this text\n"
            "Other arguments (the engine's flags, such as -batchmode) go to the engine.\n";
 }
 
@@ -81,16 +92,31 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
     std::string dataPath = JoinPath(bundlePath, "Data");
     for (int i = 1; i < argc; ++i)
     {
-        const std::string_view argument = argv[i];
+        std::string_view argument = argv[i];
+        if (argument == "-h")
+            return ShellCommandLineResult::kHelp;
         if (!BeginsWith(argument, "--"))
         {
             options.engineArguments.emplace_back(argument);
             continue;
         }
-        if (argument == "--help")
-            return ShellCommandLineResult::kHelp;
-        if (argument == "--window")
+        // "--frames=2" is "--frames 2".
+        std::optional<std::string_view> inlineValue;
+        if (const size_t equals = argument.find('='); equals != std::string_view::npos)
         {
+            inlineValue = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+        }
+        const std::string name(argument);
+        if (argument == "--help" || argument == "--window")
+        {
+            if (inlineValue)
+            {
+                error = FormatString("%s takes no value", name.c_str());
+                return ShellCommandLineResult::kError;
+            }
+            if (argument == "--help")
+                return ShellCommandLineResult::kHelp;
             options.window = true;
             continue;
         }
@@ -98,30 +124,41 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
                                 argument == "--touches";
         if (!takesValue)
         {
-            error = FormatString("unknown option %s", argv[i]);
+            error = FormatString("unknown option %s", name.c_str());
             return ShellCommandLineResult::kError;
         }
-        if (i + 1 >= argc || argv[i + 1][0] == '\0')
+        if (!inlineValue && i + 1 < argc)
+            inlineValue = std::string_view(argv[++i]);
+        if (!inlineValue || inlineValue->empty())
         {
-            error = FormatString("%s needs a value", argv[i]);
+            error = FormatString("%s needs a value", name.c_str());
             return ShellCommandLineResult::kError;
         }
-        const char* value = argv[++i];
+        const std::string value(*inlineValue);
         if (argument == "--data")
             dataPath = value;
         else if (argument == "--screenshot")
-            options.screenshotPath = value;
+            options.screenshotPath = AbsolutePath(value);
         else if (argument == "--touches")
-            options.touchScriptPath = value;
-        else if (!ParseNumber(std::string_view(value), options.frames) || options.frames < 1)
+            options.touchScriptPath = AbsolutePath(value);
+        else
         {
-            error = FormatString("--frames takes a whole number of at least 1, not '%s'", value);
-            return ShellCommandLineResult::kError;
+            const char* end = value.data() + value.size();
+            const auto parsed = std::from_chars(value.data(), end, options.frames);
+            if (parsed.ec == std::errc::result_out_of_range && parsed.ptr == end && value[0] != '-')
+            {
+                error = FormatString("--frames takes at most %d, not '%s'", std::numeric_limits<int>::max(),
+                                     value.c_str());
+                return ShellCommandLineResult::kError;
+            }
+            if (parsed.ec != std::errc() || parsed.ptr != end || options.frames < 1)
+            {
+                error = FormatString("--frames takes a whole number of at least 1, not '%s'", value.c_str());
+                return ShellCommandLineResult::kError;
+            }
         }
     }
-    std::error_code failure;
-    const std::filesystem::path absolute = std::filesystem::absolute(dataPath, failure);
-    options.dataPath = failure ? dataPath : absolute.lexically_normal().string();
+    options.dataPath = AbsolutePath(dataPath);
     return ShellCommandLineResult::kRun;
 }
 

@@ -2,8 +2,10 @@
 // What the player is told at launch: its command line, and the shell settings file that stands
 // in for the device's screen and application property list.
 //
-//   korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--help]
+//   korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--help | -h]
 //
+// A value follows its option as the next argument or after '=' ("--frames=2"). Relative paths are
+// taken from the current folder.
 // Every other argument (the engine's own flags, "-batchmode" and the like, with their values)
 // is handed to the engine unchanged; an unknown "--" option is an error.
 //
@@ -24,8 +26,8 @@ struct ShellOptions
     std::string dataPath;          // absolute; "Data" beside the program unless --data says otherwise
     int frames = 0;                // display-link frames before the run ends; 0 runs until told to stop
     bool window = false;           // an X11 window instead of the headless surface
-    std::string screenshotPath;    // the last frame is written here as PNG at exit; empty: none
-    std::string touchScriptPath;   // touches and accelerometer samples replayed from this file; empty: none
+    std::string screenshotPath;    // absolute; the last frame is written here as PNG at exit; empty: none
+    std::string touchScriptPath;   // absolute; touches and accelerometer samples replayed from this file; empty: none
     std::vector<std::string> engineArguments; // the program name, then what the shell does not take
 
     int screenWidth = 320;
@@ -38,7 +40,7 @@ struct ShellOptions
 enum class ShellCommandLineResult
 {
     kRun,
-    kHelp,  // --help: print the usage, exit 0
+    kHelp,  // --help or -h: print the usage, exit 0
     kError, // the error text is set: print it with the usage, exit 2
 };
 

@@ -31,7 +31,8 @@ bool TouchScript::Parse(const std::string& text)
     while (std::getline(lines, line))
     {
         ++lineNumber;
-        if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos)
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
             continue;
         std::istringstream fields(line);
         TouchScriptEvent event{};

@@ -15,11 +15,25 @@
 #include "Runtime/Utilities/SystemInfo.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 IMPLEMENT_CLASS(MonoManager, false)
 IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 
 namespace
 {
+// Mono unwinds the native frames itself; AddressSanitizer must be told they are gone.
+[[noreturn]] void RaiseManagedException(MonoException* exception)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_handle_no_return();
+#endif
+    mono_raise_exception(exception);
+    __builtin_unreachable();
+}
+
 constexpr size_t kExceptionMessageBufferSize = 5120;
 constexpr int kMonoBehaviourClassID = 114;
 constexpr int kMonoScriptClassID = 115;
@@ -27,10 +41,13 @@ constexpr int kMonoScriptClassID = 115;
 [[noreturn]] void RaiseFromImage(MonoImage* image, const char* nameSpace, const char* className, const char* format,
                                  va_list arguments)
 {
-    const std::string message = FormatManagedExceptionMessage(format, arguments);
-    MonoException* exception = mono_exception_from_name_msg(image, nameSpace, className, message.c_str());
-    mono_raise_exception(exception);
-    __builtin_unreachable();
+    MonoException* exception = nullptr;
+    {
+        // Raising unwinds past this frame without destructors: the text must be gone before.
+        const std::string message = FormatManagedExceptionMessage(format, arguments);
+        exception = mono_exception_from_name_msg(image, nameSpace, className, message.c_str());
+    }
+    RaiseManagedException(exception);
 }
 }
 
@@ -366,6 +383,5 @@ void RaiseSecurityException(const char* format, ...)
 
 void RaiseBareNullReferenceException()
 {
-    mono_raise_exception(mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", ""));
-    __builtin_unreachable();
+    RaiseManagedException(mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", ""));
 }

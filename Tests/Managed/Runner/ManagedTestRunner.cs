@@ -1,13 +1,17 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
 using System.Reflection;
 using NUnit.Framework;
 
 namespace KorvaEngine.TestRunner
 {
-    // Runs the NUnit-attributed tests of an assembly: every public [Test] method of every
-    // [TestFixture] class, in name order, on one fixture object per class (as NUnit does), between
-    // its [TestFixtureSetUp] and [TestFixtureTearDown] and each between [SetUp] and [TearDown].
+    // Runs the NUnit-attributed tests of an assembly: every [Test], [TestCase] and [TestCaseSource]
+    // method of every [TestFixture] class, in name order, on one fixture object per class (as NUnit
+    // does), between its [TestFixtureSetUp] and [TestFixtureTearDown] and each between [SetUp] and
+    // [TearDown]. Parameters take their [Values] in every combination; [ExpectedException], [Ignore],
+    // Assert.Pass, Assert.Ignore and Assert.Inconclusive count as NUnit counts them. Any other NUnit
+    // attribute, or a test method this runner cannot call, is a failure: no test may silently not run.
     // The engine host calls Run on the loaded test assembly; assemblies that need no engine are run
     // from the command line by Main. Both end with "N passed, N failed".
     public static class ManagedTestRunner
@@ -55,11 +59,44 @@ namespace KorvaEngine.TestRunner
             RunAssembly(tests, null, out passed, out failed);
         }
 
+        // What one run of a test method came to.
+        enum Outcome { Passed, Failed, Ignored, Inconclusive }
+
+        class Counts
+        {
+            public int passed;
+            public int failed;
+            public int ignored;
+        }
+
+        // One call of a test method: its arguments and what NUnit expects of it.
+        class TestCall
+        {
+            public string name;
+            public object[] arguments = new object[0];
+            public bool hasExpectedResult;
+            public object expectedResult;
+            public Type expectedException;
+            public string expectedExceptionName;
+            public string expectedMessage;
+            public string ignoreReason;   // non-null: not run, counted as ignored
+            public string setupError;     // non-null: the case could not be built; counted as failed
+        }
+
+        // The NUnit attributes this runner honours; NUnit's descriptive ones change nothing it runs.
+        static readonly Type[] SupportedAttributes =
+        {
+            typeof(TestFixtureAttribute), typeof(TestAttribute), typeof(TestCaseAttribute),
+            typeof(TestCaseSourceAttribute), typeof(ValuesAttribute), typeof(ExpectedExceptionAttribute),
+            typeof(IgnoreAttribute), typeof(SetUpAttribute), typeof(TearDownAttribute),
+            typeof(TestFixtureSetUpAttribute), typeof(TestFixtureTearDownAttribute),
+            typeof(CategoryAttribute), typeof(DescriptionAttribute), typeof(CombinatorialAttribute),
+        };
+
         // fixtureName: only that fixture (by full name), or every fixture when null.
         static void RunAssembly(Assembly tests, string fixtureName, out int passed, out int failed)
         {
-            passed = 0;
-            failed = 0;
+            Counts counts = new Counts();
             List<Type> fixtures = new List<Type>();
             foreach (Type type in tests.GetTypes())
             {
@@ -70,62 +107,445 @@ namespace KorvaEngine.TestRunner
             if (fixtures.Count == 0)
             {
                 Console.WriteLine("FAIL: no test fixture " + (fixtureName ?? "") + " in " + tests.GetName().Name);
-                ++failed;
+                ++counts.failed;
             }
             foreach (Type fixture in fixtures)
-                RunFixture(fixture, ref passed, ref failed);
+                RunFixture(fixture, counts);
+            if (counts.ignored > 0)
+                Console.WriteLine(counts.ignored + " ignored");
+            passed = counts.passed;
+            failed = counts.failed;
         }
 
-        static void RunFixture(Type fixture, ref int passed, ref int failed)
+        static void RunFixture(Type fixture, Counts counts)
         {
-            MethodInfo[] methods = fixture.GetMethods(BindingFlags.Public | BindingFlags.Instance);
+            string unsupported = UnsupportedAttribute(fixture);
+            TestFixtureAttribute fixtureAttribute = (TestFixtureAttribute)Attribute.GetCustomAttribute(fixture, typeof(TestFixtureAttribute));
+            if (unsupported == null && fixtureAttribute.Arguments != null && fixtureAttribute.Arguments.Length > 0)
+                unsupported = "[TestFixture] with arguments";
+            if (unsupported != null)
+            {
+                ++counts.failed;
+                Console.WriteLine("FAIL " + fixture.FullName + ": " + unsupported + " is not supported by this runner");
+                return;
+            }
+            IgnoreAttribute fixtureIgnore = (IgnoreAttribute)Attribute.GetCustomAttribute(fixture, typeof(IgnoreAttribute));
+
+            MethodInfo[] methods = fixture.GetMethods(BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance | BindingFlags.Static);
             Array.Sort(methods, (a, b) => string.CompareOrdinal(a.Name, b.Name));
             MethodInfo setUp = FindWith(methods, typeof(SetUpAttribute));
             MethodInfo tearDown = FindWith(methods, typeof(TearDownAttribute));
             object instance = null;
-            Exception fixtureFailure = Call(() => instance = Activator.CreateInstance(fixture));
-            if (fixtureFailure == null)
-                fixtureFailure = Call(FindWith(methods, typeof(TestFixtureSetUpAttribute)), instance);
-            foreach (MethodInfo test in methods)
+            Exception fixtureFailure = null;
+            if (fixtureIgnore == null)
             {
-                if (!test.IsDefined(typeof(TestAttribute), false))
+                fixtureFailure = Call(() => instance = Activator.CreateInstance(fixture));
+                if (fixtureFailure == null)
+                    fixtureFailure = Call(FindWith(methods, typeof(TestFixtureSetUpAttribute)), instance, new object[0]);
+            }
+            foreach (MethodInfo method in methods)
+            {
+                if (!IsTestMethod(method))
+                {
+                    string stray = UnsupportedAttribute(method);
+                    if (stray != null)
+                        Report(counts, fixture.FullName + "." + method.Name, Outcome.Failed, stray + " is not supported by this runner");
                     continue;
-                string name = fixture.FullName + "." + test.Name;
-                Exception failure = fixtureFailure;
-                if (failure == null)
-                {
-                    failure = Call(setUp, instance);
-                    if (failure == null)
-                        failure = Call(test, instance);
-                    failure = failure ?? Call(tearDown, instance);
                 }
-                if (failure == null)
+                foreach (TestCall call in CallsOf(fixture, method))
                 {
-                    ++passed;
-                    Console.WriteLine("PASS " + name);
-                }
-                else
-                {
-                    ++failed;
-                    Console.WriteLine("FAIL " + name + ": " + failure);
+                    string name = fixture.FullName + "." + call.name;
+                    if (fixtureIgnore != null)
+                        Report(counts, name, Outcome.Ignored, fixtureIgnore.Reason);
+                    else if (call.setupError != null)
+                        Report(counts, name, Outcome.Failed, call.setupError);
+                    else if (call.ignoreReason != null)
+                        Report(counts, name, Outcome.Ignored, call.ignoreReason);
+                    else if (fixtureFailure != null)
+                        Report(counts, name, Outcome.Failed, "fixture set-up: " + fixtureFailure);
+                    else
+                        RunCall(counts, name, method, call, instance, setUp, tearDown);
                 }
             }
             if (instance == null)
                 return;
-            Exception tearDownFailure = Call(FindWith(methods, typeof(TestFixtureTearDownAttribute)), instance);
+            Exception tearDownFailure = Call(FindWith(methods, typeof(TestFixtureTearDownAttribute)), instance, new object[0]);
             if (tearDownFailure != null)
+                Report(counts, fixture.FullName + " (fixture tear-down)", Outcome.Failed, tearDownFailure.ToString());
+        }
+
+        static void RunCall(Counts counts, string name, MethodInfo method, TestCall call, object instance,
+                            MethodInfo setUp, MethodInfo tearDown)
+        {
+            Outcome outcome = Outcome.Passed;
+            string detail = null;
+            Exception failure = Call(setUp, instance, new object[0]);
+            if (failure != null)
             {
-                ++failed;
-                Console.WriteLine("FAIL " + fixture.FullName + " (fixture tear-down): " + tearDownFailure);
+                outcome = Outcome.Failed;
+                detail = "set-up: " + failure;
+            }
+            else
+            {
+                object result = null;
+                failure = Call(() => result = method.Invoke(method.IsStatic ? null : instance, call.arguments));
+                Judge(call, failure, result, out outcome, out detail);
+                Exception tearDownFailure = Call(tearDown, instance, new object[0]);
+                if (tearDownFailure != null && outcome != Outcome.Failed)
+                {
+                    outcome = Outcome.Failed;
+                    detail = "tear-down: " + tearDownFailure;
+                }
+            }
+            Report(counts, name, outcome, detail);
+        }
+
+        // Decides a call's outcome from what it threw and returned, as NUnit does.
+        static void Judge(TestCall call, Exception thrown, object result, out Outcome outcome, out string detail)
+        {
+            detail = null;
+            if (thrown is SuccessException)
+                thrown = null;
+            if (thrown is IgnoreException)
+            {
+                outcome = Outcome.Ignored;
+                detail = thrown.Message;
+                return;
+            }
+            if (thrown is InconclusiveException)
+            {
+                outcome = Outcome.Inconclusive;
+                detail = thrown.Message;
+                return;
+            }
+            bool expectsException = call.expectedException != null || call.expectedExceptionName != null;
+            if (expectsException)
+            {
+                string wanted = call.expectedException != null ? call.expectedException.FullName : call.expectedExceptionName;
+                if (thrown == null)
+                {
+                    outcome = Outcome.Failed;
+                    detail = wanted + " was expected";
+                }
+                else if (thrown is AssertionException || thrown.GetType().FullName != wanted)
+                {
+                    outcome = Outcome.Failed;
+                    detail = wanted + " was expected, got " + thrown;
+                }
+                else if (call.expectedMessage != null && thrown.Message != call.expectedMessage)
+                {
+                    outcome = Outcome.Failed;
+                    detail = "the message \"" + call.expectedMessage + "\" was expected, got \"" + thrown.Message + "\"";
+                }
+                else
+                    outcome = Outcome.Passed;
+                return;
+            }
+            if (thrown != null)
+            {
+                outcome = Outcome.Failed;
+                detail = thrown.ToString();
+                return;
+            }
+            if (call.hasExpectedResult && !object.Equals(call.expectedResult, result) &&
+                !NumbersEqual(call.expectedResult, result))
+            {
+                outcome = Outcome.Failed;
+                detail = "expected result " + Show(call.expectedResult) + ", got " + Show(result);
+                return;
+            }
+            outcome = Outcome.Passed;
+        }
+
+        static void Report(Counts counts, string name, Outcome outcome, string detail)
+        {
+            switch (outcome)
+            {
+            case Outcome.Passed:
+                ++counts.passed;
+                Console.WriteLine("PASS " + name);
+                break;
+            case Outcome.Failed:
+                ++counts.failed;
+                Console.WriteLine("FAIL " + name + ": " + detail);
+                break;
+            case Outcome.Ignored:
+                ++counts.ignored;
+                Console.WriteLine("IGNORED " + name + (string.IsNullOrEmpty(detail) ? "" : ": " + detail));
+                break;
+            case Outcome.Inconclusive:
+                ++counts.ignored;
+                Console.WriteLine("INCONCLUSIVE " + name + (string.IsNullOrEmpty(detail) ? "" : ": " + detail));
+                break;
             }
         }
 
+        static bool IsTestMethod(MethodInfo method)
+        {
+            return method.IsDefined(typeof(TestAttribute), false) || method.IsDefined(typeof(TestCaseAttribute), false) ||
+                   method.IsDefined(typeof(TestCaseSourceAttribute), false);
+        }
+
+        // The first NUnit attribute on a type, method or parameter that this runner does not honour.
+        static string UnsupportedAttribute(ICustomAttributeProvider target)
+        {
+            foreach (object attribute in target.GetCustomAttributes(false))
+            {
+                Type type = attribute.GetType();
+                if (type.Namespace != "NUnit.Framework" || Array.IndexOf(SupportedAttributes, type) >= 0)
+                    continue;
+                return "[" + type.Name.Replace("Attribute", "") + "]";
+            }
+            return null;
+        }
+
+        // Every call a test method stands for: one for [Test], one per case, one per combination of [Values].
+        static List<TestCall> CallsOf(Type fixture, MethodInfo method)
+        {
+            List<TestCall> calls = new List<TestCall>();
+            ParameterInfo[] parameters = method.GetParameters();
+            string refusal = UnsupportedAttribute(method);
+            if (refusal == null && (!method.IsPublic || method.IsAbstract || method.IsGenericMethodDefinition))
+                refusal = "a test method must be public, concrete and not generic";
+            foreach (ParameterInfo parameter in parameters)
+            {
+                if (refusal == null)
+                    refusal = UnsupportedAttribute(parameter);
+            }
+            if (refusal != null)
+            {
+                calls.Add(new TestCall { name = method.Name, setupError = refusal + (refusal.StartsWith("[") ? " is not supported by this runner" : "") });
+                return calls;
+            }
+            IgnoreAttribute ignore = (IgnoreAttribute)Attribute.GetCustomAttribute(method, typeof(IgnoreAttribute));
+            ExpectedExceptionAttribute expected = (ExpectedExceptionAttribute)Attribute.GetCustomAttribute(method, typeof(ExpectedExceptionAttribute));
+
+            foreach (TestCaseAttribute testCase in method.GetCustomAttributes(typeof(TestCaseAttribute), false))
+            {
+                TestCall call = new TestCall();
+                call.hasExpectedResult = testCase.HasExpectedResult;
+                call.expectedResult = testCase.ExpectedResult;
+                call.expectedException = testCase.ExpectedException;
+                call.expectedExceptionName = testCase.ExpectedExceptionName;
+                call.expectedMessage = testCase.ExpectedMessage;
+                if (testCase.Ignore || testCase.Ignored)
+                    call.ignoreReason = testCase.IgnoreReason ?? "";
+                if (testCase.Explicit)
+                    call.ignoreReason = "explicit";
+                Bind(call, method, testCase.Arguments, testCase.TestName);
+                calls.Add(call);
+            }
+            foreach (TestCaseSourceAttribute source in method.GetCustomAttributes(typeof(TestCaseSourceAttribute), false))
+                AddSourceCases(calls, fixture, method, source);
+            if (calls.Count == 0 && method.IsDefined(typeof(TestAttribute), false))
+                AddValueCombinations(calls, method, parameters);
+
+            foreach (TestCall call in calls)
+            {
+                if (ignore != null && call.ignoreReason == null)
+                    call.ignoreReason = ignore.Reason ?? "";
+                if (expected != null && call.expectedException == null && call.expectedExceptionName == null)
+                {
+                    call.expectedException = expected.ExpectedException;
+                    call.expectedExceptionName = expected.ExpectedExceptionName;
+                    call.expectedMessage = expected.ExpectedMessage;
+                }
+            }
+            return calls;
+        }
+
+        static void AddSourceCases(List<TestCall> calls, Type fixture, MethodInfo method, TestCaseSourceAttribute source)
+        {
+            Type owner = source.SourceType ?? fixture;
+            IEnumerable data = null;
+            string problem = null;
+            try
+            {
+                const BindingFlags flags = BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static | BindingFlags.Instance;
+                object target = null;
+                object value = null;
+                FieldInfo field = owner.GetField(source.SourceName, flags);
+                PropertyInfo property = field == null ? owner.GetProperty(source.SourceName, flags) : null;
+                MethodInfo getter = field == null && property == null ? owner.GetMethod(source.SourceName, flags, null, Type.EmptyTypes, null) : null;
+                bool isStatic = field != null ? field.IsStatic : property != null ? property.GetGetMethod(true).IsStatic : getter != null && getter.IsStatic;
+                if (!isStatic && (field != null || property != null || getter != null))
+                    target = Activator.CreateInstance(owner);
+                if (field != null)
+                    value = field.GetValue(target);
+                else if (property != null)
+                    value = property.GetValue(target, null);
+                else if (getter != null)
+                    value = getter.Invoke(target, null);
+                else
+                    problem = "the case source " + owner.Name + "." + source.SourceName + " does not exist";
+                if (problem == null)
+                {
+                    data = value as IEnumerable;
+                    if (data == null)
+                        problem = "the case source " + source.SourceName + " is not enumerable";
+                }
+            }
+            catch (Exception exception)
+            {
+                problem = "the case source " + source.SourceName + " failed: " + (exception is TargetInvocationException ? exception.InnerException : exception);
+            }
+            if (problem != null)
+            {
+                calls.Add(new TestCall { name = method.Name, setupError = problem });
+                return;
+            }
+            int before = calls.Count;
+            foreach (object item in data)
+            {
+                TestCall call = new TestCall();
+                TestCaseData caseData = item as TestCaseData;
+                if (caseData != null)
+                {
+                    call.hasExpectedResult = caseData.HasExpectedResult;
+                    call.expectedResult = caseData.Result;
+                    call.expectedException = caseData.ExpectedException;
+                    call.expectedExceptionName = caseData.ExpectedExceptionName;
+                    if (caseData.Ignored)
+                        call.ignoreReason = caseData.IgnoreReason ?? "";
+                    if (caseData.Explicit)
+                        call.ignoreReason = "explicit";
+                    Bind(call, method, caseData.Arguments, caseData.TestName);
+                }
+                else if (item is object[] && method.GetParameters().Length != 1)
+                    Bind(call, method, (object[])item, null);
+                else
+                    Bind(call, method, new object[] { item }, null);
+                calls.Add(call);
+            }
+            if (calls.Count == before)
+                calls.Add(new TestCall { name = method.Name, setupError = "the case source " + source.SourceName + " has no cases" });
+        }
+
+        static void AddValueCombinations(List<TestCall> calls, MethodInfo method, ParameterInfo[] parameters)
+        {
+            List<object>[] values = new List<object>[parameters.Length];
+            for (int i = 0; i < parameters.Length; ++i)
+            {
+                values[i] = new List<object>();
+                ValuesAttribute attribute = (ValuesAttribute)Attribute.GetCustomAttribute(parameters[i], typeof(ValuesAttribute));
+                if (attribute == null)
+                {
+                    calls.Add(new TestCall { name = method.Name, setupError = "the parameter " + parameters[i].Name + " has no [Values] and the method no cases" });
+                    return;
+                }
+                foreach (object value in attribute.GetData(parameters[i]))
+                    values[i].Add(value);
+                if (values[i].Count == 0)
+                {
+                    calls.Add(new TestCall { name = method.Name, setupError = "the parameter " + parameters[i].Name + " has no values" });
+                    return;
+                }
+            }
+            // Every combination, the last parameter varying fastest, as NUnit's combinatorial order.
+            int[] index = new int[parameters.Length];
+            while (true)
+            {
+                object[] arguments = new object[parameters.Length];
+                for (int i = 0; i < parameters.Length; ++i)
+                    arguments[i] = values[i][index[i]];
+                TestCall call = new TestCall();
+                Bind(call, method, arguments, null);
+                calls.Add(call);
+                int position = parameters.Length - 1;
+                while (position >= 0 && ++index[position] == values[position].Count)
+                    index[position--] = 0;
+                if (position < 0)
+                    break;
+            }
+        }
+
+        // Converts a case's arguments to the method's parameter types and names the call after them.
+        static void Bind(TestCall call, MethodInfo method, object[] arguments, string testName)
+        {
+            ParameterInfo[] parameters = method.GetParameters();
+            arguments = arguments ?? new object[] { null };
+            List<string> shown = new List<string>();
+            foreach (object argument in arguments)
+                shown.Add(Show(argument));
+            call.name = testName ?? (parameters.Length == 0 && arguments.Length == 0 ? method.Name : method.Name + "(" + string.Join(",", shown.ToArray()) + ")");
+            if (arguments.Length != parameters.Length)
+            {
+                call.setupError = arguments.Length + " arguments for " + parameters.Length + " parameters";
+                return;
+            }
+            call.arguments = new object[arguments.Length];
+            for (int i = 0; i < arguments.Length; ++i)
+            {
+                object converted;
+                if (!Convert(arguments[i], parameters[i].ParameterType, out converted))
+                {
+                    call.setupError = "the argument " + Show(arguments[i]) + " does not fit the parameter " + parameters[i].Name +
+                                      " (" + parameters[i].ParameterType.Name + ")";
+                    return;
+                }
+                call.arguments[i] = converted;
+            }
+        }
+
+        // Attribute arguments are constants: widen numbers and name enums as NUnit does.
+        static bool Convert(object value, Type type, out object converted)
+        {
+            converted = value;
+            if (value == null)
+                return !type.IsValueType || Nullable.GetUnderlyingType(type) != null;
+            Type target = Nullable.GetUnderlyingType(type) ?? type;
+            if (target.IsInstanceOfType(value))
+                return true;
+            try
+            {
+                if (target.IsEnum)
+                {
+                    converted = Enum.ToObject(target, value);
+                    return true;
+                }
+                if (value is IConvertible && (target.IsPrimitive || target == typeof(decimal)))
+                {
+                    converted = System.Convert.ChangeType(value, target, System.Globalization.CultureInfo.InvariantCulture);
+                    return true;
+                }
+            }
+            catch (Exception)
+            {
+            }
+            return false;
+        }
+
+        static bool NumbersEqual(object expected, object actual)
+        {
+            if (!(expected is IConvertible) || !(actual is IConvertible) || expected is string || actual is string)
+                return false;
+            try
+            {
+                return System.Convert.ToDecimal(expected) == System.Convert.ToDecimal(actual);
+            }
+            catch (Exception)
+            {
+                return false;
+            }
+        }
+
+        static string Show(object value)
+        {
+            if (value == null)
+                return "null";
+            if (value is string)
+                return "\"" + value + "\"";
+            if (value is IFormattable)
+                return ((IFormattable)value).ToString(null, System.Globalization.CultureInfo.InvariantCulture);
+            return value.ToString();
+        }
+
         // The exception a method raised, or null; nothing to call is no failure.
-        static Exception Call(MethodInfo method, object instance)
+        static Exception Call(MethodInfo method, object instance, object[] arguments)
         {
             if (method == null)
                 return null;
-            return Call(() => method.Invoke(instance, null));
+            return Call(() => method.Invoke(method.IsStatic ? null : instance, arguments));
         }
 
         static Exception Call(Action action)

@@ -39,9 +39,10 @@ TEST(ShellCommandLineTests, OptionsAndEngineArguments)
     ASSERT_EQ(full.result, ShellCommandLineResult::kRun) << full.error;
     EXPECT_EQ(full.options.frames, 12);
     EXPECT_TRUE(full.options.window);
-    EXPECT_EQ(full.options.screenshotPath, "last.png");
     EXPECT_EQ(full.options.dataPath, "/srv/bundle/Data");
-    EXPECT_EQ(full.options.touchScriptPath, "taps.txt");
+    // Both files are the current folder's, whatever folder the engine works in later.
+    EXPECT_EQ(full.options.screenshotPath, (std::filesystem::current_path() / "last.png").string());
+    EXPECT_EQ(full.options.touchScriptPath, (std::filesystem::current_path() / "taps.txt").string());
     const std::vector<std::string> engine = {"korva-player", "-batchmode", "-fmoddebuglevel", "3"};
     EXPECT_EQ(full.options.engineArguments, engine) << "engine flags keep their values, shell options go";
 
@@ -49,6 +50,20 @@ TEST(ShellCommandLineTests, OptionsAndEngineArguments)
     EXPECT_EQ(relative.options.dataPath, (std::filesystem::current_path() / "bundle/Data").string());
 
     EXPECT_EQ(Parse({"-batchmode", "--help"}).result, ShellCommandLineResult::kHelp);
+    EXPECT_EQ(Parse({"-h"}).result, ShellCommandLineResult::kHelp);
+
+    const Parsed joined = Parse({"--frames=2", "--screenshot=/tmp/a=b.png", "--data=/srv/Data"});
+    ASSERT_EQ(joined.result, ShellCommandLineResult::kRun) << joined.error;
+    EXPECT_EQ(joined.options.frames, 2);
+    EXPECT_EQ(joined.options.screenshotPath, "/tmp/a=b.png") << "only the first '=' splits";
+    EXPECT_EQ(joined.options.dataPath, "/srv/Data");
+}
+
+TEST(ShellCommandLineTests, FrameCountTooLargeSaysSo)
+{
+    const Parsed parsed = Parse({"--frames", "99999999999"});
+    ASSERT_EQ(parsed.result, ShellCommandLineResult::kError);
+    EXPECT_NE(parsed.error.find("at most 2147483647"), std::string::npos) << parsed.error;
 }
 
 TEST(ShellCommandLineTests, RefusedCommandLines)
@@ -56,7 +71,8 @@ TEST(ShellCommandLineTests, RefusedCommandLines)
     const std::vector<std::vector<const char*>> refused = {
         {"--bogus"},        {"--frames"},        {"--frames", "0"},    {"--frames", "-2"},
         {"--frames", "3x"}, {"--frames", ""},    {"--data"},           {"--screenshot"},
-        {"--window=yes"},   {"--touches"},
+        {"--window=yes"},   {"--touches"},       {"--frames="},        {"--help=1"},
+        {"--frames=-99999999999"},
     };
     for (const auto& arguments : refused)
     {

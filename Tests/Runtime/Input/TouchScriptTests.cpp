@@ -40,7 +40,9 @@ TEST_F(TouchScriptReplay, ScriptedFramesReachTheTouchTable)
         input().EndFrame();
         script.ReplayFrame(frame, 320, 480, frame * 0.1);
         if (frame == 1)
+        {
             EXPECT_EQ(CountAccelerationEvents(), 1);
+        }
         UpdateTouchSlots();
         const Expected& want = frames[frame - 1];
         ASSERT_EQ(CountVisibleTouches(), want.count) << "frame " << frame;
@@ -53,6 +55,13 @@ TEST_F(TouchScriptReplay, ScriptedFramesReachTheTouchTable)
         EXPECT_EQ(touch.position[1], want.y) << "frame " << frame;
         EXPECT_EQ(touch.deltaPosition[0], want.deltaX) << "frame " << frame;
     }
+}
+
+TEST(TouchScriptParse, IndentedCommentsAreComments)
+{
+    TouchScript script;
+    EXPECT_TRUE(script.Parse("  # indented\n\t# after a tab\n1 0 began 1 1\n"));
+    EXPECT_EQ(script.events().size(), 1u);
 }
 
 TEST(TouchScriptParse, KeyboardLines)

@@ -201,7 +201,9 @@ TEST_F(TransferTest, TypeTreeDescribesEveryField)
         EXPECT_EQ(node->m_Type, c.type) << c.path;
         EXPECT_EQ(node->m_ByteSize, c.byteSize) << c.path;
         if (c.index != -2)
+        {
             EXPECT_EQ(node->m_Index, c.index) << c.path;
+        }
         EXPECT_EQ(node->m_MetaFlag, c.metaFlags) << c.path;
     }
     EXPECT_EQ(FindTypeTreeNode(tree, "m_Shorts.Array")->m_IsArray, 1);
