@@ -87,6 +87,13 @@ void SetEmulatedMouseEventSink(EmulatedMouseEventSink sink)
     gEmulation.sink = sink;
 }
 
+void ResetMouseEmulation()
+{
+    const EmulatedMouseEventSink sink = gEmulation.sink;
+    gEmulation = EmulationState();
+    gEmulation.sink = sink;
+}
+
 void EmulateMouseFromTouches()
 {
     InputManager* input = GetInputManagerIfExists();

@@ -25,5 +25,8 @@ struct EmulatedMouseEvent
 using EmulatedMouseEventSink = void (*)(const EmulatedMouseEvent& event);
 void SetEmulatedMouseEventSink(EmulatedMouseEventSink sink);
 
+// Forgets the buttons and pointer of an earlier run (the engine's start); the sink stays.
+void ResetMouseEmulation();
+
 // Once per frame, right after the touch slots were updated. Needs the input manager in its slot.
 void EmulateMouseFromTouches();

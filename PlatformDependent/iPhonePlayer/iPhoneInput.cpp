@@ -191,7 +191,14 @@ void ResetTouches()
 {
     gTouchFrame = 1;
     ResetSlots();
-    ClearAccelerationEvents();
+    ResetMouseEmulation();
+    AccelerationState& state = Acceleration();
+    Mutex::AutoLock lock(state.mutex);
+    state.events.clear();
+    state.current[0] = state.current[1] = state.current[2] = 0.0f;
+    // The first sample after a start has no time since the one before.
+    state.lastTimestamp = 0.0;
+    state.lastFrame = 0;
 }
 
 void ShutdownInput()

@@ -173,11 +173,16 @@ public:
 
 ::testing::Environment* const gClassRegistryEnvironment = ::testing::AddGlobalTestEnvironment(new ClassRegistryEnvironment);
 
+// The tests' own classes (serialization, scene) take these IDs; which of them are registered
+// depends on which tests ran before.
+constexpr int kFirstTestClassID = 210;
+constexpr int kLastTestClassID = 219;
+
 std::vector<int> EngineClasses(const std::vector<int>& classIDs)
 {
     std::vector<int> engineClasses;
     std::copy_if(classIDs.begin(), classIDs.end(), std::back_inserter(engineClasses),
-                 [](int classID) { return classID != TransferTestObject::kClassID && classID != AlignedPairObject::kClassID; });
+                 [](int classID) { return classID < kFirstTestClassID || classID > kLastTestClassID; });
     return engineClasses;
 }
 }

@@ -36,6 +36,13 @@ public:
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScriptApiTestEnvironment);
 
+// Every test starts at the host's start-up time, whatever the tests before it ran.
+class HostTimeReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { ResetHostTime(); }
+};
+const bool kHostTimeReset = (::testing::UnitTest::GetInstance()->listeners().Append(new HostTimeReset), true);
+
 std::mutex gConsoleMutex;
 std::string gConsoleText;
 

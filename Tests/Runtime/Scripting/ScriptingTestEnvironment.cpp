@@ -27,6 +27,13 @@ public:
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScriptingTestEnvironment);
+
+// Every test starts at the host's start-up time, whatever the tests before it ran.
+class HostTimeReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { ResetHostTime(); }
+};
+const bool kHostTimeReset = (::testing::UnitTest::GetInstance()->listeners().Append(new HostTimeReset), true);
 }
 
 void RunFrame(double seconds)

@@ -106,3 +106,12 @@ void RunHostFrame(double seconds)
     gTime->realTime += seconds;
     PlayerLoop(nullptr, false, nullptr);
 }
+
+void ResetHostTime()
+{
+    if (gTime == nullptr)
+        return;
+    gTime->ResetTime();
+    RunHostFrame(0.0);
+    RunHostFrame(0.0);
+}

@@ -15,3 +15,6 @@ struct HostAssembly
 bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::string& dataFolder);
 // One pass of the player loop after `seconds` of real time.
 void RunHostFrame(double seconds);
+// Puts the time back where the host's start left it, so no test inherits another's fixed-step
+// debt. The test environments call it before every test.
+void ResetHostTime();
