@@ -297,6 +297,31 @@ public:
     virtual intptr_t GetNativeTexturePointer(TextureID texture) { return 0; }
     virtual void IssuePluginEvent(int eventID) {}
 
+    // Compute buffers, random-write targets and compute programs. The OpenGL ES devices have
+    // no compute: they accept and ignore these (a program handle of 0).
+    virtual void CreateComputeBuffer(int handle, int count, int stride, int type) {}
+    virtual void DestroyComputeBuffer(int handle) {}
+    virtual void SetComputeBufferData(int handle, const void* data, size_t size) {}
+    virtual void GetComputeBufferData(int handle, void* destination, size_t size) {}
+    virtual void CopyComputeBufferCount(int sourceHandle, int destinationHandle, int destinationOffset) {}
+    virtual int CreateComputeProgram(const uint8_t* code, size_t size) { return 0; }
+    virtual void DestroyComputeProgram(int& program) { program = 0; }
+    virtual void CreateComputeConstantBuffers(int count, const int* sizes, int* handles) {}
+    virtual void DestroyComputeConstantBuffers(int count, int* handles) {}
+    // The shader's constant buffers (the data block holds them back to back) and the kernel's
+    // bind point of each, -1 for the ones it does not use.
+    virtual void SetComputeConstantBuffers(int count, const int* handles, uint32_t dirtyMask, int totalSize,
+                                           const uint8_t* data, const int* sizes, const int* offsets,
+                                           const int* bindPoints) {}
+    // Samplers: bind point in the low 16 bits, sampler in the high 16 bits. Outputs: bit 31 of
+    // the bind point word marks a texture (its id in outputTextures) rather than a buffer.
+    virtual void SetComputeResources(int textureCount, const int* textureBindPoints, const TextureID* textures,
+                                     int samplerCount, const uint32_t* samplers, int inputCount,
+                                     const int* inputBindPoints, const int* inputBuffers, int outputCount,
+                                     const uint32_t* outputBindPoints, const int* outputBuffers,
+                                     const TextureID* outputTextures) {}
+    virtual void DispatchComputeProgram(int program, int threadGroupsX, int threadGroupsY, int threadGroupsZ) {}
+
     // Reloads what lives in GL objects: bit 2 textures, bit 1 shaders, bit 0 render textures.
     void ReloadResources(int flags);
 

@@ -21,6 +21,7 @@
 #include "Runtime/Scene/DestroyDelayed.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/ShaderClasses.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/EngineRuntime.h"
@@ -125,6 +126,7 @@ bool InitializeEngine()
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
     RegisterMeshClasses();
+    RegisterShaderClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();

@@ -1,0 +1,54 @@
+#include "Runtime/Shaders/Shader.h"
+
+IMPLEMENT_CLASS(Shader, false)
+IMPLEMENT_OBJECT_SERIALIZE(Shader)
+
+namespace
+{
+// The flags of objects the engine makes for itself.
+const int kInternalObjectHideFlags = 13;
+const int kDefaultRenderQueue = 2000;
+
+Shader* gDefaultShader = nullptr;
+}
+
+Shader::Shader(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode)
+{
+}
+
+Shader::~Shader()
+{
+    while (ListNode<Material>* node = m_MaterialUsers.front())
+        node->RemoveFromList();
+    if (gDefaultShader == this)
+        gDefaultShader = nullptr;
+}
+
+const PropertySheet* Shader::GetDeclaredProperties() const
+{
+    // Texts are not parsed yet: there is never a parsed shader.
+    return nullptr;
+}
+
+PropertySheet* Shader::MakeProperties() const
+{
+    return nullptr;
+}
+
+int Shader::GetShaderRenderQueue() const
+{
+    return kDefaultRenderQueue;
+}
+
+Shader* Shader::GetDefault()
+{
+    if (gDefaultShader == nullptr)
+    {
+        gDefaultShader = static_cast<Shader*>(Object::CreateInstanceOfClass(kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        if (gDefaultShader == nullptr)
+            return nullptr;
+        gDefaultShader->ResetToDefaults();
+        gDefaultShader->SetHideFlags(kInternalObjectHideFlags);
+    }
+    return gDefaultShader;
+}
