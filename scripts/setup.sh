@@ -15,6 +15,7 @@ packages=(
   libfreetype-dev libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev
   libtommath-dev libtomcrypt-dev libcurl4-openssl-dev libvorbis-dev
   openssl python3-pil python3-numpy python3-cryptography
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Misc/GlobalManagers.h"
@@ -161,6 +162,9 @@ bool InitializeEngineGraphics()
     CreateJobScheduler();
     RunClassPostInitializers();
     GameObject::InitializeMessageHandler();
+    // The table names objects of the built-in file, which only a persistent manager can find.
+    if (IsPersistentManagerCreated())
+        InitBuiltinResources();
     gEngineGraphicsInitialized = true;
     return true;
 }

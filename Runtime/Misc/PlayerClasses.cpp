@@ -9,6 +9,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 
 void RegisterPlayerClasses()
@@ -22,5 +23,6 @@ void RegisterPlayerClasses()
     RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass);
     RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass);
     RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass);
+    RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass);
     RegisterPhysicsClasses();
 }

@@ -17,7 +17,6 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "tools/BundleBuilder/SampleBundle.h"
 
 namespace
 {

@@ -1,0 +1,12 @@
+#pragma once
+// Runs a shell command for a test and collects what it printed.
+#include <string>
+
+struct ProcessRun
+{
+    int status = -1;     // the exit status; -1 when the command could not run or ended by a signal
+    std::string output;  // standard output and error, interleaved
+};
+
+// The command runs under /bin/sh with its standard error joined to its output.
+ProcessRun RunProcess(const std::string& command);

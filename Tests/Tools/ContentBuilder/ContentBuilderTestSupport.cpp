@@ -1,0 +1,45 @@
+#include "Tests/Tools/ContentBuilder/ContentBuilderTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "Tests/Runtime/Scripting/ScriptingTestHost.h"
+
+namespace fs = std::filesystem;
+
+bool EnsureContentTestHost()
+{
+    static const bool started = [] {
+        std::string dataFolder;
+        return StartScriptingTestHost({{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"},
+                                       {KORVA_CONTENT_TEST_SCRIPTS, "ContentTestScripts.dll"}},
+                                      dataFolder);
+    }();
+    return started;
+}
+
+ProcessRun RunContentBuilder(const std::string& contentFolder, const std::string& outputFolder)
+{
+    return RunProcess(std::string("'") + KORVA_CONTENT_BUILDER + "' '" + contentFolder + "' '" + outputFolder + "' '" +
+                      KORVA_ENGINE_ASSEMBLY + "' '" + KORVA_CONTENT_TEST_SCRIPTS + "'");
+}
+
+TempFolder::TempFolder()
+{
+    char pattern[] = "/tmp/korva-content-XXXXXX";
+    m_Path = mkdtemp(pattern) != nullptr ? pattern : "";
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    if (!m_Path.empty())
+        fs::remove_all(m_Path, ignored);
+}
+
+void TempFolder::Write(const std::string& relativePath, const std::string& text) const
+{
+    const fs::path path = fs::path(m_Path) / relativePath;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}

@@ -1,0 +1,393 @@
+// The content builder program on small content folders: what it writes, how the engine reads it
+// back, and how it refuses bad scene files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/MeshFilter.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/BuiltinResources.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
+#include "Tests/Tools/ContentBuilder/ContentBuilderTestSupport.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char kProject[] = R"({
+  "assemblies": ["KorvaEngine.dll", "KorvaEditor.dll", "ContentTestScripts.dll"],
+  "settings": { "PlayerSettings": { "productName": "Content Test" }, "TagManager": { "tags": ["Pin"] } },
+  "levels": ["Levels/First.scene", "Levels/Second.scene"]
+})";
+
+// Exercises every kind of content: prefabs with overrides, assets imported and by fields,
+// references by path, to components, to assets and to built-ins, scripts with fields, tags,
+// a second level sharing an asset, and the Resources table.
+const char kFirstScene[] = R"({
+  "objects": [
+    { "name": "Lane", "layer": 4,
+      "components": [
+        { "class": "Transform", "fields": { "m_LocalPosition": [0, 0, 9] } },
+        { "class": "BoxCollider", "fields": { "m_Size": [1.05, 0.1, 18.29], "m_Material": { "asset": "Materials/Lane.asset" } } }
+      ],
+      "children": [
+        { "name": "Ball", "tag": "Pin",
+          "components": [
+            { "class": "Rigidbody", "fields": { "m_Mass": 6.5 } },
+            { "class": "MeshFilter", "fields": { "m_Mesh": { "builtin": "New-Sphere.fbx", "class": "Mesh" } } }
+          ] }
+      ] },
+    { "prefab": "Prefabs/Pin.prefab", "name": "Pin 1",
+      "override": { "Transform": { "m_LocalPosition": [0, 0, 18.29] }, "Rigidbody": { "m_Mass": 1.6 } } },
+    { "prefab": "Prefabs/Pin.prefab", "name": "Pin 2", "active": false },
+    { "name": "Thrower",
+      "components": [
+        { "script": "ContentTestBehaviour",
+          "fields": { "speed": 8.25, "label": "straight", "offset": [0, 1, 0],
+                      "target": { "object": "Lane/Ball", "component": "Rigidbody" },
+                      "other": { "object": "Pin 1/Head" } } }
+      ] }
+  ]
+})";
+
+const char kSecondScene[] = R"({
+  "objects": [
+    { "name": "Floor", "components": [ { "class": "BoxCollider", "fields": { "m_Material": { "asset": "Materials/Lane.asset" } } },
+                                       { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "Meshes/Tri.asset" } } } ] }
+  ]
+})";
+
+const char kPinPrefab[] = R"({
+  "name": "Pin", "tag": "Pin",
+  "components": [
+    { "class": "Rigidbody", "fields": { "m_Mass": 1.5 } },
+    { "class": "CapsuleCollider", "fields": { "m_Radius": 0.06, "m_Height": 0.38, "m_Material": { "asset": "Materials/Pin.asset" } } },
+    { "script": "ContentTestBehaviour", "fields": { "other": { "object": "Pin/Head" } } }
+  ],
+  "children": [ { "name": "Head", "components": [ { "class": "Transform", "fields": { "m_LocalPosition": [0, 0.3, 0] } } ] } ]
+})";
+
+void WriteGoodContent(const TempFolder& content)
+{
+    content.Write("project.json", kProject);
+    content.Write("Levels/First.scene", kFirstScene);
+    content.Write("Levels/Second.scene", kSecondScene);
+    content.Write("Prefabs/Pin.prefab", kPinPrefab);
+    content.Write("Materials/Lane.asset", R"({ "class": "PhysicMaterial", "fields": { "dynamicFriction": 0.04, "staticFriction": 0.05 } })");
+    content.Write("Materials/Pin.asset", R"({ "class": "PhysicMaterial", "name": "Pin Wood", "fields": { "bounciness": 0.4 } })");
+    // A square as a polygon and a triangle, with texture coordinates and no normals.
+    content.Write("Meshes/tri.obj", "# made by hand\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                                    "f 1/1 2/2 3/3 4/4\nf -4/1 -2/3 -1/4\n");
+    content.Write("Meshes/Tri.asset", R"({ "class": "Mesh", "import": { "obj": "tri.obj" } })");
+    content.Write("Resources/Pins/Heavy.prefab", R"({ "prefab": "Prefabs/Pin.prefab", "name": "Heavy",
+                                                    "override": { "Rigidbody": { "m_Mass": 2.0 } } })");
+    content.Write("Resources/Pins/Ball.asset", R"({ "class": "Mesh", "import": { "primitive": "sphere" } })");
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+template <class T>
+T* LoadObject(const std::string& file, SInt32 localIdentifier)
+{
+    Object* object = PPtr<Object>::FromInstanceID(GetPersistentManager().GetInstanceIDFromPathAndFileID(file, localIdentifier));
+    return object != nullptr && object->IsDerivedFrom<T>() ? static_cast<T*>(object) : nullptr;
+}
+
+struct WrittenFile
+{
+    std::string file;      // in the data folder
+    std::string pathName;  // as the persistent manager knows it
+};
+const WrittenFile kWrittenFiles[] = {{"mainData", "mainData"},
+                                     {"level0", "level0"},
+                                     {"sharedassets0.assets", "sharedassets0.assets"},
+                                     {"sharedassets1.assets", "sharedassets1.assets"},
+                                     {"resources.assets", "resources.assets"},
+                                     {"korva default resources", "library/korva default resources"}};
+
+struct GoodBuildResult
+{
+    std::string folder;
+    // Every object of every file by path name, in file order, loaded as the player would: the
+    // managers first.
+    std::map<std::string, std::vector<std::pair<SInt32, Object*>>> loaded;
+};
+
+// The good content built once and loaded whole: the engine in this process reads it, and its
+// files are found relative to the current directory.
+const GoodBuildResult& GoodBuild()
+{
+    static TempFolder content;
+    static TempFolder output;
+    static const GoodBuildResult result = [] {
+        GoodBuildResult built;
+        WriteGoodContent(content);
+        const std::string folder = output.Path() + "/Data";
+        const ProcessRun run = RunContentBuilder(content.Path(), folder);
+        EXPECT_EQ(run.status, 0) << run.output;
+        if (run.status != 0 || !EnsureContentTestHost())
+            return built;
+        SetCurrentDirectoryString(folder);
+        GetPersistentManager().SetPathRemap("library/korva default resources", folder + "/korva default resources");
+        for (const WrittenFile& file : kWrittenFiles)
+        {
+            (void)LoadObject<Object>(file.pathName, 1);
+            SerializedFile* serialized = GetPersistentManager().GetSerializedFileFromPath(file.pathName);
+            if (serialized == nullptr)
+                return built;
+            std::vector<SInt32> identifiers;
+            serialized->GetAllFileIDs(identifiers);
+            for (SInt32 identifier : identifiers)
+                built.loaded[file.pathName].push_back({identifier, LoadObject<Object>(file.pathName, identifier)});
+        }
+        built.folder = folder;
+        return built;
+    }();
+    return result;
+}
+
+GameObject* FindRoot(const std::string& file, const std::string& name)
+{
+    SerializedFile* serialized = GetPersistentManager().GetSerializedFileFromPath(file);
+    if (serialized == nullptr)
+        return nullptr;
+    std::vector<SInt32> identifiers;
+    serialized->GetAllFileIDs(identifiers);
+    for (SInt32 identifier : identifiers)
+    {
+        if (serialized->GetClassID(identifier) != GameObject::kClassID)
+            continue;
+        GameObject* gameObject = LoadObject<GameObject>(file, identifier);
+        if (gameObject != nullptr && name == gameObject->GetName() && gameObject->GetTransformPtr()->GetParent() == nullptr)
+            return gameObject;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* ComponentOf(GameObject* gameObject)
+{
+    return gameObject != nullptr ? gameObject->QueryComponent<T>() : nullptr;
+}
+
+// The instance ID a ContentTestBehaviour's last field ("other") refers to: its stream ends with
+// that reference (instance ID, 0).
+int OtherOf(MonoBehaviour& behaviour)
+{
+    DynamicArray<UInt8> data(kMemSerializationTemp);
+    WriteObjectToVector(behaviour, data, 0);
+    SInt32 words[2] = {};
+    if (data.size() >= sizeof(words))
+        std::memcpy(words, data.data() + data.size() - sizeof(words), sizeof(words));
+    return words[0];
+}
+}
+
+TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"misspelt field", "Prefabs/Pin.prefab",
+         R"({ "name": "Pin", "components": [ { "class": "Rigidbody", "fields": { "m_Mas": 1.5 } } ] })",
+         "(from Prefabs/Pin.prefab): Rigidbody: m_Mas: no such field in Rigidbody"},
+        {"dangling reference", "Levels/First.scene",
+         R"({ "objects": [ { "name": "A", "components": [ { "script": "ContentTestBehaviour", "fields": { "other": { "object": "A/Missing" } } } ] } ] })",
+         "Levels/First.scene: A: ContentTestBehaviour: other: no game object \"A/Missing\" here"},
+        {"reference of the wrong class", "Levels/First.scene",
+         R"({ "objects": [ { "name": "A", "components": [ { "class": "BoxCollider", "fields": { "m_Material": { "asset": "Meshes/Tri.asset" } } } ] } ] })",
+         "Levels/First.scene: A: BoxCollider: m_Material: expected a reference to PhysicMaterial, got a Mesh"},
+        {"value of the wrong type", "Levels/First.scene",
+         R"({ "objects": [ { "name": "A", "components": [ { "script": "ContentTestBehaviour", "fields": { "speed": "fast" } } ] } ] })",
+         "Levels/First.scene: A: ContentTestBehaviour: speed: expected a number, got a string"},
+        {"missing asset", "Levels/First.scene",
+         R"({ "objects": [ { "name": "A", "components": [ { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "Meshes/None.asset" } } } ] } ] })",
+         "Levels/First.scene: A: MeshFilter: m_Mesh: Meshes/None.asset: cannot be read"},
+        {"unknown component", "Levels/First.scene", R"({ "objects": [ { "name": "A", "components": [ { "class": "Rigidbod" } ] } ] })",
+         "Levels/First.scene: A: Rigidbod is not a component class of this engine"},
+        {"unknown script", "Levels/First.scene", R"({ "objects": [ { "name": "A", "components": [ { "script": "Nobody" } ] } ] })",
+         "Levels/First.scene: A: Nobody: no script class Nobody derived from MonoBehaviour in ContentTestScripts.dll"},
+        {"misspelt key", "Levels/First.scene", R"({ "objects": [ { "name": "A", "childern": [] } ] })",
+         "Levels/First.scene: A: unknown key \"childern\""},
+        {"wrong JSON kind", "Levels/First.scene", R"({ "objects": [ { "name": 3 } ] })",
+         "Levels/First.scene: a value of the wrong kind"},
+        {"not JSON", "Levels/Second.scene", "{ \"objects\": [ ", "Levels/Second.scene: not valid JSON"},
+        {"unknown manager", "project.json",
+         R"({ "assemblies": ["KorvaEngine.dll", "KorvaEditor.dll", "ContentTestScripts.dll"], "settings": { "PlayerSetings": {} }, "levels": ["Levels/First.scene"] })",
+         "project.json: settings: PlayerSetings is not a global manager of this engine"},
+        {"path outside the content", "Levels/Second.scene",
+         R"({ "objects": [ { "name": "A", "components": [ { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "../x.asset" } } } ] } ] })",
+         "../x.asset: not a path inside the content folder"},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder content;
+        WriteGoodContent(content);
+        content.Write(c.file, c.text);
+        TempFolder output;
+        const std::string data = output.Path() + "/Data";
+        output.Write("Data/marker", "the previous build");
+        const ProcessRun run = RunContentBuilder(content.Path(), data);
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << c.what << "\n" << run.output;
+        // Nothing half-written: the old folder stands and no staging folder is left beside it.
+        EXPECT_EQ(FolderEntries(output.Path()), std::vector<std::string>({"Data", "Data/marker"})) << c.what;
+    }
+}
+
+TEST(ContentBuilder, AGoodBuildReplacesTheWholeOutputFolder)
+{
+    TempFolder content;
+    WriteGoodContent(content);
+    TempFolder output;
+    output.Write("Data/marker", "the previous build");
+    const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(FolderEntries(output.Path() + "/Data"),
+              std::vector<std::string>({"Managed", "Managed/ContentTestScripts.dll", "Managed/ContentTestScripts.dll.mdb",
+                                        "Managed/KorvaEngine.dll", "Managed/KorvaEngine.dll.mdb", "korva default resources",
+                                        "level0", "mainData", "resources.assets", "sharedassets0.assets",
+                                        "sharedassets1.assets"}));
+    // Nothing else beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(output.Path()), fs::directory_iterator()), 1);
+}
+
+// Every file the builder wrote, read by the engine and written again, is the same bytes.
+TEST(ContentBuilder, EveryFileReadsBackAndWritesAgainByteIdentical)
+{
+    const GoodBuildResult& build = GoodBuild();
+    ASSERT_FALSE(build.folder.empty());
+    const auto& loaded = build.loaded;
+    for (const WrittenFile& file : kWrittenFiles)
+    {
+        SerializedFile* serialized = GetPersistentManager().GetSerializedFileFromPath(file.pathName);
+        SerializedFileWriter writer;
+        ASSERT_EQ(loaded.count(file.pathName), 1u) << file.file;
+        for (const auto& [identifier, object] : loaded.at(file.pathName))
+        {
+            ASSERT_NE(object, nullptr) << file.file << " " << identifier;
+            ASSERT_TRUE(writer.AddObject(*object, identifier));
+        }
+        const auto& externals = serialized->GetExternalRefs();
+        for (size_t i = 0; i < externals.size(); ++i)
+        {
+            const std::string pathName = externals[i].pathName;
+            writer.AddExternalFile(pathName);
+            auto other = loaded.find(ToLower(pathName));
+            ASSERT_NE(other, loaded.end()) << file.file << " refers to " << pathName;
+            for (const auto& [identifier, object] : other->second)
+                writer.AddExternalObject(object->GetInstanceID(), pathName, identifier);
+        }
+        DynamicArray<UInt8> bytes(kMemSerializationTemp);
+        ASSERT_TRUE(writer.WriteToMemory(bytes)) << file.file;
+        const std::string original = ReadFile(build.folder + "/" + file.file);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()) == original, true) << file.file << ": " << bytes.size()
+                                                                              << " bytes against " << original.size();
+    }
+}
+
+TEST(ContentBuilder, TheLevelsHoldTheScenesObjectsWithTheirFieldsAndReferences)
+{
+    ASSERT_FALSE(GoodBuild().folder.empty());
+    GameObject* lane = FindRoot("mainData", "Lane");
+    ASSERT_NE(lane, nullptr);
+    EXPECT_EQ(lane->GetLayer(), 4u);
+    EXPECT_EQ(lane->GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 9));
+    ASSERT_EQ(lane->GetTransformPtr()->GetChildCount(), 1);
+    GameObject& ball = lane->GetTransformPtr()->GetChild(0).GetGameObject();
+    EXPECT_STREQ(ball.GetName(), "Ball");
+    EXPECT_EQ(TagToString(ball.GetTag()), "Pin");
+    ASSERT_NE(ComponentOf<Rigidbody>(&ball), nullptr);
+    EXPECT_FLOAT_EQ(ComponentOf<Rigidbody>(&ball)->GetMass(), 6.5f);
+    // The built-in sphere, from the built-in file.
+    Mesh* sphere = ComponentOf<MeshFilter>(&ball)->GetSharedMesh();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(std::string(sphere->GetName()), "New-Sphere.fbx");
+    EXPECT_EQ(sphere, GetBuiltinResources().GetResource(Mesh::kClassID, "New-Sphere.fbx"));
+
+    // Prefab copies with their overrides; the rest as the prefab has it.
+    GameObject* pin1 = FindRoot("mainData", "Pin 1");
+    GameObject* pin2 = FindRoot("mainData", "Pin 2");
+    ASSERT_NE(pin1, nullptr);
+    ASSERT_NE(pin2, nullptr);
+    EXPECT_FLOAT_EQ(ComponentOf<Rigidbody>(pin1)->GetMass(), 1.6f);
+    EXPECT_FLOAT_EQ(ComponentOf<Rigidbody>(pin2)->GetMass(), 1.5f);
+    EXPECT_EQ(pin1->GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 18.29f));
+    EXPECT_TRUE(pin1->IsSelfActive());
+    EXPECT_FALSE(pin2->IsSelfActive());
+    EXPECT_EQ(pin1->GetTransformPtr()->GetChild(0).GetLocalPosition(), Vector3f(0, 0.3f, 0));
+    // A prefab's own references name its objects by the prefab's paths: each copy gets its own.
+    for (GameObject* pin : {pin1, pin2})
+        EXPECT_EQ(OtherOf(*ComponentOf<MonoBehaviour>(pin)), pin->GetTransformPtr()->GetChild(0).GetGameObject().GetInstanceID());
+
+    // The script's fields, set and defaulted, and its references.
+    GameObject* thrower = FindRoot("mainData", "Thrower");
+    ASSERT_NE(thrower, nullptr);
+    MonoBehaviour* script = ComponentOf<MonoBehaviour>(thrower);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptClassName(), "ContentTestBehaviour");
+    EXPECT_EQ(OtherOf(*script), pin1->GetTransformPtr()->GetChild(0).GetGameObject().GetInstanceID());
+
+    // The second level shares the first level's material and has its own mesh, imported.
+    GameObject* floor = FindRoot("level0", "Floor");
+    ASSERT_NE(floor, nullptr);
+    Mesh* tri = ComponentOf<MeshFilter>(floor)->GetSharedMesh();
+    ASSERT_NE(tri, nullptr);
+    EXPECT_EQ(tri->GetVertexCount(), 4);  // the second face reuses the first face's corners
+    EXPECT_EQ(tri->GetPrimitiveCount(), 3);
+}
+
+TEST(ContentBuilder, TheResourcesTableFindsItsEntriesAndTheirDependencies)
+{
+    ASSERT_FALSE(GoodBuild().folder.empty());
+    ResourceManager* resources = LoadObject<ResourceManager>("mainData", kResourceManagerSlot + 1);
+    ASSERT_NE(resources, nullptr);
+    const auto [first, last] = resources->FindEntries("PINS/Heavy");
+    ASSERT_EQ(std::distance(first, last), 1);
+    GameObject* heavy = dynamic_cast<GameObject*>(static_cast<Object*>(first->second));
+    ASSERT_NE(heavy, nullptr);
+    EXPECT_FLOAT_EQ(ComponentOf<Rigidbody>(heavy)->GetMass(), 2.0f);
+    std::vector<std::string> keys;
+    for (const auto& [key, object] : resources->GetAllEntries())
+        keys.push_back(key);
+    EXPECT_EQ(keys, std::vector<std::string>({"pins/ball", "pins/heavy"}));
+    EXPECT_TRUE(IsPathInFolder("pins/heavy", "Pins"));
+    EXPECT_FALSE(IsPathInFolder("pinsx/heavy", "pins"));
+}

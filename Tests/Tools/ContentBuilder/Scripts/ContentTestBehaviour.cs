@@ -1,0 +1,12 @@
+using KorvaEngine;
+
+// A script whose fields the content builder's tests set from scene files.
+public class ContentTestBehaviour : MonoBehaviour
+{
+    public float speed = 3.5f;
+    public int count = 7;
+    public string label = "default";
+    public Vector3 offset = new Vector3(1, 2, 3);
+    public Rigidbody target;
+    public GameObject other;
+}

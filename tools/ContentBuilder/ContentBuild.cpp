@@ -1,0 +1,1125 @@
+#include "tools/ContentBuilder/ContentBuild.h"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/ImageDecoding.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/BuiltinResources.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "tools/ContentBuilder/FieldOverlay.h"
+#include "tools/ContentBuilder/MeshImport.h"
+#include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace
+{
+const char kBuiltinFileName[] = "korva default resources";
+const char kBuiltinPathName[] = "library/korva default resources";
+const char kResourcesFileName[] = "resources.assets";
+// The first level's objects follow the slots of the global and level managers.
+const SInt32 kFirstLevelObjectIdentifier = 100;
+// Prefabs inside prefabs: deeper than this is taken for a cycle.
+const int kMaxPrefabNesting = 32;
+
+template <class T>
+T* CreateObject(int classID = T::kClassID)
+{
+    Object* object = Object::CreateInstanceOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    object->ResetToDefaults();
+    return static_cast<T*>(object);
+}
+
+std::string Join(const std::string& context, const std::string& detail)
+{
+    return context.empty() ? detail : context + ": " + detail;
+}
+
+bool CheckKeys(const json& spec, std::initializer_list<const char*> allowed, const std::string& where, std::string& error)
+{
+    for (const auto& [key, unused] : spec.items())
+    {
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; }))
+        {
+            error = Join(where, "unknown key \"" + key + "\"");
+            return false;
+        }
+    }
+    return true;
+}
+
+// A content-relative path that stays inside the content folder.
+bool IsSafeRelativePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return false;
+    for (const auto& part : fs::path(path))
+    {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+// The objects one reference scope names by path: a scene, a prefab, or one instance of a prefab.
+struct Scope
+{
+    std::map<std::string, GameObject*> objects;
+};
+
+struct OutputFile
+{
+    std::string fileName;  // in the data folder
+    std::string pathName;  // the name other files refer to it by
+    std::vector<std::pair<Object*, SInt32>> objects;
+    SInt32 nextIdentifier = 1;
+    std::set<int> references;  // instance IDs its objects refer to
+};
+
+struct Asset
+{
+    std::string path;
+    Object* main = nullptr;
+    std::vector<Object*> objects;  // main first
+    int file = -1;                 // -1 until something refers to it
+    std::set<int> references;      // objects outside the asset its fields refer to
+};
+
+struct PendingFields
+{
+    Object* object;
+    json fields;
+    std::string where;
+    Scope* scope;
+    Asset* asset;  // the asset the object belongs to; null for a level's objects
+    int file;      // a level's file (an asset's is its own, once placed)
+    int placeIn;   // where the assets a level's objects need go: its shared-assets file
+};
+
+class ContentBuilder
+{
+public:
+    explicit ContentBuilder(const ContentBuildOptions& options) : m_Options(options) {}
+    bool Build(const std::string& stagingFolder, std::string& error);
+
+private:
+    bool BuildFiles(const std::string& stagingFolder, std::string& error);
+
+private:
+    bool Fail(const std::string& message)
+    {
+        m_Error = message;
+        return false;
+    }
+    bool ReadJson(const std::string& relativePath, json& value);
+    bool StartScripting(const json& project, const std::string& stagingFolder);
+    bool MakeManagers(const json& project);
+    bool MakeBuiltins();
+    bool MakeLevel(int levelIndex, const std::string& scenePath);
+    bool MakeResources();
+    bool ApplyPendingFields();
+    bool WriteFiles(const std::string& stagingFolder);
+
+    // Game objects from specs below parent (null: roots), all into the scope and the file.
+    // For an asset, file and placeIn are -1: its objects go where the asset is placed.
+    bool MakeHierarchy(const json& roots, const std::string& fileName, Scope& scope, Asset* asset, int file,
+                       int placeIn, std::vector<GameObject*>* rootObjects);
+    bool ExpandPrefabInstance(const json& instance, const std::string& where, json& expanded);
+    bool MakeComponent(GameObject& gameObject, const json& spec, const std::string& where, Scope& scope, Asset* asset,
+                       int file, int placeIn);
+    MonoScript* GetScript(const std::string& className, const std::string& assemblyName, const std::string& where);
+
+    Asset* LoadAsset(const std::string& path, const std::string& where);
+    bool MakeAssetObject(Asset& asset, const json& spec, const std::string& where);
+    bool PlaceAsset(Asset& asset, int file);
+    void Place(Object& object, int file);
+
+    bool Resolve(const json& value, const std::string& expectedClass, const PendingFields& pending, int& instanceID,
+                 std::string& error);
+
+    int AddFile(const std::string& fileName, const std::string& pathName, SInt32 firstIdentifier)
+    {
+        OutputFile file;
+        file.fileName = fileName;
+        file.pathName = pathName;
+        file.nextIdentifier = firstIdentifier;
+        m_Files.push_back(std::move(file));
+        return int(m_Files.size()) - 1;
+    }
+
+    const ContentBuildOptions& m_Options;
+    std::string m_Error;
+    std::string m_Context;  // where the build is, for a value of the wrong JSON kind
+    std::vector<std::string> m_AssemblyNames;
+    std::string m_DefaultScriptAssembly;
+    std::vector<OutputFile> m_Files;
+    std::map<int, std::pair<int, SInt32>> m_Locations;  // instance ID to (file, local identifier)
+    std::map<std::string, std::unique_ptr<Asset>> m_Assets;
+    std::map<std::string, json> m_Prefabs;              // parsed prefab files
+    std::map<std::pair<std::string, std::string>, MonoScript*> m_Scripts;
+    std::map<std::pair<std::string, int>, Object*> m_Builtins;  // (name, class ID)
+    std::deque<PendingFields> m_Pending;
+    std::vector<std::unique_ptr<Scope>> m_Scopes;
+    std::vector<int> m_SharedAssetsFiles;  // per level
+    int m_BuiltinFile = -1;
+    int m_ResourcesFile = -1;
+    ResourceManager* m_ResourceManager = nullptr;
+    std::vector<std::pair<std::string, Asset*>> m_Resources;  // (path below Resources, asset)
+};
+
+bool ContentBuilder::ReadJson(const std::string& relativePath, json& value)
+{
+    if (!IsSafeRelativePath(relativePath))
+        return Fail(relativePath + ": not a path inside the content folder");
+    std::ifstream stream(fs::path(m_Options.contentFolder) / relativePath, std::ios::binary);
+    if (!stream)
+        return Fail(relativePath + ": cannot be read");
+    std::stringstream text;
+    text << stream.rdbuf();
+    try
+    {
+        value = json::parse(text.str());
+    }
+    catch (const json::parse_error& exception)
+    {
+        return Fail(relativePath + ": not valid JSON (" + exception.what() + ")");
+    }
+    return true;
+}
+
+bool ContentBuilder::StartScripting(const json& project, const std::string& stagingFolder)
+{
+    const json& assemblies = project.value("assemblies", json::array());
+    if (!assemblies.is_array() || assemblies.size() < 2)
+        return Fail("project.json: \"assemblies\" must list the engine assembly, the editor slot and the scripts");
+    const fs::path managed = fs::path(stagingFolder) / "Managed";
+    fs::create_directories(managed);
+    for (size_t slot = 0; slot < assemblies.size(); ++slot)
+    {
+        if (!assemblies[slot].is_string())
+            return Fail("project.json: assemblies[" + std::to_string(slot) + "] must be a file name");
+        const std::string name = assemblies[slot].get<std::string>();
+        m_AssemblyNames.push_back(name);
+        // Slot 1 is the editor's, never loaded by the player.
+        if (slot == size_t(MonoManager::kEditorAssemblySlot))
+            continue;
+        auto given = std::find_if(m_Options.assemblyPaths.begin(), m_Options.assemblyPaths.end(),
+                                  [&](const std::string& path) { return fs::path(path).filename() == name; });
+        if (given == m_Options.assemblyPaths.end())
+            return Fail("project.json: the assembly " + name + " was not given to the builder");
+        std::error_code failure;
+        fs::copy_file(*given, managed / name, fs::copy_options::overwrite_existing, failure);
+        if (failure)
+            return Fail("cannot copy " + *given + ": " + failure.message());
+        // The symbol file gives script stack traces their files and lines.
+        if (fs::exists(*given + ".mdb"))
+            fs::copy_file(*given + ".mdb", managed / (name + ".mdb"), fs::copy_options::overwrite_existing, failure);
+        if (failure)
+            return Fail("cannot copy " + *given + ".mdb: " + failure.message());
+    }
+    m_DefaultScriptAssembly = project.value("scriptAssembly", m_AssemblyNames.back());
+
+    // The scripting manager finds its assemblies below the data folder, as the player does.
+    SetCurrentDirectoryString(stagingFolder);
+    SetRegisterEngineInternalCalls(&RegisterEngineInternalCalls);
+    if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
+        return Fail("the scripting runtime did not start");
+    return true;
+}
+
+bool ContentBuilder::MakeManagers(const json& project)
+{
+    const json settings = project.value("settings", json::object());
+    if (!settings.is_object())
+        return Fail("project.json: \"settings\" must be an object");
+    std::set<std::string> used;
+    const ReferenceResolver noReferences = [](const json&, const std::string&, int&, std::string& error) {
+        error = "settings cannot refer to objects";
+        return false;
+    };
+    RegisterDefaultTagsAndLayers();
+    // The tag manager first: the others' fields and every scene may name its tags.
+    const int order[] = {kTagManagerSlot, kPlayerSettingsSlot, kInputManagerSlot, kAudioManagerSlot, kScriptMapperSlot,
+                         kMonoManagerSlot, kGraphicsSettingsSlot, kTimeManagerSlot, kAnimationManagerSlot,
+                         kDelayedCallManagerSlot, kPhysicsManagerSlot, kBuildSettingsSlot, kQualitySettingsSlot,
+                         kResourceManagerSlot, kNetworkManagerSlot, kMasterServerInterfaceSlot, kNavMeshLayersSlot};
+    for (int slot : order)
+    {
+        const int classID = GetManagerTable().m_ManagerClassIDs[slot];
+        const ClassInfo* info = classID != -1 ? Object::ClassIDToClassInfo(classID) : nullptr;
+        if (info == nullptr || info->factory == nullptr)
+            continue;  // this build has no such manager (or only its name)
+        const std::string className = Object::ClassIDToString(classID);
+        Object* manager = nullptr;
+        if (slot == kMonoManagerSlot)
+        {
+            MonoManager* monoManager = CreateObject<MonoManager>();
+            monoManager->SetAssemblyNames(m_AssemblyNames);
+            manager = monoManager;
+        }
+        else
+            manager = CreateObject<Object>(classID);
+        if (manager == nullptr)
+            return Fail("cannot create the manager " + className);
+        auto given = settings.find(className);
+        if (given != settings.end())
+        {
+            used.insert(className);
+            if ((slot == kMonoManagerSlot && given->contains("m_AssemblyNames")) ||
+                (slot == kBuildSettingsSlot && given->contains("levels")))
+                return Fail("project.json: settings: " + className + ": the builder sets this list from the project");
+            std::string error;
+            if (!ApplyFields(*manager, *given, noReferences, error))
+                return Fail("project.json: settings: " + className + ": " + error);
+        }
+        if (slot == kBuildSettingsSlot)
+        {
+            BuildSettings& buildSettings = static_cast<BuildSettings&>(*manager);
+            buildSettings.levels.clear();
+            for (const json& level : project.value("levels", json::array()))
+                buildSettings.levels.push_back(level.is_string() ? level.get<std::string>() : std::string());
+        }
+        if (slot == kResourceManagerSlot)
+            m_ResourceManager = static_cast<ResourceManager*>(manager);
+        if (slot == kMonoManagerSlot)
+        {
+            // The runtime's manager: the build resolves scripts through it.
+            manager->AwakeFromLoad(kDidLoadFromDisk);
+            for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+            {
+                if (int(i) != MonoManager::kEditorAssemblySlot &&
+                    static_cast<MonoManager*>(manager)->GetAssemblyImage(int(i)) == nullptr)
+                    return Fail("project.json: the assembly " + m_AssemblyNames[i] + " did not load");
+            }
+        }
+        OutputFile& mainData = m_Files[0];
+        mainData.objects.push_back({manager, SInt32(slot + 1)});
+        m_Locations[manager->GetInstanceID()] = {0, SInt32(slot + 1)};
+    }
+    for (const auto& [name, unused] : settings.items())
+    {
+        if (used.count(name) == 0)
+            return Fail("project.json: settings: " + name + " is not a global manager of this engine");
+    }
+    return true;
+}
+
+bool ContentBuilder::MakeBuiltins()
+{
+    m_BuiltinFile = AddFile(kBuiltinFileName, kBuiltinPathName, 1);
+    // The entries this engine can make: the primitive meshes.
+    for (int shape = 0; shape < kPrimitiveShapeCount; ++shape)
+    {
+        const char* name = GetPrimitiveMeshName(PrimitiveShape(shape));
+        int localIdentifier = 0;
+        for (const BuiltinResourceName& entry : GetBuiltinResourceNames())
+        {
+            if (std::string(entry.className) == "Mesh" && std::string(entry.name) == name)
+                localIdentifier = entry.localIdentifier;
+        }
+        if (localIdentifier == 0)
+            return Fail(std::string("the primitive mesh ") + name + " has no built-in entry");
+        Mesh* mesh = CreateObject<Mesh>();
+        FillPrimitiveMesh(PrimitiveShape(shape), *mesh);
+        m_Files[m_BuiltinFile].objects.push_back({mesh, localIdentifier});
+        m_Locations[mesh->GetInstanceID()] = {m_BuiltinFile, localIdentifier};
+        m_Builtins[{name, Mesh::kClassID}] = mesh;
+    }
+    return true;
+}
+
+void ContentBuilder::Place(Object& object, int file)
+{
+    OutputFile& output = m_Files[file];
+    const SInt32 identifier = output.nextIdentifier++;
+    output.objects.push_back({&object, identifier});
+    m_Locations[object.GetInstanceID()] = {file, identifier};
+}
+
+bool ContentBuilder::PlaceAsset(Asset& asset, int file)
+{
+    if (asset.file != -1)
+        return true;
+    asset.file = file;
+    for (Object* object : asset.objects)
+        Place(*object, file);
+    return true;
+}
+
+MonoScript* ContentBuilder::GetScript(const std::string& className, const std::string& assemblyName, const std::string& where)
+{
+    auto found = m_Scripts.find({className, assemblyName});
+    if (found != m_Scripts.end())
+        return found->second;
+    const size_t dot = className.rfind('.');
+    const std::string nameSpace = dot == std::string::npos ? std::string() : className.substr(0, dot);
+    const std::string name = dot == std::string::npos ? className : className.substr(dot + 1);
+    MonoScript* script = CreateObject<MonoScript>();
+    script->Init(name, nameSpace, assemblyName);
+    script->SetName(name.c_str());
+    script->RebuildCache();
+    if (script->GetScriptType() != kScriptTypeMonoBehaviourDerived)
+    {
+        DeleteObject(script);
+        Fail(Join(where, "no script class " + className + " derived from MonoBehaviour in " + assemblyName));
+        return nullptr;
+    }
+    m_Scripts[{className, assemblyName}] = script;
+    return script;
+}
+
+bool ContentBuilder::MakeComponent(GameObject& gameObject, const json& spec, const std::string& where, Scope& scope,
+                                   Asset* asset, int file, int placeIn)
+{
+    if (!spec.is_object())
+        return Fail(Join(where, "a component must be an object"));
+    if (!CheckKeys(spec, {"class", "script", "assembly", "fields"}, where, m_Error))
+        return false;
+    json fields = spec.value("fields", json::object());
+    if (!fields.is_object())
+        return Fail(Join(where, "\"fields\" must be an object"));
+    Component* component = nullptr;
+    std::string label;
+    if (spec.contains("script"))
+    {
+        if (!spec["script"].is_string() || spec.contains("class"))
+            return Fail(Join(where, "\"script\" names one script class (and no \"class\")"));
+        label = spec["script"].get<std::string>();
+        const std::string assembly = spec.value("assembly", m_DefaultScriptAssembly);
+        MonoScript* script = GetScript(label, assembly, Join(where, label));
+        if (script == nullptr)
+            return false;
+        MonoBehaviour* behaviour = CreateObject<MonoBehaviour>();
+        gameObject.AppendComponentNoAwake(behaviour);
+        // The script's fields come with its instance: bind it before the fields are set.
+        behaviour->SetScript(script->GetInstanceID());
+        if (behaviour->GetInstance() == nullptr)
+            return Fail(Join(where, label + ": the script's instance could not be made"));
+        component = behaviour;
+        if (fields.contains("m_Script"))
+            return Fail(Join(where, label + ": m_Script is set by the builder from \"script\""));
+        fields["m_Script"] = {{"$instance", script->GetInstanceID()}};
+    }
+    else
+    {
+        if (!spec.contains("class") || !spec["class"].is_string())
+            return Fail(Join(where, "a component needs \"class\" or \"script\""));
+        label = spec["class"].get<std::string>();
+        const int classID = Object::StringToClassID(label);
+        if (classID == -1 || !Object::IsDerivedFromClassID(classID, Component::kClassID) ||
+            classID == MonoBehaviour::kClassID)
+            return Fail(Join(where, label + " is not a component class of this engine"));
+        if (classID == Transform::kClassID)
+        {
+            component = gameObject.GetTransformPtr();
+            if (gameObject.GetComponentCount() != 1)
+                return Fail(Join(where, "Transform must come first"));
+        }
+        else
+        {
+            component = CreateObject<Component>(classID);
+            if (component == nullptr)
+                return Fail(Join(where, "cannot create " + label));
+            gameObject.AppendComponentNoAwake(component);
+        }
+    }
+    for (const char* owned : {"m_GameObject", "m_Father", "m_Children"})
+    {
+        if (fields.contains(owned))
+            return Fail(Join(where, label + ": " + owned + " is set by the builder from the hierarchy"));
+    }
+    m_Pending.push_back({component, std::move(fields), Join(where, label), &scope, asset, file, placeIn});
+    return true;
+}
+
+bool ContentBuilder::ExpandPrefabInstance(const json& instance, const std::string& where, json& expanded)
+{
+    if (!CheckKeys(instance, {"prefab", "name", "tag", "layer", "active", "override"}, where, m_Error))
+        return false;
+    if (!instance["prefab"].is_string())
+        return Fail(Join(where, "\"prefab\" must be a path"));
+    const std::string path = instance["prefab"].get<std::string>();
+    auto cached = m_Prefabs.find(path);
+    if (cached == m_Prefabs.end())
+    {
+        json prefab;
+        if (!ReadJson(path, prefab))
+            return Fail(Join(where, m_Error));
+        if (!prefab.is_object())
+            return Fail(path + ": a prefab is one game object");
+        cached = m_Prefabs.emplace(path, std::move(prefab)).first;
+    }
+    expanded = cached->second;
+    for (const char* key : {"name", "tag", "layer", "active"})
+    {
+        if (instance.contains(key))
+            expanded[key] = instance[key];
+    }
+    const json overrides = instance.value("override", json::object());
+    if (!overrides.is_object())
+        return Fail(Join(where, "\"override\" must map component classes to fields"));
+    json& components = expanded["components"];
+    if (!components.is_array())
+        components = json::array();
+    for (const auto& [label, fields] : overrides.items())
+    {
+        if (!fields.is_object())
+            return Fail(Join(where, "override: " + label + " must be an object of fields"));
+        json* target = nullptr;
+        for (json& component : components)
+        {
+            if (component.is_object() && (component.value("class", "") == label || component.value("script", "") == label))
+            {
+                target = &component;
+                break;
+            }
+        }
+        if (target == nullptr && label == "Transform")
+        {
+            components.insert(components.begin(), json{{"class", "Transform"}});
+            target = &components[0];
+        }
+        if (target == nullptr)
+            return Fail(Join(where, "override: the prefab " + path + " has no component " + label));
+        json& targetFields = (*target)["fields"];
+        if (!targetFields.is_object())
+            targetFields = json::object();
+        for (const auto& [field, value] : fields.items())
+            targetFields[field] = value;
+    }
+    return true;
+}
+
+bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileName, Scope& scope, Asset* asset, int file,
+                                   int placeIn, std::vector<GameObject*>* rootObjects)
+{
+    struct Work
+    {
+        json spec;
+        Transform* parent;
+        std::string path;       // in the scene (or prefab)
+        int nesting;
+        std::string origin;     // the prefab file the spec comes from, for messages
+        Scope* local;           // a prefab copy's own scope: references inside it use its names
+        std::string localPath;  // the path there
+    };
+    std::vector<Work> work;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        work.push_back({*it, nullptr, std::string(), 0, std::string(), &scope, std::string()});
+    std::map<Transform*, std::vector<int>> children;
+    std::vector<Transform*> transforms;
+    while (!work.empty())
+    {
+        Work item = std::move(work.back());
+        work.pop_back();
+        const std::string parentWhere = item.path.empty() ? fileName : fileName + ": " + item.path;
+        m_Context = parentWhere;
+        if (!item.spec.is_object())
+            return Fail(Join(parentWhere, "a game object must be an object"));
+        while (item.spec.contains("prefab"))
+        {
+            if (++item.nesting > kMaxPrefabNesting)
+                return Fail(Join(parentWhere, "prefabs nest too deep (a prefab that contains itself?)"));
+            json expanded;
+            if (!ExpandPrefabInstance(item.spec, parentWhere, expanded))
+                return false;
+            item.origin = item.spec["prefab"].get<std::string>();
+            m_Scopes.push_back(std::make_unique<Scope>());
+            item.local = m_Scopes.back().get();
+            item.localPath = m_Prefabs[item.origin].value("name", "GameObject");
+            item.spec = std::move(expanded);
+        }
+        json& spec = item.spec;
+        const std::string name = spec.value("name", "GameObject");
+        const std::string path = item.path.empty() ? name : item.path + "/" + name;
+        if (item.localPath.empty() || item.local == &scope)
+            item.localPath = path;
+        const std::string where = fileName + ": " + path + (item.origin.empty() ? "" : " (from " + item.origin + ")");
+        m_Context = where;
+        if (!CheckKeys(spec, {"name", "tag", "layer", "active", "components", "children"}, where, m_Error))
+            return false;
+        if (name.empty() || name.find('/') != std::string::npos)
+            return Fail(Join(where, "a game object's name must be non-empty and without \"/\""));
+
+        GameObject* gameObject = CreateObject<GameObject>();
+        gameObject->SetName(name.c_str());
+        json fields = json::object();
+        // A tag or layer by its name, or by its number as it stands.
+        auto number = [&](const char* key, const json& fallback, int (*lookup)(const std::string&), const char* field) {
+            const json value = spec.value(key, fallback);
+            if (!value.is_string())
+            {
+                fields[field] = value;
+                return true;
+            }
+            const int found = lookup(value.get<std::string>());
+            if (found == -1)
+                return Fail(Join(where, std::string("no ") + key + " named \"" + value.get<std::string>() + "\""));
+            fields[field] = found;
+            return true;
+        };
+        if (!number("tag", json("Untagged"), &StringToTag, "m_Tag") || !number("layer", json(0), &StringToLayer, "m_Layer"))
+            return false;
+        fields["m_IsActive"] = spec.value("active", json(true));
+        std::string error;
+        if (!ApplyFields(*gameObject, fields, ReferenceResolver(), error))
+            return Fail(Join(where, error));
+        if (gameObject->GetLayer() >= 32)
+            return Fail(Join(where, "a layer is 0 to 31"));
+
+        if (scope.objects.count(path) != 0)
+            return Fail(Join(where, "two game objects have this path"));
+        scope.objects[path] = gameObject;
+        item.local->objects[item.localPath] = gameObject;
+        Scope& local = *item.local;
+        if (asset != nullptr)
+            asset->objects.push_back(gameObject);
+        else
+            Place(*gameObject, file);
+
+        Transform* transform = CreateObject<Transform>();
+        gameObject->AppendComponentNoAwake(transform);
+        const json& components = spec.value("components", json::array());
+        if (!components.is_array())
+            return Fail(Join(where, "\"components\" must be an array"));
+        bool transformGiven = false;
+        for (const json& component : components)
+        {
+            const bool isTransform = component.is_object() && component.value("class", "") == "Transform";
+            if (isTransform && transformGiven)
+                return Fail(Join(where, "more than one Transform"));
+            transformGiven = transformGiven || isTransform;
+            if (!MakeComponent(*gameObject, component, where, local, asset, file, placeIn))
+                return false;
+        }
+        // Each component follows its game object, the transform first.
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Component& component = gameObject->GetComponentAtIndex(i);
+            if (asset != nullptr)
+                asset->objects.push_back(&component);
+            else
+                Place(component, file);
+        }
+
+        transforms.push_back(transform);
+        if (item.parent != nullptr)
+            children[item.parent].push_back(transform->GetInstanceID());
+        else if (rootObjects != nullptr)
+            rootObjects->push_back(gameObject);
+        const json& childSpecs = spec.value("children", json::array());
+        if (!childSpecs.is_array())
+            return Fail(Join(where, "\"children\" must be an array"));
+        for (auto it = childSpecs.rbegin(); it != childSpecs.rend(); ++it)
+        {
+            const std::string childName = it->is_object() ? it->value("name", "GameObject") : std::string();
+            work.push_back({*it, transform, path, item.nesting, item.origin, item.local, item.local == &scope ? std::string() : item.localPath + "/" + childName});
+        }
+        if (item.parent != nullptr)
+        {
+            // The father is linked with the fields, as a load does.
+            json father = {{"$instance", item.parent->GetInstanceID()}};
+            m_Pending.push_back({transform, {{"m_Father", father}}, where + ": Transform", &local, asset, file, placeIn});
+        }
+    }
+    for (const auto& [parent, childIDs] : children)
+    {
+        json list = json::array();
+        for (int id : childIDs)
+            list.push_back({{"$instance", id}});
+        m_Pending.push_back({parent, {{"m_Children", list}}, fileName + ": " + parent->GetGameObject().GetName(), &scope,
+                             asset, file, placeIn});
+    }
+    return true;
+}
+
+bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::string& where)
+{
+    if (!spec.is_object() || !CheckKeys(spec, {"class", "name", "import", "fields"}, where, m_Error))
+        return m_Error.empty() ? Fail(Join(where, "an asset must be an object")) : false;
+    m_Context = where;
+    if (!spec.contains("class") || !spec["class"].is_string())
+        return Fail(Join(where, "an asset needs its \"class\""));
+    const std::string className = spec["class"].get<std::string>();
+    const int classID = Object::StringToClassID(className);
+    if (classID == -1 || Object::IsDerivedFromClassID(classID, Component::kClassID) ||
+        Object::IsDerivedFromClassID(classID, GameManager::kClassID) || classID == GameObject::kClassID ||
+        !Object::IsDerivedFromClassID(classID, NamedObject::kClassID))
+        return Fail(Join(where, className + " is not an asset class of this engine"));
+    Object* object = CreateObject<Object>(classID);
+    if (object == nullptr)
+        return Fail(Join(where, "cannot create " + className));
+    object->SetName(spec.value("name", fs::path(asset.path).stem().string()).c_str());
+    asset.main = object;
+    asset.objects.push_back(object);
+
+    const json& import = spec.value("import", json::object());
+    if (!import.is_object())
+        return Fail(Join(where, "\"import\" must be an object"));
+    const fs::path folder = fs::path(asset.path).parent_path();
+    if (classID == Mesh::kClassID && !import.empty())
+    {
+        std::string error;
+        if (!ImportMesh(import, m_Options.contentFolder, folder.string(), static_cast<Mesh&>(*object), error))
+            return Fail(Join(where, error));
+        object->SetName(spec.value("name", fs::path(asset.path).stem().string()).c_str());
+    }
+    else if (classID == Texture2D::kClassID && !import.empty())
+    {
+        if (!CheckKeys(import, {"png"}, where + ": import", m_Error))
+            return false;
+        const std::string file = (folder / import.value("png", "")).string();
+        if (!IsSafeRelativePath(file))
+            return Fail(Join(where, "import: \"png\" must name a file inside the content folder"));
+        std::ifstream stream(fs::path(m_Options.contentFolder) / file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        if (!stream.good() && !stream.eof())
+            return Fail(Join(where, file + " cannot be read"));
+        if (bytes.empty() ||
+            !LoadPNGIntoTexture(static_cast<Texture2D&>(*object), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+            return Fail(Join(where, file + " is not a PNG image"));
+    }
+    else if (!import.empty())
+        return Fail(Join(where, "a " + className + " cannot be imported"));
+
+    json fields = spec.value("fields", json::object());
+    if (!fields.is_object())
+        return Fail(Join(where, "\"fields\" must be an object"));
+    m_Pending.push_back({object, std::move(fields), where, nullptr, &asset, -1, -1});
+    return true;
+}
+
+Asset* ContentBuilder::LoadAsset(const std::string& path, const std::string& where)
+{
+    auto found = m_Assets.find(path);
+    if (found != m_Assets.end())
+        return found->second.get();
+    json spec;
+    if (!ReadJson(path, spec))
+    {
+        Fail(Join(where, m_Error));
+        return nullptr;
+    }
+    auto asset = std::make_unique<Asset>();
+    asset->path = path;
+    Asset* result = asset.get();
+    m_Assets[path] = std::move(asset);
+    const std::string extension = fs::path(path).extension().string();
+    if (extension == ".prefab")
+    {
+        m_Scopes.push_back(std::make_unique<Scope>());
+        std::vector<GameObject*> roots;
+        if (!MakeHierarchy(json::array({spec}), path, *m_Scopes.back(), result, -1, -1, &roots))
+            return nullptr;
+        result->main = roots.front();
+        // The root first: it is what the asset's path names.
+        auto position = std::find(result->objects.begin(), result->objects.end(), result->main);
+        std::rotate(result->objects.begin(), position, position + 1);
+    }
+    else if (extension == ".asset")
+    {
+        if (!MakeAssetObject(*result, spec, path))
+            return nullptr;
+    }
+    else
+    {
+        Fail(Join(where, path + ": an asset file ends in .asset or .prefab"));
+        return nullptr;
+    }
+    return result;
+}
+
+bool ContentBuilder::Resolve(const json& value, const std::string& expectedClass, const PendingFields& pending,
+                             int& instanceID, std::string& error)
+{
+    instanceID = 0;
+    if (value.is_null())
+        return true;
+    Object* target = nullptr;
+    const std::string componentName = value.value("component", "");
+    if (value.contains("$instance"))
+        target = Object::IDToPointer(value["$instance"].get<int>());
+    else if (value.contains("object"))
+    {
+        if (!CheckKeys(value, {"object", "component"}, "", error))
+            return false;
+        if (pending.scope == nullptr || !value["object"].is_string())
+        {
+            error = "only objects of a scene or prefab refer to game objects by path";
+            return false;
+        }
+        auto found = pending.scope->objects.find(value["object"].get<std::string>());
+        if (found == pending.scope->objects.end())
+        {
+            error = "no game object \"" + value["object"].get<std::string>() + "\" here";
+            return false;
+        }
+        target = found->second;
+    }
+    else if (value.contains("asset"))
+    {
+        if (!CheckKeys(value, {"asset", "component"}, "", error))
+            return false;
+        if (!value["asset"].is_string())
+        {
+            error = "\"asset\" must be a path";
+            return false;
+        }
+        Asset* asset = LoadAsset(value["asset"].get<std::string>(), "");
+        if (asset == nullptr)
+        {
+            error = m_Error;
+            return false;
+        }
+        target = asset->main;
+    }
+    else if (value.contains("builtin"))
+    {
+        if (!CheckKeys(value, {"builtin", "class"}, "", error))
+            return false;
+        const std::string name = value["builtin"].is_string() ? value["builtin"].get<std::string>() : std::string();
+        const int classID = Object::StringToClassID(value.value("class", expectedClass));
+        auto found = m_Builtins.find({name, classID});
+        if (found == m_Builtins.end())
+        {
+            error = "no built-in resource \"" + name + "\" of class " + value.value("class", expectedClass);
+            return false;
+        }
+        target = found->second;
+    }
+    else
+    {
+        error = "a reference is {\"object\": path}, {\"asset\": path}, {\"builtin\": name} or null";
+        return false;
+    }
+    if (target == nullptr)
+    {
+        error = "the reference names nothing";
+        return false;
+    }
+    if (!componentName.empty())
+    {
+        if (target->GetClassID() != GameObject::kClassID)
+        {
+            error = "\"component\" needs a game object";
+            return false;
+        }
+        GameObject& gameObject = static_cast<GameObject&>(*target);
+        target = nullptr;
+        const int classID = Object::StringToClassID(componentName);
+        for (int i = 0; i < gameObject.GetComponentCount() && target == nullptr; ++i)
+        {
+            Component& component = gameObject.GetComponentAtIndex(i);
+            if (classID != -1 ? Object::IsDerivedFromClassID(component.GetClassID(), classID)
+                              : component.GetClassID() == MonoBehaviour::kClassID &&
+                                    static_cast<MonoBehaviour&>(component).GetScriptClassName() == componentName)
+                target = &component;
+        }
+        if (target == nullptr)
+        {
+            error = std::string("the game object ") + gameObject.GetName() + " has no " + componentName;
+            return false;
+        }
+    }
+    // Script fields name their class "$Class": a native class, or a script class (a behaviour of it).
+    const std::string expected = !expectedClass.empty() && expectedClass[0] == '$' ? expectedClass.substr(1) : expectedClass;
+    const int expectedID = Object::StringToClassID(expected);
+    const bool matches =
+        expectedID != -1 ? Object::IsDerivedFromClassID(target->GetClassID(), expectedID)
+                         : target->GetClassID() == MonoBehaviour::kClassID &&
+                               static_cast<MonoBehaviour*>(target)->GetScriptClassName() == expected;
+    if (!matches)
+    {
+        error = "expected a reference to " + expected + ", got a " + Object::ClassIDToString(target->GetClassID());
+        return false;
+    }
+    instanceID = target->GetInstanceID();
+    if (pending.asset != nullptr)
+        pending.asset->references.insert(instanceID);
+    return true;
+}
+
+bool ContentBuilder::ApplyPendingFields()
+{
+    while (!m_Pending.empty())
+    {
+        PendingFields pending = std::move(m_Pending.front());
+        m_Pending.pop_front();
+        m_Context = pending.where;
+        const int file = pending.asset != nullptr ? pending.asset->file : pending.file;
+        const int placeIn = pending.asset != nullptr ? pending.asset->file : pending.placeIn;
+        const ReferenceResolver resolver = [&](const json& value, const std::string& expectedClass, int& instanceID,
+                                               std::string& error) {
+            if (!Resolve(value, expectedClass, pending, instanceID, error))
+                return false;
+            if (instanceID != 0 && file != -1)
+            {
+                m_Files[file].references.insert(instanceID);
+                // An asset goes with the first file that needs it.
+                for (auto& [path, asset] : m_Assets)
+                {
+                    if (asset->file == -1 && std::find(asset->objects.begin(), asset->objects.end(),
+                                                       Object::IDToPointer(instanceID)) != asset->objects.end())
+                        PlaceAsset(*asset, placeIn);
+                }
+                auto script = std::find_if(m_Scripts.begin(), m_Scripts.end(),
+                                           [&](const auto& entry) { return entry.second->GetInstanceID() == instanceID; });
+                if (script != m_Scripts.end() && m_Locations.count(instanceID) == 0)
+                    Place(*script->second, placeIn);
+            }
+            return true;
+        };
+        std::string error;
+        if (!ApplyFields(*pending.object, pending.fields, resolver, error))
+            return Fail(Join(pending.where, error));
+    }
+    return true;
+}
+
+bool ContentBuilder::MakeLevel(int levelIndex, const std::string& scenePath)
+{
+    json scene;
+    if (!ReadJson(scenePath, scene))
+        return false;
+    if (!scene.is_object() || !CheckKeys(scene, {"objects"}, scenePath, m_Error))
+        return m_Error.empty() ? Fail(scenePath + ": a scene is an object with \"objects\"") : false;
+    const json& objects = scene.value("objects", json::array());
+    if (!objects.is_array())
+        return Fail(scenePath + ": \"objects\" must be an array");
+    const int levelFile = levelIndex == 0 ? 0 : AddFile("level" + std::to_string(levelIndex - 1), "level" + std::to_string(levelIndex - 1), 1);
+    // The level's assets go to its shared file, whose object 1 lists them for preloading.
+    const std::string shared = "sharedassets" + std::to_string(levelIndex) + ".assets";
+    const int sharedFile = AddFile(shared, shared, 2);
+    m_SharedAssetsFiles.push_back(sharedFile);
+    m_Scopes.push_back(std::make_unique<Scope>());
+    return MakeHierarchy(objects, scenePath, *m_Scopes.back(), nullptr, levelFile, sharedFile, nullptr);
+}
+
+bool ContentBuilder::MakeResources()
+{
+    const fs::path folder = fs::path(m_Options.contentFolder) / "Resources";
+    if (!fs::is_directory(folder))
+        return true;
+    std::vector<std::string> paths;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".asset" || extension == ".prefab"))
+            paths.push_back(fs::relative(entry.path(), m_Options.contentFolder).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    m_ResourcesFile = AddFile(kResourcesFileName, kResourcesFileName, 1);
+    std::vector<std::pair<std::string, std::string>> keyed;
+    for (const std::string& path : paths)
+    {
+        std::string key = fs::path(path.substr(std::string("Resources/").size())).replace_extension().generic_string();
+        keyed.push_back({ResourceManager::ToLowerPath(key), path});
+    }
+    // In the table's key order, so that the objects are first met (and numbered) in that order.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, path] : keyed)
+    {
+        Asset* asset = LoadAsset(path, "Resources");
+        if (asset == nullptr)
+            return false;
+        PlaceAsset(*asset, m_ResourcesFile);
+        m_Resources.push_back({key, asset});
+    }
+    return true;
+}
+
+bool ContentBuilder::WriteFiles(const std::string& stagingFolder)
+{
+    // Every file's preload list and the resources table, now that every object has its place.
+    for (size_t level = 0; level < m_SharedAssetsFiles.size(); ++level)
+    {
+        OutputFile& shared = m_Files[m_SharedAssetsFiles[level]];
+        PreloadData* preload = CreateObject<PreloadData>();
+        for (const auto& [object, identifier] : shared.objects)
+            preload->m_Assets.push_back(PPtr<Object>::FromInstanceID(object->GetInstanceID()));
+        shared.objects.insert(shared.objects.begin(), {preload, 1});
+        m_Locations[preload->GetInstanceID()] = {m_SharedAssetsFiles[level], 1};
+        for (const auto& [object, identifier] : shared.objects)
+            shared.references.insert(object->GetInstanceID());
+    }
+    if (m_ResourceManager != nullptr)
+    {
+        std::vector<ResourceManager_Dependency> dependencies;
+        for (const auto& [key, asset] : m_Resources)
+        {
+            m_ResourceManager->AddEntry(key, PPtr<Object>::FromInstanceID(asset->main->GetInstanceID()));
+            m_Files[0].references.insert(asset->main->GetInstanceID());
+            // Everything the asset needs, through the assets it refers to.
+            std::set<int> closure;
+            std::vector<int> pending(asset->references.begin(), asset->references.end());
+            while (!pending.empty())
+            {
+                const int id = pending.back();
+                pending.pop_back();
+                if (!closure.insert(id).second)
+                    continue;
+                for (auto& [path, other] : m_Assets)
+                {
+                    if (std::find(other->objects.begin(), other->objects.end(), Object::IDToPointer(id)) != other->objects.end())
+                        pending.insert(pending.end(), other->references.begin(), other->references.end());
+                }
+            }
+            ResourceManager_Dependency entry;
+            entry.m_Object = PPtr<Object>::FromInstanceID(asset->main->GetInstanceID());
+            for (int id : closure)
+            {
+                if (std::find(asset->objects.begin(), asset->objects.end(), Object::IDToPointer(id)) != asset->objects.end())
+                    continue;
+                entry.m_Dependencies.push_back(PPtr<Object>::FromInstanceID(id));
+                m_Files[0].references.insert(id);
+            }
+            if (!entry.m_Dependencies.empty())
+                dependencies.push_back(std::move(entry));
+        }
+        m_ResourceManager->SetDependencies(std::move(dependencies));
+    }
+
+    for (size_t index = 0; index < m_Files.size(); ++index)
+    {
+        OutputFile& file = m_Files[index];
+        SerializedFileWriter writer;
+        for (const auto& [object, identifier] : file.objects)
+        {
+            if (!writer.AddObject(*object, identifier))
+                return Fail(file.fileName + ": an object could not be added");
+        }
+        for (int id : file.references)
+        {
+            auto location = m_Locations.find(id);
+            if (location == m_Locations.end())
+                return Fail(file.fileName + ": refers to an object that has no file");
+            if (location->second.first != int(index))
+                writer.AddExternalObject(id, m_Files[location->second.first].pathName, location->second.second);
+        }
+        if (!writer.WriteToFile((fs::path(stagingFolder) / file.fileName).string()))
+            return Fail(file.fileName + ": could not be written");
+    }
+    return true;
+}
+
+bool ContentBuilder::Build(const std::string& stagingFolder, std::string& error)
+{
+    try
+    {
+        return BuildFiles(stagingFolder, error);
+    }
+    catch (const json::exception& exception)
+    {
+        // A value of another JSON kind than the key takes ("name": 3).
+        error = Join(m_Context, std::string("a value of the wrong kind (") + exception.what() + ")");
+        return false;
+    }
+}
+
+bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& error)
+{
+    m_Context = "project.json";
+    json project;
+    if (!ReadJson("project.json", project) || !project.is_object() ||
+        !CheckKeys(project, {"assemblies", "scriptAssembly", "settings", "levels"}, "project.json", m_Error))
+    {
+        error = m_Error.empty() ? "project.json: must be an object" : m_Error;
+        return false;
+    }
+    const json& levels = project.value("levels", json::array());
+    bool ok = true;
+    if (!levels.is_array() || levels.empty())
+        ok = Fail("project.json: \"levels\" must list at least one scene");
+    if (ok)
+    {
+        AddFile("mainData", "mainData", kFirstLevelObjectIdentifier);
+        ok = StartScripting(project, stagingFolder) && MakeManagers(project) && MakeBuiltins() && MakeResources();
+    }
+    for (size_t level = 0; ok && level < levels.size(); ++level)
+    {
+        if (!levels[level].is_string())
+            ok = Fail("project.json: levels[" + std::to_string(level) + "] must be a scene path");
+        else
+            ok = MakeLevel(int(level), levels[level].get<std::string>());
+    }
+    ok = ok && ApplyPendingFields() && WriteFiles(stagingFolder);
+    if (!ok)
+        error = m_Error;
+    return ok;
+}
+}
+
+bool BuildContent(const ContentBuildOptions& options, std::string& error)
+{
+    // Built beside the output and swapped in at the end: a failed build leaves the old folder.
+    fs::path output = fs::absolute(options.outputFolder).lexically_normal();
+    if (output.filename().empty())
+        output = output.parent_path();
+    std::error_code failure;
+    fs::create_directories(output.parent_path(), failure);
+    const std::string pattern = (output.parent_path() / ("." + output.filename().string() + ".building-XXXXXX")).string();
+    std::vector<char> staging(pattern.begin(), pattern.end());
+    staging.push_back('\0');
+    if (mkdtemp(staging.data()) == nullptr)
+    {
+        error = "cannot create a folder beside " + output.string();
+        return false;
+    }
+    const fs::path stagingFolder(staging.data());
+    // mkdtemp makes the folder private; a data folder is as readable as any other output.
+    fs::permissions(stagingFolder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec, failure);
+    ContentBuildOptions absolute = options;
+    absolute.contentFolder = fs::absolute(options.contentFolder).string();
+    for (std::string& path : absolute.assemblyPaths)
+        path = fs::absolute(path).string();
+    ContentBuilder builder(absolute);
+    if (!builder.Build(stagingFolder.string(), error))
+    {
+        fs::remove_all(stagingFolder, failure);
+        return false;
+    }
+    const fs::path previous = stagingFolder.string() + ".previous";
+    if (fs::exists(output))
+        fs::rename(output, previous, failure);
+    if (!failure)
+        fs::rename(stagingFolder, output, failure);
+    if (failure)
+    {
+        error = "cannot replace " + output.string() + ": " + failure.message();
+        if (fs::exists(previous) && !fs::exists(output))
+            fs::rename(previous, output, failure);
+        fs::remove_all(stagingFolder, failure);
+        return false;
+    }
+    fs::remove_all(previous, failure);
+    return true;
+}

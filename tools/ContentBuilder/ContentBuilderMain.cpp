@@ -1,0 +1,35 @@
+// korva-contentbuilder <content folder> <output data folder> <assembly>...
+// Builds the data folder from the content folder's scene files (README.md beside this file).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/EngineRuntime.h"
+#include "tools/ContentBuilder/ContentBuild.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+    {
+        fprintf(stderr, "usage: %s <content folder> <output data folder> <assembly>...\n", argv[0]);
+        return 2;
+    }
+    InitializeEngineRuntime();
+    CreatePersistentManager();
+    InitializeEngine();
+    InitializeEngineGraphics();
+
+    ContentBuildOptions options;
+    options.contentFolder = argv[1];
+    options.outputFolder = argv[2];
+    options.assemblyPaths.assign(argv + 3, argv + argc);
+    std::string error;
+    if (!BuildContent(options, error))
+    {
+        fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 1;
+    }
+    return 0;
+}
