@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Tests/Runtime/Shaders/Assets/ShaderAssetTestSupport.h"
@@ -198,4 +199,34 @@ TEST_F(ComputeTest, BuffersMoveWholeElements)
     ComputeBuffer::CopyCount(&append, nullptr, 0);
     ASSERT_EQ(m_Recorder->copies.size(), 1u);
     EXPECT_EQ(m_Recorder->copies[0].first, append.GetHandle());
+}
+
+TEST_F(ComputeTest, ReadsTheStoredForm)
+{
+    const std::vector<uint8_t> bytes = RunFixtureScript("computeshader");
+    ASSERT_FALSE(bytes.empty()) << "python3 is needed for the fixture";
+    ComputeShader* shader = Make<ComputeShader>();
+    DynamicArray<UInt8> stream;
+    stream.assign(bytes.begin(), bytes.end());
+    ReadObjectFromVector(*shader, stream, 0);
+    shader->AwakeFromLoad(kDidLoadFromDisk);
+
+    EXPECT_STREQ(shader->GetName(), "Blur");
+    ASSERT_EQ(shader->FindKernel(FastPropertyName("CSMain")), 0);
+    const ComputeShaderKernel& kernel = shader->m_Kernels[0];
+    EXPECT_EQ(kernel.code, (std::vector<UInt8>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(kernel.builtinSamplers.size(), 1u);
+    EXPECT_EQ(kernel.builtinSamplers[0].sampler, 2);
+    EXPECT_EQ(kernel.outBuffers[0].name, FastPropertyName("_Result"));
+    ASSERT_EQ(shader->m_ConstantBuffers.size(), 2u);
+    EXPECT_EQ(shader->m_ConstantBuffers[1].params[0].offset, 12);
+    // The kernel binds the second buffer by name, laid out after the first.
+    EXPECT_EQ(shader->GetKernelConstantBufferBindPoint(0, 0), -1);
+    EXPECT_EQ(shader->GetKernelConstantBufferBindPoint(0, 1), 0);
+    EXPECT_EQ(shader->GetConstantBufferOffset(1), 8);
+
+    // What our writer makes of it is the same stream.
+    DynamicArray<UInt8> written;
+    WriteObjectToVector(*shader, written, 0);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), bytes);
 }

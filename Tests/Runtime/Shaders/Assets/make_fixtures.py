@@ -4,6 +4,7 @@
 Usage: make_fixtures.py scriptmapper ID:NAME...   the script mapper's shader map
        make_fixtures.py material-duplicates       a material whose maps repeat names
        make_fixtures.py material-plain            a material without repeats
+       make_fixtures.py computeshader             a compute shader with one kernel
 References are written as (instance ID, 0): the tests read outside a serialized file.
 """
 import struct
@@ -41,6 +42,29 @@ def material(name, shader, keywords, texenvs, floats, colors):
     return out
 
 
+def resource(name, bind_point):
+    return string(name) + struct.pack("<i", bind_point)
+
+
+def computeshader():
+    out = string("Blur")
+    out += struct.pack("<i", 1)  # kernels
+    out += string("CSMain")
+    out += struct.pack("<i", 1) + resource("Globals", 0)                 # cbs
+    out += struct.pack("<i", 1) + resource("_Input", 3)                  # textures
+    out += struct.pack("<i", 1) + struct.pack("<ii", 2, 1)               # builtinSamplers
+    out += struct.pack("<i", 1) + resource("_InBuffer", 4)               # inBuffers
+    out += struct.pack("<i", 1) + resource("_Result", 0)                 # outBuffers
+    code = bytes([1, 2, 3, 4, 5])
+    out += struct.pack("<i", len(code)) + code + b"\0" * (-len(code) % 4)
+    out += struct.pack("<i", 2)  # constantBuffers
+    out += string("Unused") + struct.pack("<i", 8) + struct.pack("<i", 0)
+    out += string("Globals") + struct.pack("<i", 16) + struct.pack("<i", 1)
+    # type, offset, arraySize, rowCount, colCount
+    out += string("_Radius") + struct.pack("<5i", 0, 12, 0, 1, 1)
+    return out
+
+
 def main(argv):
     kind = argv[1]
     if kind == "scriptmapper":
@@ -59,6 +83,8 @@ def main(argv):
                         [("_PlainTex", 0, (2.0, 3.0), (0.5, 0.25))],
                         [("_PlainGloss", 0.25), ("_PlainUndeclared", 4.5)],
                         [("_PlainColor", (0.5, 0.25, 0.125, 1.0))])
+    elif kind == "computeshader":
+        data = computeshader()
     else:
         raise SystemExit("unknown fixture " + kind)
     sys.stdout.write(data.hex())
