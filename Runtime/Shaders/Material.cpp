@@ -194,26 +194,38 @@ void Material::UpdateShadowHashesForProperty(FastPropertyName name)
 
 // --- property access ---
 
-void Material::SetFloat(FastPropertyName name, float value)
+namespace
 {
-    auto saved = m_SavedProperties.m_Floats.find(name);
-    if (saved != m_SavedProperties.m_Floats.end())
-        saved->second = value;
+// The saved entry of the name, or null: setters update saved entries but never add them.
+template <class Map>
+typename Map::mapped_type* FindSaved(Map& map, FastPropertyName name)
+{
+    auto found = map.find(name);
+    return found != map.end() ? &found->second : nullptr;
+}
+}
+
+PropertySheet* Material::BeginPropertyChange()
+{
     PropertySheet* sheet = GetPropertiesBuilt();
     m_Changed = true;
-    if (sheet != nullptr)
+    return sheet;
+}
+
+void Material::SetFloat(FastPropertyName name, float value)
+{
+    if (float* saved = FindSaved(m_SavedProperties.m_Floats, name))
+        *saved = value;
+    if (PropertySheet* sheet = BeginPropertyChange())
         sheet->SetFloat(name, value);
     UpdateShadowHashesForProperty(name);
 }
 
 void Material::SetColor(FastPropertyName name, const ColorRGBAf& color)
 {
-    auto saved = m_SavedProperties.m_Colors.find(name);
-    if (saved != m_SavedProperties.m_Colors.end())
-        saved->second = color;
-    PropertySheet* sheet = GetPropertiesBuilt();
-    m_Changed = true;
-    if (sheet != nullptr)
+    if (ColorRGBAf* saved = FindSaved(m_SavedProperties.m_Colors, name))
+        *saved = color;
+    if (PropertySheet* sheet = BeginPropertyChange())
     {
         const ColorRGBAf value = sheet->IsColorProperty(name) ? GammaToActiveColorSpace(color) : color;
         sheet->SetVector(name, value.r, value.g, value.b, value.a);
@@ -225,12 +237,9 @@ void Material::SetColorComponent(FastPropertyName name, int component, float val
 {
     if (component < 0 || component > 3)
         return;
-    auto saved = m_SavedProperties.m_Colors.find(name);
-    if (saved != m_SavedProperties.m_Colors.end())
-        (&saved->second.r)[component] = value;
-    PropertySheet* sheet = GetPropertiesBuilt();
-    m_Changed = true;
-    if (sheet != nullptr)
+    if (ColorRGBAf* saved = FindSaved(m_SavedProperties.m_Colors, name))
+        (&saved->r)[component] = value;
+    if (PropertySheet* sheet = BeginPropertyChange())
     {
         // The animated component is converted whichever channel it is.
         const bool convert = sheet->IsColorProperty(name) && GetActiveColorSpace() == kLinearColorSpace;
@@ -241,36 +250,27 @@ void Material::SetColorComponent(FastPropertyName name, int component, float val
 
 void Material::SetTexture(FastPropertyName name, Texture* texture)
 {
-    auto saved = m_SavedProperties.m_TexEnvs.find(name);
-    if (saved != m_SavedProperties.m_TexEnvs.end())
-        saved->second.m_Texture = texture;
-    PropertySheet* sheet = GetPropertiesBuilt();
-    m_Changed = true;
-    if (sheet != nullptr)
+    if (KorvaTexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, name))
+        saved->m_Texture = texture;
+    if (PropertySheet* sheet = BeginPropertyChange())
         sheet->SetTexture(name, texture);
     UpdateShadowHashesForProperty(name);
 }
 
 void Material::SetTextureOffset(FastPropertyName name, const Vector2f& offset)
 {
-    auto saved = m_SavedProperties.m_TexEnvs.find(name);
-    if (saved != m_SavedProperties.m_TexEnvs.end())
-        saved->second.m_Offset = offset;
-    PropertySheet* sheet = GetPropertiesBuilt();
-    m_Changed = true;
-    if (sheet != nullptr)
+    if (KorvaTexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, name))
+        saved->m_Offset = offset;
+    if (PropertySheet* sheet = BeginPropertyChange())
         sheet->SetTextureOffset(name, offset.x, offset.y);
     UpdateShadowHashesForProperty(name);
 }
 
 void Material::SetTextureScale(FastPropertyName name, const Vector2f& scale)
 {
-    auto saved = m_SavedProperties.m_TexEnvs.find(name);
-    if (saved != m_SavedProperties.m_TexEnvs.end())
-        saved->second.m_Scale = scale;
-    PropertySheet* sheet = GetPropertiesBuilt();
-    m_Changed = true;
-    if (sheet != nullptr)
+    if (KorvaTexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, name))
+        saved->m_Scale = scale;
+    if (PropertySheet* sheet = BeginPropertyChange())
         sheet->SetTextureScale(name, scale.x, scale.y);
     UpdateShadowHashesForProperty(name);
 }
@@ -279,36 +279,28 @@ void Material::SetTextureScaleOffsetComponent(FastPropertyName name, int index, 
 {
     if (index < 0 || index > 3)
         return;
-    auto saved = m_SavedProperties.m_TexEnvs.find(name);
-    if (saved != m_SavedProperties.m_TexEnvs.end())
+    if (KorvaTexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, name))
     {
-        KorvaTexEnv& texEnv = saved->second;
         if (index < 2)
-            texEnv.m_Scale[index] = value;
+            saved->m_Scale[index] = value;
         else
-            texEnv.m_Offset[index - 2] = value;
+            saved->m_Offset[index - 2] = value;
     }
-    PropertySheet* sheet = GetPropertiesBuilt();
-    m_Changed = true;
-    if (sheet != nullptr)
+    if (PropertySheet* sheet = BeginPropertyChange())
         sheet->SetTextureScaleOffsetComponent(name, index, value);
     UpdateShadowHashesForProperty(name);
 }
 
 void Material::SetMatrix(FastPropertyName name, const Matrix4x4f& matrix)
 {
-    PropertySheet* sheet = GetPropertiesBuilt();
-    m_Changed = true;
-    if (sheet != nullptr)
+    if (PropertySheet* sheet = BeginPropertyChange())
         sheet->SetArray(name, 16, matrix.GetPtr());
     UpdateShadowHashesForProperty(name);
 }
 
 void Material::SetComputeBuffer(FastPropertyName name, int bufferHandle)
 {
-    PropertySheet* sheet = GetPropertiesBuilt();
-    m_Changed = true;
-    if (sheet != nullptr)
+    if (PropertySheet* sheet = BeginPropertyChange())
         sheet->SetBuffer(name, bufferHandle);
 }
 

@@ -126,6 +126,8 @@ public:
 
 private:
     void LeaveShaderUserList() { m_ShaderUserNode.RemoveFromList(); }
+    // The sheet a property write goes to (built first when missing), with the material marked changed.
+    PropertySheet* BeginPropertyChange();
 
     PPtr<Shader> m_Shader;
     std::vector<std::string> m_ShaderKeywords;
