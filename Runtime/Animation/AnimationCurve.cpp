@@ -454,6 +454,290 @@ void AnimationCurveOf<T>::SortKeys()
     InvalidateCache();
 }
 
+
+// --- building curves from other curves ---
+
+namespace
+{
+// Normalised positions outside these copy the nearer key.
+constexpr float kInterpolationLowerBound = -0.00001f;
+constexpr float kInterpolationUpperBound = 1.00001f;
+// Segments shorter than this get the fallback slope instead of a quotient.
+constexpr float kMinimumSlopeInterval = 0.00000017453293f;
+constexpr float kFallbackSlope = 5729578.0f;
+// A range end this close to a key uses the key itself; a shorter range copies nothing.
+constexpr float kRangeTolerance = 0.001f;
+// A float key this close to a key of the target adds no key.
+constexpr float kMergeTolerance = 0.000002f;
+
+float QuaternionDot(const Quaternionf& a, const Quaternionf& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+}
+
+template <class T>
+KeyframeOf<T> InterpolateKeyframe(const KeyframeOf<T>& left, const KeyframeOf<T>& right, float t)
+{
+    const float dx = right.time - left.time;
+    // Two keys at one time have no inside: the later key holds from that time on.
+    if (dx == 0.0f)
+        return KeyframeOf<T>(t, right.value);
+    const float u = (t - left.time) / dx;
+    if (u < kInterpolationLowerBound)
+        return KeyframeOf<T>(t, left.value);
+    if (u > kInterpolationUpperBound)
+        return KeyframeOf<T>(t, right.value);
+
+    KeyframeOf<T> key(t, left.value);
+    constexpr int kCount = CurveComponents<T>::kCount;
+    const float* lValue = CurveComponents<T>::Of(left.value);
+    const float* rValue = CurveComponents<T>::Of(right.value);
+    const float* m0 = CurveComponents<T>::Of(left.outSlope);
+    const float* m1 = CurveComponents<T>::Of(right.inSlope);
+    float* value = CurveComponents<T>::Of(key.value);
+    float* inSlope = CurveComponents<T>::Of(key.inSlope);
+    float* outSlope = CurveComponents<T>::Of(key.outSlope);
+    const float u2 = u * u;
+    const float u3 = u2 * u;
+    bool anyStepped = false;
+    for (int c = 0; c < kCount; ++c)
+    {
+        const bool stepped = m0[c] == kInfinity || m1[c] == kInfinity;
+        anyStepped = anyStepped || stepped;
+        if (stepped)
+        {
+            value[c] = lValue[c];
+            inSlope[c] = outSlope[c] = kInfinity;
+            continue;
+        }
+        value[c] = lValue[c] * (2.0f * u3 - 3.0f * u2 + 1.0f) + dx * m0[c] * (u3 - 2.0f * u2 + u) +
+                   dx * m1[c] * (u3 - u2) + rValue[c] * (3.0f * u2 - 2.0f * u3);
+        const float d = lValue[c] * (6.0f * u2 - 6.0f * u) + dx * m0[c] * (3.0f * u2 - 4.0f * u + 1.0f) +
+                        dx * m1[c] * (3.0f * u2 - 2.0f * u) + rValue[c] * (6.0f * u - 6.0f * u2);
+        inSlope[c] = outSlope[c] = dx > kMinimumSlopeInterval ? d / dx : kFallbackSlope;
+    }
+    // A rotation steps as a whole.
+    if constexpr (std::is_same_v<T, Quaternionf>)
+    {
+        if (anyStepped)
+            key.value = left.value;
+    }
+    return key;
+}
+
+template <class T>
+int AnimationCurveOf<T>::ClosestKeyIndex(float t) const
+{
+    const int count = GetKeyCount();
+    const int p = static_cast<int>(std::lower_bound(m_Curve.begin(), m_Curve.end(), t, KeyTimeLess<T>) - m_Curve.begin());
+    if (p == count)
+        return count - 1;
+    const int q = std::max(p - 1, 0);
+    return std::fabs(m_Curve[p].time - t) < std::fabs(m_Curve[q].time - t) ? p : q;
+}
+
+template <class T>
+bool AnimationCurveOf<T>::CopyRange(const AnimationCurveOf& source, AnimationCurveOf& destination, float start, float end)
+{
+    const int count = source.GetKeyCount();
+    if (count < 2)
+        return false;
+    const Keyframe* keys = source.m_Curve.data();
+    const float first = keys[0].time;
+    const float last = keys[count - 1].time;
+    const float s = start < first ? first : std::min(start, last);
+    const float e = end < first ? first : std::min(end, last);
+    if (std::fabs(s - e) < kRangeTolerance)
+        return false;
+
+    // The segment holding a time strictly inside the keys.
+    auto segment = [&](float t) { return std::clamp(source.FindIndex(t), 0, count - 2); };
+    int i = source.ClosestKeyIndex(s);
+    int j = source.ClosestKeyIndex(e);
+    KeyArray collected(source.m_Curve.get_memory_label());
+    if (std::fabs(s - keys[i].time) < kRangeTolerance)
+        collected.push_back(keys[i++]);
+    else
+    {
+        const int k = segment(s);
+        collected.push_back(InterpolateKeyframe(keys[k], keys[k + 1], s));
+        if (s > keys[i].time)
+            ++i;
+    }
+    Keyframe endKey;
+    if (std::fabs(e - keys[j].time) < kRangeTolerance)
+        endKey = keys[j];
+    else
+    {
+        const int k = segment(e);
+        endKey = InterpolateKeyframe(keys[k], keys[k + 1], e);
+        if (e > keys[j].time)
+            ++j;
+    }
+    for (int k = i; k < j; ++k)
+        collected.push_back(keys[k]);
+    collected.push_back(endKey);
+    for (Keyframe& key : collected)
+        key.time -= start;
+    destination.Swap(collected);
+    return true;
+}
+
+template <class T>
+void AnimationCurveOf<T>::AddLoopFrame(float time)
+{
+    if (GetKeyCount() < 2)
+        return;
+    Keyframe loop(time, m_Curve[0].value);
+    loop.inSlope = loop.outSlope = m_Curve[0].outSlope;
+    AddKey(loop);
+    SmoothTangentsLooped(0, 0.0f);
+    SmoothTangentsLooped(GetKeyCount() - 1, 0.0f);
+}
+
+template <class T>
+void AnimationCurveOf<T>::SmoothTangentsLooped(int index, float bias)
+{
+    const int count = GetKeyCount();
+    if (count < 2 || index < 0 || index >= count)
+        return;
+    const int previous = index == 0 ? count - 2 : index - 1;
+    const int next = index + 1 == count ? 1 : index + 1;
+    Keyframe& key = m_Curve[index];
+    const Keyframe& p = m_Curve[previous];
+    const Keyframe& n = m_Curve[next];
+    const float dtPrevious = key.time - p.time;
+    const float dtNext = n.time - key.time;
+    const float* value = CurveComponents<T>::Of(key.value);
+    const float* previousValue = CurveComponents<T>::Of(p.value);
+    const float* nextValue = CurveComponents<T>::Of(n.value);
+    float* inSlope = CurveComponents<T>::Of(key.inSlope);
+    float* outSlope = CurveComponents<T>::Of(key.outSlope);
+    for (int c = 0; c < kComponents; ++c)
+    {
+        const float sp = std::fabs(dtPrevious) > kTimeEpsilon ? (value[c] - previousValue[c]) / dtPrevious : 0.0f;
+        const float sn = std::fabs(dtNext) > kTimeEpsilon ? (nextValue[c] - value[c]) / dtNext : 0.0f;
+        inSlope[c] = outSlope[c] = 0.5f * (1.0f + bias) * sp + 0.5f * (1.0f - bias) * sn;
+    }
+    InvalidateCache();
+}
+
+template <class T>
+void AnimationCurveOf<T>::MakeSignContinuous() requires std::is_same_v<T, Quaternionf>
+{
+    const int count = GetKeyCount();
+    if (count < 2)
+        return;
+    Quaternionf previous = m_Curve[count - 1].value;
+    for (Keyframe& key : m_Curve)
+    {
+        if (QuaternionDot(previous, key.value) < 0.0f)
+            key.value = -key.value;
+        previous = key.value;
+    }
+    for (int i = 0; i < count; ++i)
+        SmoothTangents(i, 0.0f);
+}
+
+template <class T>
+void AnimationCurveOf<T>::MakeLastKeySignContinuous() requires std::is_same_v<T, Quaternionf>
+{
+    const int count = GetKeyCount();
+    if (count < 2)
+        return;
+    Keyframe& last = m_Curve[count - 1];
+    if (QuaternionDot(last.value, m_Curve[count - 2].value) < 0.0f)
+        last.value = -last.value;
+    SmoothTangentsLooped(count - 1, 0.0f);
+}
+
+template <class T>
+void MergeComponentCurve(const AnimationCurve& curve, int component, AnimationCurveOf<T>& target)
+{
+    using TargetKey = KeyframeOf<T>;
+    if (component < 0 || component >= CurveComponents<T>::kCount)
+        return;
+    if (component == 0)
+    {
+        target.SetPreInfinity(curve.GetPreInfinity());
+        target.SetPostInfinity(curve.GetPostInfinity());
+    }
+    auto setComponent = [component](TargetKey& key, float value, float inSlope, float outSlope) {
+        CurveComponents<T>::Of(key.value)[component] = value;
+        CurveComponents<T>::Of(key.inSlope)[component] = inSlope;
+        CurveComponents<T>::Of(key.outSlope)[component] = outSlope;
+    };
+    const int sourceCount = curve.GetKeyCount();
+    if (target.GetKeyCount() == 0)
+    {
+        typename AnimationCurveOf<T>::KeyArray& keys = target.GetKeysForEditing();
+        for (int i = 0; i < sourceCount; ++i)
+        {
+            const Keyframe& source = curve.GetKey(i);
+            TargetKey key;
+            key.time = source.time;
+            setComponent(key, source.value, source.inSlope, source.outSlope);
+            keys.push_back(key);
+        }
+        target.InvalidateCache();
+        return;
+    }
+
+    // Keys of the target wherever the component curve has one.
+    int hint = -1;
+    for (int i = 0; i < sourceCount; ++i)
+    {
+        const float t = curve.GetKey(i).time;
+        if (target.GetKeyCount() < 2)
+        {
+            TargetKey copy = target.GetKey(0);
+            copy.time = t;
+            target.AddKey(copy);
+            continue;
+        }
+        const int k = target.FindIndexHinted(hint, t);
+        hint = k;
+        const TargetKey& left = target.GetKey(k);
+        const TargetKey& right = target.GetKey(k + 1);
+        if (std::fabs(t - left.time) >= kMergeTolerance && std::fabs(t - right.time) >= kMergeTolerance)
+        {
+            target.AddKey(InterpolateKeyframe(left, right, t));
+            hint = -1;
+        }
+    }
+
+    // The component of every target key from the component curve at that key's time.
+    typename AnimationCurveOf<T>::KeyArray& keys = target.GetKeysForEditing();
+    int sourceHint = -1;
+    for (TargetKey& key : keys)
+    {
+        if (sourceCount == 0)
+            setComponent(key, 0.0f, 0.0f, 0.0f);
+        else if (sourceCount == 1)
+            setComponent(key, curve.GetKey(0).value, 0.0f, 0.0f);
+        else
+        {
+            const int k = curve.FindIndexHinted(sourceHint, key.time);
+            sourceHint = k;
+            const Keyframe& left = curve.GetKey(k);
+            const Keyframe& right = curve.GetKey(k + 1);
+            Keyframe source;
+            if (std::fabs(key.time - left.time) < kMergeTolerance)
+                source = left;
+            else if (std::fabs(key.time - right.time) < kMergeTolerance)
+                source = right;
+            else
+                source = InterpolateKeyframe(left, right, key.time);
+            setComponent(key, source.value, source.inSlope, source.outSlope);
+        }
+    }
+    target.InvalidateCache();
+}
+
+template KeyframeOf<float> InterpolateKeyframe(const KeyframeOf<float>&, const KeyframeOf<float>&, float);
+template KeyframeOf<Vector3f> InterpolateKeyframe(const KeyframeOf<Vector3f>&, const KeyframeOf<Vector3f>&, float);
+template KeyframeOf<Quaternionf> InterpolateKeyframe(const KeyframeOf<Quaternionf>&, const KeyframeOf<Quaternionf>&, float);
+template void MergeComponentCurve(const AnimationCurve&, int, AnimationCurveOf<Vector3f>&);
+template void MergeComponentCurve(const AnimationCurve&, int, AnimationCurveOf<Quaternionf>&);
+
 template class AnimationCurveOf<float>;
 template class AnimationCurveOf<Vector3f>;
 template class AnimationCurveOf<Quaternionf>;

@@ -215,6 +215,27 @@ public:
     }
     bool IsValid() const { return m_Curve.size() >= 2; }
 
+    // --- building curves from other curves ---
+    // The index of the key nearest to t (the earlier one on a tie).
+    int ClosestKeyIndex(float t) const;
+    // destination = the keys of source in [start, end] (clamped to its keys, ends interpolated
+    // unless within 0.001 of a key), shifted to begin at start. False, destination untouched,
+    // when the source has fewer than two keys or the range is shorter than 0.001.
+    static bool CopyRange(const AnimationCurveOf& source, AnimationCurveOf& destination, float start, float end);
+    // A key at time with the first key's value and out slope, then both ends smoothed looped.
+    void AddLoopFrame(float time);
+    // As SmoothTangents, with the first and last keys neighbours of each other across the seam.
+    void SmoothTangentsLooped(int index, float bias);
+    // Flips keys whose rotation points away from the previous key's, then smooths every key.
+    void MakeSignContinuous() requires std::is_same_v<T, Quaternionf>;
+    // The same for the last key alone, smoothed looped.
+    void MakeLastKeySignContinuous() requires std::is_same_v<T, Quaternionf>;
+    KeyArray& GetKeysForEditing()
+    {
+        InvalidateCache();
+        return m_Curve;
+    }
+
     static int WrapModeToInternal(int wrapMode);
     static int InternalToWrapMode(int internal);
 
@@ -235,6 +256,16 @@ using Keyframe = KeyframeOf<float>;
 using AnimationCurve = AnimationCurveOf<float>;
 using AnimationCurveVec3 = AnimationCurveOf<Vector3f>;
 using AnimationCurveQuat = AnimationCurveOf<Quaternionf>;
+
+// The key at time t on the segment from left to right, with the slope there; outside the segment
+// the nearer key's value with flat slopes.
+template <class T>
+KeyframeOf<T> InterpolateKeyframe(const KeyframeOf<T>& left, const KeyframeOf<T>& right, float t);
+
+// Component (0 x, 1 y, 2 z, 3 w) of target becomes curve, keys added where curve has keys; the x
+// component also gives target its wrap modes.
+template <class T>
+void MergeComponentCurve(const AnimationCurve& curve, int component, AnimationCurveOf<T>& target);
 
 extern template class AnimationCurveOf<float>;
 extern template class AnimationCurveOf<Vector3f>;
