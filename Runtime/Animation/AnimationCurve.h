@@ -138,7 +138,8 @@ public:
     using Cache = SegmentCache<T>;
     using KeyArray = DynamicArray<Keyframe>;
 
-    explicit AnimationCurveOf(MemLabelId label = kMemDynamicArray) : m_Curve(label) {}
+    AnimationCurveOf() = default;
+    explicit AnimationCurveOf(MemLabelId label) : m_Curve(label) {}
 
     static const char* GetTypeString() { return "AnimationCurve"; }
     static constexpr bool kMightContainPPtr = false;

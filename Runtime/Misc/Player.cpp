@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -128,6 +129,7 @@ bool InitializeEngine()
     RegisterGraphicsClasses();
     RegisterMeshClasses();
     RegisterShaderClasses();
+    RegisterAnimationClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
@@ -69,6 +70,8 @@ void RunFixedStep(int stepIndex)
         ProfilerScope scope(FrameProfilerTotals::kFixedBehaviourUpdate);
         GetFixedBehaviourManager().Update();
     }
+    if (AnimationManager* animation = GetAnimationManagerIfExists())
+        animation->Update();
     if (physics != nullptr)
     {
         ProfilerScope scope(FrameProfilerTotals::kPhysicsFixedStep);
@@ -138,6 +141,11 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     {
         ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
         RunDelayedCalls(kRunDynamicFrameRate);
+    }
+    if (IsPlayMode())
+    {
+        if (AnimationManager* animation = GetAnimationManagerIfExists())
+            animation->Update();
     }
     if (IsPlayMode())
     {

@@ -38,6 +38,7 @@ public:
     void SetLocalBounds(const AABB& bounds);
     void SetBlendShapeWeight(int index, float weight);
     float GetBlendShapeWeight(int index) const;
+    int GetBlendShapeWeightCount() const { return int(m_BlendShapeWeights.size()); }
 
     // Fills the skinning job from the mesh and the bones; false (reported) when the bones and the
     // mesh do not agree. Flags: bit 0 makes no vertex buffer.

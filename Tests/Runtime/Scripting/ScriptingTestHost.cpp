@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TagManager.h"
@@ -91,6 +92,8 @@ bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::st
     SetManagerByIndex(kTimeManagerSlot, gTime);
     SetManagerByIndex(kDelayedCallManagerSlot,
                       Object::CreateInstanceOfClass(DelayedCallManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+    SetManagerByIndex(kAnimationManagerSlot,
+                      Object::CreateInstanceOfClass(AnimationManager::kClassID, 0, kMemManager, kCreateObjectDefault));
     Object* physics = Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault);
     physics->ResetToDefaults();
     SetManagerByIndex(kPhysicsManagerSlot, physics);

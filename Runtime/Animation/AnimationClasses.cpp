@@ -1,0 +1,16 @@
+#include "Runtime/Animation/AnimationClasses.h"
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/Motion.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+
+void RegisterAnimationClasses()
+{
+    RegisterClassCallbacks(Motion::kClassID, &Motion::RegisterClass);
+    RegisterClassCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::RegisterFieldRenames);
+    RegisterClassCallbacks(AnimationManager::kClassID, &AnimationManager::RegisterClass);
+    // The component's class initialisation installs the clip-changed hook before any clip exists.
+    RegisterClassCallbacks(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass);
+}
