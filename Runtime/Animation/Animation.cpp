@@ -12,6 +12,7 @@
 #include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -1111,10 +1112,43 @@ void Animation::WriteFloat(const CurveBinding& binding, float value, Object*& pe
         case kBindBlendShape:
             static_cast<SkinnedMeshRenderer*>(binding.targetObject)->SetBlendShapeWeight(int(binding.bindWord >> 4), value);
             break;
+        case kBindMaterialFloat:
+        case kBindMaterialColor:
+        case kBindMaterialScaleOffset:
+        {
+            const size_t slot = size_t(reinterpret_cast<intptr_t>(binding.target));
+            if (slot >= m_MaterialSlots.size())
+                break;
+            Material* material = GetBoundMaterial(m_MaterialSlots[slot].materialIndex, *m_MaterialSlots[slot].renderer);
+            if (material == nullptr)
+                break;
+            const FastPropertyName property(int((binding.bindWord >> 4) & 0xFFFFFF));
+            const int component = int((binding.bindWord >> 28) & 3);
+            if (kind == kBindMaterialFloat)
+                material->SetFloat(property, value);
+            else if (kind == kBindMaterialColor)
+                material->SetColorComponent(property, component, value);
+            else
+                material->SetTextureScaleOffsetComponent(property, component, value);
+            break;
+        }
         default:
-            // Material properties: the engine has no material class to write them into yet.
             break;
     }
+}
+
+Material* GetBoundMaterial(int materialIndex, Renderer& renderer)
+{
+    if (materialIndex < 0 || materialIndex >= renderer.GetMaterialCount())
+        return nullptr;
+    Material* shared = dynamic_cast<Material*>(renderer.GetMaterial(materialIndex).Get());
+    if (shared == nullptr)
+        return nullptr;
+    // Animated values go into the renderer's own copy, never into the shared material.
+    Material* owned = Material::GetInstantiatedMaterial(shared, &renderer);
+    if (owned != nullptr && owned != shared)
+        renderer.SetMaterial(PPtr<Object>(owned), materialIndex);
+    return owned;
 }
 
 void Animation::BlendMasked()

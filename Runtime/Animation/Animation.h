@@ -13,6 +13,11 @@
 #include "Runtime/Scene/Behaviour.h"
 
 class Renderer;
+class Material;
+
+// The renderer's own copy of the material in the slot (made on first use), or null when the slot
+// is outside the renderer's materials or holds none.
+Material* GetBoundMaterial(int materialIndex, Renderer& renderer);
 
 enum PlayMode
 {

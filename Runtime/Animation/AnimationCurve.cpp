@@ -150,48 +150,54 @@ void AnimationCurveOf<T>::BuildSegmentCache(Cache& cache, int left, int right, f
 template <class T>
 float AnimationCurveOf<T>::Evaluate(float t) const requires std::is_same_v<T, float>
 {
-    if (m_Cache.Answers(t))
-        return m_Cache.Evaluate(t);
-    const int count = GetKeyCount();
-    if (count == 0)
+    // Compilers that instantiate constrained members anyway compile an empty body for other types.
+    if constexpr (!std::is_same_v<T, float>)
         return 0.0f;
-    if (count == 1)
-        return m_Curve[0].value;
-
-    const float first = m_Curve[0].time;
-    const float last = m_Curve[count - 1].time;
-    int mode;
-    if (t >= last)
-        mode = m_PostInfinity;
-    else if (t < first)
-        mode = m_PreInfinity;
     else
     {
-        int left, right;
-        FindSegment(m_Cache, t, left, right);
-        BuildSegmentCache(m_Cache, left, right, 0.0f);
-        return m_Cache.Evaluate(t);
-    }
+        if (m_Cache.Answers(t))
+            return m_Cache.Evaluate(t);
+        const int count = GetKeyCount();
+        if (count == 0)
+            return 0.0f;
+        if (count == 1)
+            return m_Curve[0].value;
 
-    const float length = last - first;
-    if (mode == kInternalRepeat && length > 0.0f)
-    {
-        const float x = t - first;
-        const float wrapped = first + x - length * std::floor(x / length);
-        int left, right;
-        FindSegment(m_Cache, wrapped, left, right);
-        BuildSegmentCache(m_Cache, left, right, t - wrapped);
-        return m_Cache.Evaluate(t);
-    }
-    if (mode == kInternalClamp)
-    {
+        const float first = m_Curve[0].time;
+        const float last = m_Curve[count - 1].time;
+        int mode;
         if (t >= last)
-            SetConstantCache(m_Cache, count - 1, last, kInfinity, m_Curve[count - 1].value);
+            mode = m_PostInfinity;
+        else if (t < first)
+            mode = m_PreInfinity;
         else
-            SetConstantCache(m_Cache, 0, t - 1000.0f, first, m_Curve[0].value);
-        return m_Cache.Evaluate(t);
+        {
+            int left, right;
+            FindSegment(m_Cache, t, left, right);
+            BuildSegmentCache(m_Cache, left, right, 0.0f);
+            return m_Cache.Evaluate(t);
+        }
+
+        const float length = last - first;
+        if (mode == kInternalRepeat && length > 0.0f)
+        {
+            const float x = t - first;
+            const float wrapped = first + x - length * std::floor(x / length);
+            int left, right;
+            FindSegment(m_Cache, wrapped, left, right);
+            BuildSegmentCache(m_Cache, left, right, t - wrapped);
+            return m_Cache.Evaluate(t);
+        }
+        if (mode == kInternalClamp)
+        {
+            if (t >= last)
+                SetConstantCache(m_Cache, count - 1, last, kInfinity, m_Curve[count - 1].value);
+            else
+                SetConstantCache(m_Cache, 0, t - 1000.0f, first, m_Curve[0].value);
+            return m_Cache.Evaluate(t);
+        }
+        return EvaluateUncached(t);
     }
-    return EvaluateUncached(t);
 }
 
 template <class T>
@@ -230,31 +236,36 @@ float AnimationCurveOf<T>::WrapTime(float t) const
 template <class T>
 float AnimationCurveOf<T>::EvaluateUncached(float t) const requires std::is_same_v<T, float>
 {
-    const int count = GetKeyCount();
-    if (count == 0)
+    if constexpr (!std::is_same_v<T, float>)
         return 0.0f;
-    if (count == 1)
-        return m_Curve[0].value;
-
-    const float w = WrapTime(t);
-    int left, right;
-    FindSegment(m_Cache, w, left, right);
-    const Keyframe& l = m_Curve[left];
-    const Keyframe& r = m_Curve[right];
-    if (IsStepped(l.outSlope) || IsStepped(r.inSlope))
-        return l.value;
-    const float dx = r.time - l.time;
-    float u = 0.0f, s0 = 0.0f, s1 = 0.0f;
-    if (dx != 0.0f)
+    else
     {
-        u = (w - l.time) / dx;
-        s0 = l.outSlope * dx;
-        s1 = r.inSlope * dx;
+        const int count = GetKeyCount();
+        if (count == 0)
+            return 0.0f;
+        if (count == 1)
+            return m_Curve[0].value;
+
+        const float w = WrapTime(t);
+        int left, right;
+        FindSegment(m_Cache, w, left, right);
+        const Keyframe& l = m_Curve[left];
+        const Keyframe& r = m_Curve[right];
+        if (IsStepped(l.outSlope) || IsStepped(r.inSlope))
+            return l.value;
+        const float dx = r.time - l.time;
+        float u = 0.0f, s0 = 0.0f, s1 = 0.0f;
+        if (dx != 0.0f)
+        {
+            u = (w - l.time) / dx;
+            s0 = l.outSlope * dx;
+            s1 = r.inSlope * dx;
+        }
+        const float u2 = u * u;
+        const float u3 = u2 * u;
+        return l.value * (2.0f * u3 - 3.0f * u2 + 1.0f) + s0 * (u3 - 2.0f * u2 + u) + s1 * (u3 - u2) +
+               r.value * (3.0f * u2 - 2.0f * u3);
     }
-    const float u2 = u * u;
-    const float u3 = u2 * u;
-    return l.value * (2.0f * u3 - 3.0f * u2 + 1.0f) + s0 * (u3 - 2.0f * u2 + u) + s1 * (u3 - u2) +
-           r.value * (3.0f * u2 - 2.0f * u3);
 }
 
 template <class T>
@@ -301,15 +312,20 @@ int AnimationCurveOf<T>::AddKey(const Keyframe& key)
 template <class T>
 int AnimationCurveOf<T>::AddKeySmoothed(float time, float value) requires std::is_same_v<T, float>
 {
-    const int index = AddKey(Keyframe(time, value));
-    if (index == -1)
+    if constexpr (!std::is_same_v<T, float>)
         return -1;
-    if (index > 0)
-        SmoothTangents(index - 1, 0.0f);
-    SmoothTangents(index, 0.0f);
-    if (index + 1 < GetKeyCount())
-        SmoothTangents(index + 1, 0.0f);
-    return index;
+    else
+    {
+        const int index = AddKey(Keyframe(time, value));
+        if (index == -1)
+            return -1;
+        if (index > 0)
+            SmoothTangents(index - 1, 0.0f);
+        SmoothTangents(index, 0.0f);
+        if (index + 1 < GetKeyCount())
+            SmoothTangents(index + 1, 0.0f);
+        return index;
+    }
 }
 
 template <class T>
@@ -623,30 +639,40 @@ void AnimationCurveOf<T>::SmoothTangentsLooped(int index, float bias)
 template <class T>
 void AnimationCurveOf<T>::MakeSignContinuous() requires std::is_same_v<T, Quaternionf>
 {
-    const int count = GetKeyCount();
-    if (count < 2)
+    if constexpr (!std::is_same_v<T, Quaternionf>)
         return;
-    Quaternionf previous = m_Curve[count - 1].value;
-    for (Keyframe& key : m_Curve)
+    else
     {
-        if (QuaternionDot(previous, key.value) < 0.0f)
-            key.value = -key.value;
-        previous = key.value;
+        const int count = GetKeyCount();
+        if (count < 2)
+            return;
+        Quaternionf previous = m_Curve[count - 1].value;
+        for (Keyframe& key : m_Curve)
+        {
+            if (QuaternionDot(previous, key.value) < 0.0f)
+                key.value = -key.value;
+            previous = key.value;
+        }
+        for (int i = 0; i < count; ++i)
+            SmoothTangents(i, 0.0f);
     }
-    for (int i = 0; i < count; ++i)
-        SmoothTangents(i, 0.0f);
 }
 
 template <class T>
 void AnimationCurveOf<T>::MakeLastKeySignContinuous() requires std::is_same_v<T, Quaternionf>
 {
-    const int count = GetKeyCount();
-    if (count < 2)
+    if constexpr (!std::is_same_v<T, Quaternionf>)
         return;
-    Keyframe& last = m_Curve[count - 1];
-    if (QuaternionDot(last.value, m_Curve[count - 2].value) < 0.0f)
-        last.value = -last.value;
-    SmoothTangentsLooped(count - 1, 0.0f);
+    else
+    {
+        const int count = GetKeyCount();
+        if (count < 2)
+            return;
+        Keyframe& last = m_Curve[count - 1];
+        if (QuaternionDot(last.value, m_Curve[count - 2].value) < 0.0f)
+            last.value = -last.value;
+        SmoothTangentsLooped(count - 1, 0.0f);
+    }
 }
 
 template <class T>

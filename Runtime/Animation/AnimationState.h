@@ -11,8 +11,6 @@
 
 class Animation;
 class Transform;
-class Renderer;
-class Material;
 
 class AnimationState
 {

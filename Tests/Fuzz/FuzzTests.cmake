@@ -14,7 +14,7 @@ set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP korva_fuzz_targets LAB
 # A few seconds each, from the same seed; stdout (the engine's log) is closed to keep it quick.
 # Leak detection is off: libFuzzer's own containers go through the engine's global operator new,
 # whose blocks the leak checker cannot attribute.
-foreach(target IN ITEMS transfer_read_fuzzer serialized_file_read_fuzzer)
+foreach(target IN ITEMS transfer_read_fuzzer serialized_file_read_fuzzer animation_curve_read_fuzzer)
   add_test(NAME fuzz.${target}
     COMMAND "${KORVA_FUZZ_BINARY_DIR}/${target}" -max_total_time=5 -seed=1 -close_fd_mask=1 -malloc_limit_mb=256)
   set_tests_properties(fuzz.${target} PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120

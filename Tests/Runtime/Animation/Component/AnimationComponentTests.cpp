@@ -4,6 +4,8 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/TimeManager.h"
@@ -308,4 +310,64 @@ TEST(AnimationComponent, ScriptFieldsAndRotationAreAnimated)
     EXPECT_NEAR(rig.Arm().GetLocalScale().z, 2.0f, 1e-5f);
     EXPECT_EQ(rig.Arm().GetLocalScale().x, 0.0f) << "the other scale components of the merged curve are 0";
     DestroyObjectImmediate(clip);
+}
+
+TEST(AnimationComponent, SpeedRewindAndTheFixedStep)
+{
+    AnimationClip* clip = MoveClip();
+    Rig rig({clip});
+    rig.animation->SetWrapMode(kWrapModeLoop);
+    rig.animation->Play("Move", kStopSameLayer);
+    AnimationState* state = rig.animation->GetState("Move");
+    state->SetSpeed(2.0f);
+    Advance(0.5);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 1.0f, 1e-4f);
+    rig.animation->Rewind("Move");
+    rig.animation->Sample();
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.0f, 1e-4f);
+
+    // With animatePhysics the frame pass leaves it alone: no fixed step falls in these frames.
+    TimeManager& time = GetTimeManager();
+    const float fixedStep = time.GetFixedDeltaTime();
+    time.SetFixedDeltaTime(10.0f);
+    rig.animation->SetAnimatePhysics(true);
+    EXPECT_TRUE(rig.animation->IsInManager());
+    Advance(0.3);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.0f, 1e-4f);
+    time.SetFixedDeltaTime(fixedStep);
+    rig.animation->SetAnimatePhysics(false);
+    Advance(0.2);
+    EXPECT_GT(rig.Arm().GetLocalPosition().x, 0.3f) << "back in the frame pass";
+    DestroyObjectImmediate(clip);
+}
+
+TEST(AnimationComponent, MaterialColourGoesIntoTheRenderersOwnCopy)
+{
+    AnimationClip* clip = NewClip("Glow");
+    const AnimationCurve alpha = Line(0, 0.25f, 1, 0.25f);
+    clip->SetCurve("Arm", 21, 0, "_Color.a", &alpha);
+    clip->SetCurve("Arm", 21, 0, "[1]._Color.r", &alpha);  // no second material: dropped when written
+    clip->SetCurve("Arm", 21, 0, "_Color.rgb", &alpha);    // 'r' not last: not bound
+    Rig rig({clip});
+    Renderer* renderer = static_cast<Renderer*>(AddComponentUnchecked(*rig.arm, MeshRenderer::kClassID, nullptr));
+    Material* shared = Material::NewMaterialObject(kDefaultAwakeFromLoad, kMemBaseObject);
+    ASSERT_NE(shared, nullptr);
+    shared->SetName("Paint");
+    // A material without a shader keeps its values only as saved properties.
+    const FastPropertyName color("_Color");
+    shared->GetSavedProperties().m_Colors[color] = ColorRGBAf(1, 1, 1, 1);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(PPtr<Object>(shared), 0);
+    rig.animation->Play("Glow", kStopSameLayer);
+    rig.animation->Sample();
+    EXPECT_EQ(rig.animation->GetCurveBindings().size(), 2u);
+    Material* owned = dynamic_cast<Material*>(renderer->GetMaterial(0).Get());
+    ASSERT_NE(owned, nullptr);
+    EXPECT_NE(owned, shared) << "the shared material is left alone";
+    EXPECT_FLOAT_EQ(owned->GetSavedProperties().m_Colors[color].a, 0.25f);
+    EXPECT_FLOAT_EQ(owned->GetSavedProperties().m_Colors[color].r, 1.0f);
+    EXPECT_FLOAT_EQ(shared->GetSavedProperties().m_Colors[color].a, 1.0f);
+    DestroyObjectImmediate(clip);
+    DestroyObjectImmediate(owned);
+    DestroyObjectImmediate(shared);
 }

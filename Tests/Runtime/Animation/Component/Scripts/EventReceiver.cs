@@ -47,6 +47,9 @@ public class EventReceiver : MonoBehaviour
         s_Calls.Append("Routine2;");
     }
 
+    public static string StateName() { return stateName; }
+    public static string WriteError() { return writeError; }
+
     public static string ReadKeptAfterwards()
     {
         try
