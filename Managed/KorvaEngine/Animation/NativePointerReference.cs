@@ -35,7 +35,8 @@ namespace KorvaEngine
 
         public override int GetHashCode()
         {
-            return m_Ptr.ToInt32();
+            // The low 32 bits: a 64-bit address does not fit an int.
+            return unchecked((int)m_Ptr.ToInt64());
         }
     }
 }

@@ -44,6 +44,7 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(2f, walk.length);
             Assert.AreEqual(2f, walk.clip.length);
             Assert.IsTrue(walk == m_Animation["Walk"], "one managed object per state");
+            Assert.AreEqual(walk.GetHashCode(), m_Animation["Walk"].GetHashCode());
             Assert.IsNull(m_Animation["Nothing"]);
             var names = new List<string>();
             foreach (AnimationState state in m_Animation)
