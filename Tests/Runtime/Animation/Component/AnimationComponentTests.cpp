@@ -371,3 +371,37 @@ TEST(AnimationComponent, MaterialColourGoesIntoTheRenderersOwnCopy)
     DestroyObjectImmediate(owned);
     DestroyObjectImmediate(shared);
 }
+
+TEST(AnimationComponent, CullingFollowsRendererVisibilityAndBounds)
+{
+    AnimationClip* clip = MoveClip();
+    Rig rig({clip});
+    Renderer* renderer = static_cast<Renderer*>(AddComponentUnchecked(*rig.arm, MeshRenderer::kClassID, nullptr));
+    rig.animation->SetWrapMode(kWrapModeLoop);
+    rig.animation->Play("Move", kStopSameLayer);
+    ASSERT_TRUE(rig.animation->IsInManager());
+
+    rig.animation->SetCullingType(kCulling_BasedOnRenderers);
+    EXPECT_FALSE(rig.animation->IsInManager()) << "no renderer has been seen";
+    Advance(0.5);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.0f, 1e-4f) << "a culled component does not animate";
+    renderer->InvokeEvent(kBecameVisibleEvent);
+    EXPECT_TRUE(rig.animation->IsInManager());
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.5f, 1e-4f) << "posed at once, the culled time included";
+    renderer->InvokeEvent(kBecameInvisibleEvent);
+    EXPECT_FALSE(rig.animation->IsInManager());
+
+    rig.animation->SetCullingType(kCulling_AlwaysAnimate);
+    EXPECT_TRUE(rig.animation->IsInManager()) << "type 0 joins at once";
+    rig.animation->SetCullingType(kCulling_BasedOnUserBounds);
+    EXPECT_FALSE(rig.animation->IsInManager()) << "bounds culling waits for a camera";
+    // What a camera does when it sees the bounds.
+    rig.animation->SetVisibleByCulling(true);
+    rig.animation->SetSeenThisFrame(true);
+    EXPECT_TRUE(rig.animation->IsInManager());
+    Animation::ResetBoundsCullingVisibility();
+    EXPECT_TRUE(rig.animation->IsInManager()) << "seen during the last frame";
+    Animation::ResetBoundsCullingVisibility();
+    EXPECT_FALSE(rig.animation->IsInManager()) << "not seen during the frame: culled";
+    DestroyObjectImmediate(clip);
+}
