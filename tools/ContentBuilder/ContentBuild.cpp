@@ -19,6 +19,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/ImageDecoding.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -33,7 +34,9 @@
 #include "tools/ContentBuilder/FieldOverlay.h"
 #include "tools/ContentBuilder/MeshImport.h"
 #include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "tools/WebStreamWriter/WebStreamWriter.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -97,7 +100,7 @@ struct Scope
 
 struct OutputFile
 {
-    std::string fileName;  // in the data folder
+    std::string fileName;  // in the data folder (a bundle's: inside its web stream)
     std::string pathName;  // the name other files refer to it by
     std::vector<std::pair<Object*, SInt32>> objects;
     SInt32 nextIdentifier = 1;
@@ -107,10 +110,20 @@ struct OutputFile
 struct Asset
 {
     std::string path;
+    std::string bundle;            // the asset bundle it is built into; empty for the data folder
     Object* main = nullptr;
     std::vector<Object*> objects;  // main first
     int file = -1;                 // -1 until something refers to it
     std::set<int> references;      // objects outside the asset its fields refer to
+};
+
+// An asset bundle: one serialized file, with the bundle object first, in a web stream.
+struct Bundle
+{
+    std::string name;
+    bool compressed = false;  // KorvaWeb (LZMA) rather than KorvaRaw
+    int file = -1;
+    std::vector<Asset*> assets;  // the main asset first
 };
 
 struct PendingFields
@@ -155,9 +168,15 @@ private:
     bool ExpandPrefabInstance(const json& instance, const std::string& where, json& expanded);
     bool MakeComponent(GameObject& gameObject, const json& spec, const std::string& where, Scope& scope, Asset* asset,
                        int file, int placeIn);
-    MonoScript* GetScript(const std::string& className, const std::string& assemblyName, const std::string& where);
+    // One script asset per class for the data folder, and one for each bundle that uses it.
+    MonoScript* GetScript(const std::string& className, const std::string& assemblyName, const std::string& bundle,
+                          const std::string& where);
 
-    Asset* LoadAsset(const std::string& path, const std::string& where);
+    // The asset of the path as the data folder (bundle empty) or that bundle has it.
+    Asset* LoadAsset(const std::string& path, const std::string& where, const std::string& bundle = std::string());
+    bool MakeBundles(const json& bundles);
+    // The bundle object: the assets by name, each with the objects it needs in its preload range.
+    void FillBundleObject(const Bundle& bundle);
     bool MakeAssetObject(Asset& asset, const json& spec, const std::string& where);
     bool PlaceAsset(Asset& asset, int file);
     void Place(Object& object, int file);
@@ -193,6 +212,7 @@ private:
     int m_ResourcesFile = -1;
     ResourceManager* m_ResourceManager = nullptr;
     std::vector<std::pair<std::string, Asset*>> m_Resources;  // (path below Resources, asset)
+    std::vector<Bundle> m_Bundles;
 };
 
 bool ContentBuilder::ReadJson(const std::string& relativePath, json& value)
@@ -374,9 +394,11 @@ bool ContentBuilder::PlaceAsset(Asset& asset, int file)
     return true;
 }
 
-MonoScript* ContentBuilder::GetScript(const std::string& className, const std::string& assemblyName, const std::string& where)
+MonoScript* ContentBuilder::GetScript(const std::string& className, const std::string& assemblyName,
+                                      const std::string& bundle, const std::string& where)
 {
-    auto found = m_Scripts.find({className, assemblyName});
+    const std::string key = bundle + "\n" + className;
+    auto found = m_Scripts.find({key, assemblyName});
     if (found != m_Scripts.end())
         return found->second;
     const size_t dot = className.rfind('.');
@@ -392,7 +414,7 @@ MonoScript* ContentBuilder::GetScript(const std::string& className, const std::s
         Fail(Join(where, "no script class " + className + " derived from MonoBehaviour in " + assemblyName));
         return nullptr;
     }
-    m_Scripts[{className, assemblyName}] = script;
+    m_Scripts[{key, assemblyName}] = script;
     return script;
 }
 
@@ -414,7 +436,7 @@ bool ContentBuilder::MakeComponent(GameObject& gameObject, const json& spec, con
             return Fail(Join(where, "\"script\" names one script class (and no \"class\")"));
         label = spec["script"].get<std::string>();
         const std::string assembly = spec.value("assembly", m_DefaultScriptAssembly);
-        MonoScript* script = GetScript(label, assembly, Join(where, label));
+        MonoScript* script = GetScript(label, assembly, asset != nullptr ? asset->bundle : "", Join(where, label));
         if (script == nullptr)
             return false;
         MonoBehaviour* behaviour = CreateObject<MonoBehaviour>();
@@ -717,9 +739,11 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     return true;
 }
 
-Asset* ContentBuilder::LoadAsset(const std::string& path, const std::string& where)
+Asset* ContentBuilder::LoadAsset(const std::string& path, const std::string& where, const std::string& bundle)
 {
-    auto found = m_Assets.find(path);
+    // A bundle has its own copy of every asset it holds: its file is loaded apart from the data's.
+    const std::string key = bundle + "\n" + path;
+    auto found = m_Assets.find(key);
     if (found != m_Assets.end())
         return found->second.get();
     json spec;
@@ -730,8 +754,9 @@ Asset* ContentBuilder::LoadAsset(const std::string& path, const std::string& whe
     }
     auto asset = std::make_unique<Asset>();
     asset->path = path;
+    asset->bundle = bundle;
     Asset* result = asset.get();
-    m_Assets[path] = std::move(asset);
+    m_Assets[key] = std::move(asset);
     const std::string extension = fs::path(path).extension().string();
     if (extension == ".prefab")
     {
@@ -793,7 +818,7 @@ bool ContentBuilder::Resolve(const json& value, const std::string& expectedClass
             error = "\"asset\" must be a path";
             return false;
         }
-        Asset* asset = LoadAsset(value["asset"].get<std::string>(), "");
+        Asset* asset = LoadAsset(value["asset"].get<std::string>(), "", pending.asset != nullptr ? pending.asset->bundle : "");
         if (asset == nullptr)
         {
             error = m_Error;
@@ -956,8 +981,90 @@ bool ContentBuilder::MakeResources()
     return true;
 }
 
+bool ContentBuilder::MakeBundles(const json& bundles)
+{
+    if (!bundles.is_array())
+        return Fail("project.json: \"bundles\" must be an array");
+    std::set<std::string> names;
+    for (const json& spec : bundles)
+    {
+        const std::string where = "project.json: bundles";
+        if (!spec.is_object() || !CheckKeys(spec, {"name", "compressed", "assets"}, where, m_Error))
+            return m_Error.empty() ? Fail(where + ": a bundle is an object") : false;
+        Bundle bundle;
+        bundle.name = spec.value("name", "");
+        bundle.compressed = spec.value("compressed", false);
+        // The name becomes a file name in the data folder and inside the stream.
+        if (bundle.name.empty() || bundle.name.find_first_of("/\\") != std::string::npos || bundle.name[0] == '.' ||
+            !names.insert(bundle.name).second)
+            return Fail(where + ": a bundle needs a unique name that is a plain file name");
+        const json& assets = spec.value("assets", json::array());
+        if (!assets.is_array() || assets.empty())
+            return Fail(where + ": " + bundle.name + ": \"assets\" must list the bundle's assets, the main one first");
+        // "CAB" begins the name of a bundle's file, as the engine requires.
+        bundle.file = AddFile("CAB-" + bundle.name, "CAB-" + bundle.name, 2);
+        for (const json& path : assets)
+        {
+            Asset* asset = path.is_string() ? LoadAsset(path.get<std::string>(), where + ": " + bundle.name, bundle.name) : nullptr;
+            if (asset == nullptr)
+                return m_Error.empty() ? Fail(where + ": " + bundle.name + ": assets are paths") : false;
+            PlaceAsset(*asset, bundle.file);
+            bundle.assets.push_back(asset);
+        }
+        m_Bundles.push_back(std::move(bundle));
+    }
+    return true;
+}
+
+void ContentBuilder::FillBundleObject(const Bundle& bundle)
+{
+    AssetBundle* object = CreateObject<AssetBundle>();
+    object->SetName(bundle.name.c_str());
+    OutputFile& file = m_Files[bundle.file];
+    for (Asset* asset : bundle.assets)
+    {
+        // The asset's own objects and those of every bundle asset it needs, each once.
+        std::vector<int> range;
+        std::set<Asset*> visited;
+        std::vector<Asset*> pending{asset};
+        while (!pending.empty())
+        {
+            Asset* current = pending.back();
+            pending.pop_back();
+            if (!visited.insert(current).second)
+                continue;
+            for (Object* member : current->objects)
+                range.push_back(member->GetInstanceID());
+            for (int id : current->references)
+            {
+                for (auto& [key, other] : m_Assets)
+                {
+                    if (other->bundle == bundle.name &&
+                        std::find(other->objects.begin(), other->objects.end(), Object::IDToPointer(id)) != other->objects.end())
+                        pending.push_back(other.get());
+                }
+            }
+        }
+        AssetInfo info;
+        info.preloadIndex = int(object->m_PreloadTable.size());
+        info.preloadSize = int(range.size());
+        info.asset = PPtr<Object>::FromInstanceID(asset->main->GetInstanceID());
+        for (int id : range)
+            object->m_PreloadTable.push_back(PPtr<Object>::FromInstanceID(id));
+        object->m_Container.emplace(ToLower(asset->main->GetName()), info);
+        if (asset == bundle.assets.front())
+            object->m_MainAsset = info;
+    }
+    file.objects.insert(file.objects.begin(), {object, 1});
+    m_Locations[object->GetInstanceID()] = {bundle.file, 1};
+    for (const auto& [member, identifier] : file.objects)
+        file.references.insert(member->GetInstanceID());
+}
+
 bool ContentBuilder::WriteFiles(const std::string& stagingFolder)
 {
+    for (const Bundle& bundle : m_Bundles)
+        FillBundleObject(bundle);
     // Every file's preload list and the resources table, now that every object has its place.
     for (size_t level = 0; level < m_SharedAssetsFiles.size(); ++level)
     {
@@ -1024,8 +1131,29 @@ bool ContentBuilder::WriteFiles(const std::string& stagingFolder)
             if (location->second.first != int(index))
                 writer.AddExternalObject(id, m_Files[location->second.first].pathName, location->second.second);
         }
-        if (!writer.WriteToFile((fs::path(stagingFolder) / file.fileName).string()))
+        auto bundle = std::find_if(m_Bundles.begin(), m_Bundles.end(), [&](const Bundle& b) { return b.file == int(index); });
+        if (bundle == m_Bundles.end())
+        {
+            if (!writer.WriteToFile((fs::path(stagingFolder) / file.fileName).string()))
+                return Fail(file.fileName + ": could not be written");
+            continue;
+        }
+        // A bundle: its file in a streamed web file, for the download server.
+        DynamicArray<UInt8> bytes(kMemSerializationTemp);
+        if (!writer.WriteToMemory(bytes))
             return Fail(file.fileName + ": could not be written");
+        WebStreamWriteOptions options;
+        options.compressed = bundle->compressed;
+        std::vector<uint8_t> stream;
+        std::string error;
+        if (!WriteWebStream({{file.fileName, std::vector<uint8_t>(bytes.begin(), bytes.end())}}, options, stream, error))
+            return Fail("Bundles/" + bundle->name + ": " + error);
+        const fs::path path = fs::path(stagingFolder) / "Bundles" / (bundle->name + ".korva3d");
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+        if (!out.good())
+            return Fail("Bundles/" + bundle->name + ": could not be written");
     }
     return true;
 }
@@ -1049,7 +1177,7 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
     m_Context = "project.json";
     json project;
     if (!ReadJson("project.json", project) || !project.is_object() ||
-        !CheckKeys(project, {"assemblies", "scriptAssembly", "settings", "levels"}, "project.json", m_Error))
+        !CheckKeys(project, {"assemblies", "scriptAssembly", "settings", "levels", "bundles"}, "project.json", m_Error))
     {
         error = m_Error.empty() ? "project.json: must be an object" : m_Error;
         return false;
@@ -1070,7 +1198,7 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
         else
             ok = MakeLevel(int(level), levels[level].get<std::string>());
     }
-    ok = ok && ApplyPendingFields() && WriteFiles(stagingFolder);
+    ok = ok && MakeBundles(project.value("bundles", json::array())) && ApplyPendingFields() && WriteFiles(stagingFolder);
     if (!ok)
         error = m_Error;
     return ok;

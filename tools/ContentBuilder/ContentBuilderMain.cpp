@@ -1,9 +1,12 @@
 // korva-contentbuilder <content folder> <output data folder> <assembly>...
 // Builds the data folder from the content folder's scene files (README.md beside this file).
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Platform/Shell/GLESContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/EngineRuntime.h"
@@ -17,6 +20,16 @@ int main(int argc, char** argv)
         return 2;
     }
     InitializeEngineRuntime();
+    // Textures are made on a device: a headless OpenGL ES 2.0 context without a surface.
+    std::unique_ptr<ShellGLESContext> context;
+    if (ShellEGL::open(false))
+        context = ShellGLESContext::create(2, nullptr);
+    if (context == nullptr || !ShellGLESContext::setCurrentContext(context.get()))
+    {
+        fprintf(stderr, "%s: no OpenGL ES 2.0 context for the textures\n", argv[0]);
+        return 1;
+    }
+    SetGfxDevice(CreateGfxDeviceForContext(2, 1, 1));
     CreatePersistentManager();
     InitializeEngine();
     InitializeEngineGraphics();

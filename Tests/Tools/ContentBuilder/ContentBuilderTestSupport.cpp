@@ -3,13 +3,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 
 namespace fs = std::filesystem;
 
 bool EnsureContentTestHost()
 {
+    static EGLTestContext context;
     static const bool started = [] {
+        // Textures read back need a device.
+        if (!context.Create(4, 4))
+            return false;
+        SetGfxDevice(CreateGfxDeviceForContext(2, 4, 4));
         std::string dataFolder;
         return StartScriptingTestHost({{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"},
                                        {KORVA_CONTENT_TEST_SCRIPTS, "ContentTestScripts.dll"}},

@@ -14,7 +14,11 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleCreateRequest.h"
 #include "Runtime/Misc/BuiltinResources.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
@@ -34,7 +38,9 @@ namespace
 const char kProject[] = R"({
   "assemblies": ["KorvaEngine.dll", "KorvaEditor.dll", "ContentTestScripts.dll"],
   "settings": { "PlayerSettings": { "productName": "Content Test" }, "TagManager": { "tags": ["Pin"] } },
-  "levels": ["Levels/First.scene", "Levels/Second.scene"]
+  "levels": ["Levels/First.scene", "Levels/Second.scene"],
+  "bundles": [ { "name": "pins", "assets": ["Prefabs/Pin.prefab", "Materials/Lane.asset"] },
+               { "name": "balls", "compressed": true, "assets": ["Resources/Pins/Ball.asset"] } ]
 })";
 
 // Exercises every kind of content: prefabs with overrides, assets imported and by fields,
@@ -99,6 +105,11 @@ void WriteGoodContent(const TempFolder& content)
     content.Write("Resources/Pins/Heavy.prefab", R"({ "prefab": "Prefabs/Pin.prefab", "name": "Heavy",
                                                     "override": { "Rigidbody": { "m_Mass": 2.0 } } })");
     content.Write("Resources/Pins/Ball.asset", R"({ "class": "Mesh", "import": { "primitive": "sphere" } })");
+    // A 2 x 1 image (red, then half-transparent blue) written by Python's zlib and struct.
+    content.Write("Resources/Dots.asset", R"({ "class": "Texture2D", "import": { "png": "dots.png" } })");
+    const ProcessRun png = RunProcess(std::string("python3 '") + KORVA_CONTENT_TEST_TOOLS + "/make_png.py' '" +
+                                      content.Path() + "/Resources/dots.png' 2 1 255,0,0,255 0,0,255,128");
+    EXPECT_EQ(png.status, 0) << png.output;
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder)
@@ -281,7 +292,8 @@ TEST(ContentBuilder, AGoodBuildReplacesTheWholeOutputFolder)
     const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(FolderEntries(output.Path() + "/Data"),
-              std::vector<std::string>({"Managed", "Managed/ContentTestScripts.dll", "Managed/ContentTestScripts.dll.mdb",
+              std::vector<std::string>({"Bundles", "Bundles/balls.korva3d", "Bundles/pins.korva3d", "Managed",
+                                        "Managed/ContentTestScripts.dll", "Managed/ContentTestScripts.dll.mdb",
                                         "Managed/KorvaEngine.dll", "Managed/KorvaEngine.dll.mdb", "korva default resources",
                                         "level0", "mainData", "resources.assets", "sharedassets0.assets",
                                         "sharedassets1.assets"}));
@@ -387,7 +399,119 @@ TEST(ContentBuilder, TheResourcesTableFindsItsEntriesAndTheirDependencies)
     std::vector<std::string> keys;
     for (const auto& [key, object] : resources->GetAllEntries())
         keys.push_back(key);
-    EXPECT_EQ(keys, std::vector<std::string>({"pins/ball", "pins/heavy"}));
+    EXPECT_EQ(keys, std::vector<std::string>({"dots", "pins/ball", "pins/heavy"}));
+    // The texture holds the PNG's pixels.
+    const auto [dots, dotsEnd] = resources->FindEntries("Dots");
+    ASSERT_EQ(std::distance(dots, dotsEnd), 1);
+    Texture2D* texture = dynamic_cast<Texture2D*>(static_cast<Object*>(dots->second));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetDataWidth(), 2);
+    const ColorRGBAf red = texture->GetPixel(0, 0, 0);
+    const ColorRGBAf blue = texture->GetPixel(0, 1, 0);
+    EXPECT_FLOAT_EQ(red.r, 1.0f);
+    EXPECT_FLOAT_EQ(red.b, 0.0f);
+    EXPECT_FLOAT_EQ(blue.b, 1.0f);
+    EXPECT_NEAR(blue.a, 128.0f / 255.0f, 1e-6f);
     EXPECT_TRUE(IsPathInFolder("pins/heavy", "Pins"));
     EXPECT_FALSE(IsPathInFolder("pinsx/heavy", "pins"));
+}
+
+// The bundles open in the engine from their bytes, as a download would hand them over, and give
+// their assets by name with what they need.
+TEST(ContentBuilder, BundlesOpenFromMemoryWithTheirAssets)
+{
+    const GoodBuildResult& build = GoodBuild();
+    ASSERT_FALSE(build.folder.empty());
+    auto open = [&](const std::string& name) -> AssetBundle* {
+        const std::string bytes = ReadFile(build.folder + "/Bundles/" + name + ".korva3d");
+        AssetBundleCreateRequest* request =
+            new AssetBundleCreateRequest(reinterpret_cast<const UInt8*>(bytes.data()), bytes.size());
+        if (request->Queued())
+            GetPreloadManager().AddToQueue(request);
+        for (int i = 0; i < 20000 && !request->IsDone(); ++i)
+        {
+            GetPreloadManager().Update();
+            Thread::Sleep(0.001);
+        }
+        AssetBundle* bundle = request->GetAssetBundle();
+        request->Release();
+        return bundle;
+    };
+    AssetBundle* pins = open("pins");
+    ASSERT_NE(pins, nullptr);
+    EXPECT_TRUE(pins->Contains("PIN"));
+    EXPECT_TRUE(pins->Contains("lane"));
+    Object* pin = pins->LoadAsset("Pin", GameObject::kClassID);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pins->GetMainAsset(), pin);
+    // The bundle's own copy, not the level's.
+    EXPECT_NE(pin, FindRoot("mainData", "Pin 1"));
+    GameObject& pinObject = static_cast<GameObject&>(*pin);
+    EXPECT_FLOAT_EQ(ComponentOf<Rigidbody>(&pinObject)->GetMass(), 1.5f);
+    EXPECT_EQ(OtherOf(*ComponentOf<MonoBehaviour>(&pinObject)),
+              pinObject.GetTransformPtr()->GetChild(0).GetGameObject().GetInstanceID());
+    // The bundle's file, read and written again, is the same bytes as in the (uncompressed) stream.
+    {
+        SerializedFile* serialized = GetPersistentManager().GetSerializedFileFromPath("CAB-pins");
+        ASSERT_NE(serialized, nullptr);
+        std::vector<SInt32> identifiers;
+        serialized->GetAllFileIDs(identifiers);
+        SerializedFileWriter writer;
+        for (SInt32 identifier : identifiers)
+        {
+            Object* object = LoadObject<Object>("CAB-pins", identifier);
+            ASSERT_NE(object, nullptr) << identifier;
+            writer.AddObject(*object, identifier);
+        }
+        const auto& externals = serialized->GetExternalRefs();
+        for (size_t i = 0; i < externals.size(); ++i)
+        {
+            const std::string pathName = externals[i].pathName;
+            auto other = build.loaded.find(ToLower(pathName));
+            ASSERT_NE(other, build.loaded.end()) << pathName;
+            writer.AddExternalFile(pathName);
+            for (const auto& [identifier, object] : other->second)
+                writer.AddExternalObject(object->GetInstanceID(), pathName, identifier);
+        }
+        DynamicArray<UInt8> bytes(kMemSerializationTemp);
+        ASSERT_TRUE(writer.WriteToMemory(bytes));
+        EXPECT_NE(ReadFile(build.folder + "/Bundles/pins.korva3d").find(std::string(bytes.begin(), bytes.end())),
+                  std::string::npos);
+    }
+    Object* lane = pins->LoadAsset("lane", PhysicMaterial::kClassID);
+    ASSERT_NE(lane, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<PhysicMaterial*>(lane)->GetDynamicFriction(), 0.04f);
+
+    AssetBundle* balls = open("balls");
+    ASSERT_NE(balls, nullptr);
+    Object* ball = balls->LoadAsset("ball", Mesh::kClassID);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_GT(static_cast<Mesh*>(ball)->GetVertexCount(), 0);
+    UnloadAssetBundleFile(pins, true);
+    UnloadAssetBundleFile(balls, true);
+}
+
+// A reader written from the file format alone (Python's struct) sees the first level's objects
+// with their components where the builder put them.
+TEST(ContentBuilder, AReaderWrittenApartFromTheEngineSeesTheLevelsObjects)
+{
+    const GoodBuildResult& build = GoodBuild();
+    ASSERT_FALSE(build.folder.empty());
+    const ProcessRun run = RunProcess(std::string("python3 '") + KORVA_CONTENT_TEST_TOOLS + "/describe_data_file.py' '" +
+                                      build.folder + "/mainData'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Transform 4, Rigidbody 54, MeshFilter 33, BoxCollider 65, CapsuleCollider 136, MonoBehaviour 114.
+    const char* expected[] = {
+        "\n14 147\n",  // the resources table at slot 13 + 1
+        "gameobject Lane: 4 65\n",
+        "gameobject Ball: 4 54 33\n",
+        "gameobject Pin 1: 4 54 136 114\n",
+        "gameobject Head: 4\n",
+        "gameobject Thrower: 4 114\n",
+        "external sharedassets0.assets\n",
+        "external library/korva default resources\n",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
+    EXPECT_EQ(run.output.rfind("1 129\n", 0), 0u) << "the player settings at slot 0 + 1\n" << run.output;
 }
