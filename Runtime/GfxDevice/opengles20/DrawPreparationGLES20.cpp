@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/Program.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/Math/MatrixRoutines.h"
 #include "Runtime/Utilities/Log.h"
@@ -52,6 +55,30 @@ Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
     Matrix4x4f out;
     MultiplyMatrices4x4(&a, &b, &out);
     return out;
+}
+
+// The cached shader of the key, compiled on a miss; a failed compile stays cached as 0.
+template <class ShaderCache>
+GLuint FindOrCompileShader(ShaderCache& cache, const FixedFunctionStateGLES20& key, GLenum type,
+                           const std::string& source, const char* failure)
+{
+    const auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    const GLuint shader = CompileGLSLShader(type, source, failure);
+    cache.emplace(key, shader);
+    return shader;
+}
+
+template <class ShaderCache>
+void DeleteShaders(ShaderCache& cache)
+{
+    for (const auto& entry : cache)
+    {
+        if (entry.second != 0)
+            gGL.glDeleteShader(entry.second);
+    }
+    cache.clear();
 }
 
 void UploadMatrix4(const BuiltinShaderParamIndices::MatrixParamData& entry, const Matrix4x4f& m)
@@ -274,11 +301,25 @@ bool GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
         cache = &m_BoundGLSL->GetUniformCache(index);
     }
     else
-        values.SetVectorParam(kShaderVecFFColor, Vector4f(m_FF.color));
-
-    if (params != nullptr)
     {
-        UploadBuiltinMatrices(params->GetBuiltinParams(), *cache);
+        values.SetVectorParam(kShaderVecFFColor, Vector4f(m_FF.color));
+        for (int unit = 0; unit < m_State.textureUnitsInUse && unit < kMaxTextureUnits; ++unit)
+            values.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit, Vector4f(m_State.textures[unit].envColor));
+        FixedFunctionProgramGLES20& program = GetFixedFunctionProgram(BuildFixedFunctionState());
+        if (program.GetGLProgram() == 0)
+        {
+            // Reported once when the key's program failed to link.
+            m_MaterialProperties.Clear();
+            return false;
+        }
+        program.ApplyFixedFunctionProgram(m_BoundSheet != nullptr ? m_BoundSheet : GetGlobalProperties());
+        params = &program.GetParameters();
+        cache = &program.GetUniformCache();
+    }
+
+    UploadBuiltinMatrices(params->GetBuiltinParams(), *cache);
+    if (m_BoundGLSL != nullptr)
+    {
         for (const MaterialPropertyBlock::PropertyHeader& header : m_MaterialProperties.GetProperties())
         {
             const GpuProgramParameters::ValueParameter* param = params->FindParam(header.name);
@@ -293,6 +334,79 @@ bool GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
     }
     m_MaterialProperties.Clear();
     return true;
+}
+
+// Generated fixed-function programs ----------------------------------------------------------------
+
+FixedFunctionStateGLES20 GfxDeviceGLES20::BuildFixedFunctionState() const
+{
+    FixedFunctionStateGLES20 key;
+    if (m_FF.lighting)
+    {
+        bool allDirectional = true;
+        for (int light = 0; light < m_FF.lightCount; ++light)
+        {
+            key.lightTypes |= uint32_t(m_FF.lightTypes[light] & 0xF) << (4 * light);
+            allDirectional = allDirectional && m_FF.lightTypes[light] == kLightDirectional;
+        }
+        key.allLightsDirectional = allDirectional;
+        key.lighting = true;
+        key.lightCount = uint8_t(m_FF.lightCount);
+        key.separateSpecular = m_FF.separateSpecular;
+        if (m_FF.colorMaterial == 1)
+            key.colorMaterial1 = true;
+        else if (m_FF.colorMaterial == 2)
+            key.colorMaterial2 = true;
+        else if (m_FF.colorMaterial != 0)
+            ErrorString("Unsupported color material mode");
+    }
+    key.noVertexColor = !m_State.vertexColorPresent;
+    key.textureUnits = std::min(m_State.textureUnitsInUse, int(kMaxTextureUnits));
+    for (int unit = 0; unit < key.textureUnits; ++unit)
+    {
+        const TextureUnitState& state = m_State.textures[unit];
+        const int texGen = std::max(state.texGen, 0);
+        key.cubeMap[unit] = state.dimension == kTexDimCUBE ? 1 : 0;
+        key.colorCombiners[unit] = state.colorCombiner;
+        key.alphaCombiners[unit] = state.alphaCombiner;
+        key.texGen[unit] = texGen;
+        if (!state.identityMatrix || texGen > 0)
+            key.textureMatrixBits |= 1u << (2 * unit);
+        if (state.projected)
+            key.textureMatrixBits |= 1u << (2 * unit + 1);
+    }
+    key.fogMode = uint8_t(std::max(m_FogParams.mode, 0));
+    // Never stays in the key: its program discards every fragment.
+    const int alphaFunc = m_State.alphaFunc;
+    if (!gGraphicsCaps.hasQCOMAlphaTest && alphaFunc != -1 && alphaFunc != kFuncDisabled && alphaFunc != kFuncAlways)
+        key.alphaTest = uint8_t(alphaFunc);
+    return key;
+}
+
+FixedFunctionProgramGLES20& GfxDeviceGLES20::GetFixedFunctionProgram(const FixedFunctionStateGLES20& key)
+{
+    const auto found = m_FFPrograms.find(key);
+    if (found != m_FFPrograms.end())
+        return *found->second;
+    const std::string vertexSource = GenerateFixedFunctionVertexShader(key);
+    const std::string fragmentSource = GenerateFixedFunctionFragmentShader(key);
+    const GLuint vertex = FindOrCompileShader(m_FFVertexShaders, key, GL_VERTEX_SHADER, vertexSource,
+                                              "GLES20: failed to compile vertex shader:\n%s\n");
+    const GLuint fragment = FindOrCompileShader(m_FFFragmentShaders, key, GL_FRAGMENT_SHADER, fragmentSource,
+                                                "GLES20: failed to compile fragment shader:\n%s\n");
+    FixedFunctionProgramGLES20* program =
+        new FixedFunctionProgramGLES20(vertex, fragment, vertexSource, fragmentSource);
+    m_FFPrograms.emplace(key, program);
+    return *program;
+}
+
+void GfxDeviceGLES20::ReleaseFixedFunctionPrograms()
+{
+    for (auto& entry : m_FFPrograms)
+        delete entry.second;
+    m_FFPrograms.clear();
+    DeleteShaders(m_FFVertexShaders);
+    DeleteShaders(m_FFFragmentShaders);
 }
 
 void GfxDeviceGLES20::UploadBuiltinMatrices(const BuiltinShaderParamIndices& indices, UniformCacheGLES20& cache)

@@ -105,6 +105,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_Surfaces(*this)
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    ReleaseFixedFunctionPrograms();
     delete m_DynamicVBO;
     m_DynamicVBO = nullptr;
     ResetImmediateMode();
@@ -884,5 +885,6 @@ void GfxDeviceGLES20::ReleaseAllResources()
     // hit whatever the new context gave the same name.
     m_AuxFramebuffers[0] = m_AuxFramebuffers[1] = 0;
     ForgetImmediateBuffers();
+    ReleaseFixedFunctionPrograms();
     InvalidateState();
 }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 
+class FixedFunctionProgramGLES20;
 class GlslGpuProgramGLES20;
 struct TextureStage;
 
@@ -104,6 +106,10 @@ public:
     bool BeforeDrawCall(bool immediateMode) override;
     // A deleted program is no longer the one in use.
     void ForgetGLProgram(GLuint program);
+    // The key of the current fixed-function state, as the next draw without a GLSL program sees it.
+    FixedFunctionStateGLES20 BuildFixedFunctionState() const;
+    // Deletes the generated shaders and programs and empties their caches.
+    void ReleaseFixedFunctionPrograms();
     bool IsPositionRequiredForTexGen(int unit) const override;
     bool IsNormalRequiredForTexGen(int unit) const override;
     bool IsPositionRequiredForTexGenAny() const override;
@@ -279,6 +285,9 @@ private:
     void UploadBuiltinMatrices(const BuiltinShaderParamIndices& indices, UniformCacheGLES20& cache);
     // glstate_matrix_textureN of a draw, from the unit's matrix and coordinate generation.
     Matrix4x4f TextureMatrixForDraw(int unit) const;
+    // The generated program of a key, made (with its shaders, when their caches lack them) on
+    // first use.
+    FixedFunctionProgramGLES20& GetFixedFunctionProgram(const FixedFunctionStateGLES20& key);
 
     // Fixed-function settings, shader input at each draw.
     struct FixedFunctionSettings
@@ -315,6 +324,11 @@ private:
     ImmediateMode m_Imm;
     RenderSurfacesGLES20 m_Surfaces;
     GLuint m_AuxFramebuffers[2] = {0, 0};
+
+    // Generated shaders and programs; a key that failed keeps its 0 shader or program.
+    std::map<FixedFunctionStateGLES20, GLuint, VertexShaderKeyLess> m_FFVertexShaders;
+    std::map<FixedFunctionStateGLES20, GLuint, FragmentShaderKeyLess> m_FFFragmentShaders;
+    std::map<FixedFunctionStateGLES20, FixedFunctionProgramGLES20*, ProgramKeyLess> m_FFPrograms;
 
     std::map<BlendState, DeviceBlendState> m_CachedBlendStates;
     std::map<DepthState, DeviceDepthStateGLES20> m_CachedDepthStates;

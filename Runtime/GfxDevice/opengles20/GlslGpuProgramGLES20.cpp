@@ -93,26 +93,6 @@ int CountOccurrences(const std::string& text, const char* what)
     return count;
 }
 
-// Compiles one shader; on failure reports its log with the source and deletes it.
-GLuint CompileShader(GLenum type, const std::string& source, const char* failure)
-{
-    GLuint shader = gGL.glCreateShader(type);
-    const char* text = source.c_str();
-    gGL.glShaderSource(shader, 1, &text, nullptr);
-    gGL.glCompileShader(shader);
-    GLint compiled = 0;
-    gGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == 0)
-    {
-        ReportGLSLError(shader, 1, text);
-        ConsolePrintf(failure, text);
-        ErrorString(FormatString(failure, text));
-        gGL.glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 // The fragment text with the precision statement after its leading preprocessor lines.
 std::string WithPrecision(const std::string& source)
 {
@@ -133,6 +113,34 @@ std::string WithPrecision(const std::string& source)
     const char* precision = gGraphicsCaps.isAdrenoGPU ? "precision highp float;\n" : "precision mediump float;\n";
     return source.substr(0, pos) + precision + source.substr(pos);
 }
+}
+
+GLuint CompileGLSLShader(GLenum type, const std::string& source, const char* failure)
+{
+    GLuint shader = gGL.glCreateShader(type);
+    const char* text = source.c_str();
+    gGL.glShaderSource(shader, 1, &text, nullptr);
+    gGL.glCompileShader(shader);
+    GLint compiled = 0;
+    gGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == 0)
+    {
+        ReportGLSLError(shader, 1, text);
+        ConsolePrintf(failure, text);
+        ErrorString(FormatString(failure, text));
+        gGL.glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void BindGLSLAttributeLocations(GLuint program)
+{
+    for (const AttributeBinding& attribute : kAttributes)
+    {
+        if (attribute.location >= 0 && attribute.location < gGraphicsCaps.maxVertexAttribs)
+            gGL.glBindAttribLocation(program, GLuint(attribute.location), attribute.name);
+    }
 }
 
 // Text helpers ----------------------------------------------------------------------------------
@@ -441,11 +449,11 @@ bool GlslGpuProgramGLES20::CompileAndLink(int fogMode, const std::string& vertex
         }
     }
 
-    m_VertexShaders[fogMode] = CompileShader(GL_VERTEX_SHADER, vertexSource, "GLES20: failed to compile vertex shader:\n%s\n");
+    m_VertexShaders[fogMode] = CompileGLSLShader(GL_VERTEX_SHADER, vertexSource, "GLES20: failed to compile vertex shader:\n%s\n");
     if (m_VertexShaders[fogMode] == 0)
         return false;
     m_FragmentShaders[fogMode] =
-        CompileShader(GL_FRAGMENT_SHADER, WithPrecision(fragmentSource), "GLES20: failed to compile fragment shader:\n%s\n");
+        CompileGLSLShader(GL_FRAGMENT_SHADER, WithPrecision(fragmentSource), "GLES20: failed to compile fragment shader:\n%s\n");
     if (m_FragmentShaders[fogMode] == 0)
         return false;
     gGL.glAttachShader(program, m_VertexShaders[fogMode]);

@@ -31,6 +31,11 @@ std::string ExtractIfdefBlock(const std::string& name, const std::string& text, 
 // The built-in parameter a GLSL built-in uniform stands for ("gl_ModelViewProjectionMatrix" is
 // glstate_matrix_mvp), or null.
 const char* GetGLSLBuiltinAlias(const char* name);
+// Compiles one shader; on failure reports its log and the source (failure: a format taking the
+// source) and answers 0.
+GLuint CompileGLSLShader(GLenum type, const std::string& source, const char* failure);
+// Binds every vertex attribute name the device feeds to its fixed location.
+void BindGLSLAttributeLocations(GLuint program);
 // Prints the info log of a shader (kind 1) or program (kind 2), with the source when given.
 void ReportGLSLError(GLuint object, int kind, const char* source);
 // Uniforms of a linked program into the parameter block; samplers take units 0, 1, 2 ... in

@@ -197,6 +197,8 @@ void GfxDeviceGLES20::ImmediateEnd()
         EnableVertexAttribArray(kAttribTexCoord0 + unit);
     }
 
+    // Immediate vertices always carry their colour; a generated program must read it.
+    m_State.vertexColorPresent = true;
     GfxDeviceStats& stats = GetFrameStats();
     switch (BeforeDrawCall(true) ? int(m_Imm.mode) : -1)
     {

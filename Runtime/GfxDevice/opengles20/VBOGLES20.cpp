@@ -119,6 +119,34 @@ void SetupVertexInputs(GfxDeviceGLES20& device, const ChannelAssigns& channels,
         gGL.glVertexAttribPointer(entry.location, componentCounts[channel], types[channel],
                                   normalized ? GL_TRUE : GL_FALSE, strides[channel], addresses[channel]);
     }
+
+    // Units that generate their coordinates read positions or normals through their texture
+    // coordinate attribute; normals win where a unit asks for both.
+    const uint32_t sources = channels.GetSourceMap();
+    const int units = std::min(gGraphicsCaps.maxTexImageUnits, int(kTexCoordInputs));
+    struct TexGenFeed
+    {
+        bool (GfxDevice::*any)() const;
+        bool (GfxDevice::*unit)(int) const;
+        int channel;
+    };
+    const TexGenFeed feeds[2] = {
+        {&GfxDevice::IsPositionRequiredForTexGenAny, &GfxDevice::IsPositionRequiredForTexGen, kShaderChannelVertex},
+        {&GfxDevice::IsNormalRequiredForTexGenAny, &GfxDevice::IsNormalRequiredForTexGen, kShaderChannelNormal}};
+    for (const TexGenFeed& feed : feeds)
+    {
+        if (!(device.*feed.any)() || (sources & (1u << feed.channel)) == 0)
+            continue;
+        for (int unit = 0; unit < units; ++unit)
+        {
+            const int location = kLocationTexCoord0 + unit;
+            if (!(device.*feed.unit)(unit) || location >= gGraphicsCaps.maxVertexAttribs)
+                continue;
+            device.SetVertexAttribEnabled(location, true);
+            gGL.glVertexAttribPointer(location, componentCounts[feed.channel], types[feed.channel], GL_FALSE,
+                                      strides[feed.channel], addresses[feed.channel]);
+        }
+    }
 }
 
 // GLES2VBO ----------------------------------------------------------------------------------------

@@ -3,9 +3,13 @@
 #include <EGL/egl.h>
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
+#include "External/facetry/Library/FacetryGlobals.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -128,6 +132,12 @@ void GLES20DeviceTest::RecreateDevice()
     m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20()));
     m_Device->UseGLProgram(m_Program);
     m_Device->SetViewport(0, 0, kSize, kSize);
+    // Identity transforms: a draw without a program of its own then gets a generated one that
+    // passes clip-space positions and vertex colours through.
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    m_Device->SetProjectionMatrix(identity);
+    m_Device->SetViewMatrix(identity.GetPtr());
 }
 
 void GLES20DeviceTest::TearDown()
@@ -186,7 +196,8 @@ Matrix4x4f Translation(float x, float y, float z)
 
 std::vector<double> RunNumpy(const std::string& script)
 {
-    const std::string path = std::string(::testing::TempDir()) + "/korva_numpy_reference.py";
+    const std::string path =
+        std::string(::testing::TempDir()) + "/korva_numpy_reference_" + std::to_string(getpid()) + ".py";
     std::ofstream(path) << "import numpy as np\n" << script;
     std::vector<double> numbers;
     FILE* pipe = popen(("/usr/bin/python3 " + path).c_str(), "r");
@@ -198,4 +209,28 @@ std::vector<double> RunNumpy(const std::string& script)
     if (pclose(pipe) != 0)
         numbers.clear();
     return numbers;
+}
+
+bool ValidatesAsGLSLES100(const std::string& source, const char* stage)
+{
+    // One file per process: ctest runs test cases side by side.
+    const std::string path =
+        std::string(::testing::TempDir()) + "/korva_glsl_check_" + std::to_string(getpid()) + "." + stage;
+    std::ofstream(path) << "#version 100\n" << source;
+    const std::string command = std::string("glslangValidator -S ") + stage + " " + path + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+void GlobalDeviceTest::SetUp()
+{
+    GLES20DeviceTest::SetUp();
+    SetGfxDevice(m_Device.get());
+    InitializeFacetryGlobals();
+}
+
+void GlobalDeviceTest::TearDown()
+{
+    CleanupFacetryGlobals();
+    SetGfxDevice(nullptr);
+    GLES20DeviceTest::TearDown();
 }

@@ -52,6 +52,9 @@ Matrix4x4f Translation(float x, float y, float z);
 // The four corners of an axis-aligned square, in quad order (counter-clockwise).
 std::vector<ColorVertex> MakeSquare(float minX, float minY, float maxX, float maxY, uint32_t color);
 
+// Runs glslangValidator on one stage ("vert" or "frag") of a text as GL gets it (GLSL ES 1.00).
+bool ValidatesAsGLSLES100(const std::string& source, const char* stage);
+
 // Runs a Python script with Debian's numpy and answers the numbers it prints (whitespace
 // separated); empty when it fails.
 std::vector<double> RunNumpy(const std::string& script);
@@ -73,4 +76,13 @@ protected:
     EGLTestContext m_Context;
     std::unique_ptr<GfxDeviceGLES20> m_Device;
     GLuint m_Program = 0;
+};
+
+// The device test with the device installed as the process's device and the shader runtime's
+// globals made.
+class GlobalDeviceTest : public GLES20DeviceTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };

@@ -61,21 +61,13 @@ TEST(GpuProgramText, ParametersRecordPerDrawBuiltinsApart)
 }
 
 // Programs made on the device of a headless context.
-class GlslProgramTest : public GLES20DeviceTest
+class GlslProgramTest : public GlobalDeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        GLES20DeviceTest::SetUp();
-        SetGfxDevice(m_Device.get());
-        InitializeFacetryGlobals();
-    }
     void TearDown() override
     {
         m_SubPrograms.clear();
-        CleanupFacetryGlobals();
-        SetGfxDevice(nullptr);
-        GLES20DeviceTest::TearDown();
+        GlobalDeviceTest::TearDown();
     }
     SubProgram& Make(const std::string& text)
     {
@@ -102,15 +94,6 @@ const char* const kColorProgram =
     "uniform lowp vec4 _Color;\n"
     "void main() { gl_FragColor = _Color; }\n"
     "#endif\n";
-
-// Runs glslangValidator on one stage's text as GL got it (GLSL ES 1.00).
-bool ValidatesAsGLSLES100(const std::string& source, const char* stage)
-{
-    const std::string path = std::string(::testing::TempDir()) + "/korva_glsl_check";
-    std::ofstream(path) << "#version 100\n" << source;
-    const std::string command = std::string("glslangValidator -S ") + stage + " " + path + " > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 std::string ShaderSource(GLuint program, GLenum stage)
 {
@@ -296,10 +279,6 @@ protected:
         m_Vertices = MakeSquare(-1, -1, 1, 1, kOpaqueWhite);
         m_VBO->UploadVertices(MakeColorVertexData(m_Vertices));
         m_VBO->UploadIndices({m_Indices, 6, 1u << kPrimitiveTriangles});
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        m_Device->SetProjectionMatrix(identity);
-        m_Device->SetViewMatrix(identity.GetPtr());
     }
     void TearDown() override
     {

@@ -98,25 +98,13 @@ TEST(TexEnv, DimensionSupportFollowsTheCapabilities)
 }
 
 // The device's built-in values and what environments send to the device.
-class TexEnvDeviceTest : public GLES20DeviceTest
-{
-protected:
-    void SetUp() override
-    {
-        GLES20DeviceTest::SetUp();
-        SetGfxDevice(m_Device.get());
-        InitializeFacetryGlobals();
-    }
-    void TearDown() override
-    {
-        CleanupFacetryGlobals();
-        SetGfxDevice(nullptr);
-        GLES20DeviceTest::TearDown();
-    }
-};
+using TexEnvDeviceTest = GlobalDeviceTest;
 
 TEST_F(TexEnvDeviceTest, BuiltinValuesStartAtZeroWithLightsOnX)
 {
+    // A device nothing has set transforms on (the fixture's has identity ones).
+    m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20()));
+    SetGfxDevice(m_Device.get());
     const BuiltinShaderParamValues& values = m_Device->GetBuiltinParamValues();
     for (int i = 0; i < kShaderVecCount; ++i)
     {
