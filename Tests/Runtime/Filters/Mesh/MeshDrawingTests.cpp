@@ -11,8 +11,8 @@ namespace
 {
 constexpr int kSize = 64;
 
-// The engine's device on a headless Mesa context, drawing with the device tests' colour program
-// (positions are clip coordinates).
+// The engine's device on a headless Mesa context with an identity camera (positions are clip
+// coordinates).
 class MeshDrawingTest : public ::testing::Test
 {
 protected:
@@ -28,6 +28,11 @@ protected:
         m_Program = CreateColorProgram();
         static_cast<GfxDeviceGLES20&>(GetGfxDevice()).UseGLProgram(m_Program);
         GetGfxDevice().SetViewport(0, 0, kSize, kSize);
+        // Identity camera: the program generated for draws without one passes positions through.
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        GetGfxDevice().SetProjectionMatrix(identity);
+        GetGfxDevice().SetViewMatrix(identity.GetPtr());
         const float black[4] = {0, 0, 0, 1};
         GetGfxDevice().Clear(kGfxClearAll, black, 1.0f, 0);
     }
