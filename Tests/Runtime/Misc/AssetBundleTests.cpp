@@ -50,6 +50,8 @@ protected:
             if (Object* object = Object::IDToPointer(bundleID))
                 UnloadAssetBundleFile(static_cast<AssetBundle*>(object), true);
         }
+        // The preload manager started its thread for the requests; the next test gets a new one.
+        DestroyPreloadManager();
     }
 
     AssetBundle* Open(const std::vector<uint8_t>& web, bool skipChecks = false)

@@ -61,6 +61,9 @@ TEST_F(TimeManagerTest, FixedStepsPerFrameFollowTheClampedScaledDelta)
     };
     for (const Case& c : cases)
     {
+        // A fresh manager per case; the fixture's own one is deleted first, or it would outlive
+        // the test and a later test would find two time managers.
+        TearDown();
         SetUp();
         ReachSteadyState();
         const double fixedBefore = time->GetFixedTime();
@@ -69,9 +72,7 @@ TEST_F(TimeManagerTest, FixedStepsPerFrameFollowTheClampedScaledDelta)
         EXPECT_FLOAT_EQ(time->GetDeltaTime(), c.expectedDelta) << c.timeScale << " " << c.frameSeconds;
         EXPECT_EQ(CountFixedSteps(), c.expectedSteps) << c.timeScale << " " << c.frameSeconds;
         EXPECT_NEAR(time->GetFixedTime() - fixedBefore, c.expectedSteps * 0.02, 1e-6);
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(TimeManagerTest, ResetPauseAndCaptureFramesAdvanceByFixedAmounts)
