@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "Runtime/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Memory/KorvaDefaultAllocator.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
@@ -65,40 +66,6 @@ void StackDirect(benchmark::State& state)
     RunRounds(state, [&] { return allocator.Allocate(kBlockSize, 16); }, [&](void* p) { allocator.Deallocate(p); });
 }
 
-// Keeps each run's time per operation for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_Results.push_back({run.benchmark_name(),
-                                     run.GetAdjustedRealTime() / kBlocksPerRound});
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double mallocTime = 0;
-        for (const Result& result : m_Results)
-            if (result.name == "malloc/free")
-                mallocTime = result.nanosecondsPerOperation;
-        std::printf("\n%-40s %12s %10s\n", "allocate + free of 32 bytes", "ns per op", "vs malloc");
-        for (const Result& result : m_Results)
-            std::printf("%-40s %12.2f %9.2fx\n", result.name.c_str(), result.nanosecondsPerOperation,
-                        mallocTime > 0 ? result.nanosecondsPerOperation / mallocTime : 0.0);
-    }
-
-private:
-    struct Result
-    {
-        std::string name;
-        double nanosecondsPerOperation;
-    };
-    std::vector<Result> m_Results;
-};
 }
 
 int main(int argc, char** argv)
@@ -113,7 +80,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("DynamicHeapAllocator", DynamicHeapDirect);
     benchmark::RegisterBenchmark("StackAllocator", StackDirect);
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    RatioReporter reporter("allocate + free of 32 bytes", "ns per op", "malloc/free", 1.0 / kBlocksPerRound);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

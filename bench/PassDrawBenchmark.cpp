@@ -13,24 +13,14 @@
 #include "External/facetry/Library/ShaderPass.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Utilities/EngineRuntime.h"
+#include "bench/RatioReporter.h"
+#include "Tests/Runtime/GfxDevice/ColorProgramText.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 
 namespace
 {
 constexpr int kDraws = 1000;
 constexpr int kSize = 64;
-
-const char* const kColorProgram =
-    "!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "uniform mat4 glstate_matrix_mvp;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main() { gl_FragColor = _Color; }\n"
-    "#endif\n";
 
 struct Vertex
 {
@@ -109,7 +99,7 @@ struct Scene
         sheet.SetVector(FastPropertyName("_Color"), 1, 0.5f, 0, 1);
 
         Program* program = new Program(1);
-        program->AddSubProgram(new SubProgram(kColorProgram, errors, &names), ShaderKeywordSet());
+        program->AddSubProgram(new SubProgram(kColorProgramText, errors, &names), ShaderKeywordSet());
         glslPass = new ShaderPass(kPassNormal);
         glslPass->AddProgramChannels(glslPass->GetState().SetProgram(kShaderSlotVertex, program));
         program->Release();
@@ -185,85 +175,65 @@ Scene& GetScene()
     return *scene;
 }
 
+void DrawRawRound(Scene& scene);
+void DrawPassRound(Scene& scene, ShaderPass* pass);
+
+// The driver compiles its own code for each program and state on first use: one untimed round
+// of every kind first.
+void WarmUp()
+{
+    Scene& scene = GetScene();
+    DrawRawRound(scene);
+    DrawPassRound(scene, scene.glslPass);
+    DrawPassRound(scene, scene.fixedPass);
+}
+
+void DrawPassRound(Scene& scene, ShaderPass* pass)
+{
+    const int indexCount = int(scene.cube.indices.size());
+    for (int draw = 0; draw < kDraws; ++draw)
+    {
+        const ChannelAssigns* channels = pass->Apply(&scene.sheet);
+        scene.device->SetWorldMatrix(Scene::World(draw).GetPtr());
+        scene.vbo->Draw(*channels, 0, indexCount, kPrimitiveTriangles, 0, int(scene.cube.vertices.size()));
+    }
+    glFinish();
+}
+
 void DrawThroughPass(benchmark::State& state, bool glsl)
 {
     Scene& scene = GetScene();
-    ShaderPass* pass = glsl ? scene.glslPass : scene.fixedPass;
-    const int indexCount = int(scene.cube.indices.size());
     for (auto _ : state)
-    {
-        for (int draw = 0; draw < kDraws; ++draw)
-        {
-            const ChannelAssigns* channels = pass->Apply(&scene.sheet);
-            scene.device->SetWorldMatrix(Scene::World(draw).GetPtr());
-            scene.vbo->Draw(*channels, 0, indexCount, kPrimitiveTriangles, 0, int(scene.cube.vertices.size()));
-        }
-        glFinish();
-    }
+        DrawPassRound(scene, glsl ? scene.glslPass : scene.fixedPass);
 }
 
-void DrawRaw(benchmark::State& state)
+void DrawRawRound(Scene& scene)
 {
-    Scene& scene = GetScene();
     scene.device->InvalidateState();
     glBindBuffer(GL_ARRAY_BUFFER, scene.rawVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.rawIndices);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     const GLsizei indexCount = GLsizei(scene.cube.indices.size());
-    for (auto _ : state)
+    for (int draw = 0; draw < kDraws; ++draw)
     {
-        for (int draw = 0; draw < kDraws; ++draw)
-        {
-            glUseProgram(scene.rawProgram);
-            glUniformMatrix4fv(scene.rawMVP, 1, GL_FALSE, Scene::World(draw).GetPtr());
-            glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
-        }
-        glFinish();
+        glUseProgram(scene.rawProgram);
+        glUniformMatrix4fv(scene.rawMVP, 1, GL_FALSE, Scene::World(draw).GetPtr());
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
+    glFinish();
     glDisableVertexAttribArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     scene.device->InvalidateState();
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter
+void DrawRaw(benchmark::State& state)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                // Times are in milliseconds per 1,000 draws, that is microseconds per draw.
-                m_Results.push_back({run.benchmark_name(), run.GetAdjustedRealTime() * 1000.0 / kDraws});
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double raw = 0;
-        for (const Result& result : m_Results)
-        {
-            if (result.name == "raw GL")
-                raw = result.microsecondsPerDraw;
-        }
-        std::printf("\n%-32s %12s %10s\n", "1,000 draws of 24 vertices", "us per draw", "vs raw GL");
-        for (const Result& result : m_Results)
-            std::printf("%-32s %12.2f %9.2fx\n", result.name.c_str(), result.microsecondsPerDraw,
-                        raw > 0 ? result.microsecondsPerDraw / raw : 0.0);
-    }
-
-private:
-    struct Result
-    {
-        std::string name;
-        double microsecondsPerDraw;
-    };
-    std::vector<Result> m_Results;
-};
+    Scene& scene = GetScene();
+    for (auto _ : state)
+        DrawRawRound(scene);
+}
 }
 
 int main(int argc, char** argv)
@@ -273,7 +243,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("GLSL pass", DrawThroughPass, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("fixed-function pass", DrawThroughPass, false)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    WarmUp();
+    // Times are milliseconds per 1,000 draws: microseconds per draw.
+    RatioReporter reporter("1,000 draws of 24 vertices", "us per draw", "raw GL", 1000.0 / kDraws);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -11,6 +11,7 @@
 #include "External/facetry/Library/Program.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
+#include "Tests/Runtime/GfxDevice/ColorProgramText.h"
 #include "Tests/Runtime/GfxDevice/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
 
@@ -83,18 +84,6 @@ protected:
 
 namespace
 {
-const char* const kColorProgram =
-    "!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "uniform mat4 glstate_matrix_mvp;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main() { gl_FragColor = _Color; }\n"
-    "#endif\n";
-
 std::string ShaderSource(GLuint program, GLenum stage)
 {
     GLuint shaders[2] = {};
@@ -299,7 +288,7 @@ protected:
 
 TEST_F(GlslDrawTest, TheMeshLandsWhereProjectionViewAndWorldPutIt)
 {
-    SubProgram& sub = Make(kColorProgram);
+    SubProgram& sub = Make(kColorProgramText);
     ASSERT_TRUE(sub.GetGpuProgram()->IsSupported());
     PropertySheet sheet;
     sheet.SetVector(FastPropertyName("_Color"), 0, 1, 0, 1);
@@ -331,7 +320,7 @@ TEST_F(GlslDrawTest, TheMeshLandsWhereProjectionViewAndWorldPutIt)
 
 TEST_F(GlslDrawTest, APropertyBlockChangesOneDraw)
 {
-    SubProgram& sub = Make(kColorProgram);
+    SubProgram& sub = Make(kColorProgramText);
     PropertySheet sheet;
     sheet.SetVector(FastPropertyName("_Color"), 0, 0, 1, 1);
     Bind(sub, &sheet);
@@ -379,7 +368,7 @@ TEST_F(GlslDrawTest, InverseWorldFollowsTheNormalizationScale)
 
 TEST_F(GlslDrawTest, LinearFogSendsItsParametersToTheFogVariant)
 {
-    SubProgram& sub = Make(kColorProgram);
+    SubProgram& sub = Make(kColorProgramText);
     PropertySheet sheet;
     sheet.SetVector(FastPropertyName("_Color"), 1, 1, 1, 1);
     Bind(sub, &sheet);

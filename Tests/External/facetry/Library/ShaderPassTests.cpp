@@ -8,6 +8,7 @@
 #include "External/facetry/Library/ShaderPass.h"
 #include "External/facetry/Library/TexEnv.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Tests/Runtime/GfxDevice/ColorProgramText.h"
 #include "Tests/Runtime/GfxDevice/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
 
@@ -33,18 +34,6 @@ public:
     Vector4f lastDiffuse;
     std::vector<int> stencilRefs;
 };
-
-const char* const kColorProgram =
-    "!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "uniform mat4 glstate_matrix_mvp;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main() { gl_FragColor = _Color; }\n"
-    "#endif\n";
 
 class AcceptedProgram : public GpuProgram
 {
@@ -298,7 +287,7 @@ TEST_F(ShaderPassTest, TheStateHashFollowsKeywordsAndProgramValues)
     ShaderErrors errors;
     PropertyNamesSet names;
     Program* program = new Program(1);
-    program->AddSubProgram(new SubProgram(kColorProgram, errors, &names), ShaderKeywordSet());
+    program->AddSubProgram(new SubProgram(kColorProgramText, errors, &names), ShaderKeywordSet());
     ShaderPass& pass = NewPass();
     pass.GetState().SetProgram(kShaderSlotVertex, program);
     program->Release();
@@ -322,7 +311,7 @@ TEST_F(ShaderPassTest, AnAppliedPassDrawsTheMeshWhereNumpyProjectsIt)
     ShaderErrors errors;
     PropertyNamesSet names;
     Program* program = new Program(1);
-    program->AddSubProgram(new SubProgram(kColorProgram, errors, &names), ShaderKeywordSet());
+    program->AddSubProgram(new SubProgram(kColorProgramText, errors, &names), ShaderKeywordSet());
     ShaderPass& pass = NewPass();
     pass.AddProgramChannels(pass.GetState().SetProgram(kShaderSlotVertex, program));
     program->Release();
