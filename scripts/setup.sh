@@ -16,6 +16,7 @@ packages=(
   libtommath-dev libtomcrypt-dev libcurl4-openssl-dev libvorbis-dev
   openssl python3-pil python3-numpy python3-cryptography
   nlohmann-json3-dev
+  flex bison
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -48,4 +49,21 @@ void ChannelAssigns::Unbind(int input)
         if (m_Channels[other] != -1 && !IsDefaultPair(m_Channels[other], other))
             m_DirectlyWired = false;
     }
+}
+
+int GetChannelFromName(const char* name)
+{
+    static const char* const kNames[] = {"VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT"};
+    std::string upper(name);
+    for (char& c : upper)
+    {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    for (int channel = 0; channel < int(sizeof(kNames) / sizeof(kNames[0])); ++channel)
+    {
+        if (upper == kNames[channel])
+            return channel;
+    }
+    return -1;
 }

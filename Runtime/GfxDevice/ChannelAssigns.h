@@ -41,3 +41,7 @@ private:
     int8_t m_Channels[kVertexInputCount];
     bool m_DirectlyWired;
 };
+
+// The vertex channel a program text names ("vertex", "normal", "color", "texcoord",
+// "texcoord1", "tangent", any case), or -1.
+int GetChannelFromName(const char* name);

@@ -1,31 +1,13 @@
 #include "External/facetry/Library/FacetryGlobals.h"
 
 #include <climits>
-#include <map>
 
+#include "External/facetry/Library/FacetryParser.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
-struct IgnoreCaseLess
-{
-    bool operator()(const std::string& a, const std::string& b) const { return CompareIgnoreCase(a, b) < 0; }
-};
-
-struct TagRegistry
-{
-    std::map<std::string, int, IgnoreCaseLess> ids;
-    std::map<int, std::string> names;
-};
-
-TagRegistry& Tags()
-{
-    static TagRegistry registry;
-    return registry;
-}
-
 bool gFacetryGlobalsInitialized = false;
 PropertySheet* gGlobalProperties = nullptr;
 TexEnv* gDefaultTexEnvs[kTexDimAny + 1] = {};
@@ -74,28 +56,6 @@ const float* UsableArray(const PropertySheet* sheet, FastPropertyName id, int co
 }
 }
 
-// Tags ---------------------------------------------------------------------------------------
-
-int GetShaderTagID(const std::string& name)
-{
-    TagRegistry& tags = Tags();
-    auto found = tags.ids.find(name);
-    if (found != tags.ids.end())
-        return found->second;
-    const int id = static_cast<int>(tags.ids.size());
-    tags.ids.emplace(name, id);
-    tags.names.emplace(id, name);
-    return id;
-}
-
-const std::string& GetShaderTagName(int id)
-{
-    static const std::string kUnknown = "<unknown tag>";
-    const TagRegistry& tags = Tags();
-    auto found = tags.names.find(id);
-    return found != tags.names.end() ? found->second : kUnknown;
-}
-
 // Globals ------------------------------------------------------------------------------------
 
 void InitializeFacetryGlobals()
@@ -124,8 +84,8 @@ void CleanupFacetryGlobals()
         texEnv = nullptr;
     }
     CleanupFastPropertyNames();
-    Tags().ids.clear();
-    Tags().names.clear();
+    CleanupShaderTags();
+    ClearCurrentShaderName();
     CleanupShaderKeywords();
     gFacetryGlobalsInitialized = false;
 }

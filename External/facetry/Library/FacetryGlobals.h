@@ -6,6 +6,7 @@
 #include <string>
 
 #include "External/facetry/Library/PropertySheet.h"
+#include "External/facetry/Library/ShaderTags.h"
 
 // Where a lookup found its value.
 enum PropertyLocation
@@ -16,12 +17,6 @@ enum PropertyLocation
     kPropertyNone = 3,    // the id was -1
     kPropertyDefault = 4, // not found: a default came back
 };
-
-// Tag names ("Queue", "Transparent", light-mode names) as small integers; case is ignored,
-// the name is kept as first registered.
-int GetShaderTagID(const std::string& name);
-// "<unknown tag>" for an id never given.
-const std::string& GetShaderTagName(int id);
 
 // Once per run: global sheet, default texture environments, maximum LOD.
 void InitializeFacetryGlobals();
