@@ -26,6 +26,6 @@ set(KORVA_SHADER_FUZZ_CORPUS "${KORVA_FUZZ_BINARY_DIR}/shader_parse_corpus")
 file(MAKE_DIRECTORY "${KORVA_SHADER_FUZZ_CORPUS}")
 add_test(NAME fuzz.shader_parse_fuzzer
   COMMAND "${KORVA_FUZZ_BINARY_DIR}/shader_parse_fuzzer" -max_total_time=5 -seed=1 -close_fd_mask=1 -malloc_limit_mb=256
-          "${KORVA_SHADER_FUZZ_CORPUS}" "${PROJECT_SOURCE_DIR}/Tests/External/facetry/Library/Shaders")
+          "-artifact_prefix=${KORVA_FUZZ_BINARY_DIR}/" "${KORVA_SHADER_FUZZ_CORPUS}" "${PROJECT_SOURCE_DIR}/Tests/External/facetry/Library/Shaders")
 set_tests_properties(fuzz.shader_parse_fuzzer PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

@@ -210,9 +210,13 @@ shader_file
         {
             Context().shader->name = $2;
             SetCurrentShaderName($2);
-            FreeTempString($2);
         }
       '{' properties_block shader_body '}'
+        {
+            // Not in the mid-rule action: the token stays on the stack until here, and a syntax
+            // error before would free it again.
+            FreeTempString($2);
+        }
     ;
 
 /* Properties ---------------------------------------------------------------------------- */

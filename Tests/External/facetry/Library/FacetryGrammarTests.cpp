@@ -391,6 +391,7 @@ TEST(FacetryGrammarTests, SyntaxErrorsStopAtTheirLine)
         for (ParserProgramList* list : GetParseContext().programSlots)
             EXPECT_EQ(list, nullptr);
         EXPECT_EQ(GetParseContext().currentProgram, nullptr);
+        EXPECT_EQ(GetParseContext().liveTempStrings, 0) << c.text;
     }
     // The name stays readable after a failed parse once it was read.
     Parse("Shader \"Broken\" { SubShader { } }");
