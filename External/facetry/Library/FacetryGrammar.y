@@ -12,6 +12,13 @@
 #include <vector>
 
 #include "External/facetry/Library/ShaderParserInterm.h"
+
+// A ParserValue as the value stack holds it: the stack's union needs a trivial type.
+struct FacetryValueToken
+{
+    float value;
+    int propertyId;
+};
 }
 
 %code {
@@ -79,13 +86,18 @@ uint32_t CombinerWord(int first, int operation, int second, int scale)
            uint32_t(second & 0xFF);
 }
 
-ParserVector* MakeVector(ParserValue x, ParserValue y, ParserValue z, ParserValue w)
+ParserValue ToValue(FacetryValueToken token)
+{
+    return ParserValue{token.value, token.propertyId};
+}
+
+ParserVector* MakeVector(FacetryValueToken x, FacetryValueToken y, FacetryValueToken z, FacetryValueToken w)
 {
     ParserVector* vector = new ParserVector();
-    vector->x = x;
-    vector->y = y;
-    vector->z = z;
-    vector->w = w;
+    vector->x = ToValue(x);
+    vector->y = ToValue(y);
+    vector->z = ToValue(z);
+    vector->w = ToValue(w);
     return vector;
 }
 
@@ -150,7 +162,7 @@ ParserProgram* CurrentProgram()
     float number;
     char* text;
     uint32_t word;
-    Facetry::ParserValue value;
+    FacetryValueToken value;
     Facetry::ParserVector* vector;
     std::array<float, 4>* floats;
     Facetry::ParserTagMap* tags;
@@ -491,7 +503,7 @@ state_command
     | T_SEPARATESPECULAR on_off { TopScope().separateSpecular = $2 != 0; }
     | T_ZTEST T_COMPARISON { TopScope().zTest = $2; }
     | T_ZTEST T_OFF { TopScope().zTest = 0; }
-    | T_ALPHATEST T_COMPARISON value { TopScope().alphaTest = $2; TopScope().alphaRef = $3; }
+    | T_ALPHATEST T_COMPARISON value { TopScope().alphaTest = $2; TopScope().alphaRef = ToValue($3); }
     | T_ALPHATEST T_OFF { TopScope().alphaTest = 0; }
     | T_COLORMATERIAL T_COLORMATERIALMODE { TopScope().colorMaterial = $2; }
     | T_COLORMASK T_COLORMASKVALUE { TopScope().colorMask = $2; }
@@ -548,7 +560,7 @@ material_item
     | T_DIFFUSE color_value { TopScope().diffuse = *$2; delete $2; }
     | T_SPECULAR color_value { TopScope().specular = *$2; delete $2; }
     | T_EMISSION color_value { TopScope().emission = *$2; delete $2; }
-    | T_SHININESS value { TopScope().shininess = $2; }
+    | T_SHININESS value { TopScope().shininess = ToValue($2); }
     ;
 
 fog_items
@@ -559,8 +571,8 @@ fog_items
 fog_item
     : T_COLOR color_value { TopScope().fogColor = *$2; delete $2; }
     | T_MODE T_FOGMODE { TopScope().fogMode = $2; }
-    | T_DENSITY value { TopScope().fogDensity = $2; }
-    | T_RANGE value ',' value { TopScope().fogStart = $2; TopScope().fogEnd = $4; }
+    | T_DENSITY value { TopScope().fogDensity = ToValue($2); }
+    | T_RANGE value ',' value { TopScope().fogStart = ToValue($2); TopScope().fogEnd = ToValue($4); }
     ;
 
 stencil_items
@@ -569,7 +581,7 @@ stencil_items
     ;
 
 stencil_item
-    : T_REF value { TopScope().stencilRef = $2; }
+    : T_REF value { TopScope().stencilRef = ToValue($2); }
     | T_READMASK T_NUMBER { TopScope().stencilReadMask = static_cast<uint8_t>(TruncateToInt($2) & 0xFF); }
     | T_WRITEMASK T_NUMBER { TopScope().stencilWriteMask = static_cast<uint8_t>(TruncateToInt($2) & 0xFF); }
     | T_COMP T_STENCILCOMPARISON { TopScope().stencilComp = $2; }
@@ -589,13 +601,13 @@ stencil_item
 /* Values -------------------------------------------------------------------------------- */
 
 value
-    : T_NUMBER { $$ = ParserValue{$1, -1}; }
-    | T_BRACKETNAME { $$ = ParserValue{0.0f, PropertyId($1)}; FreeTempString($1); }
+    : T_NUMBER { $$ = FacetryValueToken{$1, -1}; }
+    | T_BRACKETNAME { $$ = FacetryValueToken{0.0f, PropertyId($1)}; FreeTempString($1); }
     ;
 
 color_value
     : '(' value ',' value ',' value ',' value ')' { $$ = MakeVector($2, $4, $6, $8); }
-    | '(' value ',' value ',' value ')' { $$ = MakeVector($2, $4, $6, ParserValue{1.0f, -1}); }
+    | '(' value ',' value ',' value ')' { $$ = MakeVector($2, $4, $6, FacetryValueToken{1.0f, -1}); }
     | T_BRACKETNAME
         {
             $$ = new ParserVector();

@@ -9,24 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "External/facetry/Library/ParserValues.h"
 #include "External/facetry/Library/ShaderErrors.h"
 
 namespace Facetry
 {
-// A number that may be bound to a material property. Kept trivial: it travels in the parser's
-// value stack.
-struct ParserValue
-{
-    float value;
-    int propertyId; // -1 for a constant; when bound, value is 0
-};
 constexpr ParserValue kConstantZero = {0.0f, -1};
-
-struct ParserVector
-{
-    ParserValue x = kConstantZero, y = kConstantZero, z = kConstantZero, w = kConstantZero;
-    int vectorPropertyId = -1; // set when the whole vector is one bracketed property name
-};
 constexpr ParserVector kOpaqueBlack = {kConstantZero, kConstantZero, kConstantZero, {1.0f, -1}, -1};
 
 constexpr int kParserChannelSlots = 29;
