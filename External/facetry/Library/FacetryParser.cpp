@@ -1,5 +1,6 @@
 #include "External/facetry/Library/FacetryParser.h"
 
+#include <climits>
 #include <cstring>
 
 #include "External/facetry/Library/FacetryParseState.h"
@@ -87,6 +88,12 @@ Facetry::ParserShader* ParseShaderSource(const char* text, size_t length, int re
 {
     if (text == nullptr)
         length = 0;
+    // The scanner counts in int.
+    if (length > static_cast<size_t>(INT_MAX) - 2)
+    {
+        AddShaderError(errors, "Parse error: shader text too long", 0, false);
+        return nullptr;
+    }
     if (length > 2 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
     {
         text += 3;

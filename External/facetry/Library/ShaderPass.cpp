@@ -65,8 +65,10 @@ void ShaderPass::ReleaseResources()
 
 int ShaderPass::ComputeLightMode()
 {
-    static const int lightModeTag = GetShaderTagID("LIGHTMODE");
-    static const int requireOptionsTag = GetShaderTagID("REQUIREOPTIONS");
+    static CachedShaderTagID lightModeTagID("LIGHTMODE");
+    static CachedShaderTagID requireOptionsTagID("REQUIREOPTIONS");
+    const int lightModeTag = lightModeTagID.Get();
+    const int requireOptionsTag = requireOptionsTagID.Get();
 
     int lightMode = m_State.lighting ? kLightModeVertex : kLightModeAlways;
     const auto lightModeValue = m_Tags.find(lightModeTag);

@@ -15,6 +15,7 @@ struct TagRegistry
 {
     std::map<std::string, int, IgnoreCaseLess> ids;
     std::map<int, std::string> names;
+    unsigned generation = 1; // advances with every cleanup
 };
 
 TagRegistry& Tags()
@@ -48,4 +49,15 @@ void CleanupShaderTags()
 {
     Tags().ids.clear();
     Tags().names.clear();
+    ++Tags().generation;
+}
+
+int CachedShaderTagID::Get()
+{
+    if (m_Generation != Tags().generation)
+    {
+        m_ID = GetShaderTagID(m_Name);
+        m_Generation = Tags().generation;
+    }
+    return m_ID;
 }
