@@ -14,6 +14,7 @@ packages=(
   libbullet-dev
   libfreetype-dev libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev
   libtommath-dev libtomcrypt-dev libcurl4-openssl-dev libvorbis-dev
+  libmpg123-dev libopenmpt-dev libasound2-dev sox vorbis-tools lame
   openssl python3-pil python3-numpy python3-cryptography
   nlohmann-json3-dev
   flex bison
