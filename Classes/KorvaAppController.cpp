@@ -7,6 +7,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/KorvaViewController.h"
 #include "Classes/UI/OrientationSupport.h"
+#include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Shell/Orientation.h"
 #include "Platform/URLLoading/URLConnection.h"
 #include "Platform/Shell/TouchScript.h"
@@ -98,6 +99,17 @@ void KorvaAppController::startKorva()
     PlatformConfigureDeviceInfo(options.deviceModel.c_str(), options.language.c_str(),
                                 ShellScreen::mainScreen().scale());
     SetDeviceInputHooks(&kDeviceInputHooks);
+    // The mix goes to the capture file when asked, to the sound card with a window, else nowhere
+    // (its clock then follows the frames).
+    audiokit::OutputConfiguration audioOutput;
+    if (!options.audioWavPath.empty())
+    {
+        audioOutput.device = audiokit::OutputDevice::kWav;
+        audioOutput.wavPath = options.audioWavPath;
+    }
+    else if (options.window)
+        audioOutput.device = audiokit::OutputDevice::kAlsa;
+    audiokit::SetOutputConfiguration(audioOutput);
     PlatformInitEngine(options.bundlePath.c_str(), options.dataPath.c_str());
     m_EngineInitialized = true;
     startTouchSources(options);

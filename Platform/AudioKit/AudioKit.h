@@ -25,7 +25,7 @@ class DSP;
 class Reverb3D;
 struct ChannelState;
 
-// Result codes. The kit's table has a text for every code 0..95 (ErrorString).
+// Result codes. The kit's table has a text for every code 0..95 (GetErrorText).
 enum Result : int
 {
     kOK = 0,
@@ -58,7 +58,7 @@ enum Result : int
     kErrMusicNoCallback = 95,
 };
 // The text of a code ("Unknown error." outside 0..95); every text but that of 0 ends in a blank.
-const char* ErrorString(int result);
+const char* GetErrorText(int result);
 
 // Sound type codes.
 enum SoundType : int

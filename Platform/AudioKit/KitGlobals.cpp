@@ -52,7 +52,7 @@ MemoryReallocCallback gReallocate = nullptr;
 MemoryFreeCallback gFree = nullptr;
 }  // namespace
 
-const char* ErrorString(int result)
+const char* GetErrorText(int result)
 {
     if (result == kOK)
         return "No errors.";

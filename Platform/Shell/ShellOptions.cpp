@@ -73,13 +73,14 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
 
 const char* GetShellUsage()
 {
-    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--help | -h]\n"
+    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--audio-wav FILE] [--help | -h]\n"
            "Options take their value as the next argument or after '=' (--frames=2).\n"
            "  --data DIR         the data folder (default: \"Data\" beside the program)\n"
            "  --frames N         end the run after N frames\n"
            "  --window           draw into an X11 window instead of headless\n"
            "  --screenshot FILE  write the last frame as PNG at exit\n"
            "  --touches FILE     replay touches and accelerometer samples from a touch script\n"
+           "  --audio-wav FILE   write the audio mix to a 16-bit WAV file as it is made\n"
            "  --help, -h         show this text\n"
            "Other arguments (the engine's flags, such as -batchmode) go to the engine.\n";
 }
@@ -121,7 +122,7 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             continue;
         }
         const bool takesValue = argument == "--data" || argument == "--frames" || argument == "--screenshot" ||
-                                argument == "--touches";
+                                argument == "--touches" || argument == "--audio-wav";
         if (!takesValue)
         {
             error = FormatString("unknown option %s", name.c_str());
@@ -141,6 +142,8 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             options.screenshotPath = AbsolutePath(value);
         else if (argument == "--touches")
             options.touchScriptPath = AbsolutePath(value);
+        else if (argument == "--audio-wav")
+            options.audioWavPath = AbsolutePath(value);
         else
         {
             const char* end = value.data() + value.size();

@@ -68,6 +68,7 @@ public:
     uint32_t GetWebStreamFileSize();
     int GetThreadPriority() const { return m_ThreadPriority; }
     void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
+    AudioClip* GetAudioClip() const { return m_AudioClip; }
 
     // Resumes a waiter once the request is finished: a delayed call on the behaviour polls the
     // request every frame, calls callback(behaviour, userData), then removes itself; its cleanup

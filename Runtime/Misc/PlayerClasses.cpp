@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerClasses.h"
 
+#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -25,4 +26,5 @@ void RegisterPlayerClasses()
     RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass);
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass);
     RegisterPhysicsClasses();
+    RegisterAudioClasses();
 }

@@ -6,6 +6,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
@@ -66,6 +67,8 @@ void RunFixedStep(int stepIndex)
     GameManager* physics = ManagerInSlot(kPhysicsManagerSlot);
     if (stepIndex == 0 && physics != nullptr)
         physics->BeginFixedSteps();
+    if (AudioManager* audio = GetAudioManagerIfExists())
+        audio->FixedUpdate();
     {
         ProfilerScope scope(FrameProfilerTotals::kFixedBehaviourUpdate);
         GetFixedBehaviourManager().Update();
@@ -159,6 +162,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);
         GetLateBehaviourManager().Update();
     }
+    if (AudioManager* audio = GetAudioManagerIfExists())
+        audio->Update();
     {
         ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
         RunDelayedCalls(kRunDynamicFrameRate);
@@ -245,6 +250,8 @@ void PlayerPause(bool paused)
     if (Object* manager = GetManagerByIndexIfExists(kTimeManagerSlot))
         static_cast<TimeManager*>(manager)->SetPaused();
     gPauseState = requested;
+    if (AudioManager* audio = GetAudioManagerIfExists())
+        audio->SetPause(paused);
     MessageData data = MessageData::FromBool(paused);
     SendMessageToAllActiveGameObjects(kOnApplicationPause, data);
 }

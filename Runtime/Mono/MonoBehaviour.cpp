@@ -6,7 +6,9 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
 
+#include "Platform/AudioKit/KitDSP.h"
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/PhysicsBindings.h"
@@ -56,6 +58,8 @@ MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    delete m_AudioCustomFilter;
+    m_AudioCustomFilter = nullptr;
     LockObjectIDMap();
     ReleaseMonoInstance();
     StopAllCoroutines();
@@ -344,8 +348,26 @@ void MonoBehaviour::CallUpdateMethod(int methodIndex)
         CallMethod(method);
 }
 
+audiokit::DSP* MonoBehaviour::GetOrCreateAudioFilterDSP()
+{
+    if (m_AudioCustomFilter == nullptr)
+    {
+        if (Method(kAudioFilterRead) == nullptr || !GameObjectIsActive(*this))
+            return nullptr;
+        m_AudioCustomFilter = new AudioCustomFilter(this);
+    }
+    return m_AudioCustomFilter->GetOrCreateDSP();
+}
+
+audiokit::DSP* MonoBehaviour::GetAudioFilterDSPIfExists() const
+{
+    return m_AudioCustomFilter != nullptr ? m_AudioCustomFilter->GetDSP() : nullptr;
+}
+
 void MonoBehaviour::JoinManager()
 {
+    if (audiokit::DSP* dsp = GetAudioFilterDSPIfExists())
+        dsp->setBypass(false);
     MonoObject* instance = GetInstance();
     if (instance == nullptr)
         return;
@@ -371,6 +393,8 @@ void MonoBehaviour::JoinManager()
 
 void MonoBehaviour::LeaveManager()
 {
+    if (audiokit::DSP* dsp = GetAudioFilterDSPIfExists())
+        dsp->setBypass(true);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();

@@ -13,6 +13,12 @@
 
 struct ScriptingMethod;
 
+namespace audiokit
+{
+class DSP;
+}
+class AudioCustomFilter;
+
 class MonoBehaviour : public Behaviour
 {
     REGISTER_DERIVED_CLASS(MonoBehaviour, Behaviour, 114)
@@ -98,6 +104,13 @@ public:
     // OnDestroy is running or has run.
     bool IsDestroying() const { return m_IsDestroying; }
 
+    // The script's audio filter (for a script with OnAudioFilterRead): its kit DSP, created on
+    // first request while the game object is active; null for other scripts.
+    audiokit::DSP* GetOrCreateAudioFilterDSP();
+    audiokit::DSP* GetAudioFilterDSPIfExists() const;
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+    ScriptingMethod* GetAudioFilterReadMethod() const { return Method(kAudioFilterRead); }
+
 private:
     void RebuildMonoInstance();
     void ReleaseMonoInstance();
@@ -130,6 +143,7 @@ private:
     bool m_DidStart = false;
     bool m_IsDestroying = false;
     UInt8 m_UseGUILayout = 1;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;  // owned
 };
 
 template <class TransferFunction>

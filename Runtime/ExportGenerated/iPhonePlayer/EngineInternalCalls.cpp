@@ -18,4 +18,5 @@ void RegisterEngineInternalCalls()
     RegisterPhysicsInternalCalls();
     RegisterInputInternalCalls();
     RegisterAnimationInternalCalls();
+    RegisterAudioInternalCalls();
 }

@@ -26,6 +26,7 @@ void RegisterAssetBundleInternalCalls();
 void RegisterPhysicsInternalCalls();
 void RegisterInputInternalCalls();
 void RegisterAnimationInternalCalls();
+void RegisterAudioInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall
