@@ -14,8 +14,8 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioLowPassFilter)
 AudioLowPassFilter::AudioLowPassFilter(MemLabelId label, ObjectCreationMode mode) : AudioFilter(label, mode)
 {
     m_DSPType = audiokit::kDSPTypeLowPass;
-    m_LowpassLevelCustomCurve.SetPreInfinity(kWrapClamp);
-    m_LowpassLevelCustomCurve.SetPostInfinity(kWrapClamp);
+    m_LowpassLevelCustomCurve.SetPreInfinityInternal(kInternalClamp);
+    m_LowpassLevelCustomCurve.SetPostInfinityInternal(kInternalClamp);
 }
 
 void AudioLowPassFilter::ResetToDefaults()
@@ -33,7 +33,7 @@ void AudioLowPassFilter::CheckConsistency()
     m_CutoffFrequency = std::clamp(m_CutoffFrequency, 10.0f, 22000.0f);
     m_LowpassResonanceQ = std::clamp(m_LowpassResonanceQ, 1.0f, 10.0f);
     if (m_LowpassLevelCustomCurve.GetKeyCount() == 0)
-        m_LowpassLevelCustomCurve.AddKey(Keyframe(0.0f, 1.0f - m_CutoffFrequency / 22000.0f, 0.0f, 0.0f));
+        m_LowpassLevelCustomCurve.AddKey(Keyframe(0.0f, 1.0f - m_CutoffFrequency / 22000.0f));
 }
 
 void AudioLowPassFilter::Update()

@@ -62,6 +62,7 @@ public:
     void SetPause(bool paused);
     bool GetPause() const { return m_IsPaused; }
     float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScaleForTesting(float scale) { m_RolloffScale = scale; }
     float GetDopplerFactor() const { return m_DopplerFactor; }
     float GetSpeedOfSound() const { return m_SpeedOfSound; }
     int GetDSPBufferSize() const { return m_DSPBufferSize; }

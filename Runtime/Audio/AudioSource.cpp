@@ -38,7 +38,7 @@ audiokit::Vector ToKit(const Vector3f& v)
 void SetSingleKey(AnimationCurve& curve, float value)
 {
     curve.RemoveKeys(0, curve.GetKeyCount());
-    curve.AddKey(Keyframe(0.0f, value, 0.0f, 0.0f));
+    curve.AddKey(Keyframe(0.0f, value));
     curve.InvalidateCache();
 }
 
@@ -48,7 +48,7 @@ void CheckCurve(AnimationCurve& curve, std::initializer_list<std::pair<float, fl
     if (curve.GetKeyCount() == 0)
     {
         for (const auto& key : defaults)
-            curve.AddKey(Keyframe(key.first, key.second, 0.0f, 0.0f));
+            curve.AddKey(Keyframe(key.first, key.second));
         curve.InvalidateCache();
     }
     else if (curve.GetKeyCount() == 1)
@@ -79,8 +79,8 @@ void* OneShotUserData(AudioSource::OneShot* shot)
 
 AudioSource::AudioSource(MemLabelId label, ObjectCreationMode mode) : AudioBehaviour(label, mode), m_Node(this), m_ScheduledNode(this)
 {
-    m_PanLevelCustomCurve.AddKey(Keyframe(0.0f, 1.0f, 0.0f, 0.0f));
-    m_SpreadCustomCurve.AddKey(Keyframe(0.0f, 0.0f, 0.0f, 0.0f));
+    m_PanLevelCustomCurve.AddKey(Keyframe(0.0f, 1.0f));
+    m_SpreadCustomCurve.AddKey(Keyframe(0.0f, 0.0f));
     if (GetAudioManagerIfExists() != nullptr)
         ApplyChannelSettings();
 }
@@ -441,6 +441,9 @@ void AudioSource::Play(double time)
         bool paused = false;
         if (m_Channel.getPaused(&paused) == kOK && paused)
         {
+            // A resumed source is no longer paused by its script: else a start still waiting for
+            // the manager's update would pause it again there.
+            m_PausedByScript = false;
             ApplyChannelSettings();
             const bool globallyPaused = IsPausedNow();
             m_Channel.setPaused(globallyPaused);

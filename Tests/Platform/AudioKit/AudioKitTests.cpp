@@ -1,0 +1,374 @@
+// The audio kit alone: each decoder against an independent decode, the mixer's level, pitch,
+// pan, delays and filters measured in its WAV capture, voice handles and errors.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/AudioKit/KitDecoder.h"
+#include "Platform/AudioKit/KitSystem.h"
+#include "Tests/Support/AudioReference.h"
+
+using namespace audiokit;
+using namespace audiotest;
+
+namespace
+{
+constexpr int kRate = 44100;
+
+class AudioKitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
+    void TearDown() override
+    {
+        if (system != nullptr)
+            system->release();
+        SetOutputConfiguration(OutputConfiguration());
+    }
+
+    // A system writing its mix to capture.wav (or to nothing).
+    void Start(bool capture = true, unsigned bufferLength = 1024)
+    {
+        OutputConfiguration configuration;
+        if (capture)
+        {
+            configuration.device = OutputDevice::kWav;
+            configuration.wavPath = CapturePath();
+        }
+        SetOutputConfiguration(configuration);
+        ASSERT_EQ(CreateSystem(&system), kOK);
+        ASSERT_EQ(system->setDSPBufferSize(bufferLength, 4), kOK);
+        ASSERT_EQ(system->init(32, 0, nullptr), kOK);
+    }
+    std::string CapturePath() const { return folder.File("capture.wav"); }
+    // Ends the capture so that the file is complete.
+    void Finish()
+    {
+        system->close();
+    }
+
+    Sound* LoadFile(const std::string& path, uint32_t mode = kMode2D | kModeCreateSample)
+    {
+        bytes.push_back(ReadFileBytes(path));
+        CreateSoundExInfo info;
+        info.length = unsigned(bytes.back().size());
+        Sound* sound = nullptr;
+        EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(bytes.back().data()), mode | kModeOpenMemory, &info, &sound), kOK) << path;
+        return sound;
+    }
+
+    // The sound's samples as floats, through the lock.
+    std::vector<float> Samples(Sound* sound)
+    {
+        int format = 0;
+        int channels = 0;
+        sound->getFormat(nullptr, &format, &channels, nullptr);
+        unsigned bytesLength = 0;
+        sound->getLength(&bytesLength, kTimeUnitPCMBytes);
+        void* first = nullptr;
+        void* second = nullptr;
+        unsigned firstLength = 0;
+        unsigned secondLength = 0;
+        EXPECT_EQ(sound->lock(0, bytesLength, &first, &second, &firstLength, &secondLength), kOK);
+        const int width = BitsOfFormat(format) / 8;
+        std::vector<float> values;
+        for (unsigned i = 0; i + width <= firstLength; i += width)
+            values.push_back(SampleToFloat(static_cast<uint8_t*>(first) + i, format));
+        sound->unlock(first, second, firstLength, secondLength);
+        return values;
+    }
+
+    TemporaryFolder folder;
+    System* system = nullptr;
+    std::vector<std::vector<unsigned char>> bytes;
+};
+
+// The mean absolute difference of two signals at the best shift of b within +-maxLag samples.
+double BestAlignedError(const std::vector<float>& a, const std::vector<float>& b, int maxLag, size_t count)
+{
+    double best = 1e9;
+    for (int lag = -maxLag; lag <= maxLag; ++lag)
+    {
+        double sum = 0.0;
+        size_t used = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const long j = long(i) + lag;
+            if (i >= a.size() || j < 0 || size_t(j) >= b.size())
+                continue;
+            sum += std::fabs(double(a[i]) - double(b[size_t(j)]));
+            ++used;
+        }
+        if (used > count / 2)
+            best = std::min(best, sum / double(used));
+    }
+    return best;
+}
+}  // namespace
+
+TEST_F(AudioKitTest, DecodersMatchAnIndependentDecode)
+{
+    Start(false);
+    const std::string wav16 = MakeSineWav(folder.Path(), "mono16.wav", 440.0f, kRate, 0.5f, 0.8f, 1, 16);
+    const std::string wav8 = MakeSineWav(folder.Path(), "stereo8.wav", 300.0f, 22050, 0.5f, 0.7f, 2, 8);
+    ASSERT_TRUE(RunCommand("sox '" + wav16 + "' '" + folder.File("tone.aiff") + "'"));
+    ASSERT_TRUE(RunCommand("oggenc -Q '" + wav16 + "' -o '" + folder.File("tone.ogg") + "'"));
+    ASSERT_TRUE(RunCommand("lame --quiet -b 192 '" + wav16 + "' '" + folder.File("tone.mp3") + "'"));
+    struct Case
+    {
+        std::string path;
+        int type;
+        int channels;
+        int rate;
+        double tolerance;  // mean absolute difference
+        int maxLag;        // encoder delay the two decoders may handle apart
+    };
+    const Case cases[] = {
+        {wav16, kSoundTypeWAV, 1, kRate, 1e-6, 0},
+        {wav8, kSoundTypeWAV, 2, 22050, 1e-6, 0},
+        {folder.File("tone.aiff"), kSoundTypeAIFF, 1, kRate, 1e-6, 0},
+        {folder.File("tone.ogg"), kSoundTypeOGGVORBIS, 1, kRate, 0.002, 0},
+        {folder.File("tone.mp3"), kSoundTypeMPEG, 1, kRate, 0.01, 2400},
+    };
+    for (const Case& c : cases)
+    {
+        Sound* sound = LoadFile(c.path);
+        ASSERT_NE(sound, nullptr) << c.path;
+        int type = 0;
+        int channels = 0;
+        float frequency = 0.0f;
+        sound->getFormat(&type, nullptr, &channels, nullptr);
+        sound->getDefaults(&frequency, nullptr);
+        EXPECT_EQ(type, c.type) << c.path;
+        EXPECT_EQ(channels, c.channels) << c.path;
+        EXPECT_EQ(int(frequency), c.rate) << c.path;
+        const DecodedSamples reference = ReferenceDecode(c.path);
+        ASSERT_FALSE(reference.samples.empty()) << c.path;
+        const std::vector<float> ours = Samples(sound);
+        EXPECT_NEAR(double(ours.size()) / c.channels, double(reference.frames), c.maxLag + 1152.0 * (c.maxLag > 0)) << c.path;
+        EXPECT_LT(BestAlignedError(reference.samples, ours, c.maxLag, std::min<size_t>(8192, reference.samples.size())), c.tolerance) << c.path;
+        sound->release();
+    }
+}
+
+TEST_F(AudioKitTest, TrackerModulePlaysItsNoteAtThePeriodsPitch)
+{
+    Start(false);
+    const std::string path = folder.File("tone.mod");
+    RunAudioReference("mod '" + path + "'");
+    Sound* sound = LoadFile(path);
+    ASSERT_NE(sound, nullptr);
+    int type = 0;
+    sound->getFormat(&type, nullptr, nullptr, nullptr);
+    EXPECT_EQ(type, kSoundTypeMOD);
+    // Period 428 on a PAL Amiga clocks 3546895 / 428 samples a second through a 32-sample cycle:
+    // 259 Hz. Count rising zero crossings over one second of the left channel.
+    const std::vector<float> samples = Samples(sound);
+    ASSERT_GE(samples.size(), size_t(2 * kRate));
+    int crossings = 0;
+    for (size_t frame = 1; frame < size_t(kRate); ++frame)
+        crossings += samples[2 * (frame - 1)] < 0.0f && samples[2 * frame] >= 0.0f;
+    EXPECT_NEAR(crossings, 3546895.0 / 428.0 / 32.0, 2.0);
+}
+
+TEST_F(AudioKitTest, JunkAndCutOffFilesAreRefused)
+{
+    Start(false);
+    const std::string wav = MakeSineWav(folder.Path(), "tone.wav", 440.0f, kRate, 0.1f);
+    std::vector<unsigned char> cut = ReadFileBytes(wav);
+    cut.resize(30);
+    const std::vector<unsigned char> junk(512, 0x5A);
+    for (const std::vector<unsigned char>* data : std::initializer_list<const std::vector<unsigned char>*>{&cut, &junk})
+    {
+        CreateSoundExInfo info;
+        info.length = unsigned(data->size());
+        Sound* sound = nullptr;
+        EXPECT_NE(system->createSound(reinterpret_cast<const char*>(data->data()), kModeOpenMemory, &info, &sound), kOK);
+        EXPECT_EQ(sound, nullptr);
+    }
+    // A file region that claims more bytes than the file has.
+    CreateSoundExInfo region;
+    region.fileOffset = 0;
+    region.length = unsigned(ReadFileBytes(wav).size() + 100);
+    Sound* sound = nullptr;
+    EXPECT_EQ(system->createSound(wav.c_str(), kModeCreateStream, &region, &sound), kErrFileEOF);
+    // A user sound without samples.
+    CreateSoundExInfo user;
+    user.numChannels = 1;
+    user.defaultFrequency = kRate;
+    user.format = kFormatPCMFloat;
+    user.length = 0;
+    EXPECT_EQ(system->createSound(nullptr, kModeOpenUser, &user, &sound), kErrInvalidParam);
+}
+
+TEST_F(AudioKitTest, MixHasTheVolumePanAndPitchOfTheVoice)
+{
+    struct Case
+    {
+        float volume;
+        float pan;
+        float pitch;
+        double leftRms;
+        double rightRms;
+        double peak;
+    };
+    const double full = 0.8 / std::sqrt(2.0);
+    const Case cases[] = {
+        {1.0f, 0.0f, 1.0f, full, full, 440.0},
+        {0.5f, 0.0f, 1.0f, full * 0.5, full * 0.5, 440.0},
+        {1.0f, -1.0f, 1.0f, full, 0.0, 440.0},
+        {1.0f, 0.5f, 1.0f, full * 0.5, full, 440.0},
+        {1.0f, 0.0f, 2.0f, full, full, 880.0},
+        {1.0f, 0.0f, 0.5f, full, full, 220.0},
+    };
+    const std::string tone = MakeSineWav(folder.Path(), "tone.wav", 440.0f, kRate, 4.0f, 0.8f);
+    for (const Case& c : cases)
+    {
+        Start();
+        Sound* sound = LoadFile(tone);
+        Channel channel;
+        ASSERT_EQ(system->playSound(-1, sound, true, &channel), kOK);
+        channel.setVolume(c.volume);
+        channel.setPan(c.pan);
+        channel.setFrequency(kRate * c.pitch);
+        channel.setPaused(false);
+        system->mixFrames(kRate);
+        Finish();
+        const Analysis analysis = AnalyzeWav(CapturePath(), 1024, kRate - 2048);
+        ASSERT_EQ(analysis.rms.size(), 2u);
+        EXPECT_NEAR(analysis.rms[0], c.leftRms, 0.01) << c.volume << " " << c.pan << " " << c.pitch;
+        EXPECT_NEAR(analysis.rms[1], c.rightRms, 0.01) << c.volume << " " << c.pan << " " << c.pitch;
+        EXPECT_NEAR(analysis.peakHz[c.leftRms > 0 ? 0 : 1], c.peak, analysis.binHz) << c.pitch;
+        system->release();
+        system = nullptr;
+    }
+}
+
+TEST_F(AudioKitTest, StartDelayHoldsTheVoiceUntilItsClock)
+{
+    Start();
+    Sound* sound = LoadFile(MakeSineWav(folder.Path(), "tone.wav", 440.0f, kRate, 1.0f, 0.8f));
+    Channel channel;
+    ASSERT_EQ(system->playSound(-1, sound, false, &channel), kOK);
+    ASSERT_EQ(channel.setDelay(kDelayDSPClockStart, 0, 10000), kOK);
+    system->mixFrames(20480);
+    Finish();
+    // The sine's first sample is 0; its second is the first above the threshold.
+    const Analysis analysis = AnalyzeWav(CapturePath());
+    EXPECT_EQ(analysis.firstFrame[0], 10001);
+}
+
+TEST_F(AudioKitTest, EndedVoiceHandlesAreInvalid)
+{
+    Start(false);
+    Sound* sound = LoadFile(MakeSineWav(folder.Path(), "short.wav", 440.0f, kRate, 0.05f));
+    Channel channel;
+    ASSERT_EQ(system->playSound(-1, sound, false, &channel), kOK);
+    bool playing = false;
+    EXPECT_EQ(channel.isPlaying(&playing), kOK);
+    EXPECT_TRUE(playing);
+    system->mixFrames(kRate / 10);
+    bool paused = false;
+    EXPECT_EQ(channel.isPlaying(&playing), kErrInvalidHandle);
+    EXPECT_EQ(channel.getPaused(&paused), kErrInvalidHandle);
+    // The slot's next voice has another handle: the old one stays dead.
+    Channel next;
+    ASSERT_EQ(system->playSound(-1, sound, false, &next), kOK);
+    EXPECT_FALSE(next == channel);
+    EXPECT_EQ(channel.setVolume(0.5f), kErrInvalidHandle);
+    EXPECT_STREQ(GetErrorText(kErrInvalidHandle), "An invalid object handle was used. ");
+    EXPECT_STREQ(GetErrorText(0), "No errors.");
+    EXPECT_STREQ(GetErrorText(200), "Unknown error.");
+    EXPECT_STREQ(GetErrorText(-1), "Unknown error.");
+}
+
+TEST_F(AudioKitTest, LowPassAttenuatesAsTheCookbookFilterDoes)
+{
+    Start(true, 1024);
+    Sound* sound = LoadFile(MakeSineWav(folder.Path(), "high.wav", 5000.0f, kRate, 2.0f, 0.5f));
+    DSP* lowPass = nullptr;
+    ASSERT_EQ(system->createDSPByType(kDSPTypeLowPass, &lowPass), kOK);
+    lowPass->setParameter(0, 1000.0f);
+    lowPass->setParameter(1, 1.0f);
+    ChannelGroup* master = nullptr;
+    system->getMasterChannelGroup(&master);
+    master->addDSP(lowPass);
+    Channel channel;
+    system->playSound(-1, sound, false, &channel);
+    system->mixFrames(kRate);
+    Finish();
+    const double expected = BiquadGain("lowpass", 1000.0, 1.0, 5000.0, kRate);
+    ASSERT_GT(expected, 0.0);
+    const Analysis analysis = AnalyzeWav(CapturePath(), 4096, kRate - 8192);
+    EXPECT_NEAR(analysis.rms[0] / (0.5 / std::sqrt(2.0)), expected, 0.05 * expected + 0.002);
+}
+
+TEST_F(AudioKitTest, CustomDSPSeesWholeBlocksAndItsOutputIsMixed)
+{
+    Start(true, 256);
+    struct Seen
+    {
+        unsigned length = 0;
+        int channels = 0;
+        int calls = 0;
+    };
+    static Seen seen;
+    seen = Seen();
+    DSPDescription description;
+    description.read = [](DSPState*, float* in, float* out, unsigned length, int inChannels, int) -> Result {
+        seen.length = length;
+        seen.channels = inChannels;
+        ++seen.calls;
+        for (unsigned i = 0; i < length * unsigned(inChannels); ++i)
+            out[i] = 0.25f;
+        return kOK;
+    };
+    DSP* dsp = nullptr;
+    ASSERT_EQ(system->createDSP(&description, &dsp), kOK);
+    ChannelGroup* master = nullptr;
+    system->getMasterChannelGroup(&master);
+    master->addDSP(dsp);
+    system->mixFrames(256 * 8);
+    Finish();
+    EXPECT_EQ(seen.length, 256u);
+    EXPECT_EQ(seen.channels, 2);
+    EXPECT_EQ(seen.calls, 8);
+    const Analysis analysis = AnalyzeWav(CapturePath());
+    EXPECT_NEAR(analysis.rms[0], 0.25, 0.001);
+}
+
+TEST_F(AudioKitTest, LockWrapsPastTheEndAndSpectrumFindsTheTone)
+{
+    Start(false);
+    Sound* sound = LoadFile(MakeSineWav(folder.Path(), "tone.wav", 1000.0f, kRate, 1.0f, 0.9f));
+    unsigned size = 0;
+    sound->getLength(&size, kTimeUnitPCMBytes);
+    void* first = nullptr;
+    void* second = nullptr;
+    unsigned firstLength = 0;
+    unsigned secondLength = 0;
+    ASSERT_EQ(sound->lock(size - 100, 300, &first, &second, &firstLength, &secondLength), kOK);
+    EXPECT_EQ(firstLength, 100u);
+    EXPECT_EQ(secondLength, 200u);
+    EXPECT_NE(second, nullptr);
+
+    Channel channel;
+    system->playSound(-1, sound, false, &channel);
+    system->mixFrames(16384);
+    std::vector<float> spectrum(1024);
+    ChannelGroup* master = nullptr;
+    system->getMasterChannelGroup(&master);
+    EXPECT_EQ(master->getSpectrum(spectrum.data(), 100, 0, kFFTHanning), kErrInvalidParam);
+    ASSERT_EQ(master->getSpectrum(spectrum.data(), 1024, 0, kFFTHanning), kOK);
+    size_t peak = 0;
+    for (size_t i = 1; i < spectrum.size(); ++i)
+        if (spectrum[i] > spectrum[peak])
+            peak = i;
+    const double binHz = double(kRate) / 2048.0;
+    EXPECT_NEAR(double(peak) * binHz, 1000.0, binHz);
+    EXPECT_NEAR(spectrum[peak], 0.9, 0.15);
+    EXPECT_EQ(master->getWaveData(spectrum.data(), 8, 2), kErrInvalidParam);
+}

@@ -1,0 +1,81 @@
+// The manager's settings, speaker modes, kit restart and error texts.
+#include "Platform/AudioKit/KitSystem.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
+
+using namespace audiotest;
+
+TEST_F(AudioTest, ManagerStartsWithTheDefaultSettings)
+{
+    EXPECT_EQ(manager->GetVolume(), 1.0f);
+    EXPECT_EQ(manager->GetRolloffScale(), 1.0f);
+    EXPECT_EQ(manager->GetSpeedOfSound(), 347.0f);
+    EXPECT_EQ(manager->GetDopplerFactor(), 1.0f);
+    EXPECT_EQ(manager->GetSpeakerMode(), 2);
+    EXPECT_EQ(manager->GetDSPBufferSize(), 0);
+    EXPECT_FALSE(manager->IsAudioDisabled());
+    ASSERT_NE(manager->GetFMODSystem(), nullptr);
+    std::string name;
+    manager->GetChannelGroup_FX_UseVolume()->getName(&name);
+    EXPECT_EQ(name, "FX_UseVol");
+    audiokit::ChannelGroup* parent = nullptr;
+    manager->GetChannelGroup_FX_UseVolume()->getParentGroup(&parent);
+    EXPECT_EQ(parent, manager->GetChannelGroup_FX_IgnoreVolume());
+    manager->GetChannelGroup_NoFX_IgnoreVolume()->getParentGroup(&parent);
+    EXPECT_EQ(parent, manager->GetMasterGroup());
+}
+
+TEST_F(AudioTest, RequestedSpeakerModeIsKeptWhenTheDriverHasLess)
+{
+    manager->SetSpeakerMode(6);
+    EXPECT_EQ(manager->GetSpeakerMode(), 6);
+    EXPECT_EQ(manager->GetActiveSpeakerMode(), 6);
+    EXPECT_EQ(manager->GetSpeakerModeCaps(), 2);
+    int speakerMode = 0;
+    manager->GetFMODSystem()->getSpeakerMode(&speakerMode);
+    EXPECT_EQ(speakerMode, 2);
+}
+
+TEST_F(AudioTest, RestartRebuildsEveryClipsSound)
+{
+    // A stream clip keeps its bytes, so the restart can make its sound again.
+    const std::string wav = MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 0.5f);
+    ASSERT_TRUE(RunCommand("oggenc -Q '" + wav + "' -o '" + folder.File("tone.ogg") + "'"));
+    const std::vector<unsigned char> bytes = ReadFileBytes(folder.File("tone.ogg"));
+    AudioClip* clip = static_cast<AudioClip*>(Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+    clips.push_back(clip);
+    ASSERT_TRUE(clip->InitFromMemory(bytes.data(), bytes.size(), false, false, 1, false, 14, 2));
+    EXPECT_TRUE(clip->IsStreamedSound());
+    EXPECT_TRUE(clip->HasAudioData());
+    AudioSource& source = Get<AudioSource>(Make("source", {"AudioSource"}));
+    source.SetAudioClip(clip);
+    const unsigned samples = clip->GetSampleCount();
+    ASSERT_EQ(samples, 22050u);
+    manager->ReloadFMOD();
+    EXPECT_NE(clip->GetSound(), nullptr);
+    EXPECT_EQ(clip->GetSampleCount(), samples);
+    source.Play(0.0);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, ScheduledTimesMoveOnByTheLengthOfAPause)
+{
+    AudioClip& clip = MakeClip(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 1.0f));
+    AudioSource& source = Get<AudioSource>(Make("source", {"AudioSource"}));
+    source.SetAudioClip(&clip);
+    source.Play(0.0);
+    Frame();
+    source.SetScheduledStartTime(10.0);
+    unsigned high = 0;
+    unsigned low = 0;
+    source.GetChannel().getDelay(audiokit::kDelayDSPClockStart, &high, &low);
+    EXPECT_EQ(low, 441000u);
+    manager->SetPause(true);
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    const uint64_t pausedFor = DSPClock();
+    manager->SetPause(false);
+    source.GetChannel().getDelay(audiokit::kDelayDSPClockStart, &high, &low);
+    EXPECT_GT(manager->GetPauseTicks(), 0u);
+    EXPECT_EQ(low, 441000u + manager->GetPauseTicks());
+    (void)pausedFor;
+}

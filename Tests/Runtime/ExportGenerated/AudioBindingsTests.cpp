@@ -1,0 +1,97 @@
+// The audio scripting API driven from scripts on the real runtime and kit.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
+
+namespace
+{
+std::vector<std::string> AudioLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Line(const std::vector<std::string>& lines, const std::string& key)
+{
+    for (const std::string& line : lines)
+        if (line.compare(0, key.size() + 1, key + " ") == 0)
+            return line.substr(key.size() + 1);
+    return "(missing)";
+}
+
+class AudioScripts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager = static_cast<AudioManager*>(Object::CreateInstanceOfClass(AudioManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+        manager->ResetToDefaults();
+        SetManagerByIndex(kAudioManagerSlot, manager);
+        manager->AwakeFromLoad(0);
+    }
+    void TearDown() override
+    {
+        CallProbe("AudioProbe", "Clear");
+        DeleteObject(manager);
+    }
+    AudioManager* manager = nullptr;
+};
+}  // namespace
+
+TEST_F(AudioScripts, UserClipSourceAndListener)
+{
+    ConsoleCapture console;
+    const std::vector<std::string> lines = AudioLines(CallProbeString("AudioProbe", "UserClipAndSource"));
+    EXPECT_EQ(Line(lines, "clip"), "44100 1 44100 1 True");
+    // The reader filled the clip while it was made: sample 100 of the sine, and sample 1099.
+    std::istringstream data(Line(lines, "data"));
+    float first = 0.0f, last = 0.0f, expected = 0.0f;
+    data >> first >> last >> expected;
+    EXPECT_NEAR(first, expected, 1e-6f);
+    EXPECT_NE(last, 0.0f);
+    // Written at the last frame, the second value wraps to the start; reading wraps the same way.
+    EXPECT_EQ(Line(lines, "wrap").substr(0, 9), "0.25 -0.5");
+    EXPECT_EQ(Line(lines, "props"), "1 2 360 1 255");
+    EXPECT_EQ(Line(lines, "before"), "False");
+    EXPECT_EQ(Line(lines, "after"), "True True");
+    EXPECT_EQ(Line(lines, "paused"), "False");
+    EXPECT_EQ(Line(lines, "resumed"), "True");
+    EXPECT_EQ(Line(lines, "deprecated"), "0");
+    EXPECT_EQ(Line(lines, "listener"), "0.5 False");
+    EXPECT_EQ(Line(lines, "rate"), "44100 Stereo");
+    EXPECT_EQ(Line(lines, "buffer"), "1024 4");
+    EXPECT_EQ(Line(lines, "devices"), "0");
+    EXPECT_EQ(Line(lines, "spectrum100"), "0");
+    const std::string text = console.Text();
+    EXPECT_NE(text.find("Attempt to set pitch to infinite value from script ignored!"), std::string::npos);
+    EXPECT_NE(text.find("minVolume is not supported anymore. Use min-, maxDistance and rolloffMode instead."), std::string::npos);
+
+    // Paused and resumed before the manager's next update: the resume holds.
+    for (int i = 0; i < 10; ++i)
+        RunScriptApiFrame(1.0 / 30.0);
+    const std::vector<std::string> after = AudioLines(CallProbeString("AudioProbe", "AfterFrames"));
+    std::istringstream output(Line(after, "output"));
+    float sourcePeak = 0.0f, mixPeak = 0.0f;
+    std::string playing, clock;
+    output >> sourcePeak >> mixPeak >> playing >> clock;
+    EXPECT_NEAR(sourcePeak, 0.5f, 0.02f);
+    EXPECT_GT(mixPeak, 0.4f);
+    EXPECT_EQ(playing, "True");
+    EXPECT_EQ(clock, "True");
+    EXPECT_EQ(Line(after, "clipped"), "False");
+}
+
+TEST_F(AudioScripts, UserClipWithoutANameIsRefused)
+{
+    EXPECT_EQ(CallProbeString("AudioProbe", "NullClipName"), "thrown");
+}

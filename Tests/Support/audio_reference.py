@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Independent audio fixtures and measurements for the audio tests.
+
+  sine OUT --freq F --rate R --seconds S [--amp A] [--channels C] [--bits 8|16]
+      a sine WAV written with Python's wave module (every channel the same)
+  mod OUT
+      a four-channel ProTracker module: one 32-byte sine-cycle sample played at period 428
+      (C-2) on channel 1 for one pattern
+  samples IN [--limit N]
+      the file's samples as floats decoded by tools other than ours (wave, aifc via sox, sox for
+      Ogg Vorbis, lame for MPEG): "rate R", "channels C", "frames N", then one value per line
+  analyze IN [--threshold T] [--from FRAME]
+      per channel of a WAV: "rms C V", "peak_hz C F" (FFT peak, Hann window), "first C FRAME"
+      (first frame whose magnitude exceeds T), and "bin_hz B"
+  biquad GAIN --type lowpass|highpass --cutoff F0 --q Q --freq F --rate R
+      the magnitude of the audio-EQ-cookbook biquad's response at F
+"""
+import argparse
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+import numpy
+
+
+def write_wav(path, rate, channels, bits, frames):
+    with wave.open(path, "wb") as out:
+        out.setnchannels(channels)
+        out.setsampwidth(bits // 8)
+        out.setframerate(rate)
+        data = bytearray()
+        for value in frames:
+            for _ in range(channels):
+                if bits == 8:
+                    data += struct.pack("<B", int(round(value * 127)) + 128)
+                else:
+                    data += struct.pack("<h", int(round(value * 32767)))
+        out.writeframes(bytes(data))
+
+
+def read_wav(path):
+    with wave.open(path, "rb") as source:
+        channels = source.getnchannels()
+        width = source.getsampwidth()
+        rate = source.getframerate()
+        raw = source.readframes(source.getnframes())
+    if width == 1:
+        data = (numpy.frombuffer(raw, dtype=numpy.uint8).astype(numpy.float64) - 128.0) / 128.0
+    elif width == 2:
+        data = numpy.frombuffer(raw, dtype="<i2").astype(numpy.float64) / 32768.0
+    elif width == 3:
+        bytes_ = numpy.frombuffer(raw, dtype=numpy.uint8).reshape(-1, 3).astype(numpy.int32)
+        values = bytes_[:, 0] | (bytes_[:, 1] << 8) | (bytes_[:, 2] << 16)
+        values = numpy.where(values >= 1 << 23, values - (1 << 24), values)
+        data = values.astype(numpy.float64) / 8388608.0
+    else:
+        data = numpy.frombuffer(raw, dtype="<i4").astype(numpy.float64) / 2147483648.0
+    return rate, channels, data.reshape(-1, channels)
+
+
+def decode_other(path):
+    """Decodes with outside tools into a temporary WAV, then reads that."""
+    with tempfile.TemporaryDirectory() as folder:
+        target = os.path.join(folder, "decoded.wav")
+        if path.lower().endswith(".mp3"):
+            subprocess.run(["lame", "--quiet", "--decode", path, target], check=True)
+        else:
+            subprocess.run(["sox", path, "-b", "16", "-e", "signed-integer", target], check=True)
+        return read_wav(target)
+
+
+def command_sine(args):
+    count = int(args.rate * args.seconds)
+    frames = [args.amp * math.sin(2 * math.pi * args.freq * i / args.rate) for i in range(count)]
+    write_wav(args.out, args.rate, args.channels, args.bits, frames)
+
+
+def command_mod(args):
+    title = b"korva test".ljust(20, b"\0")
+    sample_bytes = bytes(int(round(100 * math.sin(2 * math.pi * i / 32))) & 0xFF for i in range(32))
+    header = bytearray(title)
+    # Sample 1: name, length in words, finetune, volume, loop start, loop length (words).
+    header += b"sine".ljust(22, b"\0") + struct.pack(">HBBHH", 16, 0, 64, 0, 16)
+    for _ in range(30):
+        header += b"\0" * 22 + struct.pack(">HBBHH", 0, 0, 0, 0, 1)
+    header += bytes([1, 127]) + bytes([0] * 128) + b"M.K."
+    pattern = bytearray()
+    for row in range(64):
+        for channel in range(4):
+            if row == 0 and channel == 0:
+                period = 428
+                pattern += bytes([(1 & 0xF0) | (period >> 8), period & 0xFF, (1 & 0x0F) << 4, 0])
+            else:
+                pattern += b"\0\0\0\0"
+    with open(args.out, "wb") as out:
+        out.write(bytes(header) + bytes(pattern) + sample_bytes)
+
+
+def command_samples(args):
+    if args.path.lower().endswith(".wav"):
+        rate, channels, data = read_wav(args.path)
+    else:
+        rate, channels, data = decode_other(args.path)
+    print("rate", rate)
+    print("channels", channels)
+    print("frames", data.shape[0])
+    flat = data.reshape(-1)
+    if args.limit:
+        flat = flat[: args.limit]
+    sys.stdout.write("\n".join("%.7f" % v for v in flat))
+    print()
+
+
+def command_analyze(args):
+    rate, channels, data = read_wav(args.path)
+    data = data[args.start:]
+    if args.frames:
+        data = data[: args.frames]
+    n = data.shape[0]
+    print("bin_hz %.6f" % (rate / n if n else 0.0))
+    for c in range(channels):
+        column = data[:, c]
+        print("rms %d %.6f" % (c, math.sqrt(float(numpy.mean(column * column))) if n else 0.0))
+        loud = numpy.nonzero(numpy.abs(column) > args.threshold)[0]
+        print("first %d %d" % (c, int(loud[0]) + args.start if loud.size else -1))
+        if n:
+            spectrum = numpy.abs(numpy.fft.rfft(column * numpy.hanning(n)))
+            print("peak_hz %d %.6f" % (c, float(numpy.argmax(spectrum)) * rate / n))
+
+
+def command_biquad(args):
+    w0 = 2 * math.pi * args.cutoff / args.rate
+    alpha = math.sin(w0) / (2 * args.q)
+    cosine = math.cos(w0)
+    if args.type == "lowpass":
+        b = [(1 - cosine) / 2, 1 - cosine, (1 - cosine) / 2]
+    else:
+        b = [(1 + cosine) / 2, -(1 + cosine), (1 + cosine) / 2]
+    a = [1 + alpha, -2 * cosine, 1 - alpha]
+    z = numpy.exp(-1j * 2 * math.pi * args.freq / args.rate)
+    response = (b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z)
+    print("gain %.7f" % abs(response))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    sub = parser.add_subparsers(dest="command", required=True)
+    sine = sub.add_parser("sine")
+    sine.add_argument("out")
+    sine.add_argument("--freq", type=float, required=True)
+    sine.add_argument("--rate", type=int, required=True)
+    sine.add_argument("--seconds", type=float, required=True)
+    sine.add_argument("--amp", type=float, default=1.0)
+    sine.add_argument("--channels", type=int, default=1)
+    sine.add_argument("--bits", type=int, default=16)
+    sine.set_defaults(run=command_sine)
+    mod = sub.add_parser("mod")
+    mod.add_argument("out")
+    mod.set_defaults(run=command_mod)
+    samples = sub.add_parser("samples")
+    samples.add_argument("path")
+    samples.add_argument("--limit", type=int, default=0)
+    samples.set_defaults(run=command_samples)
+    analyze = sub.add_parser("analyze")
+    analyze.add_argument("path")
+    analyze.add_argument("--threshold", type=float, default=0.001)
+    analyze.add_argument("--start", type=int, default=0)
+    analyze.add_argument("--frames", type=int, default=0)
+    analyze.set_defaults(run=command_analyze)
+    biquad = sub.add_parser("biquad")
+    biquad.add_argument("--type", choices=["lowpass", "highpass"], required=True)
+    biquad.add_argument("--cutoff", type=float, required=True)
+    biquad.add_argument("--q", type=float, required=True)
+    biquad.add_argument("--freq", type=float, required=True)
+    biquad.add_argument("--rate", type=float, required=True)
+    biquad.set_defaults(run=command_biquad)
+    args = parser.parse_args()
+    args.run(args)
+
+
+if __name__ == "__main__":
+    main()
