@@ -477,9 +477,11 @@ const InternalCall kAudioCalls[] = {
     KORVA_ICALL("KorvaEngine.AudioSource::get_rolloffFactor", AudioSource_DeprecatedGet<2>),
     KORVA_ICALL("KorvaEngine.AudioSource::set_rolloffFactor", AudioSource_DeprecatedSet<2>),
 };
+static_assert(sizeof(kAudioCalls) / sizeof(kAudioCalls[0]) == 8 + 9 + 8 + 6 + 61, "audio calls");
 }  // namespace
 
 void RegisterAudioInternalCalls()
 {
     RegisterInternalCalls(kAudioCalls);
+    RegisterAudioFilterInternalCalls();
 }

@@ -26,7 +26,9 @@ void RegisterAssetBundleInternalCalls();
 void RegisterPhysicsInternalCalls();
 void RegisterInputInternalCalls();
 void RegisterAnimationInternalCalls();
+// The audio API; calls RegisterAudioFilterInternalCalls (the filters and reverb zones).
 void RegisterAudioInternalCalls();
+void RegisterAudioFilterInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

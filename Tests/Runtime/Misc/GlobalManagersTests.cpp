@@ -107,6 +107,9 @@ TEST_F(MainDataFixture, ManagersTheFileLacksAreCreatedWithTheirDefaults)
     ASSERT_NE(time, nullptr);
     EXPECT_STREQ(time->GetName(), "TimeManager");
     EXPECT_FALSE(time->IsPersistent());
+    Object* audio = GetManagerByIndexIfExists(kAudioManagerSlot);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_STREQ(audio->GetName(), "AudioManager");
     // Classes that are not in this build leave their slots empty.
-    EXPECT_EQ(GetManagerByIndexIfExists(kAudioManagerSlot), nullptr);
+    EXPECT_EQ(GetManagerByIndexIfExists(kNetworkManagerSlot), nullptr);
 }
