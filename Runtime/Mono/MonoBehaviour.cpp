@@ -355,6 +355,10 @@ audiokit::DSP* MonoBehaviour::GetOrCreateAudioFilterDSP()
         if (Method(kAudioFilterRead) == nullptr || !GameObjectIsActive(*this))
             return nullptr;
         m_AudioCustomFilter = new AudioCustomFilter(this);
+        // The unit starts bypassed; a behaviour that joined its managers before it existed
+        // would otherwise never run it.
+        if (audiokit::DSP* dsp = m_AudioCustomFilter->GetDSP(); dsp != nullptr && IsAddedToManager())
+            dsp->setBypass(false);
     }
     return m_AudioCustomFilter->GetOrCreateDSP();
 }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
 
 namespace
@@ -94,4 +97,26 @@ TEST_F(AudioScripts, UserClipSourceAndListener)
 TEST_F(AudioScripts, UserClipWithoutANameIsRefused)
 {
     EXPECT_EQ(CallProbeString("AudioProbe", "NullClipName"), "thrown");
+}
+
+TEST_F(AudioScripts, ScriptFilterGetsEachBlockAndItsOutputIsMixed)
+{
+    GameObject* object = CreateProbeObject("AudioFilterProbe");
+    ASSERT_NE(object, nullptr);
+    void* arguments[] = {GetManagedWrapper(object)};
+    CallProbe("AudioFilterProbe", "PlayOn", arguments);
+    for (int i = 0; i < 10; ++i)
+        RunScriptApiFrame(1.0 / 30.0);
+    // Blocks of the kit's 1024 frames in stereo; the halved constant reaches the mix.
+    std::istringstream seen(CallProbeString("AudioFilterProbe", "Seen"));
+    int length = 0, channels = 0;
+    std::string called;
+    float peak = 0.0f;
+    seen >> length >> channels >> called >> peak;
+    EXPECT_EQ(length, 2048);
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(called, "True");
+    EXPECT_NEAR(peak, 0.4f, 0.001f);
+    CallProbe("AudioFilterProbe", "Clear");
+    DestroyObjectImmediate(object);
 }
