@@ -11,21 +11,25 @@ add_test(NAME fuzz.build
           "-DCLANGXX=${KORVA_CLANGXX}" -P "${CMAKE_CURRENT_LIST_DIR}/BuildFuzzTargets.cmake")
 set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP korva_fuzz_targets LABELS fuzz TIMEOUT 1200)
 
-# A few seconds each, from the same seed; stdout (the engine's log) is closed to keep it quick.
-# Leak detection is off: libFuzzer's own containers go through the engine's global operator new,
-# whose blocks the leak checker cannot attribute.
-foreach(target IN ITEMS transfer_read_fuzzer serialized_file_read_fuzzer animation_curve_read_fuzzer)
+# A few seconds each, from the committed seeds (Tests/Fuzz/corpus/<target>) and the same random
+# seed; stdout (the engine's log) is closed to keep it quick. Leak detection is off: libFuzzer's
+# own containers go through the engine's global operator new, whose blocks the leak checker cannot
+# attribute. Longer runs: scripts/fuzz.sh.
+foreach(target IN ITEMS transfer_read_fuzzer serialized_file_read_fuzzer shell_settings_fuzzer touch_script_fuzzer
+                        player_prefs_fuzzer animation_curve_read_fuzzer)
   add_test(NAME fuzz.${target}
-    COMMAND "${KORVA_FUZZ_BINARY_DIR}/${target}" -max_total_time=5 -seed=1 -close_fd_mask=1 -malloc_limit_mb=256)
+    COMMAND "${CMAKE_COMMAND}" "-DTARGET=${KORVA_FUZZ_BINARY_DIR}/${target}"
+            "-DWORK=${KORVA_FUZZ_BINARY_DIR}/work/${target}" "-DSEEDS=${CMAKE_CURRENT_LIST_DIR}/corpus/${target}"
+            -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzzTarget.cmake")
   set_tests_properties(fuzz.${target} PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    WORKING_DIRECTORY "${KORVA_FUZZ_BINARY_DIR}" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endforeach()
 
-# The shader parser starts from our test shaders; new inputs go to a scratch corpus in the build.
-set(KORVA_SHADER_FUZZ_CORPUS "${KORVA_FUZZ_BINARY_DIR}/shader_parse_corpus")
-file(MAKE_DIRECTORY "${KORVA_SHADER_FUZZ_CORPUS}")
+# The shader parser starts from our test shaders.
 add_test(NAME fuzz.shader_parse_fuzzer
-  COMMAND "${KORVA_FUZZ_BINARY_DIR}/shader_parse_fuzzer" -max_total_time=5 -seed=1 -close_fd_mask=1 -malloc_limit_mb=256
-          "-artifact_prefix=${KORVA_FUZZ_BINARY_DIR}/" "${KORVA_SHADER_FUZZ_CORPUS}" "${PROJECT_SOURCE_DIR}/Tests/External/facetry/Library/Shaders")
+  COMMAND "${CMAKE_COMMAND}" "-DTARGET=${KORVA_FUZZ_BINARY_DIR}/shader_parse_fuzzer"
+          "-DWORK=${KORVA_FUZZ_BINARY_DIR}/work/shader_parse_fuzzer"
+          "-DSEEDS=${PROJECT_SOURCE_DIR}/Tests/External/facetry/Library/Shaders"
+          -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzzTarget.cmake")
 set_tests_properties(fuzz.shader_parse_fuzzer PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120
-  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  WORKING_DIRECTORY "${KORVA_FUZZ_BINARY_DIR}" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

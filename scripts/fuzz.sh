@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Long fuzzing runs, not part of CI: builds the fuzz targets with clang and runs each for
+# KORVA_FUZZ_SECONDS (default 600) from the committed seeds, keeping what it finds under
+# build/fuzz/long/<target>. Give target names to run only those.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KORVA_BUILD_DIR:-$root/build}/fuzz"
+seconds="${KORVA_FUZZ_SECONDS:-600}"
+cmake "-DSOURCE_DIR=$root/Tests/Fuzz" "-DBINARY_DIR=$build" "-DCLANGXX=$(command -v clang++ || command -v clang++-14)" \
+  -P "$root/Tests/Fuzz/BuildFuzzTargets.cmake"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(transfer_read_fuzzer serialized_file_read_fuzzer shell_settings_fuzzer touch_script_fuzzer player_prefs_fuzzer)
+fi
+status=0
+for target in "${targets[@]}"; do
+  work="$build/long/$target"
+  mkdir -p "$work"
+  seeds=()
+  [ -d "$root/Tests/Fuzz/corpus/$target" ] && seeds=("$root/Tests/Fuzz/corpus/$target")
+  [ "$target" = shader_parse_fuzzer ] && seeds=("$root/Tests/External/facetry/Library/Shaders")
+  echo "fuzz.sh: $target for $seconds s"
+  (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$build/$target" "$work" "${seeds[@]}" \
+     -max_total_time="$seconds" -close_fd_mask=1 -malloc_limit_mb=256) || { status=1; echo "fuzz.sh: $target failed; the input is in $work"; }
+done
+exit $status
