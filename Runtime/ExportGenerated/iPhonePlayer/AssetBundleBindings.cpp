@@ -1,4 +1,4 @@
-// Internal calls of KorvaEngine.AssetBundle, AssetBundleCreateRequest, TextAsset and WWW.assetBundle.
+// Internal calls of KorvaEngine.AssetBundle, AssetBundleCreateRequest and TextAsset.
 #include <cstring>
 
 #include <mono/metadata/appdomain.h>
@@ -6,7 +6,6 @@
 #include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
 
-#include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -143,15 +142,6 @@ MonoArray* TextAsset_Get_Custom_PropBytes(MonoObject* self)
         std::memcpy(mono_array_addr_with_size(array, 1, 0), script.data(), script.size());
     return array;
 }
-
-MonoObject* WWW_Get_Custom_PropAssetBundle(MonoObject* self)
-{
-    WWW* request = self != nullptr ? *reinterpret_cast<WWW**>(reinterpret_cast<char*>(self) + sizeof(MonoObject)) : nullptr;
-    if (request == nullptr)
-        RaiseNullReferenceException("WWW class has already been disposed.");
-    AssetBundle* bundle = GetAssetBundleFromWWW(request);
-    return bundle != nullptr ? GetManagedWrapper(bundle) : nullptr;
-}
 }
 
 void RegisterAssetBundleInternalCalls()
@@ -166,7 +156,6 @@ void RegisterAssetBundleInternalCalls()
         KORVA_ICALL("KorvaEngine.AssetBundleCreateRequest::get_assetBundle", AssetBundleCreateRequest_Get_Custom_PropAssetBundle),
         KORVA_ICALL("KorvaEngine.AssetBundleCreateRequest::DisableCompatibilityChecks",
                     AssetBundleCreateRequest_CUSTOM_DisableCompatibilityChecks),
-        KORVA_ICALL("KorvaEngine.WWW::get_assetBundle", WWW_Get_Custom_PropAssetBundle),
         KORVA_ICALL("KorvaEngine.TextAsset::get_text", TextAsset_Get_Custom_PropText),
         KORVA_ICALL("KorvaEngine.TextAsset::get_bytes", TextAsset_Get_Custom_PropBytes),
     };

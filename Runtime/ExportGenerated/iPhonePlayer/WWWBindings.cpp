@@ -7,6 +7,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
@@ -135,6 +136,12 @@ MonoString* WWW_Get_Custom_PropUrl(MonoObject* self) { return CreateManagedStrin
 int WWW_Get_Custom_PropThreadPriority(MonoObject* self) { return Self(self)->GetThreadPriority(); }
 
 void WWW_Set_Custom_PropThreadPriority(MonoObject* self, int priority) { Self(self)->SetThreadPriority(priority); }
+
+MonoObject* WWW_Get_Custom_PropAssetBundle(MonoObject* self)
+{
+    AssetBundle* bundle = GetAssetBundleFromWWW(Self(self));
+    return bundle != nullptr ? GetManagedWrapper(bundle) : nullptr;
+}
 }
 
 void RegisterWWWInternalCalls()
@@ -152,6 +159,7 @@ void RegisterWWWInternalCalls()
         KORVA_ICALL("KorvaEngine.WWW::get_uploadProgress", WWW_Get_Custom_PropUploadProgress),
         KORVA_ICALL("KorvaEngine.WWW::LoadKorvaWeb", WWW_CUSTOM_LoadKorvaWeb),
         KORVA_ICALL("KorvaEngine.WWW::get_url", WWW_Get_Custom_PropUrl),
+        KORVA_ICALL("KorvaEngine.WWW::get_assetBundle", WWW_Get_Custom_PropAssetBundle),
         KORVA_ICALL("KorvaEngine.WWW::get_threadPriority", WWW_Get_Custom_PropThreadPriority),
         KORVA_ICALL("KorvaEngine.WWW::set_threadPriority", WWW_Set_Custom_PropThreadPriority),
     };
