@@ -53,15 +53,13 @@ MonoObject* AssetBundle_CUSTOM_CreateFromMemory(MonoArray* bytes)
     AssetBundleCreateRequest* request = AssetBundleCreateRequest::CreateFromMemory(
         reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(bytes, 1, 0)), static_cast<size_t>(length));
     MonoClass* klass = GetScriptingManager().FindClass("KorvaEngine", "AssetBundleCreateRequest");
-    MonoObject* wrapper = klass != nullptr ? mono_object_new(mono_domain_get(), klass) : nullptr;
-    if (wrapper == nullptr)
+    if (klass == nullptr)
     {
+        ErrorString("The scripting runtime has no KorvaEngine.AssetBundleCreateRequest class");
         request->Release();
         return nullptr;
     }
-    // The same layout as AsyncOperation: the native operation is the first field.
-    *reinterpret_cast<AsyncOperation**>(reinterpret_cast<char*>(wrapper) + sizeof(MonoObject)) = request;
-    return wrapper;
+    return CreateManagedAsyncOperation(request, klass);
 }
 
 MonoObject* AssetBundleCreateRequest_Get_Custom_PropAssetBundle(MonoObject* self)

@@ -2,6 +2,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
 
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
@@ -81,14 +82,17 @@ AsyncOperation* ManagedAsyncOperationToNative(MonoObject* wrapper)
     return reinterpret_cast<ManagedAsyncOperation*>(wrapper)->native;
 }
 
-MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation)
+MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation, MonoClass* derivedClass)
 {
     ScriptingManager* scripting = GetScriptingManagerIfExists();
-    MonoClass* klass = scripting != nullptr ? scripting->GetCommonClasses().asyncOperation : nullptr;
+    MonoClass* klass = derivedClass;
+    if (klass == nullptr)
+        klass = scripting != nullptr ? scripting->GetCommonClasses().asyncOperation : nullptr;
     MonoObject* wrapper = klass != nullptr ? mono_object_new(mono_domain_get(), klass) : nullptr;
     if (wrapper == nullptr)
     {
-        ErrorString("The scripting runtime has no KorvaEngine.AsyncOperation class");
+        ErrorString(FormatString("The scripting runtime has no KorvaEngine.%s class",
+                                 derivedClass != nullptr ? mono_class_get_name(derivedClass) : "AsyncOperation"));
         operation->Release();
         return nullptr;
     }
