@@ -214,7 +214,12 @@ TEST_F(PythonFixtureTest, IndependentlyWrittenFilesLoad)
             ASSERT_TRUE(run.done) << file;
             EXPECT_FALSE(run.stream->HasFailed()) << file << ": " << run.stream->GetError();
             EXPECT_TRUE(run.stream->AllLevelsReady()) << file;
-            EXPECT_EQ(run.stream->GetLevelsComplete(), static_cast<int>(run.stream->GetHeader().levels.size())) << file;
+            // Done means the levels before streaming are ready; the rest follow on later updates.
+            const int levels = static_cast<int>(run.stream->GetHeader().levels.size());
+            EXPECT_TRUE(WaitUntil([&] { return run.stream->GetLevelsComplete() == levels || run.stream->HasFailed(); },
+                                  [&] { run.stream->UpdateMainThread(); }))
+                << file;
+            EXPECT_EQ(run.stream->GetLevelsComplete(), levels) << file;
             EXPECT_FLOAT_EQ(run.stream->GetProgress(), 1.0f);
             for (int level = 0; level < run.stream->GetLevelsComplete(); ++level)
                 EXPECT_FLOAT_EQ(run.stream->GetProgressForLevel(level), 1.0f);
