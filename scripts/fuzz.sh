@@ -10,7 +10,8 @@ cmake "-DSOURCE_DIR=$root/Tests/Fuzz" "-DBINARY_DIR=$build" "-DCLANGXX=$(command
   -P "$root/Tests/Fuzz/BuildFuzzTargets.cmake"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(transfer_read_fuzzer serialized_file_read_fuzzer shell_settings_fuzzer touch_script_fuzzer player_prefs_fuzzer)
+  targets=(transfer_read_fuzzer serialized_file_read_fuzzer shell_settings_fuzzer touch_script_fuzzer player_prefs_fuzzer
+           animation_curve_read_fuzzer)
 fi
 status=0
 for target in "${targets[@]}"; do
