@@ -25,7 +25,10 @@ standard output that starts with "OK" (or "ERR"):
   delay MS               delay every frame the server sends by MS milliseconds
   corrupt N              flip a byte inside each of the next N frames the server sends
   udp loss P | dup P | reorder P | off   fault injection on the UDP datagrams the server sends
-  udpstats               JSON: datagrams received from clients and UDP frames taken
+  udpstats               JSON: datagrams received from clients and frames taken from them by type
+  udpburst HOST N SIZE MODE   N unreliable calls (3001: the number, then SIZE-4 filler bytes) over
+                         the host's UDP link; MODE 0 plain, 1 block cipher
+  rawudp HOST HEX        one datagram with these bytes to the host's UDP address
   keeper close HOST      send the keeper's Close to the host
   raw HOST HEX           one frame with that payload to the host, as it stands
   rawbytes HOST HEX      bytes to the host's TCP stream without any framing
@@ -55,7 +58,7 @@ MTU = 1300
 
 # Message types.
 RMI, USER, REFUSED, HELLO, KEYS, KEYS_OK, JOIN, JOIN_REFUSED, JOIN_REJECTED, JOIN_OK = 1, 2, 4, 5, 6, 7, 8, 9, 10, 11
-UDP_TOKEN, UDP_TOKEN_ECHO, UDP_PROBE, UDP_PROBE_ECHO, UDP_CONFIRMED, UDP_KEEPALIVE = 12, 13, 14, 15, 16, 17
+UDP_TOKEN, UDP_HELLO, UDP_PROBE, UDP_PROBE_REPLY, UDP_CONFIRMED, UDP_KEEPALIVE = 12, 13, 14, 15, 16, 28
 TIME_PING, TIME_PONG = 29, 30
 ENV_BLOCK_R, ENV_STREAM_R, ENV_BLOCK_U, ENV_STREAM_U, COMPRESSED = 38, 39, 40, 41, 42
 CONNECT_START = 50
@@ -186,6 +189,35 @@ def stream_decrypt(state, cipher):
     return plain
 
 
+def sized_code(value):
+    if -128 <= value <= 127:
+        return 0, struct.pack("<b", value)
+    if -32768 <= value <= 32767:
+        return 1, struct.pack("<h", value)
+    return 3, struct.pack("<i", value)
+
+
+def datagram_header(kind, tag, total, packet_id, index):
+    total_code, total_bytes = sized_code(total)
+    id_code, id_bytes = sized_code(packet_id)
+    index_code, index_bytes = sized_code(index) if total > MTU else (0, b"")
+    word = kind << 14 | total_code << 12 | id_code << 10 | index_code << 8 | ((tag ^ packet_id) & 0xFF)
+    return struct.pack("<H", word) + total_bytes + id_bytes + index_bytes
+
+
+def split_frames(payload):
+    frames, r = [], Reader(payload)
+    while r.pos < len(payload):
+        word = r.u16()
+        if word == LAST_FRAME:
+            frames.append(r.rest())
+        elif word == FRAME:
+            frames.append(r.blob())
+        else:
+            raise ValueError("frame word %04x" % word)
+    return frames
+
+
 class Session:
     """A keeper's logical connection: calls counted across its TCP connections."""
 
@@ -207,6 +239,8 @@ class Client:
         self.receive_serial = 0
         self.session = None
         self.udp_address = None
+        self.udp_token = uuid.uuid4().bytes_le
+        self.udp_packet_id = 0
         self.alive = True
         self.link_ping = None       # (client clock, server clock) of the latest link ping
         self.outbox = []
@@ -269,6 +303,22 @@ class Client:
         else:
             self.send_raw(inner)
 
+    def send_udp(self, payload):
+        """One framed message over the client's UDP link, cut into datagrams as needed."""
+        if not self.udp_address:
+            return
+        if len(payload) + 2 <= MTU:
+            group = struct.pack("<H", LAST_FRAME) + payload
+        else:
+            group = frame(payload)
+        self.udp_packet_id = (self.udp_packet_id + 1) & 0x7FFFFFFF
+        tag = (1 << 4) | (self.host & 0xF)
+        count = (len(group) - 1) // MTU + 1
+        for index in range(count):
+            chunk = group[index * MTU:(index + 1) * MTU]
+            self.server.send_datagram(datagram_header(1, tag, len(group), self.udp_packet_id, index) + chunk,
+                                      self.udp_address)
+
     def send_call(self, rmi, args, mode=0):
         self.send_message(bytes([RMI]) + struct.pack("<H", rmi) + args, mode)
 
@@ -324,11 +374,13 @@ class Client:
             self.buffer = self.buffer[reader.pos:]
             self.handle(payload, 0)
 
-    def handle(self, payload, depth, encrypted=False):
+    def handle(self, payload, depth, encrypted=False, via_udp=False):
         if not payload:
             return
         kind = payload[0]
         self.server.note_frame(kind, payload)
+        if via_udp:
+            self.server.note_udp_frame(kind)
         try:
             if kind == CONNECT_START:
                 self.server.on_connect_start(self)
@@ -336,6 +388,8 @@ class Client:
                 self.on_keys(Reader(payload, 1))
             elif kind == JOIN:
                 self.on_join(Reader(payload, 1))
+            elif kind == ENV_BLOCK_U and depth < 2 and via_udp:
+                self.handle(block_decrypt(self.aes, payload[1:]), depth + 1, True, via_udp)
             elif kind in (ENV_BLOCK_R, ENV_BLOCK_U, ENV_STREAM_R, ENV_STREAM_U) and depth < 2:
                 self.on_envelope(kind, payload[1:], depth)
             elif kind == COMPRESSED and depth < 2:
@@ -345,13 +399,17 @@ class Client:
                 inner = zlib.decompress(r.take(packed_length))
                 if len(inner) != plain_length:
                     raise ValueError("compressed length")
-                self.handle(inner, depth + 1, encrypted)
+                self.handle(inner, depth + 1, encrypted, via_udp)
             elif kind == RMI:
                 self.on_rmi(Reader(payload, 1), payload, encrypted)
             elif kind == USER:
                 self.on_user(Reader(payload, 1))
             elif kind == TIME_PING:
                 self.server.on_time_ping(self)
+            elif kind == UDP_PROBE_REPLY:
+                r = Reader(payload, 1)
+                if r.take(16) == self.udp_token and self.udp_address:
+                    self.send_raw(bytes([UDP_CONFIRMED]) + self.udp_token)
             elif kind == UDP_KEEPALIVE:
                 pass
         except (ValueError, zlib.error) as error:
@@ -470,6 +528,7 @@ class Server:
         self.held = []
         self.udp_faults = {"loss": 0, "dup": 0, "reorder": 0}
         self.udp_received = 0
+        self.udp_frames = {}
         self.udp_reorder_slot = None
         self.random = random.Random(7)
         if args.key:
@@ -565,10 +624,18 @@ class Server:
         threading.Thread(target=self.udp_loop, daemon=True).start()
 
     def on_udp_request(self, client):
+        if self.args.udp_usage > 1:
+            return
         port = self.udp.getsockname()[1]
         client.send_call(S2C_UDP_ADDRESS, text("127.0.0.1") + struct.pack("<H", port))
+        client.send_raw(bytes([UDP_TOKEN]) + client.udp_token)
+
+    def note_udp_frame(self, kind):
+        with self.lock:
+            self.udp_frames[kind] = self.udp_frames.get(kind, 0) + 1
 
     def udp_loop(self):
+        assemblies = {}
         while True:
             try:
                 data, address = self.udp.recvfrom(65536)
@@ -576,6 +643,70 @@ class Server:
                 return
             with self.lock:
                 self.udp_received += 1
+            try:
+                payload = self.reassemble(assemblies, data, address)
+            except (ValueError, struct.error) as error:
+                self.log("bad datagram from %s: %s" % (address, error))
+                continue
+            if payload is None:
+                continue
+            for frame_payload in split_frames(payload):
+                self.on_udp_frame(frame_payload, address)
+
+    @staticmethod
+    def reassemble(assemblies, data, address):
+        word = struct.unpack("<H", data[:2])[0]
+        kind, codes = word >> 14, [(word >> 12) & 3, (word >> 10) & 3, (word >> 8) & 3]
+        r = Reader(data, 2)
+        sized = {0: lambda: struct.unpack("<b", r.take(1))[0], 1: lambda: struct.unpack("<h", r.take(2))[0],
+                 3: lambda: struct.unpack("<i", r.take(4))[0]}
+        total = sized[codes[0]]()
+        packet_id = sized[codes[1]]()
+        index = sized[codes[2]]() if total > MTU else 0
+        body = r.rest()
+        if kind == 2:
+            return body
+        if kind != 1:
+            raise ValueError("kind %d" % kind)
+        count = (total - 1) // MTU + 1
+        key = (address, packet_id)
+        parts = assemblies.setdefault(key, {})
+        parts[index] = body
+        if len(parts) < count:
+            return None
+        del assemblies[key]
+        return b"".join(parts[i] for i in range(count))
+
+    def on_udp_frame(self, payload, address):
+        if payload and payload[0] == UDP_HELLO:
+            token = payload[1:17]
+            with self.lock:
+                owner = [c for c in self.all if c.udp_token == token]
+            if owner:
+                client = owner[0]
+                client.udp_address = address
+                ip = bytes(int(part) for part in address[0].split("."))
+                client.send_udp(bytes([UDP_PROBE]) + client.udp_token + ip + struct.pack("<H", address[1]))
+            return
+        with self.lock:
+            owner = [c for c in self.all if c.udp_address == address]
+        if owner:
+            owner[0].handle(payload, 0, via_udp=True)
+
+    def send_datagram(self, data, address):
+        faults = self.udp_faults
+        with self.lock:
+            if self.random.randrange(100) < faults["loss"]:
+                return
+            copies = 2 if self.random.randrange(100) < faults["dup"] else 1
+            if self.random.randrange(100) < faults["reorder"] and self.udp_reorder_slot is None:
+                self.udp_reorder_slot = (data, address)
+                return
+            held, self.udp_reorder_slot = self.udp_reorder_slot, None
+        for _ in range(copies):
+            self.udp.sendto(data, address)
+        if held:
+            self.udp.sendto(held[0], held[1])
 
     # ---- commands ----
 
@@ -670,7 +801,21 @@ class Server:
             return str(self.clock())
         if name == "udpstats":
             with self.lock:
-                return json.dumps({"received": self.udp_received})
+                return json.dumps({"received": self.udp_received, "frames": self.udp_frames})
+        if name == "udpburst":
+            client = self.clients[int(words[1])]
+            size, mode = int(words[3]), int(words[4])
+            for i in range(int(words[2])):
+                inner = bytes([RMI]) + struct.pack("<Hi", 3001, i) + bytes((i + k) & 0xFF for k in range(size - 4))
+                if mode == 1:
+                    inner = bytes([ENV_BLOCK_U]) + block_encrypt(client.aes, inner)
+                client.send_udp(inner)
+                time.sleep(0.001)   # paced, so that a burst fits the receiver's socket buffer
+            return ""
+        if name == "rawudp":
+            client = self.clients[int(words[1])]
+            self.udp.sendto(bytes.fromhex(words[2]), client.udp_address)
+            return ""
         raise ValueError("unknown command " + name)
 
 

@@ -14,11 +14,11 @@ namespace KorvaNet
         JoinRejected = 10,
         JoinAccepted = 11,
         ServerUdpToken = 12,
-        ServerUdpTokenEcho = 13,
+        ServerUdpHello = 13,
         ServerUdpProbe = 14,
-        ServerUdpProbeEcho = 15,
+        ServerUdpProbeReply = 15,
         ServerUdpConfirmed = 16,
-        ServerUdpKeepAlive = 17,
+        ServerUdpKeepAlive = 28,
         ServerTimePing = 29,
         ServerTimePong = 30,
         ReliableBlockEnvelope = 38,     // serial number, then the inner message, block cipher
@@ -26,6 +26,8 @@ namespace KorvaNet
         UnreliableBlockEnvelope = 40,   // the inner message, block cipher
         UnreliableStreamEnvelope = 41,
         Compressed = 42,                // scalar compressed length, scalar plain length, zlib data
+        RateProbe = 43,
+        RateReport = 44,
         ConnectStart = 50,
     }
 }

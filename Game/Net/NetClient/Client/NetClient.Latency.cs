@@ -125,6 +125,7 @@ namespace KorvaNet
                 return true;
             };
             s.Message63017 = (remote, context, value) => true;
+            BindUdpHandlers();
         }
 
         bool WorkerConsistent()

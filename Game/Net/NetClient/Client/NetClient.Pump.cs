@@ -61,8 +61,13 @@ namespace KorvaNet
             if (m_SendFlushTimer.IsDue(now))
                 FlushSends();
             // The socket turns non-blocking when its connect completes; it is read from then on.
-            if (!m_AsyncIo && m_ReceivePollTimer.IsDue(now) && m_State == ClientState.Connected)
-                PollTcp();
+            if (m_ReceivePollTimer.IsDue(now) && m_State == ClientState.Connected)
+            {
+                if (!m_AsyncIo)
+                    PollTcp();
+                // Datagrams are read by polling in both I/O modes.
+                PollUdpSockets();
+            }
         }
 
         void ConnectedTick()
@@ -80,6 +85,8 @@ namespace KorvaNet
                 SetClientState(ClientState.Disconnecting);
                 return;
             }
+            ServerUdpSetupTick(now);
+            ServerUdpKeepAliveTick(now);
             if (m_LocalHostId != HostID.None && m_KeepAliveTimer.IsDue(now))
                 m_C2SProxy.ServerLinkPing(HostID.Server, RmiContext.InternalReliable, (double)(float)m_AppValue, (int)now);
             ServerTimePingTick(now);
@@ -324,7 +331,7 @@ namespace KorvaNet
                 case MessageType.Compressed:
                     return DispatchWrapped(r, type, depth);
                 default:
-                    return false;
+                    return DispatchUdpType(r, type);
             }
         }
 

@@ -273,10 +273,17 @@ namespace KorvaNet
         void MaintenanceTick()
         {
             long now = NetClock.GetTimeMs();
-            if (m_MaintenanceTimer.IsDue(now) && m_Tcp != null)
-                m_Tcp.UpdateStatistics(now);
+            if (m_MaintenanceTimer.IsDue(now))
+            {
+                TickUdpSockets(now);
+                if (m_Tcp != null)
+                    m_Tcp.UpdateStatistics(now);
+            }
             if (now - m_LastCoalesceTime > m_CoalesceIntervalMs)
+            {
+                RebuildUdpReadyLists();
                 m_LastCoalesceTime = now;
+            }
         }
 
         void FlushSends()
@@ -293,6 +300,7 @@ namespace KorvaNet
                     m_Stats.TcpBytesSent += sent;
                 }
             }
+            FlushUdpSockets(now);
         }
     }
 }

@@ -48,6 +48,7 @@ namespace KorvaNet
         SessionKey m_SelfKey = new SessionKey();
         SessionKey m_ToServerKey = new SessionKey();
         readonly List<ushort> m_UdpPortPool = new List<ushort>();
+        readonly List<ushort> m_UdpPortsInUse = new List<ushort>();
         readonly ServerHost m_ServerHost;
         long m_CoalesceIntervalMs = NetConfig.CoalesceIntervalMs;
 
@@ -156,6 +157,7 @@ namespace KorvaNet
                     m_LocalHostId = HostID.None;
 
                     m_UdpPortPool.Clear();
+                    m_UdpPortsInUse.Clear();
                     m_CoalesceIntervalMs = param.RelaxedCoalesce ? NetConfig.RelaxedCoalesceIntervalMs : NetConfig.CoalesceIntervalMs;
                     for (int i = 0; i < param.LocalUdpPortPool.Count; i++)
                     {
@@ -177,7 +179,7 @@ namespace KorvaNet
                     if (m_Params.ServerAddress.Length == 0)
                         m_Params.ServerAddress = DefaultHost;
 
-                    m_ServerUdpLink = new ServerUdpLink(this);
+                    m_ServerUdpLink = new ServerUdpLink();
                     m_State = ClientState.StartTcpConnect;
                     if (m_UseWorkerThread)
                         StartWorker();
@@ -474,6 +476,9 @@ namespace KorvaNet
             m_Params = new ConnectParams();
             m_PostponedQueue.Clear();
             m_UdpPortPool.Clear();
+            m_UdpPortsInUse.Clear();
+            m_UdpKeepAliveCount = 0;
+            m_LastUdpKeepAliveTime = 0;
             m_Handshake = HandshakeStage.None;
             NewTimers();
             m_LastServerReceiveTime = 0;

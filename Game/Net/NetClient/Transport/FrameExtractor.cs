@@ -3,10 +3,14 @@ using System.Collections.Generic;
 namespace KorvaNet
 {
     // Cuts a block of received bytes into frames. Incomplete frames are left for the next call;
-    // a garbled frame word is skipped by resynchronising behind the next 0x00 byte; a length
-    // that is negative, malformed or above the limit is fatal and discards the whole block.
+    // a garbled frame word is skipped by resynchronising behind the next 0x00 byte (garbage
+    // without one is kept only up to MaxKeptGarbage bytes, so a sender cannot make the queue
+    // grow without end); a length that is negative, malformed or above the limit is fatal and
+    // discards the whole block.
     public class FrameExtractor
     {
+        public const int MaxKeptGarbage = 1024;
+
         readonly byte[] m_Data;
         readonly List<ReceivedMessage> m_OutList;
         readonly int m_Length;
@@ -55,7 +59,7 @@ namespace KorvaNet
                 {
                     int zero = System.Array.IndexOf(m_Data, (byte)0, start + frameStart, m_Length - start - frameStart);
                     if (zero < 0)
-                        return Wait(frameStart, count);
+                        return m_Length - start - frameStart > MaxKeptGarbage ? Wait(m_Length - start, count) : Wait(frameStart, count);
                     frameStart = zero + 1 - start;
                     cursor.SetReadPosition(start + frameStart);
                     continue;

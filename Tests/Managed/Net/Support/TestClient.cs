@@ -29,6 +29,7 @@ namespace KorvaNet.Tests
         static readonly RmiID[] s_Ids = { (RmiID)ThrowProxy.ThrowId };
         public readonly List<int> Values = new List<int>();
         public readonly List<RmiContext> Contexts = new List<RmiContext>();
+        public readonly List<byte[]> Tails = new List<byte[]>();     // the bytes after the value
         public Action<BeforeRmiSummary> Before = summary => { };
 
         public override RmiID[] IdList { get { return s_Ids; } }
@@ -48,6 +49,7 @@ namespace KorvaNet.Tests
             message.ReadInt32(out value);
             Before(new BeforeRmiSummary { RmiID = (int)id, Remote = received.Sender, CallName = "Throw" });
             Values.Add(value);
+            Tails.Add(message.RemainingBytes());
             Contexts.Add(new RmiContext { SenderHostID = received.Sender, EncryptionMode = received.EncryptionMode });
             return true;
         }

@@ -28,6 +28,8 @@ namespace KorvaNet.Tests
             new Case { Name = "last frame of a block", Input = "13 58 41 42 43", Result = 1, Payloads = new[] { "41 42 43" } },
             new Case { Name = "nothing after a last frame", Input = "13 58 41 13 57 01 42", Result = 1, Payloads = new[] { "41 13 57 01 42" } },
             new Case { Name = "garbage without a zero is kept", Input = "AA BB CC", Result = 0, Payloads = new string[0], LeftInQueue = 3 },
+            new Case { Name = "but not without end", Input = Hex.Text(Hex.Repeat(0xAA, FrameExtractor.MaxKeptGarbage + 1)), Result = 0,
+                       Payloads = new string[0], LeftInQueue = 0 },
             new Case { Name = "resynchronises behind a zero", Input = "AA BB 00 13 57 01 7F", Result = 1, Payloads = new[] { "7F" } },
             new Case { Name = "garbage between frames", Input = "13 57 01 11 EE 00 13 57 01 22", Result = 2, Payloads = new[] { "11", "22" } },
             new Case { Name = "length at the limit", Input = "13 57 03 01 02 03", MaxLength = 3, Result = 1, Payloads = new[] { "01 02 03" } },
