@@ -20,6 +20,7 @@ standard output that starts with "OK" (or "ERR"):
                          3 compressed (then plain), 4 compressed then block
   burst HOST N MODE      N calls numbered 0..N-1 (call 3001, one int32) to HOST with MODE
   drop                   close every client connection at once
+  dropsome P             close each client connection with probability P percent
   hold / release         hold new connections before the server hello / let them go on
   listen on|off          accept TCP connections or refuse them (the port closes)
   delay MS               delay every frame the server sends by MS milliseconds
@@ -30,6 +31,9 @@ standard output that starts with "OK" (or "ERR"):
                          the host's UDP link; MODE 0 plain, 1 block cipher
   rawudp HOST HEX        one datagram with these bytes to the host's UDP address
   keeper close HOST      send the keeper's Close to the host
+  group G H1 H2 ...      put the hosts into group G: every member hears of every member (63001,
+                         with a session key pair per pair of members and a shared first frame)
+  leave G H              host H leaves group G (63006 to every member)
   raw HOST HEX           one frame with that payload to the host, as it stands
   rawbytes HOST HEX      bytes to the host's TCP stream without any framing
   mute on|off            send nothing at all (the connections stay open)
@@ -61,11 +65,13 @@ RMI, USER, REFUSED, HELLO, KEYS, KEYS_OK, JOIN, JOIN_REFUSED, JOIN_REJECTED, JOI
 UDP_TOKEN, UDP_HELLO, UDP_PROBE, UDP_PROBE_REPLY, UDP_CONFIRMED, UDP_KEEPALIVE = 12, 13, 14, 15, 16, 28
 TIME_PING, TIME_PONG = 29, 30
 ENV_BLOCK_R, ENV_STREAM_R, ENV_BLOCK_U, ENV_STREAM_U, COMPRESSED = 38, 39, 40, 41, 42
+RELIABLE_RELAY, UNRELIABLE_RELAY, RELAYED_FRAME_OUT, RELAYED_FRAME, RELAYED_MESSAGE = 21, 22, 24, 25, 26
 CONNECT_START = 50
 
 # Library calls.
 C2S_LINK_PING, C2S_SHUTDOWN, C2S_KEEPALIVE_REPLY, C2S_UDP_REQUEST, C2S_UDP_RESULT = 64001, 64006, 64007, 64016, 64017
 S2C_LINK_PONG, S2C_UDP_ADDRESS = 63008, 63018
+S2C_MEMBER_JOIN, S2C_MEMBER_LEAVE = 63001, 63006
 
 # Keeper control kinds.
 K_HELLO, K_RESUME, K_WELCOME, K_CLOSE, K_ACK, K_GOODBYE = 1, 2, 3, 4, 5, 6
@@ -219,11 +225,37 @@ def split_frames(payload):
 
 
 class Session:
-    """A keeper's logical connection: calls counted across its TCP connections."""
+    """A keeper's logical connection: the calls received from it are counted across its TCP
+    connections, and the calls relayed to it are kept until it acknowledges them, so that a
+    Resume gets what its last connection lost."""
 
     def __init__(self, token):
         self.token = token
         self.received = 0
+        self.lock = threading.Lock()
+        self.client = None
+        self.sent = 0
+        self.outbox = []        # (number, rmi, args, mode), oldest first
+
+    def relay(self, rmi, args, mode):
+        with self.lock:
+            self.sent += 1
+            self.outbox.append((self.sent, rmi, args, mode))
+            if self.client is not None and self.client.alive:
+                self.client.send_call(rmi, args, mode)
+
+    def acknowledge(self, count):
+        with self.lock:
+            self.outbox = [entry for entry in self.outbox if entry[0] > count]
+
+    def attach(self, client, count):
+        """The client resumed having received count calls: welcome it and send the rest."""
+        with self.lock:
+            self.client = client
+            client.send_keeper(K_WELCOME, client.host, self.received, self.token)
+            for number, rmi, args, mode in self.outbox:
+                if number > count:
+                    client.send_call(rmi, args, mode)
 
 
 class Client:
@@ -242,6 +274,7 @@ class Client:
         self.udp_token = uuid.uuid4().bytes_le
         self.udp_packet_id = 0
         self.alive = True
+        self.send_lock = threading.Lock()
         self.link_ping = None       # (client clock, server clock) of the latest link ping
         self.outbox = []
         self.out_cv = threading.Condition()
@@ -288,6 +321,10 @@ class Client:
 
     def send_message(self, inner, mode=1):
         """Sends a library message to the client in the given envelope mode."""
+        with self.send_lock:
+            self.send_message_locked(inner, mode)
+
+    def send_message_locked(self, inner, mode):
         if mode in (3, 4) and len(inner) > 0:
             packed = zlib.compress(inner)
             inner = bytes([COMPRESSED]) + scalar(len(packed)) + scalar(len(inner)) + packed
@@ -402,6 +439,24 @@ class Client:
                 self.handle(inner, depth + 1, encrypted, via_udp)
             elif kind == RMI:
                 self.on_rmi(Reader(payload, 1), payload, encrypted)
+            elif kind == RELIABLE_RELAY:
+                r = Reader(payload, 1)
+                targets = [(r.i32(), r.i32()) for _ in range(r.scalar())]
+                framed = r.blob()
+                for host, number in targets:
+                    self.server.relay_to(host, bytes([RELAYED_FRAME]) + struct.pack("<ii", self.host, number) + blob(framed))
+            elif kind == UNRELIABLE_RELAY:
+                r = Reader(payload, 1)
+                r.u8()
+                r.scalar()
+                targets = [r.i32() for _ in range(r.scalar())]
+                inner = r.blob()
+                for host in targets:
+                    self.server.relay_to(host, bytes([RELAYED_MESSAGE]) + struct.pack("<i", self.host) + blob(inner))
+            elif kind == RELAYED_FRAME_OUT:
+                r = Reader(payload, 1)
+                host, number = r.i32(), r.i32()
+                self.server.relay_to(host, bytes([RELAYED_FRAME]) + struct.pack("<ii", self.host, number) + blob(r.blob()))
             elif kind == USER:
                 self.on_user(Reader(payload, 1))
             elif kind == TIME_PING:
@@ -480,11 +535,21 @@ class Client:
                     ack = server.ack_every > 0 and count % server.ack_every == 0
                 else:
                     ack = False
-                others = [c for h, c in server.clients.items() if h != self.host]
+                # Plain clients relay to plain clients, keeper sessions to the other sessions
+                # (through their journals, so a reconnect neither loses nor repeats a call).
+                if self.session is None:
+                    others = [c for h, c in server.clients.items() if h != self.host and c.session is None]
+                    sessions = []
+                else:
+                    others = []
+                    sessions = [t for t in server.sessions.values() if t is not self.session]
             if ack:
                 self.send_keeper(K_ACK, self.host, count)
+            mode = 1 if encrypted else 0
             for other in others:
-                other.send_call(rmi, payload[3:], 1 if encrypted else 0)
+                other.send_call(rmi, payload[3:], mode)
+            for target in sessions:
+                target.relay(rmi, payload[3:], mode)
 
     def on_user(self, r):
         server = self.server
@@ -499,11 +564,14 @@ class Client:
                 self.session = server.sessions[text1]
             elif kind == K_ACK:
                 server.acks.append([self.host, count])
+                session = self.session
+                if session:
+                    session.acknowledge(count)
                 return
             else:
                 return
-            received = self.session.received
-        self.send_keeper(K_WELCOME, self.host, received, self.session.token)
+            session = self.session
+        session.attach(self, count if kind == K_RESUME else 0)
 
 
 class Server:
@@ -567,11 +635,42 @@ class Server:
                 self.latest = client
             threading.Thread(target=client.run, daemon=True).start()
 
+    def relay_to(self, host, message):
+        with self.lock:
+            target = self.clients.get(host)
+        if target:
+            target.send_raw(message)
+
+    def group(self, group, hosts):
+        with self.lock:
+            members = [self.clients[h] for h in hosts]
+        pair_keys = {}
+        for m in members:
+            for other in members:
+                pair = tuple(sorted((m.host, other.host)))
+                if pair not in pair_keys:
+                    pair_keys[pair] = (os.urandom(self.args.aes_bits // 8), os.urandom(self.args.fast_bits // 8),
+                                       self.random.randrange(1 << 30), uuid.uuid4().bytes_le)
+                block, fast, first, pair_id = pair_keys[pair]
+                m.send_call(S2C_MEMBER_JOIN, struct.pack("<ii", group, other.host) + blob(b"member") + struct.pack("<i", 7)
+                            + blob(block) + blob(fast) + struct.pack("<i", first) + pair_id + b"\x00" + struct.pack("<i", 0))
+
+    def leave(self, group, host, hosts):
+        with self.lock:
+            members = [self.clients[h] for h in hosts if h in self.clients]
+        for m in members:
+            m.send_call(S2C_MEMBER_LEAVE, struct.pack("<ii", host, group))
+
     def forget(self, client):
         with self.lock:
             self.all.discard(client)
             if self.clients.get(client.host) is client:
                 del self.clients[client.host]
+            session = client.session
+        if session:
+            with session.lock:
+                if session.client is client:
+                    session.client = None
 
     def note_frame(self, kind, payload):
         with self.lock:
@@ -742,6 +841,20 @@ class Server:
         if name == "drop":
             with self.lock:
                 victims = list(self.all)
+            for client in victims:
+                client.close()
+            return str(len(victims))
+        if name == "group":
+            self.group(int(words[1]), [int(w) for w in words[2:]])
+            return ""
+        if name == "leave":
+            with self.lock:
+                hosts = list(self.clients)
+            self.leave(int(words[1]), int(words[2]), hosts)
+            return ""
+        if name == "dropsome":
+            with self.lock:
+                victims = [c for c in self.all if self.random.randrange(100) < int(words[1])]
             for client in victims:
                 client.close()
             return str(len(victims))

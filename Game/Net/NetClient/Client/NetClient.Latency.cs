@@ -126,6 +126,7 @@ namespace KorvaNet
             };
             s.Message63017 = (remote, context, value) => true;
             BindUdpHandlers();
+            BindPeerHandlers();
         }
 
         bool WorkerConsistent()

@@ -1,13 +1,23 @@
+using System;
 using System.Collections.Generic;
 
 namespace KorvaNet
 {
-    // Peers and groups. The client follows the server's group notices only as far as the host
-    // table goes; peer-to-peer routes are not built yet, so no peer is ever known.
+    // Groups and peers as the server announces them, and the peers' traffic relayed through the
+    // server: reliable messages take their place in the peer's reliable stream (relayed frames
+    // 21 out, 25 and 27 in), unreliable ones travel as 22 out and 26 in. Direct routes (hole
+    // punching) are not built: every peer stays relayed.
     public partial class NetClient
     {
         readonly Dictionary<HostID, RemotePeer> m_Peers = new Dictionary<HostID, RemotePeer>();
         readonly Dictionary<HostID, List<HostID>> m_Groups = new Dictionary<HostID, List<HostID>>();
+        readonly Dictionary<HostID, RemotePeer> m_GarbagePeers = new Dictionary<HostID, RemotePeer>();
+
+        const MessageType ReliableRelay = (MessageType)21;
+        const MessageType UnreliableRelay = (MessageType)22;
+        const MessageType RelayedFrame = (MessageType)25;
+        const MessageType RelayedMessage = (MessageType)26;
+        const MessageType RelayedFrameFromServer = (MessageType)27;
 
         // Any record of the peers map, garbage included.
         RemotePeer FindPeer(HostID id)
@@ -29,18 +39,287 @@ namespace KorvaNet
             return m_Groups.TryGetValue(id, out members) ? members : null;
         }
 
-        bool SendToPeer(RemotePeer peer, SendFragments payload, SendOptions options, List<RemotePeer> relayed)
-        {
-            return false;
-        }
-
-        bool RelayThroughServer(List<RemotePeer> peers, SendFragments payload, SendOptions options)
-        {
-            return false;
-        }
-
         int PeerCount { get { return m_Peers.Count; } }
 
         int DirectPeerCount { get { return 0; } }
+
+        public HostIdList GetGroupMembers(HostID group)
+        {
+            lock (m_ClientLock)
+            {
+                var list = new HostIdList();
+                List<HostID> members = GroupMembers(group);
+                if (members != null)
+                    foreach (HostID member in members)
+                        list.Add(member);
+                return list;
+            }
+        }
+
+        public HostIdList GetGroupIds()
+        {
+            lock (m_ClientLock)
+            {
+                var list = new HostIdList();
+                foreach (HostID group in m_Groups.Keys)
+                    list.Add(group);
+                return list;
+            }
+        }
+
+        void ClearPeers()
+        {
+            m_Peers.Clear();
+            m_Groups.Clear();
+            m_GarbagePeers.Clear();
+        }
+
+        // ---- the server's notices ----
+
+        void BindPeerHandlers()
+        {
+            m_S2CStub.GroupMemberJoin = (remote, context, group, member, customData, joinValue, key1, key2, firstFrame, pairId,
+                                         allowDirect, localPort) =>
+            {
+                lock (m_ClientLock)
+                    MemberJoined(group, member, customData, joinValue, key1, key2, firstFrame);
+                return true;
+            };
+            m_S2CStub.GroupMemberJoinPlain = (remote, context, group, member, customData, joinValue, firstFrame, pairId,
+                                              allowDirect, localPort) =>
+            {
+                lock (m_ClientLock)
+                    MemberJoined(group, member, customData, joinValue, new ByteArray(), new ByteArray(), firstFrame);
+                return true;
+            };
+            m_S2CStub.GroupMemberLeave = (remote, context, member, group) =>
+            {
+                lock (m_ClientLock)
+                    MemberLeft(member, group);
+                return true;
+            };
+            m_P2PStub.ReportDirectReceiveCount = (remote, context, count) =>
+            {
+                lock (m_ClientLock)
+                {
+                    RemotePeer peer = FindLivingPeer(remote);
+                    if (peer != null)
+                    {
+                        peer.PeerReportedCount = count;
+                        m_C2SProxy.ReportDirectDeliveryCounts(HostID.Server, RmiContext.InternalReliable, remote,
+                                                              peer.DirectSendCount, count);
+                    }
+                }
+                return true;
+            };
+        }
+
+        void MemberJoined(HostID group, HostID member, ByteArray customData, int joinValue, ByteArray key1, ByteArray key2,
+                          FrameNumber firstFrame)
+        {
+            if (m_State != ClientState.Connected)
+                return;
+            List<HostID> members = GroupMembers(group);
+            if (members == null)
+            {
+                members = new List<HostID>();
+                m_Groups.Add(group, members);
+            }
+            if (member != HostID.Server && member != m_LocalHostId)
+            {
+                RemotePeer peer = FindPeer(member);
+                if (peer == null || peer.Garbage)
+                {
+                    if (peer == null)
+                    {
+                        peer = new RemotePeer(this, member);
+                        m_Peers.Add(member, peer);
+                    }
+                    peer.Revive();
+                    m_GarbagePeers.Remove(member);
+                    if (!KeyExchange.MakePeerKey(peer.Key, m_Settings, key1, key2))
+                        ReportWarning(ErrorInfo.Create(ErrorType.InvalidMessage, member, "the session keys of host " + (int)member
+                                                                                        + " could not be imported"));
+                    peer.Stream.Reset((int)firstFrame);
+                }
+                peer.Groups.Add(group);
+            }
+            if (!members.Contains(member))
+                members.Add(member);
+            m_C2SProxy.AckGroupMemberJoin(HostID.Server, RmiContext.InternalReliable, group, member, joinValue, false);
+            EnqueueLocalEvent(new LocalEvent
+            {
+                Code = LocalEvent.MemberJoined, Member = member, Group = group, MemberCount = members.Count, Data = customData.Clone(),
+            });
+        }
+
+        void MemberLeft(HostID member, HostID group)
+        {
+            Log("host " + (int)m_LocalHostId + ": " + (int)member + " left group " + (int)group);
+            List<HostID> members = GroupMembers(group);
+            if (members != null)
+                members.Remove(member);
+            RemotePeer peer = FindPeer(member);
+            if (peer != null)
+            {
+                peer.Groups.Remove(group);
+                if (!peer.Garbage && peer.Groups.Count == 0)
+                {
+                    m_C2SProxy.ReportDirectLinkLost(HostID.Server, RmiContext.InternalReliable, member, ErrorType.LeftAllGroups);
+                    peer.Garbage = true;
+                    m_GarbagePeers[member] = peer;
+                }
+                peer.PendingLeaveCount++;
+            }
+            if (member == m_LocalHostId)
+                m_Groups.Remove(group);
+            EnqueueLocalEvent(new LocalEvent
+            {
+                Code = LocalEvent.MemberLeft, Member = member, Group = group, MemberCount = members == null ? 0 : members.Count,
+            });
+        }
+
+        void NoteLeaveDelivered(HostID member)
+        {
+            lock (m_ClientLock)
+            {
+                RemotePeer peer = FindPeer(member);
+                if (peer != null && peer.PendingLeaveCount > 0)
+                    peer.PendingLeaveCount--;
+            }
+        }
+
+        // First step of the connected tick: garbage peers whose leave the application has seen
+        // leave the pending list; their records stay until a notice revives them.
+        void CollectGarbage()
+        {
+            foreach (RemotePeer peer in new List<RemotePeer>(m_GarbagePeers.Values))
+                if (peer.PendingLeaveCount == 0)
+                    m_GarbagePeers.Remove(peer.Host);
+        }
+
+        void PeerTick()
+        {
+            foreach (RemotePeer peer in m_Peers.Values)
+                if (!peer.Garbage)
+                    peer.Stream.Tick();
+        }
+
+        void CompactPeerStreams()
+        {
+            foreach (RemotePeer peer in m_Peers.Values)
+                if (peer.Stream.Host != null)
+                    peer.Stream.Host.CompactStreams();
+        }
+
+        // ---- sending ----
+
+        // Every peer is relayed: a reliable message takes the next number of the peer's stream.
+        bool SendToPeer(RemotePeer peer, SendFragments payload, SendOptions options, List<HostIdValuePair> relayed)
+        {
+            if (options.DeliveryKind == 1)
+                relayed.Add(new HostIdValuePair(peer.Host, peer.Stream.Flush()));
+            else if (options.RelayAllowed)
+                relayed.Add(new HostIdValuePair(peer.Host, 0));
+            if (options.TriggerDirectP2P && !peer.RelayOnly)
+                peer.TrafficSeen = true;
+            return true;
+        }
+
+        bool RelayThroughServer(List<HostIdValuePair> peers, SendFragments payload, SendOptions options)
+        {
+            SendOptions internalOptions = options.Clone();
+            internalOptions.InternalUse = true;
+            var header = new Message();
+            if (options.DeliveryKind == 1)
+            {
+                var framed = new SendFragments();
+                TcpSocket.WriteFrame(payload, framed, new Message(), SimpleMode);
+                var list = new GrowableArray<HostIdValuePair>();
+                foreach (HostIdValuePair pair in peers)
+                    list.Add(pair);
+                header.WriteByte((byte)ReliableRelay);
+                header.WriteHostIdValueList(list);
+                header.WriteScalarInt32(framed.TotalLength);
+                var message = new SendFragments(header);
+                message.AddFragments(framed);
+                SendToServer(1, message, internalOptions);
+                return true;
+            }
+            var hosts = new HostIdList();
+            foreach (HostIdValuePair pair in peers)
+                hosts.Add(pair.Host);
+            header.WriteByte((byte)UnreliableRelay);
+            header.WriteByte((byte)options.Priority);
+            header.WriteScalarInt64(options.UniqueId);
+            header.WriteHostIdList(hosts);
+            header.WriteScalarInt32(payload.TotalLength);
+            var unreliable = new SendFragments(header);
+            unreliable.AddFragments(payload);
+            SendToServer(0, unreliable, internalOptions);
+            return true;
+        }
+
+        // ---- receiving ----
+
+        bool DispatchPeerType(ReceivedMessage r, MessageType type, int depth)
+        {
+            Message message = r.Message;
+            HostID from;
+            switch (type)
+            {
+                case RelayedFrame:
+                case RelayedFrameFromServer:
+                {
+                    int number;
+                    byte[] data;
+                    if (!message.ReadHostID(out from) || !message.ReadInt32(out number) || !ReadRelayedBytes(message, out data))
+                    {
+                        message.SetReadPosition(message.Length);
+                        return true;
+                    }
+                    RemotePeer peer = FindLivingPeer(from);
+                    if (peer == null || peer.Stream.Broken || peer.Stream.Host == null)
+                        return true;
+                    var frame = new ReliableUdpFrame { Kind = ReliableUdpFrame.DataKind, Number = number, Data = ByteArray.FromArray(data) };
+                    var output = new List<ReceivedMessage>();
+                    int errorCode;
+                    if (!peer.Stream.ReceiveFrame(frame, output, out errorCode) && errorCode != 0)
+                        ReportError(ErrorInfo.Create((ErrorType)errorCode, from, "the reliable stream of host " + (int)from + " is broken"));
+                    foreach (ReceivedMessage inner in output)
+                    {
+                        inner.Relayed = true;
+                        inner.Message.SetReadPosition(0);
+                        DispatchMessage(inner, depth + 1);
+                    }
+                    return true;
+                }
+                case RelayedMessage:
+                {
+                    byte[] data;
+                    if (!message.ReadHostID(out from) || !ReadRelayedBytes(message, out data))
+                    {
+                        message.SetReadPosition(message.Length);
+                        return true;
+                    }
+                    if (FindLivingPeer(from) == null)
+                        return true;
+                    var inner = new ReceivedMessage(new Message(ByteArray.FromArray(data)), from);
+                    inner.Relayed = true;
+                    DispatchMessage(inner, depth + 1);
+                    return true;
+                }
+                default:
+                    return false;
+            }
+        }
+
+        static bool ReadRelayedBytes(Message message, out byte[] data)
+        {
+            data = null;
+            long length;
+            return message.ReadScalarInt64(out length) && length >= 0 && length < NetConfig.MessageMaxLength
+                && message.ReadBytes((int)length, out data);
+        }
     }
 }

@@ -18,12 +18,14 @@ namespace KorvaNet
         bool m_HoldRequested;
         bool m_PostponeRequested;
         long m_LastPumpTime;
+        long m_LastReliableUdpTick;
         long m_LastServerReceiveTime;
         NetClientStats m_Stats = new NetClientStats();
         AsyncCallback m_TcpReceiveDone;
         AsyncCallback m_TcpSendDone;
 
         const long PumpSilenceWarningMs = 30000;
+        const long ReliableUdpTickMs = 1200;
         const int MaxDispatchDepth = 4;     // wrappers inside wrappers
 
         // ---- the worker step ----
@@ -58,6 +60,11 @@ namespace KorvaNet
                 return;
             MaintenanceTick();
             long now = NetClock.GetTimeMs();
+            if (now - m_LastReliableUdpTick > ReliableUdpTickMs)
+            {
+                CompactPeerStreams();
+                m_LastReliableUdpTick = now;
+            }
             if (m_SendFlushTimer.IsDue(now))
                 FlushSends();
             // The socket turns non-blocking when its connect completes; it is read from then on.
@@ -72,6 +79,7 @@ namespace KorvaNet
 
         void ConnectedTick()
         {
+            CollectGarbage();
             long now = NetClock.GetTimeMs();
             if (m_LastPumpTime >= 0 && now - m_LastPumpTime > PumpSilenceWarningMs)
             {
@@ -85,6 +93,7 @@ namespace KorvaNet
                 SetClientState(ClientState.Disconnecting);
                 return;
             }
+            PeerTick();
             ServerUdpSetupTick(now);
             ServerUdpKeepAliveTick(now);
             if (m_LocalHostId != HostID.None && m_KeepAliveTimer.IsDue(now))
@@ -331,7 +340,7 @@ namespace KorvaNet
                 case MessageType.Compressed:
                     return DispatchWrapped(r, type, depth);
                 default:
-                    return DispatchUdpType(r, type);
+                    return DispatchUdpType(r, type) || DispatchPeerType(r, type, depth);
             }
         }
 
@@ -554,8 +563,15 @@ namespace KorvaNet
                     break;
                 case LocalEvent.MemberLeft:
                     result.ProcessedEventCount++;
-                    if (GroupMemberLeft != null)
-                        GroupMemberLeft(e.Member, e.Group, e.MemberCount);
+                    try
+                    {
+                        if (GroupMemberLeft != null)
+                            GroupMemberLeft(e.Member, e.Group, e.MemberCount);
+                    }
+                    finally
+                    {
+                        NoteLeaveDelivered(e.Member);
+                    }
                     break;
                 case LocalEvent.PeerRouteUp:
                     result.ProcessedEventCount++;

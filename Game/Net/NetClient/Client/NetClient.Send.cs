@@ -216,7 +216,7 @@ namespace KorvaNet
                     else
                         destinations.Add((int)id);
                 }
-                var relayed = new List<RemotePeer>();
+                var relayed = new List<HostIdValuePair>();
                 foreach (int id in destinations)
                 {
                     var host = (HostID)id;
@@ -257,6 +257,14 @@ namespace KorvaNet
             }
             RequestServerUdp();
             SendOverServerLink(data, options);
+        }
+
+        // A relayed reliable frame of a peer's stream, for the server to pass on.
+        internal void SendRelayedFrame(SendFragments message, SendOptions options)
+        {
+            lock (m_ClientLock)
+                if (m_Tcp != null)
+                    SendToServer(options.DeliveryKind, message, options);
         }
 
         void RequestServerUdp()

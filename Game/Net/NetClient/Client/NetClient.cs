@@ -116,6 +116,8 @@ namespace KorvaNet
             get { return Math.Max(1, Math.Min(m_Settings.MaxMessageLength, NetConfig.MessageMaxLength)); }
         }
 
+        internal int FrameLimit { get { return ServerFrameLimit; } }
+
         // ---- connect ----
 
         public bool Connect(ConnectParams param)
@@ -477,6 +479,7 @@ namespace KorvaNet
             m_PostponedQueue.Clear();
             m_UdpPortPool.Clear();
             m_UdpPortsInUse.Clear();
+            ClearPeers();
             m_UdpKeepAliveCount = 0;
             m_LastUdpKeepAliveTime = 0;
             m_Handshake = HandshakeStage.None;

@@ -1,0 +1,102 @@
+using System.Collections.Generic;
+using System.Linq;
+using NUnit.Framework;
+
+namespace KorvaNet.Tests
+{
+    // Two clients that the local game server puts into one group: membership events and calls
+    // to the peer, relayed by the server, reliable ones through the peer's reliable stream.
+    [TestFixture]
+    public class NetClientPeerTests
+    {
+        const int Group = 777;
+
+        static HostID[] Members(HostIdList list)
+        {
+            return Enumerable.Range(0, list.Count).Select(i => list[i]).ToArray();
+        }
+
+        static void PumpBoth(TestClient a, TestClient b, System.Func<bool> done, string what)
+        {
+            var watch = System.Diagnostics.Stopwatch.StartNew();
+            while (!done())
+            {
+                Assert.Less(watch.ElapsedMilliseconds, TestClient.WaitMs, what);
+                a.PumpFor(2);
+                b.PumpFor(2);
+            }
+        }
+
+        [Test]
+        public void GroupMembersExchangeCallsThroughTheRelay()
+        {
+            using (var server = new GameServerPeer())
+            using (var a = new TestClient())
+            using (var b = new TestClient())
+            {
+                var joinedA = new List<HostID>();
+                var joinedB = new List<HostID>();
+                a.Client.GroupMemberJoined = (member, group, count, data) => joinedA.Add(member);
+                b.Client.GroupMemberJoined = (member, group, count, data) => joinedB.Add(member);
+                a.Join(server.Port);
+                b.Join(server.Port);
+                HostID ha = a.Client.GetLocalHostId(), hb = b.Client.GetLocalHostId();
+                server.Command("group " + Group + " " + (int)ha + " " + (int)hb);
+                PumpBoth(a, b, () => joinedA.Count == 2 && joinedB.Count == 2, "no member events");
+                CollectionAssert.AreEquivalent(new[] { ha, hb }, Members(a.Client.GetGroupMembers((HostID)Group)));
+
+                RmiContext[] modes = { RmiContext.ReliableStrongCipher, RmiContext.ReliableFastCipher, RmiContext.ReliablePlain };
+                int value = 0;
+                foreach (RmiContext mode in modes)
+                    for (int i = 0; i < 100; i++, value++)
+                    {
+                        Assert.IsTrue(a.Proxy.Throw(hb, mode, value));
+                        Assert.IsTrue(b.Proxy.Throw(ha, mode, 10000 + value));
+                    }
+                PumpBoth(a, b, () => a.Stub.Values.Count >= 300 && b.Stub.Values.Count >= 300, "calls missing");
+                CollectionAssert.AreEqual(Enumerable.Range(0, 300).ToList(), b.Stub.Values, "in order, once each");
+                CollectionAssert.AreEqual(Enumerable.Range(10000, 300).ToList(), a.Stub.Values);
+                Assert.IsTrue(b.Stub.Contexts.All(c => c.SenderHostID == ha));
+                Assert.AreEqual(1, b.Stub.Contexts[0].EncryptionMode);
+                Assert.AreEqual(2, b.Stub.Contexts[100].EncryptionMode);
+
+                // Unreliable calls and calls to the group (the sender's own copy comes back
+                // through its loopback).
+                Assert.IsTrue(a.Proxy.Throw(hb, RmiContext.UnreliablePlain, 5000));
+                Assert.IsTrue(a.Proxy.Throw((HostID)Group, RmiContext.ReliableStrongCipher, 6000));
+                PumpBoth(a, b, () => b.Stub.Values.Contains(5000) && b.Stub.Values.Contains(6000) && a.Stub.Values.Contains(6000),
+                         "unreliable or group calls missing");
+                Assert.AreEqual(1, b.Stub.Values.Count(v => v == 6000));
+                Assert.AreEqual(0, a.Errors.Count + b.Errors.Count, string.Join("; ", a.Errors.Concat(b.Errors)));
+            }
+        }
+
+        [Test]
+        public void LeavingTheLastGroupMakesThePeerUnreachable()
+        {
+            using (var server = new GameServerPeer())
+            using (var a = new TestClient())
+            using (var b = new TestClient())
+            {
+                var left = new List<HostID>();
+                object userObjectInHandler = null;
+                a.Join(server.Port);
+                b.Join(server.Port);
+                HostID ha = a.Client.GetLocalHostId(), hb = b.Client.GetLocalHostId();
+                a.Client.GroupMemberLeft = (member, group, count) =>
+                {
+                    left.Add(member);
+                    userObjectInHandler = a.Client.GetHostUserObject(member);
+                };
+                server.Command("group " + Group + " " + (int)ha + " " + (int)hb);
+                PumpBoth(a, b, () => a.Client.GetGroupMembers((HostID)Group).Count == 2, "no group");
+                Assert.IsTrue(a.Client.SetHostUserObject(hb, "b"));
+                server.Command("leave " + Group + " " + (int)hb);
+                PumpBoth(a, b, () => left.Count == 1, "no leave event");
+                Assert.AreEqual("b", userObjectInHandler, "the peer is still readable in the leave handler");
+                Assert.IsFalse(a.Proxy.Throw(hb, RmiContext.ReliablePlain, 1), "no route to a peer that left");
+                CollectionAssert.AreEqual(new[] { ha }, Members(a.Client.GetGroupMembers((HostID)Group)));
+            }
+        }
+    }
+}

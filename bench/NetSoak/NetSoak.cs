@@ -1,0 +1,196 @@
+using System;
+using System.Collections.Generic;
+using System.Diagnostics;
+using System.IO;
+using System.Threading;
+using KorvaNet;
+
+// A soak run of the connection keeper: two keepers exchange throws through the local game
+// server's relay for a while (10 minutes by default), while the server drops connections at
+// random (each connection with a 5 % chance every second). At the end every throw must have
+// reached the server once and the other client once, in order, and the managed heap must not
+// have grown. Run by hand:
+//   mono build/Game/Net/NetSoak.exe tools/GameServer/game_server.py [seconds]
+static class NetSoak
+{
+    const int ThrowId = 3001;
+
+    class Proxy : RmiProxy
+    {
+        static readonly RmiID[] s_Ids = { (RmiID)ThrowId };
+        public ConnectionKeeper Keeper;
+
+        public override RmiID[] CallIdList { get { return s_Ids; } }
+
+        public void Throw(int value)
+        {
+            var message = new Message();
+            message.WriteRmiID((RmiID)ThrowId);
+            message.WriteInt32(value);
+            message.WriteBytes(new byte[60]);   // the size of a throw's motion samples
+            SendCall(new[] { HostID.Server }, RmiContext.ReliableStrongCipher, message, "Throw", (RmiID)ThrowId);
+        }
+
+        public override bool SendCall(HostID[] remotes, RmiContext context, Message message, string callName, RmiID id)
+        {
+            if (!Keeper.RecordOutgoingRmi(remotes, callName, id, RmiContext.ReliableStrongCipher, message))
+                return false;
+            return base.SendCall(remotes, RmiContext.ReliableStrongCipher, message, callName, id);
+        }
+    }
+
+    class Stub : RmiStub
+    {
+        static readonly RmiID[] s_Ids = { (RmiID)ThrowId };
+        public ConnectionKeeper Keeper;
+        public readonly List<int> Values = new List<int>();
+
+        public override RmiID[] IdList { get { return s_Ids; } }
+        public override int IdCount { get { return 1; } }
+
+        public override bool DispatchCall(ReceivedMessage received, object userObject)
+        {
+            Message message = received.Message;
+            int start = message.ReadPosition;
+            RmiID id;
+            int value;
+            if (!message.ReadRmiID(out id) || (ushort)id != ThrowId || !message.ReadInt32(out value))
+            {
+                message.SetReadPosition(start);
+                return false;
+            }
+            Keeper.NoteReceivedRmi(new BeforeRmiSummary { RmiID = ThrowId, Remote = received.Sender, CallName = "Throw" });
+            Values.Add(value);
+            return true;
+        }
+    }
+
+    class Side
+    {
+        public readonly ConnectionKeeper Keeper = new ConnectionKeeper();
+        public readonly Proxy Proxy = new Proxy();
+        public readonly Stub Stub = new Stub();
+        public int Sent;
+        public int Losses;
+        public readonly int Base;
+
+        public Side(int port, int valueBase)
+        {
+            Base = valueBase;
+            Proxy.Keeper = Keeper;
+            Stub.Keeper = Keeper;
+            Keeper.ConnectionLost += time => Losses++;
+            Keeper.Left += info => { if (info.Type != ErrorType.Ok) Console.WriteLine("soak: a keeper left: " + info); };
+            var settings = new KeeperSettings();
+            settings.Proxy = Proxy;
+            settings.Stub = Stub;
+            settings.ConnectParams.ServerAddress = "127.0.0.1";
+            settings.ConnectParams.ServerPort = (ushort)port;
+            settings.AckInterval = 10;
+            settings.MaxPendingMessages = 3000;
+            settings.ReconnectTimeLimit = 30;
+            Keeper.Connect(settings);
+        }
+    }
+
+    static int Main(string[] arguments)
+    {
+        if (arguments.Length < 1)
+        {
+            Console.Error.WriteLine("usage: NetSoak.exe <game_server.py> [seconds]");
+            return 2;
+        }
+        int seconds = arguments.Length > 1 ? int.Parse(arguments[1]) : 600;
+        var start = new ProcessStartInfo("python3", "\"" + arguments[0] + "\" --ack-every 10");
+        start.UseShellExecute = false;
+        start.RedirectStandardInput = true;
+        start.RedirectStandardOutput = true;
+        using (Process server = Process.Start(start))
+        {
+            int port = int.Parse(server.StandardOutput.ReadLine().Substring(5));
+            Func<string, string> command = line =>
+            {
+                server.StandardInput.WriteLine(line);
+                server.StandardInput.Flush();
+                return server.StandardOutput.ReadLine();
+            };
+            var a = new Side(port, 0);
+            var b = new Side(port, 1000000000);
+            var clock = Stopwatch.StartNew();
+            long firstMinuteHeap = 0;
+            long nextThrow = 0, nextChaos = 1000;
+            int drops = 0;
+            while (clock.ElapsedMilliseconds < seconds * 1000L)
+            {
+                long now = clock.ElapsedMilliseconds;
+                if (now >= nextThrow)
+                {
+                    nextThrow = now + 50;
+                    foreach (Side side in new[] { a, b })
+                        side.Proxy.Throw(side.Base + side.Sent++);
+                }
+                if (now >= nextChaos)
+                {
+                    nextChaos = now + 1000;
+                    drops += int.Parse(command("dropsome 5").Substring(3));
+                }
+                if (firstMinuteHeap == 0 && now >= Math.Min(60000, seconds * 500L))
+                    firstMinuteHeap = GC.GetTotalMemory(true);
+                a.Keeper.Update();
+                b.Keeper.Update();
+                Thread.Sleep(2);
+            }
+            // Let the last throws and acknowledgements settle.
+            var settle = Stopwatch.StartNew();
+            while (settle.ElapsedMilliseconds < 30000
+                   && (a.Stub.Values.Count < b.Sent || b.Stub.Values.Count < a.Sent
+                       || a.Keeper.State != KeeperState.Connected || b.Keeper.State != KeeperState.Connected))
+            {
+                a.Keeper.Update();
+                b.Keeper.Update();
+                Thread.Sleep(2);
+            }
+            long endHeap = GC.GetTotalMemory(true);
+
+            var counted = new Dictionary<int, int>();
+            string calls = command("calls").Substring(3).Trim('[', ']');
+            foreach (string record in calls.Split(new[] { "], [" }, StringSplitOptions.RemoveEmptyEntries))
+            {
+                int value = int.Parse(record.Trim('[', ']').Split(',')[3]);
+                int seen;
+                counted.TryGetValue(value, out seen);
+                counted[value] = seen + 1;
+            }
+            bool serverOnce = counted.Count == a.Sent + b.Sent;
+            foreach (int n in counted.Values)
+                serverOnce &= n == 1;
+            bool relayedOnce = InOrder(a.Stub.Values, b.Base, b.Sent) && InOrder(b.Stub.Values, a.Base, a.Sent);
+            double ratio = firstMinuteHeap > 0 ? (double)endHeap / firstMinuteHeap : 0;
+            Console.WriteLine("soak: " + seconds + " s, throws sent " + a.Sent + " + " + b.Sent + ", connections dropped "
+                              + drops + ", losses seen " + a.Losses + " + " + b.Losses);
+            Console.WriteLine("soak: each throw reached the server once: " + (serverOnce ? "yes" : "NO")
+                              + "; each reached the other client once, in order: " + (relayedOnce ? "yes" : "NO"));
+            Console.WriteLine("soak: journal sizes " + a.Keeper.Journal.Count() + " and " + b.Keeper.Journal.Count()
+                              + "; managed heap after the first minute " + firstMinuteHeap + " bytes, at the end " + endHeap
+                              + " bytes, ratio " + ratio.ToString("F2") + " (flat is about 1)");
+            a.Keeper.Disconnect();
+            b.Keeper.Disconnect();
+            command("quit");
+            return serverOnce && relayedOnce ? 0 : 1;
+        }
+    }
+
+    static bool InOrder(List<int> values, int valueBase, int count)
+    {
+        for (int i = 0; i < Math.Min(count, values.Count); i++)
+            if (values[i] != valueBase + i)
+            {
+                Console.WriteLine("soak: received " + values.Count + " of " + count + "; position " + i + " holds "
+                                  + (values[i] - valueBase) + " where " + i + " was due");
+                return false;
+            }
+        if (values.Count != count)
+            Console.WriteLine("soak: received " + values.Count + " of " + count);
+        return values.Count == count;
+    }
+}
