@@ -82,15 +82,9 @@ namespace KorvaNet.Tests
         // The values of the calls the server counted for the keeper's logical connection.
         static List<int> SessionValues(GameServerPeer server)
         {
-            string json = server.Command("calls").Trim('[', ']');
-            var values = new List<int>();
-            foreach (string record in json.Split(new[] { "], [" }, StringSplitOptions.RemoveEmptyEntries))
-            {
-                string[] fields = record.Trim('[', ']').Split(',');
-                Assert.AreNotEqual("\"\"", fields[1].Trim(), "a call arrived outside the session");
-                values.Add(int.Parse(fields[3]));
-            }
-            return values;
+            List<GameServerPeer.CallRecord> calls = server.Calls();
+            Assert.IsTrue(calls.All(c => c.Session.Length > 0), "a call arrived outside the session");
+            return calls.Select(c => c.Value).ToList();
         }
 
         [Test]

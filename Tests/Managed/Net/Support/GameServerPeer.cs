@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
 using System.Text;
@@ -47,6 +48,31 @@ namespace KorvaNet.Tests
         public byte[] Bytes(string line)
         {
             return Hex.Bytes(Command(line));
+        }
+
+        public class CallRecord
+        {
+            public HostID Host;
+            public string Session;      // the keeper session the call counted for, or empty
+            public int Value;           // the call's first int32
+        }
+
+        // The application calls the server received, in arrival order.
+        public List<CallRecord> Calls()
+        {
+            var records = new List<CallRecord>();
+            string json = Command("calls").Trim('[', ']');
+            foreach (string record in json.Split(new[] { "], [" }, StringSplitOptions.RemoveEmptyEntries))
+            {
+                string[] fields = record.Trim('[', ']').Split(',');
+                if (fields[3].Trim() == "null")
+                    continue;
+                records.Add(new CallRecord
+                {
+                    Host = (HostID)int.Parse(fields[0]), Session = fields[1].Trim().Trim('"'), Value = int.Parse(fields[3]),
+                });
+            }
+            return records;
         }
 
         public void Dispose()

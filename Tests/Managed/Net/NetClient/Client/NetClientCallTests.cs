@@ -15,15 +15,7 @@ namespace KorvaNet.Tests
         // The server's record of the calls it got from one host, in arrival order.
         static List<int> ServerValues(GameServerPeer server, HostID host)
         {
-            string json = server.Command("calls").Trim('[', ']');
-            var values = new List<int>();
-            foreach (string record in json.Split(new[] { "], [" }, StringSplitOptions.RemoveEmptyEntries))
-            {
-                string[] fields = record.Trim('[', ']').Split(',');
-                if (int.Parse(fields[0]) == (int)host && fields[3].Trim() != "null")
-                    values.Add(int.Parse(fields[3]));
-            }
-            return values;
+            return server.Calls().Where(c => c.Host == host).Select(c => c.Value).ToList();
         }
 
         static void AssertCallsOnce(IList<int> values, int offset, int count, string what)
