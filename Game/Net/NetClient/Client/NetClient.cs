@@ -460,6 +460,10 @@ namespace KorvaNet
 
         void ResetConnection(bool clearUserWork)
         {
+            // A reset forced by the disconnect time limit may come before the sockets closed.
+            if (m_Tcp != null)
+                m_Tcp.Close();
+            CloseServerUdp();
             m_ServerUdpLink = null;
             m_Tcp = null;
             DropServerUdpSocket();
