@@ -3,6 +3,11 @@
 IMPLEMENT_CLASS(Shader, false)
 IMPLEMENT_OBJECT_SERIALIZE(Shader)
 
+// A tab before "SubShader", a tab, a blank and a line feed before the closing brace.
+const char kDefaultShaderText[] =
+    "Shader \"Default\" {\tSubShader { Tags { \"ForceSupported\" = \"True\" } Pass{ Cull Off SetTexture[_Dummy] "
+    "{ constantColor (1,0,1,1) combine constant }}}\t \n}";
+
 namespace
 {
 // The flags of objects the engine makes for itself.

@@ -52,6 +52,10 @@ private:
     std::string m_ShaderName;
 };
 
+// The built-in default text (150 bytes): one subshader that claims support on every device, with
+// one pass that draws the constant magenta without culling. Failed and missing shaders draw so.
+extern const char kDefaultShaderText[];
+
 template <class TransferFunction>
 void Shader::Transfer(TransferFunction& transfer)
 {
