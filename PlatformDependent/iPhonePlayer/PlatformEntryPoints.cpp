@@ -16,6 +16,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
@@ -123,6 +124,11 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
     }
     if (!CreateMainGfxDevice())
         FailStartup("   gfx device intialization failed\n");
+    ScreenManagerIPhone::Hooks hooks = GetScreenManager().GetHooks();
+    hooks.setWindowRect = [](int x, int y, int width, int height) {
+        GetRenderManager().SetWindowRect(Rectf(float(x), float(y), float(width), float(height)));
+    };
+    GetScreenManager().SetHooks(hooks);
     GetScreenManager().SetScreenSize(gScreenWidth, gScreenHeight);
     StartMainDisplayGraphics(gScreenWidth, gScreenHeight);
     if (!PlayerInitEngineGraphics())

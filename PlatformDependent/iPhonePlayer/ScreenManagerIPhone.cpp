@@ -9,6 +9,8 @@ void ScreenManagerIPhone::SetScreenSize(int width, int height)
 {
     m_NativeWidth = m_Width = width;
     m_NativeHeight = m_Height = height;
+    if (m_Hooks.setWindowRect != nullptr)
+        m_Hooks.setWindowRect(0, 0, m_Width, m_Height);
 }
 
 bool ScreenManagerIPhone::SetResolution(int width, int height, bool fullScreen, int refreshRate)

@@ -29,6 +29,7 @@ public:
         void (*setWindowRect)(int x, int y, int width, int height);
     };
     void SetHooks(const Hooks& hooks) { m_Hooks = hooks; }
+    const Hooks& GetHooks() const { return m_Hooks; }
 
 private:
     int m_Width = 0;

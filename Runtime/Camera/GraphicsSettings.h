@@ -1,6 +1,7 @@
 #pragma once
 // The global graphics settings (manager slot 6): the shaders every build includes. Nothing reads
-// the list at run time; it is loaded and saved with the settings.
+// the list at run time; it is loaded and saved with the settings. The class's registration
+// creates and destroys the render manager.
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
@@ -12,6 +13,8 @@ class GraphicsSettings : public GlobalGameManager
 
 public:
     GraphicsSettings(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    static void InitializeClass();
+    static void CleanupClass();
 
     std::vector<PPtr<Object>> m_AlwaysIncludedShaders;  // Shader objects
 };

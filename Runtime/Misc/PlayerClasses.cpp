@@ -2,8 +2,7 @@
 
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderingClasses.h"
 #include "Runtime/Dynamics/PhysicsClasses.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -15,8 +14,7 @@
 
 void RegisterPlayerClasses()
 {
-    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass);
-    RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass);
+    RegisterRenderingClasses();
     RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass);
     RegisterClassCallbacks(MonoManager::kClassID, &MonoManager::RegisterClass);
     RegisterClassCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass, &PlayerSettings::RegisterFieldRenames,

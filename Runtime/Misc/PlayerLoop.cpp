@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -190,6 +191,9 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
             GetGfxDevice().EndFrame();
             FinishFramePresentation(resetsStatsAtFrameEnd);
         }
+        Scene& scene = GetScene();
+        scene.ClearIntermediateRenderers();
+        scene.NotifyInvisible();
     }
 
     if (input != nullptr)

@@ -10,6 +10,7 @@
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/PhysicsBindings.h"
 #include "Runtime/Misc/AsyncOperation.h"
@@ -52,7 +53,7 @@ bool GameObjectIsActive(const Component& component)
 }
 
 MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_RenderObjectNode(this)
 {
 }
 
@@ -385,6 +386,8 @@ void MonoBehaviour::JoinManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
     if (Method(kLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
+    if (Method(kRenderObject) != nullptr)
+        GetRenderManager().GetOnRenderObjectList().push_back(m_RenderObjectNode);
     if (!m_DidAwake)
     {
         CallAwake();
@@ -402,6 +405,7 @@ void MonoBehaviour::LeaveManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
     MonoObject* instance = GetInstance();
     if (instance == nullptr || !m_DidAwake)
         return;
@@ -632,6 +636,7 @@ bool MonoBehaviour::IsInvokingAny() const
 void MonoBehaviour::InitializeClass()
 {
     RegisterAllMessagesCallback(kClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+    RenderManager::SetRenderObjectFunction([](Behaviour& behaviour) { static_cast<MonoBehaviour&>(behaviour).CallRenderObject(); });
     // Skins are script objects whose styles were stored under an older name.
     RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
 }

@@ -138,6 +138,7 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    BehaviourListNode m_RenderObjectNode;  // in the render manager's OnRenderObject list
     List<Coroutine> m_ActiveCoroutines;
     bool m_DidAwake = false;
     bool m_DidStart = false;

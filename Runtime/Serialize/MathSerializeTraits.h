@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
@@ -24,3 +26,5 @@ template <> struct SerializeTraits<Vector3f> : MathValueSerializeTraits<Vector3f
 template <> struct SerializeTraits<Vector4f> : MathValueSerializeTraits<Vector4f, 16> {};
 template <> struct SerializeTraits<Quaternionf> : MathValueSerializeTraits<Quaternionf, 16> {};
 template <> struct SerializeTraits<Matrix4x4f> : MathValueSerializeTraits<Matrix4x4f, 64> {};
+template <> struct SerializeTraits<ColorRGBAf> : MathValueSerializeTraits<ColorRGBAf, 16> {};
+template <> struct SerializeTraits<Rectf> : MathValueSerializeTraits<Rectf, 16> {};

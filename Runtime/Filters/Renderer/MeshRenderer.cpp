@@ -167,18 +167,18 @@ void MeshRenderer::UpdateLocalAABB()
 {
     if (m_CachedMesh == nullptr)
     {
-        m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
         return;
     }
     if (!HasSubsetIndices())
     {
-        m_LocalAABB = m_CachedMesh->GetBounds();
+        m_TransformInfo.localAABB = m_CachedMesh->GetBounds();
         return;
     }
     if (GetMaterialCount() == 1)
     {
         const SubMesh* submesh = GetSubMeshForSubset(*m_CachedMesh, GetSubsetIndex(0));
-        m_LocalAABB = submesh != nullptr ? submesh->localAABB : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        m_TransformInfo.localAABB = submesh != nullptr ? submesh->localAABB : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
         return;
     }
     const float inf = std::numeric_limits<float>::infinity();
@@ -192,7 +192,7 @@ void MeshRenderer::UpdateLocalAABB()
         minimum = Vector3f(std::min(minimum.x, low.x), std::min(minimum.y, low.y), std::min(minimum.z, low.z));
         maximum = Vector3f(std::max(maximum.x, high.x), std::max(maximum.y, high.y), std::max(maximum.z, high.z));
     }
-    m_LocalAABB = AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
+    m_TransformInfo.localAABB = AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
 }
 
 void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)

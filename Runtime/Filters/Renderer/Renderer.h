@@ -1,15 +1,13 @@
 #pragma once
 // The renderer component: the base of the mesh renderers. It keeps the persistent renderer
-// settings (materials, subsets and static-batch root, lightmap and shadow flags) and the cached
-// transform and bounds the draws use. Culling-scene membership and material instancing belong to
-// the rendering area and are not here yet.
+// settings (materials, subsets and static-batch root, lightmap and shadow flags), owns a node of
+// the culling scene while it should be drawn, keeps that node's bounds and layer current and
+// turns visibility changes into script messages.
 #include <vector>
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Camera/BaseRenderer.h"
-#include "Runtime/GfxDevice/AABB.h"
-#include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -32,68 +30,93 @@ public:
     Renderer(RendererType type, MemLabelId label, ObjectCreationMode mode);
     ~Renderer() override;
     static void InitializeClass();
+    // The identity transform of statically batched renderers whose root is gone (a hidden game
+    // object made on first use).
+    static Transform& GetIdentityTransform();
+    static void CleanupClass();
 
     void AwakeFromLoad(int awakeMode) override;
+    void CheckConsistency() override;
     void ResetFromOwner() override { SetMaterialCount(1); }
+    void Deactivate(int deactivateMode) override;
+    void HandledMessagesChanged(int newMask) override;
 
     bool GetEnabled() const { return m_Enabled; }
-    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+    // Stores, then re-decides the scene membership.
+    void SetEnabled(bool enabled);
+    // The concrete renderer takes itself out of the scene (an empty mesh) without disabling.
+    void SetVisible(bool visible);
+    bool GetVisible() const { return m_Visible; }
+    bool ShouldBeInScene() const;
+    bool IsInScene() const { return m_SceneHandle != -1; }
+    int GetSceneHandle() const { return m_SceneHandle; }
+    // The culling scene moved the node.
+    void NotifySceneHandleChange(int handle) { m_SceneHandle = handle; }
+    // Joins, refreshes or leaves the culling scene as ShouldBeInScene says.
+    virtual void UpdateRenderer();
+    void RemoveFromScene();
+    // Links into (as the first element) or unlinks from the list of renderers to update.
+    void SetUpdateListed(bool listed);
+    bool IsUpdateListed() const { return m_UpdateNode.IsInList(); }
+    // Visits the update list, most recently linked first, unlinking each before its update.
+    static void UpdateAllRenderers();
+
+    int GetLayer() const override;
+    void RendererBecameVisible() override;
+    void RendererBecameInvisible() override;
 
     // Materials are references to material objects (the material class is the shaders area's).
-    int GetMaterialCount() const { return int(m_Materials.size()); }
-    PPtr<Object> GetMaterial(int index) const { return m_Materials[index]; }
+    int GetMaterialCount() const override { return int(m_Materials.size()); }
+    PPtr<Object> GetMaterial(int index) const override;
     void SetMaterial(PPtr<Object> material, int index);
     void SetMaterialCount(int count);
 
     // The mesh subset drawn for material i: i, or its entry when statically batched.
-    int GetSubsetIndex(int materialIndex) const;
+    int GetSubsetIndex(int materialIndex) const override;
     void SetSubsetIndex(int materialIndex, int subset);
     void ClearSubsetIndices();
     bool HasSubsetIndices() const { return !m_SubsetIndices.empty(); }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
-    // The own transform, or the static-batch root when batched.
+    // The own transform, or the static-batch root when batched (the identity transform when
+    // that root is gone).
     Transform& GetTransformForRendering() const;
+
+    void SetLightmapTilingOffset(const Vector4f& st) { m_LightmapST = st; }
+    // Replaces the per-renderer properties by a copy of block (null clears them).
+    void SetPropertyBlock(const MaterialPropertyBlock* block) { SetCustomProperties(block); }
+    bool GetUseLightProbes() const { return m_UseLightProbes; }
 
     void TransformChanged();
     void BoundsChanged();
-    bool IsTransformDirty() const { return m_TransformDirty; }
-    bool IsBoundsDirty() const { return m_BoundsDirty; }
     // Refreshes the world matrix and bounds when dirty.
     void UpdateTransformInfoIfDirty();
-    virtual void UpdateTransformInfo();
+    void UpdateTransformInfo() override;
     // The concrete renderer writes its local bounds.
     virtual void UpdateLocalAABB() {}
-    const AABB& GetLocalAABB() const { return m_LocalAABB; }
-    const AABB& GetWorldAABB();
-    const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
-    int GetTransformType() const { return m_TransformType; }
+    const AABB& GetLocalAABB() const { return m_TransformInfo.localAABB; }
+    const Matrix4x4f& GetWorldMatrix() const { return m_TransformInfo.worldMatrix; }
+    int GetTransformType() const { return m_TransformInfo.transformType; }
 
     // A mesh run the batch collection hands over: drawn one by one by default.
     void RenderMultiple(const BatchInstance* instances, int count, const ChannelAssigns& channels) override;
 
-protected:
-    AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    AABB m_WorldAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    Matrix4x4f m_WorldMatrix;
-    float m_InverseScale = 1.0f;
-    int m_TransformType = 0;
-    bool m_TransformDirty = true;
-    bool m_BoundsDirty = true;
-
 private:
     void UpdateSubsetIndicesSize();
+    void UpdateSceneNode();
 
-    bool m_Enabled = true;
-    bool m_CastShadows = true;
-    bool m_ReceiveShadows = true;
-    UInt8 m_LightmapIndex = 255;
-    Vector4f m_LightmapTilingOffset = Vector4f(1, 1, 0, 0);
+    int m_SceneHandle = -1;
+    ListNode<Renderer> m_UpdateNode;
     std::vector<PPtr<Object>> m_Materials;
     std::vector<UInt32> m_SubsetIndices;
     PPtr<Transform> m_StaticBatchRoot;
+    bool m_Enabled = true;
+    bool m_Visible = true;
     bool m_UseLightProbes = false;
     PPtr<Transform> m_LightProbeAnchor;
 };
+
+// Completes pending renderer updates before a render.
+void UpdateRenderersBeforeRendering();
 
 template <class TransferFunction>
 void Renderer::Transfer(TransferFunction& transfer)
@@ -104,7 +127,7 @@ void Renderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_ReceiveShadows, "m_ReceiveShadows");
     transfer.Transfer(m_LightmapIndex, "m_LightmapIndex");
     transfer.Align();
-    transfer.Transfer(m_LightmapTilingOffset, "m_LightmapTilingOffset");
+    transfer.Transfer(m_LightmapST, "m_LightmapTilingOffset");
     transfer.Transfer(m_Materials, "m_Materials");
     transfer.Transfer(m_SubsetIndices, "m_SubsetIndices");
     transfer.Transfer(m_StaticBatchRoot, "m_StaticBatchRoot");

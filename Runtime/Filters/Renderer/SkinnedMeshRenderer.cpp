@@ -129,7 +129,7 @@ void SkinnedMeshRenderer::UpdateLocalAABB()
             maximum = maximum + shapes[i].aabbMaxDelta * m_BlendShapeWeights[i];
         }
     }
-    m_LocalAABB = AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
+    m_TransformInfo.localAABB = AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
 }
 
 bool SkinnedMeshRenderer::PrepareSkin(SkinMeshInfo& info, uint32_t channelMask, int flags)

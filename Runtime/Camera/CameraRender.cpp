@@ -1,0 +1,373 @@
+// A culled camera turned into pixels: target, viewport, matrices and built-in parameters, the
+// messages around its render loop, the clears and the frame's camera walk.
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Scene.h"
+#include "Runtime/Camera/ShaderParams.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+Matrix4x4f GetCameraTransformTR(const Camera& camera)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    if (camera.GetGameObjectPtr() == nullptr || camera.GetGameObject().GetTransformPtr() == nullptr)
+        return matrix;
+    Vector3f position;
+    Quaternionf rotation;
+    camera.GetGameObject().GetTransformPtr()->GetPositionAndRotation(position, rotation);
+    matrix.SetTR(position, rotation);
+    return matrix;
+}
+
+float ClampDeltaTime(float dt)
+{
+    return std::clamp(dt, 0.005f, 0.2f);
+}
+}
+
+RectInt FlipRectForDevice(const RectInt& rect)
+{
+    if (!IsGfxDeviceCreated() || RenderTexture::GetActive() != nullptr)
+        return rect;
+    GfxDevice& device = GetGfxDevice();
+    if (device.UsesOpenGLTextureCoords() && !device.GetInvertProjectionMatrix())
+        return rect;
+    const int screenHeight = int(GetRenderManager().GetWindowRect().height);
+    const int a = screenHeight - rect.y - rect.height;
+    const int b = screenHeight - rect.y;
+    RectInt flipped = rect;
+    flipped.y = std::max(0, std::min(a, b));
+    flipped.height = std::max(a, b) - flipped.y;
+    return flipped;
+}
+
+void SetGLViewport(const Rectf& rect)
+{
+    const RectInt viewport = FlipRectForDevice(RectfToRectInt(rect));
+    GetGfxDevice().SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+void ClearWithRect(int flags, const Rectf& rect, const ColorRGBAf& color)
+{
+    GfxDevice& device = GetGfxDevice();
+    const RectInt scissor = FlipRectForDevice(RectfToRectInt(rect));
+    device.SetScissorRect(scissor.x, scissor.y, scissor.width, scissor.height);
+    const float values[4] = {color.r, color.g, color.b, color.a};
+    device.Clear(flags, values, 1.0f, 0);
+    device.DisableScissor();
+}
+
+void SetCameraClipPlanes()
+{
+    if (!IsGfxDeviceCreated())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f viewProjection = device.GetProjectionMatrix();
+    Matrix4x4f view;
+    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, view.GetPtr());
+    viewProjection.MultiplyInPlace(view);
+    Plane planes[6];
+    ExtractProjectionPlanes(viewProjection, planes);
+    static const char* const kNames[6] = {"korva_CameraWorldClipPlanes0", "korva_CameraWorldClipPlanes1",
+                                          "korva_CameraWorldClipPlanes2", "korva_CameraWorldClipPlanes3",
+                                          "korva_CameraWorldClipPlanes4", "korva_CameraWorldClipPlanes5"};
+    for (int i = 0; i < 6; ++i)
+        SetBuiltinVector(kNames[i], Vector4f(planes[i].normal.x, planes[i].normal.y, planes[i].normal.z, planes[i].distance));
+}
+
+void Camera::SetCameraShaderProps()
+{
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f cameraToWorld = GetCameraTransformTR(*this);
+    Matrix4x4f worldToCamera;
+    if (!InvertMatrix4x4Affine(cameraToWorld, worldToCamera))
+        worldToCamera.SetIdentity();
+    const Vector3f position = GetCameraPosition();
+    SetBuiltinVector("_WorldSpaceCameraPos", Vector4f(position.x, position.y, position.z, 0.0f));
+    SetBuiltinMatrix("_WorldToCamera", worldToCamera);
+    SetBuiltinMatrix("_CameraToWorld", cameraToWorld);
+
+    const TimeManager& time = GetTimeManager();
+    const float t = float(time.GetTimeSinceLevelLoad());
+    SetBuiltinVector("_Time", Vector4f(t / 20.0f, t, t * 2.0f, t * 3.0f));
+    SetBuiltinVector("_SinTime", Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
+    SetBuiltinVector("_CosTime", Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
+    const float pi = 3.14159265358979f;
+    SetBuiltinVector("_PiTime", Vector4f(std::fmod(t, pi), std::fmod(2.0f * t, pi), std::fmod(3.0f * t, pi), std::fmod(4.0f * t, pi)));
+    const float dt = ClampDeltaTime(time.GetDeltaTime());
+    const float smoothDt = ClampDeltaTime(time.GetSmoothDeltaTime());
+    SetBuiltinVector("korva_DeltaTime", Vector4f(dt, 1.0f / dt, smoothDt, 1.0f / smoothDt));
+
+    const float nearClip = GetProjectionNear();
+    const float farClip = GetProjectionFar();
+    SetBuiltinVector("_ProjectionParams",
+                     Vector4f(device.GetInvertProjectionMatrix() ? -1.0f : 1.0f, nearClip, farClip, 1.0f / farClip));
+    const Rectf rect = GetPixelRect(true);
+    SetBuiltinVector("_ScreenParams", Vector4f(rect.width, rect.height, 1.0f + 1.0f / rect.width, 1.0f + 1.0f / rect.height));
+    const float ratio = farClip / nearClip;
+    SetBuiltinVector("_ZBufferParams", Vector4f(1.0f - ratio, ratio, (1.0f - ratio) / farClip, ratio / farClip));
+    const float grey = GetActiveColorSpace() == kLinearColorSpace ? std::pow((0.5f + 0.055f) / 1.055f, 2.4f) : 0.5f;
+    SetBuiltinVector("korva_ColorSpaceGrey", Vector4f(grey, grey, grey, 0.5f));
+
+    // The reflection matrix: the camera's rotation with y mirrored. No built-in slot holds it;
+    // shaders that want it read it as a global property once the shader system provides them.
+    SetCameraClipPlanes();
+}
+
+Rectf Camera::GetRenderRectangle() const
+{
+    RenderTexture* current = GetCurrentTargetTexture();
+    if (current != nullptr && current != GetTargetTexture())
+        return Rectf(0, 0, float(current->GetWidth()), float(current->GetHeight()));
+    return GetPixelRect();
+}
+
+void Camera::SetupRender(int flags)
+{
+    GfxDevice& device = GetGfxDevice();
+    m_UsingHDR = GetUsesHDR();
+    // Image filters are a later addition: the camera draws straight to its target.
+    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    RenderManager& manager = GetRenderManager();
+    const RectInt viewport = RectfToRectInt(GetPixelRect());
+    int* current = manager.GetCurrentViewPortWriteable();
+    current[0] = viewport.x;
+    current[1] = viewport.y;
+    current[2] = viewport.width;
+    current[3] = viewport.height;
+
+    if (flags & kRenderFlagSetRenderTarget)
+    {
+        RenderTexture* target = RenderTexture::CreateIfNeeded(GetCurrentTargetTexture());
+        RectInt deviceViewport = viewport;
+        if (target != nullptr)
+        {
+            const int face = target->GetDimension() == kTexDimCUBE ? m_CurrentTargetFace : -1;
+            RenderSurfaceHandle color = target->GetColorSurfaceHandle();
+            RenderTexture::SetActiveBuffers(1, &color, target->GetDepthSurfaceHandle(), target, target->GetWidth(),
+                                            target->GetHeight(), face, 1);
+            deviceViewport = RectfToRectInt(GetRenderRectangle());
+        }
+        else if (m_TargetColorBuffer.IsValid())
+        {
+            RenderTexture* owner = PPtr<RenderTexture>::FromInstanceID(m_TargetBuffersOwner).Get();
+            m_CurrentTargetTexture = m_TargetBuffersOwner;
+            int width = 0, height = 0;
+            device.GetRenderSurfaceSize(m_TargetColorBuffer, &width, &height);
+            RenderTexture::SetActiveBuffers(1, &m_TargetColorBuffer, m_TargetDepthBuffer, owner, width, height, -1, 1);
+        }
+        else
+            RenderTexture::SetActive(nullptr);
+        const RectInt flipped = FlipRectForDevice(deviceViewport);
+        device.SetViewport(flipped.x, flipped.y, flipped.width, flipped.height);
+    }
+    device.SetProjectionMatrix(GetProjectionMatrix());
+    device.SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+    SetCameraShaderProps();
+}
+
+void Camera::SetupCurrent()
+{
+    GetRenderManager().SetCurrentCamera(this);
+    SetupRender(kRenderFlagSetRenderTarget | kRenderFlagPrepareImageFilters);
+}
+
+void Camera::Render(int flags, int replacementShaderID, const std::string& replacementTag)
+{
+    if (!IsValidToRender())
+        return;
+    if (m_IsRendering)
+    {
+        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                            "camera (Camear.CopyFrom) if you wish to do this.",
+                            GetInstanceID());
+        return;
+    }
+    m_IsRendering = true;
+    const bool shaderPassed = replacementShaderID != 0;
+    const int shader = shaderPassed ? replacementShaderID : m_ReplacementShader;
+    const std::string tag = shaderPassed ? replacementTag : m_ReplacementTag;
+    SetCullingInProgress(true);
+
+    const Vector3f position = GetCameraPosition();
+    const float dt = GetTimeManager().GetDeltaTime();
+    m_Velocity = (position - m_LastPosition) * (dt > 0.00001f ? 1.0f / dt : 1.0f);
+    m_LastPosition = position;
+
+    GetRenderManager().SetCurrentCamera(this);
+    DisableGlobalShaderKeyword("SOFTPARTICLES_ON");
+    SetupRender(flags | kRenderFlagPrepareImageFilters);
+    DoRender(shaderPassed, shader, tag);
+
+    if ((flags & kRenderFlagStandalone) || GetEnabled())
+    {
+        // Lens flares and image filters come with later parts of the engine.
+        if (shader == 0)
+            GetRenderManager().InvokeOnRenderObject();
+    }
+    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    m_IsRendering = false;
+
+    SetCullingInProgress(false);
+    IntermediateRendererList::Clear(m_IntermediateRenderers, 0);
+    m_RenderLoop->ReleaseTemporaryTextures();
+}
+
+void Camera::DoRender(bool skipMessages, int replacementShaderID, const std::string& replacementTag)
+{
+    if (!IsValidToRender())
+        return;
+    MessageData message;
+    if (!skipMessages)
+        SendMessageToGameObject(kOnPreRender, message);
+    DoRenderLoop(*m_RenderLoop, GetRenderingPath(), m_VisibleNodes, replacementShaderID,
+                 replacementShaderID != 0 ? replacementTag : std::string());
+    if (!skipMessages)
+        SendMessageToGameObject(kOnPostRender, message);
+    GetGfxDevice().SetNormalizationBackface(0, false);
+}
+
+void Camera::StandaloneRender(int flags, int replacementShaderID, const std::string& replacementTag)
+{
+    UpdateRenderersBeforeRendering();
+    GfxDevice& device = GetGfxDevice();
+    RenderManager& manager = GetRenderManager();
+    const bool restore = (flags & kRenderFlagDontRestoreRenderState) == 0;
+    int viewport[4] = {};
+    RenderTexture* savedTexture = nullptr;
+    Camera* savedCamera = nullptr;
+    Matrix4x4f savedWorld, savedView, savedProjection;
+    if (restore)
+    {
+        device.GetViewport(viewport);
+        savedTexture = RenderTexture::GetActive();
+        savedCamera = manager.GetCurrentCamera();
+        std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, savedWorld.GetPtr());
+        std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, savedView.GetPtr());
+        savedProjection = device.GetProjectionMatrix();
+    }
+    manager.SetCurrentCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+    CustomCull(*this, true, m_UseOcclusionCulling);
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+        device.BeginFrame();
+    if (device.IsValidState())
+    {
+        Render(flags | kRenderFlagStandalone, replacementShaderID, replacementTag);
+        if (restore)
+        {
+            manager.SetCurrentCamera(savedCamera);
+            if (savedCamera != nullptr)
+                savedCamera->SetupRender(0);
+            RenderTexture::SetActive(savedTexture);
+            device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            device.SetViewMatrix(savedView.GetPtr());
+            device.SetWorldMatrix(savedWorld.GetPtr());
+            device.SetProjectionMatrix(savedProjection);
+            SetCameraClipPlanes();
+        }
+    }
+    if (beganFrame)
+        device.EndFrame();
+}
+
+int Camera::GetSkyboxMaterialID() const
+{
+    if (GetGameObjectPtr() != nullptr)
+    {
+        if (const Skybox* skybox = GetGameObject().QueryComponent<Skybox>())
+            if (skybox->GetEnabled() && skybox->GetMaterialID() != 0)
+                return skybox->GetMaterialID();
+    }
+    const RenderSettings* settings = GetRenderSettingsIfExists();
+    return settings != nullptr ? settings->GetSkyboxMaterialID() : 0;
+}
+
+void Camera::Clear()
+{
+    const Rectf rect = GetRenderRectangle();
+    switch (m_ClearFlags)
+    {
+    case kClearSkybox:
+        ClearWithRect(GetSkyboxMaterialID() != 0 ? kGfxClearDepth | kGfxClearStencil : kGfxClearAll, rect, m_BackGroundColor);
+        break;
+    case kClearDepthOnly:
+        ClearWithRect(kGfxClearDepth | kGfxClearStencil, rect, m_BackGroundColor);
+        break;
+    case kClearNothing:
+        break;
+    default:
+        ClearWithRect(kGfxClearAll, rect, m_BackGroundColor);
+        break;
+    }
+    RenderSkybox();
+}
+
+void Camera::ClearNoSkybox(bool colorOnly)
+{
+    int flags = kGfxClearAll;
+    if (m_ClearFlags == kClearDepthOnly)
+        flags = kGfxClearDepth | kGfxClearStencil;
+    else if (m_ClearFlags == kClearNothing)
+        flags = 0;
+    if (colorOnly)
+        flags &= kGfxClearColor;
+    if (flags == 0)
+        return;
+    ColorRGBAf color = m_BackGroundColor;
+    if (GetActiveColorSpace() == kLinearColorSpace)
+        color = GammaToActiveColorSpace(color);
+    ClearWithRect(flags, GetRenderRectangle(), color);
+}
+
+void Camera::RenderSkybox()
+{
+    if (m_ClearFlags != kClearSkybox)
+        return;
+    const int material = GetSkyboxMaterialID();
+    if (material != 0)
+        ::RenderSkybox(material, *this);
+}
+
+void Camera::ClearWithSkybox(bool clearDepth)
+{
+    const int material = GetSkyboxMaterialID();
+    if (material == 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(GetProjectionMatrix());
+    device.SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+    SetCameraClipPlanes();
+    if (clearDepth)
+    {
+        const float zero[4] = {0, 0, 0, 0};
+        device.Clear(kGfxClearDepth | kGfxClearStencil, zero, 1.0f, 0);
+    }
+    ::RenderSkybox(material, *this);
+}
+
+void RenderCameras()
+{
+    UpdateRenderersBeforeRendering();
+    RenderManager& manager = GetRenderManager();
+    manager.RenderOffscreenCameras();
+    manager.RenderCameras();
+}

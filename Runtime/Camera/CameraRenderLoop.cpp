@@ -1,0 +1,110 @@
+#include "Runtime/Camera/CameraRenderLoop.h"
+
+#include <cmath>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Utilities/Log.h"
+
+CameraRenderLoop::CameraRenderLoop(Camera& camera) : m_Camera(camera)
+{
+    m_WorldToCamera.SetIdentity();
+}
+
+CameraRenderLoop::~CameraRenderLoop() = default;
+
+bool CameraRenderLoop::RegisterTemporaryTexture(RenderTexture* texture)
+{
+    if (m_TemporaryTextureCount >= kMaxTemporaryTextures)
+    {
+        ErrorStringObject("A camera render can borrow at most 8 temporary textures", m_Camera.GetInstanceID());
+        return false;
+    }
+    m_TemporaryTextures[m_TemporaryTextureCount++] = texture;
+    return true;
+}
+
+void CameraRenderLoop::ReleaseTemporaryTextures()
+{
+    // The textures go back to their pool, which keeps them: nothing else holds them.
+    for (int i = 0; i < m_TemporaryTextureCount; ++i)
+        m_TemporaryTextures[i] = nullptr;
+    m_TemporaryTextureCount = 0;
+}
+
+void CameraRenderLoop::Setup(int replacementShaderID, const std::string& replacementTag)
+{
+    m_WorldToCamera = m_Camera.GetWorldToCameraMatrix();
+    m_CameraPosition = m_Camera.GetCameraPosition();
+    m_RenderRect = m_Camera.GetRenderRectangle();
+    const int sortMode = m_Camera.GetTransparencySortMode();
+    m_SortOrthographic = sortMode == 2 || (sortMode != 1 && m_Camera.GetOrthographic());
+    m_OpaqueItems.clear();
+    m_TransparentItems.clear();
+    m_TemporaryTextureCount = 0;
+    m_ReplacementShaderID = replacementShaderID;
+    m_ReplacementTag = replacementTag;
+}
+
+void CameraRenderLoop::BuildItems(VisibleNodes& nodes)
+{
+    for (VisibleNode& node : nodes)
+    {
+        // A zero scale gives an infinite inverse scale: such objects are never drawn.
+        if (!std::isfinite(node.invScale))
+            continue;
+        const Vector3f center = node.worldAABB.GetCenter();
+        const float viewZ = m_WorldToCamera.Get(2, 0) * center.x + m_WorldToCamera.Get(2, 1) * center.y +
+                            m_WorldToCamera.Get(2, 2) * center.z + m_WorldToCamera.Get(2, 3);
+        const float distance = m_SortOrthographic ? viewZ : -SqrMagnitude(center - m_CameraPosition);
+        const float sortDistance = distance - node.renderer->GetSortingFudge();
+        const int materialCount = node.renderer->GetMaterialCount();
+        const int staticBatchIndex = node.renderer->GetStaticBatchIndex();
+        for (int i = 0; i < materialCount; ++i)
+        {
+            RenderItem item;
+            if (!ResolveRenderItemMaterial(*node.renderer, i, m_ReplacementShaderID, m_ReplacementTag, item))
+                continue;
+            item.subsetIndex = SInt16(node.renderer->GetSubsetIndex(i));
+            item.materialIndex = UInt16(i);
+            item.lightmapIndex = UInt16(node.renderer->GetLightmapIndex());
+            item.staticBatchIndex = staticBatchIndex;
+            item.sortDistance = sortDistance;
+            item.cameraDepth = -viewZ;
+            item.node = &node;
+            (item.queue > kGeometryQueueIndexMax ? m_TransparentItems : m_OpaqueItems).push_back(item);
+        }
+    }
+}
+
+void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& nodes, int replacementShaderID,
+                  const std::string& replacementTag)
+{
+    GfxDevice& device = GetGfxDevice();
+    const bool wireframe = device.GetWireframe();
+    Camera& camera = loop.GetCamera();
+    ShadowCullData shadowCullData;
+    SetupShadowCullData(camera, shadowCullData);
+    LightManager& lights = GetLightManager();
+    lights.FindActiveLights(shadowCullData, renderingPath == Camera::kRenderPathPrePass);
+    loop.Setup(replacementShaderID, replacementTag);
+    loop.BuildItems(nodes);
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+
+    loop.m_QueueStart = kQueueIndexMin;
+    loop.m_QueueEnd = kGeometryQueueIndexMax + 1;
+    RenderOpaqueItems(loop, renderingPath, linear);
+
+    device.SetSRGBWrite(linear);
+    camera.RenderSkybox();
+    device.SetSRGBWrite(false);
+
+    loop.m_QueueStart = kGeometryQueueIndexMax + 1;
+    loop.m_QueueEnd = kQueueIndexMax;
+    RenderTransparentItems(loop, renderingPath, linear);
+
+    lights.EndCameraRender();
+    device.SetWireframe(wireframe);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The registry of active lights: the main directional light, the lights culled for the camera
+// being rendered, and the choice, per visible object, of its main light, additive per-pixel
+// lights, up to four per-vertex lights and the rest folded into its spherical harmonics.
+#include <vector>
+
+#include "Runtime/BaseClasses/IntrusiveList.h"
+#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/SphericalHarmonics.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
+
+class Camera;
+class Light;
+
+// What light culling needs of the camera being rendered.
+struct ShadowCullData
+{
+    const Camera* camera = nullptr;
+    Vector3f position;
+    Vector3f viewDirection;
+    Plane cameraPlanes[6];
+    float farClip = 1000.0f;
+    float shadowDistance = 0.0f;  // the smaller of the quality level's shadow distance and far
+};
+
+// Fills the culling data of a camera render.
+void SetupShadowCullData(const Camera& camera, ShadowCullData& data);
+
+struct ActiveLight
+{
+    Light* light = nullptr;
+    bool insideShadowDistance = false;
+    bool visible = false;
+    float viewDepth = 0.0f;
+    Vector3f boundsCenter;
+    Vector3f boundsExtents;
+};
+
+struct ObjectLight
+{
+    Light* light = nullptr;
+    float score = 0.0f;
+    bool pixelAllowed = false;
+};
+
+// The lights of one object for the forward loop: a fixed header followed by the lights, the
+// additive ones first. Kept in a byte buffer that moves when it grows: refer to it by offset.
+struct ForwardLightsBlock
+{
+    float sh[kSHCoefficientCount];
+    const Light* mainLight;
+    int addLightCount;
+    int vertexLightCount;
+    float lastAddLightBlend;
+    float lastVertexLightBlend;
+
+    const Light* const* GetLights() const { return reinterpret_cast<const Light* const*>(this + 1); }
+    int GetLightCount() const { return addLightCount + vertexLightCount; }
+    size_t GetSize() const { return sizeof(ForwardLightsBlock) + sizeof(Light*) * size_t(GetLightCount()); }
+};
+
+class LightManager
+{
+public:
+    LightManager();
+    ~LightManager();
+    LightManager(const LightManager&) = delete;
+    LightManager& operator=(const LightManager&) = delete;
+
+    void AddLight(Light& light);
+    void RemoveLight(Light& light);
+    // A destroyed light that was still listed: it is no longer the main light.
+    void ForgetLight(const Light* light);
+    void UpdateMainLight(Light& light);
+    void RecalculateMainLight();
+    Light* GetMainLight() const { return m_MainLight; }
+    const List<Light>& GetAllLights() const { return m_Lights; }
+
+    // Culls the lights for a camera render. Deferred lighting may cull on a worker; this engine
+    // culls at once in every case.
+    void FindActiveLights(const ShadowCullData& data, bool useJob);
+    void WaitForActiveLights() {}
+    void EndCameraRender();
+    const std::vector<ActiveLight>& GetActiveLights() const { return m_ActiveLights; }
+
+    // Appends the lights reaching the object to temp, best first; returns their count.
+    int FindObjectLights(const VisibleNode& node, UInt32 layerMask, std::vector<ObjectLight>& temp, bool lightmapped,
+                         bool dualLightmaps) const;
+    // Appends one block to blocks (a byte buffer).
+    void FindForwardLights(const VisibleNode& node, bool isLightmapped, bool dualLightmaps, bool vertexLitOnly,
+                           int pixelLightCount, bool noAddLights, const ColorRGBAf& ambient,
+                           std::vector<UInt8>& blocks, std::vector<ObjectLight>& temp) const;
+    // Appends the count n and then n light pointers (the best n lights) to out.
+    void FindVertexLights(const VisibleNode& node, bool isLightmapped, std::vector<const Light*>& out,
+                          std::vector<ObjectLight>& temp, bool dualLightmaps) const;
+
+private:
+    List<Light> m_Lights;
+    std::vector<ActiveLight> m_ActiveLights;
+    Light* m_MainLight = nullptr;
+    float m_MainLightScore = 0.0f;
+    bool m_CullingStarted = false;
+};
+
+// The choice behind FindForwardLights, from the object's lights sorted best first and the main
+// light: the block appended to blocks.
+void BuildForwardLightsBlock(const VisibleNode& node, const ObjectLight* sorted, int count, const Light* mainLight,
+                             bool isLightmapped, bool vertexLitOnly, int pixelLightCount, bool noAddLights,
+                             const ColorRGBAf& ambient, std::vector<UInt8>& blocks);
+
+LightManager& GetLightManager();
+LightManager* GetLightManagerPtr();
+void InitializeLightManager();
+void CleanupLightManager();
+
+// The forward base pass: spherical harmonics, the four vertex lights and the main light.
+void SetupForwardBaseLights(const ForwardLightsBlock& block);
+// The first min(count, device lights) lights into the device's fixed-function slots.
+void SetupVertexLights(int count, const Light* const* lights);
+// Sets the device scissor to a light's screen rectangle (fractions of the viewport).
+void SetLightScissorRect(const Rectf& rect, const Rectf& viewport, bool noOffset);
+void RestoreScissorRect(bool wasEnabled, const int rect[4]);

@@ -1,0 +1,24 @@
+#include "Runtime/Camera/RenderingClasses.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
+
+void RegisterRenderingClasses()
+{
+    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass);
+    RegisterClassCallbacks(SceneSettings::kClassID, &SceneSettings::RegisterClass, &SceneSettings::InitializeClass,
+                           nullptr, &SceneSettings::CleanupClass);
+    RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
+                           &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
+    RegisterClassCallbacks(Skybox::kClassID, &Skybox::RegisterClass);
+    RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
+                           nullptr, &RenderSettings::CleanupClass);
+    RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass);
+    RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass);
+    RegisterClassCallbacks(LightProbeGroup::kClassID, &LightProbeGroup::RegisterClass);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Claims the class IDs of the rendering classes (cameras, lights, the scene's lighting managers).
+void RegisterRenderingClasses();

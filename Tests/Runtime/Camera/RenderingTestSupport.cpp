@@ -1,0 +1,88 @@
+#include "Tests/Runtime/Camera/RenderingTestSupport.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderingClasses.h"
+#include "Runtime/Filters/Mesh/MeshClasses.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Scene/Transform.h"
+
+void EnsureRenderingRuntime()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    RegisterRenderingClasses();
+    RegisterGraphicsClasses();
+    RegisterMeshClasses();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
+    InitializeManagerClassIDs();
+    RunClassInitializers();
+    RunClassPostInitializers();
+    GameObject::InitializeMessageHandler();
+}
+
+GameObject* NewGameObject(const char* name, std::initializer_list<int> componentClassIDs)
+{
+    EnsureRenderingRuntime();
+    GameObject* gameObject =
+        static_cast<GameObject*>(Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    gameObject->ResetToDefaults();
+    gameObject->SetName(name);
+    gameObject->AwakeFromLoad(kDefaultAwakeFromLoad);
+    AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
+    gameObject->Activate();
+    for (int classID : componentClassIDs)
+        AddComponentUnchecked(*gameObject, classID, nullptr);
+    return gameObject;
+}
+
+void DestroyGameObject(GameObject* gameObject)
+{
+    gameObject->Deactivate(kWillDestroyGameObjectDeactivate);
+    gameObject->WillDestroyGameObject();
+    while (gameObject->GetComponentCount() > 0)
+    {
+        Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
+        gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
+        DeleteObject(component);
+    }
+    DeleteObject(gameObject);
+}
+
+namespace
+{
+int gDeviceWidth = 0;
+int gDeviceHeight = 0;
+}
+
+MesaDevice::MesaDevice(int width, int height)
+{
+    EnsureRenderingRuntime();
+    if (!m_Context.Create(width, height))
+        return;
+    gDeviceWidth = width;
+    gDeviceHeight = height;
+    GetGfxDevicePlatform().describeContext = [](int& apiVersion, int& w, int& h) {
+        apiVersion = 2;
+        w = gDeviceWidth;
+        h = gDeviceHeight;
+        return true;
+    };
+    m_Ready = InitializeGfxDevice();
+}
+
+MesaDevice::~MesaDevice()
+{
+    if (m_Ready)
+        DestroyGfxDevice();
+    GetGfxDevicePlatform().describeContext = nullptr;
+    m_Context.Destroy();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Starts the object model with the rendering, graphics and mesh classes once per test program,
+// and makes game objects with components for the rendering tests.
+#include <initializer_list>
+
+#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
+
+class GameObject;
+
+// The engine's OpenGL ES 2.0 device on a headless Mesa context of the given size, for one test.
+class MesaDevice
+{
+public:
+    MesaDevice(int width, int height);
+    ~MesaDevice();
+    bool IsReady() const { return m_Ready; }
+
+private:
+    EGLTestContext m_Context;
+    bool m_Ready = false;
+};
+
+void EnsureRenderingRuntime();
+// An active game object with a Transform and the given components.
+GameObject* NewGameObject(const char* name, std::initializer_list<int> componentClassIDs);
+void DestroyGameObject(GameObject* gameObject);
