@@ -12,7 +12,7 @@ struct alignas(4) CommonString
 const CommonString kCommonStrings[] = {
     {""}, {"Base"}, {"m_Name"}, {"string"}, {"Array"}, {"data"}, {"size"}, {"first"}, {"second"},
     {"pair"}, {"map"}, {"vector"}, {"bool"}, {"char"}, {"int"}, {"float"}, {"double"}, {"SInt32"},
-    {"UInt32"}, {"UInt8"}, {"m_FileID"}, {"m_PathID"}, {"TypelessData"},
+    {"UInt32"}, {"UInt8"}, {"m_FileID"}, {"m_PathID"}, {"TypelessData"}, {"TextMesh"},
 };
 }
 

@@ -15,10 +15,13 @@ TEST(NameString, FreshStringIsTheTablesEmptyString)
 
 TEST(NameString, CommonTextPointsIntoTheTableOtherTextIsCopied)
 {
-    NameString common;
-    common.Assign("m_Name", kMemBaseObject);
-    EXPECT_FALSE(common.IsOwnedCopy());
-    EXPECT_EQ(common.c_str(), FindCommonString("m_Name"));
+    for (const char* text : {"m_Name", "TextMesh", ""})
+    {
+        NameString common;
+        common.Assign(text, kMemBaseObject);
+        EXPECT_FALSE(common.IsOwnedCopy()) << text;
+        EXPECT_EQ(common.c_str(), FindCommonString(text)) << text;
+    }
 
     char text[] = "Bowling Ball";
     NameString owned;
