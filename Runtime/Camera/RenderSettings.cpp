@@ -22,13 +22,6 @@ namespace
 int gGlobalFogMode = 0;
 }
 
-ColorRGBAf GammaToActiveColorSpace(const ColorRGBAf& color)
-{
-    if (GetActiveColorSpace() != kLinearColorSpace)
-        return color;
-    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
-}
-
 RenderSettings* GetRenderSettingsIfExists()
 {
     return static_cast<RenderSettings*>(GetManagerByIndexIfExists(kRenderSettingsSlot));

@@ -7,14 +7,13 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
+#include "Runtime/Shaders/KorvaPropertySheet.h"  // GammaToActiveColorSpace
 #include "Runtime/Scene/Behaviour.h"
 
 class Camera;
 class Texture2D;
 
 
-// The colour in the active colour space: r, g, b decoded from sRGB when it is linear.
-ColorRGBAf GammaToActiveColorSpace(const ColorRGBAf& color);
 
 class RenderSettings : public LevelGameManager
 {

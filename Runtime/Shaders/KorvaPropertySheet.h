@@ -12,8 +12,6 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/FastPropertyNameSerialize.h"
 
-template <> struct SerializeTraits<ColorRGBAf> : MathValueSerializeTraits<ColorRGBAf, 16> {};
-
 struct KorvaTexEnv
 {
     PPtr<Texture> m_Texture;
