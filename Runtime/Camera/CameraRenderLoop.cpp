@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Utilities/Log.h"
 
-CameraRenderLoop::CameraRenderLoop(Camera& camera) : m_Camera(camera)
+CameraRenderLoop::CameraRenderLoop(Camera& camera) : m_Camera(camera), m_ForwardLoop(std::make_unique<ForwardRenderLoop>(*this))
 {
     m_WorldToCamera.SetIdentity();
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Math/Rect.h"
 
 class Camera;
+class ForwardRenderLoop;
 class RenderTexture;
 
 constexpr int kQueueIndexMin = 0;
@@ -53,6 +54,7 @@ public:
     int GetQueueRangeEnd() const { return m_QueueEnd; }
     const RenderItems& GetOpaqueItems() const { return m_OpaqueItems; }
     const RenderItems& GetTransparentItems() const { return m_TransparentItems; }
+    ForwardRenderLoop& GetForwardLoop() { return *m_ForwardLoop; }
 
     // Remembers a texture borrowed for this render; a ninth is refused with an error.
     bool RegisterTemporaryTexture(RenderTexture* texture);
@@ -77,6 +79,7 @@ private:
     int m_QueueEnd = kGeometryQueueIndexMax + 1;
     RenderItems m_OpaqueItems;
     RenderItems m_TransparentItems;
+    std::unique_ptr<ForwardRenderLoop> m_ForwardLoop;
     RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
     int m_TemporaryTextureCount = 0;
 };

@@ -1,25 +1,372 @@
-// The render loops draw materials, which the shader system provides: until it does, a camera
-// render clears, draws its skybox and sends its messages, and the items are not drawn.
+#include "Runtime/Camera/ForwardRenderLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "External/facetry/Library/ShaderPass.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderLoop.h"
-
-bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, int replacementShaderID,
-                               const std::string& replacementTag, RenderItem& item)
-{
-    return false;
-}
-
-void RenderOpaqueItems(CameraRenderLoop& loop, int renderingPath, bool linear)
-{
-    loop.GetCamera().ClearNoSkybox(false);
-}
-
-void RenderTransparentItems(CameraRenderLoop& loop, int renderingPath, bool linear)
-{
-}
-
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightmapKeywords.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RenderShaderAccess.h"
+#include "Runtime/Camera/RenderingSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 
-void RenderSkybox(int materialID, Camera& camera)
+namespace
 {
+RenderShaderAccess* gRenderShaderAccess = nullptr;
+
+constexpr UInt32 kFirstPassFlag = 1u << 24;
+constexpr UInt32 kMultiPassFlag = 1u << 25;
+
+// Whether the forward path draws a pass of an item.
+bool IsPassSelected(int lightMode, int requirements, int availableOptions, bool fallback, bool lightmapped,
+                    bool rgbm, int addLightCount)
+{
+    if ((requirements & ~availableOptions & 0xFFFF) != 0)
+        return false;
+    if (fallback)
+    {
+        switch (lightMode)
+        {
+        case kLightModeAlways: return true;
+        case kLightModeVertex: return !lightmapped;
+        case kLightModeVertexLM: return lightmapped && !rgbm;
+        case kLightModeVertexLMRGBM: return lightmapped && rgbm;
+        default: return false;
+        }
+    }
+    switch (lightMode)
+    {
+    case kLightModeAlways:
+    case kLightModeForwardBase: return true;
+    case kLightModeForwardAdd: return addLightCount > 0;
+    default: return false;
+    }
+}
+
+// The keys shared by both orders after the queue (rules 2 to 8 of the opaque order); 0 when equal.
+int CompareCommonKeys(const ForwardPassEntry& a, const ForwardPassEntry& b, const RenderItem& ia, const RenderItem& ib)
+{
+    if (a.IsFirstPass() != b.IsFirstPass())
+        return a.IsFirstPass() ? -1 : 1;
+    if (ia.lightmapIndex != ib.lightmapIndex)
+        return ia.lightmapIndex < ib.lightmapIndex ? -1 : 1;
+    if (ia.staticBatchIndex != ib.staticBatchIndex)
+        return ia.staticBatchIndex > ib.staticBatchIndex ? -1 : 1;
+    if (ia.staticBatchIndex == 0 && ia.materialIndex != ib.materialIndex)
+        return ia.materialIndex < ib.materialIndex ? -1 : 1;
+    if (ia.shaderID != ib.shaderID)
+        return ia.shaderID < ib.shaderID ? -1 : 1;
+    if (ia.materialID != ib.materialID)
+        return ia.materialID < ib.materialID ? -1 : 1;
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return a.GetPassIndex() < b.GetPassIndex() ? -1 : 1;
+    return 0;
+}
+}
+
+RenderShaderAccess* GetRenderShaderAccess()
+{
+    return gRenderShaderAccess;
+}
+
+void SetRenderShaderAccess(RenderShaderAccess* access)
+{
+    gRenderShaderAccess = access;
+}
+
+bool ForwardBatchStatesMatch(const ForwardBatchState& a, const ForwardBatchState& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.rendererType != b.rendererType || a.transformType != b.transformType || a.materialID != b.materialID ||
+        a.shaderID != b.shaderID)
+        return false;
+    if (a.lights == nullptr || b.lights == nullptr)
+        return false;
+    const ForwardLightsBlock& la = *a.lights;
+    const ForwardLightsBlock& lb = *b.lights;
+    if (la.mainLight != lb.mainLight || la.addLightCount != lb.addLightCount || la.vertexLightCount != lb.vertexLightCount)
+        return false;
+    if (!std::equal(la.GetLights(), la.GetLights() + la.GetLightCount(), lb.GetLights()))
+        return false;
+    if (std::memcmp(la.sh, lb.sh, sizeof(la.sh)) != 0)
+        return false;
+    if (std::fabs(la.lastAddLightBlend - lb.lastAddLightBlend) >= 0.000001f ||
+        std::fabs(la.lastVertexLightBlend - lb.lastVertexLightBlend) >= 0.000001f)
+        return false;
+    if (a.subShaderIndex != b.subShaderIndex || a.lightMode != b.lightMode || a.passIndex != b.passIndex)
+        return false;
+    if (std::fabs(a.invScale - b.invScale) >= 0.000001f || std::fabs(a.lodFade - b.lodFade) >= 0.0625f)
+        return false;
+    return a.receiveShadows == b.receiveShadows && a.lightmapIndex == b.lightmapIndex &&
+           std::memcmp(&a.lightmapST, &b.lightmapST, sizeof(Vector4f)) == 0;
+}
+
+void SortForwardPassEntries(std::vector<ForwardPassEntry>& entries, const RenderItems& items, bool opaque)
+{
+    std::sort(entries.begin(), entries.end(), [&](const ForwardPassEntry& a, const ForwardPassEntry& b) {
+        const RenderItem& ia = items[size_t(a.itemIndex)];
+        const RenderItem& ib = items[size_t(b.itemIndex)];
+        if (ia.queue != ib.queue)
+            return ia.queue < ib.queue;
+        if (!opaque && ia.sortDistance != ib.sortDistance)
+            return ia.sortDistance < ib.sortDistance;
+        if (const int common = CompareCommonKeys(a, b, ia, ib))
+            return common < 0;
+        if (opaque && ia.sortDistance != ib.sortDistance)
+            return ia.sortDistance > ib.sortDistance;
+        return a.itemIndex < b.itemIndex;
+    });
+}
+
+ForwardRenderLoop::ForwardRenderLoop(CameraRenderLoop& loop) : m_Loop(loop)
+{
+    m_LightBlocks.reserve(8192);
+}
+
+void ForwardRenderLoop::Prepare(const RenderItems& items)
+{
+    m_Items = &items;
+    m_ItemStates.clear();
+    m_LightBlocks.clear();
+    m_PassEntries.clear();
+    RenderShaderAccess* access = GetRenderShaderAccess();
+    const int availableOptions = GetQualitySoftVegetation() ? 0xFFFF : 0xFFFE;
+    const int pixelLightCount = GetQualityPixelLightCount();
+    const RenderSettings* settings = GetRenderSettingsIfExists();
+    const ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLightInActiveColorSpace() : ColorRGBAf(0, 0, 0, 0);
+    const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
+    const bool dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
+    // Neither OpenGL ES device decodes RGBM lightmaps.
+    const bool rgbm = false;
+    LightManager& lightManager = GetLightManager();
+
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const RenderItem& item = items[i];
+        ForwardItemState state;
+        state.invScale = item.node->invScale;
+        state.lodFade = item.node->lodFade;
+        state.lightBlockOffset = int(m_LightBlocks.size());
+        Shader* shader = PPtr<Shader>::FromInstanceID(item.shaderID).Get();
+        const bool lightmapped = item.lightmapIndex < kLightmapIndexNoTexture;
+        int subShader = item.subShaderIndex;
+        bool fallback = false;
+        if (subShader == -1 && shader != nullptr && access != nullptr)
+        {
+            subShader = access->GetForwardSubShaderIndex(*shader);
+            if (subShader == -1)
+            {
+                subShader = access->GetVertexLitSubShaderIndex(*shader, lightmapped);
+                fallback = true;
+            }
+        }
+        state.subShaderIndex = subShader;
+        m_ItemStates.push_back(state);
+        if (subShader == -1 || shader == nullptr || access == nullptr)
+            continue;
+        const int passCount = access->GetPassCount(*shader, subShader);
+        bool hasAddPass = false;
+        for (int p = 0; p < passCount; ++p)
+            hasAddPass = hasAddPass || access->GetPassLightMode(*shader, subShader, p) == kLightModeForwardAdd;
+        const bool noAddLights = !fallback && !hasAddPass;
+        lightManager.FindForwardLights(*item.node, lightmapped, dualLightmaps, false, pixelLightCount, noAddLights,
+                                       ambient, m_LightBlocks, m_TempLights);
+        const ForwardLightsBlock& block =
+            *reinterpret_cast<const ForwardLightsBlock*>(m_LightBlocks.data() + state.lightBlockOffset);
+        // Shadows are a later addition: no receivers, no shadow casters.
+        auto selected = [&](int p) {
+            return IsPassSelected(access->GetPassLightMode(*shader, subShader, p),
+                                  access->GetPassRequirements(*shader, subShader, p), availableOptions, fallback,
+                                  lightmapped, rgbm, block.addLightCount);
+        };
+        int selectedCount = 0;
+        for (int p = 0; p < passCount && selectedCount < 2; ++p)
+            selectedCount += selected(p) ? 1 : 0;
+        bool first = true;
+        for (int p = 0; p < passCount; ++p)
+        {
+            if (!selected(p))
+                continue;
+            ForwardPassEntry entry;
+            entry.itemIndex = int(i);
+            entry.flags = UInt32(p & 0xFF) | (UInt32(access->GetPassLightMode(*shader, subShader, p) & 0xFF) << 8);
+            if (first)
+                entry.flags |= kFirstPassFlag;
+            if (selectedCount >= 2)
+                entry.flags |= kMultiPassFlag;
+            first = false;
+            m_PassEntries.push_back(entry);
+        }
+    }
+}
+
+void ForwardRenderLoop::DrawRenderables(int upToQueue, bool inclusive)
+{
+    const RenderManager::Renderables& renderables = GetRenderManager().GetRenderables();
+    auto it = renderables.lower_bound(m_RenderableQueue);
+    for (; it != renderables.end(); ++it)
+    {
+        if (inclusive ? it->first > upToQueue : it->first >= upToQueue)
+            break;
+        it->second->RenderRenderable(m_Loop.HasReplacementShader());
+    }
+    // Entries drawn are not drawn again by this pass: later walks start after them.
+    m_RenderableQueue = inclusive ? upToQueue + 1 : upToQueue;
+}
+
+void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst)
+{
+    Prepare(items);
+    SortForwardPassEntries(m_PassEntries, items, opaque);
+
+    GfxDevice& device = GetGfxDevice();
+    Camera& camera = m_Loop.GetCamera();
+    int savedScissor[4] = {};
+    const bool scissorWasEnabled = device.IsScissorEnabled();
+    device.GetScissorRect(savedScissor);
+    device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix().GetPtr());
+    RenderTexture* target = RenderTexture::GetActive();
+    if (linear && (target == nullptr || target->GetSRGBReadWrite()))
+        device.SetSRGBWrite(true);
+    if (clearFirst)
+        camera.ClearNoSkybox(false);
+
+    RenderShaderAccess* access = GetRenderShaderAccess();
+    const RenderSettings* settings = GetRenderSettingsIfExists();
+    const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const float zeroSH[kSHCoefficientCount] = {};
+
+    m_RenderableQueue = m_Loop.GetQueueRangeStart();
+    int currentQueue = m_Loop.GetQueueRangeStart();
+    ForwardBatchState previous;
+    bool hasPrevious = false;
+    int batchCount = 0;
+    const ChannelAssigns* channels = nullptr;
+
+    for (const ForwardPassEntry& entry : m_PassEntries)
+    {
+        const RenderItem& item = items[size_t(entry.itemIndex)];
+        const ForwardItemState& state = m_ItemStates[size_t(entry.itemIndex)];
+        const ForwardLightsBlock& block =
+            *reinterpret_cast<const ForwardLightsBlock*>(m_LightBlocks.data() + state.lightBlockOffset);
+        if (item.queue > currentQueue)
+        {
+            m_Batcher.Flush();
+            batchCount = 0;
+            DrawRenderables(item.queue, true);
+            currentQueue = item.queue;
+        }
+        BaseRenderer& renderer = *item.node->renderer;
+        Material* material = PPtr<Material>::FromInstanceID(item.materialID).Get();
+        Shader* shader = PPtr<Shader>::FromInstanceID(item.shaderID).Get();
+        if (material == nullptr || shader == nullptr || access == nullptr)
+            continue;
+        ForwardBatchState current;
+        current.rendererType = renderer.GetRendererType();
+        current.transformType = item.node->transformType;
+        current.invScale = state.invScale;
+        current.lodFade = state.lodFade;
+        current.materialID = item.materialID;
+        current.shaderID = item.shaderID;
+        current.subShaderIndex = state.subShaderIndex;
+        current.lightMode = entry.GetLightMode();
+        current.passIndex = entry.GetPassIndex();
+        current.lights = &block;
+        current.receiveShadows = false;
+        current.lightmapIndex = item.lightmapIndex;
+        const bool staticBatched = item.staticBatchIndex != 0;
+        current.lightmapST = staticBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapST();
+
+        const bool newBatch = (!staticBatched && (entry.IsMultiPass() || leftoverMode)) ||
+                              current.lightMode == kLightModeForwardAdd || !hasPrevious ||
+                              !ForwardBatchStatesMatch(current, previous);
+        if (newBatch)
+        {
+            m_Batcher.Flush();
+            previous = current;
+            hasPrevious = true;
+            batchCount = 0;
+        }
+        else
+            ++batchCount;
+
+        if (settings != nullptr)
+            settings->SetupAmbient();
+        device.SetInverseScale(state.invScale);
+        device.GetBuiltinParamValues().SetScale(Vector4f(0, 0, state.lodFade, state.invScale));
+        if (renderer.GetCustomProperties() != nullptr)
+        {
+            // The block's values go in with the pass: nothing may join this draw.
+            m_Batcher.Flush();
+            previous.materialID = 0;
+            device.SetMaterialProperties(*renderer.GetCustomProperties());
+        }
+
+        if (current.lightMode == kLightModeForwardAdd)
+        {
+            const Light* const* lights = block.GetLights();
+            for (int j = 0; j < block.addLightCount; ++j)
+            {
+                const Light& light = *lights[j];
+                light.SetupForwardAddLight(j == block.addLightCount - 1 ? block.lastAddLightBlend : 1.0f);
+                const bool local = light.GetType() != kLightDirectional;
+                if (local)
+                    SetLightScissorRect(light.GetScreenRect(), m_Loop.GetRenderRect(), false);
+                if (const ChannelAssigns* addChannels = access->ApplyPass(*material, *shader, state.subShaderIndex, entry.GetPassIndex()))
+                {
+                    ApplyWorldMatrixAndType(item.node->worldMatrix, item.node->transformType);
+                    renderer.Render(item.subsetIndex, *addChannels);
+                }
+                if (local)
+                    RestoreScissorRect(scissorWasEnabled, savedScissor);
+            }
+            continue;
+        }
+        if (batchCount == 0)
+        {
+            switch (current.lightMode)
+            {
+            case kLightModeForwardBase:
+                device.SetWorldMatrix(identity.GetPtr());
+                SetupForwardBaseLights(block);
+                SetupObjectLightmaps(lightmaps, item.lightmapIndex, current.lightmapST, false);
+                break;
+            case kLightModeVertex:
+            case kLightModeVertexLM:
+            case kLightModeVertexLMRGBM:
+                device.SetWorldMatrix(identity.GetPtr());
+                SetupObjectLightmaps(lightmaps, item.lightmapIndex, current.lightmapST, true);
+                SetupVertexLights(block.vertexLightCount, block.GetLights() + block.addLightCount);
+                break;
+            default:
+                device.DisableLights(0);
+                SetSHConstants(zeroSH);
+                SetupObjectLightmaps(lightmaps, item.lightmapIndex, current.lightmapST, false);
+                break;
+            }
+            channels = access->ApplyPass(*material, *shader, state.subShaderIndex, entry.GetPassIndex());
+        }
+        if (channels != nullptr)
+            m_Batcher.Add(&renderer, item.subsetIndex, channels, item.node->worldMatrix, item.node->transformType);
+    }
+    m_Batcher.Flush();
+    if (scissorWasEnabled)
+        device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
+    else
+        device.DisableScissor();
+    DrawRenderables(m_Loop.GetQueueRangeEnd(), false);
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix().GetPtr());
 }

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/ShaderClasses.h"
 
 void EnsureRenderingRuntime()
 {
@@ -20,6 +21,7 @@ void EnsureRenderingRuntime()
     RegisterRenderingClasses();
     RegisterGraphicsClasses();
     RegisterMeshClasses();
+    RegisterShaderClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();

@@ -1,0 +1,78 @@
+#pragma once
+// The forward loop: for each item of a render, its subshader, its lights (main, additive,
+// per-vertex and harmonics), the passes the forward path draws, sorted so that draws sharing
+// material, lights and lightmap follow each other, then drawn with consecutive compatible draws
+// merged into batches. The render manager's renderables are drawn at their queues in between.
+#include <vector>
+
+#include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
+
+struct ForwardItemState
+{
+    float invScale = 1.0f;
+    float lodFade = 0.0f;
+    int lightBlockOffset = 0;
+    int subShaderIndex = -1;
+};
+
+// bits 0-7 the pass index, 8-15 its light mode, bit 24 the item's first pass, bit 25 the item
+// has two or more passes.
+struct ForwardPassEntry
+{
+    int itemIndex = 0;
+    UInt32 flags = 0;
+
+    int GetPassIndex() const { return int(flags & 0xFF); }
+    int GetLightMode() const { return int((flags >> 8) & 0xFF); }
+    bool IsFirstPass() const { return (flags & (1u << 24)) != 0; }
+    bool IsMultiPass() const { return (flags & (1u << 25)) != 0; }
+};
+
+// What decides whether two consecutive draws can share a batch.
+struct ForwardBatchState
+{
+    int rendererType = -1;
+    int transformType = 0;
+    float invScale = 1.0f;
+    float lodFade = 0.0f;
+    int materialID = 0;
+    int shaderID = 0;
+    int subShaderIndex = -1;
+    int lightMode = -1;
+    int passIndex = -1;
+    const ForwardLightsBlock* lights = nullptr;
+    bool receiveShadows = false;
+    int lightmapIndex = 255;
+    Vector4f lightmapST;
+};
+
+bool ForwardBatchStatesMatch(const ForwardBatchState& a, const ForwardBatchState& b);
+// Sorts pass entries in the opaque order (queue, first pass, lightmap, static batch, material
+// slot, shader, material, pass, near to far) or the transparent one (queue, far to near, then
+// the same keys).
+void SortForwardPassEntries(std::vector<ForwardPassEntry>& entries, const RenderItems& items, bool opaque);
+
+class ForwardRenderLoop
+{
+public:
+    explicit ForwardRenderLoop(CameraRenderLoop& loop);
+
+    void Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst);
+    const std::vector<ForwardPassEntry>& GetPassEntries() const { return m_PassEntries; }
+
+private:
+    void Prepare(const RenderItems& items);
+    void DrawRenderables(int upToQueue, bool inclusive);
+
+    CameraRenderLoop& m_Loop;
+    const RenderItems* m_Items = nullptr;
+    std::vector<ForwardItemState> m_ItemStates;
+    std::vector<UInt8> m_LightBlocks;
+    std::vector<ObjectLight> m_TempLights;
+    std::vector<ForwardPassEntry> m_PassEntries;
+    BatchRenderer m_Batcher;
+    int m_RenderableQueue = 0;
+    const void* m_RenderableCursor = nullptr;
+};

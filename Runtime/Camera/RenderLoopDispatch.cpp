@@ -1,0 +1,137 @@
+// The material side of a camera render: each renderer-material pair's shader and queue, the
+// opaque and transparent parts run through the forward loop, and the skybox.
+#include <algorithm>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RenderShaderAccess.h"
+#include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/VBO.h"
+
+bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, int replacementShaderID,
+                               const std::string& replacementTag, RenderItem& item)
+{
+    Material* material = PPtr<Material>::FromInstanceID(renderer.GetMaterial(materialIndex).GetInstanceID()).Get();
+    if (material == nullptr)
+        material = Material::GetDefaultMaterial();
+    if (material == nullptr)
+        return false;
+    Shader* shader = material->GetShader();
+    if (replacementShaderID != 0)
+    {
+        // Replacement by tag matches subshader tags, which the runtime shader does not expose
+        // yet: an empty tag draws everything with subshader 0 of the replacement shader.
+        if (!replacementTag.empty())
+            return false;
+        shader = PPtr<Shader>::FromInstanceID(replacementShaderID).Get();
+        item.subShaderIndex = 0;
+        const bool custom = (material->GetCustomRenderQueue() & Material::kCustomQueueBit) != 0;
+        item.queue = SInt16(custom || shader == nullptr ? material->GetActualRenderQueue() : shader->GetShaderRenderQueue());
+    }
+    else
+    {
+        item.subShaderIndex = -1;
+        item.queue = SInt16(material->GetActualRenderQueue());
+    }
+    if (shader == nullptr)
+        return false;
+    item.materialID = material->GetInstanceID();
+    item.shaderID = shader->GetInstanceID();
+    return true;
+}
+
+void RenderOpaqueItems(CameraRenderLoop& loop, int renderingPath, bool linear)
+{
+    // Deferred lighting and the vertex-lit loop are later additions: every path draws forward.
+    loop.GetForwardLoop().Render(loop.GetOpaqueItems(), true, false, linear, true);
+}
+
+void RenderTransparentItems(CameraRenderLoop& loop, int renderingPath, bool linear)
+{
+    loop.GetForwardLoop().Render(loop.GetTransparentItems(), false, false, linear, false);
+}
+
+namespace
+{
+const float kSkyboxVertices[6][4][5] = {
+    {{-1, 1, 1, 0, 1}, {1, 1, 1, 1, 1}, {1, -1, 1, 1, 0}, {-1, -1, 1, 0, 0}},
+    {{1, 1, -1, 0, 1}, {-1, 1, -1, 1, 1}, {-1, -1, -1, 1, 0}, {1, -1, -1, 0, 0}},
+    {{1, 1, 1, 0, 1}, {1, 1, -1, 1, 1}, {1, -1, -1, 1, 0}, {1, -1, 1, 0, 0}},
+    {{-1, 1, -1, 0, 1}, {-1, 1, 1, 1, 1}, {-1, -1, 1, 1, 0}, {-1, -1, -1, 0, 0}},
+    {{-1, 1, -1, 0, 1}, {1, 1, -1, 1, 1}, {1, 1, 1, 1, 0}, {-1, 1, 1, 0, 0}},
+    {{-1, -1, 1, 0, 1}, {1, -1, 1, 1, 1}, {1, -1, -1, 1, 0}, {-1, -1, -1, 0, 0}},
+};
+}
+
+void RenderSkybox(int materialID, Camera& camera)
+{
+    Material* material = PPtr<Material>::FromInstanceID(materialID).Get();
+    RenderShaderAccess* access = GetRenderShaderAccess();
+    Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    if (shader == nullptr || access == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f savedView, savedWorld;
+    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, savedView.GetPtr());
+    std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, savedWorld.GetPtr());
+    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
+
+    const float nearClip = camera.GetNear() * 0.01f;
+    const float size = camera.GetFar() * 10.0f;
+    Matrix4x4f projection;
+    if (camera.GetOrthographic())
+        projection.SetIdentity();
+    else
+        camera.CalculateProjectionMatrix(nearClip, camera.GetFar(), projection);
+    // The cube sits at the far end of the depth range whatever its size.
+    projection.Get(2, 2) = -0.99999899f;
+    projection.Get(2, 3) = -1.99999905f * nearClip;
+    projection.Get(3, 2) = -1.0f;
+    Matrix4x4f world;
+    world.SetTranslate(camera.GetCameraPosition());
+    world.Scale(Vector3f(size, size, size));
+    device.SetWorldMatrix(world.GetPtr());
+    device.SetProjectionMatrix(projection);
+
+    const int subShader = access->GetActiveSubShaderIndex(*shader);
+    const int passCount = subShader >= 0 ? access->GetPassCount(*shader, subShader) : 0;
+    if (passCount == 6)
+    {
+        DynamicVBO* vbo = device.GetDynamicVBO();
+        for (int face = 0; vbo != nullptr && face < 6; ++face)
+        {
+            void* vertices = nullptr;
+            void* indices = nullptr;
+            if (!vbo->GetChunk(kShaderChannelsVertex | kShaderChannelsTexCoord0, 4, 0, kDrawQuads, &vertices, &indices))
+                continue;
+            std::copy(&kSkyboxVertices[face][0][0], &kSkyboxVertices[face][0][0] + 20, static_cast<float*>(vertices));
+            vbo->ReleaseChunk(4, 0);
+            if (const ChannelAssigns* channels = access->ApplyPass(*material, *shader, subShader, face))
+                vbo->DrawChunk(*channels);
+        }
+    }
+    else if (passCount > 0)
+    {
+        for (int pass = 0; pass < passCount; ++pass)
+        {
+            if (access->ApplyPass(*material, *shader, subShader, pass) == nullptr)
+                continue;
+            device.ImmediateBegin(kPrimitiveQuads);
+            for (const auto& face : kSkyboxVertices)
+                for (const float* v : {face[0], face[1], face[2], face[3]})
+                {
+                    device.ImmediateTexCoordAll(v[0], v[1], v[2]);
+                    device.ImmediateVertex(v[0], v[1], v[2]);
+                }
+            device.ImmediateEnd();
+        }
+    }
+    device.SetViewMatrix(savedView.GetPtr());
+    device.SetWorldMatrix(savedWorld.GetPtr());
+    device.SetProjectionMatrix(savedProjection);
+    SetCameraClipPlanes();
+}

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "External/facetry/Library/ShaderPass.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderShaderAccess.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/Shaders/Material.h"
+#include "Tests/Runtime/Camera/RenderingTestSupport.h"
+
+namespace
+{
+std::vector<std::string> gLog;
+
+// Shaders with one subshader whose passes have the given light modes; applying a pass logs it.
+class RecordingShaderAccess : public RenderShaderAccess
+{
+public:
+    int GetActiveSubShaderIndex(const Shader& shader) const override { return passes.count(&shader) ? 0 : -1; }
+    int GetForwardSubShaderIndex(const Shader& shader) const override { return passes.count(&shader) ? 0 : -1; }
+    int GetVertexLitSubShaderIndex(const Shader&, bool) const override { return -1; }
+    int GetPassCount(const Shader& shader, int) const override { return int(passes.at(&shader).size()); }
+    int GetPassLightMode(const Shader& shader, int, int pass) const override { return passes.at(&shader)[size_t(pass)]; }
+    int GetPassRequirements(const Shader&, int, int) const override { return 0; }
+    const ChannelAssigns* ApplyPass(Material& material, const Shader&, int, int pass) override
+    {
+        gLog.push_back("pass " + std::string(material.GetName()) + "/" + std::to_string(pass));
+        return &channels;
+    }
+    std::map<const Shader*, std::vector<int>> passes;
+    ChannelAssigns channels;
+};
+
+class LoggingRenderer : public BaseRenderer
+{
+public:
+    LoggingRenderer(std::string name, int material) : BaseRenderer(kRendererUnknown), m_Name(std::move(name)), m_Material(material)
+    {
+        m_TransformDirty = m_BoundsDirty = false;
+    }
+    void Render(int, const ChannelAssigns&) override { gLog.push_back("draw " + m_Name); }
+    void RenderMultiple(const BatchInstance*, int, const ChannelAssigns&) override {}
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Object> GetMaterial(int) const override { return PPtr<Object>::FromInstanceID(m_Material); }
+
+private:
+    std::string m_Name;
+    int m_Material;
+};
+
+class LoggingRenderable : public Renderable
+{
+public:
+    explicit LoggingRenderable(std::string name) : m_Name(std::move(name)) {}
+    void RenderRenderable(bool) override { gLog.push_back("renderable " + m_Name); }
+
+private:
+    std::string m_Name;
+};
+
+RenderItem Item(int queue, int lightmap, int staticBatch, int materialIndex, int shader, int material, float distance)
+{
+    RenderItem item;
+    item.queue = SInt16(queue);
+    item.lightmapIndex = UInt16(lightmap);
+    item.staticBatchIndex = staticBatch;
+    item.materialIndex = UInt16(materialIndex);
+    item.shaderID = shader;
+    item.materialID = material;
+    item.sortDistance = distance;
+    return item;
+}
+
+ForwardPassEntry Entry(int item, int pass, bool first)
+{
+    ForwardPassEntry entry;
+    entry.itemIndex = item;
+    entry.flags = UInt32(pass) | (first ? 1u << 24 : 0u);
+    return entry;
+}
+
+std::vector<int> Order(const std::vector<ForwardPassEntry>& entries)
+{
+    std::vector<int> order;
+    for (const ForwardPassEntry& entry : entries)
+        order.push_back(entry.itemIndex * 10 + entry.GetPassIndex());
+    return order;
+}
+}
+
+// Items 0..7, each with one first pass; item 7 also with a second pass. Expected orders follow
+// the rules: queue, first pass, lightmap, static batch (descending), material slot, shader,
+// material, pass, distance (opaque near to far; transparent far to near first).
+TEST(ForwardPassOrder, OpaqueAndTransparentOrders)
+{
+    const RenderItems items = {
+        Item(2000, 255, 0, 0, 5, 50, -4.0f), // 0
+        Item(1000, 255, 0, 0, 5, 50, -9.0f), // 1: lower queue first
+        Item(2000, 3, 0, 0, 5, 50, -1.0f),   // 2: lightmap 3 before 255
+        Item(2000, 255, 7, 0, 5, 50, -2.0f), // 3: static batch 7 before 0
+        Item(2000, 255, 0, 1, 5, 50, -1.0f), // 4: material slot 1 after 0
+        Item(2000, 255, 0, 0, 4, 50, -8.0f), // 5: shader 4 before 5
+        Item(2000, 255, 0, 0, 5, 49, -8.0f), // 6: material 49 before 50
+        Item(2000, 255, 0, 0, 5, 50, -2.0f), // 7: nearer than 0
+    };
+    std::vector<ForwardPassEntry> entries;
+    for (int i = 0; i < 8; ++i)
+        entries.push_back(Entry(i, 0, true));
+    entries.push_back(Entry(7, 1, false));
+
+    std::vector<ForwardPassEntry> opaque = entries;
+    SortForwardPassEntries(opaque, items, true);
+    EXPECT_EQ(Order(opaque), (std::vector<int>{10, 20, 30, 50, 60, 70, 0, 40, 71}));
+
+    std::vector<ForwardPassEntry> transparent = entries;
+    SortForwardPassEntries(transparent, items, false);
+    EXPECT_EQ(Order(transparent), (std::vector<int>{10, 50, 60, 0, 30, 70, 71, 20, 40}));
+}
+
+TEST(ForwardBatching, LodFadesBatchWithinOneSixteenth)
+{
+    ForwardLightsBlock block = {};
+    ForwardBatchState a;
+    a.lights = &block;
+    a.lodFade = 0.5f;
+    ForwardBatchState b = a;
+    b.lodFade = 0.55f;
+    EXPECT_TRUE(ForwardBatchStatesMatch(a, b));
+    b.lodFade = 0.57f;
+    EXPECT_FALSE(ForwardBatchStatesMatch(a, b));
+    b = a;
+    b.lights = nullptr;
+    EXPECT_FALSE(ForwardBatchStatesMatch(a, b)) << "a draw without a light block never joins";
+    b = a;
+    b.lightmapST = Vector4f(1, 1, 0, 0.0001f);
+    EXPECT_FALSE(ForwardBatchStatesMatch(a, b));
+}
+
+// A forward camera draws its items by queue, with renderables at 2450 (opaque part) and 3000
+// (before the first item at 3000 or above), items without an additive light get no add pass.
+TEST(ForwardRenderLoopTest, ItemsAndRenderablesByQueue)
+{
+    MesaDevice device(32, 32);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    RecordingShaderAccess access;
+    SetRenderShaderAccess(&access);
+
+    auto newObject = [](int classID) {
+        Object* object = Object::CreateInstanceOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        object->ResetToDefaults();
+        return object;
+    };
+    Shader* shader = static_cast<Shader*>(newObject(Shader::kClassID));
+    access.passes[shader] = {kLightModeForwardBase, kLightModeForwardAdd};
+    auto newMaterial = [&](const char* name, int queue) {
+        Material* material = static_cast<Material*>(newObject(Material::kClassID));
+        material->SetName(name);
+        material->SetShader(shader);
+        material->SetCustomRenderQueue(queue);
+        return material;
+    };
+    Material* opaque = newMaterial("opaque", 2000);
+    Material* edge = newMaterial("edge", 2500);
+    Material* glass = newMaterial("glass", 2501);
+    Material* late = newMaterial("late", 3100);
+
+    LoggingRenderer a("a", opaque->GetInstanceID()), b("b", edge->GetInstanceID()), c("c", glass->GetInstanceID()),
+        d("d", late->GetInstanceID());
+    VisibleNodes nodes;
+    for (BaseRenderer* renderer : {static_cast<BaseRenderer*>(&d), static_cast<BaseRenderer*>(&c),
+                                   static_cast<BaseRenderer*>(&b), static_cast<BaseRenderer*>(&a)})
+    {
+        VisibleNode node;
+        node.renderer = renderer;
+        nodes.push_back(node);
+    }
+    LoggingRenderable early("2450"), halo("3000");
+    RenderManager& manager = GetRenderManager();
+    manager.AddCameraRenderable(&halo, 3000);
+    manager.AddCameraRenderable(&early, 2450);
+
+    GameObject* cameraObject = NewGameObject("camera", {Camera::kClassID});
+    Camera& camera = *cameraObject->QueryComponent<Camera>();
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    gLog.clear();
+    DoRenderLoop(camera.GetRenderLoop(), Camera::kRenderPathForward, nodes, 0, std::string());
+
+    EXPECT_EQ(camera.GetRenderLoop().GetOpaqueItems().size(), 2u) << "queue 2500 is opaque";
+    EXPECT_EQ(camera.GetRenderLoop().GetTransparentItems().size(), 2u) << "queue 2501 is transparent";
+    const std::vector<std::string> expected = {"pass opaque/0", "draw a", "renderable 2450", "pass edge/0", "draw b",
+                                               "pass glass/0",  "draw c", "renderable 3000", "pass late/0", "draw d"};
+    EXPECT_EQ(gLog, expected);
+
+    manager.RemoveCameraRenderable(&halo);
+    manager.RemoveCameraRenderable(&early);
+    SetRenderShaderAccess(nullptr);
+    DestroyGameObject(cameraObject);
+    for (Object* object : {static_cast<Object*>(opaque), static_cast<Object*>(edge), static_cast<Object*>(glass),
+                           static_cast<Object*>(late), static_cast<Object*>(shader)})
+        DeleteObject(object);
+}
