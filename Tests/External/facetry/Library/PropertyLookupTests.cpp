@@ -123,11 +123,12 @@ TEST_F(PropertyLookup, FloatsAndVectorsFallToTheGlobalSheet)
 
 TEST_F(PropertyLookup, TagsIgnoreCaseAndKeepTheFirstSpelling)
 {
-    const int queue = GetShaderTagID("Queue");
-    EXPECT_EQ(GetShaderTagID("queue"), queue);
-    EXPECT_EQ(GetShaderTagName(queue), "Queue");
-    EXPECT_EQ(GetShaderTagID("RenderType"), queue + 1);
-    EXPECT_EQ(GetShaderTagName(queue + 100), "<unknown tag>");
+    // Names no other test registers: the registry lives as long as the program.
+    const int first = GetShaderTagID("LookupTestQueue");
+    EXPECT_EQ(GetShaderTagID("lookuptestqueue"), first);
+    EXPECT_EQ(GetShaderTagName(first), "LookupTestQueue");
+    EXPECT_EQ(GetShaderTagID("LookupTestRenderType"), first + 1);
+    EXPECT_EQ(GetShaderTagName(first + 100), "<unknown tag>");
 }
 
 TEST_F(PropertyLookup, GlobalsStartOverAfterCleanup)
