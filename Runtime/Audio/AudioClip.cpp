@@ -280,7 +280,7 @@ uint32_t AudioClip::CalculateSoundMode() const
     if (m_FromRequest)
         mode |= kModeCreateStream;
     else if (m_UserClip)
-        mode |= kModeOpenUser | (m_UserStream ? kModeCreateStream : 0);
+        mode |= kModeOpenUser | (m_UserStream ? uint32_t(kModeCreateStream) : 0u);
     else if (!m_StreamingPath.empty())
         mode |= kModeCreateStream;
     else if (m_Stream != 1)

@@ -34,13 +34,6 @@ AudioClip& Clip(MonoObject* self)
     return *ManagedWrapperToNativeOrThrow<AudioClip>(self);
 }
 
-// The instance ID of the native source, when the wrapper still has one.
-int SourceContext(MonoObject* self)
-{
-    AudioSource* source = ManagedWrapperToNative<AudioSource>(self);
-    return source != nullptr ? source->GetInstanceID() : 0;
-}
-
 AudioManager* Manager()
 {
     return GetAudioManagerIfExists();
