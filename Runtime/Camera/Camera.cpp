@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Utilities/Log.h"
 
 IMPLEMENT_CLASS(Camera, false)
@@ -128,6 +129,7 @@ Camera::~Camera()
 
 void Camera::InitializeClass()
 {
+    RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
     RegisterMessageCallback(kClassID, kOnTransformChanged, &OnCameraTransformChanged, kIntMessageParameter);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "External/facetry/Library/ShaderTags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/LightManager.h"
@@ -47,6 +48,7 @@ void CameraRenderLoop::Setup(int replacementShaderID, const std::string& replace
     m_TemporaryTextureCount = 0;
     m_ReplacementShaderID = replacementShaderID;
     m_ReplacementTag = replacementTag;
+    m_ReplacementTagID = replacementShaderID != 0 && !replacementTag.empty() ? GetShaderTagID(replacementTag) : -1;
 }
 
 void CameraRenderLoop::BuildItems(VisibleNodes& nodes)
@@ -66,7 +68,7 @@ void CameraRenderLoop::BuildItems(VisibleNodes& nodes)
         for (int i = 0; i < materialCount; ++i)
         {
             RenderItem item;
-            if (!ResolveRenderItemMaterial(*node.renderer, i, m_ReplacementShaderID, m_ReplacementTag, item))
+            if (!ResolveRenderItemMaterial(*node.renderer, i, m_ReplacementShaderID, m_ReplacementTagID, item))
                 continue;
             item.subsetIndex = SInt16(node.renderer->GetSubsetIndex(i));
             item.materialIndex = UInt16(i);

@@ -11,6 +11,7 @@
 #include "Runtime/Math/Rect.h"
 
 class Camera;
+class IntShader;
 class ForwardRenderLoop;
 class RenderTexture;
 
@@ -75,6 +76,7 @@ private:
     bool m_SortOrthographic = false;
     int m_ReplacementShaderID = 0;
     std::string m_ReplacementTag;
+    int m_ReplacementTagID = -1;   // the tag's interned id, -1 without a tag
     int m_QueueStart = kQueueIndexMin;
     int m_QueueEnd = kGeometryQueueIndexMax + 1;
     RenderItems m_OpaqueItems;
@@ -88,10 +90,13 @@ private:
 void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& nodes, int replacementShaderID,
                   const std::string& replacementTag);
 
+// The first subshader of the replacement shader whose value of the tag is the one the material
+// shader's active subshader gives it; -1 when that subshader has no such value or none matches.
+int FindReplacementSubShader(const IntShader* materialShader, const IntShader& replacement, int tagID);
 // Fills an item's material, shader, subshader and queue for material slot i of a renderer; false
-// when the slot is not drawn (no match for the replacement tag).
+// when the slot is not drawn (no match for the replacement tag, -1 for no tag).
 bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, int replacementShaderID,
-                               const std::string& replacementTag, RenderItem& item);
+                               int replacementTagID, RenderItem& item);
 // The opaque and transparent parts of a render, by rendering path.
 void RenderOpaqueItems(CameraRenderLoop& loop, int renderingPath, bool linear);
 void RenderTransparentItems(CameraRenderLoop& loop, int renderingPath, bool linear);

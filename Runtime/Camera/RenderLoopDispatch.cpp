@@ -2,8 +2,10 @@
 // opaque and transparent parts run through the forward loop, and the skybox.
 #include <algorithm>
 
+#include "External/facetry/Library/intshader.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/DeviceMatricesState.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderShaderAccess.h"
@@ -12,8 +14,23 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/VBO.h"
 
+int FindReplacementSubShader(const IntShader* materialShader, const IntShader& replacement, int tagID)
+{
+    if (materialShader == nullptr || materialShader->GetSubShaderCount() == 0)
+        return -1;
+    const int value = materialShader->GetTag(tagID, true);
+    if (value == -1)
+        return -1;
+    for (int i = 0; i < replacement.GetSubShaderCount(); ++i)
+    {
+        if (replacement.GetSubShader(i).GetTag(tagID) == value)
+            return i;
+    }
+    return -1;
+}
+
 bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, int replacementShaderID,
-                               const std::string& replacementTag, RenderItem& item)
+                               int replacementTagID, RenderItem& item)
 {
     Material* material = PPtr<Material>::FromInstanceID(renderer.GetMaterial(materialIndex).GetInstanceID()).Get();
     if (material == nullptr)
@@ -23,14 +40,28 @@ bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, 
     Shader* shader = material->GetShader();
     if (replacementShaderID != 0)
     {
-        // Replacement by tag matches subshader tags, which the runtime shader does not expose
-        // yet: an empty tag draws everything with subshader 0 of the replacement shader.
-        if (!replacementTag.empty())
+        Shader* replacement = PPtr<Shader>::FromInstanceID(replacementShaderID).Get();
+        if (replacement == nullptr)
             return false;
-        shader = PPtr<Shader>::FromInstanceID(replacementShaderID).Get();
-        item.subShaderIndex = 0;
+        const IntShader* parsed = replacement->GetParsedShader();
+        int subShader = 0;
+        if (replacementTagID != -1)
+        {
+            subShader = parsed != nullptr && shader != nullptr
+                            ? FindReplacementSubShader(shader->GetParsedShader(), *parsed, replacementTagID)
+                            : -1;
+            if (subShader == -1)
+                return false;
+        }
+        shader = replacement;
+        item.subShaderIndex = SInt16(subShader);
         const bool custom = (material->GetCustomRenderQueue() & Material::kCustomQueueBit) != 0;
-        item.queue = SInt16(custom || shader == nullptr ? material->GetActualRenderQueue() : shader->GetShaderRenderQueue());
+        if (custom)
+            item.queue = SInt16(material->GetActualRenderQueue());
+        else if (parsed != nullptr && subShader < parsed->GetSubShaderCount())
+            item.queue = SInt16(parsed->GetSubShaderQueue(subShader));
+        else
+            item.queue = SInt16(replacement->GetShaderRenderQueue());
     }
     else
     {
@@ -75,10 +106,7 @@ void RenderSkybox(int materialID, Camera& camera)
     if (shader == nullptr || access == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
-    Matrix4x4f savedView, savedWorld;
-    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, savedView.GetPtr());
-    std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, savedWorld.GetPtr());
-    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
+    DeviceMVPMatricesState savedMatrices;
 
     const float nearClip = camera.GetNear() * 0.01f;
     const float size = camera.GetFar() * 10.0f;
@@ -130,8 +158,4 @@ void RenderSkybox(int materialID, Camera& camera)
             device.ImmediateEnd();
         }
     }
-    device.SetViewMatrix(savedView.GetPtr());
-    device.SetWorldMatrix(savedWorld.GetPtr());
-    device.SetProjectionMatrix(savedProjection);
-    SetCameraClipPlanes();
 }

@@ -57,6 +57,8 @@ public:
     SubProgram* GetMatchingSubProgram(const ShaderKeywordSet& keywords);
     int GetSubProgramCount() const { return int(m_SubPrograms.size()); }
     SubProgram* GetSubProgram(int index) const { return m_SubPrograms[index]; }
+    // The keywords the variant was compiled for.
+    const ShaderKeywordSet& GetSubProgramKeywords(int index) const { return m_KeywordMasks[index]; }
     bool HasShadowVariants() const { return m_HasShadowVariants; }
     // The union of the variants' source channels; also notes shadow variants.
     uint32_t GetChannelSources();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Runtime/BaseClasses/CommonStrings.h"
 #include "Runtime/BaseClasses/NameString.h"
@@ -44,4 +45,15 @@ TEST(NameString, CopiesShareTheBlockUntilTheLastRelease)
     EXPECT_STREQ(second.c_str(), "Pin Deck");
     second.Assign(second.c_str(), kMemBaseObject);
     EXPECT_STREQ(second.c_str(), "Pin Deck");
+}
+
+// A 16-bit count would wrap to 0 at 65,536 copies and free the block under the others.
+TEST(NameString, MoreThanSixtyFiveThousandCopiesKeepTheText)
+{
+    NameString original;
+    original.Assign("Lane Oil Pattern", kMemBaseObject);
+    std::vector<NameString> copies(70000, original);
+    original.Release();
+    copies.resize(1);
+    EXPECT_STREQ(copies[0].c_str(), "Lane Oil Pattern");
 }

@@ -1,0 +1,46 @@
+#include "Runtime/Camera/DeviceMatricesState.h"
+
+#include <algorithm>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+DeviceMVPMatricesState::DeviceMVPMatricesState()
+{
+    const GfxDevice& device = GetGfxDevice();
+    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, m_View.GetPtr());
+    std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, m_World.GetPtr());
+    m_Projection = device.GetProjectionMatrix();
+}
+
+DeviceMVPMatricesState::~DeviceMVPMatricesState()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(m_View.GetPtr());
+    device.SetWorldMatrix(m_World.GetPtr());
+    device.SetProjectionMatrix(m_Projection);
+    SetCameraClipPlanes();
+}
+
+void LoadOrthoMatrix(float zNear, float zFar, bool noHalfTexelCorrection)
+{
+    GfxDevice& device = GetGfxDevice();
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    if (device.UsesHalfTexelOffset() && !noHalfTexelCorrection)
+    {
+        int viewport[4] = {};
+        device.GetViewport(viewport);
+        if (viewport[2] > 0 && viewport[3] > 0)
+        {
+            offsetX = 0.5f / float(viewport[2]);
+            offsetY = 0.5f / float(viewport[3]);
+        }
+    }
+    Matrix4x4f projection;
+    projection.SetOrtho(offsetX, 1.0f + offsetX, offsetY, 1.0f + offsetY, zNear, zFar);
+    device.SetProjectionMatrix(projection);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetViewMatrix(identity.GetPtr());
+}

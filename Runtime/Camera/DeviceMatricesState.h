@@ -1,0 +1,24 @@
+#pragma once
+// Saving and restoring the device's matrices around drawing that loads its own, and the
+// orthographic matrix of immediate drawing over the viewport.
+#include "Runtime/Math/Matrix4x4.h"
+
+// Saves the device's view, world and projection matrices; puts them back, then refreshes the
+// camera clip planes, when it goes.
+class DeviceMVPMatricesState
+{
+public:
+    DeviceMVPMatricesState();
+    ~DeviceMVPMatricesState();
+    DeviceMVPMatricesState(const DeviceMVPMatricesState&) = delete;
+    DeviceMVPMatricesState& operator=(const DeviceMVPMatricesState&) = delete;
+
+private:
+    Matrix4x4f m_View;
+    Matrix4x4f m_World;
+    Matrix4x4f m_Projection;
+};
+
+// Orthographic x and y from 0 to 1 (shifted by half a pixel of the viewport on devices that use
+// half-texel offsets, unless noHalfTexelCorrection), near and far as given, and an identity view.
+void LoadOrthoMatrix(float zNear, float zFar, bool noHalfTexelCorrection = false);
