@@ -30,8 +30,11 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tools/ContentBuilder/FieldOverlay.h"
+#include "tools/ContentBuilder/MaterialImport.h"
 #include "tools/ContentBuilder/MeshImport.h"
 #include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -213,6 +216,7 @@ private:
     ResourceManager* m_ResourceManager = nullptr;
     std::vector<std::pair<std::string, Asset*>> m_Resources;  // (path below Resources, asset)
     std::vector<Bundle> m_Bundles;
+    BuiltinShaderLibrary m_BuiltinShaders;
 };
 
 bool ContentBuilder::ReadJson(const std::string& relativePath, json& value)
@@ -373,6 +377,30 @@ bool ContentBuilder::MakeBuiltins()
         m_Locations[mesh->GetInstanceID()] = {m_BuiltinFile, localIdentifier};
         m_Builtins[{name, Mesh::kClassID}] = mesh;
     }
+
+    std::string error;
+    if (!m_BuiltinShaders.Load(m_Options.builtinShaderFolder, error))
+        return Fail(error);
+    ScriptMapper* mapper = nullptr;
+    for (const auto& [object, identifier] : m_Files[0].objects)
+    {
+        if (object->GetClassID() == ScriptMapper::kClassID)
+            mapper = static_cast<ScriptMapper*>(object);
+    }
+    for (const auto& [entry, shader] : m_BuiltinShaders.GetShaders())
+    {
+        m_Files[m_BuiltinFile].objects.push_back({shader, entry->localIdentifier});
+        m_Locations[shader->GetInstanceID()] = {m_BuiltinFile, entry->localIdentifier};
+        m_Builtins[{entry->fileName, Shader::kClassID}] = shader;
+        // Shader.Find and the materials' default shader find them by name through the mapper.
+        if (mapper != nullptr)
+        {
+            mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(shader)] = entry->shaderName;
+            m_Files[0].references.insert(shader->GetInstanceID());
+        }
+    }
+    if (mapper != nullptr)
+        mapper->m_Shaders.RebuildNameToObject();
     return true;
 }
 
@@ -685,7 +713,7 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
 
 bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::string& where)
 {
-    if (!spec.is_object() || !CheckKeys(spec, {"class", "name", "import", "fields"}, where, m_Error))
+    if (!spec.is_object() || !CheckKeys(spec, {"class", "name", "import", "fields", "shader", "properties"}, where, m_Error))
         return m_Error.empty() ? Fail(Join(where, "an asset must be an object")) : false;
     m_Context = where;
     if (!spec.contains("class") || !spec["class"].is_string())
@@ -735,6 +763,19 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     json fields = spec.value("fields", json::object());
     if (!fields.is_object())
         return Fail(Join(where, "\"fields\" must be an object"));
+    if (spec.contains("shader") || spec.contains("properties"))
+    {
+        if (classID != Material::kClassID)
+            return Fail(Join(where, "only a Material has \"shader\" and \"properties\""));
+        if (fields.contains("m_Shader") || fields.contains("m_SavedProperties"))
+            return Fail(Join(where, "m_Shader and m_SavedProperties are set from \"shader\" and \"properties\""));
+        json materialFields;
+        std::string error;
+        if (!m_BuiltinShaders.MaterialFields(spec, materialFields, error))
+            return Fail(Join(where, error));
+        for (auto& [key, value] : materialFields.items())
+            fields[key] = value;
+    }
     m_Pending.push_back({object, std::move(fields), where, nullptr, &asset, -1, -1});
     return true;
 }

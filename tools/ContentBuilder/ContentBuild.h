@@ -11,6 +11,7 @@ struct ContentBuildOptions
     std::string contentFolder;               // holds "project.json"
     std::string outputFolder;                // replaced as a whole, and only when the build succeeds
     std::vector<std::string> assemblyPaths;  // the built assemblies the project lists, by file name
+    std::string builtinShaderFolder;         // the texts of the built-in shaders
 };
 
 // False with the reason ("Levels/Lane.scene: Lane/Pin 3: Rigidbody: m_Mas: no such field in

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     options.contentFolder = argv[1];
     options.outputFolder = argv[2];
     options.assemblyPaths.assign(argv + 3, argv + argc);
+    options.builtinShaderFolder = KORVA_BUILTIN_SHADER_FOLDER;
     std::string error;
     if (!BuildContent(options, error))
     {

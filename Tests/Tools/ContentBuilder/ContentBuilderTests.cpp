@@ -9,10 +9,12 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleCreateRequest.h"
@@ -25,6 +27,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -76,9 +80,14 @@ const char kFirstScene[] = R"({
 const char kSecondScene[] = R"({
   "objects": [
     { "name": "Floor", "components": [ { "class": "BoxCollider", "fields": { "m_Material": { "asset": "Materials/Lane.asset" } } },
-                                       { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "Meshes/Tri.asset" } } } ] }
+                                       { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "Meshes/Tri.asset" } } },
+                                       { "class": "MeshRenderer", "fields": { "m_Materials": [ { "asset": "Materials/Red.asset" } ] } } ] },
+    { "name": "Sun", "components": [ { "class": "Light", "fields": { "m_Type": 1, "m_Color": [1, 0.5, 0.25, 1], "m_Intensity": 0.5 } } ] }
   ]
 })";
+
+const char kRedMaterial[] = R"({ "class": "Material", "shader": "Diffuse",
+  "properties": { "_Color": [1, 0, 0, 1], "_MainTex": { "texture": { "asset": "Resources/Dots.asset" }, "scale": [2, 3] } } })";
 
 const char kPinPrefab[] = R"({
   "name": "Pin", "tag": "Pin",
@@ -102,6 +111,7 @@ void WriteGoodContent(const TempFolder& content)
     content.Write("Meshes/tri.obj", "# made by hand\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
                                     "f 1/1 2/2 3/3 4/4\nf -4/1 -2/3 -1/4\n");
     content.Write("Meshes/Tri.asset", R"({ "class": "Mesh", "import": { "obj": "tri.obj" } })");
+    content.Write("Materials/Red.asset", kRedMaterial);
     content.Write("Resources/Pins/Heavy.prefab", R"({ "prefab": "Prefabs/Pin.prefab", "name": "Heavy",
                                                     "override": { "Rigidbody": { "m_Mass": 2.0 } } })");
     content.Write("Resources/Pins/Ball.asset", R"({ "class": "Mesh", "import": { "primitive": "sphere" } })");
@@ -263,6 +273,14 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
         {"unknown manager", "project.json",
          R"({ "assemblies": ["KorvaEngine.dll", "KorvaEditor.dll", "ContentTestScripts.dll"], "settings": { "PlayerSetings": {} }, "levels": ["Levels/First.scene"] })",
          "project.json: settings: PlayerSetings is not a global manager of this engine"},
+        {"unknown shader", "Materials/Red.asset", R"({ "class": "Material", "shader": "Difuse" })",
+         "Levels/Second.scene: Floor: MeshRenderer: m_Materials[0]: Materials/Red.asset: shader: no built-in shader named \"Difuse\""},
+        {"misspelt material property", "Materials/Red.asset",
+         R"({ "class": "Material", "shader": "Diffuse", "properties": { "_Colour": [1, 0, 0, 1] } })",
+         "Materials/Red.asset: properties: _Colour: the shader Diffuse has no such property"},
+        {"material property of the wrong kind", "Materials/Red.asset",
+         R"({ "class": "Material", "shader": "Diffuse", "properties": { "_Color": 0.5 } })",
+         "Materials/Red.asset: properties: _Color: a colour or vector is four numbers"},
         {"path outside the content", "Levels/Second.scene",
          R"({ "objects": [ { "name": "A", "components": [ { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "../x.asset" } } } ] } ] })",
          "../x.asset: not a path inside the content folder"},
@@ -384,6 +402,52 @@ TEST(ContentBuilder, TheLevelsHoldTheScenesObjectsWithTheirFieldsAndReferences)
     ASSERT_NE(tri, nullptr);
     EXPECT_EQ(tri->GetVertexCount(), 4);  // the second face reuses the first face's corners
     EXPECT_EQ(tri->GetPrimitiveCount(), 3);
+}
+
+// A material names a built-in shader, which the built-in file holds with its text and the
+// script mapper finds by name; its properties are kept as given. Lights are components as any.
+TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
+{
+    ASSERT_FALSE(GoodBuild().folder.empty());
+    GameObject* floor = FindRoot("level0", "Floor");
+    ASSERT_NE(floor, nullptr);
+    MeshRenderer* renderer = ComponentOf<MeshRenderer>(floor);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    Material* material = dynamic_cast<Material*>(static_cast<Object*>(renderer->GetMaterial(0)));
+    ASSERT_NE(material, nullptr);
+    EXPECT_STREQ(material->GetName(), "Red");
+
+    Shader* diffuse = LoadObject<Shader>("library/korva default resources", 20002);
+    ASSERT_NE(diffuse, nullptr);
+    EXPECT_EQ(material->GetShaderPPtr().GetInstanceID(), diffuse->GetInstanceID());
+    EXPECT_EQ(diffuse->GetScript().rfind("Shader \"Diffuse\"", 0), 0u);
+    ScriptMapper* mapper = LoadObject<ScriptMapper>("mainData", kScriptMapperSlot + 1);
+    ASSERT_NE(mapper, nullptr);
+    EXPECT_EQ(mapper->m_Shaders.Find("Diffuse"), diffuse);
+    EXPECT_NE(mapper->m_Shaders.Find("Transparent/Diffuse"), nullptr);
+    EXPECT_EQ(mapper->m_Shaders.Find("Hidden/Internal-GUITexture"),
+              GetBuiltinResources().GetResource(Shader::kClassID, "Internal-GUITexture.shader"));
+
+    const KorvaPropertySheet& saved = material->GetSavedProperties();
+    ASSERT_EQ(saved.m_Colors.count(FastPropertyName("_Color")), 1u);
+    const ColorRGBAf color = saved.m_Colors.at(FastPropertyName("_Color"));
+    EXPECT_EQ(color.r, 1.0f);
+    EXPECT_EQ(color.g, 0.0f);
+    EXPECT_EQ(color.a, 1.0f);
+    ASSERT_EQ(saved.m_TexEnvs.count(FastPropertyName("_MainTex")), 1u);
+    const KorvaTexEnv& mainTex = saved.m_TexEnvs.at(FastPropertyName("_MainTex"));
+    Texture2D* dots = dynamic_cast<Texture2D*>(static_cast<Object*>(mainTex.m_Texture));
+    ASSERT_NE(dots, nullptr);
+    EXPECT_STREQ(dots->GetName(), "Dots");
+    EXPECT_EQ(mainTex.m_Scale, Vector2f(2, 3));
+    EXPECT_EQ(mainTex.m_Offset, Vector2f(0, 0));
+
+    Light* sun = ComponentOf<Light>(FindRoot("level0", "Sun"));
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->GetType(), kLightDirectional);
+    EXPECT_EQ(sun->GetIntensity(), 0.5f);
+    EXPECT_EQ(sun->GetColor().g, 0.5f);
 }
 
 TEST(ContentBuilder, TheResourcesTableFindsItsEntriesAndTheirDependencies)

@@ -1,0 +1,196 @@
+#include "tools/ContentBuilder/MaterialImport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "External/facetry/Library/FacetryGlobals.h"
+#include "External/facetry/Library/FacetryParser.h"
+#include "External/facetry/Library/ShaderParser.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Shaders/Shader.h"
+
+using nlohmann::json;
+
+namespace
+{
+// OpenGL ES 2.0: the device the builder parses on.
+constexpr int kParseRendererKind = 8;
+
+// Fallbacks found among the shaders parsed so far, for the parse in progress.
+const std::map<std::string, std::unique_ptr<IntShader>>* gParsedForFallbacks = nullptr;
+
+IntShader* ResolveParsedShader(const std::string& name, ShaderDependencies&, bool)
+{
+    if (gParsedForFallbacks == nullptr)
+        return nullptr;
+    auto found = gParsedForFallbacks->find(name);
+    return found != gParsedForFallbacks->end() ? found->second.get() : nullptr;
+}
+
+bool IsNumberArray(const json& value, size_t size)
+{
+    if (!value.is_array() || value.size() != size)
+        return false;
+    for (const json& element : value)
+    {
+        if (!element.is_number())
+            return false;
+    }
+    return true;
+}
+}
+
+const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
+{
+    static const std::vector<BuiltinShaderEntry> kEntries = {
+        {"VertexLit.shader", "VertexLit", 20001},
+        {"Diffuse.shader", "Diffuse", 20002},
+        {"Transparent-VertexLit.shader", "Transparent/VertexLit", 20003},
+        {"Transparent-Diffuse.shader", "Transparent/Diffuse", 20004},
+        {"Unlit-Texture.shader", "Unlit/Texture", 20005},
+        {"Unlit-Transparent.shader", "Unlit/Transparent", 20006},
+        // These two are in the engine's table of built-in resources under their file names.
+        {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture", 9002},
+        {"Internal-BlitCopy.shader", "Hidden/BlitCopy", 66},
+    };
+    return kEntries;
+}
+
+BuiltinShaderLibrary::BuiltinShaderLibrary() = default;
+BuiltinShaderLibrary::~BuiltinShaderLibrary() = default;
+
+bool BuiltinShaderLibrary::Load(const std::string& folder, std::string& error)
+{
+    InitializeFacetryGlobals();
+    IntShader* (*const savedHook)(const std::string&, ShaderDependencies&, bool) = IntShader::s_ResolveShaderDependency;
+    IntShader::s_ResolveShaderDependency = &ResolveParsedShader;
+    gParsedForFallbacks = &m_Parsed;
+    bool ok = true;
+    for (const BuiltinShaderEntry& entry : GetBuiltinShaderEntries())
+    {
+        const std::filesystem::path path = std::filesystem::path(folder) / entry.fileName;
+        std::ifstream stream(path, std::ios::binary);
+        std::stringstream text;
+        text << stream.rdbuf();
+        if (!stream.good() && !stream.eof())
+        {
+            error = "the built-in shader " + path.string() + " cannot be read";
+            ok = false;
+            break;
+        }
+        const std::string source = text.str();
+        ShaderDependencies dependencies;
+        ShaderErrors errors;
+        Facetry::ParserShader* tree = nullptr;
+        IntShader* parsed = ParseShader(source.data(), source.size(), dependencies, true, &tree, errors, kParseRendererKind);
+        delete tree;
+        if (parsed == nullptr || HasShaderErrors(errors))
+        {
+            delete parsed;
+            error = "the built-in shader " + path.string() + " does not parse" +
+                    (errors.empty() ? std::string() : ": " + errors.begin()->message);
+            ok = false;
+            break;
+        }
+        m_Parsed[entry.shaderName].reset(parsed);
+
+        Shader* shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        shader->ResetToDefaults();
+        shader->SetName(entry.shaderName);
+        shader->AssignScriptText(source);
+        m_Shaders.push_back({&entry, shader});
+    }
+    gParsedForFallbacks = nullptr;
+    IntShader::s_ResolveShaderDependency = savedHook;
+    return ok;
+}
+
+Shader* BuiltinShaderLibrary::Find(const std::string& shaderName) const
+{
+    for (const auto& [entry, shader] : m_Shaders)
+    {
+        if (shaderName == entry->shaderName)
+            return shader;
+    }
+    return nullptr;
+}
+
+bool BuiltinShaderLibrary::MaterialFields(const json& spec, json& fields, std::string& error) const
+{
+    if (!spec.contains("shader") || !spec["shader"].is_string())
+    {
+        error = "a material needs \"shader\", a shader's name";
+        return false;
+    }
+    const std::string shaderName = spec["shader"].get<std::string>();
+    Shader* shader = Find(shaderName);
+    auto parsed = m_Parsed.find(shaderName);
+    if (shader == nullptr || parsed == m_Parsed.end())
+    {
+        error = "shader: no built-in shader named \"" + shaderName + "\"";
+        return false;
+    }
+    fields["m_Shader"] = {{"$instance", shader->GetInstanceID()}};
+    const json& properties = spec.value("properties", json::object());
+    if (!properties.is_object())
+    {
+        error = "\"properties\" must map property names to values";
+        return false;
+    }
+    const PropertySheet* declared = parsed->second->GetProperties();
+    json floats = json::array(), colors = json::array(), textures = json::array();
+    for (const auto& [name, value] : properties.items())
+    {
+        const FastPropertyName id(name.c_str());
+        const std::string where = "properties: " + name + ": ";
+        if (declared == nullptr ||
+            (declared->GetFloat(id) == nullptr && declared->GetVector(id) == nullptr && declared->GetTexEnv(id) == nullptr))
+        {
+            error = where + "the shader " + shaderName + " has no such property";
+            return false;
+        }
+        const json key = {{"name", name}};
+        if (declared->GetTexEnv(id) != nullptr)
+        {
+            if (!value.is_object() || !value.contains("texture"))
+            {
+                error = where + "a texture is {\"texture\": reference, \"scale\": [x, y], \"offset\": [x, y]}";
+                return false;
+            }
+            json texEnv = {{"m_Texture", value["texture"]}, {"m_Scale", json::array({1, 1})}, {"m_Offset", json::array({0, 0})}};
+            for (const auto& [partName, part] : value.items())
+            {
+                if (partName == "texture")
+                    continue;
+                if ((partName != "scale" && partName != "offset") || !IsNumberArray(part, 2))
+                {
+                    error = where + "\"" + partName + "\": a texture takes \"scale\" and \"offset\", each two numbers";
+                    return false;
+                }
+                texEnv[partName == "scale" ? "m_Scale" : "m_Offset"] = part;
+            }
+            textures.push_back({{"first", key}, {"second", texEnv}});
+        }
+        else if (declared->GetVector(id) != nullptr)
+        {
+            if (!IsNumberArray(value, 4))
+            {
+                error = where + "a colour or vector is four numbers";
+                return false;
+            }
+            colors.push_back({{"first", key}, {"second", value}});
+        }
+        else
+        {
+            if (!value.is_number())
+            {
+                error = where + "a float is a number";
+                return false;
+            }
+            floats.push_back({{"first", key}, {"second", value}});
+        }
+    }
+    fields["m_SavedProperties"] = {{"m_TexEnvs", textures}, {"m_Floats", floats}, {"m_Colors", colors}};
+    return true;
+}
