@@ -179,7 +179,7 @@ void ForwardRenderLoop::Prepare(const RenderItems& items)
         for (int p = 0; p < passCount; ++p)
             hasAddPass = hasAddPass || access->GetPassLightMode(*shader, subShader, p) == kLightModeForwardAdd;
         const bool noAddLights = !fallback && !hasAddPass;
-        lightManager.FindForwardLights(*item.node, lightmapped, dualLightmaps, false, pixelLightCount, noAddLights,
+        lightManager.FindForwardLights(*item.node, lightmapped, dualLightmaps, fallback, pixelLightCount, noAddLights,
                                        ambient, m_LightBlocks, m_TempLights);
         const ForwardLightsBlock& block =
             *reinterpret_cast<const ForwardLightsBlock*>(m_LightBlocks.data() + state.lightBlockOffset);

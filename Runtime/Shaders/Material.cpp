@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "External/facetry/Library/ShaderPass.h"
+#include "External/facetry/Library/ShaderTags.h"
+#include "External/facetry/Library/intshader.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 
@@ -20,6 +23,27 @@ Material* gDefaultMaterial = nullptr;
 bool IsQueueFixed(int queueWord)
 {
     return (queueWord & Material::kCustomQueueBit) != 0;
+}
+
+// The material's keywords join the global ones for one pass application, and only for it.
+class MaterialKeywordsScope
+{
+public:
+    explicit MaterialKeywordsScope(const ShaderKeywordSet& keywords) : m_Saved(GlobalShaderKeywords())
+    {
+        GlobalShaderKeywords() |= keywords;
+    }
+    ~MaterialKeywordsScope() { GlobalShaderKeywords() = m_Saved; }
+    MaterialKeywordsScope(const MaterialKeywordsScope&) = delete;
+    MaterialKeywordsScope& operator=(const MaterialKeywordsScope&) = delete;
+
+private:
+    ShaderKeywordSet m_Saved;
+};
+
+int PassStateHash(const ShaderPass* pass, const ShaderKeywordSet& keywords, const PropertySheet* sheet)
+{
+    return pass != nullptr ? int(pass->ComputeStateHash(keywords, sheet)) : 0;
 }
 }
 
@@ -186,10 +210,79 @@ void Material::UpdateShadowHashes()
 {
     m_ShadowCasterHash = 0;
     m_ShadowCollectorHash = 0;
+    Shader* shader = m_Shader.Get();
+    if (shader == nullptr || m_Properties == nullptr)
+        return;
+    m_ShadowCasterHash = PassStateHash(shader->GetShadowCasterPass(), m_ShaderKeywordSet, m_Properties);
+    m_ShadowCollectorHash = PassStateHash(shader->GetShadowCollectorPass(), m_ShaderKeywordSet, m_Properties);
 }
 
 void Material::UpdateShadowHashesForProperty(FastPropertyName name)
 {
+    Shader* shader = m_Shader.Get();
+    if (shader == nullptr || m_Properties == nullptr)
+        return;
+    const ShaderPass* caster = shader->GetShadowCasterPass();
+    if (caster != nullptr && caster->DependsOn(name))
+        m_ShadowCasterHash = PassStateHash(caster, m_ShaderKeywordSet, m_Properties);
+    const ShaderPass* collector = shader->GetShadowCollectorPass();
+    if (collector != nullptr && collector->DependsOn(name))
+        m_ShadowCollectorHash = PassStateHash(collector, m_ShaderKeywordSet, m_Properties);
+}
+
+// --- passes ---
+
+const ChannelAssigns* Material::SetPass(int pass, int subShader)
+{
+    Shader* shader = GetShader();
+    PropertySheet* sheet = GetPropertiesBuilt();
+    if (shader == nullptr)
+        return nullptr;
+    m_Changed = false;
+    MaterialKeywordsScope keywords(m_ShaderKeywordSet);
+    return shader->SetPass(subShader, pass, sheet);
+}
+
+const ChannelAssigns* Material::SetPassWithShader(int pass, Shader& shader, int subShader)
+{
+    if (&shader == m_Shader.Get())
+        return SetPass(pass, subShader);
+    PropertySheet* sheet = GetPropertiesBuilt();
+    MaterialKeywordsScope keywords(m_ShaderKeywordSet);
+    return shader.SetPass(subShader, pass, sheet);
+}
+
+void Material::SetShadowCasterPass(Shader& shader, int subShader)
+{
+    PropertySheet* sheet = GetPropertiesBuilt();
+    MaterialKeywordsScope keywords(m_ShaderKeywordSet);
+    shader.SetShadowCasterPass(subShader, sheet);
+}
+
+void Material::SetShadowCollectorPass(Shader& shader, int subShader)
+{
+    PropertySheet* sheet = GetPropertiesBuilt();
+    MaterialKeywordsScope keywords(m_ShaderKeywordSet);
+    shader.SetShadowCollectorPass(subShader, sheet);
+}
+
+int Material::GetPassCount()
+{
+    Shader* shader = GetShader();
+    const IntShader* parsed = shader != nullptr ? shader->GetParsedShader() : nullptr;
+    if (parsed == nullptr || parsed->GetSubShaderCount() == 0)
+        return 0;
+    return parsed->GetActiveSubShader().GetPassCount();
+}
+
+std::string Material::GetTag(const std::string& tag, bool currentSubShaderOnly, const std::string& defaultValue)
+{
+    Shader* shader = m_Shader.Get();
+    const IntShader* parsed = shader != nullptr ? shader->GetParsedShader() : nullptr;
+    if (parsed == nullptr)
+        return defaultValue;
+    const int value = parsed->GetTag(GetShaderTagID(tag), currentSubShaderOnly);
+    return value != -1 ? GetShaderTagName(value) : defaultValue;
 }
 
 // --- property access ---

@@ -16,6 +16,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
+class ChannelAssigns;
+
 class Material : public NamedObject
 {
     REGISTER_DERIVED_CLASS(Material, NamedObject, 21)
@@ -62,6 +64,21 @@ public:
     // Replaces the keywords; the sheet is not rebuilt.
     void SetShaderKeywords(const std::vector<std::string>& keywords);
     const ShaderKeywordSet& GetShaderKeywordSet() const { return m_ShaderKeywordSet; }
+
+    // Applies a pass of the shader (the default one when m_Shader does not resolve) with the
+    // sheet (built first when missing) and with the material's keywords added to the global
+    // ones for the call: the channel bindings to draw with, null when the pass cannot draw.
+    const ChannelAssigns* SetPass(int pass, int subShader = 0);
+    // Another shader's pass with this material's sheet and keywords (replacement shaders); the
+    // material's own shader goes through SetPass.
+    const ChannelAssigns* SetPassWithShader(int pass, Shader& shader, int subShader);
+    void SetShadowCasterPass(Shader& shader, int subShader);
+    void SetShadowCollectorPass(Shader& shader, int subShader);
+    // The passes of the shader's active subshader.
+    int GetPassCount();
+    // The tag's value in the active subshader (currentSubShaderOnly) or in the first subshader
+    // that has it; defaultValue without a shader of its own or without the tag.
+    std::string GetTag(const std::string& tag, bool currentSubShaderOnly, const std::string& defaultValue);
 
     // Takes the source's saved values and a copy of its sheet; shader and keywords stay.
     void CopyPropertiesFromMaterial(Material& source);

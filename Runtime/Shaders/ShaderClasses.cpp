@@ -10,7 +10,7 @@
 void RegisterShaderClasses()
 {
     RegisterClassCallbacks(Material::kClassID, &Material::RegisterClass, &Material::InitializeClass);
-    RegisterClassCallbacks(Shader::kClassID, &Shader::RegisterClass);
+    RegisterClassCallbacks(Shader::kClassID, &Shader::RegisterClass, &Shader::InitializeClass, nullptr, &Shader::CleanupClass);
     RegisterClassCallbacks(ComputeShader::kClassID, &ComputeShader::RegisterClass);
     RegisterClassCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass);
     RegisterClassCallbacks(CGProgram::kClassID, &CGProgram::RegisterClass);

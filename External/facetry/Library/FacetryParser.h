@@ -17,6 +17,8 @@ Facetry::ParserShader* ParseShaderSource(const char* text, size_t length, int re
 // until the next parse or ClearCurrentShaderName. Fallback and dependency messages quote it.
 const std::string& GetCurrentShaderName();
 void ClearCurrentShaderName();
+// Whoever runs a parse inside another (a dependency parsed on demand) puts the outer name back.
+void SetCurrentShaderName(const char* name);
 
 // Whether a SubProgram of that name is dropped for the renderer kind.
 bool IsSubProgramSkipped(int rendererKind, const char* name);

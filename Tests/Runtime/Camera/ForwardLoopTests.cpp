@@ -150,6 +150,7 @@ TEST(ForwardRenderLoopTest, ItemsAndRenderablesByQueue)
     MesaDevice device(32, 32);
     ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
     RecordingShaderAccess access;
+    RenderShaderAccess* const installed = GetRenderShaderAccess();
     SetRenderShaderAccess(&access);
 
     auto newObject = [](int classID) {
@@ -200,7 +201,7 @@ TEST(ForwardRenderLoopTest, ItemsAndRenderablesByQueue)
 
     manager.RemoveCameraRenderable(&halo);
     manager.RemoveCameraRenderable(&early);
-    SetRenderShaderAccess(nullptr);
+    SetRenderShaderAccess(installed);
     DestroyGameObject(cameraObject);
     for (Object* object : {static_cast<Object*>(opaque), static_cast<Object*>(edge), static_cast<Object*>(glass),
                            static_cast<Object*>(late), static_cast<Object*>(shader)})

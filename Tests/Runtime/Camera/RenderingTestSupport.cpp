@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClasses.h"
 
 void EnsureRenderingRuntime()
@@ -83,6 +84,8 @@ MesaDevice::MesaDevice(int width, int height)
 
 MesaDevice::~MesaDevice()
 {
+    // The error shader holds objects of this device.
+    UnloadErrorShader();
     if (m_Ready)
         DestroyGfxDevice();
     GetGfxDevicePlatform().describeContext = nullptr;

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClasses.h"
 
 void EnsureShaderTestClasses()
@@ -76,6 +77,8 @@ void ShaderDeviceTest::SetUp()
 void ShaderDeviceTest::TearDown()
 {
     ShaderAssetTest::TearDown();
+    // The error shader holds objects of this device.
+    UnloadErrorShader();
     gGraphicsCaps = m_SavedCaps;
     DestroyGfxDevice();
     GetGfxDevicePlatform() = m_SavedPlatform;

@@ -1,0 +1,269 @@
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "External/facetry/Library/ShaderPass.h"
+#include "External/facetry/Library/intshader.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/Shaders/Assets/ShaderAssetTestSupport.h"
+
+namespace
+{
+using Pixel = std::array<int, 4>;
+
+std::vector<std::string>& ConsoleLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void RecordConsole(int, const char* format, va_list args)
+{
+    char text[2048];
+    std::vsnprintf(text, sizeof(text), format, args);
+    ConsoleLines().push_back(text);
+}
+
+// Every console line (log entries included) written while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        ConsoleLines().clear();
+        SetConsoleHook(&RecordConsole);
+    }
+    ~ConsoleCapture() { SetConsoleHook(nullptr); }
+    // The index of the first line containing the text, -1 when none does.
+    int Find(const std::string& text) const
+    {
+        for (size_t i = 0; i < ConsoleLines().size(); ++i)
+        {
+            if (ConsoleLines()[i].find(text) != std::string::npos)
+                return int(i);
+        }
+        return -1;
+    }
+};
+
+class ShaderAssetDeviceTest : public ShaderDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderDeviceTest::SetUp();
+        m_SavedMapper = GetManagerByIndexOrNull(kScriptMapperSlot);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(kScriptMapperSlot, m_SavedMapper);
+        ShaderDeviceTest::TearDown();
+    }
+
+    Shader* NewShader(const std::string& text)
+    {
+        Shader* shader = Make<Shader>();
+        shader->SetScript(text);
+        return shader;
+    }
+    Material* NewMaterial(Shader& shader)
+    {
+        Material* material = Material::CreateMaterial(shader, 0);
+        m_Objects.push_back(material->GetInstanceID());
+        return material;
+    }
+    // A mapper naming the shaders, made the manager of its slot for the test.
+    void InstallMapper(const std::vector<std::pair<Shader*, const char*>>& shaders)
+    {
+        ScriptMapper* mapper = Make<ScriptMapper>();
+        for (const auto& [shader, name] : shaders)
+            mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(shader)] = name;
+        mapper->m_Shaders.RebuildNameToObject();
+        SetManagerByIndex(kScriptMapperSlot, mapper);
+    }
+    // Clears to the colour, applies the material's pass and draws a quad over the whole target.
+    Pixel DrawQuad(Material& material, int pass = 0)
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.SetViewport(0, 0, kSize, kSize);
+        const float background[4] = {0, 0, 1, 1};
+        device.Clear(kGfxClearAll, background, 1.0f, 0);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device.SetProjectionMatrix(identity);
+        device.SetViewMatrix(identity.GetPtr());
+        device.SetWorldMatrix(identity.GetPtr());
+        if (material.SetPass(pass) != nullptr)
+        {
+            device.ImmediateBegin(kPrimitiveQuads);
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& corner : corners)
+            {
+                device.ImmediateTexCoordAll((corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f, 0);
+                device.ImmediateVertex(corner[0], corner[1], 0.5f);
+            }
+            device.ImmediateEnd();
+        }
+        uint8_t rgba[4] = {};
+        glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+
+    Object* m_SavedMapper = nullptr;
+};
+
+const Pixel kMagenta = {255, 0, 255, 255};
+
+// A shader whose pass outputs a constant colour and has a name for UsePass.
+std::string ConstantShader(const std::string& name, const char* color, const std::string& extra = std::string())
+{
+    return "Shader \"" + name + "\" { SubShader { Pass { Name \"MAIN\" Cull Off SetTexture [_Dummy] { constantColor " +
+           color + " combine constant } } } " + extra + " }";
+}
+}
+
+TEST_F(ShaderAssetDeviceTest, TheDefaultTextAndBrokenTextsDrawMagenta)
+{
+    Shader* builtin = NewShader(kDefaultShaderText);
+    EXPECT_TRUE(builtin->IsSupported());
+    EXPECT_STREQ(builtin->GetName(), "Default");
+    EXPECT_EQ(DrawQuad(*NewMaterial(*builtin)), kMagenta);
+
+    ConsoleCapture console;
+    Shader* broken = Make<Shader>();
+    EXPECT_FALSE(broken->SetScript("Shader \"Broken\" {\n  SubShader {\n    Pass { Cull Sideways }\n  }\n}"));
+    EXPECT_FALSE(broken->IsSupported());
+    EXPECT_EQ(broken->GetParsedShader(), GetErrorShader());
+    EXPECT_STREQ(broken->GetName(), "Broken");
+    // Whoever wrote it sees what failed and where, then the verdict.
+    const int error = console.Find("Shader error in 'Broken'");
+    const int verdict = console.Find("Unsupported: Broken");
+    ASSERT_NE(error, -1);
+    ASSERT_NE(verdict, -1);
+    EXPECT_LT(error, verdict);
+    EXPECT_NE(ConsoleLines()[size_t(error)].find("(line 3)"), std::string::npos) << ConsoleLines()[size_t(error)];
+    EXPECT_EQ(DrawQuad(*NewMaterial(*broken)), kMagenta);
+
+    // A material without a shader draws with the default shader.
+    Material* plain = Make<Material>();
+    EXPECT_EQ(plain->GetShader(), Shader::GetDefault());
+    EXPECT_EQ(DrawQuad(*plain), kMagenta);
+}
+
+TEST_F(ShaderAssetDeviceTest, DependenciesResolveThroughTheScriptMapperOnce)
+{
+    Shader* base = NewShader(ConstantShader("Base", "(0,1,0,1)"));
+    InstallMapper({{base, "Base"}});
+    ConsoleCapture console;
+    Shader* user = NewShader("Shader \"User\" { SubShader { UsePass \"Base/MAIN\" } Fallback \"Base\" }");
+    ASSERT_TRUE(user->IsSupported());
+    EXPECT_EQ(user->m_Dependencies, std::vector<PPtr<Shader>>{PPtr<Shader>(base)}) << "recorded once for two uses";
+    const IntShader& parsed = *user->GetParsedShader();
+    ASSERT_EQ(parsed.GetSubShaderCount(), 2) << "its own and the fallback's";
+    EXPECT_EQ(parsed.GetSubShader(0).GetPasses().at(0), base->GetParsedShader()->GetSubShader(0).GetPasses().at(0));
+    EXPECT_EQ(DrawQuad(*NewMaterial(*user)), (Pixel{0, 255, 0, 255}));
+
+    Shader* missing = NewShader(ConstantShader("Lonely", "(1,1,1,1)", "Fallback \"Nope\""));
+    EXPECT_TRUE(missing->IsSupported());
+    EXPECT_NE(console.Find("Shader 'Lonely': fallback shader 'Nope' not found"), -1);
+    EXPECT_TRUE(missing->m_Dependencies.empty());
+}
+
+TEST_F(ShaderAssetDeviceTest, BakedShadersResolveOnlyAmongTheirDependencies)
+{
+    Shader* bumped = NewShader(ConstantShader("Bumped Diffuse", "(1,0,0,1)"));
+    InstallMapper({{bumped, "Diffuse"}}); // the mapper is not asked when baked
+    std::vector<PPtr<Shader>> dependencies = {PPtr<Shader>(bumped)};
+    EXPECT_EQ(ResolveShaderDependency(" Bumped", dependencies, true), bumped->GetParsedShader()) << "old built-in name";
+    EXPECT_EQ(ResolveShaderDependency("Bumped Diffuse", dependencies, true), bumped->GetParsedShader());
+    EXPECT_EQ(ResolveShaderDependency("Diffuse", dependencies, true), nullptr);
+    EXPECT_EQ(dependencies.size(), 1u);
+
+    std::vector<PPtr<Shader>> unbaked;
+    EXPECT_EQ(ResolveShaderDependency("Diffuse", unbaked, false), bumped->GetParsedShader());
+    EXPECT_EQ(ResolveShaderDependency("Diffuse", unbaked, false), bumped->GetParsedShader());
+    EXPECT_EQ(unbaked.size(), 1u) << "appended once";
+}
+
+TEST_F(ShaderAssetDeviceTest, ShadowPassesAreFoundInAnySubShader)
+{
+    Shader* shader = NewShader(
+        "Shader \"Shadowed\" { SubShader { Pass { } } "
+        "SubShader { Pass { Tags { \"LightMode\" = \"shadowcaster\" } } Pass { Tags { \"LightMode\" = \"ShadowCollector\" } } } }");
+    ASSERT_TRUE(shader->IsSupported());
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(), 0);
+    const IntShader& parsed = *shader->GetParsedShader();
+    EXPECT_EQ(shader->GetShadowCasterPass(), parsed.GetSubShader(1).GetPasses().at(0));
+    EXPECT_EQ(shader->GetShadowCollectorPass(), parsed.GetSubShader(1).GetPasses().at(1));
+    EXPECT_TRUE(shader->HasShadowCasterPass(0)) << "the shader's pass serves every subshader";
+
+    Shader* none = NewShader("Shader \"NoShadows\" { SubShader { Tags { \"ForceNoShadowCasting\" = \"True\" } Pass { } } Fallback \"Shadowed\" }");
+    EXPECT_EQ(none->GetShadowCasterPass(), nullptr) << "no mapper: the fallback is not found";
+    EXPECT_FALSE(none->HasShadowCasterPass(0));
+}
+
+// While a shader parses, its own runtime shader is gone: a fallback that leads back to it reads
+// the error shader instead of a freed or missing one.
+TEST_F(ShaderAssetDeviceTest, AFallbackCycleThroughDeferredParsesReadsTheErrorShader)
+{
+    Shader* first = Make<Shader>();
+    Shader* second = Make<Shader>();
+    first->AssignScriptText(ConstantShader("First", "(1,0,0,1)", "Fallback \"Second\""));
+    second->AssignScriptText(ConstantShader("Second", "(0,1,0,1)", "Fallback \"First\""));
+    // As after a read on the loading thread: parsed on demand.
+    first->AwakeOnLoadingThread();
+    second->AwakeOnLoadingThread();
+    ASSERT_TRUE(first->NeedsParsing());
+    InstallMapper({{first, "First"}, {second, "Second"}});
+
+    first->ParseIfNeeded();
+    EXPECT_FALSE(second->NeedsParsing()) << "parsed as the first one's fallback";
+    ASSERT_TRUE(first->IsSupported());
+    ASSERT_TRUE(second->IsSupported());
+    // Second: its own subshader and the error shader's (what First was while it parsed);
+    // First: its own and Second's two.
+    const IntShader& secondParsed = *second->GetParsedShader();
+    ASSERT_EQ(secondParsed.GetSubShaderCount(), 2);
+    EXPECT_EQ(secondParsed.GetSubShader(1).GetPasses().at(0), GetErrorShader()->GetSubShader(0).GetPasses().at(0));
+    EXPECT_EQ(first->GetParsedShader()->GetSubShaderCount(), 3);
+    EXPECT_EQ(DrawQuad(*NewMaterial(*first)), (Pixel{255, 0, 0, 255}));
+}
+
+// A long chain of shaders waiting to be parsed is cut off with an error instead of nesting
+// without limit.
+TEST_F(ShaderAssetDeviceTest, DeferredDependencyChainsNestABoundedDepth)
+{
+    const int kChain = 40;
+    std::vector<std::pair<Shader*, const char*>> named;
+    std::vector<std::string> names;
+    for (int i = 0; i < kChain; ++i)
+        names.push_back("Chain" + std::to_string(i));
+    std::vector<Shader*> chain;
+    for (int i = 0; i < kChain; ++i)
+    {
+        Shader* shader = Make<Shader>();
+        const std::string fallback = i + 1 < kChain ? "Fallback \"" + names[size_t(i + 1)] + "\"" : std::string();
+        shader->AssignScriptText(ConstantShader(names[size_t(i)], "(1,1,0,1)", fallback));
+        shader->AwakeOnLoadingThread();
+        chain.push_back(shader);
+        named.push_back({shader, names[size_t(i)].c_str()});
+    }
+    InstallMapper(named);
+    TestLogCapture log;
+    chain[0]->ParseIfNeeded();
+    // Chain0 to Chain31 parse, the 32nd nested; Chain31's fallback is left for later.
+    EXPECT_TRUE(log.Contains("Shader 'Chain31': its dependencies nest more than 32 deep"));
+    EXPECT_TRUE(chain[0]->IsSupported());
+    EXPECT_FALSE(chain[31]->NeedsParsing());
+    EXPECT_TRUE(chain[32]->NeedsParsing());
+    chain[32]->ParseIfNeeded();
+    EXPECT_FALSE(chain[kChain - 1]->NeedsParsing());
+}
