@@ -172,9 +172,8 @@ Shader::Shader(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mod
         m_ParsedShader = gErrorShader;
         return;
     }
+    // Without a device there is no error shader yet: the shader stays without a parsed one.
     m_ParsedShader = GetErrorShader();
-    if (m_ParsedShader == nullptr)
-        m_NeedsParsing = true; // no device yet: the text is parsed when it is needed with one
     UpdateShadowPasses();
 }
 

@@ -179,3 +179,28 @@ TEST_F(MaterialDrawTest, DiffuseUnderADirectionalLightGivesTheLambertValue)
         EXPECT_NEAR(pixel[c], expected[size_t(c)], 2.0) << "channel " << c;
     EXPECT_EQ(pixel[3], 255);
 }
+
+// "Transparent/Diffuse" at alpha 0.5, fully lit, blends half of its colour over the background.
+TEST_F(MaterialDrawTest, TransparentDiffuseBlendsHalfOverTheBackground)
+{
+    UseMaterialFromShaderFile("Transparent-Diffuse.shader");
+    EXPECT_EQ(m_Material->GetActualRenderQueue(), 3000);
+    m_Material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.8f, 0.2f, 0.5f));
+    m_Texture = NewTexture({{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}});
+    m_Material->SetTexture(FastPropertyName("_MainTex"), m_Texture);
+    AddDirectionalLight(0.0f, 1.0f, ColorRGBAf(1, 1, 1, 1));
+    const float ambient[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    GetGfxDevice().SetAmbient(ambient);
+
+    RenderCameras();
+
+    const std::vector<double> expected = RunNumpy(
+        "color = np.array([1.0, 0.8, 0.2])\n"
+        "background = np.array([0.0, 0.0, 1.0])\n"
+        "alpha = 0.5\n"
+        "print(*np.round((alpha * color + (1 - alpha) * background) * 255))\n");
+    ASSERT_EQ(expected.size(), 3u) << "python3 with numpy is needed for the reference";
+    const Pixel pixel = ReadCenter();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(pixel[c], expected[size_t(c)], 2.0) << "channel " << c;
+}

@@ -10,6 +10,8 @@
 #include "External/facetry/Library/intshader.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -104,7 +106,7 @@ protected:
         if (material.SetPass(pass) != nullptr)
         {
             device.ImmediateBegin(kPrimitiveQuads);
-            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}; // clockwise: the front
             for (const auto& corner : corners)
             {
                 device.ImmediateTexCoordAll((corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f, 0);
@@ -266,4 +268,131 @@ TEST_F(ShaderAssetDeviceTest, DeferredDependencyChainsNestABoundedDepth)
     EXPECT_TRUE(chain[32]->NeedsParsing());
     chain[32]->ParseIfNeeded();
     EXPECT_FALSE(chain[kChain - 1]->NeedsParsing());
+}
+
+namespace
+{
+const char* const kPropertiesShader =
+    "Shader \"Props\" { Properties { _Color (\"C\", Color) = (1,1,1,1) _Bright (\"B\", Color) = (1,1,1,1) "
+    "_Tint (\"T\", Vector) = (0,0,0,0) _Gloss (\"G\", Float) = 0.5 } "
+    "SubShader { Tags { \"Queue\" = \"Geometry\" \"RenderType\" = \"Opaque\" } Pass { } Pass { } } }";
+
+// The colour space of the run is put back when the test ends.
+class LinearSpaceScope
+{
+public:
+    LinearSpaceScope() : m_Saved(GetActiveColorSpace()) { SetActiveColorSpace(kLinearColorSpace); }
+    ~LinearSpaceScope() { SetActiveColorSpace(m_Saved); }
+
+private:
+    int m_Saved;
+};
+}
+
+// A material read from its stored form (written by a Python script) builds its sheet from the
+// shader's declared defaults and the saved values of declared properties, converted to linear.
+TEST_F(ShaderAssetDeviceTest, MaterialsBuildTheirSheetFromDeclaredAndSavedValues)
+{
+    LinearSpaceScope linear;
+    // Maps are written in the order of the names' identifiers: make them in the file's order.
+    for (const char* name : {"_Gloss", "_Undeclared", "_Color", "_Bright", "_Tint"})
+        FastPropertyName{name};
+    Shader* shader = NewShader(kPropertiesShader);
+    const std::vector<uint8_t> bytes = RunFixtureScript("material-colors " + std::to_string(shader->GetInstanceID()));
+    ASSERT_FALSE(bytes.empty()) << "python3 is needed for the fixture";
+    Material* material = Make<Material>();
+    DynamicArray<UInt8> stream;
+    stream.assign(bytes.begin(), bytes.end());
+    ReadObjectFromVector(*material, stream, 0);
+    material->AwakeFromLoad(kDefaultAwakeFromLoad);
+
+    const PropertySheet* sheet = material->GetProperties();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(*sheet->GetFloat(FastPropertyName("_Gloss")), 0.75f);
+    EXPECT_EQ(sheet->GetFloat(FastPropertyName("_Undeclared")), nullptr) << "saved, but not the shader's";
+    // Python: ((c + 0.055) / 1.055) ** 2.4 below 1, c ** 2.4 from 1 on, c / 12.92 at or below 0.04045.
+    const float* color = sheet->GetVector(FastPropertyName("_Color"));
+    EXPECT_NEAR(color[0], 0.21404114, 1e-6);
+    EXPECT_EQ(color[3], 0.5f);
+    const float* bright = sheet->GetVector(FastPropertyName("_Bright"));
+    EXPECT_NEAR(bright[0], 5.278031643, 1e-5);
+    EXPECT_NEAR(bright[2], 0.0030959752, 1e-7);
+    EXPECT_EQ(sheet->GetVector(FastPropertyName("_Tint"))[0], 0.5f) << "a vector, not a colour";
+    // Scripts read the colour back as it was given.
+    EXPECT_NEAR(material->GetColor(FastPropertyName("_Color")).r, 0.5f, 1e-5);
+
+    // Nothing was added to or lost from the stored form.
+    DynamicArray<UInt8> written;
+    WriteObjectToVector(*material, written, 0);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), bytes);
+
+    // A write to a name the shader does not declare reaches the sheet only.
+    material->SetFloat(FastPropertyName("_Unsaved"), 3.0f);
+    EXPECT_EQ(material->GetFloat(FastPropertyName("_Unsaved")), 3.0f);
+    EXPECT_EQ(material->GetSavedProperties().m_Floats.count(FastPropertyName("_Unsaved")), 0u);
+    EXPECT_EQ(material->GetPassCount(), 2);
+    EXPECT_EQ(material->GetTag("RenderType", true, "none"), "Opaque");
+    EXPECT_EQ(material->GetTag("Missing", false, "none"), "none");
+}
+
+TEST_F(ShaderAssetDeviceTest, AFixedQueueStaysAndLODChangesFixTheShadersQueue)
+{
+    Shader* shader = NewShader(
+        "Shader \"Levels\" { SubShader { LOD 300 Tags { \"Queue\" = \"Transparent\" } Pass { } } "
+        "SubShader { LOD 100 Pass { } } }");
+    Material* fixed = NewMaterial(*shader);
+    fixed->SetCustomRenderQueue(3000);
+    Material* follows = NewMaterial(*shader);
+    EXPECT_EQ(follows->GetActualRenderQueue(), 3000) << "the shader's";
+
+    Shader* geometry = NewShader(ConstantShader("Geometry", "(1,1,1,1)"));
+    fixed->SetShader(geometry);
+    EXPECT_EQ(fixed->GetActualRenderQueue(), 3000) << "a fixed queue stays";
+    EXPECT_EQ(NewMaterial(*geometry)->GetActualRenderQueue(), 2000);
+
+    shader->SetMaximumLOD(200);
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(), 1);
+    EXPECT_EQ(follows->GetActualRenderQueue(), 2000);
+    EXPECT_EQ(follows->GetCustomRenderQueue(), 2000 | Material::kCustomQueueBit) << "fixed from now on";
+    shader->SetMaximumLOD(-1);
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(), 0);
+    EXPECT_EQ(follows->GetActualRenderQueue(), 2000);
+}
+
+namespace
+{
+// A pass whose program variants draw red without keywords, green with LIGHTMAP_ON, blue with
+// LIGHTMAP_ON and SHADOWS_OFF.
+std::string KeyedVariant(const char* keywords, const char* color)
+{
+    return std::string("SubProgram \"gles \" { Keywords { ") + keywords +
+           " } \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n"
+           "void main() { gl_FragColor = vec4" + color + "; }\n#endif\n\" }";
+}
+}
+
+TEST_F(ShaderAssetDeviceTest, MaterialKeywordsAreOnDuringItsPassOnly)
+{
+    Shader* shader = NewShader("Shader \"Keyed\" { SubShader { Pass { Cull Off Program \"vp\" { " +
+                               KeyedVariant("\"LIGHTMAP_OFF\"", "(1.0, 0.0, 0.0, 1.0)") +
+                               KeyedVariant("\"LIGHTMAP_ON\"", "(0.0, 1.0, 0.0, 1.0)") +
+                               KeyedVariant("\"LIGHTMAP_ON\" \"SHADOWS_OFF\"", "(0.0, 0.0, 1.0, 1.0)") + " } } } }");
+    ASSERT_TRUE(shader->IsSupported());
+    const ShaderKeywordSet savedGlobal = GlobalShaderKeywords();
+    GlobalShaderKeywords().Reset();
+
+    Material* plain = NewMaterial(*shader);
+    Material* lightmapped = NewMaterial(*shader);
+    lightmapped->SetShaderKeywords({"LIGHTMAP_ON"});
+    EXPECT_EQ(DrawQuad(*plain), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(DrawQuad(*lightmapped), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(GlobalShaderKeywords(), ShaderKeywordSet()) << "nothing outlives the pass";
+
+    // A global keyword stays on through a material that does not list it.
+    EnableGlobalShaderKeyword("SHADOWS_OFF");
+    const ShaderKeywordSet global = GlobalShaderKeywords();
+    EXPECT_EQ(DrawQuad(*lightmapped), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(GlobalShaderKeywords(), global);
+    GlobalShaderKeywords() = savedGlobal;
 }

@@ -4,6 +4,7 @@
 Usage: make_fixtures.py scriptmapper ID:NAME...   the script mapper's shader map
        make_fixtures.py material-duplicates       a material whose maps repeat names
        make_fixtures.py material-plain            a material without repeats
+       make_fixtures.py material-colors SHADER    a material of that shader with colours and floats
        make_fixtures.py computeshader             a compute shader with one kernel
 References are written as (instance ID, 0): the tests read outside a serialized file.
 """
@@ -83,6 +84,11 @@ def main(argv):
                         [("_PlainTex", 0, (2.0, 3.0), (0.5, 0.25))],
                         [("_PlainGloss", 0.25), ("_PlainUndeclared", 4.5)],
                         [("_PlainColor", (0.5, 0.25, 0.125, 1.0))])
+    elif kind == "material-colors":
+        data = material("Colors", int(argv[2]), [], [],
+                        [("_Gloss", 0.75), ("_Undeclared", 4.5)],
+                        [("_Color", (0.5, 0.5, 0.5, 0.5)), ("_Bright", (2.0, 0.5, 0.04, 1.0)),
+                         ("_Tint", (0.5, 0.5, 0.5, 0.5))])
     elif kind == "computeshader":
         data = computeshader()
     else:
