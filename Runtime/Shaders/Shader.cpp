@@ -135,10 +135,7 @@ void LoadErrorShader()
     delete gErrorShader;
     gErrorShader = shader;
     if (gDefaultShader != nullptr)
-    {
-        gDefaultShader->ParseIfNeeded();
-        gDefaultShader->UpdateShadowPasses();
-    }
+        Shader::GetDefault(); // takes the error shader
 }
 
 void UnloadErrorShader()

@@ -119,6 +119,8 @@ TEST(ShaderWarmupTest, WithoutParsedShadersNothingIsCounted)
     MesaDevice device(16, 16);
     ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
     Object* unparsed = Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    // Without the error shader every shader left on it (this one, the default shader) is unparsed.
+    UnloadErrorShader();
     gConsole.clear();
     SetConsoleHook(&RecordConsole);
     WarmupAllShaders();

@@ -396,3 +396,96 @@ TEST_F(ShaderAssetDeviceTest, MaterialKeywordsAreOnDuringItsPassOnly)
     EXPECT_EQ(GlobalShaderKeywords(), global);
     GlobalShaderKeywords() = savedGlobal;
 }
+
+// The device lost its programs: every shader parses again, its materials are no longer marked
+// changed, and the default shader keeps the error shader.
+TEST_F(ShaderAssetDeviceTest, ReloadingParsesEveryShaderAgain)
+{
+    Shader* shader = NewShader(ConstantShader("Reloaded", "(0,1,0,1)"));
+    Material* material = NewMaterial(*shader);
+    material->SetFloat(FastPropertyName("_Changed"), 1.0f);
+    ASSERT_TRUE(material->IsChanged());
+    Shader* broken = NewShader("Shader \"StillBroken\" { SubShader { Pass { Cull Sideways } } }");
+    ConsoleCapture console;
+
+    GetGfxDevice().ReloadResources(2);
+
+    EXPECT_NE(shader->GetParsedShader(), nullptr);
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_FALSE(material->IsChanged());
+    EXPECT_EQ(broken->GetParsedShader(), GetErrorShader());
+    EXPECT_NE(console.Find("Unsupported: StillBroken"), -1);
+    EXPECT_EQ(Shader::GetDefault()->GetParsedShader(), GetErrorShader());
+    EXPECT_EQ(DrawQuad(*material), (Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(ShaderAssetDeviceTest, TheGlobalLODLimitReselectsEveryShader)
+{
+    Shader* shader = NewShader(
+        "Shader \"Tiers\" { SubShader { LOD 300 Tags { \"Queue\" = \"Transparent\" } Pass { } } "
+        "SubShader { LOD 100 Pass { } } }");
+    Material* material = NewMaterial(*shader);
+    EXPECT_EQ(material->GetActualRenderQueue(), 3000);
+    const int saved = Shader::GetGlobalMaximumLOD();
+    Shader::SetGlobalMaximumLOD(150);
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(), 1);
+    EXPECT_EQ(material->GetActualRenderQueue(), 2000);
+    Shader::SetGlobalMaximumLOD(saved);
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(), 0);
+    EXPECT_EQ(material->GetActualRenderQueue(), 2000) << "the queue was fixed by the change";
+}
+
+// Named dependencies ("BaseMapShader" of a terrain shader) resolve through the script mapper.
+TEST_F(ShaderAssetDeviceTest, NamedDependenciesAreFoundByTheirName)
+{
+    Shader* base = NewShader(ConstantShader("Terrain/Base", "(1,1,1,1)"));
+    InstallMapper({{base, "Terrain/Base"}});
+    Shader* terrain = NewShader(ConstantShader("Terrain/First", "(1,1,1,1)",
+                                               "Dependency \"BaseMapShader\" = \"Terrain/Base\" "
+                                               "Dependency \"Empty\" = \"\""));
+    EXPECT_EQ(terrain->GetDependency("BaseMapShader"), base);
+    EXPECT_EQ(terrain->GetDependency("Empty"), nullptr);
+    EXPECT_EQ(terrain->GetDependency("Missing"), nullptr);
+    EXPECT_EQ(terrain->m_Dependencies, std::vector<PPtr<Shader>>{PPtr<Shader>(base)});
+}
+
+// Materials whose shadow-caster pass reads equal values share its state hash; a change of a
+// property the pass reads changes it.
+TEST_F(ShaderAssetDeviceTest, ShadowHashesFollowThePropertiesTheShadowPassReads)
+{
+    Shader* shader = NewShader(
+        "Shader \"Caster\" { Properties { _Color (\"C\", Color) = (1,1,1,1) _Other (\"O\", Float) = 0 } "
+        "SubShader { Pass { } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } Program \"vp\" { SubProgram \"gles \" { "
+        "\"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n"
+        "uniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n\" } } } } }");
+    ASSERT_NE(shader->GetShadowCasterPass(), nullptr);
+    Material* first = NewMaterial(*shader);
+    Material* second = NewMaterial(*shader);
+    EXPECT_NE(first->GetShadowCasterHash(), 0);
+    EXPECT_EQ(first->GetShadowCasterHash(), second->GetShadowCasterHash());
+    EXPECT_EQ(first->GetShadowCollectorHash(), 0) << "no collector pass";
+    const int hash = first->GetShadowCasterHash();
+    first->SetFloat(FastPropertyName("_Other"), 2.0f);
+    EXPECT_EQ(first->GetShadowCasterHash(), hash) << "not read by the pass";
+    first->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.5f, 0, 0, 1));
+    EXPECT_NE(first->GetShadowCasterHash(), hash);
+}
+
+TEST_F(ShaderAssetDeviceTest, TheDefaultDiffuseMaterialUsesTheMappersDiffuse)
+{
+    Shader* diffuse = NewShader(ConstantShader("Diffuse", "(1,1,1,1)"));
+    InstallMapper({{diffuse, "Diffuse"}});
+    Material* material = Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetShader(), diffuse);
+    EXPECT_EQ(material->GetHideFlags(), 13);
+    DeleteObject(material); // made again for the next user
+
+    Material* fromText = Material::CreateMaterialFromShaderText(ConstantShader("FromText", "(0,1,0,1)"), 0);
+    ASSERT_NE(fromText, nullptr);
+    m_Objects.push_back(fromText->GetShader()->GetInstanceID());
+    m_Objects.push_back(fromText->GetInstanceID());
+    EXPECT_STREQ(fromText->GetName(), "FromText");
+    EXPECT_EQ(DrawQuad(*fromText), (Pixel{0, 255, 0, 255}));
+}
