@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Runtime/Scripting/HostTimeResetListener.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 
 namespace
@@ -36,12 +37,7 @@ public:
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScriptApiTestEnvironment);
 
-// Every test starts at the host's start-up time, whatever the tests before it ran.
-class HostTimeReset : public ::testing::EmptyTestEventListener
-{
-    void OnTestStart(const ::testing::TestInfo&) override { ResetHostTime(); }
-};
-const bool kHostTimeReset = (::testing::UnitTest::GetInstance()->listeners().Append(new HostTimeReset), true);
+const bool kHostTimeReset = AppendHostTimeResetListener();
 
 std::mutex gConsoleMutex;
 std::string gConsoleText;

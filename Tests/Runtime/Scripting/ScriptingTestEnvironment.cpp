@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/File.h"
+#include "Tests/Runtime/Scripting/HostTimeResetListener.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 
 namespace
@@ -28,12 +29,7 @@ public:
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScriptingTestEnvironment);
 
-// Every test starts at the host's start-up time, whatever the tests before it ran.
-class HostTimeReset : public ::testing::EmptyTestEventListener
-{
-    void OnTestStart(const ::testing::TestInfo&) override { ResetHostTime(); }
-};
-const bool kHostTimeReset = (::testing::UnitTest::GetInstance()->listeners().Append(new HostTimeReset), true);
+const bool kHostTimeReset = AppendHostTimeResetListener();
 }
 
 void RunFrame(double seconds)
