@@ -28,9 +28,9 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@" || s
 stage tests
 
 # The sanitized variant: the engine's native test programs, each run whole and shuffled (the
-# scripting programs run the embedded runtime, whose own library is not instrumented).
+# embedded runtime's own library is not instrumented, and leaks are not checked).
 asan_programs=(test_core test_math test_baseclasses test_serializedfile test_image test_graphics test_meshes
-               test_physicskit test_dynamics test_input test_web test_misc)
+               test_physicskit test_dynamics test_input test_web test_misc test_scripting)
 if [ $# -eq 0 ] && { [ "${CI:-}" = "true" ] || [ "${KORVA_ASAN:-0}" = "1" ]; }; then
   asan_build="${KORVA_ASAN_BUILD_DIR:-$root/build-asan}"
   cmake -S "$root" -B "$asan_build" -G Ninja -DKORVA_SANITIZE=address,undefined -DKORVA_BUILD_BENCH=OFF

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
@@ -356,4 +357,12 @@ MonoObject* CreateManagedCoroutine(Coroutine* coroutine)
 Coroutine* ManagedCoroutineToNative(MonoObject* managed)
 {
     return managed != nullptr ? reinterpret_cast<ManagedCoroutine*>(managed)->nativeCoroutine : nullptr;
+}
+
+void ReleaseManagedCoroutine(MonoObject* managed)
+{
+    if (managed == nullptr)
+        return;
+    Coroutine*& held = reinterpret_cast<ManagedCoroutine*>(managed)->nativeCoroutine;
+    Coroutine::ReleaseFromWrapper(std::exchange(held, nullptr));
 }

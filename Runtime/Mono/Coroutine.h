@@ -74,3 +74,6 @@ private:
 MonoObject* CreateManagedCoroutine(Coroutine* coroutine);
 // The record a managed KorvaEngine.Coroutine refers to (null for null).
 Coroutine* ManagedCoroutineToNative(MonoObject* managed);
+// The managed handle's finalizer, from any thread: takes the record out of the handle (so a
+// second release of the same handle finds none) and queues its release.
+void ReleaseManagedCoroutine(MonoObject* managed);

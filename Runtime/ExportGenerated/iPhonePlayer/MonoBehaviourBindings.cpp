@@ -90,7 +90,7 @@ void MonoBehaviour_Set_Custom_PropUseGUILayout(MonoObject* self, mono_bool value
 // Runs on the collector's finalizer thread.
 void Coroutine_CUSTOM_ReleaseCoroutine(MonoObject* self)
 {
-    Coroutine::ReleaseFromWrapper(ManagedCoroutineToNative(self));
+    ReleaseManagedCoroutine(self);
 }
 }
 

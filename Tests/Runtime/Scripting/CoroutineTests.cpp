@@ -35,11 +35,6 @@ MonoObject* Boxed(float value)
     return mono_value_box(mono_domain_get(), mono_get_single_class(), &value);
 }
 
-Coroutine* NativeRecord(MonoObject* managedCoroutine)
-{
-    return *reinterpret_cast<Coroutine**>(reinterpret_cast<char*>(managedCoroutine) + sizeof(MonoObject));
-}
-
 class CoroutineTest : public DelayedScriptCallTest
 {
 protected:
@@ -287,8 +282,10 @@ TEST_F(CoroutineTest, StartingOnAnInactiveGameObjectIsRefused)
 // main thread releases them, whether the coroutine has ended or still runs.
 TEST_F(CoroutineTest, AHandleFinalizedOnAnotherThreadIsReleasedOnTheMainThread)
 {
-    auto releaseOnAnotherThread = [](Coroutine* record) {
-        std::thread finalizer([record] { Coroutine::ReleaseFromWrapper(record); });
+    // As the handle's finalizer does; the collector's own finalizer of the same handle later
+    // finds no record to release again.
+    auto releaseOnAnotherThread = [](MonoObject* handle) {
+        std::thread finalizer([handle] { ReleaseManagedCoroutine(handle); });
         finalizer.join();
     };
 
@@ -297,14 +294,14 @@ TEST_F(CoroutineTest, AHandleFinalizedOnAnotherThreadIsReleasedOnTheMainThread)
     ASSERT_NE(ended, nullptr);
     Frame(kShortFrame);  // the coroutine ends; its handle keeps the record
     EXPECT_EQ(Coroutine::GetLiveRecordCount(), before + 1);
-    releaseOnAnotherThread(NativeRecord(ended));
+    releaseOnAnotherThread(ended);
     EXPECT_EQ(Coroutine::GetLiveRecordCount(), before + 1);
     Frame(kShortFrame);
     EXPECT_EQ(Coroutine::GetLiveRecordCount(), before);
 
     MonoObject* running = Start("ForEver");
     TakeCalls();
-    releaseOnAnotherThread(NativeRecord(running));
+    releaseOnAnotherThread(running);
     EXPECT_EQ(Frame(kShortFrame), "Update forever LateUpdate");
     EXPECT_EQ(Coroutine::GetLiveRecordCount(), before + 1);
     CallProbe("StopAll");
