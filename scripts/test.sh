@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, configures and builds everything, and runs every test through CTest.
 # Exits non-zero when anything fails. Prints the time each stage took.
-# CI=true or KORVA_STRICT=1 turns compiler warnings into errors. Without arguments, CI=true or
-# KORVA_ASAN=1 also builds the native test programs below under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan) and runs each whole, shuffled.
+# CI=true or KORVA_STRICT=1 turns compiler warnings into errors. Without arguments, CI=true also
+# builds and runs the sanitized variants below (build-asan, build-tsan); KORVA_ASAN=1 or
+# KORVA_TSAN=1 asks for one of them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORVA_BUILD_DIR:-$root/build}"
@@ -27,18 +27,37 @@ status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@" || status=$?
 stage tests
 
-# The sanitized variant: the engine's native test programs, each run whole and shuffled (the
-# embedded runtime's own library is not instrumented, and leaks are not checked).
+# The sanitized variants, without arguments under CI (or with KORVA_ASAN=1 / KORVA_TSAN=1): each
+# builds the engine's libraries once with its sanitizers in a folder of its own, links the named
+# test programs against them, and runs the tests that match.
+sanitized() {  # name, sanitizers, ctest pattern, programs...
+  local name=$1 sanitizers=$2 pattern=$3
+  shift 3
+  local dir="$root/build-$name"
+  cmake -S "$root" -B "$dir" -G Ninja -DKORVA_SANITIZE="$sanitizers" -DKORVA_BUILD_BENCH=OFF
+  cmake --build "$dir" -j "$jobs" --target "$@"
+  stage "$name build"
+  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" || status=$?
+  stage "$name tests"
+}
+all_sanitized=0
+if [ $# -eq 0 ] && [ "${CI:-}" = "true" ]; then all_sanitized=1; fi
+
+# AddressSanitizer and UndefinedBehaviorSanitizer: the native test programs, each run whole and
+# shuffled (the embedded runtime's own library is not instrumented, and leaks are not checked).
 asan_programs=(test_core test_math test_baseclasses test_serializedfile test_image test_graphics test_meshes
                test_physicskit test_dynamics test_input test_web test_misc test_scripting)
-if [ $# -eq 0 ] && { [ "${CI:-}" = "true" ] || [ "${KORVA_ASAN:-0}" = "1" ]; }; then
-  asan_build="${KORVA_ASAN_BUILD_DIR:-$root/build-asan}"
-  cmake -S "$root" -B "$asan_build" -G Ninja -DKORVA_SANITIZE=address,undefined -DKORVA_BUILD_BENCH=OFF
-  cmake --build "$asan_build" -j "$jobs" --target "${asan_programs[@]}"
-  stage "sanitized build"
-  pattern="^($(IFS='|'; echo "${asan_programs[*]}"))\\.shuffled\$"
-  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$asan_build" --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" || status=$?
-  stage "sanitized tests"
+if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_ASAN:-0}" = "1" ]; }; then
+  sanitized asan address,undefined "^($(IFS='|'; echo "${asan_programs[*]}"))\.shuffled\$" "${asan_programs[@]}"
+fi
+
+# ThreadSanitizer: what runs on more than one thread (threads, jobs and mutexes; serialized
+# files loaded on the loading thread; property names converted there; the preload manager
+# against the main thread's integration).
+tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.)'
+if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; then
+  sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc
 fi
 exit $status
