@@ -135,9 +135,9 @@ void KitActor::refreshFiltering()
 
 KitShape* KitActor::createShape(const KitShapeDesc& desc)
 {
-    if (desc.type == kShapeConvex || desc.type == kShapeTriangleMesh)
+    if ((desc.type == kShapeConvex && desc.convexMesh == nullptr) || (desc.type == kShapeTriangleMesh && desc.triangleMesh == nullptr))
     {
-        KitReportError(kKitErrorInvalidParameter, "createShape: mesh shapes are not supported.", __FILE__, __LINE__);
+        KitReportError(kKitErrorInvalidParameter, "createShape: a mesh shape needs its mesh.", __FILE__, __LINE__);
         return nullptr;
     }
     KitShape* shape = new KitShape(*this, desc);
@@ -471,7 +471,7 @@ bool KitActor::updateMassFromShapes(float density, float totalMass)
             continue;
         const float v = shape->computeVolume();
         volume += v;
-        centre += ToBt(shape->getLocalPose().position) * v;
+        centre += ToBt(shape->getLocalPose()) * ToBt(shape->computeLocalCentroid()) * v;
     }
     if (!(volume > 0.0f))
         return false;
@@ -484,10 +484,12 @@ bool KitActor::updateMassFromShapes(float density, float totalMass)
             continue;
         const Pose local = shape->getLocalPose();
         const btMatrix3x3 rotation(ToBt(local.rotation));
-        const Vec3 inertia = shape->computeUnitInertia();
-        btMatrix3x3 diagonal(inertia.x, 0, 0, 0, inertia.y, 0, 0, 0, inertia.z);
-        btMatrix3x3 shapeTensor = rotation * diagonal * rotation.transpose();
-        const btVector3 d = ToBt(local.position) - centre;
+        const Mat33 inertia = shape->computeUnitInertia();
+        const btMatrix3x3 own(inertia.m[0][0], inertia.m[0][1], inertia.m[0][2], inertia.m[1][0], inertia.m[1][1], inertia.m[1][2],
+                              inertia.m[2][0], inertia.m[2][1], inertia.m[2][2]);
+        const btMatrix3x3 shapeTensor = rotation * own * rotation.transpose();
+        // Parallel axes: from the shape's centroid to the body's.
+        const btVector3 d = ToBt(local) * ToBt(shape->computeLocalCentroid()) - centre;
         const float m = shape->computeVolume();
         const btMatrix3x3 offset(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), d.dot(d) - d.y() * d.y(),
                                  -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(), d.dot(d) - d.z() * d.z());
@@ -745,7 +747,7 @@ int KitActor::linearSweep(const Vec3& motion, bool closestOnly, KitSweepHit* hit
     int count = 0;
     for (KitShape* shape : m_CollisionShapes)
     {
-        if (shape->getType() != kShapeBox && shape->getType() != kShapeSphere && shape->getType() != kShapeCapsule)
+        if (shape->getType() == kShapeTriangleMesh)
         {
             KitReportError(kKitErrorInvalidOperation,
                            "NxActor::linearSweep: only spheres, boxes and capsules are supported for actor sweeps!", __FILE__, __LINE__);

@@ -2,7 +2,9 @@
 // An actor of a scene: static (no body) or dynamic (a rigid body, possibly kinematic), with its
 // shapes. One non-trigger shape whose pose is the mass frame is Bullet's object shape directly;
 // more, or an offset one, go into a compound. The actor's pose is its own frame; Bullet's body
-// sits at the centre of mass.
+// sits at the centre of mass. Bullet names a triangle of a mesh in a compound by the triangle
+// alone, so the contacts and ray hits of a triangle mesh that shares its actor with other shapes
+// may be reported on another of the actor's shapes.
 #include <vector>
 
 #include "Platform/PhysicsKit/KitTypes.h"
@@ -96,7 +98,7 @@ public:
 
     void saveBodyToDesc(KitBodyDesc& desc) const;
 
-    // Sweeps every box, sphere and capsule shape of the actor along the motion; hits in kit
+    // Sweeps every box, sphere, capsule and convex shape of the actor along the motion; hits in kit
     // order (at most maxHits), closest first only when closestOnly.
     int linearSweep(const Vec3& motion, bool closestOnly, KitSweepHit* hits, int maxHits) const;
 

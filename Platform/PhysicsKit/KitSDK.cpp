@@ -5,6 +5,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "Platform/PhysicsKit/KitMesh.h"
 #include "Platform/PhysicsKit/KitScene.h"
 
 namespace kit
@@ -83,6 +84,10 @@ void KitSDK::release()
 {
     while (!m_Scenes.empty())
         releaseScene(*m_Scenes.back());
+    for (KitConvexMesh* mesh : m_ConvexMeshes)
+        delete mesh;
+    for (KitTriangleMesh* mesh : m_TriangleMeshes)
+        delete mesh;
     gSDK = nullptr;
     delete this;
 }
@@ -131,6 +136,73 @@ void KitSDK::releaseScene(KitScene& scene)
 int KitSDK::getNbScenes() const
 {
     return int(m_Scenes.size());
+}
+
+namespace
+{
+template <class Mesh>
+void ReleaseMesh(std::vector<Mesh*>& meshes, Mesh& mesh)
+{
+    auto found = std::find(meshes.begin(), meshes.end(), &mesh);
+    if (found == meshes.end())
+        return;
+    mesh.released = true;
+    if (mesh.references > 0)
+        return;
+    meshes.erase(found);
+    delete &mesh;
+}
+
+template <class Mesh>
+void DropReference(std::vector<Mesh*>& meshes, Mesh& mesh)
+{
+    if (--mesh.references <= 0 && mesh.released)
+        ReleaseMesh(meshes, mesh);
+}
+}
+
+KitConvexMesh* KitSDK::createConvexMesh(KitStream& stream)
+{
+    KitConvexMesh* mesh = KitConvexMesh::read(stream);
+    if (mesh == nullptr)
+    {
+        reportError(kKitErrorInvalidParameter, "createConvexMesh: the stream holds no cooked convex mesh.", __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_ConvexMeshes.push_back(mesh);
+    return mesh;
+}
+
+KitTriangleMesh* KitSDK::createTriangleMesh(KitStream& stream)
+{
+    KitTriangleMesh* mesh = KitTriangleMesh::read(stream);
+    if (mesh == nullptr)
+    {
+        reportError(kKitErrorInvalidParameter, "createTriangleMesh: the stream holds no cooked triangle mesh.", __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_TriangleMeshes.push_back(mesh);
+    return mesh;
+}
+
+void KitSDK::releaseConvexMesh(KitConvexMesh& mesh)
+{
+    ReleaseMesh(m_ConvexMeshes, mesh);
+}
+
+void KitSDK::releaseTriangleMesh(KitTriangleMesh& mesh)
+{
+    ReleaseMesh(m_TriangleMeshes, mesh);
+}
+
+void KitSDK::dropMeshReference(KitConvexMesh& mesh)
+{
+    DropReference(m_ConvexMeshes, mesh);
+}
+
+void KitSDK::dropMeshReference(KitTriangleMesh& mesh)
+{
+    DropReference(m_TriangleMeshes, mesh);
 }
 
 void KitSDK::reportError(int code, const char* message, const char* file, int line) const

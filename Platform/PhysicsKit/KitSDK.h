@@ -7,6 +7,8 @@
 namespace kit
 {
 class KitScene;
+class KitConvexMesh;
+class KitTriangleMesh;
 
 struct KitSceneDesc
 {
@@ -35,6 +37,18 @@ public:
     void releaseScene(KitScene& scene);
     int getNbScenes() const;
 
+    // Meshes from a cooked stream (KitCook...), or null (with an error reported) when the stream
+    // does not hold one whole. A mesh released while shapes use it goes with the last of them.
+    KitConvexMesh* createConvexMesh(KitStream& stream);
+    KitTriangleMesh* createTriangleMesh(KitStream& stream);
+    void releaseConvexMesh(KitConvexMesh& mesh);
+    void releaseTriangleMesh(KitTriangleMesh& mesh);
+    int getNbConvexMeshes() const { return int(m_ConvexMeshes.size()); }
+    int getNbTriangleMeshes() const { return int(m_TriangleMeshes.size()); }
+    // Kit internals: shapes take and drop their meshes.
+    void dropMeshReference(KitConvexMesh& mesh);
+    void dropMeshReference(KitTriangleMesh& mesh);
+
     // Reports through the user's stream (code kKitDebugWarning included: the stream decides).
     void reportError(int code, const char* message, const char* file, int line) const;
     void print(const char* message) const;
@@ -52,6 +66,8 @@ private:
     };
     Range m_Ranges[kParamCount];
     std::vector<KitScene*> m_Scenes;
+    std::vector<KitConvexMesh*> m_ConvexMeshes;
+    std::vector<KitTriangleMesh*> m_TriangleMeshes;
 };
 
 // Reports an error of the kit through the live SDK (nothing without one).

@@ -40,8 +40,10 @@ KitActor* ActorOfObject(const btCollisionObject* object)
 
 KitShape* ShapeOfWrapper(const btCollisionObjectWrapper* wrapper, int index)
 {
-    if (void* leaf = wrapper->getCollisionShape()->getUserPointer())
-        return static_cast<KitShape*>(leaf);
+    // A triangle of a mesh is a wrapper below the mesh shape's own.
+    for (const btCollisionObjectWrapper* level = wrapper; level != nullptr; level = level->m_parent)
+        if (void* leaf = level->getCollisionShape()->getUserPointer())
+            return static_cast<KitShape*>(leaf);
     return KitScene::ShapeOfObject(wrapper->getCollisionObject(), index);
 }
 
@@ -119,7 +121,8 @@ struct KitRayCallback : public btCollisionWorld::RayResultCallback
         hit.worldNormal = FromBt(normal.normalized());
         hit.worldImpact = FromBt(from.lerp(to, result.m_hitFraction));
         hit.distance = float(result.m_hitFraction) * length;
-        hit.faceID = shape->getType() == kShapeTriangleMesh && index >= 0 ? unsigned(index) : 0u;
+        hit.faceID = 0;
+        shape->completeMeshHit(index, hit);
         if (all != nullptr)
         {
             all->push_back(hit);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletCollisionCommon.h>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitConvert.h"
+#include "Platform/PhysicsKit/KitMesh.h"
 #include "Platform/PhysicsKit/KitScene.h"
 
 namespace kit
@@ -19,12 +21,25 @@ constexpr float kDefaultMargin = 0.04f;
 
 KitShape::KitShape(KitActor& actor, const KitShapeDesc& desc) : userData(desc.userData), m_Actor(actor), m_Desc(desc)
 {
+    if (m_Desc.type != kShapeConvex)
+        m_Desc.convexMesh = nullptr;
+    if (m_Desc.type != kShapeTriangleMesh)
+        m_Desc.triangleMesh = nullptr;
+    if (m_Desc.convexMesh != nullptr)
+        ++m_Desc.convexMesh->references;
+    if (m_Desc.triangleMesh != nullptr)
+        ++m_Desc.triangleMesh->references;
     rebuildGeometry();
 }
 
 KitShape::~KitShape()
 {
     delete m_Shape;
+    KitSDK& sdk = m_Actor.getScene().getSDK();
+    if (m_Desc.convexMesh != nullptr)
+        sdk.dropMeshReference(*m_Desc.convexMesh);
+    if (m_Desc.triangleMesh != nullptr)
+        sdk.dropMeshReference(*m_Desc.triangleMesh);
 }
 
 void KitShape::rebuildGeometry()
@@ -48,6 +63,18 @@ void KitShape::rebuildGeometry()
             break;
         case kShapeCapsule:
             m_Shape = new btCapsuleShape(m_Desc.radius, m_Desc.height);
+            break;
+        case kShapeConvex:
+        {
+            const std::vector<Vec3>& points = m_Desc.convexMesh->getShrunkPoints();
+            btConvexHullShape* hull = new btConvexHullShape(&points[0].x, int(points.size()), int(sizeof(Vec3)));
+            hull->setMargin(m_Desc.convexMesh->getMargin());
+            m_Shape = hull;
+            break;
+        }
+        case kShapeTriangleMesh:
+            // A wrapper of its own, so that the shared mesh shape can carry no user pointer.
+            m_Shape = new btScaledBvhTriangleMeshShape(m_Desc.triangleMesh->getBulletShape(), btVector3(1, 1, 1));
             break;
         default:
             m_Shape = new btEmptyShape();
@@ -127,7 +154,17 @@ bool KitShape::raycast(const Vec3& origin, const Vec3& direction, float maxDista
     btCollisionObject object;
     object.setCollisionShape(m_Shape);
     object.setWorldTransform(ToBt(getGlobalPose()));
-    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    struct ClosestWithTriangle : btCollisionWorld::ClosestRayResultCallback
+    {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+        {
+            triangle = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+        }
+        int triangle = -1;
+    };
+    ClosestWithTriangle result(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
                                     &object, m_Shape, object.getWorldTransform(), result);
     if (!result.hasHit())
@@ -138,7 +175,30 @@ bool KitShape::raycast(const Vec3& origin, const Vec3& direction, float maxDista
     hit.distance = float(result.m_closestHitFraction) * length;
     hit.faceID = 0;
     hit.u = hit.v = 0.0f;
+    completeMeshHit(result.triangle, hit);
     return true;
+}
+
+void KitShape::completeMeshHit(int triangleIndex, KitRaycastHit& hit) const
+{
+    const KitTriangleMesh* mesh = m_Desc.triangleMesh;
+    if (m_Desc.type != kShapeTriangleMesh || mesh == nullptr || triangleIndex < 0 || triangleIndex >= mesh->getNbTriangles())
+        return;
+    hit.faceID = unsigned(triangleIndex);
+    const int* corners = &mesh->getIndices()[size_t(triangleIndex) * 3];
+    const btVector3 a = ToBt(mesh->getVertices()[corners[0]]);
+    const btVector3 b = ToBt(mesh->getVertices()[corners[1]]);
+    const btVector3 c = ToBt(mesh->getVertices()[corners[2]]);
+    const btVector3 p = ToBt(getGlobalPose()).invXform(ToBt(hit.worldImpact));
+    // p = (1 - u - v) a + u b + v c, solved in the triangle's plane.
+    const btVector3 e1 = b - a, e2 = c - a, d = p - a;
+    const btScalar d11 = e1.dot(e1), d12 = e1.dot(e2), d22 = e2.dot(e2);
+    const btScalar denominator = d11 * d22 - d12 * d12;
+    if (!(std::fabs(denominator) > 0.0f))
+        return;
+    const btScalar d1 = d.dot(e1), d2 = d.dot(e2);
+    hit.u = float((d22 * d1 - d12 * d2) / denominator);
+    hit.v = float((d11 * d2 - d12 * d1) / denominator);
 }
 
 float KitShape::computeVolume() const
@@ -151,14 +211,30 @@ float KitShape::computeVolume() const
         case kShapeSphere:
             return 4.0f / 3.0f * kPi * r * r * r;
         case kShapeCapsule:
+            if (m_Desc.capsuleFlags & kCapsuleSwept)
+                return 0.0f;
             return kPi * r * r * m_Desc.height + 4.0f / 3.0f * kPi * r * r * r;
+        case kShapeConvex:
+            return m_Desc.convexMesh->getVolume();
         default:
             return 0.0f;
     }
 }
 
-Vec3 KitShape::computeUnitInertia() const
+Vec3 KitShape::computeLocalCentroid() const
 {
+    return m_Desc.type == kShapeConvex ? m_Desc.convexMesh->getCentroid() : Vec3{};
+}
+
+Mat33 KitShape::computeUnitInertia() const
+{
+    const auto diagonal = [](float x, float y, float z) {
+        Mat33 m;
+        m.m[0][0] = x;
+        m.m[1][1] = y;
+        m.m[2][2] = z;
+        return m;
+    };
     const float r = m_Desc.radius;
     const float volume = computeVolume();
     switch (m_Desc.type)
@@ -166,25 +242,29 @@ Vec3 KitShape::computeUnitInertia() const
         case kShapeBox:
         {
             const Vec3& h = m_Desc.dimensions;
-            return Vec3{volume / 3.0f * (h.y * h.y + h.z * h.z), volume / 3.0f * (h.x * h.x + h.z * h.z),
-                        volume / 3.0f * (h.x * h.x + h.y * h.y)};
+            return diagonal(volume / 3.0f * (h.y * h.y + h.z * h.z), volume / 3.0f * (h.x * h.x + h.z * h.z),
+                            volume / 3.0f * (h.x * h.x + h.y * h.y));
         }
         case kShapeSphere:
         {
             const float i = 0.4f * volume * r * r;
-            return Vec3{i, i, i};
+            return diagonal(i, i, i);
         }
         case kShapeCapsule:
         {
+            if (volume == 0.0f)
+                return diagonal(0.0f, 0.0f, 0.0f);
             const float h = m_Desc.height;
             const float cylinder = kPi * r * r * h;
             const float caps = 4.0f / 3.0f * kPi * r * r * r;
             const float axial = cylinder * r * r * 0.5f + caps * 0.4f * r * r;
             const float across = cylinder * (h * h / 12.0f + r * r / 4.0f) + caps * (0.4f * r * r + h * h / 4.0f + 3.0f * h * r / 8.0f);
-            return Vec3{across, axial, across};
+            return diagonal(across, axial, across);
         }
+        case kShapeConvex:
+            return m_Desc.convexMesh->getInertia();
         default:
-            return Vec3{0.0f, 0.0f, 0.0f};
+            return diagonal(0.0f, 0.0f, 0.0f);
     }
 }
 }

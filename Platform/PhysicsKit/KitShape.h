@@ -10,6 +10,8 @@ class btCollisionObject;
 namespace kit
 {
 class KitActor;
+class KitConvexMesh;
+class KitTriangleMesh;
 
 class KitShape
 {
@@ -43,12 +45,21 @@ public:
     void setHeight(float height);
     float getCCDSkeletonRadius() const { return m_Desc.ccdSkeletonRadius; }
 
+    KitConvexMesh* getConvexMesh() const { return m_Desc.convexMesh; }
+    KitTriangleMesh* getTriangleMesh() const { return m_Desc.triangleMesh; }
+    unsigned getMeshFlags() const { return m_Desc.meshFlags; }
+
     // A ray against this shape only; the direction is a unit vector.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, KitRaycastHit& hit) const;
 
-    // Volume and unit-density inertia about the shape's own centre (for mass computation).
+    // For mass computation: volume, the centroid in the shape's frame and the unit-density inertia
+    // about it in that frame.
     float computeVolume() const;
-    Vec3 computeUnitInertia() const;
+    Vec3 computeLocalCentroid() const;
+    Mat33 computeUnitInertia() const;
+
+    // Kit internals: a triangle mesh hit gets its face and barycentric (u, v) on that face.
+    void completeMeshHit(int triangleIndex, KitRaycastHit& hit) const;
 
     // Kit internals.
     KitShape(KitActor& actor, const KitShapeDesc& desc);

@@ -116,8 +116,21 @@ enum KitShapeType
     kShapeBox,
     kShapeSphere,
     kShapeCapsule,   // along local y; height is the cylinder's, without the caps
-    kShapeConvex,
-    kShapeTriangleMesh
+    kShapeConvex,    // a cooked hull (KitConvexMesh)
+    kShapeTriangleMesh  // cooked triangles (KitTriangleMesh): no volume, so no mass
+};
+
+// Capsule flags.
+enum KitCapsuleFlag
+{
+    kCapsuleSwept = 1  // a ray swept along the axis: it has no volume and adds no mass
+};
+
+// Mesh shape flags. Smooth sphere collisions are kept but not simulated (Bullet has no such
+// contact smoothing).
+enum KitMeshShapeFlag
+{
+    kMeshSmoothSphereCollisions = 1
 };
 
 // Shape flags.
@@ -141,9 +154,10 @@ struct KitShapeDesc
     Vec3 dimensions{0.5f, 0.5f, 0.5f};  // box half extents
     float radius = 0.5f;                // sphere and capsule
     float height = 1.0f;                // capsule
+    unsigned capsuleFlags = 0;          // kCapsule...
     KitConvexMesh* convexMesh = nullptr;
     KitTriangleMesh* triangleMesh = nullptr;
-    Vec3 meshScale{1.0f, 1.0f, 1.0f};
+    unsigned meshFlags = 0;             // kMesh...
     unsigned group = 0;                 // 0..31
     unsigned flags = 0;
     uint16_t materialIndex = 0;
@@ -263,6 +277,59 @@ struct KitRaycastHit
     unsigned faceID = 0;
     float distance = 0.0f;
     float u = 0.0f, v = 0.0f;
+};
+
+// The byte stream cooked meshes are written to and read from. Reads past the end give zeros;
+// readBuffer tells whether the bytes were there.
+class KitStream
+{
+public:
+    virtual ~KitStream() = default;
+    virtual uint8_t readByte() = 0;
+    virtual uint16_t readWord() = 0;
+    virtual uint32_t readDword() = 0;
+    virtual float readFloat() = 0;
+    virtual double readDouble() = 0;
+    virtual bool readBuffer(void* buffer, uint32_t size) = 0;
+    virtual KitStream& storeByte(uint8_t value) = 0;
+    virtual KitStream& storeWord(uint16_t value) = 0;
+    virtual KitStream& storeDword(uint32_t value) = 0;
+    virtual KitStream& storeFloat(float value) = 0;
+    virtual KitStream& storeDouble(double value) = 0;
+    virtual KitStream& storeBuffer(const void* buffer, uint32_t size) = 0;
+};
+
+// Triangle mesh cooking flags.
+enum KitMeshFlag
+{
+    kMeshFlipNormals = 1,    // the triangles are wound the other way
+    kMesh16BitIndices = 2
+};
+
+struct KitTriangleMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 12;  // 6 with kMesh16BitIndices
+    const void* points = nullptr;       // three floats per vertex
+    const void* triangles = nullptr;    // three indices per triangle
+    unsigned flags = 0;
+    float convexEdgeThreshold = 0.001f;
+};
+
+// Convex mesh cooking flags.
+enum KitConvexFlag
+{
+    kConvexComputeConvex = 1  // the points are any cloud: the cooker finds their hull
+};
+
+struct KitConvexMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t pointStrideBytes = 12;
+    const void* points = nullptr;
+    unsigned flags = 0;
 };
 
 struct KitSweepHit

@@ -67,7 +67,7 @@ public:
     void CreateShapeIgnoringRigidbody(Rigidbody* ignore);
     void ReattachToRigidbody(Rigidbody* body);
     virtual void ReleaseShape();
-    void RecreateShape();
+    virtual void RecreateShape();
     void NotifyMassDistributionChanged();
     virtual void TransformChanged(int changeMask);
 

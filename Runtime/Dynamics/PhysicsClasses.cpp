@@ -4,8 +4,10 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 
@@ -20,4 +22,6 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass);
     RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass);
     RegisterClassCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass);
+    RegisterClassCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, &MeshCollider::InitializeClass);
+    RegisterClassCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass);
 }

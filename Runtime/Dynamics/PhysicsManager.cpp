@@ -10,11 +10,13 @@
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/CollisionMeshCooker.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Dynamics/PhysicsKitGlue.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -111,6 +113,7 @@ void PhysicsManager::InitializeClass()
     }
     gSDK->setParameter(kit::kParamAdaptiveForce, 0.0f);
     CreateScenes();
+    SetCollisionMeshCooker(&GetKitCollisionMeshCooker());
 }
 
 void PhysicsManager::CleanupClass()
@@ -120,6 +123,12 @@ void PhysicsManager::CleanupClass()
     if (PhysicsManager* manager = GetPhysicsManagerIfExists())
         manager->ClearReportCallbacks();
     PhysicMaterial::ReleaseAllKitMaterials();
+    // Meshes outlive the kit: they must not keep cooked meshes the SDK is about to free.
+    std::vector<Object*> meshes;
+    Object::FindObjectsOfType(Mesh::kClassID, &meshes, false);
+    for (Object* mesh : meshes)
+        static_cast<Mesh*>(mesh)->GetCollisionMeshData().Release();
+    SetCollisionMeshCooker(nullptr);
     gSDK->release();
     gSDK = nullptr;
     gDynamicsScene = nullptr;

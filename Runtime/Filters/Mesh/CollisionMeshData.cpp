@@ -81,7 +81,7 @@ bool CookCollisionMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, 
                                     (transformFlags & kCollisionMeshFlipped) != 0, cooked);
 }
 
-KitTriangleMesh* CreateTriangleCollisionMesh(const Mesh& mesh, const Matrix4x4f& matrix, int transformFlags)
+kit::KitTriangleMesh* CreateTriangleCollisionMesh(const Mesh& mesh, const Matrix4x4f& matrix, int transformFlags)
 {
     std::vector<UInt8> cooked;
     if (!CookCollisionMesh(mesh, false, matrix, transformFlags, cooked))
@@ -89,7 +89,7 @@ KitTriangleMesh* CreateTriangleCollisionMesh(const Mesh& mesh, const Matrix4x4f&
     return GetCollisionMeshCooker()->CreateTriangleMesh(cooked);
 }
 
-KitConvexMesh* CreateConvexCollisionMesh(const Mesh& mesh, const Matrix4x4f& matrix, int transformFlags)
+kit::KitConvexMesh* CreateConvexCollisionMesh(const Mesh& mesh, const Matrix4x4f& matrix, int transformFlags)
 {
     std::vector<UInt8> cooked;
     if (!CookCollisionMesh(mesh, true, matrix, transformFlags, cooked))
@@ -157,7 +157,7 @@ void CollisionMeshData::Release()
     m_PrecookedConvex.reset();
 }
 
-KitTriangleMesh* CollisionMeshData::GetSharedTriangleMesh(const Mesh& mesh)
+kit::KitTriangleMesh* CollisionMeshData::GetSharedTriangleMesh(const Mesh& mesh)
 {
     if (m_TriangleMesh == nullptr)
     {
@@ -168,7 +168,7 @@ KitTriangleMesh* CollisionMeshData::GetSharedTriangleMesh(const Mesh& mesh)
     return m_TriangleMesh;
 }
 
-KitConvexMesh* CollisionMeshData::GetSharedConvexMesh(const Mesh& mesh)
+kit::KitConvexMesh* CollisionMeshData::GetSharedConvexMesh(const Mesh& mesh)
 {
     if (m_ConvexMesh == nullptr)
     {

@@ -10,8 +10,11 @@
 class Mesh;
 class Matrix4x4f;
 class Vector3f;
+namespace kit
+{
 class KitTriangleMesh;
 class KitConvexMesh;
+}
 
 // What the mesh code asks of the physics kit.
 class ICollisionMeshCooker
@@ -24,10 +27,10 @@ public:
     // The hull of the points.
     virtual bool CookConvexMesh(const Vector3f* vertices, int vertexCount, std::vector<UInt8>& cooked) = 0;
     // Null when the bytes do not make a mesh.
-    virtual KitTriangleMesh* CreateTriangleMesh(const std::vector<UInt8>& cooked) = 0;
-    virtual KitConvexMesh* CreateConvexMesh(const std::vector<UInt8>& cooked) = 0;
-    virtual void ReleaseTriangleMesh(KitTriangleMesh* mesh) = 0;
-    virtual void ReleaseConvexMesh(KitConvexMesh* mesh) = 0;
+    virtual kit::KitTriangleMesh* CreateTriangleMesh(const std::vector<UInt8>& cooked) = 0;
+    virtual kit::KitConvexMesh* CreateConvexMesh(const std::vector<UInt8>& cooked) = 0;
+    virtual void ReleaseTriangleMesh(kit::KitTriangleMesh* mesh) = 0;
+    virtual void ReleaseConvexMesh(kit::KitConvexMesh* mesh) = 0;
 };
 
 // The installed cooker, or null (no collision meshes can be made); not owned.
@@ -48,8 +51,8 @@ bool GatherCollisionTriangles(const Mesh& mesh, std::vector<Vector3f>& vertices,
 bool CookCollisionMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags,
                        std::vector<UInt8>& cooked);
 // The kit's mesh cooked from the mesh, or null.
-KitTriangleMesh* CreateTriangleCollisionMesh(const Mesh& mesh, const Matrix4x4f& matrix, int transformFlags);
-KitConvexMesh* CreateConvexCollisionMesh(const Mesh& mesh, const Matrix4x4f& matrix, int transformFlags);
+kit::KitTriangleMesh* CreateTriangleCollisionMesh(const Mesh& mesh, const Matrix4x4f& matrix, int transformFlags);
+kit::KitConvexMesh* CreateConvexCollisionMesh(const Mesh& mesh, const Matrix4x4f& matrix, int transformFlags);
 
 class CollisionMeshData
 {
@@ -68,14 +71,14 @@ public:
     void FinishLoad(int awakeMode);
     void Release();
 
-    KitTriangleMesh* GetSharedTriangleMesh(const Mesh& mesh);
-    KitConvexMesh* GetSharedConvexMesh(const Mesh& mesh);
+    kit::KitTriangleMesh* GetSharedTriangleMesh(const Mesh& mesh);
+    kit::KitConvexMesh* GetSharedConvexMesh(const Mesh& mesh);
     bool HasPrecookedTriangleMesh() const { return m_PrecookedTriangles != nullptr; }
     bool HasPrecookedConvexMesh() const { return m_PrecookedConvex != nullptr; }
 
 private:
-    KitTriangleMesh* m_TriangleMesh = nullptr;
-    KitConvexMesh* m_ConvexMesh = nullptr;
+    kit::KitTriangleMesh* m_TriangleMesh = nullptr;
+    kit::KitConvexMesh* m_ConvexMesh = nullptr;
     // Cooked on the loading thread, waiting for the main thread.
     std::unique_ptr<std::vector<UInt8>> m_PrecookedTriangles;
     std::unique_ptr<std::vector<UInt8>> m_PrecookedConvex;

@@ -763,12 +763,12 @@ const std::vector<MinMaxAABB>& Mesh::GetBonesBounds()
     return m_BonesBounds;
 }
 
-KitTriangleMesh* Mesh::GetSharedTriangleCollisionMesh()
+kit::KitTriangleMesh* Mesh::GetSharedTriangleCollisionMesh()
 {
     return m_CollisionMesh.GetSharedTriangleMesh(*this);
 }
 
-KitConvexMesh* Mesh::GetSharedConvexCollisionMesh()
+kit::KitConvexMesh* Mesh::GetSharedConvexCollisionMesh()
 {
     return m_CollisionMesh.GetSharedConvexMesh(*this);
 }

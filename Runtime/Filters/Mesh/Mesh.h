@@ -163,8 +163,8 @@ public:
 
     // --- collision ---
     CollisionMeshData& GetCollisionMeshData() { return m_CollisionMesh; }
-    KitTriangleMesh* GetSharedTriangleCollisionMesh();
-    KitConvexMesh* GetSharedConvexCollisionMesh();
+    kit::KitTriangleMesh* GetSharedTriangleCollisionMesh();
+    kit::KitConvexMesh* GetSharedConvexCollisionMesh();
 
 private:
     friend bool ExpandCompressedMesh(const CompressedMesh& compressed, Mesh& mesh);

@@ -7,6 +7,12 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Misc/Player.h"
+#include "Tests/Support/ProcessRun.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 IMPLEMENT_CLASS(MessageRecorder, false)
 
@@ -60,6 +66,32 @@ void MessageRecorder::InitializeClass()
         Record(o, "TriggerExit", d.GetPointer<Collider>()->GetGameObject().GetName());
     }, Collider::kClassID);
     (void)other;
+}
+
+std::string RunPython(const std::string& script)
+{
+    const std::string path = std::string(::testing::TempDir()) + "/korva_physics_reference_" + std::to_string(getpid()) + ".py";
+    std::ofstream(path) << script;
+    const ProcessRun run = RunProcess("/usr/bin/python3 " + path);
+    std::remove(path.c_str());
+    return run.status == 0 ? run.output : std::string();
+}
+
+std::vector<double> RunNumpy(const std::string& script)
+{
+    std::istringstream printed(RunPython("import numpy as np\n" + script));
+    std::vector<double> numbers;
+    for (double value; printed >> value;)
+        numbers.push_back(value);
+    return numbers;
+}
+
+std::vector<UInt8> HexBytes(const std::string& hex)
+{
+    std::vector<UInt8> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(UInt8(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
 }
 
 ManualTimeManager* ManualTimeManager::Create()

@@ -29,6 +29,13 @@ public:
     std::vector<std::string> messages;
 };
 
+// What a Python 3 script printed (empty when it failed), and its printed numbers; RunNumpy has
+// numpy imported as np.
+std::string RunPython(const std::string& script);
+std::vector<double> RunNumpy(const std::string& script);
+// The bytes of a hexadecimal text.
+std::vector<UInt8> HexBytes(const std::string& hex);
+
 class ManualTimeManager : public TimeManager
 {
 public:
