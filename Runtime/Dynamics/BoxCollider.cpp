@@ -6,6 +6,7 @@
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
+#include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
 
 IMPLEMENT_CLASS(BoxCollider, false)
@@ -25,6 +26,15 @@ void BoxCollider::ResetToDefaults()
     Super::ResetToDefaults();
     m_Size = Vector3f(1.0f, 1.0f, 1.0f);
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void BoxCollider::ResetFromOwner()
+{
+    AABB box;
+    if (!GetLocalAABBFromRendererOrMesh(GetGameObject(), box))
+        return;
+    SetSize(box.GetExtent() * 2.0f);
+    SetCenter(box.GetCenter());
 }
 
 void BoxCollider::AwakeFromLoad(int awakeMode)

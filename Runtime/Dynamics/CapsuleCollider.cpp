@@ -7,6 +7,7 @@
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
+#include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -30,6 +31,16 @@ void CapsuleCollider::ResetToDefaults()
     m_Height = 1.0f;
     m_Direction = 1;
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void CapsuleCollider::ResetFromOwner()
+{
+    AABB box;
+    if (!GetLocalAABBFromRendererOrMesh(GetGameObject(), box))
+        return;
+    SetRadius(std::max(box.GetExtent().x, box.GetExtent().z));
+    SetHeight(box.GetExtent().y * 2.0f);
+    SetCenter(box.GetCenter());
 }
 
 void CapsuleCollider::AwakeFromLoad(int awakeMode)

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -27,6 +28,15 @@ void RaycastCollider::ResetToDefaults()
     Super::ResetToDefaults();
     m_Length = 1.0f;
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void RaycastCollider::ResetFromOwner()
+{
+    AABB box;
+    if (!GetLocalAABBFromRendererOrMesh(GetGameObject(), box))
+        return;
+    SetLength(box.GetExtent().y);
+    SetCenter(box.GetCenter());
 }
 
 void RaycastCollider::AwakeFromLoad(int awakeMode)

@@ -12,6 +12,8 @@ public:
     RaycastCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
 
     void ResetToDefaults() override;
+    // Fits the collider to the game object's renderer or mesh bounds.
+    void ResetFromOwner() override;
     void AwakeFromLoad(int awakeMode) override;
 
     float GetLength() const { return m_Length; }

@@ -6,6 +6,7 @@
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
+#include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
 
 IMPLEMENT_CLASS(SphereCollider, false)
@@ -25,6 +26,15 @@ void SphereCollider::ResetToDefaults()
     Super::ResetToDefaults();
     m_Radius = 0.5f;
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void SphereCollider::ResetFromOwner()
+{
+    AABB box;
+    if (!GetLocalAABBFromRendererOrMesh(GetGameObject(), box))
+        return;
+    SetRadius(std::max({box.GetExtent().x, box.GetExtent().y, box.GetExtent().z}));
+    SetCenter(box.GetCenter());
 }
 
 void SphereCollider::AwakeFromLoad(int awakeMode)

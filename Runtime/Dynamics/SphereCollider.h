@@ -11,6 +11,8 @@ public:
     SphereCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
 
     void ResetToDefaults() override;
+    // Fits the collider to the game object's renderer or mesh bounds.
+    void ResetFromOwner() override;
     void AwakeFromLoad(int awakeMode) override;
 
     float GetRadius() const { return m_Radius; }

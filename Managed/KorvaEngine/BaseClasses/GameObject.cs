@@ -24,6 +24,10 @@ namespace KorvaEngine
                 AddComponent(component);
         }
 
+        // A new game object of the shape with its built-in mesh, a collider and a mesh renderer.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern GameObject CreatePrimitive(PrimitiveType type);
+
         // The first component of the type (a script class or an engine class), inactive game
         // objects included; null when none.
         [MethodImpl(MethodImplOptions.InternalCall)]

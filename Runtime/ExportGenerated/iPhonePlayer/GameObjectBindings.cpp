@@ -7,6 +7,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Misc/PrimitiveObjects.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/ScriptLookup.h"
@@ -61,6 +62,11 @@ void GameObject_CUSTOM_Internal_CreateGameObject(MonoObject* self, MonoString* n
     GameObject& gameObject =
         CreateGameObject(name != nullptr ? ManagedStringArgToStdString(name) : std::string("New Game Object"), {"Transform"});
     AttachManagedWrapper(self, &gameObject);
+}
+
+MonoObject* GameObject_CUSTOM_CreatePrimitive(int type)
+{
+    return GetManagedWrapper(CreatePrimitive(type));
 }
 
 MonoObject* GameObject_CUSTOM_GetComponent(MonoObject* self, MonoReflectionType* type)
@@ -288,6 +294,7 @@ void Component_CUSTOM_BroadcastMessage(MonoObject* self, MonoString* methodName,
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.GameObject::Internal_CreateGameObject", GameObject_CUSTOM_Internal_CreateGameObject),
     KORVA_ICALL("KorvaEngine.GameObject::GetComponent", GameObject_CUSTOM_GetComponent),
+    KORVA_ICALL("KorvaEngine.GameObject::CreatePrimitive", GameObject_CUSTOM_CreatePrimitive),
     KORVA_ICALL("KorvaEngine.GameObject::GetComponentByName", GameObject_CUSTOM_GetComponentByName),
     KORVA_ICALL("KorvaEngine.GameObject::get_isStatic", GameObject_Get_Custom_PropIsStatic),
     KORVA_ICALL("KorvaEngine.GameObject::set_isStatic", GameObject_Set_Custom_PropIsStatic),

@@ -12,9 +12,11 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
@@ -395,6 +397,17 @@ float CapsuleCollider_get_height(MonoObject* self) { return ColliderOf<CapsuleCo
 void CapsuleCollider_set_height(MonoObject* self, float value) { ColliderOf<CapsuleCollider>(self).SetHeight(value); }
 int CapsuleCollider_get_direction(MonoObject* self) { return ColliderOf<CapsuleCollider>(self).GetDirection(); }
 void CapsuleCollider_set_direction(MonoObject* self, int value) { ColliderOf<CapsuleCollider>(self).SetDirection(value); }
+mono_bool MeshCollider_get_convex(MonoObject* self) { return ColliderOf<MeshCollider>(self).GetConvex(); }
+void MeshCollider_set_convex(MonoObject* self, mono_bool value) { ColliderOf<MeshCollider>(self).SetConvex(IsTrue(value)); }
+mono_bool MeshCollider_get_smoothSphereCollisions(MonoObject* self) { return ColliderOf<MeshCollider>(self).GetSmoothSphereCollisions(); }
+void MeshCollider_set_smoothSphereCollisions(MonoObject* self, mono_bool value)
+{
+    ColliderOf<MeshCollider>(self).SetSmoothSphereCollisions(IsTrue(value));
+}
+void RaycastCollider_INTERNAL_get_center(MonoObject* self, Vector3f* value) { *value = ColliderOf<RaycastCollider>(self).GetCenter(); }
+void RaycastCollider_INTERNAL_set_center(MonoObject* self, const Vector3f* value) { ColliderOf<RaycastCollider>(self).SetCenter(*value); }
+float RaycastCollider_get_length(MonoObject* self) { return ColliderOf<RaycastCollider>(self).GetLength(); }
+void RaycastCollider_set_length(MonoObject* self, float value) { ColliderOf<RaycastCollider>(self).SetLength(value); }
 
 // --- PhysicMaterial ---
 PhysicMaterial& MaterialOf(MonoObject* self)
@@ -442,10 +455,11 @@ KORVA_FORCE_FIELD(torque)
 KORVA_FORCE_FIELD(relativeTorque)
 #undef KORVA_FORCE_FIELD
 
-// Mesh colliders do not exist yet: every collider gives (0, 0).
-void RaycastHit_INTERNAL_CALL_CalculateRaycastTexCoord(float* output, MonoObject*, const float*, const Vector3f*, int, int)
+// A null or destroyed collider is no error here: it gives (0, 0).
+void RaycastHit_INTERNAL_CALL_CalculateRaycastTexCoord(Vector2f* output, MonoObject* collider, const Vector2f* uv, const Vector3f* point,
+                                                      int faceIndex, int uvSet)
 {
-    output[0] = output[1] = 0.0f;
+    *output = CalculateRaycastTexCoord(ManagedWrapperToNative<Collider>(collider), *uv, *point, faceIndex, uvSet);
 }
 }
 
@@ -594,6 +608,14 @@ void RegisterPhysicsInternalCalls()
         KORVA_ICALL("KorvaEngine.SphereCollider::INTERNAL_set_center", SphereCollider_INTERNAL_set_center),
         KORVA_ICALL("KorvaEngine.SphereCollider::get_radius", SphereCollider_get_radius),
         KORVA_ICALL("KorvaEngine.SphereCollider::set_radius", SphereCollider_set_radius),
+        KORVA_ICALL("KorvaEngine.MeshCollider::get_convex", MeshCollider_get_convex),
+        KORVA_ICALL("KorvaEngine.MeshCollider::set_convex", MeshCollider_set_convex),
+        KORVA_ICALL("KorvaEngine.MeshCollider::get_smoothSphereCollisions", MeshCollider_get_smoothSphereCollisions),
+        KORVA_ICALL("KorvaEngine.MeshCollider::set_smoothSphereCollisions", MeshCollider_set_smoothSphereCollisions),
+        KORVA_ICALL("KorvaEngine.RaycastCollider::INTERNAL_get_center", RaycastCollider_INTERNAL_get_center),
+        KORVA_ICALL("KorvaEngine.RaycastCollider::INTERNAL_set_center", RaycastCollider_INTERNAL_set_center),
+        KORVA_ICALL("KorvaEngine.RaycastCollider::get_length", RaycastCollider_get_length),
+        KORVA_ICALL("KorvaEngine.RaycastCollider::set_length", RaycastCollider_set_length),
         KORVA_ICALL("KorvaEngine.CapsuleCollider::INTERNAL_get_center", CapsuleCollider_INTERNAL_get_center),
         KORVA_ICALL("KorvaEngine.CapsuleCollider::INTERNAL_set_center", CapsuleCollider_INTERNAL_set_center),
         KORVA_ICALL("KorvaEngine.CapsuleCollider::get_radius", CapsuleCollider_get_radius),

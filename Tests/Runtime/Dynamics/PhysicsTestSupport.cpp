@@ -7,6 +7,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Support/ProcessRun.h"
 
 #include <unistd.h>
@@ -23,6 +24,8 @@ class PhysicsTestEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // Primitive objects take their meshes from a built-in file.
+        CreatePersistentManager();
         InitializeEngine();
         MessageRecorder::RegisterClass();
         Object::InitializeAllClasses();

@@ -183,3 +183,23 @@ TEST_F(PhysicsScripts, BallThrownIntoPinsReportsCollisions)
     }
     EXPECT_GE(pinsTouched, 4);
 }
+
+TEST_F(PhysicsScripts, PrimitivesAndRaycastCollidersFromScript)
+{
+    const std::vector<std::string> lines = Lines(CallProbeString("PhysicsProbe", "PrimitivesAndFeelers"));
+    const char* const expected[] = {"primitive 0 Sphere SphereCollider True True",   "primitive 1 Capsule CapsuleCollider True True",
+                                    "primitive 2 Cylinder CapsuleCollider True True", "primitive 3 Cube BoxCollider True True",
+                                    "primitive 4 Plane MeshCollider True True",       "primitive 5 Quad MeshCollider True True",
+                                    "primitive 6 null"};
+    for (const char* line : expected)
+        EXPECT_FALSE(Find(lines, line).empty()) << line << "\n" << ::testing::PrintToString(lines);
+    EXPECT_EQ(Find(lines, "height Capsule"), "height Capsule 2");
+    EXPECT_EQ(Find(lines, "height Cylinder"), "height Cylinder 2");
+    EXPECT_EQ(Find(lines, "feeler "), "feeler 2 1 0 0");
+    // A capsule from (1, 0, 0) down to (1, -2, 0) of radius 1e-5.
+    const std::vector<float> bounds = Floats(Find(lines, "feelerBounds").substr(13));
+    ASSERT_EQ(bounds.size(), 6u);
+    const float expectedBounds[] = {1, -1, 0, 0, 1, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(bounds[i], expectedBounds[i], 1e-3f) << i;
+}

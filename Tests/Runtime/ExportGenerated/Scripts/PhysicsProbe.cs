@@ -97,6 +97,37 @@ public class PhysicsProbe : MonoBehaviour
         Add("before " + V(box.transform.position));
     }
 
+    // Each primitive's name, collider class and its other two components, then a raycast
+    // collider's values and bounds.
+    public static string PrimitivesAndFeelers()
+    {
+        List<string> lines = new List<string>();
+        for (int type = 0; type <= 6; ++type)
+        {
+            GameObject made = GameObject.CreatePrimitive((PrimitiveType)type);
+            if (made == null)
+            {
+                lines.Add("primitive " + type + " null");
+                continue;
+            }
+            s_Made.Add(made);
+            Collider collider = made.GetComponent<Collider>();
+            lines.Add("primitive " + type + " " + made.name + " " + collider.GetType().Name + " " +
+                      (made.GetComponent("MeshFilter") != null) + " " + (made.GetComponent("MeshRenderer") != null));
+            CapsuleCollider capsule = collider as CapsuleCollider;
+            if (capsule != null)
+                lines.Add("height " + made.name + " " + R(capsule.height));
+        }
+        GameObject feeler = Make("Feeler", Vector3.zero, typeof(RaycastCollider));
+        RaycastCollider ray = feeler.GetComponent<RaycastCollider>();
+        ray.length = 2.0f;
+        ray.center = new Vector3(1, 0, 0);
+        lines.Add("feeler " + R(ray.length) + " " + V(ray.center));
+        Bounds bounds = ray.bounds;
+        lines.Add("feelerBounds " + V(bounds.center) + " " + V(bounds.extents));
+        return string.Join("\n", lines.ToArray());
+    }
+
     // Settings and queries that need no frame.
     public static string Settings()
     {
