@@ -18,6 +18,7 @@ packages=(
   openssl python3-pil python3-numpy python3-cryptography
   nlohmann-json3-dev
   flex bison
+  godot3-server
 )
 
 missing=()
