@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "Classes/Korva/DisplayManager.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/KorvaViewController.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Platform/AudioKit/AudioKit.h"
+#include "Platform/Shell/MotionServices.h"
 #include "Platform/Shell/Orientation.h"
 #include "Platform/URLLoading/URLConnection.h"
 #include "Platform/Shell/TouchScript.h"
@@ -67,6 +69,7 @@ KorvaAppController::~KorvaAppController()
     if (m_PointerSource)
         ShellX11Window::setPointerHandler(nullptr);
     m_DisplayLink.reset();
+    StopMotionSensors();
     DisplayManager::Shutdown();
     KeyboardDelegate::Shutdown();
     _rootController.reset();
@@ -99,6 +102,7 @@ void KorvaAppController::startKorva()
     PlatformConfigureDeviceInfo(options.deviceModel.c_str(), options.language.c_str(),
                                 ShellScreen::mainScreen().scale());
     SetDeviceInputHooks(&kDeviceInputHooks);
+    InstallSensorHooks();
     // The mix goes to the capture file when asked, to the sound card with a window, else nowhere
     // (its clock then follows the frames).
     audiokit::OutputConfiguration audioOutput;
@@ -177,6 +181,10 @@ void KorvaAppController::startTouchSources(const ShellOptions& options)
     // A script with bad lines still replays its good ones; each bad one has been reported.
     m_TouchScript = std::make_unique<TouchScript>();
     m_TouchScript->Load(options.touchScriptPath);
+    // A script that turns the gyroscope stands for a device that has one.
+    for (const TouchScriptEvent& event : m_TouchScript->events())
+        if (event.kind == TouchScriptEventKind::kRotationRate)
+            ShellMotionManager::declareGyroscope();
     m_TouchScript->setReplaysTouches(!m_PointerSource);
     m_TouchScript->setKeyboardHandler([](const TouchScriptEvent& event) {
         KeyboardDelegate& keyboard = KeyboardDelegate::Instance();

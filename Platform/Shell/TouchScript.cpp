@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "Platform/Shell/MotionServices.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
@@ -14,6 +16,21 @@ namespace
 // A script is a few lines per frame; anything far larger is not one.
 constexpr size_t kMaxTouchScriptLength = size_t(64) << 20;
 const char* const kPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
+
+// Every number of a sensor line is finite; positions and headings are inside their ranges.
+bool ReadSensorValues(std::istream& fields, TouchScriptEvent& event, int count)
+{
+    float* const values[] = {&event.x, &event.y, &event.z, &event.u, &event.v};
+    for (int i = 0; i < count; ++i)
+        if (!(fields >> *values[i]) || !std::isfinite(*values[i]))
+            return false;
+    return true;
+}
+
+bool IsHeading(float degrees)
+{
+    return degrees >= 0.0f && degrees < 360.0f;
+}
 
 void ReportLine(int lineNumber, const std::string& line)
 {
@@ -41,7 +58,32 @@ bool TouchScript::Parse(const std::string& text)
         if (good && kind == "accel")
         {
             event.kind = TouchScriptEventKind::kAcceleration;
-            good = static_cast<bool>(fields >> event.x >> event.y >> event.z);
+            good = ReadSensorValues(fields, event, 3);
+        }
+        else if (good && kind == "gyro")
+        {
+            event.kind = TouchScriptEventKind::kRotationRate;
+            good = ReadSensorValues(fields, event, 3);
+        }
+        else if (good && kind == "location")
+        {
+            std::string first;
+            const std::streampos start = fields.tellg();
+            if (fields >> first && first == "failed")
+                event.kind = TouchScriptEventKind::kLocationFailure;
+            else
+            {
+                fields.clear();
+                fields.seekg(start);
+                event.kind = TouchScriptEventKind::kLocation;
+                good = ReadSensorValues(fields, event, 5) && std::fabs(event.x) <= 90.0f &&
+                       std::fabs(event.y) <= 180.0f;
+            }
+        }
+        else if (good && kind == "heading")
+        {
+            event.kind = TouchScriptEventKind::kHeading;
+            good = ReadSensorValues(fields, event, 5) && IsHeading(event.x) && IsHeading(event.y);
         }
         else if (good && kind == "keyboard")
         {
@@ -108,13 +150,26 @@ void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, doub
     for (; m_Next < m_Events.size() && m_Events[m_Next].frame <= frame; ++m_Next)
     {
         const TouchScriptEvent& event = m_Events[m_Next];
-        if (event.kind == TouchScriptEventKind::kAcceleration)
+        switch (event.kind)
         {
-            PlatformPushAcceleration(event.x, event.y, event.z, frameTime);
+        case TouchScriptEventKind::kTouch:
+            break;
+        case TouchScriptEventKind::kAcceleration:
+            ShellMotionManager::feedAcceleration(ShellVector3{event.x, event.y, event.z}, frameTime);
             continue;
-        }
-        if (event.kind != TouchScriptEventKind::kTouch)
-        {
+        case TouchScriptEventKind::kRotationRate:
+            ShellMotionManager::feedRotationRate(ShellVector3{event.x, event.y, event.z});
+            continue;
+        case TouchScriptEventKind::kLocation:
+            ShellLocationManager::feedLocation(event.x, event.y, event.z, event.u, event.v);
+            continue;
+        case TouchScriptEventKind::kLocationFailure:
+            ShellLocationManager::feedFailure();
+            continue;
+        case TouchScriptEventKind::kHeading:
+            ShellLocationManager::feedHeading(event.x, event.y, event.z, event.u, event.v);
+            continue;
+        default:
             if (m_KeyboardHandler)
                 m_KeyboardHandler(event);
             continue;

@@ -1,9 +1,9 @@
 #pragma once
-// Scripted touches, accelerometer samples and on-screen keyboard input for runs without a
-// pointer; the format is in the README ("Touch scripts"). Each display-link frame the shell
-// calls ReplayFrame, which hands the frame's touches and samples to the engine
-// (PlatformReceiveTouches, PlatformPushAcceleration) and its keyboard input to the keyboard
-// handler.
+// Scripted touches, sensor readings and on-screen keyboard input for runs without a pointer;
+// the format is in the README ("Touch scripts"). Each display-link frame the shell calls
+// ReplayFrame, which hands the frame's touches to the engine (PlatformReceiveTouches), its
+// sensor readings to the platform's motion and location services (MotionServices.h) and its
+// keyboard input to the keyboard handler.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +12,10 @@ enum class TouchScriptEventKind
 {
     kTouch,
     kAcceleration,
+    kRotationRate,   // gyroscope: the host has one from the script's start
+    kLocation,
+    kLocationFailure,
+    kHeading,
     kKeyboardText,   // the user typed: text replaces the input's text
     kKeyboardDone,
     kKeyboardCancel,
@@ -23,7 +27,10 @@ struct TouchScriptEvent
     TouchScriptEventKind kind;
     int finger;         // 0 .. 15
     int phase;          // 0 began, 1 moved, 2 stationary, 3 ended, 4 canceled
-    float x, y, z;      // touches: view points, origin top-left; samples: g
+    // Touches: x, y in view points, origin top-left. Accelerometer: x, y, z in g. Gyroscope:
+    // radians per second. Location: latitude, longitude (degrees), altitude, horizontal and
+    // vertical accuracy (metres). Heading: magnetic and true heading (degrees), raw x, y, z.
+    float x, y, z, u, v;
     std::string text;   // keyboard text
 };
 
@@ -37,7 +44,7 @@ public:
     void ReplayFrame(int frame, float viewWidth, float viewHeight, double frameTime);
     const std::vector<TouchScriptEvent>& events() const { return m_Events; }
     // With a window the pointer gives the touches: the script's touch lines are then skipped
-    // and only its accelerometer samples replay.
+    // and only its sensor and keyboard lines replay.
     void setReplaysTouches(bool replaysTouches) { m_ReplaysTouches = replaysTouches; }
     // Receives the keyboard events in script order; without one they are dropped.
     using KeyboardHandler = std::function<void(const TouchScriptEvent& event)>;

@@ -31,9 +31,6 @@ struct DeviceProfile
     bool screenCanDarken = true;
     std::string copyBuffer;
     std::atomic<int> vibrations{0};
-    LocationInfo lastLocation{};
-    HeadingInfo lastHeading{};
-    int locationStatus = kLocationServiceStopped;
 };
 
 const char kNoBackupAttribute[] = "user.com.apple.MobileBackup";
@@ -283,11 +280,6 @@ const std::string& GetDeviceUniqueIdentifier()
     return identifier;
 }
 
-bool IsGyroAvailable()
-{
-    return false;
-}
-
 namespace
 {
 // -1, 0 or 1 as a is below, equal to or above b; missing numbers count as 0.
@@ -325,43 +317,6 @@ std::string GetDocumentsDirectory()
 std::string GetCachesDirectory()
 {
     return GetCachesPath();
-}
-
-LocationInfo GetLastLocation()
-{
-    return Profile().lastLocation;
-}
-
-HeadingInfo GetLastHeading()
-{
-    return Profile().lastHeading;
-}
-
-int GetLocationServiceStatus()
-{
-    return Profile().locationStatus;
-}
-
-void SetLastLocation(double timestamp, double latitude, double longitude, double altitude, double horizontalAccuracy,
-                     double verticalAccuracy)
-{
-    Profile().lastLocation = LocationInfo{timestamp,
-                                          static_cast<float>(latitude),
-                                          static_cast<float>(longitude),
-                                          static_cast<float>(altitude),
-                                          static_cast<float>(horizontalAccuracy),
-                                          static_cast<float>(verticalAccuracy)};
-    Profile().locationStatus = kLocationServiceRunning;
-}
-
-void SetLastHeading(const HeadingInfo& heading)
-{
-    Profile().lastHeading = heading;
-}
-
-void SetLocationServiceStatus(int status)
-{
-    Profile().locationStatus = status;
 }
 
 bool GetScreenCanDarken()

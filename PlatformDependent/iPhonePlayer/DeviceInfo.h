@@ -39,8 +39,6 @@ std::string GetProcessorType();
 const std::string& GetDeviceUniqueIdentifier();
 // The digest text of one hardware address (six bytes).
 std::string DeviceIdentifierFromHardwareAddress(const unsigned char address[6]);
-// The host has no motion sensors.
-bool IsGyroAvailable();
 // The version compares, number by number, at least minimum and below maximum ("4.3" < "4.10").
 bool IsVersionInRange(const std::string& version, const std::string& minimum, const std::string& maximum);
 bool IsSystemVersionInRange(const std::string& minimum, const std::string& maximum);
@@ -48,37 +46,6 @@ bool IsSystemVersionInRange(const std::string& minimum, const std::string& maxim
 // The user folders (GetDocumentsPath, GetCachesPath).
 std::string GetDocumentsDirectory();
 std::string GetCachesDirectory();
-
-// The last location fix and heading, written by the shell's location delegate as updates
-// arrive. No location service runs on this host: until one writes them they read zero and the
-// status stays stopped.
-struct LocationInfo
-{
-    double timestamp;  // seconds since 1970-01-01
-    float latitude, longitude, altitude;
-    float horizontalAccuracy, verticalAccuracy;
-};
-struct HeadingInfo
-{
-    float magneticHeading, trueHeading;  // degrees
-    float rawX, rawY, rawZ;
-    double timestamp;  // seconds since 1970-01-01
-};
-enum LocationServiceStatus
-{
-    kLocationServiceStopped = 0,
-    kLocationServiceInitializing = 1,
-    kLocationServiceRunning = 2,
-    kLocationServiceFailed = 3,
-};
-LocationInfo GetLastLocation();
-HeadingInfo GetLastHeading();
-int GetLocationServiceStatus();
-// An update: the platform's doubles kept as floats; the service counts as running.
-void SetLastLocation(double timestamp, double latitude, double longitude, double altitude, double horizontalAccuracy,
-                     double verticalAccuracy);
-void SetLastHeading(const HeadingInfo& heading);
-void SetLocationServiceStatus(int status);
 
 bool GetScreenCanDarken();
 void SetScreenCanDarken(bool canDarken);

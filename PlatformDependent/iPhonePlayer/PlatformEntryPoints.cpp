@@ -12,6 +12,7 @@
 #include <mono/metadata/object.h>
 
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
@@ -121,6 +122,7 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
         screen.SetAllowedOrientation(8, settings->allowedAutorotateToLandscapeRight);
         screen.SetAllowedOrientation(4, settings->allowedAutorotateToLandscapeLeft);
         screen.SetRequestedOrientation(RequestedOrientationFromDefault(settings->defaultScreenOrientation));
+        SetAccelerometerFrequency(settings->accelerometerFrequency);
     }
     if (!CreateMainGfxDevice())
         FailStartup("   gfx device intialization failed\n");
@@ -139,6 +141,7 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
         FailStartup("   mono intialization failed\n");
     SetTargetFrameRateChangedCallback(&ShellSetTargetFrameRate);
     gLogTouches = HasCommandLineFlag("logtouches");
+    StartMotionSensors();
     ResetTouches();
 }
 
@@ -194,7 +197,7 @@ void PlatformInputStep()
 {
     if (GetPlayerPauseState() != kPlayerRunning)
         return;
-    // Motion readings reach the input side through the shell's accelerometer source.
+    ReadMotionSensors();
     UpdateTouchSlots();
     if (!gLogTouches)
         return;

@@ -2,10 +2,14 @@ using System.Runtime.CompilerServices;
 
 namespace KorvaEngine
 {
-    // The player's touches, keys, virtual axes and buttons, the emulated mouse and the
-    // accelerometer, read once per frame from the engine's input state.
+    // The player's touches, keys, virtual axes and buttons, the emulated mouse, the motion
+    // sensors, compass and location, read once per frame from the engine's input state.
     public static class Input
     {
+        static Gyroscope s_MainGyro;
+        static LocationService s_Location;
+        static Compass s_Compass;
+
         public static extern int touchCount
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -39,6 +43,84 @@ namespace KorvaEngine
 
         // The latest accelerometer sample, in units of gravity.
         public static extern Vector3 acceleration
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern int accelerationEventCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The index-th sample queued in the frame of the latest one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern AccelerationEvent GetAccelerationEvent(int index);
+
+        // A fresh copy on every call.
+        public static AccelerationEvent[] accelerationEvents
+        {
+            get
+            {
+                int count = accelerationEventCount;
+                AccelerationEvent[] result = new AccelerationEvent[count];
+                for (int i = 0; i < count; ++i)
+                    result[i] = GetAccelerationEvent(i);
+                return result;
+            }
+        }
+
+        // Whether sensor readings are turned to follow the screen's orientation.
+        public static extern bool compensateSensors
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern bool isGyroAvailable
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static Gyroscope gyro
+        {
+            get
+            {
+                if (s_MainGyro == null)
+                    s_MainGyro = new Gyroscope(mainGyroIndex_Internal());
+                return s_MainGyro;
+            }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int mainGyroIndex_Internal();
+
+        public static LocationService location
+        {
+            get
+            {
+                if (s_Location == null)
+                    s_Location = new LocationService();
+                return s_Location;
+            }
+        }
+
+        public static Compass compass
+        {
+            get
+            {
+                if (s_Compass == null)
+                    s_Compass = new Compass();
+                return s_Compass;
+            }
+        }
+
+        // The device's physical orientation.
+        public static extern DeviceOrientation deviceOrientation
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
@@ -117,5 +199,69 @@ namespace KorvaEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        public static extern bool simulateMouseWithTouches
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // Nothing to reset on this platform.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ResetInputAxes();
+
+        // No joysticks on this platform: always empty.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string[] GetJoystickNames();
+
+        public static extern bool eatKeyPressOnTextFieldFocus
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern IMECompositionMode imeCompositionMode
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern string compositionString
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern bool imeIsSelected
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static Vector2 compositionCursorPos
+        {
+            get
+            {
+                Vector2 position;
+                INTERNAL_get_compositionCursorPos(out position);
+                return position;
+            }
+            set { INTERNAL_set_compositionCursorPos(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_compositionCursorPos(out Vector2 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_set_compositionCursorPos(ref Vector2 value);
+
+        // Tracked devices do not exist on this platform.
+        public static Quaternion GetRotation(int deviceID) { return Quaternion.identity; }
+        public static Vector3 GetPosition(int deviceID) { return Vector3.zero; }
     }
 }

@@ -1,3 +1,6 @@
+using System;
+using System.Runtime.CompilerServices;
+
 namespace KorvaEngine
 {
     // One finger's state, copied word for word from the engine's 32-byte touch record.
@@ -23,5 +26,9 @@ namespace KorvaEngine
         public float deltaTime { get { return m_TimeDelta; } }
         public int tapCount { get { return m_TapCount; } }
         public TouchPhase phase { get { return m_Phase; } }
+
+        // The managed wrapper of the engine object at an address.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetPtr(IntPtr nativeObject);
     }
 }

@@ -82,6 +82,9 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
     platform.describeContext = gShellDescribeContext;
     if (gEngine.deviceCreated)
         StartMainDisplayGraphics(gEngine.screenWidth, gEngine.screenHeight);
+    // As the engine does once the device exists.
+    if (gEngine.sensorHooks.startMotionSensors != nullptr)
+        gEngine.sensorHooks.startMotionSensors();
 }
 
 void PlatformUpdateDisplayList()
@@ -108,6 +111,8 @@ int GetDisplayLinkFrameRate()
 void PlatformInputStep()
 {
     Record("PlatformInputStep");
+    if (gEngine.sensorHooks.readMotionSensors != nullptr)
+        gEngine.sensorHooks.readMotionSensors();
 }
 
 void PlatformPlayerLoopStep()
@@ -239,6 +244,27 @@ void PlatformPushAcceleration(float x, float y, float z, double)
 {
     Record(FormatString("PlatformPushAcceleration %g %g %g", x, y, z));
 }
+
+void SetSensorHooks(const SensorHooks* hooks)
+{
+    gEngine.sensorHooks = hooks != nullptr ? *hooks : SensorHooks{};
+}
+
+int PlatformAccelerometerFrequency()
+{
+    return gEngine.accelerometerFrequency;
+}
+
+void PlatformSetGyroRotationRate(float x, float y, float z)
+{
+    gEngine.rotationRate[0] = x;
+    gEngine.rotationRate[1] = y;
+    gEngine.rotationRate[2] = z;
+}
+
+void PlatformSetGyroRotationRateUnbiased(float, float, float) {}
+void PlatformSetGyroUserAcceleration(float, float, float) {}
+void PlatformSetGyroGravity(float, float, float) {}
 
 int GetRequestedScreenOrientation()
 {

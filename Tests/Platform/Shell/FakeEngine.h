@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PlatformDependent/iPhonePlayer/SensorEntryPoints.h"
+
 struct FakeEngine
 {
     // The life-cycle calls in order (settings queries are not listed).
@@ -35,6 +37,11 @@ struct FakeEngine
 
     // What the shell installed with SetDeviceInputHooks (not listed with the calls).
     const struct DeviceInputHooks* deviceInputHooks = nullptr;
+    // The shell's sensors: started by PlatformInitEngine and read by each input step, as the
+    // engine does; the last rotation rate they handed over.
+    SensorHooks sensorHooks{};
+    int accelerometerFrequency = 60;
+    float rotationRate[3] = {0, 0, 0};
 
     // Engine records handed to the shell, and what it blitted.
     int colorSurfacesMade = 0;

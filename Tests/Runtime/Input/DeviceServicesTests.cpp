@@ -138,27 +138,3 @@ TEST(DeviceServicesTest, VersionRangesCompareNumberByNumber)
         EXPECT_EQ(IsVersionInRange(c.version, c.minimum, c.maximum), c.inRange)
             << c.version << " in [" << c.minimum << ", " << c.maximum << ")";
 }
-
-TEST(DeviceServicesTest, LocationAndHeadingRecords)
-{
-    const LocationInfo before = GetLastLocation();
-    EXPECT_EQ(before.timestamp, 0.0);
-    EXPECT_EQ(before.latitude, 0.0f);
-    EXPECT_EQ(GetLocationServiceStatus(), kLocationServiceStopped) << "no location service on this host";
-
-    SetLastLocation(1.5e9, 37.566535, 126.977969, 38.25, 5.0, 3.0);
-    const LocationInfo fix = GetLastLocation();
-    EXPECT_EQ(fix.timestamp, 1.5e9);
-    EXPECT_EQ(fix.latitude, 37.566535f);
-    EXPECT_EQ(fix.longitude, 126.977969f);
-    EXPECT_EQ(fix.altitude, 38.25f);
-    EXPECT_EQ(fix.horizontalAccuracy, 5.0f);
-    EXPECT_EQ(fix.verticalAccuracy, 3.0f);
-    EXPECT_EQ(GetLocationServiceStatus(), kLocationServiceRunning) << "set by every update";
-
-    SetLastHeading(HeadingInfo{90.5f, 88.0f, 1.0f, 2.0f, 3.0f, 1.5e9});
-    EXPECT_EQ(GetLastHeading().trueHeading, 88.0f);
-    SetLocationServiceStatus(kLocationServiceStopped);
-    SetLastLocation(0, 0, 0, 0, 0, 0);
-    SetLocationServiceStatus(kLocationServiceStopped);
-}

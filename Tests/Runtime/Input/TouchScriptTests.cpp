@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Classes/MotionSensors.h"
 #include "Platform/Shell/TouchScript.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Tests/Runtime/Input/InputTestSupport.h"
@@ -13,6 +15,16 @@ protected:
     void SetUp() override
     {
         GetScreenManager().SetScreenSize(640, 960);
+        ResetTouches();
+        // The accelerometer samples go through the shell's motion sensors.
+        InstallSensorHooks();
+        StartMotionSensors();
+    }
+
+    void TearDown() override
+    {
+        ResetMotionSensors();
+        SetSensorHooks(nullptr);
         ResetTouches();
     }
 };
