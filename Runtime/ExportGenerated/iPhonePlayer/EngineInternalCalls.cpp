@@ -1,5 +1,24 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 
+namespace
+{
+std::set<std::string>& RegisteredNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+}
+
+const std::set<std::string>& GetRegisteredInternalCallNames()
+{
+    return RegisteredNames();
+}
+
+void NoteRegisteredInternalCall(const char* name)
+{
+    RegisteredNames().insert(name);
+}
+
 void RegisterEngineInternalCalls()
 {
     RegisterBaseClassesInternalCalls();

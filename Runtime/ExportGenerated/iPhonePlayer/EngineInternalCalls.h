@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <set>
+#include <string>
 
 #include <mono/metadata/loader.h>
 
@@ -38,9 +40,16 @@ struct InternalCall
 };
 #define KORVA_ICALL(name, function) InternalCall{name, reinterpret_cast<const void*>(&(function))}
 
+// Every name registered so far, for the check that managed declarations and registrations agree.
+const std::set<std::string>& GetRegisteredInternalCallNames();
+void NoteRegisteredInternalCall(const char* name);
+
 template <size_t N>
 void RegisterInternalCalls(const InternalCall (&calls)[N])
 {
     for (const InternalCall& call : calls)
+    {
         mono_add_internal_call(call.name, call.function);
+        NoteRegisteredInternalCall(call.name);
+    }
 }

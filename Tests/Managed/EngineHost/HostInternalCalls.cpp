@@ -9,6 +9,7 @@
 
 #include "PlatformDependent/iPhonePlayer/CrashReporter.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/SensorEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/GfxDevice/Intersection.h"
@@ -73,6 +74,16 @@ const FieldLayout kLayouts[] = {
     KORVA_FIELD("Touch", "m_TimeDelta", Touch, deltaTime),
     KORVA_FIELD("Touch", "m_TapCount", Touch, tapCount),
     KORVA_FIELD("Touch", "m_Phase", Touch, phase),
+    KORVA_SIZE("AccelerationEvent", AccelerationEvent),
+    KORVA_FIELD("AccelerationEvent", "m_Acceleration", AccelerationEvent, x),
+    KORVA_FIELD("AccelerationEvent", "m_TimeDelta", AccelerationEvent, deltaTime),
+    KORVA_SIZE("LocationInfo", LocationInfo),
+    KORVA_FIELD("LocationInfo", "m_Timestamp", LocationInfo, timestamp),
+    KORVA_FIELD("LocationInfo", "m_Latitude", LocationInfo, latitude),
+    KORVA_FIELD("LocationInfo", "m_Longitude", LocationInfo, longitude),
+    KORVA_FIELD("LocationInfo", "m_Altitude", LocationInfo, altitude),
+    KORVA_FIELD("LocationInfo", "m_HorizontalAccuracy", LocationInfo, horizontalAccuracy),
+    KORVA_FIELD("LocationInfo", "m_VerticalAccuracy", LocationInfo, verticalAccuracy),
 };
 
 #undef KORVA_SIZE

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/MotionSensors.h"
+#include "Platform/Shell/MotionServices.h"
+#include "Platform/Shell/Orientation.h"
+#include "Platform/Shell/TouchScript.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -49,6 +54,9 @@ protected:
         SetManagerByIndex(kInputManagerSlot, m_Input);
         GetScreenManager().SetScreenSize(640, 960);
         ResetTouches();
+        // The shell's real sensors, fed by touch scripts.
+        InstallSensorHooks();
+        StartMotionSensors();
 
         m_GameObject = CreateProbeObject("InputProbe");
         RunScriptApiFrame(0.02);
@@ -58,6 +66,11 @@ protected:
     void TearDown() override
     {
         DestroyObjectImmediate(m_GameObject);
+        ResetMotionSensors();
+        ResetShellMotionServices();
+        ResetShellOrientation();
+        SetSensorHooks(nullptr);
+        ResetGyroscopeValues();
         ResetTouches();
         // The manager leaves its slot as it goes.
         DeleteObjectWithLabel(m_Input, kMemManager);
@@ -85,6 +98,7 @@ protected:
     // The input step, then one player-loop frame: the script's line for it.
     static std::string Frame()
     {
+        ReadMotionSensors();
         UpdateTouchSlots();
         RunScriptApiFrame(0.02);
         return CallProbeString("InputProbe", "TakeFrames");
@@ -261,4 +275,103 @@ TEST_F(InputFromScripts, AccelerationIsTheLatestSample)
     PushAccelerationEvent(0.25f, -1.0f, 0.5f, 10.0);
     PushAccelerationEvent(0.5f, -0.75f, 0.125f, 10.1);
     EXPECT_EQ(AskOne("Acceleration", nullptr), "0.5 -0.75 0.125");
+}
+
+TEST_F(InputFromScripts, ATouchScriptsTwoFingersReachTheScriptAsTheTableHasThem)
+{
+    TouchScript script;
+    ASSERT_TRUE(script.Parse("0 0 began 10 10\n"
+                             "1 0 moved 20 15\n"
+                             "1 1 began 100 200\n"
+                             "2 0 ended 20 15\n"
+                             "2 1 moved 110 190\n"
+                             "3 1 ended 110 190\n"));
+    const char* expected[] = {
+        "1 0 0 20 940 0 0 0 1\n",
+        "2 0 1 40 930 20 -10 0.1 1 1 0 200 560 0 0 0 1\n",
+        "2 0 3 40 930 0 0 0.1 1 1 1 220 580 20 20 0.1 1\n",
+        "1 1 3 220 580 0 0 0.1 1\n",
+        "0\n",
+    };
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        script.ReplayFrame(frame, 320, 480, 1.0 + frame * 0.1);
+        const std::string line = Frame();
+        EXPECT_EQ(line.find("disagree"), std::string::npos) << line;
+        ExpectSameNumbers(line, expected[frame], frame);
+        ExpectSameNumbers(line, NativeLine(), frame);
+    }
+}
+
+TEST_F(InputFromScripts, AccelerationEventsFollowTheScriptTurnedToTheScreen)
+{
+    TouchScript script;
+    ASSERT_TRUE(script.Parse("1 accel 1 0 0\n"
+                             "1 accel 0.5 -1 0.25\n"
+                             "2 accel 0 0 -1\n"));
+    EXPECT_EQ(AskOne("AccelerationEvents", nullptr), "0: latest 0 0 0");
+    // Landscape with the home button right: (x, y, z) reaches scripts as (-y, x, z).
+    SetCurrentOrientation(3);
+    script.ReplayFrame(1, 320, 480, 1.0);
+    EXPECT_EQ(AskOne("AccelerationEvents", nullptr), "2: 0 1 0 0; 1 0.5 0.25 0; latest 1 0.5 0.25")
+        << "the script's samples of one frame share its time";
+    for (int outside : {2, -1})
+        EXPECT_EQ(AskOne("AccelerationEventAt", &outside), "Index out of bounds.") << outside;
+    Frame();
+    bool off = false;
+    EXPECT_EQ(AskOne("Compensate", &off), "False");
+    script.ReplayFrame(2, 320, 480, 1.5);
+    EXPECT_EQ(AskOne("AccelerationEvents", nullptr), "1: 0 0 -1 0.5; latest 0 0 -1")
+        << "a new frame's first sample empties the queue";
+}
+
+TEST_F(InputFromScripts, TheGyroscopeOfAPlayerWhoseSwitchIsOff)
+{
+    // No gyroscope on this host; the attitude follows the screen (upside down here).
+    SetCurrentOrientation(2);
+    Frame();
+    float interval = 0.001f;
+    EXPECT_EQ(AskOne("Gyro", &interval), "same available False enabled False interval 0.0166666675 rate 0 0 0 "
+                                         "unbiased 0 0 0 gravity 0 0 0 user 0 0 0 attitude 0 0 1 0");
+    interval = 5.0f;
+    EXPECT_NE(AskOne("Gyro", &interval).find("interval 1 "), std::string::npos);
+    ShellMotionManager::declareGyroscope();
+    EXPECT_NE(AskOne("Gyro", &interval).find("available True enabled False"), std::string::npos);
+}
+
+TEST_F(InputFromScripts, LocationAndCompassFromTheScript)
+{
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(AskOne("Location", nullptr), "True Stopped 0 0 0 0 0 False");
+        EXPECT_EQ(console.Text(), "Location service updates are not enabled. Check Handheld.locationServiceStatus "
+                                  "before querying last location.\n");
+    }
+    int arguments = 0;
+    EXPECT_EQ(AskOne("StartLocation", &arguments), "same Initializing");
+    EXPECT_EQ(AskOne("StopLocation", nullptr), "Initializing") << "no stop before the first fix";
+    TouchScript script;
+    ASSERT_TRUE(script.Parse("1 location 37.5 127.25 40 5 3\n"
+                             "1 heading 10 12 1 2 3\n"));
+    EXPECT_EQ(AskOne("Compass", &arguments), "same False 0 0 0 0 0 False");
+    bool enable = true;
+    AskOne("Compass", &enable);
+    SetCurrentOrientation(4);
+    script.ReplayFrame(1, 320, 480, 1.0);
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(AskOne("Location", nullptr), "True Running 37.5 127.25 40 5 3 True");
+        EXPECT_EQ(console.Text(), "");
+    }
+    EXPECT_EQ(AskOne("Compass", &enable), "same True 280 282 2 -1 3 True");
+    EXPECT_EQ(AskOne("StopLocation", nullptr), "Stopped");
+    arguments = 1;
+    EXPECT_EQ(AskOne("StartLocation", &arguments), "same Initializing");
+}
+
+TEST_F(InputFromScripts, StoredAndFixedAnswers)
+{
+    EXPECT_EQ(AskOne("Settings", nullptr), "On 3.5 -2 False False 0 '' False 0 1 0 0 0 Unknown");
+    EXPECT_EQ(m_Input->imeCompositionMode, 0);
+    EXPECT_TRUE(m_Input->eatKeyPressOnTextFieldFocus);
 }

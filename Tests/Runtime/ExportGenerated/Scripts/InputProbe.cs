@@ -121,4 +121,109 @@ public class InputProbe : MonoBehaviour
         Vector3 acceleration = Input.acceleration;
         return acceleration.x + " " + acceleration.y + " " + acceleration.z;
     }
+
+    // "count: x y z dt; ..." of the queued samples, then the latest sample.
+    public static string AccelerationEvents()
+    {
+        StringBuilder text = new StringBuilder();
+        AccelerationEvent[] all = Input.accelerationEvents;
+        text.Append(Input.accelerationEventCount).Append(':');
+        for (int i = 0; i < all.Length; ++i)
+        {
+            AccelerationEvent one = Input.GetAccelerationEvent(i);
+            if (!one.Equals(all[i]))
+                text.Append(" events-disagree");
+            text.AppendFormat(" {0} {1} {2} {3};", one.acceleration.x, one.acceleration.y, one.acceleration.z, one.deltaTime);
+        }
+        return text.Append(" latest ").Append(Acceleration()).ToString();
+    }
+
+    public static string AccelerationEventAt(int index)
+    {
+        try
+        {
+            return Input.GetAccelerationEvent(index).acceleration.x.ToString();
+        }
+        catch (KorvaException error)
+        {
+            return error.Message;
+        }
+    }
+
+    public static string Compensate(bool on)
+    {
+        Input.compensateSensors = on;
+        return Input.compensateSensors.ToString();
+    }
+
+    static string Format(Vector3 v) { return v.x + " " + v.y + " " + v.z; }
+
+    // The gyroscope as a script sees it, after asking for the interval.
+    public static string Gyro(float interval)
+    {
+        Gyroscope gyro = Input.gyro;
+        gyro.enabled = true;
+        gyro.updateInterval = interval;
+        Quaternion attitude = gyro.attitude;
+        return (object.ReferenceEquals(gyro, Input.gyro) ? "same" : "new") + " available " + Input.isGyroAvailable +
+               " enabled " + gyro.enabled + " interval " + gyro.updateInterval.ToString("R") + " rate " +
+               Format(gyro.rotationRate) + " unbiased " + Format(gyro.rotationRateUnbiased) + " gravity " +
+               Format(gyro.gravity) + " user " + Format(gyro.userAcceleration) + " attitude " + attitude.x + " " +
+               attitude.y + " " + attitude.z.ToString("R") + " " + attitude.w.ToString("R");
+    }
+
+    public static string StartLocation(int arguments)
+    {
+        LocationService location = Input.location;
+        if (arguments == 0)
+            location.Start();
+        else if (arguments == 1)
+            location.Start(5f);
+        else
+            location.Start(25f, 50f);
+        return (object.ReferenceEquals(location, Input.location) ? "same " : "new ") + location.status;
+    }
+
+    public static string Location()
+    {
+        LocationService location = Input.location;
+        LocationInfo fix = location.lastData;
+        return location.isEnabledByUser + " " + location.status + " " + fix.latitude + " " + fix.longitude + " " +
+               fix.altitude + " " + fix.horizontalAccuracy + " " + fix.verticalAccuracy + " " + (fix.timestamp > 1.5e9);
+    }
+
+    public static string StopLocation()
+    {
+        Input.location.Stop();
+        return Input.location.status.ToString();
+    }
+
+    public static string Compass(bool enable)
+    {
+        Compass compass = Input.compass;
+        compass.enabled = enable;
+        return (object.ReferenceEquals(compass, Input.compass) ? "same " : "new ") + compass.enabled + " " +
+               compass.magneticHeading + " " + compass.trueHeading + " " + Format(compass.rawVector) + " " +
+               (compass.timestamp > 1.5e9);
+    }
+
+    // The members that only store or answer a fixed value.
+    public static string Settings()
+    {
+        Input.imeCompositionMode = IMECompositionMode.On;
+        Input.compositionCursorPos = new Vector2(3.5f, -2f);
+        Input.eatKeyPressOnTextFieldFocus = false;
+        Input.simulateMouseWithTouches = false;
+        Input.ResetInputAxes();
+        Quaternion rotation = Input.GetRotation(3);
+        string answer = Input.imeCompositionMode + " " + Input.compositionCursorPos.x + " " +
+                        Input.compositionCursorPos.y + " " + Input.eatKeyPressOnTextFieldFocus + " " +
+                        Input.simulateMouseWithTouches + " " + Input.GetJoystickNames().Length + " '" +
+                        Input.compositionString + "' " + Input.imeIsSelected + " " + rotation.x + " " + rotation.w +
+                        " " + Format(Input.GetPosition(-1)) + " " + Input.deviceOrientation;
+        Input.imeCompositionMode = IMECompositionMode.Auto;
+        Input.eatKeyPressOnTextFieldFocus = true;
+        Input.simulateMouseWithTouches = true;
+        return answer;
+    }
 }
