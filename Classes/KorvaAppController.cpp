@@ -101,8 +101,10 @@ void KorvaAppController::startKorva()
     const ShellOptions& options = application.options();
     PlatformConfigureDeviceInfo(options.deviceModel.c_str(), options.language.c_str(),
                                 ShellScreen::mainScreen().scale());
+    PlatformConfigureAdvertising(options.advertisingIdentifier.c_str(), options.advertisingTracking);
     SetDeviceInputHooks(&kDeviceInputHooks);
     InstallSensorHooks();
+    InstallKeyboardHooks();
     // The mix goes to the capture file when asked, to the sound card with a window, else nowhere
     // (its clock then follows the frames).
     audiokit::OutputConfiguration audioOutput;
@@ -186,20 +188,7 @@ void KorvaAppController::startTouchSources(const ShellOptions& options)
         if (event.kind == TouchScriptEventKind::kRotationRate)
             ShellMotionManager::declareGyroscope();
     m_TouchScript->setReplaysTouches(!m_PointerSource);
-    m_TouchScript->setKeyboardHandler([](const TouchScriptEvent& event) {
-        KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
-        if (!keyboard.isActive())
-        {
-            WarningString(FormatString("Touch script frame %d: keyboard input while no keyboard is shown", event.frame));
-            return;
-        }
-        if (event.kind == TouchScriptEventKind::kKeyboardText)
-            keyboard.setText(event.text);
-        else if (event.kind == TouchScriptEventKind::kKeyboardDone)
-            keyboard.textInputDone();
-        else
-            keyboard.textInputCancel();
-    });
+    m_TouchScript->setKeyboardHandler(&ApplyScriptedKeyboardEvent);
 }
 
 void KorvaAppController::pointerTouch(int phase, float x, float y, int windowWidth, int windowHeight)

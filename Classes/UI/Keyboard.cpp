@@ -2,14 +2,36 @@
 
 #include <memory>
 
+#include <cmath>
+
 #include "Platform/Shell/Application.h"
+#include "Platform/Shell/Orientation.h"
+#include "Platform/Shell/TouchScript.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
 std::unique_ptr<KeyboardDelegate> gKeyboard;
 bool gInputHiddenRequested = false;
 std::string gTextForEngine;  // what KeyboardGetText hands out
+ShellRect gKeyboardArea{0, 0, 0, 0};
+
+constexpr float kToolbarHeight = 48.0f;
+// The shell has no property list, so the status bar is hidden: it takes no height.
+constexpr float kStatusBarHeight = 0.0f;
+
+// Runs on the main run loop's next turn, or at once without an application.
+template <typename Handler>
+void AfterThisFrame(Handler handler)
+{
+    if (ShellApplication* application = ShellApplication::shared())
+        application->mainRunLoop().performAfterDelay(0.0, handler);
+    else
+        handler();
+}
 
 bool HasReturnKey(int keyboardType)
 {
@@ -21,7 +43,10 @@ bool HasReturnKey(int keyboardType)
 KeyboardDelegate::KeyboardDelegate()
 {
     ShellAssert(gKeyboard == nullptr, "You can have only one instance of KeyboardDelegate");
+    textView.frame = ShellRect{0, 480, 480, 30};
     textView.hidden = true;
+    textField.frame = ShellRect{0, 0, 120, 30};
+    toolbar.frame = ShellRect{0, 160, 320, 64};
     toolbar.hidden = true;
 }
 
@@ -48,6 +73,12 @@ void KeyboardDelegate::Shutdown()
 {
     gKeyboard.reset();
     gInputHiddenRequested = false;
+    gKeyboardArea = ShellRect{0, 0, 0, 0};
+}
+
+ShellRect KeyboardDelegate::Area()
+{
+    return gKeyboardArea;
 }
 
 void KeyboardDelegate::StartReorientation()
@@ -73,6 +104,7 @@ void KeyboardDelegate::FinishReorientation()
     keyboard->inputView->firstResponder = false;
     keyboard->inputView->firstResponder = true;
     keyboard->updateInputHidden();
+    keyboard->bringUpPlatformKeyboard();
 }
 
 void KeyboardDelegate::show(const KeyboardShowParam& param)
@@ -100,13 +132,10 @@ void KeyboardDelegate::show(const KeyboardShowParam& param)
     active = true;
 
     // The keyboard comes up after the current frame's work.
-    if (ShellApplication* application = ShellApplication::shared())
-        application->mainRunLoop().performAfterDelay(0.0, [] {
-            if (gKeyboard)
-                gKeyboard->showUI();
-        });
-    else
-        showUI();
+    AfterThisFrame([] {
+        if (gKeyboard)
+            gKeyboard->showUI();
+    });
 }
 
 void KeyboardDelegate::showUI()
@@ -122,10 +151,67 @@ void KeyboardDelegate::showUI()
     }
     inputView->firstResponder = true;
     updateInputHidden();
+    bringUpPlatformKeyboard();
+}
+
+void KeyboardDelegate::bringUpPlatformKeyboard()
+{
+    // The platform keyboard needs the application's screen; without one it never comes up.
+    if (ShellApplication::shared() == nullptr)
+        return;
+    AfterThisFrame([] {
+        // Only for an input that still has the focus: a hide in between sent it away.
+        if (gKeyboard && gKeyboard->isInputFirstResponder())
+        {
+            const ShellRect frame = PlatformKeyboardFrame();
+            gKeyboard->keyboardDidShow(&frame);
+        }
+    });
+}
+
+void KeyboardDelegate::positionInput(const ShellRect& keyboard, float x, float y)
+{
+    if (multiline)
+    {
+        toolbar.frame = ShellRect{0, y - kToolbarHeight, keyboard.width, kToolbarHeight};
+        const float height = PlatformScreenDPI() > 300.0f ? 75.0f : 100.0f;
+        textView.frame = ShellRect{0, y - kToolbarHeight - height, keyboard.width, height};
+        textView.hidden = false;
+    }
+    else
+    {
+        toolbar.frame = ShellRect{0, y - kToolbarHeight - std::trunc(kStatusBarHeight), keyboard.width, kToolbarHeight};
+        textField.frame.width = keyboard.width - 54 - 100;
+    }
+    gKeyboardArea = ShellRect{x, y, keyboard.width, keyboard.height};
+    updateInputHidden();
+}
+
+void KeyboardDelegate::keyboardDidShow(const ShellRect* endFrame)
+{
+    if (endFrame == nullptr || inputView == nullptr)
+        return;
+    positionInput(*endFrame, endFrame->x, endFrame->y);
+    active = true;
+}
+
+void KeyboardDelegate::keyboardDidChangeFrame(const ShellRect& endFrame)
+{
+    active = true;
+    if (endFrame.y >= BoundsForOrientation(GetCurrentOrientation()).height)
+    {
+        // The keyboard left the screen.
+        active = false;
+        toolbar.hidden = true;
+        textView.hidden = true;
+        return;
+    }
+    positionInput(endFrame, endFrame.x, endFrame.y);
 }
 
 void KeyboardDelegate::keyboardWillHide()
 {
+    gKeyboardArea = ShellRect{0, 0, 0, 0};
     if (inputView == nullptr)
         return;
     toolbar.hidden = true;
@@ -244,6 +330,43 @@ bool KeyboardInputHiddenRequested()
 
 void KeyboardGetArea(float* x, float* y, float* width, float* height)
 {
-    // No keyboard is drawn on this host: it covers nothing of the main view.
-    *x = *y = *width = *height = 0.0f;
+    *x = gKeyboardArea.x;
+    *y = gKeyboardArea.y;
+    *width = gKeyboardArea.width;
+    *height = gKeyboardArea.height;
+}
+
+ShellRect PlatformKeyboardFrame()
+{
+    const int orientation = GetCurrentOrientation();
+    const ShellRect view = BoundsForOrientation(orientation);
+    const float height = orientation == 3 || orientation == 4 ? 162.0f : 216.0f;
+    return ShellRect{0, view.height - height, view.width, height};
+}
+
+void InstallKeyboardHooks()
+{
+    static const KeyboardHooks hooks = {
+        &KeyboardShow,        &KeyboardHide,         &KeyboardSetText,
+        &KeyboardGetText,     &KeyboardIsActive,     &KeyboardIsDone,
+        &KeyboardWasCanceled, &KeyboardSetInputHidden, &KeyboardInputHiddenRequested,
+        &KeyboardGetArea,
+    };
+    SetKeyboardHooks(&hooks);
+}
+
+void ApplyScriptedKeyboardEvent(const TouchScriptEvent& event)
+{
+    KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
+    if (!keyboard.isActive())
+    {
+        WarningString(FormatString("Touch script frame %d: keyboard input while no keyboard is shown", event.frame));
+        return;
+    }
+    if (event.kind == TouchScriptEventKind::kKeyboardText)
+        keyboard.setText(event.text);
+    else if (event.kind == TouchScriptEventKind::kKeyboardDone)
+        keyboard.textInputDone();
+    else if (event.kind == TouchScriptEventKind::kKeyboardCancel)
+        keyboard.textInputCancel();
 }

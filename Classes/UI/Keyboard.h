@@ -1,10 +1,15 @@
 #pragma once
 // The on-screen keyboard for scripts: a one-line text field in a toolbar, or a multi-line text
 // view above it, with Done and Cancel, and the state the engine polls every frame. The host
-// draws no keyboard: the input views are kept as state, the keyboard covers no screen area,
-// and what the user types comes from the touch script (README, "Touch scripts") through
-// setText, textInputDone and textInputCancel. One instance per process.
+// draws no keyboard: the input views are kept as state, the platform's keyboard is a stand-in
+// that comes up one run-loop turn after the input takes the focus, with the device's frame, and
+// what the user types comes from the touch script (README, "Touch scripts") through setText,
+// textInputDone and textInputCancel. One instance per process.
 #include <string>
+
+#include "Platform/Shell/View.h"
+
+struct TouchScriptEvent;
 
 struct KeyboardShowParam
 {
@@ -30,6 +35,8 @@ public:
     // Around a forced orientation change: the input views are taken off and put back.
     static void StartReorientation();
     static void FinishReorientation();
+    // The keyboard's area in the main view; zero while none is shown.
+    static ShellRect Area();
 
     // Finishes an active input first.
     void show(const KeyboardShowParam& param);
@@ -48,6 +55,14 @@ public:
     // The return key and the toolbar follow inputHidden.
     void updateInputHidden();
 
+    // The platform's keyboard notifications, with its end frame in the main view's coordinates
+    // (none: the notification carried no information).
+    void keyboardDidShow(const ShellRect* endFrame);
+    void keyboardDidChangeFrame(const ShellRect& endFrame);
+    void keyboardWillHide();
+    // Lays the toolbar and the input out above the keyboard's rectangle, whose origin is x, y.
+    void positionInput(const ShellRect& keyboard, float x, float y);
+
     // The field's return key: hides; true.
     bool textFieldShouldReturn();
     void textInputDone();
@@ -59,6 +74,9 @@ public:
     bool returnKeyIsDone() const { return textField.returnKeyDone; }
     bool isInputFirstResponder() const { return inputView != nullptr && inputView->firstResponder; }
     std::string placeholder() const { return textField.placeholder; }
+    ShellRect toolbarFrame() const { return toolbar.frame; }
+    ShellRect textViewFrame() const { return textView.frame; }
+    ShellRect textFieldFrame() const { return textField.frame; }
 
 private:
     KeyboardDelegate();
@@ -76,9 +94,11 @@ private:
         bool hidden = false;
         bool onScreen = false;       // a subview of the main view
         bool firstResponder = false;
+        ShellRect frame{0, 0, 0, 0};
     };
 
-    void keyboardWillHide();
+    // The platform brings its keyboard up for the focused input (after the current frame).
+    void bringUpPlatformKeyboard();
 
     InputView textView;
     InputView textField;
@@ -92,3 +112,13 @@ private:
     bool done = false;
     bool canceled = false;
 };
+
+// The platform keyboard's end frame in the main view's coordinates for the current orientation:
+// the device's phone keyboard, 216 points high in portrait and 162 in landscape, along the
+// bottom of the view.
+ShellRect PlatformKeyboardFrame();
+// Gives the engine the keyboard's entry points (before PlatformInitEngine).
+void InstallKeyboardHooks();
+// The user's typing from a touch script's keyboard line: text, Done or Cancel; dropped (and
+// reported) while no keyboard is shown.
+void ApplyScriptedKeyboardEvent(const TouchScriptEvent& event);

@@ -1,6 +1,7 @@
 #include "Platform/Shell/ShellOptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <limits>
@@ -39,6 +40,20 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+// Eight, four, four, four and twelve hexadecimal digits with dashes between.
+bool IsUuid(std::string_view text)
+{
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
 bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& options)
 {
     if (key == "screenWidth" || key == "screenHeight")
@@ -63,6 +78,20 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
         if (value.empty() || value.find_first_of(" \t") != std::string_view::npos)
             return false;
         (key == "deviceModel" ? options.deviceModel : options.language) = std::string(value);
+        return true;
+    }
+    if (key == "advertisingIdentifier")
+    {
+        if (!IsUuid(value))
+            return false;
+        options.advertisingIdentifier = std::string(value);
+        return true;
+    }
+    if (key == "advertisingTracking")
+    {
+        if (value != "on" && value != "off")
+            return false;
+        options.advertisingTracking = value == "on";
         return true;
     }
     WarningString(FormatString("%s: unknown key '%.*s' ignored", kShellSettingsFileName, int(key.size()),

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ifaddrs.h>
+#include <linux/if_packet.h>
 #include <net/if.h>
 #include <sys/socket.h>
 #include <sys/utsname.h>
@@ -30,6 +31,8 @@ struct DeviceProfile
     float screenScale = 1.0f;
     bool screenCanDarken = true;
     std::string copyBuffer;
+    std::string advertisingIdentifier;
+    bool advertisingTracking = false;
     std::atomic<int> vibrations{0};
 };
 
@@ -228,21 +231,25 @@ std::string HexDigest(const void* bytes, size_t length)
     return text;
 }
 
-// "aa:bb:cc:dd:ee:ff" as six bytes; false for anything else or the all-zero address.
-bool ParseHardwareAddress(const std::string& text, unsigned char address[6])
+// The first non-loopback interface with a hardware address that is not all zero.
+bool FirstHardwareAddress(unsigned char address[6])
 {
-    unsigned int parts[6];
-    char trailing;
-    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4],
-                    &parts[5], &trailing) != 6)
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
         return false;
-    bool anySet = false;
-    for (int i = 0; i < 6; ++i)
+    bool found = false;
+    for (const ifaddrs* entry = list; entry != nullptr && !found; entry = entry->ifa_next)
     {
-        address[i] = static_cast<unsigned char>(parts[i]);
-        anySet = anySet || parts[i] != 0;
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_PACKET || (entry->ifa_flags & IFF_LOOPBACK))
+            continue;
+        const sockaddr_ll* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+        if (link->sll_halen != 6)
+            continue;
+        std::memcpy(address, link->sll_addr, 6);
+        found = std::any_of(address, address + 6, [](unsigned char byte) { return byte != 0; });
     }
-    return anySet;
+    freeifaddrs(list);
+    return found;
 }
 }
 
@@ -257,27 +264,47 @@ std::string DeviceIdentifierFromHardwareAddress(const unsigned char address[6])
 const std::string& GetDeviceUniqueIdentifier()
 {
     static const std::string identifier = [] {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", error))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
-        {
-            if (name == "lo")
-                continue;
-            std::ifstream file("/sys/class/net/" + name + "/address");
-            std::string text;
-            unsigned char address[6];
-            if (std::getline(file, text) && ParseHardwareAddress(text, address))
-                return DeviceIdentifierFromHardwareAddress(address);
-        }
-        std::ifstream machine("/etc/machine-id");
-        std::string machineID;
-        std::getline(machine, machineID);
-        return HexDigest(machineID.data(), machineID.size());
+        unsigned char address[6];
+        if (FirstHardwareAddress(address))
+            return DeviceIdentifierFromHardwareAddress(address);
+        if (!GetVendorIdentifier().empty())
+            return GetVendorIdentifier();
+        // The advertising identifier stands in only where the user allows tracking.
+        return GetAdvertisingIdentifier();
     }();
     return identifier;
+}
+
+const std::string& GetVendorIdentifier()
+{
+    static const std::string identifier = [] {
+        std::ifstream file("/etc/machine-id");
+        std::string text;
+        std::getline(file, text);
+        if (text.size() != 32 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            return std::string();
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text.substr(0, 8) + "-" + text.substr(8, 4) + "-" + text.substr(12, 4) + "-" + text.substr(16, 4) + "-" +
+               text.substr(20);
+    }();
+    return identifier;
+}
+
+void ConfigureAdvertising(const std::string& identifier, bool trackingEnabled)
+{
+    Profile().advertisingIdentifier = identifier;
+    Profile().advertisingTracking = !identifier.empty() && trackingEnabled;
+}
+
+std::string GetAdvertisingIdentifier()
+{
+    return IsAdvertisingTrackingEnabled() ? Profile().advertisingIdentifier : std::string();
+}
+
+bool IsAdvertisingTrackingEnabled()
+{
+    return Profile().advertisingTracking;
 }
 
 namespace

@@ -33,10 +33,19 @@ const std::string& GetSystemVersion();
 std::string GetOperatingSystem();
 // The machine architecture, or "UNKNOWN".
 std::string GetProcessorType();
-// The lower-case hex MD5 of the first non-loopback network interface's hardware address written
-// as "%02X:%02X:%02X:%02X:%02X:%02X" (interfaces in name order); of the host's machine identity
-// when no interface has one. Computed once.
+// The lower-case hex MD5 of the first non-loopback network interface's hardware address (in the
+// host's interface list order) written as "%02X:%02X:%02X:%02X:%02X:%02X"; without one, the
+// vendor identifier, then the advertising identifier while tracking is allowed, else "".
+// Computed once.
 const std::string& GetDeviceUniqueIdentifier();
+// The host's machine identity as an upper-case UUID ("" without one), read once.
+const std::string& GetVendorIdentifier();
+// The advertising support the shell's settings describe: an identifier (empty: the device has
+// no advertising support) and whether the user allows tracking. Before the first query.
+void ConfigureAdvertising(const std::string& identifier, bool trackingEnabled);
+// "" without advertising support, and while the user does not allow tracking.
+std::string GetAdvertisingIdentifier();
+bool IsAdvertisingTrackingEnabled();
 // The digest text of one hardware address (six bytes).
 std::string DeviceIdentifierFromHardwareAddress(const unsigned char address[6]);
 // The version compares, number by number, at least minimum and below maximum ("4.3" < "4.10").

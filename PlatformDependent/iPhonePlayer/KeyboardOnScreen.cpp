@@ -2,6 +2,16 @@
 
 #include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
 
+namespace
+{
+KeyboardHooks gHooks{};
+}
+
+void SetKeyboardHooks(const KeyboardHooks* hooks)
+{
+    gHooks = hooks != nullptr ? *hooks : KeyboardHooks{};
+}
+
 KeyboardOnScreen::KeyboardOnScreen(const std::string& text, int keyboardType, bool autocorrection, bool multiline,
                                    bool secure, bool alert, const std::string& placeholder)
     : m_KeyboardType(keyboardType), m_Placeholder(placeholder), m_Autocorrection(autocorrection),
@@ -12,12 +22,18 @@ KeyboardOnScreen::KeyboardOnScreen(const std::string& text, int keyboardType, bo
 
 void KeyboardOnScreen::show(const char* text) const
 {
-    KeyboardShow(m_KeyboardType, m_Autocorrection, m_Multiline, m_Secure, m_Alert, text, m_Placeholder.c_str());
+    if (gHooks.show != nullptr)
+        gHooks.show(m_KeyboardType, m_Autocorrection, m_Multiline, m_Secure, m_Alert, text, m_Placeholder.c_str());
 }
 
 bool KeyboardOnScreen::isActive() const
 {
-    return KeyboardIsActive();
+    return IsKeyboardVisible();
+}
+
+bool KeyboardOnScreen::IsKeyboardVisible()
+{
+    return gHooks.isActive != nullptr && gHooks.isActive();
 }
 
 void KeyboardOnScreen::setActive(bool active)
@@ -25,48 +41,52 @@ void KeyboardOnScreen::setActive(bool active)
     if (active)
         show(nullptr);
     else
-        KeyboardHide();
+        HideKeyboard();
 }
 
 bool KeyboardOnScreen::isDone() const
 {
-    return KeyboardIsDone();
+    return gHooks.isDone != nullptr && gHooks.isDone();
 }
 
 bool KeyboardOnScreen::wasCanceled() const
 {
-    return KeyboardWasCanceled();
+    return gHooks.wasCanceled != nullptr && gHooks.wasCanceled();
 }
 
 std::string KeyboardOnScreen::getText() const
 {
-    const char* text = KeyboardGetText();
+    const char* text = gHooks.getText != nullptr ? gHooks.getText() : nullptr;
     return text ? text : "";
 }
 
 void KeyboardOnScreen::setText(const std::string& text)
 {
-    KeyboardSetText(text.c_str());
+    if (gHooks.setText != nullptr)
+        gHooks.setText(text.c_str());
 }
 
 bool KeyboardOnScreen::isInputHidden()
 {
-    return KeyboardInputHiddenRequested();
+    return gHooks.inputHiddenRequested != nullptr && gHooks.inputHiddenRequested();
 }
 
 void KeyboardOnScreen::setInputHidden(bool hidden)
 {
-    KeyboardSetInputHidden(hidden);
+    if (gHooks.setInputHidden != nullptr)
+        gHooks.setInputHidden(hidden);
 }
 
 KeyboardArea KeyboardOnScreen::GetRect()
 {
     KeyboardArea area{};
-    KeyboardGetArea(&area.x, &area.y, &area.width, &area.height);
+    if (gHooks.getArea != nullptr)
+        gHooks.getArea(&area.x, &area.y, &area.width, &area.height);
     return area;
 }
 
 void KeyboardOnScreen::HideKeyboard()
 {
-    KeyboardHide();
+    if (gHooks.hide != nullptr)
+        gHooks.hide();
 }

@@ -28,6 +28,8 @@ public:
     static bool isInputHidden();
     static void setInputHidden(bool hidden);
     static KeyboardArea GetRect();
+    // Whether the platform keyboard is on screen, whichever record showed it.
+    static bool IsKeyboardVisible();
     // Used by the player and before a movie starts.
     static void HideKeyboard();
 

@@ -22,6 +22,16 @@ extern "C" void PlatformConfigureDeviceInfo(const char* hardwareModel, const cha
     ConfigureDeviceInfo(hardwareModel ? hardwareModel : "", preferredLanguage ? preferredLanguage : "", screenScale);
 }
 
+extern "C" void PlatformConfigureAdvertising(const char* identifier, bool trackingEnabled)
+{
+    ConfigureAdvertising(identifier ? identifier : "", trackingEnabled);
+}
+
+extern "C" float PlatformScreenDPI(void)
+{
+    return ComputeScreenDPI();
+}
+
 extern "C" int GetRequestedScreenOrientation(void)
 {
     return GetScreenManager().GetRequestedOrientation();

@@ -48,6 +48,11 @@ void PlatformSetScreenOrientation(int orientation);
 // The device answers the host has no counterpart for, from the shell's settings; before
 // PlatformInitEngine. Empty strings keep the host's answer.
 void PlatformConfigureDeviceInfo(const char* hardwareModel, const char* preferredLanguage, float screenScale);
+// The advertising support the shell's settings describe: its identifier (empty or null: none)
+// and whether the user allows tracking; before PlatformInitEngine.
+void PlatformConfigureAdvertising(const char* identifier, bool trackingEnabled);
+// The screen's dots per inch, from the device model and the screen scale.
+float PlatformScreenDPI(void);
 
 #ifdef __cplusplus
 }

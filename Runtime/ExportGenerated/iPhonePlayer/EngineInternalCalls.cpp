@@ -36,6 +36,7 @@ void RegisterEngineInternalCalls()
     RegisterAssetBundleInternalCalls();
     RegisterPhysicsInternalCalls();
     RegisterInputInternalCalls();
+    RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();
     RegisterAudioInternalCalls();
 }

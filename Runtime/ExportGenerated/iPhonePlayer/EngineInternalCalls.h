@@ -27,6 +27,8 @@ void RegisterWWWInternalCalls();
 void RegisterAssetBundleInternalCalls();
 void RegisterPhysicsInternalCalls();
 void RegisterInputInternalCalls();
+// KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.
+void RegisterDeviceInternalCalls();
 void RegisterAnimationInternalCalls();
 // The audio API; calls RegisterAudioFilterInternalCalls (the filters and reverb zones).
 void RegisterAudioInternalCalls();

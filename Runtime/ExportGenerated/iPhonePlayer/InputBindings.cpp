@@ -314,12 +314,23 @@ int LocationService_Get_Custom_PropStatus(MonoObject*)
     return GetLocationServiceStatus();
 }
 
-LocationInfo LocationService_Get_Custom_PropLastData(MonoObject*)
+// The stored fix also while the service is not running, which the console is told.
+LocationInfo LastLocationOrNotice()
 {
     if (GetLocationServiceStatus() != kLocationServiceRunning)
         ConsolePrintf("Location service updates are not enabled. Check Handheld.locationServiceStatus before querying "
                       "last location.\n");
     return GetLastLocation();
+}
+
+LocationInfo LocationService_Get_Custom_PropLastData(MonoObject*)
+{
+    return LastLocationOrNotice();
+}
+
+LocationInfo iPhoneInput_Get_Custom_PropLastLocation()
+{
+    return LastLocationOrNotice();
 }
 
 void LocationService_CUSTOM_Start(MonoObject*, float desiredAccuracy, float updateDistance)
@@ -392,6 +403,16 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Input::INTERNAL_get_compositionCursorPos", Input_CUSTOM_INTERNAL_get_compositionCursorPos),
     KORVA_ICALL("KorvaEngine.Input::INTERNAL_set_compositionCursorPos", Input_CUSTOM_INTERNAL_set_compositionCursorPos),
     KORVA_ICALL("KorvaEngine.Touch::Internal_GetPtr", Touch_CUSTOM_Internal_GetPtr),
+    // The older input class answers exactly as Input, with the same records.
+    KORVA_ICALL("KorvaEngine.iPhoneInput::GetTouch", Input_CUSTOM_GetTouch),
+    KORVA_ICALL("KorvaEngine.iPhoneInput::get_touchCount", Input_Get_Custom_PropTouchCount),
+    KORVA_ICALL("KorvaEngine.iPhoneInput::get_multiTouchEnabled", Input_Get_Custom_PropMultiTouchEnabled),
+    KORVA_ICALL("KorvaEngine.iPhoneInput::set_multiTouchEnabled", Input_Set_Custom_PropMultiTouchEnabled),
+    KORVA_ICALL("KorvaEngine.iPhoneInput::GetAccelerationEvent", Input_CUSTOM_GetAccelerationEvent),
+    KORVA_ICALL("KorvaEngine.iPhoneInput::get_accelerationEventCount", Input_Get_Custom_PropAccelerationEventCount),
+    KORVA_ICALL("KorvaEngine.iPhoneInput::get_acceleration", Input_Get_Custom_PropAcceleration),
+    KORVA_ICALL("KorvaEngine.iPhoneInput::get_orientation", Input_Get_Custom_PropDeviceOrientation),
+    KORVA_ICALL("KorvaEngine.iPhoneInput::get_lastLocation", iPhoneInput_Get_Custom_PropLastLocation),
     KORVA_ICALL("KorvaEngine.Gyroscope::rotationRate_Internal", Gyroscope_CUSTOM_rotationRate_Internal),
     KORVA_ICALL("KorvaEngine.Gyroscope::rotationRateUnbiased_Internal", Gyroscope_CUSTOM_rotationRateUnbiased_Internal),
     KORVA_ICALL("KorvaEngine.Gyroscope::gravity_Internal", Gyroscope_CUSTOM_gravity_Internal),

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <png.h>
 
 #include <filesystem>
@@ -16,9 +18,10 @@ namespace
 {
 using Calls = std::vector<std::string>;
 
+// One per process: the program and its shuffled run may run at the same time.
 std::string TempPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
 }
 
 // A temporary file with the text; its path, or empty when it could not be written.
@@ -75,6 +78,7 @@ TEST_F(ShellControllerTest, RunStartsTheEngineRunsTheFramesAndTerminates)
 
     const Calls expected = {
         "PlatformConfigureDeviceInfo '' '' 2",
+        "PlatformConfigureAdvertising '' 0",
         "PlatformInitEngine /tmp/korva-bundle/Data",
         "PlatformUpdateDisplayList",
         "SetMainScreenScale 2",
@@ -181,6 +185,8 @@ TEST_F(ShellControllerTest, TouchScriptAndDeviceSettingsReachTheEngine)
     options.touchScriptPath = scriptPath;
     options.deviceModel = "iPhone4,1";
     options.language = "pt-BR";
+    options.advertisingIdentifier = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    options.advertisingTracking = true;
 
     testing::internal::CaptureStdout();
     {
@@ -195,6 +201,8 @@ TEST_F(ShellControllerTest, TouchScriptAndDeviceSettingsReachTheEngine)
     Calls calls = GetFakeEngine().calls;
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "PlatformConfigureDeviceInfo 'iPhone4,1' 'pt-BR' 2") << "before the engine starts";
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[1], "PlatformConfigureAdvertising '6F9619FF-8B86-D011-B42D-00C04FC964FF' 1");
     // From the display link's first frame on; each frame's events before its input step.
     calls.erase(calls.begin(), std::find(calls.begin(), calls.end(), "GetDisplayLinkFrameRate") + 1);
     const Calls expected = {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -244,6 +245,18 @@ void PlatformPushAcceleration(float x, float y, float z, double)
 {
     Record(FormatString("PlatformPushAcceleration %g %g %g", x, y, z));
 }
+
+void PlatformConfigureAdvertising(const char* identifier, bool trackingEnabled)
+{
+    Record(FormatString("PlatformConfigureAdvertising '%s' %d", identifier ? identifier : "", trackingEnabled ? 1 : 0));
+}
+
+float PlatformScreenDPI()
+{
+    return 326.0f;
+}
+
+void SetKeyboardHooks(const KeyboardHooks*) {}
 
 void SetSensorHooks(const SensorHooks* hooks)
 {

@@ -86,13 +86,16 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
 {
     ShellOptions options;
     EXPECT_TRUE(ApplyShellSettings("# the phone's screen\n\nscreenWidth = 480\n  screenHeight=800  \r\nscreenScale = 1.5\n"
-                                   "deviceModel = iPad3,4\nlanguage = pt-BR\n",
+                                   "deviceModel = iPad3,4\nlanguage = pt-BR\n"
+                                   "advertisingIdentifier = 6f9619ff-8B86-D011-B42D-00C04FC964FF\nadvertisingTracking = on\n",
                                    options));
     EXPECT_EQ(options.screenWidth, 480);
     EXPECT_EQ(options.screenHeight, 800);
     EXPECT_FLOAT_EQ(options.screenScale, 1.5f);
     EXPECT_EQ(options.deviceModel, "iPad3,4");
     EXPECT_EQ(options.language, "pt-BR");
+    EXPECT_EQ(options.advertisingIdentifier, "6f9619ff-8B86-D011-B42D-00C04FC964FF");
+    EXPECT_TRUE(options.advertisingTracking);
 
     struct Case
     {
@@ -104,6 +107,9 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         {"screenScale = 0.5", false},   {"screenScale = 2x", false},   {"screenScale = nan", false},
         {"screenWidth", false},         {"screenWidth =", false},      {"colourDepth = 16", true},
         {"deviceModel =", false},       {"language = pt BR", false},
+        {"advertisingIdentifier = 6F9619FF8B86D011B42D00C04FC964FF", false},
+        {"advertisingIdentifier = 6F9619FF-8B86-D011-B42D-00C04FC964FG", false},
+        {"advertisingTracking = yes", false},
     };
     for (const Case& c : cases)
     {
@@ -113,6 +119,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         EXPECT_EQ(fresh.screenHeight, 480) << c.text;
         EXPECT_FLOAT_EQ(fresh.screenScale, 2.0f) << c.text;
         EXPECT_TRUE(fresh.deviceModel.empty() && fresh.language.empty()) << c.text;
+        EXPECT_TRUE(fresh.advertisingIdentifier.empty() && !fresh.advertisingTracking) << c.text;
     }
 
     ShellOptions mixed;

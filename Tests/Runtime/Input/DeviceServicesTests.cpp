@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/xattr.h>
 
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/MD5.h"
+#include "PlatformDependent/iPhonePlayer/MoviePlayback.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -137,4 +144,104 @@ TEST(DeviceServicesTest, VersionRangesCompareNumberByNumber)
     for (const Case& c : cases)
         EXPECT_EQ(IsVersionInRange(c.version, c.minimum, c.maximum), c.inRange)
             << c.version << " in [" << c.minimum << ", " << c.maximum << ")";
+}
+
+namespace
+{
+// The first non-loopback interface with a hardware address, in interface-index order (the
+// order of the host's interface list), from the kernel's own folder.
+std::string FirstInterfaceAddressFromSysfs()
+{
+    std::vector<std::pair<int, std::string>> interfaces;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", error))
+    {
+        std::ifstream indexFile(entry.path() / "ifindex"), typeFile(entry.path() / "type"),
+            addressFile(entry.path() / "address");
+        int index = 0, type = 0;
+        std::string address;
+        // Type 772 is the loopback device.
+        if (indexFile >> index && typeFile >> type && std::getline(addressFile, address) && type != 772 &&
+            address.size() == 17 && address != "00:00:00:00:00:00")
+            interfaces.emplace_back(index, address);
+    }
+    std::sort(interfaces.begin(), interfaces.end());
+    if (interfaces.empty())
+        return "";
+    std::string text = interfaces.front().second;
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Md5sumOf(const std::string& text)
+{
+    const std::string command = "printf '%s' '" + text + "' | md5sum";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return "";
+    char line[128] = {};
+    const bool read = std::fgets(line, sizeof(line), pipe) != nullptr;
+    pclose(pipe);
+    return read ? std::string(line).substr(0, 32) : "";
+}
+}
+
+TEST(DeviceServicesTest, TheDeviceIdentifierIsTheMd5OfTheFirstInterfacesAddress)
+{
+    const std::string address = FirstInterfaceAddressFromSysfs();
+    if (address.empty())
+    {
+        EXPECT_EQ(GetDeviceUniqueIdentifier(), GetVendorIdentifier()) << "no interface: the vendor identifier";
+        return;
+    }
+    EXPECT_EQ(GetDeviceUniqueIdentifier(), Md5sumOf(address)) << address;
+    const unsigned char known[6] = {0x02, 0x42, 0xac, 0x11, 0x00, 0x02};
+    EXPECT_EQ(DeviceIdentifierFromHardwareAddress(known), Md5sumOf("02:42:AC:11:00:02"));
+}
+
+TEST(DeviceServicesTest, TheVendorIdentifierIsTheMachineIdentityAsAUuid)
+{
+    std::ifstream file("/etc/machine-id");
+    std::string machine;
+    if (!std::getline(file, machine) || machine.size() != 32)
+    {
+        EXPECT_EQ(GetVendorIdentifier(), "");
+        return;
+    }
+    std::string expected = machine.substr(0, 8) + "-" + machine.substr(8, 4) + "-" + machine.substr(12, 4) + "-" +
+                           machine.substr(16, 4) + "-" + machine.substr(20);
+    for (char& c : expected)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(GetVendorIdentifier(), expected);
+}
+
+TEST(DeviceServicesTest, TheAdvertisingIdentifierFollowsTheTrackingFlag)
+{
+    const char identifier[] = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    EXPECT_EQ(GetAdvertisingIdentifier(), "") << "no advertising support";
+    EXPECT_FALSE(IsAdvertisingTrackingEnabled());
+    ConfigureAdvertising(identifier, false);
+    EXPECT_EQ(GetAdvertisingIdentifier(), "") << "the user limits tracking";
+    EXPECT_FALSE(IsAdvertisingTrackingEnabled());
+    ConfigureAdvertising(identifier, true);
+    EXPECT_EQ(GetAdvertisingIdentifier(), identifier);
+    EXPECT_TRUE(IsAdvertisingTrackingEnabled());
+    ConfigureAdvertising("", true);
+    EXPECT_EQ(GetAdvertisingIdentifier(), "");
+    EXPECT_FALSE(IsAdvertisingTrackingEnabled()) << "no tracking without advertising support";
+    ConfigureAdvertising("", false);
+}
+
+TEST(DeviceServicesTest, MovieBackgroundBytes)
+{
+    const ColorRGBA32 bytes = MovieBackgroundColor(ColorRGBAf(1.5f, -0.2f, 0.5f, 1.0f));
+    EXPECT_EQ(bytes.r, 255);
+    EXPECT_EQ(bytes.g, 0);
+    EXPECT_EQ(bytes.b, 128);
+    EXPECT_EQ(bytes.a, 255);
+    EXPECT_EQ(MovieBackgroundColor(ColorRGBAf(NAN, 0.25f, 1.0f, 0.0f)).r, 0);
+    EXPECT_EQ(MovieBackgroundColor(ColorRGBAf(NAN, 0.25f, 1.0f, 0.0f)).g, 64);
+    EXPECT_FALSE(PlayFullScreenMovie("", bytes, 0, 1));
+    EXPECT_FALSE(PlayFullScreenMovie("intro.mp4", bytes, 0, 1)) << "this player has no movie playback";
 }

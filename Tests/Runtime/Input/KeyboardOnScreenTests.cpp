@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/UI/Keyboard.h"
+#include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 
 namespace
@@ -14,8 +15,16 @@ namespace
 class KeyboardOnScreenTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { KeyboardDelegate::Shutdown(); }
-    void TearDown() override { KeyboardDelegate::Shutdown(); }
+    void SetUp() override
+    {
+        KeyboardDelegate::Shutdown();
+        InstallKeyboardHooks();
+    }
+    void TearDown() override
+    {
+        KeyboardDelegate::Shutdown();
+        SetKeyboardHooks(nullptr);
+    }
 };
 
 struct State

@@ -15,6 +15,8 @@ namespace KorvaEngine.Tests
             NativeLayout.AssertMatches(typeof(AccelerationEvent), "m_Acceleration", "m_TimeDelta");
             NativeLayout.AssertMatches(typeof(LocationInfo), "m_Timestamp", "m_Latitude", "m_Longitude", "m_Altitude",
                                        "m_HorizontalAccuracy", "m_VerticalAccuracy");
+            NativeLayout.AssertMatches(typeof(iPhoneTouch), "m_PositionDelta", "m_Phase");
+            NativeLayout.AssertMatches(typeof(iPhoneAccelerationEvent), "m_TimeDelta");
             Assert.AreEqual(16, Marshal.SizeOf(typeof(AccelerationEvent)));
             // The double first and the record padded to 8: 32 bytes here (28 on the 32-bit device).
             Assert.AreEqual(32, Marshal.SizeOf(typeof(LocationInfo)));
@@ -30,6 +32,7 @@ namespace KorvaEngine.Tests
             Assert.AreSame(Input.compass, Input.compass);
             Assert.AreEqual(0, Input.touches.Length);
             Assert.AreEqual(0, Input.accelerationEvents.Length);
+            Assert.AreEqual(0, iPhoneInput.touches.Length);
         }
     }
 }

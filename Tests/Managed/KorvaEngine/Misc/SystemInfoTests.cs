@@ -18,26 +18,32 @@ namespace KorvaEngine.Tests
                 return reader.ReadLine() ?? "";
         }
 
-        // The lower-case MD5 of the first non-loopback interface's address in upper-case hex, as
-        // the base library computes it.
+        // The lower-case MD5 of the first non-loopback interface's address in upper-case hex (in
+        // interface-index order), as the base library computes it; without one, the machine
+        // identity as a UUID.
         static string ExpectedIdentifier()
         {
             string[] interfaces = Directory.Exists("/sys/class/net") ? Directory.GetDirectories("/sys/class/net") : new string[0];
-            Array.Sort(interfaces, StringComparer.Ordinal);
             string text = null;
+            int firstIndex = int.MaxValue;
             foreach (string folder in interfaces)
             {
-                if (Path.GetFileName(folder) == "lo" || !File.Exists(Path.Combine(folder, "address")))
+                if (!File.Exists(Path.Combine(folder, "address")) || ReadFirstLine(Path.Combine(folder, "type")).Trim() == "772")
                     continue;
                 string address = ReadFirstLine(Path.Combine(folder, "address")).Trim();
-                if (address.Length == 17 && address != "00:00:00:00:00:00")
+                int index = int.Parse(ReadFirstLine(Path.Combine(folder, "ifindex")).Trim());
+                if (address.Length == 17 && address != "00:00:00:00:00:00" && index < firstIndex)
                 {
                     text = address.ToUpperInvariant();
-                    break;
+                    firstIndex = index;
                 }
             }
             if (text == null)
-                text = ReadFirstLine("/etc/machine-id");
+            {
+                string machine = ReadFirstLine("/etc/machine-id").ToUpperInvariant();
+                return machine.Substring(0, 8) + "-" + machine.Substring(8, 4) + "-" + machine.Substring(12, 4) + "-" +
+                       machine.Substring(16, 4) + "-" + machine.Substring(20);
+            }
             byte[] digest = MD5.Create().ComputeHash(Encoding.ASCII.GetBytes(text));
             StringBuilder hex = new StringBuilder();
             foreach (byte b in digest)
@@ -65,7 +71,6 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(Environment.MachineName, SystemInfo.deviceName);
 
             string identifier = SystemInfo.deviceUniqueIdentifier;
-            Assert.AreEqual(32, identifier.Length);
             Assert.AreEqual(ExpectedIdentifier(), identifier);
             Assert.AreEqual(identifier, SystemInfo.deviceUniqueIdentifier);
         }
