@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Platform/Shell/MotionServices.h"
 #include "Platform/Shell/TouchScript.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Runtime/Utilities/EngineRuntime.h"
@@ -27,16 +28,48 @@ extern "C" void PlatformReceiveTouches(const PlatformTouch* touches, int touchCo
     }
 }
 
-extern "C" void PlatformPushAcceleration(float x, float y, float z, double timestamp)
+// The platform's sensor stand-ins: what the sensor lines deliver must be finite and in range.
+bool IsFinite(const ShellVector3& v)
 {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-        std::abort();
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+
+class CheckingLocationDelegate : public ShellLocationManagerDelegate
+{
+public:
+    void didUpdateLocation(const ShellLocation& location) override
+    {
+        if (!(std::fabs(location.latitude) <= 90.0) || !(std::fabs(location.longitude) <= 180.0) ||
+            !std::isfinite(location.altitude) || !std::isfinite(location.horizontalAccuracy) ||
+            !std::isfinite(location.verticalAccuracy))
+            std::abort();
+    }
+    void didUpdateHeading(const ShellHeading& heading) override
+    {
+        if (!(heading.magneticHeading >= 0.0 && heading.magneticHeading < 360.0) ||
+            !(heading.trueHeading >= 0.0 && heading.trueHeading < 360.0) || !IsFinite({heading.x, heading.y, heading.z}))
+            std::abort();
+    }
+    void didFail() override {}
+};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool initialized = (InitializeEngineRuntime(), true);
     (void)initialized;
+    static CheckingLocationDelegate delegate;
+    static ShellLocationManager location(&delegate);
+    static ShellMotionManager motion;
+    static const bool started = [] {
+        motion.startAccelerometerUpdates(1.0 / 60, [](const ShellVector3& acceleration, double) {
+            if (!IsFinite(acceleration))
+                std::abort();
+        });
+        location.startUpdatingLocation();
+        location.startUpdatingHeading();
+        return true;
+    }();
+    (void)started;
     TouchScript script;
     script.Parse(std::string(reinterpret_cast<const char*>(data), size));
     int lastFrame = 0;
