@@ -749,8 +749,8 @@ int KitActor::linearSweep(const Vec3& motion, bool closestOnly, KitSweepHit* hit
     {
         if (shape->getType() == kShapeTriangleMesh)
         {
-            KitReportError(kKitErrorInvalidOperation,
-                           "NxActor::linearSweep: only spheres, boxes and capsules are supported for actor sweeps!", __FILE__, __LINE__);
+            KitReportError(kKitErrorInvalidOperation, "NxActor::linearSweep: only convex shapes are supported for actor sweeps!",
+                           __FILE__, __LINE__);
             continue;
         }
         const btTransform from = ToBt(shape->getGlobalPose());
