@@ -8,9 +8,12 @@
 
 #include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/ExportGenerated/iPhonePlayer/ManagedTypeLookup.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleCreateRequest.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptMessages.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -18,33 +21,6 @@
 
 namespace
 {
-// The engine class a managed type names, or the nearest engine class it derives from; -1 for
-// types outside the engine's classes.
-int ClassIDOfType(MonoReflectionType* type)
-{
-    if (type == nullptr)
-        RaiseNullReferenceException("(null)");
-    MonoClass* klass = mono_class_from_mono_type(mono_reflection_type_get_type(type));
-    const ScriptingManager& scripting = GetScriptingManager();
-    for (; klass != nullptr; klass = mono_class_get_parent(klass))
-    {
-        const int classID = scripting.ClassIDForScriptingClass(klass);
-        if (classID != -1)
-            return classID;
-    }
-    return -1;
-}
-
-MonoClass* TypeClass(MonoReflectionType* type) { return mono_class_from_mono_type(mono_reflection_type_get_type(type)); }
-
-// The wrapper of an object when it is an instance of the managed type (script classes
-// included); null otherwise.
-MonoObject* WrapperOfType(Object* object, MonoClass* klass)
-{
-    MonoObject* wrapper = object != nullptr ? GetManagedWrapper(object) : nullptr;
-    return wrapper != nullptr && mono_object_isinst(wrapper, klass) != nullptr ? wrapper : nullptr;
-}
-
 MonoObject* AssetBundle_CUSTOM_CreateFromMemory(MonoArray* bytes)
 {
     if (bytes == nullptr)
@@ -90,34 +66,59 @@ mono_bool AssetBundle_CUSTOM_Contains(MonoObject* self, MonoString* name)
     return ManagedWrapperToNativeOrThrow<AssetBundle>(self)->Contains(ManagedStringToUtf8(name)) ? 1 : 0;
 }
 
+// The wrapper of an entry's asset when it is of the type, with its preload range loaded first.
+MonoObject* TakeAssetOfType(AssetBundle& bundle, AssetInfo& info, MonoClass* klass)
+{
+    Object* asset = info.asset;
+    MonoObject* wrapper = WrapperIfInstanceOf(asset, klass);
+    if (wrapper != nullptr)
+        bundle.PreloadRange(info);
+    return wrapper;
+}
+
+// The first component of the type of an entry that is a game object, preload range first.
+MonoObject* TakeComponentOfType(AssetBundle& bundle, AssetInfo& info, MonoReflectionType* type)
+{
+    Object* asset = info.asset;
+    if (asset == nullptr || asset->GetClassID() != GameObject::kClassID)
+        return nullptr;
+    MonoObject* component = GetComponentOfManagedType(*static_cast<GameObject*>(asset), type);
+    if (component != nullptr)
+        bundle.PreloadRange(info);
+    return component;
+}
+
 MonoObject* AssetBundle_CUSTOM_Load(MonoObject* self, MonoString* name, MonoReflectionType* type)
 {
     AssetBundle* bundle = ManagedWrapperToNativeOrThrow<AssetBundle>(self);
-    const int classID = ClassIDOfType(type);
-    if (classID == -1)
-        return nullptr;
-    // A script type also needs the managed class to match.
-    return WrapperOfType(bundle->LoadAsset(ManagedStringToUtf8(name), classID), TypeClass(type));
+    ClassIDOfManagedType(type);  // raises for a null type
+    MonoClass* klass = ClassOfManagedType(type);
+    AssetBundle::Range range = bundle->FindEntries(ManagedStringToUtf8(name));
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        if (MonoObject* taken = TakeAssetOfType(*bundle, it->second, klass))
+            return taken;
+        if (MonoObject* taken = TakeComponentOfType(*bundle, it->second, type))
+            return taken;
+    }
+    return nullptr;
 }
 
 MonoArray* AssetBundle_CUSTOM_LoadAll(MonoObject* self, MonoReflectionType* type)
 {
     AssetBundle* bundle = ManagedWrapperToNativeOrThrow<AssetBundle>(self);
-    const int classID = ClassIDOfType(type);
+    ClassIDOfManagedType(type);
+    MonoClass* klass = ClassOfManagedType(type);
     std::vector<MonoObject*> wrappers;
-    if (classID != -1)
+    // A game object of the type adds its component of the type as well.
+    for (auto& entry : bundle->m_Container)
     {
-        MonoClass* klass = TypeClass(type);
-        for (Object* asset : bundle->LoadAllAssets(classID))
-        {
-            if (MonoObject* wrapper = WrapperOfType(asset, klass))
-                wrappers.push_back(wrapper);
-        }
+        if (MonoObject* taken = TakeAssetOfType(*bundle, entry.second, klass))
+            wrappers.push_back(taken);
+        if (MonoObject* taken = TakeComponentOfType(*bundle, entry.second, type))
+            wrappers.push_back(taken);
     }
-    MonoArray* array = mono_array_new(mono_domain_get(), GetScriptingManager().GetCommonClasses().engineObject, wrappers.size());
-    for (size_t i = 0; i < wrappers.size(); ++i)
-        mono_array_setref(array, i, wrappers[i]);
-    return array;
+    return CreateManagedObjectArray(wrappers);
 }
 
 void AssetBundle_CUSTOM_Unload(MonoObject* self, mono_bool unloadAllLoadedObjects)

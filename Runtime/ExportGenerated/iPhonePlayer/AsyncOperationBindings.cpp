@@ -60,7 +60,7 @@ void AsyncOperation_Set_Custom_PropPriority(MonoObject* self, int priority)
     AsyncOperation* operation = Self(self);
     if (priority < 0)
     {
-        WarningString(FormatString("AsyncOperation.priority can not be negative (%d); 0 is used.", priority));
+        ErrorString("Priority can't be set to negative value");
         priority = 0;
     }
     operation->SetPriority(priority);

@@ -34,6 +34,8 @@ void RegisterEngineInternalCalls()
     RegisterCrashReportInternalCalls();
     RegisterWWWInternalCalls();
     RegisterAssetBundleInternalCalls();
+    RegisterResourcesInternalCalls();
+    RegisterApplicationInternalCalls();
     RegisterPhysicsInternalCalls();
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();

@@ -25,6 +25,8 @@ void RegisterSystemInfoInternalCalls();
 void RegisterCrashReportInternalCalls();
 void RegisterWWWInternalCalls();
 void RegisterAssetBundleInternalCalls();
+void RegisterResourcesInternalCalls();
+void RegisterApplicationInternalCalls();
 void RegisterPhysicsInternalCalls();
 void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.

@@ -43,7 +43,7 @@ TEST(AsyncOperationBindings, ScriptsReadAndSetTheNativeOperationUntilTheWrapperL
     {
         TestLogCapture log;
         Set(wrapper, -3, false);
-        EXPECT_EQ(log.Count("AsyncOperation.priority can not be negative (-3); 0 is used."), 1);
+        EXPECT_EQ(log.Count("Priority can't be set to negative value"), 1);
     }
     EXPECT_EQ(operation->GetPriority(), 0);
     EXPECT_FALSE(operation->GetAllowSceneActivation());
