@@ -243,7 +243,8 @@ void LogCallbackDispatch(const char* message, const char* stackTrace, int logTyp
         mono_thread_current() == nullptr)
         return;
     MonoString* text = CreateManagedString(message);
-    MonoString* trace = CreateManagedString(stackTrace);
+    // Handlers get a stack trace with exceptions only.
+    MonoString* trace = CreateManagedString(logType == kLogTypeException ? stackTrace : "");
     void* arguments[] = {text, trace, &logType};
     MonoObject* raised = nullptr;
     mono_runtime_invoke(method, nullptr, arguments, &raised);
