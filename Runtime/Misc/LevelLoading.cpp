@@ -12,6 +12,7 @@
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Misc/GlobalManagers.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
@@ -225,6 +226,7 @@ void UnloadLevel()
 
 void PostLevelLoad()
 {
+    CollectUnusedAssets(true);
     if (IsGfxDeviceCreated())
         GetGfxDevice().InvalidateState();
     // The old level's managed wrappers are garbage now.

@@ -64,6 +64,16 @@ public:
     // Removes the queued resumptions of coroutines started by a method of that name.
     void StopCoroutine(const char* name);
     void StopAllCoroutines();
+    // Calls visit with the enumerator of every running coroutine.
+    template <class Visit>
+    void ForEachCoroutineEnumerator(Visit visit) const
+    {
+        for (const ListNode<Coroutine>* node = m_ActiveCoroutines.first(); node != m_ActiveCoroutines.end(); node = node->GetNext())
+        {
+            if (MonoObject* enumerator = node->GetData()->enumerator)
+                visit(enumerator);
+        }
+    }
 
     // Delayed method calls (by name, on the delayed-call manager's mask 1 and 2 passes). The
     // repeat rate is 0 (once) or above 0.00001; the caller checks it.

@@ -33,6 +33,11 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object LoadAssetAtPath(string assetPath, Type type);
 
+        // Deletes, on the main thread when the loading thread gets to it, every asset that neither
+        // the scene nor a script's static field, behaviour field or running coroutine refers to.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern AsyncOperation UnloadUnusedAssets();
+
         // Every loaded object of the type, assets and hidden objects included.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object[] FindObjectsOfTypeAll(Type type);

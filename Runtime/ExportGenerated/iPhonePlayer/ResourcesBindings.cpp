@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/ManagedTypeLookup.h"
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
@@ -73,6 +75,10 @@ MonoObject* Resources_CUSTOM_LoadAssetAtPath(MonoString*, MonoReflectionType*)
     return nullptr;
 }
 
+MonoObject* Resources_CUSTOM_UnloadUnusedAssets()
+{
+    return CreateManagedAsyncOperation(QueueUnloadUnusedAssetsOperation());
+}
 }
 
 void RegisterResourcesInternalCalls()
@@ -82,6 +88,7 @@ void RegisterResourcesInternalCalls()
         KORVA_ICALL("KorvaEngine.Resources::LoadAll", Resources_CUSTOM_LoadAll),
         KORVA_ICALL("KorvaEngine.Resources::GetBuiltinResource", Resources_CUSTOM_GetBuiltinResource),
         KORVA_ICALL("KorvaEngine.Resources::LoadAssetAtPath", Resources_CUSTOM_LoadAssetAtPath),
+        KORVA_ICALL("KorvaEngine.Resources::UnloadUnusedAssets", Resources_CUSTOM_UnloadUnusedAssets),
     };
     RegisterInternalCalls(calls);
 }
