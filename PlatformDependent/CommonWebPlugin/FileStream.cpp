@@ -5,8 +5,17 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "PlatformDependent/CommonWebPlugin/StreamHashes.h"
+#include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
+#include "Runtime/Misc/Caching/CacheFiles.h"
+#include "Runtime/Misc/Caching/CachingManager.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 namespace
@@ -360,4 +369,231 @@ void UncompressedFileStream::Finish()
 {
     ParseDirectoryFromBlocks(false);
     VerifyCrc();
+}
+
+void FileStream::AddDiskFile(const std::string& name, uint32_t begin, uint32_t end)
+{
+    Mutex::AutoLock lock(m_EntriesMutex);
+    if (!IsValidCachedFileName(name))
+    {
+        if (m_ErrorText.empty())
+            m_ErrorText = FormatString("Invalid Korva Web File (the file name '%s' cannot be cached).", name.c_str());
+        return;
+    }
+    m_Entries.push_back(FileStreamEntry{name, end, nullptr, begin});
+}
+
+DiskCacheWriter::DiskCacheWriter(const std::string& url, uint32_t cacheVersion)
+    : m_URL(url), m_CacheVersion(cacheVersion), m_Folder(GetTempDownloadFolder())
+{
+    if (m_Folder.empty())
+        return;
+    // Held until the entry is in place: a cleaning of Temp or the cache skips a locked folder.
+    m_LockFile = open(JoinPath(m_Folder, "__lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (m_LockFile != -1 && flock(m_LockFile, LOCK_EX | LOCK_NB) != 0)
+    {
+        close(m_LockFile);
+        m_LockFile = -1;
+    }
+}
+
+DiskCacheWriter::~DiskCacheWriter()
+{
+    if (m_OpenFile != nullptr)
+        std::fclose(m_OpenFile);
+    if (m_LockFile != -1)
+        close(m_LockFile);
+    if (!m_Folder.empty())
+        DeleteRecursive(m_Folder);
+}
+
+bool DiskCacheWriter::OpenEntryFile(FileStream& stream, const std::string& name)
+{
+    m_OpenFile = std::fopen(JoinPath(m_Folder, name).c_str(), "wb");
+    if (m_OpenFile == nullptr)
+    {
+        stream.SetError("Couldn't write to cache file!");
+        return false;
+    }
+    m_OpenName = name;
+    return true;
+}
+
+void DiskCacheWriter::WritePiece(FileStream& stream, uint64_t offset, const uint8_t* bytes, size_t count, uint64_t total)
+{
+    if (stream.HasError())
+        return;
+    if (!m_Started)
+    {
+        m_Started = true;
+        if (m_Folder.empty() || m_LockFile == -1)
+        {
+            stream.SetError("Couldn't write to cache file!");
+            return;
+        }
+        Cache& cache = GetCachingManager().GetCurrentCache();
+        if (cache.GetFreeBytes() < static_cast<int64_t>(total) && !cache.FreeSpace(static_cast<int64_t>(total)))
+        {
+            stream.SetError("Not enough space in cache to write file.");
+            return;
+        }
+        if (!stream.ParseDirectory(bytes, count) || stream.HasError())
+            return;
+    }
+    if (offset >= total)
+        return;
+    count = static_cast<size_t>(std::min<uint64_t>(count, total - offset));
+    const uint64_t pieceEnd = offset + count;
+    // One file open at a time: each entry is written as far as this piece reaches, in turn.
+    for (const FileStreamEntry& entry : stream.GetEntries())
+    {
+        const uint64_t begin = std::max<uint64_t>(entry.begin, offset);
+        const uint64_t end = std::min<uint64_t>(entry.end, pieceEnd);
+        if (begin >= end)
+            continue;
+        if (m_OpenName != entry.name)
+        {
+            if (m_OpenFile != nullptr)
+            {
+                std::fclose(m_OpenFile);
+                m_OpenFile = nullptr;
+            }
+            if (!OpenEntryFile(stream, entry.name))
+                return;
+        }
+        if (std::fseek(m_OpenFile, static_cast<long>(begin - entry.begin), SEEK_SET) != 0 ||
+            std::fwrite(bytes + (begin - offset), 1, end - begin, m_OpenFile) != end - begin)
+        {
+            stream.SetError("Couldn't write to cache file!");
+            return;
+        }
+        m_StoredBytes += end - begin;
+        if (end == entry.end)
+        {
+            std::fclose(m_OpenFile);
+            m_OpenFile = nullptr;
+            m_OpenName.clear();
+        }
+    }
+}
+
+void DiskCacheWriter::Commit(FileStream& stream, uint32_t expectedCrc)
+{
+    if (stream.HasError() || m_Folder.empty())
+        return;
+    if (m_OpenFile != nullptr)
+    {
+        std::fclose(m_OpenFile);
+        m_OpenFile = nullptr;
+    }
+    const std::vector<FileStreamEntry> entries = stream.GetEntries();
+    std::vector<std::string> names;
+    for (const FileStreamEntry& entry : entries)
+    {
+        names.push_back(entry.name);
+        // Empty files never had a byte to write.
+        const std::string path = JoinPath(m_Folder, entry.name);
+        if (entry.begin == entry.end && !FileExists(path) && !WriteBytesToFile("", 0, path))
+        {
+            stream.SetError("Couldn't write to cache file!");
+            return;
+        }
+    }
+    // The cached files are checked like data kept in memory would be.
+    if (expectedCrc != 0)
+    {
+        const uint32_t crc = Crc32OfFiles(m_Folder, names);
+        if (crc != expectedCrc)
+        {
+            stream.SetError(FormatString("CRC Mismatch. Expected %lx, got %lx. Will not load AssetBundle",
+                                         static_cast<unsigned long>(expectedCrc), static_cast<unsigned long>(crc)));
+            return;
+        }
+    }
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    const std::string cacheFolder = cache.GetFolder();
+    if (cacheFolder.empty() || !CreateDirectoryRecursive(cacheFolder))
+    {
+        stream.SetError("Couldn't write cache header file.");
+        return;
+    }
+    const size_t infoBytes = WriteEntryInfo(m_Folder, names, GetCacheCurrentTime(), m_URL);
+    if (infoBytes == 0)
+    {
+        stream.SetError("Couldn't write cache header file.");
+        return;
+    }
+    m_StoredBytes += infoBytes;
+    const std::string entryFolder = JoinPath(cacheFolder, GetEntryFolderName(m_URL, static_cast<int>(m_CacheVersion)));
+    if (DirectoryExists(entryFolder) && DeleteRecursive(entryFolder) != 0)
+    {
+        stream.SetError("Couldn't remove existing cached file.");
+        return;
+    }
+    close(m_LockFile);
+    m_LockFile = -1;
+    DeletePath(JoinPath(m_Folder, "__lock"));
+    if (!RenameFile(m_Folder, entryFolder))
+    {
+        stream.SetError("Couldn't move cache data into place.");
+        return;
+    }
+    m_Folder.clear();
+    for (const std::string& name : names)
+        SetNoBackupFlag(JoinPath(entryFolder, name));
+    ConsolePrintf("%s cached to %s\n", m_URL.c_str(), entryFolder.c_str());
+    cache.AddEntry(entryFolder, static_cast<int64_t>(m_StoredBytes));
+}
+
+void CompressedFileStreamDiskCache::AddFile(const std::string& name, uint32_t begin, uint32_t end)
+{
+    AddDiskFile(name, begin, end);
+}
+
+void CompressedFileStreamDiskCache::WriteDecompressed(size_t count)
+{
+    m_Writer.WritePiece(*this, m_ProducedSize, m_OutputBuffer.get(), count, m_UncompressedSize);
+}
+
+void CompressedFileStreamDiskCache::Finish()
+{
+    // A download that ended short is never committed.
+    if (m_ProducedSize != m_UncompressedSize)
+        SetError("Bad file length.");
+    m_Writer.Commit(*this, m_ExpectedCrc);
+    CompressedFileStream::Finish();
+}
+
+void UncompressedFileStreamDiskCache::AddFile(const std::string& name, uint32_t begin, uint32_t end)
+{
+    AddDiskFile(name, begin, end);
+}
+
+void UncompressedFileStreamDiskCache::Write(const uint8_t* bytes, size_t count)
+{
+    if (HasError())
+        return;
+    const uint64_t newSize = uint64_t(m_WrittenSize) + count;
+    if (newSize > m_ExpectedSize)
+    {
+        ErrorString(FormatString("Processing more than expected, %d < %d", static_cast<int>(std::min<uint64_t>(newSize, INT32_MAX)),
+                                 static_cast<int>(m_ExpectedSize)));
+        m_WrittenSize = static_cast<uint32_t>(std::min<uint64_t>(newSize, UINT32_MAX));
+        return;
+    }
+    constexpr size_t kPieceSize = 262144;
+    for (size_t done = 0; done < count && !HasError();)
+    {
+        const size_t piece = std::min(kPieceSize, count - done);
+        m_Writer.WritePiece(*this, m_WrittenSize, bytes + done, piece, m_ExpectedSize);
+        m_WrittenSize += static_cast<uint32_t>(piece);
+        done += piece;
+    }
+}
+
+void UncompressedFileStreamDiskCache::Finish()
+{
+    if (m_WrittenSize != m_ExpectedSize)
+        SetError("Bad file length.");
+    m_Writer.Commit(*this, m_ExpectedCrc);
 }

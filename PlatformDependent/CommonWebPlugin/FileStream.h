@@ -4,6 +4,7 @@
 // data kept in 102400-byte memory blocks that never move once written. Written on a web
 // stream's reader thread; the entry list is read from the main thread under its mutex.
 #include <atomic>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,14 +81,19 @@ public:
     bool ReadFile(const std::string& name, std::vector<uint8_t>& bytes) const;
     const FileStreamBlocks* GetBlocks() const { return m_Blocks.get(); }
 
+    // The first error wins.
+    void SetError(const std::string& text);
+
 protected:
     FileStream() = default;
-    void SetError(const std::string& text);
     // Allocates the blocks for `total` bytes; false (with the message printed) on failure.
     bool AllocateBlocks(uint32_t total);
     // Copies bytes into the blocks at the offset.
     void StoreInBlocks(uint32_t offset, const uint8_t* bytes, size_t count);
     void AddFileIfProduced(const std::string& name, uint32_t begin, uint32_t end, uint32_t produced);
+    // An entry of a disk-cache kind (no memory blocks); its name becomes a file name in the
+    // cache, so a name with "/", "." or "..", or one of the entry's own files, fails the stream.
+    void AddDiskFile(const std::string& name, uint32_t begin, uint32_t end);
 
     mutable Mutex m_EntriesMutex;
     std::vector<FileStreamEntry> m_Entries;
@@ -131,6 +137,51 @@ public:
     void WriteDecompressed(size_t count) override;
 };
 
+// Writes a stream's files into a download folder of the bundle cache and, once all is there,
+// moves the folder into place as the entry of (URL, version). Files are named by the
+// directory; the directory must be in the first piece of data.
+class DiskCacheWriter
+{
+public:
+    DiskCacheWriter(const std::string& url, uint32_t cacheVersion);
+    // Deletes the download folder when nothing was committed.
+    ~DiskCacheWriter();
+    DiskCacheWriter(const DiskCacheWriter&) = delete;
+    DiskCacheWriter& operator=(const DiskCacheWriter&) = delete;
+
+    // The bytes [offset, offset + count) of the data, of total bytes in all; the first piece
+    // makes room in the cache and reads the directory into the stream.
+    void WritePiece(FileStream& stream, uint64_t offset, const uint8_t* bytes, size_t count, uint64_t total);
+    // Checks the files against the expected CRC (0 for none), writes the entry's information
+    // and moves the folder into place; errors go to the stream.
+    void Commit(FileStream& stream, uint32_t expectedCrc);
+
+private:
+    bool OpenEntryFile(FileStream& stream, const std::string& name);
+
+    std::string m_URL;
+    uint32_t m_CacheVersion;
+    std::string m_Folder;       // the download folder; empty once moved into place
+    int m_LockFile = -1;        // "__lock", held while the download is in the folder
+    std::string m_OpenName;     // the entry file being written
+    FILE* m_OpenFile = nullptr;
+    uint64_t m_StoredBytes = 0;
+    bool m_Started = false;
+};
+
+class CompressedFileStreamDiskCache : public CompressedFileStream
+{
+public:
+    CompressedFileStreamDiskCache(const std::string& url, uint32_t cacheVersion) : m_Writer(url, cacheVersion) {}
+    void AddFile(const std::string& name, uint32_t begin, uint32_t end) override;
+    void Finish() override;
+    int GetKind() const override { return kCompressedDiskCache; }
+    void WriteDecompressed(size_t count) override;
+
+private:
+    DiskCacheWriter m_Writer;
+};
+
 class UncompressedFileStream : public FileStream
 {
 public:
@@ -143,7 +194,20 @@ public:
     uint32_t GetProcessedSize() const override { return m_WrittenSize; }
     void SetExpectedSize(uint32_t size) { m_ExpectedSize = size; }
 
-private:
+protected:
     uint32_t m_ExpectedSize = 0;
     std::atomic<uint32_t> m_WrittenSize{0};
+};
+
+class UncompressedFileStreamDiskCache : public UncompressedFileStream
+{
+public:
+    UncompressedFileStreamDiskCache(const std::string& url, uint32_t cacheVersion) : m_Writer(url, cacheVersion) {}
+    void AddFile(const std::string& name, uint32_t begin, uint32_t end) override;
+    void Finish() override;
+    void Write(const uint8_t* bytes, size_t count) override;
+    int GetKind() const override { return kUncompressedDiskCache; }
+
+private:
+    DiskCacheWriter m_Writer;
 };

@@ -407,10 +407,16 @@ bool KorvaWebStream::CreateFileStream()
 {
     if (!m_Header.valid)
         return false;
-    // Caching into the bundle cache's folders is not available: cached names stream into memory.
+    // A cache name (the request's URL) writes the files into the bundle cache.
+    const bool toDisk = !m_CacheName.empty();
     std::unique_ptr<FileStream> fileStream;
     if (m_Header.compressed)
-        fileStream.reset(new CompressedFileStreamMemory);
+    {
+        if (toDisk)
+            fileStream.reset(new CompressedFileStreamDiskCache(m_CacheName, m_CacheVersion));
+        else
+            fileStream.reset(new CompressedFileStreamMemory);
+    }
     else
     {
         if (m_Header.completeFileSize < m_Header.headerSize)
@@ -418,7 +424,8 @@ bool KorvaWebStream::CreateFileStream()
             Fail("Invalid Korva Web File (Can't parse header).");
             return false;
         }
-        UncompressedFileStream* uncompressed = new UncompressedFileStream;
+        UncompressedFileStream* uncompressed = toDisk ? new UncompressedFileStreamDiskCache(m_CacheName, m_CacheVersion)
+                                                      : new UncompressedFileStream;
         uncompressed->SetExpectedSize(m_Header.completeFileSize - m_Header.headerSize);
         fileStream.reset(uncompressed);
     }

@@ -1,5 +1,10 @@
 #include "Runtime/Misc/AssetBundle.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
 #include <set>
 
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
@@ -7,10 +12,13 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/Caching/CachingManager.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -48,7 +56,23 @@ void AssetBundleScriptInfo::Transfer(TransferFunction& transfer)
 
 AssetBundle::AssetBundle(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
-AssetBundle::~AssetBundle() { SetWebStream(nullptr); }
+AssetBundle::~AssetBundle()
+{
+    SetWebStream(nullptr);
+    SetCacheRecord(nullptr);
+}
+
+void AssetBundle::SetCacheRecord(std::unique_ptr<CachedBundleRecord> record)
+{
+    if (m_CacheRecord)
+    {
+        if (CachingManager* caching = GetCachingManagerIfExists())
+            caching->GetCurrentCache().UnmarkInUse(m_CacheRecord->entryFolder);
+    }
+    m_CacheRecord = std::move(record);
+    if (m_CacheRecord)
+        GetCachingManager().GetCurrentCache().MarkInUse(m_CacheRecord->entryFolder);
+}
 
 template <class TransferFunction>
 void AssetBundle::Transfer(TransferFunction& transfer)
@@ -83,12 +107,18 @@ bool AssetBundle::Contains(const std::string& name)
     return range.first != range.second;
 }
 
-void AssetBundle::PreloadRange(const AssetInfo& info)
+std::pair<int, int> AssetBundle::ClipPreloadRange(const AssetInfo& info) const
 {
     // The range comes from a downloaded file: clip it to the table.
     const int tableSize = static_cast<int>(m_PreloadTable.size());
-    const int begin = std::max(info.preloadIndex, 0);
+    const int begin = std::min(std::max(info.preloadIndex, 0), tableSize);
     const int end = static_cast<int>(std::min<long long>(static_cast<long long>(begin) + std::max(info.preloadSize, 0), tableSize));
+    return {begin, end};
+}
+
+void AssetBundle::PreloadRange(const AssetInfo& info)
+{
+    const auto [begin, end] = ClipPreloadRange(info);
     for (int i = begin; i < end; ++i)
         static_cast<Object*>(m_PreloadTable[i]);
 }
@@ -210,7 +240,8 @@ bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundl
 }
 
 AssetBundle* CreateAssetBundleObject(const std::string& bundleName, const std::string& firstFileName,
-                                     KorvaWebStream* stream, bool skipChecks)
+                                     KorvaWebStream* stream, bool skipChecks,
+                                     std::vector<BundleFileDirectoryEntry>* directory)
 {
     PersistentManager& persistent = GetPersistentManager();
     AssetBundle* bundle = nullptr;
@@ -233,6 +264,9 @@ AssetBundle* CreateAssetBundleObject(const std::string& bundleName, const std::s
         // Made here, not read: such a bundle passes the runtime check only when checks are off.
         bundle->m_RuntimeCompatibility = 0;
     }
+    bundle->ClearFileDirectory();
+    if (directory != nullptr)
+        bundle->SetFileDirectory(std::move(*directory));
     if (stream != nullptr)
     {
         bundle->SetWebStream(stream);
@@ -288,11 +322,15 @@ AssetBundle* LoadAssetBundleFromWebStream(KorvaWebStream* stream, const std::str
             return nullptr;
         }
     }
-    for (const FileStreamEntry& file : files)
+    for (size_t i = 0; i < files.size(); ++i)
     {
+        const FileStreamEntry& file = files[i];
         if (file.blocks == nullptr ||
             !persistent.LoadMemoryStream(file.name, const_cast<UInt8**>(file.blocks->blocks.data()), file.begin, file.end))
         {
+            // The files opened so far would block these names for good.
+            for (size_t opened = 0; opened <= i; ++opened)
+                persistent.UnloadStream(files[opened].name);
             persistent.Unlock();
             ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right "
                                      "version or build target.",
@@ -304,10 +342,193 @@ AssetBundle* LoadAssetBundleFromWebStream(KorvaWebStream* stream, const std::str
     return CreateAssetBundleObject(bundleName, files[0].name, stream, skipChecks);
 }
 
+namespace
+{
+// A cursor over bytes that refuses to read past them.
+class BigEndianReader
+{
+public:
+    BigEndianReader(const uint8_t* begin, const uint8_t* end) : m_Cursor(begin), m_End(end) {}
+    bool ReadU32(uint32_t& value)
+    {
+        if (m_End - m_Cursor < 4)
+            return false;
+        value = (uint32_t(m_Cursor[0]) << 24) | (uint32_t(m_Cursor[1]) << 16) | (uint32_t(m_Cursor[2]) << 8) | m_Cursor[3];
+        m_Cursor += 4;
+        return true;
+    }
+    bool ReadString(std::string& text)
+    {
+        const uint8_t* terminator = static_cast<const uint8_t*>(std::memchr(m_Cursor, 0, m_End - m_Cursor));
+        if (terminator == nullptr)
+            return false;
+        text.assign(reinterpret_cast<const char*>(m_Cursor), terminator - m_Cursor);
+        m_Cursor = terminator + 1;
+        return true;
+    }
+    bool Skip(uint64_t count)
+    {
+        if (static_cast<uint64_t>(m_End - m_Cursor) < count)
+            return false;
+        m_Cursor += count;
+        return true;
+    }
+
+private:
+    const uint8_t* m_Cursor;
+    const uint8_t* m_End;
+};
+
+// The directory of a raw bundle file: offsets become offsets in the file, and every file must
+// lie inside it.
+bool ParseBundleDirectory(const std::vector<uint8_t>& bytes, uint32_t headerSize, uint64_t fileLength,
+                          std::vector<BundleFileDirectoryEntry>& directory)
+{
+    BigEndianReader reader(bytes.data(), bytes.data() + bytes.size());
+    uint32_t count = 0;
+    if (!reader.ReadU32(count))
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        BundleFileDirectoryEntry entry;
+        uint32_t offset = 0;
+        if (!reader.ReadString(entry.name) || !reader.ReadU32(offset) || !reader.ReadU32(entry.size))
+            return false;
+        const uint64_t inFile = uint64_t(offset) + headerSize;
+        if (inFile + entry.size > fileLength || inFile > UINT32_MAX)
+            return false;
+        entry.offset = static_cast<uint32_t>(inFile);
+        directory.push_back(std::move(entry));
+    }
+    return true;
+}
+}
+
+AssetBundle* CreateAssetBundleFromFile(const std::string& path)
+{
+    constexpr size_t kPrefixSize = 43;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return nullptr;
+    struct FileCloser
+    {
+        FILE* file;
+        ~FileCloser() { std::fclose(file); }
+    } closer{file};
+    struct stat status{};
+    const uint64_t fileLength = fstat(fileno(file), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+    std::vector<uint8_t> prefix(kPrefixSize);
+    if (std::fread(prefix.data(), 1, kPrefixSize, file) != kPrefixSize)
+    {
+        ErrorString("Error while reading asset bundle header!");
+        return nullptr;
+    }
+    BigEndianReader reader(prefix.data(), prefix.data() + prefix.size());
+    std::string signature;
+    std::string firstVersion;
+    std::string secondVersion;
+    uint32_t ignored = 0;
+    uint32_t headerSize = 0;
+    uint32_t levelCount = 0;
+    if (!reader.ReadString(signature))
+        return nullptr;
+    if (signature != "KorvaRaw")
+    {
+        ErrorString(FormatString("This asset bundle was not created with UncompressedAssetBundle flag, expected id "
+                                 "'KorvaRaw', got '%s'",
+                                 signature.c_str()));
+        return nullptr;
+    }
+    if (!reader.ReadU32(ignored) || !reader.ReadString(firstVersion) || !reader.ReadString(secondVersion) ||
+        !reader.ReadU32(ignored) || !reader.ReadU32(headerSize) || !reader.ReadU32(ignored) || !reader.ReadU32(levelCount))
+        return nullptr;
+    // The level table starts right after the prefix; the header is read whole, within the file.
+    if (headerSize < kPrefixSize || headerSize > fileLength)
+        return nullptr;
+    std::vector<uint8_t> header(headerSize);
+    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(header.data(), 1, headerSize, file) != headerSize)
+        return nullptr;
+    BigEndianReader table(header.data() + kPrefixSize, header.data() + header.size());
+    uint32_t directorySize = 0;
+    if (!table.Skip(uint64_t(levelCount) * 8) || !table.ReadU32(ignored) || !table.ReadU32(directorySize))
+        return nullptr;
+    std::vector<BundleFileDirectoryEntry> directory;
+    std::vector<uint8_t> directoryBytes;
+    if (uint64_t(headerSize) + directorySize <= fileLength)
+    {
+        directoryBytes.resize(directorySize);
+        if (std::fseek(file, static_cast<long>(headerSize), SEEK_SET) != 0 ||
+            std::fread(directoryBytes.data(), 1, directorySize, file) != directorySize)
+            directoryBytes.clear();
+    }
+    if (directoryBytes.empty() || !ParseBundleDirectory(directoryBytes, headerSize, fileLength, directory) || directory.empty())
+    {
+        ErrorString("Failed to parsed asset bundle header");
+        return nullptr;
+    }
+    const std::string& first = directory[0].name;
+    if (!StartsWith(first, "BuildPlayer-") && !StartsWith(first, "CustomAssetBundle") && !StartsWith(first, "CAB"))
+    {
+        ErrorString(kInvalidBundle);
+        return nullptr;
+    }
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.Lock();
+    for (const BundleFileDirectoryEntry& entry : directory)
+    {
+        if (persistent.IsStreamLoaded(entry.name))
+        {
+            persistent.Unlock();
+            ErrorString(FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the same "
+                                     "files are already loaded.",
+                                     path.c_str()));
+            return nullptr;
+        }
+    }
+    for (size_t i = 0; i < directory.size(); ++i)
+    {
+        if (!persistent.LoadFileStreamAt(directory[i].name, path, kSerializedFileReadOptionBase, directory[i].offset))
+        {
+            for (size_t opened = 0; opened < i; ++opened)
+                persistent.UnloadStream(directory[opened].name);
+            persistent.Unlock();
+            ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right "
+                                     "version or build target.",
+                                     path.c_str()));
+            return nullptr;
+        }
+    }
+    persistent.Unlock();
+    const std::string firstName = first;
+    return CreateAssetBundleObject(path, firstName, nullptr, false, &directory);
+}
+
+PreloadLevelOperation* LoadAssetBundleAssetAsync(AssetBundle& bundle, const std::string& name)
+{
+    const AssetInfo* info = &bundle.m_MainAsset;
+    if (!name.empty())
+    {
+        const AssetBundle::Range range = bundle.FindEntries(name);
+        if (range.first == range.second)
+            return CreateCompletedPreloadOperation();
+        info = &range.first->second;
+    }
+    if (IsLoaded(info->asset) || info->preloadSize <= 0)
+        return CreateCompletedPreloadOperation();
+    PreloadLevelOperation* operation = new PreloadLevelOperation("", "", -1, PreloadLevelOperation::kLoadAssetBundle, false);
+    const auto [begin, end] = bundle.ClipPreloadRange(*info);
+    for (int i = begin; i < end; ++i)
+        operation->GetPreloadAssets().push_back(bundle.m_PreloadTable[i].GetInstanceID());
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
 AssetBundle* GetAssetBundleFromWWW(WWW* request)
 {
     if (request == nullptr || !request->IsDone())
         return nullptr;
+    if (request->GetKind() == WWW::kKindCached)
+        return static_cast<WWWCached*>(request)->GetAssetBundle();
     request->BlockUntilDone();
     KorvaWebStream* stream = request->GetWebStream();
     if (stream == nullptr)
@@ -337,6 +558,13 @@ void UnloadAssetBundleFile(AssetBundle* bundle, bool unloadAllObjects)
                 fileNames.push_back(entry.name);
         }
     }
+    if (fileNames.empty() && bundle->GetCacheRecord() != nullptr)
+        fileNames = bundle->GetCacheRecord()->fileNames;
+    if (fileNames.empty())
+    {
+        for (const BundleFileDirectoryEntry& entry : bundle->GetFileDirectory())
+            fileNames.push_back(entry.name);
+    }
     if (fileNames.empty())
     {
         ErrorString("Resource file has already been unloaded.");
@@ -360,10 +588,12 @@ void UnloadAssetBundleFile(AssetBundle* bundle, bool unloadAllObjects)
         }
     }
     // The stream (and the memory the files are read from) goes with the bundle, after the files.
-    stream->Retain();
+    if (stream != nullptr)
+        stream->Retain();
     DestroyObjectByInstanceID(bundleID);
     for (const std::string& name : fileNames)
         persistent.UnloadStream(name);
-    stream->Release();
+    if (stream != nullptr)
+        stream->Release();
     preload.UnlockPreloading();
 }

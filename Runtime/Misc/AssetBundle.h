@@ -2,7 +2,9 @@
 // A bundle of serialized files downloaded or read from memory: its files are registered with the
 // persistent manager under their names, and this object maps asset names to objects, with the
 // objects to load before each asset is handed out.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class KorvaWebStream;
+class PreloadLevelOperation;
 class WWW;
 
 struct AssetInfo
@@ -30,6 +33,23 @@ struct AssetBundleScriptInfo
     UInt32 hash = 0;  // the serialization hash of the script class's fields
 
     DECLARE_SERIALIZE(AssetBundleScriptInfo)
+};
+
+// Where the files of a bundle opened from the bundle cache are: the cached version and the
+// entry's folder and file names.
+struct CachedBundleRecord
+{
+    int version = 0;
+    std::string entryFolder;
+    std::vector<std::string> fileNames;
+};
+
+// One serialized file inside an uncompressed bundle file on disk.
+struct BundleFileDirectoryEntry
+{
+    std::string name;
+    uint32_t offset = 0;  // in the bundle file
+    uint32_t size = 0;
 };
 
 class AssetBundle : public NamedObject
@@ -52,6 +72,8 @@ public:
     bool Contains(const std::string& name);
     // Resolves every entry of the asset's preload range.
     void PreloadRange(const AssetInfo& info);
+    // The asset's range [first, second) of m_PreloadTable, within the table.
+    std::pair<int, int> ClipPreloadRange(const AssetInfo& info) const;
     // An empty name is the main asset; nothing happens when the asset is loaded already.
     void PreloadAsset(const std::string& name);
     // The first asset of the name that is of the class, or a game object's component of it
@@ -63,6 +85,13 @@ public:
     // The web stream the bundle was opened from (one more reference); null to detach.
     void SetWebStream(KorvaWebStream* stream);
     KorvaWebStream* GetWebStream() const { return m_WebStream; }
+    // Opened from the bundle cache: the entry stays in use (never evicted) while the bundle lives.
+    void SetCacheRecord(std::unique_ptr<CachedBundleRecord> record);
+    const CachedBundleRecord* GetCacheRecord() const { return m_CacheRecord.get(); }
+    // Opened from a bundle file on disk.
+    void SetFileDirectory(std::vector<BundleFileDirectoryEntry> directory) { m_FileDirectory = std::move(directory); }
+    const std::vector<BundleFileDirectoryEntry>& GetFileDirectory() const { return m_FileDirectory; }
+    void ClearFileDirectory() { m_FileDirectory.clear(); }
 
     std::vector<PPtr<Object>> m_PreloadTable;
     Container m_Container;
@@ -76,19 +105,29 @@ private:
     Object* TakeMatching(AssetInfo& info, int classID);
 
     KorvaWebStream* m_WebStream = nullptr;
+    std::unique_ptr<CachedBundleRecord> m_CacheRecord;
+    std::vector<BundleFileDirectoryEntry> m_FileDirectory;
 };
 
 // Opens the bundle whose files a finished web stream holds; null (reported) when they are no
 // bundle, are already open, or fail the compatibility check (unless skipped).
 AssetBundle* LoadAssetBundleFromWebStream(KorvaWebStream* stream, const std::string& bundleName, bool skipChecks);
-// Finds the bundle object in the first file (local identifier 1 or 2) or makes one.
+// Finds the bundle object in the first file (local identifier 1 or 2) or makes one; a file
+// bundle's directory is attached (taken over).
 AssetBundle* CreateAssetBundleObject(const std::string& bundleName, const std::string& firstFileName,
-                                     KorvaWebStream* stream, bool skipChecks);
+                                     KorvaWebStream* stream, bool skipChecks,
+                                     std::vector<BundleFileDirectoryEntry>* directory = nullptr);
 // False with the reason when the bundle's scripts, classes or runtime do not match this player.
 bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundleName, std::string& error);
 // The bundle of a finished request's web stream (the same object when asked again); null while
 // the request runs or when its body is no bundle.
 AssetBundle* GetAssetBundleFromWWW(WWW* request);
+// An uncompressed ("KorvaRaw") bundle file on disk, opened in place; null (reported, except
+// for a file that cannot be opened or a header that ends early) otherwise.
+AssetBundle* CreateAssetBundleFromFile(const std::string& path);
+// Loads the preload range of the named asset (empty: the main asset) on the loading thread; an
+// operation that is done at once when there is nothing to load. The caller owns the reference.
+PreloadLevelOperation* LoadAssetBundleAssetAsync(AssetBundle& bundle, const std::string& name);
 // Destroys the bundle and unregisters its files; with unloadAllObjects their loaded objects go
 // too, otherwise they stay as objects of their own.
 void UnloadAssetBundleFile(AssetBundle* bundle, bool unloadAllObjects);

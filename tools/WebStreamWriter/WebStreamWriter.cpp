@@ -146,8 +146,9 @@ bool WriteWebStream(const std::vector<WebStreamFile>& files, const WebStreamWrit
     const size_t completeSizeOffset = header.size();
     if (options.fileVersion >= 2)
         PutU32(header, 0);
+    // Version 3 ends with the directory's size, which opening a raw bundle file in place reads.
     if (options.fileVersion >= 3)
-        PutU32(header, 0);
+        PutU32(header, static_cast<uint32_t>(directorySize));
     const uint32_t headerSize = static_cast<uint32_t>(header.size());
     const uint32_t completeSize = headerSize + static_cast<uint32_t>(stored.size());
     for (int i = 0; i < 4; ++i)

@@ -14,6 +14,10 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern AssetBundleCreateRequest CreateFromMemory(byte[] binary);
 
+        // An uncompressed bundle file on disk, opened in place; null when it cannot be.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern AssetBundle CreateFromFile(string path);
+
         public extern Object mainAsset
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -31,6 +35,10 @@ namespace KorvaEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Object Load(string name, Type type);
+
+        // Loads what the asset needs in the background; the request's asset is it once done.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern AssetBundleRequest LoadAsync(string name, Type type);
 
         public Object[] LoadAll()
         {

@@ -40,6 +40,22 @@ namespace KorvaEngine
             InitWWW(url, postData, FlattenedHeadersFrom(headers));
         }
 
+        // A cached request: only its assetBundle can be read.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern WWW(string url, int version, uint crc);
+
+        // The bundle of that version from the bundle cache, downloaded into it first when it is
+        // not there; a CRC other than 0 is checked against the bundle's files.
+        public static WWW LoadFromCacheOrDownload(string url, int version)
+        {
+            return LoadFromCacheOrDownload(url, version, 0);
+        }
+
+        public static WWW LoadFromCacheOrDownload(string url, int version, uint crc)
+        {
+            return new WWW(url, version, crc);
+        }
+
         ~WWW()
         {
             DestroyWWW(false);

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleCreateRequest.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptMessages.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -121,6 +122,31 @@ MonoArray* AssetBundle_CUSTOM_LoadAll(MonoObject* self, MonoReflectionType* type
     return CreateManagedObjectArray(wrappers);
 }
 
+MonoObject* AssetBundle_CUSTOM_CreateFromFile(MonoString* path)
+{
+    AssetBundle* bundle = CreateAssetBundleFromFile(ManagedStringToUtf8(path));
+    return bundle != nullptr ? GetManagedWrapper(bundle) : nullptr;
+}
+
+MonoObject* AssetBundle_CUSTOM_LoadAsync(MonoObject* self, MonoString* name, MonoReflectionType* type)
+{
+    AssetBundle* bundle = ManagedWrapperToNativeOrThrow<AssetBundle>(self);
+    MonoClass* klass = GetScriptingManager().FindClass("KorvaEngine", "AssetBundleRequest");
+    if (klass == nullptr)
+    {
+        ErrorString("The scripting runtime has no KorvaEngine.AssetBundleRequest class");
+        return nullptr;
+    }
+    MonoObject* request = CreateManagedAsyncOperation(LoadAssetBundleAssetAsync(*bundle, ManagedStringToUtf8(name)), klass);
+    if (request == nullptr)
+        return nullptr;
+    // The request loads by name and type when its asset is read.
+    mono_field_set_value(request, mono_class_get_field_from_name(klass, "m_AssetBundle"), self);
+    mono_field_set_value(request, mono_class_get_field_from_name(klass, "m_Path"), name);
+    mono_field_set_value(request, mono_class_get_field_from_name(klass, "m_Type"), type);
+    return request;
+}
+
 void AssetBundle_CUSTOM_Unload(MonoObject* self, mono_bool unloadAllLoadedObjects)
 {
     UnloadAssetBundleFile(ManagedWrapperToNativeOrThrow<AssetBundle>(self), unloadAllLoadedObjects != 0);
@@ -147,6 +173,8 @@ void RegisterAssetBundleInternalCalls()
 {
     static const InternalCall calls[] = {
         KORVA_ICALL("KorvaEngine.AssetBundle::CreateFromMemory", AssetBundle_CUSTOM_CreateFromMemory),
+        KORVA_ICALL("KorvaEngine.AssetBundle::CreateFromFile", AssetBundle_CUSTOM_CreateFromFile),
+        KORVA_ICALL("KorvaEngine.AssetBundle::LoadAsync", AssetBundle_CUSTOM_LoadAsync),
         KORVA_ICALL("KorvaEngine.AssetBundle::get_mainAsset", AssetBundle_Get_Custom_PropMainAsset),
         KORVA_ICALL("KorvaEngine.AssetBundle::Contains", AssetBundle_CUSTOM_Contains),
         KORVA_ICALL("KorvaEngine.AssetBundle::Load", AssetBundle_CUSTOM_Load),

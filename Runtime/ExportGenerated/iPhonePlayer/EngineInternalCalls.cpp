@@ -36,6 +36,7 @@ void RegisterEngineInternalCalls()
     RegisterAssetBundleInternalCalls();
     RegisterResourcesInternalCalls();
     RegisterApplicationInternalCalls();
+    RegisterCachingInternalCalls();
     RegisterPhysicsInternalCalls();
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();

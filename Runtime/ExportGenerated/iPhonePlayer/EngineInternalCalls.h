@@ -27,6 +27,7 @@ void RegisterWWWInternalCalls();
 void RegisterAssetBundleInternalCalls();
 void RegisterResourcesInternalCalls();
 void RegisterApplicationInternalCalls();
+void RegisterCachingInternalCalls();
 void RegisterPhysicsInternalCalls();
 void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.

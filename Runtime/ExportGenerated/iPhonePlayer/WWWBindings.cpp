@@ -8,6 +8,7 @@
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
@@ -52,6 +53,13 @@ void WWW_CUSTOM_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, 
     }
     const std::string urlText = ManagedStringToUtf8(url);
     NativeField(self) = WWW::Create(urlText.c_str(), bytes, length, headerMap, false, 0, 0);
+}
+
+// WWW.LoadFromCacheOrDownload's request.
+void WWW_CUSTOM_CachedConstructor(MonoObject* self, MonoString* url, int version, uint32_t crc)
+{
+    const std::string urlText = ManagedStringToUtf8(url);
+    NativeField(self) = new WWWCached(urlText.c_str(), version, crc);
 }
 
 void WWW_CUSTOM_DestroyWWW(MonoObject* self, mono_bool cancel)
@@ -148,6 +156,7 @@ void RegisterWWWInternalCalls()
 {
     static const InternalCall calls[] = {
         KORVA_ICALL("KorvaEngine.WWW::InitWWW", WWW_CUSTOM_InitWWW),
+        KORVA_ICALL("KorvaEngine.WWW::.ctor", WWW_CUSTOM_CachedConstructor),
         KORVA_ICALL("KorvaEngine.WWW::DestroyWWW", WWW_CUSTOM_DestroyWWW),
         KORVA_ICALL("KorvaEngine.WWW::get_responseHeadersString", WWW_Get_Custom_PropResponseHeadersString),
         KORVA_ICALL("KorvaEngine.WWW::get_bytes", WWW_Get_Custom_PropBytes),

@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Runtime/Misc/AssetBundleTestFiles.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -179,4 +180,150 @@ TEST(AssetBundle, AFileAtAnUnalignedPlaceInMemoryReads)
     for (int instanceID : loaded)
         DeleteObject(Object::IDToPointer(instanceID));
     persistent.UnloadStream("CAB-unaligned");
+}
+
+namespace
+{
+// Bundle files on disk, in a folder of their own.
+class AssetBundleFileTest : public AssetBundleTest
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/korva-bundlefile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override
+    {
+        AssetBundleTest::TearDown();
+        DeleteRecursive(folder);
+    }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = folder + "/" + name;
+        EXPECT_TRUE(WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), path));
+        return path;
+    }
+
+    AssetBundle* OpenFile(const std::string& path)
+    {
+        AssetBundle* bundle = CreateAssetBundleFromFile(path);
+        if (bundle != nullptr)
+            bundles.push_back(bundle->GetInstanceID());
+        return bundle;
+    }
+
+    std::string folder;
+};
+
+std::vector<uint8_t> RawBundle(const std::vector<WebStreamFile>& files)
+{
+    WebStreamWriteOptions options;
+    options.compressed = false;
+    std::vector<uint8_t> web;
+    std::string error;
+    EXPECT_TRUE(WriteWebStream(files, options, web, error)) << error;
+    return web;
+}
+}
+
+TEST_F(AssetBundleFileTest, AnUncompressedBundleOpensInPlaceAndItsFilesGoWithIt)
+{
+    const std::string path = Write("pins.korva3d", RawBundle({{"CAB-file", WriteBundleFile({{"Pin", "on disk"}}, true)}}));
+    AssetBundle* bundle = OpenFile(path);
+    ASSERT_NE(bundle, nullptr);
+    Object* pin = bundle->LoadAsset("PIN", TextAsset::kClassID);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(static_cast<TextAsset*>(pin)->GetScript(), "on disk");
+    {
+        TestLogCapture log;
+        EXPECT_EQ(OpenFile(path), nullptr);
+        EXPECT_TRUE(log.Contains("The asset bundle '" + path +
+                                 "' can't be loaded because another asset bundle with the same files are already loaded."));
+    }
+    UnloadAssetBundleFile(bundle, true);
+    EXPECT_FALSE(GetPersistentManager().IsStreamLoaded("CAB-file"));
+    EXPECT_NE(OpenFile(path), nullptr) << "the files were unregistered with the bundle";
+}
+
+TEST_F(AssetBundleFileTest, FilesThatAreNoUncompressedBundleAreRefused)
+{
+    const std::vector<uint8_t> bundleFile = WriteBundleFile({{"Pin", "x"}}, true);
+    std::vector<uint8_t> cut = RawBundle({{"CAB-cut", bundleFile}});
+    cut.resize(30);
+    // A directory whose entry reaches past the end of the file.
+    std::vector<uint8_t> overlong = RawBundle({{"CAB-long", bundleFile}});
+    overlong.resize(overlong.size() - 10);
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* error;  // null: refused without a message
+    };
+    const Case cases[] = {
+        {"compressed", WrapInWebStream("CAB-web", bundleFile, true),
+         "This asset bundle was not created with UncompressedAssetBundle flag, expected id 'KorvaRaw', got 'KorvaWeb'"},
+        {"short", cut, "Error while reading asset bundle header!"},
+        {"past the end", overlong, "Failed to parsed asset bundle header"},
+        // Only the first name is tested here (a stream allows the second).
+        {"second name", RawBundle({{"level0", bundleFile}, {"BuildPlayer-Lane", bundleFile}}),
+         "The korva3d file is not a valid asset bundle."},
+    };
+    for (const Case& test : cases)
+    {
+        TestLogCapture log;
+        EXPECT_EQ(OpenFile(Write(test.name, test.bytes)), nullptr) << test.name;
+        EXPECT_TRUE(log.Contains(test.error)) << test.name;
+    }
+    TestLogCapture log;
+    EXPECT_EQ(OpenFile(folder + "/missing"), nullptr);
+    EXPECT_EQ(log.Size(), 0u) << "a file that cannot be opened is refused silently";
+}
+
+TEST_F(AssetBundleFileTest, AFailedOpeningLeavesNoFileRegistered)
+{
+    // The second file is no serialized file: the first must not stay registered.
+    const std::vector<uint8_t> good = WriteBundleFile({{"Pin", "x"}}, true);
+    const std::string broken = Write("broken.korva3d", RawBundle({{"CAB-first", good}, {"CAB-second", {1, 2, 3, 4}}}));
+    {
+        TestLogCapture log;
+        EXPECT_EQ(OpenFile(broken), nullptr);
+        EXPECT_TRUE(log.Contains("can't be loaded because it was not built with the right version or build target."));
+    }
+    EXPECT_FALSE(GetPersistentManager().IsStreamLoaded("CAB-first"));
+    EXPECT_NE(Open(WrapInWebStream("CAB-first", good, true)), nullptr) << "the name is free again";
+}
+
+TEST_F(AssetBundleTest, LoadAsyncQueuesOnlyWhatIsNotLoadedYet)
+{
+    AssetBundle* bundle = Open(WrapInWebStream("CAB-async", WriteBundleFile({{"Pin", "async"}}, true), true));
+    ASSERT_NE(bundle, nullptr);
+    // The writer gives every asset an empty preload range: nothing to queue.
+    for (const char* name : {"missing", "pin", ""})
+    {
+        PreloadLevelOperation* operation = LoadAssetBundleAssetAsync(*bundle, name);
+        EXPECT_TRUE(operation->IsDone()) << name;
+        EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f) << name;
+        EXPECT_EQ(operation->GetRetainCount(), 1) << "never queued";
+        operation->Release();
+    }
+    // With a range, the loading thread resolves it.
+    auto range = bundle->FindEntries("pin");
+    ASSERT_NE(range.first, range.second);
+    const int pinID = range.first->second.asset.GetInstanceID();
+    bundle->m_PreloadTable.push_back(range.first->second.asset);
+    range.first->second.preloadIndex = 0;
+    range.first->second.preloadSize = 5;  // clipped to the table
+    PreloadLevelOperation* operation = LoadAssetBundleAssetAsync(*bundle, "Pin");
+    EXPECT_FALSE(operation->IsDone());
+    for (int i = 0; i < 20000 && !operation->IsDone(); ++i)
+    {
+        GetPreloadManager().Update();
+        Thread::Sleep(0.001);
+    }
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_NE(Object::IDToPointer(pinID), nullptr) << "loaded by the operation";
+    operation->Release();
 }
