@@ -29,6 +29,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/Screenshot.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/CommandLine.h"
@@ -324,10 +325,11 @@ void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidt
 
 bool PlatformIsScreenshotPending()
 {
-    // Script screenshots come with the screenshot capture; the shell's --screenshot is its own.
-    return false;
+    // Scripts' screenshots; the shell's --screenshot is its own.
+    return IsScreenshotRequested();
 }
 
 void PlatformCaptureScreenshot()
 {
+    CaptureRequestedScreenshot();
 }

@@ -19,6 +19,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/Screenshot.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/DestroyDelayed.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -232,6 +233,7 @@ void CleanupEngine()
 
 void CleanupAllObjects(bool keepDontSave)
 {
+    WaitForScreenshotWriter();
     // Game objects made at run time, those kept through level loads after the others.
     for (bool includeDontSave : {false, true})
     {

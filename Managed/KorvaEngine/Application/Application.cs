@@ -150,6 +150,16 @@ namespace KorvaEngine
             get;
         }
 
+        // Written into the documents folder as PNG at the end of the frame; a factor of 2 or
+        // more makes the image that many times larger.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void CaptureScreenshot(string filename, int superSize);
+
+        public static void CaptureScreenshot(string filename)
+        {
+            CaptureScreenshot(filename, 0);
+        }
+
         public static extern bool runInBackground
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -17,6 +17,7 @@
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/Screenshot.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -135,6 +136,11 @@ mono_bool Application_Get_Custom_PropFalse()
 int Application_Get_Custom_PropPlatform()
 {
     return kPlatformCode;
+}
+
+void Application_CUSTOM_CaptureScreenshot(MonoString* fileName, int superSize)
+{
+    RequestScreenshot(ManagedStringToUtf8(fileName), superSize);
 }
 
 mono_bool Application_Get_Custom_PropRunInBackground()
@@ -299,6 +305,7 @@ void RegisterApplicationInternalCalls()
         KORVA_ICALL("KorvaEngine.Application::get_isWebPlayer", Application_Get_Custom_PropFalse),
         KORVA_ICALL("KorvaEngine.Application::get_webSecurityEnabled", Application_Get_Custom_PropFalse),
         KORVA_ICALL("KorvaEngine.Application::get_platform", Application_Get_Custom_PropPlatform),
+        KORVA_ICALL("KorvaEngine.Application::CaptureScreenshot", Application_CUSTOM_CaptureScreenshot),
         KORVA_ICALL("KorvaEngine.Application::get_runInBackground", Application_Get_Custom_PropRunInBackground),
         KORVA_ICALL("KorvaEngine.Application::set_runInBackground", Application_Set_Custom_PropRunInBackground),
         KORVA_ICALL("KorvaEngine.Application::DontDestroyOnLoad", Application_CUSTOM_DontDestroyOnLoad),

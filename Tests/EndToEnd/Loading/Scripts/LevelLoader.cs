@@ -12,7 +12,12 @@ public class LevelLoader : MonoBehaviour
     {
         Report("start level " + Application.loadedLevel + " " + Application.loadedLevelName + " of " + Application.levelCount);
         if (step != 0)
+        {
+            // Refused: the name must stay in the documents folder.
+            Application.CaptureScreenshot("../escaped.png");
+            Application.CaptureScreenshot("shot.png", 2);
             return;
+        }
         KorvaEngine.Object material = Resources.Load("PINS/heavy", typeof(PhysicMaterial));
         Report("resource " + (material != null ? material.name : "null"));
         Collider collider = (Collider)Resources.Load("prefabs/Pin", typeof(Collider));
