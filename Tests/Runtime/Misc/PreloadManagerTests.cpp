@@ -231,14 +231,21 @@ TEST_F(PreloadManagerTest, LevelLoadsWithThePreloadedAssetsOfItsSharedFile)
         QueueLevelLoadOperation("level1", "sharedassets1.assets", 1, PreloadLevelOperation::kLoadLevel, false);
     EXPECT_EQ(GetPreloadManager().GetThreadPriority(), Thread::kNormalPriority);
     EXPECT_TRUE(IsLoadingLevel());
+    // Held before the level replaces the scene: the preloaded assets are in by then.
+    operation->SetAllowSceneActivation(false);
+    ASSERT_TRUE(PumpUntil([&] { return operation->GetProgress() == 0.9f; }));
+    EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 2)), "lane texture");
+    EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 3)), "pin mesh");
+    operation->SetAllowSceneActivation(true);
     ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); }));
 
     EXPECT_EQ(GetPreloadManager().GetThreadPriority(), Thread::kBelowNormalPriority) << "set when the thread starts";
     EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
     EXPECT_EQ(SceneNames(), "Ball Lane");
     EXPECT_EQ(GetLoadedLevel(), 1);
-    EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 2)), "lane texture");
-    EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 3)), "pin mesh");
+    // Nothing in this level refers to them: the level load unloads them again.
+    EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 2)), "(not loaded)");
+    EXPECT_EQ(LoadedText(AssetID("sharedassets1.assets", 3)), "(not loaded)");
     // The operation is done before the loading thread has let go of it.
     EXPECT_TRUE(PumpUntil([] { return !IsLoadingLevel(); }));
     operation->Release();
