@@ -17,6 +17,7 @@
 #include "Platform/URLLoading/URLConnection.h"
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleCreateRequest.h"
 #include "Runtime/Misc/Caching/CacheFiles.h"
 #include "Runtime/Misc/Caching/CachingManager.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -436,4 +437,39 @@ TEST_F(BundleCacheTest, UsedSpaceCountsPast4GiBAndEvictionSkipsLockedAndOpenEntr
     EXPECT_TRUE(cache.Clean());
     EXPECT_EQ(cache.GetBytesUsed(), 0);
     EXPECT_FALSE(DirectoryExists(Shared()));
+}
+
+TEST_F(BundleCacheTest, ABundleWrittenByPythonOpensFromMemoryAndThroughARequest)
+{
+    StartServer();
+    const std::string path = root + "/served/python.korva3d";
+    ASSERT_EQ(std::system(("python3 '" KORVA_BUNDLE_FIXTURE_SCRIPT "' '" + path + "' CAB-python Pin='from python' Ball=round").c_str()), 0);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+    AssetBundleCreateRequest* fromMemory = new AssetBundleCreateRequest(bytes.data(), bytes.size());
+    if (fromMemory->Queued())
+        GetPreloadManager().AddToQueue(fromMemory);
+    for (int i = 0; i < 4000 && !fromMemory->IsDone(); ++i)
+    {
+        GetPreloadManager().Update();
+        Thread::Sleep(0.005);
+    }
+    AssetBundle* bundle = fromMemory->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(TextOf(bundle), "from python");
+    EXPECT_TRUE(bundle->Contains("BALL"));
+    EXPECT_EQ(bundle->LoadAllAssets(TextAsset::kClassID).size(), 2u);
+    ASSERT_NE(bundle->GetMainAsset(), nullptr);
+    EXPECT_STREQ(bundle->GetMainAsset()->GetName(), "Pin");
+    UnloadAssetBundleFile(bundle, true);
+    fromMemory->Release();
+
+    WWW* download = WWW::Create(server.Url("/python.korva3d").c_str(), nullptr, -1, WWW::HeaderMap(), false, 0, 0);
+    requests.push_back(download);
+    ASSERT_TRUE(Finish(download));
+    AssetBundle* downloaded = GetAssetBundleFromWWW(download);
+    ASSERT_NE(downloaded, nullptr);
+    EXPECT_EQ(TextOf(downloaded), "from python");
+    EXPECT_EQ(GetAssetBundleFromWWW(download), downloaded) << "asked again, the same bundle";
 }
