@@ -473,3 +473,26 @@ TEST_F(BundleCacheTest, ABundleWrittenByPythonOpensFromMemoryAndThroughARequest)
     EXPECT_EQ(TextOf(downloaded), "from python");
     EXPECT_EQ(GetAssetBundleFromWWW(download), downloaded) << "asked again, the same bundle";
 }
+
+TEST_F(BundleCacheTest, EntriesUnusedForLongerThanTheDelayAndExpiredCachesAreDeleted)
+{
+    CreateDirectoryRecursive(Shared() + "/stale");
+    CreateDirectoryRecursive(Shared() + "/fresh");
+    const int64_t now = GetCacheCurrentTime();
+    WriteEntryInfo(Shared() + "/stale", {"data"}, now - 12960000 - 10, "");
+    WriteEntryInfo(Shared() + "/fresh", {"data"}, now - 12960000 + 1000, "");
+    // Another cache whose expiration time has passed.
+    CreateDirectoryRecursive(GetCacheRootPath() + "/Old");
+    WriteText(GetCacheRootPath() + "/Old/__info", std::to_string(now - 5) + "\n1\n0\n");
+    DestroyCachingManager();
+    GetCachingManager().GetCurrentCache().WaitUntilReady();
+    EXPECT_FALSE(DirectoryExists(Shared() + "/stale"));
+    EXPECT_TRUE(DirectoryExists(Shared() + "/fresh"));
+    const std::vector<CachingManager::CacheRecord> caches = GetCachingManager().GetCacheIndex();
+    ASSERT_EQ(caches.size(), 1u);
+    EXPECT_EQ(caches[0].name, "Shared");
+    EXPECT_FALSE(DirectoryExists(GetCacheRootPath() + "/Old"));
+    // The cache's own information: expiration time, 1, the oldest entry's last use.
+    const std::string info = ReadText(Shared() + "/__info");
+    EXPECT_NE(info.find("\n1\n" + std::to_string(now - 12960000 + 1000) + "\n"), std::string::npos) << info;
+}
