@@ -140,14 +140,14 @@ void KorvaAppController::startKorva()
 
 void KorvaAppController::repaintDisplayLink()
 {
-    // Input and window events first, each in a slice of at most 1 ms; the link must not fire
-    // inside them.
+    // Input and window events first: every source that is ready, one at a time, without waiting
+    // for one that is not (the link paces the frames); the link must not fire inside them.
     m_DisplayLink->setPaused(true);
     // Xlib moves window events into its own queue while a frame presents, where polling the
     // connection no longer sees them: they are taken here as well.
     ShellX11Window::dispatchPendingEvents();
     ShellRunLoop& runLoop = ShellApplication::shared()->mainRunLoop();
-    while (runLoop.runInMode(kShellRunLoopTrackingMode, 0.001, true) == ShellRunLoopResult::kHandledSource)
+    while (runLoop.runInMode(kShellRunLoopTrackingMode, 0.0, true) == ShellRunLoopResult::kHandledSource)
     {
     }
     // Web requests deliver what arrived since the last frame.

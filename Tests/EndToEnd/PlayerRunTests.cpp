@@ -175,7 +175,9 @@ std::vector<std::string> ScriptLines(const std::string& output, const std::strin
 
 TEST(PlayerRun, TheSampleLevelsScriptGetsItsMessagesInLoopOrderAndUsesTheScriptingApi)
 {
-    const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 12");
+    // Fixed steps follow the real time: enough frames that three steps pass however quick an
+    // idle frame is (the script reports no more than three).
+    const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 3000");
     ASSERT_TRUE(run.exited) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
     ExpectLinesInOrder(run.output, {
