@@ -12,7 +12,7 @@ packages=(
   libgles2-mesa-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xdotool
   glslang-tools
   libbullet-dev
-  libfreetype-dev libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev
+  libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-noto-cjk python3-freetype libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev
   libtommath-dev libtomcrypt-dev libcurl4-openssl-dev libvorbis-dev
   libmpg123-dev libopenmpt-dev libasound2-dev sox vorbis-tools lame
   openssl python3-pil python3-numpy python3-cryptography

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
+#include "Runtime/Filters/Misc/FontClasses.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputManager.h"
@@ -129,6 +130,7 @@ bool InitializeEngine()
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
     RegisterMeshClasses();
+    RegisterFontClasses();
     RegisterShaderClasses();
     RegisterAnimationClasses();
     RegisterAllClasses();

@@ -1,0 +1,472 @@
+#include "Runtime/IMGUI/TextMeshGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/AABB.h"
+#include "Runtime/Misc/BuiltinResources.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+std::vector<TextMeshGenerator*>& Cache()
+{
+    static std::vector<TextMeshGenerator*> cache;
+    return cache;
+}
+
+Font* GetBuiltinTextFont()
+{
+    // Looked up once and kept; a destroyed font is looked up again.
+    static PPtr<Font> builtin;
+    if (Font* font = builtin)
+        return font;
+    Font* font = static_cast<Font*>(GetBuiltinResources().GetResource(Font::kClassID, "Arial.ttf"));
+    builtin = font;
+    return font;
+}
+
+constexpr int kAlignmentOfAnchor[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+}
+
+TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, Font* font, int anchor, int alignment,
+                                          float wrapWidth, float tabSize, float lineSpacing, bool richText,
+                                          bool pixelCorrect, ColorRGBA32 color, int fontSize, int fontStyle)
+{
+    if (font == nullptr)
+        font = GetBuiltinTextFont();
+    bool overridesDropped = false;
+    if (font != nullptr && !font->IsDynamic() && (fontSize != 0 || fontStyle != 0))
+    {
+        fontSize = 0;
+        fontStyle = 0;
+        overridesDropped = true;
+    }
+    if (alignment == 3)
+        alignment = anchor >= 0 && anchor < 9 ? kAlignmentOfAnchor[anchor] : 0;
+
+    for (TextMeshGenerator* generator : Cache())
+    {
+        if (generator->Matches(text, font, anchor, alignment, wrapWidth, tabSize, lineSpacing, richText, pixelCorrect,
+                               color, fontSize, fontStyle))
+        {
+            generator->MarkUsed();
+            return generator;
+        }
+    }
+    if (overridesDropped)
+        WarningString("Font size and style overrides are only supported for dynamic fonts.");
+    TextMeshGenerator* generator = new TextMeshGenerator(text, font, anchor == kAnyAnchor ? 0 : anchor, alignment,
+                                                         wrapWidth, tabSize, lineSpacing, richText, pixelCorrect,
+                                                         color, fontSize, fontStyle);
+    generator->Generate();
+    Cache().push_back(generator);
+    return generator;
+}
+
+void TextMeshGenerator::FlushCache()
+{
+    // Taken first: destroying a generator must not meet a cache it is still listed in.
+    std::vector<TextMeshGenerator*> generators;
+    generators.swap(Cache());
+    for (TextMeshGenerator* generator : generators)
+        delete generator;
+}
+
+void TextMeshGenerator::GarbageCollect()
+{
+    std::vector<TextMeshGenerator*>& cache = Cache();
+    const int frame = GetFontFrameCount();
+    for (size_t i = cache.size(); i-- > 0;)
+    {
+        if (cache[i]->m_LastUsedFrame < frame - 5)
+        {
+            delete cache[i];
+            cache.erase(cache.begin() + ptrdiff_t(i));
+        }
+    }
+}
+
+int TextMeshGenerator::GetCacheSize()
+{
+    return int(Cache().size());
+}
+
+TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font* font, int anchor, int alignment, float wrapWidth,
+                                     float tabSize, float lineSpacing, bool richText, bool pixelCorrect,
+                                     ColorRGBA32 color, int fontSize, int fontStyle)
+    : m_WrapWidth(wrapWidth), m_Anchor(anchor), m_Alignment(alignment), m_LineSpacing(lineSpacing),
+      m_TabSize(tabSize), m_RichText(richText), m_Font(font), m_FontSize(fontSize), m_FontStyle(fontStyle),
+      m_Color(color), m_PixelCorrect(pixelCorrect), m_Text(text)
+{
+}
+
+TextMeshGenerator::~TextMeshGenerator()
+{
+    if (m_Mesh != nullptr)
+        DeleteObject(m_Mesh);
+}
+
+bool TextMeshGenerator::Matches(const UTF16String& text, Font* font, int anchor, int alignment, float wrapWidth,
+                                float tabSize, float lineSpacing, bool richText, bool pixelCorrect, ColorRGBA32 color,
+                                int fontSize, int fontStyle) const
+{
+    if (m_Font.GetInstanceID() != (font != nullptr ? font->GetInstanceID() : 0))
+        return false;
+    if (anchor != kAnyAnchor && (anchor != m_Anchor || alignment != m_Alignment))
+        return false;
+    if (wrapWidth != m_WrapWidth || tabSize != m_TabSize || lineSpacing != m_LineSpacing)
+        return false;
+    if (!(m_Text == text) || text.length() != m_Text.length())
+        return false;
+    return fontSize == m_FontSize && fontStyle == m_FontStyle && richText == m_RichText &&
+           pixelCorrect == m_PixelCorrect && color == m_Color;
+}
+
+void TextMeshGenerator::MarkUsed()
+{
+    m_LastUsedFrame = GetFontFrameCount();
+}
+
+Font* TextMeshGenerator::GetFont() const
+{
+    if (Font* font = m_Font)
+        return font;
+    return GetBuiltinTextFont();
+}
+
+Vector2f TextMeshGenerator::GetAlignmentOffset(const Rectf& rect) const
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    if (m_Anchor < 0 || m_Anchor > 8)
+        return Vector2f(0.0f, 0.0f);
+    switch (m_Anchor % 3)
+    {
+        case 0: x = rect.x; break;
+        case 1: x = rect.x + rect.width * 0.5f; break;
+        default: x = rect.x + rect.width; break;
+    }
+    switch (m_Anchor / 3)
+    {
+        case 0: y = rect.y; break;
+        case 1: y = (rect.y + rect.y + rect.height - m_TextRect.height) * 0.5f; break;
+        default: y = rect.y + rect.height - m_TextRect.height; break;
+    }
+    if (m_PixelCorrect)
+    {
+        x = std::floor(x + 0.5f);
+        y = std::floor(y + 0.5f);
+    }
+    return Vector2f(x, y);
+}
+
+Vector2f TextMeshGenerator::GetCursorPosition(const Rectf& rect, int index) const
+{
+    index = std::max(0, std::min({index, m_Text.length(), kMaxCharacters, int(m_CursorPositions.size()) - 1}));
+    const Vector2f origin = GetAlignmentOffset(rect);
+    if (m_CursorPositions.empty())
+        return origin;
+    return Vector2f(origin.x + m_CursorPositions[index].x, origin.y + m_CursorPositions[index].y);
+}
+
+void TextMeshGenerator::Generate()
+{
+    const int count = std::min(m_Text.length(), kMaxCharacters);
+    m_CursorPositions.assign(size_t(count) + 1, Vector2f(0.0f, 0.0f));
+    m_TextRect = Rectf();
+    Font* font = GetFont();
+    // Without any font there is nothing to lay out: no text is built.
+    if (font == nullptr)
+        return;
+    auto snap = [this](float value) { return m_PixelCorrect ? std::floor(value + 0.5f) : value; };
+
+    // 1. Preparation.
+    std::vector<RichTextTag> tags;
+    if (m_RichText)
+        ParseRichTextTags(m_Text, tags);
+    const int fontBaseSize = font->GetFontSize();
+    int largestSize = m_FontSize != 0 ? m_FontSize : fontBaseSize;
+    int materialCount = 1;
+    for (RichTextTag& tag : tags)
+    {
+        if (tag.flags & RichTextTag::kClosing)
+            continue;
+        if (tag.flags & RichTextTag::kSize)
+            largestSize = std::max(largestSize, tag.size != 0 ? tag.size : fontBaseSize);
+        if (tag.flags & (RichTextTag::kMaterial | RichTextTag::kQuad))
+        {
+            if (tag.material < 0 || tag.material >= kMaxMaterials)
+            {
+                WarningString(FormatString("Only %d materials are allowed per TextMesh.", kMaxMaterials));
+                tag.material = 0;
+            }
+            materialCount = std::max(materialCount, tag.material + 1);
+        }
+    }
+    font->CacheFontForText(m_Text.text(), count, m_FontSize, m_FontStyle, tags);
+    float yOffset = 0.0f;
+    if (font->IsDynamic() && fontBaseSize != 0)
+        yOffset = snap(font->GetAscent() * (float(largestSize) / float(fontBaseSize) - 1.0f));
+    const float lineHeight = snap(font->GetLineSpacing(largestSize) * m_LineSpacing);
+    const Font::KerningValues& kerning = font->GetKerningValues();
+    const bool wrap = m_WrapWidth != 0.0f;
+
+    // 2. Mesh preparation: character i owns vertices 4i to 4i + 3, the last four are spare.
+    const size_t vertexCount = size_t(count) * 4 + 4;
+    std::vector<Vector3f> positions(vertexCount, Vector3f(0.0f, 0.0f, 0.0f));
+    std::vector<ColorRGBA32> colors(vertexCount, m_Color);
+    std::vector<Vector2f> uvs(vertexCount, Vector2f(0.0f, 0.0f));
+    std::vector<std::vector<UInt16>> indices(static_cast<size_t>(materialCount));
+    indices[0].reserve(size_t(count) * 6);
+
+    // 3. The characters.
+    TextFormatStack formats(m_Color, m_FontSize, m_FontStyle);
+    float penX = 0.0f;
+    float penY = yOffset;
+    int lineStart = 0;
+    int wordStart = 0;
+    float lineWidth = 0.0f;
+    float wordWidth = 0.0f;
+    float wordStartX = 0.0f;
+    float whitespaceStartX = 0.0f;
+    float pendingWhitespace = 0.0f;
+    float widest = 0.0f;
+    int previous = -1;
+    size_t nextTag = 0;
+
+    auto emptyQuad = [&](int character) {
+        for (int k = 0; k < 4; ++k)
+        {
+            positions[size_t(character) * 4 + k] = Vector3f(penX, penY, 0.0f);
+            colors[size_t(character) * 4 + k] = formats.Top().color;
+        }
+    };
+    auto moveCharacters = [&](int first, int last, float dx, float dy) {
+        for (int c = first; c <= last && c < count + 1; ++c)
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                positions[size_t(c) * 4 + k].x += dx;
+                positions[size_t(c) * 4 + k].y += dy;
+            }
+        }
+    };
+    auto moveCursors = [&](int first, int last, float dx, float dy) {
+        for (int c = first; c <= last && c <= count; ++c)
+        {
+            m_CursorPositions[size_t(c)].x += dx;
+            m_CursorPositions[size_t(c)].y += dy;
+        }
+    };
+    auto alignLine = [&](int first, int last, float width) {
+        float shift = 0.0f;
+        if (m_Alignment == 1)
+            shift = m_PixelCorrect ? std::floor(-width / 2.0f + 0.5f) : -width / 2.0f;
+        else if (m_Alignment == 2)
+            shift = -width;
+        if (shift != 0.0f)
+        {
+            moveCharacters(first, last, shift, 0.0f);
+            moveCursors(first, last, shift, 0.0f);
+        }
+    };
+
+    for (int i = 0; i <= count; ++i)
+    {
+        while (nextTag < tags.size() && tags[nextTag].start <= i)
+        {
+            const RichTextTag& tag = tags[nextTag++];
+            const int end = std::min(std::max(tag.start + tag.length, i), count);
+            for (int k = i; k < end; ++k)
+            {
+                emptyQuad(k);
+                m_CursorPositions[size_t(k)] = Vector2f(penX, penY - yOffset);
+            }
+            i = end;
+            formats.Apply(tag);
+            if ((tag.flags & RichTextTag::kQuad) && !(tag.flags & RichTextTag::kClosing) && end > 0)
+            {
+                const int quad = end - 1;
+                const int formatSize = formats.Top().size != 0 ? formats.Top().size : fontBaseSize;
+                const float ascent = font->GetAscent();
+                const float h = !font->IsDynamic() || fontBaseSize == 0 ? ascent
+                                                                        : ascent * float(formatSize) / float(fontBaseSize);
+                const size_t v = size_t(quad) * 4;
+                positions[v + 0] = Vector3f(penX, penY + ascent - h, 0.0f);
+                positions[v + 1] = Vector3f(penX + h, penY + ascent - h, 0.0f);
+                positions[v + 2] = Vector3f(penX + h, penY + ascent, 0.0f);
+                positions[v + 3] = Vector3f(penX, penY + ascent, 0.0f);
+                uvs[v + 0] = Vector2f(tag.x, tag.y + tag.height);
+                uvs[v + 1] = Vector2f(tag.x + tag.width, tag.y + tag.height);
+                uvs[v + 2] = Vector2f(tag.x + tag.width, tag.y);
+                uvs[v + 3] = Vector2f(tag.x, tag.y);
+                for (int k = 0; k < 4; ++k)
+                    colors[v + k] = formats.Top().color;
+                std::vector<UInt16>& list = indices[size_t(std::min(formats.Top().material, materialCount - 1))];
+                const UInt16 base = UInt16(v);
+                list.insert(list.end(), {UInt16(base + 1), UInt16(base + 2), base, UInt16(base + 2), UInt16(base + 3), base});
+                penX += snap(h);
+            }
+        }
+
+        m_CursorPositions[size_t(i)] = Vector2f(penX, penY - yOffset);
+        const TextFormat& format = formats.Top();
+        const int character = i < count ? m_Text[i] : '\n';
+        if (character == '\t')
+        {
+            if (pendingWhitespace == 0.0f)
+                whitespaceStartX = penX;
+            pendingWhitespace = 0.0f;
+            const float stop = m_TabSize > 0.0f ? m_TabSize * (std::floor(penX / m_TabSize) + 1.0f) : penX;
+            if (wrap && stop > m_WrapWidth)
+            {
+                alignLine(lineStart, i - 1, lineWidth);
+                widest = std::max(widest, lineWidth);
+                penY += lineHeight;
+                penX = lineWidth = m_TabSize;
+                lineStart = i + 1;
+            }
+            else
+                penX = lineWidth = stop;
+            emptyQuad(i);
+            wordStart = i + 1;
+            wordWidth = 0.0f;
+            wordStartX = penX;
+        }
+        else if (character == ' ')
+        {
+            emptyQuad(i);
+            const float advance = font->GetCharacterWidth(' ', format.size, format.style);
+            if (pendingWhitespace == 0.0f)
+                whitespaceStartX = penX;
+            pendingWhitespace += advance;
+            wordStart = i + 1;
+            wordWidth = 0.0f;
+            penX += advance;
+            wordStartX = penX;
+        }
+        else if (character == '\n')
+        {
+            emptyQuad(i);
+            alignLine(lineStart, i, lineWidth);
+            widest = std::max(widest, lineWidth);
+            penX = 0.0f;
+            penY += lineHeight;
+            lineWidth = 0.0f;
+            pendingWhitespace = 0.0f;
+            lineStart = wordStart = i + 1;
+            wordWidth = 0.0f;
+            wordStartX = 0.0f;
+        }
+        else
+        {
+            Rectf vert;
+            Rectf uv;
+            bool flipped = false;
+            font->GetCharacterRects(character, format.size, format.style, vert, uv, flipped);
+            float advance = font->GetCharacterWidth(character, format.size, format.style);
+            if (m_PixelCorrect)
+            {
+                advance = snap(advance);
+                vert = Rectf(snap(vert.x), snap(vert.y), snap(vert.width), snap(vert.height));
+            }
+            if (!kerning.empty() && previous != -1)
+            {
+                const UInt16 first = UInt16(SInt8(previous & 0xFF));
+                const UInt16 second = UInt16(SInt8(character & 0xFF));
+                for (const auto& pair : kerning)
+                {
+                    if (UInt16(SInt8(pair.first.first & 0xFF)) != first || UInt16(SInt8(pair.first.second & 0xFF)) != second)
+                        continue;
+                    float value = pair.second;
+                    if (m_FontSize != 0 && fontBaseSize != 0)
+                        value *= float(m_FontSize) / float(fontBaseSize);
+                    penX += snap(value);
+                    break;
+                }
+            }
+            if (wrap && penX + advance > m_WrapWidth)
+            {
+                float lineEndX = whitespaceStartX;
+                if (wordStart == lineStart)
+                {
+                    wordStart = i;
+                    wordWidth = 0.0f;
+                    whitespaceStartX = wordStartX = penX;
+                    lineEndX = penX;
+                }
+                alignLine(lineStart, wordStart - 1, lineEndX);
+                moveCharacters(wordStart, i - 1, -wordStartX, lineHeight);
+                moveCursors(wordStart, i, -wordStartX, lineHeight);
+                widest = std::max(widest, lineWidth);
+                penX -= wordStartX;
+                lineWidth = wordWidth;
+                penY += lineHeight;
+                lineStart = wordStart;
+                wordStartX = 0.0f;
+                pendingWhitespace = 0.0f;
+            }
+            const size_t v = size_t(i) * 4;
+            positions[v + 0] = Vector3f(penX + vert.x, penY - vert.y, 0.0f);
+            positions[v + 1] = Vector3f(penX + vert.x + vert.width, penY - vert.y, 0.0f);
+            positions[v + 2] = Vector3f(penX + vert.x + vert.width, penY - vert.y - vert.height, 0.0f);
+            positions[v + 3] = Vector3f(penX + vert.x, penY - vert.y - vert.height, 0.0f);
+            if (!flipped)
+            {
+                uvs[v + 0] = Vector2f(uv.x, uv.y + uv.height);
+                uvs[v + 1] = Vector2f(uv.x + uv.width, uv.y + uv.height);
+                uvs[v + 2] = Vector2f(uv.x + uv.width, uv.y);
+                uvs[v + 3] = Vector2f(uv.x, uv.y);
+            }
+            else
+            {
+                uvs[v + 0] = Vector2f(uv.x + uv.width, uv.y);
+                uvs[v + 1] = Vector2f(uv.x + uv.width, uv.y + uv.height);
+                uvs[v + 2] = Vector2f(uv.x, uv.y + uv.height);
+                uvs[v + 3] = Vector2f(uv.x, uv.y);
+            }
+            for (int k = 0; k < 4; ++k)
+                colors[v + k] = format.color;
+            std::vector<UInt16>& list = indices[size_t(std::min(std::max(format.material, 0), materialCount - 1))];
+            const UInt16 base = UInt16(v);
+            list.insert(list.end(), {UInt16(base + 1), UInt16(base + 2), base, UInt16(base + 2), UInt16(base + 3), base});
+            wordWidth += advance;
+            penX += advance;
+            lineWidth += advance + pendingWhitespace;
+            pendingWhitespace = 0.0f;
+            previous = character;
+        }
+    }
+
+    // 4. The text's rectangle.
+    const float width = snap(widest);
+    m_TextRect.y = yOffset;
+    m_TextRect.height = penY - yOffset;
+    m_TextRect.width = width;
+    m_TextRect.x = m_Alignment == 1 ? -snap(widest / 2.0f) : (m_Alignment == 2 ? -width : 0.0f);
+
+    // 5. The mesh: one submesh per material.
+    if (m_Mesh == nullptr)
+    {
+        m_Mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Mesh->ResetToDefaults();
+        m_Mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Mesh->SetHideFlags(13);
+    }
+    else
+        m_Mesh->Clear(false);
+    m_Mesh->SetVertices(positions.data(), int(vertexCount));
+    m_Mesh->SetColors32(colors.data(), int(vertexCount));
+    m_Mesh->SetUV(0, uvs.data(), int(vertexCount));
+    m_Mesh->SetSubMeshCount(materialCount);
+    for (int m = 0; m < materialCount; ++m)
+        m_Mesh->SetTriangles(indices[size_t(m)].data(), int(indices[size_t(m)].size()), m, kPrimitiveTriangles,
+                             kSetTriangles16Bit);
+    const Vector3f boundsMin(m_TextRect.x, m_TextRect.y, 0.0f);
+    const Vector3f boundsMax(m_TextRect.x + m_TextRect.width, m_TextRect.y + m_TextRect.height, 0.0f);
+    m_Mesh->SetBounds(AABB((boundsMin + boundsMax) * 0.5f, (boundsMax - boundsMin) * 0.5f));
+}
