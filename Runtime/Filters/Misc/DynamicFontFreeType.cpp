@@ -51,6 +51,12 @@ bool RemoveFirst(std::string& text, const char* part)
 }
 }
 
+const OSFontMap& GetOSFontMap()
+{
+    static const OSFontMap kEmpty;
+    return gDynamicFonts != nullptr ? gDynamicFonts->osFonts : kEmpty;
+}
+
 void InitializeDynamicFonts()
 {
     InitializeFontLookupLists();

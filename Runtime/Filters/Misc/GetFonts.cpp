@@ -111,6 +111,24 @@ const char* GetCanonicalStyleName(int style)
     return kNames[style & 3];
 }
 
+bool IsCanonicalStyleName(const std::string& styleName, int style)
+{
+    if (styleName == GetCanonicalStyleName(style))
+        return true;
+    // The free faces here name their plain weight "Book" and their slanted styles "Oblique".
+    switch (style & 3)
+    {
+        case 0:
+            return styleName == "Book";
+        case kFontStyleItalic:
+            return styleName == "Oblique";
+        case kFontStyleBold | kFontStyleItalic:
+            return styleName == "Bold Oblique";
+        default:
+            return false;
+    }
+}
+
 int StyleFromFreeTypeFlags(int styleFlags)
 {
     return ((styleFlags & FT_STYLE_FLAG_BOLD) ? kFontStyleBold : 0) |
@@ -213,7 +231,7 @@ void BuildOSFontMap(FT_Library library, OSFontMap& map)
             auto found = map.find(key);
             if (found == map.end())
                 map.emplace(key, value);
-            else if (!(found->second == value) && styleName == GetCanonicalStyleName(key.style))
+            else if (!(found->second == value) && IsCanonicalStyleName(styleName, key.style))
                 found->second = value;
         }
     }

@@ -31,12 +31,17 @@ void GetOSFontFiles(std::vector<std::string>& paths);
 bool ReadFontFileInfo(FT_Library library, const std::string& path, std::string& family, std::string& styleName,
                       int& styleFlags, int& faceFlags, int& faceIndex);
 // Fills the map: the first file in path order wins each (family, style), unless a later one
-// carries exactly the canonical style name. Then the fallback names the map lacks get the faces
+// carries the canonical style name. Then the fallback names the map lacks get the faces
 // fontconfig matches for them.
 void BuildOSFontMap(FT_Library library, OSFontMap& map);
 const std::vector<std::string>& GetFallbackFontNames();
+// The process's system font map (empty before the Font class is initialised).
+const OSFontMap& GetOSFontMap();
 
 // "Regular", "Bold", "Italic", "Bold Italic" for the engine's style bits.
 const char* GetCanonicalStyleName(int style);
+// The canonical name, or the name this system's free faces use for that style instead ("Book",
+// "Oblique", "Bold Oblique").
+bool IsCanonicalStyleName(const std::string& styleName, int style);
 // Engine style bits (bold 1, italic 2) from FreeType's style flags (italic 1, bold 2).
 int StyleFromFreeTypeFlags(int styleFlags);
