@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/Misc/BuiltinResources.h"
+#include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -30,6 +32,13 @@ Font* GetBuiltinTextFont()
 }
 
 constexpr int kAlignmentOfAnchor[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+
+// Layouts age by rendered frames.
+int CurrentFrame()
+{
+    Object* time = GetManagerByIndex(kTimeManagerSlot);
+    return time != nullptr ? static_cast<TimeManager*>(time)->GetRenderedFrameCount() : 0;
+}
 }
 
 TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, Font* font, int anchor, int alignment,
@@ -79,7 +88,7 @@ void TextMeshGenerator::FlushCache()
 void TextMeshGenerator::GarbageCollect()
 {
     std::vector<TextMeshGenerator*>& cache = Cache();
-    const int frame = GetFontFrameCount();
+    const int frame = CurrentFrame();
     for (size_t i = cache.size(); i-- > 0;)
     {
         if (cache[i]->m_LastUsedFrame < frame - 5)
@@ -128,7 +137,7 @@ bool TextMeshGenerator::Matches(const UTF16String& text, Font* font, int anchor,
 
 void TextMeshGenerator::MarkUsed()
 {
-    m_LastUsedFrame = GetFontFrameCount();
+    m_LastUsedFrame = CurrentFrame();
 }
 
 Font* TextMeshGenerator::GetFont() const

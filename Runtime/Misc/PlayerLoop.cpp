@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectMessages.h"
@@ -113,6 +114,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     time.Update();
     KorvaWebStream::UpdateAllMainThread();
     GetPreloadManager().Update();
+    TextMeshGenerator::GarbageCollect();
     InputManager* input = GetInputManagerIfExists();
     if (IsPlayMode() && input != nullptr)
         input->UpdateAxes(time.GetDeltaTime());
@@ -306,4 +308,9 @@ void SetRunInBackground(bool runInBackground)
 int GetFontFrameCounter()
 {
     return gFontFrameCounter;
+}
+
+void AdvanceFontFrameCounterForTesting()
+{
+    ++gFontFrameCounter;
 }

@@ -68,3 +68,5 @@ void FinishFramePresentation(bool presentedByDevice);
 
 // Incremented once per pass.
 int GetFontFrameCounter();
+// Moves the counter on by one pass, for tests that run no player loop.
+void AdvanceFontFrameCounterForTesting();

@@ -7,10 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -41,8 +40,7 @@ bool IsFiniteRect(const Rectf& rect)
 
 int GetFontFrameCount()
 {
-    Object* time = GetManagerByIndex(kTimeManagerSlot);
-    return time != nullptr ? static_cast<TimeManager*>(time)->GetFrameCount() : 0;
+    return GetFontFrameCounter();
 }
 
 Font::Font(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode)

@@ -248,5 +248,5 @@ int GetFreeTypeLoadFlags(int renderingMode);
 
 // Regenerates the mesh of every loaded TextMesh after a font changed.
 void RefreshAllTextMeshes();
-// The frame number characters are stamped with: the time manager's frame counter, 0 without one.
+// The frame number characters are stamped with: the player loop's counter of passes.
 int GetFontFrameCount();

@@ -7,6 +7,7 @@
 #include "Runtime/Filters/Misc/FontClasses.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Tests/Support/ProcessRun.h"
 
@@ -63,11 +64,12 @@ void FontTest::TearDown()
 void FontTest::NextFrame()
 {
     m_Time->Update();
+    AdvanceFontFrameCounterForTesting();
 }
 
 int FontTest::Frame() const
 {
-    return m_Time->GetFrameCount();
+    return GetFontFrameCounter();
 }
 
 Font* FontTest::NewStaticFont()

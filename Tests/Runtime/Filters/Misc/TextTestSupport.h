@@ -39,7 +39,7 @@ protected:
         m_Objects.push_back(object);
         return object;
     }
-    // Advances the frame counter fonts stamp their characters with.
+    // Advances the frame counters of fonts (passes) and of text layouts (rendered frames).
     void NextFrame();
     int Frame() const;
 

@@ -1,0 +1,148 @@
+// The text layout with a static font of known metrics: the cache and its ageing, line breaks,
+// wrapping, alignment with pixel correction, tabs, cursor positions and markup.
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/IMGUI/TextMeshGenerator.h"
+#include "Tests/Runtime/Filters/Misc/TextTestSupport.h"
+
+namespace
+{
+class TextMeshGeneratorTest : public FontTest
+{
+protected:
+    // Every printable ASCII character 10 wide with an 8 x 12 quad hanging from the pen; the space 5.
+    Font& MonoFont(float advance = 10.0f)
+    {
+        Font& font = *NewStaticFont();
+        std::vector<CharacterInfo> infos;
+        for (unsigned code = 32; code < 127; ++code)
+        {
+            CharacterInfo info;
+            info.index = code;
+            info.vert = Rectf(1, 0, 8, -12);
+            info.uv = Rectf(0, 0, 0.1f, 0.1f);
+            info.width = code == ' ' ? 5.0f : advance;
+            infos.push_back(info);
+        }
+        font.SetCharacterInfos(infos);
+        font.SetFontSize(16);
+        font.SetLineSpacing(20.0f);
+        return font;
+    }
+    TextMeshGenerator* Layout(Font& font, const char* text, int alignment = 0, float wrap = 0.0f, bool pixel = false,
+                              bool rich = true, float tab = 4.0f)
+    {
+        return TextMeshGenerator::Get(UTF16String(text), &font, 0, alignment, wrap, tab, 1.0f, rich, pixel,
+                                      ColorRGBA32(255, 255, 255, 255), 0, 0);
+    }
+};
+
+TEST_F(TextMeshGeneratorTest, SameSettingsShareOneLayoutAndIdleLayoutsAreDropped)
+{
+    Font& font = MonoFont();
+    TextMeshGenerator* label = Layout(font, "label");
+    EXPECT_EQ(Layout(font, "label"), label);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 1);
+    TextMeshGenerator* changed = Layout(font, "labels");
+    EXPECT_NE(changed, label);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 2);
+    // Any anchor matches the wildcard.
+    EXPECT_EQ(TextMeshGenerator::Get(UTF16String("label"), &font, TextMeshGenerator::kAnyAnchor, 0, 0, 4, 1, true, false,
+                                     ColorRGBA32(255, 255, 255, 255), 0, 0),
+              label);
+
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        NextFrame();
+        label->MarkUsed();
+        TextMeshGenerator::GarbageCollect();
+    }
+    // The one drawn every frame stays; the other was last used more than five frames ago.
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 1);
+    EXPECT_EQ(Layout(font, "label"), label);
+}
+
+TEST_F(TextMeshGeneratorTest, LinesBreakAtNewlinesAndCursorsFollowTheText)
+{
+    Font& font = MonoFont();
+    TextMeshGenerator* layout = Layout(font, "ab\nc");
+    const std::vector<Vector2f>& cursors = layout->GetCursorPositions();
+    ASSERT_EQ(cursors.size(), 5u);
+    const Vector2f expected[] = {{0, 0}, {10, 0}, {20, 0}, {0, 20}, {10, 20}};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(cursors[i], expected[i]) << i;
+    EXPECT_EQ(layout->GetTextRect(), Rectf(0, 0, 20, 40));
+    // The quad of b: from the pen at 10 moved by its left bearing 1, 8 wide, 12 down.
+    std::vector<Vector3f> vertices(size_t(layout->GetMesh()->GetVertexCount()));
+    layout->GetMesh()->ExtractVertexArray(vertices.data());
+    EXPECT_EQ(vertices[4], Vector3f(11, 0, 0));
+    EXPECT_EQ(vertices[6], Vector3f(19, 12, 0));
+    // c is on the second line.
+    EXPECT_EQ(vertices[12], Vector3f(1, 20, 0));
+}
+
+TEST_F(TextMeshGeneratorTest, NegativeWrapWidthPutsEveryCharacterOnItsOwnLine)
+{
+    Font& font = MonoFont();
+    const std::vector<Vector2f>& cursors = Layout(font, "abc", 0, -5.0f)->GetCursorPositions();
+    ASSERT_EQ(cursors.size(), 4u);
+    // No character fits any line: each is cut onto a line of its own, at its start.
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(cursors[i], Vector2f(0, 20.0f * float(i + 1))) << i;
+}
+
+TEST_F(TextMeshGeneratorTest, WordsWrapWholeAndTrailingSpacesDoNotCount)
+{
+    Font& font = MonoFont();
+    // "ab cd" at wrap 35: "ab" (20) + space (5) + "cd" does not fit; "cd" moves down whole.
+    TextMeshGenerator* layout = Layout(font, "ab cd", 2, 35.0f);
+    const std::vector<Vector2f>& cursors = layout->GetCursorPositions();
+    // Right aligned: the first line ends at 0 without its space, the second line too.
+    EXPECT_EQ(cursors[0], Vector2f(-20, 0));
+    EXPECT_EQ(cursors[3], Vector2f(-20, 20));
+    EXPECT_EQ(layout->GetTextRect().height, 40.0f);
+}
+
+TEST_F(TextMeshGeneratorTest, CentredPixelCorrectLinesRoundTowardTheRight)
+{
+    Font& font = MonoFont(101.0f);
+    TextMeshGenerator* layout = Layout(font, "a", 1, 0.0f, true);
+    EXPECT_EQ(layout->GetCursorPositions()[0].x, -50.0f);
+    EXPECT_EQ(layout->GetTextRect().x, -51.0f);
+    EXPECT_EQ(layout->GetTextRect().width, 101.0f);
+}
+
+TEST_F(TextMeshGeneratorTest, TabsStopAtMultiplesAndWrapToTheTabSize)
+{
+    Font& font = MonoFont();
+    const std::vector<Vector2f>& plain = Layout(font, "a\tb", 0, 0.0f, false, true, 32.0f)->GetCursorPositions();
+    EXPECT_EQ(plain[2], Vector2f(32, 0));
+    // A stop beyond the wrap width: the tab starts the next line at x = tab size.
+    TextMeshGenerator* wrapped = Layout(font, "a\tb", 0, 25.0f, false, true, 32.0f);
+    std::vector<Vector3f> vertices(size_t(wrapped->GetMesh()->GetVertexCount()));
+    wrapped->GetMesh()->ExtractVertexArray(vertices.data());
+    EXPECT_EQ(vertices[4], Vector3f(32, 20, 0));
+}
+
+TEST_F(TextMeshGeneratorTest, MarkupIsHiddenUnlessRichTextIsOff)
+{
+    Font& font = MonoFont();
+    TextMeshGenerator* rich = Layout(font, "<b>ab</b>");
+    EXPECT_EQ(rich->GetTextRect().width, 20.0f);
+    EXPECT_EQ(rich->GetMesh()->GetSubMesh(0).indexCount, 12u);
+    TextMeshGenerator* plain = Layout(font, "<b>ab</b>", 0, 0.0f, false, false);
+    EXPECT_EQ(plain->GetTextRect().width, 90.0f);
+    EXPECT_EQ(plain->GetMesh()->GetSubMesh(0).indexCount, 54u);
+}
+
+TEST_F(TextMeshGeneratorTest, OverridesOnStaticFontsAreDroppedWithAWarning)
+{
+    Font& font = MonoFont();
+    TestLogCapture log;
+    TextMeshGenerator::Get(UTF16String("x"), &font, 0, 0, 0, 4, 1, true, false, ColorRGBA32(255, 255, 255, 255), 30, 1);
+    EXPECT_EQ(log.Count("Font size and style overrides are only supported for dynamic fonts."), 1);
+    // Material indices above 7 fall back to the first material.
+    TextMeshGenerator* layout = Layout(font, "<material=9>x</material>");
+    EXPECT_EQ(log.Count("Only 8 materials are allowed per TextMesh."), 1);
+    EXPECT_EQ(layout->GetMesh()->GetSubMeshCount(), 1);
+}
+}
