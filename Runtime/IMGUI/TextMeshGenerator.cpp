@@ -7,7 +7,6 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/AABB.h"
-#include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -18,17 +17,6 @@ std::vector<TextMeshGenerator*>& Cache()
 {
     static std::vector<TextMeshGenerator*> cache;
     return cache;
-}
-
-Font* GetBuiltinTextFont()
-{
-    // Looked up once and kept; a destroyed font is looked up again.
-    static PPtr<Font> builtin;
-    if (Font* font = builtin)
-        return font;
-    Font* font = static_cast<Font*>(GetBuiltinResources().GetResource(Font::kClassID, "Arial.ttf"));
-    builtin = font;
-    return font;
 }
 
 constexpr int kAlignmentOfAnchor[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
@@ -46,7 +34,7 @@ TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, Font* font, i
                                           bool pixelCorrect, ColorRGBA32 color, int fontSize, int fontStyle)
 {
     if (font == nullptr)
-        font = GetBuiltinTextFont();
+        font = GetBuiltinFont();
     bool overridesDropped = false;
     if (font != nullptr && !font->IsDynamic() && (fontSize != 0 || fontStyle != 0))
     {
@@ -144,7 +132,7 @@ Font* TextMeshGenerator::GetFont() const
 {
     if (Font* font = m_Font)
         return font;
-    return GetBuiltinTextFont();
+    return GetBuiltinFont();
 }
 
 Vector2f TextMeshGenerator::GetAlignmentOffset(const Rectf& rect) const

@@ -10,7 +10,6 @@
 
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/GetFonts.h"
-#include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -32,12 +31,6 @@ constexpr int kMaxGlyphSize = 4096;
 FT_Library GetLibrary()
 {
     return gDynamicFonts != nullptr && gDynamicFonts->initialized ? gDynamicFonts->library : nullptr;
-}
-
-Font* GetBuiltinFont()
-{
-    Object* font = GetBuiltinResources().GetResource(Font::kClassID, "Arial.ttf");
-    return static_cast<Font*>(font);
 }
 
 // Removes the first occurrence of part; true when there was one.

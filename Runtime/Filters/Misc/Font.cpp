@@ -9,6 +9,7 @@
 
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/Log.h"
@@ -367,6 +368,16 @@ void Font::AwakeFromLoad(int awakeMode)
 
     if ((awakeMode & 1) == 0)
         RefreshAllTextMeshes();
+}
+
+Font* GetBuiltinFont()
+{
+    static PPtr<Font> builtin;
+    if (Font* font = builtin)
+        return font;
+    Font* font = static_cast<Font*>(GetBuiltinResources().GetResource(Font::kClassID, "Arial.ttf"));
+    builtin = font;
+    return font;
 }
 
 void RefreshAllTextMeshes()

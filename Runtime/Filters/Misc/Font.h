@@ -246,6 +246,10 @@ void CleanupDynamicFonts();
 // FreeType load flags for a font rendering mode (0 and 3 unhinted, 1 default, 2 monochrome).
 int GetFreeTypeLoadFlags(int renderingMode);
 
+// The built-in resource "Arial.ttf", looked up once and kept (looked up again once destroyed);
+// null when the built-in resources have none.
+Font* GetBuiltinFont();
+
 // Regenerates the mesh of every loaded TextMesh after a font changed.
 void RefreshAllTextMeshes();
 // The frame number characters are stamped with: the player loop's counter of passes.

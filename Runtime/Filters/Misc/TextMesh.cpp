@@ -10,7 +10,6 @@
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
-#include "Runtime/Misc/BuiltinResources.h"
 
 IMPLEMENT_CLASS(TextMesh, false)
 IMPLEMENT_OBJECT_SERIALIZE(TextMesh)
@@ -69,12 +68,7 @@ Font* TextMesh::GetFont() const
 {
     if (Font* font = m_Font)
         return font;
-    static PPtr<Font> builtin;
-    if (Font* font = builtin)
-        return font;
-    Font* font = static_cast<Font*>(GetBuiltinResources().GetResource(Font::kClassID, "Arial.ttf"));
-    builtin = font;
-    return font;
+    return GetBuiltinFont();
 }
 
 void TextMesh::AwakeFromLoad(int awakeMode)

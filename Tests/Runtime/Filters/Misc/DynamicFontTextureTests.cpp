@@ -129,12 +129,10 @@ TEST_F(FontTextureTest, OverflowRebuildsWithThisFramesCharactersThenGrows)
     for (char16_t c : many)
         EXPECT_NE(Find(font, c), nullptr) << int(c);
     // The characters of this frame survived; those of the frame before did not.
-    for (char16_t c : u"xyz")
-        if (c != 0)
-            EXPECT_NE(Find(font, c), nullptr) << char(c);
-    for (char16_t c : u"0123")
-        if (c != 0)
-            EXPECT_EQ(Find(font, c), nullptr) << char(c);
+    for (char16_t c : std::u16string(u"xyz"))
+        EXPECT_NE(Find(font, c), nullptr) << char(c);
+    for (char16_t c : std::u16string(u"0123"))
+        EXPECT_EQ(Find(font, c), nullptr) << char(c);
     EXPECT_EQ(font.GetCharacterInfos().size(), many.size() + 3);
 }
 
