@@ -117,7 +117,7 @@ bool TextMeshGenerator::Matches(const UTF16String& text, Font* font, int anchor,
         return false;
     if (wrapWidth != m_WrapWidth || tabSize != m_TabSize || lineSpacing != m_LineSpacing)
         return false;
-    if (!(m_Text == text) || text.length() != m_Text.length())
+    if (!(m_Text == text))
         return false;
     return fontSize == m_FontSize && fontStyle == m_FontStyle && richText == m_RichText &&
            pixelCorrect == m_PixelCorrect && color == m_Color;
@@ -373,11 +373,12 @@ void TextMeshGenerator::Generate()
             }
             if (!kerning.empty() && previous != -1)
             {
-                const UInt16 first = UInt16(SInt8(previous & 0xFF));
-                const UInt16 second = UInt16(SInt8(character & 0xFF));
+                // Pairs are matched by the low bytes of their characters.
+                const SInt8 first = SInt8(previous & 0xFF);
+                const SInt8 second = SInt8(character & 0xFF);
                 for (const auto& pair : kerning)
                 {
-                    if (UInt16(SInt8(pair.first.first & 0xFF)) != first || UInt16(SInt8(pair.first.second & 0xFF)) != second)
+                    if (SInt8(pair.first.first & 0xFF) != first || SInt8(pair.first.second & 0xFF) != second)
                         continue;
                     float value = pair.second;
                     if (m_FontSize != 0 && fontBaseSize != 0)
