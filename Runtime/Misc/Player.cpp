@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/Filters/Misc/FontClasses.h"
+#include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputManager.h"
@@ -225,6 +226,7 @@ void CleanupEngine()
 {
     if (IsGfxDeviceCreated())
         GetGfxDevice().FinishRendering();
+    TextMeshGenerator::FlushCache();
     CleanupAllObjects(false);
     MessageIdentifier::ClearRegisteredMessages();
     RunClassCleanups();
@@ -246,6 +248,8 @@ void CleanupAllObjects(bool keepDontSave)
                 DestroyObjectImmediate(object);
         }
     }
+    // Cached text layouts own meshes that the deletions below would otherwise take from them.
+    TextMeshGenerator::FlushCache();
 
     DeleteObjectsWhere(Object::kClassID, [](Object& object) { return !IsGameManager(object) && !HasDontSave(object); });
     DeleteObjectsWhere(Object::kClassID, [keepDontSave](Object& object) {
