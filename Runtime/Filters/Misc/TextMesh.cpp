@@ -170,6 +170,20 @@ TEXT_MESH_SETTER(RichText, m_RichText, bool)
 TEXT_MESH_SETTER(Color, m_Color, ColorRGBA32)
 #undef TEXT_MESH_SETTER
 
+ColorRGBAf TextMesh::GetColorFloat() const
+{
+    return ColorRGBAf(m_Color.r / 255.0f, m_Color.g / 255.0f, m_Color.b / 255.0f, m_Color.a / 255.0f);
+}
+
+void TextMesh::SetColorFloat(const ColorRGBAf& color)
+{
+    auto toByte = [](float value) {
+        const float clamped = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+        return UInt8(clamped * 255.0f + 0.5f);
+    };
+    SetColor(ColorRGBA32(toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)));
+}
+
 void TextMesh::SetAlignment(int alignment)
 {
     if (m_Alignment == alignment)

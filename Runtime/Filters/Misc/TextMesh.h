@@ -56,6 +56,10 @@ public:
     void SetTabSize(float size);
     void SetRichText(bool richText);
     void SetColor(ColorRGBA32 color);
+    // The colour as scripts see it: each byte / 255; written clamped into 0..1 (negative and
+    // not-a-number give 0) and stored as value x 255 + 0.5, truncated.
+    ColorRGBAf GetColorFloat() const;
+    void SetColorFloat(const ColorRGBAf& color);
 
     // Lays the text out again into the private mesh and hands it to the MeshRenderer.
     void ApplyToMesh();

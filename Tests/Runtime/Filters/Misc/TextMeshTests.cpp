@@ -1,6 +1,7 @@
 // The text mesh: "Strike!" laid out at every anchor and alignment against the glyph metrics
 // FreeType gives independently, rebuilds only on changes, and the hand-off to the renderer.
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -157,6 +158,17 @@ TEST_F(TextMeshTest, OnlyEffectiveChangesRebuild)
     textMesh.SetCharacterSize(3.0f);
     textMesh.SetOffsetZ(0.5f);
     EXPECT_FLOAT_EQ(mesh->GetBounds().GetCenter().z, 0.5f);
+}
+
+TEST_F(TextMeshTest, ScriptColoursAreClampedAndRounded)
+{
+    TextMesh& textMesh = NewTextMesh();
+    const float nan = std::nanf("");
+    textMesh.SetColorFloat(ColorRGBAf(1.5f, -0.2f, nan, 0.5f));
+    EXPECT_EQ(textMesh.GetColor(), ColorRGBA32(255, 0, 0, 128));
+    const ColorRGBAf read = textMesh.GetColorFloat();
+    EXPECT_EQ(read.r, 1.0f);
+    EXPECT_EQ(read.a, 128.0f / 255.0f);
 }
 
 TEST_F(TextMeshTest, RendererAddedLaterReceivesTheMesh)
