@@ -80,6 +80,31 @@ TEST_F(TextMeshGeneratorTest, LinesBreakAtNewlinesAndCursorsFollowTheText)
     EXPECT_EQ(vertices[12], Vector3f(1, 20, 0));
 }
 
+TEST_F(TextMeshGeneratorTest, KerningPairsMoveThePenBeforeTheSecondCharacter)
+{
+    Font& font = MonoFont();
+    // Pairs match by the characters' low bytes: 0x161 pairs like 'a' (0x61).
+    font.SetKerningValues({{{UInt16('a'), UInt16('v')}, -3.0f}});
+    for (const char* text : {"av", "va"})
+    {
+        const std::vector<Vector2f>& cursors = Layout(font, text)->GetCursorPositions();
+        // The pen moves before the glyph; the cursor after "a" still stands at its advance.
+        std::vector<Vector3f> vertices(size_t(Layout(font, text)->GetMesh()->GetVertexCount()));
+        Layout(font, text)->GetMesh()->ExtractVertexArray(vertices.data());
+        const float expected = std::string(text) == "av" ? 10.0f - 3.0f + 1.0f : 11.0f;
+        EXPECT_EQ(vertices[4].x, expected) << text;
+        EXPECT_EQ(cursors[1].x, 10.0f) << text;
+    }
+    const std::u16string wide = u"\u0161v";
+    const UTF16String units(reinterpret_cast<const uint16_t*>(wide.data()), 2);
+    TextMeshGenerator* layout = TextMeshGenerator::Get(units, &font, 0, 0, 0, 4, 1, true, false,
+                                                       ColorRGBA32(255, 255, 255, 255), 0, 0);
+    std::vector<Vector3f> vertices(size_t(layout->GetMesh()->GetVertexCount()));
+    layout->GetMesh()->ExtractVertexArray(vertices.data());
+    // The font has no 0x161: it draws nothing and advances nothing, but still pairs as 'a'.
+    EXPECT_EQ(vertices[4].x, -3.0f + 1.0f);
+}
+
 TEST_F(TextMeshGeneratorTest, NegativeWrapWidthPutsEveryCharacterOnItsOwnLine)
 {
     Font& font = MonoFont();
