@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/Filters/Misc/TextTestSupport.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -250,6 +251,57 @@ TEST_F(StaticFontTest, StoredValuesThatAreNotNumbersAreRefusedWithAnError)
     EXPECT_FALSE(font.HasCharacter('0'));
     EXPECT_TRUE(font.HasCharacter('2'));
     EXPECT_GE(log.ErrorCount(), 2);
+}
+
+TEST_F(StaticFontTest, TypeTreeNamesTheFieldsWithTheirTypesVersionsAndFlags)
+{
+    Font& font = *NewStaticFont();
+    TypeTree root;
+    GenerateTypeTree(font, root, 0);
+    EXPECT_EQ(root.m_Version, 4);
+    struct Field
+    {
+        const char* path;
+        const char* type;
+        UInt32 metaFlag;
+    };
+    const Field fields[] = {
+        {"m_AsciiStartOffset", "int", 0},
+        {"m_Kerning", "float", 0},
+        {"m_LineSpacing", "float", 0},
+        {"m_CharacterSpacing", "int", 0},
+        {"m_CharacterPadding", "int", 0},
+        {"m_ConvertCase", "int", 0},
+        {"m_DefaultMaterial", "PPtr<Material>", 0},
+        {"m_CharacterRects", "vector", 0},
+        {"m_CharacterRects.Array.data", "CharacterInfo", 0},
+        {"m_CharacterRects.Array.data.uv", "Rectf", 0},
+        {"m_CharacterRects.Array.data.flipped", "bool", 0},
+        {"m_Texture", "PPtr<Texture>", 1},
+        {"m_KerningValues", "map", 1},
+        {"m_KerningValues.Array.data", "pair", 0},
+        {"m_KerningValues.Array.data.first.first", "UInt16", 0},
+        {"m_KerningValues.Array.data.second", "float", 0},
+        {"m_PixelScale", "float", 1},
+        {"m_FontData", "vector", 1},
+        {"m_FontSize", "float", 1},
+        {"m_Ascent", "float", 1},
+        {"m_DefaultStyle", "unsigned int", 1},
+        {"m_FontNames", "vector", 1},
+        {"m_FallbackFonts", "vector", 1},
+        {"m_FallbackFonts.Array.data", "PPtr<Font>", 0},
+        {"m_FontRenderingMode", "int", 0},
+    };
+    for (const Field& field : fields)
+    {
+        const TypeTree* node = FindTypeTreeNode(root, field.path);
+        ASSERT_NE(node, nullptr) << field.path;
+        EXPECT_EQ(node->m_Type, field.type) << field.path;
+        // Nodes inside a field take their flags as the serialization layer forms them.
+        if (std::strchr(field.path, '.') == nullptr)
+            EXPECT_EQ(node->m_MetaFlag & 1, field.metaFlag) << field.path;
+    }
+    EXPECT_EQ(FindTypeTreeNode(root, "m_CharacterRects.Array.data")->m_Version, 2);
 }
 
 TEST_F(StaticFontTest, FontNamesCanBeSetOnDynamicFontsOnly)
