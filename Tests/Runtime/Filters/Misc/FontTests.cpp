@@ -299,7 +299,9 @@ TEST_F(StaticFontTest, TypeTreeNamesTheFieldsWithTheirTypesVersionsAndFlags)
         EXPECT_EQ(node->m_Type, field.type) << field.path;
         // Nodes inside a field take their flags as the serialization layer forms them.
         if (std::strchr(field.path, '.') == nullptr)
+        {
             EXPECT_EQ(node->m_MetaFlag & 1, field.metaFlag) << field.path;
+        }
     }
     EXPECT_EQ(FindTypeTreeNode(root, "m_CharacterRects.Array.data")->m_Version, 2);
 }
