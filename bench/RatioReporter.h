@@ -10,9 +10,10 @@
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    // scale turns a run's adjusted real time (in its unit) into the time per operation.
-    RatioReporter(std::string title, std::string unit, std::string peer, double scale)
-        : m_Title(std::move(title)), m_Unit(std::move(unit)), m_Peer(std::move(peer)), m_Scale(scale)
+    // scale turns a run's adjusted real time (in its unit) into the time per operation; with
+    // cpuTime, its CPU time (of the benchmark's thread) instead.
+    RatioReporter(std::string title, std::string unit, std::string peer, double scale, bool cpuTime = false)
+        : m_Title(std::move(title)), m_Unit(std::move(unit)), m_Peer(std::move(peer)), m_Scale(scale), m_CpuTime(cpuTime)
     {
     }
 
@@ -22,7 +23,8 @@ public:
         for (const Run& run : runs)
         {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_Results.push_back({run.benchmark_name(), run.GetAdjustedRealTime() * m_Scale});
+                m_Results.push_back(
+                    {run.benchmark_name(), (m_CpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) * m_Scale});
         }
     }
 
@@ -49,5 +51,6 @@ private:
     };
     std::string m_Title, m_Unit, m_Peer;
     double m_Scale;
+    bool m_CpuTime;
     std::vector<Result> m_Results;
 };

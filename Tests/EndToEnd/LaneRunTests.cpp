@@ -3,10 +3,16 @@
 // Arguments: the player program and the lane's data folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Tests/Support/PngFile.h"
 #include "Tests/Support/ProcessRun.h"
 
 namespace
@@ -61,6 +67,85 @@ TEST(LaneRun, AStraightThrowKnocksDownMostPinsTheGutterBallNoneAndRunsRepeat)
     const LaneRun second = RunLane(kFrames);
     ASSERT_EQ(second.process.status, 0) << second.process.output;
     EXPECT_EQ(second.report, first.report);
+}
+
+// The sound captured from a run: 16-bit frames as the WAV file holds them.
+struct Capture
+{
+    int rate = 0;
+    int channels = 0;
+    std::vector<int16_t> samples;
+};
+
+bool ReadCapture(const std::string& path, Capture& capture)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    std::fclose(file);
+    auto word = [&](size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | bytes[at + size_t(i)];
+        return value;
+    };
+    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF" ||
+        std::string(bytes.begin() + 8, bytes.begin() + 12) != "WAVE")
+        return false;
+    for (size_t at = 12; at + 8 <= bytes.size();)
+    {
+        const std::string id(bytes.begin() + long(at), bytes.begin() + long(at) + 4);
+        const size_t size = std::min<size_t>(word(at + 4, 4), bytes.size() - at - 8);
+        if (id == "fmt " && size >= 16)
+        {
+            capture.channels = int(word(at + 10, 2));
+            capture.rate = int(word(at + 12, 4));
+            if (word(at + 22, 2) != 16)
+                return false;
+        }
+        else if (id == "data")
+        {
+            for (size_t i = 0; i + 1 < size; i += 2)
+                capture.samples.push_back(int16_t(word(at + 8 + i, 2)));
+        }
+        at += 8 + size + (size & 1);
+    }
+    return capture.rate > 0 && capture.channels > 0;
+}
+
+// The knocks of the pins are heard: nothing before the first contact, a knock right after it.
+TEST(LaneRun, TheCapturedSoundIsSilentUntilTheFirstKnock)
+{
+    char folder[] = "/tmp/korva-lane-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string wav = std::string(folder) + "/sound.wav";
+    const ProcessRun run = RunProcess("'" + gPlayer + "' --data '" + gLaneData + "' --frames 400 --audio-wav '" + wav + "'");
+    Capture capture;
+    const bool read = ReadCapture(wav, capture);
+    std::remove(wav.c_str());
+    rmdir(folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(read) << run.output;
+    const size_t knockLine = run.output.find("PinSound: first knock at ");
+    ASSERT_NE(knockLine, std::string::npos) << run.output;
+    const double knockTime = std::atof(run.output.c_str() + knockLine + 25);
+
+    // Frame index of a time in the capture, from the start of the run.
+    auto frameAt = [&](double seconds) { return std::min(size_t(seconds * capture.rate), capture.samples.size() / size_t(capture.channels)); };
+    auto peak = [&](size_t first, size_t last) {
+        int largest = 0;
+        for (size_t i = first * size_t(capture.channels); i < last * size_t(capture.channels); ++i)
+            largest = std::max(largest, std::abs(int(capture.samples[i])));
+        return largest;
+    };
+    ASSERT_GT(knockTime, 0.5) << "the ball is thrown at frame 30";
+    EXPECT_EQ(peak(0, frameAt(knockTime - 0.05)), 0) << "sound before the first contact at " << knockTime << " s";
+    EXPECT_GT(peak(frameAt(knockTime), frameAt(knockTime + 0.2)), 1000) << "no knock after the first contact at " << knockTime << " s";
 }
 
 int main(int argc, char** argv)

@@ -2,7 +2,6 @@
 // what it rendered. Arguments: the player program and the sample bundle's data folder.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -17,6 +16,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Support/PngFile.h"
 
 namespace
 {
@@ -71,18 +71,6 @@ public:
     std::string path;
 };
 
-bool ReadPng(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    width = int(image.width);
-    height = int(image.height);
-    return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
-}
 }
 
 TEST(PlayerRun, WithoutMainDataStartUpFails)
@@ -143,16 +131,15 @@ TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
     // Nothing was logged as an error or a warning (each entry ends with its source line).
     EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
 
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-    ASSERT_TRUE(ReadPng(screenshot, width, height, pixels)) << run.output;
-    ASSERT_GT(width * height, 0);
-    // The level's camera clears to its background colour.
+    PngImage image;
+    ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;
+    ASSERT_GT(image.width * image.height, 0);
+    // The level's camera clears to its background colour around the block.
     const unsigned char expected[4] = {51, 102, 204, 255};
-    for (size_t pixel : {size_t(0), size_t(width * height / 2), size_t(width * height - 1)})
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{0, image.height / 2}, std::pair{image.width - 1, image.height - 1}})
     {
         for (int channel = 0; channel < 4; ++channel)
-            EXPECT_NEAR(pixels[pixel * 4 + channel], expected[channel], 1) << "pixel " << pixel << " channel " << channel;
+            EXPECT_NEAR(image.Pixel(column, row)[channel], expected[channel], 1) << column << ", " << row << " channel " << channel;
     }
 }
 

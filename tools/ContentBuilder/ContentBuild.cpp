@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -181,6 +183,9 @@ private:
     // The bundle object: the assets by name, each with the objects it needs in its preload range.
     void FillBundleObject(const Bundle& bundle);
     bool MakeAssetObject(Asset& asset, const json& spec, const std::string& where);
+    // The bytes of the file import[key] names beside the asset (file: its content path).
+    bool ReadImportedFile(const json& import, const char* key, const fs::path& folder, const std::string& where,
+                          std::string& file, std::string& bytes);
     bool PlaceAsset(Asset& asset, int file);
     void Place(Object& object, int file);
 
@@ -711,6 +716,19 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
     return true;
 }
 
+bool ContentBuilder::ReadImportedFile(const json& import, const char* key, const fs::path& folder, const std::string& where,
+                                      std::string& file, std::string& bytes)
+{
+    file = (folder / import.value(key, "")).string();
+    if (!IsSafeRelativePath(file))
+        return Fail(Join(where, std::string("import: \"") + key + "\" must name a file inside the content folder"));
+    std::ifstream stream(fs::path(m_Options.contentFolder) / file, std::ios::binary);
+    bytes.assign((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (!stream.good() && !stream.eof())
+        return Fail(Join(where, file + " cannot be read"));
+    return true;
+}
+
 bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::string& where)
 {
     if (!spec.is_object() || !CheckKeys(spec, {"class", "name", "import", "fields", "shader", "properties"}, where, m_Error))
@@ -735,6 +753,7 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     if (!import.is_object())
         return Fail(Join(where, "\"import\" must be an object"));
     const fs::path folder = fs::path(asset.path).parent_path();
+    json importedFields = json::object();  // what the import sets through the fields, before "fields"
     if (classID == Mesh::kClassID && !import.empty())
     {
         std::string error;
@@ -744,18 +763,24 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     }
     else if (classID == Texture2D::kClassID && !import.empty())
     {
-        if (!CheckKeys(import, {"png"}, where + ": import", m_Error))
+        std::string file, bytes;
+        if (!CheckKeys(import, {"png"}, where + ": import", m_Error) || !ReadImportedFile(import, "png", folder, where, file, bytes))
             return false;
-        const std::string file = (folder / import.value("png", "")).string();
-        if (!IsSafeRelativePath(file))
-            return Fail(Join(where, "import: \"png\" must name a file inside the content folder"));
-        std::ifstream stream(fs::path(m_Options.contentFolder) / file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-        if (!stream.good() && !stream.eof())
-            return Fail(Join(where, file + " cannot be read"));
         if (bytes.empty() ||
             !LoadPNGIntoTexture(static_cast<Texture2D&>(*object), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
             return Fail(Join(where, file + " is not a PNG image"));
+    }
+    else if (classID == AudioClip::kClassID && !import.empty())
+    {
+        std::string file, bytes;
+        if (!CheckKeys(import, {"wav"}, where + ": import", m_Error) || !ReadImportedFile(import, "wav", folder, where, file, bytes))
+            return false;
+        if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+            return Fail(Join(where, file + " is not a WAV file"));
+        // The clip keeps the file as it stands, decoded by the audio kit when it loads; set
+        // through its fields, so that nothing here loads (and drops) the data.
+        importedFields = {{"m_Type", int(audiokit::kSoundTypeWAV)}, {"m_Stream", 0},
+                          {"m_AudioData", json(std::vector<uint8_t>(bytes.begin(), bytes.end()))}};
     }
     else if (!import.empty())
         return Fail(Join(where, "a " + className + " cannot be imported"));
@@ -763,6 +788,9 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     json fields = spec.value("fields", json::object());
     if (!fields.is_object())
         return Fail(Join(where, "\"fields\" must be an object"));
+    for (auto& [key, value] : fields.items())
+        importedFields[key] = value;
+    fields = std::move(importedFields);
     if (spec.contains("shader") || spec.contains("properties"))
     {
         if (classID != Material::kClassID)

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Light.h"
@@ -82,7 +84,8 @@ const char kSecondScene[] = R"({
     { "name": "Floor", "components": [ { "class": "BoxCollider", "fields": { "m_Material": { "asset": "Materials/Lane.asset" } } },
                                        { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "Meshes/Tri.asset" } } },
                                        { "class": "MeshRenderer", "fields": { "m_Materials": [ { "asset": "Materials/Red.asset" } ] } } ] },
-    { "name": "Sun", "components": [ { "class": "Light", "fields": { "m_Type": 1, "m_Color": [1, 0.5, 0.25, 1], "m_Intensity": 0.5 } } ] }
+    { "name": "Sun", "components": [ { "class": "Light", "fields": { "m_Type": 1, "m_Color": [1, 0.5, 0.25, 1], "m_Intensity": 0.5 } },
+                                     { "class": "AudioSource", "fields": { "m_audioClip": { "asset": "Sounds/Click.asset" } } } ] }
   ]
 })";
 
@@ -112,6 +115,10 @@ void WriteGoodContent(const TempFolder& content)
                                     "f 1/1 2/2 3/3 4/4\nf -4/1 -2/3 -1/4\n");
     content.Write("Meshes/Tri.asset", R"({ "class": "Mesh", "import": { "obj": "tri.obj" } })");
     content.Write("Materials/Red.asset", kRedMaterial);
+    content.Write("Sounds/Click.asset", R"({ "class": "AudioClip", "import": { "wav": "click.wav" }, "fields": { "m_3D": false } })");
+    const ProcessRun wav = RunProcess(std::string("python3 '") + KORVA_CONTENT_TEST_TOOLS + "/make_wav.py' '" +
+                                      content.Path() + "/Sounds/click.wav' 22050 0 16000 -16000 8000 -8000 0");
+    EXPECT_EQ(wav.status, 0) << wav.output;
     content.Write("Resources/Pins/Heavy.prefab", R"({ "prefab": "Prefabs/Pin.prefab", "name": "Heavy",
                                                     "override": { "Rigidbody": { "m_Mass": 2.0 } } })");
     content.Write("Resources/Pins/Ball.asset", R"({ "class": "Mesh", "import": { "primitive": "sphere" } })");
@@ -161,6 +168,7 @@ const WrittenFile kWrittenFiles[] = {{"mainData", "mainData"},
 struct GoodBuildResult
 {
     std::string folder;
+    std::string contentFolder;
     // Every object of every file by path name, in file order, loaded as the player would: the
     // managers first.
     std::map<std::string, std::vector<std::pair<SInt32, Object*>>> loaded;
@@ -194,6 +202,7 @@ const GoodBuildResult& GoodBuild()
                 built.loaded[file.pathName].push_back({identifier, LoadObject<Object>(file.pathName, identifier)});
         }
         built.folder = folder;
+        built.contentFolder = content.Path();
         return built;
     }();
     return result;
@@ -281,6 +290,8 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
         {"material property of the wrong kind", "Materials/Red.asset",
          R"({ "class": "Material", "shader": "Diffuse", "properties": { "_Color": 0.5 } })",
          "Materials/Red.asset: properties: _Color: a colour or vector is four numbers"},
+        {"sound that is not a WAV file", "Sounds/Click.asset", R"({ "class": "AudioClip", "import": { "wav": "Click.asset" } })",
+         "Sounds/Click.asset: Sounds/Click.asset is not a WAV file"},
         {"path outside the content", "Levels/Second.scene",
          R"({ "objects": [ { "name": "A", "components": [ { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "../x.asset" } } } ] } ] })",
          "../x.asset: not a path inside the content folder"},
@@ -405,7 +416,8 @@ TEST(ContentBuilder, TheLevelsHoldTheScenesObjectsWithTheirFieldsAndReferences)
 }
 
 // A material names a built-in shader, which the built-in file holds with its text and the
-// script mapper finds by name; its properties are kept as given. Lights are components as any.
+// script mapper finds by name; its properties are kept as given. Lights are components as any;
+// a sound is its WAV file.
 TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
 {
     ASSERT_FALSE(GoodBuild().folder.empty());
@@ -442,6 +454,19 @@ TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
     EXPECT_STREQ(dots->GetName(), "Dots");
     EXPECT_EQ(mainTex.m_Scale, Vector2f(2, 3));
     EXPECT_EQ(mainTex.m_Offset, Vector2f(0, 0));
+
+    // The clip holds the WAV file as Python wrote it.
+    AudioSource* source = ComponentOf<AudioSource>(FindRoot("level0", "Sun"));
+    ASSERT_NE(source, nullptr);
+    AudioClip* clip = source->GetAudioClip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetType(), 20);
+    EXPECT_FALSE(clip->Is3D());
+    DynamicArray<UInt8> stored(kMemSerializationTemp);
+    WriteObjectToVector(*clip, stored, 0);
+    const std::string file = ReadFile(GoodBuild().contentFolder + "/Sounds/click.wav");
+    ASSERT_EQ(file.size(), 44u + 12u);
+    EXPECT_NE(std::string(stored.begin(), stored.end()).find(file), std::string::npos);
 
     Light* sun = ComponentOf<Light>(FindRoot("level0", "Sun"));
     ASSERT_NE(sun, nullptr);
