@@ -1,0 +1,118 @@
+// What a camera render and the render settings leave on the device for shaders to read,
+// read back: the frame time, fog, and the clear colour in the linear colour space.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShaderParams.h"
+#include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Tests/Runtime/Camera/RenderingTestSupport.h"
+
+namespace
+{
+constexpr int kSize = 16;
+
+// A solid-colour camera on a fresh device, with a time manager and render settings of its own.
+class DeviceParameterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Device.IsReady()) << "no headless EGL context";
+        m_SavedTime = GetManagerByIndexOrNull(kTimeManagerSlot);
+        m_Time = Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault);
+        SetManagerByIndex(kTimeManagerSlot, m_Time);
+        m_SavedSettings = GetManagerByIndexOrNull(kRenderSettingsSlot);
+        m_Settings = static_cast<RenderSettings*>(
+            Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+        m_Settings->ResetToDefaults();
+        SetManagerByIndex(kRenderSettingsSlot, m_Settings);
+        m_SavedWindow = GetRenderManager().GetWindowRect();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        m_Camera = NewGameObject("camera", {Camera::kClassID});
+        m_Camera->QueryComponent<Camera>()->SetClearFlags(Camera::kClearSolidColor);
+    }
+    void TearDown() override
+    {
+        SetActiveColorSpace(m_SavedColorSpace);
+        if (m_Camera != nullptr)
+            DestroyGameObject(m_Camera);
+        GetRenderManager().SetWindowRect(m_SavedWindow);
+        SetManagerByIndex(kRenderSettingsSlot, m_SavedSettings);
+        if (m_Settings != nullptr)
+            DeleteObject(m_Settings);
+        SetManagerByIndex(kTimeManagerSlot, m_SavedTime);
+        if (m_Time != nullptr)
+            DeleteObject(m_Time);
+    }
+    Camera& GetCamera() { return *m_Camera->QueryComponent<Camera>(); }
+
+    MesaDevice m_Device{kSize, kSize};
+    int m_SavedColorSpace = GetActiveColorSpace();
+    Object* m_SavedTime = nullptr;
+    Object* m_Time = nullptr;
+    Object* m_SavedSettings = nullptr;
+    RenderSettings* m_Settings = nullptr;
+    Rectf m_SavedWindow;
+    GameObject* m_Camera = nullptr;
+};
+}
+
+// A first frame has no frame time: shaders still get one in range, with its reciprocal.
+TEST_F(DeviceParameterTest, TheFrameTimeIsKeptInItsRange)
+{
+    RenderCameras();
+    const Vector4f deltaTime = GetBuiltinVector("korva_DeltaTime");
+    EXPECT_GE(deltaTime.x, 0.005f);
+    EXPECT_LE(deltaTime.x, 0.2f);
+    EXPECT_FLOAT_EQ(deltaTime.y, 1.0f / deltaTime.x);
+    EXPECT_GE(deltaTime.z, 0.005f);
+    EXPECT_LE(deltaTime.z, 0.2f);
+}
+
+TEST_F(DeviceParameterTest, FogOffLoadsTheFarValuesAndLinearFogItsOwn)
+{
+    struct Case
+    {
+        bool fog;
+        int mode;
+        Vector4f start, end, density;
+    };
+    const Case cases[] = {
+        {false, 1, Vector4f(10000, 10000, 10000, 10000), Vector4f(20000, 20000, 20000, 20000), Vector4f(0, 0, 0, 0)},
+        {true, 0, Vector4f(10000, 10000, 10000, 10000), Vector4f(20000, 20000, 20000, 20000), Vector4f(0, 0, 0, 0)},
+        {true, 1, Vector4f(5, 5, 5, 5), Vector4f(50, 50, 50, 50), Vector4f(0.25f, 0.25f, 0.25f, 0.25f)},
+    };
+    for (const Case& c : cases)
+    {
+        m_Settings->SetLinearFogStart(5.0f);
+        m_Settings->SetLinearFogEnd(50.0f);
+        m_Settings->SetFogDensity(0.25f);
+        m_Settings->SetFogMode(c.mode);
+        m_Settings->SetUseFog(c.fog);
+        m_Settings->ApplyFog();
+        EXPECT_EQ(GetBuiltinVector("korva_FogStart"), c.start) << c.fog << " " << c.mode;
+        EXPECT_EQ(GetBuiltinVector("korva_FogEnd"), c.end) << c.fog << " " << c.mode;
+        EXPECT_EQ(GetBuiltinVector("korva_FogDensity"), c.density) << c.fog << " " << c.mode;
+        EXPECT_EQ(GetGlobalFogMode(), c.fog ? c.mode : 0);
+    }
+}
+
+// In the linear colour space the background is decoded from sRGB before the clear:
+// 0.5 gives ((0.5 + 0.055) / 1.055)^2.4 = 0.214 (IEC 61966-2-1), 55 of 255.
+TEST_F(DeviceParameterTest, LinearClearDecodesTheBackgroundColour)
+{
+    SetActiveColorSpace(kLinearColorSpace);
+    GetCamera().SetBackgroundColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    RenderCameras();
+    UInt8 rgba[4] = {};
+    glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(rgba[channel], 55, 1) << "channel " << channel;
+}
