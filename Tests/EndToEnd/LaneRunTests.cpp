@@ -69,6 +69,43 @@ TEST(LaneRun, AStraightThrowKnocksDownMostPinsTheGutterBallNoneAndRunsRepeat)
     EXPECT_EQ(second.report, first.report);
 }
 
+// The frame before the throw, against the golden image committed beside this test (made by the
+// player with "--frames 20 --screenshot"): each channel may differ by a few levels (the
+// rasterizer's rounding), and only a few pixels by more.
+TEST(LaneRun, TheFrameBeforeTheThrowMatchesTheGoldenScreenshot)
+{
+    char folder[] = "/tmp/korva-lane-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string screenshot = std::string(folder) + "/frame.png";
+    const ProcessRun run = RunProcess("'" + gPlayer + "' --data '" + gLaneData + "' --frames 20 --screenshot '" + screenshot + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    PngImage actual, golden;
+    const bool read = ReadPngFile(screenshot, actual);
+    std::remove(screenshot.c_str());
+    rmdir(folder);
+    ASSERT_TRUE(read) << run.output;
+    ASSERT_TRUE(ReadPngFile(std::string(KORVA_END_TO_END_TOOLS) + "/Golden/lane-frame20.png", golden));
+    ASSERT_EQ(actual.width, golden.width);
+    ASSERT_EQ(actual.height, golden.height);
+
+    const int kChannelTolerance = 6;
+    const size_t kMaxDifferingPixels = size_t(golden.width) * size_t(golden.height) / 500;
+    size_t differing = 0;
+    int largest = 0;
+    for (int row = 0; row < golden.height; ++row)
+    {
+        for (int column = 0; column < golden.width; ++column)
+        {
+            int difference = 0;
+            for (int channel = 0; channel < 4; ++channel)
+                difference = std::max(difference, std::abs(int(actual.Pixel(column, row)[channel]) - int(golden.Pixel(column, row)[channel])));
+            largest = std::max(largest, difference);
+            differing += difference > kChannelTolerance ? 1 : 0;
+        }
+    }
+    EXPECT_LE(differing, kMaxDifferingPixels) << "the largest channel difference is " << largest;
+}
+
 // The sound captured from a run: 16-bit frames as the WAV file holds them.
 struct Capture
 {

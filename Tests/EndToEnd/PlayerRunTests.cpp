@@ -71,6 +71,30 @@ public:
     std::string path;
 };
 
+// The sample block's faces that face the camera: where they show and the colour the Diffuse
+// shader's formula gives them, from sample_faces.py (numpy).
+struct FaceSample
+{
+    int column, row;
+    int rgb[3];
+};
+
+std::vector<FaceSample> ExpectedFaces(int width, int height)
+{
+    std::vector<FaceSample> faces;
+    FILE* pipe = popen(("/usr/bin/python3 '" + std::string(KORVA_END_TO_END_TOOLS) + "/sample_faces.py' " +
+                        std::to_string(width) + " " + std::to_string(height))
+                           .c_str(),
+                       "r");
+    if (pipe == nullptr)
+        return faces;
+    FaceSample face{};
+    while (fscanf(pipe, "%d %d %d %d %d", &face.column, &face.row, &face.rgb[0], &face.rgb[1], &face.rgb[2]) == 5)
+        faces.push_back(face);
+    if (pclose(pipe) != 0)
+        faces.clear();
+    return faces;
+}
 }
 
 TEST(PlayerRun, WithoutMainDataStartUpFails)
@@ -140,6 +164,15 @@ TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
     {
         for (int channel = 0; channel < 4; ++channel)
             EXPECT_NEAR(image.Pixel(column, row)[channel], expected[channel], 1) << column << ", " << row << " channel " << channel;
+    }
+    // The block's lit faces, within 2/255 of the shader's formula.
+    const std::vector<FaceSample> faces = ExpectedFaces(image.width, image.height);
+    ASSERT_EQ(faces.size(), 3u) << "python3 with numpy is needed for the reference";
+    for (const FaceSample& face : faces)
+    {
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(image.Pixel(face.column, face.row)[channel], face.rgb[channel], 2)
+                << "face at " << face.column << ", " << face.row << " channel " << channel;
     }
 }
 
