@@ -1,6 +1,7 @@
 #pragma once
 // The screen manager's common part: the requested resolution and the orientation, and the
 // operations each platform's screen answers. Lives beside its only implementation.
+#include <vector>
 
 struct Resolution
 {
@@ -31,6 +32,24 @@ public:
         m_RequestedWidth = width;
         m_RequestedHeight = height;
     }
+    // Once per frame: applies a pending resolution request (one whose width and height are not
+    // -1), then a pending full-screen request when it differs from the current state.
+    void UpdateScreen();
+    bool IsFullScreen() const { return m_FullScreen; }
+    // Records a full-screen change for the next UpdateScreen; the current state requests nothing.
+    void RequestSetFullscreen(bool fullScreen)
+    {
+        if (fullScreen != m_FullScreen)
+            m_RequestedFullScreen = fullScreen ? 1 : 0;
+    }
+    // The modes a player may switch to; the device lists none.
+    virtual std::vector<Resolution> GetResolutions() const { return {}; }
+    // A touch screen has no cursor to show or lock: it counts as shown and never locked.
+    virtual bool GetShowCursor() const { return true; }
+    virtual void SetShowCursor(bool) {}
+    virtual bool GetLockCursor() const { return false; }
+    virtual void SetLockCursor(bool) {}
+
     // The engine entry point's spelling of RequestResolution.
     void SetRequestedResolution(int width, int height) { RequestResolution(width, height, true, 60); }
 
@@ -53,6 +72,8 @@ public:
 protected:
     int m_RequestedWidth = -1;  // -1: none requested
     int m_RequestedHeight = -1;
+    int m_RequestedFullScreen = -1;  // -1: none requested, else 0 or 1
+    bool m_FullScreen = false;       // nothing sets it on the device
     int m_Orientation = 0;      // 0 .. 5
     int m_RequestedOrientation = 1;
     unsigned m_AllowedOrientations = 0;

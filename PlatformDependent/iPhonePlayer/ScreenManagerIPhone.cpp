@@ -61,6 +61,23 @@ void ScreenManagerIPhone::SetScreenOrientation(int orientation)
                   m_RequestedHeight != -1 ? m_RequestedHeight : m_Height, true, 60);
 }
 
+void ScreenManager::UpdateScreen()
+{
+    if (m_RequestedWidth != -1 && m_RequestedHeight != -1)
+    {
+        const int width = m_RequestedWidth, height = m_RequestedHeight;
+        m_RequestedWidth = m_RequestedHeight = -1;
+        SetResolution(width, height, m_FullScreen, 0);
+    }
+    if (m_RequestedFullScreen != -1)
+    {
+        const bool fullScreen = m_RequestedFullScreen == 1;
+        m_RequestedFullScreen = -1;
+        if (fullScreen != m_FullScreen)
+            SetResolution(GetWidth(), GetHeight(), fullScreen, 0);
+    }
+}
+
 ScreenManagerIPhone& GetScreenManager()
 {
     static ScreenManagerIPhone screenManager;

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/TransformBatchVertices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -454,6 +455,9 @@ void GfxDevice::DestroySubProgram(SubProgram* subProgram)
 
 void DestroyGfxDevice()
 {
+    // The pooled render textures hold surfaces of this device.
+    if (gDevice != nullptr)
+        GetRenderTexturePool().Clear();
     delete gDevice;
     gDevice = nullptr;
 }

@@ -57,6 +57,7 @@ public:
     int GetAntiAliasing() const { return m_AntiAliasing; }
     int GetVolumeDepth() const { return m_VolumeDepth; }
     bool GetSRGBReadWrite() const { return m_SRGB; }
+    bool GetEnableRandomWrite() const { return m_RandomWrite; }
     RenderSurfaceHandle GetColorSurfaceHandle() const { return m_ColorHandle; }
     RenderSurfaceHandle GetResolvedColorSurfaceHandle() const { return m_ResolvedColorHandle; }
     RenderSurfaceHandle GetDepthSurfaceHandle() const { return m_DepthHandle; }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -197,6 +199,9 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         scene.ClearIntermediateRenderers();
         scene.NotifyInvisible();
     }
+    GetScreenManager().UpdateScreen();
+    if (hasDevice)
+        GetRenderTexturePool().Update();
 
     if (input != nullptr)
     {

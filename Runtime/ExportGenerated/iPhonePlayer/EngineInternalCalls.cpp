@@ -42,4 +42,11 @@ void RegisterEngineInternalCalls()
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();
     RegisterAudioInternalCalls();
+    RegisterTextureInternalCalls();
+    RegisterRenderTextureInternalCalls();
+    RegisterScreenInternalCalls();
+    RegisterMeshInternalCalls();
+    RegisterCameraInternalCalls();
+    RegisterMaterialInternalCalls();
+    RegisterRendererInternalCalls();
 }

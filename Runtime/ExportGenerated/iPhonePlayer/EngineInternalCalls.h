@@ -36,6 +36,15 @@ void RegisterAnimationInternalCalls();
 // The audio API; calls RegisterAudioFilterInternalCalls (the filters and reverb zones).
 void RegisterAudioInternalCalls();
 void RegisterAudioFilterInternalCalls();
+// The rendering API.
+void RegisterTextureInternalCalls();
+void RegisterRenderTextureInternalCalls();
+void RegisterScreenInternalCalls();
+void RegisterMeshInternalCalls();
+void RegisterCameraInternalCalls();
+// Shader, Material, MaterialPropertyBlock and ComputeBuffer.
+void RegisterMaterialInternalCalls();
+void RegisterRendererInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

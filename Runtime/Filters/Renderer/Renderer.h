@@ -77,6 +77,7 @@ public:
     void ClearSubsetIndices();
     bool HasSubsetIndices() const { return !m_SubsetIndices.empty(); }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
+    PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
     // The own transform, or the static-batch root when batched (the identity transform when
     // that root is gone).
     Transform& GetTransformForRendering() const;
@@ -85,6 +86,9 @@ public:
     // Replaces the per-renderer properties by a copy of block (null clears them).
     void SetPropertyBlock(const MaterialPropertyBlock* block) { SetCustomProperties(block); }
     bool GetUseLightProbes() const { return m_UseLightProbes; }
+    void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
+    PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
+    void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
 
     void TransformChanged();
     void BoundsChanged();

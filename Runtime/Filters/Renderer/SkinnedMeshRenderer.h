@@ -27,13 +27,17 @@ public:
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
 
     Mesh* GetMesh() const { return m_CachedMesh; }
+    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
     void SetSharedMesh(PPtr<Mesh> mesh);
     void SetBones(const std::vector<PPtr<Transform>>& bones) { m_Bones = bones; }
     const std::vector<PPtr<Transform>>& GetBones() const { return m_Bones; }
     void SetRootBone(PPtr<Transform> root) { m_RootBone = root; }
+    PPtr<Transform> GetRootBone() const { return m_RootBone; }
     // Bones per vertex: 1, 2 or 4 (0: four, the quality settings are not consulted).
     void SetQuality(int quality) { m_Quality = quality; }
+    int GetQuality() const { return m_Quality; }
     void SetUpdateWhenOffscreen(bool update);
+    bool GetUpdateWhenOffscreen() const { return m_UpdateWhenOffscreen; }
     const AABB& GetLocalBounds() const { return m_AABB; }
     void SetLocalBounds(const AABB& bounds);
     void SetBlendShapeWeight(int index, float weight);

@@ -1,17 +1,35 @@
 #include "Tests/Managed/EngineHost/HostInternalCalls.h"
 
+#include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include <GLES2/gl2.h>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/blob.h>
+#include <mono/metadata/tokentype.h>
 
 #include "PlatformDependent/iPhonePlayer/CrashReporter.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/SensorEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/BaseClasses/CursorManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/AABB.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Intersection.h"
 #include "Runtime/GfxDevice/Plane.h"
 #include "Runtime/Math/Color.h"
@@ -21,7 +39,15 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/Log.h"
+#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
+#include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 
 namespace
 {
@@ -126,6 +152,166 @@ void CrashReportFolder_Use(MonoString* path)
 {
     CrashReporter::SetReportsFolder(ManagedStringToUtf8(path));
 }
+
+// The device of every graphics test: a headless Mesa context of the screen's size, made by the
+// first test that asks and kept for the rest of the run.
+constexpr int kScreenWidth = 960;
+constexpr int kScreenHeight = 640;
+
+bool GraphicsHost_Start()
+{
+    static EGLTestContext* context = nullptr;
+    static bool ready = false;
+    if (context != nullptr)
+        return ready;
+    context = new EGLTestContext;
+    if (!context->Create(kScreenWidth, kScreenHeight))
+        return false;
+    GetGfxDevicePlatform().describeContext = [](int& apiVersion, int& width, int& height) {
+        apiVersion = 2;
+        width = kScreenWidth;
+        height = kScreenHeight;
+        return true;
+    };
+    ready = InitializeGfxDevice();
+    ScreenManagerIPhone::Hooks hooks = GetScreenManager().GetHooks();
+    hooks.setWindowRect = [](int x, int y, int width, int height) {
+        GetRenderManager().SetWindowRect(Rectf(float(x), float(y), float(width), float(height)));
+    };
+    GetScreenManager().SetHooks(hooks);
+    GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
+    return ready;
+}
+
+void GraphicsHost_RunFrame()
+{
+    RunHostFrame(0.0);
+}
+
+// Turns the device's non-power-of-two render textures off (false) or back on.
+void GraphicsHost_SetNPOTRenderTextures(mono_bool supported)
+{
+    static const int original = gGraphicsCaps.npotRT;
+    gGraphicsCaps.npotRT = supported ? original : 0;
+}
+
+// RGBA bytes of a rectangle of the current target, straight from GL, bottom row first.
+MonoArray* GraphicsHost_ReadPixels(int x, int y, int width, int height)
+{
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glFinish();
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_byte_class(), pixels.size());
+    std::memcpy(mono_array_addr_with_size(array, 1, 0), pixels.data(), pixels.size());
+    return array;
+}
+
+void GraphicsHost_SetMeshReadable(MonoObject* mesh, mono_bool readable)
+{
+    ManagedWrapperToNativeOrThrow<Mesh>(mesh)->SetIsReadable(readable);
+}
+
+// Lists the shader in the script mapper under the name (the mapper is made when there is none).
+void GraphicsHost_MapShader(MonoObject* shader, MonoString* name)
+{
+    ScriptMapper* mapper = GetScriptMapper();
+    if (mapper == nullptr)
+    {
+        mapper = static_cast<ScriptMapper*>(
+            Object::CreateInstanceOfClass(ScriptMapper::kClassID, 0, kMemManager, kCreateObjectDefault));
+        mapper->ResetToDefaults();
+        SetManagerByIndex(kScriptMapperSlot, mapper);
+    }
+    mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(ManagedWrapperToNativeOrThrow<Shader>(shader))] = ManagedStringToUtf8(name);
+    mapper->m_Shaders.RebuildNameToObject();
+}
+
+// The block's values in order, and each entry's name identifier.
+MonoArray* GraphicsHost_PropertyBlockValues(MonoObject* block)
+{
+    const MaterialPropertyBlock& native = **reinterpret_cast<MaterialPropertyBlock**>(reinterpret_cast<char*>(block) + sizeof(MonoObject));
+    MonoArray* values = mono_array_new(mono_domain_get(), mono_get_single_class(), native.GetValues().size());
+    for (size_t i = 0; i < native.GetValues().size(); ++i)
+        mono_array_set(values, float, i, native.GetValues()[i]);
+    return values;
+}
+
+MonoArray* GraphicsHost_PropertyBlockNames(MonoObject* block)
+{
+    const MaterialPropertyBlock& native = **reinterpret_cast<MaterialPropertyBlock**>(reinterpret_cast<char*>(block) + sizeof(MonoObject));
+    MonoArray* names = mono_array_new(mono_domain_get(), mono_get_int32_class(), native.GetProperties().size());
+    for (size_t i = 0; i < native.GetProperties().size(); ++i)
+        mono_array_set(names, int32_t, i, native.GetProperties()[i].name.index);
+    return names;
+}
+
+int GraphicsHost_GetInteger(int parameter)
+{
+    GLint value = 0;
+    glGetIntegerv(GLenum(parameter), &value);
+    return value;
+}
+
+void GraphicsHost_SetScreenOrientation(int orientation)
+{
+    GetScreenManager().SetScreenOrientation(orientation);
+}
+
+// "Class::method" of every internal-call method of the engine assembly that no native function
+// was registered for.
+MonoArray* InternalCalls_Unresolved()
+{
+    std::vector<std::string> unresolved;
+    MonoImage* image = GetMonoManager().GetAssemblyImage(0);
+    const int types = image != nullptr ? mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF) : 0;
+    for (int row = 0; row < types; ++row)
+    {
+        MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | uint32_t(row + 1));
+        if (klass == nullptr)
+            continue;
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
+        {
+            uint32_t implementationFlags = 0;
+            mono_method_get_flags(method, &implementationFlags);
+            if ((implementationFlags & MONO_METHOD_IMPL_ATTR_INTERNAL_CALL) == 0)
+                continue;
+            if (mono_lookup_internal_call(method) == nullptr)
+                unresolved.push_back(std::string(mono_class_get_name(klass)) + "::" + mono_method_get_name(method));
+        }
+    }
+    return StringVectorToManagedArray(unresolved);
+}
+
+// The current cursor's texture instance ID and hotspot.
+void CursorState_Current(int* textureInstanceID, float* hotspotX, float* hotspotY)
+{
+    const CursorRecord& cursor = CursorManager::Instance().GetCurrentCursor();
+    *textureInstanceID = cursor.textureInstanceID;
+    *hotspotX = cursor.hotspotX;
+    *hotspotY = cursor.hotspotY;
+}
+
+std::string gConsoleText;
+
+void RecordConsole(int, const char* format, va_list arguments)
+{
+    char buffer[2048];
+    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    gConsoleText += buffer;
+}
+
+void ConsoleCapture_Begin()
+{
+    gConsoleText.clear();
+    SetConsoleHook(&RecordConsole);
+}
+
+MonoString* ConsoleCapture_End()
+{
+    SetConsoleHook(nullptr);
+    return CreateManagedStringFromStd(gConsoleText);
+}
 }
 
 void RegisterTestHostInternalCalls()
@@ -134,4 +320,22 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.NativeLayout::OffsetOf", reinterpret_cast<const void*>(&NativeLayout_OffsetOf));
     mono_add_internal_call("KorvaEngine.Tests.PreferencesStore::UseFile", reinterpret_cast<const void*>(&PreferencesStore_UseFile));
     mono_add_internal_call("KorvaEngine.Tests.CrashReportFolder::Use", reinterpret_cast<const void*>(&CrashReportFolder_Use));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::Start", reinterpret_cast<const void*>(&GraphicsHost_Start));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::RunFrame", reinterpret_cast<const void*>(&GraphicsHost_RunFrame));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetNPOTRenderTextures",
+                           reinterpret_cast<const void*>(&GraphicsHost_SetNPOTRenderTextures));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ReadPixels", reinterpret_cast<const void*>(&GraphicsHost_ReadPixels));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetScreenOrientation",
+                           reinterpret_cast<const void*>(&GraphicsHost_SetScreenOrientation));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetMeshReadable", reinterpret_cast<const void*>(&GraphicsHost_SetMeshReadable));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MapShader", reinterpret_cast<const void*>(&GraphicsHost_MapShader));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::PropertyBlockValues",
+                           reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockValues));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::PropertyBlockNames",
+                           reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockNames));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::GetInteger", reinterpret_cast<const void*>(&GraphicsHost_GetInteger));
+    mono_add_internal_call("KorvaEngine.Tests.InternalCalls::Unresolved", reinterpret_cast<const void*>(&InternalCalls_Unresolved));
+    mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));
+    mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::Begin", reinterpret_cast<const void*>(&ConsoleCapture_Begin));
+    mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::End", reinterpret_cast<const void*>(&ConsoleCapture_End));
 }

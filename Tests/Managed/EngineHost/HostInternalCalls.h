@@ -5,4 +5,13 @@
 // - KorvaEngine.Tests.PreferencesStore::UseFile: points the preferences store at a file (""
 //   for the default) and reloads it, as a restart of the player would.
 // - KorvaEngine.Tests.CrashReportFolder::Use: the folder the crash reports are read from.
+// - KorvaEngine.Tests.GraphicsHost: a headless Mesa device of a 960 x 640 screen (Start, made once
+//   and kept), one pass of the player loop (RunFrame), the device's non-power-of-two render
+//   texture support switched off and on, GL's own read of the current target, the orientation the
+//   shell reports, a mesh's script access, a shader listed in the script mapper, a property
+//   block's values and names, glGetIntegerv.
+// - KorvaEngine.Tests.ConsoleCapture::Begin / End: what reached the console in between.
+// - KorvaEngine.Tests.CursorState::Current: the cursor manager's current texture and hotspot.
+// - KorvaEngine.Tests.InternalCalls::Unresolved: the engine assembly's internal calls that have no
+//   native function.
 void RegisterTestHostInternalCalls();

@@ -86,8 +86,10 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(SystemInfo.deviceModel.StartsWith("iPhone"), SystemInfo.supportsVibration);
             Assert.IsFalse(SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)(-1)));
             Assert.IsFalse(SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)1000));
-            // No graphics device runs in this host: its capabilities keep their defaults.
-            Assert.AreEqual(256, SystemInfo.maxTextureSize);
+            // The graphics tests' device: its capabilities as GL itself reports them.
+            Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+            const int kMaxTextureSize = 0x0D33;
+            Assert.AreEqual(GraphicsHost.GetInteger(kMaxTextureSize), SystemInfo.maxTextureSize);
             Assert.IsFalse(SystemInfo.supports3DTextures);
         }
 

@@ -1,0 +1,10 @@
+namespace KorvaEngine
+{
+    [System.Flags]
+    public enum DepthTextureMode
+    {
+        None = 0,
+        Depth = 1,
+        DepthNormals = 2
+    }
+}

@@ -1,0 +1,13 @@
+namespace KorvaEngine
+{
+    // The primitive kinds of a submesh, numbered as the engine's meshes number them.
+    public enum MeshTopology
+    {
+        Triangles = 0,
+        TriangleStrip = 1,
+        Quads = 2,
+        Lines = 3,
+        LineStrip = 4,
+        Points = 5
+    }
+}

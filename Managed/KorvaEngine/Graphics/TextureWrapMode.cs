@@ -1,0 +1,8 @@
+namespace KorvaEngine
+{
+    public enum TextureWrapMode
+    {
+        Repeat = 0,
+        Clamp = 1
+    }
+}

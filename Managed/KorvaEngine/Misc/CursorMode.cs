@@ -1,0 +1,8 @@
+namespace KorvaEngine
+{
+    public enum CursorMode
+    {
+        Auto = 0,
+        ForceSoftware = 1
+    }
+}

@@ -1,0 +1,52 @@
+using System;
+using System.Linq;
+using System.Reflection;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    // Every internal call the engine assembly declares is bound to a native function.
+    [TestFixture]
+    public class InternalCallTableTests
+    {
+        [Test]
+        public void EveryInternalCallResolves()
+        {
+            string[] unresolved = InternalCalls.Unresolved();
+            Assert.AreEqual(0, unresolved.Length, string.Join(", ", unresolved));
+        }
+
+        static int CountInternalCalls(Type type)
+        {
+            const BindingFlags declared = BindingFlags.DeclaredOnly | BindingFlags.Public | BindingFlags.NonPublic |
+                                          BindingFlags.Static | BindingFlags.Instance;
+            return type.GetMethods(declared).Count(m => (m.GetMethodImplementationFlags() & MethodImplAttributes.InternalCall) != 0);
+        }
+
+        [Test]
+        public void RenderingClassesHaveTheirCallCounts()
+        {
+            var cases = new[] {
+                new { type = typeof(Texture), calls = 18 },
+                new { type = typeof(Texture2D), calls = 19 },
+                new { type = typeof(Cubemap), calls = 8 },
+                new { type = typeof(Texture3D), calls = 6 },
+                new { type = typeof(RenderTexture), calls = 42 },
+                new { type = typeof(Screen), calls = 24 },
+                new { type = typeof(Mesh), calls = 41 },
+                new { type = typeof(MeshFilter), calls = 4 },
+                new { type = typeof(CombineInstance), calls = 1 },
+                new { type = typeof(Camera), calls = 79 },
+                new { type = typeof(Shader), calls = 19 },
+                new { type = typeof(Material), calls = 28 },
+                new { type = typeof(MaterialPropertyBlock), calls = 7 },
+                new { type = typeof(ComputeBuffer), calls = 7 },
+                new { type = typeof(Renderer), calls = 33 },
+                new { type = typeof(SkinnedMeshRenderer), calls = 13 },
+                new { type = typeof(Skybox), calls = 2 },
+            };
+            foreach (var c in cases)
+                Assert.AreEqual(c.calls, CountInternalCalls(c.type), c.type.Name);
+        }
+    }
+}

@@ -1,0 +1,43 @@
+using System.Runtime.CompilerServices;
+
+namespace KorvaEngine.Tests
+{
+    // The test host's graphics device and player loop.
+    static class GraphicsHost
+    {
+        // The device of a 960 x 640 screen, made on the first call; false when Mesa has none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool Start();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RunFrame();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetNPOTRenderTextures(bool supported);
+
+        // RGBA bytes read by GL itself from the current target, bottom row first.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern byte[] ReadPixels(int x, int y, int width, int height);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetScreenOrientation(int orientation);
+
+        // What an imported mesh without script access looks like.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetMeshReadable(Mesh mesh, bool readable);
+
+        // Lists the shader in the script mapper under the name.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void MapShader(Shader shader, string name);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float[] PropertyBlockValues(MaterialPropertyBlock block);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int[] PropertyBlockNames(MaterialPropertyBlock block);
+
+        // glGetIntegerv of the parameter.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int GetInteger(int parameter);
+    }
+}
