@@ -6,9 +6,7 @@
 #include <mono/metadata/object.h>
 
 #include "External/facetry/Library/FacetryGlobals.h"
-#include "External/facetry/Library/ShaderTags.h"
 #include "External/facetry/Library/TexEnv.h"
-#include "External/facetry/Library/intshader.h"
 #include "Runtime/Camera/RenderShaderAccess.h"
 #include "Runtime/Camera/RenderingSettings.h"
 #include "Runtime/Camera/ShaderWarmup.h"
@@ -67,25 +65,6 @@ MaterialPropertyBlock& Block(MonoObject* self)
     return *block;
 }
 
-// Every material on the shader takes the queue the shader's subshader choice gives.
-void RefreshUsersQueue(Shader& shader)
-{
-    const int queue = shader.GetShaderRenderQueue();
-    const List<Material>& users = shader.GetMaterialUsers();
-    for (const ListNode<Material>* node = users.first(); node != users.end(); node = node->GetNext())
-        node->GetData()->TakeShaderQueue(queue);
-}
-
-// The pass count of the shader's active subshader (0 while no runtime shader runs it).
-int PassCount(const Shader& shader)
-{
-    RenderShaderAccess* access = GetRenderShaderAccess();
-    if (access == nullptr)
-        return 0;
-    const int subShader = access->GetActiveSubShaderIndex(shader);
-    return subShader >= 0 ? access->GetPassCount(shader, subShader) : 0;
-}
-
 // --- Shader ---
 MonoObject* Shader_Find(MonoString* name)
 {
@@ -100,7 +79,7 @@ MonoObject* Shader_FindBuiltin(MonoString* name)
 
 mono_bool Shader_get_isSupported(MonoObject* self)
 {
-    return ShaderSelf(self).GetParsedShader() != nullptr;
+    return ShaderSelf(self).IsSupported();
 }
 
 void Shader_EnableKeyword(MonoString* keyword)
@@ -113,44 +92,10 @@ void Shader_DisableKeyword(MonoString* keyword)
     DisableGlobalShaderKeyword(ManagedStringArgToStdString(keyword).c_str());
 }
 
-int Shader_get_maximumLOD(MonoObject* self)
-{
-    const IntShader* parsed = ShaderSelf(self).GetParsedShader();
-    return parsed != nullptr ? parsed->GetMaximumLOD() : -1;
-}
-
-void Shader_set_maximumLOD(MonoObject* self, int lod)
-{
-    Shader& shader = ShaderSelf(self);
-    IntShader* parsed = shader.GetParsedShader();
-    if (parsed == nullptr || parsed->GetMaximumLOD() == lod)
-        return;
-    parsed->SetMaximumLOD(lod);
-    RefreshUsersQueue(shader);
-}
-
-int Shader_get_globalMaximumLOD()
-{
-    return GetGlobalMaximumLOD();
-}
-
-void Shader_set_globalMaximumLOD(int lod)
-{
-    if (lod == GetGlobalMaximumLOD())
-        return;
-    SetGlobalMaximumLOD(lod);
-    std::vector<Object*> shaders;
-    Object::FindObjectsOfType(Shader::kClassID, &shaders, false);
-    for (Object* object : shaders)
-    {
-        Shader& shader = *static_cast<Shader*>(object);
-        if (IntShader* parsed = shader.GetParsedShader())
-        {
-            parsed->SelectSubShaders();
-            RefreshUsersQueue(shader);
-        }
-    }
-}
+int Shader_get_maximumLOD(MonoObject* self) { return ShaderSelf(self).GetMaximumLOD(); }
+void Shader_set_maximumLOD(MonoObject* self, int lod) { ShaderSelf(self).SetMaximumLOD(lod); }
+int Shader_get_globalMaximumLOD() { return Shader::GetGlobalMaximumLOD(); }
+void Shader_set_globalMaximumLOD(int lod) { Shader::SetGlobalMaximumLOD(lod); }
 
 int Shader_get_renderQueue(MonoObject* self)
 {
@@ -290,12 +235,9 @@ mono_bool HasProperty(MonoObject* self, MonoString* name) { return Self(self).Ha
 
 MonoString* GetTag(MonoObject* self, MonoString* tag, mono_bool searchFallbacks, MonoString* defaultValue)
 {
-    Material& material = Self(self);
-    const IntShader* parsed = material.GetShader() != nullptr ? material.GetShader()->GetParsedShader() : nullptr;
-    const int value = parsed != nullptr ? parsed->GetTag(GetShaderTagID(ManagedStringArgToStdString(tag)), !searchFallbacks) : -1;
-    if (value < 0)
-        return CreateManagedStringFromStd(ManagedStringArgToStdString(defaultValue));
-    return CreateManagedStringFromStd(GetShaderTagName(value));
+    const std::string value = Self(self).GetTag(ManagedStringArgToStdString(tag), !searchFallbacks,
+                                                 ManagedStringArgToStdString(defaultValue));
+    return CreateManagedStringFromStd(value);
 }
 
 void Lerp(MonoObject* self, MonoObject* start, MonoObject* end, float t)
@@ -312,17 +254,12 @@ void Lerp(MonoObject* self, MonoObject* start, MonoObject* end, float t)
     sheet->LerpProperties(*fromSheet, *toSheet, std::clamp(t, 0.0f, 1.0f));
 }
 
-int get_passCount(MonoObject* self)
-{
-    const Shader* shader = Self(self).GetShader();
-    return shader != nullptr ? PassCount(*shader) : 0;
-}
+int get_passCount(MonoObject* self) { return Self(self).GetPassCount(); }
 
 mono_bool SetPass(MonoObject* self, int pass)
 {
     Material& material = Self(self);
-    Shader* shader = material.GetShader();
-    const int passCount = shader != nullptr ? PassCount(*shader) : 0;
+    const int passCount = material.GetPassCount();
     if (pass < 0 || pass >= passCount)
     {
         ErrorStringObject(FormatString("Trying to access pass %d, but material '%s' subshader (0) has only %d valid passes.",
@@ -330,15 +267,17 @@ mono_bool SetPass(MonoObject* self, int pass)
                           material.GetInstanceID());
         return false;
     }
-    RenderShaderAccess& access = *GetRenderShaderAccess();
-    const int subShader = access.GetActiveSubShaderIndex(*shader);
+    Shader& shader = *material.GetShader();
+    const int subShader = shader.GetActiveSubShaderIndex();
     // A pass marked for soft vegetation is left out while the quality level turns it off.
+    const RenderShaderAccess* access = GetRenderShaderAccess();
     const QualitySetting* quality = GetCurrentQualitySetting();
-    if ((access.GetPassRequirements(*shader, subShader, pass) & 1) != 0 && quality != nullptr && !quality->softVegetation)
+    if (access != nullptr && (access->GetPassRequirements(shader, subShader, pass) & 1) != 0 && quality != nullptr &&
+        !quality->softVegetation)
         return false;
     LastSetPass& last = GetLastSetPass();
-    last.shaderInstanceID = shader->GetInstanceID();
-    const ChannelAssigns* channels = access.ApplyPass(material, *shader, subShader, pass);
+    last.shaderInstanceID = shader.GetInstanceID();
+    const ChannelAssigns* channels = material.SetPass(pass, subShader);
     last.channels = channels != nullptr ? *channels : ChannelAssigns();
     return last.channels.GetSourceMap() != 0;
 }
