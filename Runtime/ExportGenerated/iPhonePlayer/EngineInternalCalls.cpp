@@ -26,6 +26,13 @@ void RegisterEngineInternalCalls()
     RegisterTimeInternalCalls();
     RegisterDebugInternalCalls();
     RegisterMathInternalCalls();
+    RegisterTextureInternalCalls();
+    RegisterRenderTextureInternalCalls();
+    RegisterScreenInternalCalls();
+    RegisterMeshInternalCalls();
+    RegisterCameraInternalCalls();
+    RegisterMaterialInternalCalls();
+    RegisterRendererInternalCalls();
     RegisterMonoBehaviourInternalCalls();
     RegisterGUIStyleInternalCalls();
     RegisterAsyncOperationInternalCalls();
@@ -42,11 +49,4 @@ void RegisterEngineInternalCalls()
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();
     RegisterAudioInternalCalls();
-    RegisterTextureInternalCalls();
-    RegisterRenderTextureInternalCalls();
-    RegisterScreenInternalCalls();
-    RegisterMeshInternalCalls();
-    RegisterCameraInternalCalls();
-    RegisterMaterialInternalCalls();
-    RegisterRendererInternalCalls();
 }

@@ -15,6 +15,15 @@ void RegisterTransformInternalCalls();
 void RegisterTimeInternalCalls();
 void RegisterDebugInternalCalls();
 void RegisterMathInternalCalls();
+// The rendering API (Screen also has Cursor).
+void RegisterTextureInternalCalls();
+void RegisterRenderTextureInternalCalls();
+void RegisterScreenInternalCalls();
+void RegisterMeshInternalCalls();
+void RegisterCameraInternalCalls();
+// Shader, Material, MaterialPropertyBlock and ComputeBuffer.
+void RegisterMaterialInternalCalls();
+void RegisterRendererInternalCalls();
 // KorvaEngine.GameObject and Component; called by RegisterBaseClassesInternalCalls.
 void RegisterGameObjectInternalCalls();
 void RegisterMonoBehaviourInternalCalls();
@@ -36,15 +45,6 @@ void RegisterAnimationInternalCalls();
 // The audio API; calls RegisterAudioFilterInternalCalls (the filters and reverb zones).
 void RegisterAudioInternalCalls();
 void RegisterAudioFilterInternalCalls();
-// The rendering API.
-void RegisterTextureInternalCalls();
-void RegisterRenderTextureInternalCalls();
-void RegisterScreenInternalCalls();
-void RegisterMeshInternalCalls();
-void RegisterCameraInternalCalls();
-// Shader, Material, MaterialPropertyBlock and ComputeBuffer.
-void RegisterMaterialInternalCalls();
-void RegisterRendererInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

@@ -1,11 +1,14 @@
-// Internal calls of KorvaEngine.Screen, all on the screen manager.
+// Internal calls of KorvaEngine.Screen, all on the screen manager, and of KorvaEngine.Cursor.
 #include <vector>
 
 #include <mono/metadata/object.h>
 
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 
 namespace
@@ -54,6 +57,11 @@ void set_orientation(int orientation) { Screen().SetRequestedOrientation(orienta
 int get_sleepTimeout() { return Screen().GetSleepTimeout(); }
 void set_sleepTimeout(int timeout) { Screen().SetSleepTimeout(timeout); }
 
+void Cursor_INTERNAL_CALL_SetCursor(MonoObject* texture, const Vector2f* hotspot, int cursorMode)
+{
+    CursorManager::Instance().SetCursor(ManagedWrapperToNative<Texture2D>(texture), hotspot->x, hotspot->y, cursorMode);
+}
+
 #define SCREEN_CALL(name) KORVA_ICALL("KorvaEngine.Screen::" #name, name)
 const InternalCall kScreenCalls[] = {
     SCREEN_CALL(get_resolutions),
@@ -80,6 +88,7 @@ const InternalCall kScreenCalls[] = {
     SCREEN_CALL(set_orientation),
     SCREEN_CALL(get_sleepTimeout),
     SCREEN_CALL(set_sleepTimeout),
+    KORVA_ICALL("KorvaEngine.Cursor::INTERNAL_CALL_SetCursor", Cursor_INTERNAL_CALL_SetCursor),
 };
 #undef SCREEN_CALL
 }  // namespace

@@ -5,11 +5,8 @@
 
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
-#include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Math/Vector2.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -271,11 +268,6 @@ void Reproduction_CUSTOM_CaptureScreenshot()
     RaiseKorvaException("This method only works with internal development builds.");
 }
 
-void Cursor_CUSTOM_INTERNAL_CALL_SetCursor(MonoObject* texture, const Vector2f* hotspot, int cursorMode)
-{
-    CursorManager::Instance().SetCursor(ManagedWrapperToNative<Texture2D>(texture), hotspot->x, hotspot->y, cursorMode);
-}
-
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.SystemInfo::get_operatingSystem", SystemInfo_Get_Custom_PropOperatingSystem),
     KORVA_ICALL("KorvaEngine.SystemInfo::get_processorType", SystemInfo_Get_Custom_PropProcessorType),
@@ -328,7 +320,6 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Profiler::GetTotalReservedMemory", Profiler_CUSTOM_GetTotalReservedMemory),
     KORVA_ICALL("KorvaEngine.Profiler::GetTotalUnusedReservedMemory", Profiler_CUSTOM_GetTotalUnusedReservedMemory),
     KORVA_ICALL("KorvaEngineInternal.Reproduction::CaptureScreenshot", Reproduction_CUSTOM_CaptureScreenshot),
-    KORVA_ICALL("KorvaEngine.Cursor::INTERNAL_CALL_SetCursor", Cursor_CUSTOM_INTERNAL_CALL_SetCursor),
 };
 }
 
