@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
-#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -24,6 +23,8 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
+// The screen manager applies its pending requests once per frame.
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 
 namespace
 {
