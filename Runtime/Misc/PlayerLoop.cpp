@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
+#include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -180,6 +181,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     if (callback != nullptr)
         callback->Run();
 
+    DrainPluginMessageQueue();
     GetUpdateManager().Update();
     if (callback != nullptr)
         callback->Run();

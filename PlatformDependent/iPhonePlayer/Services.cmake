@@ -1,0 +1,7 @@
+# The engine's platform services of the device player, built into korva_misc: they call
+# scripts, and the player loop and start-up call them. Listed by name: the rest of this folder
+# belongs to the player's input (Input.cmake) and entry points.
+set(KORVA_IPHONEPLAYER_SERVICES_DIR "${PROJECT_SOURCE_DIR}/PlatformDependent/iPhonePlayer")
+target_sources(korva_misc PRIVATE
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/PluginMessageQueue.cpp
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/PluginMessageDelivery.cpp)
