@@ -9,6 +9,9 @@
 #include "Classes/UI/KorvaViewController.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Platform/AudioKit/AudioKit.h"
+#include "Platform/Services/PlatformServices.h"
+#include "Platform/Services/ServiceScheduler.h"
+#include "Platform/Services/ServiceSettings.h"
 #include "Platform/Shell/MotionServices.h"
 #include "Platform/Shell/Orientation.h"
 #include "Platform/URLLoading/URLConnection.h"
@@ -116,6 +119,10 @@ void KorvaAppController::startKorva()
     else if (options.window)
         audioOutput.device = audiokit::OutputDevice::kAlsa;
     audiokit::SetOutputConfiguration(audioOutput);
+    // The service stand-ins answer as the data folder's settings say.
+    ServiceSettings serviceSettings;
+    serviceSettings.Load(options.dataPath);
+    ConfigurePlatformServices(serviceSettings);
     PlatformInitEngine(options.bundlePath.c_str(), options.dataPath.c_str());
     m_EngineInitialized = true;
     startTouchSources(options);
@@ -152,6 +159,8 @@ void KorvaAppController::repaintDisplayLink()
     }
     // Web requests deliver what arrived since the last frame.
     URLConnection::ServicePendingConnections();
+    // The platform services answer what is due this frame.
+    ServiceScheduler::Get().FrameStep();
     m_DisplayLink->setPaused(false);
     if (m_Paused)
         return;

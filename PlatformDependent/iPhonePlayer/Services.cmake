@@ -4,4 +4,7 @@
 set(KORVA_IPHONEPLAYER_SERVICES_DIR "${PROJECT_SOURCE_DIR}/PlatformDependent/iPhonePlayer")
 target_sources(korva_misc PRIVATE
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/PluginMessageQueue.cpp
-  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/PluginMessageDelivery.cpp)
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/PluginMessageDelivery.cpp
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/GameCenter.cpp
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/HardwareStatistics.cpp)
+target_link_libraries(korva_misc PUBLIC korva_services)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PlatformDependent/iPhonePlayer/HardwareStatistics.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/CursorManager.h"
@@ -150,6 +151,7 @@ bool InitializeEngine()
 bool PlayerInitEngineGraphics()
 {
     InitializeEngineGraphics();
+    SendHardwareStatistics();
     std::string error;
     PlayerLoadGlobalManagers(error, "mainData");
     if (!error.empty())
@@ -199,6 +201,7 @@ bool PlayerCleanup(bool cleanupEngine, bool forced)
         // Objects that stay alive still resolve their references through it.
         DestroyPersistentManager();
     }
+    ReleaseHardwareStatisticsRequest();
     return true;
 }
 

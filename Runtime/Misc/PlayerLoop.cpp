@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
+#include "PlatformDependent/iPhonePlayer/GameCenter.h"
 #include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/UserAuthorizationManager.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
@@ -143,6 +145,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         physics->EndFixedSteps();
 
     const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
+    // The GUI step's share: the user-authorization dialog, or the platform's prompt in its place.
+    GetUserAuthorizationManager().GetDialog();
 
     {
         ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);
@@ -214,6 +218,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
             input->ClearInputState();
     }
     ++gFontFrameCounter;
+    InvokeGameCenterDeferredCallback();
     if (hasDevice && resetsStatsAtFrameEnd)
         GetGfxDevice().ResetFrameStats();
 

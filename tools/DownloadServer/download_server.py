@@ -14,12 +14,15 @@ of standard output once it listens. Besides plain files it answers these paths:
                               in X-Echo-Content-Type and Content-Length in X-Echo-Content-Length
   /auth/<file>                401 with a Basic challenge unless the credentials of --auth match
   /headers                    a text body with charset in its Content-Type and a repeated header
+  /HWStats.cgi                POST: answers "ok" (a hardware statistics service)
 
-Every request is appended to --log (one "METHOD PATH" line) when given.
+Every request is appended to --log (one "METHOD PATH" line) when given, and every POST to --posts
+(one JSON object per line: "path", "content_type" and "body", the body's bytes as Latin-1).
 """
 import argparse
 import base64
 import http.server
+import json
 import os
 import socketserver
 import sys
@@ -135,6 +138,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.record()
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length)
+        if self.server.posts_path:
+            record = {"path": self.path, "content_type": self.headers.get("Content-Type", ""),
+                      "body": body.decode("latin-1")}
+            with self.server.log_lock, open(self.server.posts_path, "a") as posts:
+                posts.write(json.dumps(record) + "\n")
+        if urllib.parse.urlsplit(self.path).path == "/HWStats.cgi":
+            self.send_body(200, b"ok", "text/plain")
+            return
         if urllib.parse.urlsplit(self.path).path != "/echo":
             self.send_body(404, b"not found", "text/plain")
             return
@@ -154,12 +165,14 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
     parser.add_argument("--log", help="append one line per request to this file")
     parser.add_argument("--auth", help="user:password that /auth/ accepts")
+    parser.add_argument("--posts", help="append every POST (path, content type, body) to this file")
     args = parser.parse_args()
     server = Server(("127.0.0.1", args.port), Handler)
     server.root = args.root
     server.log_path = args.log
     server.log_lock = threading.Lock()
     server.auth = args.auth
+    server.posts_path = args.posts
     print("PORT %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

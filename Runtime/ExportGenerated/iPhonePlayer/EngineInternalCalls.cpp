@@ -49,4 +49,6 @@ void RegisterEngineInternalCalls()
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();
     RegisterAudioInternalCalls();
+    RegisterGameCenterInternalCalls();
+    RegisterApplicationServicesInternalCalls();
 }

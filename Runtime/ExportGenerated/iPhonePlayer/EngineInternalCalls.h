@@ -45,6 +45,9 @@ void RegisterAnimationInternalCalls();
 // The audio API; calls RegisterAudioFilterInternalCalls (the filters and reverb zones).
 void RegisterAudioInternalCalls();
 void RegisterAudioFilterInternalCalls();
+void RegisterGameCenterInternalCalls();
+// KorvaEngine.Application's URL opening and user authorization.
+void RegisterApplicationServicesInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

@@ -1,0 +1,74 @@
+using System;
+using System.Runtime.CompilerServices;
+
+namespace KorvaEngine.SocialPlatforms.GameCenter
+{
+    // One leaderboard load through the engine: the engine's record of the request and the
+    // Leaderboard it fills.
+    public class GcLeaderboard
+    {
+        IntPtr m_InternalLeaderboard;
+        Leaderboard m_GenericLeaderboard;
+
+        internal GcLeaderboard(Leaderboard board)
+        {
+            m_GenericLeaderboard = board;
+        }
+
+        ~GcLeaderboard()
+        {
+            Dispose();
+        }
+
+        internal bool Contains(Leaderboard board)
+        {
+            return m_GenericLeaderboard == board;
+        }
+
+        internal void SetScores(GcScoreData[] scoreDatas)
+        {
+            if (m_GenericLeaderboard == null)
+                return;
+            Score[] scores = new Score[scoreDatas.Length];
+            for (int i = 0; i < scoreDatas.Length; ++i)
+                scores[i] = scoreDatas[i].ToScore();
+            m_GenericLeaderboard.SetScores(scores);
+        }
+
+        internal void SetLocalScore(GcScoreData scoreData)
+        {
+            if (m_GenericLeaderboard != null)
+                m_GenericLeaderboard.SetLocalUserScore(scoreData.ToScore());
+        }
+
+        internal void SetMaxRange(uint maxRange)
+        {
+            if (m_GenericLeaderboard != null)
+                m_GenericLeaderboard.SetMaxRange(maxRange);
+        }
+
+        internal void SetTitle(string title)
+        {
+            if (m_GenericLeaderboard != null)
+                m_GenericLeaderboard.SetTitle(title);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern void Internal_LoadScores(string category, int from, int count, int userScope, int timeScope);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern void Internal_LoadScoresWithUsers(string category, int timeScope, string[] userIDs);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern bool Loading();
+
+        // False once disposed: the engine's record is gone.
+        internal bool IsLoading()
+        {
+            return m_InternalLeaderboard != IntPtr.Zero && Loading();
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Dispose();
+    }
+}

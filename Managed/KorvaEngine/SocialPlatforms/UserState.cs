@@ -1,0 +1,12 @@
+namespace KorvaEngine.SocialPlatforms
+{
+    // A player's presence as the service reports it.
+    public enum UserState
+    {
+        Online = 0,
+        OnlineAndAway = 1,
+        OnlineAndBusy = 2,
+        Offline = 3,
+        Playing = 4
+    }
+}

@@ -1,0 +1,11 @@
+#include "Platform/Services/PlatformServices.h"
+
+#include "Platform/Services/AuthorizationPrompt.h"
+#include "Platform/Services/GameService.h"
+#include "Platform/Services/ServiceSettings.h"
+
+void ConfigurePlatformServices(const ServiceSettings& settings)
+{
+    GameService::Get().Configure(settings);
+    AuthorizationPrompt::Get().Configure(settings);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Opening a URL with the platform (the browser or another application, as the desktop
+// decides): xdg-open, started directly (no shell sees the URL), when it is on the PATH;
+// otherwise the URL is only logged.
+#include <string>
+
+// A scheme ("http", "mailto" ...) followed by ':' and only characters a URL may hold, '%'
+// escapes complete.
+bool IsValidURL(const std::string& text);
+// False when the text is no URL or nothing could open it (both logged).
+bool OpenURL(const std::string& url);
