@@ -161,6 +161,7 @@ void KorvaAppController::repaintDisplayLink()
     URLConnection::ServicePendingConnections();
     // The platform services answer what is due this frame.
     ServiceScheduler::Get().FrameStep();
+    PlatformNotificationStep();
     m_DisplayLink->setPaused(false);
     if (m_Paused)
         return;

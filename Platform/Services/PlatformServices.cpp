@@ -2,10 +2,12 @@
 
 #include "Platform/Services/AuthorizationPrompt.h"
 #include "Platform/Services/GameService.h"
+#include "Platform/Services/NotificationCentre.h"
 #include "Platform/Services/ServiceSettings.h"
 
 void ConfigurePlatformServices(const ServiceSettings& settings)
 {
     GameService::Get().Configure(settings);
     AuthorizationPrompt::Get().Configure(settings);
+    NotificationCentre::Get().Configure(settings);
 }

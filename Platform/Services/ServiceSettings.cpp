@@ -12,11 +12,12 @@ namespace
 // A settings file is a few hundred lines; anything far larger is not one.
 constexpr size_t kMaxSettingsLength = 1 << 20;
 
-// Every key a service reads (GameService.h, AuthorizationPrompt.h, HardwareStatistics.h).
+// Every key a service reads (GameService.h, AuthorizationPrompt.h, NotificationCentre.h,
+// HardwareStatistics.h).
 const char* const kKnownKeys[] = {
     "gameService", "signIn", "localPlayer", "player", "friend", "photo", "achievementDescription", "achievement",
     "leaderboard", "score", "fail", "delay", "userAuthorization", "userAuthorizationDelay", "hardwareStatisticsURL",
-    "hardwareStatisticsSalt"};
+    "hardwareStatisticsSalt", "pushToken", "pushRegistration", "push", "pushRegistrationDelay"};
 
 bool IsKnownKey(const std::string& key)
 {

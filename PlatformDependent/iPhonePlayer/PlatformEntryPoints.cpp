@@ -13,6 +13,7 @@
 
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
+#include "PlatformDependent/iPhonePlayer/NotificationServices.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
@@ -225,6 +226,11 @@ void PlatformSetPaused(bool paused)
 {
     PlayerPause(paused);
     PlayerPrefs::Save();
+}
+
+void PlatformNotificationStep()
+{
+    DeliverPlatformNotificationEvents();
 }
 
 void PlatformTerminate()

@@ -44,6 +44,9 @@ void PlatformInputStep(void);
 // the process with status 0.
 void PlatformPlayerLoopStep(void);
 void PlatformSetPaused(bool paused);
+// The platform's notification events of this frame (tokens, errors, notifications received),
+// filed where scripts read them.
+void PlatformNotificationStep(void);
 // Engine shutdown on termination; the process is ended by the shell afterwards.
 void PlatformTerminate(void);
 // Finishes the queued rendering (before the shell remakes its surface).

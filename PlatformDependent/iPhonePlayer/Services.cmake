@@ -6,5 +6,6 @@ target_sources(korva_misc PRIVATE
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/PluginMessageQueue.cpp
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/PluginMessageDelivery.cpp
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/GameCenter.cpp
-  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/HardwareStatistics.cpp)
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/HardwareStatistics.cpp
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/NotificationServices.cpp)
 target_link_libraries(korva_misc PUBLIC korva_services)

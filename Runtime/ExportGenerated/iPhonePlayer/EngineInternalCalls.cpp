@@ -51,4 +51,5 @@ void RegisterEngineInternalCalls()
     RegisterAudioInternalCalls();
     RegisterGameCenterInternalCalls();
     RegisterApplicationServicesInternalCalls();
+    RegisterNotificationInternalCalls();
 }

@@ -48,6 +48,7 @@ void RegisterAudioFilterInternalCalls();
 void RegisterGameCenterInternalCalls();
 // KorvaEngine.Application's URL opening and user authorization.
 void RegisterApplicationServicesInternalCalls();
+void RegisterNotificationInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

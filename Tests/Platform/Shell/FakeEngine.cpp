@@ -133,6 +133,10 @@ void PlatformSetPaused(bool paused)
     Record(paused ? "PlatformSetPaused true" : "PlatformSetPaused false");
 }
 
+void PlatformNotificationStep()
+{
+}
+
 void PlatformTerminate()
 {
     Record("PlatformTerminate");
