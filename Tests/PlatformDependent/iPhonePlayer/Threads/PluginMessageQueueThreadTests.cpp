@@ -1,4 +1,5 @@
-// The queue alone, without the scripting runtime, so that it also runs under ThreadSanitizer:
+// The queue alone, without the scripting runtime, so that it also runs under ThreadSanitizer
+// (scripts/test.sh, build-tsan):
 // writers on other threads against the main thread's drains.
 #include <gtest/gtest.h>
 
