@@ -19,6 +19,35 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void CancelQuit();
 
+        // Opens the URL with the platform (the browser, the store or another application).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void OpenURL(string url);
+
+        // Asks the user for the capture devices of the mode; done once the request is answered.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern AsyncOperation RequestUserAuthorization(UserAuthorization mode);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool HasUserAuthorization(UserAuthorization mode);
+
+        // The authorization dialog's answer; whether to remember it is not kept.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void ReplyToUserAuthorizationRequest(bool reply, bool remember);
+
+        internal static void ReplyToUserAuthorizationRequest(bool reply)
+        {
+            ReplyToUserAuthorizationRequest(reply, false);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int GetUserAuthorizationRequestMode_Internal();
+
+        // The modes of the pending request (none when nothing is pending).
+        internal static UserAuthorization GetUserAuthorizationRequestMode()
+        {
+            return (UserAuthorization)GetUserAuthorizationRequestMode_Internal();
+        }
+
         // Ends the process for testing crash handling: 1 a fatal error, 2 an abort, 0 at once.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void CommitSuicide(int mode);
@@ -374,5 +403,13 @@ namespace KorvaEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+    }
+
+    // The capture devices a script asks the user for.
+    [Flags]
+    public enum UserAuthorization
+    {
+        WebCam = 1,
+        Microphone = 2,
     }
 }
