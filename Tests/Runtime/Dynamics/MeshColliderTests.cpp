@@ -56,6 +56,12 @@ CookedCube CookCube()
 class MeshColliderTest : public PhysicsTest
 {
 protected:
+    void SetUp() override
+    {
+        PhysicsTest::SetUp();
+        // Meshes other tests leave alive (the built-in primitives) keep their cooked data.
+        s_MeshesBefore = GetPhysicsSDK()->getNbTriangleMeshes();
+    }
     void TearDown() override
     {
         PhysicsTest::TearDown();
@@ -76,7 +82,9 @@ protected:
         collider.SetSharedMesh(&mesh);
         return collider;
     }
-    static int TriangleMeshes() { return GetPhysicsSDK()->getNbTriangleMeshes(); }
+    // The triangle meshes this test cooked and has not released.
+    static int TriangleMeshes() { return GetPhysicsSDK()->getNbTriangleMeshes() - s_MeshesBefore; }
+    static inline int s_MeshesBefore = 0;
     std::vector<Mesh*> meshes;
 };
 
