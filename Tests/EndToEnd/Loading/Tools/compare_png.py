@@ -3,7 +3,7 @@
 the first one's IHDR ("<width> <height> <depth> <colour type>"), the second one's size
 ("frame <width> <height>"), then "match" when every pixel
 (x, y) of SHOT has the colour of pixel (x // FACTOR, y // FACTOR) of FRAME, else the first pixel
-that differs. Written from the PNG specification, apart from the engine's encoder."""
+that differs. Written from the PNG format (RFC 2083), apart from the engine's encoder."""
 import struct
 import sys
 import zlib
