@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/SystemInfo.h"
 
@@ -9,6 +10,10 @@ namespace
 {
 constexpr int kJobCapacityStep = 256;
 JobScheduler* g_JobScheduler = nullptr;
+
+// A host that exits without cleaning up the engine still has the workers joined before the
+// memory manager takes its allocators down under them.
+const bool kJobSchedulerCleanup = (RegisterInitializeAndCleanupCallbacks(nullptr, &DestroyJobScheduler), true);
 }
 
 JobScheduler::JobScheduler(int workerThreads, int groupCount, int firstProcessor)
