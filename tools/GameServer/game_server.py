@@ -27,8 +27,9 @@ standard output that starts with "OK" (or "ERR"):
   corrupt N              flip a byte inside each of the next N frames the server sends
   udp loss P | dup P | reorder P | off   fault injection on the UDP datagrams the server sends
   udpstats               JSON: datagrams received from clients and frames taken from them by type
-  udpburst HOST N SIZE MODE   N unreliable calls (3001: the number, then SIZE-4 filler bytes) over
-                         the host's UDP link; MODE 0 plain, 1 block cipher
+  udpburst HOST N SIZE MODE [FIRST]   N unreliable calls (3001: the number from FIRST on, then
+                         SIZE-4 filler bytes) over the host's UDP link; MODE 0 plain, 1 block cipher;
+                         answers the number of datagrams put on the wire (after the fault injection)
   rawudp HOST HEX        one datagram with these bytes to the host's UDP address
   keeper close HOST      send the keeper's Close to the host
   group G H1 H2 ...      put the hosts into group G: every member hears of every member (63001,
@@ -341,9 +342,10 @@ class Client:
             self.send_raw(inner)
 
     def send_udp(self, payload):
-        """One framed message over the client's UDP link, cut into datagrams as needed."""
+        """One framed message over the client's UDP link, cut into datagrams as needed; returns
+        the number of datagrams put on the wire."""
         if not self.udp_address:
-            return
+            return 0
         if len(payload) + 2 <= MTU:
             group = struct.pack("<H", LAST_FRAME) + payload
         else:
@@ -351,10 +353,12 @@ class Client:
         self.udp_packet_id = (self.udp_packet_id + 1) & 0x7FFFFFFF
         tag = (1 << 4) | (self.host & 0xF)
         count = (len(group) - 1) // MTU + 1
+        sent = 0
         for index in range(count):
             chunk = group[index * MTU:(index + 1) * MTU]
-            self.server.send_datagram(datagram_header(1, tag, len(group), self.udp_packet_id, index) + chunk,
-                                      self.udp_address)
+            sent += self.server.send_datagram(datagram_header(1, tag, len(group), self.udp_packet_id, index) + chunk,
+                                              self.udp_address)
+        return sent
 
     def send_call(self, rmi, args, mode=0):
         self.send_message(bytes([RMI]) + struct.pack("<H", rmi) + args, mode)
@@ -793,19 +797,22 @@ class Server:
             owner[0].handle(payload, 0, via_udp=True)
 
     def send_datagram(self, data, address):
+        """Sends one datagram through the fault injection; returns how many went on the wire
+        (a held datagram counts when it is released)."""
         faults = self.udp_faults
         with self.lock:
             if self.random.randrange(100) < faults["loss"]:
-                return
+                return 0
             copies = 2 if self.random.randrange(100) < faults["dup"] else 1
             if self.random.randrange(100) < faults["reorder"] and self.udp_reorder_slot is None:
                 self.udp_reorder_slot = (data, address)
-                return
+                return 0
             held, self.udp_reorder_slot = self.udp_reorder_slot, None
         for _ in range(copies):
             self.udp.sendto(data, address)
         if held:
             self.udp.sendto(held[0], held[1])
+        return copies + (1 if held else 0)
 
     # ---- commands ----
 
@@ -918,13 +925,14 @@ class Server:
         if name == "udpburst":
             client = self.clients[int(words[1])]
             size, mode = int(words[3]), int(words[4])
-            for i in range(int(words[2])):
+            first = int(words[5]) if len(words) > 5 else 0
+            sent = 0
+            for i in range(first, first + int(words[2])):
                 inner = bytes([RMI]) + struct.pack("<Hi", 3001, i) + bytes((i + k) & 0xFF for k in range(size - 4))
                 if mode == 1:
                     inner = bytes([ENV_BLOCK_U]) + block_encrypt(client.aes, inner)
-                client.send_udp(inner)
-                time.sleep(0.001)   # paced, so that a burst fits the receiver's socket buffer
-            return ""
+                sent += client.send_udp(inner)
+            return str(sent)
         if name == "rawudp":
             client = self.clients[int(words[1])]
             self.udp.sendto(bytes.fromhex(words[2]), client.udp_address)

@@ -26,6 +26,23 @@ namespace KorvaNet.Tests
             return client;
         }
 
+        // Unreliable calls from the server in windows of calls: each window goes out once the
+        // client has taken every datagram of the one before. Sent at once, a burst outgrows the
+        // client's socket buffer whenever a loaded machine leaves the client unscheduled for a
+        // while, and the kernel drops what does not fit before the client ever sees it.
+        static void PacedBurst(GameServerPeer server, TestClient client, int count, int size, int mode, int window = 20)
+        {
+            HostID host = client.Client.GetLocalHostId();
+            for (int first = 0; first < count; first += window)
+            {
+                long before = client.Client.TakeStatisticsSnapshot().UdpPacketsReceived;
+                int sent = int.Parse(server.Command("udpburst " + (int)host + " " + Math.Min(window, count - first) + " " + size + " "
+                                                    + mode + " " + first));
+                client.PumpUntil(() => client.Client.TakeStatisticsSnapshot().UdpPacketsReceived >= before + sent,
+                                 "the client did not take the " + sent + " datagrams of calls " + first + " on");
+            }
+        }
+
         static int UdpFrames(GameServerPeer server, int type)
         {
             string json = server.Command("udpstats");
@@ -103,9 +120,8 @@ namespace KorvaNet.Tests
             {
                 server.Command("udp dup 40");
                 server.Command("udp reorder 40");
-                HostID host = client.Client.GetLocalHostId();
                 // Large calls, so that fragments of one packet are reordered and repeated too.
-                server.Command("udpburst " + (int)host + " 200 3000 0");
+                PacedBurst(server, client, 200, 3000, 0);
                 client.PumpUntil(() => client.Stub.Values.Count >= 199, "calls missing");
                 client.PumpFor(200);
                 Assert.AreEqual(client.Stub.Values.Distinct().Count(), client.Stub.Values.Count, "no call twice");
@@ -121,9 +137,8 @@ namespace KorvaNet.Tests
             using (TestClient client = JoinWithUdp(server))
             {
                 server.Command("udp loss 30");
-                HostID host = client.Client.GetLocalHostId();
-                server.Command("udpburst " + (int)host + " 300 2000 0");
-                client.PumpFor(1000);
+                PacedBurst(server, client, 300, 2000, 0);
+                client.PumpFor(200);
                 int received = client.Stub.Values.Count;
                 // Each call spans two datagrams: about half of them arrive whole, never a broken one.
                 Assert.That(received, Is.InRange(60, 240));
