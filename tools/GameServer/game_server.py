@@ -66,7 +66,7 @@ RMI, USER, REFUSED, HELLO, KEYS, KEYS_OK, JOIN, JOIN_REFUSED, JOIN_REJECTED, JOI
 UDP_TOKEN, UDP_HELLO, UDP_PROBE, UDP_PROBE_REPLY, UDP_CONFIRMED, UDP_KEEPALIVE = 12, 13, 14, 15, 16, 28
 TIME_PING, TIME_PONG = 29, 30
 ENV_BLOCK_R, ENV_STREAM_R, ENV_BLOCK_U, ENV_STREAM_U, COMPRESSED = 38, 39, 40, 41, 42
-RELIABLE_RELAY, UNRELIABLE_RELAY, RELAYED_FRAME_OUT, RELAYED_FRAME, RELAYED_MESSAGE = 21, 22, 24, 25, 26
+RELIABLE_RELAY, UNRELIABLE_RELAY, GROUP_RELAY, RELAYED_FRAME_OUT, RELAYED_FRAME, RELAYED_MESSAGE = 21, 22, 23, 24, 25, 26
 CONNECT_START = 50
 
 # Library calls.
@@ -457,6 +457,20 @@ class Client:
                 inner = r.blob()
                 for host in targets:
                     self.server.relay_to(host, bytes([RELAYED_MESSAGE]) + struct.pack("<i", self.host) + blob(inner))
+            elif kind == GROUP_RELAY:
+                # Single hosts, then groups with the members to leave out (served directly).
+                r = Reader(payload, 1)
+                r.u8()
+                r.scalar()
+                targets = [r.i32() for _ in range(r.scalar())]
+                for _ in range(r.scalar()):
+                    group = r.i32()
+                    excluded = {r.i32() for _ in range(r.scalar())}
+                    targets += [h for h in self.server.members(group)
+                                if h != self.host and h not in excluded and h not in targets]
+                inner = r.blob()
+                for host in targets:
+                    self.server.relay_to(host, bytes([RELAYED_MESSAGE]) + struct.pack("<i", self.host) + blob(inner))
             elif kind == RELAYED_FRAME_OUT:
                 r = Reader(payload, 1)
                 host, number = r.i32(), r.i32()
@@ -590,6 +604,7 @@ class Server:
         self.calls = []
         self.acks = []
         self.sessions = {}
+        self.groups = {}            # group id -> member hosts
         self.frames = {}
         self.latest = None
         self.delay_ms = 0
@@ -645,9 +660,14 @@ class Server:
         if target:
             target.send_raw(message)
 
+    def members(self, group):
+        with self.lock:
+            return list(self.groups.get(group, []))
+
     def group(self, group, hosts):
         with self.lock:
             members = [self.clients[h] for h in hosts]
+            self.groups[group] = list(hosts)
         pair_keys = {}
         for m in members:
             for other in members:
@@ -661,6 +681,8 @@ class Server:
 
     def leave(self, group, host, hosts):
         with self.lock:
+            if host in self.groups.get(group, []):
+                self.groups[group].remove(host)
             members = [self.clients[h] for h in hosts if h in self.clients]
         for m in members:
             m.send_call(S2C_MEMBER_LEAVE, struct.pack("<ii", host, group))

@@ -5,7 +5,7 @@ namespace KorvaNet
 {
     // Groups and peers as the server announces them, and the peers' traffic relayed through the
     // server: reliable messages take their place in the peer's reliable stream (relayed frames
-    // 21 out, 25 and 27 in), unreliable ones travel as 22 out and 26 in. Direct routes (hole
+    // 21 out, 25 and 27 in), unreliable ones travel as 22 or 23 out and 26 in. Direct routes (hole
     // punching) are not built: every peer stays relayed.
     public partial class NetClient
     {
@@ -15,6 +15,7 @@ namespace KorvaNet
 
         const MessageType ReliableRelay = (MessageType)21;
         const MessageType UnreliableRelay = (MessageType)22;
+        const MessageType UnreliableGroupRelay = (MessageType)23;
         const MessageType RelayedFrame = (MessageType)25;
         const MessageType RelayedMessage = (MessageType)26;
         const MessageType RelayedFrameFromServer = (MessageType)27;
@@ -214,19 +215,33 @@ namespace KorvaNet
 
         // ---- sending ----
 
-        // Every peer is relayed: a reliable message takes the next number of the peer's stream.
-        bool SendToPeer(RemotePeer peer, SendFragments payload, SendOptions options, List<HostIdValuePair> relayed)
+        // Every peer is relayed: a reliable message takes the next number of the peer's stream;
+        // an unreliable one is noted under the groups it was sent to, or on its own, for the
+        // grouped relay form.
+        bool SendToPeer(RemotePeer peer, SendFragments payload, SendOptions options, SortedSet<int> requested,
+                        List<HostIdValuePair> relayed, RelayDestinations relayGroups)
         {
             if (options.DeliveryKind == 1)
                 relayed.Add(new HostIdValuePair(peer.Host, peer.Stream.Flush()));
             else if (options.RelayAllowed)
+            {
                 relayed.Add(new HostIdValuePair(peer.Host, 0));
+                var matched = new HostIdList();
+                foreach (HostID group in peer.Groups)
+                    if (requested.Contains((int)group))
+                        matched.Add(group);
+                if (matched.Count > 0)
+                    relayGroups.AddGroupMembers(matched, HostID.None);
+                else
+                    relayGroups.AddDirect(peer.Host);
+            }
             if (options.TriggerDirectP2P && !peer.RelayOnly)
                 peer.TrafficSeen = true;
             return true;
         }
 
-        bool RelayThroughServer(List<HostIdValuePair> peers, SendFragments payload, SendOptions options)
+        bool RelayThroughServer(List<HostIdValuePair> peers, RelayDestinations relayGroups, SendFragments payload,
+                                SendOptions options)
         {
             SendOptions internalOptions = options.Clone();
             internalOptions.InternalUse = true;
@@ -246,13 +261,29 @@ namespace KorvaNet
                 SendToServer(1, message, internalOptions);
                 return true;
             }
-            var hosts = new HostIdList();
-            foreach (HostIdValuePair pair in peers)
-                hosts.Add(pair.Host);
-            header.WriteByte((byte)UnreliableRelay);
+            // The grouped form names each group once instead of every member: used only where
+            // it is shorter than the plain list of peers.
+            bool grouped = NetConfig.SkipRelayCheck || relayGroups.TotalCount + 1 < peers.Count;
+            header.WriteByte((byte)(grouped ? UnreliableGroupRelay : UnreliableRelay));
             header.WriteByte((byte)options.Priority);
             header.WriteScalarInt64(options.UniqueId);
-            header.WriteHostIdList(hosts);
+            if (grouped)
+            {
+                header.WriteHostIdList(relayGroups.Direct);
+                header.WriteScalarInt32(relayGroups.Groups.Count);
+                foreach (KeyValuePair<HostID, HostIdList> group in relayGroups.Groups)
+                {
+                    header.WriteHostID(group.Key);
+                    header.WriteHostIdList(group.Value);
+                }
+            }
+            else
+            {
+                var hosts = new HostIdList();
+                foreach (HostIdValuePair pair in peers)
+                    hosts.Add(pair.Host);
+                header.WriteHostIdList(hosts);
+            }
             header.WriteScalarInt32(payload.TotalLength);
             var unreliable = new SendFragments(header);
             unreliable.AddFragments(payload);

@@ -204,9 +204,12 @@ namespace KorvaNet
                 }
                 SendFragments payload = prepared ?? raw;
                 bool allServed = true;
+                // The ids as asked (groups among them) and the hosts they stand for.
+                var requested = new SortedSet<int>();
                 var destinations = new SortedSet<int>();
                 foreach (HostID id in remotes)
                 {
+                    requested.Add((int)id);
                     List<HostID> members = id == HostID.None ? null : GroupMembers(id);
                     if (members != null)
                     {
@@ -217,6 +220,7 @@ namespace KorvaNet
                         destinations.Add((int)id);
                 }
                 var relayed = new List<HostIdValuePair>();
+                var relayGroups = new RelayDestinations();
                 foreach (int id in destinations)
                 {
                     var host = (HostID)id;
@@ -234,7 +238,7 @@ namespace KorvaNet
                             SendToServer(options.DeliveryKind, payload, options);
                             break;
                         case HostKind.Peer:
-                            if (!SendToPeer(FindLivingPeer(host), payload, options, relayed))
+                            if (!SendToPeer(FindLivingPeer(host), payload, options, requested, relayed, relayGroups))
                                 allServed = false;
                             break;
                         default:
@@ -242,7 +246,7 @@ namespace KorvaNet
                             break;
                     }
                 }
-                if (relayed.Count > 0 && !RelayThroughServer(relayed, payload, options))
+                if (relayed.Count > 0 && !RelayThroughServer(relayed, relayGroups, payload, options))
                     allServed = false;
                 return allServed;
             }

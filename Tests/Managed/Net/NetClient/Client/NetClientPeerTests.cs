@@ -71,6 +71,62 @@ namespace KorvaNet.Tests
             }
         }
 
+        static string HostHex(HostID host)
+        {
+            return Hex.Text(System.BitConverter.GetBytes((int)host));
+        }
+
+        [Test]
+        public void UnreliableCallsToAGroupNameTheGroupOnceInTheRelay()
+        {
+            using (var server = new GameServerPeer())
+            {
+                var clients = Enumerable.Range(0, 4).Select(i => new TestClient()).ToArray();
+                try
+                {
+                    foreach (TestClient client in clients)
+                        client.Join(server.Port);
+                    HostID[] hosts = clients.Select(client => client.Client.GetLocalHostId()).ToArray();
+                    server.Command("group " + Group + " " + string.Join(" ", hosts.Select(h => (int)h)));
+                    foreach (TestClient client in clients)
+                        client.PumpUntil(() => client.Client.GetGroupMembers((HostID)Group).Count == 4, "no group");
+                    TestClient sender = clients[0];
+                    TestClient[] peers = clients.Skip(1).ToArray();
+                    HostID[] peerHosts = hosts.Skip(1).ToArray();
+                    System.Action<int, string> arrives = (value, what) =>
+                    {
+                        foreach (TestClient peer in peers)
+                            peer.PumpUntil(() => peer.Stub.Values.Contains(value), what);
+                    };
+
+                    // To the group: the grouped form (23) with no single hosts and one group that
+                    // leaves nobody out, shorter than naming the three peers.
+                    Assert.IsTrue(sender.Proxy.Throw((HostID)Group, RmiContext.UnreliablePlain, 7000));
+                    arrives(7000, "the group call");
+                    CollectionAssert.AreEqual(Hex.Bytes("17 03 00 00 01 " + HostHex((HostID)Group) + " 00 07 01 B9 0B 58 1B 00 00"),
+                                              server.Bytes("frame 23"));
+
+                    // To the three peers by name: the plain form (22), the grouped one being no shorter.
+                    var call = new Message();
+                    call.WriteRmiID((RmiID)ThrowProxy.ThrowId);
+                    call.WriteInt32(7001);
+                    Assert.IsTrue(sender.Proxy.SendCall(peerHosts, RmiContext.UnreliablePlain, call, "Throw", (RmiID)ThrowProxy.ThrowId));
+                    arrives(7001, "the call to the peers");
+                    CollectionAssert.AreEqual(Hex.Bytes("16 03 00 03 " + string.Join(" ", peerHosts.Select(HostHex))
+                                                        + " 07 01 B9 0B 59 1B 00 00"), server.Bytes("frame 22"));
+                    sender.PumpFor(50);
+                    foreach (TestClient peer in peers)
+                        CollectionAssert.AreEqual(new[] { 7000, 7001 }, peer.Stub.Values, "each call once");
+                    Assert.AreEqual(1, sender.Stub.Values.Count(v => v == 7000), "the sender's copy comes through its loopback only");
+                }
+                finally
+                {
+                    foreach (TestClient client in clients)
+                        client.Dispose();
+                }
+            }
+        }
+
         [Test]
         public void LeavingTheLastGroupMakesThePeerUnreachable()
         {
