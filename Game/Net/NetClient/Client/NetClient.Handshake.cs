@@ -173,6 +173,7 @@ namespace KorvaNet
             EnqueueLocalEvent(new LocalEvent { Code = LocalEvent.JoinSucceeded, Info = new ErrorInfo(), Data = reply });
             m_ServerInstanceGuid = instance;
             m_Handshake = HandshakeStage.Joined;
+            ArmTrafficReport(NetClock.GetTimeMs());
             Log("joined the server as host " + (int)host);
         }
 

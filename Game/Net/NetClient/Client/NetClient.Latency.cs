@@ -36,6 +36,7 @@ namespace KorvaNet
             m_ServerTimePingDivisor = 1;
             m_NextServerTimePing = NetConfig.ServerTimePingEnabled ? 0 : NetConfig.NoDeadline;
             m_AppValue = 0.0;
+            ResetReports();
         }
 
         public static int Smooth(int average, int sample)
@@ -127,6 +128,7 @@ namespace KorvaNet
             s.Message63017 = (remote, context, value) => true;
             BindUdpHandlers();
             BindPeerHandlers();
+            BindPeerClockHandlers();
         }
 
         bool WorkerConsistent()

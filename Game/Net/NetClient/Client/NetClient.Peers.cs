@@ -136,7 +136,7 @@ namespace KorvaNet
                         peer = new RemotePeer(this, member);
                         m_Peers.Add(member, peer);
                     }
-                    peer.Revive();
+                    peer.Revive(NetClock.GetTimeMs(), m_Random.Next(256), m_Random.Next(256));
                     m_GarbagePeers.Remove(member);
                     if (!KeyExchange.MakePeerKey(peer.Key, m_Settings, key1, key2))
                         ReportWarning(ErrorInfo.Create(ErrorType.InvalidMessage, member, "the session keys of host " + (int)member
@@ -201,9 +201,13 @@ namespace KorvaNet
 
         void PeerTick()
         {
+            long now = NetClock.GetTimeMs();
             foreach (RemotePeer peer in m_Peers.Values)
                 if (!peer.Garbage)
+                {
                     peer.Stream.Tick();
+                    PeerClockPingTick(peer, now);
+                }
         }
 
         void CompactPeerStreams()
@@ -341,7 +345,7 @@ namespace KorvaNet
                     return true;
                 }
                 default:
-                    return false;
+                    return DispatchPing(r, type);
             }
         }
 

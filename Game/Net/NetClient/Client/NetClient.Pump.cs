@@ -99,6 +99,8 @@ namespace KorvaNet
             if (m_LocalHostId != HostID.None && m_KeepAliveTimer.IsDue(now))
                 m_C2SProxy.ServerLinkPing(HostID.Server, RmiContext.InternalReliable, (double)(float)m_AppValue, (int)now);
             ServerTimePingTick(now);
+            PeerPingTick(now);
+            ReportTick(now);
             LoopbackStep();
         }
 

@@ -20,8 +20,18 @@ namespace KorvaNet
         public int PendingLeaveCount;       // leave events of this peer not yet delivered
         public int DirectSendCount;
         public int PeerReportedCount;
+        public int DirectReceiveCount;
         public int LatencySample, ReliableSample, AvgLatency, AvgReliableLatency;
         public bool LatencyValid, ReliableValid;
+        // Liveness and the pings' timers (clock values).
+        public long LastPongTime, LastPongGap, LastPingTime, LastPeerPingTime;
+        public int PongCount;
+        public bool RelayRestarted;
+        public long NextReliablePing, NextDirectPing;
+        // What the peer reports of its own link to the server.
+        public int PeerServerLatency, PeerServerLoss;
+        public long PeerServerTimeOffset;
+        public double PeerAppValue;
 
         public RemotePeer(NetClient owner, HostID host)
         {
@@ -30,9 +40,22 @@ namespace KorvaNet
             Stream = new ReliableUdp(this);
         }
 
-        // A new record, or one that left every group and is announced again.
-        public void Revive()
+        // A new record, or one that left every group and is announced again. The first pings
+        // fall due at clock values spread over the second half of their interval (random draws
+        // of 0 to 255), not at now plus an interval.
+        public void Revive(long now, int reliableDraw, int directDraw)
         {
+            LastPongTime = now;
+            LastPongGap = -1;
+            LastPingTime = LastPeerPingTime = 0;
+            PongCount = 0;
+            RelayRestarted = true;
+            NextReliablePing = FirstPingTime(NetConfig.RelayedPeerPingIntervalMs, reliableDraw);
+            NextDirectPing = FirstPingTime(NetConfig.PeerPingIntervalMs, directDraw);
+            PeerServerLatency = PeerServerLoss = 0;
+            PeerServerTimeOffset = 0;
+            PeerAppValue = 0.0;
+            DirectReceiveCount = 0;
             Garbage = false;
             Key.Clear();
             SendSerial = ReceiveSerial = 0;
@@ -41,6 +64,12 @@ namespace KorvaNet
             DirectSendCount = PeerReportedCount = 0;
             LatencySample = ReliableSample = AvgLatency = AvgReliableLatency = 0;
             LatencyValid = ReliableValid = false;
+        }
+
+        static long FirstPingTime(long interval, int draw)
+        {
+            long half = interval / 2;
+            return half + (interval - half) * draw / 256;
         }
 
         // Asking about a peer is a reason to try a direct route to it, unless it is relay-only.

@@ -128,6 +128,45 @@ namespace KorvaNet.Tests
         }
 
         [Test]
+        public void PeerLatencyFollowsTheRelaysDelay()
+        {
+            using (var server = new GameServerPeer())
+            using (var a = new TestClient())
+            using (var b = new TestClient())
+            {
+                a.Join(server.Port);
+                b.Join(server.Port);
+                HostID ha = a.Client.GetLocalHostId(), hb = b.Client.GetLocalHostId();
+                ErrorType error;
+                server.Command("group " + Group + " " + (int)ha + " " + (int)hb);
+                PumpBoth(a, b, () => a.Client.GetGroupMembers((HostID)Group).Count == 2
+                                     && b.Client.GetGroupMembers((HostID)Group).Count == 2, "no group");
+                server.Command("delay 150");
+                // A reliable ping goes through the server to the peer and its pong back: the
+                // server holds each leg back 150 ms, so a sample is half of a round trip of a
+                // little over 300 ms. The first pings fall due within 4.3 s of the clock's start.
+                PumpBoth(a, b, () => a.Client.ReliableLatencySampleMs(hb, out error) >= 1 && error == ErrorType.Ok,
+                         "no reliable ping sample");
+                int sample = a.Client.ReliableLatencySampleMs(hb, out error);
+                // A loaded machine adds to the round trip, never takes from it.
+                Assert.That(sample, Is.InRange(150, 400));
+                Assert.That(a.Client.SmoothedReliableLatencyMs(hb, out error), Is.InRange(150, 400));
+                // A relayed peer's latency is estimated from the two server links.
+                a.Client.SmoothedLatencyMs(hb, out error);
+                Assert.AreEqual(ErrorType.Ok, error);
+
+                int percent;
+                Assert.AreEqual(ErrorType.Ok, a.Client.DatagramLossPercent(hb, out percent));
+                Assert.AreEqual(0, percent, "the peer reports no loss of its own");
+                Assert.AreEqual(ErrorType.Ok, a.Client.DatagramLossPercent(ha, out percent));
+                Assert.AreEqual(0, percent);
+                Assert.AreEqual(ErrorType.UnknownHost, a.Client.DatagramLossPercent((HostID)12345, out percent));
+                Assert.AreEqual(100, percent);
+                Assert.AreEqual(0, a.Errors.Count + b.Errors.Count, string.Join("; ", a.Errors.Concat(b.Errors)));
+            }
+        }
+
+        [Test]
         public void LeavingTheLastGroupMakesThePeerUnreachable()
         {
             using (var server = new GameServerPeer())

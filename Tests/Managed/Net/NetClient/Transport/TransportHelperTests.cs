@@ -32,6 +32,30 @@ namespace KorvaNet.Tests
         }
 
         [Test]
+        public void SendQueueWatchWarnsAfterThirtySecondsOverTheLimit()
+        {
+            // (check time, queued bytes, warning due): checks a little over 10 s apart.
+            long[][] cases =
+            {
+                new long[] { 5000, 20000000, 0 },        // not yet a check
+                new long[] { 10001, 10485760, 0 },       // exactly the limit is not over it
+                new long[] { 20002, 10485761, 0 },       // over: the time is noted
+                new long[] { 30003, 10485761, 0 },
+                new long[] { 40004, 10485761, 0 },
+                new long[] { 50005, 10485761, 1 },       // the first check more than 30 s after the note
+                new long[] { 60006, 10485761, 0 },
+                new long[] { 70007, 10485761, 0 },
+                new long[] { 80008, 10485761, 1 },       // again more than 30 s after the warning
+                new long[] { 90009, 100, 0 },            // back under: the count restarts
+                new long[] { 100010, 10485761, 0 },
+                new long[] { 110011, 10485761, 0 },
+            };
+            var watch = new SendQueueWatch();
+            foreach (long[] c in cases)
+                Assert.AreEqual(c[2] == 1, watch.Check(c[0], c[1]), "check at " + c[0]);
+        }
+
+        [Test]
         public void RateMeterSamplesAtMostEvery200Ms()
         {
             var meter = new RateMeter();
