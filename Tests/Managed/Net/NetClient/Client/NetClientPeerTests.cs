@@ -138,13 +138,12 @@ namespace KorvaNet.Tests
                 b.Join(server.Port);
                 HostID ha = a.Client.GetLocalHostId(), hb = b.Client.GetLocalHostId();
                 ErrorType error;
-                server.Command("group " + Group + " " + (int)ha + " " + (int)hb);
-                PumpBoth(a, b, () => a.Client.GetGroupMembers((HostID)Group).Count == 2
-                                     && b.Client.GetGroupMembers((HostID)Group).Count == 2, "no group");
-                server.Command("delay 150");
                 // A reliable ping goes through the server to the peer and its pong back: the
-                // server holds each leg back 150 ms, so a sample is half of a round trip of a
-                // little over 300 ms. The first pings fall due within 4.3 s of the clock's start.
+                // server holds each leg back 150 ms (the group notices too, so even the first
+                // ping is held), and a sample is half of a round trip of a little over 300 ms.
+                // The first pings fall due within 4.3 s of the clock's start.
+                server.Command("delay 150");
+                server.Command("group " + Group + " " + (int)ha + " " + (int)hb);
                 PumpBoth(a, b, () => a.Client.ReliableLatencySampleMs(hb, out error) >= 1 && error == ErrorType.Ok,
                          "no reliable ping sample");
                 int sample = a.Client.ReliableLatencySampleMs(hb, out error);
