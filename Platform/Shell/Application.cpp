@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,11 @@ void OnTerminationSignal(int)
 }
 
 ShellApplication::ShellApplication(const ShellOptions& options)
-    : m_Options(options), m_MainScreen(float(options.screenWidth), float(options.screenHeight), options.screenScale)
+    // A phone's screen is portrait by nature: the orientation the engine asks for turns it, as the
+    // engine's screen manager does, so a wider size given in the settings is the same screen.
+    : m_Options(options),
+      m_MainScreen(float(std::min(options.screenWidth, options.screenHeight)),
+                   float(std::max(options.screenWidth, options.screenHeight)), options.screenScale)
 {
     ShellAssert(gSharedApplication == nullptr, "Only one ShellApplication may exist at a time");
     gSharedApplication = this;

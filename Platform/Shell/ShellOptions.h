@@ -14,6 +14,8 @@
 // ignored, a bad value is reported and the default kept):
 //   screenWidth   the main screen's width in points, 1 .. 4096     (default 320)
 //   screenHeight  the main screen's height in points, 1 .. 4096    (default 480)
+//                 (the screen is upright in portrait: 480 x 320 is the same screen as 320 x 480,
+//                 turned by the orientation the game asks for)
 //   screenScale   pixels per point, 1 .. 4                         (default 2)
 //   deviceModel   the hardware model, as "iPhone4,1"                (default: none, generation 0)
 //   language      the preferred language, as "pt-BR"               (default: the host's $LANG)

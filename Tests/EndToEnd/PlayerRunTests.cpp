@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,30 @@ TEST(PlayerRun, ATouchScriptThatIsNoRegularFileIsReportedAndTheRunGoesOn)
         EXPECT_NE(run.output.find("Cannot read the touch script " + script + ": not a regular file"), std::string::npos)
             << run.output;
     }
+}
+
+// The settings' screen is a phone's, upright in portrait; the sample asks for portrait, so a
+// 480 x 320 screen renders 640 x 960 pixels and a touch at view point (1, 2) lands at
+// (1 * 2, 960 - 2 * 2) in screen pixels, origin at the bottom-left.
+TEST(PlayerRun, AWideSettingsScreenIsTurnedUprightForAPortraitGameAndTouchesFollow)
+{
+    TempFolder folder;
+    std::filesystem::copy(gSampleData, folder.path, std::filesystem::copy_options::recursive);
+    const std::string settings = "screenWidth = 480\nscreenHeight = 320\nscreenScale = 2\n";
+    WriteBytesToFile(settings.data(), int(settings.size()), JoinPath(folder.path, "ShellSettings.txt"));
+    const std::string script = JoinPath(folder.path, "touches.txt");
+    const std::string touches = "3 0 began 1 2\n5 0 ended 1 2\n";
+    WriteBytesToFile(touches.data(), int(touches.size()), script);
+    const std::string screenshot = JoinPath(folder.path, "frame.png");
+    const RunResult run = RunPlayer("--data '" + folder.path + "' --frames 8 --touches '" + script + "' --screenshot '" +
+                                    screenshot + "' -logtouches");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectLinesInOrder(run.output, {"finger 0 phase 0 at 2 956", "finger 0 phase 3 at 2 956"});
+    PngImage image;
+    ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 960);
 }
 
 // A data folder with the sample's mainData and only some of its assemblies.
