@@ -2,6 +2,7 @@
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
 
 #include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -344,8 +345,12 @@ protected:
         {
             operation = new TestOperation;
             operation->Retain();  // the wrapper's
-            managedOperations.push_back(CreateManagedAsyncOperation(operation));
-            ASSERT_NE(managedOperations.back(), nullptr);
+            MonoObject* wrapper = CreateManagedAsyncOperation(operation);
+            ASSERT_NE(wrapper, nullptr);
+            // Native memory is no root: without the handle the collector may finalize the
+            // wrapper mid-test, which gives its reference back.
+            handles.push_back(mono_gchandle_new(wrapper, false));
+            managedOperations.push_back(wrapper);
         }
     }
 
@@ -358,6 +363,8 @@ protected:
             EXPECT_EQ(operation->GetRetainCount(), 2) << "a coroutine kept its reference";
             operation->Release();
         }
+        for (uint32_t handle : handles)
+            mono_gchandle_free(handle);
         CoroutineTest::TearDown();
     }
 
@@ -366,6 +373,7 @@ protected:
 
     TestOperation* operations[2] = {};
     std::vector<MonoObject*> managedOperations;
+    std::vector<uint32_t> handles;
 };
 }
 
