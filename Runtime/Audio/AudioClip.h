@@ -71,6 +71,7 @@ public:
     int GetBitsPerSample() const { return m_BitsPerSample; }
     bool IsStreamedSound() const;
     bool Is3D() const { return m_3D; }
+    void Set3D(bool is3D) { m_3D = is3D; }
     int GetType() const { return m_Type; }
     int GetFormat() const { return m_Format; }
     int GetLoadMode() const { return m_Stream; }

@@ -171,6 +171,58 @@ namespace KorvaEngine
             get;
         }
 
+        // The downloaded image as a new texture; before the download ends, the error picture.
+        public Texture2D texture
+        {
+            get { return GetTexture(false); }
+        }
+
+        public Texture2D textureNonReadable
+        {
+            get { return GetTexture(true); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Texture2D GetTexture(bool markNonReadable);
+
+        // Replaces the texture's contents with the downloaded image once the download is done.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void LoadImageIntoTexture(Texture2D tex);
+
+        public AudioClip audioClip
+        {
+            get { return GetAudioClip(true); }
+        }
+
+        public AudioClip GetAudioClip(bool threeD)
+        {
+            return GetAudioClip(threeD, false);
+        }
+
+        // The type comes from the URL's extension.
+        public AudioClip GetAudioClip(bool threeD, bool stream)
+        {
+            return GetAudioClip(threeD, stream, AudioType.UNKNOWN);
+        }
+
+        // A clip fed by this request's data; null when the type cannot be played from it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern AudioClip GetAudioClip(bool threeD, bool stream, AudioType audioType);
+
+        // The finished download decoded as Ogg Vorbis; null before the end or for other data.
+        public extern AudioClip oggVorbis
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // A request for the URL's image, answered at once: the error picture unless the data is
+        // already there.
+        public static Texture2D GetTextureFromURL(string url)
+        {
+            return new WWW(url).texture;
+        }
+
         // The URL's content as text if it is already there, else the empty string.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string GetURL(string url);

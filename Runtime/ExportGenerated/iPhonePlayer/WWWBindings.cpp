@@ -6,7 +6,10 @@
 #include <mono/metadata/object.h>
 
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Graphics/ImageDecoding.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -114,6 +117,92 @@ MonoString* WWW_Get_Custom_PropError(MonoObject* self)
     return error != nullptr ? CreateManagedString(error) : nullptr;
 }
 
+// The request's data, or null (with the error logged) for a cached request, whose data only its
+// bundle may read.
+WWW* ReadableRequest(MonoObject* self)
+{
+    WWW* request = Self(self);
+    if (request->GetKind() != WWW::kKindCached)
+        return request;
+    ErrorString(kCachedDataError);
+    return nullptr;
+}
+
+MonoObject* WWW_CUSTOM_GetTexture(MonoObject* self, mono_bool markNonReadable)
+{
+    WWW* request = ReadableRequest(self);
+    if (request == nullptr)
+        return nullptr;
+    Texture2D* texture = CreateTexture2D(kMemTexture, kDefaultAwakeFromLoad);
+    if (texture == nullptr)
+        return nullptr;
+    // Before the download ends there are no bytes: the texture becomes the error picture.
+    const bool done = request->IsDone() && request->GetData() != nullptr;
+    LoadImageIntoTexture(*texture, done ? request->GetData() : nullptr, done ? size_t(request->GetSize()) : 0, 0,
+                         markNonReadable != 0);
+    return GetManagedWrapper(texture);
+}
+
+void WWW_CUSTOM_LoadImageIntoTexture(MonoObject* self, MonoObject* managedTexture)
+{
+    WWW* request = ReadableRequest(self);
+    if (request == nullptr)
+        return;
+    Texture2D& texture = *ManagedWrapperToNativeOrThrow<Texture2D>(managedTexture);
+    if (!request->IsDone())
+        return;
+    const int format = texture.GetTextureFormat();
+    const int compress = format >= 10 && format <= 12 ? 2 : 0;
+    LoadImageIntoTexture(texture, request->GetData(), request->GetData() != nullptr ? size_t(request->GetSize()) : 0,
+                         compress, false);
+}
+
+AudioClip* NewAudioClip()
+{
+    AudioClip* clip =
+        static_cast<AudioClip*>(Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+    if (clip != nullptr)
+        clip->ResetToDefaults();
+    return clip;
+}
+
+MonoObject* WWW_CUSTOM_GetAudioClip(MonoObject* self, mono_bool threeD, mono_bool stream, int audioType)
+{
+    WWW* request = ReadableRequest(self);
+    if (request == nullptr)
+        return nullptr;
+    AudioClip* clip = NewAudioClip();
+    if (clip == nullptr)
+        return nullptr;
+    clip->Set3D(threeD != 0);
+    if (!clip->InitStream(request, stream != 0, audioType))
+    {
+        DeleteObject(clip);
+        return nullptr;
+    }
+    return GetManagedWrapper(clip);
+}
+
+MonoObject* WWW_Get_Custom_PropOggVorbis(MonoObject* self)
+{
+    WWW* request = ReadableRequest(self);
+    if (request == nullptr || !request->IsDone())
+        return nullptr;
+    AudioClip* clip = NewAudioClip();
+    if (clip == nullptr)
+        return nullptr;
+    const std::string url = request->GetUrl() != nullptr ? request->GetUrl() : "";
+    clip->SetName(url.substr(url.rfind('/') + 1).c_str());
+    constexpr int kOggVorbis = 14;
+    const uint8_t* data = request->GetData();
+    if (!clip->InitFromMemory(data, data != nullptr ? size_t(request->GetSize()) : 0, false, false, 0, false, kOggVorbis, 0))
+    {
+        DeleteObject(clip);
+        return nullptr;
+    }
+    return GetManagedWrapper(clip);
+}
+
 mono_bool WWW_Get_Custom_PropIsDone(MonoObject* self) { return Self(self)->IsFinished() ? 1 : 0; }
 
 MonoString* WWW_CUSTOM_GetURL(MonoString* url)
@@ -162,6 +251,10 @@ void RegisterWWWInternalCalls()
         KORVA_ICALL("KorvaEngine.WWW::get_bytes", WWW_Get_Custom_PropBytes),
         KORVA_ICALL("KorvaEngine.WWW::get_size", WWW_Get_Custom_PropSize),
         KORVA_ICALL("KorvaEngine.WWW::get_error", WWW_Get_Custom_PropError),
+        KORVA_ICALL("KorvaEngine.WWW::GetTexture", WWW_CUSTOM_GetTexture),
+        KORVA_ICALL("KorvaEngine.WWW::LoadImageIntoTexture", WWW_CUSTOM_LoadImageIntoTexture),
+        KORVA_ICALL("KorvaEngine.WWW::GetAudioClip", WWW_CUSTOM_GetAudioClip),
+        KORVA_ICALL("KorvaEngine.WWW::get_oggVorbis", WWW_Get_Custom_PropOggVorbis),
         KORVA_ICALL("KorvaEngine.WWW::get_isDone", WWW_Get_Custom_PropIsDone),
         KORVA_ICALL("KorvaEngine.WWW::GetURL", WWW_CUSTOM_GetURL),
         KORVA_ICALL("KorvaEngine.WWW::get_progress", WWW_Get_Custom_PropProgress),

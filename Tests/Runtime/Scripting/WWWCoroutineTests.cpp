@@ -1,12 +1,19 @@
 #include <unistd.h>
 
+#include "Platform/AudioKit/AudioKit.h"
 #include "Platform/URLLoading/URLConnection.h"
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Runtime/Scripting/DelayedScriptCallFixture.h"
+#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Misc/AssetBundleTestFiles.h"
 #include "Tests/Support/LocalDownloadServer.h"
+#include "Tests/Support/ProcessRun.h"
 
 namespace
 {
@@ -111,4 +118,105 @@ TEST_F(WWWCoroutineTest, AStreamedBundleOpensFromTheRequestAndFromMemory)
     behaviour->StartCoroutineManaged("CreateFromMemory", nullptr);
     calls = FramesUntil("memory:");
     EXPECT_NE(calls.find("memory:True ten"), std::string::npos) << calls;
+}
+
+namespace
+{
+// Textures need a graphics device, audio clips an audio manager: both for one test.
+class WWWMediaTest : public WWWCoroutineTest
+{
+protected:
+    void SetUp() override
+    {
+        WWWCoroutineTest::SetUp();
+        if (!context.Create(16, 16))
+            GTEST_SKIP() << "no headless OpenGL ES context";
+        GfxDevicePlatform& platform = GetGfxDevicePlatform();
+        shellContext = platform.describeContext;
+        platform.describeContext = [](int& apiVersion, int& width, int& height) {
+            apiVersion = 2;
+            width = height = 16;
+            return true;
+        };
+        ASSERT_TRUE(InitializeGfxDevice());
+        deviceMade = true;
+        audiokit::SetOutputConfiguration(audiokit::OutputConfiguration{});
+        audio = static_cast<AudioManager*>(
+            Object::CreateInstanceOfClass(AudioManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+        audio->ResetToDefaults();
+        SetManagerByIndex(kAudioManagerSlot, audio);
+        audio->AwakeFromLoad(0);
+    }
+
+    void TearDown() override
+    {
+        WWWCoroutineTest::TearDown();
+        if (audio != nullptr)
+        {
+            SetManagerByIndex(kAudioManagerSlot, nullptr);
+            DeleteObject(audio);
+        }
+        if (deviceMade)
+        {
+            DestroyGfxDevice();
+            GetGfxDevicePlatform().describeContext = shellContext;
+        }
+    }
+
+    EGLTestContext context;
+    decltype(GfxDevicePlatform::describeContext) shellContext;
+    bool deviceMade = false;
+    AudioManager* audio = nullptr;
+};
+
+std::string Command(const std::string& command)
+{
+    const ProcessRun run = RunProcess(command);
+    EXPECT_EQ(run.status, 0) << command << "\n" << run.output;
+    std::string output = run.output;
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+        output.pop_back();
+    return output;
+}
+}
+
+TEST_F(WWWMediaTest, ADownloadedImageBecomesATextureOrFillsOne)
+{
+    // 3 x 2 by Pillow: top row red, green, blue; bottom row white, black, translucent grey.
+    Command("/usr/bin/python3 -c \"from PIL import Image; image = Image.new('RGBA', (3, 2)); "
+            "image.putdata([(255,0,0,255),(0,255,0,255),(0,0,255,255),(255,255,255,255),(0,0,0,255),(128,128,128,64)]); "
+            "image.save('" + root + "/picture.png')\"");
+    SetUrl(server.Url("/picture.png"));
+    behaviour->StartCoroutineManaged("YieldTexture", nullptr);
+    const std::string calls = FramesUntil("texture:");
+    // The texture's row 0 is the image's bottom row.
+    const std::string pixels = "3x2 ffffffff 000000ff 80808040 ff0000ff 00ff00ff 0000ffff";
+    EXPECT_NE(calls.find("texture:" + pixels + " loaded:" + pixels + " distinct=True"), std::string::npos) << calls;
+
+    // Bytes that are no image give the 8 x 8 error picture.
+    WriteBytesToFile("not a picture", 13, root + "/junk.png");
+    SetUrl(server.Url("/junk.png"));
+    behaviour->StartCoroutineManaged("YieldTexture", nullptr);
+    const std::string junk = FramesUntil("texture:");
+    EXPECT_NE(junk.find("texture:8x8 "), std::string::npos) << junk;
+    EXPECT_NE(junk.find(" loaded:8x8 "), std::string::npos) << junk;
+}
+
+TEST_F(WWWMediaTest, DownloadedSoundsBecomeClipsOfTheirFilesShape)
+{
+    const std::string wav = root + "/tone.wav";
+    Command("sox -n -r 22050 -c 1 -b 16 '" + wav + "' synth 0.25 sine 440");
+    Command("oggenc -Q '" + wav + "' -o '" + root + "/tone.ogg'");
+    const std::string oggSamples = Command("soxi -s '" + root + "/tone.ogg'");
+    const std::string wavSamples = Command("soxi -s '" + wav + "'");
+    SetUrl(server.Url(""));
+    behaviour->StartCoroutineManaged("YieldAudio", nullptr);
+    const std::string calls = FramesUntil("ogg:");
+    // A decoded clip is named after the URL's last component; a clip fed by a request has no
+    // name. Ogg Vorbis does not stream on this platform. The type only hints at the decoder, so
+    // WAV bytes still decode.
+    EXPECT_NE(calls.find("ogg:tone.ogg 1 22050 " + oggSamples + " wav: 1 22050 " + wavSamples +
+                         " oggstream:null wavogg:tone.wav 1 22050 " + wavSamples),
+              std::string::npos)
+        << calls;
 }

@@ -57,4 +57,40 @@ public class WWWProbe : MonoBehaviour
         Record("memory:" + request.isDone + " " + ((TextAsset)request.assetBundle.Load("pins")).text);
         request.assetBundle.Unload(true);
     }
+
+    static string Pixels(Texture2D texture)
+    {
+        var text = new System.Text.StringBuilder(texture.width + "x" + texture.height);
+        foreach (Color32 c in texture.GetPixels32())
+            text.AppendFormat(" {0:x2}{1:x2}{2:x2}{3:x2}", c.r, c.g, c.b, c.a);
+        return text.ToString();
+    }
+
+    IEnumerator YieldTexture()
+    {
+        WWW www = new WWW(Url);
+        yield return www;
+        Texture2D texture = www.texture;
+        Texture2D target = new Texture2D(1, 1);
+        www.LoadImageIntoTexture(target);
+        Record("texture:" + Pixels(texture) + " loaded:" + Pixels(target) + " distinct=" + (www.texture != texture));
+        Object.DestroyImmediate(texture);
+        Object.DestroyImmediate(target);
+    }
+
+    static string Describe(AudioClip clip)
+    {
+        return clip == null ? "null" : clip.name + " " + clip.channels + " " + clip.frequency + " " + clip.samples;
+    }
+
+    // Url is the folder's address; the files are tone.ogg and tone.wav.
+    IEnumerator YieldAudio()
+    {
+        WWW ogg = new WWW(Url + "/tone.ogg");
+        WWW wav = new WWW(Url + "/tone.wav");
+        yield return ogg;
+        yield return wav;
+        Record("ogg:" + Describe(ogg.oggVorbis) + " wav:" + Describe(wav.GetAudioClip(false, false)) +
+               " oggstream:" + Describe(ogg.GetAudioClip(false, true)) + " wavogg:" + Describe(wav.oggVorbis));
+    }
 }
