@@ -8,6 +8,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/Log.h"
 
 CameraRenderLoop::CameraRenderLoop(Camera& camera) : m_Camera(camera), m_ForwardLoop(std::make_unique<ForwardRenderLoop>(*this))
@@ -88,11 +89,13 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& nodes
     GfxDevice& device = GetGfxDevice();
     const bool wireframe = device.GetWireframe();
     Camera& camera = loop.GetCamera();
-    ShadowCullData shadowCullData;
-    SetupShadowCullData(camera, shadowCullData);
+    loop.Setup(replacementShaderID, replacementTag);
+    ShadowCullData& shadowCullData = loop.m_ShadowCullData;
+    SetupShadowCullData(camera, loop.GetCameraPosition(), shadowCullData);
+    shadowCullData.replacementShader = PPtr<Shader>::FromInstanceID(replacementShaderID).Get();
+    shadowCullData.replacementTag = replacementShaderID != 0 ? replacementTag : std::string();
     LightManager& lights = GetLightManager();
     lights.FindActiveLights(shadowCullData, renderingPath == Camera::kRenderPathPrePass);
-    loop.Setup(replacementShaderID, replacementTag);
     loop.BuildItems(nodes);
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
 

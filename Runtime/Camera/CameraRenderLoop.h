@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Math/Rect.h"
 
 class Camera;
@@ -56,6 +57,10 @@ public:
     const RenderItems& GetOpaqueItems() const { return m_OpaqueItems; }
     const RenderItems& GetTransparentItems() const { return m_TransparentItems; }
     ForwardRenderLoop& GetForwardLoop() { return *m_ForwardLoop; }
+    // The camera as shadows see it, rebuilt by every render.
+    const ShadowCullData& GetShadowCullData() const { return m_ShadowCullData; }
+    int GetReplacementShaderID() const { return m_ReplacementShaderID; }
+    const std::string& GetReplacementTag() const { return m_ReplacementTag; }
 
     // Remembers a texture borrowed for this render; a ninth is refused with an error.
     bool RegisterTemporaryTexture(RenderTexture* texture);
@@ -79,6 +84,7 @@ private:
     int m_ReplacementTagID = -1;   // the tag's interned id, -1 without a tag
     int m_QueueStart = kQueueIndexMin;
     int m_QueueEnd = kGeometryQueueIndexMax + 1;
+    ShadowCullData m_ShadowCullData;
     RenderItems m_OpaqueItems;
     RenderItems m_TransparentItems;
     std::unique_ptr<ForwardRenderLoop> m_ForwardLoop;

@@ -134,27 +134,14 @@ void LightManager::RecalculateMainLight()
         UpdateMainLight(*node->GetData());
 }
 
-void SetupShadowCullData(const Camera& camera, ShadowCullData& data)
-{
-    data.camera = &camera;
-    data.position = camera.GetCameraPosition();
-    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
-    data.viewDirection = -Normalize(Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2)));
-    float baseFar = 0.0f;
-    camera.CalculateCullingPlanes(camera.GetWorldToClipMatrix(), camera.GetFar(), data.cameraPlanes, baseFar, false);
-    data.farClip = camera.GetFar();
-    const QualitySetting* quality = GetCurrentQualitySetting();
-    const float qualityDistance = quality != nullptr ? quality->shadowDistance : 0.0f;
-    data.shadowDistance = std::min(qualityDistance, data.farClip);
-}
-
 void LightManager::FindActiveLights(const ShadowCullData& data, bool useJob)
 {
     m_CullingStarted = true;
     m_ActiveLights.clear();
-    const float cameraDot = Dot(data.position, data.viewDirection);
+    const float cameraDot = Dot(data.cameraPosition, data.viewDirection);
     const bool shadowsPossible = data.shadowDistance > 0.0f;
     const float inf = std::numeric_limits<float>::infinity();
+    const float farClip = data.camera != nullptr ? data.camera->GetFar() : data.projectionFar;
     for (ListNode<Light>* node = m_Lights.first(); node != m_Lights.end(); node = node->GetNext())
     {
         Light& light = *node->GetData();
@@ -183,7 +170,7 @@ void LightManager::FindActiveLights(const ShadowCullData& data, bool useJob)
         if (light.GetType() == kLightSpot)
             radius *= light.GetInvCosHalfSpotAngle();
         active.viewDepth = Dot(position, data.viewDirection) - cameraDot;
-        bool visible = IntersectSpherePlaneBounds(position, radius, data.cameraPlanes, 6);
+        bool visible = IntersectSpherePlaneBounds(position, radius, data.cameraCullPlanes, 6);
         float nearest = active.viewDepth - radius;
         if (light.GetType() == kLightSpot)
         {
@@ -207,7 +194,7 @@ void LightManager::FindActiveLights(const ShadowCullData& data, bool useJob)
                 maximum = Vector3f(std::max(maximum.x, corner.x), std::max(maximum.y, corner.y), std::max(maximum.z, corner.z));
             }
             nearest = std::max(smallest, active.viewDepth - radius);
-            if (nearest > data.farClip)
+            if (nearest > farClip)
                 visible = false;
             active.boundsCenter = (minimum + maximum) * 0.5f;
             active.boundsExtents = (maximum - minimum) * 0.5f;

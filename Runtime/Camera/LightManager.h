@@ -6,26 +6,13 @@
 
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/SphericalHarmonics.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 
 class Camera;
 class Light;
-
-// What light culling needs of the camera being rendered.
-struct ShadowCullData
-{
-    const Camera* camera = nullptr;
-    Vector3f position;
-    Vector3f viewDirection;
-    Plane cameraPlanes[6];
-    float farClip = 1000.0f;
-    float shadowDistance = 0.0f;  // the smaller of the quality level's shadow distance and far
-};
-
-// Fills the culling data of a camera render.
-void SetupShadowCullData(const Camera& camera, ShadowCullData& data);
 
 struct ActiveLight
 {

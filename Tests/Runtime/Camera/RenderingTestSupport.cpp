@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClasses.h"
@@ -23,6 +24,8 @@ void EnsureRenderingRuntime()
     RegisterGraphicsClasses();
     RegisterMeshClasses();
     RegisterShaderClasses();
+    // Shadow tests install quality levels of their own.
+    RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass);
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();
