@@ -267,6 +267,32 @@ void Scene::CullScene(CullingParameters& parameters, SceneCullCallback callback,
     NotifyBecameVisible();
 }
 
+void Scene::CullShadowCasters(CullingParameters& parameters, SceneCullCallback callback, void* userData,
+                              const std::vector<IntermediateRenderer*>* cameraIntermediate)
+{
+    parameters.lodMasks = nullptr;
+    parameters.occlusionBuffer = nullptr;
+    UpdateDirtyNodes();
+    for (int i = 0; i < GetNodeCount(); ++i)
+    {
+        if (IntersectAABBPlaneBounds(m_Bounds[i], parameters.cullingPlanes, parameters.cullingPlaneCount) &&
+            IsNodeVisible(m_Nodes[i], m_Bounds[i], parameters))
+            callback(userData, m_Nodes[i], m_Bounds[i], 0.0f);
+    }
+    auto cullIntermediate = [&](const std::vector<IntermediateRenderer*>& list) {
+        for (IntermediateRenderer* renderer : list)
+        {
+            const AABB& bounds = renderer->GetCachedTransformInfo().worldAABB;
+            const SceneNode& node = renderer->GetNode();
+            if (PassesCullingVolume(bounds, parameters) && IsNodeVisible(node, bounds, parameters))
+                callback(userData, node, bounds, 0.0f);
+        }
+    };
+    cullIntermediate(m_IntermediateRenderers);
+    if (cameraIntermediate != nullptr)
+        cullIntermediate(*cameraIntermediate);
+}
+
 void Scene::NotifyBecameVisible()
 {
     SetCullingInProgress(true);

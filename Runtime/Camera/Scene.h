@@ -63,6 +63,10 @@ public:
     // node test goes to the callback.
     void CullScene(CullingParameters& parameters, SceneCullCallback callback, void* userData,
                    const std::vector<IntermediateRenderer*>* cameraIntermediate);
+    // The same walk for a light's shadow casters, through the planes alone: what it accepts is
+    // not seen by the camera, so no visibility changes.
+    void CullShadowCasters(CullingParameters& parameters, SceneCullCallback callback, void* userData,
+                           const std::vector<IntermediateRenderer*>* cameraIntermediate);
     // OnBecameVisible to the nodes first seen this frame.
     void NotifyBecameVisible();
     // End of frame: OnBecameInvisible to the nodes seen in the previous frame but not in this one.

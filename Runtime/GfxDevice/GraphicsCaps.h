@@ -62,6 +62,11 @@ struct GraphicsCaps
     bool hasVertexHalfFloat = false;
     bool hasGrabPass = true;
     bool hasRenderPath2Support = false; // computed by InitializeGfxDevice
+    bool hasRenderToCubemap = false;
+    bool hasShadowCollectorPass = false;      // directional shadows are collected into screen space
+    bool softShadowsUnusable = false;
+    bool filteredShadowMapsUnusable = false;
+    bool spotNativeShadowMapsUnusable = false;
 
     // Written only by the OpenGL ES 1.x device.
     bool gles1HasVertexArrayObject = false;

@@ -252,18 +252,18 @@ const ChannelAssigns* Material::SetPassWithShader(int pass, Shader& shader, int 
     return shader.SetPass(subShader, pass, sheet);
 }
 
-void Material::SetShadowCasterPass(Shader& shader, int subShader)
+const ChannelAssigns* Material::SetShadowCasterPass(Shader& shader, int subShader)
 {
     PropertySheet* sheet = GetPropertiesBuilt();
     MaterialKeywordsScope keywords(m_ShaderKeywordSet);
-    shader.SetShadowCasterPass(subShader, sheet);
+    return shader.SetShadowCasterPass(subShader, sheet);
 }
 
-void Material::SetShadowCollectorPass(Shader& shader, int subShader)
+const ChannelAssigns* Material::SetShadowCollectorPass(Shader& shader, int subShader)
 {
     PropertySheet* sheet = GetPropertiesBuilt();
     MaterialKeywordsScope keywords(m_ShaderKeywordSet);
-    shader.SetShadowCollectorPass(subShader, sheet);
+    return shader.SetShadowCollectorPass(subShader, sheet);
 }
 
 int Material::GetPassCount()

@@ -72,8 +72,8 @@ public:
     // Another shader's pass with this material's sheet and keywords (replacement shaders); the
     // material's own shader goes through SetPass.
     const ChannelAssigns* SetPassWithShader(int pass, Shader& shader, int subShader);
-    void SetShadowCasterPass(Shader& shader, int subShader);
-    void SetShadowCollectorPass(Shader& shader, int subShader);
+    const ChannelAssigns* SetShadowCasterPass(Shader& shader, int subShader);
+    const ChannelAssigns* SetShadowCollectorPass(Shader& shader, int subShader);
     // The passes of the shader's active subshader.
     int GetPassCount();
     // The tag's value in the active subshader (currentSubShaderOnly) or in the first subshader

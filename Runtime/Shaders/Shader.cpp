@@ -366,24 +366,22 @@ bool Shader::HasShadowCasterPass(int subShader) const
     return m_ShadowCasterPass != nullptr;
 }
 
-void Shader::SetShadowCasterPass(int subShader, const PropertySheet* sheet)
+const ChannelAssigns* Shader::SetShadowCasterPass(int subShader, const PropertySheet* sheet)
 {
     ShaderPass* pass = m_ShadowCasterPass;
     if (m_ParsedShader != nullptr && subShader >= 0 && subShader < m_ParsedShader->GetSubShaderCount() &&
         m_ParsedShader->GetSubShader(subShader).GetShadowCasterPass() != nullptr)
         pass = m_ParsedShader->GetSubShader(subShader).GetShadowCasterPass();
-    if (pass != nullptr)
-        pass->Apply(sheet);
+    return pass != nullptr ? pass->Apply(sheet) : nullptr;
 }
 
-void Shader::SetShadowCollectorPass(int subShader, const PropertySheet* sheet)
+const ChannelAssigns* Shader::SetShadowCollectorPass(int subShader, const PropertySheet* sheet)
 {
     ShaderPass* pass = m_ShadowCollectorPass;
     if (m_ParsedShader != nullptr && subShader >= 0 && subShader < m_ParsedShader->GetSubShaderCount() &&
         m_ParsedShader->GetSubShader(subShader).GetShadowCollectorPass() != nullptr)
         pass = m_ParsedShader->GetSubShader(subShader).GetShadowCollectorPass();
-    if (pass != nullptr)
-        pass->Apply(sheet);
+    return pass != nullptr ? pass->Apply(sheet) : nullptr;
 }
 
 int Shader::GetActiveSubShaderIndex() const

@@ -73,8 +73,9 @@ public:
     const ChannelAssigns* SetPass(int subShader, int pass, const PropertySheet* sheet);
     bool HasShadowCasterPass(int subShader) const;
     // The subshader's own shadow pass, else the shader's.
-    void SetShadowCasterPass(int subShader, const PropertySheet* sheet);
-    void SetShadowCollectorPass(int subShader, const PropertySheet* sheet);
+    // The channel bindings to draw with, null when there is no such pass or it cannot draw.
+    const ChannelAssigns* SetShadowCasterPass(int subShader, const PropertySheet* sheet);
+    const ChannelAssigns* SetShadowCollectorPass(int subShader, const PropertySheet* sheet);
     ShaderPass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
     ShaderPass* GetShadowCollectorPass() const { return m_ShadowCollectorPass; }
     // -1 without a parsed shader.

@@ -199,6 +199,10 @@ void InitGLES20Caps()
     caps.hasComputeShaders = false;
     caps.hasInstancing = false;
     caps.hasRenderToTexture = true;
+    caps.hasRenderToCubemap = true;
+    // Shadows on this device: one cascade, no screen-space collection, no soft shadows.
+    caps.hasShadowCollectorPass = false;
+    caps.softShadowsUnusable = true;
     caps.hasStencil = Ext("GL_OES_packed_depth_stencil");
     caps.hasNativeDepthTexture = Ext("GL_OES_depth_texture") || Ext("GL_GOOGLE_depth_texture");
     caps.hasNativeShadowMap = Ext("GL_EXT_shadow_samplers");
