@@ -66,8 +66,8 @@ uniform highp vec4 _LightPositionRange;
 varying highp vec3 toLight;
 void main() {
 	highp float distance = min(length(toLight) * _LightPositionRange.w, 0.999);
-	highp vec4 packed = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);
-	gl_FragColor = packed - packed.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+	highp vec4 encoded = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);
+	gl_FragColor = encoded - encoded.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
 #endif
 "
