@@ -89,6 +89,10 @@ public:
     bool HasLightmapIndex() const { return m_LightmapIndex != kLightmapIndexNone; }
     const Vector4f& GetLightmapST() const { return m_LightmapST; }
 
+    // The light-probe cell found for this renderer last time (-1 before any): the next search starts there.
+    int GetLastLightProbeTetrahedron() const { return m_LastLightProbeTetrahedron; }
+    void SetLastLightProbeTetrahedron(int index) { m_LastLightProbeTetrahedron = index; }
+
     bool GetCastShadows() const { return m_CastShadows; }
     void SetCastShadows(bool cast) { m_CastShadows = cast; }
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
@@ -103,6 +107,7 @@ protected:
     Vector4f m_LightmapST = Vector4f(1, 1, 0, 0);
     uint8_t m_RendererType;
     uint8_t m_LightmapIndex = kLightmapIndexNone;
+    int m_LastLightProbeTetrahedron = -1;
     bool m_CastShadows = true;
     bool m_ReceiveShadows = true;
     bool m_IsVisibleInScene = false;

@@ -6,6 +6,7 @@
 
 #include "External/facetry/Library/ShaderPass.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapKeywords.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -13,9 +14,12 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderShaderAccess.h"
 #include "Runtime/Camera/RenderingSettings.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
@@ -70,6 +74,26 @@ int CompareCommonKeys(const ForwardPassEntry& a, const ForwardPassEntry& b, cons
     if (a.GetPassIndex() != b.GetPassIndex())
         return a.GetPassIndex() < b.GetPassIndex() ? -1 : 1;
     return 0;
+}
+
+void Grow(MinMaxAABB& bounds, const AABB& box)
+{
+    bounds.Encapsulate(box.GetMin());
+    bounds.Encapsulate(box.GetMax());
+}
+
+void Widen(MinMaxAABB& bounds, float amount)
+{
+    bounds.m_Min = bounds.m_Min - Vector3f(amount, amount, amount);
+    bounds.m_Max = bounds.m_Max + Vector3f(amount, amount, amount);
+}
+
+// Shadows are drawn for opaque items when the device can and the quality level has them.
+bool ShadowsAllowed(bool opaque)
+{
+    const QualitySetting* quality = GetCurrentQualitySetting();
+    return opaque && quality != nullptr && quality->shadows != 0 && quality->shadowDistance > 0.0f &&
+           DeviceSupportsShadows();
 }
 }
 
@@ -133,12 +157,20 @@ ForwardRenderLoop::ForwardRenderLoop(CameraRenderLoop& loop) : m_Loop(loop)
     m_LightBlocks.reserve(8192);
 }
 
-void ForwardRenderLoop::Prepare(const RenderItems& items)
+void ForwardRenderLoop::Prepare(const RenderItems& items, bool opaque)
 {
     m_Items = &items;
     m_ItemStates.clear();
     m_LightBlocks.clear();
     m_PassEntries.clear();
+    m_ShadowedLights.clear();
+    m_ShadowReceivers.clear();
+    m_InsideShadowRange.assign(items.size(), 0);
+    m_ReceiverBounds = MinMaxAABB();
+    m_MainShadowLight = nullptr;
+    const bool shadows = ShadowsAllowed(opaque);
+    const ShadowCullData& cullData = m_Loop.GetShadowCullData();
+    const Matrix4x4f& worldToCamera = m_Loop.GetWorldToCameraMatrix();
     RenderShaderAccess* access = GetRenderShaderAccess();
     const int availableOptions = GetQualitySoftVegetation() ? 0xFFFF : 0xFFFE;
     const int pixelLightCount = GetQualityPixelLightCount();
@@ -183,7 +215,48 @@ void ForwardRenderLoop::Prepare(const RenderItems& items)
                                        ambient, m_LightBlocks, m_TempLights);
         const ForwardLightsBlock& block =
             *reinterpret_cast<const ForwardLightsBlock*>(m_LightBlocks.data() + state.lightBlockOffset);
-        // Shadows are a later addition: no receivers, no shadow casters.
+        if (shadows && IsInsideShadowRange(cullData, item.node->worldAABB))
+        {
+            m_InsideShadowRange[i] = 1;
+            m_ShadowReceivers.push_back(int(i));
+            if (item.node->renderer->GetReceiveShadows())
+            {
+                const Light* main = block.mainLight;
+                if (main != nullptr && main->GetShadows() != 0)
+                {
+                    if (m_MainShadowLight == nullptr)
+                        m_MainShadowLight = main;
+                    if (main == m_MainShadowLight)
+                        Grow(m_ReceiverBounds, item.node->worldAABB);
+                }
+                if (!fallback && access->ForwardAddReceivesShadows(*shader, subShader))
+                {
+                    for (int j = 0; j < block.addLightCount; ++j)
+                    {
+                        const Light* light = block.GetLights()[j];
+                        if (light->GetShadows() == 0)
+                            continue;
+                        auto found = std::find_if(m_ShadowedLights.begin(), m_ShadowedLights.end(),
+                                                  [&](const ShadowedLightEntry& entry) { return entry.light == light; });
+                        if (found != m_ShadowedLights.end())
+                        {
+                            Grow(found->receiverBounds, item.node->worldAABB);
+                            continue;
+                        }
+                        if (light->GetType() != kLightDirectional)
+                        {
+                            const float viewZ = worldToCamera.MultiplyPoint3(light->GetWorldPosition()).z;
+                            if (-viewZ - light->GetRange() > cullData.shadowDistance)
+                                continue;
+                        }
+                        ShadowedLightEntry entry;
+                        entry.light = light;
+                        Grow(entry.receiverBounds, item.node->worldAABB);
+                        m_ShadowedLights.push_back(entry);
+                    }
+                }
+            }
+        }
         auto selected = [&](int p) {
             return IsPassSelected(access->GetPassLightMode(*shader, subShader, p),
                                   access->GetPassRequirements(*shader, subShader, p), availableOptions, fallback,
@@ -224,16 +297,67 @@ void ForwardRenderLoop::DrawRenderables(int upToQueue, bool inclusive)
     m_RenderableQueue = inclusive ? upToQueue + 1 : upToQueue;
 }
 
+void ForwardRenderLoop::RenderShadowMaps(bool softShadows, bool dualLightmaps)
+{
+    ShadowCollectorReceivers receivers;
+    receivers.items = m_Items;
+    receivers.receivers = &m_ShadowReceivers;
+    receivers.worldToCamera = &m_Loop.GetWorldToCameraMatrix();
+    m_MainShadowTexture = nullptr;
+    if (m_MainShadowLight != nullptr)
+    {
+        Widen(m_ReceiverBounds, 0.01f);
+        ShadowCullData cullData = m_ShadowCullData;
+        m_MainShadowTexture = RenderLightShadow(receivers, cullData, *m_MainShadowLight, m_MainShadowMatrix,
+                                                m_ReceiverBounds, softShadows, dualLightmaps);
+        if (m_MainShadowTexture == nullptr)
+            m_MainShadowLight = nullptr;
+    }
+    for (ShadowedLightEntry& entry : m_ShadowedLights)
+    {
+        Widen(entry.receiverBounds, 0.01f);
+        ShadowCullData cullData = m_ShadowCullData;
+        entry.shadowMap = RenderLightShadow(receivers, cullData, *entry.light, entry.shadowMatrix, entry.receiverBounds,
+                                            softShadows, dualLightmaps);
+    }
+}
+
+void ForwardRenderLoop::ReleaseShadowMaps()
+{
+    RenderTexturePool& pool = GetRenderTexturePool();
+    if (m_MainShadowTexture != nullptr)
+        pool.ReleaseTempBuffer(m_MainShadowTexture);
+    m_MainShadowTexture = nullptr;
+    for (ShadowedLightEntry& entry : m_ShadowedLights)
+    {
+        if (entry.shadowMap != nullptr)
+            pool.ReleaseTempBuffer(entry.shadowMap);
+        entry.shadowMap = nullptr;
+    }
+}
+
 void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst)
 {
-    Prepare(items);
+    Prepare(items, opaque);
     SortForwardPassEntries(m_PassEntries, items, opaque);
 
     GfxDevice& device = GetGfxDevice();
     Camera& camera = m_Loop.GetCamera();
+    SetNoShadowKeywords();
     int savedScissor[4] = {};
     const bool scissorWasEnabled = device.IsScissorEnabled();
     device.GetScissorRect(savedScissor);
+    const bool softShadows = SoftShadowsEnabled();
+    const LightmapSettings* lightmapSettings = GetLightmapSettingsIfExists();
+    const bool dualLightmaps = lightmapSettings != nullptr && lightmapSettings->GetLightmapsMode() == kDualLightmapsMode;
+    m_ShadowCullData = m_Loop.GetShadowCullData();
+    const bool shadowsDrawn = m_MainShadowLight != nullptr || !m_ShadowedLights.empty();
+    if (shadowsDrawn)
+    {
+        RenderShadowMaps(softShadows, dualLightmaps);
+        camera.SetupRender(Camera::kRenderFlagSetRenderTarget);
+        SetNoShadowKeywords();
+    }
     device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix().GetPtr());
     RenderTexture* target = RenderTexture::GetActive();
     if (linear && (target == nullptr || target->GetSRGBReadWrite()))
@@ -284,12 +408,15 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
         current.lightMode = entry.GetLightMode();
         current.passIndex = entry.GetPassIndex();
         current.lights = &block;
-        current.receiveShadows = false;
+        const bool receivesShadows =
+            shadowsDrawn && renderer.GetReceiveShadows() && m_InsideShadowRange[size_t(entry.itemIndex)] != 0;
+        current.receiveShadows = receivesShadows;
         current.lightmapIndex = item.lightmapIndex;
         const bool staticBatched = item.staticBatchIndex != 0;
         current.lightmapST = staticBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapST();
 
         const bool newBatch = (!staticBatched && (entry.IsMultiPass() || leftoverMode)) ||
+                              (!staticBatched && m_MainShadowLight != nullptr && renderer.GetCastShadows()) ||
                               current.lightMode == kLightModeForwardAdd || !hasPrevious ||
                               !ForwardBatchStatesMatch(current, previous);
         if (newBatch)
@@ -324,11 +451,25 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
                 const bool local = light.GetType() != kLightDirectional;
                 if (local)
                     SetLightScissorRect(light.GetScreenRect(), m_Loop.GetRenderRect(), false);
+                bool shadowKeywords = false;
+                if (receivesShadows && light.GetShadows() != 0)
+                {
+                    auto found = std::find_if(m_ShadowedLights.begin(), m_ShadowedLights.end(),
+                                              [&](const ShadowedLightEntry& shadowed) { return shadowed.light == &light; });
+                    if (found != m_ShadowedLights.end() && found->shadowMap != nullptr)
+                    {
+                        BindShadowTexture(camera, light, found->shadowMap, found->shadowMatrix, dualLightmaps);
+                        SetShadowKeywords(light.GetType(), light.GetShadows(), !local, softShadows);
+                        shadowKeywords = true;
+                    }
+                }
                 if (const ChannelAssigns* addChannels = access->ApplyPass(*material, *shader, state.subShaderIndex, entry.GetPassIndex()))
                 {
                     ApplyWorldMatrixAndType(item.node->worldMatrix, item.node->transformType);
                     renderer.Render(item.subsetIndex, *addChannels);
                 }
+                if (shadowKeywords)
+                    SetNoShadowKeywords();
                 if (local)
                     RestoreScissorRect(scissorWasEnabled, savedScissor);
             }
@@ -342,6 +483,11 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
                 device.SetWorldMatrix(identity.GetPtr());
                 SetupForwardBaseLights(block);
                 SetupObjectLightmaps(lightmaps, item.lightmapIndex, current.lightmapST, false);
+                if (receivesShadows && block.mainLight != nullptr && block.mainLight == m_MainShadowLight)
+                {
+                    BindShadowTexture(camera, *block.mainLight, m_MainShadowTexture, m_MainShadowMatrix, dualLightmaps);
+                    SetShadowKeywords(block.mainLight->GetType(), block.mainLight->GetShadows(), true, softShadows);
+                }
                 break;
             case kLightModeVertex:
             case kLightModeVertexLM:
@@ -360,12 +506,16 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
         }
         if (channels != nullptr)
             m_Batcher.Add(&renderer, item.subsetIndex, channels, item.node->worldMatrix, item.node->transformType);
+        if (current.lightMode == kLightModeForwardBase)
+            SetNoShadowKeywords();
     }
     m_Batcher.Flush();
+    SetNoShadowKeywords();
     if (scissorWasEnabled)
         device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
     else
         device.DisableScissor();
+    ReleaseShadowMaps();
     DrawRenderables(m_Loop.GetQueueRangeEnd(), false);
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix().GetPtr());

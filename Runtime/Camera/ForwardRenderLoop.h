@@ -9,12 +9,23 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 
+class RenderTexture;
+
 struct ForwardItemState
 {
     float invScale = 1.0f;
     float lodFade = 0.0f;
     int lightBlockOffset = 0;
     int subShaderIndex = -1;
+};
+
+// A local light that casts shadows on some of the render's receivers.
+struct ShadowedLightEntry
+{
+    Matrix4x4f shadowMatrix;
+    MinMaxAABB receiverBounds;
+    const Light* light = nullptr;
+    RenderTexture* shadowMap = nullptr;
 };
 
 // bits 0-7 the pass index, 8-15 its light mode, bit 24 the item's first pass, bit 25 the item
@@ -61,10 +72,17 @@ public:
 
     void Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst);
     const std::vector<ForwardPassEntry>& GetPassEntries() const { return m_PassEntries; }
+    // What the last preparation found of shadows.
+    const Light* GetMainShadowLight() const { return m_MainShadowLight; }
+    const MinMaxAABB& GetMainLightReceiverBounds() const { return m_ReceiverBounds; }
+    const std::vector<int>& GetShadowReceivers() const { return m_ShadowReceivers; }
+    const std::vector<ShadowedLightEntry>& GetShadowedLights() const { return m_ShadowedLights; }
 
 private:
-    void Prepare(const RenderItems& items);
+    void Prepare(const RenderItems& items, bool opaque);
     void DrawRenderables(int upToQueue, bool inclusive);
+    void RenderShadowMaps(bool softShadows, bool dualLightmaps);
+    void ReleaseShadowMaps();
 
     CameraRenderLoop& m_Loop;
     const RenderItems* m_Items = nullptr;
@@ -72,6 +90,14 @@ private:
     std::vector<UInt8> m_LightBlocks;
     std::vector<ObjectLight> m_TempLights;
     std::vector<ForwardPassEntry> m_PassEntries;
+    std::vector<ShadowedLightEntry> m_ShadowedLights;
+    std::vector<int> m_ShadowReceivers;
+    std::vector<UInt8> m_InsideShadowRange;  // per item
+    MinMaxAABB m_ReceiverBounds;
+    const Light* m_MainShadowLight = nullptr;
+    RenderTexture* m_MainShadowTexture = nullptr;
+    Matrix4x4f m_MainShadowMatrix;
+    ShadowCullData m_ShadowCullData;         // the loop's, copied for the shadow renders
     BatchRenderer m_Batcher;
     int m_RenderableQueue = 0;
     const void* m_RenderableCursor = nullptr;

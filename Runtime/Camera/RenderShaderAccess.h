@@ -18,6 +18,8 @@ public:
     // The pass's light mode (ShaderLightMode) and required-options mask (bit 0 soft vegetation).
     virtual int GetPassLightMode(const Shader& shader, int subShader, int pass) const = 0;
     virtual int GetPassRequirements(const Shader& shader, int subShader, int pass) const = 0;
+    // Whether the subshader's additive pass has variants that receive shadows.
+    virtual bool ForwardAddReceivesShadows(const Shader& shader, int subShader) const { return false; }
     // Sets the pass on the device; the channel bindings to draw with, or null when it cannot draw.
     virtual const ChannelAssigns* ApplyPass(Material& material, const Shader& shader, int subShader, int pass) = 0;
 };

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -21,4 +22,5 @@ void RegisterRenderingClasses()
     RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass);
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass);
     RegisterClassCallbacks(LightProbeGroup::kClassID, &LightProbeGroup::RegisterClass);
+    RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass);
 }

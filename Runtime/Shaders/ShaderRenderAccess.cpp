@@ -39,6 +39,11 @@ public:
         const ShaderPass* found = Pass(shader, subShader, pass);
         return found != nullptr ? int(found->GetRequirements() & 0xFFFF) : 0;
     }
+    bool ForwardAddReceivesShadows(const Shader& shader, int subShader) const override
+    {
+        const IntSubShader* sub = SubShader(shader, subShader);
+        return sub != nullptr && sub->ForwardAddHasShadowVariants();
+    }
     const ChannelAssigns* ApplyPass(Material& material, const Shader& shader, int subShader, int pass) override
     {
         return material.SetPassWithShader(pass, const_cast<Shader&>(shader), subShader);

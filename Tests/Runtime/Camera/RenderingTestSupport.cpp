@@ -94,3 +94,29 @@ MesaDevice::~MesaDevice()
     GetGfxDevicePlatform().describeContext = nullptr;
     m_Context.Destroy();
 }
+
+ScopedQualityLevel::ScopedQualityLevel(int shadows, int projection, float shadowDistance, int pixelLightCount)
+{
+    EnsureRenderingRuntime();
+    m_Saved = GetManagerByIndexOrNull(kQualitySettingsSlot);
+    m_Settings = static_cast<QualitySettings*>(
+        Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    m_Settings->ResetToDefaults();
+    QualitySetting& level = GetLevel();
+    level.shadows = shadows;
+    level.shadowProjection = projection;
+    level.shadowDistance = shadowDistance;
+    level.pixelLightCount = pixelLightCount;
+    SetManagerByIndex(kQualitySettingsSlot, m_Settings);
+}
+
+ScopedQualityLevel::~ScopedQualityLevel()
+{
+    SetManagerByIndex(kQualitySettingsSlot, m_Saved);
+    DeleteObject(m_Settings);
+}
+
+QualitySetting& ScopedQualityLevel::GetLevel()
+{
+    return m_Settings->m_QualitySettings[size_t(m_Settings->GetCurrentIndex())];
+}

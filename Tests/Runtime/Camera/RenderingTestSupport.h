@@ -6,6 +6,9 @@
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 
 class GameObject;
+class Object;
+class QualitySettings;
+struct QualitySetting;
 
 // The engine's OpenGL ES 2.0 device on a headless Mesa context of the given size, for one test.
 class MesaDevice
@@ -24,3 +27,19 @@ void EnsureRenderingRuntime();
 // An active game object with a Transform and the given components.
 GameObject* NewGameObject(const char* name, std::initializer_list<int> componentClassIDs);
 void DestroyGameObject(GameObject* gameObject);
+
+// Installs a quality settings manager whose current level has the given shadow settings and pixel
+// light count, for one test; the previous manager comes back afterwards.
+class ScopedQualityLevel
+{
+public:
+    ScopedQualityLevel(int shadows, int projection, float shadowDistance, int pixelLightCount);
+    ~ScopedQualityLevel();
+    ScopedQualityLevel(const ScopedQualityLevel&) = delete;
+    ScopedQualityLevel& operator=(const ScopedQualityLevel&) = delete;
+    QualitySetting& GetLevel();
+
+private:
+    Object* m_Saved = nullptr;
+    QualitySettings* m_Settings = nullptr;
+};

@@ -10,41 +10,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowCulling.h"
-#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
 
 namespace
 {
-// Installs a quality settings manager whose current level has the given shadow projection and
-// distance, for one test.
-class ScopedQuality
-{
-public:
-    ScopedQuality(int projection, float distance)
-    {
-        EnsureRenderingRuntime();
-        m_Saved = GetManagerByIndexOrNull(kQualitySettingsSlot);
-        m_Settings = static_cast<QualitySettings*>(
-            Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
-        m_Settings->ResetToDefaults();
-        QualitySetting& level = m_Settings->m_QualitySettings[size_t(m_Settings->GetCurrentIndex())];
-        level.shadowProjection = projection;
-        level.shadowDistance = distance;
-        SetManagerByIndex(kQualitySettingsSlot, m_Settings);
-    }
-    ~ScopedQuality()
-    {
-        SetManagerByIndex(kQualitySettingsSlot, m_Saved);
-        DeleteObject(m_Settings);
-    }
-
-private:
-    Object* m_Saved = nullptr;
-    QualitySettings* m_Settings = nullptr;
-};
-
 std::string Floats(const float* values, int count)
 {
     std::ostringstream text;
@@ -180,7 +151,7 @@ TEST_F(ShadowCullingTest, FadeParamsAndTheShadowRange)
     m_Camera->SetFov(90.0f);
     m_Camera->SetFar(40.0f);
     {
-        ScopedQuality quality(1, 50.0f); // farther than the far plane: the far plane is the distance
+        ScopedQualityLevel quality(1, 1, 50.0f, 0); // farther than the far plane: the far plane is the distance
         EXPECT_EQ(GetShadowDistance(*m_Camera), 40.0f);
         Vector4f data, centreAndType;
         EXPECT_TRUE(CalculateShadowFadeParams(*m_Camera, 0.75f, data, centreAndType));
@@ -207,7 +178,7 @@ TEST_F(ShadowCullingTest, FadeParamsAndTheShadowRange)
         EXPECT_FALSE(IsInsideShadowRange(cull, outside));
     }
     {
-        ScopedQuality quality(0, 20.0f);
+        ScopedQualityLevel quality(1, 0, 20.0f, 0);
         Vector4f data, centreAndType;
         EXPECT_FALSE(CalculateShadowFadeParams(*m_Camera, 1.0f, data, centreAndType));
         EXPECT_EQ(centreAndType.w, 0.0f);

@@ -32,6 +32,8 @@ const BuiltinShader kBuiltinShaders[] = {
     {"Unlit-Transparent.shader", "Unlit/Transparent"},
     {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture"},
     {"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
+    {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
+    {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"},
 };
 
 std::string ReadBuiltinShader(const char* file)
