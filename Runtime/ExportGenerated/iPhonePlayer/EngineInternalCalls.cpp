@@ -52,4 +52,5 @@ void RegisterEngineInternalCalls()
     RegisterGameCenterInternalCalls();
     RegisterApplicationServicesInternalCalls();
     RegisterNotificationInternalCalls();
+    RegisterFontInternalCalls();
 }

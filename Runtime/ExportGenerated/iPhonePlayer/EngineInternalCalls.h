@@ -49,6 +49,8 @@ void RegisterGameCenterInternalCalls();
 // KorvaEngine.Application's URL opening and user authorization.
 void RegisterApplicationServicesInternalCalls();
 void RegisterNotificationInternalCalls();
+// Font and TextMesh.
+void RegisterFontInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

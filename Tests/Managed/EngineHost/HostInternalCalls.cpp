@@ -26,6 +26,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
@@ -245,6 +246,13 @@ MonoArray* GraphicsHost_PropertyBlockNames(MonoObject* block)
     return names;
 }
 
+void GraphicsHost_SetFontStartOffset(MonoObject* font, int offset)
+{
+    Font& native = *ManagedWrapperToNativeOrThrow<Font>(font);
+    native.SetAsciiStartOffset(offset);
+    native.RebuildCharacterLookup();
+}
+
 int GraphicsHost_GetInteger(int parameter)
 {
     GLint value = 0;
@@ -333,6 +341,7 @@ void RegisterTestHostInternalCalls()
                            reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockValues));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::PropertyBlockNames",
                            reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockNames));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetFontStartOffset", reinterpret_cast<const void*>(&GraphicsHost_SetFontStartOffset));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::GetInteger", reinterpret_cast<const void*>(&GraphicsHost_GetInteger));
     mono_add_internal_call("KorvaEngine.Tests.InternalCalls::Unresolved", reinterpret_cast<const void*>(&InternalCalls_Unresolved));
     mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));

@@ -44,6 +44,8 @@ namespace KorvaEngine.Tests
                 new { type = typeof(Renderer), calls = 33 },
                 new { type = typeof(SkinnedMeshRenderer), calls = 13 },
                 new { type = typeof(Skybox), calls = 2 },
+                new { type = typeof(Font), calls = 10 },
+                new { type = typeof(TextMesh), calls = 24 },
             };
             foreach (var c in cases)
                 Assert.AreEqual(c.calls, CountInternalCalls(c.type), c.type.Name);

@@ -36,6 +36,10 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int[] PropertyBlockNames(MaterialPropertyBlock block);
 
+        // The code of the font's first glyph-table entry.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetFontStartOffset(Font font, int offset);
+
         // glGetIntegerv of the parameter.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int GetInteger(int parameter);
