@@ -32,6 +32,14 @@ public:
         m_RequestedWidth = width;
         m_RequestedHeight = height;
     }
+    // Requests the pending resolution, or the current one when none is pending, so that the
+    // next update makes the surface anew (changed anti-aliasing or synchronisation).
+    void RequestResolutionRefresh()
+    {
+        if (!HasResolutionRequest())
+            RequestResolution(GetWidth(), GetHeight(), m_FullScreen, 0);
+    }
+    bool HasResolutionRequest() const { return m_RequestedWidth != -1 && m_RequestedHeight != -1; }
     // Once per frame: applies a pending resolution request (one whose width and height are not
     // -1), then a pending full-screen request when it differs from the current state.
     void UpdateScreen();

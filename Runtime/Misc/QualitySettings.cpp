@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Graphics/Texture.h"
+
 IMPLEMENT_CLASS(QualitySettings, false)
 IMPLEMENT_OBJECT_SERIALIZE(QualitySettings)
 
 namespace
 {
+const char* const kQualityPreferenceKey = "KorvaGraphicsQuality";
+
 struct BuiltinRow
 {
     const char* name;
@@ -123,6 +129,38 @@ void QualitySettings::AwakeFromLoad(int awakeMode)
     Super::AwakeFromLoad(awakeMode);
     // Loading does not check the data: a stored empty list or index out of range is mended here.
     CheckConsistency();
+    if ((awakeMode & kDidLoadFromDisk) != 0)
+    {
+        // The level a script chose in an earlier run wins over the stored one.
+        const int previous = m_CurrentQuality;
+        m_CurrentQuality = ClampIndex(PlayerPrefs::GetInt(kQualityPreferenceKey, m_CurrentQuality));
+        ApplySettings(previous, false);
+    }
+}
+
+void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges)
+{
+    const int previous = m_CurrentQuality;
+    m_CurrentQuality = ClampIndex(index);
+    PlayerPrefs::SetInt(kQualityPreferenceKey, m_CurrentQuality);
+    ApplySettings(previous, applyExpensiveChanges);
+}
+
+void QualitySettings::ApplySettings(int previousIndex, bool applyExpensiveChanges)
+{
+    const QualitySetting& current = GetCurrent();
+    Texture::SetAnisoLimit(current.anisotropicTextures);
+    Texture::SetMasterTextureLimit(current.textureQuality, true);
+    if (!applyExpensiveChanges)
+        return;
+    const QualitySetting& previous = m_QualitySettings[ClampIndex(previousIndex)];
+    if (previous.antiAliasing != current.antiAliasing || previous.vSyncCount != current.vSyncCount)
+        RequestResolutionRefresh();
+}
+
+void QualitySettings::RequestResolutionRefresh()
+{
+    GetScreenManager().RequestResolutionRefresh();
 }
 
 int QualitySettings::ClampIndex(int index) const

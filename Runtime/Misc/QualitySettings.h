@@ -60,6 +60,16 @@ public:
     void SetCurrentIndex(int index);
     int GetCurrentIndex() const { return m_CurrentQuality; }
     const QualitySetting& GetCurrent() const { return m_QualitySettings[m_CurrentQuality]; }
+    QualitySetting& GetCurrentForEdit() { return m_QualitySettings[m_CurrentQuality]; }
+    // Selects the level (clamped), remembers it in the preferences and applies it; expensive
+    // changes (a new display surface for other anti-aliasing or synchronisation) only when asked.
+    void SetQualityLevel(int index, bool applyExpensiveChanges);
+    // Pushes the current level to the textures and the level-of-detail settings; with expensive
+    // changes, refreshes the resolution when anti-aliasing or vertical sync differ from the
+    // previous level's.
+    void ApplySettings(int previousIndex, bool applyExpensiveChanges);
+    // Asks the screen for its resolution again, so that the surface is made anew.
+    static void RequestResolutionRefresh();
     int GetLevelCount() const { return int(m_QualitySettings.size()); }
     std::vector<std::string> GetNames() const;
     // The level-of-detail limit, never below what the build kept.

@@ -33,6 +33,8 @@ void RegisterEngineInternalCalls()
     RegisterCameraInternalCalls();
     RegisterMaterialInternalCalls();
     RegisterRendererInternalCalls();
+    RegisterSettingsInternalCalls();
+    RegisterLightInternalCalls();
     RegisterMonoBehaviourInternalCalls();
     RegisterGUIStyleInternalCalls();
     RegisterAsyncOperationInternalCalls();

@@ -24,6 +24,9 @@ void RegisterCameraInternalCalls();
 // Shader, Material, MaterialPropertyBlock and ComputeBuffer.
 void RegisterMaterialInternalCalls();
 void RegisterRendererInternalCalls();
+// RenderSettings and QualitySettings.
+void RegisterSettingsInternalCalls();
+void RegisterLightInternalCalls();
 // KorvaEngine.GameObject and Component; called by RegisterBaseClassesInternalCalls.
 void RegisterGameObjectInternalCalls();
 void RegisterMonoBehaviourInternalCalls();

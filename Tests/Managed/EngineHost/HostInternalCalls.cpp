@@ -25,6 +25,8 @@
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShaderParams.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/AABB.h"
@@ -40,6 +42,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -260,6 +263,39 @@ int GraphicsHost_GetInteger(int parameter)
     return value;
 }
 
+// Fresh render and quality settings (made when the host has none), as a newly loaded level has.
+void GraphicsHost_ResetSettings()
+{
+    if (GetRenderSettingsIfExists() == nullptr)
+        SetManagerByIndex(kRenderSettingsSlot,
+                          Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    if (GetQualitySettingsIfExists() == nullptr)
+        SetManagerByIndex(kQualitySettingsSlot,
+                          Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    GetRenderSettingsIfExists()->ResetToDefaults();
+    GetRenderSettingsIfExists()->ApplyFog();
+    GetQualitySettings().ResetToDefaults();
+}
+
+// Whether a resolution request is pending; the screen then applies it.
+mono_bool GraphicsHost_TakeResolutionRequest()
+{
+    const bool pending = GetScreenManager().HasResolutionRequest();
+    GetScreenManager().UpdateScreen();
+    return pending;
+}
+
+// The fog the device's shaders get: the global mode, start, end, density.
+MonoArray* GraphicsHost_DeviceFog()
+{
+    MonoArray* values = mono_array_new(mono_domain_get(), mono_get_single_class(), 4);
+    const float read[] = {float(GetGlobalFogMode()), GetBuiltinVector("korva_FogStart").x,
+                          GetBuiltinVector("korva_FogEnd").x, GetBuiltinVector("korva_FogDensity").x};
+    for (int i = 0; i < 4; ++i)
+        mono_array_set(values, float, i, read[i]);
+    return values;
+}
+
 void GraphicsHost_SetScreenOrientation(int orientation)
 {
     GetScreenManager().SetScreenOrientation(orientation);
@@ -343,6 +379,10 @@ void RegisterTestHostInternalCalls()
                            reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockNames));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetFontStartOffset", reinterpret_cast<const void*>(&GraphicsHost_SetFontStartOffset));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::GetInteger", reinterpret_cast<const void*>(&GraphicsHost_GetInteger));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ResetSettings", reinterpret_cast<const void*>(&GraphicsHost_ResetSettings));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::TakeResolutionRequest",
+                           reinterpret_cast<const void*>(&GraphicsHost_TakeResolutionRequest));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceFog", reinterpret_cast<const void*>(&GraphicsHost_DeviceFog));
     mono_add_internal_call("KorvaEngine.Tests.InternalCalls::Unresolved", reinterpret_cast<const void*>(&InternalCalls_Unresolved));
     mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));
     mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::Begin", reinterpret_cast<const void*>(&ConsoleCapture_Begin));

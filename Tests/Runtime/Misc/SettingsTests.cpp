@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -125,4 +130,30 @@ TEST(QualitySettings, ConsistencyClampsEveryLevel)
     EXPECT_EQ(loaded->GetCurrent().particleRaycastBudget, 256);
     DeleteObject(quality);
     DeleteObject(loaded);
+}
+
+// A level a script chose in an earlier run (kept in the preferences) wins over the stored one
+// when the settings load, clamped to the levels there are.
+TEST(QualitySettings, TheRememberedLevelIsTakenOnLoad)
+{
+    char folder[] = "/tmp/korva-quality-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    PlayerPrefs::SetStorePath(JoinPath(folder, "PlayerPrefs.txt"));
+    QualitySettings* quality = Create<QualitySettings>();
+    for (auto [remembered, expected] : {std::pair{1, 1}, std::pair{40, 5}, std::pair{-3, 0}})
+    {
+        PlayerPrefs::SetInt("KorvaGraphicsQuality", remembered);
+        QualitySettings* loaded = RoundTrip(*quality);
+        EXPECT_EQ(loaded->GetCurrentIndex(), expected) << remembered;
+        DeleteObject(loaded);
+    }
+    PlayerPrefs::DeleteKey("KorvaGraphicsQuality");
+    QualitySettings* loaded = RoundTrip(*quality);
+    EXPECT_EQ(loaded->GetCurrentIndex(), int(QualitySettings::kGood));
+    loaded->SetQualityLevel(9, false);
+    EXPECT_EQ(PlayerPrefs::GetInt("KorvaGraphicsQuality", -1), 5);
+    DeleteObject(loaded);
+    DeleteObject(quality);
+    PlayerPrefs::SetStorePath("");
+    DeleteRecursive(folder);
 }

@@ -109,10 +109,10 @@ TEST(ScriptingManager, NativeClassesMapToTheirOwnOrTheirNearestBasesManagedClass
     MonoClass* component = types.FindClass("KorvaEngine", "Component");
     EXPECT_EQ(manager.ClassForClassID(GameObject::kClassID), types.FindClass("KorvaEngine", "GameObject"));
     EXPECT_EQ(manager.ClassForClassID(MonoBehaviour::kClassID), types.FindClass("KorvaEngine", "MonoBehaviour"));
-    // The light has no managed class: its nearest base's stands for it, and that class still
-    // maps back to its own native class.
+    // The audio sources' common base has no managed class: its nearest base's stands for it, and
+    // that class still maps back to its own native class.
     MonoClass* behaviour = types.FindClass("KorvaEngine", "Behaviour");
-    EXPECT_EQ(manager.ClassForClassID(Object::StringToClassID("Light")), behaviour);
+    EXPECT_EQ(manager.ClassForClassID(Object::StringToClassID("AudioBehaviour")), behaviour);
     EXPECT_EQ(manager.ClassForClassID(Object::StringToClassID("Camera")), types.FindClass("KorvaEngine", "Camera"));
     EXPECT_EQ(manager.ClassIDForScriptingClass(behaviour), Behaviour::kClassID);
     EXPECT_EQ(manager.ClassIDForScriptingClass(component), Component::kClassID);

@@ -46,6 +46,8 @@ namespace KorvaEngine.Tests
                 new { type = typeof(Skybox), calls = 2 },
                 new { type = typeof(Font), calls = 10 },
                 new { type = typeof(TextMesh), calls = 24 },
+                new { type = typeof(RenderSettings), calls = 20 },
+                new { type = typeof(QualitySettings), calls = 37 },
             };
             foreach (var c in cases)
                 Assert.AreEqual(c.calls, CountInternalCalls(c.type), c.type.Name);

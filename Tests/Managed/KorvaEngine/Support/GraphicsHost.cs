@@ -43,5 +43,17 @@ namespace KorvaEngine.Tests
         // glGetIntegerv of the parameter.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int GetInteger(int parameter);
+
+        // Fresh render and quality settings, as a newly loaded level has.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ResetSettings();
+
+        // Whether a resolution request was pending; the screen applies it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool TakeResolutionRequest();
+
+        // The fog the shaders get: global mode, start, end and density.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float[] DeviceFog();
     }
 }

@@ -1,0 +1,9 @@
+namespace KorvaEngine
+{
+    public enum BlendWeights
+    {
+        OneBone = 1,
+        TwoBones = 2,
+        FourBones = 4
+    }
+}

@@ -1,0 +1,8 @@
+namespace KorvaEngine
+{
+    public enum ColorSpace
+    {
+        Gamma = 0,
+        Linear = 1
+    }
+}

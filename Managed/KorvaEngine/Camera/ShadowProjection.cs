@@ -1,0 +1,8 @@
+namespace KorvaEngine
+{
+    public enum ShadowProjection
+    {
+        CloseFit = 0,
+        StableFit = 1
+    }
+}
