@@ -35,6 +35,12 @@ void RegisterEngineInternalCalls()
     RegisterRendererInternalCalls();
     RegisterSettingsInternalCalls();
     RegisterLightInternalCalls();
+    RegisterGraphicsInternalCalls();
+    RegisterGLInternalCalls();
+    RegisterGeometryInternalCalls();
+    RegisterGradientInternalCalls();
+    RegisterGizmosInternalCalls();
+    RegisterStaticBatchingInternalCalls();
     RegisterMonoBehaviourInternalCalls();
     RegisterGUIStyleInternalCalls();
     RegisterAsyncOperationInternalCalls();

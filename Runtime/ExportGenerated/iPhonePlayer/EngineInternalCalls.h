@@ -27,6 +27,13 @@ void RegisterRendererInternalCalls();
 // RenderSettings and QualitySettings.
 void RegisterSettingsInternalCalls();
 void RegisterLightInternalCalls();
+void RegisterGraphicsInternalCalls();
+void RegisterGLInternalCalls();
+// GeometryUtility, LightmapSettings and ComputeShader.
+void RegisterGeometryInternalCalls();
+void RegisterGradientInternalCalls();
+void RegisterGizmosInternalCalls();
+void RegisterStaticBatchingInternalCalls();
 // KorvaEngine.GameObject and Component; called by RegisterBaseClassesInternalCalls.
 void RegisterGameObjectInternalCalls();
 void RegisterMonoBehaviourInternalCalls();

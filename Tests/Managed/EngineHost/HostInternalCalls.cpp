@@ -25,7 +25,9 @@
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/ShaderParams.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
@@ -45,6 +47,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -272,6 +275,10 @@ void GraphicsHost_ResetSettings()
     if (GetQualitySettingsIfExists() == nullptr)
         SetManagerByIndex(kQualitySettingsSlot,
                           Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    if (GetLightmapSettingsIfExists() == nullptr)
+        SetManagerByIndex(kLightmapSettingsSlot,
+                          Object::CreateInstanceOfClass(LightmapSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    GetLightmapSettingsIfExists()->SetLightmaps({});
     GetRenderSettingsIfExists()->ResetToDefaults();
     GetRenderSettingsIfExists()->ApplyFog();
     GetQualitySettings().ResetToDefaults();
@@ -294,6 +301,41 @@ MonoArray* GraphicsHost_DeviceFog()
     for (int i = 0; i < 4; ++i)
         mono_array_set(values, float, i, read[i]);
     return values;
+}
+
+// The device's projection matrix, column by column.
+MonoArray* GraphicsHost_DeviceProjection()
+{
+    const Matrix4x4f& projection = GetGfxDevice().GetProjectionMatrix();
+    MonoArray* values = mono_array_new(mono_domain_get(), mono_get_single_class(), 16);
+    for (int i = 0; i < 16; ++i)
+        mono_array_set(values, float, i, projection.GetPtr()[i]);
+    return values;
+}
+
+// The device's viewport: x, y, width, height.
+MonoArray* GraphicsHost_DeviceViewport()
+{
+    int viewport[4] = {};
+    GetGfxDevice().GetViewport(viewport);
+    MonoArray* values = mono_array_new(mono_domain_get(), mono_get_int32_class(), 4);
+    for (int i = 0; i < 4; ++i)
+        mono_array_set(values, int32_t, i, viewport[i]);
+    return values;
+}
+
+// Drops the meshes queued for every camera (the host's frames do not render).
+void GraphicsHost_ClearQueuedDraws()
+{
+    GetScene().ClearIntermediateRenderers();
+}
+
+// A compute shader asset without kernels.
+MonoObject* GraphicsHost_MakeComputeShader()
+{
+    Object* shader = Object::CreateInstanceOfClass(ComputeShader::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    shader->AwakeFromLoad(0);
+    return GetManagedWrapper(shader);
 }
 
 void GraphicsHost_SetScreenOrientation(int orientation)
@@ -383,6 +425,10 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::TakeResolutionRequest",
                            reinterpret_cast<const void*>(&GraphicsHost_TakeResolutionRequest));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceFog", reinterpret_cast<const void*>(&GraphicsHost_DeviceFog));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceProjection", reinterpret_cast<const void*>(&GraphicsHost_DeviceProjection));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceViewport", reinterpret_cast<const void*>(&GraphicsHost_DeviceViewport));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ClearQueuedDraws", reinterpret_cast<const void*>(&GraphicsHost_ClearQueuedDraws));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeComputeShader", reinterpret_cast<const void*>(&GraphicsHost_MakeComputeShader));
     mono_add_internal_call("KorvaEngine.Tests.InternalCalls::Unresolved", reinterpret_cast<const void*>(&InternalCalls_Unresolved));
     mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));
     mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::Begin", reinterpret_cast<const void*>(&ConsoleCapture_Begin));

@@ -10,7 +10,8 @@
 //   texture support switched off and on, GL's own read of the current target, the orientation the
 //   shell reports, a mesh's script access, a shader listed in the script mapper, a property
 //   block's values and names, a font's glyph-table start, glGetIntegerv, fresh render and quality
-//   settings, the pending resolution request, the device's fog.
+//   settings, the pending resolution request, the device's fog, projection and viewport, the scene's
+//   queued draws dropped, an empty compute shader.
 // - KorvaEngine.Tests.ConsoleCapture::Begin / End: what reached the console in between.
 // - KorvaEngine.Tests.CursorState::Current: the cursor manager's current texture and hotspot.
 // - KorvaEngine.Tests.InternalCalls::Unresolved: the engine assembly's internal calls that have no

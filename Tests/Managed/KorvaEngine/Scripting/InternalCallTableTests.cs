@@ -48,6 +48,11 @@ namespace KorvaEngine.Tests
                 new { type = typeof(TextMesh), calls = 24 },
                 new { type = typeof(RenderSettings), calls = 20 },
                 new { type = typeof(QualitySettings), calls = 37 },
+                new { type = typeof(GL), calls = 30 },
+                new { type = typeof(GeometryUtility), calls = 2 },
+                new { type = typeof(ComputeShader), calls = 9 },
+                new { type = typeof(Gradient), calls = 8 },
+                new { type = typeof(Gizmos), calls = 12 },
             };
             foreach (var c in cases)
                 Assert.AreEqual(c.calls, CountInternalCalls(c.type), c.type.Name);

@@ -55,5 +55,21 @@ namespace KorvaEngine.Tests
         // The fog the shaders get: global mode, start, end and density.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern float[] DeviceFog();
+
+        // The device's projection matrix, column by column.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float[] DeviceProjection();
+
+        // The device's viewport: x, y, width, height.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int[] DeviceViewport();
+
+        // Drops the meshes queued for every camera (the host's frames do not render).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ClearQueuedDraws();
+
+        // A compute shader asset without kernels.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern ComputeShader MakeComputeShader();
     }
 }

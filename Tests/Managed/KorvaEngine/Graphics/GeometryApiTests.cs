@@ -1,0 +1,186 @@
+using System;
+using System.Globalization;
+using System.Reflection;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    // Frustum planes and box tests, the scene's lightmaps and compute shaders from scripts.
+    [TestFixture]
+    public class GeometryApiTests
+    {
+        [TestFixtureSetUp]
+        public void StartTheDevice()
+        {
+            Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+        }
+
+        [SetUp]
+        public void FreshSettings()
+        {
+            GraphicsHost.ResetSettings();
+        }
+
+        static float[] Values(Plane plane)
+        {
+            return new[] { plane.normal.x, plane.normal.y, plane.normal.z, plane.distance };
+        }
+
+        [Test]
+        public void TheIdentitysPlanesAreTheUnitCubesFaces()
+        {
+            Plane[] planes = GeometryUtility.CalculateFrustumPlanes(Matrix4x4.identity);
+            var expected = new[] { new[] { 1f, 0, 0, 1 }, new[] { -1f, 0, 0, 1 }, new[] { 0f, 1, 0, 1 },
+                                   new[] { 0f, -1, 0, 1 }, new[] { 0f, 0, 1, 1 }, new[] { 0f, 0, -1, 1 } };
+            Assert.AreEqual(6, planes.Length);
+            for (int i = 0; i < 6; ++i)
+                Assert.AreEqual(expected[i], Values(planes[i]), "plane " + i);
+        }
+
+        // numpy's row sums and differences, normalised by the normal's length.
+        const string kPlanesScript =
+            "import sys, numpy as np\n" +
+            "m = np.array([float(v) for v in sys.argv[1:]], dtype=np.float64).reshape(4, 4, order='F')\n" +
+            "r = [m[0], m[1], m[2], m[3]]\n" +
+            "for p in [r[3] + r[0], r[3] - r[0], r[3] + r[1], r[3] - r[1], r[3] + r[2], r[3] - r[2]]:\n" +
+            "    print(' '.join(repr(float(v)) for v in p / np.linalg.norm(p[:3])))\n";
+
+        [Test]
+        public void PlanesOfRandomMatricesMatchNumpy()
+        {
+            var random = new System.Random(7);
+            for (int round = 0; round < 4; ++round)
+            {
+                var m = new Matrix4x4();
+                var arguments = new string[16];
+                for (int i = 0; i < 16; ++i)
+                {
+                    m[i % 4, i / 4] = (float)(random.NextDouble() * 4 - 2);
+                    arguments[i] = m[i % 4, i / 4].ToString("R", CultureInfo.InvariantCulture);
+                }
+                Plane[] planes = GeometryUtility.CalculateFrustumPlanes(m);
+                string[] lines = PythonOracle.RunWithArguments(kPlanesScript, string.Join(" ", arguments)).Split('\n');
+                for (int p = 0; p < 6; ++p)
+                {
+                    string[] values = lines[p].Trim().Split(' ');
+                    float[] actual = Values(planes[p]);
+                    for (int k = 0; k < 4; ++k)
+                        Assert.AreEqual(double.Parse(values[k], CultureInfo.InvariantCulture), actual[k], 1e-5, "round " + round + " plane " + p);
+                }
+            }
+        }
+
+        [Test]
+        public void ACameraGivesTheProductOfItsMatrices()
+        {
+            var holder = new GameObject("Eye", typeof(Camera));
+            var camera = (Camera)holder.GetComponent(typeof(Camera));
+            camera.transform.position = new Vector3(1, 2, -3);
+            Plane[] direct = GeometryUtility.CalculateFrustumPlanes(camera.projectionMatrix * camera.worldToCameraMatrix);
+            Plane[] fromCamera = GeometryUtility.CalculateFrustumPlanes(camera);
+            for (int i = 0; i < 6; ++i)
+                Assert.AreEqual(Values(direct[i]), Values(fromCamera[i]));
+            Object.DestroyImmediate(holder);
+            Assert.Throws<NullReferenceException>(() => GeometryUtility.CalculateFrustumPlanes((Camera)null));
+        }
+
+        [Test]
+        public void TooFewPlanesToFillAreRefused()
+        {
+            MethodInfo extract = typeof(GeometryUtility).GetMethod("INTERNAL_CALL_Internal_ExtractPlanes", BindingFlags.NonPublic | BindingFlags.Static);
+            var planes = new Plane[5];
+            var error = Assert.Throws<TargetInvocationException>(() => extract.Invoke(null, new object[] { planes, Matrix4x4.identity }));
+            Assert.IsInstanceOf<ArgumentException>(error.InnerException);
+        }
+
+        [Test]
+        public void BoxesAgainstPlanes()
+        {
+            Plane[] frustum = GeometryUtility.CalculateFrustumPlanes(Matrix4x4.identity);
+            var inside = new Bounds(Vector3.zero, Vector3.one);
+            var beyondRight = new Bounds(new Vector3(3, 0, 0), Vector3.one);
+            // Its near face lies on the right plane (x = 1): touching counts as inside.
+            var touching = new Bounds(new Vector3(1.5f, 0, 0), Vector3.one);
+            Assert.IsTrue(GeometryUtility.TestPlanesAABB(new Plane[0], beyondRight));
+            Assert.IsTrue(GeometryUtility.TestPlanesAABB(frustum, inside));
+            Assert.IsFalse(GeometryUtility.TestPlanesAABB(frustum, beyondRight));
+            Assert.IsTrue(GeometryUtility.TestPlanesAABB(frustum, touching));
+            // Every plane counts, also past the 32nd.
+            var many = new Plane[40];
+            for (int i = 0; i < many.Length; ++i)
+                many[i] = frustum[0];
+            many[39] = frustum[1];
+            Assert.IsFalse(GeometryUtility.TestPlanesAABB(many, beyondRight));
+            Assert.IsTrue(GeometryUtility.TestPlanesAABB(new[] { frustum[0] }, beyondRight));
+        }
+
+        [Test]
+        public void LightmapListsAreReplacedWhole()
+        {
+            Assert.AreEqual(0, LightmapSettings.lightmaps.Length);
+            var first = new Texture2D(4, 4);
+            var second = new Texture2D(4, 4);
+            var entry = new LightmapData();
+            entry.lightmap = first;
+            entry.indirectLightmap = second;
+            LightmapSettings.lightmaps = new[] { entry, new LightmapData() };
+            LightmapData[] read = LightmapSettings.lightmaps;
+            Assert.AreEqual(2, read.Length);
+            Assert.AreNotSame(entry, read[0]);
+            Assert.AreSame(first, read[0].lightmap);
+            Assert.AreSame(second, read[0].indirectLightmap);
+            Assert.IsNull(read[1].lightmapAlias);
+            Assert.IsNull(read[1].indirectLightmap);
+            var error = Assert.Throws<NullReferenceException>(() => LightmapSettings.lightmaps = new[] { entry, null });
+            Assert.AreEqual("(null)", error.Message);
+            Assert.AreEqual(2, LightmapSettings.lightmaps.Length);
+            LightmapSettings.lightmaps = null;
+            Assert.AreEqual(0, LightmapSettings.lightmaps.Length);
+            LightmapSettings.lightmapsMode = LightmapsMode.Directional;
+            Assert.AreEqual(LightmapsMode.Directional, LightmapSettings.lightmapsMode);
+            ColorSpace baked = LightmapSettings.bakedColorSpace;
+            LightmapSettings.bakedColorSpace = baked == ColorSpace.Gamma ? ColorSpace.Linear : ColorSpace.Gamma;
+            Assert.AreEqual(baked, LightmapSettings.bakedColorSpace);
+            Object.DestroyImmediate(first);
+            Object.DestroyImmediate(second);
+        }
+
+        [Test]
+        public void AtMost254LightmapsAreKept()
+        {
+            var entries = new LightmapData[300];
+            for (int i = 0; i < entries.Length; ++i)
+                entries[i] = new LightmapData();
+            using (var console = new ConsoleCapture())
+            {
+                LightmapSettings.lightmaps = entries;
+                StringAssert.Contains("Can't use 300 lightmaps, since that would exceed the 254 lightmaps limit.", console.Text);
+            }
+            Assert.AreEqual(254, LightmapSettings.lightmaps.Length);
+        }
+
+        [Test]
+        public void ComputeShadersKeepTheirBindingsButDoNotRun()
+        {
+            ComputeShader shader = GraphicsHost.MakeComputeShader();
+            Assert.AreEqual(-1, shader.FindKernel("CSMain"));
+            shader.SetFloat("speed", 2);
+            shader.SetInt("count", 3);
+            shader.SetVector("offset", Vector4.one);
+            shader.SetFloats("weights", 1, 2, 3);
+            shader.SetInts("indices");
+            using (var console = new ConsoleCapture())
+            {
+                shader.Dispatch(0, 1, 1, 1);
+                StringAssert.Contains("Platform does not support compute shaders", console.Text);
+            }
+            var buffer = new ComputeBuffer(4, 4);
+            shader.SetBuffer(0, "data", buffer);
+            buffer.Release();
+            Assert.Throws<NullReferenceException>(() => shader.SetBuffer(0, "data", buffer));
+            Assert.Throws<NullReferenceException>(() => shader.SetBuffer(0, "data", null));
+            Assert.Throws<NullReferenceException>(() => shader.SetTexture(0, "tex", null));
+            Object.DestroyImmediate(shader);
+        }
+    }
+}
