@@ -1,6 +1,7 @@
-// Small-block allocate/free through each allocator against the system's malloc/free.
-// Prints Google Benchmark's table, then ns per operation (one allocation and its free) and the
-// ratio to malloc.
+// Small-block allocate/free through each allocator against the system's malloc/free, from one
+// thread and then through the labels from 4 threads at once (each thread's own rounds).
+// Prints Google Benchmark's table, then ns per operation (one allocation and its free, per
+// thread) and the ratio to malloc from as many threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,22 +67,38 @@ void StackDirect(benchmark::State& state)
     RunRounds(state, [&] { return allocator.Allocate(kBlockSize, 16); }, [&](void* p) { allocator.Deallocate(p); });
 }
 
+constexpr int kThreads = 4;
+
 }
 
 int main(int argc, char** argv)
 {
     InitializeEngineRuntime();
+    const struct
+    {
+        const char* name;
+        MemLabelId label;
+    } labels[] = {{"label Default (ALLOC_DEFAULT)", kMemDefault},
+                  {"label NewDelete (IOS new_delete)", kMemNewDelete},
+                  {"label StaticString (ALLOC_FALLBACK)", kMemStaticString},
+                  {"label DefaultTemp (ALLOC_TEMP_THREAD)", kMemDefaultTemp}};
     benchmark::RegisterBenchmark("malloc/free", Malloc);
-    benchmark::RegisterBenchmark("label Default (ALLOC_DEFAULT)", LabelRoute, kMemDefault);
-    benchmark::RegisterBenchmark("label NewDelete (IOS new_delete)", LabelRoute, kMemNewDelete);
-    benchmark::RegisterBenchmark("label StaticString (ALLOC_FALLBACK)", LabelRoute, kMemStaticString);
-    benchmark::RegisterBenchmark("label DefaultTemp (ALLOC_TEMP_THREAD)", LabelRoute, kMemDefaultTemp);
+    for (const auto& entry : labels)
+        benchmark::RegisterBenchmark(entry.name, LabelRoute, entry.label);
     benchmark::RegisterBenchmark("KorvaDefaultAllocator", DefaultAllocatorDirect);
     benchmark::RegisterBenchmark("DynamicHeapAllocator", DynamicHeapDirect);
     benchmark::RegisterBenchmark("StackAllocator", StackDirect);
+    // Wall time per thread: what the threads lose waiting for each other shows.
+    benchmark::RegisterBenchmark("malloc/free", Malloc)->Threads(kThreads)->UseRealTime();
+    for (const auto& entry : labels)
+        benchmark::RegisterBenchmark(entry.name, LabelRoute, entry.label)->Threads(kThreads)->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("allocate + free of 32 bytes", "ns per op", "malloc/free", 1.0 / kBlocksPerRound);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string threaded = "/threads:" + std::to_string(kThreads);
+    RatioReporter oneThread("allocate + free of 32 bytes", "ns per op", "malloc/free", 1.0 / kBlocksPerRound);
+    benchmark::RunSpecifiedBenchmarks(&oneThread, "-" + threaded + "$");
+    RatioReporter manyThreads("... from " + std::to_string(kThreads) + " threads at once", "ns per op",
+                              "malloc/free/real_time" + threaded, 1.0 / kBlocksPerRound);
+    benchmark::RunSpecifiedBenchmarks(&manyThreads, threaded);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,13 @@
-// Per-frame cost of the update pass over script components against the same pass over native
-// behaviours whose Update is empty: one pass of the update list per iteration, with the time
-// per behaviour reported as time_per_call. Runs the real embedded runtime.
+// Per-frame cost of the update pass over script components (an empty Update, and one that turns
+// its transform) against the same pass over native behaviours whose Update is empty: one pass of
+// the update list per iteration, with the time per behaviour reported as time_per_call. Runs the
+// real embedded runtime, then Godot 3 on the peer project in bench/peers/godot-rotating (the same
+// turning script on 10,000 nodes), and prints each pass's cost per component and its ratio to
+// Godot's cost per node.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,12 +41,12 @@ void ReportPerCall(benchmark::State& state, int behaviours)
         benchmark::Counter(double(behaviours), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_ScriptUpdate(benchmark::State& state)
+void BM_ScriptUpdate(benchmark::State& state, const char* className)
 {
     const int count = int(state.range(0));
     MonoScript* script =
         static_cast<MonoScript*>(Object::CreateInstanceOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    script->Init("EmptyUpdate", "", kScriptsAssembly);
+    script->Init(className, "", kScriptsAssembly);
     script->AwakeFromLoad(kDefaultAwakeFromLoad);
     std::vector<GameObject*> gameObjects;
     for (int i = 0; i < count; ++i)
@@ -80,8 +84,49 @@ void BM_NativeUpdate(benchmark::State& state)
         GetBehaviourManager().RemoveBehaviour(behaviour->node);
 }
 
-BENCHMARK(BM_ScriptUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NativeUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Wall time, as the peer measures its frames.
+BENCHMARK_CAPTURE(BM_ScriptUpdate, EmptyUpdate, "EmptyUpdate")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScriptUpdate, RotatingUpdate, "RotatingUpdate")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_NativeUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The table, and each run's time per component kept for the comparison with the peer.
+class PerComponentReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            auto found = run.counters.find("time_per_call");
+            if (run.run_type == Run::RT_Iteration && found != run.counters.end())
+                nanosecondsPerComponent.emplace_back(run.benchmark_name(), found->second.value * 1e9);
+        }
+    }
+    std::vector<std::pair<std::string, double>> nanosecondsPerComponent;
+};
+
+// One run of the peer project: its printed microseconds per frame, or a negative value.
+double GodotMicrosecondsPerFrame(bool empty)
+{
+    const std::string command = std::string(empty ? "KORVA_BENCH_EMPTY=1 " : "") + "godot3-server --path '" +
+                                KORVA_GODOT_PEER_DIR + "' --fixed-fps 60 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1.0;
+    double result = -1.0;
+    char line[512];
+    while (std::fgets(line, sizeof(line), pipe) != nullptr)
+        std::sscanf(line, "usec_per_frame %lf", &result);
+    pclose(pipe);
+    return result;
+}
+
+const int kGodotNodes = 10000;  // bench/peers/godot-rotating/main.gd
 }
 
 int main(int argc, char** argv)
@@ -91,9 +136,29 @@ int main(int argc, char** argv)
     std::string dataFolder;
     const bool started = StartScriptingTestHost(
         {{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}, {KORVA_SCRIPT_UPDATE_ASSEMBLY, kScriptsAssembly}}, dataFolder);
+    PerComponentReporter reporter;
     if (started)
-        benchmark::RunSpecifiedBenchmarks();
+        benchmark::RunSpecifiedBenchmarks(&reporter);
     if (!dataFolder.empty())
         DeleteRecursive(dataFolder);
-    return started ? 0 : 1;
+    if (!started)
+        return 1;
+
+    const double godotFull = GodotMicrosecondsPerFrame(false);
+    const double godotEmpty = GodotMicrosecondsPerFrame(true);
+    const bool haveGodot = godotFull >= 0.0 && godotEmpty >= 0.0;
+    const double godot = haveGodot ? (godotFull - godotEmpty) * 1000.0 / kGodotNodes : 0.0;
+    std::printf("\n%-44s %12s %10s\n", "update pass", "ns/component", "vs Godot");
+    for (const auto& [name, nanoseconds] : reporter.nanosecondsPerComponent)
+    {
+        if (haveGodot)
+            std::printf("%-44s %12.1f %9.2fx\n", name.c_str(), nanoseconds, nanoseconds / godot);
+        else
+            std::printf("%-44s %12.1f %10s\n", name.c_str(), nanoseconds, "-");
+    }
+    if (haveGodot)
+        std::printf("%-44s %12.1f %9.2fx\n", "Godot 3 rotating nodes (frame minus empty)", godot, 1.0);
+    else
+        std::printf("Godot 3: godot3-server did not run the peer project (scripts/setup.sh installs it)\n");
+    return 0;
 }

@@ -1,9 +1,11 @@
 // Reading a serialized file of 10,000 small objects on a loading thread while the main thread
-// integrates them frame by frame, against a plain sequential read of the same bytes.
+// integrates them frame by frame, against a plain sequential read of the same bytes; both by wall
+// time, the main thread's waits included. The temporary folder of the file goes at the end.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -50,6 +52,8 @@ void BenchObject::Transfer(TransferFunction& transfer)
 
 const char* const kPathName = "bench.assets";
 
+std::string gFolder;  // the benchmark's temporary folder, made in main
+
 // The engine, the persistent manager and the file, made once.
 const std::string& BenchFile()
 {
@@ -60,8 +64,7 @@ const std::string& BenchFile()
         Object::InitializeAllClasses();
         CreatePersistentManager();
 
-        char folder[] = "/tmp/korva-bench-XXXXXX";
-        const std::string directory = mkdtemp(folder) != nullptr ? folder : "/tmp";
+        const std::string& directory = gFolder;
         SetCurrentDirectoryString(directory);
         std::vector<BenchObject*> objects;
         SerializedFileWriter writer;
@@ -144,7 +147,7 @@ void BM_LoadAndIntegrate(benchmark::State& state)
     if (state.iterations() > 0 && sequentialSeconds > 0)
         state.counters["ratio_to_sequential_read"] = loadSeconds / state.iterations() / sequentialSeconds;
 }
-BENCHMARK(BM_LoadAndIntegrate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndIntegrate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SequentialRead(benchmark::State& state)
 {
@@ -154,7 +157,21 @@ void BM_SequentialRead(benchmark::State& state)
         benchmark::DoNotOptimize(SequentialReadSeconds(path, buffer));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size()));
 }
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    char folder[] = "/tmp/korva-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+    {
+        std::perror("SerializedFileBenchmark: cannot make a temporary folder");
+        return 1;
+    }
+    gFolder = folder;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DeleteRecursive(gFolder);
+    return 0;
+}

@@ -186,18 +186,20 @@ MonoObject* MonoBehaviour::CallMethod(ScriptingMethod* method, MonoObject* argum
 {
     if (exception != nullptr)
         *exception = nullptr;
-    auto invoke = [exception](ScriptingInvocation& call) {
+    auto invoke = [exception](ScriptingInvocationNoArgs& call) {
         MonoObject* result = call.Invoke();
         if (exception != nullptr)
             *exception = call.exception;
         return result;
     };
     const int parameterCount = method->GetParameterCount();
-    ScriptingInvocation invocation(method);
-    invocation.target = GetInstance();
-    invocation.logContext = this;
     if (parameterCount == 0)
+    {
+        ScriptingInvocationNoArgs invocation(method);
+        invocation.target = GetInstance();
+        invocation.logContext = this;
         return invoke(invocation);
+    }
     if (parameterCount > 1 || argument == nullptr)
     {
         ReportWrongParameterCount(method, argument != nullptr);
@@ -257,6 +259,9 @@ MonoObject* MonoBehaviour::CallMethod(ScriptingMethod* method, MonoObject* argum
         byReflection.arguments.AddObject(argument);
         return invoke(byReflection);
     }
+    ScriptingInvocation invocation(method);
+    invocation.target = GetInstance();
+    invocation.logContext = this;
     invocation.arguments.pointers[0] = passed;
     invocation.arguments.kinds[0] = ScriptingArguments::kObject;
     invocation.arguments.count = 1;

@@ -29,6 +29,22 @@ int InstanceIDOf(const Object* object)
 {
     return object != nullptr ? object->GetInstanceID() : 0;
 }
+
+MonoObject* InvokeWithoutArguments(ScriptingMethod* method, MonoObject* target, MonoObject** exceptionOut)
+{
+    if (target != nullptr)
+    {
+        if (ScriptingMethod::NoArgsThunk thunk = method->GetNoArgsThunk())
+        {
+            MonoException* raised = nullptr;
+            thunk(target, &raised);
+            *exceptionOut = reinterpret_cast<MonoObject*>(raised);
+            return nullptr;
+        }
+    }
+    void* none[1] = {};
+    return mono_runtime_invoke(method->monoMethod, target, none, exceptionOut);
+}
 }
 
 void ScriptingArguments::AddBoolean(bool value)
@@ -73,6 +89,8 @@ void ScriptingArguments::AddArray(MonoArray* array)
 MonoObject* InvokeManagedMethod(ScriptingMethod* method, MonoObject* target, ScriptingArguments& arguments,
                                 MonoObject** exceptionOut)
 {
+    if (arguments.count == 0)
+        return InvokeWithoutArguments(method, target, exceptionOut);
     return mono_runtime_invoke(method->monoMethod, target, arguments.pointers, exceptionOut);
 }
 
@@ -91,8 +109,7 @@ MonoObject* ScriptingInvocationNoArgs::InvokeMethod(MonoObject** exceptionOut)
     *exceptionOut = nullptr;
     // The call may destroy the context object.
     const int contextInstanceID = InstanceIDOf(logContext);
-    ScriptingArguments none;
-    MonoObject* result = InvokeManagedMethod(method, target, none, exceptionOut);
+    MonoObject* result = InvokeWithoutArguments(method, target, exceptionOut);
     return FinishInvoke(result, *exceptionOut, contextInstanceID);
 }
 

@@ -18,7 +18,22 @@ const char* ScriptingMethod::GetName() const
 
 int ScriptingMethod::GetParameterCount() const
 {
-    return int(mono_signature_get_param_count(SignatureOf(monoMethod)));
+    if (m_ParameterCount == kNotRead)
+        m_ParameterCount = int(mono_signature_get_param_count(SignatureOf(monoMethod)));
+    return m_ParameterCount;
+}
+
+ScriptingMethod::NoArgsThunk ScriptingMethod::GetNoArgsThunk() const
+{
+    if (m_ThunkChecked)
+        return m_Thunk;
+    m_ThunkChecked = true;
+    // A value type's method would need its receiver unboxed; a value returned would come back
+    // unboxed: both stay with the runtime's invoke.
+    if (isInstance && GetParameterCount() == 0 && GetReturnClass() == nullptr &&
+        !mono_class_is_valuetype(mono_method_get_class(monoMethod)))
+        m_Thunk = reinterpret_cast<NoArgsThunk>(mono_method_get_unmanaged_thunk(monoMethod));
+    return m_Thunk;
 }
 
 MonoClass* ScriptingMethod::GetReturnClass() const
@@ -108,7 +123,9 @@ ScriptingMethod* ScriptingMethodRegistry::GetMethodForRuntimeMethod(MonoMethod* 
     if (found != m_Records.end())
         return found->second;
     const uint32_t flags = mono_method_get_flags(method, nullptr);
-    ScriptingMethod* record = new ScriptingMethod{method, (flags & MONO_METHOD_ATTR_STATIC) == 0};
+    ScriptingMethod* record = new ScriptingMethod;
+    record->monoMethod = method;
+    record->isInstance = (flags & MONO_METHOD_ATTR_STATIC) == 0;
     m_Records.emplace(method, record);
     return record;
 }

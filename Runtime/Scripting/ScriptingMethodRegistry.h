@@ -11,13 +11,26 @@
 // One managed method, owned by the registry.
 struct ScriptingMethod
 {
+    // A direct entry for an instance method of a reference type with no parameters that returns
+    // nothing: the runtime's invoke looks its wrapper up in a hash table on every call.
+    using NoArgsThunk = void (*)(MonoObject* target, MonoException** exception);
+
     MonoMethod* monoMethod;
     bool isInstance;  // the signature has a `this` argument
 
     const char* GetName() const;
+    // Read from the signature once.
     int GetParameterCount() const;
     // Null when the method returns void.
     MonoClass* GetReturnClass() const;
+    // Null when the signature does not allow one; made on the first request.
+    NoArgsThunk GetNoArgsThunk() const;
+
+private:
+    static constexpr int kNotRead = -1;
+    mutable int m_ParameterCount = kNotRead;
+    mutable bool m_ThunkChecked = false;
+    mutable NoArgsThunk m_Thunk = nullptr;
 };
 
 // Filter flags of method lookups.

@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Semaphore.h"
 
 // Progress of a loading batch, filled by the caller: each object done adds one to doneCount
 // (capped at totalCount) and writes doneCount x scale / totalCount (1 when totalCount is 0).
@@ -217,6 +218,10 @@ private:
     Mutex m_NamesMutex;
 
     std::atomic<bool> m_AllowIntegration{false};
+    // Threads waiting for the records to run out: the removal of the last record signals each
+    // once (the count is kept under the integration mutex).
+    int m_IntegrationWaiters = 0;
+    Semaphore m_IntegrationDone;
     MemoryPool m_RecordPool;
     MemoryPool m_RecordMapPool;
     ThreadLoadedObject* m_FirstRecord = nullptr;  // oldest

@@ -8,11 +8,6 @@
 #include "Runtime/Utilities/SystemInfo.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
-namespace
-{
-const double kIntegrationPollInterval = 0.1;
-}
-
 // --- records (the integration mutex is held or taken) ---
 
 ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
@@ -50,6 +45,11 @@ void PersistentManager::RemoveRecord(ThreadLoadedObject* record)
     m_ThreadLoadedMap.erase(record->instanceID);
     record->~ThreadLoadedObject();
     m_RecordPool.Deallocate(record);
+    if (m_FirstRecord == nullptr)
+    {
+        for (; m_IntegrationWaiters > 0; --m_IntegrationWaiters)
+            m_IntegrationDone.Signal();
+    }
 }
 
 Object* PersistentManager::PeekThreadLoadedObject(int instanceID)
@@ -271,14 +271,14 @@ void PersistentManager::WaitForIntegration()
     }
     for (;;)
     {
-        bool empty = false;
         {
             Mutex::AutoLock lock(m_IntegrationMutex);
-            empty = m_FirstRecord == nullptr;
+            if (m_FirstRecord == nullptr)
+                break;
+            ++m_IntegrationWaiters;
         }
-        if (empty)
-            break;
-        Thread::Sleep(kIntegrationPollInterval);
+        // A signal given between the unlock and this wait is kept by the semaphore.
+        m_IntegrationDone.WaitForSignal();
     }
     Mutex::AutoLock lock(m_IntegrationMutex);
     m_AllowIntegration.store(false, std::memory_order_release);
