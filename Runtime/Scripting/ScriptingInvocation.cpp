@@ -42,7 +42,7 @@ MonoObject* InvokeWithoutArguments(ScriptingMethod* method, MonoObject* target, 
             return nullptr;
         }
     }
-    void* none[1] = {};
+    void* none[ScriptingArguments::kMaxArguments] = {};
     return mono_runtime_invoke(method->monoMethod, target, none, exceptionOut);
 }
 }
