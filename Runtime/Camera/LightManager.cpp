@@ -7,9 +7,12 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderingSettings.h"
 #include "Runtime/Camera/ShaderParams.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Intersection.h"
@@ -45,6 +48,27 @@ float SqrDistancePointAABB(const Vector3f& point, const AABB& box)
             distance += (p - maximum[axis]) * (p - maximum[axis]);
     }
     return distance;
+}
+
+// The renderer component that takes its ambient light from the scene's probes, or null.
+Renderer* ProbeLitRenderer(const VisibleNode& node, const LightProbes* probes)
+{
+    BaseRenderer* renderer = node.renderer;
+    if (renderer == nullptr || probes == nullptr || probes->GetCellCount() == 0)
+        return nullptr;
+    const RendererType type = renderer->GetRendererType();
+    if (type == kRendererUnknown || type == kRendererIntermediate)
+        return nullptr;
+    Renderer* component = static_cast<Renderer*>(renderer);
+    return component->GetUseLightProbes() ? component : nullptr;
+}
+
+// Where the renderer samples the probes: its anchor's position, else its bounds' centre.
+Vector3f LightProbePosition(const Renderer& renderer, const VisibleNode& node)
+{
+    if (const Transform* anchor = renderer.GetLightProbeAnchor().Get())
+        return anchor->GetPosition();
+    return node.worldAABB.GetCenter();
 }
 
 bool IsBakedAutomatic(const Light& light)
@@ -337,19 +361,30 @@ void LightManager::FindForwardLights(const VisibleNode& node, bool isLightmapped
 {
     const size_t tempStart = temp.size();
     const UInt32 layerMask = 1u << (node.renderer->GetLayer() & 31);
-    // Light probes are a later addition: no renderer is probe-lit yet.
-    const int count = FindObjectLights(node, layerMask, temp, isLightmapped, dualLightmaps);
+    const LightProbes* probes = GetLightProbes();
+    Renderer* probeRenderer = ProbeLitRenderer(node, probes);
+    const bool probeLit = probeRenderer != nullptr && !dualLightmaps;
+    const int count = FindObjectLights(node, layerMask, temp, probeLit || isLightmapped, dualLightmaps);
+    float probeSH[kSHCoefficientCount];
+    const bool sampled = probeRenderer != nullptr && !vertexLitOnly;
+    if (sampled)
+    {
+        int tetrahedron = -1;
+        Vector4f weights;
+        float t = 0.0f;
+        probes->GetInterpolatedLightProbe(LightProbePosition(*probeRenderer, node), probeRenderer, probeSH, tetrahedron,
+                                          weights, t);
+    }
     BuildForwardLightsBlock(node, temp.data() + tempStart, count, m_MainLight, isLightmapped, vertexLitOnly,
-                            pixelLightCount, noAddLights, ambient, blocks);
+                            pixelLightCount, noAddLights, ambient, blocks, probeLit, sampled ? probeSH : nullptr);
     temp.resize(tempStart);
 }
 
 void BuildForwardLightsBlock(const VisibleNode& node, const ObjectLight* sorted, int count, const Light* main,
                              bool isLightmapped, bool vertexLitOnly, int pixelLightCount, bool noAddLights,
-                             const ColorRGBAf& ambient, std::vector<UInt8>& blocks)
+                             const ColorRGBAf& ambient, std::vector<UInt8>& blocks, bool probeLit, const float* probeSH)
 {
     const UInt32 layerMask = node.renderer != nullptr ? 1u << (node.renderer->GetLayer() & 31) : 1u;
-    const bool probeLit = false;
     ForwardLightsBlock block;
     std::fill(block.sh, block.sh + kSHCoefficientCount, 0.0f);
     block.mainLight = nullptr;
@@ -447,6 +482,9 @@ void BuildForwardLightsBlock(const VisibleNode& node, const ObjectLight* sorted,
         }
     }
 
+    if (probeSH != nullptr && !vertexLitOnly)
+        for (int i = 0; i < kSHCoefficientCount; ++i)
+            block.sh[i] += probeSH[i];
     block.addLightCount = int(addLights.size());
     block.vertexLightCount = int(vertexLights.size());
     const size_t offset = blocks.size();

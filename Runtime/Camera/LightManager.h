@@ -92,9 +92,12 @@ private:
 
 // The choice behind FindForwardLights, from the object's lights sorted best first and the main
 // light: the block appended to blocks.
+// probeLit: the object is lit by light probes instead of baked lights; probeSH, when given, is added
+// to its harmonics (not for vertex-lit-only objects).
 void BuildForwardLightsBlock(const VisibleNode& node, const ObjectLight* sorted, int count, const Light* mainLight,
                              bool isLightmapped, bool vertexLitOnly, int pixelLightCount, bool noAddLights,
-                             const ColorRGBAf& ambient, std::vector<UInt8>& blocks);
+                             const ColorRGBAf& ambient, std::vector<UInt8>& blocks, bool probeLit = false,
+                             const float* probeSH = nullptr);
 
 LightManager& GetLightManager();
 LightManager* GetLightManagerPtr();

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -299,4 +304,51 @@ TEST_F(LightProbeTest, AWalkOutOfStepsKeepsItsLastCellsWeights)
     // Two steps: cell 0, then cell 1 is the last evaluated.
     EXPECT_EQ(cell, 1);
     EXPECT_FLOAT_EQ(weights.x, -2.0f) << "cell 1's own first weight";
+}
+
+// A mesh renderer that uses light probes gets the probes' blend at its bounds' centre added to
+// its harmonics: one tetrahedron over the unit corners, the centre at (0.1, 0.2, 0.3), so the
+// corner probes (1, 0, 0), (0, 1, 0), (0, 0, 1) and the origin weigh 0.1, 0.2, 0.3 and 0.4.
+TEST_F(LightProbeTest, ForwardLightsAddTheProbesAtTheRenderersCentre)
+{
+    ProbeCoefficients corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i].sh[0] = float(i + 1);  // 1, 2, 3, 4
+    Tetrahedron cell;
+    for (int i = 0; i < 4; ++i)
+    {
+        cell.indices[i] = i;
+        cell.neighbors[i] = -1;
+    }
+    // w_i = (P - origin) . axis i for the corners on the axes; the origin is the fourth corner.
+    cell.matrix.Get(0, 0) = cell.matrix.Get(1, 1) = cell.matrix.Get(2, 2) = 1.0f;
+    m_Probes->SetData({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, {corners[0], corners[1], corners[2], corners[3]},
+                      {cell}, std::vector<Vector3f>(4));
+    Object* savedSettings = GetManagerByIndexOrNull(kLightmapSettingsSlot);
+    LightmapSettings* settings = static_cast<LightmapSettings*>(
+        Object::CreateInstanceOfClass(LightmapSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    settings->SetLightmapsMode(kSingleLightmapsMode);
+    settings->SetLightProbesID(m_Probes->GetInstanceID());
+    SetManagerByIndex(kLightmapSettingsSlot, settings);
+
+    GameObject* object = NewGameObject("probed", {MeshRenderer::kClassID});
+    MeshRenderer& renderer = *object->QueryComponent<MeshRenderer>();
+    VisibleNode node;
+    node.renderer = &renderer;
+    node.worldAABB = AABB(Vector3f(0.1f, 0.2f, 0.3f), Vector3f(0.05f, 0.05f, 0.05f));
+    auto firstCoefficient = [&](bool vertexLitOnly) {
+        std::vector<UInt8> blocks;
+        std::vector<ObjectLight> temp;
+        GetLightManager().FindForwardLights(node, false, false, vertexLitOnly, 4, false, ColorRGBAf(0, 0, 0, 0), blocks, temp);
+        return reinterpret_cast<const ForwardLightsBlock*>(blocks.data())->sh[0];
+    };
+    EXPECT_FLOAT_EQ(firstCoefficient(false), 0.0f) << "the renderer does not use probes";
+    renderer.SetUseLightProbes(true);
+    EXPECT_FLOAT_EQ(firstCoefficient(false), 0.1f * 1 + 0.2f * 2 + 0.3f * 3 + 0.4f * 4);
+    EXPECT_EQ(renderer.GetLastLightProbeTetrahedron(), 0) << "the cell found is remembered";
+    EXPECT_FLOAT_EQ(firstCoefficient(true), 0.0f) << "vertex-lit only: no probes";
+
+    DestroyGameObject(object);
+    SetManagerByIndex(kLightmapSettingsSlot, savedSettings);
+    DeleteObject(settings);
 }

@@ -376,3 +376,16 @@ TEST_F(ShadowRenderTest, PointLightCastsTheCubesSilhouette)
         "L = np.array([1.5, 5.0, -1.5])\n"
         "def shadowed(P): return hits(P, L - P, 1.0)\n"));
 }
+
+// The stable fit: the cascade is the sphere around the view slice, snapped to whole texels.
+TEST_F(ShadowRenderTest, DirectionalLightStableFitCastsTheSameSilhouette)
+{
+    m_Quality.GetLevel().shadowProjection = 1;
+    AddLight(kLightDirectional, Vector3f(0, 8, 0), AboutY(30.0f) * AboutX(60.0f));
+    ExpectShadowsAsReference(ReferenceShadows(
+        "a = np.radians(60); b = np.radians(30)\n"
+        "Rx = np.array([[1, 0, 0], [0, np.cos(a), -np.sin(a)], [0, np.sin(a), np.cos(a)]])\n"
+        "Ry = np.array([[np.cos(b), 0, np.sin(b)], [0, 1, 0], [-np.sin(b), 0, np.cos(b)]])\n"
+        "forward = Ry @ Rx @ np.array([0, 0, 1.0])\n"
+        "def shadowed(P): return hits(P, -forward, 1e9)\n"));
+}
