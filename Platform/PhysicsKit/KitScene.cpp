@@ -16,6 +16,7 @@
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitConvert.h"
+#include "Platform/PhysicsKit/KitJoint.h"
 #include "Platform/PhysicsKit/KitShape.h"
 
 namespace kit
@@ -318,6 +319,8 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
 
 KitScene::~KitScene()
 {
+    while (!m_Joints.empty())
+        releaseJoint(*m_Joints.back());
     while (!m_Actors.empty())
         releaseActor(*m_Actors.back());
 }
@@ -344,10 +347,21 @@ void KitScene::simulate(float dt)
     m_LastStep = dt;
     for (KitActor* actor : m_Actors)
         actor->preStep(dt);
+    for (KitJoint* joint : m_Joints)
+        joint->preStep(dt);
     if (dt > 0.0f)
         m_World->stepSimulation(dt, 0);
     else
         m_World->performDiscreteCollisionDetection();
+    for (KitJoint* joint : m_Joints)
+    {
+        float force = 0.0f;
+        if (joint->postStep(dt, force))
+        {
+            joint->markBroken();
+            m_PendingBreaks.push_back(PendingBreak{joint, force});
+        }
+    }
     for (KitActor* actor : m_Actors)
         if (actor->isDynamic())
             actor->syncTriggerObjects();
@@ -366,6 +380,32 @@ void KitScene::fetchResults()
     if (m_ContactReport != nullptr)
         for (const PendingContact& contact : contacts)
             m_ContactReport->onContactNotify(contact.pair, contact.events);
+    std::vector<PendingBreak> breaks;
+    breaks.swap(m_PendingBreaks);
+    for (const PendingBreak& broken : breaks)
+        if (m_JointNotify != nullptr && m_JointNotify->onJointBreak(broken.force, *broken.joint))
+            releaseJoint(*broken.joint);
+}
+
+KitJoint* KitScene::createJoint(const KitJointDesc& desc)
+{
+    if (!KitJoint::IsValid(desc))
+        return nullptr;
+    for (KitActor* actor : desc.actor)
+        if (actor != nullptr && std::find(m_Actors.begin(), m_Actors.end(), actor) == m_Actors.end())
+            return nullptr;
+    m_Joints.push_back(new KitJoint(*this, desc));
+    return m_Joints.back();
+}
+
+void KitScene::releaseJoint(KitJoint& joint)
+{
+    auto found = std::find(m_Joints.begin(), m_Joints.end(), &joint);
+    if (found == m_Joints.end())
+        return;
+    m_Joints.erase(found);
+    std::erase_if(m_PendingBreaks, [&](const PendingBreak& b) { return b.joint == &joint; });
+    delete &joint;
 }
 
 KitShape* KitScene::ShapeOfObject(const btCollisionObject* object, int childIndex)
@@ -498,6 +538,10 @@ void KitScene::releaseActor(KitActor& actor)
     auto found = std::find(m_Actors.begin(), m_Actors.end(), &actor);
     if (found == m_Actors.end())
         return;
+    // A joint never outlives one of its bodies.
+    for (size_t i = m_Joints.size(); i-- > 0;)
+        if (m_Joints[i]->uses(actor))
+            releaseJoint(*m_Joints[i]);
     forgetActor(actor);
     m_Actors.erase(found);
     delete &actor;

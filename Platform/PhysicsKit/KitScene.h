@@ -25,6 +25,9 @@ namespace kit
 {
 class KitActor;
 class KitShape;
+class KitJoint;
+class KitJointNotify;
+struct KitJointDesc;
 
 struct KitMaterial
 {
@@ -61,7 +64,15 @@ public:
     int getNbActors() const { return int(m_Actors.size()); }
     KitActor* const* getActors() const { return m_Actors.data(); }
     int getNbStaticShapes() const;
-    int getNbJoints() const { return 0; }
+    // Null when the descriptor is refused: equal bodies, no dynamic body, a break limit of 0 or
+    // below, a non-finite frame, an actor of another scene.
+    KitJoint* createJoint(const KitJointDesc& desc);
+    void releaseJoint(KitJoint& joint);
+    int getNbJoints() const { return int(m_Joints.size()); }
+    KitJoint* const* getJoints() const { return m_Joints.data(); }
+    // Told by fetchResults of the joints that broke in the step; without one they stay broken.
+    void setUserNotify(KitJointNotify* notify) { m_JointNotify = notify; }
+    KitJointNotify* getUserNotify() const { return m_JointNotify; }
 
     // Index 0 exists from the start (the default material).
     KitMaterial* createMaterial(const KitMaterialDesc& desc);
@@ -140,6 +151,14 @@ private:
     unsigned m_ActorGroupPairFlags[32][32] = {};
     std::set<std::pair<const KitShape*, const KitShape*>> m_IgnoredPairs;
 
+    std::vector<KitJoint*> m_Joints;
+    struct PendingBreak
+    {
+        KitJoint* joint;
+        float force;
+    };
+    std::vector<PendingBreak> m_PendingBreaks;
+    KitJointNotify* m_JointNotify = nullptr;
     KitContactReport* m_ContactReport = nullptr;
     KitTriggerReport* m_TriggerReport = nullptr;
     using ActorPair = std::pair<KitActor*, KitActor*>;

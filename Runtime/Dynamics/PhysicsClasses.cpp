@@ -4,12 +4,16 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 
 void RegisterPhysicsClasses()
 {
@@ -24,4 +28,8 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass);
     RegisterClassCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, &MeshCollider::InitializeClass);
     RegisterClassCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass);
+    RegisterClassCallbacks(Joint::kClassID, &Joint::RegisterClass);
+    RegisterClassCallbacks(FixedJoint::kClassID, &FixedJoint::RegisterClass);
+    RegisterClassCallbacks(HingeJoint::kClassID, &HingeJoint::RegisterClass);
+    RegisterClassCallbacks(SpringJoint::kClassID, &SpringJoint::RegisterClass);
 }

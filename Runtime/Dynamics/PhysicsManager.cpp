@@ -500,6 +500,7 @@ void PhysicsManager::InstallReportCallbacks()
     m_Reports = new PhysicsReports();
     gDynamicsScene->setUserContactReport(m_Reports->GetContactReport());
     gDynamicsScene->setUserTriggerReport(m_Reports->GetTriggerReport());
+    gDynamicsScene->setUserNotify(m_Reports->GetJointNotify());
 }
 
 void PhysicsManager::ClearReportCallbacks()
@@ -510,6 +511,7 @@ void PhysicsManager::ClearReportCallbacks()
     {
         gDynamicsScene->setUserContactReport(nullptr);
         gDynamicsScene->setUserTriggerReport(nullptr);
+        gDynamicsScene->setUserNotify(nullptr);
     }
     delete m_Reports;
     m_Reports = nullptr;

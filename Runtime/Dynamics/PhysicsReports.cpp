@@ -1,9 +1,12 @@
 #include "Runtime/Dynamics/PhysicsReports.h"
 
 #include "Platform/PhysicsKit/KitActor.h"
+#include "Platform/PhysicsKit/KitJoint.h"
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 
@@ -60,6 +63,25 @@ private:
     std::vector<ContactRecord>& m_Queue;
 };
 
+// The kit releases a broken joint when told true: the component forgets it first.
+class JointBreakMessage : public kit::KitJointNotify
+{
+public:
+    explicit JointBreakMessage(std::vector<JointBreakRecord>& queue) : m_Queue(queue) {}
+    bool onJointBreak(float breakingForce, kit::KitJoint& kitJoint) override
+    {
+        if (Joint* joint = static_cast<Joint*>(kitJoint.userData))
+        {
+            joint->ForgetBrokenKitJoint();
+            m_Queue.push_back(JointBreakRecord{joint->GetInstanceID(), breakingForce});
+        }
+        return true;
+    }
+
+private:
+    std::vector<JointBreakRecord>& m_Queue;
+};
+
 GameObject* GameObjectOf(Component* component)
 {
     return component != nullptr ? component->GetGameObjectPtr() : nullptr;
@@ -74,9 +96,10 @@ void Send(GameObject* target, const MessageIdentifier& message, MessageData& dat
 
 struct PhysicsReports::Reporters
 {
-    Reporters(PhysicsReports& reports) : trigger(reports.triggers), contact(reports.contacts) {}
+    Reporters(PhysicsReports& reports) : trigger(reports.triggers), contact(reports.contacts), jointBreak(reports.jointBreaks) {}
     TriggerMessage trigger;
     ContactMessage contact;
+    JointBreakMessage jointBreak;
 };
 
 PhysicsReports::PhysicsReports() : m_Reporters(std::make_unique<Reporters>(*this)) {}
@@ -90,6 +113,11 @@ kit::KitContactReport* PhysicsReports::GetContactReport() const
 kit::KitTriggerReport* PhysicsReports::GetTriggerReport() const
 {
     return &m_Reporters->trigger;
+}
+
+kit::KitJointNotify* PhysicsReports::GetJointNotify() const
+{
+    return &m_Reporters->jointBreak;
 }
 
 void PhysicsReports::Process()
@@ -140,4 +168,21 @@ void PhysicsReports::Process()
     }
     contacts.clear();
     SetImmediateDestructionDisabled(false);
+
+    for (size_t i = 0; i < jointBreaks.size(); ++i)
+    {
+        const JointBreakRecord record = jointBreaks[i];
+        Joint* joint = dynamic_cast<Joint*>(Object::IDToPointer(record.jointInstanceID));
+        if (joint == nullptr)
+            continue;
+        if (joint->IsActive())
+        {
+            MessageData data = MessageData::FromFloat(record.breakForce);
+            joint->SendMessageToGameObject(kOnJointBreak, data);
+        }
+        // A handler may have destroyed it already.
+        if (Object::IDToPointer(record.jointInstanceID) == joint)
+            DestroyObjectImmediate(joint);
+    }
+    jointBreaks.clear();
 }

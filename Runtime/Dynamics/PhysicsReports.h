@@ -10,6 +10,7 @@ namespace kit
 {
 class KitContactReport;
 class KitTriggerReport;
+class KitJointNotify;
 }
 class Collider;
 class Rigidbody;
@@ -19,6 +20,12 @@ struct TriggerRecord
     int status;  // 1 entered, 2 left, 4 staying
     Collider* triggerCollider;
     Collider* otherCollider;
+};
+
+struct JointBreakRecord
+{
+    int jointInstanceID;  // the joint may be gone by the time the record is read
+    float breakForce;
 };
 
 struct ContactRecordPoint
@@ -50,12 +57,15 @@ public:
     ~PhysicsReports();
     kit::KitContactReport* GetContactReport() const;
     kit::KitTriggerReport* GetTriggerReport() const;
+    kit::KitJointNotify* GetJointNotify() const;
     // Sends the queued records (records queued meanwhile go out in the same pass) and empties
-    // the queues. Immediate destruction is forbidden meanwhile.
+    // the queues. Immediate destruction is forbidden meanwhile; broken joints go after that,
+    // each told with "OnJointBreak" while its object is active and then destroyed.
     void Process();
 
     std::vector<TriggerRecord> triggers;
     std::vector<ContactRecord> contacts;
+    std::vector<JointBreakRecord> jointBreaks;
 
 private:
     struct Reporters;

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
@@ -136,6 +137,7 @@ void Rigidbody::ReleaseActor(bool reattach)
     std::vector<Collider*> colliders;
     if (m_Actor != nullptr)
     {
+        Joint::ReleaseJointsOfActor(*m_Actor, *this);
         while (m_Actor->getNbShapes() > 0)
         {
             const int before = m_Actor->getNbShapes();

@@ -68,6 +68,9 @@ void MessageRecorder::InitializeClass()
     RegisterMessageCallback(kClassID, kOnTriggerExit, [](Object* o, int, MessageData& d) {
         Record(o, "TriggerExit", d.GetPointer<Collider>()->GetGameObject().GetName());
     }, Collider::kClassID);
+    RegisterMessageCallback(kClassID, kOnJointBreak,
+                            [](Object* o, int, MessageData& d) { Record(o, "JointBreak", std::to_string(d.GetFloat())); },
+                            kFloatMessageParameter);
     (void)other;
 }
 

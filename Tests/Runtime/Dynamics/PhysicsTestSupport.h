@@ -16,7 +16,8 @@
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 
-// Records "Enter", "Stay", "Exit" (collisions) and "TriggerEnter"... with the other object's name.
+// Records "Enter", "Stay", "Exit" (collisions) and "TriggerEnter"... with the other object's name,
+// and "JointBreak" with the breaking force.
 class MessageRecorder : public Component
 {
     REGISTER_DERIVED_CLASS(MessageRecorder, Component, 215)

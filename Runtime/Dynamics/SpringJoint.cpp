@@ -1,0 +1,70 @@
+#include "Runtime/Dynamics/SpringJoint.h"
+
+#include <algorithm>
+
+IMPLEMENT_CLASS(SpringJoint, false)
+IMPLEMENT_OBJECT_SERIALIZE(SpringJoint)
+
+template <class TransferFunction>
+void SpringJoint::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TransferConnectedBody(transfer);
+    transfer.Transfer(m_Anchor, "m_Anchor", 2048);
+    transfer.Transfer(m_Spring, "m_Spring", 2048);
+    transfer.Transfer(m_Damper, "m_Damper", 2048);
+    transfer.Transfer(m_MinDistance, "m_MinDistance", 2048);
+    transfer.Transfer(m_MaxDistance, "m_MaxDistance", 2048);
+    TransferBreakLimits(transfer);
+}
+
+void SpringJoint::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    m_MinDistance = 0.0f;
+    m_MaxDistance = 0.5f;
+    m_Spring = 2.0f;
+    m_Damper = 0.2f;
+}
+
+void SpringJoint::FillDistanceDesc(kit::KitJointDesc& desc) const
+{
+    desc.distance.spring.spring = m_Spring;
+    desc.distance.spring.damper = m_Damper;
+    desc.distance.spring.targetValue = 0.0f;
+    desc.distance.minDistance = std::min(m_MinDistance, m_MaxDistance);
+    desc.distance.maxDistance = std::max(m_MinDistance, m_MaxDistance);
+    desc.distance.flags |= kit::kDistanceMaxEnabled | kit::kDistanceMinEnabled | kit::kDistanceSpringEnabled;
+}
+
+void SpringJoint::CreateJoint()
+{
+    kit::KitJointDesc desc = SavedOrDefaultDesc(kit::kJointDistance);
+    FillDistanceDesc(desc);
+    if (FinalizeJointDesc(desc, 0))
+        LoadOrCreate(desc);
+}
+
+void SpringJoint::SetSpring(float spring)
+{
+    m_Spring = spring;
+    Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
+}
+
+void SpringJoint::SetDamper(float damper)
+{
+    m_Damper = damper;
+    Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
+}
+
+void SpringJoint::SetMinDistance(float distance)
+{
+    m_MinDistance = distance;
+    Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
+}
+
+void SpringJoint::SetMaxDistance(float distance)
+{
+    m_MaxDistance = distance;
+    Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
+}
