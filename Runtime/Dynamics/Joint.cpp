@@ -51,6 +51,11 @@ void Joint::ResetToDefaults()
     Super::ResetToDefaults();
     m_Axis = Vector3f(1.0f, 0.0f, 0.0f);
     m_Anchor = Vector3f(0.0f, 0.0f, 0.0f);
+    ResetFromOwner();
+}
+
+void Joint::ResetFromOwner()
+{
     AABB box;
     if (GameObject* gameObject = GetGameObjectPtr(); gameObject != nullptr && GetLocalAABBFromRendererOrMesh(*gameObject, box))
         m_Anchor = Vector3f(0.0f, box.GetCenter().y + box.GetExtent().y, 0.0f);

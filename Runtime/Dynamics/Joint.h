@@ -26,6 +26,7 @@ public:
     void CheckConsistency() override;
     // Axis (1, 0, 0); the anchor at the top of the object's local box (zero without one).
     void ResetToDefaults() override;
+    void ResetFromOwner() override;
     void Deactivate(int deactivateMode) override;
 
     // Store; with a kit joint on an active object its frames are derived again.

@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
@@ -32,4 +34,6 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(FixedJoint::kClassID, &FixedJoint::RegisterClass);
     RegisterClassCallbacks(HingeJoint::kClassID, &HingeJoint::RegisterClass);
     RegisterClassCallbacks(SpringJoint::kClassID, &SpringJoint::RegisterClass);
+    RegisterClassCallbacks(CharacterJoint::kClassID, &CharacterJoint::RegisterClass);
+    RegisterClassCallbacks(ConfigurableJoint::kClassID, &ConfigurableJoint::RegisterClass);
 }

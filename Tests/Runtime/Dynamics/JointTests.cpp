@@ -4,15 +4,22 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitJoint.h"
 #include "Platform/PhysicsKit/KitScene.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -385,4 +392,213 @@ TEST_F(JointTest, SettersOnInactiveJointsOnlyStore)
     // A zero axis acts as (1, 0, 0); the anchor of the connected body is the joint's, seen from it.
     EXPECT_NEAR(desc.localAxis[0].x, 1.0f, 1e-6f);
     EXPECT_NEAR(desc.localAnchor[1].y, -3.0f, 1e-6f);
+}
+
+TEST_F(JointTest, CharacterJointLimitsAndTargetsReachTheKit)
+{
+    GameObject& limb = Make("Limb", {"CapsuleCollider", "Rigidbody", "CharacterJoint"});
+    CharacterJoint& joint = Get<CharacterJoint>(limb);
+    EXPECT_EQ(joint.GetLowTwistLimit().limit, -20.0f);
+    EXPECT_EQ(joint.GetHighTwistLimit().limit, 70.0f);
+    EXPECT_EQ(joint.GetSwing1Limit().limit, 40.0f);
+    EXPECT_EQ(joint.GetSwing2Limit().limit, 0.0f);
+    EXPECT_EQ(joint.GetSwingAxis(), Vector3f(0, 1, 0));
+    EXPECT_EQ(joint.GetRotationDrive().positionSpring, 50.0f);
+    EXPECT_EQ(joint.GetRotationDrive().positionDamper, 5.0f);
+    EXPECT_EQ(joint.GetRotationDrive().maximumForce, 20.0f);
+    ASSERT_NE(joint.GetKitJoint(), nullptr);
+    kit::KitJointDesc desc = DescOf(joint);
+    EXPECT_EQ(desc.d6.xMotion, kit::kD6MotionLocked);
+    EXPECT_EQ(desc.d6.twistMotion, kit::kD6MotionLimited);
+    EXPECT_EQ(desc.d6.flags, unsigned(kit::kD6SlerpDrive));
+
+    joint.SetLowTwistLimit(SoftJointLimit{60.0f, 0.1f, 2.0f, 3.0f});
+    joint.SetHighTwistLimit(SoftJointLimit{-30.0f, 0.4f, 5.0f, 6.0f});
+    desc = DescOf(joint);
+    EXPECT_NEAR(desc.d6.twistLimit.low.value, -30.0f * kPi / 180.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(desc.d6.twistLimit.low.restitution, 0.4f);
+    EXPECT_FLOAT_EQ(desc.d6.twistLimit.low.spring, 5.0f);
+    EXPECT_NEAR(desc.d6.twistLimit.high.value, 60.0f * kPi / 180.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(desc.d6.twistLimit.high.damping, 3.0f);
+
+    // The drive reaches the kit with its mode.
+    joint.SetRotationDrive(JointDrive{1, 10.0f, 1.0f, 30.0f});
+    EXPECT_EQ(DescOf(joint).d6.slerpDrive.driveType, 1);
+    EXPECT_EQ(DescOf(joint).d6.swingDrive.spring, 10.0f);
+
+    struct Case
+    {
+        Quaternionf written, stored;
+    };
+    const Case cases[] = {{Quaternionf(0, 0, 0, 0), Quaternionf(0, 0, 0, 1)},
+                          {Quaternionf(0, 0, 0, 2), Quaternionf(0, 0, 0, 1)},
+                          {Quaternionf(0, 0, 3, 4), Quaternionf(0, 0, 0.6f, 0.8f)}};
+    for (const Case& c : cases)
+    {
+        joint.SetTargetRotation(c.written);
+        EXPECT_NEAR(joint.GetTargetRotation().z, c.stored.z, 1e-6f);
+        EXPECT_NEAR(joint.GetTargetRotation().w, c.stored.w, 1e-6f);
+    }
+    // Without a kit joint the target is dropped.
+    limb.Deactivate(0);
+    joint.SetTargetRotation(Quaternionf(1, 0, 0, 0));
+    EXPECT_NEAR(joint.GetTargetRotation().z, 0.6f, 1e-6f);
+}
+
+TEST_F(JointTest, ConfigurableJointSettingsReachTheKit)
+{
+    GameObject& body = Make("Body", {"BoxCollider", "Rigidbody", "ConfigurableJoint"});
+    ConfigurableJoint& joint = Get<ConfigurableJoint>(body);
+    ASSERT_NE(joint.GetKitJoint(), nullptr);
+    kit::KitJointDesc desc = DescOf(joint);
+    EXPECT_NEAR(desc.d6.projectionAngle, 0.0872665f, 1e-7f);
+    EXPECT_FLOAT_EQ(desc.d6.projectionDistance, 0.1f);
+    EXPECT_EQ(desc.d6.xDrive.forceLimit, FLT_MAX);
+    EXPECT_EQ(desc.d6.swing2Motion, kit::kD6MotionFree);
+    EXPECT_EQ(desc.d6.flags, 0u);
+    joint.SetRotationDriveMode(7);
+    EXPECT_EQ(DescOf(joint).d6.flags, unsigned(kit::kD6SlerpDrive));
+
+    // Swapped bodies put the own body in slot 1; on an inactive object the flag is only stored.
+    joint.SetSwapBodies(true);
+    EXPECT_EQ(joint.GetKitJoint()->getActor(1), Get<Rigidbody>(body).GetActor());
+    EXPECT_EQ(joint.GetKitJoint()->getActor(0), nullptr);
+    body.Deactivate(0);
+    joint.SetSwapBodies(false);
+    joint.SetXMotion(0);
+    EXPECT_EQ(joint.GetKitJoint(), nullptr);
+    EXPECT_EQ(joint.GetXMotion(), 0);
+    body.Activate();
+    ASSERT_NE(joint.GetKitJoint(), nullptr);
+    EXPECT_EQ(joint.GetKitJoint()->getActor(0), Get<Rigidbody>(body).GetActor());
+    EXPECT_EQ(DescOf(joint).d6.xMotion, kit::kD6MotionLocked);
+}
+
+TEST_F(JointTest, ConfigurableJointHangsAtItsLinearLimit)
+{
+    GameObject& body = Make("Body", {"SphereCollider", "Rigidbody", "ConfigurableJoint"});
+    ConfigurableJoint& joint = Get<ConfigurableJoint>(body);
+    for (auto set : {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetZMotion, &ConfigurableJoint::SetAngularXMotion,
+                     &ConfigurableJoint::SetAngularYMotion, &ConfigurableJoint::SetAngularZMotion})
+        (joint.*set)(0);
+    joint.SetYMotion(1);
+    joint.SetLinearLimit(SoftJointLimit{0.5f, 0.0f, 0.0f, 0.0f});
+    Steps(100);
+    EXPECT_NEAR(body.GetTransformPtr()->GetPosition().y, -0.5f, 0.01f);
+    EXPECT_NEAR(body.GetTransformPtr()->GetPosition().x, 0.0f, 1e-3f);
+}
+
+TEST_F(JointTest, NewJointsAnchorAtTheTopOfTheirBox)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f corners[2] = {Vector3f(-1, 0, -1), Vector3f(1, 1, 1)};
+    mesh.SetVertices(corners, 2);
+    mesh.RecalculateBounds();
+    GameObject& boxed = Make("Boxed", {"MeshFilter"});
+    boxed.QueryComponent<MeshFilter>()->SetSharedMesh(&mesh);
+    AddComponentsByName(boxed, {"HingeJoint"});
+    EXPECT_EQ(Get<HingeJoint>(boxed).GetAnchor(), Vector3f(0, 1, 0));
+    GameObject& bare = Make("Bare", {"HingeJoint"});
+    EXPECT_EQ(Get<HingeJoint>(bare).GetAnchor(), Vector3f(0, 0, 0));
+    EXPECT_EQ(Get<HingeJoint>(bare).GetAxis(), Vector3f(1, 0, 0));
+    DestroyObjectImmediate(&mesh);
+}
+
+namespace
+{
+// One line per joint: the class, then bytes packed from the documented field orders. Component
+// fields start with m_GameObject (none here); the connected body is instance 14.
+const char* const kJointFixtures = R"(import struct
+ref = lambda i: struct.pack('<ii', i, 0)
+inf = float('inf')
+head = ref(0) + ref(14)
+v3 = lambda *v: struct.pack('<3f', *v)
+soft = lambda *v: struct.pack('<4f', *v)
+drive = lambda m, s, d, f: struct.pack('<i3f', m, s, d, f)
+brk = struct.pack('<ff', 250, inf)
+fixtures = [
+    ('FixedJoint', head + brk),
+    ('HingeJoint', head + v3(0, 1, 0) + v3(0, 0, 1) + struct.pack('<B3x', 1) + struct.pack('<3f', 2, 0.5, 45)
+        + struct.pack('<B3x', 0) + struct.pack('<ffi', 90, 10, 1) + struct.pack('<B3x', 1) + struct.pack('<4f', -30, 60, 0.25, 0.5) + brk),
+    ('SpringJoint', head + v3(0, 0.5, 0) + struct.pack('<4f', 3, 0.4, 0.1, 0.9) + brk),
+    ('CharacterJoint', head + v3(0, 1, 0) + v3(1, 0, 0) + v3(0, 0, 1) + soft(-200, 0.1, 0, 0) + soft(70, 0, 0, 0)
+        + soft(-10, 0, 0, 0) + soft(200, 0, 0, 0) + brk),
+    ('ConfigurableJoint', head + v3(0, 1, 0) + v3(1, 0, 0) + v3(0, 1, 0) + struct.pack('<6i', 0, 1, 2, 0, 1, 2)
+        + soft(0.5, 0, 0, 0) + soft(-20, 0, 0, 0) + soft(30, 0, 0, 0) + soft(40, 0, 0, 0) + soft(50, 0, 0, 0)
+        + v3(1, 2, 3) + v3(4, 5, 6) + drive(1, 10, 1, 100) + drive(2, 0, 0, 5) + drive(3, 1, 1, 1)
+        + struct.pack('<4f', 0, 0, 0, 1) + v3(7, 8, 9) + struct.pack('<i', 1) + drive(0, 0, 0, 0) + drive(1, 2, 3, 4) + drive(2, 5, 6, 7)
+        + struct.pack('<iff', 1, 0.2, 10) + struct.pack('<BB2x', 1, 0) + brk),
+]
+for cls, data in fixtures:
+    print(cls, data.hex())
+)";
+}
+
+TEST_F(JointTest, SerializedFormsReadAndRewriteByteIdentical)
+{
+    std::istringstream lines(RunPython(kJointFixtures));
+    int seen = 0;
+    for (std::string className, hex; lines >> className >> hex; ++seen)
+    {
+        const std::vector<UInt8> bytes = HexBytes(hex);
+        Object* object = Object::CreateInstanceOfClass(Object::StringToClassID(className), 0, kMemBaseObject, kCreateObjectDefault);
+        ASSERT_NE(object, nullptr) << className;
+        DynamicArray<UInt8> input(kMemDefault), output(kMemDefault);
+        input.assign(bytes.begin(), bytes.end());
+        ReadObjectFromVector(*object, input, 0);
+        WriteObjectToVector(*object, output, 0);
+        EXPECT_EQ(std::vector<UInt8>(output.begin(), output.end()), bytes) << className;
+
+        Joint& joint = *static_cast<Joint*>(object);
+        EXPECT_EQ(joint.GetConnectedBody().GetInstanceID(), 14) << className;
+        EXPECT_EQ(joint.GetBreakForce(), 250.0f) << className;
+        EXPECT_TRUE(std::isinf(joint.GetBreakTorque())) << className;
+        if (className == "FixedJoint")
+        {
+            // Anchor and axis are not saved for a fixed joint.
+            EXPECT_EQ(joint.GetAnchor(), Vector3f(0, 0, 0));
+            EXPECT_EQ(joint.GetAxis(), Vector3f(1, 0, 0));
+        }
+        else if (className == "HingeJoint")
+        {
+            HingeJoint& hinge = static_cast<HingeJoint&>(joint);
+            EXPECT_TRUE(hinge.GetUseSpring());
+            EXPECT_FALSE(hinge.GetUseMotor());
+            EXPECT_EQ(hinge.GetMotor().freeSpin, 1);
+            EXPECT_EQ(hinge.GetLimits().max, 60.0f);
+            EXPECT_EQ(hinge.GetLimits().minBounce, 0.25f);
+            EXPECT_EQ(hinge.GetAxis(), Vector3f(0, 0, 1));
+        }
+        else if (className == "SpringJoint")
+        {
+            SpringJoint& spring = static_cast<SpringJoint&>(joint);
+            EXPECT_EQ(spring.GetSpring(), 3.0f);
+            EXPECT_EQ(spring.GetMaxDistance(), 0.9f);
+        }
+        else if (className == "CharacterJoint")
+        {
+            CharacterJoint& character = static_cast<CharacterJoint&>(joint);
+            EXPECT_EQ(character.GetSwingAxis(), Vector3f(0, 0, 1));
+            // A loaded joint starts with the reset drive.
+            EXPECT_EQ(character.GetRotationDrive().positionSpring, 50.0f);
+            character.CheckConsistency();
+            EXPECT_EQ(character.GetLowTwistLimit().limit, -180.0f);
+            EXPECT_EQ(character.GetSwing1Limit().limit, 0.0f);
+            EXPECT_EQ(character.GetSwing2Limit().limit, 180.0f);
+        }
+        else if (className == "ConfigurableJoint")
+        {
+            ConfigurableJoint& configurable = static_cast<ConfigurableJoint&>(joint);
+            EXPECT_EQ(configurable.GetAngularZMotion(), 2);
+            EXPECT_EQ(configurable.GetTargetVelocity(), Vector3f(4, 5, 6));
+            EXPECT_EQ(configurable.GetYDrive().mode, 2);
+            EXPECT_EQ(configurable.GetSlerpDrive().maximumForce, 7.0f);
+            EXPECT_EQ(configurable.GetRotationDriveMode(), 1);
+            EXPECT_EQ(configurable.GetProjectionAngle(), 10.0f);
+            EXPECT_TRUE(configurable.GetConfiguredInWorldSpace());
+            EXPECT_FALSE(configurable.GetSwapBodies());
+        }
+        DeleteObject(object);
+    }
+    EXPECT_EQ(seen, 5);
 }
