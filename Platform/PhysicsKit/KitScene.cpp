@@ -15,6 +15,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "Platform/PhysicsKit/KitActor.h"
+#include "Platform/PhysicsKit/KitController.h"
 #include "Platform/PhysicsKit/KitConvert.h"
 #include "Platform/PhysicsKit/KitJoint.h"
 #include "Platform/PhysicsKit/KitShape.h"
@@ -396,6 +397,19 @@ KitJoint* KitScene::createJoint(const KitJointDesc& desc)
             return nullptr;
     m_Joints.push_back(new KitJoint(*this, desc));
     return m_Joints.back();
+}
+
+void KitScene::removeController(KitController& controller)
+{
+    std::erase(m_Controllers, &controller);
+}
+
+KitController* KitScene::controllerOfActor(const KitActor* actor) const
+{
+    for (KitController* controller : m_Controllers)
+        if (controller->getActor() == actor)
+            return controller;
+    return nullptr;
 }
 
 void KitScene::releaseJoint(KitJoint& joint)

@@ -27,6 +27,7 @@ class KitActor;
 class KitShape;
 class KitJoint;
 class KitJointNotify;
+class KitController;
 struct KitJointDesc;
 
 struct KitMaterial
@@ -116,6 +117,10 @@ public:
 
     // Kit internals.
     KitScene(KitSDK& sdk, const KitSceneDesc& desc);
+    // The character controllers whose capsules live here.
+    void addController(KitController& controller) { m_Controllers.push_back(&controller); }
+    void removeController(KitController& controller);
+    KitController* controllerOfActor(const KitActor* actor) const;
     ~KitScene();
     btSoftRigidDynamicsWorld& getWorld() const { return *m_World; }
     void applyParameters();
@@ -152,6 +157,7 @@ private:
     std::set<std::pair<const KitShape*, const KitShape*>> m_IgnoredPairs;
 
     std::vector<KitJoint*> m_Joints;
+    std::vector<KitController*> m_Controllers;
     struct PendingBreak
     {
         KitJoint* joint;

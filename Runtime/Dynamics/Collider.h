@@ -72,6 +72,8 @@ public:
     virtual void TransformChanged(int changeMask);
 
 protected:
+    // For kinds whose shape the kit makes for them (the character controller's capsule).
+    void SetShapePointer(kit::KitShape* shape) { m_Shape = shape; }
     // Each kind releases any shape, fills the description and calls FinishCreateShape.
     virtual void CreateShape(Rigidbody* ignore) = 0;
     virtual void UpdateShapeSize() = 0;

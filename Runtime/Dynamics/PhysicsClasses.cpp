@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
@@ -34,6 +35,7 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(FixedJoint::kClassID, &FixedJoint::RegisterClass);
     RegisterClassCallbacks(HingeJoint::kClassID, &HingeJoint::RegisterClass);
     RegisterClassCallbacks(SpringJoint::kClassID, &SpringJoint::RegisterClass);
+    RegisterClassCallbacks(CharacterController::kClassID, &CharacterController::RegisterClass, &CharacterController::InitializeClass);
     RegisterClassCallbacks(CharacterJoint::kClassID, &CharacterJoint::RegisterClass);
     RegisterClassCallbacks(ConfigurableJoint::kClassID, &ConfigurableJoint::RegisterClass);
 }

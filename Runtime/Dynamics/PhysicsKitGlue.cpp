@@ -1,7 +1,10 @@
 #include "Runtime/Dynamics/PhysicsKitGlue.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
+#include "Platform/PhysicsKit/KitController.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -43,4 +46,47 @@ ErrorStream& GetPhysicsErrorStream()
 {
     static ErrorStream stream;
     return stream;
+}
+
+void* ControllerManagerAllocator::allocate(size_t size, size_t)
+{
+    // malloc's blocks are aligned for every fundamental type.
+    return std::malloc(size);
+}
+
+void ControllerManagerAllocator::deallocate(void* block)
+{
+    std::free(block);
+}
+
+namespace
+{
+struct ControllerManagerHolder
+{
+    ControllerManagerAllocator allocator;
+    kit::KitControllerManager manager{allocator};
+};
+
+std::unique_ptr<ControllerManagerHolder>& Holder()
+{
+    static std::unique_ptr<ControllerManagerHolder> holder;
+    return holder;
+}
+}
+
+void CreateControllerManager()
+{
+    if (Holder() == nullptr)
+        Holder() = std::make_unique<ControllerManagerHolder>();
+}
+
+void DestroyControllerManager()
+{
+    // The manager goes first (with its controllers), then its allocator.
+    Holder().reset();
+}
+
+kit::KitControllerManager* GetControllerManager()
+{
+    return Holder() != nullptr ? &Holder()->manager : nullptr;
 }

@@ -19,5 +19,23 @@ public:
     void print(const char* message) override;
 };
 
+// The character-controller manager's allocator: the C library's, not the engine's labels.
+class ControllerManagerAllocator : public kit::KitAllocator
+{
+public:
+    void* allocate(size_t size, size_t alignment) override;
+    void deallocate(void* block) override;
+};
+
 PhysicsKitAllocator& GetPhysicsKitAllocator();
 ErrorStream& GetPhysicsErrorStream();
+
+namespace kit
+{
+class KitControllerManager;
+}
+// The process's character-controller manager with its allocator, from physics initialisation to
+// physics cleanup; destroying it releases the controllers still alive. Null outside that span.
+void CreateControllerManager();
+void DestroyControllerManager();
+kit::KitControllerManager* GetControllerManager();

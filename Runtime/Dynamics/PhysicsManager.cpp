@@ -114,12 +114,14 @@ void PhysicsManager::InitializeClass()
     gSDK->setParameter(kit::kParamAdaptiveForce, 0.0f);
     CreateScenes();
     SetCollisionMeshCooker(&GetKitCollisionMeshCooker());
+    CreateControllerManager();
 }
 
 void PhysicsManager::CleanupClass()
 {
     if (gSDK == nullptr)
         return;
+    DestroyControllerManager();
     if (PhysicsManager* manager = GetPhysicsManagerIfExists())
         manager->ClearReportCallbacks();
     PhysicMaterial::ReleaseAllKitMaterials();

@@ -53,6 +53,8 @@ void RegisterEngineInternalCalls()
     RegisterApplicationInternalCalls();
     RegisterCachingInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterJointInternalCalls();
+    RegisterCharacterControllerInternalCalls();
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();

@@ -48,6 +48,8 @@ void RegisterResourcesInternalCalls();
 void RegisterApplicationInternalCalls();
 void RegisterCachingInternalCalls();
 void RegisterPhysicsInternalCalls();
+void RegisterJointInternalCalls();
+void RegisterCharacterControllerInternalCalls();
 void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.
 void RegisterDeviceInternalCalls();

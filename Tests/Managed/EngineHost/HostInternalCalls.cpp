@@ -25,6 +25,7 @@
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
@@ -193,6 +194,13 @@ bool GraphicsHost_Start()
 void GraphicsHost_RunFrame()
 {
     RunHostFrame(0.0);
+}
+
+// Fixed physics steps without the rest of the player loop.
+void PhysicsHost_Step(int count)
+{
+    for (int i = 0; i < count; ++i)
+        GetPhysicsManager().FixedStep();
 }
 
 // Turns the device's non-power-of-two render textures off (false) or back on.
@@ -408,6 +416,7 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.CrashReportFolder::Use", reinterpret_cast<const void*>(&CrashReportFolder_Use));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::Start", reinterpret_cast<const void*>(&GraphicsHost_Start));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::RunFrame", reinterpret_cast<const void*>(&GraphicsHost_RunFrame));
+    mono_add_internal_call("KorvaEngine.Tests.PhysicsHost::Step", reinterpret_cast<const void*>(&PhysicsHost_Step));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetNPOTRenderTextures",
                            reinterpret_cast<const void*>(&GraphicsHost_SetNPOTRenderTextures));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ReadPixels", reinterpret_cast<const void*>(&GraphicsHost_ReadPixels));

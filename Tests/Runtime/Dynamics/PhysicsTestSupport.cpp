@@ -1,6 +1,7 @@
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -68,6 +69,10 @@ void MessageRecorder::InitializeClass()
     RegisterMessageCallback(kClassID, kOnTriggerExit, [](Object* o, int, MessageData& d) {
         Record(o, "TriggerExit", d.GetPointer<Collider>()->GetGameObject().GetName());
     }, Collider::kClassID);
+    RegisterMessageCallback(kClassID, kOnControllerColliderHit, [](Object* o, int, MessageData& d) {
+        const Collider* collider = d.GetPointer<ControllerHit>()->collider;
+        Record(o, "ControllerHit", collider != nullptr ? collider->GetGameObject().GetName() : "null");
+    }, kManagedObjectMessageParameter);
     RegisterMessageCallback(kClassID, kOnJointBreak,
                             [](Object* o, int, MessageData& d) { Record(o, "JointBreak", std::to_string(d.GetFloat())); },
                             kFloatMessageParameter);

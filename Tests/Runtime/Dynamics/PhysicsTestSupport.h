@@ -17,7 +17,7 @@
 #include "Runtime/Scene/Transform.h"
 
 // Records "Enter", "Stay", "Exit" (collisions) and "TriggerEnter"... with the other object's name,
-// and "JointBreak" with the breaking force.
+// "JointBreak" with the breaking force and "ControllerHit" with the touched object's name.
 class MessageRecorder : public Component
 {
     REGISTER_DERIVED_CLASS(MessageRecorder, Component, 215)
