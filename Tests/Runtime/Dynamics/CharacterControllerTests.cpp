@@ -7,7 +7,6 @@
 #include "Platform/PhysicsKit/KitController.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Misc/DestroyObject.h"
-#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 class CharacterControllerTest : public PhysicsTest
@@ -226,15 +225,10 @@ TEST_F(CharacterControllerTest, SerializedFormReadsAndRewritesByteIdentical)
     std::istringstream line(hex);
     std::string text;
     line >> text;
-    const std::vector<UInt8> bytes = HexBytes(text);
-    ASSERT_EQ(bytes.size(), 44u);
-    CharacterController& controller =
-        *static_cast<CharacterController*>(Object::CreateInstanceOfClass(CharacterController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    DynamicArray<UInt8> input(kMemDefault), output(kMemDefault);
-    input.assign(bytes.begin(), bytes.end());
-    ReadObjectFromVector(controller, input, 0);
-    WriteObjectToVector(controller, output, 0);
-    EXPECT_EQ(std::vector<UInt8>(output.begin(), output.end()), bytes);
+    ASSERT_EQ(HexBytes(text).size(), 44u);
+    Object* object = ReadAndRewrite("CharacterController", HexBytes(text));
+    ASSERT_NE(object, nullptr);
+    CharacterController& controller = *static_cast<CharacterController*>(object);
     EXPECT_FLOAT_EQ(controller.GetHeight(), 1.8f);
     EXPECT_FLOAT_EQ(controller.GetSlopeLimit(), 50.0f);
     EXPECT_EQ(controller.GetCenter(), Vector3f(0, 0.9f, 0));

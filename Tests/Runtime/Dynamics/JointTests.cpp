@@ -19,7 +19,6 @@
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
-#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -63,6 +62,22 @@ protected:
         hinge.SetAxis(Vector3f(0, 0, 1));
         hinge.SetAnchor(Vector3f(0, length, 0));
         return bob;
+    }
+    // A weightless sphere on a hinge about y with a motor of ample force.
+    HingeJoint& Wheel(float degreesPerSecond, bool freeSpin)
+    {
+        GameObject& wheel = Make("Wheel", {"SphereCollider", "Rigidbody", "HingeJoint"});
+        Get<Rigidbody>(wheel).SetUseGravity(false);
+        Get<Rigidbody>(wheel).SetAngularDrag(0.0f);
+        HingeJoint& hinge = Get<HingeJoint>(wheel);
+        hinge.SetAxis(Vector3f(0, 1, 0));
+        JointMotor motor;
+        motor.targetVelocity = degreesPerSecond;
+        motor.force = 100.0f;
+        motor.freeSpin = freeSpin ? 1 : 0;
+        hinge.SetMotor(motor);
+        hinge.SetUseMotor(true);
+        return hinge;
     }
 };
 
@@ -174,16 +189,8 @@ TEST_F(JointTest, LimitedPendulumStopsAtItsLimit)
 
 TEST_F(JointTest, MotorSpinsTheBodyAtItsTargetAndInactiveHingesReadZero)
 {
-    GameObject& wheel = Make("Wheel", {"SphereCollider", "Rigidbody", "HingeJoint"});
-    Get<Rigidbody>(wheel).SetUseGravity(false);
-    Get<Rigidbody>(wheel).SetAngularDrag(0.0f);
-    HingeJoint& hinge = Get<HingeJoint>(wheel);
-    hinge.SetAxis(Vector3f(0, 1, 0));
-    JointMotor motor;
-    motor.targetVelocity = 180.0f;
-    motor.force = 100.0f;
-    hinge.SetMotor(motor);
-    hinge.SetUseMotor(true);
+    HingeJoint& hinge = Wheel(180.0f, false);
+    GameObject& wheel = hinge.GetGameObject();
     Steps(50);
     EXPECT_NEAR(hinge.GetVelocity(), 180.0f, 9.0f);
     // Positive about the axis.
@@ -198,18 +205,8 @@ TEST_F(JointTest, MotorSpinsTheBodyAtItsTargetAndInactiveHingesReadZero)
 
 TEST_F(JointTest, FreeSpinningMotorNeverBrakes)
 {
-    GameObject& wheel = Make("Wheel", {"SphereCollider", "Rigidbody", "HingeJoint"});
-    Get<Rigidbody>(wheel).SetUseGravity(false);
-    Get<Rigidbody>(wheel).SetAngularDrag(0.0f);
-    HingeJoint& hinge = Get<HingeJoint>(wheel);
-    hinge.SetAxis(Vector3f(0, 1, 0));
-    JointMotor motor;
-    motor.targetVelocity = 90.0f;
-    motor.force = 100.0f;
-    motor.freeSpin = 1;
-    hinge.SetMotor(motor);
-    hinge.SetUseMotor(true);
-    Get<Rigidbody>(wheel).SetAngularVelocity(Vector3f(0, 2 * kPi, 0));
+    HingeJoint& hinge = Wheel(90.0f, true);
+    Get<Rigidbody>(hinge.GetGameObject()).SetAngularVelocity(Vector3f(0, 2 * kPi, 0));
     Steps(20);
     EXPECT_NEAR(hinge.GetVelocity(), 360.0f, 1.0f);
 }
@@ -540,14 +537,8 @@ TEST_F(JointTest, SerializedFormsReadAndRewriteByteIdentical)
     int seen = 0;
     for (std::string className, hex; lines >> className >> hex; ++seen)
     {
-        const std::vector<UInt8> bytes = HexBytes(hex);
-        Object* object = Object::CreateInstanceOfClass(Object::StringToClassID(className), 0, kMemBaseObject, kCreateObjectDefault);
-        ASSERT_NE(object, nullptr) << className;
-        DynamicArray<UInt8> input(kMemDefault), output(kMemDefault);
-        input.assign(bytes.begin(), bytes.end());
-        ReadObjectFromVector(*object, input, 0);
-        WriteObjectToVector(*object, output, 0);
-        EXPECT_EQ(std::vector<UInt8>(output.begin(), output.end()), bytes) << className;
+        Object* object = ReadAndRewrite(className, HexBytes(hex));
+        ASSERT_NE(object, nullptr);
 
         Joint& joint = *static_cast<Joint*>(object);
         EXPECT_EQ(joint.GetConnectedBody().GetInstanceID(), 14) << className;

@@ -6,7 +6,6 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
-#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 namespace
@@ -40,14 +39,8 @@ TEST_F(PhysicsTest, SerializedFormsReadAndRewriteByteIdentical)
     int seen = 0;
     for (std::string className, hex; lines >> className >> hex; ++seen)
     {
-        const std::vector<UInt8> bytes = HexBytes(hex);
-        Object* object = Object::CreateInstanceOfClass(Object::StringToClassID(className), 0, kMemBaseObject, kCreateObjectDefault);
-        ASSERT_NE(object, nullptr) << className;
-        DynamicArray<UInt8> input(kMemDefault), output(kMemDefault);
-        input.assign(bytes.begin(), bytes.end());
-        ReadObjectFromVector(*object, input, 0);
-        WriteObjectToVector(*object, output, 0);
-        EXPECT_EQ(std::vector<UInt8>(output.begin(), output.end()), bytes) << className;
+        Object* object = ReadAndRewrite(className, HexBytes(hex));
+        ASSERT_NE(object, nullptr);
 
         if (className == "BoxCollider")
         {

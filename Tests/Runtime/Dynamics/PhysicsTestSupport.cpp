@@ -9,6 +9,7 @@
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Support/ProcessRun.h"
 
 #include <unistd.h>
@@ -103,6 +104,20 @@ std::vector<UInt8> HexBytes(const std::string& hex)
     for (size_t i = 0; i + 1 < hex.size(); i += 2)
         bytes.push_back(UInt8(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return bytes;
+}
+
+Object* ReadAndRewrite(const std::string& className, const std::vector<UInt8>& bytes)
+{
+    Object* object = Object::CreateInstanceOfClass(Object::StringToClassID(className), 0, kMemBaseObject, kCreateObjectDefault);
+    EXPECT_NE(object, nullptr) << className;
+    if (object == nullptr)
+        return nullptr;
+    DynamicArray<UInt8> input(kMemDefault), output(kMemDefault);
+    input.assign(bytes.begin(), bytes.end());
+    ReadObjectFromVector(*object, input, 0);
+    WriteObjectToVector(*object, output, 0);
+    EXPECT_EQ(std::vector<UInt8>(output.begin(), output.end()), bytes) << className;
+    return object;
 }
 
 ManualTimeManager* ManualTimeManager::Create()

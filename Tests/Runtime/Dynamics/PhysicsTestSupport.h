@@ -36,6 +36,9 @@ std::string RunPython(const std::string& script);
 std::vector<double> RunNumpy(const std::string& script);
 // The bytes of a hexadecimal text.
 std::vector<UInt8> HexBytes(const std::string& hex);
+// A new object of the class read from the bytes, with the check that writing it gives them
+// back; null (with a failure) for an unknown class. The caller deletes it.
+Object* ReadAndRewrite(const std::string& className, const std::vector<UInt8>& bytes);
 
 class ManualTimeManager : public TimeManager
 {
