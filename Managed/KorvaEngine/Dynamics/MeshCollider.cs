@@ -9,6 +9,21 @@ namespace KorvaEngine
         {
         }
 
+        public extern Mesh sharedMesh
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The same mesh as sharedMesh: a collider never copies its mesh.
+        public Mesh mesh
+        {
+            get { return sharedMesh; }
+            set { sharedMesh = value; }
+        }
+
         public extern bool convex
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

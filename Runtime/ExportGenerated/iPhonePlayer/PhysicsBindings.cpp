@@ -20,6 +20,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -404,6 +405,14 @@ void MeshCollider_set_smoothSphereCollisions(MonoObject* self, mono_bool value)
 {
     ColliderOf<MeshCollider>(self).SetSmoothSphereCollisions(IsTrue(value));
 }
+
+MonoObject* MeshCollider_get_sharedMesh(MonoObject* self) { return GetManagedWrapper(ColliderOf<MeshCollider>(self).GetSharedMesh().Get()); }
+
+void MeshCollider_set_sharedMesh(MonoObject* self, MonoObject* mesh)
+{
+    MeshCollider& collider = ColliderOf<MeshCollider>(self);
+    collider.SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh != nullptr ? GetManagedObjectInstanceID(mesh) : 0));
+}
 void RaycastCollider_INTERNAL_get_center(MonoObject* self, Vector3f* value) { *value = ColliderOf<RaycastCollider>(self).GetCenter(); }
 void RaycastCollider_INTERNAL_set_center(MonoObject* self, const Vector3f* value) { ColliderOf<RaycastCollider>(self).SetCenter(*value); }
 float RaycastCollider_get_length(MonoObject* self) { return ColliderOf<RaycastCollider>(self).GetLength(); }
@@ -612,6 +621,8 @@ void RegisterPhysicsInternalCalls()
         KORVA_ICALL("KorvaEngine.MeshCollider::set_convex", MeshCollider_set_convex),
         KORVA_ICALL("KorvaEngine.MeshCollider::get_smoothSphereCollisions", MeshCollider_get_smoothSphereCollisions),
         KORVA_ICALL("KorvaEngine.MeshCollider::set_smoothSphereCollisions", MeshCollider_set_smoothSphereCollisions),
+        KORVA_ICALL("KorvaEngine.MeshCollider::get_sharedMesh", MeshCollider_get_sharedMesh),
+        KORVA_ICALL("KorvaEngine.MeshCollider::set_sharedMesh", MeshCollider_set_sharedMesh),
         KORVA_ICALL("KorvaEngine.RaycastCollider::INTERNAL_get_center", RaycastCollider_INTERNAL_get_center),
         KORVA_ICALL("KorvaEngine.RaycastCollider::INTERNAL_set_center", RaycastCollider_INTERNAL_set_center),
         KORVA_ICALL("KorvaEngine.RaycastCollider::get_length", RaycastCollider_get_length),
