@@ -16,7 +16,7 @@ packages=(
   libtommath-dev libtomcrypt-dev libcurl4-openssl-dev libvorbis-dev
   libmpg123-dev libopenmpt-dev libasound2-dev sox vorbis-tools lame
   openssl python3-pil python3-numpy python3-scipy python3-cryptography
-  nlohmann-json3-dev
+  nlohmann-json3-dev uuid-dev
   flex bison
   godot3-server
 )

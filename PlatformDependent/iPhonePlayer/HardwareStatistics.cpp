@@ -5,6 +5,7 @@
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/MD5.h"
+#include "PlatformDependent/iPhonePlayer/PlatformHelpers.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Platform/Services/ServiceSettings.h"
@@ -133,7 +134,7 @@ void SendHardwareStatistics()
     std::string url;
     std::string salt;
     ReadStatisticsSettings(url, salt);
-    if (url.empty() || GetPlayerPrefBool(kStatsDoneKey, false))
+    if (url.empty() || GetBoolPref(kStatsDoneKey, false))
         return;
 
     HardwareStatisticsValues values;
@@ -170,7 +171,7 @@ void ReleaseHardwareStatisticsRequest()
         return;
     if (gStatisticsRequest->IsDone() && gStatisticsRequest->GetError() == nullptr)
     {
-        SetPlayerPrefBool(kStatsDoneKey, true);
+        SetBoolPref(kStatsDoneKey, true);
         PlayerPrefs::Save();
     }
     gStatisticsRequest->Release();

@@ -12,7 +12,8 @@ add_library(korva_iphoneplayer_input STATIC
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/MD5.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/MoviePlayback.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/PlayerPrefs.cpp
+  ${KORVA_IPHONEPLAYER_INPUT_DIR}/PlatformHelpers.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/CrashReporter.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/TouchEntryPoints.cpp)
 target_include_directories(korva_iphoneplayer_input PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(korva_iphoneplayer_input PUBLIC korva_input korva_core)
+target_link_libraries(korva_iphoneplayer_input PUBLIC korva_input korva_core uuid)

@@ -348,18 +348,3 @@ void SetStorePath(const std::string& path)
     Load(store);
 }
 }
-
-bool GetPlayerPrefBool(const std::string& key, bool defaultValue)
-{
-    const std::string text = PlayerPrefs::GetString(key, std::string());
-    if (text == "yes")
-        return true;
-    if (text == "no")
-        return false;
-    return defaultValue;
-}
-
-void SetPlayerPrefBool(const std::string& key, bool value)
-{
-    PlayerPrefs::SetString(key, value ? "yes" : "no");
-}

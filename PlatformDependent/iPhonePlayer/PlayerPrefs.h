@@ -25,6 +25,3 @@ bool Save();
 void SetStorePath(const std::string& path);
 }
 
-// String entries "yes" / "no"; anything else reads as the default.
-bool GetPlayerPrefBool(const std::string& key, bool defaultValue);
-void SetPlayerPrefBool(const std::string& key, bool value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "External/facetry/Library/ShaderPass.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
@@ -227,6 +228,7 @@ void Camera::Render(int flags, int replacementShaderID, const std::string& repla
     SetCullingInProgress(false);
     IntermediateRendererList::Clear(m_IntermediateRenderers, 0);
     m_RenderLoop->ReleaseTemporaryTextures();
+    ReleaseGrabTextures();
 }
 
 void Camera::DoRender(bool skipMessages, int replacementShaderID, const std::string& replacementTag)

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/Log.h"
@@ -31,9 +32,11 @@ bool CameraRenderLoop::RegisterTemporaryTexture(RenderTexture* texture)
 
 void CameraRenderLoop::ReleaseTemporaryTextures()
 {
-    // The textures go back to their pool, which keeps them: nothing else holds them.
     for (int i = 0; i < m_TemporaryTextureCount; ++i)
+    {
+        GetRenderTexturePool().ReleaseTempBuffer(m_TemporaryTextures[i]);
         m_TemporaryTextures[i] = nullptr;
+    }
     m_TemporaryTextureCount = 0;
 }
 

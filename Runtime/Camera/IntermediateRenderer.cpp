@@ -4,6 +4,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/GfxDevice/DrawUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/VBO.h"
@@ -90,12 +91,7 @@ void IntermediateRenderer::Render(int subsetIndex, const ChannelAssigns& channel
         return;
     if (m_CustomProperties != nullptr)
         GetGfxDevice().SetMaterialProperties(*m_CustomProperties);
-    VBO* vbo = mesh->GetSharedVBO(channels.GetSourceMap());
-    const SubMesh* submesh = GetSubMeshForSubset(*mesh, m_SubMesh);
-    if (vbo == nullptr || submesh == nullptr)
-        return;
-    vbo->Draw(channels, submesh->firstByte, int(submesh->indexCount), submesh->topology, int(submesh->firstVertex),
-              int(submesh->vertexCount));
+    DrawMeshSubset(channels, *mesh, m_SubMesh);
 }
 
 void IntermediateRenderer::RenderMultiple(const BatchInstance* instances, int count, const ChannelAssigns& channels)

@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/GfxDevice/RenderTexturePool.h"
+#include "External/facetry/Library/ShaderPass.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -457,7 +458,10 @@ void DestroyGfxDevice()
 {
     // The pooled render textures hold surfaces of this device.
     if (gDevice != nullptr)
-        GetRenderTexturePool().Clear();
+    {
+        GetRenderTexturePool().ReleaseAll();
+        ForgetGrabTextures();
+    }
     delete gDevice;
     gDevice = nullptr;
 }

@@ -321,6 +321,9 @@ public:
                                      const uint32_t* outputBindPoints, const int* outputBuffers,
                                      const TextureID* outputTextures) {}
     virtual void DispatchComputeProgram(int program, int threadGroupsX, int threadGroupsY, int threadGroupsZ) {}
+    // Draws whose vertices the program computes from their index alone; likewise not on OpenGL ES.
+    virtual void DrawNullGeometry(int topology, int vertexCount, int instanceCount) {}
+    virtual void DrawNullGeometryIndirect(int topology, int bufferHandle, int argumentsOffset) {}
 
     // Reloads what lives in GL objects: bit 2 textures, bit 1 shaders, bit 0 render textures.
     void ReloadResources(int flags);

@@ -202,6 +202,7 @@ enum RenderTextureFormat
     kRTFormatARGB4444 = 5,
     kRTFormatARGB1555 = 6,
     kRTFormatDefault = 7,
+    kRTFormatDefaultHDR = 9,
     kRTFormatARGBFloat = 11,
     kRTFormatRGFloat = 12,
     kRTFormatRGHalf = 13,

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/RenderTexturePool.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/ColorSpace.h"
@@ -8,7 +10,7 @@
 
 namespace
 {
-const int kHideAndDontSave = 13;
+const int kDontSave = 4;
 
 bool IsPowerOfTwo(int value)
 {
@@ -34,31 +36,50 @@ int DepthBitsToFormat(int bits)
 RenderTexture* RenderTexturePool::GetTempBuffer(int width, int height, int depthFormat, int colorFormat, int options,
                                                 int readWrite, int antiAliasing)
 {
-    if (antiAliasing != 1 && antiAliasing != 2 && antiAliasing != 4 && antiAliasing != 8)
-        return nullptr;
-    const bool cubemap = (options & kTempBufferCubemap) != 0;
-    if (cubemap && (width != height || !IsPowerOfTwo(width)))
-        return nullptr;
     GfxDevice& device = GetGfxDevice();
     if (colorFormat == kRTFormatDefault)
         colorFormat = device.GetDefaultRTFormat();
-    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
-    bool sRGB = false;
-    if (readWrite == 2 || (readWrite == 0 && linear))
-        sRGB = colorFormat != device.GetDefaultHDRRTFormat();
+    if (colorFormat == kRTFormatDefaultHDR)
+        colorFormat = device.GetDefaultHDRRTFormat();
+    const bool cubemap = (options & kTempBufferCubemap) != 0;
     const int dimension = cubemap ? kTexDimCUBE : kTexDim2D;
-    const bool randomWrite = (options & kTempBufferRandomWrite) != 0;
+    const bool discard = (options & kTempBufferDiscardContents) != 0;
+    // As the texture's own setter stores it: sRGB exists only in linear colour space, so gamma-space
+    // requests for sRGB share their textures with the linear ones.
+    const bool sRGB = (readWrite == 2 || readWrite == 0) && GetActiveColorSpace() == kLinearColorSpace &&
+                      colorFormat != device.GetDefaultHDRRTFormat();
 
-    for (Entry& entry : m_Entries)
+    if (width < 1 || height < 1)
     {
-        RenderTexture* texture = entry.texture;
-        if (entry.taken || texture == nullptr || texture->GetWidth() != width || texture->GetHeight() != height ||
-            texture->GetDepthFormat() != depthFormat || texture->GetColorFormat() != colorFormat ||
-            texture->GetDimension() != dimension || texture->GetAntiAliasing() != antiAliasing ||
-            texture->GetSRGBReadWrite() != (sRGB && linear) || texture->GetEnableRandomWrite() != randomWrite)
+        const Camera* camera = GetRenderManager().GetCurrentCamera();
+        if (cubemap || camera == nullptr)
+            return nullptr;
+        const Rectf rect = camera->GetPixelRect(true);
+        if (width == -1)
+            width = int(unsigned(rect.width + 0.5f));
+        if (height == -1)
+            height = int(unsigned(rect.height + 0.5f));
+    }
+    if (cubemap && (width != height || !IsPowerOfTwo(width)))
+        return nullptr;
+    if (antiAliasing < 1 || antiAliasing > 8 || !IsPowerOfTwo(antiAliasing))
+        return nullptr;
+
+    for (auto entry = m_Free.begin(); entry != m_Free.end(); ++entry)
+    {
+        RenderTexture* texture = entry->texture;
+        if (texture == nullptr || texture->GetDepthFormat() != depthFormat ||
+            texture->GetColorFormat() != colorFormat || texture->GetDimension() != dimension ||
+            texture->GetSRGBReadWrite() != sRGB || texture->GetAntiAliasing() != antiAliasing ||
+            texture->GetWidth() != width || texture->GetHeight() != height)
             continue;
-        entry.taken = true;
-        if ((options & kTempBufferDiscardContents) != 0)
+        m_InUse.insert(texture->GetInstanceID());
+        m_Free.erase(entry);
+        texture->SetFilterMode(kTexFilterBilinear);
+        texture->SetAnisoLevel(1);
+        texture->SetMipMapBias(0.0f);
+        texture->SetWrapMode(kTexWrapClamp);
+        if (discard)
             texture->DiscardContents();
         return texture;
     }
@@ -66,21 +87,17 @@ RenderTexture* RenderTexturePool::GetTempBuffer(int width, int height, int depth
     RenderTexture* texture = static_cast<RenderTexture*>(
         Object::CreateInstanceOfClass(RenderTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
     texture->ResetToDefaults();
-    texture->SetHideFlags(kHideAndDontSave);
-    texture->SetName(FormatString("TempBuffer %d", ++m_NextNumber).c_str());
+    texture->SetHideFlags(kDontSave);
+    texture->SetName(FormatString("TempBuffer %d", ++m_CreatedCount).c_str());
     texture->SetWidth(width);
     texture->SetHeight(height);
-    texture->SetDepthFormat(depthFormat);
     texture->SetColorFormat(colorFormat);
+    texture->SetDepthFormat(depthFormat);
     texture->SetDimension(dimension);
-    texture->SetAntiAliasing(antiAliasing);
     texture->SetSRGBReadWrite(sRGB);
-    texture->SetEnableRandomWrite(randomWrite);
+    texture->SetAntiAliasing(antiAliasing);
     texture->AwakeFromLoad(kDefaultAwakeFromLoad);
-    Entry entry;
-    entry.texture = texture;
-    entry.taken = true;
-    m_Entries.push_back(entry);
+    m_InUse.insert(texture->GetInstanceID());
     return texture;
 }
 
@@ -88,46 +105,38 @@ void RenderTexturePool::ReleaseTempBuffer(RenderTexture* texture)
 {
     if (texture == nullptr)
         return;
-    for (Entry& entry : m_Entries)
+    if (m_InUse.erase(texture->GetInstanceID()) == 0)
     {
-        if (entry.texture.GetInstanceID() == texture->GetInstanceID())
-        {
-            entry.taken = false;
-            entry.releasedFrame = m_Frame;
-            return;
-        }
+        ErrorStringObject("Attempting to release RenderTexture that were not gotten as a temp buffer",
+                          texture->GetInstanceID());
+        return;
     }
-    ErrorStringObject("Attempting to release RenderTexture that were not gotten as a temp buffer", texture->GetInstanceID());
+    m_Free.push_back(FreeEntry{m_Frame, PPtr<RenderTexture>(texture)});
 }
 
-bool RenderTexturePool::IsTempBuffer(const RenderTexture* texture) const
-{
-    for (const Entry& entry : m_Entries)
-        if (texture != nullptr && entry.texture.GetInstanceID() == texture->GetInstanceID())
-            return true;
-    return false;
-}
-
-void RenderTexturePool::Update()
+void RenderTexturePool::UpdateFrame()
 {
     ++m_Frame;
-    for (size_t i = m_Entries.size(); i-- > 0;)
+    for (auto entry = m_Free.begin(); entry != m_Free.end();)
     {
-        Entry& entry = m_Entries[i];
-        RenderTexture* texture = entry.texture;
-        if (texture == nullptr || (!entry.taken && m_Frame - entry.releasedFrame > kUnusedFramesBeforeDestroy))
+        if (m_Frame - entry->frame > kUnusedFramesBeforeDestroy || entry->frame > m_Frame)
         {
-            DestroyTexture(texture);
-            m_Entries.erase(m_Entries.begin() + ptrdiff_t(i));
+            DestroyTexture(entry->texture);
+            entry = m_Free.erase(entry);
         }
+        else
+            ++entry;
     }
 }
 
-void RenderTexturePool::Clear()
+void RenderTexturePool::ReleaseAll()
 {
-    for (Entry& entry : m_Entries)
+    for (int instanceID : m_InUse)
+        DestroyTexture(PPtr<RenderTexture>::FromInstanceID(instanceID));
+    m_InUse.clear();
+    for (FreeEntry& entry : m_Free)
         DestroyTexture(entry.texture);
-    m_Entries.clear();
+    m_Free.clear();
 }
 
 RenderTexturePool& GetRenderTexturePool()

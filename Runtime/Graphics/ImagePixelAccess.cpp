@@ -92,8 +92,8 @@ void DecodeDXTRegion(const uint8_t* data, int width, int format, int x, int y, i
     {
         const int blockRow = (y + band) / 4;
         const uint8_t* source = data + (size_t(blockRow) * blocksPerRow + x / 4) * blockBytes;
-        DecompressNativeTextureFormat(format, regionWidth, 4, source, regionWidth, 4,
-                                      rgba + size_t(band) * regionWidth * 4);
+        DecompressNativeTextureFormat(format, regionWidth, 4, size_t((regionWidth + 3) / 4) * blockBytes, source,
+                                      regionWidth, 4, rgba + size_t(band) * regionWidth * 4);
     }
 }
 }
@@ -135,7 +135,8 @@ ColorRGBA32 GetImagePixel(const uint8_t* data, int width, int height, int format
     {
         uint8_t block[16 * 4] = {};
         const size_t index = size_t(y / 4) * DXTBlocksPerRow(width) + size_t(x / 4);
-        DecompressNativeTextureFormat(format, 4, 4, data + index * DXTBlockBytes(format), 4, 4, block);
+        DecompressNativeTextureFormat(format, 4, 4, DXTBlockBytes(format), data + index * DXTBlockBytes(format), 4, 4,
+                                      block);
         const uint8_t* texel = block + ((y % 4) * 4 + (x % 4)) * 4;
         return ColorRGBA32(texel[0], texel[1], texel[2], texel[3]);
     }

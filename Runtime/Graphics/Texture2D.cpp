@@ -435,10 +435,11 @@ bool Texture2D::ExtractImageInternal(ImageReference& image, bool bilinear, int i
         return true;
     }
     Image decoded((width + 3) / 4 * 4, (height + 3) / 4 * 4, kTexFormatRGBA32);
-    const uint8_t* source = m_Data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, level) +
-                            size_t(imageIndex) * size_t(m_CompleteImageSize);
-    if (decoded.IsEmpty() || !DecompressNativeTextureFormat(m_TextureFormat, width, height, source, decoded.width,
-                                                            decoded.height, decoded.data))
+    const size_t levelOffset = CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, level);
+    const uint8_t* source = m_Data + levelOffset + size_t(imageIndex) * size_t(m_CompleteImageSize);
+    const size_t sourceSize = size_t(m_CompleteImageSize) - std::min(levelOffset, size_t(m_CompleteImageSize));
+    if (decoded.IsEmpty() || !DecompressNativeTextureFormat(m_TextureFormat, width, height, sourceSize, source,
+                                                            decoded.width, decoded.height, decoded.data))
         return false;
     copyInto(decoded.ClipImage(0, 0, width, height));
     return true;
@@ -650,9 +651,11 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors) const
     const int decodeWidth = std::max(m_Width >> mipLevel, minimum), decodeHeight = std::max(m_Height >> mipLevel, minimum);
     Image decoded((decodeWidth + minimum - 1) / minimum * minimum, (decodeHeight + minimum - 1) / minimum * minimum,
                   kTexFormatRGBA32);
-    const uint8_t* source = m_Data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
-    if (decoded.IsEmpty() || !DecompressNativeTextureFormat(m_TextureFormat, decodeWidth, decodeHeight, source,
-                                                            decoded.width, decoded.height, decoded.data))
+    const size_t levelOffset = CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
+    const size_t sourceSize = size_t(m_CompleteImageSize) - std::min(levelOffset, size_t(m_CompleteImageSize));
+    if (decoded.IsEmpty() || !DecompressNativeTextureFormat(m_TextureFormat, decodeWidth, decodeHeight, sourceSize,
+                                                            m_Data + levelOffset, decoded.width, decoded.height,
+                                                            decoded.data))
         return false;
     BlitImage(destination, decoded, kBlitScaleNone);
     return true;

@@ -208,7 +208,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     }
     GetScreenManager().UpdateScreen();
     if (hasDevice)
-        GetRenderTexturePool().Update();
+        GetRenderTexturePool().UpdateFrame();
 
     if (input != nullptr)
     {

@@ -1,13 +1,20 @@
 #include "External/facetry/Library/ShaderPass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/Program.h"
 #include "External/facetry/Library/TexEnv.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RenderTexturePool.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Math/MatrixRoutines.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -23,6 +30,19 @@ constexpr int kMaxStageInputs = 8;
 bool TexGenReadsNormals(int texGen)
 {
     return texGen == kTexGenSphereMap || texGen == kTexGenCubeReflect || texGen == kTexGenCubeNormal;
+}
+
+// The screen grabs of the camera being rendered: the one of unnamed grab passes, and one per name.
+struct GrabTextures
+{
+    RenderTexture* shared = nullptr;
+    std::vector<std::pair<FastPropertyName, RenderTexture*>> named;
+};
+
+GrabTextures& GetGrabTextures()
+{
+    static GrabTextures textures;
+    return textures;
 }
 
 std::string ToUpperASCII(std::string text)
@@ -100,7 +120,7 @@ bool ShaderPass::IsSupported(const PropertySheet* sheet)
     if (m_Type == kPassUse)
         return false;
     if (m_Type == kPassGrab)
-        return false; // the screen grab needs the temporary render-texture pool, not built yet
+        return RenderTexture::IsEnabled() && gGraphicsCaps.npotRT >= 1 && gGraphicsCaps.hasGrabPass;
     const GraphicsCaps& caps = gGraphicsCaps;
     if (!caps.hasFixedFunction &&
         (m_State.programs[kShaderSlotVertex] == nullptr || m_State.programs[kShaderSlotFragment] == nullptr))
@@ -203,13 +223,112 @@ uint32_t ShaderPass::ComputeStateHash(const ShaderKeywordSet& keywords, const Pr
 
 const ChannelAssigns* ShaderPass::Apply(const PropertySheet* sheet)
 {
+    if (m_Type == kPassGrab)
+        GrabScreen();
     if (m_Type != kPassNormal)
-        return nullptr; // grab passes need the temporary render-texture pool
+        return nullptr;
     const ChannelAssigns* programChannels = m_State.Apply(sheet);
     GfxDevice& device = GetGfxDevice();
     if (!device.IsShaderActive())
         device.SetTextureCombiners(m_TextureCombiners, sheet);
     return programChannels != nullptr ? programChannels : &m_Channels;
+}
+
+void ShaderPass::GrabScreen() const
+{
+    Camera* camera = GetRenderManager().GetCurrentCamera();
+    if (camera == nullptr)
+        return;
+    int width, height;
+    if (const RenderTexture* active = RenderTexture::GetActive())
+    {
+        width = active->GetWidth();
+        height = active->GetHeight();
+    }
+    else
+    {
+        const Rectf rect = camera->GetPixelRect();
+        width = int(std::floor(rect.width + 0.5f));
+        height = int(std::floor(rect.height + 0.5f));
+    }
+    const auto takeTexture = [&] {
+        return GetRenderTexturePool().GetTempBuffer(width, height, 2,
+                                                    camera->GetHDR() ? kRTFormatDefaultHDR : kRTFormatDefault, 0, 0, 1);
+    };
+
+    GrabTextures& grabs = GetGrabTextures();
+    RenderTexture* texture = nullptr;
+    bool copy = true;
+    if (m_GrabTextureName.IsValid())
+    {
+        // Each name grabs once per camera; a name whose earlier take failed takes again.
+        auto found = std::find_if(grabs.named.begin(), grabs.named.end(),
+                                  [&](const auto& entry) { return entry.first == m_GrabTextureName; });
+        if (found != grabs.named.end() && found->second != nullptr)
+        {
+            texture = found->second;
+            copy = false;
+        }
+        else
+        {
+            texture = takeTexture();
+            grabs.named.emplace_back(m_GrabTextureName, texture);
+        }
+    }
+    else
+    {
+        GetRenderTexturePool().ReleaseTempBuffer(grabs.shared);
+        texture = grabs.shared = takeTexture();
+    }
+    if (texture == nullptr)
+        return;
+    if (copy)
+    {
+        const Rectf viewport = camera->GetPixelRect();
+        texture->GrabPixels(int(std::floor(viewport.x + 0.5f)), int(std::floor(viewport.y + 0.5f)),
+                            int(unsigned(viewport.width + 0.5f)), int(unsigned(viewport.height + 0.5f)));
+        Texture::CorrectVerticalTexelSize(*texture, false);
+    }
+
+    texture->SetFilterMode(kTexFilterBilinear);
+    static const FastPropertyName kGrabTextureName("_GrabTexture");
+    const FastPropertyName name = m_GrabTextureName.IsValid() ? m_GrabTextureName : kGrabTextureName;
+    PropertySheet* globals = GetGlobalProperties();
+    globals->SetTexture(name, texture);
+    TexEnv* texEnv = globals->GetTexEnv(name);
+    if (texEnv == nullptr)
+        return;
+    // Clip space to texture space: the grabbed screen is sampled at each vertex's projected position.
+    GfxDevice& device = GetGfxDevice();
+    const float flipY = device.GetInvertProjectionMatrix() || device.UsesOpenGLTextureCoords() ? 0.5f : -0.5f;
+    Matrix4x4f bias;
+    bias.SetIdentity();
+    bias.Get(0, 0) = 0.5f;
+    bias.Get(1, 1) = flipY;
+    bias.Get(2, 2) = 0.5f;
+    bias.Get(0, 3) = bias.Get(1, 3) = bias.Get(2, 3) = 0.5f;
+    Matrix4x4f matrix;
+    MultiplyMatrices4x4(&bias, &camera->GetProjectionMatrix(), &matrix);
+    texEnv->SetMatrix(matrix.GetPtr());
+    texEnv->SetTexGen(kTexGenEyeLinear);
+}
+
+void ReleaseGrabTextures()
+{
+    GrabTextures& grabs = GetGrabTextures();
+    RenderTexturePool& pool = GetRenderTexturePool();
+    pool.ReleaseTempBuffer(grabs.shared);
+    grabs.shared = nullptr;
+    for (const auto& entry : grabs.named)
+        pool.ReleaseTempBuffer(entry.second);
+    grabs.named.clear();
+}
+
+void ForgetGrabTextures()
+{
+    GrabTextures& grabs = GetGrabTextures();
+    grabs.shared = nullptr;
+    grabs.named.clear();
 }
 
 TexEnv* FindTexEnvForStage(const TextureStage& stage, const PropertySheet* sheet)

@@ -80,7 +80,8 @@ public:
     void ComputeFixedFunctionChannels(const PropertySheet* sheet);
     // A hash of the pass and of its programs' parameter values for these keywords and sheet.
     uint32_t ComputeStateHash(const ShaderKeywordSet& keywords, const PropertySheet* sheet) const;
-    // Sets the pass on the device; answers the channel bindings to draw with, or null.
+    // Sets the pass on the device; answers the channel bindings to draw with, or null. A grab pass
+    // copies the current camera's screen into a temporary texture and sets it globally instead.
     const ChannelAssigns* Apply(const PropertySheet* sheet);
 
     ShaderState& GetState() { return m_State; }
@@ -109,6 +110,7 @@ public:
 private:
     ~ShaderPass();
     void DeleteTextureCombiners();
+    void GrabScreen() const;
 
     ShaderState m_State;
     ChannelAssigns m_Channels;
@@ -123,6 +125,11 @@ private:
     FastPropertyName m_GrabTextureName;
     PropertyNamesSet m_Dependencies;
 };
+
+// At the end of each camera's rendering: the screen grabs go back to the temporary pool.
+void ReleaseGrabTextures();
+// Drops the screen grabs without giving them back (the pool destroyed all its textures).
+void ForgetGrabTextures();
 
 // The stage's texture environment for any dimension, with the stage's matrix property bound
 // into it; null when the sheets have none.

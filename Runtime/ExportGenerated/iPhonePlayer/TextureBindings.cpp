@@ -269,7 +269,7 @@ MonoArray* Texture2D_PackTextures(MonoObject* self, MonoArray* textures, int pad
         sources[i] = source;
     }
     std::vector<Rectf> rects;
-    if (!PackTextures(atlas, maximumAtlasSize, sources, rects, padding, makeNoLongerReadable))
+    if (!PackTextures(atlas, maximumAtlasSize, sources, rects, padding, true, makeNoLongerReadable))
         return nullptr;
     return NewManagedArrayCopy(GetScriptingManager().GetCommonClasses().rect, rects.data(), rects.size());
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/DrawUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/VBO.h"
@@ -197,15 +198,8 @@ void MeshRenderer::UpdateLocalAABB()
 
 void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
 {
-    Mesh* mesh = GetMeshUsedForRendering();
-    if (mesh == nullptr)
-        return;
-    VBO* vbo = mesh->GetSharedVBO(channels.GetSourceMap());
-    const SubMesh* submesh = GetSubMeshForSubset(*mesh, subsetIndex);
-    if (vbo == nullptr || submesh == nullptr)
-        return;
-    vbo->Draw(channels, submesh->firstByte, int(submesh->indexCount), submesh->topology, int(submesh->firstVertex),
-              int(submesh->vertexCount));
+    if (Mesh* mesh = GetMeshUsedForRendering())
+        DrawMeshSubset(channels, *mesh, subsetIndex);
 }
 
 void MeshRenderer::RenderMultiple(const BatchInstance* instances, int count, const ChannelAssigns& channels)

@@ -97,6 +97,12 @@ int PrepareUpload(int format, bool& uploadCompressed, bool& decompress)
     if (!IsTextureFormatInRange(format))
         return -1;
     const int uploadFormat = GetUploadFormat(format, uploadCompressed, decompress);
+    if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
+    {
+        if (decompress)
+            ErrorString("ATC textures cannot be decompressed in software; the texture is uploaded cleared");
+        return uploadFormat;
+    }
     if (decompress && !CanDecompressNativeTextureFormat(format))
     {
         ErrorString(FormatString("Compressed texture format %d is not supported by this GPU and cannot be "
@@ -108,7 +114,8 @@ int PrepareUpload(int format, bool& uploadCompressed, bool& decompress)
 }
 
 // Gives each level in the format sent to GL: the source itself, converted by the blitter, or
-// decompressed in software; one temporary buffer serves all levels.
+// decompressed in software (a level the decoder cannot read stays cleared); one temporary buffer
+// serves all levels.
 class LevelConverter
 {
 public:
@@ -117,14 +124,16 @@ public:
     {
     }
 
-    const uint8_t* Prepare(const uint8_t* level, int width, int height)
+    // levelBytes: the source bytes from the level on.
+    const uint8_t* Prepare(const uint8_t* level, size_t levelBytes, int width, int height)
     {
         if (m_Decompress)
         {
             // The decoder writes whole 4 x 4 blocks; rows narrower than that are packed after.
             const int decodeWidth = std::max(width, 4), decodeHeight = std::max(height, 4);
             m_Buffer.assign(size_t(decodeWidth) * decodeHeight * 4, 0);
-            DecompressNativeTextureFormat(m_Format, width, height, level, decodeWidth, decodeHeight, m_Buffer.data());
+            DecompressNativeTextureFormat(m_Format, width, height, levelBytes, level, decodeWidth, decodeHeight,
+                                          m_Buffer.data());
             if (decodeWidth != width)
             {
                 for (int y = 1; y < height; ++y)
@@ -221,7 +230,10 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
             if (levelWidth > gGraphicsCaps.maxTextureSize || levelHeight > gGraphicsCaps.maxTextureSize)
                 ++droppedLevels;
             else if (!SendLevel(GL_TEXTURE_2D, level - skip - droppedLevels, uploadFormat, compressed, levelWidth,
-                                levelHeight, converter.Prepare(levelData, levelWidth, levelHeight), colorSpace))
+                                levelHeight,
+                                converter.Prepare(levelData, totalSize - size_t(levelData - srcData), levelWidth,
+                                                  levelHeight),
+                                colorSpace))
                 break;
         }
         levelData += levelSize;
@@ -246,7 +258,7 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* s
     m_State.activeTextureUnit = 0;
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gGL.glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, SelectGLFormat(uploadFormat, colorSpace),
-                        kTextureFormats[uploadFormat].type, converter.Prepare(srcData, width, height));
+                        kTextureFormats[uploadFormat].type, converter.Prepare(srcData, size_t(srcSize), width, height));
 }
 
 void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize,
@@ -275,12 +287,15 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcDat
     size_t totalSize = 0;
     for (int face = 0; face < 6 && mipCount >= 1; ++face)
     {
-        const uint8_t* levelData = srcData + size_t(face) * size_t(faceDataSize);
+        const uint8_t* faceData = srcData + size_t(face) * size_t(faceDataSize);
+        const uint8_t* levelData = faceData;
         int levelSize = size;
         for (int level = 0; level < mipCount; ++level)
         {
             if (!SendLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, uploadFormat, compressed, levelSize,
-                           levelSize, converter.Prepare(levelData, levelSize, levelSize), colorSpace))
+                           levelSize,
+                           converter.Prepare(levelData, faceSize - size_t(levelData - faceData), levelSize, levelSize),
+                           colorSpace))
                 break;
             const size_t bytes = CalculateImageSize(levelSize, levelSize, format);
             levelData += bytes;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <set>
 
 #include "PlatformDependent/CommonWebPlugin/StreamHashes.h"
+#include "PlatformDependent/iPhonePlayer/PlatformHelpers.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -84,13 +84,9 @@ std::string GetTempDownloadFolder()
     const std::string temp = GetCachePath("Temp", true);
     if (temp.empty())
         return std::string();
-    std::random_device random;
     for (int attempt = 0; attempt < 8; ++attempt)
     {
-        std::string uuid;
-        for (int i = 0; i < 4; ++i)
-            uuid += FormatString("%08x", static_cast<unsigned>(random()));
-        const std::string folder = JoinPath(temp, uuid);
+        const std::string folder = JoinPath(temp, GUIDToString(CreateGUID()));
         if (!DirectoryExists(folder) && CreateDirectoryAtPath(folder))
             return folder;
     }

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Tests/Runtime/GfxDevice/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Tests/Support/TestConsoleCapture.h"
 
 class TextureUploadTest : public GLES20DeviceTest
 {
@@ -69,8 +70,7 @@ TEST_F(TextureUploadTest, RequestsThatCannotBeMetAreRefused)
 {
     struct Case { int format; int dataSize; TextureDimension dimension; const char* message; };
     const Case cases[] = {
-        {kTexFormatPVRTC_RGB4, 4096, kTexDim2D, "cannot be decompressed"},
-        {kTexFormatATC_RGB4, 4096, kTexDim2D, "cannot be decompressed"},
+        {kTexFormatEAC_R, 4096, kTexDim2D, "cannot be decompressed"},
         {kTexFormatRGBA32, 15, kTexDim2D, "smaller than"},
         {kTexFormatRGBA32, 64, kTexDim3D, "Incorrect texture dimension! (dimension = 3)"},
         {kTexFormatCount, 64, kTexDim2D, "out of range"},
@@ -183,5 +183,62 @@ TEST_F(TextureUploadTest, DXTWithoutGPUSupportIsDecodedInSoftware)
         EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + row * 16, pixels.begin() + row * 16 + 4),
                   std::vector<uint8_t>(expected[row], expected[row] + 4))
             << "row " << row;
+    m_Device->DeleteTexture(texture);
+}
+
+TEST_F(TextureUploadTest, CompressedFormatsWithoutSupportAreSentDecoded)
+{
+    struct Case { int format; int width; int height; int mipCount; const char* warning; };
+    const Case cases[] = {
+        {kTexFormatPVRTC_RGBA4, 8, 8, 4, "WARNING: PVRTC texture format is not supported, decompressing texture\n"},
+        {kTexFormatDXT5, 8, 8, 4, "WARNING: DXT texture format is not supported, decompressing texture\n"},
+        {kTexFormatETC_RGB4, 8, 8, 4, "WARNING: ETC texture format is not supported, decompressing texture\n"},
+    };
+    for (const Case& c : cases)
+    {
+        gGraphicsCaps.supportsTextureFormat[c.format] = false;
+        // Opaque white blocks: PVRTC colours 0xFFFF, DXT5 alpha 255 with white endpoints, ETC1
+        // base colour white; the levels decode to white whatever their modulation.
+        std::vector<uint8_t> data(CalculateMipChainSize(c.width, c.height, c.format, c.mipCount), 0);
+        const size_t blockBytes = c.format == kTexFormatDXT5 ? 16 : 8;
+        for (size_t at = 0; at + blockBytes <= data.size(); at += blockBytes)
+        {
+            uint8_t* block = data.data() + at;
+            if (c.format == kTexFormatPVRTC_RGBA4)
+                block[4] = block[5] = block[6] = block[7] = 0xFF;
+            else if (c.format == kTexFormatDXT5)
+                block[0] = block[1] = block[8] = block[9] = block[10] = block[11] = 0xFF;
+            else
+                block[0] = block[1] = block[2] = 0xFF, block[3] = 0x00;
+        }
+        const TextureID texture = m_Device->CreateTextureID();
+        TestConsoleCapture console;
+        GLCallRecorder gl;
+        m_Device->UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), c.width, c.height, c.format,
+                                  c.mipCount, 0, 0, 0, 0);
+        EXPECT_EQ(gl.Count("glCompressedTexImage2D"), 0) << c.format;
+        const std::vector<GLCallRecorder::Call> levels = gl.Find("glTexImage2D");
+        ASSERT_EQ(levels.size(), size_t(c.mipCount)) << c.format;
+        EXPECT_EQ(levels[0].args[2], GL_RGBA);
+        EXPECT_EQ(levels[0].args[7], GL_UNSIGNED_BYTE);
+        EXPECT_EQ(console.Count(c.warning), 1) << c.format << ": once per upload";
+        EXPECT_EQ(console.Count("swapping"), 0);
+        EXPECT_EQ(ReadTexture(texture, c.width, c.height), std::vector<uint8_t>(size_t(c.width) * c.height * 4, 255))
+            << c.format;
+        m_Device->DeleteTexture(texture);
+    }
+}
+
+TEST_F(TextureUploadTest, ATCWithoutSupportIsSentCleared)
+{
+    gGraphicsCaps.supportsTextureFormat[kTexFormatATC_RGBA8] = false;
+    const std::vector<uint8_t> block(16, 0xFF);
+    const TextureID texture = m_Device->CreateTextureID();
+    TestLogCapture log;
+    TestConsoleCapture console;
+    m_Device->UploadTexture2D(texture, kTexDim2D, block.data(), 16, 4, 4, kTexFormatATC_RGBA8, 1, 0, 0, 0, 0);
+    EXPECT_EQ(console.Count("WARNING: ATC texture format is not supported, decompressing texture\n"), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(ReadTexture(texture, 4, 4), std::vector<uint8_t>(64, 0));
     m_Device->DeleteTexture(texture);
 }

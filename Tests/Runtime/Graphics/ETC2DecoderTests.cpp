@@ -11,34 +11,7 @@
 
 namespace
 {
-class ETC2DecoderTest : public GraphicsTest
-{
-protected:
-    // Mesa's own decoding of one block, drawn with nearest filtering and read at texel centres.
-    std::vector<uint8_t> DecodeOnMesa(const std::vector<uint8_t>& block, GLenum internalFormat)
-    {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 4, 4, 0, GLsizei(block.size()), block.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        const TextureID texture = GetGfxDevice().CreateTextureID();
-        TextureIDMap::Update(texture, name);
-        const std::vector<uint8_t> target = DrawTexture(texture);
-        TextureIDMap::Erase(texture);
-        glDeleteTextures(1, &name);
-        std::vector<uint8_t> texels;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-            {
-                const size_t at = (size_t(y * 16 + 8) * kSize + x * 16 + 8) * 4;
-                texels.insert(texels.end(), target.begin() + at, target.begin() + at + 4);
-            }
-        return texels;
-    }
-};
+using ETC2DecoderTest = GraphicsTest;
 
 // Blocks that reach every mode: random words, plus words whose red, green or blue difference
 // overflows (T, H, planar) and individual-mode words.
@@ -78,7 +51,7 @@ TEST_F(ETC2DecoderTest, BlocksDecodeAsMesaDecodesThem)
         {
             uint8_t texels[16][4];
             DecodeETC2Block(block.data(), k.kind, texels);
-            const std::vector<uint8_t> mesa = DecodeOnMesa(block, k.internalFormat);
+            const std::vector<uint8_t> mesa = DecodeBlockOnMesa(block, k.internalFormat);
             ASSERT_EQ(std::vector<uint8_t>(&texels[0][0], &texels[0][0] + 64), mesa)
                 << "kind " << k.kind << " block " << testing::PrintToString(block);
         }

@@ -116,3 +116,27 @@ std::vector<uint8_t> GraphicsTest::DrawTexture(TextureID texture)
     GetGfxDevice().InvalidateState();
     return ReadTarget(0, 0, kSize, kSize);
 }
+
+std::vector<uint8_t> GraphicsTest::DecodeBlockOnMesa(const std::vector<uint8_t>& block, GLenum internalFormat)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 4, 4, 0, GLsizei(block.size()), block.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const TextureID texture = GetGfxDevice().CreateTextureID();
+    TextureIDMap::Update(texture, name);
+    const std::vector<uint8_t> target = DrawTexture(texture);
+    TextureIDMap::Erase(texture);
+    glDeleteTextures(1, &name);
+    std::vector<uint8_t> texels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const size_t at = (size_t(y * 16 + 8) * kSize + x * 16 + 8) * 4;
+            texels.insert(texels.end(), target.begin() + at, target.begin() + at + 4);
+        }
+    return texels;
+}

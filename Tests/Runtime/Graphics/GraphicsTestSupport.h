@@ -33,6 +33,9 @@ protected:
     // Draws the 2D texture over the whole target with a textured program and reads the target.
     std::vector<uint8_t> DrawTexture(TextureID texture);
     std::vector<uint8_t> ReadTarget(int x, int y, int width, int height);
+    // Mesa's own decoding of one 4 x 4 compressed block: drawn with nearest filtering and read at
+    // the texel centres (RGBA bytes, row 0 first).
+    std::vector<uint8_t> DecodeBlockOnMesa(const std::vector<uint8_t>& block, GLenum internalFormat);
 
     EGLTestContext m_Context;
     GfxDevicePlatform m_SavedPlatform;

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "PlatformDependent/iPhonePlayer/PlatformHelpers.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -62,14 +63,20 @@ TEST_F(PlayerPrefsTest, KeyRulesAndTypedReads)
     EXPECT_FALSE(PlayerPrefs::HasKey("user@host"));
 
     struct Case { const char* stored; bool fallback; bool expected; };
-    const Case cases[] = {{nullptr, true, true}, {"yes", false, true}, {"no", true, false}, {"maybe", true, true}};
+    const Case cases[] = {{nullptr, true, true}, {"yes", false, true}, {"no", true, false}, {"maybe", true, true},
+                          {"YES", false, false}, {"", true, true}};
     for (const Case& c : cases)
     {
         PlayerPrefs::DeleteKey("flag");
         if (c.stored != nullptr)
             PlayerPrefs::SetString("flag", c.stored);
-        EXPECT_EQ(GetPlayerPrefBool("flag", c.fallback), c.expected) << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(GetBoolPref("flag", c.fallback), c.expected) << (c.stored ? c.stored : "missing");
     }
+    SetBoolPref("flag", false);
+    EXPECT_EQ(PlayerPrefs::GetString("flag"), "no");
+    EXPECT_FALSE(GetBoolPref("flag", true));
+    SetBoolPref("flag", true);
+    EXPECT_EQ(GetStringPref("flag"), "yes");
     PlayerPrefs::DeleteAll();
     EXPECT_FALSE(PlayerPrefs::HasKey("count"));
 }

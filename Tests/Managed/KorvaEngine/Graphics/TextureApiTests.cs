@@ -223,7 +223,11 @@ namespace KorvaEngine.Tests
             bool apart = a.xMax * atlas.width + 1 <= b.x * atlas.width + 0.01f || b.xMax * atlas.width + 1 <= a.x * atlas.width + 0.01f ||
                          a.yMax * atlas.height + 1 <= b.y * atlas.height + 0.01f || b.yMax * atlas.height + 1 <= a.y * atlas.height + 0.01f;
             Assert.IsTrue(apart);
-            Assert.IsNull(atlas.PackTextures(new[] { Patterned(40, 40) }, 0, 32));
+            // Sources of 4 x 4 are never shrunk: five of them cannot share an 8 x 8 atlas.
+            var small = new Texture2D[5];
+            for (int i = 0; i < small.Length; ++i)
+                small[i] = Patterned(4, 4);
+            Assert.IsNull(atlas.PackTextures(small, 0, 8));
             Object.DestroyImmediate(atlas);
         }
 
