@@ -16,4 +16,4 @@ add_library(korva_iphoneplayer_input STATIC
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/CrashReporter.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/TouchEntryPoints.cpp)
 target_include_directories(korva_iphoneplayer_input PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(korva_iphoneplayer_input PUBLIC korva_input korva_core uuid)
+target_link_libraries(korva_iphoneplayer_input PUBLIC korva_input korva_gfxdevice korva_core uuid)

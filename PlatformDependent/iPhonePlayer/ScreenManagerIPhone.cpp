@@ -22,12 +22,12 @@ bool ScreenManagerIPhone::SetResolution(int width, int height, bool fullScreen, 
         ConsolePrintf("NPOT RTs are not supported: ignoring SetResolution\n");
         return false;
     }
-    if (m_Orientation == 3 || m_Orientation == 4)
+    if (m_ScreenOrientation == 3 || m_ScreenOrientation == 4)
     {
         m_Width = std::max(width, height);
         m_Height = std::min(width, height);
     }
-    else if (m_Orientation == 1 || m_Orientation == 2)
+    else if (m_ScreenOrientation == 1 || m_ScreenOrientation == 2)
     {
         m_Width = std::min(width, height);
         m_Height = std::max(width, height);
@@ -54,28 +54,11 @@ void ScreenManagerIPhone::SetSleepTimeout(int timeout)
 
 void ScreenManagerIPhone::SetScreenOrientation(int orientation)
 {
-    if (orientation < 0 || orientation > 5 || orientation == m_Orientation)
+    if (orientation < 0 || orientation > 5 || orientation == m_ScreenOrientation)
         return;
-    m_Orientation = orientation;
+    m_ScreenOrientation = orientation;
     SetResolution(m_RequestedWidth != -1 ? m_RequestedWidth : m_Width,
                   m_RequestedHeight != -1 ? m_RequestedHeight : m_Height, true, 60);
-}
-
-void ScreenManager::UpdateScreen()
-{
-    if (m_RequestedWidth != -1 && m_RequestedHeight != -1)
-    {
-        const int width = m_RequestedWidth, height = m_RequestedHeight;
-        m_RequestedWidth = m_RequestedHeight = -1;
-        SetResolution(width, height, m_FullScreen, 0);
-    }
-    if (m_RequestedFullScreen != -1)
-    {
-        const bool fullScreen = m_RequestedFullScreen == 1;
-        m_RequestedFullScreen = -1;
-        if (fullScreen != m_FullScreen)
-            SetResolution(GetWidth(), GetHeight(), fullScreen, 0);
-    }
 }
 
 ScreenManagerIPhone& GetScreenManager()

@@ -1,19 +1,17 @@
 #pragma once
 // The device's screen: a fixed drawing surface whose width and height swap with the
 // orientation.
-#include "PlatformDependent/iPhonePlayer/ScreenManager.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
 
 class ScreenManagerIPhone : public ScreenManager
 {
 public:
     // Once the drawing surface exists: the native and the current size.
-    void SetScreenSize(int width, int height);
+    void SetScreenSize(int width, int height) override;
     // Refused (false, with a console line) for a non-native size when render targets must be
     // powers of two; otherwise the size follows the orientation. fullScreen and refreshRate are unused.
     bool SetResolution(int width, int height, bool fullScreen, int refreshRate) override;
     Resolution GetCurrentResolution() const override { return Resolution{m_Width, m_Height, 60}; }
-    int GetWidth() const override { return m_Width; }
-    int GetHeight() const override { return m_Height; }
     float GetDPI() const override;
     // 15 while the screen may darken, -1 when it never does.
     int GetSleepTimeout() const override;
@@ -32,8 +30,6 @@ public:
     const Hooks& GetHooks() const { return m_Hooks; }
 
 private:
-    int m_Width = 0;
-    int m_Height = 0;
     int m_NativeWidth = 0;
     int m_NativeHeight = 0;
     Hooks m_Hooks{};

@@ -42,7 +42,11 @@ int get_width() { return Screen().GetWidth(); }
 int get_height() { return Screen().GetHeight(); }
 float get_dpi() { return Screen().GetDPI(); }
 mono_bool get_fullScreen() { return Screen().IsFullScreen(); }
-void set_fullScreen(mono_bool fullScreen) { Screen().RequestSetFullscreen(fullScreen); }
+void set_fullScreen(mono_bool fullScreen)
+{
+    if (bool(fullScreen) != Screen().IsFullScreen())
+        Screen().RequestSetFullscreen(fullScreen);
+}
 mono_bool get_autorotateToPortrait() { return Screen().IsOrientationAllowed(kPortrait); }
 void set_autorotateToPortrait(mono_bool allow) { Screen().SetAllowedOrientation(kPortrait, allow); }
 mono_bool get_autorotateToPortraitUpsideDown() { return Screen().IsOrientationAllowed(kPortraitUpsideDown); }

@@ -109,3 +109,81 @@ TEST(ScreenManagerTest, DefaultOrientationBecomesTheRequest)
     for (const Case& c : cases)
         EXPECT_EQ(RequestedOrientationFromDefault(c.defaultScreenOrientation), c.requested) << c.defaultScreenOrientation;
 }
+
+namespace
+{
+// The base with its display calls counted.
+class CountingScreen : public ScreenManager
+{
+public:
+    bool SetResolution(int width, int height, bool fullScreen, int refreshRate) override
+    {
+        calls.push_back({width, height, fullScreen ? 1 : 0, refreshRate});
+        m_FullScreen = fullScreen;
+        return true;
+    }
+    void SetLockCursor(bool lock) override { lockCalls.push_back(lock); }
+    void SetShowCursor(bool show) override { showCalls.push_back(show); }
+
+    std::vector<std::vector<int>> calls;
+    std::vector<bool> lockCalls;
+    std::vector<bool> showCalls;
+};
+}
+
+TEST(ScreenManagerTest, AFreshBaseManager)
+{
+    ScreenManager screen;
+    EXPECT_EQ(screen.GetWidth(), 0);
+    EXPECT_EQ(screen.GetHeight(), 0);
+    EXPECT_EQ(screen.GetScreenOrientation(), 1);
+    EXPECT_EQ(screen.GetRequestedWidth(), -1);
+    EXPECT_EQ(screen.GetRequestedHeight(), -1);
+    EXPECT_FALSE(screen.IsFullScreen());
+    EXPECT_EQ(screen.GetSleepTimeout(), -1);
+    EXPECT_TRUE(screen.GetShowCursor());
+    EXPECT_FALSE(screen.GetLockCursor());
+    EXPECT_EQ(screen.GetDPI(), 0.0f);
+    EXPECT_TRUE(screen.GetResolutions().empty());
+    screen.SetScreenSize(320, 480);
+    const Resolution current = screen.GetCurrentResolution();
+    EXPECT_EQ((std::vector<int>{current.width, current.height, current.refreshRate}), (std::vector<int>{320, 480, 0}));
+}
+
+TEST(ScreenManagerTest, RequestsApplyOnceAtTheNextUpdate)
+{
+    CountingScreen screen;
+    screen.RequestResolution(640, 480, true, 60);
+    screen.UpdateScreen();
+    EXPECT_EQ(screen.calls, (std::vector<std::vector<int>>{{640, 480, 1, 60}}));
+    screen.UpdateScreen();
+    EXPECT_EQ(screen.calls.size(), 1u) << "a second update calls nothing";
+
+    CountingScreen pending;
+    pending.RequestResolution(-1, 480, false, 60);
+    pending.UpdateScreen();
+    EXPECT_TRUE(pending.calls.empty());
+    EXPECT_EQ(pending.GetRequestedHeight(), 480) << "a request with width -1 stays pending";
+
+    CountingScreen windowed;
+    windowed.SetScreenSize(320, 480);
+    windowed.RequestSetFullscreen(true);
+    windowed.UpdateScreen();
+    EXPECT_EQ(windowed.calls, (std::vector<std::vector<int>>{{320, 480, 1, 0}}));
+    windowed.RequestSetFullscreen(true);
+    windowed.UpdateScreen();
+    EXPECT_EQ(windowed.calls.size(), 1u) << "already full screen: nothing changes";
+}
+
+TEST(ScreenManagerTest, CursorSettingsApplyTheCursorAgain)
+{
+    CountingScreen screen;
+    screen.SetAllowCursorLock(true);
+    EXPECT_TRUE(screen.lockCalls.empty());
+    screen.SetAllowCursorLock(false);
+    EXPECT_EQ(screen.lockCalls, std::vector<bool>{false});
+    EXPECT_FALSE(screen.GetAllowCursorLock());
+    screen.SetAllowCursorHide(true);
+    EXPECT_TRUE(screen.GetAllowCursorHide());
+    EXPECT_EQ(screen.showCalls, std::vector<bool>{true}) << "the cursor's visibility is applied again";
+}
