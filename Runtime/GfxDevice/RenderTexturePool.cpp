@@ -114,6 +114,11 @@ void RenderTexturePool::ReleaseTempBuffer(RenderTexture* texture)
     m_Free.push_back(FreeEntry{m_Frame, PPtr<RenderTexture>(texture)});
 }
 
+bool RenderTexturePool::IsTempBuffer(const RenderTexture* texture) const
+{
+    return texture != nullptr && m_InUse.count(texture->GetInstanceID()) != 0;
+}
+
 void RenderTexturePool::UpdateFrame()
 {
     ++m_Frame;

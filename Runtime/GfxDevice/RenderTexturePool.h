@@ -33,6 +33,8 @@ public:
                                  int antiAliasing);
     // Gives the texture back; one that is not lent out is refused with an error.
     void ReleaseTempBuffer(RenderTexture* texture);
+    // Whether the texture is lent out by the pool.
+    bool IsTempBuffer(const RenderTexture* texture) const;
     // Once per frame: destroys the textures given back more than kUnusedFramesBeforeDestroy frames ago.
     void UpdateFrame();
     // Destroys every texture of the pool, lent out or not.
