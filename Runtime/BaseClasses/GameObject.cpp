@@ -174,18 +174,32 @@ void GameObject::RemoveComponentAtIndex(int index)
 
 bool GameObject::IsActive() const
 {
-    if (m_IsActiveCached != kActiveUnknown)
-        return m_IsActiveCached != 0;
-    bool active = m_IsActive && !IsPersistent();
-    if (active)
-    {
-        Transform* transform = GetTransformPtr();
+    // A loop, not recursion: the depth of a hierarchy comes from loaded data. Up to the first
+    // object whose answer is known (cached, or inactive itself); every object on the way gets
+    // that answer, and the root's parents count as active.
+    const auto parentOf = [](const GameObject* object) -> const GameObject* {
+        Transform* transform = object->GetTransformPtr();
         Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-        GameObject* parentGameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
-        if (parentGameObject != nullptr)
-            active = parentGameObject->IsActive();
+        return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+    };
+    bool active = true;
+    const GameObject* stop = this;
+    for (; stop != nullptr; stop = parentOf(stop))
+    {
+        if (stop->m_IsActiveCached != kActiveUnknown)
+        {
+            active = stop->m_IsActiveCached != 0;
+            break;
+        }
+        if (!stop->m_IsActive || stop->IsPersistent())
+        {
+            active = false;
+            stop->m_IsActiveCached = 0;
+            break;
+        }
     }
-    m_IsActiveCached = active ? 1 : 0;
+    for (const GameObject* object = this; object != stop; object = parentOf(object))
+        object->m_IsActiveCached = active ? 1 : 0;
     return active;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -403,4 +405,49 @@ TEST(GameObject, CheckConsistencyRepairsALoadedComponentList)
     DestroyGameObjectHierarchy(loaded);
     DestroyGameObjectHierarchy(owner);
     TakeTrace();
+}
+
+// A hierarchy's depth comes from loaded data: asking a leaf far down whether it is active must
+// not take a native frame per level. On a 128 KB stack, 20,000 levels would not fit a frame each.
+TEST(GameObject, ActivityOfADeepChainIsAnsweredWithoutRecursion)
+{
+    constexpr int kDepth = 20000;
+    std::vector<GameObject*> chain;
+    chain.reserve(kDepth);
+    for (int i = 0; i < kDepth; ++i)
+    {
+        // One inactive link halfway: the links below it were never active.
+        chain.push_back(NewGameObject("L", i != kDepth / 2));
+        if (i > 0)
+            chain[i]->GetTransformPtr()->SetParent(chain[i - 1]->GetTransformPtr(), 0);
+    }
+    // Parenting asked the new parents. Read back, as from a file, no link knows its answer, so
+    // the leaf asks the whole chain.
+    for (GameObject* link : chain)
+    {
+        DynamicArray<UInt8> bytes(kMemSerializationTemp);
+        WriteObjectToVector(*link, bytes, 0);
+        ReadObjectFromVector(*link, bytes, 0);
+    }
+    struct Answers
+    {
+        const std::vector<GameObject*>* chain;
+        bool leaf = true, aboveTheInactiveLink = false;
+    } answers{&chain};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, [](void* data) -> void* {
+        Answers& answers = *static_cast<Answers*>(data);
+        answers.leaf = answers.chain->back()->IsActive();
+        answers.aboveTheInactiveLink = (*answers.chain)[kDepth / 2 - 1]->IsActive();
+        return nullptr;
+    }, &answers), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_FALSE(answers.leaf);
+    EXPECT_TRUE(answers.aboveTheInactiveLink);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        DestroyGameObjectHierarchy(*it);
 }
