@@ -29,6 +29,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/EngineRuntime.h"
+#include "bench/GodotPeer.h"
 
 namespace
 {
@@ -192,17 +193,7 @@ double BulletMicrosecondsPerStep(int& pinContacts)
 // One run of the peer project: its printed microseconds per physics frame, or a negative value.
 double GodotMicrosecondsPerFrame(bool empty)
 {
-    const std::string command = std::string(empty ? "KORVA_BENCH_EMPTY=1 " : "") + "godot3-server --path '" + KORVA_GODOT_PEER_DIR +
-                                "' --fixed-fps 50 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return -1.0;
-    double result = -1.0;
-    char line[512];
-    while (std::fgets(line, sizeof(line), pipe) != nullptr)
-        std::sscanf(line, "usec_per_physics_frame %lf", &result);
-    pclose(pipe);
-    return result;
+    return RunGodotPeer(KORVA_GODOT_PEER_DIR, 50, empty, "usec_per_physics_frame");
 }
 }
 

@@ -20,6 +20,7 @@
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
+#include "bench/GodotPeer.h"
 
 namespace
 {
@@ -113,17 +114,7 @@ public:
 // One run of the peer project: its printed microseconds per frame, or a negative value.
 double GodotMicrosecondsPerFrame(bool empty)
 {
-    const std::string command = std::string(empty ? "KORVA_BENCH_EMPTY=1 " : "") + "godot3-server --path '" +
-                                KORVA_GODOT_PEER_DIR + "' --fixed-fps 60 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return -1.0;
-    double result = -1.0;
-    char line[512];
-    while (std::fgets(line, sizeof(line), pipe) != nullptr)
-        std::sscanf(line, "usec_per_frame %lf", &result);
-    pclose(pipe);
-    return result;
+    return RunGodotPeer(KORVA_GODOT_PEER_DIR, 60, empty, "usec_per_frame");
 }
 
 const int kGodotNodes = 10000;  // bench/peers/godot-rotating/main.gd
