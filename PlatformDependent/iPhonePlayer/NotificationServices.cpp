@@ -226,19 +226,22 @@ bool ManagedListToPlatform(MonoObject* list, PlatformValue& converted, int depth
     if (countObject == nullptr || getItem == nullptr)
         return false;
     const int32_t count = *static_cast<int32_t*>(mono_object_unbox(countObject));
-    std::vector<MonoObject*> items;
+    // Each item is fetched when it is converted: a list of them in native memory would hide
+    // them from the collector, which moves young objects.
+    const auto itemAt = [&](int32_t index) -> MonoObject* {
+        void* arguments[] = {&index};
+        return Invoke(getItem, list, arguments, failed);
+    };
+    MonoObject* first = count > 0 ? itemAt(0) : nullptr;
+    if (failed)
+        return false;
+    const bool bytes = first != nullptr && mono_object_get_class(first) == mono_get_byte_class();
+    converted = bytes ? PlatformValue::Data("") : PlatformValue::Array();
     for (int32_t i = 0; i < count; ++i)
     {
-        int32_t index = i;
-        void* arguments[] = {&index};
-        items.push_back(Invoke(getItem, list, arguments, failed));
+        MonoObject* item = i == 0 ? first : itemAt(i);
         if (failed)
             return false;
-    }
-    const bool bytes = count > 0 && items[0] != nullptr && mono_object_get_class(items[0]) == mono_get_byte_class();
-    converted = bytes ? PlatformValue::Data("") : PlatformValue::Array();
-    for (MonoObject* item : items)
-    {
         if (bytes)
         {
             if (item == nullptr || mono_object_get_class(item) != mono_get_byte_class())
