@@ -233,6 +233,25 @@ namespace KorvaEngine
         static extern void GetActiveDepthBuffer(ref RenderBuffer buffer);
 
         // No device here has random-write targets: binding changes nothing.
+        // Vertices without a vertex buffer, for shaders that make their own; nothing shows on
+        // a device without such draws.
+        public static void DrawProcedural(MeshTopology topology, int vertexCount)
+        {
+            DrawProcedural(topology, vertexCount, 1);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DrawProcedural(MeshTopology topology, int vertexCount, int instanceCount);
+
+        public static void DrawProceduralIndirect(MeshTopology topology, ComputeBuffer bufferWithArgs)
+        {
+            DrawProceduralIndirect(topology, bufferWithArgs, 0);
+        }
+
+        // The counts come from the buffer at argsOffset.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DrawProceduralIndirect(MeshTopology topology, ComputeBuffer bufferWithArgs, int argsOffset);
+
         public static void SetRandomWriteTarget(int index, RenderTexture uav)
         {
             Internal_SetRandomWriteTargetRT(index, uav);

@@ -17,6 +17,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/DrawUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -352,6 +353,18 @@ void Internal_SetRandomWriteTargetBuffer(int, MonoObject* buffer)
         RaiseBareNullReferenceException();
 }
 
+void DrawProcedural(int topology, int vertexCount, int instanceCount)
+{
+    ::DrawProcedural(topology, vertexCount, instanceCount);
+}
+
+// A null buffer is no buffer: the draw reports it.
+void DrawProceduralIndirect(int topology, MonoObject* buffer, int argumentsOffset)
+{
+    ::DrawProceduralIndirect(topology, buffer != nullptr ? reinterpret_cast<ManagedComputeBufferRecord*>(buffer)->buffer : nullptr,
+                             argumentsOffset);
+}
+
 // The device's fixed-function lights for immediate drawing: half the scene's ambient, then the
 // array's lights in order, the rest off.
 void SetupVertexLights(MonoArray* lightArray)
@@ -374,6 +387,8 @@ const InternalCall kGraphicsCalls[] = {
     GRAPHICS_CALL(Internal_DrawMeshMatrix),
     GRAPHICS_CALL(INTERNAL_CALL_Internal_DrawMeshNow1),
     GRAPHICS_CALL(INTERNAL_CALL_Internal_DrawMeshNow2),
+    GRAPHICS_CALL(DrawProcedural),
+    GRAPHICS_CALL(DrawProceduralIndirect),
     GRAPHICS_CALL(Blit),
     GRAPHICS_CALL(Internal_BlitMaterial),
     GRAPHICS_CALL(Internal_BlitMultiTap),

@@ -270,6 +270,27 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(texture);
         }
 
+        // The ES 2.0 device has neither instancing nor compute: one instance draws quietly, more
+        // or an indirect draw is refused with its message.
+        [Test]
+        public void ProceduralDrawsNeedTheDevicesInstancingAndCompute()
+        {
+            Assert.IsFalse(SystemInfo.supportsInstancing);
+            Assert.IsFalse(SystemInfo.supportsComputeShaders);
+            using (var console = new ConsoleCapture())
+            {
+                Graphics.DrawProcedural(MeshTopology.Triangles, 3);
+                Assert.AreEqual("", console.Text);
+            }
+            using (var console = new ConsoleCapture())
+            {
+                Graphics.DrawProcedural(MeshTopology.Triangles, 3, 2);
+                Graphics.DrawProceduralIndirect(MeshTopology.Points, null);
+                StringAssert.Contains("Can't do instanced Graphics.DrawProcedural", console.Text);
+                StringAssert.Contains("Can't do indirect Graphics.DrawProcedural", console.Text);
+            }
+        }
+
         [Test]
         public void VertexLightsTakeTheLivingLights()
         {
