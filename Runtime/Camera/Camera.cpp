@@ -707,3 +707,13 @@ float Camera::GetFarPlaneWorldWidth() const
     const Vector3f right = ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, m_FarClip));
     return Magnitude(right - left);
 }
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    m_RenderLoop->GetImageFilters().AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(const Component* behaviour, ImageFilterCallback callback)
+{
+    m_RenderLoop->GetImageFilters().RemoveImageFilter(behaviour, callback);
+}

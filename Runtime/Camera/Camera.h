@@ -7,6 +7,7 @@
 
 #include "Runtime/Camera/BitField.h"
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Color.h"
@@ -190,6 +191,11 @@ public:
     Rectf GetRenderRectangle() const;
     bool IsCurrentlyRendering() const { return m_IsRendering; }
     CameraRenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+    const CameraRenderLoop& GetRenderLoopConst() const { return *m_RenderLoop; }
+    bool HasTargetBuffers() const { return m_TargetColorBuffer.IsValid(); }
+    // The image filters of scripts on the camera's game object (OnRenderImage).
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const Component* behaviour, ImageFilterCallback callback);
 
     // Clears.
     void Clear();

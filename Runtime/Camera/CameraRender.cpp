@@ -7,10 +7,12 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/Camera/RenderingSettings.h"
 #include "Runtime/Camera/ShaderParams.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -143,8 +145,21 @@ void Camera::SetupRender(int flags)
 {
     GfxDevice& device = GetGfxDevice();
     m_UsingHDR = GetUsesHDR();
-    // Image filters are a later addition: the camera draws straight to its target.
-    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    const bool intoTexture = RendersOpaqueStageIntoTexture(*this);
+    ImageFilters& filters = m_RenderLoop->GetImageFilters();
+    if (flags & kRenderFlagPrepareImageFilters)
+    {
+        RenderTexture* target = GetTargetTexture();
+        const bool multisample = target != nullptr && gGraphicsCaps.hasMultiSample && GetRenderingPath() != kRenderPathPrePass;
+        filters.Prepare(intoTexture, m_UsingHDR, multisample ? std::max(1, target->GetAntiAliasing()) : 1);
+    }
+    const bool direct = m_TargetTexture.GetInstanceID() == 0 && !m_TargetColorBuffer.IsValid() && !intoTexture &&
+                        ((gGraphicsCaps.hasMultiSample && GetQualityAntiAliasing() > 1) ||
+                         (m_ClearFlags != kClearSkybox && m_ClearFlags != kClearSolidColor));
+    RenderTexture* stage = nullptr;
+    if (!direct)
+        stage = (flags & kRenderFlagSetRenderTargetFinal) ? filters.GetCurrentTarget() : filters.GetOpaqueStageTexture();
+    m_CurrentTargetTexture = stage != nullptr ? stage->GetInstanceID() : m_TargetTexture.GetInstanceID();
     RenderManager& manager = GetRenderManager();
     const RectInt viewport = RectfToRectInt(GetPixelRect());
     int* current = manager.GetCurrentViewPortWriteable();
@@ -218,17 +233,22 @@ void Camera::Render(int flags, int replacementShaderID, const std::string& repla
 
     if ((flags & kRenderFlagStandalone) || GetEnabled())
     {
-        // Lens flares and image filters come with later parts of the engine.
+        // Lens flares come with a later part of the engine.
         if (shader == 0)
             GetRenderManager().InvokeOnRenderObject();
+        PerformImageFiltersOfLoop(*m_RenderLoop, GetTargetTexture(), false);
     }
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
     m_IsRendering = false;
+    if (((flags & kRenderFlagStandalone) || GetEnabled()) && !shaderPassed)
+        RenderGUILayerOf(*this);
 
     SetCullingInProgress(false);
     IntermediateRendererList::Clear(m_IntermediateRenderers, 0);
     m_RenderLoop->ReleaseTemporaryTextures();
     ReleaseGrabTextures();
+    // A camera that skipped its final stage (disabled while it rendered) still gives back the stage textures.
+    m_RenderLoop->GetImageFilters().ReleaseStageTextures();
 }
 
 void Camera::DoRender(bool skipMessages, int replacementShaderID, const std::string& replacementTag)

@@ -109,6 +109,7 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& nodes
     device.SetSRGBWrite(linear);
     camera.RenderSkybox();
     device.SetSRGBWrite(false);
+    PerformImageFiltersOfLoop(loop, camera.GetTargetTexture(), true);
 
     loop.m_QueueStart = kGeometryQueueIndexMax + 1;
     loop.m_QueueEnd = kQueueIndexMax;

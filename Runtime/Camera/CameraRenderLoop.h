@@ -9,6 +9,7 @@
 
 #include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Math/Rect.h"
 
 class Camera;
@@ -61,6 +62,8 @@ public:
     const ShadowCullData& GetShadowCullData() const { return m_ShadowCullData; }
     int GetReplacementShaderID() const { return m_ReplacementShaderID; }
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+    const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
 
     // Remembers a texture borrowed for this render; a ninth is refused with an error.
     bool RegisterTemporaryTexture(RenderTexture* texture);
@@ -88,6 +91,7 @@ private:
     RenderItems m_OpaqueItems;
     RenderItems m_TransparentItems;
     std::unique_ptr<ForwardRenderLoop> m_ForwardLoop;
+    ImageFilters m_ImageFilters;
     RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
     int m_TemporaryTextureCount = 0;
 };

@@ -44,3 +44,29 @@ void LoadOrthoMatrix(float zNear, float zFar, bool noHalfTexelCorrection)
     identity.SetIdentity();
     device.SetViewMatrix(identity.GetPtr());
 }
+
+Matrix4x4f CalculatePixelMatrix(const Rectf& rect)
+{
+    Matrix4x4f projection;
+    projection.SetOrtho(rect.x, rect.x + rect.width, rect.y, rect.y + rect.height, -1.0f, 100.0f);
+    return projection;
+}
+
+void LoadPixelMatrix(const Rectf& rect, bool setIdentityView, bool flipped)
+{
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f projection = CalculatePixelMatrix(rect);
+    if (device.UsesHalfTexelOffset())
+    {
+        const float sign = (device.GetInvertProjectionMatrix() != flipped) ? -1.0f : 1.0f;
+        projection.GetPtr()[12] -= 0.5f * projection.GetPtr()[0];
+        projection.GetPtr()[13] -= sign * 0.5f * projection.GetPtr()[5];
+    }
+    device.SetProjectionMatrix(projection);
+    if (setIdentityView)
+    {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device.SetViewMatrix(identity.GetPtr());
+    }
+}

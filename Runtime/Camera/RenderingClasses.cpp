@@ -2,7 +2,12 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUIElement.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUIText.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -23,4 +28,12 @@ void RegisterRenderingClasses()
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass);
     RegisterClassCallbacks(LightProbeGroup::kClassID, &LightProbeGroup::RegisterClass);
     RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass);
+    RegisterClassCallbacks(GUIElement::kClassID, &GUIElement::RegisterClass);
+    RegisterClassCallbacks(GUILayer::kClassID, &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr,
+                           &GUILayer::CleanupClass);
+    RegisterClassCallbacks(GUITexture::kClassID, &GUITexture::RegisterClass, nullptr, nullptr, &GUITexture::CleanupClass);
+    RegisterClassCallbacks(Halo::kClassID, &Halo::RegisterClass, &Halo::InitializeClass);
+    RegisterClassCallbacks(HaloLayer::kClassID, &HaloLayer::RegisterClass);
+    RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass);
+    RegisterClassCallbacks(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, &GUIText::CleanupClass);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/RenderTexturePool.h"
 
+#include <algorithm>
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -148,4 +149,9 @@ RenderTexturePool& GetRenderTexturePool()
 {
     static RenderTexturePool pool;
     return pool;
+}
+
+int RenderTexturePool::GetTakenCount() const
+{
+    return int(std::count_if(m_Entries.begin(), m_Entries.end(), [](const Entry& entry) { return entry.taken; }));
 }

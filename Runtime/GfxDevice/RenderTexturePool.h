@@ -35,6 +35,8 @@ public:
     void ReleaseTempBuffer(RenderTexture* texture);
     // Whether the texture is lent out by the pool.
     bool IsTempBuffer(const RenderTexture* texture) const;
+    // Textures lent out and not given back.
+    int GetTakenCount() const;
     // Once per frame: destroys the textures given back more than kUnusedFramesBeforeDestroy frames ago.
     void UpdateFrame();
     // Destroys every texture of the pool, lent out or not.

@@ -8,6 +8,8 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/Scene/TimeManager.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/Shaders/VBO.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -133,6 +135,20 @@ Font* TextMeshGenerator::GetFont() const
     if (Font* font = m_Font)
         return font;
     return GetBuiltinFont();
+}
+
+void TextMeshGenerator::Render(const ChannelAssigns& channels)
+{
+    VBO* vbo = m_Mesh != nullptr ? m_Mesh->GetSharedVBO(channels.GetSourceMap()) : nullptr;
+    if (vbo == nullptr)
+        return;
+    for (int i = 0; i < m_Mesh->GetSubMeshCount(); ++i)
+    {
+        const SubMesh& submesh = m_Mesh->GetSubMesh(i);
+        if (submesh.indexCount > 0)
+            vbo->Draw(channels, submesh.firstByte, int(submesh.indexCount), submesh.topology, int(submesh.firstVertex),
+                      int(submesh.vertexCount));
+    }
 }
 
 Vector2f TextMeshGenerator::GetAlignmentOffset(const Rectf& rect) const

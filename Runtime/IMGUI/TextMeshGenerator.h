@@ -13,6 +13,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class ChannelAssigns;
 class Font;
 class Mesh;
 
@@ -44,6 +45,8 @@ public:
     // Layout space: y grows downward; null when the generator has no font.
     Mesh* GetMesh() const { return m_Mesh; }
     const Rectf& GetTextRect() const { return m_TextRect; }
+    // Draws every submesh of the mesh in the current matrices with a pass's channels.
+    void Render(const ChannelAssigns& channels);
     const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
     int GetAnchor() const { return m_Anchor; }
     int GetAlignment() const { return m_Alignment; }

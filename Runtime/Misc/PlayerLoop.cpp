@@ -18,6 +18,8 @@
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -62,6 +64,22 @@ private:
 GameManager* ManagerInSlot(int slot)
 {
     return static_cast<GameManager*>(GetManagerByIndexIfExists(slot));
+}
+
+// The pointer's messages to the objects under it, when the build's scripts take mouse events.
+void SendMouseEventsToScripts()
+{
+    const BuildSettings* build = GetBuildSettingsIfExists();
+    ScriptingManager* scripting = GetScriptingManagerIfExists();
+    if (build == nullptr || !build->usesOnMouseEvents || scripting == nullptr)
+        return;
+    ScriptingMethod* method = scripting->GetCommonClasses().sendMouseEvents;
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(0);  // no immediate-mode GUI takes the mouse here
+    invocation.arguments.AddInt(1);  // cameras that render into textures are skipped
+    invocation.Invoke();
 }
 
 void RunDelayedCalls(int mask)
@@ -147,6 +165,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
     // The GUI step's share: the user-authorization dialog, or the platform's prompt in its place.
     GetUserAuthorizationManager().GetDialog();
+    if (IsPlayMode())
+        SendMouseEventsToScripts();
 
     {
         ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);

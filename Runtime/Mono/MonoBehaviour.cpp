@@ -5,11 +5,13 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
+#include <mono/metadata/reflection.h>
 
 #include "Platform/AudioKit/KitDSP.h"
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/PhysicsBindings.h"
@@ -374,6 +376,61 @@ audiokit::DSP* MonoBehaviour::GetAudioFilterDSPIfExists() const
     return m_AudioCustomFilter != nullptr ? m_AudioCustomFilter->GetDSP() : nullptr;
 }
 
+namespace
+{
+void RenderImageFilter(Component& behaviour, RenderTexture* source, RenderTexture* destination)
+{
+    static_cast<MonoBehaviour&>(behaviour).CallRenderImage(source, destination);
+}
+
+Camera* CameraOf(const MonoBehaviour& behaviour)
+{
+    GameObject* gameObject = behaviour.GetGameObjectPtr();
+    return gameObject != nullptr ? static_cast<Camera*>(gameObject->QueryComponentByClassID(Camera::kClassID)) : nullptr;
+}
+
+bool MethodHasAttribute(const ScriptingMethod& method, MonoClass* attribute)
+{
+    if (attribute == nullptr)
+        return false;
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method.monoMethod);
+    if (attributes == nullptr)
+        return false;
+    const bool found = mono_custom_attrs_has_attr(attributes, attribute);
+    mono_custom_attrs_free(attributes);
+    return found;
+}
+
+// A script with OnRenderImage on a camera's game object filters that camera's picture.
+void AddImageFilterToCamera(MonoBehaviour& behaviour, const ScriptingMethod& method)
+{
+    Camera* camera = CameraOf(behaviour);
+    if (camera == nullptr)
+        return;
+    const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
+    ImageFilter filter;
+    filter.behaviour = &behaviour;
+    filter.callback = &RenderImageFilter;
+    filter.transformsToLDR = MethodHasAttribute(method, common.imageEffectTransformsToLDR);
+    filter.afterOpaque = MethodHasAttribute(method, common.imageEffectOpaque);
+    camera->AddImageFilter(filter);
+}
+}
+
+void MonoBehaviour::CallRenderImage(RenderTexture* source, RenderTexture* destination)
+{
+    ScriptingMethod* method = Method(kRenderImageFilter);
+    MonoObject* instance = GetInstance();
+    if (method == nullptr || instance == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.target = instance;
+    invocation.logContext = this;
+    invocation.arguments.AddObject(GetManagedWrapper(source));
+    invocation.arguments.AddObject(GetManagedWrapper(destination));
+    invocation.Invoke();
+}
+
 void MonoBehaviour::JoinManager()
 {
     if (audiokit::DSP* dsp = GetAudioFilterDSPIfExists())
@@ -393,6 +450,8 @@ void MonoBehaviour::JoinManager()
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
     if (Method(kRenderObject) != nullptr)
         GetRenderManager().GetOnRenderObjectList().push_back(m_RenderObjectNode);
+    if (ScriptingMethod* renderImage = Method(kRenderImageFilter))
+        AddImageFilterToCamera(*this, *renderImage);
     if (!m_DidAwake)
     {
         CallAwake();
@@ -411,6 +470,8 @@ void MonoBehaviour::LeaveManager()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_RenderObjectNode.RemoveFromList();
+    if (Camera* camera = CameraOf(*this))
+        camera->RemoveImageFilter(this, &RenderImageFilter);
     MonoObject* instance = GetInstance();
     if (instance == nullptr || !m_DidAwake)
         return;

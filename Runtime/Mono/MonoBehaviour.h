@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/PPtr.h"
 
 struct ScriptingMethod;
+class RenderTexture;
 
 namespace audiokit
 {
@@ -89,6 +90,8 @@ public:
     bool DisableScriptableObject();
     // The render loop's call for behaviours with OnRenderObject: like an update pass.
     void CallRenderObject() { CallUpdateMethod(kRenderObject); }
+    // An image filter's step: OnRenderImage(source, destination).
+    void CallRenderImage(RenderTexture* source, RenderTexture* destination);
     // Bits of the engine messages the script handles that senders test first.
     int GetHandledMessageMask() override;
     // Registers the delivery of engine messages to scripts (and a field rename); a class

@@ -122,6 +122,8 @@ void ScriptingManager::FillCommonScriptingClasses()
     common.layerMask = engineClass("LayerMask");
     common.serializeField = engineClass("SerializeField");
     common.serializePrivateVariables = engineClass("SerializePrivateVariables");
+    common.imageEffectOpaque = engineClass("ImageEffectOpaque");
+    common.imageEffectTransformsToLDR = engineClass("ImageEffectTransformsToLDR");
     common.animationCurve = engineClass("AnimationCurve");
     common.gradient = engineClass("Gradient");
     common.guiStyle = engineClass("GUIStyle");
@@ -129,6 +131,7 @@ void ScriptingManager::FillCommonScriptingClasses()
     common.guiStyleApply = common.guiStyle != nullptr
                                ? m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIStyle", "Apply", 0)
                                : nullptr;
+    common.sendMouseEvents = m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "SendMouseEvents", "DoSendMouseEvents", 0);
     common.waitForSeconds = requiredEngineClass("WaitForSeconds");
     common.waitForFixedUpdate = requiredEngineClass("WaitForFixedUpdate");
     common.waitForEndOfFrame = requiredEngineClass("WaitForEndOfFrame");

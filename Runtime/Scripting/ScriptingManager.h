@@ -40,11 +40,14 @@ struct CommonScriptingClasses
     MonoClass* layerMask = nullptr;
     MonoClass* serializeField = nullptr;
     MonoClass* serializePrivateVariables = nullptr;
+    MonoClass* imageEffectOpaque = nullptr;           // OnRenderImage attributes
+    MonoClass* imageEffectTransformsToLDR = nullptr;
     MonoClass* animationCurve = nullptr;
     MonoClass* gradient = nullptr;
     MonoClass* guiStyle = nullptr;
     MonoClass* multicastDelegate = nullptr;
     ScriptingMethod* guiStyleApply = nullptr;                       // GUIStyle.Apply
+    ScriptingMethod* sendMouseEvents = nullptr;                     // SendMouseEvents.DoSendMouseEvents
     // What coroutines yield and how they are stepped; asyncOperation and www may be absent.
     MonoClass* waitForSeconds = nullptr;
     MonoClass* waitForFixedUpdate = nullptr;

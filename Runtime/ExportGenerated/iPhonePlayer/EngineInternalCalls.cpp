@@ -41,6 +41,7 @@ void RegisterEngineInternalCalls()
     RegisterGradientInternalCalls();
     RegisterGizmosInternalCalls();
     RegisterStaticBatchingInternalCalls();
+    RegisterGUIElementInternalCalls();
     RegisterMonoBehaviourInternalCalls();
     RegisterGUIStyleInternalCalls();
     RegisterAsyncOperationInternalCalls();

@@ -34,6 +34,8 @@ void RegisterGeometryInternalCalls();
 void RegisterGradientInternalCalls();
 void RegisterGizmosInternalCalls();
 void RegisterStaticBatchingInternalCalls();
+// KorvaEngine.GUIElement, GUITexture and GUILayer.
+void RegisterGUIElementInternalCalls();
 // KorvaEngine.GameObject and Component; called by RegisterBaseClassesInternalCalls.
 void RegisterGameObjectInternalCalls();
 void RegisterMonoBehaviourInternalCalls();

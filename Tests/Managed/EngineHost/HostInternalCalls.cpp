@@ -30,6 +30,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/ShaderParams.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/AABB.h"
@@ -346,6 +347,26 @@ MonoObject* GraphicsHost_MakeComputeShader()
     return GetManagedWrapper(shader);
 }
 
+// The pointer at (x, y) with button 0 held or not, as a new frame of input.
+mono_bool GraphicsHost_SetMouse(float x, float y, mono_bool held)
+{
+    InputManager* input = GetInputManagerIfExists();
+    if (input == nullptr)
+    {
+        // The host loads no input settings: the player's default input manager.
+        input = static_cast<InputManager*>(Object::CreateInstanceOfClass(InputManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+        if (input == nullptr)
+            return false;
+        input->ResetToDefaults();
+        SetManagerByIndex(kInputManagerSlot, input);
+    }
+    input->EndFrame();
+    input->mousePosition[0] = x;
+    input->mousePosition[1] = y;
+    input->SetKeyState(kMouseButton0Key, held != 0);
+    return true;
+}
+
 void GraphicsHost_SetScreenOrientation(int orientation)
 {
     GetScreenManager().SetScreenOrientation(orientation);
@@ -438,6 +459,7 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceViewport", reinterpret_cast<const void*>(&GraphicsHost_DeviceViewport));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ClearQueuedDraws", reinterpret_cast<const void*>(&GraphicsHost_ClearQueuedDraws));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeComputeShader", reinterpret_cast<const void*>(&GraphicsHost_MakeComputeShader));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetMouse", reinterpret_cast<const void*>(&GraphicsHost_SetMouse));
     mono_add_internal_call("KorvaEngine.Tests.InternalCalls::Unresolved", reinterpret_cast<const void*>(&InternalCalls_Unresolved));
     mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));
     mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::Begin", reinterpret_cast<const void*>(&ConsoleCapture_Begin));

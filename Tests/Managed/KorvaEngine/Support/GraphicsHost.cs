@@ -12,6 +12,10 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunFrame();
 
+        // The pointer at (x, y) with mouse button 0 held or not, as a new frame of input; false without an input manager.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool SetMouse(float x, float y, bool held);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetNPOTRenderTextures(bool supported);
 

@@ -34,6 +34,7 @@ const BuiltinShader kBuiltinShaders[] = {
     {"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
     {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
     {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"},
+    {"Internal-Halo.shader", "Hidden/Internal-Halo"},
 };
 
 std::string ReadBuiltinShader(const char* file)
