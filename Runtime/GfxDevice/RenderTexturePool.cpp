@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/RenderTexturePool.h"
 
 #include <algorithm>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

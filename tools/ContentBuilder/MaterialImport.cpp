@@ -52,10 +52,9 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
         {"Unlit-Transparent.shader", "Unlit/Transparent", 20006},
         {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur", 20007},
         {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated", 20008},
-        // These are in the engine's table of built-in resources under their file names.
+        // These two are in the engine's table of built-in resources under their file names.
         {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture", 9002},
         {"Internal-BlitCopy.shader", "Hidden/BlitCopy", 66},
-        {"Internal-Halo.shader", "Hidden/Internal-Halo", 105},
     };
     return kEntries;
 }
