@@ -1,7 +1,5 @@
 #include "Runtime/GfxDevice/RenderTexturePool.h"
 
-#include <algorithm>
-
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -154,5 +152,5 @@ RenderTexturePool& GetRenderTexturePool()
 
 int RenderTexturePool::GetTakenCount() const
 {
-    return int(std::count_if(m_Entries.begin(), m_Entries.end(), [](const Entry& entry) { return entry.taken; }));
+    return int(m_InUse.size());
 }
