@@ -170,10 +170,14 @@ int HaloManager::BuildVertices(const Matrix4x4f& worldToCamera, UInt32 cullingMa
 
 void HaloManager::RenderRenderable(bool replacementShader)
 {
+    // The material only when there is something to draw: a build without the halo shader logs
+    // its absence then, not every frame.
+    const Camera* camera = GetRenderManager().GetCurrentCamera();
+    if (m_Halos.empty() || replacementShader || camera == nullptr)
+        return;
     Material* material = GetHaloMaterial();
     Shader* shader = material != nullptr ? material->GetShader() : nullptr;
-    const Camera* camera = GetRenderManager().GetCurrentCamera();
-    if (m_Halos.empty() || replacementShader || shader == nullptr || camera == nullptr)
+    if (shader == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
     DynamicVBO* vbo = device.GetDynamicVBO();
