@@ -121,7 +121,9 @@ TEST_F(ShadowMapSizeTest, MemoryBudgetHalvesTheMap)
         const bool fits = FitShadowMapToMemoryBudget(size);
         EXPECT_EQ(fits, c.expectedWidth != 0) << c.videoMB;
         if (c.expectedWidth != 0)
+        {
             EXPECT_EQ(size.width, c.expectedWidth) << c.videoMB;
+        }
     }
     // Used memory counts against the budget.
     gGraphicsCaps.videoMemoryMB = 128.0f;
