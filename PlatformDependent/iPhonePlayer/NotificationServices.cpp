@@ -201,7 +201,7 @@ bool ManagedDictionaryToPlatformAt(MonoObject* dictionary, PlatformValue& conver
     for (;;)
     {
         MonoObject* more = Invoke(moveNext, enumerator, nullptr, failed);
-        if (failed || more == nullptr || !*static_cast<mono_bool*>(mono_object_unbox(more)))
+        if (failed || more == nullptr || !*static_cast<MonoBoolean*>(mono_object_unbox(more)))
             break;
         MonoObject* key = Invoke(getKey, enumerator, nullptr, failed);
         MonoObject* entry = Invoke(getValue, enumerator, nullptr, failed);
@@ -289,7 +289,7 @@ bool ManagedToPlatform(MonoObject* value, PlatformValue& converted, int depth)
     else if (klass == mono_get_double_class())
         converted = PlatformValue::Real('d', *static_cast<double*>(mono_object_unbox(value)));
     else if (klass == mono_get_boolean_class())
-        converted = PlatformValue::Integer('c', *static_cast<mono_bool*>(mono_object_unbox(value)) ? 1 : 0);
+        converted = PlatformValue::Integer('c', *static_cast<MonoBoolean*>(mono_object_unbox(value)) ? 1 : 0);
     else
         return false;
     return true;
