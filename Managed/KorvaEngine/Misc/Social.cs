@@ -13,68 +13,59 @@ namespace KorvaEngine
             set { ActivePlatform.Instance = value; }
         }
 
-        // The active platform, or a clear error when this build has none.
-        static ISocialPlatform Platform()
-        {
-            ISocialPlatform platform = Active;
-            if (platform == null)
-                throw new InvalidOperationException("No social platform is active and this build has no default one.");
-            return platform;
-        }
-
         public static ILocalUser localUser
         {
-            get { return Platform().localUser; }
+            get { return Active.localUser; }
         }
 
         public static void LoadUsers(string[] userIDs, Action<IUserProfile[]> callback)
         {
-            Platform().LoadUsers(userIDs, callback);
+            Active.LoadUsers(userIDs, callback);
         }
 
         public static void ReportProgress(string achievementID, double progress, Action<bool> callback)
         {
-            Platform().ReportProgress(achievementID, progress, callback);
+            Active.ReportProgress(achievementID, progress, callback);
         }
 
         public static void LoadAchievementDescriptions(Action<IAchievementDescription[]> callback)
         {
-            Platform().LoadAchievementDescriptions(callback);
+            Active.LoadAchievementDescriptions(callback);
         }
 
         public static void LoadAchievements(Action<IAchievement[]> callback)
         {
-            Platform().LoadAchievements(callback);
+            Active.LoadAchievements(callback);
         }
 
         public static void ReportScore(long score, string board, Action<bool> callback)
         {
-            Platform().ReportScore(score, board, callback);
+            Active.ReportScore(score, board, callback);
         }
 
         public static void LoadScores(string leaderboardID, Action<IScore[]> callback)
         {
-            Platform().LoadScores(leaderboardID, callback);
+            Active.LoadScores(leaderboardID, callback);
         }
 
         public static ILeaderboard CreateLeaderboard()
         {
-            return Platform().CreateLeaderboard();
+            return Active.CreateLeaderboard();
         }
 
         public static IAchievement CreateAchievement()
         {
-            return Platform().CreateAchievement();
+            return Active.CreateAchievement();
         }
 
         public static void ShowAchievementsUI()
         {
-            Platform().ShowAchievementsUI();
+            Active.ShowAchievementsUI();
         }
 
         public static void ShowLeaderboardUI()
         {
-            Platform().ShowLeaderboardUI();
+            Active.ShowLeaderboardUI();
         }
     }
 }

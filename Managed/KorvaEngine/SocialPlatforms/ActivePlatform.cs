@@ -1,16 +1,13 @@
-using System;
 using System.Runtime.Serialization;
+using KorvaEngine.SocialPlatforms.GameCenter;
 
 namespace KorvaEngine.SocialPlatforms
 {
     // Holds the platform the Social facade forwards to; the default platform is made on first use.
     public static class ActivePlatform
     {
-        const string kDefaultPlatform = "KorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform";
-
         static ISocialPlatform s_Instance;
 
-        // Null only when the module has no default platform.
         public static ISocialPlatform Instance
         {
             get
@@ -24,12 +21,9 @@ namespace KorvaEngine.SocialPlatforms
 
         // A new default platform, not stored. It keeps its state in static fields, so an object
         // is made by allocation alone, without running a constructor.
-        static ISocialPlatform SelectSocialPlatform()
+        public static ISocialPlatform SelectSocialPlatform()
         {
-            Type platform = typeof(ActivePlatform).Assembly.GetType(kDefaultPlatform);
-            if (platform == null)
-                return null;
-            return (ISocialPlatform)FormatterServices.GetUninitializedObject(platform);
+            return (ISocialPlatform)FormatterServices.GetUninitializedObject(typeof(GameCenterPlatform));
         }
     }
 }

@@ -92,19 +92,36 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
-        public void TheDefaultPlatformIsMadeOnFirstUseOrItsAbsenceIsSaid()
+        public void TheDefaultPlatformIsTheGameCenterPlatformMadeOnFirstUse()
         {
             Social.Active = null;
             ISocialPlatform first = Social.Active;
-            if (first == null)
-            {
-                InvalidOperationException raised = Assert.Throws<InvalidOperationException>(delegate { Social.ShowLeaderboardUI(); });
-                StringAssert.Contains("No social platform", raised.Message);
-                return;
-            }
+            Assert.IsInstanceOf<KorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform>(first);
             Assert.AreSame(first, Social.Active);
+            Assert.AreSame(first, ActivePlatform.Instance);
             Social.Active = null;
-            Assert.AreNotSame(first, Social.Active);
+            ISocialPlatform second = Social.Active;
+            Assert.IsInstanceOf<KorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform>(second);
+            Assert.AreNotSame(first, second);
+        }
+
+        [Test]
+        public void SelectingAPlatformMakesANewDefaultWithoutStoringIt()
+        {
+            RecordingPlatform platform = new RecordingPlatform();
+            Social.Active = platform;
+            ISocialPlatform selected = ActivePlatform.SelectSocialPlatform();
+            Assert.IsInstanceOf<KorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform>(selected);
+            Assert.AreNotSame(selected, ActivePlatform.SelectSocialPlatform());
+            Assert.AreSame(platform, Social.Active);
+        }
+
+        // The facade adds no checks: the platform's own failure reaches the caller.
+        [Test]
+        public void APlatformFailureReachesTheCallerUnchanged()
+        {
+            Social.Active = new RecordingPlatform();
+            Assert.Throws<NullReferenceException>(delegate { Social.ReportProgress("strike", 1.0, null); });
         }
 
         [Test]
