@@ -290,6 +290,17 @@ void Component_CUSTOM_BroadcastMessage(MonoObject* self, MonoString* methodName,
     BroadcastScriptMessage(GameObjectOfComponent(self), ManagedStringArgToStdString(methodName), parameter);
 }
 
+// Layers by number and name; LayerToString reports a number outside 0 to 31 (a negative one
+// converts to a large number).
+MonoString* LayerMask_CUSTOM_LayerToName(int layer)
+{
+    return CreateManagedStringFromStd(LayerToString(unsigned(layer)));
+}
+
+int LayerMask_CUSTOM_NameToLayer(MonoString* layerName)
+{
+    return StringToLayer(ManagedStringToUtf8(layerName));
+}
 
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.GameObject::Internal_CreateGameObject", GameObject_CUSTOM_Internal_CreateGameObject),
@@ -333,6 +344,8 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Component::SendMessageUpwards", Component_CUSTOM_SendMessageUpwards),
     KORVA_ICALL("KorvaEngine.Component::SendMessage", Component_CUSTOM_SendMessage),
     KORVA_ICALL("KorvaEngine.Component::BroadcastMessage", Component_CUSTOM_BroadcastMessage),
+    KORVA_ICALL("KorvaEngine.LayerMask::LayerToName", LayerMask_CUSTOM_LayerToName),
+    KORVA_ICALL("KorvaEngine.LayerMask::NameToLayer", LayerMask_CUSTOM_NameToLayer),
 };
 }
 

@@ -63,7 +63,7 @@ public class FieldKinds : MonoBehaviour
         f.box = new Bounds(new Vector3(1f, 1f, 1f), new Vector3(4f, 4f, 4f));
         f.tint = new Color(0.5f, 0.25f, 1f, 1f);
         f.packed = new Color32(1, 2, 3, 4);
-        f.mask.m_Mask = 0x30;
+        f.mask.value = 0x30;
         f.mood = Mood.Angry;
         f.level = Level.High;
         f.target = target;
@@ -105,7 +105,7 @@ public class FieldKinds : MonoBehaviour
         s.Append("; matrix=").Append(T(f.matrix[0, 0], f.matrix[0, 3], f.matrix[2, 1], f.matrix[3, 0], f.matrix[3, 3]));
         s.Append("; box=").Append(T(f.box.center.x, f.box.center.y, f.box.center.z, f.box.extents.x, f.box.extents.y, f.box.extents.z));
         s.Append("; tint=").Append(T(f.tint.r, f.tint.g, f.tint.b, f.tint.a));
-        s.Append("; packed=").Append(C(f.packed)).Append("; mask=").Append(N(f.mask.m_Mask));
+        s.Append("; packed=").Append(C(f.packed)).Append("; mask=").Append(N(f.mask.value));
         s.Append("; mood=").Append(f.mood).Append("; level=").Append(f.level);
         s.Append("; target=").Append(f.target == null ? "null" : f.target.name);
         s.Append("; partner=").Append(f.partner == null ? "null" : (f.partner == f ? "self" : "other"));
