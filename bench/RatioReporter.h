@@ -24,7 +24,8 @@ public:
         {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 m_Results.push_back(
-                    {run.benchmark_name(), (m_CpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) * m_Scale});
+                    {run.benchmark_name(), run.run_name.function_name,
+                     (m_CpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) * m_Scale});
         }
     }
 
@@ -34,7 +35,8 @@ public:
         double peerTime = 0;
         for (const Result& result : m_Results)
         {
-            if (result.name == m_Peer)
+            // The peer is named with or without what the run's options add ("/iterations:3").
+            if (result.name == m_Peer || result.functionName == m_Peer)
                 peerTime = result.timePerOperation;
         }
         std::printf("\n%-40s %12s %10s\n", m_Title.c_str(), m_Unit.c_str(), ("vs " + m_Peer).c_str());
@@ -47,6 +49,7 @@ private:
     struct Result
     {
         std::string name;
+        std::string functionName;
         double timePerOperation;
     };
     std::string m_Title, m_Unit, m_Peer;

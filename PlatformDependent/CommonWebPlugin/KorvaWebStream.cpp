@@ -118,6 +118,12 @@ WebStreamHeaderResult ParseWebStreamHeader(WebStreamHeader& header, const uint8_
     return kWebStreamHeaderParsed;
 }
 
+bool CanBeginWebStreamSignature(const uint8_t* begin, const uint8_t* end)
+{
+    const size_t count = std::min(static_cast<size_t>(end - begin), sizeof "KorvaWeb");
+    return std::memcmp(begin, "KorvaWeb", count) == 0 || std::memcmp(begin, "KorvaRaw", count) == 0;
+}
+
 KorvaWebStream::KorvaWebStream(const std::string& cacheName, uint32_t cacheVersion, uint32_t expectedCrc)
     : m_CacheName(cacheName), m_CacheVersion(cacheVersion), m_ExpectedCrc(expectedCrc)
 {

@@ -39,6 +39,9 @@ enum WebStreamHeaderResult
 };
 
 WebStreamHeaderResult ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* begin, const uint8_t* end);
+// False once the bytes so far cannot begin either signature with its terminating zero: such a
+// body is never a web stream, however much more arrives.
+bool CanBeginWebStreamSignature(const uint8_t* begin, const uint8_t* end);
 
 class KorvaWebStream
 {

@@ -90,8 +90,12 @@ void WWW::FeedWebStream(bool final)
         const uint8_t* data = GetPartialData();
         const int size = GetPartialSize();
         WebStreamHeader header;
-        const WebStreamHeaderResult result =
-            data != nullptr ? ParseWebStreamHeader(header, data, data + size) : kWebStreamHeaderNeedsMoreBytes;
+        // A body without a zero byte would otherwise be scanned whole again at every arrival.
+        WebStreamHeaderResult result = kWebStreamHeaderNeedsMoreBytes;
+        if (data != nullptr && !CanBeginWebStreamSignature(data, data + size))
+            result = kWebStreamHeaderInvalid;
+        else if (data != nullptr)
+            result = ParseWebStreamHeader(header, data, data + size);
         UnlockPartialData();
         if (result == kWebStreamHeaderInvalid)
             m_WebStreamChecked = true;

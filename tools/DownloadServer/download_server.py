@@ -10,8 +10,9 @@ of standard output once it listens. Besides plain files it answers these paths:
   /lie/<file>?length=N        the file with a Content-Length of N (which is not its size)
   /nolength/<file>            the file without a Content-Length (the connection closes at the end)
   /redirect?to=<path>         302 to that path
-  /echo                       POST: answers the body as it came, with the request's Content-Type
-                              in X-Echo-Content-Type and Content-Length in X-Echo-Content-Length
+  /echo?pace=S                POST: answers the body as it came, with the request's Content-Type
+                              in X-Echo-Content-Type and Content-Length in X-Echo-Content-Length;
+                              with pace, reads the body in 256 KiB pieces S seconds apart
   /auth/<file>                401 with a Basic challenge unless the credentials of --auth match
   /headers                    a text body with charset in its Content-Type and a repeated header
   /HWStats.cgi                POST: answers "ok" (a hardware statistics service)
@@ -137,7 +138,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         self.record()
         length = int(self.headers.get("Content-Length", "0"))
-        body = self.rfile.read(length)
+        pace = float(dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(self.path).query)).get("pace", "0"))
+        if pace > 0:
+            pieces = []
+            while length > 0:
+                piece = self.rfile.read(min(length, 256 * 1024))
+                if not piece:
+                    break
+                pieces.append(piece)
+                length -= len(piece)
+                time.sleep(pace)
+            body = b"".join(pieces)
+        else:
+            body = self.rfile.read(length)
         if self.server.posts_path:
             record = {"path": self.path, "content_type": self.headers.get("Content-Type", ""),
                       "body": body.decode("latin-1")}

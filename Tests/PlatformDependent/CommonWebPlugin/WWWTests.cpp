@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -124,6 +125,22 @@ TEST_F(WWWTest, APostSendsTheBodyAndHeaders)
     EXPECT_NE(responseHeaders.find("X-Echo-Content-Length: 9\n"), std::string::npos);
     EXPECT_FLOAT_EQ(request->GetUploadProgress(), 1.0f);
 
+    // A large body that the server reads slowly: the progress climbs through the upload.
+    std::vector<uint8_t> large(16 << 20);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<uint8_t>(i * 7);
+    WWW* upload = Get(server.Url("/echo?pace=0.01"), large.data(), static_cast<int>(large.size()), headers);
+    std::vector<float> progress;
+    ASSERT_TRUE(WaitUntil([&] { return upload->IsFinished(); }, [&] {
+        URLConnection::ServicePendingConnections();
+        progress.push_back(upload->GetUploadProgress());
+    }));
+    EXPECT_EQ(upload->GetError(), nullptr);
+    EXPECT_EQ(upload->GetSize(), static_cast<int>(large.size()));
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float p) { return p > 0.0f && p < 1.0f; }));
+    EXPECT_FLOAT_EQ(upload->GetUploadProgress(), 1.0f);
+
     // An empty body is a GET, and its headers are not sent: /echo answers a GET with 404.
     WWW* empty = Get(server.Url("/echo"), reinterpret_cast<const uint8_t*>(""), 0, headers);
     ASSERT_TRUE(Finish(empty));
@@ -193,7 +210,16 @@ TEST_F(WWWTest, AStreamedBodyIsDoneWhenItsStreamIsReady)
     ASSERT_TRUE(WriteWebStream(files, WebStreamWriteOptions(), web, error)) << error;
     WriteWholeFile(root + "/bundle.korva", web);
     WWW* request = Get(server.Url("/bundle.korva"));
-    ASSERT_TRUE(Finish(request));
+    // Whenever the request reads done, its stream is ready, even if the transfer ended earlier.
+    bool doneBeforeTheStream = false;
+    ASSERT_TRUE(WaitUntil([&] { return request->IsFinished(); }, [&] {
+        URLConnection::ServicePendingConnections();
+        KorvaWebStream::UpdateAllMainThread();
+        KorvaWebStream* stream = request->GetWebStream();
+        doneBeforeTheStream |= request->IsFinished() && (stream == nullptr || !stream->AllLevelsReady());
+    }));
+    EXPECT_FALSE(doneBeforeTheStream);
+    EXPECT_TRUE(request->IsDownloadDone());
     ASSERT_NE(request->GetWebStream(), nullptr);
     EXPECT_TRUE(request->GetWebStream()->AllLevelsReady());
     EXPECT_FALSE(request->GetWebStream()->HasFailed()) << request->GetWebStream()->GetError();
@@ -201,6 +227,15 @@ TEST_F(WWWTest, AStreamedBodyIsDoneWhenItsStreamIsReady)
     ASSERT_TRUE(request->GetWebStream()->GetFileStream()->ReadFile("CAB-a", read));
     EXPECT_EQ(read, files[0].data);
     EXPECT_EQ(request->GetWebStreamFileSize(), web.size());
+
+    // A text body that starts like a signature but has no zero byte stays a plain body.
+    std::string text(300000, 'x');
+    text.replace(0, 5, "Korva");
+    WriteWholeFile(root + "/korva.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    WWW* plain = Get(server.Url("/korva.txt"));
+    ASSERT_TRUE(Finish(plain));
+    EXPECT_EQ(plain->GetWebStream(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->GetData()), plain->GetSize()), text);
 
     // Cut off in the middle: the stream ends with the transfer's error instead of waiting.
     WWW* cut = Get(server.Url("/cut/bundle.korva?after=" + std::to_string(web.size() / 2)));

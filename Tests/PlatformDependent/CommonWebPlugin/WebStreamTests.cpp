@@ -193,12 +193,36 @@ TEST(WebStreamHeader, CutAtEveryFieldNeedsMoreBytes)
 TEST(WebStreamHeader, InvalidHeaders)
 {
     WebStreamHeader header;
-    const std::vector<uint8_t> other = {'U', 'n', 'i', 't', 'y', 'W', 'e', 'b', 0};
+    const std::vector<uint8_t> other = {'K', 'o', 'r', 'v', 'a', 'Z', 'i', 'p', 0};
     EXPECT_EQ(Parse(other, other.size(), header), kWebStreamHeaderInvalid);
     const std::vector<uint8_t> text = {'<', 'h', 't', 'm', 'l', '>', 0, 1};
     EXPECT_EQ(Parse(text, text.size(), header), kWebStreamHeaderInvalid);
     const HandHeader tooMany = MakeHeader("KorvaWeb", 3, 3, {{10, 20}, {30, 40}});
     EXPECT_EQ(Parse(tooMany.bytes, tooMany.bytes.size(), header), kWebStreamHeaderInvalid);
+}
+
+TEST(WebStreamHeader, PrefixesThatCanStillBeginASignature)
+{
+    const struct
+    {
+        std::string bytes;
+        bool canBegin;
+    } cases[] = {
+        {"", true},
+        {"Kor", true},
+        {"KorvaWeb", true},
+        {std::string("KorvaWeb\0\0\0", 11), true},
+        {std::string("KorvaRaw\0", 9), true},
+        {"KorvaWebX", false},
+        {std::string("KorvaWe\0", 8), false},
+        {"Korvb", false},
+        {"{\"id\":1}", false},
+    };
+    for (const auto& c : cases)
+    {
+        const uint8_t* begin = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(CanBeginWebStreamSignature(begin, begin + c.bytes.size()), c.canBegin) << c.bytes;
+    }
 }
 
 TEST_F(PythonFixtureTest, IndependentlyWrittenFilesLoad)

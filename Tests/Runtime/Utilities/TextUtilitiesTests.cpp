@@ -47,7 +47,7 @@ TEST(TextUtilitiesTest, ComparisonsFollowCStringOrder)
 TEST(TextUtilitiesTest, CaseAndPrefixHelpersTouchOnlyAscii)
 {
     EXPECT_EQ(ToLower("Strike AND Spare 10\xc3\x89"), "strike and spare 10\xc3\x89");
-    EXPECT_TRUE(BeginsWith("library/unity default resources", "library/"));
+    EXPECT_TRUE(BeginsWith("library/korva default resources", "library/"));
     EXPECT_TRUE(BeginsWith("abc", ""));
     EXPECT_FALSE(BeginsWith("ab", "abc"));
     EXPECT_FALSE(BeginsWith("Library/x", "library/"));
