@@ -79,7 +79,8 @@ public:
         unsigned have = unsigned(m_Carry.size());
         if (have > wanted)
             have = unsigned(wanted);
-        std::memcpy(bytes, m_Carry.data(), have);
+        if (have != 0)
+            std::memcpy(bytes, m_Carry.data(), have);
         m_Carry.erase(m_Carry.begin(), m_Carry.begin() + have);
         unsigned got = 0;
         const Result result = wanted > have ? m_Source->read(bytes + have, unsigned(wanted - have), &got) : kOK;
