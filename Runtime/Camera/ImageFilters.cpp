@@ -124,7 +124,7 @@ void SetBlitRenderTarget(RenderTexture* target, int flags)
     GetGfxDevice().SetSRGBWrite(linear && (target == nullptr || target->GetSRGBReadWrite()));
 }
 
-void SetMainTexture(Material& material, RenderTexture* source)
+void SetMainTexture(Material& material, Texture* source)
 {
     if (source != nullptr && material.HasProperty(MainTexName()))
         material.SetTexture(MainTexName(), source);
@@ -350,7 +350,7 @@ void ImageFilters::ReleaseTemp(RenderTexture*& texture)
     texture = nullptr;
 }
 
-void ImageFilters::Blit(RenderTexture* source, RenderTexture* destination, Material& material, int pass, bool setTarget)
+void ImageFilters::Blit(Texture* source, RenderTexture* destination, Material& material, int pass, bool setTarget)
 {
     const bool multisampled = ActiveTextureIsMultisampled();
     if (multisampled || setTarget)
@@ -378,14 +378,14 @@ void ImageFilters::Blit(RenderTexture* source, RenderTexture* destination, Mater
         ErrorString("Invalid pass number for Graphics.Blit");
 }
 
-void ImageFilters::BlitCopy(RenderTexture* source, RenderTexture* destination)
+void ImageFilters::BlitCopy(Texture* source, RenderTexture* destination)
 {
     if (Material* material = GetCopyMaterial())
         Blit(source, destination, *material, -1, true);
 }
 
-void ImageFilters::BlitMultiTap(RenderTexture* source, RenderTexture* destination, Material& material,
-                                const Vector2f* offsets, int count)
+void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Material& material, const Vector2f* offsets,
+                                int count)
 {
     SetBlitRenderTarget(destination, ActiveTextureIsMultisampled() ? 2 : 0);
     Vector2f texel(0.0f, 0.0f);

@@ -9,6 +9,7 @@
 class Component;
 class Material;
 class RenderTexture;
+class Texture;
 
 // Draws one filter: reads source, writes destination (null: the back buffer).
 using ImageFilterCallback = void (*)(Component& behaviour, RenderTexture* source, RenderTexture* destination);
@@ -51,12 +52,12 @@ public:
     RenderTexture* GetStageSource(bool opaqueStageInTexture, bool finalFlag) const;
 
     // Draws every pass (-1) or one pass of the material over the destination, _MainTex the source.
-    static void Blit(RenderTexture* source, RenderTexture* destination, Material& material, int pass, bool setTarget);
+    static void Blit(Texture* source, RenderTexture* destination, Material& material, int pass, bool setTarget);
     // Blit with the built-in copy material.
-    static void BlitCopy(RenderTexture* source, RenderTexture* destination);
+    static void BlitCopy(Texture* source, RenderTexture* destination);
     // Each tap offset (in source texels) on its own texture unit, at most the device's units.
-    static void BlitMultiTap(RenderTexture* source, RenderTexture* destination, Material& material,
-                             const Vector2f* offsets, int count);
+    static void BlitMultiTap(Texture* source, RenderTexture* destination, Material& material, const Vector2f* offsets,
+                             int count);
     // Render textures can be used and the device renders into non-power-of-two ones.
     static bool IsSupported();
 

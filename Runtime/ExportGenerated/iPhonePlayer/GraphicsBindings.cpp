@@ -7,7 +7,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/DeviceMatricesState.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -32,7 +32,6 @@
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Runtime/Utilities/Log.h"
@@ -149,92 +148,9 @@ void INTERNAL_CALL_Internal_DrawMeshNow2(MonoObject* mesh, const Matrix4x4f* mat
     DrawMeshNow(mesh, *matrix, TransformTypeOf(*matrix), materialIndex);
 }
 
-// The plain copy material, made on the first blit that needs it and kept.
-Material* BlitCopyMaterial()
-{
-    static PPtr<Material> material;
-    if (Material* made = material.Get())
-        return made;
-    Shader* shader = nullptr;
-    if (ScriptMapper* mapper = GetScriptMapper())
-        shader = mapper->FindShader("Hidden/BlitCopy");
-    if (shader == nullptr)
-        return nullptr;
-    Material* made = Material::CreateMaterial(*shader, 13);
-    material = made;
-    return made;
-}
-
-// Makes the destination active when asked, or when the target active before is anti-aliased
-// (which is then resolved).
-void SetBlitTarget(RenderTexture* destination, bool setTarget)
-{
-    const RenderTexture* active = RenderTexture::GetActive();
-    const bool resolve = active != nullptr && active->GetAntiAliasing() > 1;
-    if (setTarget || resolve)
-        RenderTexture::SetActive(destination, -1, resolve ? 2 : 0);
-}
-
-// The source as the material's main texture, and whether it lies upside down.
-bool BindBlitSource(Texture* source, Material& material)
-{
-    static const FastPropertyName mainTexture = FastPropertyName("_MainTex");
-    if (source == nullptr)
-        return false;
-    if (material.HasProperty(mainTexture))
-        material.SetTexture(mainTexture, source);
-    return source->GetTexelSizeY() < 0.0f;
-}
-
-// One quad over the whole target at depth 0.1; each corner gets one coordinate set per offset
-// (scaled by the texel size), or the plain corner coordinate on every unit without offsets.
-void DrawBlitQuad(bool upsideDown, const Vector2f* offsets, int offsetCount, Vector2f texel)
-{
-    GfxDevice& device = GetGfxDevice();
-    static const float kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    device.ImmediateBegin(kPrimitiveQuads);
-    for (const auto& corner : kCorners)
-    {
-        const float u = corner[0], v = upsideDown ? 1.0f - corner[1] : corner[1];
-        device.ImmediateColor(1, 1, 1, 1);
-        if (offsetCount == 0)
-            device.ImmediateTexCoordAll(u, v, 0);
-        for (int tap = 0; tap < offsetCount; ++tap)
-            device.ImmediateTexCoord(tap, u + offsets[tap].x * texel.x, v + offsets[tap].y * texel.y, 0);
-        device.ImmediateVertex(corner[0], corner[1], 0.1f);
-    }
-    device.ImmediateEnd();
-}
-
-void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass, bool setTarget)
-{
-    const int passCount = material.GetPassCount();
-    if (pass < -1 || pass >= passCount)
-    {
-        ErrorString("Invalid pass number for Graphics.Blit");
-        return;
-    }
-    SetBlitTarget(destination, setTarget);
-    const bool upsideDown = BindBlitSource(source, material);
-    DeviceMVPMatricesState saved;
-    LoadOrthoMatrix(-1.0f, 100.0f);
-    for (int p = pass == -1 ? 0 : pass; p < (pass == -1 ? passCount : pass + 1); ++p)
-    {
-        material.SetPass(p);
-        DrawBlitQuad(upsideDown, nullptr, 0, Vector2f(0, 0));
-    }
-}
-
 void Blit(MonoObject* source, MonoObject* destination)
 {
-    Material* material = BlitCopyMaterial();
-    if (material == nullptr)
-    {
-        ErrorString("Graphics.Blit: the copy shader \"Hidden/BlitCopy\" is not loaded");
-        return;
-    }
-    BlitWithMaterial(ManagedWrapperToNative<Texture>(source), ManagedWrapperToNative<RenderTexture>(destination), *material,
-                     -1, true);
+    ImageFilters::BlitCopy(ManagedWrapperToNative<Texture>(source), ManagedWrapperToNative<RenderTexture>(destination));
 }
 
 void Internal_BlitMaterial(MonoObject* source, MonoObject* destination, MonoObject* materialObject, int pass, mono_bool setTarget)
@@ -245,11 +161,11 @@ void Internal_BlitMaterial(MonoObject* source, MonoObject* destination, MonoObje
         ErrorString("Graphics.Blit: material is null");
         return;
     }
-    BlitWithMaterial(ManagedWrapperToNative<Texture>(source), ManagedWrapperToNative<RenderTexture>(destination), *material,
-                     pass, setTarget != 0);
+    ImageFilters::Blit(ManagedWrapperToNative<Texture>(source), ManagedWrapperToNative<RenderTexture>(destination), *material,
+                       pass, setTarget != 0);
 }
 
-void Internal_BlitMultiTap(MonoObject* sourceObject, MonoObject* destination, MonoObject* materialObject, MonoArray* offsetArray)
+void Internal_BlitMultiTap(MonoObject* source, MonoObject* destination, MonoObject* materialObject, MonoArray* offsetArray)
 {
     Material* material = ManagedWrapperToNative<Material>(materialObject);
     if (material == nullptr)
@@ -257,25 +173,8 @@ void Internal_BlitMultiTap(MonoObject* sourceObject, MonoObject* destination, Mo
         ErrorString("Graphics.BlitMultiTap: material is null");
         return;
     }
-    // One coordinate set per tap: taps past the device's coordinate sets are dropped.
-    const Vector2f* offsets = ManagedArrayElements<Vector2f>(offsetArray);
-    const int count = std::min(GetManagedArrayLength(offsetArray), std::max(gGraphicsCaps.maxTexCoords, 1));
-    SetBlitTarget(ManagedWrapperToNative<RenderTexture>(destination), true);
-    Texture* source = ManagedWrapperToNative<Texture>(sourceObject);
-    const bool upsideDown = BindBlitSource(source, *material);
-    Vector2f texel(0, 0);
-    if (source != nullptr)
-        texel = Vector2f(source->GetTexelSizeX(), upsideDown ? -source->GetTexelSizeY() : source->GetTexelSizeY());
-    static const FastPropertyName blurOffsets = FastPropertyName("_BlurOffsets");
-    DeviceMVPMatricesState saved;
-    LoadOrthoMatrix(-1.0f, 100.0f);
-    for (int p = 0; p < material->GetPassCount(); ++p)
-    {
-        if (count > 0)
-            material->SetColor(blurOffsets, ColorRGBAf(offsets[0].x, offsets[0].y, 0, 0));
-        material->SetPass(p);
-        DrawBlitQuad(upsideDown, offsets, count, texel);
-    }
+    ImageFilters::BlitMultiTap(ManagedWrapperToNative<Texture>(source), ManagedWrapperToNative<RenderTexture>(destination),
+                               *material, ManagedArrayElements<Vector2f>(offsetArray), GetManagedArrayLength(offsetArray));
 }
 
 void Internal_SetRT(MonoObject* texture) { RenderTexture::SetActive(ManagedWrapperToNative<RenderTexture>(texture), -1, 0); }
