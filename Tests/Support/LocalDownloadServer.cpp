@@ -1,6 +1,7 @@
 #include "Tests/Support/LocalDownloadServer.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,11 +21,17 @@ bool LocalDownloadServer::Start(const std::string& root, const std::vector<std::
         return false;
     std::vector<std::string> arguments = {"python3", KORVA_DOWNLOAD_SERVER, "--root", root};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
         return false;
     if (pid == 0)
     {
+        // A test program that dies without stopping the server (a sanitizer's abort) must not
+        // leave it holding the test runner's output open until the runner's timeout.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
         close(output[1]);
