@@ -1,6 +1,7 @@
 #include "tools/ContentBuilder/ContentBuild.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,9 @@
 
 #include <unistd.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -19,6 +23,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Graphics/ImageDecoding.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -26,6 +31,7 @@
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -57,9 +63,9 @@ const SInt32 kFirstLevelObjectIdentifier = 100;
 const int kMaxPrefabNesting = 32;
 
 template <class T>
-T* CreateObject(int classID = T::kClassID)
+T* CreateObject(int classID = T::kClassID, int instanceID = 0)
 {
-    Object* object = Object::CreateInstanceOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* object = Object::CreateInstanceOfClass(classID, instanceID, kMemBaseObject, kCreateObjectDefault);
     if (object == nullptr)
         return nullptr;
     object->ResetToDefaults();
@@ -161,6 +167,13 @@ private:
     bool StartScripting(const json& project, const std::string& stagingFolder);
     bool MakeManagers(const json& project);
     bool MakeBuiltins();
+    // The object of an entry of the engine's built-in table, in the built-in file under the
+    // instance ID a load of that file gives it, so that what is ordered by instance ID (the
+    // script mapper's shaders) is written in the order a load reads it back; null on failure.
+    template <class T>
+    T* NewBuiltin(const char* name);
+    // The default font with its texture and material, and the spot lights' default cookie.
+    bool MakeBuiltinFontAndTextures();
     bool MakeLevel(int levelIndex, const std::string& scenePath);
     bool MakeResources();
     bool ApplyPendingFields();
@@ -361,30 +374,60 @@ bool ContentBuilder::MakeManagers(const json& project)
     return true;
 }
 
+template <class T>
+T* ContentBuilder::NewBuiltin(const char* name)
+{
+    const std::string className = Object::ClassIDToString(T::kClassID);
+    SInt32 localIdentifier = 0;
+    for (const BuiltinResourceName& entry : GetBuiltinResourceNames())
+    {
+        if (className == entry.className && std::string(entry.name) == name)
+            localIdentifier = entry.localIdentifier;
+    }
+    if (localIdentifier == 0)
+    {
+        Fail("the built-in " + className + " " + name + " has no built-in entry");
+        return nullptr;
+    }
+    const int instanceID = GetPersistentManager().GetInstanceIDFromPathAndFileID(kBuiltinPathName, localIdentifier);
+    T* object = CreateObject<T>(T::kClassID, instanceID);
+    if (object == nullptr)
+    {
+        Fail("cannot create the built-in " + className + " " + name);
+        return nullptr;
+    }
+    m_Files[m_BuiltinFile].objects.push_back({object, localIdentifier});
+    m_Locations[object->GetInstanceID()] = {m_BuiltinFile, localIdentifier};
+    m_Builtins[{name, T::kClassID}] = object;
+    return object;
+}
+
 bool ContentBuilder::MakeBuiltins()
 {
     m_BuiltinFile = AddFile(kBuiltinFileName, kBuiltinPathName, 1);
-    // The entries this engine can make: the primitive meshes.
     for (int shape = 0; shape < kPrimitiveShapeCount; ++shape)
     {
-        const char* name = GetPrimitiveMeshName(PrimitiveShape(shape));
-        int localIdentifier = 0;
-        for (const BuiltinResourceName& entry : GetBuiltinResourceNames())
-        {
-            if (std::string(entry.className) == "Mesh" && std::string(entry.name) == name)
-                localIdentifier = entry.localIdentifier;
-        }
-        if (localIdentifier == 0)
-            return Fail(std::string("the primitive mesh ") + name + " has no built-in entry");
-        Mesh* mesh = CreateObject<Mesh>();
+        Mesh* mesh = NewBuiltin<Mesh>(GetPrimitiveMeshName(PrimitiveShape(shape)));
+        if (mesh == nullptr)
+            return false;
         FillPrimitiveMesh(PrimitiveShape(shape), *mesh);
-        m_Files[m_BuiltinFile].objects.push_back({mesh, localIdentifier});
-        m_Locations[mesh->GetInstanceID()] = {m_BuiltinFile, localIdentifier};
-        m_Builtins[{name, Mesh::kClassID}] = mesh;
+    }
+    // The older names of four shapes hold the same geometry as their new ones.
+    const std::pair<PrimitiveShape, const char*> olderNames[] = {{kPrimitiveSphere, "Sphere.fbx"},
+                                                                 {kPrimitiveCylinder, "Cylinder.fbx"},
+                                                                 {kPrimitivePlane, "Plane.fbx"},
+                                                                 {kPrimitiveCapsule, "Capsule.fbx"}};
+    for (const auto& [shape, name] : olderNames)
+    {
+        Mesh* mesh = NewBuiltin<Mesh>(name);
+        if (mesh == nullptr)
+            return false;
+        FillPrimitiveMesh(shape, *mesh);
+        mesh->SetName(name);
     }
 
     std::string error;
-    if (!m_BuiltinShaders.Load(m_Options.builtinShaderFolder, error))
+    if (!m_BuiltinShaders.Load(m_Options.builtinShaderFolder, kBuiltinPathName, error))
         return Fail(error);
     ScriptMapper* mapper = nullptr;
     for (const auto& [object, identifier] : m_Files[0].objects)
@@ -406,6 +449,90 @@ bool ContentBuilder::MakeBuiltins()
     }
     if (mapper != nullptr)
         mapper->m_Shaders.RebuildNameToObject();
+    return true;
+}
+
+bool ContentBuilder::MakeBuiltinFontAndTextures()
+{
+    // The spot lights' default cookie: a soft disc that fades to nothing before the border,
+    // where the clamped cookie repeats.
+    const int kCookieSize = 64;
+    Texture2D* cookie = NewBuiltin<Texture2D>("Soft.psd");
+    if (cookie == nullptr)
+        return false;
+    cookie->SetName("Soft");
+    if (!cookie->InitTexture(kCookieSize, kCookieSize, kTexFormatAlpha8, kTextureCreateMipMap))
+        return Fail("the built-in cookie texture could not be made");
+    uint8_t* pixels = cookie->GetRawImageData();
+    const float centre = kCookieSize * 0.5f;
+    const float radius = centre - 2.0f;
+    for (int y = 0; y < kCookieSize; ++y)
+    {
+        for (int x = 0; x < kCookieSize; ++x)
+        {
+            const float dx = (float(x) + 0.5f - centre) / radius, dy = (float(y) + 0.5f - centre) / radius;
+            const float inside = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            pixels[y * kCookieSize + x] = uint8_t(std::lround(255.0f * inside * inside * (3.0f - 2.0f * inside)));
+        }
+    }
+    cookie->SetWrapMode(kTexWrapClamp);
+    cookie->UpdateImageData();
+
+    // The default font: a free face, rendered on demand into its texture, drawn with its material.
+    std::ifstream stream(m_Options.builtinFontFile, std::ios::binary);
+    std::vector<UInt8> data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (data.empty())
+        return Fail("the built-in font " + m_Options.builtinFontFile + " cannot be read");
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    const int kFontSize = 16;
+    float ascent = 0.0f, lineSpacing = 0.0f;
+    std::string family;
+    const bool opened = FT_Init_FreeType(&library) == 0 &&
+                        FT_New_Memory_Face(library, data.data(), FT_Long(data.size()), 0, &face) == 0 &&
+                        FT_Set_Pixel_Sizes(face, 0, kFontSize) == 0;
+    if (opened)
+    {
+        ascent = float(face->size->metrics.ascender) / 64.0f;
+        lineSpacing = float(face->size->metrics.height) / 64.0f;
+        family = face->family_name != nullptr ? face->family_name : "";
+    }
+    if (face != nullptr)
+        FT_Done_Face(face);
+    if (library != nullptr)
+        FT_Done_FreeType(library);
+    if (!opened || family.empty())
+        return Fail("the built-in font " + m_Options.builtinFontFile + " is not a font FreeType reads");
+
+    Texture2D* texture = NewBuiltin<Texture2D>("Arial.ttf");
+    Font* font = NewBuiltin<Font>("Arial.ttf");
+    Material* material = NewBuiltin<Material>("Arial.ttf");
+    if (texture == nullptr || font == nullptr || material == nullptr)
+        return false;
+    texture->SetName("Font Texture");
+    font->SetName("Arial");
+    font->SetConvertCase(Font::kDynamicFont);
+    font->SetFontSize(kFontSize);
+    font->SetAscent(ascent);
+    font->SetLineSpacing(lineSpacing);
+    // Its own face first, as a load puts it; then the name the engine asks for.
+    font->SetFontNames({family, "Arial"});
+    font->SetFontData(data);
+    font->SetTexture(PPtr<Texture>(texture));
+    // The texture as the font clears it for its glyphs when it loads.
+    if (!texture->InitTexture(int(font->GetTexWidth()), int(font->GetTexHeight()), kTexFormatAlpha8, 0, 1, 0))
+        return Fail("the built-in font's texture could not be made");
+    texture->UpdateImageData();
+    material->SetName("Font Material");
+    font->SetMaterial(PPtr<Material>(material));
+    const json spec = {{"shader", "GUI/Text Shader"},
+                       {"properties", {{"_MainTex", {{"texture", {{"builtin", "Arial.ttf"}, {"class", "Texture2D"}}}}}}}};
+    json fields;
+    std::string error;
+    if (!m_BuiltinShaders.MaterialFields(spec, fields, error))
+        return Fail("the built-in font's material: " + error);
+    m_Pending.push_back({material, std::move(fields), std::string(kBuiltinFileName) + ": Arial.ttf", nullptr, nullptr,
+                         m_BuiltinFile, m_BuiltinFile});
     return true;
 }
 
@@ -1258,7 +1385,7 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
     if (ok)
     {
         AddFile("mainData", "mainData", kFirstLevelObjectIdentifier);
-        ok = StartScripting(project, stagingFolder) && MakeManagers(project) && MakeBuiltins() && MakeResources();
+        ok = StartScripting(project, stagingFolder) && MakeManagers(project) && MakeBuiltins() && MakeBuiltinFontAndTextures() && MakeResources();
     }
     for (size_t level = 0; ok && level < levels.size(); ++level)
     {

@@ -12,6 +12,7 @@ struct ContentBuildOptions
     std::string outputFolder;                // replaced as a whole, and only when the build succeeds
     std::vector<std::string> assemblyPaths;  // the built assemblies the project lists, by file name
     std::string builtinShaderFolder;         // the texts of the built-in shaders
+    std::string builtinFontFile;             // the face of the default font (a TrueType file)
 };
 
 // False with the reason ("Levels/Lane.scene: Lane/Pin 3: Rigidbody: m_Mas: no such field in

@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     options.outputFolder = argv[2];
     options.assemblyPaths.assign(argv + 3, argv + argc);
     options.builtinShaderFolder = KORVA_BUILTIN_SHADER_FOLDER;
+    options.builtinFontFile = KORVA_BUILTIN_FONT_FILE;
     std::string error;
     if (!BuildContent(options, error))
     {

@@ -8,6 +8,7 @@
 #include "External/facetry/Library/FacetryParser.h"
 #include "External/facetry/Library/ShaderParser.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Shader.h"
 
 using nlohmann::json;
@@ -52,9 +53,11 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
         {"Unlit-Transparent.shader", "Unlit/Transparent", 20006},
         {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur", 20007},
         {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated", 20008},
-        // These two are in the engine's table of built-in resources under their file names.
+        // These are in the engine's table of built-in resources under their file names.
         {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture", 9002},
         {"Internal-BlitCopy.shader", "Hidden/BlitCopy", 66},
+        {"Internal-Halo.shader", "Hidden/Internal-Halo", 105},
+        {"Font.shader", "GUI/Text Shader", 10101},
     };
     return kEntries;
 }
@@ -62,7 +65,7 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
 BuiltinShaderLibrary::BuiltinShaderLibrary() = default;
 BuiltinShaderLibrary::~BuiltinShaderLibrary() = default;
 
-bool BuiltinShaderLibrary::Load(const std::string& folder, std::string& error)
+bool BuiltinShaderLibrary::Load(const std::string& folder, const std::string& filePathName, std::string& error)
 {
     InitializeFacetryGlobals();
     IntShader* (*const savedHook)(const std::string&, ShaderDependencies&, bool) = IntShader::s_ResolveShaderDependency;
@@ -97,7 +100,8 @@ bool BuiltinShaderLibrary::Load(const std::string& folder, std::string& error)
         }
         m_Parsed[entry.shaderName].reset(parsed);
 
-        Shader* shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        const int instanceID = GetPersistentManager().GetInstanceIDFromPathAndFileID(filePathName, entry.localIdentifier);
+        Shader* shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, instanceID, kMemBaseObject, kCreateObjectDefault));
         shader->ResetToDefaults();
         shader->SetName(entry.shaderName);
         shader->AssignScriptText(source);

@@ -30,9 +30,10 @@ public:
     BuiltinShaderLibrary();
     ~BuiltinShaderLibrary();
 
-    // Makes one Shader object per entry; false with the reason when a text is missing or does
+    // Makes one Shader object per entry, with the instance ID the persistent manager gives its
+    // place in the file of that path name; false with the reason when a text is missing or does
     // not parse.
-    bool Load(const std::string& folder, std::string& error);
+    bool Load(const std::string& folder, const std::string& filePathName, std::string& error);
     const std::vector<std::pair<const BuiltinShaderEntry*, Shader*>>& GetShaders() const { return m_Shaders; }
     // By the name its text declares; null when there is none.
     Shader* Find(const std::string& shaderName) const;

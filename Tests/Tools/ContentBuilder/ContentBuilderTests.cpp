@@ -15,6 +15,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -475,6 +476,81 @@ TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
     EXPECT_EQ(sun->GetColor().g, 0.5f);
 }
 
+// The built-in file serves the engine's table under the names it asks for: every primitive mesh
+// (the older names with their new shapes), the internal shaders, the spot lights' cookie and the
+// default font, which renders with its own face into its texture through its material.
+TEST(ContentBuilder, TheBuiltinFileServesTheDefaultFontTheCookieAndEveryPrimitiveName)
+{
+    ASSERT_FALSE(GoodBuild().folder.empty());
+    BuiltinResources& builtins = GetBuiltinResources();
+    const std::pair<const char*, const char*> shapes[] = {{"Sphere.fbx", "New-Sphere.fbx"},
+                                                          {"Cylinder.fbx", "New-Cylinder.fbx"},
+                                                          {"Plane.fbx", "New-Plane.fbx"},
+                                                          {"Capsule.fbx", "New-Capsule.fbx"},
+                                                          {"Cube.fbx", "Cube.fbx"},
+                                                          {"Quad.fbx", "Quad.fbx"}};
+    for (const auto& [older, newer] : shapes)
+    {
+        Mesh* old = static_cast<Mesh*>(builtins.GetResource(Mesh::kClassID, older));
+        Mesh* current = static_cast<Mesh*>(builtins.GetResource(Mesh::kClassID, newer));
+        ASSERT_NE(old, nullptr) << older;
+        ASSERT_NE(current, nullptr) << newer;
+        EXPECT_STREQ(old->GetName(), older);
+        EXPECT_GT(old->GetVertexCount(), 0) << older;
+        EXPECT_EQ(old->GetVertexCount(), current->GetVertexCount()) << older;
+        EXPECT_EQ(old->GetBounds().GetExtent(), current->GetBounds().GetExtent()) << older;
+    }
+
+    ScriptMapper* mapper = LoadObject<ScriptMapper>("mainData", kScriptMapperSlot + 1);
+    ASSERT_NE(mapper, nullptr);
+    const std::pair<const char*, const char*> shaders[] = {{"Internal-Halo.shader", "Hidden/Internal-Halo"},
+                                                           {"Font.shader", "GUI/Text Shader"},
+                                                           {"Internal-BlitCopy.shader", "Hidden/BlitCopy"}};
+    for (const auto& [file, name] : shaders)
+    {
+        Shader* shader = static_cast<Shader*>(builtins.GetResource(Shader::kClassID, file));
+        ASSERT_NE(shader, nullptr) << file;
+        EXPECT_EQ(shader->GetScript().rfind(std::string("Shader \"") + name + "\"", 0), 0u) << file;
+        EXPECT_EQ(mapper->m_Shaders.Find(name), shader) << name;
+    }
+
+    // A soft disc, clamped: opaque in the middle, nothing at the border.
+    Texture2D* cookie = static_cast<Texture2D*>(builtins.GetResource(Texture2D::kClassID, "Soft.psd"));
+    ASSERT_NE(cookie, nullptr);
+    EXPECT_EQ(cookie->GetTextureFormat(), kTexFormatAlpha8);
+    EXPECT_EQ(cookie->GetWrapMode(), kTexWrapClamp);
+    const int size = cookie->GetDataWidth();
+    ASSERT_GT(size, 8);
+    EXPECT_GT(cookie->GetPixel(0, size / 2, size / 2).a, 0.95f);
+    EXPECT_EQ(cookie->GetPixel(0, 0, size / 2).a, 0.0f);
+    EXPECT_EQ(cookie->GetPixel(0, size - 1, size - 1).a, 0.0f);
+    const float halfway = cookie->GetPixel(0, size / 4, size / 2).a;
+    EXPECT_GT(halfway, 0.1f);
+    EXPECT_LT(halfway, 0.9f);
+
+    Font* font = static_cast<Font*>(builtins.GetResource(Font::kClassID, "Arial.ttf"));
+    Material* material = static_cast<Material*>(builtins.GetResource(Material::kClassID, "Arial.ttf"));
+    Texture2D* texture = static_cast<Texture2D*>(builtins.GetResource(Texture2D::kClassID, "Arial.ttf"));
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(font->IsDynamic());
+    ASSERT_FALSE(font->GetFontNames().empty());
+    EXPECT_EQ(font->GetFontNames().front(), "DejaVu Sans");
+    EXPECT_EQ(font->GetFontSize(), 16);
+    EXPECT_GT(font->GetAscent(), 8.0f);
+    EXPECT_LE(font->GetAscent(), 16.0f);
+    EXPECT_EQ(font->GetTexture().GetInstanceID(), texture->GetInstanceID());
+    EXPECT_EQ(font->GetMaterial().GetInstanceID(), material->GetInstanceID());
+    EXPECT_EQ(material->GetShaderPPtr().GetInstanceID(), builtins.GetResource(Shader::kClassID, "Font.shader")->GetInstanceID());
+    EXPECT_EQ(material->GetTexture(FastPropertyName("_MainTex")), texture);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatAlpha8);
+    RenderedGlyph glyph;
+    ASSERT_NE(font->RenderGlyph('A', 0, 0, glyph), nullptr);
+    EXPECT_GT(glyph.width, 4);
+    EXPECT_GT(glyph.rows, 4);
+}
+
 TEST(ContentBuilder, TheResourcesTableFindsItsEntriesAndTheirDependencies)
 {
     ASSERT_FALSE(GoodBuild().folder.empty());
@@ -603,4 +679,15 @@ TEST(ContentBuilder, AReaderWrittenApartFromTheEngineSeesTheLevelsObjects)
     for (const char* line : expected)
         EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
     EXPECT_EQ(run.output.rfind("1 129\n", 0), 0u) << "the player settings at slot 0 + 1\n" << run.output;
+
+    // The built-in file's objects at the local identifiers of the engine's table: meshes 43,
+    // shaders 48, textures 28, the font 128 and its material 21.
+    const ProcessRun builtins = RunProcess(std::string("python3 '") + KORVA_CONTENT_TEST_TOOLS + "/describe_data_file.py' '" +
+                                           build.folder + "/korva default resources'");
+    ASSERT_EQ(builtins.status, 0) << builtins.output;
+    const char* entries[] = {"\n10200 43\n", "\n10203 43\n", "\n10204 43\n", "\n10205 43\n", "\n10207 43\n",
+                             "\n10210 43\n", "\n105 48\n",   "\n10101 48\n", "\n10001 28\n", "\n10100 21\n",
+                             "\n10102 128\n", "\n10103 28\n"};
+    for (const char* line : entries)
+        EXPECT_NE(("\n" + builtins.output).find(line), std::string::npos) << line << builtins.output;
 }
