@@ -90,8 +90,8 @@ void BM_PlainCopyOfTheBytes(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FolderBytes(source)));
 }
 
-BENCHMARK(BM_BuildTheLaneContent)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainCopyOfTheBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTheLaneContent)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PlainCopyOfTheBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 int main(int argc, char** argv)

@@ -16,6 +16,9 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -549,6 +552,17 @@ TEST(ContentBuilder, TheBuiltinFileServesTheDefaultFontTheCookieAndEveryPrimitiv
     ASSERT_NE(font->RenderGlyph('A', 0, 0, glyph), nullptr);
     EXPECT_GT(glyph.width, 4);
     EXPECT_GT(glyph.rows, 4);
+
+    // A text mesh without a font of its own lays its text out with the default font.
+    GameObject& text = CreateGameObject("Text", {"MeshRenderer", "TextMesh"});
+    TextMesh* textMesh = ComponentOf<TextMesh>(&text);
+    ASSERT_NE(textMesh, nullptr);
+    EXPECT_EQ(textMesh->GetFont(), font);
+    textMesh->SetText("Strike");
+    Mesh* laidOut = textMesh->GetMesh();
+    const int vertices = laidOut != nullptr ? laidOut->GetVertexCount() : 0;
+    DestroyGameObjectHierarchy(text);
+    EXPECT_GE(vertices, 6 * 4);
 }
 
 TEST(ContentBuilder, TheResourcesTableFindsItsEntriesAndTheirDependencies)
