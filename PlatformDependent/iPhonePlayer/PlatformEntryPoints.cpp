@@ -132,6 +132,9 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
     hooks.setWindowRect = [](int x, int y, int width, int height) {
         GetRenderManager().SetWindowRect(Rectf(float(x), float(y), float(width), float(height)));
     };
+    hooks.queryDisplaySize = &QueryDisplaySystemSize;
+    hooks.queryDisplayBuffers = &QueryDisplayEngineBuffers;
+    hooks.requestDisplayRenderSize = &RequestDisplayRenderSize;
     GetScreenManager().SetHooks(hooks);
     GetScreenManager().SetScreenSize(gScreenWidth, gScreenHeight);
     StartMainDisplayGraphics(gScreenWidth, gScreenHeight);

@@ -20,11 +20,15 @@ public:
     // resolution (the current one when none is).
     void SetScreenOrientation(int orientation) override;
 
-    // Device capabilities and the render manager's window, set by the graphics side.
+    // Device capabilities and the render manager's window, set by the graphics side; the
+    // platform's displays (by native display pointer), set by the player.
     struct Hooks
     {
         bool (*supportsNonPowerOfTwoRenderTargets)();
         void (*setWindowRect)(int x, int y, int width, int height);
+        void (*queryDisplaySize)(void* display, int* width, int* height);
+        void (*queryDisplayBuffers)(void* display, void** colorBuffer, void** depthBuffer);
+        void (*requestDisplayRenderSize)(void* display, int width, int height);
     };
     void SetHooks(const Hooks& hooks) { m_Hooks = hooks; }
     const Hooks& GetHooks() const { return m_Hooks; }

@@ -1,4 +1,5 @@
-// Internal calls of KorvaEngine.Screen, all on the screen manager, and of KorvaEngine.Cursor.
+// Internal calls of KorvaEngine.Screen, all on the screen manager, of KorvaEngine.Cursor and of
+// KorvaEngine.Display.
 #include <vector>
 
 #include <mono/metadata/object.h>
@@ -66,6 +67,30 @@ void Cursor_INTERNAL_CALL_SetCursor(MonoObject* texture, const Vector2f* hotspot
     CursorManager::Instance().SetCursor(ManagedWrapperToNative<Texture2D>(texture), hotspot->x, hotspot->y, cursorMode);
 }
 
+// Displays through the platform's display queries; without them (no shell) a display has no
+// size and no buffers, and a resolution request goes nowhere.
+void Display_CUSTOM_GetSystemExtImpl(void* display, int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (GetScreenManager().GetHooks().queryDisplaySize != nullptr)
+        GetScreenManager().GetHooks().queryDisplaySize(display, width, height);
+}
+
+void Display_CUSTOM_GetRenderingBuffersImpl(void* display, ManagedRenderBuffer* color, ManagedRenderBuffer* depth)
+{
+    *color = ManagedRenderBuffer{0, nullptr};
+    *depth = ManagedRenderBuffer{0, nullptr};
+    if (GetScreenManager().GetHooks().queryDisplayBuffers != nullptr)
+        GetScreenManager().GetHooks().queryDisplayBuffers(display, &color->surface, &depth->surface);
+}
+
+void Display_CUSTOM_SetRenderingResolutionImpl(void* display, int width, int height)
+{
+    if (GetScreenManager().GetHooks().requestDisplayRenderSize != nullptr)
+        GetScreenManager().GetHooks().requestDisplayRenderSize(display, width, height);
+}
+
 #define SCREEN_CALL(name) KORVA_ICALL("KorvaEngine.Screen::" #name, name)
 const InternalCall kScreenCalls[] = {
     SCREEN_CALL(get_resolutions),
@@ -93,6 +118,10 @@ const InternalCall kScreenCalls[] = {
     SCREEN_CALL(get_sleepTimeout),
     SCREEN_CALL(set_sleepTimeout),
     KORVA_ICALL("KorvaEngine.Cursor::INTERNAL_CALL_SetCursor", Cursor_INTERNAL_CALL_SetCursor),
+    KORVA_ICALL("KorvaEngine.Display::GetSystemExtImpl", Display_CUSTOM_GetSystemExtImpl),
+    KORVA_ICALL("KorvaEngine.Display::GetRenderingExtImpl", Display_CUSTOM_GetSystemExtImpl),
+    KORVA_ICALL("KorvaEngine.Display::GetRenderingBuffersImpl", Display_CUSTOM_GetRenderingBuffersImpl),
+    KORVA_ICALL("KorvaEngine.Display::SetRenderingResolutionImpl", Display_CUSTOM_SetRenderingResolutionImpl),
 };
 #undef SCREEN_CALL
 }  // namespace
