@@ -1,6 +1,6 @@
-// The real player on a data folder of two levels, a Resources table and a script that loads
-// resources and levels, takes a screenshot and quits. Arguments: the player program, the data
-// folder and the PNG comparer (Loading/Tools/compare_png.py).
+// The real player on a data folder of four levels, a Resources table, two asset bundles and a
+// script that loads resources, bundles and levels, takes a screenshot and quits. Arguments: the
+// player program, the data folder and the PNG comparer (Loading/Tools/compare_png.py).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
 
 namespace
@@ -32,6 +33,42 @@ std::vector<std::string> ScriptLines(const std::string& output)
     }
     return lines;
 }
+
+// What the script prints in every run; a bundle downloaded in the third level adds its line
+// before "quit".
+std::vector<std::string> ExpectedLines(const std::string& bundleLine)
+{
+    std::vector<std::string> lines = {
+        "start level 0 First of 4, second loader gone",
+        "resource Heavy Pin",
+        "prefab component Pin SphereCollider",
+        "folder 1 all 2",
+        // A bundle file opens once at a time; the refusal leaves the first one usable.
+        "file bundle Heavy Pin True False, again null, still Heavy Pin",
+        "missing level null",
+        // The level is replaced at the next frame's loading step.
+        "after LoadLevel still 0",
+        "start level 1 Second of 4, second loader here",
+        "additive",
+        // An additive load keeps the level and its index.
+        "start level 1 Second of 4, second loader here",
+        "async operation",
+        "start level 2 Third of 4, second loader gone",
+    };
+    if (!bundleLine.empty())
+        lines.push_back(bundleLine);
+    lines.push_back("quit");
+    lines.push_back("OnApplicationQuit");
+    return lines;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 }
 
 // A folder of its own for the run's documents (the screenshot goes there).
@@ -46,27 +83,23 @@ protected:
     }
     void TearDown() override { RunProcess("rm -rf '" + folder + "'"); }
 
+    // Documents and caches in the test's folder; the player runs in its data folder, where the
+    // script opens a bundle file by its relative path.
+    std::string Environment() const
+    {
+        return "cd '" + gData + "' && XDG_DATA_HOME='" + folder + "' XDG_CACHE_HOME='" + folder + "/caches' ";
+    }
+
     std::string folder;
 };
 
+// The script's Application.Quit ends each run; the frame limit only bounds a run that hangs.
 TEST_F(LoadingRun, ResourcesAndLevelsLoadByNameAndQuitEndsThePlayerAfterTheFrame)
 {
-    const ProcessRun run = RunProcess("XDG_DATA_HOME='" + folder + "' '" + gPlayer + "' --data '" + gData +
-                                      "' --frames 200 --screenshot '" + folder + "/frame.png'");
+    const ProcessRun run = RunProcess(Environment() + "'" + gPlayer + "' --data '" + gData + "' --frames 200000 --screenshot '" +
+                                      folder + "/frame.png'");
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> expected = {
-        "start level 0 First of 2",
-        "resource Heavy Pin",
-        "prefab component Pin SphereCollider",
-        "folder 1 all 2",
-        "missing level null",
-        // The level is replaced at the next frame's loading step.
-        "after LoadLevel still 0",
-        "start level 1 Second of 2",
-        "quit",
-        "OnApplicationQuit",
-    };
-    EXPECT_EQ(ScriptLines(run.output), expected) << run.output;
+    EXPECT_EQ(ScriptLines(run.output), ExpectedLines("")) << run.output;
     // The level load unloads what nothing uses any more: the material, the prefab's game object,
     // transform and collider the first level's script loaded, and both levels' preload lists.
     const size_t unloading = run.output.find("\nUnloading 6 unused Assets to reduce memory usage. Loaded Objects now: ");
@@ -95,6 +128,56 @@ TEST_F(LoadingRun, ResourcesAndLevelsLoadByNameAndQuitEndsThePlayerAfterTheFrame
     EXPECT_EQ(width, 2 * frameWidth);
     EXPECT_EQ(height, 2 * frameHeight);
     EXPECT_STREQ(verdict, "match") << compared.output;
+
+    // The scripts' main display is the platform's one display, of the frame's size, with the
+    // surface's colour buffer.
+    const size_t display = run.output.find("\nLevelDisplay: ");
+    ASSERT_NE(display, std::string::npos) << run.output;
+    int displays = 0, systemWidth = 0, systemHeight = 0, renderingWidth = 0, renderingHeight = 0;
+    char buffer[16] = {};
+    ASSERT_EQ(std::sscanf(run.output.c_str() + display + 1, "LevelDisplay: %d %d %d %d %d %15s", &displays, &systemWidth,
+                          &systemHeight, &renderingWidth, &renderingHeight, buffer),
+              6)
+        << run.output.substr(display, 80);
+    EXPECT_EQ(displays, 1);
+    EXPECT_EQ(systemWidth, frameWidth);
+    EXPECT_EQ(systemHeight, frameHeight);
+    EXPECT_EQ(renderingWidth, frameWidth);
+    EXPECT_EQ(renderingHeight, frameHeight);
+    EXPECT_STREQ(buffer, "buffer");
+}
+
+// The builder's compressed bundle, served by the local download server, through the cache: the
+// first run downloads it into the entry folder named by the SHA-1 of "pins.korva3d@1", the second
+// run loads it from disk without a request.
+TEST_F(LoadingRun, ABundleDownloadedOnceIsLoadedFromTheCacheInTheNextRun)
+{
+    LocalDownloadServer server;
+    ASSERT_TRUE(server.Start(gData + "/Bundles", {"--log", folder + "/requests.log"}));
+    const std::string url = server.Url("/pins.korva3d");
+    const std::string command = Environment() + "KORVA_LOADING_BUNDLE_URL='" + url + "' '" + gPlayer + "' --data '" + gData +
+                                "' --frames 200000";
+    const std::vector<std::string> expected =
+        ExpectedLines("bundle main Pin, async Heavy Pin, component SphereCollider, cached True");
+    const ProcessRun sha1 = RunProcess("printf '%s' 'pins.korva3d@1' | sha1sum");
+    const std::string entry = folder + "/caches/Korva/korva-player/KorvaCache/Shared/" + sha1.output.substr(0, 40);
+
+    const ProcessRun first = RunProcess(command);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(ScriptLines(first.output), expected) << first.output;
+    EXPECT_EQ(Occurrences(first.output, "starting www download: " + url + "\n"), 1u) << first.output;
+    EXPECT_EQ(Occurrences(first.output, url + " cached to " + entry + "\n"), 1u) << first.output;
+    // After the download the bundle is read back from its entry.
+    EXPECT_EQ(Occurrences(first.output, "loading from cache: " + url + "\n"), 1u) << first.output;
+    EXPECT_EQ(RunProcess("test -f '" + entry + "/CAB-pins'").status, 0) << entry;
+
+    const ProcessRun second = RunProcess(command);
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(ScriptLines(second.output), expected) << second.output;
+    EXPECT_EQ(Occurrences(second.output, "starting www download"), 0u) << second.output;
+    EXPECT_EQ(Occurrences(second.output, " cached to "), 0u) << second.output;
+    server.Stop();
+    EXPECT_EQ(Occurrences(RunProcess("cat '" + folder + "/requests.log'").output, "\n"), 1u) << "one request in two runs";
 }
 
 int main(int argc, char** argv)
