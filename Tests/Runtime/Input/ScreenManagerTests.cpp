@@ -9,10 +9,12 @@ int gWindowRect[4] = {};
 
 ScreenManagerIPhone::Hooks TestHooks()
 {
-    return {[] { return gNonPowerOfTwoTargets; },
-            [](int x, int y, int width, int height) {
-                gWindowRect[0] = x, gWindowRect[1] = y, gWindowRect[2] = width, gWindowRect[3] = height;
-            }};
+    ScreenManagerIPhone::Hooks hooks{};
+    hooks.supportsNonPowerOfTwoRenderTargets = [] { return gNonPowerOfTwoTargets; };
+    hooks.setWindowRect = [](int x, int y, int width, int height) {
+        gWindowRect[0] = x, gWindowRect[1] = y, gWindowRect[2] = width, gWindowRect[3] = height;
+    };
+    return hooks;
 }
 }
 
