@@ -25,6 +25,7 @@ import base64
 import http.server
 import json
 import os
+import socket
 import socketserver
 import sys
 import threading
@@ -140,6 +141,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length", "0"))
         pace = float(dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(self.path).query)).get("pace", "0"))
         if pace > 0:
+            # A small receive buffer, so that the client's sending follows the slow reads.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
             pieces = []
             while length > 0:
                 piece = self.rfile.read(min(length, 256 * 1024))
