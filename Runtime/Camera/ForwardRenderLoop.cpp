@@ -172,7 +172,8 @@ void ForwardRenderLoop::Prepare(const RenderItems& items, bool opaque)
     const ShadowCullData& cullData = m_Loop.GetShadowCullData();
     const Matrix4x4f& worldToCamera = m_Loop.GetWorldToCameraMatrix();
     RenderShaderAccess* access = GetRenderShaderAccess();
-    const int availableOptions = GetQualitySoftVegetation() ? 0xFFFF : 0xFFFE;
+    // Soft vegetation is the only option there is: a pass requiring any other is never drawn.
+    const int availableOptions = GetQualitySoftVegetation() ? 1 : 0;
     const int pixelLightCount = GetQualityPixelLightCount();
     const RenderSettings* settings = GetRenderSettingsIfExists();
     const ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLightInActiveColorSpace() : ColorRGBAf(0, 0, 0, 0);

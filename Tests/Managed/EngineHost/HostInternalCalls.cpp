@@ -197,6 +197,11 @@ void GraphicsHost_RunFrame()
     RunHostFrame(0.0);
 }
 
+void GraphicsHost_RenderFrame()
+{
+    RunHostFrame(0.0, true);
+}
+
 // Fixed physics steps without the rest of the player loop.
 void PhysicsHost_Step(int count)
 {
@@ -437,6 +442,7 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.CrashReportFolder::Use", reinterpret_cast<const void*>(&CrashReportFolder_Use));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::Start", reinterpret_cast<const void*>(&GraphicsHost_Start));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::RunFrame", reinterpret_cast<const void*>(&GraphicsHost_RunFrame));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::RenderFrame", reinterpret_cast<const void*>(&GraphicsHost_RenderFrame));
     mono_add_internal_call("KorvaEngine.Tests.PhysicsHost::Step", reinterpret_cast<const void*>(&PhysicsHost_Step));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetNPOTRenderTextures",
                            reinterpret_cast<const void*>(&GraphicsHost_SetNPOTRenderTextures));

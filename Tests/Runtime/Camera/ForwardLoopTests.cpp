@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderShaderAccess.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 
@@ -28,13 +29,18 @@ public:
     int GetVertexLitSubShaderIndex(const Shader&, bool) const override { return -1; }
     int GetPassCount(const Shader& shader, int) const override { return int(passes.at(&shader).size()); }
     int GetPassLightMode(const Shader& shader, int, int pass) const override { return passes.at(&shader)[size_t(pass)]; }
-    int GetPassRequirements(const Shader&, int, int) const override { return 0; }
+    int GetPassRequirements(const Shader& shader, int, int pass) const override
+    {
+        auto found = requirements.find(&shader);
+        return found != requirements.end() ? found->second[size_t(pass)] : 0;
+    }
     const ChannelAssigns* ApplyPass(Material& material, const Shader&, int, int pass) override
     {
         gLog.push_back("pass " + std::string(material.GetName()) + "/" + std::to_string(pass));
         return &channels;
     }
     std::map<const Shader*, std::vector<int>> passes;
+    std::map<const Shader*, std::vector<int>> requirements;  // the passes' required-options masks
     ChannelAssigns channels;
 };
 
@@ -206,4 +212,47 @@ TEST(ForwardRenderLoopTest, ItemsAndRenderablesByQueue)
     for (Object* object : {static_cast<Object*>(opaque), static_cast<Object*>(edge), static_cast<Object*>(glass),
                            static_cast<Object*>(late), static_cast<Object*>(shader)})
         DeleteObject(object);
+}
+
+// A pass that needs soft vegetation (option bit 0) draws only while the quality level has it on;
+// a pass that needs any other option never draws.
+TEST(ForwardRenderLoopTest, PassesNeedingOptionsFollowTheQualityLevel)
+{
+    MesaDevice device(32, 32);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    RecordingShaderAccess access;
+    RenderShaderAccess* const installed = GetRenderShaderAccess();
+    SetRenderShaderAccess(&access);
+    Shader* shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    shader->ResetToDefaults();
+    access.passes[shader] = {kLightModeForwardBase, kLightModeAlways, kLightModeAlways};
+    access.requirements[shader] = {0, 1, 2};
+    Material* material =
+        static_cast<Material*>(Object::CreateInstanceOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->ResetToDefaults();
+    material->SetName("m");
+    material->SetShader(shader);
+    LoggingRenderer renderer("a", material->GetInstanceID());
+    VisibleNodes nodes(1);
+    nodes[0].renderer = &renderer;
+    GameObject* cameraObject = NewGameObject("camera", {Camera::kClassID});
+    Camera& camera = *cameraObject->QueryComponent<Camera>();
+    camera.SetClearFlags(Camera::kClearSolidColor);
+
+    for (const bool softVegetation : {false, true})
+    {
+        ScopedQualityLevel quality(0, 0, 0.0f, 4);
+        quality.GetLevel().softVegetation = softVegetation;
+        gLog.clear();
+        DoRenderLoop(camera.GetRenderLoop(), Camera::kRenderPathForward, nodes, 0, std::string());
+        const std::vector<std::string> expected = softVegetation
+                                                      ? std::vector<std::string>{"pass m/0", "draw a", "pass m/1", "draw a"}
+                                                      : std::vector<std::string>{"pass m/0", "draw a"};
+        EXPECT_EQ(gLog, expected) << "soft vegetation " << softVegetation;
+    }
+
+    SetRenderShaderAccess(installed);
+    DestroyGameObject(cameraObject);
+    DeleteObject(material);
+    DeleteObject(shader);
 }

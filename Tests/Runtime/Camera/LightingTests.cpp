@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/ShaderParams.h"
 #include "Runtime/Camera/SphericalHarmonics.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/Quaternion.h"
@@ -171,6 +172,57 @@ TEST_F(LightingTest, WhiteDirectionalLightUpInSphericalHarmonics)
         EXPECT_NEAR(sh[18 + c], -1.8651f, 1e-4f);
         EXPECT_NEAR(sh[24 + c], -3.23044f, 1e-4f);
     }
+}
+
+// The vectors shaders read, read back from the device: (0, 16/17, 0, 10.5/17) and
+// (0, 0, -7.5/17, 0) per channel for the light above; an ambient colour alone gives the constant.
+TEST_F(LightingTest, HarmonicsLoadIntoTheShaderVectors)
+{
+    MesaDevice device(4, 4);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    Light& light = NewLight(kLightDirectional);
+    light.GetGameObject().GetTransformPtr()->SetRotation(Quaternionf(0.70710678f, 0.0f, 0.0f, 0.70710678f));
+    VisibleNode node;
+    float sh[kSHCoefficientCount] = {};
+    AddLightToSH(node, light, sh, 1.0f);
+    SetSHConstants(sh);
+    const float tolerance = 1e-4f;
+    for (const char* name : {"korva_SHAr", "korva_SHAg", "korva_SHAb"})
+    {
+        const Vector4f a = GetBuiltinVector(name);
+        EXPECT_NEAR(a.x, 0.0f, tolerance) << name;
+        EXPECT_NEAR(a.y, 16.0f / 17.0f, tolerance) << name;
+        EXPECT_NEAR(a.z, 0.0f, tolerance) << name;
+        EXPECT_NEAR(a.w, 10.5f / 17.0f, tolerance) << name;
+    }
+    for (const char* name : {"korva_SHBr", "korva_SHBg", "korva_SHBb"})
+    {
+        const Vector4f b = GetBuiltinVector(name);
+        EXPECT_NEAR(b.x, 0.0f, tolerance) << name;
+        EXPECT_NEAR(b.y, 0.0f, tolerance) << name;
+        EXPECT_NEAR(b.z, -7.5f / 17.0f, tolerance) << name;
+        EXPECT_NEAR(b.w, 0.0f, tolerance) << name;
+    }
+    const Vector4f shc = GetBuiltinVector("korva_SHC");
+    EXPECT_NEAR(shc.x, -7.5f / 17.0f, tolerance);
+    EXPECT_NEAR(shc.w, 1.0f, tolerance);
+
+    // Ambient (0.2, 0.4, 0.6) as coefficient 0 times 2 sqrt(pi).
+    float ambient[kSHCoefficientCount] = {};
+    const float colour[3] = {0.2f, 0.4f, 0.6f};
+    for (int c = 0; c < 3; ++c)
+        ambient[c] = colour[c] * 3.5449078f;
+    SetSHConstants(ambient);
+    const char* const names[3] = {"korva_SHAr", "korva_SHAg", "korva_SHAb"};
+    for (int c = 0; c < 3; ++c)
+    {
+        const Vector4f a = GetBuiltinVector(names[c]);
+        EXPECT_NEAR(a.w, colour[c], tolerance) << names[c];
+        EXPECT_EQ(Vector3f(a.x, a.y, a.z), Vector3f(0, 0, 0)) << names[c];
+    }
+    for (const char* name : {"korva_SHBr", "korva_SHBg", "korva_SHBb"})
+        EXPECT_EQ(GetBuiltinVector(name), Vector4f(0, 0, 0, 0)) << name;
+    EXPECT_EQ(GetBuiltinVector("korva_SHC"), Vector4f(0, 0, 0, 1));
 }
 
 TEST_F(LightingTest, AppendingLightmapsStopsAtTheLimit)

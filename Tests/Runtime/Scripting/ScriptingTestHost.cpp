@@ -104,10 +104,10 @@ bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::st
     return true;
 }
 
-void RunHostFrame(double seconds)
+void RunHostFrame(double seconds, bool render)
 {
     gTime->realTime += seconds;
-    PlayerLoop(nullptr, false, nullptr);
+    PlayerLoop(nullptr, render, nullptr);
 }
 
 void ResetHostTime()

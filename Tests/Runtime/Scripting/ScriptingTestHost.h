@@ -13,8 +13,9 @@ struct HostAssembly
 
 // False (with the reason printed) when a step failed. The data folder is returned for clean-up.
 bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::string& dataFolder);
-// One pass of the player loop after `seconds` of real time.
-void RunHostFrame(double seconds);
+// One pass of the player loop after `seconds` of real time; with `render` it includes the
+// rendering step.
+void RunHostFrame(double seconds, bool render = false);
 // Puts the time back where the host's start left it, so no test inherits another's fixed-step
 // debt. The test environments call it before every test.
 void ResetHostTime();

@@ -12,6 +12,11 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunFrame();
 
+        // A frame with the player loop's rendering step: the cameras render, then the scene sends
+        // its end-of-frame visibility messages.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RenderFrame();
+
         // The pointer at (x, y) with mouse button 0 held or not, as a new frame of input; false without an input manager.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool SetMouse(float x, float y, bool held);
