@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/ShaderParser.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Camera/ShaderWarmup.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -128,4 +130,52 @@ TEST(ShaderWarmupTest, WithoutParsedShadersNothingIsCounted)
     DeleteObject(unparsed);
     EXPECT_EQ(gConsole.rfind("Shader warmup: 0 shaders 0 combinations ", 0), 0u) << gConsole;
     EXPECT_EQ(gConsole.back(), '\n');
+}
+
+// Each keyword variant of a pass's program is drawn once with its keywords on, a pass without
+// programs once; the global keywords come back as they were.
+TEST(ShaderWarmupTest, EveryVariantOfEveryParsedShaderIsCounted)
+{
+    MesaDevice device(16, 16);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    auto variant = [](const char* keyword) {
+        return std::string("SubProgram \"gles \" { Keywords { \"") + keyword +
+               "\" } \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n"
+               "void main() { gl_FragColor = vec4(1.0); }\n#endif\n\" }";
+    };
+    const std::string texts[] = {
+        "Shader \"Keyed\" { SubShader { Pass { Program \"vp\" { " + variant("LIGHTMAP_OFF") + variant("LIGHTMAP_ON") +
+            variant("SHADOWS_OFF") + " } } } }",
+        "Shader \"Fixed\" { SubShader { Pass { Color (1,0,0,1) } Pass { Color (0,1,0,1) } } }",
+    };
+    // Shaders that other tests or the parse itself left loaded are counted too: compare with a
+    // warm-up after ours are gone.
+    auto warmup = [](int& shaders, int& combinations) {
+        gConsole.clear();
+        SetConsoleHook(&RecordConsole);
+        WarmupAllShaders();
+        SetConsoleHook(nullptr);
+        return std::sscanf(gConsole.c_str(), "Shader warmup: %d shaders %d combinations ", &shaders, &combinations) == 2;
+    };
+    std::vector<Shader*> shaders;
+    for (const std::string& text : texts)
+    {
+        Shader* shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        shader->ResetToDefaults();
+        EXPECT_TRUE(shader->SetScript(text)) << text;
+        shaders.push_back(shader);
+    }
+    EnableGlobalShaderKeyword("SHADOWS_OFF");
+    const ShaderKeywordSet saved = GlobalShaderKeywords();
+    int shadersWith = 0, combinationsWith = 0;
+    EXPECT_TRUE(warmup(shadersWith, combinationsWith)) << gConsole;
+    EXPECT_EQ(GlobalShaderKeywords(), saved);
+    DisableGlobalShaderKeyword("SHADOWS_OFF");
+    for (Shader* shader : shaders)
+        DeleteObject(shader);
+    int shadersWithout = 0, combinationsWithout = 0;
+    ASSERT_TRUE(warmup(shadersWithout, combinationsWithout)) << gConsole;
+    EXPECT_EQ(shadersWith - shadersWithout, 2);
+    EXPECT_EQ(combinationsWith - combinationsWithout, 5) << "three variants and two passes without programs";
 }

@@ -5,12 +5,15 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightmapKeywords.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/ShaderParams.h"
 #include "Runtime/Camera/SphericalHarmonics.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -246,4 +249,43 @@ TEST_F(LightingTest, AppendingLightmapsStopsAtTheLimit)
     EXPECT_EQ(settings->GetLightmaps().size(), 254u) << "indices 254 and 255 never name a lightmap";
     EXPECT_FALSE(settings->UseDualLightmapsInForward());
     DeleteObject(settings);
+}
+
+// Object lightmaps: an index below the list's length binds the keywords and the scale-and-offset;
+// 254 and 255 (and a full list of 254) never name a lightmap.
+TEST_F(LightingTest, LightmapIndicesSetTheKeywordsAndScaleOffset)
+{
+    MesaDevice device(4, 4);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    Texture2D* texture = static_cast<Texture2D*>(Object::CreateInstanceOfClass(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->ResetToDefaults();
+    LightmapSettings* settings =
+        static_cast<LightmapSettings*>(Object::CreateInstanceOfClass(LightmapSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    LightmapData entry;
+    entry.m_Lightmap = PPtr<Object>(texture);
+    {
+        TestLogCapture log;
+        settings->SetLightmaps(std::vector<LightmapData>(256, entry));
+    }
+    ShaderKeywordSet& keywords = GlobalShaderKeywords();
+    const ShaderKeywordSet saved = keywords;
+    const Vector4f st(0.5f, 0.25f, 0.125f, 0.75f);
+    struct Case
+    {
+        int index;
+        bool lightmapped;
+    };
+    for (const Case& c : {Case{0, true}, Case{253, true}, Case{254, false}, Case{255, false}, Case{-1, false}})
+    {
+        SetBuiltinVector("korva_LightmapST", Vector4f(0, 0, 0, 0));
+        EXPECT_EQ(SetupObjectLightmaps(settings, c.index, st, false), c.lightmapped) << c.index;
+        EXPECT_EQ(keywords.IsEnabled(kKeywordLightmapOn), c.lightmapped) << c.index;
+        EXPECT_EQ(keywords.IsEnabled(kKeywordLightmapOff), !c.lightmapped) << c.index;
+        EXPECT_TRUE(keywords.IsEnabled(kKeywordDirLightmapOff)) << "dual lightmaps are not directional";
+        EXPECT_FALSE(keywords.IsEnabled(kKeywordDirLightmapOn));
+        EXPECT_EQ(GetBuiltinVector("korva_LightmapST"), c.lightmapped ? st : Vector4f(0, 0, 0, 0)) << c.index;
+    }
+    keywords = saved;
+    DeleteObject(settings);
+    DeleteObject(texture);
 }
