@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 
 class CameraRenderLoop;
+class Cubemap;
 class IntermediateRenderer;
 class Material;
 struct Ray;
@@ -36,6 +37,19 @@ bool UnprojectPoint(const Vector3f& screen, const Matrix4x4f& cameraToWorld, con
                     const RectInt& rect, Vector3f& out);
 // The six normalised planes (left, right, bottom, top, near, far) of a view-projection matrix.
 void ExtractProjectionPlanes(const Matrix4x4f& matrix, Plane planes[6]);
+
+// The device state saved around a standalone render; objects are kept by instance ID, so that
+// one destroyed meanwhile is not touched by the restore.
+struct CameraRenderOldState
+{
+    void Save();
+    void Restore() const;
+
+    int viewport[4] = {};
+    int cameraInstanceID = 0;
+    int activeTextureInstanceID = 0;
+    Matrix4x4f world, view, projection;
+};
 
 class Camera : public Behaviour
 {
@@ -185,6 +199,11 @@ public:
     // Rendering.
     void Render(int flags, int replacementShaderID = 0, const std::string& replacementTag = std::string());
     void StandaloneRender(int flags, int replacementShaderID = 0, const std::string& replacementTag = std::string());
+    // The six views around the camera's position (faces in faceMask), straight into a cube render
+    // texture or face by face through a temporary texture into a cube texture; false when nothing
+    // was rendered. The camera's settings are back as they were afterwards.
+    bool RenderToCubemap(RenderTexture* target, int faceMask);
+    bool RenderToCubemapTexture(Cubemap* target, int faceMask);
     void SetupRender(int flags);
     void SetupCurrent();
     void SetCameraShaderProps();
@@ -206,6 +225,21 @@ public:
     int GetSkyboxMaterialID() const;
 
 private:
+    // The camera settings a cube-map render overrides.
+    struct CubemapRenderSettings
+    {
+        PPtr<RenderTexture> targetTexture;
+        float fieldOfView = 60.0f;
+        float aspect = 1.0f;
+        int renderingPath = kRenderPathUsePlayerSettings;
+        bool implicitAspect = true;
+        bool implicitWorldToCamera = true;
+        Matrix4x4f worldToCamera;
+    };
+    CubemapRenderSettings ApplyCubemapSettings(RenderTexture* target);
+    void RestoreCubemapSettings(const CubemapRenderSettings& saved, const CameraRenderOldState& oldState,
+                                bool deviceWasValid);
+    void SetCubemapFaceView(int face);
     void DoRender(bool skipMessages, int replacementShaderID, const std::string& replacementTag);
     void SetTargetBuffersImpl(RenderTexture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth,
                               RenderTexture* owner);

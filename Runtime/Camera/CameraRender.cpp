@@ -265,50 +265,53 @@ void Camera::DoRender(bool skipMessages, int replacementShaderID, const std::str
     GetGfxDevice().SetNormalizationBackface(0, false);
 }
 
+void CameraRenderOldState::Save()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.GetViewport(viewport);
+    const RenderTexture* active = RenderTexture::GetActive();
+    activeTextureInstanceID = active != nullptr ? active->GetInstanceID() : 0;
+    const Camera* current = GetRenderManager().GetCurrentCamera();
+    cameraInstanceID = current != nullptr ? current->GetInstanceID() : 0;
+    std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, world.GetPtr());
+    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, view.GetPtr());
+    projection = device.GetProjectionMatrix();
+}
+
+void CameraRenderOldState::Restore() const
+{
+    GfxDevice& device = GetGfxDevice();
+    Camera* camera = PPtr<Camera>::FromInstanceID(cameraInstanceID).Get();
+    GetRenderManager().SetCurrentCamera(camera);
+    if (camera != nullptr)
+        camera->SetupRender(0);
+    RenderTexture::SetActive(PPtr<RenderTexture>::FromInstanceID(activeTextureInstanceID).Get());
+    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    device.SetViewMatrix(view.GetPtr());
+    device.SetWorldMatrix(world.GetPtr());
+    device.SetProjectionMatrix(projection);
+    SetCameraClipPlanes();
+}
+
 void Camera::StandaloneRender(int flags, int replacementShaderID, const std::string& replacementTag)
 {
     UpdateRenderersBeforeRendering();
     GfxDevice& device = GetGfxDevice();
-    RenderManager& manager = GetRenderManager();
     const bool restore = (flags & kRenderFlagDontRestoreRenderState) == 0;
-    int viewport[4] = {};
-    RenderTexture* savedTexture = nullptr;
-    Camera* savedCamera = nullptr;
-    Matrix4x4f savedWorld, savedView, savedProjection;
+    CameraRenderOldState oldState;
     if (restore)
-    {
-        device.GetViewport(viewport);
-        savedTexture = RenderTexture::GetActive();
-        savedCamera = manager.GetCurrentCamera();
-        std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, savedWorld.GetPtr());
-        std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, savedView.GetPtr());
-        savedProjection = device.GetProjectionMatrix();
-    }
-    manager.SetCurrentCamera(this);
+        oldState.Save();
+    GetRenderManager().SetCurrentCamera(this);
     if (m_ImplicitAspect)
         ResetAspect();
     CustomCull(*this, true, m_UseOcclusionCulling);
-    const bool beganFrame = !device.IsInsideFrame();
-    if (beganFrame)
-        device.BeginFrame();
+    AutoGfxDeviceBeginEndFrame frame;
     if (device.IsValidState())
     {
         Render(flags | kRenderFlagStandalone, replacementShaderID, replacementTag);
         if (restore)
-        {
-            manager.SetCurrentCamera(savedCamera);
-            if (savedCamera != nullptr)
-                savedCamera->SetupRender(0);
-            RenderTexture::SetActive(savedTexture);
-            device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-            device.SetViewMatrix(savedView.GetPtr());
-            device.SetWorldMatrix(savedWorld.GetPtr());
-            device.SetProjectionMatrix(savedProjection);
-            SetCameraClipPlanes();
-        }
+            oldState.Restore();
     }
-    if (beganFrame)
-        device.EndFrame();
 }
 
 int Camera::GetSkyboxMaterialID() const

@@ -7,6 +7,7 @@
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/PropertySheet.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CubemapRendering.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapKeywords.h"
 #include "Runtime/Camera/RenderingSettings.h"
@@ -279,12 +280,6 @@ void CullCastersPerCascade(const ShadowCullData& cullData, const Light& light, c
         }
     }
 }
-
-// The view of each cube face: rows of the rotation per face.
-const Vector3f kCubeFaceAxes[6][3] = {
-    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},  {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},   {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
-};
 }
 
 bool DeviceSupportsShadows()
@@ -649,12 +644,7 @@ RenderTexture* RenderShadowMap(ShadowCullData& cullData, const MinMaxAABB& recei
         {
             RenderTexture::SetActive(texture, face);
             ClearToWhite();
-            Matrix4x4f view;
-            view.SetIdentity();
-            for (int row = 0; row < 3; ++row)
-                for (int column = 0; column < 3; ++column)
-                    view.Get(row, column) = kCubeFaceAxes[face][row][column];
-            view.Translate(position * -1.0f);
+            const Matrix4x4f view = CalculateCubeFaceViewMatrix(face, position);
             SetDeviceMatrices(view, projection);
             SetShadowProjectionParams(nearDistance, farDistance);
             Plane planes[6];

@@ -12,6 +12,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Intersection.h"
+#include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -201,6 +202,30 @@ void SetupCurrent(MonoObject* camera)
     RenderTexture::SetActive(nullptr, -1, 0);
 }
 
+mono_bool Internal_RenderToCubemapRT(MonoObject* self, MonoObject* cubemap, int faceMask)
+{
+    Camera& camera = Self(self);
+    RenderTexture* target = ManagedWrapperToNative<RenderTexture>(cubemap);
+    if (target == nullptr)
+    {
+        ErrorString("Cubemap must not be null");
+        return false;
+    }
+    return camera.RenderToCubemap(target, faceMask);
+}
+
+mono_bool Internal_RenderToCubemapTexture(MonoObject* self, MonoObject* cubemap, int faceMask)
+{
+    Camera& camera = Self(self);
+    Cubemap* target = ManagedWrapperToNative<Cubemap>(cubemap);
+    if (target == nullptr)
+    {
+        ErrorString("Cubemap must not be null");
+        return false;
+    }
+    return camera.RenderToCubemapTexture(target, faceMask);
+}
+
 MonoArray* get_layerCullDistances(MonoObject* self)
 {
     return NewManagedArrayCopy(mono_get_single_class(), Self(self).GetLayerCullDistances(), kNumLayers);
@@ -308,6 +333,8 @@ const InternalCall kCameraCalls[] = {
     CAMERA_CALL(set_useOcclusionCulling),
     CAMERA_CALL(RenderDontRestore),
     CAMERA_CALL(SetupCurrent),
+    CAMERA_CALL(Internal_RenderToCubemapRT),
+    CAMERA_CALL(Internal_RenderToCubemapTexture),
     CAMERA_CALL(get_layerCullDistances),
     CAMERA_CALL(set_layerCullDistances),
     CAMERA_CALL(get_layerCullSpherical),

@@ -196,5 +196,53 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(texture);
             Object.DestroyImmediate(target);
         }
+
+        static void AssertColor(Color expected, Color actual, string what)
+        {
+            for (int i = 0; i < 4; ++i)
+                Assert.AreEqual(expected[i], actual[i], 1.5f / 255, what + " channel " + i);
+        }
+
+        [Test]
+        public void RenderToCubemapFillsTheMaskedFaces()
+        {
+            Camera camera = MakeCamera("Cube");
+            camera.clearFlags = CameraClearFlags.SolidColor;
+            camera.backgroundColor = new Color(0.2f, 0.4f, 0.6f, 1);
+            camera.fieldOfView = 45;
+            using (var console = new ConsoleCapture())
+            {
+                Assert.IsFalse(camera.RenderToCubemap((Cubemap)null));
+                Assert.IsFalse(camera.RenderToCubemap((RenderTexture)null, 63));
+                Assert.AreEqual(2, console.Text.Split(new[] { "Cubemap must not be null" }, StringSplitOptions.None).Length - 1);
+            }
+
+            float aspect = camera.aspect;
+            var cubemap = new Cubemap(16, TextureFormat.ARGB32, false);
+            for (int face = 0; face < 6; ++face)
+                cubemap.SetPixels(new Color[16 * 16], (CubemapFace)face);
+            Assert.IsTrue(camera.RenderToCubemap(cubemap, 5));
+            var sky = new Color(0.2f, 0.4f, 0.6f, 1);
+            for (int face = 0; face < 6; ++face)
+                AssertColor(face == 0 || face == 2 ? sky : new Color(0, 0, 0, 0), cubemap.GetPixel((CubemapFace)face, 3, 12), "face " + face);
+            Assert.IsTrue(camera.RenderToCubemap(cubemap));
+            AssertColor(sky, cubemap.GetPixel(CubemapFace.NegativeZ, 8, 8), "all faces");
+            Assert.AreEqual(45f, camera.fieldOfView);
+            Assert.AreEqual(aspect, camera.aspect);
+
+            var flat = new RenderTexture(16, 16, 16);
+            using (var console = new ConsoleCapture())
+            {
+                Assert.IsFalse(camera.RenderToCubemap(flat));
+                StringAssert.Contains("Render texture must be a cubemap", console.Text);
+            }
+            var cube = new RenderTexture(16, 16, 16);
+            cube.isCubemap = true;
+            Assert.IsTrue(camera.RenderToCubemap(cube, 63));
+            Assert.IsNull(camera.targetTexture);
+            Object.DestroyImmediate(cube);
+            Object.DestroyImmediate(flat);
+            Object.DestroyImmediate(cubemap);
+        }
     }
 }

@@ -36,7 +36,7 @@ namespace KorvaEngine.Tests
                 new { type = typeof(Mesh), calls = 41 },
                 new { type = typeof(MeshFilter), calls = 4 },
                 new { type = typeof(CombineInstance), calls = 1 },
-                new { type = typeof(Camera), calls = 79 },
+                new { type = typeof(Camera), calls = 81 },
                 new { type = typeof(Shader), calls = 19 },
                 new { type = typeof(Material), calls = 28 },
                 new { type = typeof(MaterialPropertyBlock), calls = 7 },
