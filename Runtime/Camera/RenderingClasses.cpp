@@ -8,6 +8,7 @@
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -36,4 +37,6 @@ void RegisterRenderingClasses()
     RegisterClassCallbacks(HaloLayer::kClassID, &HaloLayer::RegisterClass);
     RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass);
     RegisterClassCallbacks(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, &GUIText::CleanupClass);
+    RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
+                           &LODGroup::CleanupClass);
 }

@@ -4,6 +4,7 @@
 
 #include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/Intersection.h"
@@ -149,6 +150,16 @@ void Scene::UpdateDirtyNodes()
     m_DirtyHandles.clear();
 }
 
+namespace
+{
+// The cross-fade of a node for the cull in progress; 0.999 (no fade) outside a group.
+float LODFadeOf(const SceneNode& node)
+{
+    const LODGroupManager* lods = GetLODGroupManagerIfExists();
+    return lods != nullptr ? lods->GetLODFade(node.lodGroup, UInt32(node.lodIndexMask)) : 0.999f;
+}
+}
+
 void Scene::BeginCameraRender()
 {
     if (!m_RebuildNeeded)
@@ -235,7 +246,7 @@ void Scene::CullNodes(CullingParameters& parameters, SceneCullCallback callback,
         const SceneNode& node = m_Nodes[index];
         if (!IsNodeVisible(node, m_Bounds[index], parameters))
             continue;
-        if (callback(userData, node, m_Bounds[index], 0.0f))
+        if (callback(userData, node, m_Bounds[index], LODFadeOf(node)))
             m_Visibility[index] |= kVisibleCurrentFrame;
     }
 }
@@ -243,7 +254,8 @@ void Scene::CullNodes(CullingParameters& parameters, SceneCullCallback callback,
 void Scene::CullScene(CullingParameters& parameters, SceneCullCallback callback, void* userData,
                       const std::vector<IntermediateRenderer*>* cameraIntermediate)
 {
-    parameters.lodMasks = nullptr;
+    LODGroupManager* lods = GetLODGroupManagerIfExists();
+    parameters.lodMasks = lods != nullptr ? lods->ComputeLODs(parameters) : nullptr;
     parameters.occlusionBuffer = nullptr;
     CullNodes(parameters, callback, userData);
 
@@ -253,7 +265,7 @@ void Scene::CullScene(CullingParameters& parameters, SceneCullCallback callback,
             const AABB& bounds = renderer->GetCachedTransformInfo().worldAABB;
             const SceneNode& node = renderer->GetNode();
             if (PassesCullingVolume(bounds, parameters) && IsNodeVisible(node, bounds, parameters))
-                callback(userData, node, bounds, 0.0f);
+                callback(userData, node, bounds, LODFadeOf(node));
         }
     };
     cullIntermediate(m_IntermediateRenderers);

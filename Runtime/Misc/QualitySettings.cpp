@@ -4,6 +4,7 @@
 
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Texture.h"
 
 IMPLEMENT_CLASS(QualitySettings, false)
@@ -151,6 +152,11 @@ void QualitySettings::ApplySettings(int previousIndex, bool applyExpensiveChange
     const QualitySetting& current = GetCurrent();
     Texture::SetAnisoLimit(current.anisotropicTextures);
     Texture::SetMasterTextureLimit(current.textureQuality, true);
+    if (LODGroupManager* lods = GetLODGroupManagerIfExists())
+    {
+        lods->SetLODBias(current.lodBias);
+        lods->SetMaximumLOD(GetEffectiveMaximumLODLevel());
+    }
     if (!applyExpensiveChanges)
         return;
     const QualitySetting& previous = m_QualitySettings[ClampIndex(previousIndex)];

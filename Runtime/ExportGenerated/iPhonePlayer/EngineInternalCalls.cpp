@@ -33,6 +33,7 @@ void RegisterEngineInternalCalls()
     RegisterCameraInternalCalls();
     RegisterMaterialInternalCalls();
     RegisterRendererInternalCalls();
+    RegisterLODGroupInternalCalls();
     RegisterSettingsInternalCalls();
     RegisterLightInternalCalls();
     RegisterGraphicsInternalCalls();

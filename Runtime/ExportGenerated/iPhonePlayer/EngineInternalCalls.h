@@ -24,6 +24,7 @@ void RegisterCameraInternalCalls();
 // Shader, Material, MaterialPropertyBlock and ComputeBuffer.
 void RegisterMaterialInternalCalls();
 void RegisterRendererInternalCalls();
+void RegisterLODGroupInternalCalls();
 // RenderSettings and QualitySettings.
 void RegisterSettingsInternalCalls();
 void RegisterLightInternalCalls();

@@ -1,8 +1,11 @@
 #include "Runtime/Filters/Renderer/Renderer.h"
 
+#include <algorithm>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -73,6 +76,8 @@ Renderer::Renderer(RendererType type, MemLabelId label, ObjectCreationMode mode)
 
 Renderer::~Renderer()
 {
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
     if (IsInScene())
         RemoveFromScene();
 }
@@ -183,9 +188,8 @@ void Renderer::UpdateSceneNode()
     scene.UpdateDirtyNodes();
     node.needsCullCallback = (GetGameObject().GetSupportedMessages() & kWillRenderObjectMessageBit) ? 1 : 0;
     node.layer = GetLayer();
-    // Without level-of-detail groups every renderer is drawn at every distance.
-    node.lodGroup = 0;
-    node.lodIndexMask = 0;
+    node.lodGroup = m_LODGroup != nullptr ? std::max(m_LODGroup->GetLODGroupIndex(), 0) : 0;
+    node.lodIndexMask = m_LODGroup != nullptr ? int(m_LODGroup->GetLODMask(*this)) : 0;
 }
 
 void Renderer::RemoveFromScene()

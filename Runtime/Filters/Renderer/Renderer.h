@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
+class LODGroup;
 class Transform;
 struct MessageData;
 
@@ -88,6 +89,9 @@ public:
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
+    // The level-of-detail group that registered this renderer, or null.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
 
     void TransformChanged();
@@ -117,6 +121,7 @@ private:
     bool m_Visible = true;
     bool m_UseLightProbes = false;
     PPtr<Transform> m_LightProbeAnchor;
+    LODGroup* m_LODGroup = nullptr;
 };
 
 // Completes pending renderer updates before a render.

@@ -44,6 +44,7 @@ namespace KorvaEngine.Tests
                 new { type = typeof(Renderer), calls = 33 },
                 new { type = typeof(SkinnedMeshRenderer), calls = 13 },
                 new { type = typeof(Skybox), calls = 2 },
+                new { type = typeof(LODGroup), calls = 10 },
                 new { type = typeof(Font), calls = 10 },
                 new { type = typeof(TextMesh), calls = 24 },
                 new { type = typeof(RenderSettings), calls = 20 },
