@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 // The base of the singleton managers that live in the manager table. The player loop calls these
@@ -20,7 +21,12 @@ public:
     virtual void FixedStep() {}
     virtual void EndFixedSteps() {}
     virtual void RecreateWorld() {}
-    virtual bool RaycastAny() { return false; }
+    // Whether a ray (unit direction) hits any collider on a layer of the mask within the
+    // distance; the physics manager answers, rendering asks without depending on physics.
+    virtual bool RaycastAny(const Vector3f& origin, const Vector3f& direction, float distance, UInt32 layerMask) const
+    {
+        return false;
+    }
     virtual void PausedStep() {}
     virtual void NetworkReset() {}
     virtual void NetworkUpdate() {}

@@ -7,8 +7,10 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
@@ -233,9 +235,13 @@ void Camera::Render(int flags, int replacementShaderID, const std::string& repla
 
     if ((flags & kRenderFlagStandalone) || GetEnabled())
     {
-        // Lens flares come with a later part of the engine.
         if (shader == 0)
+        {
+            const Behaviour* flareLayer = static_cast<const Behaviour*>(GetGameObject().QueryComponentByClassID(FlareLayer::kClassID));
+            if (flareLayer != nullptr && flareLayer->GetEnabled())
+                GetFlareManager().RenderFlares();
             GetRenderManager().InvokeOnRenderObject();
+        }
         PerformImageFiltersOfLoop(*m_RenderLoop, GetTargetTexture(), false);
     }
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();

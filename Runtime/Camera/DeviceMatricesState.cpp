@@ -22,6 +22,20 @@ DeviceMVPMatricesState::~DeviceMVPMatricesState()
     SetCameraClipPlanes();
 }
 
+DeviceViewWorldState::DeviceViewWorldState()
+{
+    const GfxDevice& device = GetGfxDevice();
+    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, m_View.GetPtr());
+    std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, m_World.GetPtr());
+}
+
+DeviceViewWorldState::~DeviceViewWorldState()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(m_View.GetPtr());
+    device.SetWorldMatrix(m_World.GetPtr());
+}
+
 void LoadOrthoMatrix(float zNear, float zFar, bool noHalfTexelCorrection)
 {
     GfxDevice& device = GetGfxDevice();

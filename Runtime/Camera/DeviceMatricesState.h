@@ -20,6 +20,21 @@ private:
     Matrix4x4f m_Projection;
 };
 
+// Saves the device's view and world matrices and puts them back when it goes (flares, halos and
+// projectors, which keep the camera's projection).
+class DeviceViewWorldState
+{
+public:
+    DeviceViewWorldState();
+    ~DeviceViewWorldState();
+    DeviceViewWorldState(const DeviceViewWorldState&) = delete;
+    DeviceViewWorldState& operator=(const DeviceViewWorldState&) = delete;
+
+private:
+    Matrix4x4f m_View;
+    Matrix4x4f m_World;
+};
+
 // Orthographic x and y from 0 to 1 (shifted by half a pixel of the viewport on devices that use
 // half-texel offsets, unless noHalfTexelCorrection), near and far as given, and an identity view.
 void LoadOrthoMatrix(float zNear, float zFar, bool noHalfTexelCorrection = false);

@@ -4,12 +4,12 @@
 
 #include "External/facetry/Library/PropertySheet.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/BuiltinMaterial.h"
 #include "Runtime/Camera/DeviceMatricesState.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -28,7 +28,6 @@ const UInt16 kNineSliceIndices[54] = {
 namespace
 {
 constexpr UInt32 kQuadChannels = kShaderChannelsVertex | kShaderChannelsColor | kShaderChannelsTexCoord0;
-constexpr int kBuiltinHideFlags = 13;
 const UInt16 kQuadIndices[6] = {0, 2, 1, 1, 2, 3};
 
 static_assert(sizeof(GUIQuadVertex) == 24);
@@ -124,14 +123,7 @@ void GUITexture::CleanupClass()
 
 Material* GUITexture::GetGUITextureMaterial()
 {
-    if (Material* material = PPtr<Material>::FromInstanceID(gGUITextureMaterial).Get())
-        return material;
-    Shader* shader = static_cast<Shader*>(GetBuiltinResources().GetResource(Shader::kClassID, "Internal-GUITexture.shader"));
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = Material::CreateMaterial(*shader, kBuiltinHideFlags);
-    gGUITextureMaterial = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return GetBuiltinShaderMaterial("Internal-GUITexture.shader", gGUITextureMaterial);
 }
 
 void GUITexture::ResetToDefaults()

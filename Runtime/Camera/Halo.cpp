@@ -6,10 +6,11 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/BuiltinMaterial.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/DeviceMatricesState.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -96,14 +97,7 @@ void HaloManager::AwakeFromLoad(int awakeMode)
 
 Material* HaloManager::GetHaloMaterial()
 {
-    if (Material* material = PPtr<Material>::FromInstanceID(gHaloMaterial).Get())
-        return material;
-    Shader* shader = static_cast<Shader*>(GetBuiltinResources().GetResource(Shader::kClassID, "Internal-Halo.shader"));
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = Material::CreateMaterial(*shader, 13);
-    gHaloMaterial = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return GetBuiltinShaderMaterial("Internal-Halo.shader", gHaloMaterial);
 }
 
 int HaloManager::AddHalo()
@@ -188,9 +182,7 @@ void HaloManager::RenderRenderable(bool replacementShader)
     const int written = BuildVertices(camera->GetWorldToCameraMatrix(), camera->GetCullingMask(),
                                       static_cast<GUIQuadVertex*>(vertices));
     vbo->ReleaseChunk(written * kVerticesPerHalo, 0);
-    Matrix4x4f savedView, savedWorld;
-    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, savedView.GetPtr());
-    std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, savedWorld.GetPtr());
+    DeviceViewWorldState saved;
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetViewMatrix(identity.GetPtr());
@@ -200,6 +192,4 @@ void HaloManager::RenderRenderable(bool replacementShader)
         if (const ChannelAssigns* channels = shader->SetPass(0, 0, material->GetPropertiesBuilt()))
             vbo->DrawChunk(*channels);
     }
-    device.SetViewMatrix(savedView.GetPtr());
-    device.SetWorldMatrix(savedWorld.GetPtr());
 }

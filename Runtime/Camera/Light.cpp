@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderingSettings.h"
@@ -145,6 +146,8 @@ void Light::LeaveManager()
     if (m_ListNode.IsInList())
         GetLightManager().RemoveLight(*this);
     m_HaloHandle = 0;
+    if (m_FlareHandle != -1)
+        GetFlareManager().DeleteFlare(m_FlareHandle);
     m_FlareHandle = -1;
 }
 
@@ -224,6 +227,39 @@ void Light::SetCookieID(int texture)
     m_Cookie = PPtr<Object>::FromInstanceID(texture);
     CheckConsistency();
     Precalc();
+}
+
+void Light::SetFlare(Flare* flare)
+{
+    if (PPtr<Flare>(flare) == m_Flare)
+        return;
+    m_Flare = PPtr<Flare>(flare);
+    if (GetEnabled() && IsActive())
+        UpdateFlare();
+}
+
+void Light::UpdateFlare()
+{
+    const Flare* flare = m_Flare.Get();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (flare == nullptr || gameObject == nullptr || !IsActive() || !GetEnabled())
+    {
+        if (m_FlareHandle != -1)
+            GetFlareManager().DeleteFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+        return;
+    }
+    FlareManager& manager = GetFlareManager();
+    if (m_FlareHandle == -1)
+        m_FlareHandle = manager.AddFlare();
+    const bool directional = m_Type == kLightDirectional;
+    const Transform* transform = gameObject->GetTransformPtr();
+    const Vector3f position = directional ? GetForwardAxis() : (transform != nullptr ? transform->GetPosition() : m_WorldPosition);
+    const RenderSettings* settings = GetRenderSettingsIfExists();
+    const unsigned layer = gameObject->GetLayer();
+    manager.UpdateFlare(m_FlareHandle, position, flare->GetInstanceID(), directional,
+                        settings != nullptr ? settings->GetFlareStrength() : 1.0f, m_FinalColor,
+                        layer < 32 ? 1u << layer : 0u, 6u);
 }
 
 void Light::SetRenderMode(int mode)

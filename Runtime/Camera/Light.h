@@ -4,6 +4,7 @@
 // device (fixed-function light slots, per-pixel built-in parameters and keywords).
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Camera/BitField.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -101,6 +102,9 @@ public:
     int GetCookieID() const { return m_Cookie.GetInstanceID(); }
     bool HasCookie() const { return !m_Cookie.IsNull(); }
     void SetCookieID(int texture);
+    Flare* GetFlare() const { return m_Flare.Get(); }
+    // Changes the flare; an enabled light on an active object updates its flare entry.
+    void SetFlare(Flare* flare);
     bool GetActuallyLightmapped() const { return m_ActuallyLightmapped; }
     void SetActuallyLightmapped(bool lightmapped);
     int GetRenderMode() const { return m_RenderMode; }
@@ -139,9 +143,11 @@ public:
     void SetupForwardAddLight(float multiplier) const;
 
     void Precalc();
-    // Halos and lens flares are drawn by managers this engine does not have yet.
+    // Halos are drawn by a manager this engine does not have yet.
     void UpdateHalo() {}
-    void UpdateFlare() {}
+    // Holds a flare entry while the light is enabled, active and has a flare asset.
+    void UpdateFlare();
+    int GetFlareHandle() const { return m_FlareHandle; }
 
     ListNode<Light>& GetListNode() { return m_ListNode; }
 
@@ -158,7 +164,7 @@ private:
     PPtr<Object> m_Cookie;  // Texture
     bool m_DrawHalo = false;
     bool m_ActuallyLightmapped = false;
-    PPtr<Object> m_Flare;   // Flare
+    PPtr<Flare> m_Flare;
     int m_RenderMode = kLightRenderModeAuto;
     BitField m_CullingMask;
     int m_Lightmapping = kLightmappingAuto;

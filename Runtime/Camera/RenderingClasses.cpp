@@ -7,8 +7,10 @@
 #include "Runtime/Camera/GUIText.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -36,6 +38,9 @@ void RegisterRenderingClasses()
     RegisterClassCallbacks(Halo::kClassID, &Halo::RegisterClass, &Halo::InitializeClass);
     RegisterClassCallbacks(HaloLayer::kClassID, &HaloLayer::RegisterClass);
     RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass);
+    RegisterClassCallbacks(Flare::kClassID, &Flare::RegisterClass);
+    RegisterClassCallbacks(LensFlare::kClassID, &LensFlare::RegisterClass, &LensFlare::InitializeClass);
+    RegisterClassCallbacks(FlareLayer::kClassID, &FlareLayer::RegisterClass);
     RegisterClassCallbacks(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, &GUIText::CleanupClass);
     RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
                            &LODGroup::CleanupClass);

@@ -81,6 +81,10 @@ public:
     // Scene queries; the direction is a unit vector. Without a kit nothing is hit.
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float distance, NativeRaycastHit& hit, UInt32 mask) const;
     bool RaycastTest(const Vector3f& origin, const Vector3f& direction, float distance, UInt32 mask) const;
+    bool RaycastAny(const Vector3f& origin, const Vector3f& direction, float distance, UInt32 mask) const override
+    {
+        return RaycastTest(origin, direction, distance, mask);
+    }
     // The returned list is reused by the next call.
     const std::vector<NativeRaycastHit>& RaycastAll(const Vector3f& origin, const Vector3f& direction, float distance, UInt32 mask) const;
     bool CapsuleCast(const Vector3f& p1, const Vector3f& p2, float radius, const Vector3f& direction, float distance, NativeRaycastHit& hit,

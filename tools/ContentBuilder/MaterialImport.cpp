@@ -58,6 +58,7 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
         {"Internal-BlitCopy.shader", "Hidden/BlitCopy", 66},
         {"Internal-Halo.shader", "Hidden/Internal-Halo", 105},
         {"Font.shader", "GUI/Text Shader", 10101},
+        {"Internal-Flare.shader", "Hidden/Internal-Flare", 102},
     };
     return kEntries;
 }

@@ -34,6 +34,7 @@ void RegisterEngineInternalCalls()
     RegisterMaterialInternalCalls();
     RegisterRendererInternalCalls();
     RegisterLODGroupInternalCalls();
+    RegisterLensFlareInternalCalls();
     RegisterSettingsInternalCalls();
     RegisterLightInternalCalls();
     RegisterGraphicsInternalCalls();

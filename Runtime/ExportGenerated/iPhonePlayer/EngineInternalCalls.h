@@ -25,6 +25,7 @@ void RegisterCameraInternalCalls();
 void RegisterMaterialInternalCalls();
 void RegisterRendererInternalCalls();
 void RegisterLODGroupInternalCalls();
+void RegisterLensFlareInternalCalls();
 // RenderSettings and QualitySettings.
 void RegisterSettingsInternalCalls();
 void RegisterLightInternalCalls();

@@ -59,6 +59,14 @@ void set_cookie(MonoObject* self, MonoObject* cookie)
     light.SetCookieID(texture != nullptr ? texture->GetInstanceID() : 0);
 }
 
+MonoObject* get_flare(MonoObject* self) { return GetManagedWrapper(Self(self).GetFlare()); }
+
+void set_flare(MonoObject* self, MonoObject* flare)
+{
+    Light& light = Self(self);
+    light.SetFlare(ManagedWrapperToNative<Flare>(flare));
+}
+
 int get_pixelLightCount() { return GetQualitySettings().GetCurrent().pixelLightCount; }
 void set_pixelLightCount(int count) { GetQualitySettings().GetCurrentForEdit().pixelLightCount = count; }
 
@@ -109,6 +117,8 @@ const InternalCall kLightCalls[] = {
     LIGHT_CALL(set_cullingMask),
     LIGHT_CALL(get_cookie),
     LIGHT_CALL(set_cookie),
+    LIGHT_CALL(get_flare),
+    LIGHT_CALL(set_flare),
     LIGHT_CALL(get_pixelLightCount),
     LIGHT_CALL(set_pixelLightCount),
     LIGHT_CALL(GetLights),

@@ -43,7 +43,8 @@ bool WriteBuiltinFile()
         int localIdentifier;
     };
     const ShaderFile shaders[] = {
-        {"Internal-GUITexture.shader", 9002}, {"Internal-BlitCopy.shader", 66}, {"Internal-Halo.shader", 105}};
+        {"Internal-GUITexture.shader", 9002}, {"Internal-BlitCopy.shader", 66}, {"Internal-Halo.shader", 105},
+        {"Internal-Flare.shader", 102}};
     SerializedFileWriter writer;
     std::vector<Object*> objects;
     bool ok = true;

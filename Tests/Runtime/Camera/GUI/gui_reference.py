@@ -6,6 +6,12 @@ Usage:
   gui_reference.py draw X Y W H TW TH SU SV SW SH L R T B   vertices of an immediate GUI texture draw
   gui_reference.py rect CW CH PX PY SX SY IX IY IW IH       pixel bounds x0 y0 x1 y1 of a GUI texture
   gui_reference.py halo X Y Z S R G B A     a halo's 21-vertex strip in camera space, "x y z u v r g b a"
+  gui_reference.py flare X Y Z BRIGHT LAYOUT HX HY LR LG LB LA  then per element
+                   IMAGE POS SIZE R G B A USELIGHT ROTATE ZOOM FADE
+                   the flare's quads in camera space, four "x y z u v r g b a" lines per element
+  gui_reference.py flarepixels W H FOV NEAR FAR X Y Z SIZE POS...
+                   per element position, the pixel centre "px py" and half width, half height in
+                   pixels of a non-zooming element of the size, for a camera-space flare point
 Each vertex line is "x y u v".
 """
 import math
@@ -82,6 +88,86 @@ def halo(x, y, z, s, r, g, b, a):
         print(f"{float(vx)!r} {float(vy)!r} {float(vz)!r} {u!r} {v!r} " + " ".join(str(c) for c in colour))
 
 
+def image_rect(layout, j, hx, hy):
+    """u0 u1 t0 t1 of image j of the layout, as the layout table gives them."""
+    half, quarter, eighth = f32(0.5), f32(0.25), f32(0.125)
+    if layout == 0:
+        if j == 0:
+            return hx, f32(1) - hx, hy, half - hy
+        c, r = f32((j - 1) % 2), f32((j - 1) // 2)
+        return half * c + hx, half * (c + 1) - hx, half + quarter * r + hy, half + quarter * (r + 1) - hy
+    if layout == 1:
+        if j == 0:
+            return f32(0), f32(1) - hx, f32(0), half - hy
+        if j == 1:
+            return f32(0), half - hx, half, f32(0.75) - hy
+        if j == 2:
+            return f32(0), half - hx, f32(0.75), f32(1) - hy
+        c, r = f32((j - 3) % 2), f32((j - 3) // 2)
+        return (half + quarter * c + hx, half + quarter * (c + 1) - hx,
+                half + eighth * r + hy, half + eighth * (r + 1) - hy)
+    n = layout - 1
+    c, r, size = f32(j % n), f32(j // n), f32(1) / f32(n)
+    return c * size + hx, (c + 1) * size - hx, r * size + hy, (r + 1) * size - hy
+
+
+def byte(value):
+    value = min(max(float(value), 0.0), 1.0)
+    return int(np.float32(value) * np.float32(255) + np.float32(0.5))
+
+
+def flare(values):
+    x, y, z, brightness = (f32(v) for v in values[:4])
+    layout = int(values[4])
+    hx, hy = f32(values[5]), f32(values[6])
+    light = [f32(v) for v in values[7:11]]
+    elements = values[11:]
+    length_squared = x * x + y * y
+    nx, ny = (x / np.sqrt(length_squared), y / np.sqrt(length_squared)) if length_squared > f32(1e-5) else (f32(1), f32(0))
+    for e in range(0, len(elements), 11):
+        image, position, size = int(elements[e]), f32(elements[e + 1]), f32(elements[e + 2])
+        colour = [f32(v) for v in elements[e + 3:e + 7]]
+        use_light, rotate, zoom, fade = (bool(v) for v in elements[e + 7:e + 11])
+        k = size * z * f32(0.01)
+        if zoom:
+            k = k * brightness
+        cx, cy = x * (f32(1) - position), y * (f32(1) - position)
+        a = b = k
+        if rotate:
+            m = f32(1.4) * k
+            a, b = nx * m, ny * m
+        u0, u1, t0, t1 = image_rect(layout, image, hx, hy)
+        if use_light:
+            colour = [c * l for c, l in zip(colour, light)]
+            if fade:
+                colour = [c * brightness for c in colour]
+        else:
+            colour = [c * brightness for c in colour]
+        rgba = " ".join(str(byte(c)) for c in colour)
+        one = f32(1)
+        for vx, vy, u, v in ((cx - a, cy - b, u1, one - t0), (cx + b, cy - a, u0, one - t0),
+                             (cx + a, cy + b, u0, one - t1), (cx - b, cy + a, u1, one - t1)):
+            print(f"{float(vx)!r} {float(vy)!r} {float(z)!r} {float(u)!r} {float(v)!r} {rgba}")
+
+
+def flarepixels(values):
+    w, h, fov, near, far, x, y, z, size = values[:9]
+    cot = 1.0 / np.tan(np.radians(fov) / 2.0)
+    projection = np.array([[cot / (w / h), 0, 0, 0], [0, cot, 0, 0],
+                           [0, 0, (far + near) / (near - far), 2 * far * near / (near - far)], [0, 0, -1, 0]])
+    for position in values[9:]:
+        centre = np.array([x * (1 - position), y * (1 - position), z, 1.0])
+        k = size * z * 0.01
+        corner = centre + np.array([k, k, 0, 0])
+        pixels = []
+        for point in (centre, corner):
+            clip = projection @ point
+            ndc = clip[:3] / clip[3]
+            pixels.append(((ndc[0] + 1) * w / 2, (ndc[1] + 1) * h / 2))
+        (px, py), (qx, qy) = pixels
+        print(f"{px!r} {py!r} {abs(qx - px)!r} {abs(qy - py)!r}")
+
+
 def main():
     command, values = sys.argv[1], [float(v) for v in sys.argv[2:]]
     if command == "grid":
@@ -92,6 +178,10 @@ def main():
         rect(*values)
     elif command == "halo":
         halo(*values)
+    elif command == "flare":
+        flare(values)
+    elif command == "flarepixels":
+        flarepixels(values)
     else:
         sys.exit("unknown command " + command)
 

@@ -35,6 +35,7 @@ const BuiltinShader kBuiltinShaders[] = {
     {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
     {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"},
     {"Internal-Halo.shader", "Hidden/Internal-Halo"},
+    {"Internal-Flare.shader", "Hidden/Internal-Flare"},
 };
 
 std::string ReadBuiltinShader(const char* file)
