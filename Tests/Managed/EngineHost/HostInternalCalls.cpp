@@ -26,6 +26,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
@@ -352,6 +353,14 @@ MonoObject* GraphicsHost_MakeComputeShader()
     return GetManagedWrapper(shader);
 }
 
+// A lens-flare asset with its one default element (scripts cannot make one).
+MonoObject* GraphicsHost_MakeFlare()
+{
+    Object* flare = Object::CreateInstanceOfClass(Flare::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    flare->AwakeFromLoad(0);
+    return GetManagedWrapper(flare);
+}
+
 // The pointer at (x, y) with button 0 held or not, as a new frame of input.
 mono_bool GraphicsHost_SetMouse(float x, float y, mono_bool held)
 {
@@ -465,6 +474,7 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceViewport", reinterpret_cast<const void*>(&GraphicsHost_DeviceViewport));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ClearQueuedDraws", reinterpret_cast<const void*>(&GraphicsHost_ClearQueuedDraws));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeComputeShader", reinterpret_cast<const void*>(&GraphicsHost_MakeComputeShader));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeFlare", reinterpret_cast<const void*>(&GraphicsHost_MakeFlare));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetMouse", reinterpret_cast<const void*>(&GraphicsHost_SetMouse));
     mono_add_internal_call("KorvaEngine.Tests.InternalCalls::Unresolved", reinterpret_cast<const void*>(&InternalCalls_Unresolved));
     mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));

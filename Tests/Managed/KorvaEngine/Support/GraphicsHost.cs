@@ -80,5 +80,8 @@ namespace KorvaEngine.Tests
         // A compute shader asset without kernels.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern ComputeShader MakeComputeShader();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Flare MakeFlare();
     }
 }
