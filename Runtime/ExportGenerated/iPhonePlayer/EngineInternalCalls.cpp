@@ -35,6 +35,7 @@ void RegisterEngineInternalCalls()
     RegisterRendererInternalCalls();
     RegisterLODGroupInternalCalls();
     RegisterLensFlareInternalCalls();
+    RegisterProjectorInternalCalls();
     RegisterSettingsInternalCalls();
     RegisterLightInternalCalls();
     RegisterGraphicsInternalCalls();

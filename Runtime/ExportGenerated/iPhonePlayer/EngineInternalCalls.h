@@ -26,6 +26,7 @@ void RegisterMaterialInternalCalls();
 void RegisterRendererInternalCalls();
 void RegisterLODGroupInternalCalls();
 void RegisterLensFlareInternalCalls();
+void RegisterProjectorInternalCalls();
 // RenderSettings and QualitySettings.
 void RegisterSettingsInternalCalls();
 void RegisterLightInternalCalls();

@@ -12,6 +12,12 @@ Usage:
   gui_reference.py flarepixels W H FOV NEAR FAR X Y Z SIZE POS...
                    per element position, the pixel centre "px py" and half width, half height in
                    pixels of a non-zooming element of the size, for a camera-space flare point
+  gui_reference.py projector PX PY PZ QX QY QZ QW FOV ASPECT NEAR FAR ORTHO SIZE
+                   "_Projector", "_ProjectorDistance" and "_ProjectorClip" of a projector at the
+                   position and rotation, without an object matrix: three lines of 16 numbers, row by row
+  gui_reference.py projectorpoints W H FOV NEAR FAR  then the projector's 13 values  then X Y Z...
+                   per world point its pixel "px py" for a camera at the origin looking down +z,
+                   and its projected texture coordinate "u v" after the perspective divide
 Each vertex line is "x y u v".
 """
 import math
@@ -168,6 +174,58 @@ def flarepixels(values):
         print(f"{px!r} {py!r} {abs(qx - px)!r} {abs(qy - py)!r}")
 
 
+def projector_matrices(values):
+    px, py, pz, qx, qy, qz, qw, fov, aspect, near, far, ortho, size = values
+    x, y, z, w = qx, qy, qz, qw
+    rotation = np.array([[1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)],
+                         [2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)],
+                         [2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)]])
+    world = np.eye(4)
+    world[:3, :3] = rotation
+    world[:3, 3] = (px, py, pz)
+    view = np.linalg.inv(world)
+    if ortho:
+        top, right = size, size * aspect
+        projection = np.array([[1 / right, 0, 0, 0], [0, 1 / top, 0, 0],
+                               [0, 0, -2 / (far - near), -(far + near) / (far - near)], [0, 0, 0, 1]])
+    else:
+        f = 1 / np.tan(np.radians(fov) / 2)
+        projection = np.array([[f / aspect, 0, 0, 0], [0, f, 0, 0],
+                               [0, 0, (far + near) / (near - far), 2 * far * near / (near - far)], [0, 0, -1, 0]])
+    translate = np.eye(4)
+    translate[:2, 3] = 0.5
+    texture = translate @ projection @ np.diag([1, 1, -1, 1]) @ np.diag([0.5, 0.5, 1, 1]) @ view
+    distance_row = np.array([0, 0, 1, 0])
+    distance = np.diag([1 / far, 1 / far, 1 / far, 1]) @ view
+    distance[0] = distance_row @ distance
+    shift = np.eye(4)
+    shift[:3, 3] = -near
+    clip = np.diag([1 / (far - near)] * 3 + [1]) @ shift @ view
+    clip[0] = distance_row @ clip
+    return texture, distance, clip
+
+
+def projector(values):
+    for matrix in projector_matrices(values):
+        print(" ".join(repr(float(v)) for v in matrix.reshape(16)))
+
+
+def projectorpoints(values):
+    w, h, fov, near, far = values[:5]
+    texture = projector_matrices(values[5:18])[0]
+    cot = 1.0 / np.tan(np.radians(fov) / 2.0)
+    camera = np.array([[cot / (w / h), 0, 0, 0], [0, cot, 0, 0],
+                       [0, 0, (far + near) / (near - far), 2 * far * near / (near - far)], [0, 0, -1, 0]])
+    points = values[18:]
+    for i in range(0, len(points), 3):
+        point = np.array([points[i], points[i + 1], points[i + 2], 1.0])
+        # The camera at the origin looks down +z: camera space flips z.
+        clip = camera @ (np.diag([1, 1, -1, 1]) @ point)
+        ndc = clip[:3] / clip[3]
+        uvw = texture @ point
+        print(f"{(ndc[0] + 1) * w / 2!r} {(ndc[1] + 1) * h / 2!r} {uvw[0] / uvw[3]!r} {uvw[1] / uvw[3]!r}")
+
+
 def main():
     command, values = sys.argv[1], [float(v) for v in sys.argv[2:]]
     if command == "grid":
@@ -180,6 +238,10 @@ def main():
         halo(*values)
     elif command == "flare":
         flare(values)
+    elif command == "projector":
+        projector(values)
+    elif command == "projectorpoints":
+        projectorpoints(values)
     elif command == "flarepixels":
         flarepixels(values)
     else:
