@@ -14,6 +14,8 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -43,6 +45,8 @@ void RegisterRenderingClasses()
     RegisterClassCallbacks(LensFlare::kClassID, &LensFlare::RegisterClass, &LensFlare::InitializeClass);
     RegisterClassCallbacks(FlareLayer::kClassID, &FlareLayer::RegisterClass);
     RegisterClassCallbacks(Projector::kClassID, &Projector::RegisterClass, &Projector::InitializeClass);
+    RegisterClassCallbacks(OcclusionArea::kClassID, &OcclusionArea::RegisterClass, &OcclusionArea::InitializeClass);
+    RegisterClassCallbacks(OcclusionPortal::kClassID, &OcclusionPortal::RegisterClass);
     RegisterClassCallbacks(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, &GUIText::CleanupClass);
     RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
                            &LODGroup::CleanupClass);

@@ -5,6 +5,7 @@
 #include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/Intersection.h"
@@ -447,6 +448,19 @@ void Scene::InitializeOcclusion()
     {
         m_GateStates.assign(size_t(gateCount + 31) / 32, 0);
         kit.SetGateStates(m_Query, m_GateStates.data());
-        // Portals open and close their gates when the portal component arrives.
+        // Gate user indices past the static objects name portal entries; other values name none.
+        const int objectCount = int(objects.size());
+        for (int gate = 0; gate < gateCount; ++gate)
+        {
+            const int entry = kit.GetGateUserIndex(data, gate) - objectCount;
+            if (entry < 0 || entry >= int(portals.size()))
+                continue;
+            Object* object = Object::IDToPointer(portals[size_t(entry)].GetInstanceID());
+            if (object == nullptr || !object->IsDerivedFrom<OcclusionPortal>())
+                continue;
+            OcclusionPortal& portal = *static_cast<OcclusionPortal*>(object);
+            portal.SetGateIndex(gate);
+            SetGateState(gate, portal.IsPortalOpen());
+        }
     }
 }

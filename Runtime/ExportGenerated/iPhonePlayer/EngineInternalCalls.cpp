@@ -36,6 +36,7 @@ void RegisterEngineInternalCalls()
     RegisterLODGroupInternalCalls();
     RegisterLensFlareInternalCalls();
     RegisterProjectorInternalCalls();
+    RegisterOcclusionInternalCalls();
     RegisterSettingsInternalCalls();
     RegisterLightInternalCalls();
     RegisterGraphicsInternalCalls();

@@ -27,6 +27,8 @@ void RegisterRendererInternalCalls();
 void RegisterLODGroupInternalCalls();
 void RegisterLensFlareInternalCalls();
 void RegisterProjectorInternalCalls();
+// KorvaEngine.OcclusionArea and OcclusionPortal.
+void RegisterOcclusionInternalCalls();
 // RenderSettings and QualitySettings.
 void RegisterSettingsInternalCalls();
 void RegisterLightInternalCalls();
