@@ -51,9 +51,9 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
         {"Transparent-Diffuse.shader", "Transparent/Diffuse", 20004},
         {"Unlit-Texture.shader", "Unlit/Texture", 20005},
         {"Unlit-Transparent.shader", "Unlit/Transparent", 20006},
-        {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur", 20007},
-        {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated", 20008},
         // These are in the engine's table of built-in resources under their file names.
+        {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur", 60},
+        {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated", 67},
         {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture", 9002},
         {"Internal-BlitCopy.shader", "Hidden/BlitCopy", 66},
         {"Internal-Halo.shader", "Hidden/Internal-Halo", 105},

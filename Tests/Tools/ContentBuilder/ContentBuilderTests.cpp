@@ -508,7 +508,10 @@ TEST(ContentBuilder, TheBuiltinFileServesTheDefaultFontTheCookieAndEveryPrimitiv
     ASSERT_NE(mapper, nullptr);
     const std::pair<const char*, const char*> shaders[] = {{"Internal-Halo.shader", "Hidden/Internal-Halo"},
                                                            {"Font.shader", "GUI/Text Shader"},
-                                                           {"Internal-BlitCopy.shader", "Hidden/BlitCopy"}};
+                                                           {"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
+                                                           {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
+                                                           {"Shadow-ScreenBlurRotated.shader",
+                                                            "Hidden/Shadow-ScreenBlurRotated"}};
     for (const auto& [file, name] : shaders)
     {
         Shader* shader = static_cast<Shader*>(builtins.GetResource(Shader::kClassID, file));
