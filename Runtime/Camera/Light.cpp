@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderingSettings.h"
@@ -145,6 +146,9 @@ void Light::LeaveManager()
 {
     if (m_ListNode.IsInList())
         GetLightManager().RemoveLight(*this);
+    if (m_HaloHandle != 0)
+        if (HaloManager* manager = GetHaloManagerIfExists())
+            manager->DeleteHalo(m_HaloHandle);
     m_HaloHandle = 0;
     if (m_FlareHandle != -1)
         GetFlareManager().DeleteFlare(m_FlareHandle);
@@ -236,6 +240,38 @@ void Light::SetFlare(Flare* flare)
     m_Flare = PPtr<Flare>(flare);
     if (GetEnabled() && IsActive())
         UpdateFlare();
+}
+
+void Light::SetDrawHalo(bool drawHalo)
+{
+    m_DrawHalo = drawHalo;
+    UpdateHalo();
+}
+
+void Light::UpdateHalo()
+{
+    HaloManager* manager = GetHaloManagerIfExists();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!m_DrawHalo || manager == nullptr || gameObject == nullptr || !IsActive() || !GetEnabled())
+    {
+        if (m_HaloHandle != 0 && manager != nullptr)
+            manager->DeleteHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+        return;
+    }
+    if (m_HaloHandle == 0)
+        m_HaloHandle = manager->AddHalo();
+    if (m_HaloHandle == 0)
+        return;
+    const RenderSettings* settings = GetRenderSettingsIfExists();
+    const float strength = settings != nullptr ? settings->GetHaloStrength() : 0.5f;
+    // The light's own colour, not converted to the active colour space.
+    const float scale = strength * m_Intensity * m_Color.a;
+    const ColorRGBA32 color(ColorRGBAf(m_Color.r * scale, m_Color.g * scale, m_Color.b * scale, m_Color.a * scale));
+    const Transform* transform = gameObject->GetTransformPtr();
+    const unsigned layer = gameObject->GetLayer();
+    manager->UpdateHalo(m_HaloHandle, transform != nullptr ? transform->GetPosition() : m_WorldPosition, color,
+                        strength * m_Range, layer < 32 ? 1u << layer : 0u);
 }
 
 void Light::UpdateFlare()

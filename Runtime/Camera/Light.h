@@ -114,6 +114,7 @@ public:
     int GetLightmappingForBake() const { return m_Lightmapping; }
     void SetLightmapping(int mode) { m_Lightmapping = mode; }
     bool GetDrawHalo() const { return m_DrawHalo; }
+    void SetDrawHalo(bool drawHalo);
 
     // Derived values.
     const Matrix4x4f& GetWorldToLocalMatrix() const { return m_WorldToLocalMatrix; }
@@ -143,8 +144,9 @@ public:
     void SetupForwardAddLight(float multiplier) const;
 
     void Precalc();
-    // Halos are drawn by a manager this engine does not have yet.
-    void UpdateHalo() {}
+    // Holds a halo entry while the light is enabled, active and draws a halo.
+    void UpdateHalo();
+    int GetHaloHandle() const { return m_HaloHandle; }
     // Holds a flare entry while the light is enabled, active and has a flare asset.
     void UpdateFlare();
     int GetFlareHandle() const { return m_FlareHandle; }

@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Camera/GUI/GUITestFixture.h"
 
@@ -120,6 +122,49 @@ TEST_F(HaloTest, AHaloComponentFollowsItsTransformAndLeavesWithIt)
     halo->SetEnabled(false);
     EXPECT_TRUE(m_Manager->GetHalos().empty());
     EXPECT_EQ(halo->GetHandle(), 0);
+}
+
+TEST_F(HaloTest, ALightDrawingAHaloHoldsAnEntryWhileEnabledAndLeavesWithIt)
+{
+    RenderSettings* settings = GetRenderSettingsIfExists();
+    const float savedStrength = settings != nullptr ? settings->GetHaloStrength() : 0.5f;
+    if (settings != nullptr)
+        settings->SetHaloStrength(0.5f);
+    GameObject* object = NewObject("light", {Light::kClassID});
+    object->SetLayer(3);
+    object->GetTransformPtr()->SetPosition(Vector3f(1, 2, 3));
+    Light* light = object->QueryComponent<Light>();
+    light->SetColor(ColorRGBAf(1, 0.25f, 0, 1));
+    light->SetIntensity(1.6f);
+    light->SetRange(10);
+    EXPECT_EQ(light->GetHaloHandle(), 0) << "no halo unless asked for";
+    light->SetDrawHalo(true);
+    ASSERT_NE(light->GetHaloHandle(), 0);
+    ASSERT_EQ(m_Manager->GetHalos().size(), 1u);
+    {
+        // Colour x strength 0.5 x intensity 1.6 x alpha 1 = 0.8 of each channel; size 0.5 x range 10.
+        const HaloRecord& record = m_Manager->GetHalos()[0];
+        EXPECT_EQ(record.color, ColorRGBA32(204, 51, 0, 204));
+        EXPECT_FLOAT_EQ(record.size, 5.0f);
+        EXPECT_EQ(record.layerMask, 1u << 3);
+        EXPECT_EQ(record.position, Vector3f(1, 2, 3));
+    }
+    object->GetTransformPtr()->SetPosition(Vector3f(-4, 0, 2));
+    EXPECT_EQ(m_Manager->GetHalos()[0].position, Vector3f(-4, 0, 2));
+    light->SetEnabled(false);
+    EXPECT_TRUE(m_Manager->GetHalos().empty());
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    light->SetEnabled(true);
+    EXPECT_EQ(m_Manager->GetHalos().size(), 1u);
+    light->SetDrawHalo(false);
+    EXPECT_TRUE(m_Manager->GetHalos().empty());
+    light->SetDrawHalo(true);
+    ASSERT_EQ(m_Manager->GetHalos().size(), 1u);
+    object->SetActiveRecursively(false);
+    EXPECT_TRUE(m_Manager->GetHalos().empty()) << "a light that leaves takes its halo";
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    if (settings != nullptr)
+        settings->SetHaloStrength(savedStrength);
 }
 
 TEST_F(HaloTest, ACameraDrawsTheHaloBatchAddedOverItsPicture)
