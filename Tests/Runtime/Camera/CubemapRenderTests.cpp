@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,11 +140,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Device.IsReady()) << "no headless EGL context";
-        m_SavedTime = GetManagerByIndexOrNull(kTimeManagerSlot);
-        m_Time = Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault);
-        SetManagerByIndex(kTimeManagerSlot, m_Time);
-        m_SavedWindow = GetRenderManager().GetWindowRect();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 96, 64));
+        m_Frame.emplace(96, 64);
 
         m_Shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Shader->ResetToDefaults();
@@ -197,10 +194,7 @@ protected:
         for (Object* object : {static_cast<Object*>(m_WhiteMaterial), static_cast<Object*>(m_Shader)})
             if (object != nullptr)
                 DeleteObject(object);
-        GetRenderManager().SetWindowRect(m_SavedWindow);
-        SetManagerByIndex(kTimeManagerSlot, m_SavedTime);
-        if (m_Time != nullptr)
-            DeleteObject(m_Time);
+        m_Frame.reset();
     }
     void AddRendered(Mesh* mesh, Material* material)
     {
@@ -302,9 +296,7 @@ protected:
     }
 
     MesaDevice m_Device{96, 64};
-    Object* m_SavedTime = nullptr;
-    Object* m_Time = nullptr;
-    Rectf m_SavedWindow;
+    std::optional<ScopedRenderFrame> m_Frame;
     Shader* m_Shader = nullptr;
     Material* m_WhiteMaterial = nullptr;
     std::array<Material*, kFaces> m_Materials{};

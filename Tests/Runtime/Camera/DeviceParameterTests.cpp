@@ -4,6 +4,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <optional>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
@@ -25,16 +27,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Device.IsReady()) << "no headless EGL context";
-        m_SavedTime = GetManagerByIndexOrNull(kTimeManagerSlot);
-        m_Time = Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault);
-        SetManagerByIndex(kTimeManagerSlot, m_Time);
         m_SavedSettings = GetManagerByIndexOrNull(kRenderSettingsSlot);
         m_Settings = static_cast<RenderSettings*>(
             Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
         m_Settings->ResetToDefaults();
         SetManagerByIndex(kRenderSettingsSlot, m_Settings);
-        m_SavedWindow = GetRenderManager().GetWindowRect();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        m_Frame.emplace(kSize, kSize);
         m_Camera = NewGameObject("camera", {Camera::kClassID});
         m_Camera->QueryComponent<Camera>()->SetClearFlags(Camera::kClearSolidColor);
     }
@@ -43,23 +41,18 @@ protected:
         SetActiveColorSpace(m_SavedColorSpace);
         if (m_Camera != nullptr)
             DestroyGameObject(m_Camera);
-        GetRenderManager().SetWindowRect(m_SavedWindow);
         SetManagerByIndex(kRenderSettingsSlot, m_SavedSettings);
         if (m_Settings != nullptr)
             DeleteObject(m_Settings);
-        SetManagerByIndex(kTimeManagerSlot, m_SavedTime);
-        if (m_Time != nullptr)
-            DeleteObject(m_Time);
+        m_Frame.reset();
     }
     Camera& GetCamera() { return *m_Camera->QueryComponent<Camera>(); }
 
     MesaDevice m_Device{kSize, kSize};
+    std::optional<ScopedRenderFrame> m_Frame;
     int m_SavedColorSpace = GetActiveColorSpace();
-    Object* m_SavedTime = nullptr;
-    Object* m_Time = nullptr;
     Object* m_SavedSettings = nullptr;
     RenderSettings* m_Settings = nullptr;
-    Rectf m_SavedWindow;
     GameObject* m_Camera = nullptr;
 };
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -69,12 +70,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Device.IsReady()) << "no headless EGL context";
-        // A camera render reads the frame time.
-        m_SavedTime = GetManagerByIndexOrNull(kTimeManagerSlot);
-        m_Time = Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault);
-        SetManagerByIndex(kTimeManagerSlot, m_Time);
-        m_SavedWindow = GetRenderManager().GetWindowRect();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        m_Frame.emplace(kSize, kSize);
 
         m_Camera = NewGameObject("camera", {Camera::kClassID});
         m_Camera->QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, -5));
@@ -111,10 +107,7 @@ protected:
             if (object != nullptr)
                 DeleteObject(object);
         }
-        GetRenderManager().SetWindowRect(m_SavedWindow);
-        SetManagerByIndex(kTimeManagerSlot, m_SavedTime);
-        if (m_Time != nullptr)
-            DeleteObject(m_Time);
+        m_Frame.reset();
     }
 
     void UseMaterialFromShaderFile(const char* file)
@@ -139,9 +132,7 @@ protected:
     }
 
     MesaDevice m_Device{kSize, kSize};
-    Rectf m_SavedWindow;
-    Object* m_SavedTime = nullptr;
-    Object* m_Time = nullptr;
+    std::optional<ScopedRenderFrame> m_Frame;
     GameObject* m_Camera = nullptr;
     GameObject* m_Quad = nullptr;
     GameObject* m_Light = nullptr;

@@ -4,12 +4,14 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderingClasses.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClasses.h"
@@ -119,4 +121,25 @@ ScopedQualityLevel::~ScopedQualityLevel()
 QualitySetting& ScopedQualityLevel::GetLevel()
 {
     return m_Settings->m_QualitySettings[size_t(m_Settings->GetCurrentIndex())];
+}
+
+ScopedRenderFrame::ScopedRenderFrame(int width, int height)
+{
+    m_SavedTime = GetManagerByIndexOrNull(kTimeManagerSlot);
+    m_Time = Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault);
+    SetManagerByIndex(kTimeManagerSlot, m_Time);
+    m_SavedWindow = GetRenderManager().GetWindowRect();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, float(width), float(height)));
+}
+
+ScopedRenderFrame::~ScopedRenderFrame()
+{
+    GetRenderManager().SetWindowRect(m_SavedWindow);
+    SetManagerByIndex(kTimeManagerSlot, m_SavedTime);
+    DeleteObject(m_Time);
+}
+
+TimeManager& ScopedRenderFrame::GetTime()
+{
+    return *static_cast<TimeManager*>(m_Time);
 }

@@ -3,11 +3,13 @@
 // and makes game objects with components for the rendering tests.
 #include <initializer_list>
 
+#include "Runtime/Math/Rect.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 
 class GameObject;
 class Object;
 class QualitySettings;
+class TimeManager;
 struct QualitySetting;
 
 // The engine's OpenGL ES 2.0 device on a headless Mesa context of the given size, for one test.
@@ -42,4 +44,22 @@ public:
 private:
     Object* m_Saved = nullptr;
     QualitySettings* m_Settings = nullptr;
+};
+
+// What a camera render needs besides the device, for one test: a time manager of its own (the
+// render reads the frame time) and the render manager's window of the given size; both earlier
+// ones come back afterwards.
+class ScopedRenderFrame
+{
+public:
+    ScopedRenderFrame(int width, int height);
+    ~ScopedRenderFrame();
+    ScopedRenderFrame(const ScopedRenderFrame&) = delete;
+    ScopedRenderFrame& operator=(const ScopedRenderFrame&) = delete;
+    TimeManager& GetTime();
+
+private:
+    Object* m_SavedTime = nullptr;
+    Object* m_Time = nullptr;
+    Rectf m_SavedWindow;
 };

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,11 +224,7 @@ protected:
         ASSERT_TRUE(m_Device.IsReady()) << "no headless EGL context";
         // Very high resolution: a shadow-map texel no larger than a pixel of the view.
         m_Quality.GetLevel().shadowResolution = 3;
-        m_SavedTime = GetManagerByIndexOrNull(kTimeManagerSlot);
-        m_Time = Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault);
-        SetManagerByIndex(kTimeManagerSlot, m_Time);
-        m_SavedWindow = GetRenderManager().GetWindowRect();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        m_Frame.emplace(kSize, kSize);
 
         m_Camera = NewGameObject("camera", {Camera::kClassID});
         m_Camera->QueryComponent<Transform>()->SetPosition(Vector3f(0, 10, 0));
@@ -265,10 +262,7 @@ protected:
                                static_cast<Object*>(m_PlaneMesh), static_cast<Object*>(m_CubeMesh)})
             if (object != nullptr)
                 DeleteObject(object);
-        GetRenderManager().SetWindowRect(m_SavedWindow);
-        SetManagerByIndex(kTimeManagerSlot, m_SavedTime);
-        if (m_Time != nullptr)
-            DeleteObject(m_Time);
+        m_Frame.reset();
     }
     GameObject* NewRendered(const char* name, Mesh* mesh, Material* material)
     {
@@ -329,10 +323,8 @@ protected:
     }
 
     MesaDevice m_Device{kSize, kSize};
+    std::optional<ScopedRenderFrame> m_Frame;
     ScopedQualityLevel m_Quality{/*shadows*/ 1, /*projection*/ 0, /*distance*/ 30.0f, /*pixel lights*/ 4};
-    Rectf m_SavedWindow;
-    Object* m_SavedTime = nullptr;
-    Object* m_Time = nullptr;
     GameObject* m_Camera = nullptr;
     GameObject* m_Plane = nullptr;
     GameObject* m_Cube = nullptr;

@@ -62,7 +62,7 @@ protected:
     void Frame()
     {
         m_Now += kStep;
-        static_cast<TimeManager*>(m_Time)->SetTime(m_Now);
+        m_Frame->GetTime().SetTime(m_Now);
         RenderCameras();
     }
 

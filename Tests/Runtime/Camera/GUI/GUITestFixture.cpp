@@ -18,11 +18,7 @@ void GUITest::SetUp()
     static MesaDevice* device = new MesaDevice(kWidth, kHeight);
     ASSERT_TRUE(device->IsReady()) << "no headless EGL context";
     ASSERT_TRUE(EnsureGUIBuiltinResources());
-    m_SavedTime = GetManagerByIndexOrNull(kTimeManagerSlot);
-    m_Time = Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault);
-    SetManagerByIndex(kTimeManagerSlot, m_Time);
-    m_SavedWindow = GetRenderManager().GetWindowRect();
-    GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+    m_Frame.emplace(kWidth, kHeight);
     m_CameraObject = NewObject("camera", {Camera::kClassID, GUILayer::kClassID});
     m_Camera = m_CameraObject->QueryComponent<Camera>();
     m_Camera->SetClearFlags(Camera::kClearSolidColor);
@@ -38,12 +34,7 @@ void GUITest::TearDown()
     // The registry forgets the elements at the next GUI render of any camera.
     if (GUIElementRegistry* registry = GetGUIElementRegistry())
         registry->ApplyPendingChanges();
-    if (m_Time != nullptr)
-    {
-        GetRenderManager().SetWindowRect(m_SavedWindow);
-        SetManagerByIndex(kTimeManagerSlot, m_SavedTime);
-        DeleteObject(m_Time);
-    }
+    m_Frame.reset();
 }
 
 GameObject* GUITest::NewObject(const char* name, std::initializer_list<int> classIDs)

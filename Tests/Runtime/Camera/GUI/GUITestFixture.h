@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Runtime/Math/Color.h"
@@ -44,7 +45,5 @@ protected:
     Camera* m_Camera = nullptr;
     std::vector<GameObject*> m_GameObjects;
     std::vector<Object*> m_Objects;
-    Object* m_SavedTime = nullptr;
-    Object* m_Time = nullptr;
-    Rectf m_SavedWindow;
+    std::optional<ScopedRenderFrame> m_Frame;
 };
