@@ -182,7 +182,9 @@ namespace KorvaNet.Tests
                 // A loaded machine adds to the round trip, never takes from it.
                 Assert.That(sample, Is.InRange(100, 250));
                 int smoothed = client.Client.SmoothedReliableLatencyMs(HostID.Server, out error);
-                Assert.That(smoothed, Is.InRange(100, 250));
+                // The average climbs from the undelayed samples and its step truncates toward zero
+                // (80 % of a 1 ms difference is 0), so it can settle 1 ms below a 100 ms sample.
+                Assert.That(smoothed, Is.InRange(99, 250));
                 Assert.AreEqual(-1, client.Client.SmoothedLatencyMs((HostID)12345, out error));
                 Assert.AreEqual(ErrorType.NoLatencySample, error);
             }
