@@ -1,18 +1,21 @@
-// Internal calls of KorvaEngine.GeometryUtility, LightmapSettings and ComputeShader.
+// Internal calls of KorvaEngine.GeometryUtility, LightmapSettings, LightProbes and ComputeShader.
 #include <algorithm>
 #include <vector>
 
 #include <mono/metadata/object.h>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/GfxDevice/Intersection.h"
 #include "Runtime/GfxDevice/Plane.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -105,6 +108,64 @@ int get_bakedColorSpace() { return Lightmaps().GetBakedColorSpace(); }
 // The colour space of a bake cannot change after it.
 void set_bakedColorSpace(int) {}
 
+MonoObject* get_lightProbes()
+{
+    return GetManagedWrapper(PPtr<LightProbes>::FromInstanceID(Lightmaps().GetLightProbesID()).Get());
+}
+
+void set_lightProbes(MonoObject* probes)
+{
+    const LightProbes* native = ManagedWrapperToNative<LightProbes>(probes);
+    Lightmaps().SetLightProbesID(native != nullptr ? native->GetInstanceID() : 0);
+}
+
+// --- LightProbes ---
+LightProbes& Probes(MonoObject* self)
+{
+    return *ManagedWrapperToNativeOrThrow<LightProbes>(self);
+}
+
+void LightProbes_INTERNAL_CALL_GetInterpolatedLightProbe(MonoObject* self, const Vector3f* position, MonoObject* renderer,
+                                                         MonoArray* coefficients)
+{
+    if (GetManagedArrayLength(coefficients) != kSHCoefficientCount)
+        RaiseArgumentException("Coefficients array must have 9*3 elements");
+    const LightProbes& probes = Probes(self);
+    int tetrahedron = -1;
+    Vector4f weights;
+    float t = 0.0f;
+    probes.GetInterpolatedLightProbe(*position, ManagedWrapperToNative<Renderer>(renderer),
+                                     ManagedArrayElements<float>(coefficients), tetrahedron, weights, t);
+}
+
+MonoArray* LightProbes_get_positions(MonoObject* self)
+{
+    const std::vector<Vector3f>& positions = Probes(self).GetPositions();
+    return NewManagedArrayCopy(GetScriptingManager().GetCommonClasses().vector3, positions.data(), positions.size());
+}
+
+MonoArray* LightProbes_get_coefficients(MonoObject* self)
+{
+    const std::vector<ProbeCoefficients>& sets = Probes(self).GetCoefficients();
+    MonoArray* array = NewManagedArray(mono_get_single_class(), sets.size() * kSHCoefficientCount);
+    float* values = ManagedArrayElements<float>(array);
+    for (const ProbeCoefficients& set : sets)
+        values = std::copy(set.sh, set.sh + kSHCoefficientCount, values);
+    return array;
+}
+
+void LightProbes_set_coefficients(MonoObject* self, MonoArray* coefficients)
+{
+    LightProbes& probes = Probes(self);
+    const int length = GetManagedArrayLength(coefficients);
+    if (coefficients == nullptr || length != probes.GetProbeCount() * kSHCoefficientCount)
+        RaiseArgumentException("Coefficients array must have probeCount*9*3 elements");
+    probes.SetCoefficients(ManagedArrayElements<float>(coefficients), length);
+}
+
+int LightProbes_get_count(MonoObject* self) { return Probes(self).GetProbeCount(); }
+int LightProbes_get_cellCount(MonoObject* self) { return Probes(self).GetCellCount(); }
+
 // --- ComputeShader ---
 ComputeShader& Compute(MonoObject* self)
 {
@@ -156,6 +217,7 @@ void Dispatch(MonoObject* self, int kernel, int x, int y, int z) { Compute(self)
 
 #define GEOMETRY_CALL(name) KORVA_ICALL("KorvaEngine.GeometryUtility::" #name, name)
 #define LIGHTMAP_CALL(name) KORVA_ICALL("KorvaEngine.LightmapSettings::" #name, name)
+#define PROBES_CALL(name) KORVA_ICALL("KorvaEngine.LightProbes::" #name, LightProbes_##name)
 #define COMPUTE_CALL(name) KORVA_ICALL("KorvaEngine.ComputeShader::" #name, name)
 const InternalCall kGeometryCalls[] = {
     GEOMETRY_CALL(INTERNAL_CALL_Internal_ExtractPlanes),
@@ -166,6 +228,14 @@ const InternalCall kGeometryCalls[] = {
     LIGHTMAP_CALL(set_lightmapsMode),
     LIGHTMAP_CALL(get_bakedColorSpace),
     LIGHTMAP_CALL(set_bakedColorSpace),
+    LIGHTMAP_CALL(get_lightProbes),
+    LIGHTMAP_CALL(set_lightProbes),
+    PROBES_CALL(INTERNAL_CALL_GetInterpolatedLightProbe),
+    PROBES_CALL(get_positions),
+    PROBES_CALL(get_coefficients),
+    PROBES_CALL(set_coefficients),
+    PROBES_CALL(get_count),
+    PROBES_CALL(get_cellCount),
     COMPUTE_CALL(FindKernel),
     COMPUTE_CALL(SetFloat),
     COMPUTE_CALL(SetInt),
@@ -178,6 +248,7 @@ const InternalCall kGeometryCalls[] = {
 };
 #undef GEOMETRY_CALL
 #undef LIGHTMAP_CALL
+#undef PROBES_CALL
 #undef COMPUTE_CALL
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -83,6 +85,29 @@ void Internal_DrawMeshMatrix(const DrawMeshMatrixArguments* arguments, MonoObjec
 {
     QueueMesh(arguments->matrix, arguments->layer, arguments->submeshIndex, arguments->castShadows != 0,
               arguments->receiveShadows != 0, properties, material, mesh, camera);
+}
+
+// KorvaEngine.InternalDrawTextureArguments.
+struct DrawTextureArguments
+{
+    Rectf screenRect;
+    MonoObject* texture;
+    Rectf sourceRect;
+    int32_t leftBorder;
+    int32_t rightBorder;
+    int32_t topBorder;
+    int32_t bottomBorder;
+    ColorRGBA32 color;
+    MonoObject* material;
+};
+
+// Screen-space texture in the current matrices' GUI coordinates; a null material draws with the
+// GUI texture material.
+void DrawTexture(const DrawTextureArguments* arguments)
+{
+    DrawGUITexture(arguments->screenRect, ManagedWrapperToNative<Texture>(arguments->texture), arguments->sourceRect,
+                   arguments->leftBorder, arguments->rightBorder, arguments->topBorder, arguments->bottomBorder,
+                   arguments->color, ManagedWrapperToNative<Material>(arguments->material));
 }
 
 // The scale kind of a world matrix, as the device's normal handling wants it.
@@ -286,6 +311,7 @@ const InternalCall kGraphicsCalls[] = {
     GRAPHICS_CALL(Internal_DrawMeshMatrix),
     GRAPHICS_CALL(INTERNAL_CALL_Internal_DrawMeshNow1),
     GRAPHICS_CALL(INTERNAL_CALL_Internal_DrawMeshNow2),
+    GRAPHICS_CALL(DrawTexture),
     GRAPHICS_CALL(DrawProcedural),
     GRAPHICS_CALL(DrawProceduralIndirect),
     GRAPHICS_CALL(Blit),

@@ -27,6 +27,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
@@ -294,6 +295,7 @@ void GraphicsHost_ResetSettings()
         SetManagerByIndex(kLightmapSettingsSlot,
                           Object::CreateInstanceOfClass(LightmapSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
     GetLightmapSettingsIfExists()->SetLightmaps({});
+    GetLightmapSettingsIfExists()->SetLightProbesID(0);
     GetRenderSettingsIfExists()->ResetToDefaults();
     GetRenderSettingsIfExists()->ApplyFog();
     GetQualitySettings().ResetToDefaults();
@@ -359,6 +361,40 @@ MonoObject* GraphicsHost_MakeFlare()
     Object* flare = Object::CreateInstanceOfClass(Flare::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     flare->AwakeFromLoad(0);
     return GetManagedWrapper(flare);
+}
+
+// A light-probe asset of inner tetrahedra: 3 floats per position, 27 coefficients per probe, per
+// cell 4 corners and 4 neighbours and its 3 x 4 matrix row by row (scripts cannot make one).
+MonoObject* GraphicsHost_MakeLightProbes(MonoArray* positionArray, MonoArray* coefficientArray, MonoArray* cellArray,
+                                         MonoArray* matrixArray)
+{
+    const float* p = mono_array_addr(positionArray, float, 0);
+    const float* c = mono_array_addr(coefficientArray, float, 0);
+    const int* cell = mono_array_addr(cellArray, int, 0);
+    const float* m = mono_array_addr(matrixArray, float, 0);
+    std::vector<Vector3f> positions(mono_array_length(positionArray) / 3);
+    std::vector<ProbeCoefficients> coefficients(positions.size());
+    std::vector<Tetrahedron> tetrahedra(mono_array_length(cellArray) / 8);
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        positions[i] = Vector3f(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+        std::memcpy(coefficients[i].sh, c + 27 * i, sizeof(coefficients[i].sh));
+    }
+    for (size_t i = 0; i < tetrahedra.size(); ++i)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            tetrahedra[i].indices[k] = cell[8 * i + k];
+            tetrahedra[i].neighbors[k] = cell[8 * i + 4 + k];
+        }
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column)
+                tetrahedra[i].matrix.Get(row, column) = m[12 * i + 4 * row + column];
+    }
+    auto* probes = static_cast<LightProbes*>(Object::CreateInstanceOfClass(LightProbes::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    probes->SetData(std::move(positions), std::move(coefficients), std::move(tetrahedra), {});
+    probes->AwakeFromLoad(0);
+    return GetManagedWrapper(probes);
 }
 
 // The pointer at (x, y) with button 0 held or not, as a new frame of input.
@@ -475,6 +511,7 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ClearQueuedDraws", reinterpret_cast<const void*>(&GraphicsHost_ClearQueuedDraws));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeComputeShader", reinterpret_cast<const void*>(&GraphicsHost_MakeComputeShader));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeFlare", reinterpret_cast<const void*>(&GraphicsHost_MakeFlare));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeLightProbes", reinterpret_cast<const void*>(&GraphicsHost_MakeLightProbes));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetMouse", reinterpret_cast<const void*>(&GraphicsHost_SetMouse));
     mono_add_internal_call("KorvaEngine.Tests.InternalCalls::Unresolved", reinterpret_cast<const void*>(&InternalCalls_Unresolved));
     mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));

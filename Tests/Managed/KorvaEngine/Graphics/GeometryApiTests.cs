@@ -5,7 +5,8 @@ using NUnit.Framework;
 
 namespace KorvaEngine.Tests
 {
-    // Frustum planes and box tests, the scene's lightmaps and compute shaders from scripts.
+    // Frustum planes and box tests, the scene's lightmaps and light probes, and compute shaders
+    // from scripts.
     [TestFixture]
     public class GeometryApiTests
     {
@@ -157,6 +158,119 @@ namespace KorvaEngine.Tests
                 StringAssert.Contains("Can't use 300 lightmaps, since that would exceed the 254 lightmaps limit.", console.Text);
             }
             Assert.AreEqual(254, LightmapSettings.lightmaps.Length);
+        }
+
+        // Two tetrahedra sharing the face B C D, with random coefficients; then for each query
+        // point the blend of the corners of the tetrahedron holding it (barycentric weights
+        // solved by numpy), or zeros when none holds it.
+        const string kProbesScript =
+            "import numpy as np\n" +
+            "p = np.array([[0, 0, 0], [2, 0, 0], [0, 2, 0], [0, 0, 2], [2, 2, 2]], dtype=np.float64)\n" +
+            "sh = np.random.default_rng(5).uniform(-1, 1, (5, 27)).astype(np.float32).astype(np.float64)\n" +
+            "cells = [[0, 1, 2, 3], [4, 1, 2, 3]]\n" +
+            "neighbours = [[1, -1, -1, -1], [0, -1, -1, -1]]\n" +
+            "print(' '.join(repr(float(v)) for v in p.ravel()))\n" +
+            "print(' '.join(repr(float(v)) for v in sh.ravel()))\n" +
+            "print(' '.join(str(v) for c, n in zip(cells, neighbours) for v in c + n))\n" +
+            "m = []\n" +
+            "for c in cells:\n" +
+            "    q = p[c]\n" +
+            "    inv = np.linalg.inv(np.column_stack([q[0] - q[3], q[1] - q[3], q[2] - q[3]]))\n" +
+            "    m += list(np.column_stack([inv, np.zeros(3)]).ravel())\n" +
+            "print(' '.join(repr(float(v)) for v in m))\n" +
+            "for x in [[0.3, 0.4, 0.5], [1.2, 1.1, 1.0], [1.9, 1.9, 1.9], [-1, -1, -1], [3, 0.1, 0.1]]:\n" +
+            "    out = np.zeros(27)\n" +
+            "    for c in cells:\n" +
+            "        w = np.linalg.solve(np.vstack([p[c].T, np.ones(4)]), np.append(x, 1.0))\n" +
+            "        if (w >= -1e-9).all():\n" +
+            "            out = w @ sh[c]\n" +
+            "            break\n" +
+            "    print(' '.join(repr(float(v)) for v in out))\n";
+
+        static readonly Vector3[] kProbeQueries =
+        {
+            new Vector3(0.3f, 0.4f, 0.5f), new Vector3(1.2f, 1.1f, 1.0f), new Vector3(1.9f, 1.9f, 1.9f),
+            new Vector3(-1, -1, -1), new Vector3(3, 0.1f, 0.1f),
+        };
+
+        static float[] Floats(string line)
+        {
+            string[] parts = line.Trim().Split(' ');
+            var values = new float[parts.Length];
+            for (int i = 0; i < parts.Length; ++i)
+                values[i] = (float)double.Parse(parts[i], CultureInfo.InvariantCulture);
+            return values;
+        }
+
+        [Test]
+        public void ProbesBlendTheCornersOfTheTetrahedronAroundThePoint()
+        {
+            string[] lines = PythonOracle.RunWithArguments(kProbesScript, "").Split('\n');
+            float[] coefficients = Floats(lines[1]);
+            string[] cellText = lines[2].Trim().Split(' ');
+            var cells = new int[cellText.Length];
+            for (int i = 0; i < cells.Length; ++i)
+                cells[i] = int.Parse(cellText[i], CultureInfo.InvariantCulture);
+            LightProbes probes = GraphicsHost.MakeLightProbes(Floats(lines[0]), coefficients, cells, Floats(lines[3]));
+            Assert.AreEqual(5, probes.count);
+            Assert.AreEqual(2, probes.cellCount);
+            Assert.AreEqual(new Vector3(2, 2, 2), probes.positions[4]);
+            Assert.AreEqual(coefficients, probes.coefficients);
+            Assert.AreNotSame(probes.coefficients, probes.coefficients);
+            var renderer = (Renderer)new GameObject("Probed", typeof(MeshRenderer)).GetComponent(typeof(MeshRenderer));
+            var blended = new float[27];
+            for (int q = 0; q < kProbeQueries.Length; ++q)
+            {
+                float[] expected = Floats(lines[4 + q]);
+                foreach (Renderer with in new[] { null, renderer })
+                {
+                    for (int k = 0; k < 27; ++k)
+                        blended[k] = 99;
+                    probes.GetInterpolatedLightProbe(kProbeQueries[q], with, blended);
+                    for (int k = 0; k < 27; ++k)
+                        Assert.AreEqual(expected[k], blended[k], 1e-5f, "query " + q + " coefficient " + k);
+                }
+            }
+            var error = Assert.Throws<ArgumentException>(() => probes.GetInterpolatedLightProbe(Vector3.zero, null, new float[26]));
+            Assert.AreEqual("Coefficients array must have 9*3 elements", error.Message);
+            Assert.Throws<ArgumentException>(() => probes.GetInterpolatedLightProbe(Vector3.zero, null, null));
+            // Coefficients are replaced whole: 5 x 27 of them, no other count.
+            var doubled = new float[coefficients.Length];
+            for (int i = 0; i < doubled.Length; ++i)
+                doubled[i] = 2 * coefficients[i];
+            error = Assert.Throws<ArgumentException>(() => probes.coefficients = new float[27]);
+            Assert.AreEqual("Coefficients array must have probeCount*9*3 elements", error.Message);
+            Assert.AreEqual(coefficients, probes.coefficients);
+            probes.coefficients = doubled;
+            Assert.AreEqual(doubled, probes.coefficients);
+            probes.GetInterpolatedLightProbe(new Vector3(0, 0, 2), null, blended);
+            for (int k = 0; k < 27; ++k)
+                Assert.AreEqual(doubled[3 * 27 + k], blended[k], 1e-5f, "corner D, coefficient " + k);
+            Object.DestroyImmediate(renderer.gameObject);
+            Object.DestroyImmediate(probes);
+        }
+
+        [Test]
+        public void TheScenesProbesAreReplaceable()
+        {
+            Assert.IsNull(LightmapSettings.lightProbes);
+            LightProbes probes = GraphicsHost.MakeLightProbes(new float[0], new float[0], new int[0], new float[0]);
+            Assert.AreEqual(0, probes.count);
+            Assert.AreEqual(0, probes.positions.Length);
+            Assert.AreEqual(0, probes.coefficients.Length);
+            var blended = new float[27];
+            blended[3] = 5;
+            probes.GetInterpolatedLightProbe(Vector3.one, null, blended);
+            Assert.AreEqual(new float[27], blended, "no tetrahedra: zeros");
+            LightmapSettings.lightProbes = probes;
+            Assert.AreSame(probes, LightmapSettings.lightProbes);
+            LightmapSettings.lightProbes = null;
+            Assert.IsNull(LightmapSettings.lightProbes);
+            LightmapSettings.lightProbes = probes;
+            Object.DestroyImmediate(probes);
+            Assert.IsNull(LightmapSettings.lightProbes);
+            Assert.Throws<NullReferenceException>(() => { int count = probes.count; });
+            Assert.Throws<NullReferenceException>(() => probes.GetInterpolatedLightProbe(Vector3.one, null, blended));
         }
 
         [Test]

@@ -12,6 +12,11 @@ namespace KorvaEngine.Tests
         const string kTextured =
             "Shader \"Test/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { " +
             "Cull Off ZTest Always ZWrite Off Lighting Off SetTexture [_MainTex] { combine texture } } } }";
+        // The vertex colour times the texture, as the GUI texture material draws.
+        const string kTinted =
+            "Shader \"Test/Tinted\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { " +
+            "Cull Off ZTest Always ZWrite Off Lighting Off BindChannels { Bind \"vertex\", vertex Bind \"color\", color Bind \"TexCoord\", texcoord } " +
+            "SetTexture [_MainTex] { combine primary * texture } } } }";
         // The second pass draws its own texture over the first's.
         const string kTwoPasses =
             "Shader \"Test/TwoPasses\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} _Second (\"Second\", 2D) = \"white\" {} } SubShader { " +
@@ -221,6 +226,45 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(twoPasses);
             Object.DestroyImmediate(blue);
             Object.DestroyImmediate(red);
+        }
+
+        // GUI coordinates: pixels from the top left. The default tint is 128 in every channel;
+        // a colour is clamped and truncated to bytes.
+        [Test]
+        public void TexturesDrawInGUICoordinatesWithTheirTintAndPart()
+        {
+            var target = new RenderTexture(64, 64, 0);
+            var tinted = new Material(kTinted);
+            Texture2D white = Solid(new Color32(255, 255, 255, 255));
+            var halves = new Texture2D(2, 1, TextureFormat.ARGB32, false);
+            halves.filterMode = FilterMode.Point;
+            halves.SetPixels32(new[] { new Color32(255, 0, 0, 255), new Color32(0, 0, 255, 255) });
+            halves.Apply();
+            RenderTexture.active = target;
+            GL.Clear(true, true, Color.black);
+            GL.PushMatrix();
+            GL.LoadPixelMatrix(0, 64, 64, 0);
+            Graphics.DrawTexture(new Rect(0, 0, 32, 16), white, tinted);
+            Graphics.DrawTexture(new Rect(32, 0, 32, 16), white, new Rect(0, 0, 1, 1), 0, 0, 0, 0, new Color(1.5f, -0.5f, 0.5f, 1), tinted);
+            Graphics.DrawTexture(new Rect(0, 32, 64, 32), halves, new Rect(0.5f, 0, 0.5f, 1), 0, 0, 0, 0, Color.white, tinted);
+            using (var console = new ConsoleCapture())
+            {
+                Graphics.DrawTexture(new Rect(0, 16, 64, 16), null, tinted);
+                StringAssert.Contains("DrawGUITexture: texture is null", console.Text);
+            }
+            GL.PopMatrix();
+            RenderTexture.active = null;
+            // Read back from the bottom row up.
+            Assert.AreEqual(new Color32(128, 128, 128, 128), PixelAt(target, 10, 56));
+            Assert.AreEqual(new Color32(255, 0, 127, 255), PixelAt(target, 50, 56));
+            Assert.AreEqual(new Color32(0, 0, 0, 255), PixelAt(target, 10, 40));
+            Assert.AreEqual(new Color32(0, 0, 255, 255), PixelAt(target, 5, 10));
+            Assert.AreEqual(new Color32(0, 0, 255, 255), PixelAt(target, 60, 10));
+            Object.DestroyImmediate(target);
+            Object.DestroyImmediate(tinted.shader);
+            Object.DestroyImmediate(tinted);
+            Object.DestroyImmediate(white);
+            Object.DestroyImmediate(halves);
         }
 
         [Test]

@@ -196,6 +196,20 @@ namespace KorvaEngine.Tests
             Assert.IsFalse(RendererOf(lone).isPartOfStaticBatch);
         }
 
+        // The index step writes into the mesh the vertex step made; without one it reports and stops.
+        [Test]
+        public void IndicesWithoutACombinedMeshAreRefused()
+        {
+            System.Type record = typeof(Mesh).Assembly.GetType("KorvaEngine.MeshSubsetCombineUtility+SubMeshInstance");
+            System.Reflection.MethodInfo combine = typeof(StaticBatchingUtility).GetMethod(
+                "InternalCombineIndices", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+            using (var console = new ConsoleCapture())
+            {
+                combine.Invoke(null, new object[] { System.Array.CreateInstance(record, 2), null });
+                StringAssert.Contains("StaticBatchingUtility: the combined mesh is missing", console.Text);
+            }
+        }
+
         [Test]
         public void WithARootTheBatchIsInItsSpace()
         {

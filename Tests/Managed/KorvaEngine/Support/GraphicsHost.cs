@@ -83,5 +83,10 @@ namespace KorvaEngine.Tests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Flare MakeFlare();
+
+        // Light probes of inner tetrahedra: 3 floats per position, 27 coefficients per probe, per
+        // cell 4 corners and 4 neighbours and its 3 x 4 matrix row by row.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern LightProbes MakeLightProbes(float[] positions, float[] coefficients, int[] cells, float[] matrices);
     }
 }
