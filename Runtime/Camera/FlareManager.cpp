@@ -29,9 +29,10 @@ const FastPropertyName& FlareTextureName()
     return name;
 }
 
+// A point behind the camera projects mirrored into the rectangle, so its depth must be positive too.
 bool InsideViewport(const Vector3f& point)
 {
-    return point.x > 0.0f && point.x < 1.0f && point.y > 0.0f && point.y < 1.0f;
+    return point.z > 0.0f && point.x > 0.0f && point.x < 1.0f && point.y > 0.0f && point.y < 1.0f;
 }
 }
 

@@ -207,6 +207,10 @@ TEST_F(FlareTest, FlaresFadeInOverAThirdAndOutOverTwoThirdsOfASecond)
     LensFlare* inView = NewLensFlare(nullptr, Vector3f(0, 0, 10));
     LensFlare* aside = NewLensFlare(nullptr, Vector3f(20, 0, 10));
     LensFlare* beyondFar = NewLensFlare(nullptr, Vector3f(0, 0, m_Camera->GetFar() + 1));
+    // Straight behind the camera: the projection mirrors it onto the centre of the view.
+    LensFlare* behind = NewLensFlare(nullptr, Vector3f(0, 0, -10));
+    LensFlare* sunBehind = NewLensFlare(nullptr, Vector3f(0, 0, 0));
+    sunBehind->SetDirectional(true);
     LensFlare* ignored = NewLensFlare(nullptr, Vector3f(0, 0, 10));
     ignored->GetGameObject().SetLayer(2);  // among its ignored layers: its fade never changes
     ignored->UpdateFlare();
@@ -221,6 +225,8 @@ TEST_F(FlareTest, FlaresFadeInOverAThirdAndOutOverTwoThirdsOfASecond)
         EXPECT_FLOAT_EQ(Fade(*directional), std::min(1.0f, frame * 0.1875f)) << frame;
         EXPECT_EQ(Fade(*aside), 0.0f) << frame;
         EXPECT_EQ(Fade(*beyondFar), 0.0f) << frame;
+        EXPECT_EQ(Fade(*behind), 0.0f) << frame;
+        EXPECT_EQ(Fade(*sunBehind), 0.0f) << frame;
         EXPECT_EQ(Fade(*ignored), 0.0f) << frame;
     }
     // Out of view it falls by half the rate: 2/3 of a second from full to nothing.
