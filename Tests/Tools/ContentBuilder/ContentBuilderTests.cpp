@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -89,9 +90,16 @@ const char kSecondScene[] = R"({
                                        { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "Meshes/Tri.asset" } } },
                                        { "class": "MeshRenderer", "fields": { "m_Materials": [ { "asset": "Materials/Red.asset" } ] } } ] },
     { "name": "Sun", "components": [ { "class": "Light", "fields": { "m_Type": 1, "m_Color": [1, 0.5, 0.25, 1], "m_Intensity": 0.5 } },
-                                     { "class": "AudioSource", "fields": { "m_audioClip": { "asset": "Sounds/Click.asset" } } } ] }
+                                     { "class": "AudioSource", "fields": { "m_audioClip": { "asset": "Sounds/Click.asset" } } },
+                                     { "class": "LensFlare", "fields": { "m_Flare": { "asset": "Flares/Sun.asset" }, "m_Brightness": 0.75 } } ] }
   ]
 })";
+
+// A flare of two elements on the shared image, laid out as one large image and three small ones.
+const char kSunFlare[] = R"({ "class": "Flare", "fields": {
+  "m_FlareTexture": { "asset": "Resources/Dots.asset" }, "m_TextureLayout": 1, "m_UseFog": false,
+  "m_Elements": [ { "m_ImageIndex": 0, "m_Position": 0, "m_Size": 10, "m_Color": [1, 1, 1, 1] },
+                  { "m_ImageIndex": 3, "m_Position": 1.5, "m_Size": 2.5, "m_Color": [0.5, 0.25, 0, 1], "m_Rotate": true } ] } })";
 
 const char kRedMaterial[] = R"({ "class": "Material", "shader": "Diffuse",
   "properties": { "_Color": [1, 0, 0, 1], "_MainTex": { "texture": { "asset": "Resources/Dots.asset" }, "scale": [2, 3] } } })";
@@ -119,6 +127,7 @@ void WriteGoodContent(const TempFolder& content)
                                     "f 1/1 2/2 3/3 4/4\nf -4/1 -2/3 -1/4\n");
     content.Write("Meshes/Tri.asset", R"({ "class": "Mesh", "import": { "obj": "tri.obj" } })");
     content.Write("Materials/Red.asset", kRedMaterial);
+    content.Write("Flares/Sun.asset", kSunFlare);
     content.Write("Sounds/Click.asset", R"({ "class": "AudioClip", "import": { "wav": "click.wav" }, "fields": { "m_3D": false } })");
     const ProcessRun wav = RunProcess(std::string("python3 '") + KORVA_CONTENT_TEST_TOOLS + "/make_wav.py' '" +
                                       content.Path() + "/Sounds/click.wav' 22050 0 16000 -16000 8000 -8000 0");
@@ -477,6 +486,26 @@ TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
     EXPECT_EQ(sun->GetType(), kLightDirectional);
     EXPECT_EQ(sun->GetIntensity(), 0.5f);
     EXPECT_EQ(sun->GetColor().g, 0.5f);
+
+    // A flare is an asset like any; elements of a given array start from zeros, not the defaults.
+    LensFlare* lensFlare = ComponentOf<LensFlare>(FindRoot("level0", "Sun"));
+    ASSERT_NE(lensFlare, nullptr);
+    EXPECT_EQ(lensFlare->GetBrightness(), 0.75f);
+    Flare* flare = lensFlare->GetFlare();
+    ASSERT_NE(flare, nullptr);
+    EXPECT_STREQ(flare->GetName(), "Sun");
+    EXPECT_EQ(flare->GetTextureID(), dots->GetInstanceID());
+    EXPECT_EQ(flare->GetTextureLayout(), 1);
+    EXPECT_FALSE(flare->GetUseFog());
+    ASSERT_EQ(flare->GetElements().size(), 2u);
+    const FlareElement& far = flare->GetElements()[1];
+    EXPECT_EQ(far.m_ImageIndex, 3u);
+    EXPECT_EQ(far.m_Position, 1.5f);
+    EXPECT_EQ(far.m_Size, 2.5f);
+    EXPECT_EQ(far.m_Color.g, 0.25f);
+    EXPECT_TRUE(far.m_Rotate);
+    EXPECT_FALSE(far.m_Zoom);
+    EXPECT_FALSE(flare->GetElements()[0].m_UseLightColor);
 }
 
 // The built-in file serves the engine's table under the names it asks for: every primitive mesh
