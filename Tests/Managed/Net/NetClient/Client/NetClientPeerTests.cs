@@ -146,6 +146,10 @@ namespace KorvaNet.Tests
                 server.Command("group " + Group + " " + (int)ha + " " + (int)hb);
                 PumpBoth(a, b, () => a.Client.ReliableLatencySampleMs(hb, out error) >= 1 && error == ErrorType.Ok,
                          "no reliable ping sample");
+                // The estimate from the server links has a first time of its own, drawn apart
+                // from the ping's, so it can still be due.
+                PumpBoth(a, b, () => { a.Client.SmoothedLatencyMs(hb, out error); return error == ErrorType.Ok; },
+                         "no estimate from the server links");
                 int sample = a.Client.ReliableLatencySampleMs(hb, out error);
                 // A loaded machine adds to the round trip, never takes from it.
                 Assert.That(sample, Is.InRange(150, 400));
