@@ -10,6 +10,7 @@
 #include "Classes/KorvaAppController.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/FrameCapture.h"
+#include "Platform/Shell/FrameStatistics.h"
 #include "Platform/Shell/ShellOptions.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
     LoadShellSettings(options);
     if (!options.screenshotPath.empty())
         ShellFrameCapture::instance().enable(options.screenshotPath);
+    if (!options.frameStatsPath.empty())
+        ShellFrameStatistics::instance().enable(options.frameStatsPath);
     ShellApplication application(options);
     if (!application.isReady())
         return 1;
@@ -77,6 +80,9 @@ int main(int argc, char** argv)
     const int status = application.run(controller);
     ShellFrameCapture& capture = ShellFrameCapture::instance();
     if (status == 0 && capture.isEnabled() && !capture.writeFile())
+        return 1;
+    ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
+    if (status == 0 && statistics.isEnabled() && !statistics.writeFile())
         return 1;
     return status;
 }

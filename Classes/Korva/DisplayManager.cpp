@@ -300,7 +300,7 @@ DisplayManager::DisplayManager()
     m_MainDisplay = display(&ShellScreen::mainScreen());
     GfxDevicePlatform& platform = GetGfxDevicePlatform();
     platform.describeContext = DescribeMainDisplayContext;
-    platform.presentDisplayFrame = PresentMainDisplayIfActive;
+    platform.presentDisplayFrame = PlatformPresentFrame;
 }
 
 DisplayManager::~DisplayManager()

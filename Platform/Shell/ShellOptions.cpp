@@ -102,7 +102,7 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
 
 const char* GetShellUsage()
 {
-    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--audio-wav FILE] [--help | -h]\n"
+    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--audio-wav FILE] [--frame-stats FILE] [--help | -h]\n"
            "Options take their value as the next argument or after '=' (--frames=2).\n"
            "  --data DIR         the data folder (default: \"Data\" beside the program)\n"
            "  --frames N         end the run after N frames\n"
@@ -110,6 +110,7 @@ const char* GetShellUsage()
            "  --screenshot FILE  write the last frame as PNG at exit\n"
            "  --touches FILE     replay touches and accelerometer samples from a touch script\n"
            "  --audio-wav FILE   write the audio mix to a 16-bit WAV file as it is made\n"
+           "  --frame-stats FILE write the engine's frame totals, summed over the run, at exit\n"
            "  --help, -h         show this text\n"
            "Other arguments (the engine's flags, such as -batchmode) go to the engine.\n";
 }
@@ -151,7 +152,7 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             continue;
         }
         const bool takesValue = argument == "--data" || argument == "--frames" || argument == "--screenshot" ||
-                                argument == "--touches" || argument == "--audio-wav";
+                                argument == "--touches" || argument == "--audio-wav" || argument == "--frame-stats";
         if (!takesValue)
         {
             error = FormatString("unknown option %s", name.c_str());
@@ -173,6 +174,8 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             options.touchScriptPath = AbsolutePath(value);
         else if (argument == "--audio-wav")
             options.audioWavPath = AbsolutePath(value);
+        else if (argument == "--frame-stats")
+            options.frameStatsPath = AbsolutePath(value);
         else
         {
             const char* end = value.data() + value.size();

@@ -332,6 +332,29 @@ void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidt
     ErrorString("Rendering at a lower resolution than the display is not supported by this player");
 }
 
+void PlatformPresentFrame()
+{
+    const FrameProfilerTotals& totals = GetFrameProfilerTotals();
+    PlatformFrameRecord record{};
+    record.fixedBehaviourUpdate = totals.ticks[FrameProfilerTotals::kFixedBehaviourUpdate];
+    record.physicsFixedStep = totals.ticks[FrameProfilerTotals::kPhysicsFixedStep];
+    record.behaviourUpdate = totals.ticks[FrameProfilerTotals::kBehaviourUpdate];
+    record.delayedCalls = totals.ticks[FrameProfilerTotals::kDelayedCalls];
+    record.skinning = totals.ticks[FrameProfilerTotals::kSkinning];
+    record.animation = totals.ticks[FrameProfilerTotals::kAnimation];
+    record.rendering = totals.ticks[FrameProfilerTotals::kRendering];
+    record.fixedUpdateCount = totals.fixedUpdateCount;
+    if (IsGfxDeviceCreated())
+    {
+        const GfxDeviceStats::Counters& counters = GetGfxDevice().GetFrameStats().counters;
+        record.drawCalls = counters.drawCalls;
+        record.triangles = counters.triangles;
+        record.vertices = counters.vertices;
+        record.batches = counters.batches;
+    }
+    ShellPresentFrame(&record);
+}
+
 bool PlatformIsScreenshotPending()
 {
     // Scripts' screenshots; the shell's --screenshot is its own.

@@ -3,12 +3,32 @@
 // The shell never touches engine objects: it drives the engine through the functions of the
 // first part, and the engine reaches the shell's drawing surface through the second part and
 // through the graphics device's platform hooks (GetGfxDevicePlatform: describeContext is
-// MakeMainDisplayContext, presentDisplayFrame is PresentMainDisplayIfActive; the shell fills
-// them when its display manager is created). Everything runs on the main thread.
+// MakeMainDisplayContext, presentDisplayFrame is PlatformPresentFrame; the shell fills them when
+// its display manager is created). Everything runs on the main thread.
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+// One presented frame as the engine's present step hands it to the shell: the frame's profiler
+// totals in monotonic-clock nanoseconds and its fixed-step count, and the device's draw figures.
+// The rendering total is the previous frame's: rendering is timed up to after its presentation.
+struct PlatformFrameRecord
+{
+    uint64_t fixedBehaviourUpdate;
+    uint64_t physicsFixedStep;
+    uint64_t behaviourUpdate;  // Update and LateUpdate
+    uint64_t delayedCalls;     // coroutines and delayed calls, but for the end of the frame
+    uint64_t skinning;
+    uint64_t animation;
+    uint64_t rendering;        // with the end-of-frame calls and presentation
+    int32_t fixedUpdateCount;
+    int32_t drawCalls;
+    int32_t triangles;
+    int32_t vertices;
+    int32_t batches;
+};
 
 // ---- Implemented by the engine, called by the shell ------------------------------------------
 
@@ -77,6 +97,9 @@ void PlatformDestroyRenderDepthSurface(int apiLevel, void* surface);
 // Draws the lower-resolution target texture over the whole bound framebuffer (of
 // surfaceWidth x surfaceHeight pixels).
 void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidth, int surfaceHeight);
+// The devices' present step: gathers the frame's record and asks the shell to present
+// (ShellPresentFrame).
+void PlatformPresentFrame(void);
 // A script's screenshot request, taken from the bound framebuffer at present time.
 bool PlatformIsScreenshotPending(void);
 void PlatformCaptureScreenshot(void);
@@ -93,6 +116,9 @@ void StartMainDisplayGraphics(int width, int height);
 // Presents the main display unless the application is paused or the shell is remaking its
 // surface.
 void PresentMainDisplayIfActive(void);
+// The present step's request: takes the frame's record (--frame-stats sums them), then
+// PresentMainDisplayIfActive.
+void ShellPresentFrame(const struct PlatformFrameRecord* record);
 bool MainContextIsGLES2(void);
 // Displays, by the handles ShellDisplayAt gives.
 int ShellDisplayCount(void);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,40 @@ TEST(LaneRun, TheCapturedSoundIsSilentUntilTheFirstKnock)
     ASSERT_GT(knockTime, 0.5) << "the ball is thrown at frame 30";
     EXPECT_EQ(peak(0, frameAt(knockTime - 0.05)), 0) << "sound before the first contact at " << knockTime << " s";
     EXPECT_GT(peak(frameAt(knockTime), frameAt(knockTime + 0.2)), 1000) << "no knock after the first contact at " << knockTime << " s";
+}
+
+// The engine's present step hands each frame's totals to the shell, which sums them for
+// --frame-stats: every frame presented, the fixed steps of the lane's clock (LaneBowler's 60
+// frames a second, the project's 0.01 s step), and time in physics, scripts and rendering.
+TEST(LaneRun, TheFrameTotalsOfEveryPresentReachTheShell)
+{
+    char folder[] = "/tmp/korva-lane-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string statsPath = std::string(folder) + "/stats.txt";
+    const int kRunFrames = 120;
+    const ProcessRun run = RunProcess("'" + gPlayer + "' --data '" + gLaneData + "' --frames " + std::to_string(kRunFrames) +
+                                      " --frame-stats '" + statsPath + "'");
+    std::map<std::string, double> totals;
+    {
+        std::ifstream file(statsPath);
+        std::string name;
+        double value = 0;
+        while (file >> name >> value)
+            totals[name] = value;
+    }
+    std::remove(statsPath.c_str());
+    rmdir(folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The display link's frames, and the start-up's loop pass and first present.
+    EXPECT_GE(totals["frames"], kRunFrames);
+    EXPECT_LE(totals["frames"], kRunFrames + 2);
+    EXPECT_NEAR(totals["fixedUpdates"], totals["frames"] * 100.0 / 60.0, 3.0);
+    for (const char* spent : {"physicsFixedStep", "fixedBehaviourUpdate", "behaviourUpdate", "rendering"})
+        EXPECT_GT(totals[spent], 0.0) << spent;
+    EXPECT_EQ(totals["skinning"], 0.0) << "the lane has no skinned meshes";
+    // The lane, its gutters and walls, the ball and the ten pins, all in view in every frame.
+    EXPECT_GE(totals["drawCalls"], 16.0 * kRunFrames);
+    EXPECT_GT(totals["triangles"], totals["drawCalls"]);
 }
 
 int main(int argc, char** argv)

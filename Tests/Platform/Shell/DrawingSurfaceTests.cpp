@@ -2,8 +2,13 @@
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "Platform/Shell/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
 
 namespace
@@ -169,4 +174,46 @@ TEST_F(DrawingSurfaceTest, PausedOrRemakingDisplayIsNotPresented)
     EXPECT_EQ(Main().surface.targetW, 320u);
     EXPECT_EQ(Main().requestedRenderingSize, (ShellSize{320.0f, 480.0f})) << "the size actually used";
     EXPECT_EQ(engine.blits.size(), 0u) << "the new target is drawn over the screen from the next present";
+}
+
+// --frame-stats: the device's present hook goes through the engine's present step, whose record
+// the shell sums (a negative count as none) before it presents; the file lists the sums.
+TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
+{
+    Start();
+    const std::string path = (std::filesystem::temp_directory_path() / "korva_shell_frame_stats.txt").string();
+    ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
+    statistics.enable(path);
+    PlatformFrameRecord& record = GetFakeEngine().frameRecord;
+    record = PlatformFrameRecord{};
+    record.physicsFixedStep = 1500;
+    record.behaviourUpdate = 20;
+    record.rendering = 4000000000ull;
+    record.fixedUpdateCount = 2;
+    record.drawCalls = 7;
+    GetGfxDevicePlatform().presentDisplayFrame();
+    record.physicsFixedStep = 500;
+    record.fixedUpdateCount = -1;
+    record.drawCalls = 5;
+    record.batches = 1;
+    GetGfxDevicePlatform().presentDisplayFrame();
+    EXPECT_EQ(statistics.totals().frames, 2u);
+    EXPECT_EQ(statistics.totals().fixedUpdates, 2u);
+    EXPECT_EQ(statistics.totals().physicsFixedStep, 2000u);
+    EXPECT_EQ(statistics.totals().rendering, 8000000000ull) << "sums past 32 bits";
+    ASSERT_TRUE(statistics.writeFile());
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "frames 2\nfixedUpdates 2\nfixedBehaviourUpdate 0\nphysicsFixedStep 2000\nbehaviourUpdate 40\n"
+                          "delayedCalls 0\nskinning 0\nanimation 0\nrendering 8000000000\ndrawCalls 12\ntriangles 0\n"
+                          "vertices 0\nbatches 1\n");
+    std::filesystem::remove(path);
+
+    statistics.reset();
+    GetGfxDevicePlatform().presentDisplayFrame();
+    EXPECT_EQ(statistics.totals().frames, 0u) << "nothing is summed unless asked for";
+    statistics.enable("/nonexistent-folder/stats.txt");
+    EXPECT_FALSE(statistics.writeFile());
+    statistics.reset();
 }

@@ -218,6 +218,11 @@ void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidt
     gEngine.blits.push_back(FakeEngine::Blit{texture, width, height, surfaceWidth, surfaceHeight});
 }
 
+void PlatformPresentFrame()
+{
+    ShellPresentFrame(&gEngine.frameRecord);
+}
+
 bool PlatformIsScreenshotPending()
 {
     return false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/SensorEntryPoints.h"
 
 struct FakeEngine
@@ -53,6 +54,8 @@ struct FakeEngine
         int width, height, surfaceWidth, surfaceHeight;
     };
     std::vector<Blit> blits;
+    // What the present step hands the shell with each frame.
+    PlatformFrameRecord frameRecord{};
 };
 
 FakeEngine& GetFakeEngine();

@@ -35,14 +35,15 @@ TEST(ShellCommandLineTests, OptionsAndEngineArguments)
     EXPECT_TRUE(defaults.options.screenshotPath.empty());
 
     const Parsed full = Parse({"-batchmode", "--frames", "12", "--window", "-fmoddebuglevel", "3", "--screenshot",
-                               "last.png", "--data", "/srv/bundle/Data", "--touches", "taps.txt"});
+                               "last.png", "--data", "/srv/bundle/Data", "--touches", "taps.txt", "--frame-stats", "totals.txt"});
     ASSERT_EQ(full.result, ShellCommandLineResult::kRun) << full.error;
     EXPECT_EQ(full.options.frames, 12);
     EXPECT_TRUE(full.options.window);
     EXPECT_EQ(full.options.dataPath, "/srv/bundle/Data");
-    // Both files are the current folder's, whatever folder the engine works in later.
+    // The files are the current folder's, whatever folder the engine works in later.
     EXPECT_EQ(full.options.screenshotPath, (std::filesystem::current_path() / "last.png").string());
     EXPECT_EQ(full.options.touchScriptPath, (std::filesystem::current_path() / "taps.txt").string());
+    EXPECT_EQ(full.options.frameStatsPath, (std::filesystem::current_path() / "totals.txt").string());
     const std::vector<std::string> engine = {"korva-player", "-batchmode", "-fmoddebuglevel", "3"};
     EXPECT_EQ(full.options.engineArguments, engine) << "engine flags keep their values, shell options go";
 
@@ -72,7 +73,7 @@ TEST(ShellCommandLineTests, RefusedCommandLines)
         {"--bogus"},        {"--frames"},        {"--frames", "0"},    {"--frames", "-2"},
         {"--frames", "3x"}, {"--frames", ""},    {"--data"},           {"--screenshot"},
         {"--window=yes"},   {"--touches"},       {"--frames="},        {"--help=1"},
-        {"--frames=-99999999999"},
+        {"--frames=-99999999999"}, {"--frame-stats"},
     };
     for (const auto& arguments : refused)
     {

@@ -9,6 +9,7 @@
 #include "Classes/KorvaAppController.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/FrameCapture.h"
+#include "Platform/Shell/FrameStatistics.h"
 #include "Platform/Shell/Orientation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/Platform/Shell/FakeEngine.h"
@@ -30,6 +31,7 @@ protected:
         ResetFakeEngine();
         ResetShellOrientation();
         ShellFrameCapture::instance().reset();
+        ShellFrameStatistics::instance().reset();
     }
 
     void TearDown() override
@@ -38,6 +40,7 @@ protected:
         ResetFakeEngine();
         ResetShellOrientation();
         ShellFrameCapture::instance().reset();
+        ShellFrameStatistics::instance().reset();
     }
 
     void Launch(const ShellOptions& options = ShellTestOptions())

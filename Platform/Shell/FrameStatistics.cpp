@@ -1,0 +1,103 @@
+#include "Platform/Shell/FrameStatistics.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+#include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+ShellFrameStatistics& ShellFrameStatistics::instance()
+{
+    static ShellFrameStatistics statistics;
+    return statistics;
+}
+
+void ShellFrameStatistics::enable(const std::string& path)
+{
+    m_Path = path;
+    m_Totals = Totals();
+    m_Written = false;
+    if (!m_ExitHandlerInstalled)
+    {
+        m_ExitHandlerInstalled = true;
+        std::atexit([] {
+            ShellFrameStatistics& statistics = instance();
+            if (statistics.isEnabled() && !statistics.m_Written && !statistics.writeFile())
+                std::_Exit(1);
+        });
+    }
+}
+
+void ShellFrameStatistics::add(const PlatformFrameRecord& record)
+{
+    if (!isEnabled())
+        return;
+    Totals& t = m_Totals;
+    ++t.frames;
+    // A negative count is no count.
+    auto count = [](int32_t value) { return value > 0 ? uint64_t(value) : 0; };
+    t.fixedUpdates += count(record.fixedUpdateCount);
+    t.fixedBehaviourUpdate += record.fixedBehaviourUpdate;
+    t.physicsFixedStep += record.physicsFixedStep;
+    t.behaviourUpdate += record.behaviourUpdate;
+    t.delayedCalls += record.delayedCalls;
+    t.skinning += record.skinning;
+    t.animation += record.animation;
+    t.rendering += record.rendering;
+    t.drawCalls += count(record.drawCalls);
+    t.triangles += count(record.triangles);
+    t.vertices += count(record.vertices);
+    t.batches += count(record.batches);
+}
+
+bool ShellFrameStatistics::writeFile()
+{
+    m_Written = true;
+    FILE* file = fopen(m_Path.c_str(), "w");
+    if (file == nullptr)
+    {
+        ErrorString(FormatString("Cannot open %s for writing", m_Path.c_str()));
+        return false;
+    }
+    const Totals& t = m_Totals;
+    const std::pair<const char*, uint64_t> lines[] = {
+        {"frames", t.frames},
+        {"fixedUpdates", t.fixedUpdates},
+        {"fixedBehaviourUpdate", t.fixedBehaviourUpdate},
+        {"physicsFixedStep", t.physicsFixedStep},
+        {"behaviourUpdate", t.behaviourUpdate},
+        {"delayedCalls", t.delayedCalls},
+        {"skinning", t.skinning},
+        {"animation", t.animation},
+        {"rendering", t.rendering},
+        {"drawCalls", t.drawCalls},
+        {"triangles", t.triangles},
+        {"vertices", t.vertices},
+        {"batches", t.batches},
+    };
+    for (const auto& [name, value] : lines)
+        fprintf(file, "%s %" PRIu64 "\n", name, value);
+    const bool written = ferror(file) == 0;
+    if (fclose(file) != 0 || !written)
+    {
+        ErrorString(FormatString("Cannot write %s", m_Path.c_str()));
+        return false;
+    }
+    return true;
+}
+
+void ShellFrameStatistics::reset()
+{
+    m_Path.clear();
+    m_Totals = Totals();
+    m_Written = false;
+}
+
+void ShellPresentFrame(const PlatformFrameRecord* record)
+{
+    if (record != nullptr)
+        ShellFrameStatistics::instance().add(*record);
+    PresentMainDisplayIfActive();
+}

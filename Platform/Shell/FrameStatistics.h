@@ -1,0 +1,39 @@
+#pragma once
+// --frame-stats: the records the engine's present step hands over are summed over the run and
+// written as "name value" lines when the process exits, however it exits (the end of the run, or
+// the engine's own exit after a quit). Times are monotonic-clock nanoseconds.
+#include <cstdint>
+#include <string>
+
+struct PlatformFrameRecord;
+
+class ShellFrameStatistics
+{
+public:
+    static ShellFrameStatistics& instance();
+
+    // Starts summing; the file is written at exit.
+    void enable(const std::string& path);
+    bool isEnabled() const { return !m_Path.empty(); }
+    void add(const PlatformFrameRecord& record);
+    // Writes the sums, once; false (logged) when the file could not be written.
+    bool writeFile();
+    // Back to disabled, nothing summed.
+    void reset();
+
+    struct Totals
+    {
+        uint64_t frames = 0;
+        uint64_t fixedUpdates = 0;
+        uint64_t fixedBehaviourUpdate = 0, physicsFixedStep = 0, behaviourUpdate = 0, delayedCalls = 0;
+        uint64_t skinning = 0, animation = 0, rendering = 0;
+        uint64_t drawCalls = 0, triangles = 0, vertices = 0, batches = 0;
+    };
+    const Totals& totals() const { return m_Totals; }
+
+private:
+    std::string m_Path;
+    Totals m_Totals;
+    bool m_Written = false;
+    bool m_ExitHandlerInstalled = false;
+};
