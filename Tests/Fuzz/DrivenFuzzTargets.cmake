@@ -1,0 +1,54 @@
+# Fuzz targets over code that needs most of the engine (the scripting runtime, the graphics
+# device, every class): built with the project's own compiler and linked with the engine
+# libraries of this build, under Tests/Fuzz/Driver's main program, which replays the seeds and a
+# fixed number of seeded mutations of them. In the sanitized variant (build-asan) they run with
+# AddressSanitizer and UndefinedBehaviorSanitizer; scripts/fuzz.sh runs them longer.
+set(KORVA_FUZZ_DRIVER "${CMAKE_CURRENT_LIST_DIR}/Driver/FuzzDriver.cpp")
+set(KORVA_FUZZ_WORK_DIR "${CMAKE_BINARY_DIR}/fuzz-driven")
+file(MAKE_DIRECTORY "${KORVA_FUZZ_WORK_DIR}")
+
+function(korva_add_driven_fuzz_target name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} "${KORVA_FUZZ_DRIVER}" ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+endfunction()
+
+# fuzz.<name>: the target on its seeds (files, or folders of files) and RUNS mutations of them.
+# A failing input is left in the build's fuzz-driven folder as crash-* or timeout-*.
+function(korva_add_driven_fuzz_test name)
+  cmake_parse_arguments(F "" "TARGET;RUNS" "SEEDS;ENVIRONMENT" ${ARGN})
+  add_test(NAME fuzz.${name}
+    COMMAND ${F_TARGET} -runs=${F_RUNS} -seed=1 -timeout=60 -close_fd_mask=1 ${F_SEEDS}
+    WORKING_DIRECTORY "${KORVA_FUZZ_WORK_DIR}")
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600
+    ENVIRONMENT "${F_ENVIRONMENT}")
+endfunction()
+
+set(KORVA_FUZZ_CORPUS "${CMAKE_CURRENT_LIST_DIR}/corpus")
+
+# The player's load path (PlayerLoadFuzzer.cpp) over the sample's and the lane's files.
+korva_add_driven_fuzz_target(player_load_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/PlayerLoadFuzzer.cpp" "${PROJECT_SOURCE_DIR}/Tests/Runtime/GfxDevice/EGLTestContext.cpp"
+  LIBS korva_misc)
+# Scripts may bind to the program's symbols with DllImport("__Internal"), as in the player.
+set_target_properties(player_load_fuzzer PROPERTIES ENABLE_EXPORTS ON)
+add_dependencies(player_load_fuzzer korva_sample_bundle korva_lane_content)
+# Inputs that once failed are kept under corpus/player_load_fuzzer/<the file they replace>.
+# Each case: name, data folder, the file the input replaces, mutated cases.
+foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
+                      "lane|${KORVA_LANE_DATA_DIR}|mainData|100"
+                      "lane_sharedassets|${KORVA_LANE_DATA_DIR}|sharedassets0.assets|60")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 case_name)
+  list(GET parts 1 data)
+  list(GET parts 2 file)
+  list(GET parts 3 runs)
+  set(regressions)
+  if(IS_DIRECTORY "${KORVA_FUZZ_CORPUS}/player_load_fuzzer/${file}")
+    set(regressions "${KORVA_FUZZ_CORPUS}/player_load_fuzzer/${file}")
+  endif()
+  korva_add_driven_fuzz_test(player_load_fuzzer.${case_name}
+    TARGET player_load_fuzzer RUNS ${runs}
+    SEEDS "${data}/${file}" ${regressions}
+    ENVIRONMENT "KORVA_FUZZ_DATA=${data};KORVA_FUZZ_FILE=${file}")
+endforeach()
