@@ -237,7 +237,9 @@ MonoClass* MonoManager::FindClassInAssembly(const std::string& assemblyName, con
     if (parsed == nullptr)
         return nullptr;
     MonoAssembly* assembly = mono_assembly_loaded(parsed);
+    // The free call releases the name's fields only; the structure itself is the caller's.
     mono_assembly_name_free(parsed);
+    mono_free(parsed);
     return assembly != nullptr ? mono_class_from_name(mono_assembly_get_image(assembly), nameSpace, name) : nullptr;
 }
 
