@@ -372,6 +372,7 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
     Matrix4x4f identity;
     identity.SetIdentity();
     const float zeroSH[kSHCoefficientCount] = {};
+    const int lodFadeKeyword = GetLODFadeKeyword();
 
     m_RenderableQueue = m_Loop.GetQueueRangeStart();
     int currentQueue = m_Loop.GetQueueRangeStart();
@@ -432,8 +433,7 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
 
         if (settings != nullptr)
             settings->SetupAmbient();
-        device.SetInverseScale(state.invScale);
-        device.GetBuiltinParamValues().SetScale(Vector4f(0, 0, state.lodFade, state.invScale));
+        SetObjectScaleAndLODFade(state.invScale, state.lodFade, lodFadeKeyword);
         if (renderer.GetCustomProperties() != nullptr)
         {
             // The block's values go in with the pass: nothing may join this draw.
@@ -512,6 +512,7 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
     }
     m_Batcher.Flush();
     SetNoShadowKeywords();
+    GlobalShaderKeywords().Disable(lodFadeKeyword);
     if (scissorWasEnabled)
         device.SetScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
     else

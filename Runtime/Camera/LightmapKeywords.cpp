@@ -62,3 +62,20 @@ bool SetupObjectLightmaps(const LightmapSettings* settings, int lightmapIndex, c
     keywords.Disable(kKeywordDirLightmapOn);
     return false;
 }
+
+int GetLODFadeKeyword()
+{
+    return ShaderKeyword::Create("ENABLE_LOD_FADE");
+}
+
+void SetObjectScaleAndLODFade(float invScale, float lodFade, int lodFadeKeyword)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetInverseScale(invScale);
+    device.GetBuiltinParamValues().SetScale(Vector4f(0, 0, lodFade, invScale));
+    ShaderKeywordSet& keywords = GlobalShaderKeywords();
+    if (lodFade != 0.999f)
+        keywords.Enable(lodFadeKeyword);
+    else
+        keywords.Disable(lodFadeKeyword);
+}

@@ -283,7 +283,10 @@ void Scene::CullScene(CullingParameters& parameters, SceneCullCallback callback,
 void Scene::CullShadowCasters(CullingParameters& parameters, SceneCullCallback callback, void* userData,
                               const std::vector<IntermediateRenderer*>* cameraIntermediate)
 {
-    parameters.lodMasks = nullptr;
+    // Casters of a LOD group cast with the levels the camera draws (the parameters carry the
+    // camera's LOD position and view); without masks no renderer of a group would cast at all.
+    LODGroupManager* lods = GetLODGroupManagerIfExists();
+    parameters.lodMasks = lods != nullptr ? lods->ComputeLODs(parameters) : nullptr;
     parameters.occlusionBuffer = nullptr;
     UpdateDirtyNodes();
     for (int i = 0; i < GetNodeCount(); ++i)
@@ -304,6 +307,7 @@ void Scene::CullShadowCasters(CullingParameters& parameters, SceneCullCallback c
     cullIntermediate(m_IntermediateRenderers);
     if (cameraIntermediate != nullptr)
         cullIntermediate(*cameraIntermediate);
+    parameters.lodMasks = nullptr;
 }
 
 void Scene::NotifyBecameVisible()

@@ -1,10 +1,16 @@
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/MeshFilter.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Camera/RenderingClasses.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -13,6 +19,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClasses.h"
 
@@ -63,6 +70,52 @@ void DestroyGameObject(GameObject* gameObject)
         DeleteObject(component);
     }
     DeleteObject(gameObject);
+}
+
+Mesh* NewTestMesh(const std::vector<Vector3f>& positions, const std::vector<UInt32>& triangles)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->ResetToDefaults();
+    mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+    std::vector<Vector3f> normals;
+    for (const Vector3f& p : positions)
+        normals.push_back(Normalize(p));
+    mesh->SetVertices(positions.data(), int(positions.size()));
+    mesh->SetNormals(normals.data(), int(normals.size()));
+    mesh->SetTriangles(triangles.data(), int(triangles.size()), 0, kPrimitiveTriangles, 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+Shader* NewTestShader(const std::string& text)
+{
+    EnsureRenderingRuntime();
+    Shader* shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    shader->ResetToDefaults();
+    if (!shader->SetScript(text))
+    {
+        DeleteObject(shader);
+        return nullptr;
+    }
+    return shader;
+}
+
+#ifdef KORVA_BUILTIN_SHADERS
+std::string ReadBuiltinShaderText(const char* file)
+{
+    std::ifstream stream(std::string(KORVA_BUILTIN_SHADERS) + "/" + file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+#endif
+
+GameObject* NewMeshObject(const char* name, Mesh* mesh, Material* material)
+{
+    GameObject* object = NewGameObject(name, {MeshFilter::kClassID, MeshRenderer::kClassID});
+    object->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
+    object->QueryComponent<MeshRenderer>()->SetMaterial(PPtr<Object>(material), 0);
+    return object;
 }
 
 namespace

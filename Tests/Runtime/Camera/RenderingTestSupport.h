@@ -2,12 +2,19 @@
 // Starts the object model with the rendering, graphics and mesh classes once per test program,
 // and makes game objects with components for the rendering tests.
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "Runtime/BaseClasses/BaseTypes.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector3.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 
 class GameObject;
+class Material;
+class Mesh;
 class Object;
+class Shader;
 class QualitySettings;
 class TimeManager;
 struct QualitySetting;
@@ -29,6 +36,14 @@ void EnsureRenderingRuntime();
 // An active game object with a Transform and the given components.
 GameObject* NewGameObject(const char* name, std::initializer_list<int> componentClassIDs);
 void DestroyGameObject(GameObject* gameObject);
+// A mesh of one triangle list, its normals pointing away from the origin.
+Mesh* NewTestMesh(const std::vector<Vector3f>& positions, const std::vector<UInt32>& triangles);
+// A shader parsed from the text; null when it does not parse.
+Shader* NewTestShader(const std::string& text);
+// The text of a file of tools/BundleBuilder/BuiltinShaders (programs that define KORVA_BUILTIN_SHADERS).
+std::string ReadBuiltinShaderText(const char* file);
+// An active game object drawing the mesh with the material through a mesh renderer.
+GameObject* NewMeshObject(const char* name, Mesh* mesh, Material* material);
 
 // Installs a quality settings manager whose current level has the given shadow settings and pixel
 // light count, for one test; the previous manager comes back afterwards.

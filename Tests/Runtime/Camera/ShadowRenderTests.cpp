@@ -6,7 +6,6 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -149,29 +149,6 @@ void main() {
 }
 })";
 
-std::string ReadBuiltinShader(const char* file)
-{
-    std::ifstream stream(std::string(KORVA_BUILTIN_SHADERS) + "/" + file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-Mesh* NewMesh(const std::vector<Vector3f>& positions, const std::vector<UInt32>& triangles)
-{
-    Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    mesh->ResetToDefaults();
-    mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
-    std::vector<Vector3f> normals;
-    for (const Vector3f& p : positions)
-        normals.push_back(Normalize(p));
-    mesh->SetVertices(positions.data(), int(positions.size()));
-    mesh->SetNormals(normals.data(), int(normals.size()));
-    mesh->SetTriangles(triangles.data(), int(triangles.size()), 0, kPrimitiveTriangles, 0);
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
 Quaternionf AboutX(float degrees)
 {
     const float half = degrees * 0.5f * 3.14159265f / 180.0f;
@@ -234,27 +211,25 @@ protected:
         camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
         camera.SetFar(40.0f);
 
-        m_Receiver = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Receiver->ResetToDefaults();
-        ASSERT_TRUE(m_Receiver->SetScript(kReceiverShader));
-        m_Diffuse = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Diffuse->ResetToDefaults();
-        ASSERT_TRUE(m_Diffuse->SetScript(ReadBuiltinShader("Diffuse.shader")));
+        m_Receiver = NewTestShader(kReceiverShader);
+        m_Diffuse = NewTestShader(ReadBuiltinShaderText("Diffuse.shader"));
+        ASSERT_NE(m_Receiver, nullptr);
+        ASSERT_NE(m_Diffuse, nullptr);
         m_PlaneMaterial = Material::CreateMaterial(*m_Receiver, 0);
         m_CubeMaterial = Material::CreateMaterial(*m_Diffuse, 0);
 
-        m_PlaneMesh = NewMesh({{-6, 0, -6}, {6, 0, -6}, {6, 0, 6}, {-6, 0, 6}}, {0, 2, 1, 0, 3, 2});
+        m_PlaneMesh = NewTestMesh({{-6, 0, -6}, {6, 0, -6}, {6, 0, 6}, {-6, 0, 6}}, {0, 2, 1, 0, 3, 2});
         std::vector<Vector3f> corners;
         for (int k = 0; k < 8; ++k)
             corners.push_back(Vector3f(k & 1 ? kBoxMax.x : kBoxMin.x, k & 2 ? kBoxMax.y : kBoxMin.y, k & 4 ? kBoxMax.z : kBoxMin.z));
-        m_CubeMesh = NewMesh(corners, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+        m_CubeMesh = NewTestMesh(corners, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
-        m_Plane = NewRendered("plane", m_PlaneMesh, m_PlaneMaterial);
-        m_Cube = NewRendered("cube", m_CubeMesh, m_CubeMaterial);
+        m_Plane = NewMeshObject("plane", m_PlaneMesh, m_PlaneMaterial);
+        m_Cube = NewMeshObject("cube", m_CubeMesh, m_CubeMaterial);
     }
     void TearDown() override
     {
-        for (GameObject* object : {m_Plane, m_Cube, m_Light, m_Camera})
+        for (GameObject* object : {m_Group, m_Plane, m_Cube, m_Light, m_Camera})
             if (object != nullptr)
                 DestroyGameObject(object);
         for (Object* object : {static_cast<Object*>(m_PlaneMaterial), static_cast<Object*>(m_CubeMaterial),
@@ -263,13 +238,6 @@ protected:
             if (object != nullptr)
                 DeleteObject(object);
         m_Frame.reset();
-    }
-    GameObject* NewRendered(const char* name, Mesh* mesh, Material* material)
-    {
-        GameObject* object = NewGameObject(name, {MeshFilter::kClassID, MeshRenderer::kClassID});
-        object->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
-        object->QueryComponent<MeshRenderer>()->SetMaterial(PPtr<Object>(material), 0);
-        return object;
     }
     Light& AddLight(int type, const Vector3f& position, const Quaternionf& rotation)
     {
@@ -329,6 +297,7 @@ protected:
     GameObject* m_Plane = nullptr;
     GameObject* m_Cube = nullptr;
     GameObject* m_Light = nullptr;
+    GameObject* m_Group = nullptr;
     Shader* m_Receiver = nullptr;
     Shader* m_Diffuse = nullptr;
     Material* m_PlaneMaterial = nullptr;
@@ -380,4 +349,36 @@ TEST_F(ShadowRenderTest, DirectionalLightStableFitCastsTheSameSilhouette)
         "Ry = np.array([[np.cos(b), 0, np.sin(b)], [0, 1, 0], [-np.sin(b), 0, np.cos(b)]])\n"
         "forward = Ry @ Rx @ np.array([0, 0, 1.0])\n"
         "def shadowed(P): return hits(P, -forward, 1e9)\n"));
+}
+
+// Renderers of a LOD group cast shadows with the level the camera draws, and not with the others.
+TEST_F(ShadowRenderTest, ALODGroupsDrawnLevelCastsItsShadow)
+{
+    // At 10 units a group of size 10 covers more than 0.6 of the view: level 0 is drawn.
+    m_Group = NewGameObject("group", {LODGroup::kClassID});
+    LODGroup& group = *m_Group->QueryComponent<LODGroup>();
+    std::vector<LOD> lods(2);
+    lods[0].screenRelativeHeight = 0.6f;
+    lods[0].renderers.push_back(LODRenderer{PPtr<Renderer>(m_Cube->QueryComponent<MeshRenderer>())});
+    lods[1].screenRelativeHeight = 0.1f;
+    group.SetLODs(lods);
+    group.SetSize(10.0f);
+    AddLight(kLightDirectional, Vector3f(0, 8, 0), AboutY(30.0f) * AboutX(60.0f));
+    ExpectShadowsAsReference(ReferenceShadows(
+        "a = np.radians(60); b = np.radians(30)\n"
+        "Rx = np.array([[1, 0, 0], [0, np.cos(a), -np.sin(a)], [0, np.sin(a), np.cos(a)]])\n"
+        "Ry = np.array([[np.cos(b), 0, np.sin(b)], [0, 1, 0], [-np.sin(b), 0, np.cos(b)]])\n"
+        "forward = Ry @ Rx @ np.array([0, 0, 1.0])\n"
+        "def shadowed(P): return hits(P, -forward, 1e9)\n"));
+
+    // Forced to level 1, which lists nothing, the cube is neither drawn nor casts: the plane,
+    // which fills the view, is lit everywhere.
+    group.ForceLOD(1);
+    RenderCameras();
+    std::vector<uint8_t> rgba(size_t(kSize * kSize * 4));
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int dark = 0;
+    for (size_t i = 0; i < size_t(kSize * kSize); ++i)
+        dark += rgba[i * 4] < 128 ? 1 : 0;
+    EXPECT_EQ(dark, 0);
 }
