@@ -19,6 +19,7 @@ class CameraRenderLoop;
 class Cubemap;
 class IntermediateRenderer;
 class Material;
+class Shader;
 struct Ray;
 
 // Four integers x, y, width, height.
@@ -78,6 +79,11 @@ public:
         kRenderFlagPrepareImageFilters = 4,
         kRenderFlagDontRestoreRenderState = 8,
         kRenderFlagSetRenderTargetFinal = 16,
+    };
+    enum DepthTextureModeBits
+    {
+        kDepthTextureDepth = 1,
+        kDepthTextureDepthNormals = 2,
     };
 
     Camera(MemLabelId label, ObjectCreationMode mode);
@@ -212,6 +218,17 @@ public:
     CameraRenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     const CameraRenderLoop& GetRenderLoopConst() const { return *m_RenderLoop; }
     bool HasTargetBuffers() const { return m_TargetColorBuffer.IsValid(); }
+    // The depth textures the depth texture mode asks for, drawn before the scene with the
+    // built-in depth shaders and set as "_CameraDepthTexture" and "_CameraDepthNormalsTexture";
+    // they go back to the pool at the end of the render.
+    void UpdateDepthTextures();
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+    void ReleaseDepthTextures();
+    // "Hidden/Camera-DepthTexture" and "Hidden/Camera-DepthNormalTexture"; null when missing or
+    // not supported by the device.
+    static Shader* GetDepthTextureShader();
+    static Shader* GetDepthNormalsTextureShader();
     // The image filters of scripts on the camera's game object (OnRenderImage).
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(const Component* behaviour, ImageFilterCallback callback);
@@ -241,6 +258,8 @@ private:
                                 bool deviceWasValid);
     void SetCubemapFaceView(int face);
     void DoRender(bool skipMessages, int replacementShaderID, const std::string& replacementTag);
+    void RenderDepthTexture(RenderTexture*& slot, int colorFormat, Shader* shader, const ColorRGBAf& clearColor,
+                            const char* globalTextureName);
     void SetTargetBuffersImpl(RenderTexture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth,
                               RenderTexture* owner);
     void SetDirtyProjection();
@@ -260,6 +279,8 @@ private:
     std::string m_ReplacementTag;
     VisibleNodes m_VisibleNodes;
     std::vector<IntermediateRenderer*> m_IntermediateRenderers;
+    RenderTexture* m_DepthTexture = nullptr;         // pool textures, for one render
+    RenderTexture* m_DepthNormalsTexture = nullptr;
 
     UInt32 m_ClearFlags = kClearSkybox;
     ColorRGBAf m_BackGroundColor{0.192157f, 0.301961f, 0.474510f, 0.019608f};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "External/facetry/Library/FacetryGlobals.h"
+#include "External/facetry/Library/PropertySheet.h"
 #include "External/facetry/Library/ShaderPass.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/ReplacementShaderRendering.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Camera/RenderingSettings.h"
@@ -19,9 +22,11 @@
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -44,6 +49,95 @@ float ClampDeltaTime(float dt)
 {
     return std::clamp(dt, 0.005f, 0.2f);
 }
+
+Shader* FindSupportedShader(const char* name)
+{
+    const ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+}
+
+Shader* Camera::GetDepthTextureShader()
+{
+    return FindSupportedShader("Hidden/Camera-DepthTexture");
+}
+
+Shader* Camera::GetDepthNormalsTextureShader()
+{
+    return FindSupportedShader("Hidden/Camera-DepthNormalTexture");
+}
+
+void Camera::UpdateDepthTextures()
+{
+    ShaderKeywordSet& keywords = GlobalShaderKeywords();
+    keywords.Disable(kKeywordSoftParticlesOn);
+    const bool softParticles = GetQualitySoftParticles();
+    const int path = GetRenderingPath();
+    if (softParticles && path == kRenderPathPrePass)
+        keywords.Enable(kKeywordSoftParticlesOn);
+    UInt32 mode = m_DepthTextureMode;
+    if (path == kRenderPathPrePass)
+    {
+        // Deferred lighting has the depth buffer as a texture when the device can sample depth,
+        // and always its own normals.
+        if (gGraphicsCaps.hasNativeDepthTexture)
+            mode &= ~UInt32(kDepthTextureDepth);
+        else
+            mode |= kDepthTextureDepth;
+        mode &= ~UInt32(kDepthTextureDepthNormals);
+    }
+    if (mode == 0)
+        return;
+    if (!RenderTexture::IsEnabled() || gGraphicsCaps.shaderCaps < 20 ||
+        !gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth])
+        return;
+    if (softParticles && (mode & kDepthTextureDepth))
+        keywords.Enable(kKeywordSoftParticlesOn);
+    if (!IsValidToRender())
+        return;
+    if (mode & kDepthTextureDepth)
+        RenderDepthTexture(m_DepthTexture, kRTFormatDepth, GetDepthTextureShader(), ColorRGBAf(1, 1, 1, 1),
+                           "_CameraDepthTexture");
+    if (mode & kDepthTextureDepthNormals)
+        RenderDepthTexture(m_DepthNormalsTexture, kRTFormatARGB32, GetDepthNormalsTextureShader(),
+                           ColorRGBAf(0.5f, 0.5f, 1, 1), "_CameraDepthNormalsTexture");
+    // Both OpenGL ES devices need the camera's own target bound again before the scene.
+    if (mode & (kDepthTextureDepth | kDepthTextureDepthNormals))
+        RenderTexture::SetActive(GetCurrentTargetTexture());
+}
+
+void Camera::RenderDepthTexture(RenderTexture*& slot, int colorFormat, Shader* shader, const ColorRGBAf& clearColor,
+                                const char* globalTextureName)
+{
+    if (shader == nullptr)
+        return;
+    RenderTexturePool& pool = GetRenderTexturePool();
+    if (slot != nullptr)
+        pool.ReleaseTempBuffer(slot);
+    slot = pool.GetTempBuffer(-1, -1, kDepthFormat16, colorFormat, 0, 1, 1);
+    if (slot == nullptr)
+        return;
+    RenderTexture::SetActive(slot);
+    const float clear[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+    GfxDevice& device = GetGfxDevice();
+    device.Clear(kGfxClearAll, clear, 1.0f, 0);
+    SetupRender(0);
+    RenderNodesWithReplacement(m_VisibleNodes, *shader, "RenderType");
+    device.SetNormalizationBackface(0, false);
+    if (PropertySheet* globals = GetGlobalProperties())
+        globals->SetTexture(FastPropertyName(globalTextureName), slot);
+}
+
+void Camera::ReleaseDepthTextures()
+{
+    RenderTexturePool& pool = GetRenderTexturePool();
+    for (RenderTexture** slot : {&m_DepthTexture, &m_DepthNormalsTexture})
+    {
+        if (*slot != nullptr)
+            pool.ReleaseTempBuffer(*slot);
+        *slot = nullptr;
+    }
 }
 
 RectInt FlipRectForDevice(const RectInt& rect)
@@ -229,7 +323,7 @@ void Camera::Render(int flags, int replacementShaderID, const std::string& repla
     m_LastPosition = position;
 
     GetRenderManager().SetCurrentCamera(this);
-    DisableGlobalShaderKeyword("SOFTPARTICLES_ON");
+    UpdateDepthTextures();
     SetupRender(flags | kRenderFlagPrepareImageFilters);
     DoRender(shaderPassed, shader, tag);
 
@@ -252,6 +346,7 @@ void Camera::Render(int flags, int replacementShaderID, const std::string& repla
     SetCullingInProgress(false);
     IntermediateRendererList::Clear(m_IntermediateRenderers, 0);
     m_RenderLoop->ReleaseTemporaryTextures();
+    ReleaseDepthTextures();
     ReleaseGrabTextures();
     // A camera that skipped its final stage (disabled while it rendered) still gives back the stage textures.
     m_RenderLoop->GetImageFilters().ReleaseStageTextures();

@@ -35,3 +35,9 @@ bool GetQualitySoftVegetation()
     const QualitySetting* quality = GetCurrentQualitySetting();
     return quality != nullptr && quality->softVegetation;
 }
+
+bool GetQualitySoftParticles()
+{
+    const QualitySetting* quality = GetCurrentQualitySetting();
+    return quality != nullptr && quality->softParticles;
+}

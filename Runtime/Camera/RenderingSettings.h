@@ -12,3 +12,4 @@ int GetPlayerRenderingPath();
 int GetQualityPixelLightCount();
 int GetQualityAntiAliasing();
 bool GetQualitySoftVegetation();
+bool GetQualitySoftParticles();

@@ -59,6 +59,8 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
         {"Internal-Halo.shader", "Hidden/Internal-Halo", 105},
         {"Font.shader", "GUI/Text Shader", 10101},
         {"Internal-Flare.shader", "Hidden/Internal-Flare", 102},
+        {"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture", 61},
+        {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture", 62},
     };
     return kEntries;
 }

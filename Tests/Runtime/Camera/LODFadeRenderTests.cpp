@@ -3,8 +3,6 @@
 // group and one quad outside any group.
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
-
 #include <optional>
 #include <vector>
 
@@ -100,8 +98,7 @@ protected:
     std::pair<uint32_t, uint32_t> Render()
     {
         RenderCameras();
-        std::vector<uint8_t> rgba(size_t(kSize * kSize * 4));
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const std::vector<uint8_t> rgba = ReadTargetPixels(kSize, kSize);
         auto at = [&](int x, int y) {
             const uint8_t* p = &rgba[size_t(y * kSize + x) * 4];
             return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];

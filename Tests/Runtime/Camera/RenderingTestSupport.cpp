@@ -1,5 +1,7 @@
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 
+#include <GLES2/gl2.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -109,6 +111,13 @@ std::string ReadBuiltinShaderText(const char* file)
     return text.str();
 }
 #endif
+
+std::vector<uint8_t> ReadTargetPixels(int width, int height)
+{
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
 
 GameObject* NewMeshObject(const char* name, Mesh* mesh, Material* material)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Starts the object model with the rendering, graphics and mesh classes once per test program,
 // and makes game objects with components for the rendering tests.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ Mesh* NewTestMesh(const std::vector<Vector3f>& positions, const std::vector<UInt
 Shader* NewTestShader(const std::string& text);
 // The text of a file of tools/BundleBuilder/BuiltinShaders (programs that define KORVA_BUILTIN_SHADERS).
 std::string ReadBuiltinShaderText(const char* file);
+// The RGBA bytes of the bound target's lower-left width x height pixels, bottom row first.
+std::vector<uint8_t> ReadTargetPixels(int width, int height);
 // An active game object drawing the mesh with the material through a mesh renderer.
 GameObject* NewMeshObject(const char* name, Mesh* mesh, Material* material);
 

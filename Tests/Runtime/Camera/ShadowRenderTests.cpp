@@ -3,8 +3,6 @@
 // numpy casts it onto the plane.
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
-
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -256,8 +254,7 @@ protected:
     {
         ASSERT_EQ(reference.size(), size_t(kSize * kSize)) << "python3 with numpy is needed for the reference";
         RenderCameras();
-        std::vector<uint8_t> rgba(size_t(kSize * kSize * 4));
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const std::vector<uint8_t> rgba = ReadTargetPixels(kSize, kSize);
         int shadowed = 0, lit = 0, wrong = 0;
         std::ostringstream picture;
         for (int j = kSize - 1; j >= 0; --j)
@@ -375,8 +372,7 @@ TEST_F(ShadowRenderTest, ALODGroupsDrawnLevelCastsItsShadow)
     // which fills the view, is lit everywhere.
     group.ForceLOD(1);
     RenderCameras();
-    std::vector<uint8_t> rgba(size_t(kSize * kSize * 4));
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<uint8_t> rgba = ReadTargetPixels(kSize, kSize);
     int dark = 0;
     for (size_t i = 0; i < size_t(kSize * kSize); ++i)
         dark += rgba[i * 4] < 128 ? 1 : 0;

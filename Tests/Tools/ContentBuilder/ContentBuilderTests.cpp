@@ -540,7 +540,10 @@ TEST(ContentBuilder, TheBuiltinFileServesTheDefaultFontTheCookieAndEveryPrimitiv
                                                            {"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
                                                            {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
                                                            {"Shadow-ScreenBlurRotated.shader",
-                                                            "Hidden/Shadow-ScreenBlurRotated"}};
+                                                            "Hidden/Shadow-ScreenBlurRotated"},
+                                                           {"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
+                                                           {"Camera-DepthNormalTexture.shader",
+                                                            "Hidden/Camera-DepthNormalTexture"}};
     for (const auto& [file, name] : shaders)
     {
         Shader* shader = static_cast<Shader*>(builtins.GetResource(Shader::kClassID, file));

@@ -34,6 +34,8 @@ const BuiltinShader kBuiltinShaders[] = {
     {"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
     {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
     {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"},
+    {"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
+    {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
     {"Internal-Halo.shader", "Hidden/Internal-Halo"},
     {"Internal-Flare.shader", "Hidden/Internal-Flare"},
 };
