@@ -1,6 +1,7 @@
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DrawUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/VBO.h"
 
@@ -19,6 +21,9 @@ IMPLEMENT_OBJECT_SERIALIZE(MeshRenderer)
 namespace
 {
 constexpr int kMaxStaticBatchIndices = 0xC000;
+constexpr int kMaxDynamicBatchIndices = 32000;
+constexpr uint32_t kMaxDynamicBatchVertices = 300;
+constexpr uint32_t kMaxDynamicBatchVertexChannels = 900;
 
 void OnTransformChangedCallback(Object* receiver, int, MessageData& data)
 {
@@ -202,59 +207,151 @@ void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
         DrawMeshSubset(channels, *mesh, subsetIndex);
 }
 
+bool CanUseDynamicBatching(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount)
+{
+    if (mesh.GetStreamCompression() != 0 || mesh.GetIndexBuffer().empty())
+        return false;
+    // Every batched vertex is transformed on the CPU each frame: only small meshes pay off.
+    return vertexCount <= kMaxDynamicBatchVertices &&
+           vertexCount * uint32_t(std::popcount(channelMask)) <= kMaxDynamicBatchVertexChannels;
+}
+
+namespace
+{
+// What RenderMultiple needs of one entry; mesh and vbo are null when the entry cannot be drawn.
+struct BatchEntryInfo
+{
+    Mesh* mesh = nullptr;
+    VBO* vbo = nullptr;
+    const SubMesh* submesh = nullptr;
+    uint32_t channelMask = 0; // the mesh's channels the pass reads
+};
+
+BatchEntryInfo GetBatchEntryInfo(const BatchInstance& instance, uint32_t sourceMask)
+{
+    BatchEntryInfo info;
+    MeshRenderer& renderer = *static_cast<MeshRenderer*>(instance.renderer);
+    info.mesh = renderer.GetMeshUsedForRendering();
+    info.vbo = info.mesh != nullptr ? info.mesh->GetSharedVBO(sourceMask) : nullptr;
+    info.submesh = info.vbo != nullptr ? GetSubMeshForSubset(*info.mesh, instance.subsetIndex) : nullptr;
+    if (info.submesh == nullptr)
+        info.vbo = nullptr;
+    else
+        info.channelMask = info.mesh->GetAvailableChannels() & sourceMask;
+    return info;
+}
+
+const UInt16* GetIndexData(const Mesh& mesh)
+{
+    return mesh.GetIndexBuffer().empty() ? nullptr : reinterpret_cast<const UInt16*>(mesh.GetIndexBuffer().data());
+}
+}
+
 void MeshRenderer::RenderMultiple(const BatchInstance* instances, int count, const ChannelAssigns& channels)
 {
     GfxDevice& device = GetGfxDevice();
     const uint32_t sourceMask = channels.GetSourceMap();
+    const float inverseScale = device.GetBuiltinParamValues().GetScale().w;
+    // Without loaded build settings the setting's default holds.
+    const BuildSettings* settings = GetBuildSettingsIfExists();
+    const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
     for (int p = 0; p < count;)
     {
-        MeshRenderer& first = *static_cast<MeshRenderer*>(instances[p].renderer);
-        Mesh* mesh = first.GetMeshUsedForRendering();
-        VBO* vbo = mesh != nullptr ? mesh->GetSharedVBO(sourceMask) : nullptr;
-        const SubMesh* submesh = mesh != nullptr ? GetSubMeshForSubset(*mesh, instances[p].subsetIndex) : nullptr;
-        if (vbo == nullptr || submesh == nullptr)
+        const BatchEntryInfo first = GetBatchEntryInfo(instances[p], sourceMask);
+        if (first.vbo == nullptr)
         {
             ++p;
             continue;
         }
-        // Statically batched renderers of one combined mesh draw their index ranges in one call.
+        const int transformType = instances[p].xformType;
+        const int topology = first.submesh->topology;
+        const int stripExtra = topology == kPrimitiveTriangleStrip ? 3 : 0;
+        int indexTotal = int(first.submesh->indexCount) + (topology == kPrimitiveTriangleStrip ? 1 : 0);
         int runEnd = p + 1;
-        const int batchIndex = first.GetStaticBatchIndex();
+        const int batchIndex = static_cast<MeshRenderer*>(instances[p].renderer)->GetStaticBatchIndex();
         if (batchIndex != 0)
         {
-            const int topology = submesh->topology;
-            const int stripExtra = topology == kPrimitiveTriangleStrip ? 3 : 0;
-            int indices = int(submesh->indexCount) + (topology == kPrimitiveTriangleStrip ? 1 : 0);
-            while (runEnd < count)
+            // Statically batched renderers of one combined mesh draw their index ranges in one call.
+            for (; runEnd < count; ++runEnd)
             {
                 MeshRenderer& next = *static_cast<MeshRenderer*>(instances[runEnd].renderer);
-                if (instances[runEnd].xformType != instances[p].xformType || next.GetStaticBatchIndex() != batchIndex)
+                if (instances[runEnd].xformType != transformType || next.GetStaticBatchIndex() != batchIndex)
                     break;
-                Mesh* nextMesh = next.GetMeshUsedForRendering();
-                const SubMesh* nextSubMesh = nextMesh != nullptr ? GetSubMeshForSubset(*nextMesh, instances[runEnd].subsetIndex) : nullptr;
-                if (nextSubMesh == nullptr || nextSubMesh->topology != topology || nextMesh->GetSharedVBO(sourceMask) != vbo ||
-                    indices + int(nextSubMesh->indexCount) + stripExtra > kMaxStaticBatchIndices)
+                const BatchEntryInfo info = GetBatchEntryInfo(instances[runEnd], sourceMask);
+                if (info.vbo != first.vbo || info.submesh->topology != topology || info.channelMask != first.channelMask ||
+                    indexTotal + int(info.submesh->indexCount) + stripExtra > kMaxStaticBatchIndices)
                     break;
-                indices += int(nextSubMesh->indexCount) + stripExtra;
-                ++runEnd;
+                indexTotal += int(info.submesh->indexCount) + stripExtra;
             }
-            const UInt16* indexData = mesh->GetIndexBuffer().empty() ? nullptr : reinterpret_cast<const UInt16*>(mesh->GetIndexBuffer().data());
+            const UInt16* indexData = GetIndexData(*first.mesh);
             if (runEnd - p >= 2 && indexData != nullptr && device.BeginDynamicBatching(channels, topology))
             {
                 for (int i = p; i < runEnd; ++i)
                 {
-                    const SubMesh* range = GetSubMeshForSubset(*mesh, instances[i].subsetIndex);
+                    const SubMesh* range = GetSubMeshForSubset(*first.mesh, instances[i].subsetIndex);
                     device.DynamicBatchMesh(range->firstVertex, range->vertexCount, indexData, range->firstByte,
                                             int(range->indexCount));
                 }
-                device.EndDynamicBatching(*vbo, instances[p].xform.GetPtr(), instances[p].xformType);
-                mesh->SetDeviceFence(device.InsertCPUFence());
+                device.EndDynamicBatching(*first.vbo, instances[p].xform.GetPtr(), transformType);
+                first.mesh->SetDeviceFence(device.InsertCPUFence());
+                p = runEnd;
+                continue;
+            }
+        }
+        else if (dynamicBatching && (topology == kPrimitiveTriangles || topology == kPrimitiveTriangleStrip) &&
+                 indexTotal < kMaxDynamicBatchIndices &&
+                 CanUseDynamicBatching(*first.mesh, sourceMask, first.submesh->vertexCount))
+        {
+            // Small meshes transformed on the CPU into one chunk of the dynamic buffer.
+            uint32_t vertexTotal = first.submesh->vertexCount;
+            for (; runEnd < count; ++runEnd)
+            {
+                MeshRenderer& next = *static_cast<MeshRenderer*>(instances[runEnd].renderer);
+                if (instances[runEnd].xformType != transformType || next.HasSubsetIndices())
+                    break;
+                const BatchEntryInfo info = GetBatchEntryInfo(instances[runEnd], sourceMask);
+                if (info.vbo == nullptr || info.submesh->topology != topology || info.channelMask != first.channelMask ||
+                    !CanUseDynamicBatching(*info.mesh, sourceMask, info.submesh->vertexCount) ||
+                    vertexTotal + info.submesh->vertexCount >= 65536 ||
+                    indexTotal + int(info.submesh->indexCount) + stripExtra > kMaxDynamicBatchIndices)
+                    break;
+                vertexTotal += info.submesh->vertexCount;
+                indexTotal += int(info.submesh->indexCount) + stripExtra;
+            }
+            if (vertexTotal == 0 || indexTotal == 0)
+            {
+                p = runEnd;
+                continue;
+            }
+            if (runEnd - p >= 2)
+            {
+                const int fence = device.GetNextCPUFence();
+                device.BeginStaticBatching(channels, first.channelMask, int(vertexTotal), indexTotal, topology);
+                for (int i = p; i < runEnd; ++i)
+                {
+                    const BatchEntryInfo info = GetBatchEntryInfo(instances[i], sourceMask);
+                    if (info.vbo == nullptr)
+                        continue;
+                    info.mesh->SetDeviceFence(fence);
+                    device.StaticBatchMesh(instances[i].xform, info.mesh->GetVertexData(), int(info.submesh->firstVertex),
+                                           int(info.submesh->vertexCount), GetIndexData(*info.mesh),
+                                           info.submesh->firstByte, int(info.submesh->indexCount));
+                }
+                // The vertices are in world space now; a uniform scale in them needs normals
+                // renormalised like a non-uniform one.
+                int batchType = instances[runEnd - 1].xformType;
+                if (batchType & kUniformScaleTransform)
+                    batchType = (batchType & ~3) | kNonUniformScaleTransform;
+                device.SetInverseScale(1.0f);
+                device.EndStaticBatching(batchType);
+                device.InsertCPUFence();
                 p = runEnd;
                 continue;
             }
         }
         for (int i = p; i < runEnd; ++i)
         {
+            device.SetInverseScale(inverseScale);
             device.SetWorldMatrixAndType(instances[i].xform.GetPtr(), instances[i].xformType);
             instances[i].renderer->Render(instances[i].subsetIndex, channels);
         }

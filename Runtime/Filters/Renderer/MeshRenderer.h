@@ -59,6 +59,9 @@ private:
 // The submesh a renderer's subset draws: the last one for subsets past the end; null for a mesh
 // without submeshes.
 const SubMesh* GetSubMeshForSubset(const Mesh& mesh, int subsetIndex);
+// Whether a submesh of vertexCount vertices may be transformed into a CPU batch for a pass that
+// reads channelMask.
+bool CanUseDynamicBatching(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount);
 
 template <class TransferFunction>
 void MeshRenderer::Transfer(TransferFunction& transfer)

@@ -3,7 +3,10 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
 
@@ -83,4 +86,95 @@ TEST_F(MeshDrawingTest, MeshRendererDrawsItsSubmeshes)
     EXPECT_EQ(mesh->GetChannelsInVBO(), uint32_t(kShaderChannelsVertex | kShaderChannelsColor));
     DestroyGameObject(object);
     DestroyMesh(mesh);
+}
+
+namespace
+{
+// A 0.4-wide square of one colour around the origin, with normals and UVs. Vertices past the
+// first four are referenced only by a degenerate triangle, so the submesh spans all of them.
+Mesh* NewSquareMesh(int vertexCount, ColorRGBA32 color)
+{
+    std::vector<Vector3f> positions(size_t(vertexCount), Vector3f(0.2f, 0.2f, 0));
+    positions[0] = Vector3f(-0.2f, -0.2f, 0);
+    positions[1] = Vector3f(0.2f, -0.2f, 0);
+    positions[3] = Vector3f(-0.2f, 0.2f, 0);
+    std::vector<UInt32> indices = {0, 1, 2, 0, 2, 3};
+    if (vertexCount > 4)
+        indices.insert(indices.end(), {0, 0, UInt32(vertexCount - 1)});
+    Mesh* mesh = NewMesh(positions, indices);
+    const std::vector<ColorRGBA32> colors(size_t(vertexCount), color);
+    mesh->SetColors32(colors.data(), vertexCount);
+    const std::vector<Vector3f> normals(size_t(vertexCount), Vector3f(0, 0, -1));
+    mesh->SetNormals(normals.data(), vertexCount);
+    const std::vector<Vector2f> uvs(size_t(vertexCount), Vector2f(0.5f, 0.5f));
+    mesh->SetUV(0, uvs.data(), vertexCount);
+    return mesh;
+}
+}
+
+TEST_F(MeshDrawingTest, SmallMeshesAreTransformedIntoOneBatch)
+{
+    struct Case
+    {
+        int vertexCount;
+        int channelCount; // position and colour, then UV0, then the normal
+        bool enabled;     // the build setting
+        int batches;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {4, 2, true, 1, 1},
+        {300, 3, true, 1, 1},   // 300 x 3 = 900 channel products: still batched
+        {300, 4, true, 0, 2},   // 1200
+        {301, 2, true, 0, 2},   // over 300 vertices
+        {4, 2, false, 0, 2},
+    };
+    EnsureMeshRuntime();
+    BuildSettings* settings = static_cast<BuildSettings*>(
+        Object::CreateInstanceOfClass(BuildSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    SetManagerByIndex(kBuildSettingsSlot, settings);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.vertexCount << " vertices, " << c.channelCount << " channels, "
+                                        << (c.enabled ? "enabled" : "disabled"));
+        settings->enableDynamicBatching = c.enabled;
+        const float black[4] = {0, 0, 0, 1};
+        GetGfxDevice().Clear(kGfxClearAll, black, 1.0f, 0);
+        Mesh* red = NewSquareMesh(c.vertexCount, ColorRGBA32(255, 0, 0, 255));
+        Mesh* green = NewSquareMesh(c.vertexCount, ColorRGBA32(0, 255, 0, 255));
+        GameObject* left = NewGameObject("left", {MeshFilter::kClassID, MeshRenderer::kClassID});
+        GameObject* right = NewGameObject("right", {MeshFilter::kClassID, MeshRenderer::kClassID});
+        left->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(red));
+        right->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(green));
+        BatchInstance entries[2];
+        entries[0].xform.SetTranslate(Vector3f(-0.5f, 0, 0));
+        entries[1].xform.SetTranslate(Vector3f(0.5f, 0.25f, 0));
+        entries[0].renderer = left->QueryComponent<MeshRenderer>();
+        entries[1].renderer = right->QueryComponent<MeshRenderer>();
+        entries[0].subsetIndex = entries[1].subsetIndex = 0;
+        entries[0].xformType = entries[1].xformType = 0;
+        ChannelAssigns channels = MakePositionColorChannels();
+        if (c.channelCount >= 3)
+            channels.Bind(kShaderChannelTexCoord0, kVertexInputTexCoord0);
+        if (c.channelCount >= 4)
+            channels.Bind(kShaderChannelNormal, kVertexInputNormal);
+
+        GetGfxDevice().ResetFrameStats();
+        entries[0].renderer->RenderMultiple(entries, 2, channels);
+        const GfxDeviceStats::Counters& stats = GetGfxDevice().GetFrameStats().counters;
+        EXPECT_EQ(stats.batches, c.batches);
+        EXPECT_EQ(stats.drawCalls, c.drawCalls);
+        EXPECT_EQ(stats.batchedDrawCalls, c.batches * 2);
+        // Batched or not, each square lands where its own matrix puts it.
+        EXPECT_EQ(ReadAt(-0.5f, 0), (Pixel{255, 0, 0, 255}));
+        EXPECT_EQ(ReadAt(0.5f, 0.25f), (Pixel{0, 255, 0, 255}));
+        EXPECT_EQ(ReadAt(0.5f, -0.1f), (Pixel{0, 0, 0, 255}));
+        EXPECT_EQ(ReadAt(0, 0), (Pixel{0, 0, 0, 255}));
+        DestroyGameObject(left);
+        DestroyGameObject(right);
+        DestroyMesh(red);
+        DestroyMesh(green);
+    }
+    SetManagerByIndex(kBuildSettingsSlot, nullptr);
+    DeleteObject(settings);
 }

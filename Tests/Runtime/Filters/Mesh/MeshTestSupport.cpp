@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferUtility.h"
 
 void EnsureMeshRuntime()
@@ -15,6 +17,9 @@ void EnsureMeshRuntime()
         return;
     started = true;
     RegisterMeshClasses();
+    // The settings the renderers read (dynamic batching, bones per vertex).
+    RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass);
+    RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass);
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();
