@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
@@ -202,6 +203,11 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
 
     if (IsPlayMode() && render && hasDevice && GetGfxDevice().IsValidState() && physics != nullptr)
         physics->PrepareRendering();
+    if (render && hasDevice && GetGfxDevice().IsValidState())
+    {
+        ProfilerScope scope(FrameProfilerTotals::kSkinning);
+        SkinnedMeshRenderer::SkinVisibleRenderers();
+    }
     if (callback != nullptr)
         callback->Run();
 

@@ -9,6 +9,7 @@
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Runtime/Utilities/Log.h"
@@ -17,8 +18,14 @@
 IMPLEMENT_CLASS(SkinnedMeshRenderer, false)
 IMPLEMENT_OBJECT_SERIALIZE(SkinnedMeshRenderer)
 
+namespace
+{
+// The renderers that were visible: skinned together before the cameras render.
+List<SkinnedMeshRenderer> gSkinList;
+}
+
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemLabelId label, ObjectCreationMode mode)
-    : Renderer(kRendererSkinnedMesh, label, mode), m_MeshUserNode(this)
+    : Renderer(kRendererSkinnedMesh, label, mode), m_MeshUserNode(this), m_SkinNode(this)
 {
 }
 
@@ -27,6 +34,7 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
     if (m_VBO != nullptr && IsGfxDeviceCreated())
         GetGfxDevice().DeleteVBO(m_VBO);
     m_MeshUserNode.RemoveFromList();
+    m_SkinNode.RemoveFromList();
 }
 
 void SkinnedMeshRenderer::InitializeClass()
@@ -34,14 +42,109 @@ void SkinnedMeshRenderer::InitializeClass()
     RegisterMessageCallback(kClassID, kOnDidModifyMeshDelete, &ForwardMessage<SkinnedMeshRenderer, &SkinnedMeshRenderer::OnMeshDeleted>, 0);
     RegisterMessageCallback(kClassID, kOnDidModifyMesh, &ForwardMessage<SkinnedMeshRenderer, &SkinnedMeshRenderer::OnMeshChanged>, 0);
     RegisterMessageCallback(kClassID, kOnDidModifyMeshBlendShapeCount, &ForwardMessage<SkinnedMeshRenderer, &SkinnedMeshRenderer::OnBlendShapeCountChanged>, 0);
+    RegisterMessageCallback(kClassID, kOnBecameVisible, &ForwardMessage<SkinnedMeshRenderer, &SkinnedMeshRenderer::BecameVisibleNotification>, 0);
+    RegisterMessageCallback(kClassID, kOnBecameInvisible, &ForwardMessage<SkinnedMeshRenderer, &SkinnedMeshRenderer::BecameInvisibleNotification>, 0);
 }
 
 void SkinnedMeshRenderer::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     UpdateCachedMesh();
+    UpdateSkinList(GetGameObjectPtr() != nullptr && IsActive());
     TransformChanged();
     OnBlendShapeCountChanged();
+}
+
+void SkinnedMeshRenderer::Deactivate(int deactivateMode)
+{
+    Super::Deactivate(deactivateMode);
+    m_SkinNode.RemoveFromList();
+}
+
+int SkinnedMeshRenderer::GetBonesPerVertex() const
+{
+    int quality = m_Quality;
+    if (quality == 0)
+    {
+        // Without quality settings (tools, tests) the full four bones.
+        const QualitySettings* settings = GetQualitySettingsIfExists();
+        quality = settings != nullptr ? settings->GetCurrent().blendWeights : 4;
+    }
+    return quality == 1 || quality == 2 ? quality : 4;
+}
+
+void SkinnedMeshRenderer::UpdateSkinList(bool active)
+{
+    if (m_Visible && GetEnabled() && active)
+    {
+        if (!m_SkinNode.IsInList())
+            gSkinList.push_back(m_SkinNode);
+    }
+    else
+        m_SkinNode.RemoveFromList();
+}
+
+bool SkinnedMeshRenderer::NeedsPerFrameUpdate() const
+{
+    return m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0 || !m_BlendShapeWeights.empty();
+}
+
+void SkinnedMeshRenderer::BecameVisibleNotification()
+{
+    m_Visible = true;
+    if (NeedsPerFrameUpdate())
+        TransformChanged();
+    UpdateSkinList(GetGameObjectPtr() != nullptr && IsActive());
+    m_NeedsSkinning = true;
+}
+
+void SkinnedMeshRenderer::BecameInvisibleNotification()
+{
+    m_Visible = false;
+    UpdateSkinList(GetGameObjectPtr() != nullptr && IsActive());
+}
+
+void SkinnedMeshRenderer::UpdateRenderer()
+{
+    const bool active = GetGameObjectPtr() != nullptr && IsActive();
+    if (GetEnabled() && active && NeedsPerFrameUpdate())
+    {
+        // The bones move without the renderer's own transform moving.
+        SetUpdateListed(true);
+        TransformChanged();
+    }
+    UpdateSkinList(active);
+    Super::UpdateRenderer();
+}
+
+void SkinnedMeshRenderer::SkinVisibleRenderers()
+{
+    std::vector<SkinnedMeshRenderer*> renderers;
+    std::vector<SkinMeshInfo> jobs;
+    for (ListNode<SkinnedMeshRenderer>* node = gSkinList.first(); node != gSkinList.end(); node = node->GetNext())
+    {
+        SkinnedMeshRenderer& renderer = *node->GetData();
+        SkinMeshInfo info;
+        if (renderer.PrepareSkin(info, renderer.m_ChannelMask, 0) && renderer.m_VBO != nullptr)
+        {
+            renderers.push_back(&renderer);
+            jobs.push_back(info);
+        }
+        else
+            FreeBoneMatrices(info);
+    }
+    if (jobs.empty())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const int fence = device.GetNextCPUFence();
+    device.BeginSkinning(int(jobs.size()));
+    for (size_t i = 0; i < jobs.size(); ++i)
+    {
+        renderers[i]->m_CachedMesh->SetDeviceFence(fence);
+        device.SkinMesh(jobs[i], renderers[i]->m_VBO);
+    }
+    device.EndSkinning();
+    device.InsertCPUFence();
 }
 
 void SkinnedMeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
@@ -78,6 +181,7 @@ void SkinnedMeshRenderer::OnBlendShapeCountChanged()
 void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update)
 {
     m_UpdateWhenOffscreen = update;
+    SetUpdateListed(GetGameObjectPtr() != nullptr && IsActive());
     BoundsChanged();
 }
 
@@ -111,25 +215,123 @@ Transform& SkinnedMeshRenderer::GetActualRootBone() const
     return GetTransformForRendering();
 }
 
-void SkinnedMeshRenderer::UpdateLocalAABB()
+bool SkinnedMeshRenderer::CalculateBoneBounds(const Matrix4x4f& base, MinMaxAABB& out)
 {
-    if (m_DirtyAABB && m_CachedMesh != nullptr && m_CachedMesh->GetBoneWeights().empty())
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr || mesh->GetMaxBoneIndex() >= int(m_Bones.size()))
+        return false;
+    const std::vector<MinMaxAABB>& boxes = mesh->GetBonesBounds();
+    if (boxes.size() != m_Bones.size())
+        return false;
+    out = MinMaxAABB();
+    bool any = false;
+    for (size_t i = 0; i < boxes.size(); ++i)
     {
-        m_AABB = m_CachedMesh->GetBounds();
-        m_DirtyAABB = false;
+        const MinMaxAABB& box = boxes[i];
+        if (!(box.m_Min.x <= box.m_Max.x))
+            continue; // no vertex follows this bone
+        Matrix4x4f boneToWorld, boneToBase;
+        boneToWorld.SetIdentity();
+        if (Transform* bone = m_Bones[i])
+            bone->GetLocalToWorldMatrix(boneToWorld);
+        MultiplyMatrices3x4(base, boneToWorld, boneToBase);
+        const AABB moved = TransformAABBByMatrix(AABB((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f),
+                                                 boneToBase);
+        out.Encapsulate(moved.GetMin());
+        out.Encapsulate(moved.GetMax());
+        any = true;
+    }
+    return any;
+}
+
+void SkinnedMeshRenderer::UpdateTransformInfo()
+{
+    if (GetGameObjectPtr() == nullptr || GetGameObject().GetTransformPtr() == nullptr)
+        return;
+    TransformInfo& info = m_TransformInfo;
+    const Transform& root = GetActualRootBone();
+    Vector3f position;
+    Quaternionf rotation;
+    const int scaleType = root.GetPositionRotationAndType(position, rotation);
+    Mesh* mesh = m_CachedMesh;
+    const bool skinned = mesh == nullptr || !mesh->GetBoneWeights().empty();
+    Matrix4x4f rootToWorld;
+    root.GetLocalToWorldMatrix(rootToWorld);
+    if (skinned || scaleType == 0)
+    {
+        // The bone matrices carry the scale: the vertices are in the unscaled root's space.
+        info.worldMatrix.SetTR(position, rotation);
+        info.transformType = scaleType & kOddNegativeScaleTransform;
+        info.invScale = 1.0f;
+    }
+    else
+    {
+        // Blend shapes only: the vertices are the mesh's, under the root's whole matrix.
+        info.worldMatrix = rootToWorld;
+        float uniformScale = 1.0f;
+        info.transformType = ClassifyMatrixScale(rootToWorld, uniformScale, 0.00001f) | (scaleType & kOddNegativeScaleTransform);
+        info.invScale = 1.0f / uniformScale;
+    }
+    if (GetBonesPerVertex() != 1)
+        info.transformType |= kNonUniformScaleTransform; // blended normals need renormalising
+    Matrix4x4f rootInverse;
+    rootInverse.SetTRInverse(position, rotation);
+    if (m_UpdateWhenOffscreen && skinned)
+    {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        MinMaxAABB world;
+        if (CalculateBoneBounds(identity, world))
+        {
+            info.worldAABB = AABB((world.m_Min + world.m_Max) * 0.5f, (world.m_Max - world.m_Min) * 0.5f);
+            info.localAABB = TransformAABBByMatrix(info.worldAABB, rootInverse);
+            return;
+        }
+    }
+    if (m_DirtyAABB)
+    {
+        MinMaxAABB rootLocal;
+        if (mesh != nullptr && mesh->GetBoneWeights().empty())
+        {
+            m_AABB = mesh->GetBounds();
+            m_DirtyAABB = false;
+        }
+        else if (CalculateBoneBounds(rootInverse, rootLocal))
+        {
+            m_AABB = AABB((rootLocal.m_Min + rootLocal.m_Max) * 0.5f, (rootLocal.m_Max - rootLocal.m_Min) * 0.5f);
+            m_DirtyAABB = false;
+        }
+        else
+            m_AABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)); // tried again next time
     }
     Vector3f minimum = m_AABB.GetMin(), maximum = m_AABB.GetMax();
     // Blend-shape weights widen the box by their shapes' deltas, unscaled.
-    if (m_CachedMesh != nullptr)
+    if (mesh != nullptr)
     {
-        const std::vector<MeshBlendShape>& shapes = m_CachedMesh->GetBlendShapeData().shapes;
+        const std::vector<MeshBlendShape>& shapes = mesh->GetBlendShapeData().shapes;
         for (size_t i = 0; i < m_BlendShapeWeights.size() && i < shapes.size(); ++i)
         {
             minimum = minimum + shapes[i].aabbMinDelta * m_BlendShapeWeights[i];
             maximum = maximum + shapes[i].aabbMaxDelta * m_BlendShapeWeights[i];
         }
     }
-    m_TransformInfo.localAABB = AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
+    const AABB box((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
+    if (scaleType == 0)
+    {
+        info.localAABB = box;
+        info.worldAABB = TransformAABBByPositionRotation(box, position, rotation);
+        return;
+    }
+    info.worldAABB = TransformAABBByMatrix(box, rootToWorld);
+    Matrix4x4f scaleOnly;
+    MultiplyMatrices3x4(rootInverse, rootToWorld, scaleOnly);
+    info.localAABB = TransformAABBByMatrix(box, scaleOnly);
+}
+
+AABB SkinnedMeshRenderer::GetLocalBounds()
+{
+    UpdateTransformInfoIfDirty();
+    return m_UpdateWhenOffscreen ? m_TransformInfo.localAABB : m_AABB;
 }
 
 bool SkinnedMeshRenderer::PrepareSkin(SkinMeshInfo& info, uint32_t channelMask, int flags)
@@ -214,7 +416,7 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinMeshInfo& info, uint32_t channelMask, 
     info.tangentOffset = data.GetChannel(kShaderChannelTangent).offset;
     if (m_VBO != nullptr && !(flags & 1) && (m_MeshChanged || m_VBO->IsVertexBufferLost()))
     {
-        mesh->UploadToVBO(channelMask, *m_VBO);
+        mesh->UploadToVBO(m_ChannelMask, *m_VBO);
         m_MeshChanged = false;
     }
     return true;
@@ -248,8 +450,9 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         ErrorStringObject("SkinnedMeshRenderer requires a mesh with skinning or blendshape information.", GetInstanceID());
         return;
     }
-    // Skinned every draw: the bones may have moved since the last one.
-    if (!SkinSingle(channels.GetSourceMap()))
+    // Skinned in the frame's batch, unless it became visible since or its data is gone.
+    if ((m_NeedsSkinning || m_MeshChanged || m_VBO == nullptr || m_VBO->IsVertexBufferLost()) &&
+        !SkinSingle(channels.GetSourceMap()))
         return;
     const SubMesh* submesh = GetSubMeshForSubset(*mesh, subsetIndex);
     if (submesh == nullptr)

@@ -1,7 +1,9 @@
 #pragma once
-// Draws a mesh whose vertices follow bone transforms: each draw skins positions, normals and
-// tangents on the CPU (through the device's skinning jobs) into the renderer's own vertex buffer,
-// then draws it submesh by submesh. It never batches.
+// Draws a mesh whose vertices follow bone transforms: positions, normals and tangents are skinned
+// on the CPU (through the device's skinning jobs) into the renderer's own vertex buffer, once per
+// frame for all visible renderers together (or at the first draw of one that just became
+// visible), then drawn submesh by submesh. It never batches. The skinned vertices lie in the
+// space of the unscaled root bone.
 #include <vector>
 
 #include "Runtime/BaseClasses/IntrusiveList.h"
@@ -23,8 +25,17 @@ public:
     static void InitializeClass();
 
     void AwakeFromLoad(int awakeMode) override;
-    void UpdateLocalAABB() override;
+    void Deactivate(int deactivateMode) override;
+    void UpdateTransformInfo() override;
+    void UpdateRenderer() override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
+
+    // Skins every renderer that was visible, in one batch of device jobs; once per frame before
+    // the cameras render.
+    static void SkinVisibleRenderers();
+    void BecameVisibleNotification();
+    void BecameInvisibleNotification();
+    bool IsInSkinList() const { return m_SkinNode.IsInList(); }
 
     Mesh* GetMesh() const { return m_CachedMesh; }
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
@@ -33,12 +44,13 @@ public:
     const std::vector<PPtr<Transform>>& GetBones() const { return m_Bones; }
     void SetRootBone(PPtr<Transform> root) { m_RootBone = root; }
     PPtr<Transform> GetRootBone() const { return m_RootBone; }
-    // Bones per vertex: 1, 2 or 4 (0: four, the quality settings are not consulted).
+    // Bones per vertex: 1, 2 or 4; 0 takes the current quality level's.
     void SetQuality(int quality) { m_Quality = quality; }
     int GetQuality() const { return m_Quality; }
     void SetUpdateWhenOffscreen(bool update);
     bool GetUpdateWhenOffscreen() const { return m_UpdateWhenOffscreen; }
-    const AABB& GetLocalBounds() const { return m_AABB; }
+    // The bone-based bounds with update-when-offscreen, else the stored box (root space).
+    AABB GetLocalBounds();
     void SetLocalBounds(const AABB& bounds);
     void SetBlendShapeWeight(int index, float weight);
     float GetBlendShapeWeight(int index) const;
@@ -57,10 +69,16 @@ public:
     void OnBlendShapeCountChanged();
     VBO* GetVBO() const { return m_VBO; }
 
+    int GetBonesPerVertex() const;
+
 private:
     void UpdateCachedMesh();
+    void UpdateSkinList(bool active);
+    bool NeedsPerFrameUpdate() const;
     Transform& GetActualRootBone() const;
-    int GetBonesPerVertex() const { return m_Quality == 1 || m_Quality == 2 ? m_Quality : 4; }
+    // The union of the mesh's per-bone boxes, each moved by base x the bone's world matrix;
+    // false when the bones and the boxes do not agree or no bone moves a vertex.
+    bool CalculateBoneBounds(const Matrix4x4f& base, MinMaxAABB& out);
 
     int m_Quality = 0;
     bool m_UpdateWhenOffscreen = false;
@@ -76,7 +94,9 @@ private:
     uint32_t m_ChannelMask = 0;
     bool m_MeshChanged = false;
     bool m_NeedsSkinning = false;
+    bool m_Visible = false;
     ListNode<Object> m_MeshUserNode;
+    ListNode<SkinnedMeshRenderer> m_SkinNode;
 };
 
 template <class TransferFunction>

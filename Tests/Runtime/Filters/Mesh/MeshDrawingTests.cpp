@@ -3,9 +3,12 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -38,9 +41,11 @@ protected:
         GetGfxDevice().SetViewMatrix(identity.GetPtr());
         const float black[4] = {0, 0, 0, 1};
         GetGfxDevice().Clear(kGfxClearAll, black, 1.0f, 0);
+        CreateJobScheduler(); // skinning jobs
     }
     void TearDown() override
     {
+        DestroyJobScheduler();
         DestroyGfxDevice();
         GetGfxDevicePlatform().describeContext = nullptr;
         if (m_Program)
@@ -177,4 +182,50 @@ TEST_F(MeshDrawingTest, SmallMeshesAreTransformedIntoOneBatch)
     }
     SetManagerByIndex(kBuildSettingsSlot, nullptr);
     DeleteObject(settings);
+}
+
+TEST_F(MeshDrawingTest, VisibleSkinnedRenderersAreSkinnedOncePerFrame)
+{
+    // A red square that follows one bone.
+    Mesh* mesh = NewSquareMesh(4, ColorRGBA32(255, 0, 0, 255));
+    const std::vector<BoneInfluence> skin(4, BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    mesh->SetBoneWeights(skin.data(), 4);
+    Matrix4x4f bindpose;
+    bindpose.SetIdentity();
+    mesh->SetBindposes(&bindpose, 1);
+    GameObject* object = NewGameObject("skinned", {SkinnedMeshRenderer::kClassID});
+    GameObject* bone = NewGameObject("bone");
+    SkinnedMeshRenderer& renderer = *object->QueryComponent<SkinnedMeshRenderer>();
+    renderer.SetSharedMesh(PPtr<Mesh>(mesh));
+    renderer.SetBones({PPtr<Transform>(bone->GetTransformPtr())});
+    const ChannelAssigns channels = MakePositionColorChannels();
+    const float black[4] = {0, 0, 0, 1};
+    auto drawAndRead = [&](float x) {
+        GetGfxDevice().Clear(kGfxClearAll, black, 1.0f, 0);
+        renderer.Render(0, channels);
+        return ReadAt(x, 0);
+    };
+
+    // Not yet visible: the frame's pass leaves it alone, its first draw skins it.
+    bone->GetTransformPtr()->SetPosition(Vector3f(-0.5f, 0, 0));
+    SkinnedMeshRenderer::SkinVisibleRenderers();
+    EXPECT_FALSE(renderer.IsInSkinList());
+    EXPECT_EQ(drawAndRead(-0.5f), (Pixel{255, 0, 0, 255}));
+
+    // Visible: later draws show what the frame's pass skinned, until the next pass.
+    renderer.RendererBecameVisible();
+    EXPECT_TRUE(renderer.IsInSkinList());
+    SkinnedMeshRenderer::SkinVisibleRenderers();
+    bone->GetTransformPtr()->SetPosition(Vector3f(0.5f, 0, 0));
+    EXPECT_EQ(drawAndRead(-0.5f), (Pixel{255, 0, 0, 255})) << "drawn as the pass left it";
+    SkinnedMeshRenderer::SkinVisibleRenderers();
+    EXPECT_EQ(drawAndRead(0.5f), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(ReadAt(-0.5f, 0), (Pixel{0, 0, 0, 255}));
+
+    // Invisible again: out of the pass.
+    renderer.RendererBecameInvisible();
+    EXPECT_FALSE(renderer.IsInSkinList());
+    DestroyGameObject(object);
+    DestroyGameObject(bone);
+    DestroyMesh(mesh);
 }

@@ -4,7 +4,9 @@
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -91,6 +93,62 @@ TEST(SkinnedMeshRenderer, BoneIndicesOutsideTheBonesAreRefused)
     TwoBoneRig rig({{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}}});
     rig.renderer->SetBlendShapeWeight(0, 1.0f);
     EXPECT_EQ(log.Count("Array index (0) is out of bounds (size=0)"), 1);
+}
+
+namespace
+{
+void ExpectBox(const AABB& box, Vector3f minimum, Vector3f maximum, const char* what)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(box.GetMin()[axis], minimum[axis], 1e-5f) << what << " min " << axis;
+        EXPECT_NEAR(box.GetMax()[axis], maximum[axis], 1e-5f) << what << " max " << axis;
+    }
+}
+}
+
+TEST(SkinnedMeshRenderer, BoundsComeFromTheBonesAndFollowThemOnlyWhenAsked)
+{
+    // Bone 0 moves vertices 0 and 1 ((0..1.5, 0, 0) in its space), bone 1 (bind pose x - 1) moves
+    // vertices 1 and 2 ((0.5..1, 0, 0)); bone 1 sits at (1, 0, 0) turned 90 degrees about z, so its
+    // box lies at x 1, y 0.5..1. The union is (0, 0, 0)..(1.5, 1, 0).
+    TwoBoneRig rig({{{1, 0, 0, 0}, {0, 1, 0, 0}}, {{0.25f, 0.75f, 0, 0}, {0, 1, 0, 0}}, {{0, 1, 0, 0}, {0, 1, 0, 0}}});
+    ExpectBox(rig.renderer->GetTransformInfo().worldAABB, {0, 0, 0}, {1.5f, 1, 0}, "bones' bounds");
+    ExpectBox(rig.renderer->GetLocalBounds(), {0, 0, 0}, {1.5f, 1, 0}, "stored box");
+
+    // The stored box moves with the renderer (the root), not with the bones.
+    rig.object->GetTransformPtr()->SetPosition(Vector3f(5, 0, 0));
+    rig.bones[1]->GetTransformPtr()->SetRotation(Quaternionf(0, 0, 0, 1));
+    ExpectBox(rig.renderer->GetTransformInfo().worldAABB, {5, 0, 0}, {6.5f, 1, 0}, "stored box moved");
+
+    // Following the bones: bone 1 unturned puts its box at x 1.5..2.
+    rig.renderer->SetUpdateWhenOffscreen(true);
+    ExpectBox(rig.renderer->GetTransformInfo().worldAABB, {0, 0, 0}, {2, 0, 0}, "bones followed");
+    ExpectBox(rig.renderer->GetLocalBounds(), {-5, 0, 0}, {-3, 0, 0}, "bones followed, root space");
+    rig.bones[0]->GetTransformPtr()->SetPosition(Vector3f(0, -1, 0));
+    rig.renderer->TransformChanged();
+    ExpectBox(rig.renderer->GetTransformInfo().worldAABB, {0, -1, 0}, {2, 0, 0}, "bone 0 moved");
+}
+
+TEST(SkinnedMeshRenderer, BlendedBonesRenormaliseNormals)
+{
+    EnsureMeshRuntime();
+    QualitySettings* quality = static_cast<QualitySettings*>(
+        Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    SetManagerByIndex(kQualitySettingsSlot, quality);
+    quality->GetCurrentForEdit().blendWeights = 2;
+    TwoBoneRig rig({{{1, 0, 0, 0}, {0, 1, 0, 0}}, {{0.25f, 0.75f, 0, 0}, {0, 1, 0, 0}}, {{0, 1, 0, 0}, {0, 1, 0, 0}}});
+    struct Case { int quality; int bones; bool renormalised; };
+    for (const Case& c : {Case{0, 2, true}, Case{1, 1, false}, Case{4, 4, true}})
+    {
+        rig.renderer->SetQuality(c.quality);
+        rig.renderer->TransformChanged();
+        EXPECT_EQ(rig.renderer->GetBonesPerVertex(), c.bones) << c.quality;
+        EXPECT_EQ((rig.renderer->GetTransformInfo().transformType & kNonUniformScaleTransform) != 0, c.renormalised)
+            << c.quality;
+    }
+    SetManagerByIndex(kQualitySettingsSlot, nullptr);
+    DeleteObject(quality);
 }
 
 TEST(CombineMeshes, HundredMeshesGiveTheTransformedVertices)
