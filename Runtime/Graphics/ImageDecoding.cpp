@@ -151,15 +151,14 @@ int DecodeJPEG(jpeg_decompress_struct& info, JPEGErrorManager& error, Texture2D&
     while (info.output_scanline < info.output_height)
     {
         const int row = height - 1 - int(info.output_scanline);
-        JSAMPROW rows[1] = {scanline.data()};
-        jpeg_read_scanlines(&info, rows, 1);
         uint8_t* out = target.GetRowPtr(row);
-        for (int x = 0; x < width; ++x, out += 3)
+        // Colour rows are RGB24 rows already; grey ones are widened.
+        JSAMPROW rows[1] = {components == 3 ? out : scanline.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        if (components == 1)
         {
-            const uint8_t* in = scanline.data() + size_t(x) * components;
-            out[0] = in[0];
-            out[1] = components == 3 ? in[1] : in[0];
-            out[2] = components == 3 ? in[2] : in[0];
+            for (int x = 0; x < width; ++x, out += 3)
+                out[0] = out[1] = out[2] = scanline[size_t(x)];
         }
     }
     jpeg_finish_decompress(&info);
