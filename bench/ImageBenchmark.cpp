@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BestSeconds.h"
 #include "Runtime/Graphics/Image/Image.h"
 
 namespace
@@ -46,20 +47,6 @@ void BM_MemcpySameBytes(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
-
-// Seconds per run of the function, best of a few.
-template <class Function>
-double BestSeconds(Function function)
-{
-    double best = 1e9;
-    for (int run = 0; run < 20; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        function();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 }
 
 BENCHMARK(BM_BlitRGBA32ToRGB565);
@@ -73,8 +60,8 @@ int main(int argc, char** argv)
     std::vector<uint8_t> converted(size_t(kSide) * kSide * 2), copied(source.size());
     const ImageReference from(kTexFormatRGBA32, kSide, kSide, kSide * 4, source.data());
     const ImageReference to(kTexFormatRGB565, kSide, kSide, kSide * 2, converted.data());
-    const double blit = BestSeconds([&] { BlitImage(to, from, 0); });
-    const double copy = BestSeconds([&] { std::memcpy(copied.data(), source.data(), source.size()); });
+    const double blit = BestSeconds(20, [&] { BlitImage(to, from, 0); });
+    const double copy = BestSeconds(20, [&] { std::memcpy(copied.data(), source.data(), source.size()); });
     const double megabytes = double(source.size()) / (1024.0 * 1024.0);
     std::printf("RGBA32 -> RGB565: %.0f MB/s; memcpy: %.0f MB/s; ratio to memcpy %.2f\n", megabytes / blit,
                 megabytes / copy, copy / blit);

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "bench/BestSeconds.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -31,18 +32,6 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-template <class Function>
-double BestSeconds(Function function)
-{
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        function();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 }
 
 int main()
@@ -86,10 +75,10 @@ int main()
         return 1;
     Texture2D* texture = CreateTexture2D(kMemTexture, 4);
     bool decoded = true;
-    const double enginePNG = BestSeconds([&] { decoded = LoadPNGIntoTexture(*texture, png.data(), png.size()) && decoded; });
+    const double enginePNG = BestSeconds(kRuns, [&] { decoded = LoadPNGIntoTexture(*texture, png.data(), png.size()) && decoded; });
     const int width = texture->GetDataWidth(), height = texture->GetDataHeight();
     const double engineJPEG =
-        BestSeconds([&] { decoded = LoadJPEGIntoTexture(*texture, jpeg.data(), jpeg.size()) && decoded; });
+        BestSeconds(kRuns, [&] { decoded = LoadJPEGIntoTexture(*texture, jpeg.data(), jpeg.size()) && decoded; });
     DestroyObjectByInstanceID(texture->GetInstanceID());
     DestroyGfxDevice();
     context.Destroy();

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "bench/BestSeconds.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
@@ -67,18 +68,6 @@ void ReadFile(const std::string& path, DynamicArray<UInt8>& out)
     std::fclose(file);
 }
 
-template <class Function>
-double BestSeconds(Function function)
-{
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        function();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 }
 
 int main()
@@ -106,14 +95,14 @@ int main()
     for (int i = 0; i < kMeshes; ++i)
         meshes.push_back(NewMesh());
     DynamicArray<UInt8> data;
-    const double load = BestSeconds([&] {
+    const double load = BestSeconds(kRuns, [&] {
         for (int i = 0; i < kMeshes; ++i)
         {
             ReadFile(paths[i], data);
             ReadObjectFromVector(*meshes[i], data, 0);
         }
     });
-    const double read = BestSeconds([&] {
+    const double read = BestSeconds(kRuns, [&] {
         for (int i = 0; i < kMeshes; ++i)
             ReadFile(paths[i], data);
     });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BestSeconds.h"
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Skinning.h"
@@ -75,13 +76,7 @@ int main()
     info.hasNormals = true;
     info.vertexCount = kVertices;
 
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        DeformSkinnedMesh(info);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    const double best = BestSeconds(kRuns, [&] { DeformSkinnedMesh(info); });
     FreeBoneMatrices(info);
     const double engine = best * 1e9 / kVertices;
     const double numpy = RunPeer();
