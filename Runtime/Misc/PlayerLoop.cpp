@@ -203,7 +203,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
 
     if (IsPlayMode() && render && hasDevice && GetGfxDevice().IsValidState() && physics != nullptr)
         physics->PrepareRendering();
-    if (render && hasDevice && GetGfxDevice().IsValidState())
+    if (render && hasDevice && GetGfxDevice().IsValidState() && SkinnedMeshRenderer::HasRenderersToSkin())
     {
         ProfilerScope scope(FrameProfilerTotals::kSkinning);
         SkinnedMeshRenderer::SkinVisibleRenderers();

@@ -216,8 +216,10 @@ TEST(LaneRun, TheFrameTotalsOfEveryPresentReachTheShell)
     for (const char* spent : {"physicsFixedStep", "fixedBehaviourUpdate", "behaviourUpdate", "rendering"})
         EXPECT_GT(totals[spent], 0.0) << spent;
     EXPECT_EQ(totals["skinning"], 0.0) << "the lane has no skinned meshes";
-    // The lane, its gutters and walls, the ball and the ten pins, all in view in every frame.
-    EXPECT_GE(totals["drawCalls"], 16.0 * kRunFrames);
+    // The lane, its gutters and walls, the ball and the ten pins, all in view in every frame. A
+    // batch draws two or more of them in one call, so draw calls plus batches is the least
+    // number of objects drawn.
+    EXPECT_GE(totals["drawCalls"] + totals["batches"], 16.0 * kRunFrames);
     EXPECT_GT(totals["triangles"], totals["drawCalls"]);
 }
 

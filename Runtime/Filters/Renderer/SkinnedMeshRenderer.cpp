@@ -117,6 +117,11 @@ void SkinnedMeshRenderer::UpdateRenderer()
     Super::UpdateRenderer();
 }
 
+bool SkinnedMeshRenderer::HasRenderersToSkin()
+{
+    return !gSkinList.empty();
+}
+
 void SkinnedMeshRenderer::SkinVisibleRenderers()
 {
     std::vector<SkinnedMeshRenderer*> renderers;

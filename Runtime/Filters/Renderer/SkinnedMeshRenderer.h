@@ -33,6 +33,7 @@ public:
     // Skins every renderer that was visible, in one batch of device jobs; once per frame before
     // the cameras render.
     static void SkinVisibleRenderers();
+    static bool HasRenderersToSkin();
     void BecameVisibleNotification();
     void BecameInvisibleNotification();
     bool IsInSkinList() const { return m_SkinNode.IsInList(); }
