@@ -37,6 +37,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/SystemInfo.h"
 
 namespace
 {
@@ -44,6 +45,17 @@ float gMainScreenScale = 1.0f;  // the shell's main screen scale, for the banner
 int gScreenWidth = 0;
 int gScreenHeight = 0;
 bool gLogTouches = false;       // the engine flag "-logtouches": each frame's touches on the console
+
+// The engine flag "-logframetime": the mean time from one player-loop step to the next, from the
+// second step to the last, printed when the player terminates.
+struct FrameTimeLog
+{
+    bool enabled = false;
+    int steps = 0;
+    double firstStepStart = 0;
+    double lastStepStart = 0;
+};
+FrameTimeLog gFrameTimeLog;
 
 // The shell's context description, watched for the size of the main render surface.
 bool (*gShellDescribeContext)(int&, int&, int&) = nullptr;
@@ -146,6 +158,8 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
         FailStartup("   mono intialization failed\n");
     SetTargetFrameRateChangedCallback(&ShellSetTargetFrameRate);
     gLogTouches = HasCommandLineFlag("logtouches");
+    gFrameTimeLog = FrameTimeLog();
+    gFrameTimeLog.enabled = HasCommandLineFlag("logframetime");
     StartMotionSensors();
     ResetTouches();
 }
@@ -216,6 +230,14 @@ void PlatformPlayerLoopStep()
 {
     if (GetPlayerPauseState() != kPlayerRunning)
         return;
+    if (gFrameTimeLog.enabled)
+    {
+        // The first step loads and warms up; the frames are timed from the second on.
+        const double now = GetTimeSinceStartup();
+        if (++gFrameTimeLog.steps == 2)
+            gFrameTimeLog.firstStepStart = now;
+        gFrameTimeLog.lastStepStart = now;
+    }
     PlayerLoop(nullptr, true, nullptr);
     InputManager* input = GetInputManagerIfExists();
     if (input != nullptr && input->ShouldQuit())
@@ -238,6 +260,12 @@ void PlatformNotificationStep()
 
 void PlatformTerminate()
 {
+    if (gFrameTimeLog.enabled && gFrameTimeLog.steps > 2)
+    {
+        const int frames = gFrameTimeLog.steps - 2;
+        ConsolePrintf("Frame time: %.1f us per frame over %d frames\n",
+                      (gFrameTimeLog.lastStepStart - gFrameTimeLog.firstStepStart) * 1e6 / frames, frames);
+    }
     PlayerCleanup(true, true);
     ShutdownInput();
     EngineStaticCleanup();

@@ -1,0 +1,64 @@
+// The player's headless idle frame on the sample bundle: 2,000 frames per run, three runs, each
+// run's microseconds per frame read from the engine's own frame timer (the flag -logframetime),
+// against Godot 3's idle frame of an empty scene (bench/peers/godot-rotating, no nodes).
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Tests/Support/ProcessRun.h"
+#include "bench/GodotPeer.h"
+
+namespace
+{
+constexpr int kFrames = 2000;
+constexpr int kRuns = 3;
+
+// Microseconds per frame of one player run, or a negative value when it failed.
+double PlayerMicrosecondsPerFrame()
+{
+    const ProcessRun run = RunProcess(std::string("'") + KORVA_PLAYER + "' --data '" + KORVA_SAMPLE_DATA +
+                                      "' --frames " + std::to_string(kFrames) + " -logframetime");
+    double microseconds = -1.0;
+    const std::string key = "Frame time: ";
+    const size_t at = run.output.find(key);
+    if (run.status != 0 || at == std::string::npos ||
+        std::sscanf(run.output.c_str() + at + key.size(), "%lf", &microseconds) != 1)
+    {
+        std::fprintf(stderr, "IdleFrameBenchmark: the player run failed (status %d):\n%s\n", run.status,
+                     run.output.c_str());
+        return -1.0;
+    }
+    return microseconds;
+}
+}
+
+int main()
+{
+    std::vector<double> runs;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        const double microseconds = PlayerMicrosecondsPerFrame();
+        if (microseconds < 0)
+            return 1;
+        std::printf("run %d: %.1f us per frame\n", i + 1, microseconds);
+        runs.push_back(microseconds);
+    }
+    std::sort(runs.begin(), runs.end());
+    const double median = runs[runs.size() / 2];
+    const double godot = RunGodotPeer(KORVA_GODOT_PEER_DIR, 60, true, "usec_per_frame");
+    std::printf("\n%-44s %12s %10s\n", "idle frame", "us/frame", "vs Godot");
+    const auto row = [godot](const char* name, double value) {
+        if (godot > 0)
+            std::printf("%-44s %12.1f %9.2fx\n", name, value, value / godot);
+        else
+            std::printf("%-44s %12.1f %10s\n", name, value, "-");
+    };
+    row("korva-player, sample bundle (min)", runs.front());
+    row("korva-player, sample bundle (median)", median);
+    if (godot > 0)
+        row("Godot 3 headless, empty scene", godot);
+    else
+        std::printf("Godot 3: godot3-server did not run the peer project (scripts/setup.sh installs it)\n");
+    return 0;
+}
