@@ -19,6 +19,15 @@ public:
     virtual void Deallocate(void* p) = 0;
     // Whether this allocator owns the block.
     virtual bool Contains(const void* p) = 0;
+    // Contains, then Deallocate when it is true, as one step (one lock where the allocator
+    // locks); false and nothing freed when the block is not this allocator's.
+    virtual bool DeallocateIfOwned(void* p)
+    {
+        if (!Contains(p))
+            return false;
+        Deallocate(p);
+        return true;
+    }
     virtual bool IsAvailableOnThisThread() const { return true; }
     virtual bool CheckIntegrity() { return true; }
 

@@ -26,6 +26,7 @@ public:
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
+    bool DeallocateIfOwned(void* p) override;
     bool CheckIntegrity() override;
     void CollectFreeBlockHistogram(int* counts, int n) override;
     void CollectUsedBlockHistogram(int* counts, int n) override;
@@ -420,6 +421,21 @@ bool DynamicHeapAllocator<LLAllocator>::Contains(const void* p)
     if (lock)
         m_Mutex.Unlock();
     return found;
+}
+
+template <class LLAllocator>
+bool DynamicHeapAllocator<LLAllocator>::DeallocateIfOwned(void* p)
+{
+    // The ownership test and the free under one hold of the (recursive) mutex.
+    const bool lock = m_UseLocking || !CurrentThreadIsMainThread();
+    if (lock)
+        m_Mutex.Lock();
+    const bool owned = Contains(p);
+    if (owned)
+        Deallocate(p);
+    if (lock)
+        m_Mutex.Unlock();
+    return owned;
 }
 
 template <class LLAllocator>

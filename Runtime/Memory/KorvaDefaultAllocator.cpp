@@ -132,16 +132,23 @@ void KorvaDefaultAllocator::ForgetBlock(const void* p)
     }
 }
 
-bool KorvaDefaultAllocator::Contains(const void* p)
+bool KorvaDefaultAllocator::IsRecorded(const void* p) const
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     if ((address >> kAddressBits) != 0)
         return false;
-    Mutex::AutoLock lock(m_Mutex);
     MapNode* node = m_OwnershipRoot;
     for (int level = 0; level < kInnerLevelCount && node != nullptr; ++level)
         node = Child(node, address, level);
     return node != nullptr && (LeafWord(node, address) & LeafBit(address)) != 0;
+}
+
+bool KorvaDefaultAllocator::Contains(const void* p)
+{
+    if ((reinterpret_cast<uintptr_t>(p) >> kAddressBits) != 0)
+        return false;
+    Mutex::AutoLock lock(m_Mutex);
+    return IsRecorded(p);
 }
 
 void KorvaDefaultAllocator::RegisterBlock(size_t size, size_t align)
@@ -187,6 +194,21 @@ void KorvaDefaultAllocator::Deallocate(void* p)
         ForgetBlock(p);
     }
     LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(p));
+}
+
+bool KorvaDefaultAllocator::DeallocateIfOwned(void* p)
+{
+    if (p == nullptr || (reinterpret_cast<uintptr_t>(p) >> kAddressBits) != 0)
+        return false;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (!IsRecorded(p))
+            return false;
+        UnregisterBlock(HeapBlockHeader::GetSize(p), HeapBlockHeader::GetAlignment(p));
+        ForgetBlock(p);
+    }
+    LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(p));
+    return true;
 }
 
 void* KorvaDefaultAllocator::Reallocate(void* p, size_t size, size_t align)

@@ -18,12 +18,14 @@ public:
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
+    bool DeallocateIfOwned(void* p) override;
     size_t GetPtrSize(const void* p) const override;
     void* GetBlockRecord(void* p) override { return p; }
 
 private:
     // Both under m_Mutex. RecordBlock fails when a map node cannot be had.
     bool RecordBlock(const void* p);
+    bool IsRecorded(const void* p) const;
     void ForgetBlock(const void* p);
     void RegisterBlock(size_t size, size_t align);
     void UnregisterBlock(size_t size, size_t align);

@@ -240,9 +240,9 @@ void MemoryManager::Deallocate(void* p, MemLabelId label)
         return;
     BaseAllocator* allocator = GetAllocator(label);
     FlushPendingFreesOnMainThread(allocator);
-    if (allocator != nullptr && allocator->Contains(p))
-        allocator->Deallocate(p);
-    else if (CurrentThreadIsMainThread())
+    if (allocator != nullptr && allocator->DeallocateIfOwned(p))
+        return;
+    if (CurrentThreadIsMainThread())
         FreeWithoutLabel(p);
     else
         FreeFromOtherThread(p, label);
@@ -327,9 +327,7 @@ void MemoryManager::FlushPendingFrees()
     for (const PendingFreeQueue::Entry& entry : m_PendingFrees->entries)
     {
         BaseAllocator* allocator = GetAllocator(entry.label);
-        if (allocator != nullptr && allocator->Contains(entry.pointer))
-            allocator->Deallocate(entry.pointer);
-        else
+        if (allocator == nullptr || !allocator->DeallocateIfOwned(entry.pointer))
             FreeWithoutLabel(entry.pointer);
     }
     m_PendingFrees->entries.resize(0);

@@ -84,6 +84,11 @@ bool TLSAllocator::Contains(const void* p)
     return GetThreadAllocator()->Contains(p);
 }
 
+bool TLSAllocator::DeallocateIfOwned(void* p)
+{
+    return GetThreadAllocator()->DeallocateIfOwned(p);
+}
+
 bool TLSAllocator::CheckIntegrity()
 {
     return GetThreadAllocator()->CheckIntegrity();

@@ -13,8 +13,8 @@
 ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    auto found = m_ThreadLoadedMap.find(instanceID);
-    if (found != m_ThreadLoadedMap.end())
+    auto found = m_ThreadLoadedMap.lower_bound(instanceID);
+    if (found != m_ThreadLoadedMap.end() && found->first == instanceID)
     {
         found->second->completed.store(false, std::memory_order_relaxed);
         return found->second;
@@ -28,7 +28,7 @@ ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
     else
         m_FirstRecord = record;
     m_LastRecord = record;
-    m_ThreadLoadedMap.emplace(instanceID, record);
+    m_ThreadLoadedMap.emplace_hint(found, instanceID, record);
     return record;
 }
 

@@ -20,13 +20,15 @@ int Remapper::SerializedObjectIdentifierToInstanceID(const SerializedObjectIdent
         return 0;
     if (identifier.serializedFileIndex == m_ActivePreallocatedFileIndex)
         return m_FirstPreallocatedID + 2 * identifier.localIdentifierInFile;
-    auto found = m_SerializedObjectToInstanceID.find(identifier);
-    if (found != m_SerializedObjectToInstanceID.end())
+    // One search: the new entry goes where the search ended. A new ID is the highest yet, so
+    // its entry in the other map goes at the end.
+    auto found = m_SerializedObjectToInstanceID.lower_bound(identifier);
+    if (found != m_SerializedObjectToInstanceID.end() && found->first == identifier)
         return found->second;
     m_HighestInstanceID += 2;
     const int instanceID = m_HighestInstanceID;
-    m_SerializedObjectToInstanceID.emplace(identifier, instanceID);
-    m_InstanceIDToSerializedObject.emplace(instanceID, identifier);
+    m_SerializedObjectToInstanceID.emplace_hint(found, identifier, instanceID);
+    m_InstanceIDToSerializedObject.emplace_hint(m_InstanceIDToSerializedObject.end(), instanceID, identifier);
     return instanceID;
 }
 
