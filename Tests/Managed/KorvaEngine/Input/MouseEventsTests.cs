@@ -72,6 +72,53 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(new[] { "OnMouseDown", "OnMouseEnter", "OnMouseOver", "OnMouseDrag", "OnMouseExit", "OnMouseUp" },
                             MouseRecorder.Log.ToArray());
         }
+
+        // The 3D channel: every camera casts its ray in turn, so the last one that hits wins; one
+        // that misses empties the channel only when it clears the colour buffer, and one without a
+        // far distance casts nothing. Layer 2 never answers.
+        [Test]
+        public void TheLastCameraWhoseRayHitsDecides()
+        {
+            Camera first = (Camera)Make("First", typeof(Camera)).GetComponent(typeof(Camera));
+            Camera second = (Camera)Make("Second", typeof(Camera)).GetComponent(typeof(Camera));
+            first.depth = 0;
+            second.depth = 1;
+            second.transform.rotation = Quaternion.AngleAxis(180, Vector3.up);
+            second.clearFlags = CameraClearFlags.Depth;
+            second.enabled = false;
+            GameObject near = Make("Near", typeof(BoxCollider), typeof(MouseRecorder));
+            near.transform.position = new Vector3(0, 0, 5);
+            GameObject behind = Make("Behind", typeof(BoxCollider));
+            behind.transform.position = new Vector3(0, 0, -5);
+            Frame(-10, -10, false);
+            MouseRecorder.Log.Clear();
+
+            Frame(480, 320, false);
+            Assert.AreEqual(new[] { "OnMouseEnter", "OnMouseOver" }, MouseRecorder.Log.ToArray(), "the first camera's hit");
+            MouseRecorder.Log.Clear();
+            second.enabled = true;
+            Frame(480, 320, false);
+            Assert.AreEqual(new[] { "OnMouseExit" }, MouseRecorder.Log.ToArray(), "the second camera's hit replaces it");
+            MouseRecorder.Log.Clear();
+            behind.SetActive(false);
+            Frame(480, 320, false);
+            Assert.AreEqual(new[] { "OnMouseEnter", "OnMouseOver" }, MouseRecorder.Log.ToArray(), "a miss without clearing keeps it");
+            MouseRecorder.Log.Clear();
+            second.clearFlags = CameraClearFlags.SolidColor;
+            Frame(480, 320, false);
+            Assert.AreEqual(new[] { "OnMouseExit" }, MouseRecorder.Log.ToArray(), "a miss that clears empties it");
+            MouseRecorder.Log.Clear();
+            behind.SetActive(true);
+            second.clearFlags = CameraClearFlags.Depth;
+            second.farClipPlane = 0;
+            Frame(480, 320, false);
+            Assert.AreEqual(new[] { "OnMouseEnter", "OnMouseOver" }, MouseRecorder.Log.ToArray(), "no far distance, no ray");
+            MouseRecorder.Log.Clear();
+            second.enabled = false;
+            near.layer = 2;
+            Frame(480, 320, false);
+            Assert.AreEqual(new[] { "OnMouseExit" }, MouseRecorder.Log.ToArray(), "layer 2");
+        }
     }
 
     public class MouseRecorder : MonoBehaviour
