@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
 {
@@ -40,14 +42,30 @@ void ComputeBuffer::SetData(const void* bytes, size_t byteCount)
 {
     if (bytes == nullptr || byteCount == 0 || m_Handle == 0)
         return;
-    GetGfxDevice().SetComputeBufferData(m_Handle, bytes, GetTransferSize(byteCount));
+    const size_t size = GetTransferSize(byteCount);
+    GetGfxDevice().SetComputeBufferData(m_Handle, bytes, size);
+    if (gGraphicsCaps.hasComputeShaders || size == 0)
+        return;
+    // Only as much as has been written is held: the declared size is the script's to choose.
+    if (m_Memory.size() < size)
+        m_Memory.resize(size);
+    std::memcpy(m_Memory.data(), bytes, size);
 }
 
 void ComputeBuffer::GetData(void* bytes, size_t byteCount)
 {
     if (bytes == nullptr || byteCount == 0 || m_Handle == 0)
         return;
-    GetGfxDevice().GetComputeBufferData(m_Handle, bytes, GetTransferSize(byteCount));
+    const size_t size = GetTransferSize(byteCount);
+    GetGfxDevice().GetComputeBufferData(m_Handle, bytes, size);
+    if (gGraphicsCaps.hasComputeShaders || size == 0)
+        return;
+    // A device without compute holds nothing: the bytes come from the memory copy, and what was
+    // never written reads as zero.
+    const size_t kept = std::min(size, m_Memory.size());
+    if (kept > 0)
+        std::memcpy(bytes, m_Memory.data(), kept);
+    std::memset(static_cast<uint8_t*>(bytes) + kept, 0, size - kept);
 }
 
 void ComputeBuffer::CopyCount(ComputeBuffer* source, ComputeBuffer* destination, int destinationOffset)

@@ -2,6 +2,8 @@
 // The native side of a script's ComputeBuffer: a structured device buffer of count elements of
 // stride bytes. Handles come from one process-wide counter and are never reused.
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class ComputeBuffer
 {
@@ -11,7 +13,8 @@ public:
     ComputeBuffer(const ComputeBuffer&) = delete;
     ComputeBuffer& operator=(const ComputeBuffer&) = delete;
 
-    // Moves min(count x stride, byteCount) bytes, rounded down to whole elements.
+    // Moves min(count x stride, byteCount) bytes, rounded down to whole elements. Without a
+    // compute device the buffer keeps them itself, so they read back.
     void SetData(const void* bytes, size_t byteCount);
     void GetData(void* bytes, size_t byteCount);
     // Only append and counter buffers keep the hidden element count that is copied.
@@ -29,4 +32,5 @@ private:
     int m_Stride;
     int m_Type;
     int m_Handle;
+    std::vector<uint8_t> m_Memory;
 };

@@ -273,6 +273,31 @@ namespace KorvaEngine.Tests
             Assert.Throws<NullReferenceException>(() => probes.GetInterpolatedLightProbe(Vector3.one, null, blended));
         }
 
+        // No device here runs compute, but a buffer keeps what it is given, in whole elements and
+        // no more than it holds.
+        [Test]
+        public void ComputeBuffersKeepTheirData()
+        {
+            var buffer = new ComputeBuffer(4, 8);
+            Assert.AreEqual(4, buffer.count);
+            Assert.AreEqual(8, buffer.stride);
+            buffer.SetData(new[] { new Vector2(1, 2), new Vector2(3, 4), new Vector2(5, 6), new Vector2(7, 8), new Vector2(9, 10) });
+            var read = new Vector2[4];
+            buffer.GetData(read);
+            Assert.AreEqual(new[] { new Vector2(1, 2), new Vector2(3, 4), new Vector2(5, 6), new Vector2(7, 8) }, read);
+            // Three ints are one whole element and half of the next: only the first is written. The
+            // rest are the bits of the floats 3 to 8 (python struct).
+            buffer.SetData(new[] { 11, 12, 13 });
+            var ints = new int[8];
+            buffer.GetData(ints);
+            Assert.AreEqual(new[] { 11, 12, 1077936128, 1082130432, 1084227584, 1086324736, 1088421888, 1090519040 }, ints);
+            buffer.Dispose();
+            buffer.Dispose();
+            Assert.Throws<NullReferenceException>(() => { int count = buffer.count; });
+            Assert.Throws<NullReferenceException>(() => buffer.SetData(new int[2]));
+            Assert.Throws<NullReferenceException>(() => buffer.GetData(new int[2]));
+        }
+
         [Test]
         public void ComputeShadersKeepTheirBindingsButDoNotRun()
         {
