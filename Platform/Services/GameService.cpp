@@ -22,7 +22,7 @@ constexpr size_t kMaxPhotoLength = 4 << 20;
 
 const char* const kOperationNames[GameService::kOperationCount] = {
     "signIn", "friends", "players", "photo", "achievementDescriptions", "achievements",
-    "reportAchievement", "resetAchievements", "reportScore", "scores"};
+    "reportAchievement", "resetAchievements", "reportScore", "scores", "achievementImage"};
 
 int OperationByName(const std::string& name)
 {
@@ -77,6 +77,7 @@ void GameService::Configure(const ServiceSettings& settings)
     m_Players.clear();
     m_FriendIDs.clear();
     m_PhotoFiles.clear();
+    m_AchievementImageFiles.clear();
     m_Descriptions.clear();
     m_Achievements.clear();
     m_LeaderboardTitles.clear();
@@ -153,6 +154,12 @@ void GameService::ApplySetting(const ServiceSetting& setting)
         if (!SplitServiceWords(setting.value, 2, words))
             return reject("expected <id> <file>");
         m_PhotoFiles[words[0]] = words[1];
+    }
+    else if (key == "achievementImage")
+    {
+        if (!SplitServiceWords(setting.value, 2, words))
+            return reject("expected <id> <file>");
+        m_AchievementImageFiles[words[0]] = words[1];
     }
     else if (key == "achievementDescription")
     {
@@ -343,21 +350,35 @@ void GameService::LoadPlayers(const std::vector<std::string>& playerIDs,
 void GameService::LoadPhoto(const std::string& playerID,
                             std::function<void(const std::vector<uint8_t>&, const GameServiceError&)> completion)
 {
-    Answer(kPhoto, [this, playerID, completion = std::move(completion)] {
+    LoadImageFile(kPhoto, m_PhotoFiles, playerID, "The player has no photo.", std::move(completion));
+}
+
+void GameService::LoadAchievementImage(const std::string& identifier,
+                                       std::function<void(const std::vector<uint8_t>&, const GameServiceError&)> completion)
+{
+    LoadImageFile(kAchievementImage, m_AchievementImageFiles, identifier, "The achievement has no image.",
+                  std::move(completion));
+}
+
+void GameService::LoadImageFile(Operation operation, const std::map<std::string, std::string>& files, const std::string& key,
+                                const char* missing,
+                                std::function<void(const std::vector<uint8_t>&, const GameServiceError&)> completion)
+{
+    Answer(operation, [this, operation, &files, key, missing, completion = std::move(completion)] {
         std::string file;
         GameServiceError error;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
-            error = ErrorFor(kPhoto, false);
-            auto found = m_PhotoFiles.find(playerID);
-            if (found != m_PhotoFiles.end())
+            error = ErrorFor(operation, false);
+            auto found = files.find(key);
+            if (found != files.end())
                 file = JoinPath(m_DataFolder, found->second);
         }
         std::string bytes;
         if (!error.IsError() && file.empty())
-            error = ServiceError(3, "The player has no photo.");
+            error = ServiceError(3, missing);
         else if (!error.IsError() && !ReadStringFromFile(&bytes, file, kMaxPhotoLength))
-            error = ServiceError(3, "The photo " + file + " could not be read.");
+            error = ServiceError(3, "The file " + file + " could not be read.");
         completion(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
     });
 }

@@ -12,6 +12,7 @@
 //   player = <id> <alias>                        another player the service knows
 //   friend = <id>                                a friend of the local player (a known player)
 //   photo = <id> <file>                          a player's photo, a PNG file of the data folder
+//   achievementImage = <id> <file>               an achievement's image, a PNG file of the data folder
 //   achievementDescription = <id> <points> <hidden yes|no> <title>|<achieved>|<unachieved>
 //   achievement = <id> <percent> <completed yes|no> <hidden yes|no> <seconds since 1970>
 //   leaderboard = <id> <title>
@@ -19,7 +20,7 @@
 //   fail = <operation> [description]             the operation answers with an error
 //   delay = <operation> <frames>                 the operation answers that many frames late (0)
 // Operations: signIn, friends, players, photo, achievementDescriptions, achievements,
-// reportAchievement, resetAchievements, reportScore, scores.
+// reportAchievement, resetAchievements, reportScore, scores, achievementImage.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -110,6 +111,7 @@ public:
         kResetAchievements,
         kReportScore,
         kScores,
+        kAchievementImage,
         kOperationCount
     };
 
@@ -132,6 +134,9 @@ public:
     // The PNG bytes of the player's photo; an error when the player has none.
     void LoadPhoto(const std::string& playerID,
                    std::function<void(const std::vector<uint8_t>&, const GameServiceError&)> completion);
+    // The PNG bytes of the achievement's image; an error when it has none.
+    void LoadAchievementImage(const std::string& identifier,
+                              std::function<void(const std::vector<uint8_t>&, const GameServiceError&)> completion);
     void LoadAchievementDescriptions(
         std::function<void(const std::vector<GameServiceAchievementDescription>&, const GameServiceError&)> completion);
     void LoadAchievements(std::function<void(const std::vector<GameServiceAchievement>&, const GameServiceError&)> completion);
@@ -160,6 +165,9 @@ private:
     GameServiceError ErrorFor(Operation operation, bool needsSignIn);
     void Answer(Operation operation, std::function<void()> task);
     void ApplySetting(const struct ServiceSetting& setting);
+    // The bytes of a configured image file (photo or achievement image) of the data folder.
+    void LoadImageFile(Operation operation, const std::map<std::string, std::string>& files, const std::string& key,
+                       const char* missing, std::function<void(const std::vector<uint8_t>&, const GameServiceError&)> completion);
 
     std::mutex m_Mutex;  // the state below; completions run on the scheduler's worker
     bool m_Available = true;
@@ -169,6 +177,7 @@ private:
     std::vector<GameServicePlayer> m_Players;
     std::vector<std::string> m_FriendIDs;
     std::map<std::string, std::string> m_PhotoFiles;
+    std::map<std::string, std::string> m_AchievementImageFiles;
     std::vector<GameServiceAchievementDescription> m_Descriptions;
     std::vector<GameServiceAchievement> m_Achievements;
     std::map<std::string, std::string> m_LeaderboardTitles;

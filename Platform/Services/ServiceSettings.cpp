@@ -15,8 +15,8 @@ constexpr size_t kMaxSettingsLength = 1 << 20;
 // Every key a service reads (GameService.h, AuthorizationPrompt.h, NotificationCentre.h,
 // HardwareStatistics.h).
 const char* const kKnownKeys[] = {
-    "gameService", "signIn", "localPlayer", "player", "friend", "photo", "achievementDescription", "achievement",
-    "leaderboard", "score", "fail", "delay", "userAuthorization", "userAuthorizationDelay", "hardwareStatisticsURL",
+    "gameService", "signIn", "localPlayer", "player", "friend", "photo", "achievementImage", "achievementDescription",
+    "achievement", "leaderboard", "score", "fail", "delay", "userAuthorization", "userAuthorizationDelay", "hardwareStatisticsURL",
     "hardwareStatisticsSalt", "pushToken", "pushRegistration", "push", "pushRegistrationDelay"};
 
 bool IsKnownKey(const std::string& key)

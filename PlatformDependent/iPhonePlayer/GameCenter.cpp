@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <map>
@@ -14,6 +15,8 @@
 #include <mono/metadata/loader.h>
 
 #include "Platform/Services/GameService.h"
+#include "Runtime/Graphics/ImageDecoding.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -31,12 +34,14 @@ struct GcUserProfileData
     MonoString* userName;
     MonoString* userID;
     int32_t isFriend;
+    MonoObject* image;
 };
 
 struct GcAchievementDescriptionData
 {
     MonoString* identifier;
     MonoString* title;
+    MonoObject* image;
     MonoString* achievedDescription;
     MonoString* unachievedDescription;
     int32_t hidden;
@@ -92,6 +97,7 @@ struct GameCenterService
     bool hasAchievementCache = false;
     std::map<std::string, GameServiceAchievement> achievementCache;
     bool showsCompletionBanner = false;
+    uint32_t localPlayerImage = 0;  // a handle on the managed texture, 0 while none is cached
 };
 
 GameCenterService& GetService()
@@ -158,6 +164,79 @@ MonoString* ManagedString(const std::string& text)
 {
     return CreateManagedStringFromStd(text);
 }
+
+// The picture used wherever a photo is missing (main thread).
+MonoObject* PlaceholderImage()
+{
+    Texture2D* texture = CreateTexture2D(kMemTexture, 4);
+    if (texture == nullptr || !texture->InitTexture(76, 76, kTexFormatARGB32, 0, 1, 0))
+        return nullptr;
+    // No picture: transparent rather than whatever the new storage held.
+    if (uint8_t* pixels = texture->GetRawImageData())
+    {
+        std::memset(pixels, 0, size_t(76) * 76 * 4);
+        texture->UpdateImageDataDontTouchMipmap();
+    }
+    return GetManagedWrapper(texture);
+}
+
+// A texture of the PNG's size filled from it (main thread).
+MonoObject* TextureFromPNG(const std::vector<uint8_t>& bytes)
+{
+    Texture2D* texture = CreateTexture2D(kMemTexture, 4);
+    if (texture == nullptr)
+        return nullptr;
+    LoadImageIntoTexture(*texture, bytes.data(), bytes.size(), 0, false);
+    return GetManagedWrapper(texture);
+}
+
+// What a finished photo load is kept as until the main thread makes its texture.
+struct PhotoResult
+{
+    std::vector<uint8_t> bytes;
+    GameServiceError error;
+};
+
+// The texture a photo load gives the managed side (main thread).
+MonoObject* ImageFromPhoto(const PhotoResult& photo)
+{
+    if (!photo.error.IsError())
+        return TextureFromPNG(photo.bytes);
+    ConsolePrintf("Failed to download image: %s\n", photo.error.description.c_str());
+    if (photo.error.domain == "GKErrorDomain" && photo.error.code == 3)
+        ConsolePrintf("The user probably does not have a profile photo set up\n");
+    if (photo.bytes.empty())
+        return PlaceholderImage();
+    ConsolePrintf("Using cached image\n");
+    return TextureFromPNG(photo.bytes);
+}
+
+void SetCachedLocalPlayerImage(MonoObject* image)
+{
+    GameCenterService& service = GetService();
+    std::lock_guard<std::mutex> lock(service.mutex);
+    if (service.localPlayerImage != 0)
+        FreeGCHandle(service.localPlayerImage);
+    service.localPlayerImage = image != nullptr ? CreatePinnedGCHandle(image) : 0;
+}
+
+// Finished image loads of one list, kept until the last has arrived: their order of arrival
+// is the order in which the managed side hears of them.
+struct ImageLoads
+{
+    explicit ImageLoads(size_t expected) : expected(expected) {}
+    std::mutex mutex;
+    const size_t expected;
+    std::vector<std::pair<int32_t, PhotoResult>> finished;
+
+    // True for the load that completes the list.
+    bool Add(int32_t index, PhotoResult result)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished.emplace_back(index, std::move(result));
+        return finished.size() == expected;
+    }
+};
 
 // Whole seconds, truncated, as the records carry them.
 int32_t WholeSeconds(double seconds)
@@ -235,22 +314,40 @@ void LoadPlayers(const std::vector<std::string>& playerIDs, PlayerList list)
             ConsolePrintf("Error while loading user list\n");
             return PlayerListComplete(list);
         }
-        // The list's records reach the managed side in the pass that completes it.
-        const bool friends = list == PlayerList::kFriends;
-        QueueGameCenterResult(friends ? "TriggerFriendsCallbackWrapper" : "TriggerUsersCallbackWrapper",
-                              friends ? 1 : kGameCenterNoArgument, [players, friends] {
-                                  int32_t count = static_cast<int32_t>(players.size());
-                                  void* clearArguments[] = {&count};
-                                  CallGameCenterStatic(friends ? "ClearFriends" : "ClearUsers", clearArguments);
-                                  for (int32_t i = 0; i < count; ++i)
-                                  {
-                                      const GameServicePlayer& player = players[i];
-                                      GcUserProfileData record{ManagedString(player.alias), ManagedString(player.playerID),
-                                                               player.isFriend ? 1 : 0};
-                                      void* setArguments[] = {&record, &i};
-                                      CallGameCenterStatic(friends ? "SetFriends" : "SetUser", setArguments);
-                                  }
-                              });
+        // Each player's photo is loaded; the list's records and photos reach the managed side
+        // in the pass that completes it, once the last photo has arrived.
+        auto photos = std::make_shared<ImageLoads>(players.size());
+        for (size_t i = 0; i < players.size(); ++i)
+        {
+            GameService::Get().LoadPhoto(players[i].playerID, [list, players, photos, i](const std::vector<uint8_t>& bytes,
+                                                                                      const GameServiceError& error) {
+                if (!photos->Add(static_cast<int32_t>(i), PhotoResult{bytes, error}))
+                    return;
+                const bool friends = list == PlayerList::kFriends;
+                QueueGameCenterResult(friends ? "TriggerFriendsCallbackWrapper" : "TriggerUsersCallbackWrapper",
+                                      friends ? 1 : kGameCenterNoArgument, [players, photos, friends] {
+                                          int32_t count = static_cast<int32_t>(players.size());
+                                          void* clearArguments[] = {&count};
+                                          CallGameCenterStatic(friends ? "ClearFriends" : "ClearUsers", clearArguments);
+                                          for (int32_t i = 0; i < count; ++i)
+                                          {
+                                              const GameServicePlayer& player = players[i];
+                                              GcUserProfileData record{ManagedString(player.alias),
+                                                                       ManagedString(player.playerID),
+                                                                       player.isFriend ? 1 : 0, nullptr};
+                                              void* setArguments[] = {&record, &i};
+                                              CallGameCenterStatic(friends ? "SetFriends" : "SetUser", setArguments);
+                                          }
+                                          for (auto& [index, photo] : photos->finished)
+                                          {
+                                              int32_t number = index;
+                                              void* imageArguments[] = {ImageFromPhoto(photo), &number};
+                                              CallGameCenterStatic(friends ? "SetFriendImage" : "SetUserImage",
+                                                                   imageArguments);
+                                          }
+                                      });
+            });
+        }
     });
 }
 
@@ -448,6 +545,9 @@ void ResetGameCenterState()
     service.hasAchievementCache = false;
     service.achievementCache.clear();
     service.showsCompletionBanner = false;
+    if (service.localPlayerImage != 0)
+        FreeGCHandle(service.localPlayerImage);
+    service.localPlayerImage = 0;
 }
 
 void GameCenterAuthenticate()
@@ -464,7 +564,14 @@ void GameCenterAuthenticate()
             return;
         }
         ConsolePrintf("User authenticated (>iOS5)\n");
-        QueueGameCenterResult("AuthenticateCallbackWrapper", 1);
+        // The player's photo becomes the cached image before the script hears of the sign-in.
+        GameService::Get().LoadPhoto(GameService::Get().LocalPlayer().playerID,
+                                     [](const std::vector<uint8_t>& bytes, const GameServiceError& photoError) {
+                                         PhotoResult photo{bytes, photoError};
+                                         QueueGameCenterResult("AuthenticateCallbackWrapper", 1, [photo] {
+                                             SetCachedLocalPlayerImage(ImageFromPhoto(photo));
+                                         });
+                                     });
     });
 }
 
@@ -486,6 +593,20 @@ std::string GameCenterUserID()
 bool GameCenterUnderage()
 {
     return ServiceAvailable() && GameService::Get().LocalPlayer().underage;
+}
+
+MonoObject* GameCenterUserImage()
+{
+    if (GameCenterAuthenticated())
+    {
+        GameCenterService& service = GetService();
+        std::lock_guard<std::mutex> lock(service.mutex);
+        if (service.localPlayerImage != 0)
+            return GetGCHandleTarget(service.localPlayerImage);
+    }
+    MonoObject* placeholder = PlaceholderImage();
+    SetCachedLocalPlayerImage(placeholder);
+    return placeholder;
 }
 
 void GameCenterLoadFriends()
@@ -517,9 +638,9 @@ void GameCenterLoadAchievementDescriptions()
             QueueGameCenterResult("TriggerAchievementDescriptionCallback", kGameCenterNoArgument);
             return;
         }
-        if (descriptions.empty())
-            ConsolePrintf("Achievement description loading was successful but none were returned\n");
-        QueueGameCenterResult("TriggerAchievementDescriptionCallback", kGameCenterNoArgument, [descriptions] {
+        auto images = std::make_shared<ImageLoads>(descriptions.size());
+        // The descriptions and their images reach the managed side in the pass that completes them.
+        auto deliver = [descriptions, images] {
             int32_t count = static_cast<int32_t>(descriptions.size());
             void* clearArguments[] = {&count};
             CallGameCenterStatic("ClearAchievementDescriptions", clearArguments);
@@ -527,13 +648,39 @@ void GameCenterLoadAchievementDescriptions()
             {
                 const GameServiceAchievementDescription& description = descriptions[i];
                 GcAchievementDescriptionData record{ManagedString(description.identifier), ManagedString(description.title),
-                                                    ManagedString(description.achievedDescription),
+                                                    nullptr, ManagedString(description.achievedDescription),
                                                     ManagedString(description.unachievedDescription),
                                                     description.hidden ? 1 : 0, description.points};
                 void* setArguments[] = {&record, &i};
                 CallGameCenterStatic("SetAchievementDescription", setArguments);
             }
-        });
+            for (auto& [index, image] : images->finished)
+            {
+                int32_t number = index;
+                if (image.error.IsError())
+                {
+                    ConsolePrintf("Failed to load achievement image nr %d\n", int(number));
+                    continue;
+                }
+                void* imageArguments[] = {TextureFromPNG(image.bytes), &number};
+                CallGameCenterStatic("SetAchievementDescriptionImage", imageArguments);
+            }
+        };
+        if (descriptions.empty())
+        {
+            ConsolePrintf("Achievement description loading was successful but none were returned\n");
+            QueueGameCenterResult("TriggerAchievementDescriptionCallback", kGameCenterNoArgument, deliver);
+            return;
+        }
+        for (size_t i = 0; i < descriptions.size(); ++i)
+        {
+            GameService::Get().LoadAchievementImage(descriptions[i].identifier, [images, deliver, i](
+                                                                                   const std::vector<uint8_t>& bytes,
+                                                                                   const GameServiceError& imageError) {
+                if (images->Add(static_cast<int32_t>(i), PhotoResult{bytes, imageError}))
+                    QueueGameCenterResult("TriggerAchievementDescriptionCallback", kGameCenterNoArgument, deliver);
+            });
+        }
     });
 }
 

@@ -29,6 +29,8 @@ bool GameCenterAuthenticated();
 std::string GameCenterUserName();
 std::string GameCenterUserID();
 bool GameCenterUnderage();
+// The cached local-player image when signed in and cached; otherwise a new placeholder, cached.
+MonoObject* GameCenterUserImage();
 void GameCenterLoadFriends();
 void GameCenterLoadUsers(const std::vector<std::string>& playerIDs);
 void GameCenterLoadAchievementDescriptions();

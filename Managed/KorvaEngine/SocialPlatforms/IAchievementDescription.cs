@@ -5,6 +5,7 @@ namespace KorvaEngine.SocialPlatforms
     {
         string id { get; set; }
         string title { get; }
+        Texture2D image { get; }
         int points { get; }
     }
 }

@@ -6,5 +6,6 @@ namespace KorvaEngine.SocialPlatforms
         string userName { get; }
         string id { get; }
         bool isFriend { get; }
+        Texture2D image { get; }
     }
 }

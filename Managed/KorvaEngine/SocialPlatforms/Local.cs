@@ -14,6 +14,7 @@ namespace KorvaEngine.SocialPlatforms
         List<Achievement> m_Achievements = new List<Achievement>();
         List<Leaderboard> m_Leaderboards = new List<Leaderboard>();
         Comparison<Score> m_SortAlgorithm;
+        Texture2D m_DefaultTexture;
 
         public ILocalUser localUser
         {
@@ -28,11 +29,13 @@ namespace KorvaEngine.SocialPlatforms
         void ISocialPlatform.Authenticate(ILocalUser user, Action<bool> callback)
         {
             LocalUser local = (LocalUser)user;
+            m_DefaultTexture = CreateDefaultTexture();
             PopulateStaticData();
             local.SetAuthenticated(true);
             local.SetUnderage(false);
             local.SetUserID("1000");
             local.SetUserName("Bowler");
+            local.SetImage(m_DefaultTexture);
             if (callback != null)
                 callback(true);
         }
@@ -229,19 +232,32 @@ namespace KorvaEngine.SocialPlatforms
             return false;
         }
 
+        // Grey where x AND y is 0, white elsewhere.
+        static Texture2D CreateDefaultTexture()
+        {
+            Texture2D texture = new Texture2D(32, 32);
+            for (int y = 0; y < 32; ++y)
+            {
+                for (int x = 0; x < 32; ++x)
+                    texture.SetPixel(x, y, (x & y) == 0 ? Color.grey : Color.white);
+            }
+            texture.Apply();
+            return texture;
+        }
+
         // Each sign-in adds the sample data again.
         void PopulateStaticData()
         {
-            m_Friends.Add(new UserProfile("Ana", "1001", true, UserState.Online));
-            m_Friends.Add(new UserProfile("Bruno", "1002", true, UserState.Online));
-            m_Friends.Add(new UserProfile("Carla", "1003", true, UserState.Online));
-            m_Users.Add(new UserProfile("Diego", "1004", false, UserState.Offline));
-            m_Users.Add(new UserProfile("Eva", "1005", false, UserState.Offline));
-            m_AchievementDescriptions.Add(new AchievementDescription("first-strike", "First strike",
+            m_Friends.Add(new UserProfile("Ana", "1001", true, UserState.Online, m_DefaultTexture));
+            m_Friends.Add(new UserProfile("Bruno", "1002", true, UserState.Online, m_DefaultTexture));
+            m_Friends.Add(new UserProfile("Carla", "1003", true, UserState.Online, m_DefaultTexture));
+            m_Users.Add(new UserProfile("Diego", "1004", false, UserState.Offline, m_DefaultTexture));
+            m_Users.Add(new UserProfile("Eva", "1005", false, UserState.Offline, m_DefaultTexture));
+            m_AchievementDescriptions.Add(new AchievementDescription("first-strike", "First strike", m_DefaultTexture,
                 "Bowled a strike", "Bowl a strike", false, 10));
-            m_AchievementDescriptions.Add(new AchievementDescription("turkey", "Turkey",
+            m_AchievementDescriptions.Add(new AchievementDescription("turkey", "Turkey", m_DefaultTexture,
                 "Bowled three strikes in a row", "Bowl three strikes in a row", false, 20));
-            m_AchievementDescriptions.Add(new AchievementDescription("clean-game", "Clean game",
+            m_AchievementDescriptions.Add(new AchievementDescription("clean-game", "Clean game", m_DefaultTexture,
                 "Bowled a game without an open frame", "Bowl a game without an open frame", false, 15));
             Leaderboard board = new Leaderboard();
             board.SetTitle("Best games");

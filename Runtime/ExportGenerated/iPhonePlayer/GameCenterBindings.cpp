@@ -23,6 +23,7 @@ mono_bool GameCenterPlatform_CUSTOM_Internal_Authenticated() { return GameCenter
 MonoString* GameCenterPlatform_CUSTOM_Internal_UserName() { return CreateManagedStringFromStd(GameCenterUserName()); }
 MonoString* GameCenterPlatform_CUSTOM_Internal_UserID() { return CreateManagedStringFromStd(GameCenterUserID()); }
 mono_bool GameCenterPlatform_CUSTOM_Internal_Underage() { return GameCenterUnderage(); }
+MonoObject* GameCenterPlatform_CUSTOM_Internal_UserImage() { return GameCenterUserImage(); }
 void GameCenterPlatform_CUSTOM_Internal_LoadFriends() { GameCenterLoadFriends(); }
 void GameCenterPlatform_CUSTOM_Internal_LoadUsers(MonoArray* userIDs) { GameCenterLoadUsers(StringArrayToVector(userIDs)); }
 void GameCenterPlatform_CUSTOM_Internal_LoadAchievementDescriptions() { GameCenterLoadAchievementDescriptions(); }
@@ -75,6 +76,7 @@ const InternalCall kInternalCalls[] = {
     KORVA_GAMECENTER_ICALL(Internal_UserName),
     KORVA_GAMECENTER_ICALL(Internal_UserID),
     KORVA_GAMECENTER_ICALL(Internal_Underage),
+    KORVA_GAMECENTER_ICALL(Internal_UserImage),
     KORVA_GAMECENTER_ICALL(Internal_LoadFriends),
     KORVA_GAMECENTER_ICALL(Internal_LoadUsers),
     KORVA_GAMECENTER_ICALL(Internal_LoadAchievementDescriptions),

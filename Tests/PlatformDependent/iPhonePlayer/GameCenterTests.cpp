@@ -8,8 +8,11 @@
 #include "Platform/Services/GameService.h"
 #include "Platform/Services/ServiceScheduler.h"
 #include "Platform/Services/ServiceSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/File.h"
+#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Scripting/DelayedScriptCallFixture.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestConsoleCapture.h"
@@ -38,6 +41,18 @@ class GameCenterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Profiles and photos are textures: the player always has a device to make them on.
+        if (!m_Context.Create(16, 16))
+            GTEST_SKIP() << "no headless OpenGL ES context";
+        GfxDevicePlatform& platform = GetGfxDevicePlatform();
+        m_ShellContext = platform.describeContext;
+        platform.describeContext = [](int& apiVersion, int& width, int& height) {
+            apiVersion = 2;
+            width = height = 16;
+            return true;
+        };
+        ASSERT_TRUE(InitializeGfxDevice());
+        m_DeviceMade = true;
         char folder[] = "/tmp/korva-gamecenter-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         m_Folder = folder;
@@ -51,9 +66,17 @@ protected:
         // Nothing of this test may answer in the next one.
         for (int i = 0; i < 20 && (GetQueuedGameCenterResultCount() > 0 || ServiceScheduler::Get().PendingCount() > 0); ++i)
             Frame();
-        Configure("");
-        TakeCalls();
-        DeleteRecursive(m_Folder);
+        if (!m_Folder.empty())
+        {
+            Configure("");
+            TakeCalls();
+            DeleteRecursive(m_Folder);
+        }
+        if (m_DeviceMade)
+        {
+            DestroyGfxDevice();
+            GetGfxDevicePlatform().describeContext = m_ShellContext;
+        }
     }
 
     // The settings file in a data folder, read as the player reads it at launch.
@@ -118,6 +141,9 @@ protected:
     }
 
     std::string m_Folder;
+    EGLTestContext m_Context;
+    decltype(GfxDevicePlatform::describeContext) m_ShellContext;
+    bool m_DeviceMade = false;
 };
 }
 
@@ -126,6 +152,8 @@ TEST_F(GameCenterTest, SignInSucceedsThroughTheResultQueueAndFillsTheLocalUser)
     TestConsoleCapture console;
     Call("Authenticate", {"auth"});
     EXPECT_EQ(TakeCalls(), "");
+    // The player's photo is loaded before the script hears of the sign-in.
+    EXPECT_EQ(Frame(), "");
     EXPECT_EQ(Frame(), "auth:True id=G:1 name=Bowler underage=False authenticated=True");
     EXPECT_EQ(console.Count("User authenticated"), 1);
     // Signed in already: answered at once.
@@ -161,7 +189,8 @@ TEST_F(GameCenterTest, AnswersWaitForTheConfiguredDelayAndComeOnePerFrameInOrder
 {
     Configure(std::string(kSettings) + "delay = signIn 3\n");
     Call("Authenticate", {"auth"});
-    for (int frame = 0; frame < 3; ++frame)
+    // Three frames of delay, then one for the player's photo.
+    for (int frame = 0; frame < 4; ++frame)
         EXPECT_EQ(Frame(), "") << frame;
     EXPECT_EQ(Frame().find("auth:True"), 0u);
     // Two reports answered in the same service step reach the script in two frames, each its own
@@ -186,6 +215,40 @@ TEST_F(GameCenterTest, FriendsAndUsersArriveWithTheirFlags)
     SignIn();
     Call("LoadFriends");
     EXPECT_EQ(FramesUntilAnswer(), "friends:True:0");
+}
+
+// Photos and achievement images are PNG files of the data folder, written by Python apart from
+// the engine; a missing one is the 76 x 76 placeholder for a player and nothing for an achievement.
+TEST_F(GameCenterTest, PhotosAndAchievementImagesBecomeTextures)
+{
+    auto png = [this](const char* name, const char* size, const char* pixels) {
+        const ProcessRun run = RunProcess(std::string("python3 '") + KORVA_MAKE_PNG + "' '" + m_Folder + "/" + name + "' " +
+                                          size + " " + pixels);
+        ASSERT_EQ(run.status, 0) << run.output;
+    };
+    png("me.png", "3 2", "255,0,0,255 0,0,0,255 0,0,0,255 0,0,0,255 0,0,0,255 0,0,0,255");
+    png("ana.png", "1 1", "0,255,0,255");
+    png("star.png", "2 2", "0,0,255,128 0,0,0,255 0,0,0,255 0,0,0,255");
+    Configure(std::string(kSettings) + "photo = G:1 me.png\nphoto = G:2 ana.png\nachievementImage = strike star.png\n");
+
+    // Before sign-in the local user is a new profile with its own 32 x 32 texture.
+    EXPECT_EQ(CallTestScriptString("SocialProbe", "Images").rfind("local=32x32 ", 0), 0u);
+    SignIn();
+    EXPECT_EQ(CallTestScriptString("SocialProbe", "Images"), "local=3x2 255,0,0,255");
+
+    TestConsoleCapture console;
+    Call("LoadFriends");
+    EXPECT_EQ(FramesUntilAnswer(), "friends:True:2,G:2/Ana/True,G:3/Bruno/True");
+    EXPECT_EQ(CallTestScriptString("SocialProbe", "Images"), "local=3x2 255,0,0,255 G:2=1x1 0,255,0,255 G:3=76x76 0,0,0,0");
+    EXPECT_EQ(console.Count("Failed to download image: The player has no photo.\n"), 1);
+    EXPECT_EQ(console.Count("The user probably does not have a profile photo set up\n"), 1);
+
+    Call("LoadUserImages", {"G:2,G:4"});
+    EXPECT_EQ(FramesUntilAnswer(), "userImages:2 G:2=1x1 0,255,0,255 G:4=76x76 0,0,0,0");
+
+    Call("LoadDescriptionImages");
+    EXPECT_EQ(FramesUntilAnswer(), "images:2 strike=2x2 0,0,255,128 secret=null");
+    EXPECT_EQ(console.Count("Failed to load achievement image nr 1\n"), 1);
 }
 
 TEST_F(GameCenterTest, RequestsBeforeSignInAreRefusedAtOnce)

@@ -72,6 +72,7 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
             s_LocalUser.SetUserName(Internal_UserName());
             s_LocalUser.SetUserID(Internal_UserID());
             s_LocalUser.SetUnderage(Internal_Underage());
+            s_LocalUser.SetImage(Internal_UserImage());
         }
 
         // Whether the local user has signed in; a refused request logs why.
@@ -260,6 +261,11 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
             data.AddToArray(ref s_Friends, number);
         }
 
+        static void SetFriendImage(Texture2D image, int number)
+        {
+            SetProfileImage(s_Friends, image, number);
+        }
+
         static void TriggerFriendsCallbackWrapper(int result)
         {
             if (s_Friends != null)
@@ -279,6 +285,11 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
             data.AddToArray(ref s_Users, number);
         }
 
+        static void SetUserImage(Texture2D image, int number)
+        {
+            SetProfileImage(s_Users, image, number);
+        }
+
         static void TriggerUsersCallbackWrapper()
         {
             Action<IUserProfile[]> callback;
@@ -295,6 +306,17 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
         static void SetAchievementDescription(GcAchievementDescriptionData data, int number)
         {
             s_AchievementDescriptions[number] = data.ToAchievementDescription();
+        }
+
+        static void SetAchievementDescriptionImage(Texture2D image, int number)
+        {
+            if (s_AchievementDescriptions == null || number < 0 || number >= s_AchievementDescriptions.Length ||
+                s_AchievementDescriptions[number] == null)
+            {
+                Debug.Log("Achievement description number out of bounds when setting its image");
+                return;
+            }
+            s_AchievementDescriptions[number].SetImage(image);
         }
 
         static void TriggerAchievementDescriptionCallback()
@@ -369,6 +391,16 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
             return s_LocalUser;
         }
 
+        static void SetProfileImage(UserProfile[] profiles, Texture2D image, int number)
+        {
+            if (profiles == null || number < 0 || number >= profiles.Length || profiles[number] == null)
+            {
+                Debug.Log("Index number out of bounds when setting user image");
+                return;
+            }
+            profiles[number].SetImage(image);
+        }
+
         // A new array of that size, unless the array already has exactly that length.
         static void SafeClearArray(ref UserProfile[] array, int size)
         {
@@ -390,6 +422,9 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern bool Internal_Underage();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Texture2D Internal_UserImage();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void Internal_LoadFriends();

@@ -8,6 +8,7 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
     {
         public string Identifier;
         public string Title;
+        public Texture2D Image;
         public string AchievedDescription;
         public string UnachievedDescription;
         public int Hidden;
@@ -15,7 +16,7 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
 
         public AchievementDescription ToAchievementDescription()
         {
-            return new AchievementDescription(Identifier, Title, AchievedDescription, UnachievedDescription,
+            return new AchievementDescription(Identifier, Title, Image, AchievedDescription, UnachievedDescription,
                                               Hidden != 0, Points);
         }
     }

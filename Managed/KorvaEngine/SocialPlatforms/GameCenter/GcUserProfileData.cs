@@ -9,10 +9,11 @@ namespace KorvaEngine.SocialPlatforms.GameCenter
         public string userName;
         public string userID;
         public int isFriend;
+        public Texture2D image;
 
         public UserProfile ToUserProfile()
         {
-            return new UserProfile(userName, userID, isFriend == 1, UserState.Offline);
+            return new UserProfile(userName, userID, isFriend == 1, UserState.Offline, image);
         }
 
         // Stores the profile at position number; a number outside the array is logged.

@@ -124,6 +124,49 @@ namespace KorvaEngine.Tests
             Assert.Throws<NullReferenceException>(delegate { Social.ReportProgress("strike", 1.0, null); });
         }
 
+        // The in-memory platform's profiles and descriptions share one texture: grey where x AND y
+        // is 0, white elsewhere.
+        [Test]
+        public void TheLocalPlatformsSampleDataShareItsDefaultTexture()
+        {
+            Social.Active = new Local();
+            bool signedIn = false;
+            Social.localUser.Authenticate(delegate(bool ok) { signedIn = ok; });
+            Assert.IsTrue(signedIn);
+            Texture2D image = Social.localUser.image;
+            Assert.IsNotNull(image);
+            Assert.AreEqual(32, image.width);
+            Assert.AreEqual(32, image.height);
+            int[,] points = { {0, 0}, {1, 1}, {2, 1}, {3, 1}, {31, 31}, {16, 15}, {5, 7} };
+            for (int i = 0; i < points.GetLength(0); ++i)
+            {
+                int x = points[i, 0], y = points[i, 1];
+                Color expected = (x & y) == 0 ? Color.grey : Color.white;
+                Color pixel = image.GetPixel(x, y);
+                Assert.AreEqual(expected.r, pixel.r, 0.01f, x + "," + y);
+                Assert.AreEqual(expected.a, pixel.a, 0.01f, x + "," + y);
+            }
+            Social.localUser.LoadFriends(delegate(bool ok) { Assert.IsTrue(ok); });
+            Assert.AreEqual(3, Social.localUser.friends.Length);
+            foreach (IUserProfile friend in Social.localUser.friends)
+                Assert.AreSame(image, friend.image, friend.id);
+            IAchievementDescription[] descriptions = null;
+            Social.LoadAchievementDescriptions(delegate(IAchievementDescription[] d) { descriptions = d; });
+            Assert.AreEqual(3, descriptions.Length);
+            foreach (IAchievementDescription description in descriptions)
+                Assert.AreSame(image, description.image, description.id);
+        }
+
+        [Test]
+        public void ProfilesMadeWithoutAnImageGetTexturesOfTheirOwn()
+        {
+            Assert.AreEqual(32, new UserProfile().image.width);
+            UserProfile named = new UserProfile("Ana", "1001", true);
+            Assert.AreEqual(0, named.image.width);
+            Assert.AreEqual(UserState.Offline, named.state);
+            Assert.IsNull(new UserProfile("Ana", "1001", true, UserState.Online, null).image);
+        }
+
         [Test]
         public void ADefaultTouchIsFingerZeroBeganAtTheOrigin()
         {

@@ -137,6 +137,49 @@ public static class SocialProbe
         });
     }
 
+    // An image as "width x height" and its top-left pixel in bytes, or "null".
+    static string DescribeImage(Texture2D image)
+    {
+        if (image == null)
+            return "null";
+        string text = image.width + "x" + image.height;
+        if (image.width > 0 && image.height > 0)
+        {
+            Color32 pixel = image.GetPixel(0, image.height - 1);
+            text += " " + pixel.r + "," + pixel.g + "," + pixel.b + "," + pixel.a;
+        }
+        return text;
+    }
+
+    // The local user's image, then each friend's and each cached achievement description's.
+    public static string Images()
+    {
+        string text = "local=" + DescribeImage(Social.localUser.image);
+        foreach (IUserProfile friend in Social.localUser.friends)
+            text += " " + friend.id + "=" + DescribeImage(friend.image);
+        return text;
+    }
+
+    public static void LoadDescriptionImages()
+    {
+        Social.LoadAchievementDescriptions(delegate(IAchievementDescription[] descriptions) {
+            string text = "";
+            foreach (IAchievementDescription description in descriptions)
+                text += " " + description.id + "=" + DescribeImage(description.image);
+            MessageRecorder.Record("images:" + descriptions.Length + text);
+        });
+    }
+
+    public static void LoadUserImages(string ids)
+    {
+        Social.LoadUsers(ids.Split(','), delegate(IUserProfile[] users) {
+            string text = "";
+            foreach (IUserProfile user in users)
+                text += " " + user.id + "=" + DescribeImage(user.image);
+            MessageRecorder.Record("userImages:" + users.Length + text);
+        });
+    }
+
     public static string BoardLoading()
     {
         return s_Board.loading.ToString();
