@@ -1,5 +1,6 @@
-// The real player on a data folder of four levels, a Resources table, two asset bundles and a
-// script that loads resources, bundles and levels, takes a screenshot and quits. Arguments: the
+// The real player on a data folder of four levels, a Resources table, two asset bundles, a
+// bundle of one level and a script that loads resources, bundles and levels, takes a screenshot
+// and quits. Arguments: the
 // player program, the data folder and the PNG comparer (Loading/Tools/compare_png.py).
 #include <gtest/gtest.h>
 
@@ -57,6 +58,12 @@ std::vector<std::string> ExpectedLines(const std::string& bundleLine)
     };
     if (!bundleLine.empty())
         lines.push_back(bundleLine);
+    // The builder's bundle of one level, opened from its file: no assets of its own to name; the
+    // level is then loaded from it by name (index -1), with its own copies of the assets it uses
+    // and the built-in mesh.
+    lines.push_back("level bundle opened, main asset none");
+    lines.push_back("start level -1 Bundled of 4, second loader gone");
+    lines.push_back("bundled board Board RGBA(0.250, 0.500, 0.750, 1.000) Diffuse, mesh Cube.fbx, collider Heavy Pin, pin here");
     lines.push_back("quit");
     lines.push_back("OnApplicationQuit");
     return lines;

@@ -116,6 +116,7 @@ struct OutputFile
     std::vector<std::pair<Object*, SInt32>> objects;
     SInt32 nextIdentifier = 1;
     std::set<int> references;  // instance IDs its objects refer to
+    std::string bundle;        // the asset bundle it is built into; empty for the data folder
 };
 
 struct Asset
@@ -128,13 +129,17 @@ struct Asset
     std::set<int> references;      // objects outside the asset its fields refer to
 };
 
-// An asset bundle: one serialized file, with the bundle object first, in a web stream.
+// An asset bundle in a web stream: of assets, one serialized file with the bundle object first;
+// of levels, each level's shared-assets file (the first with the bundle object after its preload
+// list) and its objects' file, as the engine finds a bundle's levels by name.
 struct Bundle
 {
     std::string name;
     bool compressed = false;  // KorvaWeb (LZMA) rather than KorvaRaw
-    int file = -1;
+    int file = -1;            // the first file, where the bundle object goes
+    std::vector<int> files;   // in the stream's order
     std::vector<Asset*> assets;  // the main asset first
+    bool levels = false;
 };
 
 struct PendingFields
@@ -175,6 +180,8 @@ private:
     // The default font with its texture and material, and the spot lights' default cookie.
     bool MakeBuiltinFontAndTextures();
     bool MakeLevel(int levelIndex, const std::string& scenePath);
+    // A level's game objects into its file, its assets into its shared-assets file.
+    bool MakeLevelObjects(const std::string& scenePath, int levelFile, int sharedFile);
     bool MakeResources();
     bool ApplyPendingFields();
     bool WriteFiles(const std::string& stagingFolder);
@@ -193,8 +200,16 @@ private:
     // The asset of the path as the data folder (bundle empty) or that bundle has it.
     Asset* LoadAsset(const std::string& path, const std::string& where, const std::string& bundle = std::string());
     bool MakeBundles(const json& bundles);
+    // The bundle of levels the spec lists, each level's name unused by other bundled levels.
+    bool MakeLevelBundle(const json& spec, const std::string& where, Bundle& bundle, std::set<std::string>& levelNames);
     // The bundle object: the assets by name, each with the objects it needs in its preload range.
     void FillBundleObject(const Bundle& bundle);
+    // The bundle a level's or an asset's objects belong to (empty: the data folder's).
+    const std::string& BundleOf(const Asset* asset, int file) const
+    {
+        static const std::string kNone;
+        return asset != nullptr ? asset->bundle : file >= 0 ? m_Files[file].bundle : kNone;
+    }
     bool MakeAssetObject(Asset& asset, const json& spec, const std::string& where);
     // The bytes of the file import[key] names beside the asset (file: its content path).
     bool ReadImportedFile(const json& import, const char* key, const fs::path& folder, const std::string& where,
@@ -596,7 +611,7 @@ bool ContentBuilder::MakeComponent(GameObject& gameObject, const json& spec, con
             return Fail(Join(where, "\"script\" names one script class (and no \"class\")"));
         label = spec["script"].get<std::string>();
         const std::string assembly = spec.value("assembly", m_DefaultScriptAssembly);
-        MonoScript* script = GetScript(label, assembly, asset != nullptr ? asset->bundle : "", Join(where, label));
+        MonoScript* script = GetScript(label, assembly, BundleOf(asset, file), Join(where, label));
         if (script == nullptr)
             return false;
         MonoBehaviour* behaviour = CreateObject<MonoBehaviour>();
@@ -1014,7 +1029,7 @@ bool ContentBuilder::Resolve(const json& value, const std::string& expectedClass
             error = "\"asset\" must be a path";
             return false;
         }
-        Asset* asset = LoadAsset(value["asset"].get<std::string>(), "", pending.asset != nullptr ? pending.asset->bundle : "");
+        Asset* asset = LoadAsset(value["asset"].get<std::string>(), "", BundleOf(pending.asset, pending.file));
         if (asset == nullptr)
         {
             error = m_Error;
@@ -1127,6 +1142,14 @@ bool ContentBuilder::ApplyPendingFields()
 
 bool ContentBuilder::MakeLevel(int levelIndex, const std::string& scenePath)
 {
+    const int levelFile = levelIndex == 0 ? 0 : AddFile("level" + std::to_string(levelIndex - 1), "level" + std::to_string(levelIndex - 1), 1);
+    // The level's assets go to its shared file, whose object 1 lists them for preloading.
+    const std::string shared = "sharedassets" + std::to_string(levelIndex) + ".assets";
+    return MakeLevelObjects(scenePath, levelFile, AddFile(shared, shared, 2));
+}
+
+bool ContentBuilder::MakeLevelObjects(const std::string& scenePath, int levelFile, int sharedFile)
+{
     json scene;
     if (!ReadJson(scenePath, scene))
         return false;
@@ -1135,10 +1158,6 @@ bool ContentBuilder::MakeLevel(int levelIndex, const std::string& scenePath)
     const json& objects = scene.value("objects", json::array());
     if (!objects.is_array())
         return Fail(scenePath + ": \"objects\" must be an array");
-    const int levelFile = levelIndex == 0 ? 0 : AddFile("level" + std::to_string(levelIndex - 1), "level" + std::to_string(levelIndex - 1), 1);
-    // The level's assets go to its shared file, whose object 1 lists them for preloading.
-    const std::string shared = "sharedassets" + std::to_string(levelIndex) + ".assets";
-    const int sharedFile = AddFile(shared, shared, 2);
     m_SharedAssetsFiles.push_back(sharedFile);
     m_Scopes.push_back(std::make_unique<Scope>());
     return MakeHierarchy(objects, scenePath, *m_Scopes.back(), nullptr, levelFile, sharedFile, nullptr);
@@ -1182,10 +1201,11 @@ bool ContentBuilder::MakeBundles(const json& bundles)
     if (!bundles.is_array())
         return Fail("project.json: \"bundles\" must be an array");
     std::set<std::string> names;
+    std::set<std::string> levelNames;  // in every bundle: a loaded level is found by its name alone
     for (const json& spec : bundles)
     {
         const std::string where = "project.json: bundles";
-        if (!spec.is_object() || !CheckKeys(spec, {"name", "compressed", "assets"}, where, m_Error))
+        if (!spec.is_object() || !CheckKeys(spec, {"name", "compressed", "assets", "levels"}, where, m_Error))
             return m_Error.empty() ? Fail(where + ": a bundle is an object") : false;
         Bundle bundle;
         bundle.name = spec.value("name", "");
@@ -1194,11 +1214,20 @@ bool ContentBuilder::MakeBundles(const json& bundles)
         if (bundle.name.empty() || bundle.name.find_first_of("/\\") != std::string::npos || bundle.name[0] == '.' ||
             !names.insert(bundle.name).second)
             return Fail(where + ": a bundle needs a unique name that is a plain file name");
+        if (spec.contains("levels"))
+        {
+            if (!MakeLevelBundle(spec, where + ": " + bundle.name, bundle, levelNames))
+                return false;
+            m_Bundles.push_back(std::move(bundle));
+            continue;
+        }
         const json& assets = spec.value("assets", json::array());
         if (!assets.is_array() || assets.empty())
             return Fail(where + ": " + bundle.name + ": \"assets\" must list the bundle's assets, the main one first");
         // "CAB" begins the name of a bundle's file, as the engine requires.
         bundle.file = AddFile("CAB-" + bundle.name, "CAB-" + bundle.name, 2);
+        bundle.files = {bundle.file};
+        m_Files[bundle.file].bundle = bundle.name;
         for (const json& path : assets)
         {
             Asset* asset = path.is_string() ? LoadAsset(path.get<std::string>(), where + ": " + bundle.name, bundle.name) : nullptr;
@@ -1208,6 +1237,37 @@ bool ContentBuilder::MakeBundles(const json& bundles)
             bundle.assets.push_back(asset);
         }
         m_Bundles.push_back(std::move(bundle));
+    }
+    return true;
+}
+
+bool ContentBuilder::MakeLevelBundle(const json& spec, const std::string& where, Bundle& bundle,
+                                     std::set<std::string>& levelNames)
+{
+    const json& levels = spec["levels"];
+    if (spec.contains("assets") || !levels.is_array() || levels.empty())
+        return Fail(where + ": a bundle holds \"assets\" or \"levels\": \"levels\" must list scene files");
+    bundle.levels = true;
+    for (const json& level : levels)
+    {
+        if (!level.is_string())
+            return Fail(where + ": \"levels\" must list scene files");
+        const std::string path = level.get<std::string>();
+        // The level's name for loading: its file name without extension, also in the stream's names.
+        const std::string name = fs::path(path).stem().string();
+        if (name.empty() || !levelNames.insert(ToLower(name)).second)
+            return Fail(where + ": " + path + ": two bundled levels are named \"" + name + "\"");
+        // The first shared-assets file holds the preload list (1) and the bundle object (2).
+        const std::string file = "BuildPlayer-" + name;
+        const int shared = AddFile(file + ".sharedAssets", file + ".sharedAssets", bundle.files.empty() ? 3 : 2);
+        const int objects = AddFile(file, file, 1);
+        m_Files[shared].bundle = m_Files[objects].bundle = bundle.name;
+        if (bundle.files.empty())
+            bundle.file = shared;
+        bundle.files.push_back(shared);
+        bundle.files.push_back(objects);
+        if (!MakeLevelObjects(path, objects, shared))
+            return false;
     }
     return true;
 }
@@ -1251,8 +1311,9 @@ void ContentBuilder::FillBundleObject(const Bundle& bundle)
         if (asset == bundle.assets.front())
             object->m_MainAsset = info;
     }
-    file.objects.insert(file.objects.begin(), {object, 1});
-    m_Locations[object->GetInstanceID()] = {bundle.file, 1};
+    const SInt32 identifier = bundle.levels ? 2 : 1;
+    file.objects.insert(file.objects.begin() + (bundle.levels ? 1 : 0), {object, identifier});
+    m_Locations[object->GetInstanceID()] = {bundle.file, identifier};
     for (const auto& [member, identifier] : file.objects)
         file.references.insert(member->GetInstanceID());
 }
@@ -1260,7 +1321,10 @@ void ContentBuilder::FillBundleObject(const Bundle& bundle)
 bool ContentBuilder::WriteFiles(const std::string& stagingFolder)
 {
     for (const Bundle& bundle : m_Bundles)
-        FillBundleObject(bundle);
+    {
+        if (!bundle.levels)
+            FillBundleObject(bundle);
+    }
     // Every file's preload list and the resources table, now that every object has its place.
     for (size_t level = 0; level < m_SharedAssetsFiles.size(); ++level)
     {
@@ -1272,6 +1336,12 @@ bool ContentBuilder::WriteFiles(const std::string& stagingFolder)
         m_Locations[preload->GetInstanceID()] = {m_SharedAssetsFiles[level], 1};
         for (const auto& [object, identifier] : shared.objects)
             shared.references.insert(object->GetInstanceID());
+    }
+    // A bundle of levels: its object after the first level's preload list, naming no assets.
+    for (const Bundle& bundle : m_Bundles)
+    {
+        if (bundle.levels)
+            FillBundleObject(bundle);
     }
     if (m_ResourceManager != nullptr)
     {
@@ -1310,6 +1380,8 @@ bool ContentBuilder::WriteFiles(const std::string& stagingFolder)
         m_ResourceManager->SetDependencies(std::move(dependencies));
     }
 
+    // A bundle's files, in memory until its stream is written.
+    std::map<int, std::vector<uint8_t>> bundled;
     for (size_t index = 0; index < m_Files.size(); ++index)
     {
         OutputFile& file = m_Files[index];
@@ -1327,29 +1399,40 @@ bool ContentBuilder::WriteFiles(const std::string& stagingFolder)
             if (location->second.first != int(index))
                 writer.AddExternalObject(id, m_Files[location->second.first].pathName, location->second.second);
         }
-        auto bundle = std::find_if(m_Bundles.begin(), m_Bundles.end(), [&](const Bundle& b) { return b.file == int(index); });
-        if (bundle == m_Bundles.end())
+        if (file.bundle.empty())
         {
             if (!writer.WriteToFile((fs::path(stagingFolder) / file.fileName).string()))
                 return Fail(file.fileName + ": could not be written");
             continue;
         }
-        // A bundle: its file in a streamed web file, for the download server.
         DynamicArray<UInt8> bytes(kMemSerializationTemp);
         if (!writer.WriteToMemory(bytes))
             return Fail(file.fileName + ": could not be written");
+        bundled[int(index)].assign(bytes.begin(), bytes.end());
+    }
+    // Each bundle's files in a streamed web file, for the download server; a bundle of levels
+    // makes each level (its two files) ready on its own.
+    for (const Bundle& bundle : m_Bundles)
+    {
+        std::vector<WebStreamFile> files;
         WebStreamWriteOptions options;
-        options.compressed = bundle->compressed;
+        options.compressed = bundle.compressed;
+        for (int index : bundle.files)
+        {
+            files.push_back({m_Files[index].fileName, std::move(bundled[index])});
+            if (bundle.levels && files.size() % 2 == 0)
+                options.levelLastFiles.push_back(files.size() - 1);
+        }
         std::vector<uint8_t> stream;
         std::string error;
-        if (!WriteWebStream({{file.fileName, std::vector<uint8_t>(bytes.begin(), bytes.end())}}, options, stream, error))
-            return Fail("Bundles/" + bundle->name + ": " + error);
-        const fs::path path = fs::path(stagingFolder) / "Bundles" / (bundle->name + ".korva3d");
+        if (!WriteWebStream(files, options, stream, error))
+            return Fail("Bundles/" + bundle.name + ": " + error);
+        const fs::path path = fs::path(stagingFolder) / "Bundles" / (bundle.name + ".korva3d");
         fs::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
         if (!out.good())
-            return Fail("Bundles/" + bundle->name + ": could not be written");
+            return Fail("Bundles/" + bundle.name + ": could not be written");
     }
     return true;
 }

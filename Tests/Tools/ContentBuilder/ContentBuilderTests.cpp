@@ -26,6 +26,7 @@
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleCreateRequest.h"
 #include "Runtime/Misc/BuiltinResources.h"
+#include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -51,7 +52,8 @@ const char kProject[] = R"({
   "settings": { "PlayerSettings": { "productName": "Content Test" }, "TagManager": { "tags": ["Pin"] } },
   "levels": ["Levels/First.scene", "Levels/Second.scene"],
   "bundles": [ { "name": "pins", "assets": ["Prefabs/Pin.prefab", "Materials/Lane.asset"] },
-               { "name": "balls", "compressed": true, "assets": ["Resources/Pins/Ball.asset"] } ]
+               { "name": "balls", "compressed": true, "assets": ["Resources/Pins/Ball.asset"] },
+               { "name": "levels", "levels": ["Levels/Second.scene"] } ]
 })";
 
 // Exercises every kind of content: prefabs with overrides, assets imported and by fields,
@@ -295,6 +297,21 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
         {"unknown manager", "project.json",
          R"({ "assemblies": ["KorvaEngine.dll", "KorvaEditor.dll", "ContentTestScripts.dll"], "settings": { "PlayerSetings": {} }, "levels": ["Levels/First.scene"] })",
          "project.json: settings: PlayerSetings is not a global manager of this engine"},
+        {"bundle of assets and levels", "project.json",
+         R"({ "assemblies": ["KorvaEngine.dll", "KorvaEditor.dll", "ContentTestScripts.dll"], "levels": ["Levels/First.scene"],
+              "settings": { "TagManager": { "tags": ["Pin"] } },
+              "bundles": [ { "name": "mixed", "assets": ["Materials/Red.asset"], "levels": ["Levels/Second.scene"] } ] })",
+         "project.json: bundles: mixed: a bundle holds \"assets\" or \"levels\""},
+        {"two bundled levels of one name", "project.json",
+         R"({ "assemblies": ["KorvaEngine.dll", "KorvaEditor.dll", "ContentTestScripts.dll"], "levels": ["Levels/First.scene"],
+              "settings": { "TagManager": { "tags": ["Pin"] } },
+              "bundles": [ { "name": "one", "levels": ["Levels/Second.scene"] }, { "name": "two", "levels": ["Other/second.scene"] } ] })",
+         "project.json: bundles: two: Other/second.scene: two bundled levels are named \"second\""},
+        {"missing scene in a bundle of levels", "project.json",
+         R"({ "assemblies": ["KorvaEngine.dll", "KorvaEditor.dll", "ContentTestScripts.dll"], "levels": ["Levels/First.scene"],
+              "settings": { "TagManager": { "tags": ["Pin"] } },
+              "bundles": [ { "name": "one", "levels": ["Levels/Gone.scene"] } ] })",
+         "Levels/Gone.scene: cannot be read"},
         {"unknown shader", "Materials/Red.asset", R"({ "class": "Material", "shader": "Difuse" })",
          "Levels/Second.scene: Floor: MeshRenderer: m_Materials[0]: Materials/Red.asset: shader: no built-in shader named \"Difuse\""},
         {"misspelt material property", "Materials/Red.asset",
@@ -334,7 +351,7 @@ TEST(ContentBuilder, AGoodBuildReplacesTheWholeOutputFolder)
     const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(FolderEntries(output.Path() + "/Data"),
-              std::vector<std::string>({"Bundles", "Bundles/balls.korva3d", "Bundles/pins.korva3d", "Managed",
+              std::vector<std::string>({"Bundles", "Bundles/balls.korva3d", "Bundles/levels.korva3d", "Bundles/pins.korva3d", "Managed",
                                         "Managed/ContentTestScripts.dll", "Managed/ContentTestScripts.dll.mdb",
                                         "Managed/KorvaEngine.dll", "Managed/KorvaEngine.dll.mdb", "korva default resources",
                                         "level0", "mainData", "resources.assets", "sharedassets0.assets",
@@ -630,8 +647,55 @@ TEST(ContentBuilder, TheResourcesTableFindsItsEntriesAndTheirDependencies)
     EXPECT_FALSE(IsPathInFolder("pinsx/heavy", "pins"));
 }
 
+// A file of an uncompressed bundle (loaded), read and written again: the same bytes as in the
+// stream. Its external files are the data folder's, or loaded files of the same bundle.
+void ExpectBundleFileRewritesIdentically(const GoodBuildResult& build, const std::string& bundle, const std::string& file,
+                                         const std::vector<std::string>& bundleFiles)
+{
+    SerializedFile* serialized = GetPersistentManager().GetSerializedFileFromPath(file);
+    ASSERT_NE(serialized, nullptr) << file;
+    auto objectsOf = [](const std::string& pathName) {
+        std::vector<std::pair<SInt32, Object*>> objects;
+        SerializedFile* other = GetPersistentManager().GetSerializedFileFromPath(pathName);
+        std::vector<SInt32> identifiers;
+        if (other != nullptr)
+            other->GetAllFileIDs(identifiers);
+        for (SInt32 identifier : identifiers)
+            objects.push_back({identifier, LoadObject<Object>(pathName, identifier)});
+        return objects;
+    };
+    SerializedFileWriter writer;
+    for (const auto& [identifier, object] : objectsOf(file))
+    {
+        ASSERT_NE(object, nullptr) << file << " " << identifier;
+        writer.AddObject(*object, identifier);
+    }
+    const auto& externals = serialized->GetExternalRefs();
+    for (size_t i = 0; i < externals.size(); ++i)
+    {
+        const std::string pathName = externals[i].pathName;
+        std::vector<std::pair<SInt32, Object*>> objects;
+        if (std::find(bundleFiles.begin(), bundleFiles.end(), pathName) != bundleFiles.end())
+            objects = objectsOf(pathName);
+        else
+        {
+            auto other = build.loaded.find(ToLower(pathName));
+            ASSERT_NE(other, build.loaded.end()) << pathName;
+            objects = other->second;
+        }
+        writer.AddExternalFile(pathName);
+        for (const auto& [identifier, object] : objects)
+            writer.AddExternalObject(object->GetInstanceID(), pathName, identifier);
+    }
+    DynamicArray<UInt8> bytes(kMemSerializationTemp);
+    ASSERT_TRUE(writer.WriteToMemory(bytes));
+    EXPECT_NE(ReadFile(build.folder + "/Bundles/" + bundle + ".korva3d").find(std::string(bytes.begin(), bytes.end())),
+              std::string::npos)
+        << file;
+}
+
 // The bundles open in the engine from their bytes, as a download would hand them over, and give
-// their assets by name with what they need.
+// their assets by name with what they need; a bundle of a level holds the level's files.
 TEST(ContentBuilder, BundlesOpenFromMemoryWithTheirAssets)
 {
     const GoodBuildResult& build = GoodBuild();
@@ -665,33 +729,7 @@ TEST(ContentBuilder, BundlesOpenFromMemoryWithTheirAssets)
     EXPECT_EQ(OtherOf(*ComponentOf<MonoBehaviour>(&pinObject)),
               pinObject.GetTransformPtr()->GetChild(0).GetGameObject().GetInstanceID());
     // The bundle's file, read and written again, is the same bytes as in the (uncompressed) stream.
-    {
-        SerializedFile* serialized = GetPersistentManager().GetSerializedFileFromPath("CAB-pins");
-        ASSERT_NE(serialized, nullptr);
-        std::vector<SInt32> identifiers;
-        serialized->GetAllFileIDs(identifiers);
-        SerializedFileWriter writer;
-        for (SInt32 identifier : identifiers)
-        {
-            Object* object = LoadObject<Object>("CAB-pins", identifier);
-            ASSERT_NE(object, nullptr) << identifier;
-            writer.AddObject(*object, identifier);
-        }
-        const auto& externals = serialized->GetExternalRefs();
-        for (size_t i = 0; i < externals.size(); ++i)
-        {
-            const std::string pathName = externals[i].pathName;
-            auto other = build.loaded.find(ToLower(pathName));
-            ASSERT_NE(other, build.loaded.end()) << pathName;
-            writer.AddExternalFile(pathName);
-            for (const auto& [identifier, object] : other->second)
-                writer.AddExternalObject(object->GetInstanceID(), pathName, identifier);
-        }
-        DynamicArray<UInt8> bytes(kMemSerializationTemp);
-        ASSERT_TRUE(writer.WriteToMemory(bytes));
-        EXPECT_NE(ReadFile(build.folder + "/Bundles/pins.korva3d").find(std::string(bytes.begin(), bytes.end())),
-                  std::string::npos);
-    }
+    ExpectBundleFileRewritesIdentically(build, "pins", "CAB-pins", {});
     Object* lane = pins->LoadAsset("lane", PhysicMaterial::kClassID);
     ASSERT_NE(lane, nullptr);
     EXPECT_FLOAT_EQ(static_cast<PhysicMaterial*>(lane)->GetDynamicFriction(), 0.04f);
@@ -703,6 +741,37 @@ TEST(ContentBuilder, BundlesOpenFromMemoryWithTheirAssets)
     EXPECT_GT(static_cast<Mesh*>(ball)->GetVertexCount(), 0);
     UnloadAssetBundleFile(pins, true);
     UnloadAssetBundleFile(balls, true);
+
+    // A bundle of a level: the level's shared assets (the preload list of the level's own copies of
+    // its assets, then the bundle object, which names no assets) and its objects, under the names
+    // by which the engine loads a level from a bundle.
+    AssetBundle* levels = open("levels");
+    ASSERT_NE(levels, nullptr);
+    const std::string shared = "BuildPlayer-Second.sharedAssets", objects = "BuildPlayer-Second";
+    EXPECT_EQ(LoadObject<AssetBundle>(shared, 2), levels);
+    EXPECT_EQ(levels->GetMainAsset(), nullptr);
+    EXPECT_FALSE(levels->Contains("red"));
+    SerializedFile* sharedFile = GetPersistentManager().GetSerializedFileFromPath(shared);
+    ASSERT_NE(sharedFile, nullptr);
+    std::vector<SInt32> sharedIdentifiers;
+    sharedFile->GetAllFileIDs(sharedIdentifiers);
+    PreloadData* preload = LoadObject<PreloadData>(shared, 1);
+    ASSERT_NE(preload, nullptr);
+    EXPECT_EQ(preload->m_Assets.size() + 2, sharedIdentifiers.size()) << "every asset but the list and the bundle";
+    GameObject* floor = FindRoot(objects, "Floor");
+    ASSERT_NE(floor, nullptr);
+    const PPtr<Object> red = ComponentOf<MeshRenderer>(floor)->GetMaterial(0);
+    ASSERT_NE(static_cast<Object*>(red), nullptr);
+    EXPECT_NE(red.GetInstanceID(), ComponentOf<MeshRenderer>(FindRoot("level0", "Floor"))->GetMaterial(0).GetInstanceID())
+        << "the bundle's own copy";
+    EXPECT_TRUE(std::any_of(sharedIdentifiers.begin(), sharedIdentifiers.end(),
+                            [&](SInt32 identifier) { return LoadObject<Object>(shared, identifier) == static_cast<Object*>(red); }));
+    EXPECT_TRUE(std::any_of(preload->m_Assets.begin(), preload->m_Assets.end(),
+                            [&](const PPtr<Object>& asset) { return asset.GetInstanceID() == red.GetInstanceID(); }));
+    EXPECT_NE(FindRoot(objects, "Sun"), nullptr);
+    ExpectBundleFileRewritesIdentically(build, "levels", shared, {objects});
+    ExpectBundleFileRewritesIdentically(build, "levels", objects, {shared});
+    UnloadAssetBundleFile(levels, true);
 }
 
 // A reader written from the file format alone (Python's struct) sees the first level's objects

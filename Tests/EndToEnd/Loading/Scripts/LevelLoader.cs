@@ -4,8 +4,9 @@ using KorvaEngine;
 
 // Loads resources, bundles and levels the way the game's start-up does, and quits in the third
 // level; every line it prints begins with "LevelLoader: ". The levels go First (step 0), Second
-// (step 1), Additions added to Second (step 3), Third (step 2). With KORVA_LOADING_BUNDLE_URL set,
-// the third level first loads that bundle through the cache.
+// (step 1), Additions added to Second (step 3), Third (step 2), then Bundled (step 4) from the
+// level bundle "lanes", where it quits. With KORVA_LOADING_BUNDLE_URL set, the third level first
+// loads that bundle through the cache.
 public class LevelLoader : MonoBehaviour
 {
     public int step;
@@ -31,6 +32,16 @@ public class LevelLoader : MonoBehaviour
         else if (step == 3)
         {
             Report("async " + (Application.LoadLevelAsync(2) != null ? "operation" : "null"));
+        }
+        else if (step == 4)
+        {
+            // The level's own copies of its assets, the built-in mesh, and a prefab's copy.
+            GameObject board = GameObject.Find("Board");
+            Material material = board.GetComponent<MeshRenderer>().sharedMaterial;
+            Collider collider = board.GetComponent<BoxCollider>();
+            Report("bundled board " + material.name + " " + material.color + " " + material.shader.name + ", mesh " +
+                   board.GetComponent<MeshFilter>().sharedMesh.name + ", collider " + collider.sharedMaterial.name +
+                   ", pin " + (GameObject.Find("Bundled Pin") != null ? "here" : "gone"));
         }
         else if (step == 2)
         {
@@ -103,7 +114,15 @@ public class LevelLoader : MonoBehaviour
             Report("additive");
             Application.LoadLevelAdditive("Additions");
         }
-        else if (step == 2 && !m_Busy)
+        else if (step == 2 && !m_Busy && ++m_Frames == 2)
+        {
+            // The player runs in its data folder.
+            AssetBundle levels = AssetBundle.CreateFromFile("Bundles/lanes.korva3d");
+            Report("level bundle " + (levels != null ? "opened" : "null") + ", main asset " +
+                   (levels != null && levels.mainAsset != null ? levels.mainAsset.name : "none"));
+            Application.LoadLevel("Bundled");
+        }
+        else if (step == 4)
         {
             if (++m_Frames == 2)
             {
