@@ -6,13 +6,16 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/Log.h"
 
-CameraRenderLoop::CameraRenderLoop(Camera& camera) : m_Camera(camera), m_ForwardLoop(std::make_unique<ForwardRenderLoop>(*this))
+CameraRenderLoop::CameraRenderLoop(Camera& camera)
+    : m_Camera(camera), m_ForwardLoop(std::make_unique<ForwardRenderLoop>(*this)),
+      m_VertexLitLoop(std::make_unique<VertexLitRenderLoop>(*this))
 {
     m_WorldToCamera.SetIdentity();
 }

@@ -15,6 +15,7 @@
 class Camera;
 class IntShader;
 class ForwardRenderLoop;
+class VertexLitRenderLoop;
 class RenderTexture;
 
 constexpr int kQueueIndexMin = 0;
@@ -58,6 +59,7 @@ public:
     const RenderItems& GetOpaqueItems() const { return m_OpaqueItems; }
     const RenderItems& GetTransparentItems() const { return m_TransparentItems; }
     ForwardRenderLoop& GetForwardLoop() { return *m_ForwardLoop; }
+    VertexLitRenderLoop& GetVertexLitLoop() { return *m_VertexLitLoop; }
     // The camera as shadows see it, rebuilt by every render.
     const ShadowCullData& GetShadowCullData() const { return m_ShadowCullData; }
     int GetReplacementShaderID() const { return m_ReplacementShaderID; }
@@ -91,6 +93,7 @@ private:
     RenderItems m_OpaqueItems;
     RenderItems m_TransparentItems;
     std::unique_ptr<ForwardRenderLoop> m_ForwardLoop;
+    std::unique_ptr<VertexLitRenderLoop> m_VertexLitLoop;
     ImageFilters m_ImageFilters;
     RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
     int m_TemporaryTextureCount = 0;

@@ -37,16 +37,7 @@ bool IsPassSelected(int lightMode, int requirements, int availableOptions, bool 
     if ((requirements & ~availableOptions & 0xFFFF) != 0)
         return false;
     if (fallback)
-    {
-        switch (lightMode)
-        {
-        case kLightModeAlways: return true;
-        case kLightModeVertex: return !lightmapped;
-        case kLightModeVertexLM: return lightmapped && !rgbm;
-        case kLightModeVertexLMRGBM: return lightmapped && rgbm;
-        default: return false;
-        }
-    }
+        return IsVertexLitPassSelected(lightMode, lightmapped, rgbm);
     switch (lightMode)
     {
     case kLightModeAlways:
@@ -95,6 +86,18 @@ bool ShadowsAllowed(bool opaque)
     return opaque && quality != nullptr && quality->shadows != 0 && quality->shadowDistance > 0.0f &&
            DeviceSupportsShadows();
 }
+}
+
+bool IsVertexLitPassSelected(int lightMode, bool lightmapped, bool rgbm)
+{
+    switch (lightMode)
+    {
+    case kLightModeAlways: return true;
+    case kLightModeVertex: return !lightmapped;
+    case kLightModeVertexLM: return lightmapped && !rgbm;
+    case kLightModeVertexLMRGBM: return lightmapped && rgbm;
+    default: return false;
+    }
 }
 
 RenderShaderAccess* GetRenderShaderAccess()
@@ -284,18 +287,16 @@ void ForwardRenderLoop::Prepare(const RenderItems& items, bool opaque)
     }
 }
 
-void ForwardRenderLoop::DrawRenderables(int upToQueue, bool inclusive)
+void DrawRenderablesUpTo(const CameraRenderLoop& loop, int& cursorQueue, int upToQueue, bool inclusive)
 {
     const RenderManager::Renderables& renderables = GetRenderManager().GetRenderables();
-    auto it = renderables.lower_bound(m_RenderableQueue);
-    for (; it != renderables.end(); ++it)
+    for (auto it = renderables.lower_bound(cursorQueue); it != renderables.end(); ++it)
     {
         if (inclusive ? it->first > upToQueue : it->first >= upToQueue)
             break;
-        it->second->RenderRenderable(m_Loop.HasReplacementShader());
+        it->second->RenderRenderable(loop.HasReplacementShader());
     }
-    // Entries drawn are not drawn again by this pass: later walks start after them.
-    m_RenderableQueue = inclusive ? upToQueue + 1 : upToQueue;
+    cursorQueue = inclusive ? upToQueue + 1 : upToQueue;
 }
 
 void ForwardRenderLoop::RenderShadowMaps(bool softShadows, bool dualLightmaps)
@@ -391,7 +392,7 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
         {
             m_Batcher.Flush();
             batchCount = 0;
-            DrawRenderables(item.queue, true);
+            DrawRenderablesUpTo(m_Loop, m_RenderableQueue, item.queue, true);
             currentQueue = item.queue;
         }
         BaseRenderer& renderer = *item.node->renderer;
@@ -518,7 +519,7 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
     else
         device.DisableScissor();
     ReleaseShadowMaps();
-    DrawRenderables(m_Loop.GetQueueRangeEnd(), false);
+    DrawRenderablesUpTo(m_Loop, m_RenderableQueue, m_Loop.GetQueueRangeEnd(), false);
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix().GetPtr());
 }

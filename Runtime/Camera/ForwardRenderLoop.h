@@ -60,6 +60,12 @@ struct ForwardBatchState
 };
 
 bool ForwardBatchStatesMatch(const ForwardBatchState& a, const ForwardBatchState& b);
+// The vertex-lit passes an object draws: "Always", then "Vertex" unlit, "VertexLM" or
+// "VertexLMRGBM" (by the device's lightmap encoding) lightmapped.
+bool IsVertexLitPassSelected(int lightMode, bool lightmapped, bool rgbm);
+// Draws the render manager's renderables from the cursor's queue up to upToQueue (inclusive or
+// not) and moves the cursor past them, so that no pass of a loop draws one twice.
+void DrawRenderablesUpTo(const CameraRenderLoop& loop, int& cursorQueue, int upToQueue, bool inclusive);
 // Sorts pass entries in the opaque order (queue, first pass, lightmap, static batch, material
 // slot, shader, material, pass, near to far) or the transparent one (queue, far to near, then
 // the same keys).
@@ -80,7 +86,6 @@ public:
 
 private:
     void Prepare(const RenderItems& items, bool opaque);
-    void DrawRenderables(int upToQueue, bool inclusive);
     void RenderShadowMaps(bool softShadows, bool dualLightmaps);
     void ReleaseShadowMaps();
 

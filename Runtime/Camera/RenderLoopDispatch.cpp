@@ -1,5 +1,5 @@
 // The material side of a camera render: each renderer-material pair's shader and queue, the
-// opaque and transparent parts run through the forward loop, and the skybox.
+// opaque and transparent parts run through the loop of the rendering path, and the skybox.
 #include <algorithm>
 
 #include "External/facetry/Library/intshader.h"
@@ -9,6 +9,7 @@
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderShaderAccess.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/Material.h"
@@ -77,13 +78,18 @@ bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, 
 
 void RenderOpaqueItems(CameraRenderLoop& loop, int renderingPath, bool linear)
 {
-    // Deferred lighting and the vertex-lit loop are later additions: every path draws forward.
-    loop.GetForwardLoop().Render(loop.GetOpaqueItems(), true, false, linear, true);
+    if (renderingPath == Camera::kRenderPathVertex)
+        loop.GetVertexLitLoop().Render(loop.GetOpaqueItems(), true, linear, true);
+    else
+        loop.GetForwardLoop().Render(loop.GetOpaqueItems(), true, false, linear, true);
 }
 
 void RenderTransparentItems(CameraRenderLoop& loop, int renderingPath, bool linear)
 {
-    loop.GetForwardLoop().Render(loop.GetTransparentItems(), false, false, linear, false);
+    if (renderingPath == Camera::kRenderPathVertex)
+        loop.GetVertexLitLoop().Render(loop.GetTransparentItems(), false, linear, false);
+    else
+        loop.GetForwardLoop().Render(loop.GetTransparentItems(), false, false, linear, false);
 }
 
 namespace

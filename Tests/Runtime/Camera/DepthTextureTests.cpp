@@ -29,24 +29,8 @@ namespace
 {
 constexpr int kSize = 64;
 
-const char* const kPlaneShader = R"(Shader "Test/OpaquePlane" {
-SubShader {
-	Tags { "RenderType" = "Opaque" }
-	Pass {
-		Program "vp" { SubProgram "gles " {
-"!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-void main() { gl_FragColor = vec4(0.5); }
-#endif
-" } }
-	}
-}
-})";
+const std::string kPlaneShader = "Shader \"Test/OpaquePlane\" {\nSubShader {\n\tTags { \"RenderType\" = \"Opaque\" }\n" +
+                                SolidColourPass("", "vec4(0.5)") + "}\n}\n";
 
 // Drawn last over everything, untagged (so the depth shaders skip it): the named camera texture
 // at each pixel.

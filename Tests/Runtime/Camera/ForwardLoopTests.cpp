@@ -10,8 +10,12 @@
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderShaderAccess.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
@@ -26,7 +30,10 @@ class RecordingShaderAccess : public RenderShaderAccess
 public:
     int GetActiveSubShaderIndex(const Shader& shader) const override { return passes.count(&shader) ? 0 : -1; }
     int GetForwardSubShaderIndex(const Shader& shader) const override { return passes.count(&shader) ? 0 : -1; }
-    int GetVertexLitSubShaderIndex(const Shader&, bool) const override { return -1; }
+    int GetVertexLitSubShaderIndex(const Shader& shader, bool) const override
+    {
+        return vertexLit && passes.count(&shader) ? 0 : -1;
+    }
     int GetPassCount(const Shader& shader, int) const override { return int(passes.at(&shader).size()); }
     int GetPassLightMode(const Shader& shader, int, int pass) const override { return passes.at(&shader)[size_t(pass)]; }
     int GetPassRequirements(const Shader& shader, int, int pass) const override
@@ -41,6 +48,7 @@ public:
     }
     std::map<const Shader*, std::vector<int>> passes;
     std::map<const Shader*, std::vector<int>> requirements;  // the passes' required-options masks
+    bool vertexLit = false;  // the shaders' subshader serves the vertex-lit paths too
     ChannelAssigns channels;
 };
 
@@ -70,6 +78,36 @@ public:
 private:
     std::string m_Name;
 };
+
+// Logs whether the vertex-lit loop's drawing flag is on while it draws.
+class FlagRecordingRenderable : public Renderable
+{
+public:
+    explicit FlagRecordingRenderable(std::string name) : m_Name(std::move(name)) {}
+    void RenderRenderable(bool) override
+    {
+        gLog.push_back("renderable " + m_Name + " vertex-lit " + std::to_string(int(IsVertexLitDrawing())));
+    }
+
+private:
+    std::string m_Name;
+};
+
+Object* NewResetObject(int classID)
+{
+    Object* object = Object::CreateInstanceOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    object->ResetToDefaults();
+    return object;
+}
+
+Material* NewQueuedMaterial(Shader* shader, const char* name, int queue)
+{
+    Material* material = static_cast<Material*>(NewResetObject(Material::kClassID));
+    material->SetName(name);
+    material->SetShader(shader);
+    material->SetCustomRenderQueue(queue);
+    return material;
+}
 
 RenderItem Item(int queue, int lightmap, int staticBatch, int materialIndex, int shader, int material, float distance)
 {
@@ -159,24 +197,12 @@ TEST(ForwardRenderLoopTest, ItemsAndRenderablesByQueue)
     RenderShaderAccess* const installed = GetRenderShaderAccess();
     SetRenderShaderAccess(&access);
 
-    auto newObject = [](int classID) {
-        Object* object = Object::CreateInstanceOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
-        object->ResetToDefaults();
-        return object;
-    };
-    Shader* shader = static_cast<Shader*>(newObject(Shader::kClassID));
+    Shader* shader = static_cast<Shader*>(NewResetObject(Shader::kClassID));
     access.passes[shader] = {kLightModeForwardBase, kLightModeForwardAdd};
-    auto newMaterial = [&](const char* name, int queue) {
-        Material* material = static_cast<Material*>(newObject(Material::kClassID));
-        material->SetName(name);
-        material->SetShader(shader);
-        material->SetCustomRenderQueue(queue);
-        return material;
-    };
-    Material* opaque = newMaterial("opaque", 2000);
-    Material* edge = newMaterial("edge", 2500);
-    Material* glass = newMaterial("glass", 2501);
-    Material* late = newMaterial("late", 3100);
+    Material* opaque = NewQueuedMaterial(shader, "opaque", 2000);
+    Material* edge = NewQueuedMaterial(shader, "edge", 2500);
+    Material* glass = NewQueuedMaterial(shader, "glass", 2501);
+    Material* late = NewQueuedMaterial(shader, "late", 3100);
 
     LoggingRenderer a("a", opaque->GetInstanceID()), b("b", edge->GetInstanceID()), c("c", glass->GetInstanceID()),
         d("d", late->GetInstanceID());
@@ -255,4 +281,94 @@ TEST(ForwardRenderLoopTest, PassesNeedingOptionsFollowTheQualityLevel)
     DestroyGameObject(cameraObject);
     DeleteObject(material);
     DeleteObject(shader);
+}
+
+// The vertex-lit order differs from the forward one in its static batch key (ascending) and has
+// no shader key.
+TEST(VertexLitPassOrder, StaticBatchesAscendAndTransparentGoesFarToNear)
+{
+    const RenderItems items = {
+        Item(2000, 255, 7, 0, 5, 50, -4.0f), // 0
+        Item(2000, 255, 3, 0, 5, 50, -9.0f), // 1: static batch 3 before 7
+        Item(2000, 2, 0, 0, 5, 50, -1.0f),   // 2: lightmap 2 first
+        Item(2000, 255, 0, 1, 4, 50, -1.0f), // 3: slot 1 after slot 0, whatever the shader
+        Item(2000, 255, 0, 0, 9, 50, -2.0f), // 4
+        Item(2000, 255, 0, 0, 9, 50, -1.0f), // 5: nearer than 4
+    };
+    std::vector<VertexLitPassEntry> entries;
+    for (int i = 0; i < 6; ++i)
+        entries.push_back({i, 1u << 16});
+    std::vector<VertexLitPassEntry> opaque = entries;
+    SortVertexLitPassEntries(opaque, items, true);
+    std::vector<int> order;
+    for (const VertexLitPassEntry& entry : opaque)
+        order.push_back(entry.itemIndex);
+    EXPECT_EQ(order, (std::vector<int>{2, 5, 4, 3, 1, 0}));
+
+    std::vector<VertexLitPassEntry> transparent = entries;
+    SortVertexLitPassEntries(transparent, items, false);
+    order.clear();
+    for (const VertexLitPassEntry& entry : transparent)
+        order.push_back(entry.itemIndex);
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 4, 2, 5, 3}));
+}
+
+// A vertex-lit camera: an object whose lightmap index has no lightmap (3 of two) draws its
+// "Vertex" pass like an unlit one, lightmap 1 its "VertexLM" pass; each draws "Always" too. A
+// renderable between the queues draws with the vertex-lit drawing flag off.
+TEST(VertexLitRenderLoopTest, LightmapIndicesWithoutALightmapDrawTheVertexPass)
+{
+    MesaDevice device(32, 32);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    RecordingShaderAccess access;
+    RenderShaderAccess* const installed = GetRenderShaderAccess();
+    SetRenderShaderAccess(&access);
+    Shader* shader = static_cast<Shader*>(NewResetObject(Shader::kClassID));
+    access.passes[shader] = {kLightModeVertex, kLightModeVertexLM, kLightModeAlways};
+    access.vertexLit = true;
+    Material* early = NewQueuedMaterial(shader, "m", 2000);
+    Material* late = NewQueuedMaterial(shader, "late", 2200);
+
+    Object* lightmap = NewResetObject(Texture2D::kClassID);
+    LightmapSettings* lightmaps = static_cast<LightmapSettings*>(NewResetObject(LightmapSettings::kClassID));
+    LightmapData data;
+    data.m_Lightmap = PPtr<Object>(lightmap);
+    lightmaps->SetLightmaps(std::vector<LightmapData>(2, data));
+    Object* savedLightmaps = GetManagerByIndexOrNull(kLightmapSettingsSlot);
+    SetManagerByIndex(kLightmapSettingsSlot, lightmaps);
+
+    LoggingRenderer a("a", early->GetInstanceID()), b("b", early->GetInstanceID()), c("c", early->GetInstanceID()),
+        d("d", late->GetInstanceID());
+    a.SetLightmapIndexInt(3);
+    b.SetLightmapIndexInt(1);
+    VisibleNodes nodes;
+    for (BaseRenderer* renderer : {static_cast<BaseRenderer*>(&a), static_cast<BaseRenderer*>(&b),
+                                   static_cast<BaseRenderer*>(&c), static_cast<BaseRenderer*>(&d)})
+    {
+        VisibleNode node;
+        node.renderer = renderer;
+        nodes.push_back(node);
+    }
+    FlagRecordingRenderable between("2100");
+    RenderManager& manager = GetRenderManager();
+    manager.AddCameraRenderable(&between, 2100);
+
+    GameObject* cameraObject = NewGameObject("camera", {Camera::kClassID});
+    Camera& camera = *cameraObject->QueryComponent<Camera>();
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    gLog.clear();
+    DoRenderLoop(camera.GetRenderLoop(), Camera::kRenderPathVertex, nodes, 0, std::string());
+    const std::vector<std::string> expected = {
+        "pass m/1", "draw b", "pass m/0", "draw a", "pass m/0", "draw c", "pass m/2", "draw b", "pass m/2", "draw a",
+        "pass m/2", "draw c", "renderable 2100 vertex-lit 0", "pass late/0", "draw d", "pass late/2", "draw d"};
+    EXPECT_EQ(gLog, expected);
+    EXPECT_FALSE(IsVertexLitDrawing());
+
+    manager.RemoveCameraRenderable(&between);
+    SetManagerByIndex(kLightmapSettingsSlot, savedLightmaps);
+    SetRenderShaderAccess(installed);
+    DestroyGameObject(cameraObject);
+    for (Object* object : {static_cast<Object*>(early), static_cast<Object*>(late), static_cast<Object*>(shader),
+                           static_cast<Object*>(lightmaps), lightmap})
+        DeleteObject(object);
 }

@@ -99,13 +99,9 @@ protected:
     {
         RenderCameras();
         const std::vector<uint8_t> rgba = ReadTargetPixels(kSize, kSize);
-        auto at = [&](int x, int y) {
-            const uint8_t* p = &rgba[size_t(y * kSize + x) * 4];
-            return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-        };
         // The quads' centres are at x = +-0.35 of a half-width of 1.3 tan 30 = 0.75.
         const int offset = int(0.35f / 0.7505553f * kSize / 2);
-        return {at(kSize / 2 - offset, kSize / 2), at(kSize / 2 + offset, kSize / 2)};
+        return {PixelRGB(rgba, kSize, kSize / 2 - offset, kSize / 2), PixelRGB(rgba, kSize, kSize / 2 + offset, kSize / 2)};
     }
 
     MesaDevice m_Device{kSize, kSize};

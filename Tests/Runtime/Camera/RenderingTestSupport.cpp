@@ -112,6 +112,31 @@ std::string ReadBuiltinShaderText(const char* file)
 }
 #endif
 
+std::string SolidColourPass(const std::string& state, const std::string& colour)
+{
+    return "\tPass {\n\t\t" + state + R"(
+		Program "vp" { SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = )" + colour + R"(; }
+#endif
+" } }
+	}
+)";
+}
+
+uint32_t PixelRGB(const std::vector<uint8_t>& rgba, int width, int x, int y)
+{
+    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
 std::vector<uint8_t> ReadTargetPixels(int width, int height)
 {
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);

@@ -43,8 +43,14 @@ Mesh* NewTestMesh(const std::vector<Vector3f>& positions, const std::vector<UInt
 Shader* NewTestShader(const std::string& text);
 // The text of a file of tools/BundleBuilder/BuiltinShaders (programs that define KORVA_BUILTIN_SHADERS).
 std::string ReadBuiltinShaderText(const char* file);
+// A shader pass drawing its objects in one colour: the state lines (for example Tags and Cull),
+// then a program whose fragment colour is the GLSL vec4 expression, which may read the material's
+// _Color.
+std::string SolidColourPass(const std::string& state, const std::string& colour);
 // The RGBA bytes of the bound target's lower-left width x height pixels, bottom row first.
 std::vector<uint8_t> ReadTargetPixels(int width, int height);
+// The pixel (x, y) of read-back bytes as 0xRRGGBB.
+uint32_t PixelRGB(const std::vector<uint8_t>& rgba, int width, int x, int y);
 // An active game object drawing the mesh with the material through a mesh renderer.
 GameObject* NewMeshObject(const char* name, Mesh* mesh, Material* material);
 

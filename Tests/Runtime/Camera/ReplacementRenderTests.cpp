@@ -25,40 +25,15 @@ namespace
 {
 constexpr int kSize = 64;
 
-std::string ColorPass(const char* colour)
-{
-    return std::string(R"(	Pass {
-		ZTest Always Cull Off
-		Program "vp" { SubProgram "gles " {
-"!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-void main() { gl_FragColor = vec4()") + colour + R"(, 1.0); }
-#endif
-" } }
-	}
-)";
-}
-
 std::string SubShader(const char* tags, const char* colour)
 {
     return std::string("SubShader {\n") + (tags[0] != 0 ? std::string("\tTags { ") + tags + " }\n" : "") +
-           ColorPass(colour) + "}\n";
+           SolidColourPass("ZTest Always Cull Off", std::string("vec4(") + colour + ", 1.0)") + "}\n";
 }
 
 std::string ShaderText(const char* name, const std::string& subShaders)
 {
     return std::string("Shader \"") + name + "\" {\nProperties {\n\t_Color (\"\", Color) = (1,1,1,1)\n}\n" + subShaders + "}\n";
-}
-
-uint32_t Rgb(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
 const uint32_t kBlue = 0x0000FF;
@@ -122,7 +97,7 @@ protected:
     static std::vector<uint8_t> Read() { return ReadTargetPixels(kSize, kSize); }
     uint32_t At(const std::vector<uint8_t>& rgba, float x) const
     {
-        return Rgb(&rgba[size_t((kSize / 2) * kSize + PixelAt(x)) * 4]);
+        return PixelRGB(rgba, kSize, PixelAt(x), kSize / 2);
     }
     // The camera's culled renderers drawn with the replacement shader alone over a cleared target.
     std::vector<uint8_t> DrawNodesWithReplacement(const std::string& tag)
