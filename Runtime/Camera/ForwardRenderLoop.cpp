@@ -31,10 +31,9 @@ constexpr UInt32 kFirstPassFlag = 1u << 24;
 constexpr UInt32 kMultiPassFlag = 1u << 25;
 
 // Whether the forward path draws a pass of an item.
-bool IsPassSelected(int lightMode, int requirements, int availableOptions, bool fallback, bool lightmapped,
-                    bool rgbm, int addLightCount)
+bool IsPassSelected(int lightMode, int requirements, bool fallback, bool lightmapped, bool rgbm, int addLightCount)
 {
-    if ((requirements & ~availableOptions & 0xFFFF) != 0)
+    if (!PassOptionsAvailable(requirements))
         return false;
     if (fallback)
         return IsVertexLitPassSelected(lightMode, lightmapped, rgbm);
@@ -175,8 +174,6 @@ void ForwardRenderLoop::Prepare(const RenderItems& items, bool opaque)
     const ShadowCullData& cullData = m_Loop.GetShadowCullData();
     const Matrix4x4f& worldToCamera = m_Loop.GetWorldToCameraMatrix();
     RenderShaderAccess* access = GetRenderShaderAccess();
-    // Soft vegetation is the only option there is: a pass requiring any other is never drawn.
-    const int availableOptions = GetQualitySoftVegetation() ? 1 : 0;
     const int pixelLightCount = GetQualityPixelLightCount();
     const RenderSettings* settings = GetRenderSettingsIfExists();
     const ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLightInActiveColorSpace() : ColorRGBAf(0, 0, 0, 0);
@@ -263,8 +260,8 @@ void ForwardRenderLoop::Prepare(const RenderItems& items, bool opaque)
         }
         auto selected = [&](int p) {
             return IsPassSelected(access->GetPassLightMode(*shader, subShader, p),
-                                  access->GetPassRequirements(*shader, subShader, p), availableOptions, fallback,
-                                  lightmapped, rgbm, block.addLightCount);
+                                  access->GetPassRequirements(*shader, subShader, p), fallback, lightmapped, rgbm,
+                                  block.addLightCount);
         };
         int selectedCount = 0;
         for (int p = 0; p < passCount && selectedCount < 2; ++p)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "External/facetry/Library/FacetryGlobals.h"
+#include "External/facetry/Library/PropertySheet.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/FlareManager.h"
@@ -388,7 +390,13 @@ void Light::SetLightColorAndTexture(float multiplier) const
 {
     SetBuiltinVector("_LightColor0", Vector4f(m_FinalColor.r * multiplier, m_FinalColor.g * multiplier,
                                               m_FinalColor.b * multiplier, m_FinalColor.a * multiplier));
-    // The light texture ("_LightTexture0") is a global texture property of the shader system.
+    // The per-pixel passes sample the attenuation or cookie as a global texture.
+    if (Texture* texture = PPtr<Texture>::FromInstanceID(m_LightTexture).Get())
+    {
+        static const FastPropertyName lightTexture("_LightTexture0");
+        if (PropertySheet* globals = GetGlobalProperties())
+            globals->SetTexture(lightTexture, texture);
+    }
 }
 
 void Light::SetLightKeyword() const

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "External/facetry/Library/FacetryGlobals.h"
+#include "External/facetry/Library/PropertySheet.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 IMPLEMENT_CLASS(RenderSettings, false)
@@ -66,6 +70,14 @@ void RenderSettings::CheckConsistency()
 void RenderSettings::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    // Spot lights and cookied point lights attenuate through it in their per-pixel passes. The
+    // global sheet may not exist yet when a level loads before any shader.
+    if (Texture2D* attenuation = GetAttenuationTexture())
+    {
+        static const FastPropertyName attenuationTexture("_LightTextureB0");
+        InitializeFacetryGlobals();
+        GetGlobalProperties()->SetTexture(attenuationTexture, attenuation);
+    }
     ApplyFog();
     if (IsGfxDeviceCreated())
         GetGfxDevice().DisableLights(0);
@@ -113,18 +125,9 @@ Texture2D* RenderSettings::GetSpotCookie()
             return static_cast<Texture2D*>(cookie);
     if (Texture2D* remembered = PPtr<Texture2D>::FromInstanceID(m_BuiltinSpotCookie).Get())
         return remembered;
-    // The built-in resource, found among the loaded textures by its name.
-    std::vector<Object*> textures;
-    Object::FindObjectsOfType(Texture2D::kClassID, &textures, true);
-    for (Object* texture : textures)
-    {
-        if (std::string(texture->GetName()) == "Soft.psd")
-        {
-            m_BuiltinSpotCookie = texture->GetInstanceID();
-            return static_cast<Texture2D*>(texture);
-        }
-    }
-    return nullptr;
+    Object* builtin = GetBuiltinResources().GetResource(Texture2D::kClassID, "Soft.psd");
+    m_BuiltinSpotCookie = builtin != nullptr ? builtin->GetInstanceID() : 0;
+    return static_cast<Texture2D*>(builtin);
 }
 
 void RenderSettings::SetAmbientLight(const ColorRGBAf& color)

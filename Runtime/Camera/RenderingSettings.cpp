@@ -41,3 +41,9 @@ bool GetQualitySoftParticles()
     const QualitySetting* quality = GetCurrentQualitySetting();
     return quality != nullptr && quality->softParticles;
 }
+
+bool PassOptionsAvailable(int requirements)
+{
+    const int available = GetQualitySoftVegetation() ? 1 : 0;
+    return (requirements & ~available & 0xFFFF) == 0;
+}

@@ -13,3 +13,6 @@ int GetQualityPixelLightCount();
 int GetQualityAntiAliasing();
 bool GetQualitySoftVegetation();
 bool GetQualitySoftParticles();
+// Whether the options a shader pass requires (bit 0 soft vegetation, the only option there is)
+// are all available: what the forward loop and scripts' Material.SetPass both draw by.
+bool PassOptionsAvailable(int requirements);

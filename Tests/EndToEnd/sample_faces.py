@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Where the sample level's block shows each face, and the colour the Diffuse shader's formula
-gives it: _Color * ambient + _Color * intensity * max(0, N.L), for the level's one directional
-light and the ambient the device gets, half the render settings' default of 0.2. Prints one line
-per face turned to the camera: "column row r g b" (row 0 at the top of the image, colours 0 to
-255).
+"""Where the sample level's block shows each face, and the colour the Diffuse shader's forward
+formula (tools/BundleBuilder/BuiltinShaders/README.md) gives it: _Color * (ambient +
+2 * intensity * max(0, N.L)) for the level's one directional light, the main light, and the
+render settings' default ambient of 0.2, which reaches the shader through the harmonics. Prints
+one line per face turned to the camera: "column row r g b" (row 0 at the top of the image,
+colours 0 to 255).
 
 Usage: sample_faces.py WIDTH HEIGHT
 The scene's numbers are those of Content/Sample/Levels/SampleLane.scene and its material."""
@@ -23,7 +24,7 @@ BLOCK_ROTATION = (0.239118, 0.369644, 0.099046, 0.892399)
 SUN_ROTATION = (0.172987, 0.085832, -0.015134, 0.98106)
 SUN_INTENSITY = 0.5
 COLOR = np.array([0.8, 0.6, 0.4])
-AMBIENT = 0.2 * 0.5  # the render settings hand the device half their ambient
+AMBIENT = 0.2
 FIELD_OF_VIEW = 60.0  # the camera's default, at the origin looking along +z
 
 
@@ -44,7 +45,7 @@ def main():
             ndc_y = focal * center[1] / center[2]
             column = int((ndc_x + 1) / 2 * width)
             row = int((1 - ndc_y) / 2 * height)
-            lit = COLOR * AMBIENT + COLOR * SUN_INTENSITY * max(0.0, float(np.dot(normal, to_light)))
+            lit = COLOR * (AMBIENT + 2.0 * SUN_INTENSITY * max(0.0, float(np.dot(normal, to_light))))
             r, g, b = np.round(np.clip(lit, 0, 1) * 255).astype(int)
             print(column, row, r, g, b)
 

@@ -14,7 +14,6 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/BuiltinResources.h"
-#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/Material.h"
@@ -269,11 +268,10 @@ mono_bool SetPass(MonoObject* self, int pass)
     }
     Shader& shader = *material.GetShader();
     const int subShader = shader.GetActiveSubShaderIndex();
-    // A pass marked for soft vegetation is left out while the quality level turns it off.
+    // A pass requiring an option the quality level does not give is left out, as the forward loop
+    // leaves it out.
     const RenderShaderAccess* access = GetRenderShaderAccess();
-    const QualitySetting* quality = GetCurrentQualitySetting();
-    if (access != nullptr && (access->GetPassRequirements(shader, subShader, pass) & 1) != 0 && quality != nullptr &&
-        !quality->softVegetation)
+    if (access != nullptr && !PassOptionsAvailable(access->GetPassRequirements(shader, subShader, pass)))
         return false;
     LastSetPass& last = GetLastSetPass();
     last.shaderInstanceID = shader.GetInstanceID();

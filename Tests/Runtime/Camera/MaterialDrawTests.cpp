@@ -3,22 +3,26 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -30,6 +34,28 @@
 namespace
 {
 constexpr int kSize = 64;
+
+// Diffuse's formula in numpy: the quad's normal, the world point seen in the centre pixel, the
+// harmonics' basis and their evaluation from the seven shader vectors, and the attenuation
+// texture's curve.
+const char* const kDiffuseFormula =
+    "normal = np.array([0.0, 0.0, -1.0])\n"
+    "centre = np.array([1.0, 1.0, 0.0]) * np.tan(np.radians(30.0)) * 5.0 * ((32.5 / 64) * 2 - 1)\n"
+    "def unit(v): return v / np.linalg.norm(v)\n"
+    "def attenuation(x):\n"
+    "    a = 1 / (1 + 25 * x)\n"
+    "    return a if x < 0.64 else (a * (1 - (x - 0.64) / 0.36) if x <= 1 else 0.0)\n"
+    "def basis(d):\n"
+    "    x, y, z = d\n"
+    "    return np.array([0.282095, -0.488603 * y, 0.488603 * z, -0.488603 * x, 1.092548 * x * y,\n"
+    "                     -1.092548 * y * z, 0.946175 * (z * z - 1 / 3), -1.092548 * x * z, 0.546274 * (x * x - y * y)])\n"
+    "def evaluate(sh, n):\n"
+    "    a = np.sqrt(np.pi); s3 = np.sqrt(3) / (3 * a); s15 = np.sqrt(15) / (8 * a)\n"
+    "    A = np.array([-s3 * sh[3], -s3 * sh[1], s3 * sh[2], sh[0] / (2 * a) - np.sqrt(5) / (16 * a) * sh[6]])\n"
+    "    B = np.array([s15 * sh[4], -s15 * sh[5], 3 * np.sqrt(5) / (16 * a) * sh[6], -s15 * sh[7]])\n"
+    "    C = np.sqrt(15) / (16 * a) * sh[8]\n"
+    "    x, y, z = n\n"
+    "    return np.array([x, y, z, 1]) @ A + np.array([x * y, y * z, z * z, z * x]) @ B + C * (x * x - y * y)\n";
 
 std::string ReadBuiltinShader(const char* file)
 {
@@ -70,6 +96,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Device.IsReady()) << "no headless EGL context";
+        // The built-in textures (the lights' attenuation among them) are made once, with the
+        // first device: upload them again to this one.
+        CreateBuiltinTextures();
+        Texture::ReloadAll(false, true, false);
         m_Frame.emplace(kSize, kSize);
 
         m_Camera = NewGameObject("camera", {Camera::kClassID});
@@ -96,17 +126,20 @@ protected:
     }
     void TearDown() override
     {
-        for (GameObject* object : {m_Quad, m_Light, m_Camera})
+        for (GameObject* light : m_Lights)
+            DestroyGameObject(light);
+        for (GameObject* object : {m_Quad, m_Camera})
         {
             if (object != nullptr)
                 DestroyGameObject(object);
         }
         for (Object* object : {static_cast<Object*>(m_Material), static_cast<Object*>(m_Shader), static_cast<Object*>(m_Mesh),
-                               static_cast<Object*>(m_Texture)})
+                               static_cast<Object*>(m_Texture), static_cast<Object*>(m_Cookie)})
         {
             if (object != nullptr)
                 DeleteObject(object);
         }
+        m_Settings.reset();
         m_Frame.reset();
     }
 
@@ -119,56 +152,155 @@ protected:
         ASSERT_NE(m_Material, nullptr);
         m_Quad->QueryComponent<MeshRenderer>()->SetMaterial(PPtr<Object>(m_Material), 0);
     }
-    // A directional light turned by angle degrees about y from shining down +z.
-    void AddDirectionalLight(float angle, float intensity, const ColorRGBAf& color)
+    Light& AddLight(int type, const Vector3f& position, const Quaternionf& rotation, float intensity, const ColorRGBAf& color)
     {
-        m_Light = NewGameObject("light", {Light::kClassID});
-        const float half = angle * 0.5f * 3.14159265f / 180.0f;
-        m_Light->QueryComponent<Transform>()->SetRotation(Quaternionf(0, std::sin(half), 0, std::cos(half)));
-        Light& light = *m_Light->QueryComponent<Light>();
-        light.SetType(kLightDirectional);
+        GameObject* object = NewGameObject("light", {Light::kClassID});
+        m_Lights.push_back(object);
+        object->QueryComponent<Transform>()->SetPosition(position);
+        object->QueryComponent<Transform>()->SetRotation(rotation);
+        Light& light = *object->QueryComponent<Light>();
+        light.SetType(type);
         light.SetColor(color);
         light.SetIntensity(intensity);
+        return light;
+    }
+    // A directional light turned by angle degrees about y from shining down +z.
+    Light& AddDirectionalLight(float angle, float intensity, const ColorRGBAf& color)
+    {
+        const float half = angle * 0.5f * 3.14159265f / 180.0f;
+        return AddLight(kLightDirectional, Vector3f(0, 0, 0), Quaternionf(0, std::sin(half), 0, std::cos(half)), intensity, color);
+    }
+    // Render settings of this ambient, and "Diffuse" of this colour over a white texture.
+    void UseWhiteDiffuse(const ColorRGBAf& color, float ambient)
+    {
+        m_Settings.emplace();
+        m_Settings->Get().SetAmbientLight(ColorRGBAf(ambient, ambient, ambient, 1.0f));
+        UseWhiteDiffuse(color);
+    }
+    // The point light of range 6 at (1, 0.5, -2) that the point-light cases share.
+    Light& AddPointLight(float intensity, const ColorRGBAf& color, int renderMode)
+    {
+        Light& light = AddLight(kLightPoint, Vector3f(1.0f, 0.5f, -2.0f), Quaternionf(0, 0, 0, 1), intensity, color);
+        light.SetRange(6.0f);
+        light.SetRenderMode(renderMode);
+        return light;
+    }
+    void UseWhiteDiffuse(const ColorRGBAf& color)
+    {
+        UseMaterialFromShaderFile("Diffuse.shader");
+        m_Material->SetColor(FastPropertyName("_Color"), color);
+        m_Color = color;
+        m_Texture = NewTexture({{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}});
+        m_Material->SetTexture(FastPropertyName("_MainTex"), m_Texture);
+    }
+    // Renders, and compares the centre pixel with what numpy computes from Diffuse's formula (its
+    // script ends by printing the lit colour's three channels, 0 to 1).
+    void ExpectCenterAsDiffuseFormula(const std::string& script)
+    {
+        RenderCameras();
+        const std::string color = "color = np.array([" + std::to_string(m_Color.r) + ", " + std::to_string(m_Color.g) + ", " +
+                                  std::to_string(m_Color.b) + "])\n";
+        const std::vector<double> expected = RunNumpy(kDiffuseFormula + color + script);
+        ASSERT_EQ(expected.size(), 3u) << "python3 with numpy is needed for the reference";
+        const Pixel pixel = ReadCenter();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(pixel[c], std::round(std::clamp(expected[size_t(c)], 0.0, 1.0) * 255.0), 2.0) << "channel " << c;
     }
 
     MesaDevice m_Device{kSize, kSize};
     std::optional<ScopedRenderFrame> m_Frame;
+    std::optional<ScopedRenderSettings> m_Settings;
     GameObject* m_Camera = nullptr;
     GameObject* m_Quad = nullptr;
-    GameObject* m_Light = nullptr;
     Mesh* m_Mesh = nullptr;
     Shader* m_Shader = nullptr;
     Material* m_Material = nullptr;
     Texture2D* m_Texture = nullptr;
+    Texture2D* m_Cookie = nullptr;
+    ColorRGBAf m_Color;
+    std::vector<GameObject*> m_Lights;
 };
 }
 
-// "Diffuse" lit by one directional light at 60 degrees to the quad's normal: the colour is
-// _Color times (ambient + light colour * intensity * N.L), as numpy computes it.
-TEST_F(MaterialDrawTest, DiffuseUnderADirectionalLightGivesTheLambertValue)
+// "Diffuse" through the forward loop, against numpy on the formula of the built-in shaders'
+// README. The ambient comes from the render settings through the harmonics, the main light per
+// pixel at twice its colour.
+TEST_F(MaterialDrawTest, DiffuseTakesTheAmbientAndTheMainLight)
 {
-    UseMaterialFromShaderFile("Diffuse.shader");
-    m_Material->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.8f, 0.6f, 0.4f, 1.0f));
-    m_Texture = NewTexture({{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}});
-    m_Material->SetTexture(FastPropertyName("_MainTex"), m_Texture);
+    UseWhiteDiffuse(ColorRGBAf(0.8f, 0.6f, 0.4f, 1.0f), 0.0f);
+    m_Settings->Get().SetAmbientLight(ColorRGBAf(0.2f, 0.1f, 0.3f, 1.0f));
+    AddDirectionalLight(60.0f, 0.5f, ColorRGBAf(1.0f, 0.9f, 0.8f, 1.0f));
+    ExpectCenterAsDiffuseFormula("a = np.radians(60.0)\n"
+                                 "main = 2 * 0.5 * np.array([1.0, 0.9, 0.8]) * max(0.0, normal @ -np.array([np.sin(a), 0, np.cos(a)]))\n"
+                                 "print(*color * (np.array([0.2, 0.1, 0.3]) + main))\n");
+}
+
+// Without pixel lights to spare, a second directional light is folded into the harmonics: the
+// coefficients as numpy projects the light, loaded into the seven vectors and evaluated for the
+// quad's normal.
+TEST_F(MaterialDrawTest, DiffuseReadsALightFoldedIntoTheHarmonics)
+{
+    ScopedQualityLevel quality(0, 0, 0.0f, /*pixel lights*/ 0);
+    UseWhiteDiffuse(ColorRGBAf(0.9f, 0.7f, 0.5f, 1.0f), 0.1f);
     AddDirectionalLight(60.0f, 0.5f, ColorRGBAf(1, 1, 1, 1));
-    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-    GetGfxDevice().SetAmbient(ambient);
-
-    RenderCameras();
-
-    const std::vector<double> expected = RunNumpy(
+    // Turned 30 degrees about x and then 20 about y: it shines at the quad from above and the side.
+    const float ax = 15.0f * 3.14159265f / 180.0f, ay = 10.0f * 3.14159265f / 180.0f;
+    AddLight(kLightDirectional, Vector3f(0, 0, 0),
+             Quaternionf(0, std::sin(ay), 0, std::cos(ay)) * Quaternionf(std::sin(ax), 0, 0, std::cos(ax)), 0.6f,
+             ColorRGBAf(0.5f, 0.75f, 1.0f, 1.0f));
+    ExpectCenterAsDiffuseFormula(
+        "bx = np.radians(30.0); by = np.radians(20.0)\n"
+        "Rx = np.array([[1, 0, 0], [0, np.cos(bx), -np.sin(bx)], [0, np.sin(bx), np.cos(bx)]])\n"
+        "Ry = np.array([[np.cos(by), 0, np.sin(by)], [0, 1, 0], [-np.sin(by), 0, np.cos(by)]])\n"
+        "d = -(Ry @ Rx @ np.array([0, 0, 1.0]))\n"
+        "sh = np.zeros((9, 3)); sh[0] = 0.1 * 2 * np.sqrt(np.pi)\n"
+        "sh += np.outer(basis(d), 0.6 * np.array([0.5, 0.75, 1.0])) * 2 * 16 * np.pi / 17\n"
         "a = np.radians(60.0)\n"
-        "normal = np.array([0.0, 0.0, -1.0])\n"
-        "to_light = -np.array([np.sin(a), 0.0, np.cos(a)])\n"
-        "color = np.array([0.8, 0.6, 0.4])\n"
-        "lit = color * 0.2 + color * 0.5 * max(0.0, float(normal @ to_light))\n"
-        "print(*np.round(np.clip(lit, 0, 1) * 255))\n");
-    ASSERT_EQ(expected.size(), 3u) << "python3 with numpy is needed for the reference";
-    const Pixel pixel = ReadCenter();
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(pixel[c], expected[size_t(c)], 2.0) << "channel " << c;
-    EXPECT_EQ(pixel[3], 255);
+        "main = 2 * 0.5 * max(0.0, normal @ -np.array([np.sin(a), 0, np.cos(a)]))\n"
+        "print(*color * (evaluate(sh, normal) + main))\n");
+}
+
+// A light always lit per vertex: the forward base pass's vertex lights, at twice the light's
+// colour with the 25 / range squared fall-off, interpolated from the quad's corners.
+TEST_F(MaterialDrawTest, DiffuseLightsAPointLightPerVertex)
+{
+    UseWhiteDiffuse(ColorRGBAf(1.0f, 0.8f, 0.6f, 1.0f), 0.1f);
+    AddPointLight(1.0f, ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f), kLightRenderModeNotImportant);
+    ExpectCenterAsDiffuseFormula(
+        "L = np.array([1.0, 0.5, -2.0])\n"
+        "def vertex(p):\n"
+        "    v = L - p\n"
+        "    return 2 * np.array([1.0, 0.5, 0.25]) * max(0.0, normal @ unit(v)) / (1 + (v @ v) * 25 / 36.0)\n"
+        "t = (centre[0] + 2) / 4\n"
+        "lit = (1 - t) * vertex(np.array([-2.0, -2, 0])) + t * vertex(np.array([2.0, 2, 0]))\n"
+        "print(*color * (0.1 + lit))\n");
+}
+
+// An important point light gets an additive pass: its colour per pixel through the attenuation
+// texture.
+TEST_F(MaterialDrawTest, DiffuseAddsAPointLightPerPixel)
+{
+    UseWhiteDiffuse(ColorRGBAf(1.0f, 0.8f, 0.6f, 1.0f), 0.1f);
+    AddPointLight(0.8f, ColorRGBAf(1.0f, 0.8f, 0.6f, 1.0f), kLightRenderModeImportant);
+    ExpectCenterAsDiffuseFormula("v = np.array([1.0, 0.5, -2.0]) - centre\n"
+                                 "add = 2 * 0.8 * np.array([1.0, 0.8, 0.6]) * max(0.0, normal @ unit(v)) * attenuation((v @ v) / 36.0)\n"
+                                 "print(*color * (0.1 + add))\n");
+}
+
+// A spot light's additive pass: its cookie (here a flat half) times the attenuation of the
+// render settings' attenuation texture.
+TEST_F(MaterialDrawTest, DiffuseAddsASpotLightThroughItsCookie)
+{
+    UseWhiteDiffuse(ColorRGBAf(0.6f, 0.8f, 1.0f, 1.0f), 0.1f);
+    m_Cookie = NewTexture({{{255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}}});
+    Light& light = AddLight(kLightSpot, Vector3f(0.0f, 0.0f, -3.0f), Quaternionf(0, 0, 0, 1), 1.0f, ColorRGBAf(1, 1, 1, 1));
+    light.SetRange(10.0f);
+    light.SetSpotAngle(60.0f);
+    light.SetCookieID(m_Cookie->GetInstanceID());
+    light.SetRenderMode(kLightRenderModeImportant);
+    ExpectCenterAsDiffuseFormula("v = np.array([0.0, 0.0, -3.0]) - centre\n"
+                                 "add = 2 * max(0.0, normal @ unit(v)) * (128 / 255) * attenuation((v @ v) / 100.0)\n"
+                                 "print(*color * (0.1 + add))\n");
 }
 
 // "Transparent/Diffuse" at alpha 0.5, fully lit, blends half of its colour over the background.

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
@@ -229,4 +230,21 @@ ScopedRenderFrame::~ScopedRenderFrame()
 TimeManager& ScopedRenderFrame::GetTime()
 {
     return *static_cast<TimeManager*>(m_Time);
+}
+
+ScopedRenderSettings::ScopedRenderSettings()
+{
+    EnsureRenderingRuntime();
+    m_Saved = GetManagerByIndexOrNull(kRenderSettingsSlot);
+    m_Settings = static_cast<RenderSettings*>(
+        Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    m_Settings->ResetToDefaults();
+    SetManagerByIndex(kRenderSettingsSlot, m_Settings);
+    m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+ScopedRenderSettings::~ScopedRenderSettings()
+{
+    SetManagerByIndex(kRenderSettingsSlot, m_Saved);
+    DeleteObject(m_Settings);
 }

@@ -17,6 +17,7 @@ class Mesh;
 class Object;
 class Shader;
 class QualitySettings;
+class RenderSettings;
 class TimeManager;
 struct QualitySetting;
 
@@ -86,4 +87,20 @@ private:
     Object* m_SavedTime = nullptr;
     Object* m_Time = nullptr;
     Rectf m_SavedWindow;
+};
+
+// Render settings of their own (the defaults, awake), for one test; the earlier ones come back
+// afterwards.
+class ScopedRenderSettings
+{
+public:
+    ScopedRenderSettings();
+    ~ScopedRenderSettings();
+    ScopedRenderSettings(const ScopedRenderSettings&) = delete;
+    ScopedRenderSettings& operator=(const ScopedRenderSettings&) = delete;
+    RenderSettings& Get() { return *m_Settings; }
+
+private:
+    Object* m_Saved = nullptr;
+    RenderSettings* m_Settings = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -582,6 +583,13 @@ TEST(ContentBuilder, TheBuiltinFileServesTheDefaultFontTheCookieAndEveryPrimitiv
     const float halfway = cookie->GetPixel(0, size / 4, size / 2).a;
     EXPECT_GT(halfway, 0.1f);
     EXPECT_LT(halfway, 0.9f);
+    // Render settings without a cookie of their own hand spot lights this one (the table knows it
+    // by its file name; the texture is named "Soft").
+    RenderSettings* settings = static_cast<RenderSettings*>(
+        Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    settings->ResetToDefaults();
+    EXPECT_EQ(settings->GetSpotCookie(), cookie);
+    DeleteObject(settings);
 
     Font* font = static_cast<Font*>(builtins.GetResource(Font::kClassID, "Arial.ttf"));
     Material* material = static_cast<Material*>(builtins.GetResource(Material::kClassID, "Arial.ttf"));

@@ -110,6 +110,725 @@ void main() {
 			}
 		}
 	}
+	// Forward base: the ambient and the object's unimportant lights as spherical harmonics, up to
+	// four vertex lights and the main directional light per pixel (the formula is in the README).
+	Pass {
+		Name "FORWARD"
+		Tags { "LightMode" = "ForwardBase" }
+		Program "vp" {
+			SubProgram "gles " {
+				Keywords { "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 korva_SHAr, korva_SHAg, korva_SHAb, korva_SHBr, korva_SHBg, korva_SHBb, korva_SHC;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 vertexLighting;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+	vec4 n1 = vec4(n, 1.0);
+	vec4 n2 = n.xyzz * n.yzzx;
+	vertexLighting = vec3(dot(korva_SHAr, n1), dot(korva_SHAg, n1), dot(korva_SHAb, n1)) +
+		vec3(dot(korva_SHBr, n2), dot(korva_SHBg, n2), dot(korva_SHBb, n2)) + korva_SHC.rgb * (n.x * n.x - n.y * n.y);
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = n;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 vertexLighting;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
+	gl_FragColor = vec4(albedo.rgb * (vertexLighting + _LightColor0.rgb * lit), albedo.a);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "SHADOWS_OFF" "VERTEXLIGHT_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 korva_SHAr, korva_SHAg, korva_SHAb, korva_SHBr, korva_SHBg, korva_SHBb, korva_SHC;
+uniform vec4 korva_4LightPosX0, korva_4LightPosY0, korva_4LightPosZ0, korva_4LightAtten0;
+uniform vec4 korva_LightColor0, korva_LightColor1, korva_LightColor2, korva_LightColor3;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 vertexLighting;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+	vec4 n1 = vec4(n, 1.0);
+	vec4 n2 = n.xyzz * n.yzzx;
+	vertexLighting = vec3(dot(korva_SHAr, n1), dot(korva_SHAg, n1), dot(korva_SHAb, n1)) +
+		vec3(dot(korva_SHBr, n2), dot(korva_SHBg, n2), dot(korva_SHBb, n2)) + korva_SHC.rgb * (n.x * n.x - n.y * n.y);
+	vec4 toX = korva_4LightPosX0 - world.x;
+	vec4 toY = korva_4LightPosY0 - world.y;
+	vec4 toZ = korva_4LightPosZ0 - world.z;
+	vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(1e-6));
+	vec4 facing = max(vec4(0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt(lengthSq));
+	vec4 lit = facing / (1.0 + lengthSq * korva_4LightAtten0);
+	vertexLighting += korva_LightColor0.rgb * lit.x + korva_LightColor1.rgb * lit.y +
+		korva_LightColor2.rgb * lit.z + korva_LightColor3.rgb * lit.w;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = n;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 vertexLighting;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
+	gl_FragColor = vec4(albedo.rgb * (vertexLighting + _LightColor0.rgb * lit), albedo.a);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "SHADOWS_SCREEN" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 korva_SHAr, korva_SHAg, korva_SHAb, korva_SHBr, korva_SHBg, korva_SHBb, korva_SHC;
+uniform mat4 _World2Shadow;
+varying highp vec4 shadowPosition;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 vertexLighting;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+	vec4 n1 = vec4(n, 1.0);
+	vec4 n2 = n.xyzz * n.yzzx;
+	vertexLighting = vec3(dot(korva_SHAr, n1), dot(korva_SHAg, n1), dot(korva_SHAb, n1)) +
+		vec3(dot(korva_SHBr, n2), dot(korva_SHBg, n2), dot(korva_SHBb, n2)) + korva_SHC.rgb * (n.x * n.x - n.y * n.y);
+	shadowPosition = _World2Shadow * world;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = n;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+varying highp vec4 shadowPosition;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 vertexLighting;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
+	highp vec3 coord = shadowPosition.xyz / shadowPosition.w;
+	lit *= texture2D(_ShadowMapTexture, coord.xy).r < coord.z ? _LightShadowData.x : 1.0;
+	gl_FragColor = vec4(albedo.rgb * (vertexLighting + _LightColor0.rgb * lit), albedo.a);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "SHADOWS_SCREEN" "VERTEXLIGHT_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 korva_SHAr, korva_SHAg, korva_SHAb, korva_SHBr, korva_SHBg, korva_SHBb, korva_SHC;
+uniform vec4 korva_4LightPosX0, korva_4LightPosY0, korva_4LightPosZ0, korva_4LightAtten0;
+uniform vec4 korva_LightColor0, korva_LightColor1, korva_LightColor2, korva_LightColor3;
+uniform mat4 _World2Shadow;
+varying highp vec4 shadowPosition;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 vertexLighting;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+	vec4 n1 = vec4(n, 1.0);
+	vec4 n2 = n.xyzz * n.yzzx;
+	vertexLighting = vec3(dot(korva_SHAr, n1), dot(korva_SHAg, n1), dot(korva_SHAb, n1)) +
+		vec3(dot(korva_SHBr, n2), dot(korva_SHBg, n2), dot(korva_SHBb, n2)) + korva_SHC.rgb * (n.x * n.x - n.y * n.y);
+	vec4 toX = korva_4LightPosX0 - world.x;
+	vec4 toY = korva_4LightPosY0 - world.y;
+	vec4 toZ = korva_4LightPosZ0 - world.z;
+	vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(1e-6));
+	vec4 facing = max(vec4(0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt(lengthSq));
+	vec4 lit = facing / (1.0 + lengthSq * korva_4LightAtten0);
+	vertexLighting += korva_LightColor0.rgb * lit.x + korva_LightColor1.rgb * lit.y +
+		korva_LightColor2.rgb * lit.z + korva_LightColor3.rgb * lit.w;
+	shadowPosition = _World2Shadow * world;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = n;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+varying highp vec4 shadowPosition;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 vertexLighting;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
+	highp vec3 coord = shadowPosition.xyz / shadowPosition.w;
+	lit *= texture2D(_ShadowMapTexture, coord.xy).r < coord.z ? _LightShadowData.x : 1.0;
+	gl_FragColor = vec4(albedo.rgb * (vertexLighting + _LightColor0.rgb * lit), albedo.a);
+}
+#endif
+"
+			}
+		}
+	}
+	// Forward add: one more pixel light per pass, added over the base with its attenuation or
+	// cookie.
+	Pass {
+		Name "FORWARD"
+		Tags { "LightMode" = "ForwardAdd" }
+		ZWrite Off Blend One One
+		Fog { Color (0,0,0,0) }
+		Program "vp" {
+			SubProgram "gles " {
+				Keywords { "DIRECTIONAL" "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 lightCoord;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	lightCoord = _LightMatrix0 * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform sampler2D _LightTexture0;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	lit *= texture2D(_LightTexture0, lightCoord.xy).a;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "POINT" "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 lightCoord;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	lightCoord = _LightMatrix0 * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform sampler2D _LightTexture0;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	lit *= texture2D(_LightTexture0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "POINT_COOKIE" "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 lightCoord;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	lightCoord = _LightMatrix0 * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	lit *= textureCube(_LightTexture0, lightCoord.xyz).a * texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "SPOT" "SHADOWS_OFF" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 lightCoord;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	lightCoord = _LightMatrix0 * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	lit *= lightCoord.z > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
+	lit *= texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "DIRECTIONAL" "SHADOWS_SCREEN" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform mat4 _World2Shadow;
+varying highp vec4 shadowPosition;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	shadowPosition = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform highp sampler2D _ShadowMapTexture;
+varying highp vec4 shadowPosition;
+uniform highp vec4 _LightShadowData;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	highp vec3 coord = shadowPosition.xyz / shadowPosition.w;
+	lit *= texture2D(_ShadowMapTexture, coord.xy).r < coord.z ? _LightShadowData.x : 1.0;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 lightCoord;
+uniform mat4 _World2Shadow;
+varying highp vec4 shadowPosition;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	lightCoord = _LightMatrix0 * world;
+	shadowPosition = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform sampler2D _LightTexture0;
+uniform highp sampler2D _ShadowMapTexture;
+varying highp vec4 shadowPosition;
+uniform highp vec4 _LightShadowData;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	lit *= texture2D(_LightTexture0, lightCoord.xy).a;
+	highp vec3 coord = shadowPosition.xyz / shadowPosition.w;
+	lit *= texture2D(_ShadowMapTexture, coord.xy).r < coord.z ? _LightShadowData.x : 1.0;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "POINT" "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 lightCoord;
+uniform vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	lightCoord = _LightMatrix0 * world;
+	fromLight = world.xyz - _LightPositionRange.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform sampler2D _LightTexture0;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+uniform highp vec4 _LightShadowData;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	lit *= texture2D(_LightTexture0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+	highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+	lit *= stored < length(fromLight) * _LightPositionRange.w * 0.97 ? _LightShadowData.x : 1.0;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 lightCoord;
+uniform vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	lightCoord = _LightMatrix0 * world;
+	fromLight = world.xyz - _LightPositionRange.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform samplerCube _LightTexture0;
+uniform sampler2D _LightTextureB0;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 fromLight;
+uniform highp vec4 _LightShadowData;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	lit *= textureCube(_LightTexture0, lightCoord.xyz).a * texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+	highp float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+	lit *= stored < length(fromLight) * _LightPositionRange.w * 0.97 ? _LightShadowData.x : 1.0;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "SPOT" "SHADOWS_DEPTH" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _World2Object;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec4 lightCoord;
+uniform mat4 _World2Shadow;
+varying highp vec4 shadowPosition;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+void main() {
+	vec4 world = _Object2World * _glesVertex;
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	worldNormal = (vec4(_glesNormal, 0.0) * _World2Object).xyz;
+	toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+	lightCoord = _LightMatrix0 * world;
+	shadowPosition = _World2Shadow * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _LightColor0;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+uniform highp sampler2D _ShadowMapTexture;
+varying highp vec4 shadowPosition;
+uniform highp vec4 _LightShadowData;
+varying vec2 uv;
+varying vec3 worldNormal;
+varying vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+	vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), normalize(toLight)));
+	lit *= lightCoord.z > 0.0 ? texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a : 0.0;
+	lit *= texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+	highp vec3 coord = shadowPosition.xyz / shadowPosition.w;
+	lit *= texture2D(_ShadowMapTexture, coord.xy).r < coord.z ? _LightShadowData.x : 1.0;
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lit, 0.0);
+}
+#endif
+"
+			}
+		}
+	}
+}
+// Devices without programs (OpenGL ES 1.x): the vertex-lit pass alone.
+SubShader {
+	Tags { "RenderType" = "Opaque" }
+	LOD 200
+	// Vertex lighting: colour = texture * (ambient + sum of the lights' diffuse terms) * _Color.
+	Pass {
+		Tags { "LightMode" = "Vertex" }
+		Material {
+			Diffuse [_Color]
+			Ambient [_Color]
+		}
+		Lighting On
+		SetTexture [_MainTex] {
+			Combine texture * primary, texture * primary
+		}
+	}
 }
 Fallback "VertexLit"
 }

@@ -37,6 +37,30 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(material);
         }
 
+        // The forward loop's rule: a pass that requires soft vegetation is left out while the
+        // quality level has it off.
+        [Test]
+        public void APassNeedingSoftVegetationIsSetOnlyWhileTheQualityLevelHasIt()
+        {
+            var material = new Material("Shader \"Test/Soft\" { SubShader { Pass { Tags { \"RequireOptions\" = \"SoftVegetation\" } Color (1,1,1,1) } } }");
+            bool saved = QualitySettings.softVegetation;
+            try
+            {
+                QualitySettings.softVegetation = false;
+                Assert.IsFalse(material.SetPass(0));
+                QualitySettings.softVegetation = true;
+                Assert.IsTrue(material.SetPass(0));
+            }
+            finally
+            {
+                // The shader goes too, so the pass set here is nobody's last pass.
+                QualitySettings.softVegetation = saved;
+                Shader shader = material.shader;
+                Object.DestroyImmediate(material);
+                Object.DestroyImmediate(shader);
+            }
+        }
+
         [Test]
         public void RefusedCallsSayWhy()
         {
