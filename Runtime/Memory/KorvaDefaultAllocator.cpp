@@ -64,7 +64,34 @@ uint32_t LeafBit(uintptr_t address)
 
 KorvaDefaultAllocator::KorvaDefaultAllocator(const char* name) : BaseAllocator(name) {}
 
-KorvaDefaultAllocator::~KorvaDefaultAllocator() = default;
+static_assert(kInnerLevelCount + 1 == 6, "one spare node per level of the ownership map");
+
+KorvaDefaultAllocator::~KorvaDefaultAllocator()
+{
+    for (OwnershipMapNode* spare : m_SpareNodes)
+        LowLevelAllocator::Free(spare);
+}
+
+OwnershipMapNode* KorvaDefaultAllocator::TakeNode(int level)
+{
+    MapNode* node = m_SpareNodes[level];
+    if (node != nullptr)
+        m_SpareNodes[level] = nullptr;
+    else
+        node = static_cast<MapNode*>(LowLevelAllocator::Calloc(1, NodeSize(level)));
+    if (node != nullptr)
+        m_BookKeepingMemoryUsage += NodeSize(level);
+    return node;
+}
+
+void KorvaDefaultAllocator::ReleaseNode(OwnershipMapNode* node, int level)
+{
+    m_BookKeepingMemoryUsage -= NodeSize(level);
+    if (m_SpareNodes[level] == nullptr)
+        m_SpareNodes[level] = node;
+    else
+        LowLevelAllocator::Free(node);
+}
 
 bool KorvaDefaultAllocator::RecordBlock(const void* p)
 {
@@ -77,7 +104,7 @@ bool KorvaDefaultAllocator::RecordBlock(const void* p)
     {
         if (*slot == nullptr)
         {
-            *slot = static_cast<MapNode*>(LowLevelAllocator::Calloc(1, NodeSize(level)));
+            *slot = TakeNode(level);
             if (*slot == nullptr)
             {
                 // Undo the nodes made for this block: they record nothing yet.
@@ -85,13 +112,11 @@ bool KorvaDefaultAllocator::RecordBlock(const void* p)
                 {
                     MapNode** parentSlot = created == 0 ? &m_OwnershipRoot
                                                         : &Child(path[created - 1], address, created - 1);
-                    m_BookKeepingMemoryUsage -= NodeSize(created);
-                    LowLevelAllocator::Free(*parentSlot);
+                    ReleaseNode(*parentSlot, created);
                     *parentSlot = nullptr;
                 }
                 return false;
             }
-            m_BookKeepingMemoryUsage += NodeSize(level);
         }
         path[level] = *slot;
         if (level < kInnerLevelCount)
@@ -125,8 +150,7 @@ void KorvaDefaultAllocator::ForgetBlock(const void* p)
         MapNode** nodeSlot = slots[level];
         if (--(*nodeSlot)->count == 0)
         {
-            m_BookKeepingMemoryUsage -= NodeSize(level);
-            LowLevelAllocator::Free(*nodeSlot);
+            ReleaseNode(*nodeSlot, level);
             *nodeSlot = nullptr;
         }
     }

@@ -27,9 +27,16 @@ private:
     bool RecordBlock(const void* p);
     bool IsRecorded(const void* p) const;
     void ForgetBlock(const void* p);
+    // A node whose count returned to zero is all zeros again: one per level is kept for the
+    // next block that needs it instead of going back to the system (its size leaves the
+    // overhead all the same).
+    OwnershipMapNode* TakeNode(int level);
+    void ReleaseNode(OwnershipMapNode* node, int level);
     void RegisterBlock(size_t size, size_t align);
     void UnregisterBlock(size_t size, size_t align);
 
+    static constexpr int kMapLevelCount = 6;
     OwnershipMapNode* m_OwnershipRoot = nullptr;  // null while no block is live
+    OwnershipMapNode* m_SpareNodes[kMapLevelCount] = {};
     Mutex m_Mutex;
 };

@@ -105,3 +105,48 @@ TEST(KorvaDefaultAllocatorTest, SizesBeyondTheHeaderAreRefused)
     EXPECT_EQ(allocator.Allocate(SIZE_MAX - 8, 16), nullptr);
     EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
 }
+
+TEST(KorvaDefaultAllocatorTest, DeallocateIfOwnedFreesOnlyItsOwnLiveBlocks)
+{
+    KorvaDefaultAllocator allocator("TEST_DEFAULT");
+    KorvaDefaultAllocator other("TEST_OTHER");
+    void* mine = allocator.Allocate(48, 16);
+    void* theirs = other.Allocate(48, 16);
+    int onTheStack = 0;
+    EXPECT_FALSE(allocator.DeallocateIfOwned(theirs));
+    EXPECT_FALSE(allocator.DeallocateIfOwned(&onTheStack));
+    EXPECT_FALSE(allocator.DeallocateIfOwned(nullptr));
+    EXPECT_TRUE(other.Contains(theirs));
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 48u);
+    EXPECT_TRUE(allocator.DeallocateIfOwned(mine));
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedPlusOverheadSize(), 0u);
+    EXPECT_FALSE(allocator.Contains(mine));
+    EXPECT_TRUE(other.DeallocateIfOwned(theirs));
+}
+
+TEST(KorvaDefaultAllocatorTest, ReusedOwnershipNodesRecordOnlyTheNewBlocks)
+{
+    // Emptied map nodes serve the next blocks: none of the freed addresses may read as owned.
+    KorvaDefaultAllocator allocator("TEST_DEFAULT");
+    constexpr int kBlocks = 64;
+    void* first[kBlocks];
+    for (void*& block : first)
+        block = allocator.Allocate(32, 16);
+    for (void* block : first)
+        allocator.Deallocate(block);
+    EXPECT_EQ(allocator.GetAllocatedPlusOverheadSize(), 0u);
+    void* second[kBlocks / 2];
+    for (void*& block : second)
+        block = allocator.Allocate(32, 16);
+    for (void* old : first)
+    {
+        bool reused = false;
+        for (void* block : second)
+            reused = reused || block == old;
+        EXPECT_EQ(allocator.Contains(old), reused) << old;
+    }
+    for (void* block : second)
+        EXPECT_TRUE(allocator.DeallocateIfOwned(block));
+    EXPECT_EQ(allocator.GetAllocatedPlusOverheadSize(), 0u);
+}
