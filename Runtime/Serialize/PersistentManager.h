@@ -217,10 +217,12 @@ private:
     Mutex m_IntegrationMutex;
     Mutex m_NamesMutex;
 
-    std::atomic<bool> m_AllowIntegration{false};
+    // On a cache line of its own: a main thread polling it between frames must not take the
+    // line the loading thread writes for every object it reads.
+    alignas(64) std::atomic<bool> m_AllowIntegration{false};
     // Threads waiting for the records to run out: the removal of the last record signals each
     // once (the count is kept under the integration mutex).
-    int m_IntegrationWaiters = 0;
+    alignas(64) int m_IntegrationWaiters = 0;
     Semaphore m_IntegrationDone;
     MemoryPool m_RecordPool;
     MemoryPool m_RecordMapPool;
