@@ -326,10 +326,21 @@ namespace
 bool DecodeETC(int format, int width, int height, const uint8_t* source, int destinationWidth, int destinationHeight,
                uint8_t* destination)
 {
-    const int blockBytes = format == kTexFormatETC2_RGBA8 ? 16 : 8;
-    const ETC2BlockKind kind = format == kTexFormatETC2_RGBA8   ? kETC2BlockRGBA8
-                               : format == kTexFormatETC2_RGBA1 ? kETC2BlockRGBA1
-                                                                : kETC2BlockRGB;
+    const int blockBytes = format == kTexFormatETC2_RGBA8 || format == kTexFormatEAC_RG ||
+                                   format == kTexFormatEAC_RG_SIGNED
+                               ? 16
+                               : 8;
+    ETC2BlockKind kind = kETC2BlockRGB;
+    switch (format)
+    {
+        case kTexFormatETC2_RGBA8: kind = kETC2BlockRGBA8; break;
+        case kTexFormatETC2_RGBA1: kind = kETC2BlockRGBA1; break;
+        case kTexFormatEAC_R: kind = kEACBlockR11; break;
+        case kTexFormatEAC_R_SIGNED: kind = kEACBlockSignedR11; break;
+        case kTexFormatEAC_RG: kind = kEACBlockRG11; break;
+        case kTexFormatEAC_RG_SIGNED: kind = kEACBlockSignedRG11; break;
+        default: break;
+    }
     for (int by = 0; by < (height + 3) / 4; ++by)
         for (int bx = 0; bx < (width + 3) / 4; ++bx, source += blockBytes)
         {
@@ -352,7 +363,7 @@ bool CanDecompressNativeTextureFormat(int format)
     // ETC1 blocks are ETC2 RGB blocks that never use the ETC2 modes.
     return (format >= kTexFormatDXT1 && format <= kTexFormatDXT5) ||
            (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatETC_RGB4) ||
-           (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8);
+           (format >= kTexFormatEAC_R && format <= kTexFormatETC2_RGBA8);
 }
 
 bool DecompressNativeTextureFormat(int format, int width, int height, size_t sourceSize, const uint8_t* source,
@@ -365,7 +376,8 @@ bool DecompressNativeTextureFormat(int format, int width, int height, size_t sou
         return DecodePVRTC(format, width, height, sourceSize, source, destinationWidth, destinationHeight, destination);
     // Block formats: the decoders read whole 4 x 4 blocks.
     const size_t blockBytes = format == kTexFormatDXT1 || format == kTexFormatETC_RGB4 ||
-                                      format == kTexFormatETC2_RGB || format == kTexFormatETC2_RGBA1
+                                      format == kTexFormatETC2_RGB || format == kTexFormatETC2_RGBA1 ||
+                                      format == kTexFormatEAC_R || format == kTexFormatEAC_R_SIGNED
                                   ? 8
                                   : 16;
     const size_t needed = size_t((width + 3) / 4) * size_t((height + 3) / 4) * blockBytes;

@@ -204,9 +204,24 @@ void DecodeAlphaBlock(uint64_t word, uint8_t texels[16][4])
         }
 }
 
+// One 11-bit channel's values into channel c of the texels, rounded to 8 bits (signed: biased
+// to 0..1 first).
+void StoreEAC11Channel(const uint8_t* block, bool isSigned, int channel, uint8_t texels[16][4])
+{
+    int values[16];
+    DecodeEAC11Block(block, isSigned, values);
+    for (int i = 0; i < 16; ++i)
+        texels[i][channel] = uint8_t(isSigned ? ((values[i] + 1023) * 255 + 1023) / 2046 : (values[i] * 255 + 1023) / 2047);
+}
+
+int GetBlockBytes(ETC2BlockKind kind)
+{
+    return kind == kETC2BlockRGBA8 || kind == kEACBlockRG11 || kind == kEACBlockSignedRG11 ? 16 : 8;
+}
+
 void DecodeImage(uint8_t* destination, const uint8_t* source, int width, int height, ETC2BlockKind kind)
 {
-    const int blockBytes = kind == kETC2BlockRGBA8 ? 16 : 8;
+    const int blockBytes = GetBlockBytes(kind);
     for (int by = 0; by < (height + 3) / 4; ++by)
         for (int bx = 0; bx < (width + 3) / 4; ++bx, source += blockBytes)
         {
@@ -219,8 +234,40 @@ void DecodeImage(uint8_t* destination, const uint8_t* source, int width, int hei
 }
 }
 
+void DecodeEAC11Block(const uint8_t* block, bool isSigned, int values[16])
+{
+    const uint64_t word = ReadBigEndian64(block);
+    const int code = Bits(word, 63, 8);
+    const int multiplier = Bits(word, 55, 4);
+    const int* table = kAlphaModifiers[Bits(word, 51, 4)];
+    // -128 reads as -127, so the signed range stays symmetric.
+    const int base = isSigned ? std::max(int(int8_t(uint8_t(code))), -127) : code;
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+        {
+            const int modifier = table[Bits(word, 47 - 3 * (x * 4 + y), 3)];
+            // A multiplier of 0 stands for 1/8.
+            const int step = multiplier == 0 ? modifier : modifier * multiplier * 8;
+            values[y * 4 + x] = isSigned ? std::min(std::max(base * 8 + step, -1023), 1023)
+                                         : std::min(std::max(base * 8 + 4 + step, 0), 2047);
+        }
+}
+
 void DecodeETC2Block(const uint8_t* block, ETC2BlockKind kind, uint8_t texels[16][4])
 {
+    if (kind >= kEACBlockR11)
+    {
+        const bool isSigned = kind == kEACBlockSignedR11 || kind == kEACBlockSignedRG11;
+        for (int i = 0; i < 16; ++i)
+        {
+            texels[i][1] = texels[i][2] = 0;
+            texels[i][3] = 255;
+        }
+        StoreEAC11Channel(block, isSigned, 0, texels);
+        if (kind == kEACBlockRG11 || kind == kEACBlockSignedRG11)
+            StoreEAC11Channel(block + 8, isSigned, 1, texels);
+        return;
+    }
     if (kind == kETC2BlockRGBA8)
     {
         DecodeColorBlock(ReadBigEndian64(block + 8), false, texels);

@@ -70,7 +70,7 @@ TEST_F(TextureUploadTest, RequestsThatCannotBeMetAreRefused)
 {
     struct Case { int format; int dataSize; TextureDimension dimension; const char* message; };
     const Case cases[] = {
-        {kTexFormatEAC_R, 4096, kTexDim2D, "cannot be decompressed"},
+        {kTexFormatOpaque38, 4096, kTexDim2D, "cannot be decompressed"},
         {kTexFormatRGBA32, 15, kTexDim2D, "smaller than"},
         {kTexFormatRGBA32, 64, kTexDim3D, "Incorrect texture dimension! (dimension = 3)"},
         {kTexFormatCount, 64, kTexDim2D, "out of range"},

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -58,6 +59,86 @@ TEST_F(ETC2DecoderTest, BlocksDecodeAsMesaDecodesThem)
     }
 }
 
+TEST_F(ETC2DecoderTest, ElevenBitBlocksDecodeAsMesaDecodesThem)
+{
+    // Mesa's sampled values, read from a float target. Mesa keeps the 11 bits in 16 with its own
+    // scale (0.7509765625 for 1538 of 2047), so a value must lie within one code of the decoder's.
+    struct Kind { GLenum internalFormat; int blockBytes; bool isSigned; };
+    const Kind kinds[] = {{GL_COMPRESSED_R11_EAC, 8, false},
+                          {GL_COMPRESSED_SIGNED_R11_EAC, 8, true},
+                          {GL_COMPRESSED_RG11_EAC, 16, false},
+                          {GL_COMPRESSED_SIGNED_RG11_EAC, 16, true}};
+    std::mt19937 random(41);
+    for (const Kind& k : kinds)
+    {
+        for (int b = 0; b < 64; ++b)
+        {
+            std::vector<uint8_t> block(size_t(k.blockBytes));
+            for (uint8_t& byte : block)
+                byte = uint8_t(random());
+            // Every fourth block with multiplier 0 (a step of 1/8), and the extreme bases.
+            if (b % 4 == 0)
+                block[1] &= 0x0F;
+            if (b % 16 == 1)
+                block[0] = 0x80; // signed: -128 reads as -127
+            if (b % 16 == 2)
+                block[0] = 0xFF;
+            const std::vector<float> mesa = DecodeBlockOnMesaAsFloats(block, k.internalFormat);
+            for (int channel = 0; channel < k.blockBytes / 8; ++channel)
+            {
+                int values[16];
+                DecodeEAC11Block(block.data() + channel * 8, k.isSigned, values);
+                for (int i = 0; i < 16; ++i)
+                {
+                    const float sampled = mesa[size_t(i) * 4 + channel] * (k.isSigned ? 1023.0f : 2047.0f);
+                    ASSERT_LT(std::fabs(sampled - float(values[i])), 1.0f)
+                        << "format " << std::hex << k.internalFormat << std::dec << " texel " << i << " channel "
+                        << channel << " block " << testing::PrintToString(block);
+                }
+            }
+        }
+    }
+}
+
+TEST(EACBlocks, ChannelsRoundToBytes)
+{
+    // Base 255, multiplier 0, table 13 ({-1, -2, -3, -10, 0, 1, 2, 9}), every index 3: 2040 + 4 - 10.
+    const std::vector<uint8_t> unsignedBlock = {0xFF, 0x0D, 0x6D, 0xB6, 0xDB, 0x6D, 0xB6, 0xDB};
+    int values[16];
+    DecodeEAC11Block(unsignedBlock.data(), false, values);
+    EXPECT_EQ(values[0], 2034);
+    uint8_t texels[16][4];
+    DecodeETC2Block(unsignedBlock.data(), kEACBlockR11, texels);
+    EXPECT_EQ(std::vector<uint8_t>(texels[9], texels[9] + 4), (std::vector<uint8_t>{253, 0, 0, 255})) << "2034 * 255 / 2047";
+    // Signed base -128 (read as -127), multiplier 1, table 13, index 3: -1016 - 80 clamps to -1023.
+    const std::vector<uint8_t> signedBlock = {0x80, 0x1D, 0x6D, 0xB6, 0xDB, 0x6D, 0xB6, 0xDB};
+    DecodeEAC11Block(signedBlock.data(), true, values);
+    EXPECT_EQ(values[15], -1023);
+    std::vector<uint8_t> rg(signedBlock);
+    rg.insert(rg.end(), unsignedBlock.begin(), unsignedBlock.end()); // green base -1 (0xFF)
+    DecodeETC2Block(rg.data(), kEACBlockSignedRG11, texels);
+    // Green: -8 - 10 = -18, biased (1005 * 255 + 1023) / 2046 = 125.
+    EXPECT_EQ(std::vector<uint8_t>(texels[3], texels[3] + 4), (std::vector<uint8_t>{0, 125, 0, 255}));
+}
+
+TEST_F(ETC2DecoderTest, ElevenBitTexturesUploadDecodedWhereTheGPULacksThem)
+{
+    // One EAC_R block of base 255, multiplier 0 and table 0: every texel 255 * 8 + 4 - 3 = 2041,
+    // 254 of 255; sent as RGBA32 since this device takes no EAC format.
+    const std::vector<uint8_t> block = {0xFF, 0x00, 0, 0, 0, 0, 0, 0};
+    uint8_t texels[16][4];
+    DecodeETC2Block(block.data(), kEACBlockR11, texels);
+    EXPECT_EQ(std::vector<uint8_t>(texels[5], texels[5] + 4), (std::vector<uint8_t>{254, 0, 0, 255}));
+    const TextureID texture = GetGfxDevice().CreateTextureID();
+    GetGfxDevice().UploadTexture2D(texture, kTexDim2D, block.data(), int(block.size()), 4, 4, kTexFormatEAC_R, 1, 1, 0,
+                                   0, 0);
+    const std::vector<uint8_t> pixels = ReadTexture(texture, 4, 4);
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + i * 4, pixels.begin() + i * 4 + 4),
+                  (std::vector<uint8_t>{254, 0, 0, 255})) << i;
+    GetGfxDevice().DeleteTexture(texture);
+}
+
 TEST_F(ETC2DecoderTest, ImagesSkipTexelsBeyondTheirSize)
 {
     std::vector<uint8_t> blocks(2 * 8, 0x55);
@@ -68,3 +149,4 @@ TEST_F(ETC2DecoderTest, ImagesSkipTexelsBeyondTheirSize)
     EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 4), std::vector<uint8_t>(texels[0], texels[0] + 4));
     EXPECT_EQ(image.size(), size_t(72)) << "the 6 x 3 image is written within its own rows";
 }
+

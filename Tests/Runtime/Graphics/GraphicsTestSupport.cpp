@@ -1,5 +1,7 @@
 #include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
 
+#include <GLES3/gl3.h>
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
@@ -138,5 +140,49 @@ std::vector<uint8_t> GraphicsTest::DecodeBlockOnMesa(const std::vector<uint8_t>&
             const size_t at = (size_t(y * 16 + 8) * kSize + x * 16 + 8) * 4;
             texels.insert(texels.end(), target.begin() + at, target.begin() + at + 4);
         }
+    return texels;
+}
+
+std::vector<float> GraphicsTest::DecodeBlockOnMesaAsFloats(const std::vector<uint8_t>& block, GLenum internalFormat)
+{
+    GLuint source = 0, target = 0, framebuffer = 0;
+    glGenTextures(1, &source);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 4, 4, 0, GLsizei(block.size()), block.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // A float target keeps the sampled values as they are: neither clamped nor rounded to bytes.
+    glGenTextures(1, &target);
+    glBindTexture(GL_TEXTURE_2D, target);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 4, 4, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    const GLuint program = CompileTexturedProgram();
+    glUseProgram(program);
+    glViewport(0, 0, 4, 4);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glUniform1i(glGetUniformLocation(program, "tex"), 0);
+    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    glEnableVertexAttribArray(0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    std::vector<float> texels(16 * 4);
+    glReadPixels(0, 0, 4, 4, GL_RGBA, GL_FLOAT, texels.data());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glUseProgram(0);
+    glDeleteProgram(program);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &target);
+    glDeleteTextures(1, &source);
+    GetGfxDevice().InvalidateState();
     return texels;
 }

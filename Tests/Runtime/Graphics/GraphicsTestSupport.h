@@ -36,6 +36,8 @@ protected:
     // Mesa's own decoding of one 4 x 4 compressed block: drawn with nearest filtering and read at
     // the texel centres (RGBA bytes, row 0 first).
     std::vector<uint8_t> DecodeBlockOnMesa(const std::vector<uint8_t>& block, GLenum internalFormat);
+    // The same drawn into a float target: the values Mesa samples (RGBA floats, row 0 first).
+    std::vector<float> DecodeBlockOnMesaAsFloats(const std::vector<uint8_t>& block, GLenum internalFormat);
 
     EGLTestContext m_Context;
     GfxDevicePlatform m_SavedPlatform;
