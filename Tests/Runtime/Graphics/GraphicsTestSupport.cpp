@@ -53,6 +53,31 @@ GLuint CompileTexturedProgram()
     glLinkProgram(program);
     return program;
 }
+
+// The GL texture drawn over a side x side viewport of the bound framebuffer, nearest texels as
+// the texture's filter gives them.
+void DrawTexturedQuad(GLuint texture, int side)
+{
+    const GLuint program = CompileTexturedProgram();
+    glUseProgram(program);
+    glViewport(0, 0, side, side);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(glGetUniformLocation(program, "tex"), 0);
+    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    glEnableVertexAttribArray(0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glUseProgram(0);
+    glDeleteProgram(program);
+    // The device's cached bindings no longer match GL.
+    GetGfxDevice().InvalidateState();
+}
 }
 
 void GraphicsTest::SetUp()
@@ -97,25 +122,7 @@ std::vector<uint8_t> GraphicsTest::ReadTarget(int x, int y, int width, int heigh
 
 std::vector<uint8_t> GraphicsTest::DrawTexture(TextureID texture)
 {
-    const GLuint program = CompileTexturedProgram();
-    glUseProgram(program);
-    glViewport(0, 0, kSize, kSize);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureIDMap::QueryNativeTexture(texture));
-    glUniform1i(glGetUniformLocation(program, "tex"), 0);
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
-    glEnableVertexAttribArray(0);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableVertexAttribArray(0);
-    glUseProgram(0);
-    glDeleteProgram(program);
-    // The device's cached bindings no longer match GL.
-    GetGfxDevice().InvalidateState();
+    DrawTexturedQuad(TextureIDMap::QueryNativeTexture(texture), kSize);
     return ReadTarget(0, 0, kSize, kSize);
 }
 
@@ -159,30 +166,13 @@ std::vector<float> GraphicsTest::DecodeBlockOnMesaAsFloats(const std::vector<uin
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-    const GLuint program = CompileTexturedProgram();
-    glUseProgram(program);
-    glViewport(0, 0, 4, 4);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source);
-    glUniform1i(glGetUniformLocation(program, "tex"), 0);
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
-    glEnableVertexAttribArray(0);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableVertexAttribArray(0);
+    DrawTexturedQuad(source, 4);
     std::vector<float> texels(16 * 4);
     glReadPixels(0, 0, 4, 4, GL_RGBA, GL_FLOAT, texels.data());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    glUseProgram(0);
-    glDeleteProgram(program);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &target);
     glDeleteTextures(1, &source);
-    GetGfxDevice().InvalidateState();
     return texels;
 }
