@@ -117,7 +117,13 @@ void SetGlobalShaderProperty(MonoObject* self, MonoString* propertyName)
 {
     RenderTexture& texture = RT(self);
     if (PropertySheet* globals = GetGlobalProperties())
-        globals->SetTexture(ManagedStringToPropertyName(propertyName), &texture);
+    {
+        // The texture replaces whatever matrix property the name was bound to.
+        const FastPropertyName name = ManagedStringToPropertyName(propertyName);
+        globals->SetTexture(name, &texture);
+        if (TexEnv* environment = globals->GetTexEnv(name))
+            environment->ClearMatrix();
+    }
 }
 
 MonoObject* get_active()

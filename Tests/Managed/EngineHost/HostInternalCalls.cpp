@@ -56,6 +56,11 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
+#include "External/facetry/Library/FacetryGlobals.h"
+#include "External/facetry/Library/PropertySheet.h"
+#include "External/facetry/Library/TexEnv.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
@@ -266,6 +271,18 @@ MonoArray* GraphicsHost_PropertyBlockNames(MonoObject* block)
     for (size_t i = 0; i < native.GetProperties().size(); ++i)
         mono_array_set(names, int32_t, i, native.GetProperties()[i].name.index);
     return names;
+}
+
+// The instance ID of the texture the global sheet binds to the name (0 for none), and whether its
+// texture matrix is the identity (no matrix property bound).
+int GraphicsHost_GlobalTexture(MonoString* name, mono_bool* identityMatrix)
+{
+    *identityMatrix = true;
+    const TexEnv* environment = GetGlobalProperties()->GetTexEnv(ManagedStringToPropertyName(name));
+    if (environment == nullptr)
+        return 0;
+    *identityMatrix = environment->IsIdentityMatrix();
+    return environment->GetUserOf() != nullptr ? environment->GetUserOf()->GetInstanceID() : 0;
 }
 
 void GraphicsHost_SetFontStartOffset(MonoObject* font, int offset)
@@ -498,6 +515,8 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MapShader", reinterpret_cast<const void*>(&GraphicsHost_MapShader));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::PropertyBlockValues",
                            reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockValues));
+    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::GlobalTexture",
+                           reinterpret_cast<const void*>(&GraphicsHost_GlobalTexture));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::PropertyBlockNames",
                            reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockNames));
     mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetFontStartOffset", reinterpret_cast<const void*>(&GraphicsHost_SetFontStartOffset));

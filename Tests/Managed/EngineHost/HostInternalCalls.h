@@ -9,7 +9,7 @@
 //   and kept), one pass of the player loop (RunFrame), the device's non-power-of-two render
 //   texture support switched off and on, GL's own read of the current target, the orientation the
 //   shell reports, a mesh's script access, a shader listed in the script mapper, a property
-//   block's values and names, a font's glyph-table start, glGetIntegerv, fresh render and quality
+//   block's values and names, the global sheet's texture of a name, a font's glyph-table start, glGetIntegerv, fresh render and quality
 //   settings, the pending resolution request, the device's fog, projection and viewport, the scene's
 //   queued draws dropped, an empty compute shader.
 // - KorvaEngine.Tests.ConsoleCapture::Begin / End: what reached the console in between.

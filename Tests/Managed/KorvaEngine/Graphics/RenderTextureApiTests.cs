@@ -126,5 +126,23 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(Vector2.zero, texture.GetTexelOffset());
             Object.DestroyImmediate(texture);
         }
+
+        [Test]
+        public void GlobalShaderPropertyBindsTheTextureWithoutAMatrix()
+        {
+            var first = new RenderTexture(16, 16, 0);
+            var second = new RenderTexture(8, 8, 0);
+            bool identity;
+            first.SetGlobalShaderProperty("_GrabbedScene");
+            Assert.AreEqual(first.GetInstanceID(), GraphicsHost.GlobalTexture("_GrabbedScene", out identity));
+            Shader.SetGlobalTextureMatrixName("_GrabbedScene", "_GrabMatrix");
+            GraphicsHost.GlobalTexture("_GrabbedScene", out identity);
+            Assert.IsFalse(identity, "the matrix name is bound");
+            second.SetGlobalShaderProperty("_GrabbedScene");
+            Assert.AreEqual(second.GetInstanceID(), GraphicsHost.GlobalTexture("_GrabbedScene", out identity));
+            Assert.IsTrue(identity, "the texture replaces the matrix property");
+            Object.DestroyImmediate(first);
+            Object.DestroyImmediate(second);
+        }
     }
 }

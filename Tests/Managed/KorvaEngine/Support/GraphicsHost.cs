@@ -45,6 +45,11 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int[] PropertyBlockNames(MaterialPropertyBlock block);
 
+        // The instance ID of the texture the global shader properties bind to the name (0 for
+        // none), and whether its texture matrix is the identity.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int GlobalTexture(string name, out bool identityMatrix);
+
         // The code of the font's first glyph-table entry.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetFontStartOffset(Font font, int offset);
