@@ -78,7 +78,7 @@ public:
     void FindForwardLights(const VisibleNode& node, bool isLightmapped, bool dualLightmaps, bool vertexLitOnly,
                            int pixelLightCount, bool noAddLights, const ColorRGBAf& ambient,
                            std::vector<UInt8>& blocks, std::vector<ObjectLight>& temp) const;
-    // Appends the count n and then n light pointers (the best n lights) to out.
+    // Appends the best n lights to out, n = min(their count, the device's lights, 8).
     void FindVertexLights(const VisibleNode& node, bool isLightmapped, std::vector<const Light*>& out,
                           std::vector<ObjectLight>& temp, bool dualLightmaps) const;
 

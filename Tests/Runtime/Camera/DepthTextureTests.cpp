@@ -18,9 +18,11 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -254,4 +256,38 @@ TEST_F(DepthTextureTest, TexturesFollowTheDepthTextureExtensionAndThePath)
         m_Camera->ReleaseDepthTextures();
         manager.SetCurrentCamera(nullptr);
     }
+}
+
+// Soft particles read the depth texture: their keyword is on when the quality level has them and
+// the camera makes a depth texture, or on the deferred-lighting path, and off otherwise.
+TEST_F(DepthTextureTest, SoftParticlesFollowTheDepthTexture)
+{
+    struct Case
+    {
+        bool softParticles;
+        int path;
+        UInt32 mode;
+        bool keyword;
+    };
+    const Case cases[] = {
+        {true, Camera::kRenderPathForward, 1, true},  {true, Camera::kRenderPathForward, 2, false},
+        {false, Camera::kRenderPathForward, 1, false}, {true, Camera::kRenderPathPrePass, 0, true},
+        {false, Camera::kRenderPathPrePass, 0, false},
+    };
+    gGraphicsCaps.hasRenderPath2Support = true;
+    ScopedQualityLevel quality(0, 0, 0.0f, 4);
+    for (const Case& c : cases)
+    {
+        quality.GetLevel().softParticles = c.softParticles;
+        m_Camera->SetRenderingPath(c.path);
+        m_Camera->SetDepthTextureMode(c.mode);
+        GetRenderManager().SetCurrentCamera(m_Camera);
+        m_Camera->CustomCull(*m_Camera, true, false);
+        m_Camera->UpdateDepthTextures();
+        EXPECT_EQ(GlobalShaderKeywords().IsEnabled(kKeywordSoftParticlesOn), c.keyword)
+            << c.softParticles << " " << c.path << " " << c.mode;
+        m_Camera->ReleaseDepthTextures();
+        GetRenderManager().SetCurrentCamera(nullptr);
+    }
+    GlobalShaderKeywords().Disable(kKeywordSoftParticlesOn);
 }

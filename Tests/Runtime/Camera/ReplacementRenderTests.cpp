@@ -182,3 +182,31 @@ TEST(ReplacementEntries, EmptyListsStillSetTheViewMatrix)
     const float* set = GetGfxDevice().GetViewMatrix();
     EXPECT_EQ(std::vector<float>(set, set + 16), std::vector<float>(view.GetPtr(), view.GetPtr() + 16));
 }
+
+// Render items keep their own sort distances and are matched anew from their renderers'
+// materials (the items' own material and subshader are not read).
+TEST_F(ReplacementRenderTest, ItemsDrawByTheirSortDistances)
+{
+    AddQuad(-0.5f, 0.5f, 3.0f, m_Opaque, ColorRGBAf(1, 0, 0, 1));
+    AddQuad(-0.5f, 0.5f, 4.0f, m_Opaque, ColorRGBAf(1, 1, 0, 1));
+    GetRenderManager().SetCurrentCamera(m_Camera);
+    UpdateRenderersBeforeRendering();
+    m_Camera->CustomCull(*m_Camera, true, false);
+    const VisibleNodes& nodes = m_Camera->GetVisibleNodes();
+    ASSERT_EQ(nodes.size(), 2u);
+    RenderItems items(2);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        items[i].node = &nodes[i];
+        // The quad at z = 3 is made the farther one.
+        items[i].sortDistance = nodes[i].worldAABB.GetCenter().z < 3.5f ? -10.0f : -1.0f;
+        items[i].subShaderIndex = 2;
+    }
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    m_Camera->SetupRender(Camera::kRenderFlagSetRenderTarget);
+    m_Camera->Clear();
+    RenderItemsWithReplacement(items, *m_Replacement, "RenderType");
+    EXPECT_EQ(At(Read(), 0.0f), 0xFF0000u) << "the item made farther draws last";
+    device.EndFrame();
+}
