@@ -915,13 +915,17 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     else if (classID == AudioClip::kClassID && !import.empty())
     {
         std::string file, bytes;
-        if (!CheckKeys(import, {"wav"}, where + ": import", m_Error) || !ReadImportedFile(import, "wav", folder, where, file, bytes))
+        const bool ogg = import.contains("ogg");
+        const char* key = ogg ? "ogg" : "wav";
+        if (!CheckKeys(import, {key}, where + ": import", m_Error) || !ReadImportedFile(import, key, folder, where, file, bytes))
             return false;
-        if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        if (ogg && (bytes.size() < 4 || bytes.compare(0, 4, "OggS") != 0))
+            return Fail(Join(where, file + " is not an Ogg file"));
+        if (!ogg && (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0))
             return Fail(Join(where, file + " is not a WAV file"));
         // The clip keeps the file as it stands, decoded by the audio kit when it loads; set
         // through its fields, so that nothing here loads (and drops) the data.
-        importedFields = {{"m_Type", int(audiokit::kSoundTypeWAV)}, {"m_Stream", 0},
+        importedFields = {{"m_Type", int(ogg ? audiokit::kSoundTypeOGGVORBIS : audiokit::kSoundTypeWAV)}, {"m_Stream", 0},
                           {"m_AudioData", json(std::vector<uint8_t>(bytes.begin(), bytes.end()))}};
     }
     else if (!import.empty())

@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
@@ -94,7 +98,9 @@ const char kSecondScene[] = R"({
                                        { "class": "MeshRenderer", "fields": { "m_Materials": [ { "asset": "Materials/Red.asset" } ] } } ] },
     { "name": "Sun", "components": [ { "class": "Light", "fields": { "m_Type": 1, "m_Color": [1, 0.5, 0.25, 1], "m_Intensity": 0.5 } },
                                      { "class": "AudioSource", "fields": { "m_audioClip": { "asset": "Sounds/Click.asset" } } },
-                                     { "class": "LensFlare", "fields": { "m_Flare": { "asset": "Flares/Sun.asset" }, "m_Brightness": 0.75 } } ] }
+                                     { "class": "LensFlare", "fields": { "m_Flare": { "asset": "Flares/Sun.asset" }, "m_Brightness": 0.75 } } ] },
+    { "name": "Speaker", "components": [ { "class": "AudioSource", "fields": { "m_audioClip": { "asset": "Sounds/Hum.asset" } } },
+                                         { "class": "Animation", "fields": { "m_Animation": { "asset": "Animations/Bob.asset" } } } ] }
   ]
 })";
 
@@ -135,6 +141,16 @@ void WriteGoodContent(const TempFolder& content)
     const ProcessRun wav = RunProcess(std::string("python3 '") + KORVA_CONTENT_TEST_TOOLS + "/make_wav.py' '" +
                                       content.Path() + "/Sounds/click.wav' 22050 0 16000 -16000 8000 -8000 0");
     EXPECT_EQ(wav.status, 0) << wav.output;
+    // A quarter second of a 441 Hz square wave at 22,050 Hz, encoded by the Vorbis reference encoder.
+    // An animation clip from its keyframes: up one metre in a second, easing in and out.
+    content.Write("Animations/Bob.asset", R"({ "class": "AnimationClip", "fields": { "m_WrapMode": 2, "m_PositionCurves": [
+      { "path": "", "curve": { "m_Curve": [ { "time": 0, "value": [0, 0, 5], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0] },
+                                             { "time": 1, "value": [0, 1, 5], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0] } ] } } ] } })");
+    content.Write("Sounds/Hum.asset", R"({ "class": "AudioClip", "import": { "ogg": "hum.ogg" } })");
+    const ProcessRun ogg = RunProcess(std::string("python3 '") + KORVA_CONTENT_TEST_TOOLS + "/make_wav.py' '" + content.Path() +
+                                      "/Sounds/hum.wav' 22050 $(for i in $(seq 0 5512); do echo $(( (i / 25) % 2 * 16000 - 8000 )); done)" +
+                                      " && oggenc -Q -o '" + content.Path() + "/Sounds/hum.ogg' '" + content.Path() + "/Sounds/hum.wav'");
+    EXPECT_EQ(ogg.status, 0) << ogg.output;
     content.Write("Resources/Pins/Heavy.prefab", R"({ "prefab": "Prefabs/Pin.prefab", "name": "Heavy",
                                                     "override": { "Rigidbody": { "m_Mass": 2.0 } } })");
     content.Write("Resources/Pins/Ball.asset", R"({ "class": "Mesh", "import": { "primitive": "sphere" } })");
@@ -323,6 +339,8 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
          "Materials/Red.asset: properties: _Color: a colour or vector is four numbers"},
         {"sound that is not a WAV file", "Sounds/Click.asset", R"({ "class": "AudioClip", "import": { "wav": "Click.asset" } })",
          "Sounds/Click.asset: Sounds/Click.asset is not a WAV file"},
+        {"sound that is not an Ogg file", "Sounds/Hum.asset", R"({ "class": "AudioClip", "import": { "ogg": "hum.wav" } })",
+         "Sounds/Hum.asset: Sounds/hum.wav is not an Ogg file"},
         {"path outside the content", "Levels/Second.scene",
          R"({ "objects": [ { "name": "A", "components": [ { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "../x.asset" } } } ] } ] })",
          "../x.asset: not a path inside the content folder"},
@@ -498,6 +516,49 @@ TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
     const std::string file = ReadFile(GoodBuild().contentFolder + "/Sounds/click.wav");
     ASSERT_EQ(file.size(), 44u + 12u);
     EXPECT_NE(std::string(stored.begin(), stored.end()).find(file), std::string::npos);
+
+    // The Ogg file as the encoder wrote it, of the Ogg Vorbis type; with an audio system (this host
+    // has none) those bytes decode to the encoder's rate, channel and length.
+    AudioClip* hum = ComponentOf<AudioSource>(FindRoot("level0", "Speaker"))->GetAudioClip();
+    ASSERT_NE(hum, nullptr);
+    EXPECT_EQ(hum->GetType(), 14);
+    stored.clear();
+    WriteObjectToVector(*hum, stored, 0);
+    const std::string encoded = ReadFile(GoodBuild().contentFolder + "/Sounds/hum.ogg");
+    ASSERT_GT(encoded.size(), 4u);
+    EXPECT_NE(std::string(stored.begin(), stored.end()).find(encoded), std::string::npos);
+    {
+        ASSERT_EQ(GetManagerByIndexIfExists(kAudioManagerSlot), nullptr);
+        audiokit::SetOutputConfiguration(audiokit::OutputConfiguration());
+        AudioManager* audio = static_cast<AudioManager*>(
+            Object::CreateInstanceOfClass(AudioManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+        audio->ResetToDefaults();
+        SetManagerByIndex(kAudioManagerSlot, audio);
+        audio->AwakeFromLoad(0);
+        AudioClip* decoded = static_cast<AudioClip*>(
+            Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        decoded->ResetToDefaults();
+        EXPECT_TRUE(decoded->InitFromMemory(reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), false, false, 0,
+                                            false, hum->GetType(), 0));
+        EXPECT_EQ(decoded->GetFrequency(), 22050);
+        EXPECT_EQ(decoded->GetChannelCount(), 1);
+        EXPECT_NEAR(decoded->GetLengthSeconds(), 5513.0 / 22050.0, 0.001);
+        DestroyObjectImmediate(decoded);
+        SetManagerByIndex(kAudioManagerSlot, nullptr);
+        DeleteObject(audio);
+    }
+
+    // The keyframes as given: the curve between them is the Hermite ease 3t^2 - 2t^3.
+    Animation* animation = ComponentOf<Animation>(FindRoot("level0", "Speaker"));
+    ASSERT_NE(animation, nullptr);
+    AnimationClip* bob = animation->GetClip();
+    ASSERT_NE(bob, nullptr);
+    EXPECT_STREQ(bob->GetName(), "Bob");
+    ASSERT_EQ(bob->GetPositionCurves().size(), 1u);
+    const AnimationCurveVec3& rise = bob->GetPositionCurves().front().curve;
+    ASSERT_EQ(rise.GetKeyCount(), 2);
+    EXPECT_NEAR(rise.EvaluateClamp(0.25f).y, 3 * 0.0625 - 2 * 0.015625, 1e-5);
+    EXPECT_NEAR(rise.EvaluateClamp(0.5f).z, 5.0f, 1e-5);
 
     Light* sun = ComponentOf<Light>(FindRoot("level0", "Sun"));
     ASSERT_NE(sun, nullptr);
