@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
@@ -12,6 +14,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
 
 namespace
 {
@@ -227,5 +230,46 @@ TEST_F(MeshDrawingTest, VisibleSkinnedRenderersAreSkinnedOncePerFrame)
     EXPECT_FALSE(renderer.IsInSkinList());
     DestroyGameObject(object);
     DestroyGameObject(bone);
+    DestroyMesh(mesh);
+}
+
+TEST_F(MeshDrawingTest, UnitCubeUnderACameraCoversItsProjection)
+{
+    // The cube at (0, 0, -3) turned 45 degrees about the view axis, a 90-degree camera at the
+    // origin: its front face (z = -2.5) projects to a diamond |x| + |y| < 0.5 * sqrt(2) / 2.5.
+    Mesh* mesh = NewMesh();
+    FillPrimitiveMesh(kPrimitiveCube, *mesh);
+    const std::vector<ColorRGBA32> white(size_t(mesh->GetVertexCount()), ColorRGBA32(255, 255, 255, 255));
+    mesh->SetColors32(white.data(), mesh->GetVertexCount());
+    GameObject* object = NewGameObject("cube", {MeshFilter::kClassID, MeshRenderer::kClassID});
+    object->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
+    object->GetTransformPtr()->SetPosition(Vector3f(0, 0, -3));
+    object->GetTransformPtr()->SetRotation(EulerToQuaternion(Vector3f(0, 0, float(M_PI / 4))));
+    MeshRenderer& renderer = *object->QueryComponent<MeshRenderer>();
+    Matrix4x4f projection;
+    projection.SetPerspective(90.0f, 1.0f, 0.1f, 100.0f);
+    GetGfxDevice().SetProjectionMatrix(projection);
+    const TransformInfo& info = renderer.GetTransformInfo();
+    GetGfxDevice().SetWorldMatrixAndType(info.worldMatrix.GetPtr(), info.transformType);
+    renderer.Render(0, MakePositionColorChannels());
+
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const float half = 0.5f * std::sqrt(2.0f) / 2.5f, margin = 1.5f * 2.0f / kSize;
+    int covered = 0, wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const float nx = (x + 0.5f) * 2.0f / kSize - 1.0f, ny = (y + 0.5f) * 2.0f / kSize - 1.0f;
+            const float distance = std::fabs(nx) + std::fabs(ny);
+            const bool lit = pixels[(size_t(y) * kSize + x) * 4] == 255;
+            covered += lit ? 1 : 0;
+            if ((distance < half - margin && !lit) || (distance > half + margin && lit))
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    // The diamond's area, 2 * half^2 of the 4 x 4 square of the viewport, within its edge pixels.
+    EXPECT_NEAR(covered, 2.0f * half * half / 4.0f * kSize * kSize, 4.0f * half * std::sqrt(2.0f) / 2.0f * kSize);
+    DestroyGameObject(object);
     DestroyMesh(mesh);
 }
