@@ -170,6 +170,10 @@ TEST_F(Texture2DTest, AccessErrorsAreReported)
     EXPECT_TRUE(log.Contains("is not readable, the texture memory can not be accessed from scripts"));
     std::vector<uint8_t> png;
     EXPECT_FALSE(texture->EncodeToPNG(png));
+    // No run-time compressor: Compress only reports a texture that is not readable.
+    texture->Compress(true);
+    EXPECT_TRUE(log.Contains("is not readable, Compress will not work."));
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatRGBA32);
 }
 
 TEST_F(Texture2DTest, DXTReadsFindTheBlocksOfWidthsThatAreNotMultiplesOfFour)
