@@ -4,6 +4,7 @@
 
 #include "External/facetry/Library/ShaderTags.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/DeferredRenderLoop.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
@@ -14,8 +15,10 @@
 #include "Runtime/Utilities/Log.h"
 
 CameraRenderLoop::CameraRenderLoop(Camera& camera)
-    : m_Camera(camera), m_ForwardLoop(std::make_unique<ForwardRenderLoop>(*this)),
-      m_VertexLitLoop(std::make_unique<VertexLitRenderLoop>(*this))
+    : m_Camera(camera)
+    , m_ForwardLoop(std::make_unique<ForwardRenderLoop>(*this))
+    , m_VertexLitLoop(std::make_unique<VertexLitRenderLoop>(*this))
+    , m_DeferredLoop(std::make_unique<DeferredLightingLoop>(*this))
 {
     m_WorldToCamera.SetIdentity();
 }
@@ -119,5 +122,6 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& nodes
     RenderTransparentItems(loop, renderingPath, linear);
 
     lights.EndCameraRender();
+    loop.GetDeferredLoop().EndRender();
     device.SetWireframe(wireframe);
 }

@@ -14,6 +14,7 @@
 
 class Camera;
 class IntShader;
+class DeferredLightingLoop;
 class ForwardRenderLoop;
 class VertexLitRenderLoop;
 class RenderTexture;
@@ -60,6 +61,7 @@ public:
     const RenderItems& GetTransparentItems() const { return m_TransparentItems; }
     ForwardRenderLoop& GetForwardLoop() { return *m_ForwardLoop; }
     VertexLitRenderLoop& GetVertexLitLoop() { return *m_VertexLitLoop; }
+    DeferredLightingLoop& GetDeferredLoop() { return *m_DeferredLoop; }
     // The camera as shadows see it, rebuilt by every render.
     const ShadowCullData& GetShadowCullData() const { return m_ShadowCullData; }
     int GetReplacementShaderID() const { return m_ReplacementShaderID; }
@@ -94,6 +96,7 @@ private:
     RenderItems m_TransparentItems;
     std::unique_ptr<ForwardRenderLoop> m_ForwardLoop;
     std::unique_ptr<VertexLitRenderLoop> m_VertexLitLoop;
+    std::unique_ptr<DeferredLightingLoop> m_DeferredLoop;
     ImageFilters m_ImageFilters;
     RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
     int m_TemporaryTextureCount = 0;

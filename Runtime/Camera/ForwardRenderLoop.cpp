@@ -182,6 +182,7 @@ void ForwardRenderLoop::Prepare(const RenderItems& items, bool opaque)
     // Neither OpenGL ES device decodes RGBM lightmaps.
     const bool rgbm = false;
     LightManager& lightManager = GetLightManager();
+    lightManager.WaitForActiveLights();
 
     for (size_t i = 0; i < items.size(); ++i)
     {
@@ -303,7 +304,9 @@ void ForwardRenderLoop::RenderShadowMaps(bool softShadows, bool dualLightmaps)
     receivers.receivers = &m_ShadowReceivers;
     receivers.worldToCamera = &m_Loop.GetWorldToCameraMatrix();
     m_MainShadowTexture = nullptr;
-    if (m_MainShadowLight != nullptr)
+    if (m_MainShadowLight != nullptr && m_GivenMainShadowTexture != nullptr)
+        m_MainShadowTexture = m_GivenMainShadowTexture;
+    else if (m_MainShadowLight != nullptr)
     {
         Widen(m_ReceiverBounds, 0.01f);
         ShadowCullData cullData = m_ShadowCullData;
@@ -324,9 +327,10 @@ void ForwardRenderLoop::RenderShadowMaps(bool softShadows, bool dualLightmaps)
 void ForwardRenderLoop::ReleaseShadowMaps()
 {
     RenderTexturePool& pool = GetRenderTexturePool();
-    if (m_MainShadowTexture != nullptr)
+    if (m_MainShadowTexture != nullptr && m_MainShadowTexture != m_GivenMainShadowTexture)
         pool.ReleaseTempBuffer(m_MainShadowTexture);
     m_MainShadowTexture = nullptr;
+    m_GivenMainShadowTexture = nullptr;
     for (ShadowedLightEntry& entry : m_ShadowedLights)
     {
         if (entry.shadowMap != nullptr)
@@ -335,8 +339,10 @@ void ForwardRenderLoop::ReleaseShadowMaps()
     }
 }
 
-void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst)
+void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst,
+                               RenderTexture* mainLightShadowTexture)
 {
+    m_GivenMainShadowTexture = mainLightShadowTexture;
     Prepare(items, opaque);
     SortForwardPassEntries(m_PassEntries, items, opaque);
 

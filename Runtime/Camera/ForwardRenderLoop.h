@@ -76,7 +76,10 @@ class ForwardRenderLoop
 public:
     explicit ForwardRenderLoop(CameraRenderLoop& loop);
 
-    void Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst);
+    // mainLightShadowTexture: the main light's screen-space shadows that deferred lighting made
+    // for its leftovers, used instead of a shadow map of the loop's own.
+    void Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst,
+                RenderTexture* mainLightShadowTexture = nullptr);
     const std::vector<ForwardPassEntry>& GetPassEntries() const { return m_PassEntries; }
     // What the last preparation found of shadows.
     const Light* GetMainShadowLight() const { return m_MainShadowLight; }
@@ -101,6 +104,7 @@ private:
     MinMaxAABB m_ReceiverBounds;
     const Light* m_MainShadowLight = nullptr;
     RenderTexture* m_MainShadowTexture = nullptr;
+    RenderTexture* m_GivenMainShadowTexture = nullptr;   // not ours to give back
     Matrix4x4f m_MainShadowMatrix;
     ShadowCullData m_ShadowCullData;         // the loop's, copied for the shadow renders
     BatchRenderer m_Batcher;

@@ -428,7 +428,8 @@ void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Mat
 
 bool RendersOpaqueStageIntoTexture(const Camera& camera)
 {
-    // The deferred path, which needs its own texture, is drawn by the forward loop here.
+    if (camera.GetRenderingPath() == Camera::kRenderPathPrePass)
+        return true;
     if (gGraphicsCaps.hasMultiSample && GetQualityAntiAliasing() > 1)
         return false;
     return camera.GetRenderLoopConst().GetImageFilters().HasAfterOpaqueFilters();

@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/Intersection.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
@@ -50,6 +51,13 @@ float SqrDistancePointAABB(const Vector3f& point, const AABB& box)
     return distance;
 }
 
+bool IsBakedAutomatic(const Light& light)
+{
+    return light.GetType() != kLightArea && light.GetActuallyLightmapped() &&
+           light.GetLightmappingForBake() == kLightmappingAuto;
+}
+}
+
 // The renderer component that takes its ambient light from the scene's probes, or null.
 Renderer* ProbeLitRenderer(const VisibleNode& node, const LightProbes* probes)
 {
@@ -69,13 +77,6 @@ Vector3f LightProbePosition(const Renderer& renderer, const VisibleNode& node)
     if (const Transform* anchor = renderer.GetLightProbeAnchor().Get())
         return anchor->GetPosition();
     return node.worldAABB.GetCenter();
-}
-
-bool IsBakedAutomatic(const Light& light)
-{
-    return light.GetType() != kLightArea && light.GetActuallyLightmapped() &&
-           light.GetLightmappingForBake() == kLightmappingAuto;
-}
 }
 
 LightManager& GetLightManager()
@@ -160,12 +161,60 @@ void LightManager::RecalculateMainLight()
 
 void LightManager::FindActiveLights(const ShadowCullData& data, bool useJob)
 {
+    // A camera render that never read its lights leaves its job running.
+    WaitForActiveLights();
     m_CullingStarted = true;
     m_ActiveLights.clear();
+    m_JobLights.clear();
+    m_CullData = data;
+    m_CullFarClip = data.camera != nullptr ? data.camera->GetFar() : data.projectionFar;
+    m_ResultsReady = false;
+    if (useJob && IsJobSchedulerCreated())
+    {
+        JobScheduler& scheduler = GetJobScheduler();
+        const JobScheduler::JobGroupID group = scheduler.BeginGroup(1);
+        if (group >= 0 && scheduler.SubmitJob(group, &LightManager::CullLightsJob, this, nullptr))
+        {
+            m_CullingJob = group;
+            return;
+        }
+        if (group >= 0)
+            scheduler.WaitForGroup(group);
+    }
+    CullLights(m_ActiveLights);
+    m_ResultsReady = true;
+}
+
+int LightManager::CullLightsJob(void* manager)
+{
+    LightManager& self = *static_cast<LightManager*>(manager);
+    self.CullLights(self.m_JobLights);
+    return 0;
+}
+
+void LightManager::WaitForActiveLights()
+{
+    if (m_ResultsReady || !m_CullingStarted)
+        return;
+    if (m_CullingJob >= 0)
+    {
+        GetJobScheduler().WaitForGroup(m_CullingJob);
+        m_CullingJob = -1;
+        m_ActiveLights.swap(m_JobLights);
+        m_JobLights.clear();
+    }
+    m_ResultsReady = true;
+}
+
+// Runs on a worker for deferred lighting: reads only the light list and the copied cull data,
+// and writes only the lights' screen rectangles and out.
+void LightManager::CullLights(std::vector<ActiveLight>& out) const
+{
+    const ShadowCullData& data = m_CullData;
     const float cameraDot = Dot(data.cameraPosition, data.viewDirection);
     const bool shadowsPossible = data.shadowDistance > 0.0f;
     const float inf = std::numeric_limits<float>::infinity();
-    const float farClip = data.camera != nullptr ? data.camera->GetFar() : data.projectionFar;
+    const float farClip = m_CullFarClip;
     for (ListNode<Light>* node = m_Lights.first(); node != m_Lights.end(); node = node->GetNext())
     {
         Light& light = *node->GetData();
@@ -186,7 +235,7 @@ void LightManager::FindActiveLights(const ShadowCullData& data, bool useJob)
             active.viewDepth = -inf;
             active.boundsCenter = Vector3f(0, 0, 0);
             active.boundsExtents = Vector3f(inf, inf, inf);
-            m_ActiveLights.push_back(active);
+            out.push_back(active);
             continue;
         }
         const Vector3f position = light.GetWorldPosition();
@@ -238,7 +287,7 @@ void LightManager::FindActiveLights(const ShadowCullData& data, bool useJob)
             const AABB box(active.boundsCenter, active.boundsExtents);
             Vector3f vertices[8];
             box.GetVertices(vertices);
-            const Matrix4x4f& worldToClip = data.camera->GetWorldToClipMatrix();
+            const Matrix4x4f& worldToClip = data.cameraWorldToClip;
             float minX = 1, minY = 1, maxX = 0, maxY = 0;
             bool behind = false;
             for (const Vector3f& vertex : vertices)
@@ -274,15 +323,19 @@ void LightManager::FindActiveLights(const ShadowCullData& data, bool useJob)
         }
         light.SetScreenRect(screenRect);
         active.visible = visible;
-        m_ActiveLights.push_back(active);
+        out.push_back(active);
     }
 }
 
 void LightManager::EndCameraRender()
 {
+    WaitForActiveLights();
     m_CullingStarted = false;
+    m_ResultsReady = false;
     m_ActiveLights.clear();
     m_ActiveLights.shrink_to_fit();
+    m_JobLights.clear();
+    m_JobLights.shrink_to_fit();
 }
 
 int LightManager::FindObjectLights(const VisibleNode& node, UInt32 layerMask, std::vector<ObjectLight>& temp,

@@ -64,10 +64,11 @@ public:
     Light* GetMainLight() const { return m_MainLight; }
     const List<Light>& GetAllLights() const { return m_Lights; }
 
-    // Culls the lights for a camera render. Deferred lighting may cull on a worker; this engine
-    // culls at once in every case.
+    // Culls the lights for a camera render: with useJob (deferred lighting) as one job of the
+    // job scheduler, which WaitForActiveLights waits for; otherwise at once.
     void FindActiveLights(const ShadowCullData& data, bool useJob);
-    void WaitForActiveLights() {}
+    void WaitForActiveLights();
+    bool GetActiveLightsReady() const { return m_ResultsReady; }
     void EndCameraRender();
     const std::vector<ActiveLight>& GetActiveLights() const { return m_ActiveLights; }
 
@@ -83,8 +84,16 @@ public:
                           std::vector<ObjectLight>& temp, bool dualLightmaps) const;
 
 private:
+    static int CullLightsJob(void* manager);
+    void CullLights(std::vector<ActiveLight>& out) const;
+
     List<Light> m_Lights;
     std::vector<ActiveLight> m_ActiveLights;
+    std::vector<ActiveLight> m_JobLights;   // written by the culling job, swapped in by the wait
+    ShadowCullData m_CullData;              // the running cull's camera, copied for the job
+    float m_CullFarClip = 0.0f;
+    int m_CullingJob = -1;                  // job group of the running cull, -1 without
+    bool m_ResultsReady = false;
     Light* m_MainLight = nullptr;
     float m_MainLightScore = 0.0f;
     bool m_CullingStarted = false;
@@ -98,6 +107,13 @@ void BuildForwardLightsBlock(const VisibleNode& node, const ObjectLight* sorted,
                              bool isLightmapped, bool vertexLitOnly, int pixelLightCount, bool noAddLights,
                              const ColorRGBAf& ambient, std::vector<UInt8>& blocks, bool probeLit = false,
                              const float* probeSH = nullptr);
+
+class LightProbes;
+class Renderer;
+// The renderer component that takes its ambient light from the scene's probes, or null.
+Renderer* ProbeLitRenderer(const VisibleNode& node, const LightProbes* probes);
+// Where the renderer samples the probes: its anchor's position, else its bounds' centre.
+Vector3f LightProbePosition(const Renderer& renderer, const VisibleNode& node);
 
 LightManager& GetLightManager();
 LightManager* GetLightManagerPtr();

@@ -5,6 +5,7 @@
 #include "External/facetry/Library/intshader.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/DeferredRenderLoop.h"
 #include "Runtime/Camera/DeviceMatricesState.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -78,6 +79,18 @@ bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, 
 
 void RenderOpaqueItems(CameraRenderLoop& loop, int renderingPath, bool linear)
 {
+    if (renderingPath == Camera::kRenderPathPrePass)
+    {
+        // What deferred lighting cannot draw goes through the forward loop, onto its depth.
+        RenderItems leftovers;
+        RenderTexture* normals = nullptr;
+        RenderTexture* depthNormals = nullptr;
+        RenderTexture* mainShadow = nullptr;
+        loop.GetDeferredLoop().Render(loop.m_OpaqueItems, leftovers, normals, depthNormals, mainShadow, linear);
+        if (!leftovers.empty())
+            loop.GetForwardLoop().Render(leftovers, true, true, linear, false, mainShadow);
+        return;
+    }
     if (renderingPath == Camera::kRenderPathVertex)
         loop.GetVertexLitLoop().Render(loop.GetOpaqueItems(), true, linear, true);
     else

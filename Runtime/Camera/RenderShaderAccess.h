@@ -14,6 +14,7 @@ public:
     virtual int GetActiveSubShaderIndex(const Shader& shader) const = 0;
     virtual int GetForwardSubShaderIndex(const Shader& shader) const = 0;
     virtual int GetVertexLitSubShaderIndex(const Shader& shader, bool lightmapped) const = 0;
+    virtual int GetDeferredSubShaderIndex(const Shader& shader) const { return -1; }
     virtual int GetPassCount(const Shader& shader, int subShader) const = 0;
     // The pass's light mode (ShaderLightMode) and required-options mask (bit 0 soft vegetation).
     virtual int GetPassLightMode(const Shader& shader, int subShader, int pass) const = 0;

@@ -13,6 +13,7 @@ enum LightingPath
     kVertexLitPath = 0,
     kLightmappedVertexLitPath = 1,
     kForwardPath = 2,
+    kDeferredPath = 3,
 };
 
 class ShaderRenderAccess : public RenderShaderAccess
@@ -24,6 +25,7 @@ public:
     {
         return PathSubShader(shader, lightmapped ? kLightmappedVertexLitPath : kVertexLitPath);
     }
+    int GetDeferredSubShaderIndex(const Shader& shader) const override { return PathSubShader(shader, kDeferredPath); }
     int GetPassCount(const Shader& shader, int subShader) const override
     {
         const IntSubShader* sub = SubShader(shader, subShader);

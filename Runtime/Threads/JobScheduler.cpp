@@ -221,8 +221,19 @@ void JobScheduler::ProcessJob(Job& job, int groupID)
 
 void CreateJobScheduler()
 {
-    int workers = std::min(GetProcessorCount() - 1, JobScheduler::kMaxWorkerThreads);
-    g_JobScheduler = new JobScheduler(workers, JobScheduler::kDefaultGroupCount);
+    CreateJobScheduler(GetProcessorCount() - 1);
+}
+
+void CreateJobScheduler(int workerThreads)
+{
+    delete g_JobScheduler;
+    g_JobScheduler = new JobScheduler(std::min(workerThreads, JobScheduler::kMaxWorkerThreads),
+                                      JobScheduler::kDefaultGroupCount);
+}
+
+bool IsJobSchedulerCreated()
+{
+    return g_JobScheduler != nullptr;
 }
 
 void DestroyJobScheduler()

@@ -79,6 +79,9 @@ private:
 
 // The engine's scheduler: processor count - 1 workers (at most 128), 4 groups.
 void CreateJobScheduler();
+// The same with the given number of workers (0: every job runs on the submitting thread).
+void CreateJobScheduler(int workerThreads);
+bool IsJobSchedulerCreated();
 void DestroyJobScheduler();
 // Valid between CreateJobScheduler and DestroyJobScheduler.
 JobScheduler& GetJobScheduler();

@@ -61,6 +61,9 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
         {"Internal-Flare.shader", "Hidden/Internal-Flare", 102},
         {"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture", 61},
         {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture", 62},
+        {"Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting", 63},
+        {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows", 64},
+        {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals", 65},
     };
     return kEntries;
 }

@@ -622,7 +622,13 @@ TEST(ContentBuilder, TheBuiltinFileServesTheDefaultFontTheCookieAndEveryPrimitiv
                                                             "Hidden/Shadow-ScreenBlurRotated"},
                                                            {"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
                                                            {"Camera-DepthNormalTexture.shader",
-                                                            "Hidden/Camera-DepthNormalTexture"}};
+                                                            "Hidden/Camera-DepthNormalTexture"},
+                                                           {"Internal-PrePassLighting.shader",
+                                                            "Hidden/Internal-PrePassLighting"},
+                                                           {"Internal-PrePassCollectShadows.shader",
+                                                            "Hidden/Internal-PrePassCollectShadows"},
+                                                           {"Internal-CombineDepthNormals.shader",
+                                                            "Hidden/Internal-CombineDepthNormals"}};
     for (const auto& [file, name] : shaders)
     {
         Shader* shader = static_cast<Shader*>(builtins.GetResource(Shader::kClassID, file));

@@ -812,6 +812,139 @@ void main() {
 			}
 		}
 	}
+	// Deferred lighting: the base pass writes the world normal (specular power 0 in alpha); the
+	// final pass lights the texture with the light buffer and the ambient harmonics. Without
+	// "HDR_LIGHT_PREPASS_ON" the buffer holds 2^-light.
+	Pass {
+		Name "PrePassBase"
+		Tags { "LightMode" = "PrePassBase" }
+		Fog { Mode Off }
+		Program "vp" {
+			SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 normal;
+void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+			}
+		}
+	}
+	Pass {
+		Name "PrePassFinal"
+		Tags { "LightMode" = "PrePassFinal" }
+		ZWrite Off
+		Program "vp" {
+			SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+varying highp vec4 screenPos;
+varying highp vec3 normal;
+varying highp vec2 uv;
+void main() {
+	highp vec4 position = glstate_matrix_mvp * _glesVertex;
+	gl_Position = position;
+	screenPos = position;
+	normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+uniform highp vec4 korva_SHAr;
+uniform highp vec4 korva_SHAg;
+uniform highp vec4 korva_SHAb;
+uniform highp vec4 korva_SHBr;
+uniform highp vec4 korva_SHBg;
+uniform highp vec4 korva_SHBb;
+uniform highp vec4 korva_SHC;
+varying highp vec4 screenPos;
+varying highp vec3 normal;
+varying highp vec2 uv;
+void main() {
+	highp vec4 n = vec4(normalize(normal), 1.0);
+	highp vec4 quadratic = n.xyzz * n.yzzx;
+	highp vec3 ambient = vec3(dot(korva_SHAr, n), dot(korva_SHAg, n), dot(korva_SHAb, n)) +
+		vec3(dot(korva_SHBr, quadratic), dot(korva_SHBg, quadratic), dot(korva_SHBb, quadratic)) +
+		korva_SHC.rgb * (n.x * n.x - n.y * n.y);
+	highp vec4 stored = texture2D(_LightBuffer, screenPos.xy / screenPos.w * 0.5 + 0.5);
+	highp vec3 light = -log2(max(stored.rgb, vec3(1.0 / 65536.0)));
+	lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	gl_FragColor = vec4(albedo.rgb * (light + ambient), albedo.a);
+}
+#endif
+"
+			}
+			SubProgram "gles " {
+				Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+varying highp vec4 screenPos;
+varying highp vec3 normal;
+varying highp vec2 uv;
+void main() {
+	highp vec4 position = glstate_matrix_mvp * _glesVertex;
+	gl_Position = position;
+	screenPos = position;
+	normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+uniform highp vec4 korva_SHAr;
+uniform highp vec4 korva_SHAg;
+uniform highp vec4 korva_SHAb;
+uniform highp vec4 korva_SHBr;
+uniform highp vec4 korva_SHBg;
+uniform highp vec4 korva_SHBb;
+uniform highp vec4 korva_SHC;
+varying highp vec4 screenPos;
+varying highp vec3 normal;
+varying highp vec2 uv;
+void main() {
+	highp vec4 n = vec4(normalize(normal), 1.0);
+	highp vec4 quadratic = n.xyzz * n.yzzx;
+	highp vec3 ambient = vec3(dot(korva_SHAr, n), dot(korva_SHAg, n), dot(korva_SHAb, n)) +
+		vec3(dot(korva_SHBr, quadratic), dot(korva_SHBg, quadratic), dot(korva_SHBb, quadratic)) +
+		korva_SHC.rgb * (n.x * n.x - n.y * n.y);
+	highp vec4 stored = texture2D(_LightBuffer, screenPos.xy / screenPos.w * 0.5 + 0.5);
+	highp vec3 light = stored.rgb;
+	lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+	gl_FragColor = vec4(albedo.rgb * (light + ambient), albedo.a);
+}
+#endif
+"
+			}
+		}
+	}
 }
 // Devices without programs (OpenGL ES 1.x): the vertex-lit pass alone.
 SubShader {

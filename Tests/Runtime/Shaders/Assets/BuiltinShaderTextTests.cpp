@@ -38,6 +38,9 @@ const BuiltinShader kBuiltinShaders[] = {
     {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
     {"Internal-Halo.shader", "Hidden/Internal-Halo"},
     {"Internal-Flare.shader", "Hidden/Internal-Flare"},
+    {"Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
+    {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
+    {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"},
 };
 
 std::string ReadBuiltinShader(const char* file)
