@@ -372,3 +372,38 @@ TEST(VertexLitRenderLoopTest, LightmapIndicesWithoutALightmapDrawTheVertexPass)
                            static_cast<Object*>(lightmaps), lightmap})
         DeleteObject(object);
 }
+
+// Vertex-lit draws join a batch only with the same lights (both present, equal in number and
+// order), LOD fades within 1/16 and identical lightmap scale-and-offset.
+TEST(VertexLitBatching, StatesMatchOnLightsFadesAndLightmaps)
+{
+    const Light* const lights[2] = {reinterpret_cast<const Light*>(0x10), reinterpret_cast<const Light*>(0x20)};
+    const Light* const swapped[2] = {lights[1], lights[0]};
+    VertexLitBatchState a;
+    a.lights = lights;
+    a.lightCount = 2;
+    a.lodFade = 0.5f;
+    struct Case
+    {
+        const char* what;
+        void (*change)(VertexLitBatchState&, const Light* const*);
+        bool match;
+    };
+    const Case cases[] = {
+        {"the same state", [](VertexLitBatchState&, const Light* const*) {}, true},
+        {"fade 0.05 apart", [](VertexLitBatchState& s, const Light* const*) { s.lodFade = 0.55f; }, true},
+        {"fade 0.07 apart", [](VertexLitBatchState& s, const Light* const*) { s.lodFade = 0.57f; }, false},
+        {"no light block", [](VertexLitBatchState& s, const Light* const*) { s.lights = nullptr; }, false},
+        {"one light fewer", [](VertexLitBatchState& s, const Light* const*) { s.lightCount = 1; }, false},
+        {"the lights in another order", [](VertexLitBatchState& s, const Light* const* other) { s.lights = other; }, false},
+        {"another lightmap offset",
+         [](VertexLitBatchState& s, const Light* const*) { s.lightmapST = Vector4f(1, 1, 0, 0.0001f); }, false},
+        {"another pass", [](VertexLitBatchState& s, const Light* const*) { s.passIndex = 1; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        VertexLitBatchState b = a;
+        c.change(b, swapped);
+        EXPECT_EQ(VertexLitBatchStatesMatch(a, b), c.match) << c.what;
+    }
+}
