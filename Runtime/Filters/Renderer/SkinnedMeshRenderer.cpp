@@ -496,7 +496,14 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target)
         DeformSkinnedMesh(info);
         FreeBoneMatrices(info);
         target.SetChannelsDirty(mesh->GetAvailableChannels(), true);
-        target.RecalculateBounds();
+        // The bones' boxes around the unscaled root, as the renderer's own bounds are made.
+        Matrix4x4f rootInverse;
+        GetActualRootBone().GetWorldToLocalMatrixNoScale(rootInverse);
+        MinMaxAABB bones;
+        if (CalculateBoneBounds(rootInverse, bones))
+            target.SetBounds(AABB((bones.m_Min + bones.m_Max) * 0.5f, (bones.m_Max - bones.m_Min) * 0.5f));
+        else
+            target.RecalculateBounds();
     }
     m_RootBone = root;
 }

@@ -74,6 +74,11 @@ TEST(SkinnedMeshRenderer, TwoBonesBendAsComputedIndependently)
     std::vector<UInt32> triangles;
     baked->GetTriangles(triangles);
     EXPECT_EQ(triangles, (std::vector<UInt32>{0, 1, 2}));
+    // The bounds are the bones' boxes (see the bounds test below), not the baked vertices' own
+    // (0..1.125, 0..1).
+    EXPECT_NEAR(baked->GetBounds().GetMax().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(baked->GetBounds().GetMax().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(baked->GetBounds().GetMin().x, 0.0f, 1e-5f);
     DestroyMesh(baked);
 }
 
