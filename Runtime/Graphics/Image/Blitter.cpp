@@ -16,9 +16,11 @@ inline uint32_t ShiftRight(uint32_t value, uint32_t bits)
 {
     return bits >= 32 ? 0 : value >> bits;
 }
+// Without branches, so that the row loops vectorise: a channel whose shift would be 32 or more
+// has an empty mask, which the masked shift leaves empty.
 inline uint32_t Apply(const BlitChannel& channel, uint32_t pixel)
 {
-    return ShiftLeft(ShiftRight(pixel, channel.right), channel.left) & channel.mask;
+    return ((pixel >> (channel.right & 31)) << (channel.left & 31)) & channel.mask;
 }
 // Index of the highest set bit; the masks given here are never 0.
 inline int Top(uint32_t mask)
@@ -159,9 +161,11 @@ void ConvertColorRow(const Blitter& blitter, const BlitRow& row)
     uint8_t* destination = row.destination;
     if (blitter.replicatedAlphaBits == 0)
     {
-        for (int k = 0; k < row.count; ++k, destination += DestinationBytes)
+        // Locals: the byte writes could alias the row record and would reload it every pixel.
+        const BlitRow local = row;
+        for (int k = 0; k < local.count; ++k, destination += DestinationBytes)
         {
-            const uint32_t p = ReadPixel<SourceBytes>(row.source + SourceColumn<Point>(row, k) * SourceBytes);
+            const uint32_t p = ReadPixel<SourceBytes>(local.source + SourceColumn<Point>(local, k) * SourceBytes);
             WritePixel<DestinationBytes>(destination,
                                          fill | Apply(red, p) | Apply(green, p) | Apply(blue, p) | Apply(alpha, p));
         }
