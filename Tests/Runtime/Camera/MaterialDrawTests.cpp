@@ -22,7 +22,6 @@
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -96,10 +95,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Device.IsReady()) << "no headless EGL context";
-        // The built-in textures (the lights' attenuation among them) are made once, with the
-        // first device: upload them again to this one.
-        CreateBuiltinTextures();
-        Texture::ReloadAll(false, true, false);
+        UploadBuiltinTextures();
         m_Frame.emplace(kSize, kSize);
 
         m_Camera = NewGameObject("camera", {Camera::kClassID});

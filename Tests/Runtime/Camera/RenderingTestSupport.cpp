@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -18,7 +19,11 @@
 #include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -183,6 +188,24 @@ MesaDevice::~MesaDevice()
         DestroyGfxDevice();
     GetGfxDevicePlatform().describeContext = nullptr;
     m_Context.Destroy();
+}
+
+void UploadBuiltinTextures()
+{
+    CreateBuiltinTextures();
+    // The identifier map outlives the devices: each texture forgets the name an earlier context
+    // gave it, which this context may hand out again to another texture, and gets one of its own.
+    std::vector<Object*> textures;
+    Object::FindObjectsOfType(Texture::kClassID, &textures, true);
+    for (Object* object : textures)
+    {
+        Texture& texture = *static_cast<Texture*>(object);
+        if (texture.IsDerivedFrom<RenderTexture>())
+            continue;
+        TextureIDMap::Erase(texture.GetTextureID());
+        texture.UploadToGfxDevice();
+    }
+    RegisterBuiltinTextures();
 }
 
 ScopedQualityLevel::ScopedQualityLevel(int shadows, int projection, float shadowDistance, int pixelLightCount)

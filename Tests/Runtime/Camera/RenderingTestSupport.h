@@ -54,6 +54,10 @@ std::vector<uint8_t> ReadTargetPixels(int width, int height);
 uint32_t PixelRGB(const std::vector<uint8_t>& rgba, int width, int x, int y);
 // An active game object drawing the mesh with the material through a mesh renderer.
 GameObject* NewMeshObject(const char* name, Mesh* mesh, Material* material);
+// The built-in textures (the lights' attenuation texture among them) are made once per process,
+// with whichever device came first: makes them if need be, uploads every texture to this test's
+// device and binds the device's built-in texture environments ("white", ...) to them.
+void UploadBuiltinTextures();
 
 // Installs a quality settings manager whose current level has the given shadow settings and pixel
 // light count, for one test; the previous manager comes back afterwards.

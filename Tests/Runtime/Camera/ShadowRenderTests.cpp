@@ -3,6 +3,7 @@
 // numpy casts it onto the plane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -14,11 +15,13 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -191,6 +194,22 @@ std::vector<double> ReferenceShadows(const std::string& lightLines)
         "print(*out)\n");
 }
 
+// Which points of the plane the lights of the tests below leave in the cube's shadow: the
+// directional light turned 60 degrees about x and 30 about y, the spot light at (1.5, 6, -1) and
+// the point light at (1.5, 5, -1.5).
+const char* const kDirectionalShadow =
+        "a = np.radians(60); b = np.radians(30)\n"
+        "Rx = np.array([[1, 0, 0], [0, np.cos(a), -np.sin(a)], [0, np.sin(a), np.cos(a)]])\n"
+        "Ry = np.array([[np.cos(b), 0, np.sin(b)], [0, 1, 0], [-np.sin(b), 0, np.cos(b)]])\n"
+        "forward = Ry @ Rx @ np.array([0, 0, 1.0])\n"
+        "def shadowed(P): return hits(P, -forward, 1e9)\n";
+const char* const kSpotShadow =
+        "L = np.array([1.5, 6.0, -1.0])\n"
+        "def shadowed(P): return hits(P, L - P, 1.0)\n";
+const char* const kPointShadow =
+        "L = np.array([1.5, 5.0, -1.5])\n"
+        "def shadowed(P): return hits(P, L - P, 1.0)\n";
+
 class ShadowRenderTest : public ::testing::Test
 {
 protected:
@@ -246,6 +265,20 @@ protected:
         light.SetType(type);
         light.SetShadows(1);
         light.SetRenderMode(kLightRenderModeImportant);
+        return light;
+    }
+    Light& AddDirectionalLight() { return AddLight(kLightDirectional, Vector3f(0, 8, 0), AboutY(30.0f) * AboutX(60.0f)); }
+    Light& AddSpotLight()
+    {
+        Light& light = AddLight(kLightSpot, Vector3f(1.5f, 6, -1), AboutX(90.0f));
+        light.SetSpotAngle(120.0f);
+        light.SetRange(20.0f);
+        return light;
+    }
+    Light& AddPointLight()
+    {
+        Light& light = AddLight(kLightPoint, Vector3f(1.5f, 5, -1.5f), Quaternionf(0, 0, 0, 1));
+        light.SetRange(20.0f);
         return light;
     }
     // Renders and compares with the reference; a pixel may differ only next to a pixel the
@@ -307,45 +340,28 @@ protected:
 // Turned 60 degrees about x and 30 about y, the light shines down and across the plane.
 TEST_F(ShadowRenderTest, DirectionalLightCastsTheCubesSilhouette)
 {
-    AddLight(kLightDirectional, Vector3f(0, 8, 0), AboutY(30.0f) * AboutX(60.0f));
-    ExpectShadowsAsReference(ReferenceShadows(
-        "a = np.radians(60); b = np.radians(30)\n"
-        "Rx = np.array([[1, 0, 0], [0, np.cos(a), -np.sin(a)], [0, np.sin(a), np.cos(a)]])\n"
-        "Ry = np.array([[np.cos(b), 0, np.sin(b)], [0, 1, 0], [-np.sin(b), 0, np.cos(b)]])\n"
-        "forward = Ry @ Rx @ np.array([0, 0, 1.0])\n"
-        "def shadowed(P): return hits(P, -forward, 1e9)\n"));
+    AddDirectionalLight();
+    ExpectShadowsAsReference(ReferenceShadows(kDirectionalShadow));
 }
 
 TEST_F(ShadowRenderTest, SpotLightCastsTheCubesSilhouette)
 {
-    Light& light = AddLight(kLightSpot, Vector3f(1.5f, 6, -1), AboutX(90.0f));
-    light.SetSpotAngle(120.0f);
-    light.SetRange(20.0f);
-    ExpectShadowsAsReference(ReferenceShadows(
-        "L = np.array([1.5, 6.0, -1.0])\n"
-        "def shadowed(P): return hits(P, L - P, 1.0)\n"));
+    AddSpotLight();
+    ExpectShadowsAsReference(ReferenceShadows(kSpotShadow));
 }
 
 TEST_F(ShadowRenderTest, PointLightCastsTheCubesSilhouette)
 {
-    Light& light = AddLight(kLightPoint, Vector3f(1.5f, 5, -1.5f), Quaternionf(0, 0, 0, 1));
-    light.SetRange(20.0f);
-    ExpectShadowsAsReference(ReferenceShadows(
-        "L = np.array([1.5, 5.0, -1.5])\n"
-        "def shadowed(P): return hits(P, L - P, 1.0)\n"));
+    AddPointLight();
+    ExpectShadowsAsReference(ReferenceShadows(kPointShadow));
 }
 
 // The stable fit: the cascade is the sphere around the view slice, snapped to whole texels.
 TEST_F(ShadowRenderTest, DirectionalLightStableFitCastsTheSameSilhouette)
 {
     m_Quality.GetLevel().shadowProjection = 1;
-    AddLight(kLightDirectional, Vector3f(0, 8, 0), AboutY(30.0f) * AboutX(60.0f));
-    ExpectShadowsAsReference(ReferenceShadows(
-        "a = np.radians(60); b = np.radians(30)\n"
-        "Rx = np.array([[1, 0, 0], [0, np.cos(a), -np.sin(a)], [0, np.sin(a), np.cos(a)]])\n"
-        "Ry = np.array([[np.cos(b), 0, np.sin(b)], [0, 1, 0], [-np.sin(b), 0, np.cos(b)]])\n"
-        "forward = Ry @ Rx @ np.array([0, 0, 1.0])\n"
-        "def shadowed(P): return hits(P, -forward, 1e9)\n"));
+    AddDirectionalLight();
+    ExpectShadowsAsReference(ReferenceShadows(kDirectionalShadow));
 }
 
 // Renderers of a LOD group cast shadows with the level the camera draws, and not with the others.
@@ -360,13 +376,8 @@ TEST_F(ShadowRenderTest, ALODGroupsDrawnLevelCastsItsShadow)
     lods[1].screenRelativeHeight = 0.1f;
     group.SetLODs(lods);
     group.SetSize(10.0f);
-    AddLight(kLightDirectional, Vector3f(0, 8, 0), AboutY(30.0f) * AboutX(60.0f));
-    ExpectShadowsAsReference(ReferenceShadows(
-        "a = np.radians(60); b = np.radians(30)\n"
-        "Rx = np.array([[1, 0, 0], [0, np.cos(a), -np.sin(a)], [0, np.sin(a), np.cos(a)]])\n"
-        "Ry = np.array([[np.cos(b), 0, np.sin(b)], [0, 1, 0], [-np.sin(b), 0, np.cos(b)]])\n"
-        "forward = Ry @ Rx @ np.array([0, 0, 1.0])\n"
-        "def shadowed(P): return hits(P, -forward, 1e9)\n"));
+    AddDirectionalLight();
+    ExpectShadowsAsReference(ReferenceShadows(kDirectionalShadow));
 
     // Forced to level 1, which lists nothing, the cube is neither drawn nor casts: the plane,
     // which fills the view, is lit everywhere.
@@ -377,4 +388,45 @@ TEST_F(ShadowRenderTest, ALODGroupsDrawnLevelCastsItsShadow)
     for (size_t i = 0; i < size_t(kSize * kSize); ++i)
         dark += rgba[i * 4] < 128 ? 1 : 0;
     EXPECT_EQ(dark, 0);
+}
+
+// The built-in "Diffuse" on the plane receives the same shadows: the screen variant of its base
+// pass for the main directional light, the depth and cube variants of its additive pass for the
+// spot and the point light. The lights are bright enough to saturate every lit pixel of the
+// plane; nothing is lit but by them, so the shadow is black.
+TEST_F(ShadowRenderTest, DiffuseReceivesEachLightsShadow)
+{
+    UploadBuiltinTextures();
+    // Render settings bind the attenuation texture the spot light reads; no ambient.
+    ScopedRenderSettings settings;
+    settings.Get().SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
+    m_PlaneMaterial->SetShader(m_Diffuse);
+    const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    m_PlaneMesh->SetNormals(up, 4);
+    // A cookie of its own: the default one belongs to the built-in file, which this test has not.
+    Texture2D* cookie = CreateTexture2D(kMemTexture, kDefaultAwakeFromLoad);
+    ASSERT_TRUE(cookie->InitTexture(2, 2, kTexFormatAlpha8, 0, 1));
+    std::fill(cookie->GetRawImageData(), cookie->GetRawImageData() + 4, UInt8(255));
+    cookie->UpdateImageDataDontTouchMipmap();
+    struct Case
+    {
+        const char* what;
+        int type;
+        const char* shadow;
+    };
+    const Case cases[] = {{"directional", kLightDirectional, kDirectionalShadow},
+                          {"spot", kLightSpot, kSpotShadow},
+                          {"point", kLightPoint, kPointShadow}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Light& light = c.type == kLightSpot ? AddSpotLight() : c.type == kLightPoint ? AddPointLight() : AddDirectionalLight();
+        light.SetIntensity(8.0f);
+        if (c.type == kLightSpot)
+            light.SetCookieID(cookie->GetInstanceID());
+        ExpectShadowsAsReference(ReferenceShadows(c.shadow));
+        DestroyGameObject(m_Light);
+        m_Light = nullptr;
+    }
+    DeleteObject(cookie);
 }
