@@ -2,11 +2,13 @@
 // its transform) against the same pass over native behaviours whose Update is empty: one pass of
 // the update list per iteration, with the time per behaviour reported as time_per_call. Runs the
 // real embedded runtime, then Godot 3 on the peer project in bench/peers/godot-rotating (the same
-// turning script on 10,000 nodes), and prints each pass's cost per component and its ratio to
-// Godot's cost per node.
+// turning script on 10,000 nodes, the median of three runs), and prints each pass's cost per
+// component and its ratio to Godot's cost per node.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,10 +113,19 @@ public:
     std::vector<std::pair<std::string, double>> nanosecondsPerComponent;
 };
 
-// One run of the peer project: its printed microseconds per frame, or a negative value.
+// The median of three runs of the peer project (its frame times swing on a shared machine): its
+// printed microseconds per frame, or a negative value when a run failed.
 double GodotMicrosecondsPerFrame(bool empty)
 {
-    return RunGodotPeer(KORVA_GODOT_PEER_DIR, 60, empty, "usec_per_frame");
+    double runs[3];
+    for (double& run : runs)
+    {
+        run = RunGodotPeer(KORVA_GODOT_PEER_DIR, 60, empty, "usec_per_frame");
+        if (run < 0)
+            return -1.0;
+    }
+    std::sort(std::begin(runs), std::end(runs));
+    return runs[1];
 }
 
 const int kGodotNodes = 10000;  // bench/peers/godot-rotating/main.gd
