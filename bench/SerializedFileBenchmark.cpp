@@ -3,10 +3,11 @@
 // time, the main thread's waits included. The temporary folder of the file goes at the end.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -96,11 +97,24 @@ double SequentialReadSeconds(const std::string& path, std::vector<char>& buffer)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void* LoadOnLoadingThread(void* done)
+// Set by the loading thread once the whole file is read.
+struct ReadDone
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+};
+
+void* LoadOnLoadingThread(void* state)
 {
     LoadProgress progress;
     GetPersistentManager().LoadFileCompletelyThreaded(kPathName, nullptr, nullptr, -1, false, progress);
-    static_cast<std::atomic<bool>*>(done)->store(true, std::memory_order_release);
+    ReadDone& read = *static_cast<ReadDone*>(state);
+    {
+        std::lock_guard<std::mutex> lock(read.mutex);
+        read.done = true;
+    }
+    read.changed.notify_one();
     GetPersistentManager().WaitForIntegration();
     return nullptr;
 }
@@ -128,12 +142,17 @@ void BM_LoadAndIntegrate(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        std::atomic<bool> read{false};
+        ReadDone read;
         Thread loading;
         loading.Run(&LoadOnLoadingThread, &read);
-        // Frames: integrate within the budget until the loading thread has read everything
-        // and nothing waits any more.
-        while (!read.load(std::memory_order_acquire) || GetPersistentManager().HasThreadLoadedObjects())
+        // Nothing can be integrated before the file is read: the main thread sleeps until then
+        // (spinning would take a core from the loading thread), then integrates frame by frame
+        // within the budget until nothing waits any more.
+        {
+            std::unique_lock<std::mutex> lock(read.mutex);
+            read.changed.wait(lock, [&read] { return read.done; });
+        }
+        while (GetPersistentManager().HasThreadLoadedObjects())
             GetPersistentManager().IntegrateThreadedObjects(kFrameBudget);
         loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
