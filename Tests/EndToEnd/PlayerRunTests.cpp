@@ -159,9 +159,11 @@ TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
     PngImage image;
     ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;
     ASSERT_GT(image.width * image.height, 0);
-    // The level's camera clears to its background colour around the block.
-    const unsigned char expected[4] = {51, 102, 204, 255};
-    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{0, image.height / 2}, std::pair{image.width - 1, image.height - 1}})
+    // Around the block the level's camera draws its six-pass skybox, not its background colour
+    // (51, 102, 204): looking down +z it sees the front face, the first pass's (0.1, 0.3, 0.5).
+    const unsigned char expected[4] = {26, 77, 128, 255};
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{0, image.height / 2}, std::pair{image.width / 2, 0},
+                                      std::pair{image.width - 1, image.height - 1}, std::pair{image.width - 1, 0}})
     {
         for (int channel = 0; channel < 4; ++channel)
             EXPECT_NEAR(image.Pixel(column, row)[channel], expected[channel], 1) << column << ", " << row << " channel " << channel;
