@@ -20,10 +20,12 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderShaderAccess.h"
+#include "Runtime/Camera/ReplacementShaderRendering.h"
 #include "Runtime/Camera/ShaderParams.h"
 #include "Runtime/Camera/SphericalHarmonics.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -263,6 +265,7 @@ void DeferredLightingLoop::Render(RenderItems& items, RenderItems& leftovers, Re
         return;
     }
 
+    RenderLeftoverDepth(*target, *normals, leftovers);
     RenderTexture* lightBuffer = nullptr;
     RenderDeferredLighting(m_Loop, *target, *normals, lightBuffer, fadeValues, table, receiverBounds, outMainShadow);
     m_LightBuffer = lightBuffer;
@@ -285,6 +288,47 @@ void DeferredLightingLoop::Render(RenderItems& items, RenderItems& leftovers, Re
     device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix().GetPtr());
     device.SetNormalizationBackface(0, false);
     m_Items = nullptr;
+}
+
+void DeferredLightingLoop::RenderLeftoverDepth(RenderTexture& cameraTarget, RenderTexture& normals,
+                                               const RenderItems& leftovers)
+{
+    // The lighting stage reads the target's depth buffer: the items drawn forward go into it when
+    // a depth texture is asked for or the main directional light casts shadows on the screen.
+    if (!gGraphicsCaps.hasNativeDepthTexture || leftovers.empty())
+        return;
+    const Camera& camera = m_Loop.GetCamera();
+    const bool allLeftovers = (camera.GetDepthTextureMode() & 1) != 0;
+    const Light* mainLight = GetLightManager().GetMainLight();
+    const bool mainShadows = mainLight != nullptr && mainLight->GetType() == kLightDirectional && mainLight->GetShadows() != 0;
+    if (!allLeftovers && !mainShadows)
+        return;
+    Shader* depthShader = Camera::GetDepthTextureShader();
+    if (depthShader == nullptr)
+        return;
+    RenderItems receivers;
+    const RenderItems* drawn = &leftovers;
+    if (!allLeftovers)
+    {
+        RenderShaderAccess* access = GetRenderShaderAccess();
+        for (const RenderItem& item : leftovers)
+        {
+            const Shader* shader = GetItemShader(item);
+            if (item.node->renderer->GetReceiveShadows() && shader != nullptr && access != nullptr &&
+                access->GetForwardSubShaderIndex(*shader) != -1)
+                receivers.push_back(item);
+        }
+        if (receivers.empty())
+            return;
+        drawn = &receivers;
+    }
+    RenderSurfaceHandle color = normals.GetColorSurfaceHandle();
+    RenderTexture::SetActiveBuffers(1, &color, cameraTarget.GetDepthSurfaceHandle(), &normals, cameraTarget.GetWidth(),
+                                    cameraTarget.GetHeight(), -1, 0);
+    // The forward items keep stencil 0: no light is drawn on them.
+    GfxDevice& device = GetGfxDevice();
+    device.SetStencilState(device.CreateStencilState(StencilState()), 0);
+    RenderItemsWithReplacement(*drawn, *depthShader, "RenderType");
 }
 
 RenderTexture* DeferredLightingLoop::RenderBasePass(RenderTexture& cameraTarget, const LayerStencilTable& table,

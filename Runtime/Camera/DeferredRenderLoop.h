@@ -64,6 +64,7 @@ public:
 private:
     RenderTexture* RenderBasePass(RenderTexture& cameraTarget, const LayerStencilTable& table, RenderItems& leftovers,
                                   MinMaxAABB& receiverBounds);
+    void RenderLeftoverDepth(RenderTexture& cameraTarget, RenderTexture& normals, const RenderItems& leftovers);
     void RenderFinalPass(RenderTexture* lightBuffer, bool hdr, bool linear);
     RenderTexture* RenderDepthNormals();
 

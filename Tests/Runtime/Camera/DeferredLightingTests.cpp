@@ -78,8 +78,10 @@ public:
         // Shaders hold state objects of the device: each test has its own.
         m_Lighting = NewShader(ReadBuiltinShader("Internal-PrePassLighting.shader"));
         m_Collect = NewShader(ReadBuiltinShader("Internal-PrePassCollectShadows.shader"));
+        m_Depth = NewShader(ReadBuiltinShader("Camera-DepthTexture.shader"));
         m_Mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(m_Lighting)] = "Hidden/Internal-PrePassLighting";
         m_Mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(m_Collect)] = "Hidden/Internal-PrePassCollectShadows";
+        m_Mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(m_Depth)] = "Hidden/Camera-DepthTexture";
         m_Mapper->m_Shaders.RebuildNameToObject();
         SetManagerByIndex(kScriptMapperSlot, m_Mapper);
     }
@@ -89,12 +91,14 @@ public:
         DeleteObject(m_Mapper);
         DeleteObject(m_Lighting);
         DeleteObject(m_Collect);
+        DeleteObject(m_Depth);
     }
 
 private:
     Object* m_Saved = nullptr;
     Shader* m_Lighting = nullptr;
     Shader* m_Collect = nullptr;
+    Shader* m_Depth = nullptr;
     ScriptMapper* m_Mapper = nullptr;
 };
 
@@ -202,14 +206,16 @@ std::vector<int> ReadStencilThroughColor(int width, int height)
 // A shader lit the same way by both paths: a forward base pass (ambient harmonics plus the main
 // light at twice its colour), an additive pass for point lights, and the built-in "Diffuse"'s
 // deferred passes taken from its file.
-std::string ForwardAndDeferredShader()
+// The deferred passes of the built-in "Diffuse" after forward passes of the same lighting; only
+// the forward passes without withDeferred.
+std::string ForwardAndDeferredShader(bool withDeferred = true)
 {
     const std::string diffuse = ReadBuiltinShader("Diffuse.shader");
     const size_t begin = diffuse.find("\t// Deferred lighting:");
     const size_t end = diffuse.find("\n\t}\n}\n", begin) + 4;   // the last pass's closing brace
     EXPECT_NE(begin, std::string::npos);
     EXPECT_NE(end, std::string::npos + 4);
-    const std::string deferredPasses = diffuse.substr(begin, end - begin);
+    const std::string deferredPasses = withDeferred ? diffuse.substr(begin, end - begin) : std::string();
     return R"SHADER(Shader "Test/ForwardAndDeferred" {
 Properties {
 	_Color ("Main Color", Color) = (1,1,1,1)
@@ -785,4 +791,48 @@ SubShader {
         EXPECT_GT(pixel[1], 200) << "face " << face;
     }
     RenderTexture::SetActive(nullptr);
+}
+
+// Items drawn forward go into the depth buffer the lights read when the camera asks for a depth
+// texture. A light beside a forward quad, out of the deferred plane's reach, then lights pixels
+// behind the quad: their depth is the quad's (their normals the depth shader's colour, 0; the
+// forward quad covers them later).
+TEST_F(DeferredRenderTest, ForwardItemsGoIntoTheLightingDepthWhenADepthTextureIsAsked)
+{
+    Shader* diffuse = Own(NewShader(ReadBuiltinShader("Diffuse.shader")));
+    Shader* forwardOnly = Own(NewShader(ForwardAndDeferredShader(false)));
+    AddQuad(Vector3f(0, 0, 0), 8.0f, *NewMaterial(*diffuse, ColorRGBAf(1, 1, 1, 1)));
+    AddQuad(Vector3f(0, 5, 0), 1.0f, *NewMaterial(*forwardOnly, ColorRGBAf(1, 1, 1, 1)));
+    Light& lamp = AddLight(kLightPoint, Vector3f(-2, 4.5f, -2), Quaternionf(0, 0, 0, 1));
+    lamp.SetRange(3.5f);
+    lamp.SetIntensity(1.0f);
+    for (UInt32 mode : {0u, 1u})
+    {
+        m_Camera->SetDepthTextureMode(mode);
+        int litBehindQuad = 0, litElsewhere = 0;
+        RenderHook hook([&] {
+            RenderTexture* lightBuffer = m_Camera->GetRenderLoop().GetDeferredLoop().GetLightBuffer();
+            if (lightBuffer == nullptr || lightBuffer->GetWidth() != kSize)
+                return;
+            std::vector<uint8_t> rgba(size_t(kSize * kSize * 4));
+            RenderTexture* previous = RenderTexture::GetActive();
+            RenderTexture::SetActive(lightBuffer);
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            RenderTexture::SetActive(previous);
+            const int low = PixelOf(-1.1f, -1.1f, 5.0f), high = PixelOf(1.1f, 1.1f, 5.0f);
+            for (int p = 0; p < kSize * kSize; ++p)
+            {
+                const bool behind = p % kSize >= low % kSize && p % kSize <= high % kSize && p / kSize >= low / kSize &&
+                                    p / kSize <= high / kSize;
+                if (rgba[size_t(p) * 4] < 250)
+                    ++(behind ? litBehindQuad : litElsewhere);
+            }
+        });
+        RenderAndRead();
+        EXPECT_EQ(litElsewhere, 0) << "the plane lies out of the light's range; mode " << mode;
+        if (mode == 1)
+            EXPECT_GT(litBehindQuad, 100) << "lit at the forward quad's depth";
+        else
+            EXPECT_EQ(litBehindQuad, 0) << "lit at the plane's own depth, out of range";
+    }
 }
