@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
@@ -176,16 +177,29 @@ bool GameObject::IsActive() const
 {
     // A loop, not recursion: the depth of a hierarchy comes from loaded data. Up to the first
     // object whose answer is known (cached, or inactive itself); every object on the way gets
-    // that answer, and the root's parents count as active.
+    // that answer, and the root's parents count as active. The walk goes from each object to
+    // its first transform's parent's object, which broken data can lead back to an object
+    // already passed (a second transform on an object, a transform whose object does not list
+    // it) even when the transforms' parents form no cycle: past a depth real hierarchies rarely
+    // reach, the objects passed are remembered, and an object in such a cycle is inactive.
+    constexpr int kDepthWithoutCycleCheck = 64;
     const auto parentOf = [](const GameObject* object) -> const GameObject* {
         Transform* transform = object->GetTransformPtr();
         Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
         return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
     };
     bool active = true;
-    const GameObject* stop = this;
-    for (; stop != nullptr; stop = parentOf(stop))
+    bool cyclic = false;
+    int passed = 0;
+    std::unordered_set<const GameObject*> seen;
+    for (const GameObject* stop = this; stop != nullptr; stop = parentOf(stop), ++passed)
     {
+        if (passed >= kDepthWithoutCycleCheck && !seen.insert(stop).second)
+        {
+            cyclic = true;
+            active = false;
+            break;
+        }
         if (stop->m_IsActiveCached != kActiveUnknown)
         {
             active = stop->m_IsActiveCached != 0;
@@ -198,7 +212,10 @@ bool GameObject::IsActive() const
             break;
         }
     }
-    for (const GameObject* object = this; object != stop; object = parentOf(object))
+    if (cyclic)
+        ErrorStringObject("The game object's parents lead back to it: it is taken as inactive", GetInstanceID());
+    const GameObject* object = this;
+    for (int i = 0; i < passed; ++i, object = parentOf(object))
         object->m_IsActiveCached = active ? 1 : 0;
     return active;
 }

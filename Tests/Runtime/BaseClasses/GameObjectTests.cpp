@@ -451,3 +451,34 @@ TEST(GameObject, ActivityOfADeepChainIsAnsweredWithoutRecursion)
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         DestroyGameObjectHierarchy(*it);
 }
+
+// Loaded data can lead a game object's parents back to the object without a cycle among the
+// transforms' parents: here the object's first transform has a second transform of the same
+// object as its parent. Asking whether it is active used to go round for ever.
+TEST(GameObject, ParentsLeadingBackToTheObjectMakeItInactive)
+{
+    GameObject* looped = NewGameObject("Looped");
+    Transform* first = looped->GetTransformPtr();
+    Transform* second =
+        static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    second->ResetToDefaults();
+    looped->AppendComponentNoAwake(second);
+    ASSERT_TRUE(first->SetParent(second, 0));
+    ASSERT_EQ(looped->GetTransformPtr(), first);
+    // Read back, as from a file: nothing knows its answer.
+    DynamicArray<UInt8> bytes(kMemSerializationTemp);
+    WriteObjectToVector(*looped, bytes, 0);
+    ReadObjectFromVector(*looped, bytes, 0);
+
+    TestLogCapture log;
+    EXPECT_FALSE(looped->IsActive());
+    EXPECT_EQ(log.Count("The game object's parents lead back to it: it is taken as inactive"), 1);
+    EXPECT_FALSE(looped->IsActive()) << "the answer is kept";
+    EXPECT_EQ(log.ErrorCount(), 1);
+
+    first->SetParent(nullptr, 0);
+    looped->RemoveComponentAtIndex(looped->GetComponentCount() - 1);
+    DeleteObject(second);
+    DestroyGameObjectHierarchy(looped);
+    TakeTrace();
+}
