@@ -52,3 +52,41 @@ foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
     SEEDS "${data}/${file}" ${regressions}
     ENVIRONMENT "KORVA_FUZZ_DATA=${data};KORVA_FUZZ_FILE=${file}")
 endforeach()
+
+# Scene files (SceneBuildFuzzer.cpp): the content builder run on the sample's and the lane's
+# scenes with the input in place of one; each case is a run of the builder program.
+korva_add_driven_fuzz_target(scene_build_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/SceneBuildFuzzer.cpp"
+  LIBS korva_core)
+add_dependencies(scene_build_fuzzer korva-contentbuilder KorvaEngine korva_sample_scripts korva_lane_scripts)
+foreach(case IN ITEMS "sample|Sample|Levels/SampleLane.scene|korva_sample_scripts"
+                      "lane|Lane|Levels/Lane.scene|korva_lane_scripts")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 case_name)
+  list(GET parts 1 content)
+  list(GET parts 2 file)
+  list(GET parts 3 scripts)
+  set(regressions)
+  if(IS_DIRECTORY "${KORVA_FUZZ_CORPUS}/scene_build_fuzzer/${case_name}")
+    set(regressions "${KORVA_FUZZ_CORPUS}/scene_build_fuzzer/${case_name}")
+  endif()
+  add_test(NAME fuzz.scene_build_fuzzer.${case_name}
+    COMMAND "${CMAKE_COMMAND}" -E env
+            "KORVA_FUZZ_CONTENT=${PROJECT_SOURCE_DIR}/Content/${content}" "KORVA_FUZZ_FILE=${file}"
+            "KORVA_FUZZ_BUILDER=$<TARGET_FILE:korva-contentbuilder>"
+            "KORVA_FUZZ_ASSEMBLIES=$<TARGET_PROPERTY:KorvaEngine,KORVA_ASSEMBLY_FILE>;$<TARGET_PROPERTY:${scripts},KORVA_ASSEMBLY_FILE>"
+            $<TARGET_FILE:scene_build_fuzzer> -runs=24 -seed=1 -timeout=120
+            "${PROJECT_SOURCE_DIR}/Content/${content}/${file}" ${regressions}
+    WORKING_DIRECTORY "${KORVA_FUZZ_WORK_DIR}")
+  set_tests_properties(fuzz.scene_build_fuzzer.${case_name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endforeach()
+
+# Dynamic fonts' data (FontFuzzer.cpp), from a free font's file.
+korva_add_driven_fuzz_target(font_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/FontFuzzer.cpp" "${PROJECT_SOURCE_DIR}/Tests/Runtime/GfxDevice/EGLTestContext.cpp"
+  LIBS korva_misc)
+set(regressions)
+if(IS_DIRECTORY "${KORVA_FUZZ_CORPUS}/font_fuzzer")
+  set(regressions "${KORVA_FUZZ_CORPUS}/font_fuzzer")
+endif()
+korva_add_driven_fuzz_test(font_fuzzer TARGET font_fuzzer RUNS 600 SEEDS "${KORVA_BUILTIN_FONT_FILE}" ${regressions})
