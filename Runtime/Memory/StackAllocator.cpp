@@ -1,5 +1,6 @@
 #include "Runtime/Memory/StackAllocator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -60,8 +61,11 @@ size_t StackAllocator::GetPtrSize(const void* p) const
     return HeaderOf(p).sizeAndFreed >> 1;
 }
 
-void* StackAllocator::Allocate(size_t size, size_t align)
+void* StackAllocator::Allocate(size_t size, size_t requestedAlign)
 {
+    // The header sits right below the block: an odd-sized allocation of a byte-aligned block
+    // below would leave it misaligned.
+    const size_t align = std::max(requestedAlign, alignof(Header));
     const size_t headerSpace = HeaderSpace(align);
     if (size > (SIZE_MAX >> 1) - headerSpace - align)
         return nullptr;
@@ -108,10 +112,11 @@ void StackAllocator::Deallocate(void* p)
         header.sizeAndFreed |= kFreedBit;
 }
 
-void* StackAllocator::Reallocate(void* p, size_t size, size_t align)
+void* StackAllocator::Reallocate(void* p, size_t size, size_t requestedAlign)
 {
     if (p == nullptr)
-        return Allocate(size, align);
+        return Allocate(size, requestedAlign);
+    const size_t align = std::max(requestedAlign, alignof(Header));
     char* userBlock = static_cast<char*>(p);
     Header& header = HeaderOf(userBlock);
     const size_t oldSize = header.sizeAndFreed >> 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -138,4 +140,30 @@ TEST(StackAllocatorLifetimeTest, DestructionFreesOverflowedAllocations)
         EXPECT_GT(overflowAllocator->GetAllocatedMemorySize(), before);
     }
     EXPECT_EQ(overflowAllocator->GetAllocatedMemorySize(), before);
+}
+
+// Strings take byte-aligned blocks of odd sizes: the bookkeeping below each later block must stay
+// aligned (the sanitized build checks every access to it), and the blocks keep their alignment.
+TEST_F(StackAllocatorTest, OddByteAlignedBlocksLeaveTheNextBlocksAligned)
+{
+    const std::vector<size_t> sizes = {3, 5, 1, 7, 13};
+    std::vector<void*> blocks;
+    for (size_t size : sizes)
+    {
+        char* text = static_cast<char*>(m_Stack.Allocate(size, 1));
+        ASSERT_NE(text, nullptr);
+        std::memset(text, 'x', size);
+        blocks.push_back(text);
+        void* wide = m_Stack.Allocate(8, 8);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 8, 0u);
+        blocks.push_back(wide);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(m_Stack.GetPtrSize(blocks[i]), i % 2 == 0 ? sizes[i / 2] : 8u);
+    blocks[2] = m_Stack.Reallocate(blocks[2], 11, 1);
+    EXPECT_EQ(m_Stack.GetPtrSize(blocks[2]), 11u);
+    // Freed out of order, then the top.
+    for (size_t i : {0u, 3u, 2u, 1u, 5u, 4u, 6u, 7u, 9u, 8u})
+        m_Stack.Deallocate(blocks[i]);
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 0u);
 }
