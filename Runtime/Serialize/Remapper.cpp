@@ -19,7 +19,12 @@ int Remapper::SerializedObjectIdentifierToInstanceID(const SerializedObjectIdent
     if (identifier.serializedFileIndex == -1)
         return 0;
     if (identifier.serializedFileIndex == m_ActivePreallocatedFileIndex)
-        return m_FirstPreallocatedID + 2 * identifier.localIdentifierInFile;
+    {
+        // A reference read from the file may name any identifier: one outside the range names no
+        // object of the file, and its computed ID would be another object's (or overflow).
+        const SInt64 instanceID = SInt64(m_FirstPreallocatedID) + 2 * SInt64(identifier.localIdentifierInFile);
+        return identifier.localIdentifierInFile > 0 && instanceID <= m_LastPreallocatedID ? int(instanceID) : 0;
+    }
     // One search: the new entry goes where the search ended. A new ID is the highest yet, so
     // its entry in the other map goes at the end.
     auto found = m_SerializedObjectToInstanceID.lower_bound(identifier);
