@@ -801,12 +801,18 @@ void Transform::RemoveChildrenWithOtherParents()
 void Transform::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    // A file may link transforms into a cycle, or list children that do not name this one as
-    // their parent: every walk of the hierarchy would then run forever.
+    // A file may link transforms into a cycle, list children that do not name this one as their
+    // parent, or name a parent that does not list this one: walks of the hierarchy would then
+    // run forever or miss transforms.
     if (awakeMode & kDidLoadFromDisk)
     {
         BreakParentCycle();
         RemoveChildrenWithOtherParents();
+        // A father whose list lacks this transform would leave it behind, pointing at the
+        // deleted father, when the father's hierarchy is destroyed.
+        Transform* father = GetParent();
+        if (father != nullptr && father->FindChild(this) == father->end())
+            father->m_Children.push_back(this);
     }
     MakeHierarchyDirty();
     // Objects integrated after loading from a file send nothing during their awake.

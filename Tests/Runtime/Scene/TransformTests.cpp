@@ -428,3 +428,25 @@ TEST(TransformLifeCycle, CheckConsistencyDoesNotCompleteAParentCycle)
     DeleteObject(a);
     DeleteObject(b);
 }
+
+// A father that does not list the transform as its child: destroying the father's hierarchy
+// then left the transform behind with its father deleted (a use after free found by the
+// sanitized load-path fuzzer). Awakened from a file, in either order, the father lists it.
+TEST(TransformLifeCycle, ALoadedFatherThatDoesNotListTheTransformGetsItAsAChild)
+{
+    for (bool childFirst : {true, false})
+    {
+        Transform* father = NewBareTransform();
+        Transform* child = NewBareTransform();
+        ReadObjectFromVector(*father, TransformStream({}, 0), 0);
+        ReadObjectFromVector(*child, TransformStream({}, father->GetInstanceID()), 0);
+        ASSERT_EQ(father->GetChildCount(), 0);
+        for (Transform* transform : childFirst ? std::vector<Transform*>{child, father} : std::vector<Transform*>{father, child})
+            transform->AwakeFromLoad(kDidLoadFromDisk);
+        EXPECT_EQ(child->GetParent(), father);
+        ASSERT_EQ(father->GetChildCount(), 1) << childFirst;
+        EXPECT_EQ(&father->GetChild(0), child);
+        DeleteObject(child);
+        DeleteObject(father);
+    }
+}
