@@ -268,7 +268,10 @@ void PlatformTerminate()
     }
     PlayerCleanup(true, true);
     ShutdownInput();
-    EngineStaticCleanup();
+    // The engine runtime (and with it the memory manager, which leaves what is freed after it
+    // alone) ends with the process, as InitializeEngineRuntime arranged: the shell's objects
+    // (views, surfaces, keyboard, display manager, run loop) are freed after this call and must
+    // really be freed, or every leak check of a run reports them.
 }
 
 void PlatformFinishRendering()

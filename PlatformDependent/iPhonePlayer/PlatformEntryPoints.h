@@ -67,7 +67,8 @@ void PlatformSetPaused(bool paused);
 // The platform's notification events of this frame (tokens, errors, notifications received),
 // filed where scripts read them.
 void PlatformNotificationStep(void);
-// Engine shutdown on termination; the process is ended by the shell afterwards.
+// Engine shutdown on termination; the process is ended by the shell afterwards, and the engine
+// runtime with it.
 void PlatformTerminate(void);
 // Finishes the queued rendering (before the shell remakes its surface).
 void PlatformFinishRendering(void);

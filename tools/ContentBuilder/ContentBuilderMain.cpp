@@ -8,6 +8,7 @@
 #include "Platform/Shell/GLESContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "tools/ContentBuilder/ContentBuild.h"
@@ -41,10 +42,17 @@ int main(int argc, char** argv)
     options.builtinShaderFolder = KORVA_BUILTIN_SHADER_FOLDER;
     options.builtinFontFile = KORVA_BUILTIN_FONT_FILE;
     std::string error;
-    if (!BuildContent(options, error))
-    {
+    const bool built = BuildContent(options, error);
+    if (!built)
         fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-        return 1;
-    }
-    return 0;
+    // What the build made is freed as the player frees its objects at exit, so that a leak
+    // report of a build names what was really lost.
+    CleanupEngine();
+    CleanupScriptingRuntime();
+    DestroyPersistentManager();
+    DestroyGfxDevice();
+    ShellGLESContext::setCurrentContext(nullptr);
+    context.reset();
+    ShellEGL::close();
+    return built ? 0 : 1;
 }
