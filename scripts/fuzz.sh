@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Long fuzzing runs, not part of CI: builds the fuzz targets with clang and runs each for
 # KORVA_FUZZ_SECONDS (default 600) from the committed seeds, keeping what it finds under
-# build/fuzz/long/<target>. Give target names to run only those.
+# build/fuzz/long/<target>. Give target names to run only those. Then the targets built on the
+# engine's libraries (Tests/Fuzz/DrivenFuzzTargets.cmake) run their CTest commands for as long,
+# with a seed of the clock (KORVA_FUZZ_SEED to replay one); with KORVA_FUZZ_BUILD_DIR=build-asan
+# (made by KORVA_ASAN=1 bash scripts/test.sh) they run sanitized. Failing inputs are left in
+# <build>/fuzz-driven.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORVA_BUILD_DIR:-$root/build}/fuzz"
@@ -24,4 +28,12 @@ for target in "${targets[@]}"; do
   (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$build/$target" "$work" "${seeds[@]}" \
      -max_total_time="$seconds" -close_fd_mask=1 -malloc_limit_mb=256) || { status=1; echo "fuzz.sh: $target failed; the input is in $work"; }
 done
+if [ ${#targets[@]} -eq 0 ] || [ "${KORVA_FUZZ_DRIVEN:-0}" = "1" ]; then
+  driven_build="${KORVA_FUZZ_BUILD_DIR:-${KORVA_BUILD_DIR:-$root/build}}"
+  echo "fuzz.sh: the driven targets in $driven_build for $seconds s each"
+  KORVA_FUZZ_RUNS=2000000000 KORVA_FUZZ_SECONDS="$seconds" KORVA_FUZZ_SEED="${KORVA_FUZZ_SEED:-$(date +%s)}" \
+    ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$driven_build" --output-on-failure --timeout $((seconds * 2 + 300)) \
+      -R '^fuzz\.(player_load|scene_build|font)_fuzzer' || status=1
+fi
 exit $status

@@ -35,7 +35,9 @@ sanitized() {  # name, sanitizers, ctest pattern, programs...
   shift 3
   local dir="$root/build-$name"
   cmake -S "$root" -B "$dir" -G Ninja -DKORVA_SANITIZE="$sanitizers" -DKORVA_BUILD_BENCH=OFF
-  cmake --build "$dir" -j "$jobs" --target "$@"
+  # The build runs the content builder, whose scripting runtime keeps its own blocks at exit:
+  # leaks are checked by the tests that ask for it (label leaks), not by every program.
+  ASAN_OPTIONS=detect_leaks=0 cmake --build "$dir" -j "$jobs" --target "$@"
   stage "$name build"
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
@@ -46,11 +48,16 @@ all_sanitized=0
 if [ $# -eq 0 ] && [ "${CI:-}" = "true" ]; then all_sanitized=1; fi
 
 # AddressSanitizer and UndefinedBehaviorSanitizer: the native test programs, each run whole and
-# shuffled (the embedded runtime's own library is not instrumented, and leaks are not checked).
+# shuffled (the embedded runtime's own library is not instrumented, and leaks are not checked);
+# the fuzz targets built on the engine's libraries (their fixed number of cases); and the leak
+# checks of a short player run and a content build.
 asan_programs=(test_core test_math test_baseclasses test_serializedfile test_image test_graphics test_meshes
                test_physicskit test_dynamics test_input test_web test_misc test_scripting)
+asan_fuzz_targets=(player_load_fuzzer scene_build_fuzzer font_fuzzer)
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_ASAN:-0}" = "1" ]; }; then
-  sanitized asan address,undefined "^($(IFS='|'; echo "${asan_programs[*]}"))\.shuffled\$" "${asan_programs[@]}"
+  sanitized asan address,undefined \
+    "^(($(IFS='|'; echo "${asan_programs[*]}"))\.shuffled|fuzz\.($(IFS='|'; echo "${asan_fuzz_targets[*]}"))(\..*)?|EndToEnd\.[A-Za-z]*Leaks)\$" \
+    "${asan_programs[@]}" "${asan_fuzz_targets[@]}" korva-player korva-contentbuilder
 fi
 
 # ThreadSanitizer: what runs on more than one thread (threads, jobs and mutexes; serialized

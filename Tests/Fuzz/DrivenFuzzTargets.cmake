@@ -14,11 +14,12 @@ function(korva_add_driven_fuzz_target name)
 endfunction()
 
 # fuzz.<name>: the target on its seeds (files, or folders of files) and RUNS mutations of them.
-# A failing input is left in the build's fuzz-driven folder as crash-* or timeout-*.
+# A failing input is left in the build's fuzz-driven folder as <name>-crash-*, <name>-timeout-*
+# or, when the program was ended by another runtime's handler, <name>-last-input.
 function(korva_add_driven_fuzz_test name)
   cmake_parse_arguments(F "" "TARGET;RUNS" "SEEDS;ENVIRONMENT" ${ARGN})
   add_test(NAME fuzz.${name}
-    COMMAND ${F_TARGET} -runs=${F_RUNS} -seed=1 -timeout=60 -close_fd_mask=1 ${F_SEEDS}
+    COMMAND ${F_TARGET} -runs=${F_RUNS} -seed=1 -timeout=60 -close_fd_mask=1 -artifact_prefix=${name}- ${F_SEEDS}
     WORKING_DIRECTORY "${KORVA_FUZZ_WORK_DIR}")
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600
     ENVIRONMENT "${F_ENVIRONMENT}")
@@ -75,7 +76,7 @@ foreach(case IN ITEMS "sample|Sample|Levels/SampleLane.scene|korva_sample_script
             "KORVA_FUZZ_CONTENT=${PROJECT_SOURCE_DIR}/Content/${content}" "KORVA_FUZZ_FILE=${file}"
             "KORVA_FUZZ_BUILDER=$<TARGET_FILE:korva-contentbuilder>"
             "KORVA_FUZZ_ASSEMBLIES=$<TARGET_PROPERTY:KorvaEngine,KORVA_ASSEMBLY_FILE>;$<TARGET_PROPERTY:${scripts},KORVA_ASSEMBLY_FILE>"
-            $<TARGET_FILE:scene_build_fuzzer> -runs=24 -seed=1 -timeout=120
+            $<TARGET_FILE:scene_build_fuzzer> -runs=24 -seed=1 -timeout=120 -artifact_prefix=scene_build_fuzzer.${case_name}-
             "${PROJECT_SOURCE_DIR}/Content/${content}/${file}" ${regressions}
     WORKING_DIRECTORY "${KORVA_FUZZ_WORK_DIR}")
   set_tests_properties(fuzz.scene_build_fuzzer.${case_name} PROPERTIES LABELS fuzz TIMEOUT 600)

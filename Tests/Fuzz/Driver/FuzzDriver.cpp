@@ -13,8 +13,13 @@
 //   -timeout=S         one case taking longer is a failure (default 30)
 //   -close_fd_mask=M   1 closes standard output, 2 standard error, 3 both
 //   -artifact_prefix=P a failing input is written as P + "crash-<hash>" (or "timeout-<hash>")
+// KORVA_FUZZ_RUNS, KORVA_FUZZ_SECONDS and KORVA_FUZZ_SEED override -runs, -max_total_time and
+// -seed, so that the CTest commands can be run for longer (scripts/fuzz.sh).
 // A failing case ends the program (the sanitizer's report, a signal, or a timeout) after its
-// input has been written, so it can be replayed and committed as a regression seed.
+// input has been written, so it can be replayed and committed as a regression seed. Each case is
+// also written to P + "last-input" before it runs (removed at a clean end): a runtime that takes
+// over the fatal signals (the scripting runtime does) or a second copy of the sanitizer runtime
+// (the undefined-behaviour one) ends the program without the handlers here.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -53,6 +58,7 @@ struct Options
 const std::vector<uint8_t>* gCurrent = nullptr;
 char gCrashPath[4096];
 char gTimeoutPath[4096];
+std::string gLastInputPath;
 volatile sig_atomic_t gWritten = 0;
 
 void WriteCurrent(const char* path)
@@ -133,6 +139,12 @@ void RunOne(const std::vector<uint8_t>& input, const Options& options)
     snprintf(gCrashPath, sizeof(gCrashPath), "%scrash-%016llx", options.artifactPrefix.c_str(), hash);
     snprintf(gTimeoutPath, sizeof(gTimeoutPath), "%stimeout-%016llx", options.artifactPrefix.c_str(), hash);
     gCurrent = &input;
+    if (FILE* last = fopen(gLastInputPath.c_str(), "wb"))
+    {
+        if (!input.empty())
+            fwrite(input.data(), 1, input.size(), last);
+        fclose(last);
+    }
     alarm(options.timeout);
     // libFuzzer hands the target a buffer of exactly the input's size, so reads past it are seen.
     uint8_t* copy = static_cast<uint8_t*>(malloc(input.empty() ? 1 : input.size()));
@@ -322,6 +334,12 @@ int main(int argc, char** argv)
         }
         paths.push_back(argv[i]);
     }
+    if (const char* runs = getenv("KORVA_FUZZ_RUNS"))
+        options.runs = strtol(runs, nullptr, 10);
+    if (const char* seconds = getenv("KORVA_FUZZ_SECONDS"))
+        options.maxTotalTime = strtod(seconds, nullptr);
+    if (const char* seed = getenv("KORVA_FUZZ_SEED"))
+        options.seed = strtoul(seed, nullptr, 10);
     if (LLVMFuzzerInitialize != nullptr)
         LLVMFuzzerInitialize(&argc, &argv);
 
@@ -377,6 +395,7 @@ int main(int argc, char** argv)
         close(null);
     }
     InstallHandlers();
+    gLastInputPath = options.artifactPrefix + "last-input";
 
     const auto started = std::chrono::steady_clock::now();
     for (size_t i = 0; i < seeds.size(); ++i)
@@ -390,6 +409,7 @@ int main(int argc, char** argv)
             break;
         RunOne(mutator.Mutate(seeds), options);
     }
+    std::remove(gLastInputPath.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     fprintf(stderr, "fuzz driver: %zu seeds and %ld mutated cases in %.1f s (seed %lu), no failure\n", seeds.size(),
             done, seconds, options.seed);
