@@ -128,7 +128,7 @@ bool KorvaDefaultAllocator::RecordBlock(const void* p)
     return true;
 }
 
-void KorvaDefaultAllocator::ForgetBlock(const void* p)
+bool KorvaDefaultAllocator::ForgetBlock(const void* p)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     MapNode** slots[kInnerLevelCount + 1];
@@ -136,14 +136,14 @@ void KorvaDefaultAllocator::ForgetBlock(const void* p)
     for (int level = 0; level <= kInnerLevelCount; ++level)
     {
         if (*slot == nullptr)
-            return;
+            return false;
         slots[level] = slot;
         if (level < kInnerLevelCount)
             slot = &Child(*slot, address, level);
     }
     uint32_t& word = LeafWord(*slots[kInnerLevelCount], address);
     if ((word & LeafBit(address)) == 0)
-        return;
+        return false;
     word &= ~LeafBit(address);
     for (int level = kInnerLevelCount; level >= 0; --level)
     {
@@ -154,6 +154,7 @@ void KorvaDefaultAllocator::ForgetBlock(const void* p)
             *nodeSlot = nullptr;
         }
     }
+    return true;
 }
 
 bool KorvaDefaultAllocator::IsRecorded(const void* p) const
@@ -226,10 +227,10 @@ bool KorvaDefaultAllocator::DeallocateIfOwned(void* p)
         return false;
     {
         Mutex::AutoLock lock(m_Mutex);
-        if (!IsRecorded(p))
+        // The walk that clears the block's bit tells whether it was recorded.
+        if (!ForgetBlock(p))
             return false;
         UnregisterBlock(HeapBlockHeader::GetSize(p), HeapBlockHeader::GetAlignment(p));
-        ForgetBlock(p);
     }
     LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(p));
     return true;

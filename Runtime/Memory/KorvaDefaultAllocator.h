@@ -26,7 +26,8 @@ private:
     // Both under m_Mutex. RecordBlock fails when a map node cannot be had.
     bool RecordBlock(const void* p);
     bool IsRecorded(const void* p) const;
-    void ForgetBlock(const void* p);
+    // False (and nothing changed) when the block is not recorded.
+    bool ForgetBlock(const void* p);
     // A node whose count returned to zero is all zeros again: one per level is kept for the
     // next block that needs it instead of going back to the system (its size leaves the
     // overhead all the same).
