@@ -17,6 +17,7 @@ packages=(
   libmpg123-dev libopenmpt-dev libasound2-dev sox vorbis-tools lame
   openssl python3-pil python3-numpy python3-scipy python3-cryptography
   nlohmann-json3-dev uuid-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   flex bison
   godot3-server
 )

@@ -1,13 +1,17 @@
 #include "Platform/Services/PlatformServices.h"
 
+#include "Platform/Services/AdNetwork.h"
 #include "Platform/Services/AuthorizationPrompt.h"
 #include "Platform/Services/GameService.h"
 #include "Platform/Services/NotificationCentre.h"
 #include "Platform/Services/ServiceSettings.h"
+#include "Platform/Services/URLOpening.h"
 
 void ConfigurePlatformServices(const ServiceSettings& settings)
 {
     GameService::Get().Configure(settings);
     AuthorizationPrompt::Get().Configure(settings);
     NotificationCentre::Get().Configure(settings);
+    AdNetwork::Get().Configure(settings);
+    ConfigureInstalledApplications(settings);
 }

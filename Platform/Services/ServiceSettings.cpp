@@ -13,11 +13,12 @@ namespace
 constexpr size_t kMaxSettingsLength = 1 << 20;
 
 // Every key a service reads (GameService.h, AuthorizationPrompt.h, NotificationCentre.h,
-// HardwareStatistics.h).
+// HardwareStatistics.h, AdNetwork.h, URLOpening.h).
 const char* const kKnownKeys[] = {
     "gameService", "signIn", "localPlayer", "player", "friend", "photo", "achievementImage", "achievementDescription",
     "achievement", "leaderboard", "score", "fail", "delay", "userAuthorization", "userAuthorizationDelay", "hardwareStatisticsURL",
-    "hardwareStatisticsSalt", "pushToken", "pushRegistration", "push", "pushRegistrationDelay"};
+    "hardwareStatisticsSalt", "pushToken", "pushRegistration", "push", "pushRegistrationDelay",
+    "adNetworkBanner", "adNetworkInterstitial", "installedApp"};
 
 bool IsKnownKey(const std::string& key)
 {

@@ -7,7 +7,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
+
+#include "Platform/Services/ServiceSettings.h"
 
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -37,6 +41,26 @@ std::string FindOpener()
         start = end + 1;
     }
     return std::string();
+}
+
+std::string LowerScheme(const std::string& text)
+{
+    std::string scheme = text.substr(0, text.find(':'));
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+struct InstalledApplications
+{
+    std::mutex mutex;
+    std::set<std::string> schemes;
+};
+
+InstalledApplications& GetInstalledApplications()
+{
+    static InstalledApplications* applications = new InstalledApplications();
+    return *applications;
 }
 }
 
@@ -96,4 +120,35 @@ bool OpenURL(const std::string& url)
         waitpid(child, &status, 0);
     }).detach();
     return true;
+}
+
+bool CanOpenURL(const std::string& url)
+{
+    if (!IsValidURL(url))
+        return false;
+    const std::string scheme = LowerScheme(url);
+    if (scheme == "http" || scheme == "https")
+        return true;
+    InstalledApplications& applications = GetInstalledApplications();
+    std::lock_guard<std::mutex> lock(applications.mutex);
+    return applications.schemes.count(scheme) != 0;
+}
+
+void ConfigureInstalledApplications(const ServiceSettings& settings)
+{
+    std::set<std::string> schemes;
+    for (const ServiceSetting& setting : settings.Entries())
+    {
+        if (setting.key != "installedApp")
+            continue;
+        if (!IsValidURL(setting.value + ":"))
+        {
+            ServiceSettings::Reject(setting, "installedApp is a URL scheme");
+            continue;
+        }
+        schemes.insert(LowerScheme(setting.value));
+    }
+    InstalledApplications& applications = GetInstalledApplications();
+    std::lock_guard<std::mutex> lock(applications.mutex);
+    applications.schemes = std::move(schemes);
 }

@@ -4,8 +4,17 @@
 // otherwise the URL is only logged.
 #include <string>
 
+class ServiceSettings;
+
 // A scheme ("http", "mailto" ...) followed by ':' and only characters a URL may hold, '%'
 // escapes complete.
 bool IsValidURL(const std::string& text);
 // False when the text is no URL or nothing could open it (both logged).
 bool OpenURL(const std::string& url);
+
+// Whether some installed application handles the URL: a valid URL whose scheme (compared
+// without case) is the browser's (http, https) or one the settings file lists with
+// "installedApp = <scheme>".
+bool CanOpenURL(const std::string& url);
+// Replaces the listed schemes.
+void ConfigureInstalledApplications(const ServiceSettings& settings);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
@@ -15,6 +16,7 @@
 namespace
 {
 FakeEngine gEngine;
+std::mutex gPluginMessagesMutex;  // the plugin messages come from the services' worker
 
 void Record(const std::string& call)
 {
@@ -59,7 +61,23 @@ void ResetFakeEngine()
 {
     if (IsGfxDeviceCreated())
         DestroyGfxDevice();
+    std::lock_guard<std::mutex> lock(gPluginMessagesMutex);
     gEngine = FakeEngine();
+}
+
+std::vector<std::string> TakePluginMessages()
+{
+    std::lock_guard<std::mutex> lock(gPluginMessagesMutex);
+    std::vector<std::string> messages;
+    messages.swap(gEngine.pluginMessages);
+    return messages;
+}
+
+extern "C" void PlatformSendMessage(const char* objectName, const char* methodName, const char* text)
+{
+    std::lock_guard<std::mutex> lock(gPluginMessagesMutex);
+    gEngine.pluginMessages.push_back(std::string(objectName ? objectName : "") + "|" + (methodName ? methodName : "") + "|" +
+                                     (text ? text : ""));
 }
 
 int PlatformProcessCommandLine(int argc, char** argv)

@@ -56,7 +56,12 @@ struct FakeEngine
     std::vector<Blit> blits;
     // What the present step hands the shell with each frame.
     PlatformFrameRecord frameRecord{};
+    // PlatformSendMessage's posts as "object|method|text", from any thread (take them with
+    // TakePluginMessages).
+    std::vector<std::string> pluginMessages;
 };
+
+std::vector<std::string> TakePluginMessages();
 
 FakeEngine& GetFakeEngine();
 // Back to the defaults above; destroys a device left over.
