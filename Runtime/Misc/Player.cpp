@@ -1,5 +1,7 @@
 #include "Runtime/Misc/Player.h"
 
+#include "Runtime/Graphics/ProceduralMaterial/ProceduralClasses.h"
+
 #include <vector>
 
 #include "PlatformDependent/iPhonePlayer/HardwareStatistics.h"
@@ -134,6 +136,7 @@ bool InitializeEngine()
     RegisterMeshClasses();
     RegisterFontClasses();
     RegisterShaderClasses();
+    RegisterProceduralClasses();
     RegisterAnimationClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();

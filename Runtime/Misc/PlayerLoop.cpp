@@ -1,5 +1,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
+#include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
+
 #include <time.h>
 
 #include <cmath>
@@ -135,6 +137,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         GetGfxDevice().ResetFrameStats();
     }
 
+    if (SubstanceSystem* substances = GetSubstanceSystem())
+        substances->Integrate(false);
     TimeManager& time = GetTimeManager();
     time.Update();
     KorvaWebStream::UpdateAllMainThread();

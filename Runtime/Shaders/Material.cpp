@@ -1,5 +1,7 @@
 #include "Runtime/Shaders/Material.h"
 
+#include "Runtime/Graphics/ProceduralMaterial/ProceduralMaterial.h"
+
 #include <algorithm>
 
 #include "External/facetry/Library/ShaderPass.h"
@@ -539,7 +541,10 @@ Material* Material::GetInstantiatedMaterial(Material* material, Object* owner)
     if (material->m_OwnerInstanceID == ownerID)
         return material;
 
-    Material* copy = NewMaterialObject(kDefaultAwakeFromLoad, material->GetMemoryLabel());
+    // A procedural material makes its own copy first (its inputs, package and textures).
+    Material* copy = material->GetClassID() == ProceduralMaterial::kClassID
+                         ? ProceduralMaterial::Clone(*static_cast<ProceduralMaterial*>(material))
+                         : NewMaterialObject(kDefaultAwakeFromLoad, material->GetMemoryLabel());
     if (copy == nullptr)
         return nullptr;
     copy->SetName((std::string(material->GetName()) + " (Instance)").c_str());
