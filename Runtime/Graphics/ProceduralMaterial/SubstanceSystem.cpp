@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <pthread.h>
 #include <thread>
 
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralTexture.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
 #include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -107,6 +109,8 @@ void SubstanceSystem::Wake()
 void* SubstanceSystem::ThreadMain(void* data)
 {
     auto* system = static_cast<SubstanceSystem*>(data);
+    // The system's name, cut to what the kernel keeps.
+    pthread_setname_np(pthread_self(), std::string(system->m_Thread.GetName()).substr(0, 15).c_str());
     while (true)
     {
         {
@@ -205,10 +209,11 @@ void SubstanceSystem::Integrate(bool discardQueue)
             DestroyItem(item);
         m_InputChanges.clear();
     }
-    if (!m_Waiting && !discardQueue)
+    Object* timeManager = GetManagerByIndexIfExists(kTimeManagerSlot);
+    if (!m_Waiting && !discardQueue && timeManager != nullptr)
     {
         Mutex::AutoLock lock(m_AnimatedLock);
-        const float time = float(GetTimeManager().GetCurTime());
+        const float time = float(static_cast<TimeManager*>(timeManager)->GetCurTime());
         const std::vector<ProceduralMaterial*> animated = m_Animated;
         for (ProceduralMaterial* material : animated)
             material->UpdateAnimation(time);
