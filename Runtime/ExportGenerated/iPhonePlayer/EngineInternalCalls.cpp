@@ -27,6 +27,7 @@ void RegisterEngineInternalCalls()
     RegisterDebugInternalCalls();
     RegisterMathInternalCalls();
     RegisterTextureInternalCalls();
+    RegisterProceduralMaterialInternalCalls();
     RegisterRenderTextureInternalCalls();
     RegisterScreenInternalCalls();
     RegisterMeshInternalCalls();

@@ -17,6 +17,8 @@ void RegisterDebugInternalCalls();
 void RegisterMathInternalCalls();
 // The rendering API (Screen also has Cursor).
 void RegisterTextureInternalCalls();
+// ProceduralMaterial and ProceduralTexture.
+void RegisterProceduralMaterialInternalCalls();
 void RegisterRenderTextureInternalCalls();
 void RegisterScreenInternalCalls();
 void RegisterMeshInternalCalls();

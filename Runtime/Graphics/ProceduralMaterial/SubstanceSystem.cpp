@@ -109,6 +109,8 @@ void SubstanceSystem::Wake()
 void* SubstanceSystem::ThreadMain(void* data)
 {
     auto* system = static_cast<SubstanceSystem*>(data);
+    system->m_WorkerThreadID = Thread::GetCurrentThreadID();
+    system->m_WorkerThreadKnown = true;
     // The system's name, cut to what the kernel keeps.
     pthread_setname_np(pthread_self(), std::string(system->m_Thread.GetName()).substr(0, 15).c_str());
     while (true)
@@ -126,6 +128,11 @@ void* SubstanceSystem::ThreadMain(void* data)
             system->ProcessNextJob();
     }
     return nullptr;
+}
+
+bool SubstanceSystem::IsWorkerThread() const
+{
+    return m_WorkerThreadKnown.load() && Thread::IsCurrentThread(m_WorkerThreadID);
 }
 
 void SubstanceSystem::SetProcessorUsage(int usage)
@@ -288,7 +295,9 @@ void SubstanceSystem::QueueRebuild(ProceduralMaterial* material)
         QueueForLinking(material);
         return;
     }
-    if (CurrentThreadIsMainThread())
+    // Texture inputs are copied wherever the request is made, except on the worker, which must
+    // never read a texture that another thread owns (the copy of the linking request is used).
+    if (!IsWorkerThread())
         material->CaptureTextureInputs();
     {
         Mutex::AutoLock lock(m_QueueLock);
@@ -320,7 +329,7 @@ void SubstanceSystem::QueueForLinking(ProceduralMaterial* material)
 {
     if (material->IsBroken() || material->GetSubstanceHandle() != nullptr)
         return;
-    if (CurrentThreadIsMainThread())
+    if (!IsWorkerThread())
         material->CaptureTextureInputs();
     {
         Mutex::AutoLock lock(m_InputChangeLock);

@@ -76,6 +76,7 @@ public:
     void SetProcessorUsage(int usage);
     int GetProcessorUsage() const { return m_ProcessorUsage.load(); }
     bool IsIdle();
+    bool IsWorkerThread() const;
 
     // Worker thread, during a computation.
     void ApplyBudgetForCurrentJob();
@@ -132,6 +133,8 @@ private:
     std::mutex m_WakeMutex;
     std::condition_variable m_WakeCondition;
     bool m_WakeRequested = false;
+    ThreadID m_WorkerThreadID{};
+    std::atomic<bool> m_WorkerThreadKnown{false};
 };
 
 SubstanceSystem* GetSubstanceSystem();
