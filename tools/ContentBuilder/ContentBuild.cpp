@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,12 @@ private:
     T* NewBuiltin(const char* name);
     // The default font with its texture and material, and the spot lights' default cookie.
     bool MakeBuiltinFontAndTextures();
+    // A dynamic font on the TrueType data at the pixel size, with its texture and its material on
+    // "GUI/Text Shader" (whose fields, naming the texture by textureReference, are left to set
+    // with the others); alias is a second name the font answers to.
+    bool MakeDynamicFont(Font& font, Texture2D& texture, Material& material, std::vector<UInt8> data, int size,
+                         const std::string& alias, const json& textureReference, const std::string& where,
+                         json& materialFields);
     bool MakeLevel(int levelIndex, const std::string& scenePath);
     // A level's game objects into its file, its assets into its shared-assets file.
     bool MakeLevelObjects(const std::string& scenePath, int levelFile, int sharedFile);
@@ -498,14 +505,33 @@ bool ContentBuilder::MakeBuiltinFontAndTextures()
     std::vector<UInt8> data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (data.empty())
         return Fail("the built-in font " + m_Options.builtinFontFile + " cannot be read");
+    Texture2D* texture = NewBuiltin<Texture2D>("Arial.ttf");
+    Font* font = NewBuiltin<Font>("Arial.ttf");
+    Material* material = NewBuiltin<Material>("Arial.ttf");
+    if (texture == nullptr || font == nullptr || material == nullptr)
+        return false;
+    font->SetName("Arial");
+    const std::string where = std::string(kBuiltinFileName) + ": Arial.ttf";
+    json fields;
+    // Its own face first, as a load puts it; then the name the engine asks for.
+    if (!MakeDynamicFont(*font, *texture, *material, std::move(data), 16, "Arial", {{"builtin", "Arial.ttf"}, {"class", "Texture2D"}},
+                         where, fields))
+        return false;
+    m_Pending.push_back({material, std::move(fields), where, nullptr, nullptr, m_BuiltinFile, m_BuiltinFile});
+    return true;
+}
+
+bool ContentBuilder::MakeDynamicFont(Font& font, Texture2D& texture, Material& material, std::vector<UInt8> data, int size,
+                                     const std::string& alias, const json& textureReference, const std::string& where,
+                                     json& materialFields)
+{
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    const int kFontSize = 16;
     float ascent = 0.0f, lineSpacing = 0.0f;
     std::string family;
     const bool opened = FT_Init_FreeType(&library) == 0 &&
                         FT_New_Memory_Face(library, data.data(), FT_Long(data.size()), 0, &face) == 0 &&
-                        FT_Set_Pixel_Sizes(face, 0, kFontSize) == 0;
+                        FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) == 0;
     if (opened)
     {
         ascent = float(face->size->metrics.ascender) / 64.0f;
@@ -517,37 +543,31 @@ bool ContentBuilder::MakeBuiltinFontAndTextures()
     if (library != nullptr)
         FT_Done_FreeType(library);
     if (!opened || family.empty())
-        return Fail("the built-in font " + m_Options.builtinFontFile + " is not a font FreeType reads");
+        return Fail(Join(where, "not a font FreeType reads"));
 
-    Texture2D* texture = NewBuiltin<Texture2D>("Arial.ttf");
-    Font* font = NewBuiltin<Font>("Arial.ttf");
-    Material* material = NewBuiltin<Material>("Arial.ttf");
-    if (texture == nullptr || font == nullptr || material == nullptr)
-        return false;
-    texture->SetName("Font Texture");
-    font->SetName("Arial");
-    font->SetConvertCase(Font::kDynamicFont);
-    font->SetFontSize(kFontSize);
-    font->SetAscent(ascent);
-    font->SetLineSpacing(lineSpacing);
-    // Its own face first, as a load puts it; then the name the engine asks for.
-    font->SetFontNames({family, "Arial"});
-    font->SetFontData(data);
-    font->SetTexture(PPtr<Texture>(texture));
+    texture.SetName("Font Texture");
+    font.SetConvertCase(Font::kDynamicFont);
+    font.SetFontSize(size);
+    font.SetAscent(ascent);
+    font.SetLineSpacing(lineSpacing);
+    std::vector<std::string> names = {family};
+    if (!alias.empty() && alias != family)
+        names.push_back(alias);
+    font.SetFontNames(names);
+    font.SetFontData(data);
+    font.SetTexture(PPtr<Texture>(&texture));
     // The texture as the font clears it for its glyphs when it loads.
-    if (!texture->InitTexture(int(font->GetTexWidth()), int(font->GetTexHeight()), kTexFormatAlpha8, 0, 1, 0))
-        return Fail("the built-in font's texture could not be made");
-    texture->UpdateImageData();
-    material->SetName("Font Material");
-    font->SetMaterial(PPtr<Material>(material));
-    const json spec = {{"shader", "GUI/Text Shader"},
-                       {"properties", {{"_MainTex", {{"texture", {{"builtin", "Arial.ttf"}, {"class", "Texture2D"}}}}}}}};
-    json fields;
+    if (!texture.InitTexture(int(font.GetTexWidth()), int(font.GetTexHeight()), kTexFormatAlpha8, 0, 1, 0))
+        return Fail(Join(where, "the font's texture could not be made"));
+    // New pixel storage holds whatever memory held before: it is written to the file.
+    std::memset(texture.GetRawImageData(), 0, size_t(texture.GetCompleteImageSize()));
+    texture.UpdateImageData();
+    material.SetName("Font Material");
+    font.SetMaterial(PPtr<Material>(&material));
+    const json spec = {{"shader", "GUI/Text Shader"}, {"properties", {{"_MainTex", {{"texture", textureReference}}}}}};
     std::string error;
-    if (!m_BuiltinShaders.MaterialFields(spec, fields, error))
-        return Fail("the built-in font's material: " + error);
-    m_Pending.push_back({material, std::move(fields), std::string(kBuiltinFileName) + ": Arial.ttf", nullptr, nullptr,
-                         m_BuiltinFile, m_BuiltinFile});
+    if (!m_BuiltinShaders.MaterialFields(spec, materialFields, error))
+        return Fail(Join(where, "the font's material: " + error));
     return true;
 }
 
@@ -927,6 +947,28 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
         // through its fields, so that nothing here loads (and drops) the data.
         importedFields = {{"m_Type", int(ogg ? audiokit::kSoundTypeOGGVORBIS : audiokit::kSoundTypeWAV)}, {"m_Stream", 0},
                           {"m_AudioData", json(std::vector<uint8_t>(bytes.begin(), bytes.end()))}};
+    }
+    else if (classID == Font::kClassID && !import.empty())
+    {
+        std::string file, bytes;
+        if (!CheckKeys(import, {"ttf", "size"}, where + ": import", m_Error) || !ReadImportedFile(import, "ttf", folder, where, file, bytes))
+            return false;
+        const json size = import.value("size", json(16));
+        if (!size.is_number_integer() || size.get<int>() < 1 || size.get<int>() > 500)
+            return Fail(Join(where, "import: \"size\" is the font's size in pixels, 1 to 500"));
+        // The font's texture and material belong to its asset.
+        Texture2D* texture = CreateObject<Texture2D>();
+        Material* material = CreateObject<Material>();
+        if (texture == nullptr || material == nullptr)
+            return Fail(Join(where, "cannot create the font's texture and material"));
+        asset.objects.push_back(texture);
+        asset.objects.push_back(material);
+        json materialFields;
+        if (!MakeDynamicFont(static_cast<Font&>(*object), *texture, *material, std::vector<UInt8>(bytes.begin(), bytes.end()),
+                             size.get<int>(), std::string(), {{"$instance", texture->GetInstanceID()}}, Join(where, file),
+                             materialFields))
+            return false;
+        m_Pending.push_back({material, std::move(materialFields), where + ": Font Material", nullptr, &asset, -1, -1});
     }
     else if (!import.empty())
         return Fail(Join(where, "a " + className + " cannot be imported"));

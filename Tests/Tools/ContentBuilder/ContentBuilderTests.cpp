@@ -100,7 +100,9 @@ const char kSecondScene[] = R"({
                                      { "class": "AudioSource", "fields": { "m_audioClip": { "asset": "Sounds/Click.asset" } } },
                                      { "class": "LensFlare", "fields": { "m_Flare": { "asset": "Flares/Sun.asset" }, "m_Brightness": 0.75 } } ] },
     { "name": "Speaker", "components": [ { "class": "AudioSource", "fields": { "m_audioClip": { "asset": "Sounds/Hum.asset" } } },
-                                         { "class": "Animation", "fields": { "m_Animation": { "asset": "Animations/Bob.asset" } } } ] }
+                                         { "class": "Animation", "fields": { "m_Animation": { "asset": "Animations/Bob.asset" } } } ] },
+    { "name": "Sign", "components": [ { "class": "MeshRenderer" },
+                                      { "class": "TextMesh", "fields": { "m_Font": { "asset": "Fonts/Title.asset" }, "m_Text": "Strike" } } ] }
   ]
 })";
 
@@ -142,6 +144,9 @@ void WriteGoodContent(const TempFolder& content)
                                       content.Path() + "/Sounds/click.wav' 22050 0 16000 -16000 8000 -8000 0");
     EXPECT_EQ(wav.status, 0) << wav.output;
     // A quarter second of a 441 Hz square wave at 22,050 Hz, encoded by the Vorbis reference encoder.
+    // A font of the content's own: Debian's DejaVu Serif at 24 pixels.
+    content.Write("Fonts/Title.asset", R"({ "class": "Font", "import": { "ttf": "serif.ttf", "size": 24 } })");
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", content.Path() + "/Fonts/serif.ttf");
     // An animation clip from its keyframes: up one metre in a second, easing in and out.
     content.Write("Animations/Bob.asset", R"({ "class": "AnimationClip", "fields": { "m_WrapMode": 2, "m_PositionCurves": [
       { "path": "", "curve": { "m_Curve": [ { "time": 0, "value": [0, 0, 5], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0] },
@@ -339,6 +344,10 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
          "Materials/Red.asset: properties: _Color: a colour or vector is four numbers"},
         {"sound that is not a WAV file", "Sounds/Click.asset", R"({ "class": "AudioClip", "import": { "wav": "Click.asset" } })",
          "Sounds/Click.asset: Sounds/Click.asset is not a WAV file"},
+        {"font that is not a font", "Fonts/Title.asset", R"({ "class": "Font", "import": { "ttf": "Title.asset" } })",
+         "Fonts/Title.asset: Fonts/Title.asset: not a font FreeType reads"},
+        {"font of no size", "Fonts/Title.asset", R"({ "class": "Font", "import": { "ttf": "serif.ttf", "size": 0 } })",
+         "Fonts/Title.asset: import: \"size\" is the font's size in pixels, 1 to 500"},
         {"sound that is not an Ogg file", "Sounds/Hum.asset", R"({ "class": "AudioClip", "import": { "ogg": "hum.wav" } })",
          "Sounds/Hum.asset: Sounds/hum.wav is not an Ogg file"},
         {"path outside the content", "Levels/Second.scene",
@@ -377,6 +386,25 @@ TEST(ContentBuilder, AGoodBuildReplacesTheWholeOutputFolder)
                                         "sharedassets1.assets"}));
     // Nothing else beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(output.Path()), fs::directory_iterator()), 1);
+}
+
+// A build is the same bytes each time: nothing of the builder's memory or clock gets into a file
+// (the default font's texture was written from uncleared memory).
+TEST(ContentBuilder, TheSameContentBuildsTheSameBytes)
+{
+    const GoodBuildResult& build = GoodBuild();
+    ASSERT_FALSE(build.folder.empty());
+    TempFolder output;
+    const ProcessRun run = RunContentBuilder(build.contentFolder, output.Path() + "/Data");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> files = FolderEntries(build.folder);
+    ASSERT_EQ(FolderEntries(output.Path() + "/Data"), files);
+    for (const std::string& file : files)
+    {
+        if (!fs::is_regular_file(build.folder + "/" + file))
+            continue;
+        EXPECT_TRUE(ReadFile(build.folder + "/" + file) == ReadFile(output.Path() + "/Data/" + file)) << file;
+    }
 }
 
 // Every file the builder wrote, read by the engine and written again, is the same bytes.
@@ -547,6 +575,49 @@ TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
         SetManagerByIndex(kAudioManagerSlot, nullptr);
         DeleteObject(audio);
     }
+
+    // The imported font: dynamic, on its face, with its texture and its material on the text
+    // shader in the same file, drawing the text mesh that names it.
+    TextMesh* sign = ComponentOf<TextMesh>(FindRoot("level0", "Sign"));
+    ASSERT_NE(sign, nullptr);
+    Font* title = sign->GetFont();
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->GetName(), "Title");
+    EXPECT_TRUE(title->IsDynamic());
+    EXPECT_EQ(title->GetFontNames(), std::vector<std::string>({"DejaVu Serif"}));
+    EXPECT_EQ(title->GetFontSize(), 24);
+    EXPECT_GT(title->GetAscent(), 12.0f);
+    EXPECT_LE(title->GetAscent(), 24.0f);
+    Texture2D* titleTexture = dynamic_cast<Texture2D*>(static_cast<Texture*>(title->GetTexture()));
+    Material* titleMaterial = title->GetMaterial();
+    ASSERT_NE(titleTexture, nullptr);
+    ASSERT_NE(titleMaterial, nullptr);
+    EXPECT_EQ(titleMaterial->GetTexture(FastPropertyName("_MainTex")), titleTexture);
+    EXPECT_EQ(titleMaterial->GetShaderPPtr().GetInstanceID(),
+              GetBuiltinResources().GetResource(Shader::kClassID, "Font.shader")->GetInstanceID());
+    const auto fileOf = [](Object* object) {
+        for (const char* file : {"sharedassets0.assets", "sharedassets1.assets"})
+        {
+            SerializedFile* serialized = GetPersistentManager().GetSerializedFileFromPath(file);
+            std::vector<SInt32> identifiers;
+            serialized->GetAllFileIDs(identifiers);
+            for (SInt32 identifier : identifiers)
+                if (LoadObject<Object>(file, identifier) == object)
+                    return std::string(file);
+        }
+        return std::string();
+    };
+    EXPECT_EQ(fileOf(title), "sharedassets1.assets");
+    EXPECT_EQ(fileOf(titleTexture), "sharedassets1.assets");
+    EXPECT_EQ(fileOf(titleMaterial), "sharedassets1.assets");
+    RenderedGlyph serifGlyph;
+    ASSERT_NE(title->RenderGlyph('A', 0, 0, serifGlyph), nullptr);
+    EXPECT_GT(serifGlyph.rows, 12);
+    EXPECT_EQ(sign->GetText(), "Strike");
+    sign->SetText("Spare");
+    Mesh* signMesh = sign->GetMesh();
+    EXPECT_GE(signMesh != nullptr ? signMesh->GetVertexCount() : 0, 5 * 4);
+    sign->SetText("Strike");  // as loaded, for the tests that write the file again
 
     // The keyframes as given: the curve between them is the Hermite ease 3t^2 - 2t^3.
     Animation* animation = ComponentOf<Animation>(FindRoot("level0", "Speaker"));
