@@ -53,7 +53,7 @@ if [ $# -eq 0 ] && [ "${CI:-}" = "true" ]; then all_sanitized=1; fi
 # checks of a short player run and a content build.
 asan_programs=(test_core test_math test_baseclasses test_serializedfile test_image test_graphics test_meshes
                test_physicskit test_dynamics test_input test_web test_misc test_scripting)
-asan_fuzz_targets=(player_load_fuzzer scene_build_fuzzer font_fuzzer)
+asan_fuzz_targets=(player_load_fuzzer scene_build_fuzzer font_fuzzer resource_image_fuzzer)
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_ASAN:-0}" = "1" ]; }; then
   sanitized asan address,undefined \
     "^(($(IFS='|'; echo "${asan_programs[*]}"))\.shuffled|fuzz\.($(IFS='|'; echo "${asan_fuzz_targets[*]}"))(\..*)?|EndToEnd\.[A-Za-z]*Leaks)\$" \

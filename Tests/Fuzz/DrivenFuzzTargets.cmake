@@ -91,3 +91,11 @@ if(IS_DIRECTORY "${KORVA_FUZZ_CORPUS}/font_fuzzer")
   set(regressions "${KORVA_FUZZ_CORPUS}/font_fuzzer")
 endif()
 korva_add_driven_fuzz_test(font_fuzzer TARGET font_fuzzer RUNS 600 SEEDS "${KORVA_BUILTIN_FONT_FILE}" ${regressions})
+
+# Resource image files read from disk (ResourceImageFuzzer.cpp): curves' keys and an object's
+# samples read from the input as a memory and a streamed image.
+korva_add_driven_fuzz_target(resource_image_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/ResourceImageFuzzer.cpp" "${PROJECT_SOURCE_DIR}/Tests/Runtime/Serialize/TransferTestObject.cpp"
+  LIBS korva_misc)
+korva_add_driven_fuzz_test(resource_image_fuzzer TARGET resource_image_fuzzer RUNS 400
+  SEEDS "${KORVA_FUZZ_CORPUS}/resource_image_fuzzer")
