@@ -40,11 +40,14 @@ protected:
         ASSERT_TRUE(WriteBytesToFile(text.data(), static_cast<int>(text.size()), m_Root + "/Data/ServiceSettings.txt"));
     }
 
-    // One start of the player with its preferences in the test's folder.
+    // One start of the player with its preferences in the test's folder. The report's answer
+    // must arrive while the player still runs (a run that ends first posts again next time, as
+    // on the device): 120 headless frames could end within milliseconds of the post on a
+    // loaded machine, 1,000 leave it a second or more.
     void RunPlayer()
     {
         const ProcessRun run = RunProcess("XDG_DATA_HOME='" + m_Root + "/home' '" + gPlayer + "' --data '" + m_Root +
-                                          "/Data' --frames 120");
+                                          "/Data' --frames 1000");
         ASSERT_EQ(run.status, 0) << run.output;
     }
 
