@@ -10,6 +10,7 @@
 #include "Platform/PhysicsKit/KitConvert.h"
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Platform/PhysicsKit/KitShape.h"
+#include "Platform/PhysicsKit/KitWheel.h"
 
 namespace kit
 {
@@ -217,7 +218,7 @@ void KitActor::rebuildCollisionShape()
 {
     m_CollisionShapes.clear();
     for (KitShape* shape : m_Shapes)
-        if (!shape->isTrigger())
+        if (!shape->isTrigger() && shape->getType() != kShapeWheel)
             m_CollisionShapes.push_back(shape);
     btCompoundShape* oldCompound = m_Compound;
     m_Compound = nullptr;
@@ -740,6 +741,21 @@ void KitActor::preStep(float dt)
         spin *= cap / speed;
     m_Body->setAngularVelocity(spin);
     m_Body->setSleepingThresholds(getSleepLinearVelocity(), getSleepAngularVelocity());
+}
+
+void KitActor::stepWheels(float dt)
+{
+    if (!m_Dynamic)
+        return;
+    int wheels = 0;
+    for (KitShape* shape : m_Shapes)
+        wheels += shape->getWheel() != nullptr ? 1 : 0;
+    if (wheels == 0)
+        return;
+    const bool applyForces = dt > 0.0f && !readBodyFlag(kBodyKinematic) && m_Body->isActive();
+    for (KitShape* shape : m_Shapes)
+        if (KitWheel* wheel = shape->getWheel())
+            wheel->step(dt, applyForces, wheels);
 }
 
 int KitActor::linearSweep(const Vec3& motion, bool closestOnly, KitSweepHit* hits, int maxHits) const

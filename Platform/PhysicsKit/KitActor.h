@@ -111,6 +111,8 @@ public:
     bool usesCompound() const { return m_Compound != nullptr; }
     // Per-step work before Bullet's tick: damping, speed cap, sleep thresholds, trigger poses.
     void preStep(float dt);
+    // Runs the wheel shapes: their forces only on an awake, non-kinematic body.
+    void stepWheels(float dt);
     void syncTriggerObjects();
     void addToWorld();
     void removeFromWorld();

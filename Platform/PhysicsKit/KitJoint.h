@@ -53,13 +53,6 @@ struct KitMotorDesc
     bool freeSpin = false;  // the motor only ever speeds the joint up
 };
 
-struct KitSpringDesc
-{
-    float spring = 0.0f;
-    float damper = 0.0f;
-    float targetValue = 0.0f;
-};
-
 // Revolute flags.
 enum KitRevoluteFlag
 {

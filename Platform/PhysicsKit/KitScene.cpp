@@ -19,6 +19,7 @@
 #include "Platform/PhysicsKit/KitConvert.h"
 #include "Platform/PhysicsKit/KitJoint.h"
 #include "Platform/PhysicsKit/KitShape.h"
+#include "Platform/PhysicsKit/KitWheel.h"
 
 namespace kit
 {
@@ -348,6 +349,8 @@ void KitScene::simulate(float dt)
     m_LastStep = dt;
     for (KitActor* actor : m_Actors)
         actor->preStep(dt);
+    for (KitActor* actor : m_Actors)
+        actor->stepWheels(dt);
     for (KitJoint* joint : m_Joints)
         joint->preStep(dt);
     if (dt > 0.0f)
@@ -568,6 +571,11 @@ void KitScene::forgetShape(KitShape& shape)
     for (auto it = m_TriggerOverlapsLastStep.begin(); it != m_TriggerOverlapsLastStep.end();)
         it = (it->first == &shape || it->second == &shape) ? m_TriggerOverlapsLastStep.erase(it) : std::next(it);
     std::erase_if(m_PendingTriggers, [&](const PendingTrigger& t) { return t.trigger == &shape || t.other == &shape; });
+    // Wheels standing on the shape lose their ground.
+    for (KitActor* actor : m_Actors)
+        for (int i = 0; i < actor->getNbShapes(); ++i)
+            if (KitWheel* wheel = actor->getShapes()[i]->getWheel())
+                wheel->forgetShape(shape);
 }
 
 void KitScene::forgetActor(KitActor& actor)

@@ -10,6 +10,7 @@
 #include "Platform/PhysicsKit/KitConvert.h"
 #include "Platform/PhysicsKit/KitMesh.h"
 #include "Platform/PhysicsKit/KitScene.h"
+#include "Platform/PhysicsKit/KitWheel.h"
 
 namespace kit
 {
@@ -29,6 +30,8 @@ KitShape::KitShape(KitActor& actor, const KitShapeDesc& desc) : userData(desc.us
         ++m_Desc.convexMesh->references;
     if (m_Desc.triangleMesh != nullptr)
         ++m_Desc.triangleMesh->references;
+    if (m_Desc.type == kShapeWheel)
+        m_Wheel = std::make_unique<KitWheel>(*this, m_Desc.wheel);
     rebuildGeometry();
 }
 
@@ -59,6 +62,7 @@ void KitShape::rebuildGeometry()
             break;
         }
         case kShapeSphere:
+        case kShapeWheel:  // a wheel's bounds; it is never in the world
             m_Shape = new btSphereShape(m_Desc.radius);
             break;
         case kShapeCapsule:

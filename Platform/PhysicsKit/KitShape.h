@@ -2,6 +2,8 @@
 // A shape on an actor: geometry, local pose, shape group, flags, material and user data. A
 // trigger shape is an object of its own in the world that follows its actor (Bullet marks whole
 // objects, not shapes, as contact-free).
+#include <memory>
+
 #include "Platform/PhysicsKit/KitTypes.h"
 
 class btCollisionShape;
@@ -12,6 +14,7 @@ namespace kit
 class KitActor;
 class KitConvexMesh;
 class KitTriangleMesh;
+class KitWheel;
 
 class KitShape
 {
@@ -48,6 +51,8 @@ public:
     KitConvexMesh* getConvexMesh() const { return m_Desc.convexMesh; }
     KitTriangleMesh* getTriangleMesh() const { return m_Desc.triangleMesh; }
     unsigned getMeshFlags() const { return m_Desc.meshFlags; }
+    // The wheel of a kShapeWheel shape, else null.
+    KitWheel* getWheel() const { return m_Wheel.get(); }
 
     // A ray against this shape only; the direction is a unit vector.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, KitRaycastHit& hit) const;
@@ -76,5 +81,6 @@ private:
     KitShapeDesc m_Desc;
     btCollisionShape* m_Shape = nullptr;
     btCollisionObject* m_TriggerObject = nullptr;
+    std::unique_ptr<KitWheel> m_Wheel;
 };
 }

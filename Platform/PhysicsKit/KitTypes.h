@@ -117,7 +117,8 @@ enum KitShapeType
     kShapeSphere,
     kShapeCapsule,   // along local y; height is the cylinder's, without the caps
     kShapeConvex,    // a cooked hull (KitConvexMesh)
-    kShapeTriangleMesh  // cooked triangles (KitTriangleMesh): no volume, so no mass
+    kShapeTriangleMesh, // cooked triangles (KitTriangleMesh): no volume, so no mass
+    kShapeWheel         // a ray-cast wheel (KitWheelDesc): no geometry in the world, simulated before each step
 };
 
 // Capsule flags.
@@ -147,12 +148,77 @@ enum KitShapeFlag
 class KitConvexMesh;
 class KitTriangleMesh;
 
+// A spring towards a target (for a wheel the fraction of the travel at which the suspension
+// pushes nothing, 0 fully extended).
+struct KitSpringDesc
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f;
+};
+
+// A tire's force per unit of load against its slip: rising linearly to the extremum, falling
+// linearly to the asymptote, flat beyond; the whole curve times the stiffness factor.
+struct KitTireFunctionDesc
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+
+    bool isValid() const;
+    // Signed like the slip.
+    float evaluate(float slip) const;
+};
+
+// Wheel flags: the slips fed to the curves are velocities (m/s) rather than ratios to the
+// ground speed.
+enum KitWheelFlag
+{
+    kWheelInputLateralSlipVelocity = 2,
+    kWheelInputLongitudinalSlipVelocity = 4
+};
+
+// The wheel hangs down the shape's -y axis from its pose by up to the travel; it rolls towards
+// the shape's z axis turned about y by the steer angle (radians).
+struct KitWheelDesc
+{
+    float suspensionTravel = 1.0f;
+    KitSpringDesc suspension;
+    KitTireFunctionDesc longitudalTireForceFunction;
+    KitTireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1.0f;
+    unsigned wheelFlags = 0;
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;
+
+    // Both curves valid, spring and damper not negative, travel and inverse mass finite and > 0.
+    bool isValid() const;
+};
+
+// A wheel's ground contact after a step.
+struct KitWheelContactData
+{
+    Vec3 contactPoint;
+    Vec3 contactNormal;
+    Vec3 longitudalDirection;
+    Vec3 lateralDirection;
+    float contactForce = 0.0f;   // the suspension's push
+    float longitudalSlip = 0.0f;
+    float lateralSlip = 0.0f;
+    float longitudalImpulse = 0.0f;
+    float lateralImpulse = 0.0f;
+    float contactPosition = 0.0f;  // how far the wheel hangs below its pose (0..travel)
+};
+
 struct KitShapeDesc
 {
     KitShapeType type = kShapeBox;
     Pose localPose;
     Vec3 dimensions{0.5f, 0.5f, 0.5f};  // box half extents
-    float radius = 0.5f;                // sphere and capsule
+    float radius = 0.5f;                // sphere, capsule and wheel
     float height = 1.0f;                // capsule
     unsigned capsuleFlags = 0;          // kCapsule...
     KitConvexMesh* convexMesh = nullptr;
@@ -162,6 +228,7 @@ struct KitShapeDesc
     unsigned flags = 0;
     uint16_t materialIndex = 0;
     float ccdSkeletonRadius = 0.0f;     // > 0: the shape sweeps a sphere of that radius
+    KitWheelDesc wheel;                 // kShapeWheel
     void* userData = nullptr;
 };
 

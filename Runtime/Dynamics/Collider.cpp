@@ -221,7 +221,8 @@ void Collider::FinishCreateShape(kit::KitShapeDesc& desc, bool setMaterial, Rigi
     desc.group = GetGameObject().GetLayer() & 31u;
     const bool valid = std::isfinite(desc.radius) && std::isfinite(desc.height) && desc.radius >= 0.0f && desc.height >= 0.0f &&
                        std::isfinite(desc.dimensions.x) && std::isfinite(desc.dimensions.y) && std::isfinite(desc.dimensions.z) &&
-                       desc.dimensions.x >= 0.0f && desc.dimensions.y >= 0.0f && desc.dimensions.z >= 0.0f;
+                       desc.dimensions.x >= 0.0f && desc.dimensions.y >= 0.0f && desc.dimensions.z >= 0.0f &&
+                       (desc.type != kit::kShapeWheel || desc.wheel.isValid());
     if (!valid)
     {
         ErrorStringObject("This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.", GetInstanceID());

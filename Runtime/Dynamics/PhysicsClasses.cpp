@@ -17,6 +17,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 
 void RegisterPhysicsClasses()
 {
@@ -31,6 +32,7 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass);
     RegisterClassCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, &MeshCollider::InitializeClass);
     RegisterClassCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass);
+    RegisterClassCallbacks(WheelCollider::kClassID, &WheelCollider::RegisterClass);
     RegisterClassCallbacks(Joint::kClassID, &Joint::RegisterClass);
     RegisterClassCallbacks(FixedJoint::kClassID, &FixedJoint::RegisterClass);
     RegisterClassCallbacks(HingeJoint::kClassID, &HingeJoint::RegisterClass);

@@ -61,6 +61,7 @@ void RegisterEngineInternalCalls()
     RegisterPhysicsInternalCalls();
     RegisterJointInternalCalls();
     RegisterCharacterControllerInternalCalls();
+    RegisterWheelColliderInternalCalls();
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();

@@ -59,6 +59,7 @@ void RegisterCachingInternalCalls();
 void RegisterPhysicsInternalCalls();
 void RegisterJointInternalCalls();
 void RegisterCharacterControllerInternalCalls();
+void RegisterWheelColliderInternalCalls();
 void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.
 void RegisterDeviceInternalCalls();

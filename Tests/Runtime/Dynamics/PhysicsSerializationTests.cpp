@@ -6,13 +6,15 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 namespace
 {
 // One line per fixture: the class, then the bytes in hexadecimal. Component fields start with
 // m_GameObject (a reference: file index, local id; none here, as reading one would attach the
-// component) and colliders go on with m_Material, m_IsTrigger, m_Enabled and two bytes of alignment.
+// component) and colliders go on with m_Material, m_IsTrigger, m_Enabled and two bytes of alignment;
+// the wheel has neither material nor trigger flag, and its m_Enabled comes last.
 const char* const kFixtures = R"(import struct
 ref = lambda i: struct.pack('<ii', i, 0)
 collider = ref(0) + ref(12) + struct.pack('<BB2x', 1, 0)
@@ -25,6 +27,8 @@ fixtures = [
     ('CapsuleCollider', collider + struct.pack('<ffi3f', 0.5, 3, 2, 0, 0.25, 0)),
     ('MeshCollider', collider + struct.pack('<BB2x', 1, 1) + ref(13)),
     ('RaycastCollider', collider + struct.pack('<3ff', 0, 0.5, 0, 2)),
+    ('WheelCollider', ref(0) + struct.pack('<3fff3ff5f5fB3x', 0, -0.25, 0, 0.4, 0.2, 35000, 4500, 0.5, 20,
+                                           0.4, 1, 0.8, 0.5, 1, 0.2, 1, 0.5, 0.75, 2, 1)),
     ('ConstantForce', ref(0) + struct.pack('<B3x', 1) + struct.pack('<12f', *range(1, 13))),
     ('PhysicMaterial', name('Rubber') + struct.pack('<fffii3fff', 0.3, 0.5, 1.5, 1, 3, 0, 2, 0, 0.1, 0.2)),
 ]
@@ -59,6 +63,17 @@ TEST_F(PhysicsTest, SerializedFormsReadAndRewriteByteIdentical)
         }
         else if (className == "RaycastCollider")
             EXPECT_FLOAT_EQ(static_cast<RaycastCollider*>(object)->GetLength(), 2.0f);
+        else if (className == "WheelCollider")
+        {
+            const WheelCollider& wheel = *static_cast<WheelCollider*>(object);
+            EXPECT_EQ(wheel.GetCenter(), Vector3f(0, -0.25f, 0));
+            EXPECT_FLOAT_EQ(wheel.GetSuspensionDistance(), 0.2f);
+            EXPECT_FLOAT_EQ(wheel.GetSuspensionSpring().damper, 4500.0f);
+            EXPECT_FLOAT_EQ(wheel.GetMass(), 20.0f);
+            EXPECT_FLOAT_EQ(wheel.GetForwardFriction().asymptoteSlip, 0.8f);
+            EXPECT_FLOAT_EQ(wheel.GetSidewaysFriction().stiffnessFactor, 2.0f);
+            EXPECT_TRUE(wheel.GetEnabled());
+        }
         else if (className == "ConstantForce")
             EXPECT_EQ(static_cast<ConstantForce*>(object)->relativeTorque, Vector3f(10, 11, 12));
         else if (className == "PhysicMaterial")
@@ -71,5 +86,5 @@ TEST_F(PhysicsTest, SerializedFormsReadAndRewriteByteIdentical)
         }
         DeleteObject(object);
     }
-    EXPECT_EQ(seen, 7);
+    EXPECT_EQ(seen, 8);
 }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,21 @@ std::string ConsoleCapture::Text() const
 {
     std::lock_guard<std::mutex> lock(gConsoleMutex);
     return gConsoleText;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Find(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return line;
+    return std::string();
 }
