@@ -33,7 +33,16 @@ standard output that starts with "OK" (or "ERR"):
   rawudp HOST HEX        one datagram with these bytes to the host's UDP address
   keeper close HOST      send the keeper's Close to the host
   group G H1 H2 ...      put the hosts into group G: every member hears of every member (63001,
-                         with a session key pair per pair of members and a shared first frame)
+                         with a session key pair per pair of members and a shared first frame;
+                         with --direct also a local port for the socket to the other member)
+  punch A B              start hole punching between hosts A and B (63015 to both); the server
+                         echoes their requests (17 -> 18), tells each the other's addresses once
+                         both reported them (19 -> 63004) and, when one reports the probe
+                         answered (64005), gives both the direct route (63003)
+  punchfail A B          the punch between A and B failed (63003 with ok false to both)
+  linkfail A B REASON    the direct route of A to B failed (63005 to A)
+  count TYPE             how many frames of that message type arrived over TCP
+  directcalls            JSON: the library calls of the direct routes received: [host, rmi, peer]
   leave G H              host H leaves group G (63006 to every member)
   raw HOST HEX           one frame with that payload to the host, as it stands
   rawbytes HOST HEX      bytes to the host's TCP stream without any framing
@@ -73,6 +82,10 @@ CONNECT_START = 50
 C2S_LINK_PING, C2S_SHUTDOWN, C2S_KEEPALIVE_REPLY, C2S_UDP_REQUEST, C2S_UDP_RESULT = 64001, 64006, 64007, 64016, 64017
 S2C_LINK_PONG, S2C_UDP_ADDRESS = 63008, 63018
 S2C_MEMBER_JOIN, S2C_MEMBER_LEAVE = 63001, 63006
+# Direct routes between clients.
+PUNCH_REQUEST, PUNCH_ECHO, PUNCH_REPORT = 17, 18, 19
+S2C_DIRECT_RESULT, S2C_PEER_ADDRESSES, S2C_DIRECT_FAILED, S2C_RESTART_DIRECT, S2C_SOCKET_PENDING = 63003, 63004, 63005, 63015, 63016
+C2S_DIRECT_LOST, C2S_MEMBER_ACK, C2S_DIRECT_UP, C2S_REQUEST_DIRECT = 64002, 64004, 64005, 64012
 
 # Keeper control kinds.
 K_HELLO, K_RESUME, K_WELCOME, K_CLOSE, K_ACK, K_GOODBYE = 1, 2, 3, 4, 5, 6
@@ -128,6 +141,22 @@ class Reader:
     def blob(self): return self.take(self.scalar())
     def text(self): return self.take(2 * self.scalar()).decode("utf-16-le", "surrogatepass")
     def rest(self): return self.take(len(self.data) - self.pos)
+    def endpoint(self):
+        ip = self.take(4)
+        return ("%d.%d.%d.%d" % tuple(ip), self.u16())
+
+
+def endpoint(address):
+    ip, port = address
+    return bytes(int(part) for part in ip.split(".")) + struct.pack("<H", port)
+
+
+def free_udp_port():
+    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
 
 
 def text(value):
@@ -485,6 +514,10 @@ class Client:
                     self.send_raw(bytes([UDP_CONFIRMED]) + self.udp_token)
             elif kind == UDP_KEEPALIVE:
                 pass
+            elif kind == PUNCH_REPORT:
+                r = Reader(payload, 1)
+                local, reported = r.endpoint(), r.endpoint()
+                self.server.on_punch_report(self, r.i32(), local, reported)
         except (ValueError, zlib.error) as error:
             self.server.log("host %d: message type %d unreadable: %s" % (self.host, kind, error))
 
@@ -540,6 +573,8 @@ class Client:
             self.send_call(S2C_LINK_PONG, struct.pack("<i", local_time))
         elif rmi == C2S_UDP_REQUEST:
             server.on_udp_request(self)
+        elif rmi in (C2S_DIRECT_UP, C2S_DIRECT_LOST, C2S_REQUEST_DIRECT):
+            server.on_direct_call(self, rmi, r)
         elif rmi in (C2S_KEEPALIVE_REPLY, C2S_UDP_RESULT) or rmi >= 63000:
             pass
         else:
@@ -605,6 +640,10 @@ class Server:
         self.acks = []
         self.sessions = {}
         self.groups = {}            # group id -> member hosts
+        self.frame_counts = {}
+        self.punch_reports = {}     # (host, peer) -> (local address, reported address) of host's socket for peer
+        self.direct_pairs = set()   # sorted (host, host) pairs on a direct route
+        self.direct_calls = []      # [host, rmi, peer]
         self.frames = {}
         self.latest = None
         self.delay_ms = 0
@@ -617,6 +656,7 @@ class Server:
         self.udp_received = 0
         self.udp_frames = {}
         self.udp_reorder_slot = None
+        self.echo_id = 0
         self.random = random.Random(7)
         if args.key:
             with open(args.key, "rb") as f:
@@ -676,8 +716,11 @@ class Server:
                     pair_keys[pair] = (os.urandom(self.args.aes_bits // 8), os.urandom(self.args.fast_bits // 8),
                                        self.random.randrange(1 << 30), uuid.uuid4().bytes_le)
                 block, fast, first, pair_id = pair_keys[pair]
+                direct = self.args.direct and other is not m
+                port = free_udp_port() if direct else 0
                 m.send_call(S2C_MEMBER_JOIN, struct.pack("<ii", group, other.host) + blob(b"member") + struct.pack("<i", 7)
-                            + blob(block) + blob(fast) + struct.pack("<i", first) + pair_id + b"\x00" + struct.pack("<i", 0))
+                            + blob(block) + blob(fast) + struct.pack("<i", first) + pair_id
+                            + struct.pack("<?i", direct, port))
 
     def leave(self, group, host, hosts):
         with self.lock:
@@ -701,6 +744,66 @@ class Server:
     def note_frame(self, kind, payload):
         with self.lock:
             self.frames[kind] = payload
+            self.frame_counts[kind] = self.frame_counts.get(kind, 0) + 1
+
+    # ---- direct routes ----
+
+    def on_punch_report(self, client, peer, local, reported):
+        """A client's socket for peer was seen at reported; once both have reported, each learns
+        the other's addresses and starts probing."""
+        with self.lock:
+            self.punch_reports[(client.host, peer)] = (local, reported)
+            mine, theirs = self.punch_reports.get((client.host, peer)), self.punch_reports.get((peer, client.host))
+            other = self.clients.get(peer)
+        if theirs and other:
+            client.send_call(S2C_PEER_ADDRESSES, struct.pack("<i", peer) + endpoint(theirs[0]) + endpoint(theirs[1]))
+            other.send_call(S2C_PEER_ADDRESSES, struct.pack("<i", client.host) + endpoint(mine[0]) + endpoint(mine[1]))
+
+    def on_direct_call(self, client, rmi, r):
+        if rmi == C2S_DIRECT_UP:
+            r.i32()
+            peer = r.i32()
+            probed, probe_source, answered_at, answer_source = r.endpoint(), r.endpoint(), r.endpoint(), r.endpoint()
+        else:
+            peer = r.i32()
+        pair = tuple(sorted((client.host, peer)))
+        with self.lock:
+            self.direct_calls.append([client.host, rmi, peer])
+            other = self.clients.get(peer)
+            known = pair in self.direct_pairs
+            if rmi == C2S_DIRECT_UP and not known:
+                self.direct_pairs.add(pair)
+            if rmi == C2S_DIRECT_LOST:
+                self.direct_pairs.discard(pair)
+            mine, theirs = self.punch_reports.get((client.host, peer)), self.punch_reports.get((peer, client.host))
+        if not other:
+            return
+        if rmi == C2S_DIRECT_UP and not known and mine and theirs:
+            # The client sends to and hears from the address its answer came from; the peer
+            # to and from the one the client's probe came from.
+            client.send_call(S2C_DIRECT_RESULT, struct.pack("<i?", peer, True) + endpoint(theirs[0]) + endpoint(theirs[1])
+                             + endpoint(answer_source) + endpoint(answer_source))
+            other.send_call(S2C_DIRECT_RESULT, struct.pack("<i?", client.host, True) + endpoint(mine[0]) + endpoint(mine[1])
+                            + endpoint(probe_source) + endpoint(probe_source))
+        elif rmi == C2S_DIRECT_LOST:
+            reason = r.take(4)
+            if struct.unpack("<I", reason)[0] != 29:
+                other.send_call(S2C_DIRECT_FAILED, struct.pack("<i", client.host) + reason)
+        elif rmi == C2S_REQUEST_DIRECT:
+            # A new socket and a new punch on both sides.
+            for a, b in ((client, peer), (other, client.host)):
+                a.send_call(S2C_SOCKET_PENDING, struct.pack("<i", b))
+                a.send_call(S2C_RESTART_DIRECT, struct.pack("<i", b))
+
+    def punch_echo(self, payload, address):
+        r = Reader(payload, 1)
+        request_id, peer = r.take(16), r.i32()
+        echo = bytes([PUNCH_ECHO]) + request_id + endpoint(address) + struct.pack("<i", peer)
+        with self.lock:
+            self.echo_id = (self.echo_id + 1) & 0x7FFFFFFF
+            packet_id = self.echo_id
+        group = struct.pack("<H", LAST_FRAME) + echo
+        self.send_datagram(datagram_header(1, 1 << 4, len(group), packet_id, 0) + group, address)
 
     def hello_bytes(self):
         a = self.args
@@ -803,6 +906,9 @@ class Server:
         return b"".join(parts[i] for i in range(count))
 
     def on_udp_frame(self, payload, address):
+        if payload and payload[0] == PUNCH_REQUEST:
+            self.punch_echo(payload, address)
+            return
         if payload and payload[0] == UDP_HELLO:
             token = payload[1:17]
             with self.lock:
@@ -941,6 +1047,28 @@ class Server:
             return ""
         if name == "clock":
             return str(self.clock())
+        if name in ("punch", "punchfail"):
+            a, b = self.clients[int(words[1])], self.clients[int(words[2])]
+            for one, other in ((a, b), (b, a)):
+                if name == "punch":
+                    one.send_call(S2C_RESTART_DIRECT, struct.pack("<i", other.host))
+                else:
+                    with self.lock:
+                        self.direct_pairs.discard(tuple(sorted((a.host, b.host))))
+                    none = endpoint(("0.0.0.0", 0))
+                    one.send_call(S2C_DIRECT_RESULT, struct.pack("<i?", other.host, False) + none * 4)
+            return ""
+        if name == "linkfail":
+            self.clients[int(words[1])].send_call(S2C_DIRECT_FAILED, struct.pack("<iI", int(words[2]), int(words[3])))
+            with self.lock:
+                self.direct_pairs.discard(tuple(sorted((int(words[1]), int(words[2])))))
+            return ""
+        if name == "count":
+            with self.lock:
+                return str(self.frame_counts.get(int(words[1]), 0))
+        if name == "directcalls":
+            with self.lock:
+                return json.dumps(self.direct_calls)
         if name == "udpstats":
             with self.lock:
                 return json.dumps({"received": self.udp_received, "frames": self.udp_frames})
@@ -973,6 +1101,7 @@ def main():
     parser.add_argument("--max-message", type=int, default=65536)
     parser.add_argument("--udp-usage", type=int, default=2)
     parser.add_argument("--ack-every", type=int, default=0, help="send a keeper Ack every N calls of a session")
+    parser.add_argument("--direct", action="store_true", help="group members may open direct routes to each other")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
 

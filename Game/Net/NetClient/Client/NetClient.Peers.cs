@@ -5,8 +5,8 @@ namespace KorvaNet
 {
     // Groups and peers as the server announces them, and the peers' traffic relayed through the
     // server: reliable messages take their place in the peer's reliable stream (relayed frames
-    // 21 out, 25 and 27 in), unreliable ones travel as 22 or 23 out and 26 in. Direct routes (hole
-    // punching) are not built: every peer stays relayed.
+    // 21 out, 25 and 27 in), unreliable ones travel as 22 or 23 out and 26 in. Peers on a direct
+    // route (NetClient.Direct) are sent to on their own UDP sockets.
     public partial class NetClient
     {
         readonly Dictionary<HostID, RemotePeer> m_Peers = new Dictionary<HostID, RemotePeer>();
@@ -42,7 +42,17 @@ namespace KorvaNet
 
         int PeerCount { get { return m_Peers.Count; } }
 
-        int DirectPeerCount { get { return 0; } }
+        int DirectPeerCount
+        {
+            get
+            {
+                int count = 0;
+                foreach (RemotePeer peer in m_Peers.Values)
+                    if (!peer.Relayed)
+                        count++;
+                return count;
+            }
+        }
 
         public HostIdList GetGroupMembers(HostID group)
         {
@@ -70,6 +80,7 @@ namespace KorvaNet
 
         void ClearPeers()
         {
+            CloseAllPeerSockets();
             m_Peers.Clear();
             m_Groups.Clear();
             m_GarbagePeers.Clear();
@@ -83,14 +94,15 @@ namespace KorvaNet
                                          allowDirect, localPort) =>
             {
                 lock (m_ClientLock)
-                    MemberJoined(group, member, customData, joinValue, key1, key2, firstFrame);
+                    MemberJoined(group, member, customData, joinValue, key1, key2, firstFrame, pairId, allowDirect, localPort);
                 return true;
             };
             m_S2CStub.GroupMemberJoinPlain = (remote, context, group, member, customData, joinValue, firstFrame, pairId,
                                               allowDirect, localPort) =>
             {
                 lock (m_ClientLock)
-                    MemberJoined(group, member, customData, joinValue, new ByteArray(), new ByteArray(), firstFrame);
+                    MemberJoined(group, member, customData, joinValue, new ByteArray(), new ByteArray(), firstFrame, pairId,
+                                 allowDirect, localPort);
                 return true;
             };
             m_S2CStub.GroupMemberLeave = (remote, context, member, group) =>
@@ -113,10 +125,11 @@ namespace KorvaNet
                 }
                 return true;
             };
+            BindDirectHandlers();
         }
 
         void MemberJoined(HostID group, HostID member, ByteArray customData, int joinValue, ByteArray key1, ByteArray key2,
-                          FrameNumber firstFrame)
+                          FrameNumber firstFrame, Guid pairId, bool allowDirect, int localPort)
         {
             if (m_State != ClientState.Connected)
                 return;
@@ -126,6 +139,7 @@ namespace KorvaNet
                 members = new List<HostID>();
                 m_Groups.Add(group, members);
             }
+            bool portBound = false;
             if (member != HostID.Server && member != m_LocalHostId)
             {
                 RemotePeer peer = FindPeer(member);
@@ -136,18 +150,23 @@ namespace KorvaNet
                         peer = new RemotePeer(this, member);
                         m_Peers.Add(member, peer);
                     }
-                    peer.Revive(NetClock.GetTimeMs(), m_Random.Next(256), m_Random.Next(256));
+                    peer.Revive(NetClock.GetTimeMs(), m_Random.Next(256), m_Random.Next(256), m_Random.Next(2000),
+                                m_Settings.DirectLinkMode == 1);
+                    peer.PairId = pairId;
+                    peer.AllowDirect = allowDirect;
                     m_GarbagePeers.Remove(member);
                     if (!KeyExchange.MakePeerKey(peer.Key, m_Settings, key1, key2))
                         ReportWarning(ErrorInfo.Create(ErrorType.InvalidMessage, member, "the session keys of host " + (int)member
                                                                                         + " could not be imported"));
                     peer.Stream.Reset((int)firstFrame);
+                    if (localPort != 0 && allowDirect)
+                        portBound = PrepareUdpSocket(peer, localPort);
                 }
                 peer.Groups.Add(group);
             }
             if (!members.Contains(member))
                 members.Add(member);
-            m_C2SProxy.AckGroupMemberJoin(HostID.Server, RmiContext.InternalReliable, group, member, joinValue, false);
+            m_C2SProxy.AckGroupMemberJoin(HostID.Server, RmiContext.InternalReliable, group, member, joinValue, portBound);
             EnqueueLocalEvent(new LocalEvent
             {
                 Code = LocalEvent.MemberJoined, Member = member, Group = group, MemberCount = members.Count, Data = customData.Clone(),
@@ -167,6 +186,10 @@ namespace KorvaNet
                 if (!peer.Garbage && peer.Groups.Count == 0)
                 {
                     m_C2SProxy.ReportDirectLinkLost(HostID.Server, RmiContext.InternalReliable, member, ErrorType.LeftAllGroups);
+                    Log("host " + (int)member + " shares no group with host " + (int)m_LocalHostId + " any more");
+                    RetirePeerSocket(peer, NetClock.GetTimeMs());
+                    peer.Punch = null;
+                    peer.SetRelayed(true, NetClock.GetTimeMs());
                     peer.Garbage = true;
                     m_GarbagePeers[member] = peer;
                 }
@@ -194,6 +217,7 @@ namespace KorvaNet
         // leave the pending list; their records stay until a notice revives them.
         void CollectGarbage()
         {
+            CollectSockets(NetClock.GetTimeMs());
             foreach (RemotePeer peer in new List<RemotePeer>(m_GarbagePeers.Values))
                 if (peer.PendingLeaveCount == 0)
                     m_GarbagePeers.Remove(peer.Host);
@@ -202,12 +226,24 @@ namespace KorvaNet
         void PeerTick()
         {
             long now = NetClock.GetTimeMs();
+            int punching = 0;
             foreach (RemotePeer peer in m_Peers.Values)
                 if (!peer.Garbage)
                 {
-                    peer.Stream.Tick();
+                    if (now - peer.LastReliableTick > m_CoalesceIntervalMs)
+                    {
+                        peer.Stream.Tick();
+                        peer.LastReliableTick = now;
+                    }
                     PeerClockPingTick(peer, now);
+                    if (!m_PlatformFlag)
+                        PeerRouteTick(peer, now);
+                    if (peer.Punch != null)
+                        punching++;
                 }
+            int n = Math.Max(1, punching);
+            m_ProbeIntervalMs = NetConfig.PeerLinkTimeoutMs * n;
+            m_PunchTimeLimitMs = NetConfig.PeerLinkTimeoutMs * NetConfig.PeerLinkTimeoutFactor * n;
         }
 
         void CompactPeerStreams()
@@ -219,12 +255,14 @@ namespace KorvaNet
 
         // ---- sending ----
 
-        // Every peer is relayed: a reliable message takes the next number of the peer's stream;
-        // an unreliable one is noted under the groups it was sent to, or on its own, for the
-        // grouped relay form.
+        // A direct route if there is one; otherwise relayed: a reliable message takes the next
+        // number of the peer's stream, an unreliable one is noted under the groups it was sent
+        // to, or on its own, for the grouped relay form.
         bool SendToPeer(RemotePeer peer, SendFragments payload, SendOptions options, SortedSet<int> requested,
-                        List<HostIdValuePair> relayed, RelayDestinations relayGroups)
+                        List<HostIdValuePair> relayed, RelayDestinations relayGroups, ref int directCount)
         {
+            if (TrySendDirect(peer, payload, options, requested, relayGroups, ref directCount))
+                return true;
             if (options.DeliveryKind == 1)
                 relayed.Add(new HostIdValuePair(peer.Host, peer.Stream.Flush()));
             else if (options.RelayAllowed)
@@ -345,7 +383,7 @@ namespace KorvaNet
                     return true;
                 }
                 default:
-                    return DispatchPing(r, type);
+                    return DispatchDirectType(r, type, depth) || DispatchPing(r, type);
             }
         }
 

@@ -368,6 +368,13 @@ namespace KorvaNet
         bool DispatchRmiOrUserMessage(ReceivedMessage r, MessageType type)
         {
             Message message = r.Message;
+            RemotePeer fromPeer = r.Sender == HostID.Server ? null : FindLivingPeer(r.Sender);
+            if (fromPeer != null)
+            {
+                fromPeer.MarkTrafficUnlessRelayOnly();
+                if (!r.Relayed && r.RemoteAddress != null)
+                    fromPeer.DirectReceiveCount++;
+            }
             int afterType = message.ReadPosition;
             if (type == MessageType.Rmi)
             {

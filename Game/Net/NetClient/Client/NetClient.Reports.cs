@@ -12,11 +12,13 @@ namespace KorvaNet
 
         readonly Random m_Random = new Random();
         long m_LastTrafficReport;       // 0: not armed; the join arms it
+        long m_LastLatencyReport;
         SendQueueWatch m_QueueWatch = new SendQueueWatch();
 
         void ResetReports()
         {
             m_LastTrafficReport = 0;
+            m_LastLatencyReport = 0;
             m_QueueWatch = new SendQueueWatch();
         }
 
@@ -40,7 +42,8 @@ namespace KorvaNet
             SendToHosts(new SendFragments(ping), null, PingOptions(), new[] { to });
         }
 
-        // Every peer is relayed: its latency is estimated from the two server links.
+        // A peer on a direct route is pinged on it; a relayed peer's latency is estimated from
+        // the two server links.
         void PeerPingTick(long now)
         {
             foreach (RemotePeer peer in m_Peers.Values)
@@ -56,6 +59,14 @@ namespace KorvaNet
                 {
                     peer.NextDirectPing = now + NetConfig.PeerPingIntervalMs;
                     peer.LastPingTime = now;
+                    if (!peer.Relayed)
+                    {
+                        var ping = new Message();
+                        ping.WriteByte((byte)DirectPing);
+                        ping.WriteInt64(now);
+                        SendOnPeerLink(peer, new SendFragments(ping), new SendOptions(0, true));
+                        continue;
+                    }
                     NoteSignOfLife(peer, now);
                     peer.PeerServerTimeOffset = 0;
                     peer.LatencySample = Math.Max(m_ServerPingLatency + peer.PeerServerLatency, 1);
@@ -103,13 +114,21 @@ namespace KorvaNet
             RemotePeer peer = r.Sender == HostID.Server ? null : FindLivingPeer(r.Sender);
             if (peer == null)
                 return true;
-            long now = NetClock.GetTimeMs();
-            peer.ReliableSample = (int)Math.Max((now - clock) / 2, 1);
+            peer.ReliableSample = TakePong(peer, clock, ref peer.AvgReliableLatency);
             peer.ReliableValid = true;
-            peer.AvgReliableLatency = Smooth(peer.AvgReliableLatency, peer.ReliableSample);
+            return true;
+        }
+
+        // A pong echoing clock: half the round trip, at least 1 ms, joins the average, and the
+        // pong is a sign of life of the peer.
+        static int TakePong(RemotePeer peer, long clock, ref int average)
+        {
+            long now = NetClock.GetTimeMs();
+            int sample = (int)Math.Max((now - clock) / 2, 1);
+            average = Smooth(average, sample);
             peer.LastPongTime = now;
             peer.PongCount++;
-            return true;
+            return sample;
         }
 
         void BindPeerClockHandlers()
@@ -161,8 +180,8 @@ namespace KorvaNet
                 RemotePeer peer = FindLivingPeer(host);
                 if (peer != null)
                 {
-                    // No peer has a socket of its own: what it reports of its server link is all there is.
-                    percent = peer.PeerServerLoss;
+                    // Without a socket of its own, what the peer reports of its server link is all there is.
+                    percent = peer.UdpSocket != null ? peer.UdpSocket.Reassembly.LossPercent(peer.ReceiveAddress) : peer.PeerServerLoss;
                     return ErrorType.Ok;
                 }
                 percent = 100;
@@ -170,9 +189,27 @@ namespace KorvaNet
             }
         }
 
+        // Each pair of clients on a direct route is reported by the one with the smaller id; the
+        // relay's latency stands in when it is shorter.
+        void LatencyReportTick(long now)
+        {
+            if (!m_Settings.LatencyReports || now - m_LastLatencyReport <= NetConfig.LatencyReportIntervalMs)
+                return;
+            foreach (RemotePeer peer in m_Peers.Values)
+            {
+                m_LastLatencyReport = now;
+                if ((int)peer.Host <= (int)m_LocalHostId || peer.Garbage || peer.Relayed)
+                    continue;
+                int relayed = m_ServerPingLatency + peer.PeerServerLatency;
+                int value = peer.AvgLatency >= 1 && peer.PeerServerLatency >= 1 && relayed < peer.AvgLatency ? relayed : peer.AvgLatency;
+                m_C2SProxy.ReportPeerLatency(HostID.Server, RmiContext.InternalReliable, peer.Host, value);
+            }
+        }
+
         // The traffic report and the send-queue warning, at the end of the connected tick.
         void ReportTick(long now)
         {
+            LatencyReportTick(now);
             if (NetConfig.PeerStatsReportEnabled && m_LocalHostId != HostID.None && m_LastTrafficReport > 0
                 && now - m_LastTrafficReport > NetConfig.PeerStatsReportIntervalMs)
             {

@@ -221,6 +221,7 @@ namespace KorvaNet
                 }
                 var relayed = new List<HostIdValuePair>();
                 var relayGroups = new RelayDestinations();
+                int directCount = 0;
                 foreach (int id in destinations)
                 {
                     var host = (HostID)id;
@@ -238,7 +239,7 @@ namespace KorvaNet
                             SendToServer(options.DeliveryKind, payload, options);
                             break;
                         case HostKind.Peer:
-                            if (!SendToPeer(FindLivingPeer(host), payload, options, requested, relayed, relayGroups))
+                            if (!SendToPeer(FindLivingPeer(host), payload, options, requested, relayed, relayGroups, ref directCount))
                                 allServed = false;
                             break;
                         default:
@@ -288,6 +289,9 @@ namespace KorvaNet
             if (m_MaintenanceTimer.IsDue(now))
             {
                 TickUdpSockets(now);
+                foreach (RemotePeer peer in m_Peers.Values)
+                    if (!peer.Garbage)
+                        peer.QueuedCount = peer.UdpSocket == null ? 0 : peer.UdpSocket.QueuedCount(peer.SendAddress);
                 if (m_Tcp != null)
                     m_Tcp.UpdateStatistics(now);
             }

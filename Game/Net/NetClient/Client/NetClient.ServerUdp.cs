@@ -6,9 +6,11 @@ namespace KorvaNet
 {
     // The UDP link to the server: the socket made on the server's request, the setup exchange
     // (token, hello, probe, confirmation), the keep-alive, the liveness check and the give-up,
-    // the receive-rate probe, and the receiving of datagrams. A datagram counts as the
-    // server's only when it comes from the server's UDP address; from any other address (no
-    // peer routes exist) it is dropped before its messages are read.
+    // the receive-rate probe, and the receiving of datagrams on every UDP socket. A datagram
+    // counts as the server's only when it comes from the server's UDP address and as a peer's
+    // only when it comes from the receive address of the peer's direct route; from any other
+    // address only the hole-punch probes and their answers are read, and only on a peer's
+    // socket.
     public partial class NetClient
     {
         ServerUdpLink m_ServerUdpLink;
@@ -252,26 +254,41 @@ namespace KorvaNet
             return socket == null ? AddressUtil.NewUnassigned() : new IPEndPoint(socket.ExternalAddress.Address, socket.ExternalAddress.Port);
         }
 
-        // Target 0 or 2: the server UDP socket drops that share of its sends (target 1, the
-        // peers' sockets, has no socket to act on here).
+        // Target 0 or 2: the server UDP socket drops that share of its sends; target 1 or 2:
+        // the peers' sockets do.
         public void SetSimulatedLoss(int target, int percent)
         {
             lock (m_ClientLock)
-                if (IsServerConnected() && (target == 0 || target == 2) && m_ServerUdpSocket != null)
+            {
+                if (!IsServerConnected())
+                    return;
+                if ((target == 0 || target == 2) && m_ServerUdpSocket != null)
                     m_ServerUdpSocket.SimulatedLossPercent = percent;
+                if (target == 1 || target == 2)
+                    foreach (RemotePeer peer in PeersWithSockets())
+                        peer.UdpSocket.SimulatedLossPercent = percent;
+            }
         }
 
-        // Kind 2 gives up the UDP link to the server, kind 3 closes its socket.
+        // Kind 1 sends every peer back to the relay, kind 2 gives up the UDP link to the
+        // server, kind 3 closes every UDP socket.
         public void SimulateUdpFailure(int kind)
         {
             lock (m_ClientLock)
             {
                 if (!IsServerConnected())
                     return;
-                if (kind == 2)
+                if (kind == 1)
+                    FailAllDirectRoutes();
+                else if (kind == 2)
                     GiveUpServerUdp(ErrorType.UserRequested);
-                else if (kind == 3 && m_ServerUdpSocket != null)
-                    m_ServerUdpSocket.Close();
+                else if (kind == 3)
+                {
+                    if (m_ServerUdpSocket != null)
+                        m_ServerUdpSocket.Close();
+                    foreach (RemotePeer peer in PeersWithSockets())
+                        peer.UdpSocket.Close();
+                }
             }
         }
 
@@ -328,6 +345,19 @@ namespace KorvaNet
                 }
                 case MessageType.RateProbe:
                 {
+                    RemotePeer prober = r.Sender == HostID.Server ? null : FindLivingPeer(r.Sender);
+                    if (prober != null && prober.UdpSocket != null)
+                    {
+                        long peerRate = prober.UdpSocket.Reassembly.ReceiveRate(r.RemoteAddress);
+                        if (peerRate > 0)
+                        {
+                            var peerReport = new Message();
+                            peerReport.WriteByte((byte)MessageType.RateReport);
+                            peerReport.WriteInt64(peerRate);
+                            SendOnPeerLink(prober, new SendFragments(peerReport), new SendOptions(1, true));
+                        }
+                        return true;
+                    }
                     if (r.Sender != HostID.Server || m_ServerUdpSocket == null || link == null || link.ServerAddress == null)
                         return true;
                     long rate = m_ServerUdpSocket.Reassembly.ReceiveRate(r.RemoteAddress);
@@ -347,6 +377,9 @@ namespace KorvaNet
                         return true;
                     if (r.Sender == HostID.Server && m_ServerUdpSocket != null && link != null && link.ServerAddress != null)
                         m_ServerUdpSocket.SendQueues.SetReportedReceiveRate(link.ServerAddress, rate, NetClock.GetTimeMs());
+                    RemotePeer reporter = r.Sender == HostID.Server ? null : FindLivingPeer(r.Sender);
+                    if (reporter != null && reporter.UdpSocket != null)
+                        reporter.UdpSocket.SendQueues.SetReportedReceiveRate(reporter.SendAddress, rate, NetClock.GetTimeMs());
                     return true;
                 }
                 default:
@@ -360,19 +393,29 @@ namespace KorvaNet
         {
             if (m_ServerUdpSocket != null)
                 m_ServerUdpSocket.Tick(now, m_Settings.UdpSendThreshold);
+            foreach (RemotePeer peer in PeersWithSockets())
+                peer.UdpSocket.Tick(now, m_Settings.UdpSendThreshold);
         }
 
         void RebuildUdpReadyLists()
         {
             if (m_ServerUdpSocket != null)
                 m_ServerUdpSocket.SendQueues.RebuildReadyList();
+            foreach (RemotePeer peer in PeersWithSockets())
+                peer.UdpSocket.SendQueues.RebuildReadyList();
         }
 
         void FlushUdpSockets(long now)
         {
-            UdpSocket socket = m_ServerUdpSocket;
-            if (socket == null)
-                return;
+            if (m_ServerUdpSocket != null)
+                FlushUdpSocket(m_ServerUdpSocket, null, now);
+            foreach (RemotePeer peer in new System.Collections.Generic.List<RemotePeer>(PeersWithSockets()))
+                FlushUdpSocket(peer.UdpSocket, peer, now);
+        }
+
+        // A socket whose send throws is closed; a peer's goes back to the relay.
+        void FlushUdpSocket(UdpSocket socket, RemotePeer peer, long now)
+        {
             try
             {
                 socket.SendNow(now, ref m_Stats.UdpPacketsSent, ref m_Stats.UdpBytesSent);
@@ -380,14 +423,32 @@ namespace KorvaNet
             catch (Exception error)
             {
                 socket.Close();
+                if (peer != null)
+                    FallBackToRelay(peer, true, ErrorType.DisconnectFromRemote);
                 ReportError(ErrorInfo.Create(ErrorType.ServerTimeout, m_LocalHostId, error.Message));
             }
         }
 
         void PollUdpSockets()
         {
-            UdpSocket socket = m_ServerUdpSocket;
-            while (socket != null && !socket.IsClosed && socket == m_ServerUdpSocket)
+            PollUdpSocket(m_ServerUdpSocket);
+            foreach (RemotePeer peer in new System.Collections.Generic.List<RemotePeer>(PeersWithSockets()))
+                PollUdpSocket(peer.UdpSocket);
+        }
+
+        bool IsCurrentUdpSocket(UdpSocket socket)
+        {
+            if (socket == m_ServerUdpSocket)
+                return true;
+            foreach (RemotePeer peer in PeersWithSockets())
+                if (peer.UdpSocket == socket)
+                    return true;
+            return false;
+        }
+
+        void PollUdpSocket(UdpSocket socket)
+        {
+            while (socket != null && !socket.IsClosed && IsCurrentUdpSocket(socket))
             {
                 IPEndPoint from;
                 int n;
@@ -418,31 +479,44 @@ namespace KorvaNet
             m_Stats.UdpBytesReceived += (ulong)n;
             ServerUdpLink link = m_ServerUdpLink;
             bool fromServer = link != null && link.ServerAddress != null && link.ServerAddress.Equals(from);
-            if (!fromServer)
-                return;     // no other sender is known
+            RemotePeer peer = fromServer ? null : PeerByReceiveAddress(from);
+            HostID sender = fromServer ? HostID.Server : peer != null ? peer.Host : HostID.None;
+            // Unknown senders may only knock on a peer's socket with the punch's probes.
+            if (sender == HostID.None && socket == m_ServerUdpSocket)
+                return;
             byte[] payload;
             string error;
-            int result = socket.Reassembly.Push(datagram, n, from, HostID.Server, m_LocalHostId, NetClock.GetTimeMs(),
+            int result = socket.Reassembly.Push(datagram, n, from, sender, m_LocalHostId, NetClock.GetTimeMs(),
                                                 ServerFrameLimit, out payload, out error);
             if (result == UdpDefragBoard.Malformed)
             {
-                ReportWarning(ErrorInfo.Create(ErrorType.InvalidMessage, HostID.Server, error));
+                ReportWarning(ErrorInfo.Create(ErrorType.InvalidMessage, sender, error));
                 return;
             }
             if (result != UdpDefragBoard.Delivered)
                 return;
             var frames = new System.Collections.Generic.List<ReceivedMessage>();
             int errorCode;
-            var extractor = new FrameExtractor(payload, frames, payload.Length, HostID.Server, ServerFrameLimit);
+            var extractor = new FrameExtractor(payload, frames, payload.Length, sender, ServerFrameLimit);
             if (extractor.Extract(0, out errorCode, SimpleMode) < 0)
             {
-                ReportWarning(ErrorInfo.Create((ErrorType)errorCode, m_LocalHostId, "a datagram from the server holds broken frames"));
+                ReportWarning(ErrorInfo.Create((ErrorType)errorCode, m_LocalHostId, "a datagram from host " + (int)sender
+                                                                                      + " holds broken frames"));
                 return;
             }
             foreach (ReceivedMessage frame in frames)
             {
                 frame.RemoteAddress = new IPEndPoint(from.Address, from.Port);
-                MarkServerUdpAlive();
+                if (sender == HostID.None)
+                {
+                    var type = frame.Message.Length > 0 ? (MessageType)frame.Message.Buffer[0] : (MessageType)0;
+                    if (type != PeerProbe && type != PeerProbeAnswer)
+                        continue;
+                }
+                else if (fromServer)
+                    MarkServerUdpAlive();
+                else
+                    NoteSignOfLife(peer, NetClock.GetTimeMs());     // any frame straight from the peer
                 m_ReceiveQueue.Enqueue(frame);
             }
             DrainReceiveQueue();

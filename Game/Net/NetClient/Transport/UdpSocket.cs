@@ -67,6 +67,21 @@ namespace KorvaNet
             }
         }
 
+        // A closed socket is made again at its old local address; false when that fails.
+        public bool Recreate()
+        {
+            lock (m_Owner.GetLock())
+            {
+                if (!IsClosed)
+                    return true;
+                var at = new IPEndPoint(LocalAddress.Address, LocalAddress.Port);
+                if (m_Socket != null)
+                    m_Socket.Close();
+                m_Socket = null;
+                return CreateAndBind(false, at);
+            }
+        }
+
         public bool RefreshLocalAddress()
         {
             var local = m_Socket.LocalEndPoint as IPEndPoint;

@@ -1,0 +1,224 @@
+using System;
+using System.Collections.Generic;
+using System.Linq;
+using System.Net;
+using NUnit.Framework;
+
+namespace KorvaNet.Tests
+{
+    // Two clients on one machine that the local game server lets open a direct route: the
+    // hole punch over loopback (where every candidate address is the socket's own), traffic on
+    // the route, the fall back to the relay and the one request for a new route after a
+    // failed punch.
+    [TestFixture]
+    public class NetClientDirectTests
+    {
+        const int Group = 778;
+
+        class Pair : IDisposable
+        {
+            public readonly GameServerPeer Server = new GameServerPeer("--udp-usage 0 --direct");
+            public readonly TestClient A = new TestClient(), B = new TestClient();
+            public HostID HostA, HostB;
+            // The route changes each client saw: (peer, reason), 0 for a route that came up.
+            public readonly List<KeyValuePair<HostID, ErrorType>> RoutesA = new List<KeyValuePair<HostID, ErrorType>>();
+            public readonly List<KeyValuePair<HostID, ErrorType>> RoutesB = new List<KeyValuePair<HostID, ErrorType>>();
+
+            public Pair()
+            {
+                A.Client.PeerRouteChanged = (host, reason) => RoutesA.Add(new KeyValuePair<HostID, ErrorType>(host, reason));
+                B.Client.PeerRouteChanged = (host, reason) => RoutesB.Add(new KeyValuePair<HostID, ErrorType>(host, reason));
+                foreach (TestClient client in new[] { A, B })
+                {
+                    bool up = false;
+                    client.Client.ServerUdpChanged = reason => up |= reason == ErrorType.Ok;
+                    client.Join(Server.Port);
+                    // The punch's requests go to the server's UDP address, learnt with the link.
+                    Assert.IsTrue(client.Proxy.Throw(HostID.Server, RmiContext.UnreliablePlain, -1));
+                    client.PumpUntil(() => up, "the UDP link did not come up");
+                }
+                HostA = A.Client.GetLocalHostId();
+                HostB = B.Client.GetLocalHostId();
+                Server.Command("group " + Group + " " + (int)HostA + " " + (int)HostB);
+                PumpBoth(() => A.Client.GetPeerInfo(HostB) != null && B.Client.GetPeerInfo(HostA) != null, "no group");
+            }
+
+            public void PumpBoth(Func<bool> done, string what)
+            {
+                var watch = System.Diagnostics.Stopwatch.StartNew();
+                while (!done())
+                {
+                    Assert.Less(watch.ElapsedMilliseconds, TestClient.WaitMs, what);
+                    A.PumpFor(2);
+                    B.PumpFor(2);
+                }
+            }
+
+            public void Punch()
+            {
+                int before = RoutesA.Count(r => r.Value == ErrorType.Ok);
+                Server.Command("punch " + (int)HostA + " " + (int)HostB);
+                PumpBoth(() => RoutesA.Count(r => r.Value == ErrorType.Ok) > before && RoutesB.Count(r => r.Value == ErrorType.Ok) > before,
+                         "the direct route did not come up");
+                Assert.IsFalse(A.Client.GetPeerInfo(HostB).Relayed);
+                Assert.IsFalse(B.Client.GetPeerInfo(HostA).Relayed);
+            }
+
+            // Reliable calls each way in the three reliable modes and unreliable ones; every
+            // reliable call arrives once and in order.
+            public void Exchange(int first, int count)
+            {
+                RmiContext[] modes = { RmiContext.ReliableStrongCipher, RmiContext.ReliableFastCipher, RmiContext.ReliablePlain };
+                int startA = A.Stub.Values.Count, startB = B.Stub.Values.Count;
+                for (int i = 0; i < count; i++)
+                {
+                    Assert.IsTrue(A.Proxy.Throw(HostB, modes[i % 3], first + i));
+                    Assert.IsTrue(B.Proxy.Throw(HostA, modes[i % 3], 1000000 + first + i));
+                }
+                PumpBoth(() => B.Stub.Values.Count >= startB + count && A.Stub.Values.Count >= startA + count, "calls missing");
+                A.PumpFor(50);
+                B.PumpFor(50);
+                CollectionAssert.AreEqual(Enumerable.Range(first, count), B.Stub.Values.Skip(startB), "once each, in order");
+                CollectionAssert.AreEqual(Enumerable.Range(1000000 + first, count), A.Stub.Values.Skip(startA));
+            }
+
+            public int Count(int type)
+            {
+                return int.Parse(Server.Command("count " + type));
+            }
+
+            public List<int[]> DirectCalls()
+            {
+                string json = Server.Command("directcalls").Trim('[', ']', ' ');
+                var calls = new List<int[]>();
+                foreach (string entry in json.Split(new[] { "], [" }, StringSplitOptions.RemoveEmptyEntries))
+                    calls.Add(entry.Trim('[', ']').Split(',').Select(part => int.Parse(part.Trim())).ToArray());
+                return calls;
+            }
+
+            public void Dispose()
+            {
+                A.Dispose();
+                B.Dispose();
+                Server.Dispose();
+            }
+        }
+
+        static bool Unassigned(IPEndPoint address)
+        {
+            return address.Equals(AddressUtil.NewUnassigned());
+        }
+
+        [Test]
+        public void PunchedPeersTalkOnTheirOwnSockets()
+        {
+            using (var pair = new Pair())
+            {
+                // The member notice named a local port: each client has its socket for the peer.
+                IPEndPoint socketA = pair.A.Client.GetPeerUdpLocalAddress(pair.HostB);
+                IPEndPoint socketB = pair.B.Client.GetPeerUdpLocalAddress(pair.HostA);
+                Assert.IsFalse(Unassigned(socketA));
+                Assert.AreNotEqual(pair.A.Client.GetServerUdpLocalAddress(), socketA);
+                Assert.IsTrue(pair.A.Client.GetPeerInfo(pair.HostB).Relayed, "peers start relayed");
+
+                pair.Punch();
+                // On loopback the server sees each socket at its own address: no address
+                // translation lies between the peers.
+                PeerInfo info = pair.A.Client.GetPeerInfo(pair.HostB);
+                Assert.AreEqual(socketB, info.FirstAddress);
+                Assert.AreEqual(socketB, info.SecondAddress);
+                Assert.IsFalse(info.BehindNat);
+                EndPointTriple route = pair.A.Client.GetPeerAddresses(pair.HostB);
+                Assert.AreEqual(socketA, route.First);
+                Assert.AreEqual(socketB, route.Second, "A sends to B's socket");
+                Assert.AreEqual(socketB, route.Third, "and hears B from it");
+                Assert.AreEqual(1u, pair.A.Client.TakeStatisticsSnapshot().DirectPeerCount);
+
+                // Nothing of the peers' traffic passes the server any more.
+                int[] relayTypes = { 21, 22, 23, 24 };
+                int relayedBefore = relayTypes.Sum(pair.Count);
+                pair.Exchange(0, 300);
+                Assert.IsTrue(pair.A.Proxy.Throw(pair.HostB, RmiContext.UnreliablePlain, 5000));
+                pair.PumpBoth(() => pair.B.Stub.Values.Contains(5000), "the unreliable call on the direct route");
+                Assert.AreEqual(relayedBefore, relayTypes.Sum(pair.Count), "calls were relayed");
+                Assert.Greater(pair.A.Client.GetPeerInfo(pair.HostB).DirectSendCount, 300);
+                Assert.AreEqual(pair.HostB, pair.A.Stub.Contexts.Last().SenderHostID);
+
+                // Direct pings measure the route itself.
+                ErrorType error = ErrorType.NoLatencySample;
+                pair.PumpBoth(() => { pair.A.Client.LatencySampleMs(pair.HostB, out error); return error == ErrorType.Ok; },
+                              "no direct ping sample");
+                Assert.GreaterOrEqual(pair.A.Client.LatencySampleMs(pair.HostB, out error), 1);
+                int percent;
+                Assert.AreEqual(ErrorType.Ok, pair.A.Client.DatagramLossPercent(pair.HostB, out percent));
+                Assert.AreEqual(0, percent, "loopback loses nothing");
+                Assert.AreEqual(0, pair.A.Errors.Count + pair.B.Errors.Count, string.Join("; ", pair.A.Errors.Concat(pair.B.Errors)));
+            }
+        }
+
+        [Test]
+        public void AFailedRouteFallsBackToTheRelayWithoutLosingCalls()
+        {
+            using (var pair = new Pair())
+            {
+                pair.Punch();
+                // Reliable calls still in flight on the direct route when it fails are sent
+                // again through the relay: nothing is lost, nothing arrives twice.
+                int relayedBefore = pair.Count(21) + pair.Count(24);
+                for (int i = 0; i < 200; i++)
+                    Assert.IsTrue(pair.A.Proxy.Throw(pair.HostB, RmiContext.ReliablePlain, i));
+                pair.A.Client.SimulateUdpFailure(1);
+                for (int i = 200; i < 400; i++)
+                    Assert.IsTrue(pair.A.Proxy.Throw(pair.HostB, RmiContext.ReliablePlain, i));
+                pair.PumpBoth(() => pair.B.Stub.Values.Count >= 400, "calls missing after the fall back");
+                pair.B.PumpFor(100);
+                CollectionAssert.AreEqual(Enumerable.Range(0, 400), pair.B.Stub.Values);
+                Assert.Greater(pair.Count(21) + pair.Count(24), relayedBefore, "the relay took over");
+
+                // A told the server, and the server told B: both see the route fail once, with
+                // the reason A gave.
+                pair.PumpBoth(() => pair.RoutesB.Any(r => r.Value != ErrorType.Ok), "B never heard of the failure");
+                Assert.AreEqual(1, pair.RoutesA.Count(r => r.Value == ErrorType.UserRequested));
+                Assert.AreEqual(1, pair.RoutesB.Count(r => r.Value == ErrorType.UserRequested));
+                Assert.IsTrue(pair.A.Client.GetPeerInfo(pair.HostB).Relayed);
+                Assert.IsTrue(pair.B.Client.GetPeerInfo(pair.HostA).Relayed);
+                Assert.IsTrue(pair.DirectCalls().Any(c => c[0] == (int)pair.HostA && c[1] == 64002 && c[2] == (int)pair.HostB));
+                pair.Exchange(1000, 60);
+
+                // The server may open the route again.
+                pair.Punch();
+                pair.Exchange(2000, 60);
+            }
+        }
+
+        [Test]
+        public void AfterAFailedPunchTrafficAsksForANewRouteOnce()
+        {
+            using (var pair = new Pair())
+            {
+                pair.Server.Command("punchfail " + (int)pair.HostA + " " + (int)pair.HostB);
+                pair.PumpBoth(() => Unassigned(pair.A.Client.GetPeerUdpLocalAddress(pair.HostB))
+                                    && Unassigned(pair.B.Client.GetPeerUdpLocalAddress(pair.HostA)),
+                              "the failed punch did not close the sockets");
+                Assert.AreEqual(0, pair.RoutesA.Count + pair.RoutesB.Count, "a failed punch is no route event");
+
+                // Traffic now makes each side ask for a direct link (after 1 to 3 s); the server
+                // has both make a new socket and punch again.
+                pair.Exchange(0, 30);
+                pair.PumpBoth(() => pair.RoutesA.Count(r => r.Value == ErrorType.Ok) == 1 && pair.RoutesB.Count(r => r.Value == ErrorType.Ok) == 1,
+                              "no direct route after the request");
+                Assert.IsFalse(Unassigned(pair.A.Client.GetPeerUdpLocalAddress(pair.HostB)));
+                pair.Exchange(100, 30);
+
+                // A second failure: the request went out once per record and does not go again.
+                pair.Server.Command("punchfail " + (int)pair.HostA + " " + (int)pair.HostB);
+                pair.PumpBoth(() => Unassigned(pair.A.Client.GetPeerUdpLocalAddress(pair.HostB)), "the socket stayed open");
+                pair.Exchange(200, 30);
+                pair.A.PumpFor(3500);
+                List<int[]> requests = pair.DirectCalls().Where(c => c[1] == 64012).ToList();
+                Assert.That(requests.Count(c => c[0] == (int)pair.HostA), Is.EqualTo(1), "requests of A");
+                Assert.That(requests.Count(c => c[0] == (int)pair.HostB), Is.LessThanOrEqualTo(1), "requests of B");
+            }
+        }
+    }
+}
