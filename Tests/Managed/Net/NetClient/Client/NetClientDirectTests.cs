@@ -39,6 +39,12 @@ namespace KorvaNet.Tests
                 }
                 HostA = A.Client.GetLocalHostId();
                 HostB = B.Client.GetLocalHostId();
+                // The server relays a plain client's calls to the other plain clients: B's call
+                // reaches A, A's went out before B joined.
+                A.PumpUntil(() => A.Stub.Values.Contains(-1), "B's call to the server");
+                A.Stub.Values.Clear();
+                A.Stub.Contexts.Clear();
+                A.Stub.Tails.Clear();
                 Server.Command("group " + Group + " " + (int)HostA + " " + (int)HostB);
                 PumpBoth(() => A.Client.GetPeerInfo(HostB) != null && B.Client.GetPeerInfo(HostA) != null, "no group");
             }
