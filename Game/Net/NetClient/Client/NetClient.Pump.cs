@@ -86,13 +86,16 @@ namespace KorvaNet
                 Log("PumpEvents has not been called for 30 s by host " + (int)m_LocalHostId);
                 m_LastPumpTime = -1;
             }
-            if (now - m_LastServerReceiveTime > m_Settings.TimeoutMs && (m_ServerUdpLink == null || !m_ServerUdpLink.InUse))
+            if (now - m_LastServerReceiveTime > m_Settings.TimeoutMs && (m_ServerUdpLink == null || !m_ServerUdpLink.InUse)
+                && !ServerBytesWaiting())
             {
                 Log("the server was silent since " + m_LastServerReceiveTime + " (now " + now + ")");
                 CloseWithError(ErrorType.ServerTimeout, ErrorType.Ok, "no bytes from the server since " + m_LastServerReceiveTime);
                 SetClientState(ClientState.Disconnecting);
                 return;
             }
+            if (m_State != ClientState.Connected)
+                return;     // the read found the connection ended
             PeerTick();
             ServerUdpSetupTick(now);
             ServerUdpKeepAliveTick(now);
@@ -102,6 +105,17 @@ namespace KorvaNet
             PeerPingTick(now);
             ReportTick(now);
             LoopbackStep();
+        }
+
+        // A polled socket is read after the state step: a worker that was not scheduled for a
+        // while reads what arrived meanwhile before it takes the server for silent.
+        bool ServerBytesWaiting()
+        {
+            if (m_AsyncIo || m_Tcp == null)
+                return false;
+            long before = m_LastServerReceiveTime;
+            PollTcp();
+            return m_LastServerReceiveTime != before || m_State != ClientState.Connected;
         }
 
         void LoopbackStep()

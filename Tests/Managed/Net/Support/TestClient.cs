@@ -117,14 +117,15 @@ namespace KorvaNet.Tests
             }
         }
 
+        // At least one pump, however late the thread gets to run.
         public void PumpFor(int ms)
         {
             var watch = System.Diagnostics.Stopwatch.StartNew();
-            while (watch.ElapsedMilliseconds < ms)
+            do
             {
                 Client.PumpEvents();
                 Thread.Sleep(2);
-            }
+            } while (watch.ElapsedMilliseconds < ms);
         }
 
         public void Dispose()

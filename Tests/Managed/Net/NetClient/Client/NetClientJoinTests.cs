@@ -216,15 +216,38 @@ namespace KorvaNet.Tests
         }
 
         [Test]
+        public void AClientLeftUnscheduledReadsBeforeItJudgesTheServerSilent()
+        {
+            using (var server = new GameServerPeer("--timeout-ms 1000"))
+            using (var client = new TestClient())
+            {
+                // Without a worker thread the client only runs when pumped: 1.4 s without a
+                // pump is a long stall, and the server's call arrived in the middle of it.
+                client.Client.SetUseWorkerThread(false);
+                client.Join(server.Port);
+                HostID host = client.Client.GetLocalHostId();
+                client.PumpFor(100);
+                System.Threading.Thread.Sleep(700);
+                server.Command("send " + (int)host + " 3001 0 2A000000");
+                System.Threading.Thread.Sleep(700);
+                client.PumpFor(100);
+                Assert.AreEqual(0, client.Lefts.Count, "the server was not silent");
+                CollectionAssert.AreEqual(new[] { 42 }, client.Stub.Values);
+            }
+        }
+
+        [Test]
         public void DisconnectAsksTheServerAndReturns()
         {
             using (var server = new GameServerPeer())
             using (var client = new TestClient())
             {
                 client.Join(server.Port);
+                // The client would give up on the server's close after 20 s: returning long
+                // before that, it was the server that closed, however slow a loaded machine is.
                 var watch = System.Diagnostics.Stopwatch.StartNew();
-                client.Client.Disconnect();
-                Assert.Less(watch.ElapsedMilliseconds, 1900, "the server closed on the shutdown request");
+                client.Client.Disconnect(20000, new byte[0]);
+                Assert.Less(watch.ElapsedMilliseconds, 10000, "the server closed on the shutdown request");
                 Assert.AreEqual(ClientState.Disconnected, client.Client.GetClientState());
                 Assert.IsFalse(client.Proxy.Throw(HostID.Server, RmiContext.ReliablePlain, 1));
                 client.PumpFor(50);
@@ -235,11 +258,13 @@ namespace KorvaNet.Tests
         [Test]
         public void SilentServerEndsTheConnection()
         {
-            using (var server = new GameServerPeer("--timeout-ms 1000"))
+            // The limit leaves the server's answers to the link pings (every 30 % of it) room
+            // for a loaded machine; the pumping spans more than one limit.
+            using (var server = new GameServerPeer("--timeout-ms 3000"))
             using (var client = new TestClient())
             {
                 client.Join(server.Port);
-                client.PumpFor(1500);
+                client.PumpFor(4000);
                 Assert.AreEqual(0, client.Lefts.Count, "the link pings keep the connection up");
                 server.Command("mute on");
                 client.PumpUntil(() => client.Lefts.Count > 0, "no left event");

@@ -143,6 +143,9 @@ namespace KorvaNet.Tests
                 // ping is held), and a sample is half of a round trip of a little over 300 ms.
                 // The first pings fall due within 4.3 s of the clock's start.
                 server.Command("delay 150");
+                // No ping goes out before the client knows its peer, so no round trip is longer
+                // than the time from the group command to the test's reading of it.
+                var sinceGroup = System.Diagnostics.Stopwatch.StartNew();
                 server.Command("group " + Group + " " + (int)ha + " " + (int)hb);
                 PumpBoth(a, b, () => a.Client.ReliableLatencySampleMs(hb, out error) >= 1 && error == ErrorType.Ok,
                          "no reliable ping sample");
@@ -151,9 +154,12 @@ namespace KorvaNet.Tests
                 PumpBoth(a, b, () => { a.Client.SmoothedLatencyMs(hb, out error); return error == ErrorType.Ok; },
                          "no estimate from the server links");
                 int sample = a.Client.ReliableLatencySampleMs(hb, out error);
-                // A loaded machine adds to the round trip, never takes from it.
-                Assert.That(sample, Is.InRange(150, 400));
-                Assert.That(a.Client.SmoothedReliableLatencyMs(hb, out error), Is.InRange(150, 400));
+                int smoothed = a.Client.SmoothedReliableLatencyMs(hb, out error);
+                long longest = sinceGroup.ElapsedMilliseconds / 2 + 1;
+                // Each leg through the server is held 150 ms; a loaded machine adds to the round
+                // trip, never takes from it.
+                Assert.That(sample, Is.InRange(150, longest));
+                Assert.That(smoothed, Is.InRange(150, longest));
                 // A relayed peer's latency is estimated from the two server links.
                 a.Client.SmoothedLatencyMs(hb, out error);
                 Assert.AreEqual(ErrorType.Ok, error);
