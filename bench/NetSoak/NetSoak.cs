@@ -7,9 +7,12 @@ using KorvaNet;
 
 // A soak run of the connection keeper: two keepers exchange throws through the local game
 // server's relay for a while (10 minutes by default), while the server drops connections at
-// random (each connection with a 5 % chance every second). At the end every throw must have
-// reached the server once and the other client once, in order, and the managed heap must not
-// have grown. Run by hand:
+// random (each connection with a 5 % chance every second). The relay carries reliable calls
+// over TCP, where no datagram can be lost; so two more clients, on a direct route that the
+// server punches for them, exchange the same throws in their reliable UDP stream while 5 % of
+// every datagram either of them sends (and of the server's) is dropped. At the end every throw
+// must have reached the server once and the other client once, in order, and the managed heap
+// must not have grown. Run by hand:
 //   mono build/Game/Net/NetSoak.exe tools/GameServer/game_server.py [seconds]
 static class NetSoak
 {
@@ -65,6 +68,91 @@ static class NetSoak
         }
     }
 
+    // A throw between the two direct clients: any call 3001 from the peer is one.
+    class PeerThrows : RmiStub
+    {
+        static readonly RmiID[] s_Ids = { (RmiID)ThrowId };
+        public HostID Peer;
+        public readonly List<int> Values = new List<int>();
+
+        public override RmiID[] IdList { get { return s_Ids; } }
+        public override int IdCount { get { return 1; } }
+
+        public override bool DispatchCall(ReceivedMessage received, object userObject)
+        {
+            Message message = received.Message;
+            int start = message.ReadPosition;
+            RmiID id;
+            int value;
+            if (!message.ReadRmiID(out id) || (ushort)id != ThrowId || !message.ReadInt32(out value))
+            {
+                message.SetReadPosition(start);
+                return false;
+            }
+            if (received.Sender == Peer)
+                Values.Add(value);
+            return true;
+        }
+    }
+
+    class PeerProxy : RmiProxy
+    {
+        static readonly RmiID[] s_Ids = { (RmiID)ThrowId };
+        public override RmiID[] CallIdList { get { return s_Ids; } }
+
+        public bool Throw(HostID to, RmiContext context, int value)
+        {
+            var message = new Message();
+            message.WriteRmiID((RmiID)ThrowId);
+            message.WriteInt32(value);
+            message.WriteBytes(new byte[60]);
+            return SendCall(new[] { to }, context, message, "Throw", (RmiID)ThrowId);
+        }
+    }
+
+    class DirectSide
+    {
+        public readonly NetClient Client = new NetClient();
+        public readonly PeerProxy Proxy = new PeerProxy();
+        public readonly PeerThrows Stub = new PeerThrows();
+        public HostID Host;
+        public int Sent, RoutesUp, RoutesFailed;
+        public readonly int Base;
+        bool m_Joined, m_UdpUp;
+
+        public DirectSide(int port, int valueBase)
+        {
+            Base = valueBase;
+            Client.AddProxy(Proxy);
+            Client.AddStub(Stub);
+            Client.JoinCompleted = (info, reply) => m_Joined = info.Type == ErrorType.Ok;
+            Client.ServerUdpChanged = reason => m_UdpUp = reason == ErrorType.Ok;
+            Client.PeerRouteChanged = (peer, reason) => { if (reason == ErrorType.Ok) RoutesUp++; else RoutesFailed++; };
+            Client.ServerLeft = info => Console.WriteLine("soak: a direct client left: " + info);
+            var param = new ConnectParams();
+            param.ServerAddress = "127.0.0.1";
+            param.ServerPort = (ushort)port;
+            Client.Connect(param);
+            Wait(() => m_Joined, "join");
+            Host = Client.GetLocalHostId();
+            // The first unreliable call asks for the UDP link, whose address the punch needs.
+            Proxy.Throw(HostID.Server, RmiContext.UnreliablePlain, -1);
+            Wait(() => m_UdpUp, "UDP link");
+        }
+
+        public void Wait(Func<bool> done, string what)
+        {
+            var watch = Stopwatch.StartNew();
+            while (!done())
+            {
+                if (watch.ElapsedMilliseconds > 15000)
+                    throw new Exception("soak: no " + what + " within 15 s");
+                Client.PumpEvents();
+                Thread.Sleep(2);
+            }
+        }
+    }
+
     class Side
     {
         public readonly ConnectionKeeper Keeper = new ConnectionKeeper();
@@ -101,7 +189,7 @@ static class NetSoak
             return 2;
         }
         int seconds = arguments.Length > 1 ? int.Parse(arguments[1]) : 600;
-        var start = new ProcessStartInfo("python3", "\"" + arguments[0] + "\" --ack-every 10");
+        var start = new ProcessStartInfo("python3", "\"" + arguments[0] + "\" --ack-every 10 --udp-usage 0 --direct");
         start.UseShellExecute = false;
         start.RedirectStandardInput = true;
         start.RedirectStandardOutput = true;
@@ -114,6 +202,19 @@ static class NetSoak
                 server.StandardInput.Flush();
                 return server.StandardOutput.ReadLine();
             };
+            var c = new DirectSide(port, 2000000000 - 1000000);
+            var d = new DirectSide(port, 2000000000);
+            c.Stub.Peer = d.Host;
+            d.Stub.Peer = c.Host;
+            command("spare " + (int)c.Host);
+            command("spare " + (int)d.Host);
+            command("group 500 " + (int)c.Host + " " + (int)d.Host);
+            c.Wait(() => c.Client.GetPeerInfo(d.Host) != null && d.Client.GetPeerInfo(c.Host) != null, "group");
+            command("punch " + (int)c.Host + " " + (int)d.Host);
+            c.Wait(() => { d.Client.PumpEvents(); return c.RoutesUp > 0 && d.RoutesUp > 0; }, "direct route");
+            c.Client.SetSimulatedLoss(1, 5);
+            d.Client.SetSimulatedLoss(1, 5);
+            command("udp loss 5");
             var a = new Side(port, 0);
             var b = new Side(port, 1000000000);
             var clock = Stopwatch.StartNew();
@@ -128,6 +229,8 @@ static class NetSoak
                     nextThrow = now + 50;
                     foreach (Side side in new[] { a, b })
                         side.Proxy.Throw(side.Base + side.Sent++);
+                    c.Proxy.Throw(d.Host, RmiContext.ReliableStrongCipher, c.Base + c.Sent++);
+                    d.Proxy.Throw(c.Host, RmiContext.ReliableStrongCipher, d.Base + d.Sent++);
                 }
                 if (now >= nextChaos)
                 {
@@ -138,16 +241,21 @@ static class NetSoak
                     firstMinuteHeap = GC.GetTotalMemory(true);
                 a.Keeper.Update();
                 b.Keeper.Update();
+                c.Client.PumpEvents();
+                d.Client.PumpEvents();
                 Thread.Sleep(2);
             }
             // Let the last throws and acknowledgements settle.
             var settle = Stopwatch.StartNew();
             while (settle.ElapsedMilliseconds < 30000
                    && (a.Stub.Values.Count < b.Sent || b.Stub.Values.Count < a.Sent
+                       || c.Stub.Values.Count < d.Sent || d.Stub.Values.Count < c.Sent
                        || a.Keeper.State != KeeperState.Connected || b.Keeper.State != KeeperState.Connected))
             {
                 a.Keeper.Update();
                 b.Keeper.Update();
+                c.Client.PumpEvents();
+                d.Client.PumpEvents();
                 Thread.Sleep(2);
             }
             long endHeap = GC.GetTotalMemory(true);
@@ -156,7 +264,10 @@ static class NetSoak
             string calls = command("calls").Substring(3).Trim('[', ']');
             foreach (string record in calls.Split(new[] { "], [" }, StringSplitOptions.RemoveEmptyEntries))
             {
-                int value = int.Parse(record.Trim('[', ']').Split(',')[3]);
+                string[] fields = record.Trim('[', ']').Split(',');
+                if (fields[1].Trim() == "\"\"")
+                    continue;       // not a keeper's: the direct clients' call that opened their UDP links
+                int value = int.Parse(fields[3]);
                 int seen;
                 counted.TryGetValue(value, out seen);
                 counted[value] = seen + 1;
@@ -165,19 +276,40 @@ static class NetSoak
             foreach (int n in counted.Values)
                 serverOnce &= n == 1;
             bool relayedOnce = InOrder(a.Stub.Values, b.Base, b.Sent) && InOrder(b.Stub.Values, a.Base, a.Sent);
+            bool directOnce = InOrder(c.Stub.Values, d.Base, d.Sent) && InOrder(d.Stub.Values, c.Base, c.Sent);
+            NetClientStats statsC = c.Client.TakeStatisticsSnapshot(), statsD = d.Client.TakeStatisticsSnapshot();
+            bool stillDirect = !c.Client.GetPeerInfo(d.Host).Relayed && !d.Client.GetPeerInfo(c.Host).Relayed;
+            ReliableUdpHost streamC = PeerStream(c.Client, d.Host), streamD = PeerStream(d.Client, c.Host);
             double ratio = firstMinuteHeap > 0 ? (double)endHeap / firstMinuteHeap : 0;
             Console.WriteLine("soak: " + seconds + " s, throws sent " + a.Sent + " + " + b.Sent + ", connections dropped "
                               + drops + ", losses seen " + a.Losses + " + " + b.Losses);
             Console.WriteLine("soak: each throw reached the server once: " + (serverOnce ? "yes" : "NO")
                               + "; each reached the other client once, in order: " + (relayedOnce ? "yes" : "NO"));
+            Console.WriteLine("soak: direct route under 5 % datagram loss: throws sent " + c.Sent + " + " + d.Sent
+                              + ", each reached the other client once, in order: " + (directOnce ? "yes" : "NO")
+                              + "; datagrams sent " + statsC.UdpPacketsSent + " + " + statsD.UdpPacketsSent
+                              + "; stream frames sent " + streamC.DataFramesSent + " + " + streamD.DataFramesSent
+                              + ", sent again " + streamC.Retransmissions + " + " + streamD.Retransmissions
+                              + "; route failures " + c.RoutesFailed + " + " + d.RoutesFailed
+                              + ", still direct at the end: " + (stillDirect ? "yes" : "no"));
             Console.WriteLine("soak: journal sizes " + a.Keeper.Journal.Count() + " and " + b.Keeper.Journal.Count()
                               + "; managed heap after the first minute " + firstMinuteHeap + " bytes, at the end " + endHeap
                               + " bytes, ratio " + ratio.ToString("F2") + " (flat is about 1)");
             a.Keeper.Disconnect();
             b.Keeper.Disconnect();
+            c.Client.Disconnect();
+            d.Client.Disconnect();
             command("quit");
-            return serverOnce && relayedOnce ? 0 : 1;
+            return serverOnce && relayedOnce && directOnce ? 0 : 1;
         }
+    }
+
+    // The peer's reliable stream, read for the report only: the library has no query for it.
+    static ReliableUdpHost PeerStream(NetClient client, HostID peer)
+    {
+        var field = typeof(NetClient).GetField("m_Peers", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+        var peers = (Dictionary<HostID, RemotePeer>)field.GetValue(client);
+        return peers[peer].Stream.Host;
     }
 
     static bool InOrder(List<int> values, int valueBase, int count)

@@ -21,6 +21,7 @@ standard output that starts with "OK" (or "ERR"):
   burst HOST N MODE      N calls numbered 0..N-1 (call 3001, one int32) to HOST with MODE
   drop                   close every client connection at once
   dropsome P             close each client connection with probability P percent
+  spare H                leave host H's connection alone in drop and dropsome
   hold / release         hold new connections before the server hello / let them go on
   listen on|off          accept TCP connections or refuse them (the port closes)
   delay MS               delay every frame the server sends by MS milliseconds
@@ -657,6 +658,7 @@ class Server:
         self.udp_frames = {}
         self.udp_reorder_slot = None
         self.echo_id = 0
+        self.spared = set()
         self.random = random.Random(7)
         if args.key:
             with open(args.key, "rb") as f:
@@ -975,7 +977,7 @@ class Server:
             return ""
         if name == "drop":
             with self.lock:
-                victims = list(self.all)
+                victims = [c for c in self.all if c.host not in self.spared]
             for client in victims:
                 client.close()
             return str(len(victims))
@@ -989,7 +991,7 @@ class Server:
             return ""
         if name == "dropsome":
             with self.lock:
-                victims = [c for c in self.all if self.random.randrange(100) < int(words[1])]
+                victims = [c for c in self.all if c.host not in self.spared and self.random.randrange(100) < int(words[1])]
             for client in victims:
                 client.close()
             return str(len(victims))
@@ -1062,6 +1064,10 @@ class Server:
             self.clients[int(words[1])].send_call(S2C_DIRECT_FAILED, struct.pack("<iI", int(words[2]), int(words[3])))
             with self.lock:
                 self.direct_pairs.discard(tuple(sorted((int(words[1]), int(words[2])))))
+            return ""
+        if name == "spare":
+            with self.lock:
+                self.spared.add(int(words[1]))
             return ""
         if name == "count":
             with self.lock:
