@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
   libmonoboehm-2.0-dev libmono-2.0-dev mono-runtime mono-mcs libnunit-cil-dev mono-devel
-  libgles2-mesa-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xdotool
+  libgles2-mesa-dev libgles-dev libgles1 libegl-dev libegl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xdotool
   glslang-tools
   libbullet-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-noto-cjk python3-freetype libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev

@@ -24,6 +24,8 @@ stage configure
 cmake --build "$build" -j "$jobs"
 stage build
 status=0
+# Mesa here makes OpenGL ES 1.1 contexts: the 1.x device tests must not skip for want of one.
+export KORVA_REQUIRE_GLES1="${KORVA_REQUIRE_GLES1:-1}"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@" || status=$?
 stage tests
 

@@ -471,7 +471,7 @@ GfxDevice* CreateGfxDeviceForContext(int apiVersion, int screenWidth, int screen
     if (apiVersion == 2)
         return CreateGfxDeviceGLES20();
     if (apiVersion == 1)
-        ErrorString("The OpenGL ES 1.x device is not part of this build");
+        return CreateGfxDeviceGLES();
     return nullptr;
 }
 

@@ -420,7 +420,11 @@ void DestroyGfxDevice();
 // Called once by engine start-up: asks the shell about its context (GfxDevicePlatform), makes
 // the device for it and stores it. False when no device was made.
 bool InitializeGfxDevice();
-// Version 2 makes the OpenGL ES 2.0 device; any other version gives none.
+// Fills the capabilities from the current OpenGL ES 1.1 context, then makes the 1.x device. Null
+// (logged) when the 1.1 entry points cannot be had.
+GfxDevice* CreateGfxDeviceGLES();
+// Version 2 makes the OpenGL ES 2.0 device, version 1 the OpenGL ES 1.x device; any other
+// version gives none.
 GfxDevice* CreateGfxDeviceForContext(int apiVersion, int screenWidth, int screenHeight);
 
 // How the subsystems whose GPU objects die with a lost context bring them back; filled by

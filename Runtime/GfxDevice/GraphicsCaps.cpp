@@ -30,6 +30,17 @@ struct ExtensionString
     bool present = false;
 };
 ExtensionString gExtensions;
+GLStringQuery gStringQuery = nullptr;
+}
+
+void SetGLStringQuery(GLStringQuery query)
+{
+    gStringQuery = query;
+}
+
+const unsigned char* QueryGLString(unsigned int name)
+{
+    return gStringQuery != nullptr ? gStringQuery(name) : gGL.glGetString(name);
 }
 
 bool IsExtensionInList(const char* extensionList, const char* extension)
@@ -51,7 +62,7 @@ bool IsGLExtensionSupported(const char* extension)
 {
     if (!gExtensions.fetched)
     {
-        const GLubyte* text = gGL.glGetString(GL_EXTENSIONS);
+        const GLubyte* text = QueryGLString(GL_EXTENSIONS);
         gExtensions.fetched = true;
         gExtensions.present = text != nullptr;
         gExtensions.text = text ? reinterpret_cast<const char*>(text) : "";

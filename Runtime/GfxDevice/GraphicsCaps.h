@@ -106,5 +106,10 @@ extern GraphicsCaps gGraphicsCaps;
 // context may answer differently).
 bool IsGLExtensionSupported(const char* extension);
 void ResetGLExtensionString();
+// Where the GL strings are read: the OpenGL ES 1.x device reads them through its own table. Null
+// (the default) reads them through the OpenGL ES 2.0 table.
+using GLStringQuery = const unsigned char* (*)(unsigned int name);
+void SetGLStringQuery(GLStringQuery query);
+const unsigned char* QueryGLString(unsigned int name);
 // The whole-word test on a given extension list; a null list supports nothing.
 bool IsExtensionInList(const char* extensionList, const char* extension);

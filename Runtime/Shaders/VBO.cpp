@@ -141,3 +141,17 @@ uint16_t* QuadsToTriangles(const uint16_t* quads, int quadCount, uint16_t* desti
     }
     return destination;
 }
+
+void FillQuadIndices(uint16_t* indices, int quadCount)
+{
+    for (int quad = 0; quad < quadCount; ++quad, indices += 6)
+    {
+        const uint16_t first = uint16_t(quad * 4);
+        indices[0] = first + 1;
+        indices[1] = first + 2;
+        indices[2] = first;
+        indices[3] = first + 2;
+        indices[4] = first + 3;
+        indices[5] = first;
+    }
+}

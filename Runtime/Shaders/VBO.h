@@ -137,6 +137,9 @@ protected:
     size_t m_AllocatedSize = 0;
 };
 
+// Indices drawing quadCount quads of four vertices each as two triangles: v+1, v+2, v, v+2, v+3, v.
+void FillQuadIndices(uint16_t* indices, int quadCount);
+
 // Converts quads (four indices each) to triangles i0 i1 i2, i0 i2 i3: as many quads as both
 // quadCount and the destination's byte size allow. Answers the end of what it wrote.
 uint16_t* QuadsToTriangles(const uint16_t* quads, int quadCount, uint16_t* destination, size_t destinationBytes);

@@ -13,7 +13,7 @@ namespace
 {
 std::string GetGLString(GLenum name)
 {
-    const GLubyte* text = gGL.glGetString(name);
+    const GLubyte* text = QueryGLString(name);
     return text ? reinterpret_cast<const char*>(text) : "<unknown>";
 }
 
@@ -115,7 +115,7 @@ void InitGLCapsStrings()
     caps.fixedVersionString = caps.versionString;
 
     ResetGLExtensionString();
-    const GLubyte* extensions = gGL.glGetString(GL_EXTENSIONS);
+    const GLubyte* extensions = QueryGLString(GL_EXTENSIONS);
     ConsolePrintf("Renderer: %s\n", caps.rendererString.c_str());
     ConsolePrintf("Vendor:   %s\n", caps.vendorString.c_str());
     ConsolePrintf("Version:  %s\n", caps.versionString.c_str());
@@ -130,6 +130,7 @@ void InitGLCapsStrings()
 void InitGLES20Caps()
 {
     gGraphicsCaps = GraphicsCaps();
+    SetGLStringQuery(nullptr);
     InitGLCapsStrings();
     GLExtensionEntryPoints& entries = gGL.ext;
     LoadGLExtensionEntryPoints(entries);

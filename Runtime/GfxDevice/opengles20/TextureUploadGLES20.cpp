@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureDecompression.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/GfxDevice/TextureUploadLevels.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Image/Blitter.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -77,97 +78,18 @@ int GetUploadFormat(int format, bool& uploadCompressed, bool& decompress)
     {
         uploadCompressed = false;
         decompress = true;
-        if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
-            ConsolePrintf("WARNING: PVRTC texture format is not supported, decompressing texture\n");
-        else if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
-            ConsolePrintf("WARNING: DXT texture format is not supported, decompressing texture\n");
-        else if (format == kTexFormatETC_RGB4)
-            ConsolePrintf("WARNING: ETC texture format is not supported, decompressing texture\n");
-        else if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
-            ConsolePrintf("WARNING: ATC texture format is not supported, decompressing texture\n");
+        PrintDecompressionWarning(format);
     }
     const int fallback = kTextureFormats[format].fallback;
     return fallback != 0 ? fallback : kTexFormatRGBA32;
 }
 
-// The format sent to GL for the texture, or -1 (reported) when it cannot be sent: a compressed
-// format the GPU lacks needs the software decoder.
 int PrepareUpload(int format, bool& uploadCompressed, bool& decompress)
 {
     if (!IsTextureFormatInRange(format))
         return -1;
     const int uploadFormat = GetUploadFormat(format, uploadCompressed, decompress);
-    if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
-    {
-        if (decompress)
-            ErrorString("ATC textures cannot be decompressed in software; the texture is uploaded cleared");
-        return uploadFormat;
-    }
-    if (decompress && !CanDecompressNativeTextureFormat(format))
-    {
-        ErrorString(FormatString("Compressed texture format %d is not supported by this GPU and cannot be "
-                                 "decompressed; the texture is not uploaded",
-                                 format));
-        return -1;
-    }
-    return uploadFormat;
-}
-
-// Gives each level in the format sent to GL: the source itself, converted by the blitter, or
-// decompressed in software (a level the decoder cannot read stays cleared); one temporary buffer
-// serves all levels.
-class LevelConverter
-{
-public:
-    LevelConverter(int format, int uploadFormat, bool decompress)
-        : m_Format(format), m_UploadFormat(uploadFormat), m_Decompress(decompress)
-    {
-    }
-
-    // levelBytes: the source bytes from the level on.
-    const uint8_t* Prepare(const uint8_t* level, size_t levelBytes, int width, int height)
-    {
-        if (m_Decompress)
-        {
-            // The decoder writes whole 4 x 4 blocks; rows narrower than that are packed after.
-            const int decodeWidth = std::max(width, 4), decodeHeight = std::max(height, 4);
-            m_Buffer.assign(size_t(decodeWidth) * decodeHeight * 4, 0);
-            DecompressNativeTextureFormat(m_Format, width, height, levelBytes, level, decodeWidth, decodeHeight,
-                                          m_Buffer.data());
-            if (decodeWidth != width)
-            {
-                for (int y = 1; y < height; ++y)
-                    std::memmove(m_Buffer.data() + size_t(y) * width * 4, m_Buffer.data() + size_t(y) * decodeWidth * 4,
-                                 size_t(width) * 4);
-            }
-            return m_Buffer.data();
-        }
-        if (m_UploadFormat == m_Format)
-            return level;
-        m_Buffer.resize(CalculateImageSize(width, height, m_UploadFormat) + kImageDataPadding);
-        const ImageReference source(m_Format, width, height, GetRowBytesFromWidthAndFormat(width, m_Format),
-                                    const_cast<uint8_t*>(level));
-        const ImageReference destination(m_UploadFormat, width, height,
-                                         GetRowBytesFromWidthAndFormat(width, m_UploadFormat), m_Buffer.data());
-        BlitImage(destination, source, kBlitScaleNone);
-        return m_Buffer.data();
-    }
-
-private:
-    int m_Format;
-    int m_UploadFormat;
-    bool m_Decompress;
-    std::vector<uint8_t> m_Buffer;
-};
-
-bool CheckSourceSize(const uint8_t* data, int dataSize, size_t needed)
-{
-    if (needed == 0 || (data != nullptr && dataSize >= 0 && size_t(dataSize) >= needed))
-        return true;
-    ErrorString(FormatString("Texture data of %d bytes is smaller than the %zu bytes the texture needs; the texture "
-                             "is not uploaded",
-                             data ? dataSize : 0, needed));
-    return false;
+    return CheckDecompressible(format, uploadFormat, decompress);
 }
 
 // Sends one level of format u with glCompressedTexImage2D or glTexImage2D.
@@ -316,35 +238,14 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom,
                                     int destY)
 {
     const int format = image.format;
-    if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
-        format != kTexFormatARGB32 && format != kTexFormatRGB565)
+    if (!IsReadbackImageFormat(format) || !CheckReadbackRegion(image, width, height, destX, destY))
         return false;
-    const int bytesPerPixel = GetBytesPerPixel(format);
-    if (image.data == nullptr || width < 0 || height < 0 || destX < 0 || destY < 0 || destX + width > image.width ||
-        destY + height > image.height || image.rowBytes < image.width * bytesPerPixel)
-    {
-        ErrorString(FormatString("Read-back of %d x %d pixels at (%d, %d) does not fit the %d x %d image", width,
-                                 height, destX, destY, image.width, image.height));
-        return false;
-    }
     gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    uint8_t* destination = image.data + size_t(destY) * image.rowBytes + size_t(destX) * bytesPerPixel;
-
     GLint readFormat = 0, readType = 0;
     gGL.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
     gGL.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
     const TextureFormatGLES20& definition = kTextureFormats[format];
-    // A direct read needs the GL's preferred layout and rows that follow each other.
-    if (definition.format > 0 && readFormat == definition.format && readType == definition.type &&
-        width == image.width && image.rowBytes == width * bytesPerPixel)
-    {
-        gGL.glReadPixels(left, bottom, width, height, definition.format, definition.type, destination);
-        return true;
-    }
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    gGL.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    const ImageReference source(kTexFormatRGBA32, width, height, width * 4, rgba.data());
-    const ImageReference region(format, width, height, image.rowBytes, destination);
-    BlitImage(region, source, kBlitScaleNone);
-    return true;
+    return ReadPixelsIntoImage(gGL.glReadPixels, image, left, bottom, width, height, destX, destY,
+                               definition.format > 0 ? GLenum(definition.format) : 0, GLenum(definition.type),
+                               GLenum(readFormat), GLenum(readType));
 }

@@ -19,8 +19,6 @@ void SetupVertexInputs(GfxDeviceGLES20& device, const ChannelAssigns& channels,
                        const int componentCounts[kShaderChannelCount], const GLenum types[kShaderChannelCount],
                        uint32_t missingChannels);
 
-// Indices drawing quadCount quads of four vertices each as two triangles: v+1, v+2, v, v+2, v+3, v.
-void FillQuadIndices(uint16_t* indices, int quadCount);
 
 class GLES2VBO : public BufferedVBO
 {

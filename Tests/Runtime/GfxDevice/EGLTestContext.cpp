@@ -21,13 +21,13 @@ EGLDisplay GetTestDisplay()
 }
 }
 
-bool EGLTestContext::Create(int width, int height, int depthBits)
+bool EGLTestContext::Create(int width, int height, int depthBits, int clientVersion)
 {
     Destroy();
     EGLDisplay display = GetTestDisplay();
     if (display == EGL_NO_DISPLAY)
         return false;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, clientVersion == 1 ? EGL_OPENGL_ES_BIT : EGL_OPENGL_ES2_BIT,
                                        EGL_RED_SIZE,      8,               EGL_GREEN_SIZE,      8,
                                        EGL_BLUE_SIZE,     8,               EGL_ALPHA_SIZE,      8,
                                        EGL_DEPTH_SIZE,    depthBits,       EGL_STENCIL_SIZE,    depthBits ? 8 : 0,
@@ -39,7 +39,7 @@ bool EGLTestContext::Create(int width, int height, int depthBits)
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     m_Surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
     eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, clientVersion, EGL_NONE};
     m_Context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (m_Surface == EGL_NO_SURFACE || m_Context == EGL_NO_CONTEXT)
     {

@@ -1,8 +1,8 @@
 #include "Tests/Runtime/GfxDevice/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/GLCallTrampoline.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <type_traits>
 
 namespace
 {
@@ -14,32 +14,8 @@ enum GLEntryIndex
         kEntryCount
 };
 
-void* gRealEntries[kEntryCount];
-const char* gEntryNames[kEntryCount];
-GLCallRecorder* gActiveRecorder = nullptr;
-
-template <typename T>
-double ToArgument(T value)
-{
-    if constexpr (std::is_pointer_v<T>)
-        return 0.0;
-    else
-        return static_cast<double>(value);
-}
-
-template <typename Function, int Index>
-struct Trampoline;
-
-template <typename R, typename... Args, int Index>
-struct Trampoline<R (*)(Args...), Index>
-{
-    static R Call(Args... args)
-    {
-        if (gActiveRecorder)
-            gActiveRecorder->Record(gEntryNames[Index], {ToArgument(args)...});
-        return reinterpret_cast<R (*)(Args...)>(gRealEntries[Index])(args...);
-    }
-};
+struct GLES20Tag;
+using Table20 = GLCallTable<GLES20Tag>;
 }
 
 GLCallRecorder::GLCallRecorder() : m_Saved(gGL)
@@ -47,9 +23,9 @@ GLCallRecorder::GLCallRecorder() : m_Saved(gGL)
 #define KORVA_TEST_WRAP(table, type, name)                                                       \
     if (table.name != nullptr)                                                                  \
     {                                                                                           \
-        gRealEntries[kEntry_##name] = reinterpret_cast<void*>(table.name);                      \
-        gEntryNames[kEntry_##name] = #name;                                                     \
-        table.name = &Trampoline<type, kEntry_##name>::Call;                                    \
+        Table20::realEntries[kEntry_##name] = reinterpret_cast<void*>(table.name);              \
+        Table20::names[kEntry_##name] = #name;                                                  \
+        table.name = &GLCallTrampoline<GLES20Tag, type, kEntry_##name>::Call;                   \
     }
 #define KORVA_TEST_WRAP_CORE(type, name) KORVA_TEST_WRAP(gGL, type, name)
 #define KORVA_TEST_WRAP_EXT(type, name) KORVA_TEST_WRAP(gGL.ext, type, name)
@@ -58,12 +34,14 @@ GLCallRecorder::GLCallRecorder() : m_Saved(gGL)
 #undef KORVA_TEST_WRAP_EXT
 #undef KORVA_TEST_WRAP_CORE
 #undef KORVA_TEST_WRAP
-    gActiveRecorder = this;
+    Table20::recorder = this;
+    WrapGLES11Entries(this);
 }
 
 GLCallRecorder::~GLCallRecorder()
 {
-    gActiveRecorder = nullptr;
+    RestoreGLES11Entries();
+    Table20::recorder = nullptr;
     gGL = m_Saved;
 }
 

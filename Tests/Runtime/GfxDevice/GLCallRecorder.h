@@ -1,6 +1,6 @@
 #pragma once
-// Wraps every entry of the device's GL table so a test sees each GL call the device makes, in
-// order, with its scalar arguments (pointers are recorded as 0). Restores the table on
+// Wraps every entry of both devices' GL tables so a test sees each GL call the device makes, in
+// order, with its scalar arguments (pointers are recorded as 0). Restores the tables on
 // destruction.
 #include <initializer_list>
 #include <string>
@@ -39,3 +39,7 @@ private:
     GLES20Functions m_Saved;
     std::vector<Call> m_Calls;
 };
+
+// The OpenGL ES 1.x table's part of the recorder.
+void WrapGLES11Entries(GLCallRecorder* recorder);
+void RestoreGLES11Entries();

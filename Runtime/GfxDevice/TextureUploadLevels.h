@@ -1,0 +1,50 @@
+#pragma once
+// What both OpenGL ES devices' texture uploads share: each level in the format sent to GL, the
+// checks of caller data, the decompression warnings and the read-back region check.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Graphics/Image/Image.h"
+
+// Gives each level in the format sent to GL: the source itself, converted by the blitter, or
+// decompressed in software (a level the decoder cannot read stays cleared); one temporary buffer
+// serves all levels.
+class LevelConverter
+{
+public:
+    LevelConverter(int format, int uploadFormat, bool decompress)
+        : m_Format(format), m_UploadFormat(uploadFormat), m_Decompress(decompress)
+    {
+    }
+
+    // levelBytes: the source bytes from the level on.
+    const uint8_t* Prepare(const uint8_t* level, size_t levelBytes, int width, int height);
+
+private:
+    int m_Format;
+    int m_UploadFormat;
+    bool m_Decompress;
+    std::vector<uint8_t> m_Buffer;
+};
+
+// False (reported) when the caller's data is shorter than the texture needs.
+bool CheckSourceSize(const uint8_t* data, int dataSize, size_t needed);
+// The console warning of a compressed format's family that the GPU lacks.
+void PrintDecompressionWarning(int format);
+// The upload format, or -1 (reported) when a format to decompress has no software decoder. ATC
+// has none and goes up cleared (reported).
+int CheckDecompressible(int format, int uploadFormat, bool decompress);
+// False (reported) when the region does not fit inside the image at (destX, destY).
+bool CheckReadbackRegion(const ImageReference& image, int width, int height, int destX, int destY);
+
+// The read-back image formats: Alpha8, RGB24, RGBA32, ARGB32 and RGB565.
+bool IsReadbackImageFormat(int format);
+// glReadPixels of either device's table.
+using ReadPixelsFunction = void (*)(int x, int y, int width, int height, unsigned format, unsigned type, void* pixels);
+// Reads the region into the image at (destX, destY): straight in when the image's GL format and
+// type (format 0: none) are the ones the GL prefers and its rows follow each other, else as RGBA32
+// converted by the blitter. False (reported) when the region does not fit.
+bool ReadPixelsIntoImage(ReadPixelsFunction readPixels, ImageReference& image, int left, int bottom, int width,
+                         int height, int destX, int destY, unsigned imageGLFormat, unsigned imageGLType,
+                         unsigned preferredFormat, unsigned preferredType);
