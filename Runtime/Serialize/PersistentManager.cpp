@@ -80,8 +80,6 @@ PersistentManager::PersistentManager(int cachedBlocksPerFile)
     : m_Remapper(NewObjectWithLabel<Remapper>(kMemSerialization))
     , m_CacheCount(cachedBlocksPerFile)
     , m_RecordPool(false, "Remapper pool", sizeof(ThreadLoadedObject), kPoolBubbleSize, kMemPoolAlloc)
-    , m_RecordMapPool(false, "RemapperMap pool", kTreeMapNodePoolBlockSize, kPoolBubbleSize, kMemPoolAlloc)
-    , m_ThreadLoadedMap(std::less<int>(), {m_RecordMapPool, kMemSerialization})
 {
     gPersistentManager = this;
     SetObjectPersistence(this);

@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Utilities/WideKeyTable.h"
 
 // Progress of a loading batch, filled by the caller: each object done adds one to doneCount
 // (capped at totalCount) and writes doneCount x scale / totalCount (1 when totalCount is 0).
@@ -183,7 +184,7 @@ private:
         SInt32 highestID = 0;
     };
 
-    using ThreadLoadedMap = std::map<int, ThreadLoadedObject*, std::less<int>, MemoryPoolAllocator<std::pair<const int, ThreadLoadedObject*>>>;
+    using ThreadLoadedMap = WideKeyTable<ThreadLoadedObject*, kMemSerialization>;
 
     SerializedFile* CreateSerializedFile();
     // The file of a stored object's ID, opened when needed; null when the ID names no stored
@@ -225,7 +226,6 @@ private:
     alignas(64) int m_IntegrationWaiters = 0;
     Semaphore m_IntegrationDone;
     MemoryPool m_RecordPool;
-    MemoryPool m_RecordMapPool;
     ThreadLoadedObject* m_FirstRecord = nullptr;  // oldest
     ThreadLoadedObject* m_LastRecord = nullptr;
     ThreadLoadedMap m_ThreadLoadedMap;

@@ -13,22 +13,26 @@
 ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    auto found = m_ThreadLoadedMap.lower_bound(instanceID);
-    if (found != m_ThreadLoadedMap.end() && found->first == instanceID)
+    // One probe: a new record takes the slot the search ended on.
+    auto [entry, added] = m_ThreadLoadedMap.insert(std::make_pair(SInt64(instanceID), static_cast<ThreadLoadedObject*>(nullptr)));
+    if (!added)
     {
-        found->second->completed.store(false, std::memory_order_relaxed);
-        return found->second;
+        entry->second->completed.store(false, std::memory_order_relaxed);
+        return entry->second;
     }
     void* memory = m_RecordPool.Allocate();
     if (memory == nullptr)
+    {
+        m_ThreadLoadedMap.erase(entry);
         return nullptr;
+    }
     ThreadLoadedObject* record = new (memory) ThreadLoadedObject{m_LastRecord, nullptr, instanceID, nullptr, nullptr, false, {false}};
     if (m_LastRecord != nullptr)
         m_LastRecord->next = record;
     else
         m_FirstRecord = record;
     m_LastRecord = record;
-    m_ThreadLoadedMap.emplace_hint(found, instanceID, record);
+    entry->second = record;
     return record;
 }
 
@@ -203,6 +207,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
     }
     else
     {
+        m_Remapper->Reserve(index, static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
         {
             SerializedObjectIdentifier identifier;

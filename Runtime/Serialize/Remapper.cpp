@@ -1,17 +1,56 @@
 #include "Runtime/Serialize/Remapper.h"
 
-#include "Runtime/BaseClasses/BaseObject.h"
+#include <algorithm>
+#include <utility>
 
-namespace
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/LabelledNew.h"
+
+Remapper::Remapper() = default;
+
+Remapper::~Remapper()
 {
-const size_t kPoolBubbleSize = 16384;
+    for (auto& [fileIndex, file] : m_Files)
+        DeleteObjectWithLabel(file, kMemSerialization);
 }
 
-Remapper::Remapper()
-    : m_Pool(false, "Remapper pool", kTreeMapNodePoolBlockSize, kPoolBubbleSize, kMemPoolAlloc)
-    , m_SerializedObjectToInstanceID(std::less<SerializedObjectIdentifier>(), {m_Pool, kMemSerialization})
-    , m_InstanceIDToSerializedObject(std::less<int>(), {m_Pool, kMemSerialization})
+Remapper::LocalIdentifierTable* Remapper::FindFile(int serializedFileIndex) const
 {
+    if (serializedFileIndex == m_LastFileIndex && m_LastFile != nullptr)
+        return m_LastFile;
+    auto found = m_Files.find(serializedFileIndex);
+    if (found == m_Files.end())
+        return nullptr;
+    m_LastFileIndex = serializedFileIndex;
+    m_LastFile = found->second;
+    return m_LastFile;
+}
+
+Remapper::LocalIdentifierTable* Remapper::FindOrAddFile(int serializedFileIndex)
+{
+    if (LocalIdentifierTable* file = FindFile(serializedFileIndex))
+        return file;
+    LocalIdentifierTable* file = NewObjectWithLabel<LocalIdentifierTable>(kMemSerialization);
+    if (file == nullptr)
+        return nullptr;
+    m_Files[serializedFileIndex] = file;
+    m_LastFileIndex = serializedFileIndex;
+    m_LastFile = file;
+    return file;
+}
+
+void Remapper::RemoveFile(int serializedFileIndex)
+{
+    auto found = m_Files.find(serializedFileIndex);
+    if (found == m_Files.end())
+        return;
+    DeleteObjectWithLabel(found->second, kMemSerialization);
+    m_Files.erase(found);
+    if (m_LastFileIndex == serializedFileIndex)
+    {
+        m_LastFileIndex = -1;
+        m_LastFile = nullptr;
+    }
 }
 
 int Remapper::SerializedObjectIdentifierToInstanceID(const SerializedObjectIdentifier& identifier)
@@ -25,16 +64,17 @@ int Remapper::SerializedObjectIdentifierToInstanceID(const SerializedObjectIdent
         const SInt64 instanceID = SInt64(m_FirstPreallocatedID) + 2 * SInt64(identifier.localIdentifierInFile);
         return identifier.localIdentifierInFile > 0 && instanceID <= m_LastPreallocatedID ? int(instanceID) : 0;
     }
-    // One search: the new entry goes where the search ended. A new ID is the highest yet, so
-    // its entry in the other map goes at the end.
-    auto found = m_SerializedObjectToInstanceID.lower_bound(identifier);
-    if (found != m_SerializedObjectToInstanceID.end() && found->first == identifier)
-        return found->second;
+    LocalIdentifierTable* file = FindOrAddFile(identifier.serializedFileIndex);
+    if (file == nullptr)
+        return 0;
+    // One probe: a new identifier takes the slot the search ended on.
+    auto [entry, added] = file->insert(std::make_pair(SInt64(identifier.localIdentifierInFile), 0));
+    if (!added)
+        return entry->second;
     m_HighestInstanceID += 2;
-    const int instanceID = m_HighestInstanceID;
-    m_SerializedObjectToInstanceID.emplace_hint(found, identifier, instanceID);
-    m_InstanceIDToSerializedObject.emplace_hint(m_InstanceIDToSerializedObject.end(), instanceID, identifier);
-    return instanceID;
+    entry->second = m_HighestInstanceID;
+    m_InstanceIDToSerializedObject[m_HighestInstanceID] = identifier;
+    return m_HighestInstanceID;
 }
 
 bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& identifier) const
@@ -60,35 +100,53 @@ void Remapper::RemoveInstanceID(int instanceID)
     auto found = m_InstanceIDToSerializedObject.find(instanceID);
     if (found == m_InstanceIDToSerializedObject.end())
         return;
-    m_SerializedObjectToInstanceID.erase(found->second);
+    const SerializedObjectIdentifier identifier = found->second;
     m_InstanceIDToSerializedObject.erase(found);
+    if (LocalIdentifierTable* file = FindFile(identifier.serializedFileIndex))
+    {
+        file->erase(identifier.localIdentifierInFile);
+        if (file->empty())
+            RemoveFile(identifier.serializedFileIndex);
+    }
 }
 
 void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::vector<int>& instanceIDs)
 {
-    SerializedObjectIdentifier first;
-    first.serializedFileIndex = serializedFileIndex;
-    first.localIdentifierInFile = INT32_MIN;
-    auto begin = m_SerializedObjectToInstanceID.lower_bound(first);
-    auto end = begin;
-    for (; end != m_SerializedObjectToInstanceID.end() && end->first.serializedFileIndex == serializedFileIndex; ++end)
+    LocalIdentifierTable* file = FindFile(serializedFileIndex);
+    if (file == nullptr)
+        return;
+    // Handed back in local identifier order, as callers unload them.
+    std::vector<std::pair<SInt64, int>> entries(file->begin(), file->end());
+    std::sort(entries.begin(), entries.end());
+    instanceIDs.reserve(instanceIDs.size() + entries.size());
+    for (const auto& [localIdentifier, instanceID] : entries)
     {
-        m_InstanceIDToSerializedObject.erase(end->second);
-        instanceIDs.push_back(end->second);
+        m_InstanceIDToSerializedObject.erase(instanceID);
+        instanceIDs.push_back(instanceID);
     }
-    m_SerializedObjectToInstanceID.erase(begin, end);
+    RemoveFile(serializedFileIndex);
 }
 
 void Remapper::CollectLoadedInstanceIDs(int serializedFileIndex, std::set<int>& instanceIDs) const
 {
-    SerializedObjectIdentifier first;
-    first.serializedFileIndex = serializedFileIndex;
-    first.localIdentifierInFile = INT32_MIN;
-    for (auto it = m_SerializedObjectToInstanceID.lower_bound(first);
-         it != m_SerializedObjectToInstanceID.end() && it->first.serializedFileIndex == serializedFileIndex; ++it)
+    const LocalIdentifierTable* file = FindFile(serializedFileIndex);
+    if (file == nullptr)
+        return;
+    for (const auto& [localIdentifier, instanceID] : *file)
     {
-        if (Object::IDToPointer(it->second) != nullptr)
-            instanceIDs.insert(it->second);
+        if (Object::IDToPointer(instanceID) != nullptr)
+            instanceIDs.insert(instanceID);
+    }
+}
+
+void Remapper::Reserve(int serializedFileIndex, size_t count)
+{
+    if (serializedFileIndex == -1 || count == 0)
+        return;
+    if (LocalIdentifierTable* file = FindOrAddFile(serializedFileIndex))
+    {
+        file->resize(file->size() + count);
+        m_InstanceIDToSerializedObject.resize(m_InstanceIDToSerializedObject.size() + count);
     }
 }
 

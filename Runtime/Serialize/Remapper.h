@@ -1,11 +1,10 @@
 #pragma once
 
-#include <map>
 #include <set>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseTypes.h"
-#include "Runtime/Serialize/MemoryPoolAllocator.h"
+#include "Runtime/Utilities/WideKeyTable.h"
 
 // A stored object: which file (the persistent manager's file index, -1 = none) and its local
 // identifier in that file.
@@ -33,6 +32,7 @@ class Remapper
 {
 public:
     Remapper();
+    ~Remapper();
     Remapper(const Remapper&) = delete;
     Remapper& operator=(const Remapper&) = delete;
 
@@ -45,6 +45,10 @@ public:
     void RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::vector<int>& instanceIDs);
     // Adds the IDs of the file that name objects in the instance-ID map.
     void CollectLoadedInstanceIDs(int serializedFileIndex, std::set<int>& instanceIDs) const;
+    // Makes room for count more identifiers of the file, so that numbering them grows no table.
+    void Reserve(int serializedFileIndex, size_t count);
+    // The number of identifiers known (preallocated ones are computed, not counted).
+    size_t GetIdentifierCount() const { return m_InstanceIDToSerializedObject.size(); }
 
     int GetHighestInstanceID() const { return m_HighestInstanceID; }
     void SetHighestInstanceID(int instanceID) { m_HighestInstanceID = instanceID; }
@@ -57,15 +61,19 @@ public:
     }
 
 private:
-    using SerializedObjectToInstanceIDMap =
-        std::map<SerializedObjectIdentifier, int, std::less<SerializedObjectIdentifier>,
-                 MemoryPoolAllocator<std::pair<const SerializedObjectIdentifier, int>>>;
-    using InstanceIDToSerializedObjectMap =
-        std::map<int, SerializedObjectIdentifier, std::less<int>, MemoryPoolAllocator<std::pair<const int, SerializedObjectIdentifier>>>;
+    template <class Value>
+    using Table = WideKeyTable<Value, kMemSerialization>;
+    using LocalIdentifierTable = Table<int>;  // one file's local identifiers to IDs
 
-    MemoryPool m_Pool;  // the nodes of both maps
-    SerializedObjectToInstanceIDMap m_SerializedObjectToInstanceID;
-    InstanceIDToSerializedObjectMap m_InstanceIDToSerializedObject;
+    LocalIdentifierTable* FindFile(int serializedFileIndex) const;
+    LocalIdentifierTable* FindOrAddFile(int serializedFileIndex);
+    void RemoveFile(int serializedFileIndex);
+
+    Table<LocalIdentifierTable*> m_Files;
+    Table<SerializedObjectIdentifier> m_InstanceIDToSerializedObject;
+    // The file of the last search: a file's identifiers come in runs.
+    mutable int m_LastFileIndex = -1;
+    mutable LocalIdentifierTable* m_LastFile = nullptr;
     int m_HighestInstanceID = 0;
     int m_FirstPreallocatedID = 0;
     int m_LastPreallocatedID = 0;

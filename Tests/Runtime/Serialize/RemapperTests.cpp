@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "Runtime/Serialize/Remapper.h"
 
@@ -31,4 +32,86 @@ TEST(Remapper, PreallocatedIdentifiersOutsideTheRangeNameNoObject)
     other.serializedFileIndex = 4;
     other.localIdentifierInFile = 11;
     EXPECT_EQ(remapper.SerializedObjectIdentifierToInstanceID(other), 122);
+}
+
+namespace
+{
+SerializedObjectIdentifier Identifier(SInt32 fileIndex, SInt32 localIdentifier)
+{
+    SerializedObjectIdentifier identifier;
+    identifier.serializedFileIndex = fileIndex;
+    identifier.localIdentifierInFile = localIdentifier;
+    return identifier;
+}
+}
+
+// Identifiers of two files numbered in an interleaved order, local identifiers across the whole
+// 32-bit range (the tables' reserved keys are not among them); removing one file hands back its
+// IDs in local identifier order and leaves the other file's as they were.
+TEST(Remapper, RemovingAFileHandsBackItsIDsInLocalIdentifierOrder)
+{
+    Remapper remapper;
+    remapper.Reserve(2, 3);
+    const SInt32 locals[] = {7, INT32_MIN, -1, INT32_MAX, 0, INT32_MIN + 1, 3};
+    int instanceIDs[7] = {};
+    for (int i = 0; i < 7; ++i)
+    {
+        instanceIDs[i] = remapper.SerializedObjectIdentifierToInstanceID(Identifier(2, locals[i]));
+        EXPECT_EQ(instanceIDs[i], 2 + 4 * i) << locals[i];
+        EXPECT_EQ(remapper.SerializedObjectIdentifierToInstanceID(Identifier(5, locals[i])), 4 + 4 * i) << locals[i];
+    }
+    // Known identifiers keep their IDs and number nothing new.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(remapper.SerializedObjectIdentifierToInstanceID(Identifier(2, locals[i])), instanceIDs[i]);
+    EXPECT_EQ(remapper.GetHighestInstanceID(), 28);
+    EXPECT_EQ(remapper.GetIdentifierCount(), 14u);
+
+    std::vector<int> removed = {99};
+    remapper.RemoveCompleteSerializedFileIndex(2, removed);
+    // INT32_MIN, INT32_MIN + 1, -1, 0, 3, 7, INT32_MAX
+    const std::vector<int> expected = {99, 6, 22, 10, 18, 26, 2, 14};
+    EXPECT_EQ(removed, expected);
+    EXPECT_EQ(remapper.GetIdentifierCount(), 7u);
+    for (int i = 0; i < 7; ++i)
+    {
+        SerializedObjectIdentifier identifier;
+        EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(instanceIDs[i], identifier));
+        EXPECT_EQ(identifier, Identifier(-1, 0));
+        ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(4 + 4 * i, identifier));
+        EXPECT_EQ(identifier, Identifier(5, locals[i]));
+    }
+    // A second removal of the file finds nothing; the file numbers anew afterwards.
+    std::vector<int> again;
+    remapper.RemoveCompleteSerializedFileIndex(2, again);
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(remapper.SerializedObjectIdentifierToInstanceID(Identifier(2, 7)), 30);
+}
+
+// A single ID removed is forgotten both ways; its identifier gets a new ID, the file's others
+// keep theirs, and a file whose last ID goes is gone from per-file removal too.
+TEST(Remapper, RemovingOneIDForgetsItBothWays)
+{
+    Remapper remapper;
+    const int first = remapper.SerializedObjectIdentifierToInstanceID(Identifier(0, 1));
+    const int second = remapper.SerializedObjectIdentifierToInstanceID(Identifier(0, 2));
+    const int other = remapper.SerializedObjectIdentifierToInstanceID(Identifier(1, 1));
+    remapper.RemoveInstanceID(first);
+    remapper.RemoveInstanceID(first);    // already gone: nothing happens
+    remapper.RemoveInstanceID(12345);    // never known
+    remapper.RemoveInstanceID(INT32_MIN);
+    SerializedObjectIdentifier identifier;
+    EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(first, identifier));
+    EXPECT_EQ(remapper.SerializedObjectIdentifierToInstanceID(Identifier(0, 2)), second);
+    const int renumbered = remapper.SerializedObjectIdentifierToInstanceID(Identifier(0, 1));
+    EXPECT_EQ(renumbered, other + 2);
+
+    remapper.RemoveInstanceID(other);
+    std::vector<int> removed;
+    remapper.RemoveCompleteSerializedFileIndex(1, removed);
+    EXPECT_TRUE(removed.empty());
+    remapper.RemoveCompleteSerializedFileIndex(0, removed);
+    EXPECT_EQ(removed, (std::vector<int>{renumbered, second}));
+    EXPECT_EQ(remapper.GetIdentifierCount(), 0u);
+    // File index -1 names no file.
+    EXPECT_EQ(remapper.SerializedObjectIdentifierToInstanceID(Identifier(-1, 1)), 0);
 }
