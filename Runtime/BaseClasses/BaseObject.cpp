@@ -340,6 +340,13 @@ void Object::InsertInIDMapLocked(Object* object)
     InsertInIDMap(object);
 }
 
+void Object::ReserveInIDMapLocked(size_t count)
+{
+    Mutex::AutoLock lock(ObjectMutex());
+    if (gInstanceIDToObject != nullptr && count > 0)
+        gInstanceIDToObject->resize(gInstanceIDToObject->size() + count);
+}
+
 void Object::RegisterLoadedInstance(Object* object)
 {
     object->StoreClassIDInFlags();

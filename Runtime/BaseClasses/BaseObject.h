@@ -158,6 +158,9 @@ public:
     static void ReserveInstanceIDRange();
     static void InsertInIDMap(Object* object);
     static void InsertInIDMapLocked(Object* object);
+    // Makes room for count more entries at once (under the map's lock), so that inserting a
+    // loaded file's objects does not grow the table step by step.
+    static void ReserveInIDMapLocked(size_t count);
     // Enters an object read on the loading thread; the caller holds the mutex.
     static void RegisterLoadedInstance(Object* object);
     // The caller holds the mutex: destroy event, entries back to the pool, ID erased and set to 0.

@@ -228,6 +228,9 @@ private:
     MemoryPool m_RecordPool;
     ThreadLoadedObject* m_FirstRecord = nullptr;  // oldest
     ThreadLoadedObject* m_LastRecord = nullptr;
+    size_t m_RecordCount = 0;
+    // Records added since the instance-ID map last made room for every record.
+    bool m_RecordsAddedSinceReserve = false;
     ThreadLoadedMap m_ThreadLoadedMap;
     std::set<int> m_OnDemandThreadLoadedObjects;
 };

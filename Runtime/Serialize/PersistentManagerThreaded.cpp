@@ -33,6 +33,8 @@ ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
         m_FirstRecord = record;
     m_LastRecord = record;
     entry->second = record;
+    ++m_RecordCount;
+    m_RecordsAddedSinceReserve = true;
     return record;
 }
 
@@ -47,6 +49,7 @@ void PersistentManager::RemoveRecord(ThreadLoadedObject* record)
     else
         m_LastRecord = record->previous;
     m_ThreadLoadedMap.erase(record->instanceID);
+    --m_RecordCount;
     record->~ThreadLoadedObject();
     m_RecordPool.Deallocate(record);
     if (m_FirstRecord == nullptr)
@@ -295,6 +298,13 @@ void PersistentManager::IntegrateThreadedObjects(double timeBudget)
         return;
     if (m_FirstRecord != nullptr && m_AllowIntegration.load(std::memory_order_acquire))
     {
+        // Once per batch of records: the map would otherwise grow (and first shrink, after
+        // objects were destroyed) several times over while a file's objects go in.
+        if (m_RecordsAddedSinceReserve)
+        {
+            Object::ReserveInIDMapLocked(m_RecordCount);
+            m_RecordsAddedSinceReserve = false;
+        }
         const double start = GetTimeSinceStartup();
         do
         {
