@@ -17,6 +17,7 @@
 #include FT_FREETYPE_H
 
 #include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -969,6 +970,17 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
                              materialFields))
             return false;
         m_Pending.push_back({material, std::move(materialFields), where + ": Font Material", nullptr, &asset, -1, -1});
+    }
+    else if (classID == SubstanceArchive::kClassID && !import.empty())
+    {
+        // A procedural package of the kit's format, kept as it stands.
+        std::string file, bytes;
+        if (!CheckKeys(import, {"package"}, where + ": import", m_Error) ||
+            !ReadImportedFile(import, "package", folder, where, file, bytes))
+            return false;
+        if (bytes.size() < 4 || bytes.compare(0, 4, "KPKG") != 0)
+            return Fail(Join(where, file + " is not a procedural package"));
+        importedFields = {{"m_PackageData", json(std::vector<uint8_t>(bytes.begin(), bytes.end()))}};
     }
     else if (!import.empty())
         return Fail(Join(where, "a " + className + " cannot be imported"));
