@@ -4,6 +4,7 @@
 #include <mono/metadata/threads.h>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -53,6 +54,10 @@ void PreloadLevelOperation::MarkCompleted()
 
 void PreloadLevelOperation::Perform()
 {
+    // The procedural materials read from here on belong to this load's generation.
+    SubstanceSystem* substances = GetSubstanceSystem();
+    if (substances != nullptr)
+        substances->AdvanceGeneration();
     PersistentManager& persistent = GetPersistentManager();
     if (!m_PreloadDataPath.empty())
     {
@@ -93,6 +98,8 @@ void PreloadLevelOperation::Perform()
     if (m_LevelPath.empty())
     {
         persistent.WaitForIntegration();
+        if (substances != nullptr)
+            substances->WaitForGeneration(nullptr);
         SetProgress(1.0f);
         SetDone();
         return;
@@ -117,6 +124,10 @@ void PreloadLevelOperation::Perform()
     }
     persistent.ExtractAwakeFromLoadQueue(m_AwakeData);
     persistent.Unlock();
+    // The level's procedural textures are generated before it integrates; the main thread
+    // uploads them meanwhile (UpdatePreloading).
+    if (substances != nullptr)
+        substances->WaitForGeneration(nullptr);
     SetProgress(kLevelLoadedProgress);
 }
 
@@ -279,6 +290,10 @@ void PreloadManager::UpdatePreloading(bool force)
     }
 
     GetPersistentManager().IntegrateThreadedObjects(GetIntegrationTimeBudget());
+    // Outputs the loading thread waits for are uploaded here, also while the main thread waits
+    // for the loads.
+    if (SubstanceSystem* substances = GetSubstanceSystem(); substances != nullptr && !substances->IsGenerationDone())
+        substances->Integrate(false);
 
     PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_acquire);
     if (awaiting != nullptr && (awaiting->GetAllowSceneActivation() || force))

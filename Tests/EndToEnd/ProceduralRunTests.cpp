@@ -120,7 +120,8 @@ TEST_F(ProceduralRun, TexturesAreGeneratedChangedByScriptsAndCachedForTheNextRun
     const auto green = Reference(R"({"1": [0, 1, 0, 1], "2": [4]})");
     const auto blue = Reference(R"({"1": [0, 0, 1, 1], "2": [4]})");
     const std::vector<std::string> expected = {
-        "generated 1 1 True",
+        // The level's load waited for its procedural textures.
+        "generated 1 1 True, at the first frame True",
         initial.at("Checker"),
         initial.at("Gradient"),
         initial.at("CachedNoise"),

@@ -26,7 +26,8 @@ public class ProceduralCheck : MonoBehaviour
             }
             if (tiles.isProcessing || cached.isProcessing || !Generated(tiles) || !Generated(cached))
                 return;
-            Report("generated " + (int)tiles.loadingBehavior + " " + (int)cached.loadingBehavior + " " + ProceduralMaterial.isSupported);
+            Report("generated " + (int)tiles.loadingBehavior + " " + (int)cached.loadingBehavior + " " + ProceduralMaterial.isSupported +
+                   ", at the first frame " + (m_Frames == 1));
             PrintPixels(tiles);
             PrintPixels(cached);
             foreach (ProceduralPropertyDescription d in tiles.GetProceduralPropertyDescriptions())
