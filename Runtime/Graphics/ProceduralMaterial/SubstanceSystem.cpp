@@ -331,15 +331,20 @@ void SubstanceSystem::QueueForLinking(ProceduralMaterial* material)
         return;
     if (!IsWorkerThread())
         material->CaptureTextureInputs();
+    // The pending change leaves the list first and is applied without the list's lock: applying
+    // takes the input lock, which setters hold while they take the list's.
+    SubstanceWorkItem* pending = nullptr;
     {
         Mutex::AutoLock lock(m_InputChangeLock);
-        if (SubstanceWorkItem* item = FindItem(m_InputChanges, material))
-        {
-            for (const auto& [name, value] : item->inputValues)
-                material->ApplyInputValue(name, value);
-            m_InputChanges.remove(item);
-            DestroyItem(item);
-        }
+        pending = FindItem(m_InputChanges, material);
+        if (pending != nullptr)
+            m_InputChanges.remove(pending);
+    }
+    if (pending != nullptr)
+    {
+        for (const auto& [name, value] : pending->inputValues)
+            material->ApplyInputValue(name, value);
+        DestroyItem(pending);
     }
     Mutex::AutoLock lock(m_LinkListLock);
     if (std::find(m_LinkList.begin(), m_LinkList.end(), material) == m_LinkList.end())
