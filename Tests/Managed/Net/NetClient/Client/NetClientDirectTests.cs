@@ -49,11 +49,14 @@ namespace KorvaNet.Tests
                 PumpBoth(() => A.Client.GetPeerInfo(HostB) != null && B.Client.GetPeerInfo(HostA) != null, "no group");
             }
 
-            public void PumpBoth(Func<bool> done, string what)
+            // Pumps both until done, or for forMs when that is given (then done only ends it early).
+            public void PumpBoth(Func<bool> done, string what, int forMs = 0)
             {
                 var watch = System.Diagnostics.Stopwatch.StartNew();
                 while (!done())
                 {
+                    if (forMs > 0 && watch.ElapsedMilliseconds >= forMs)
+                        return;
                     Assert.Less(watch.ElapsedMilliseconds, TestClient.WaitMs, what);
                     A.PumpFor(2);
                     B.PumpFor(2);
@@ -159,6 +162,37 @@ namespace KorvaNet.Tests
                 Assert.AreEqual(ErrorType.Ok, pair.A.Client.DatagramLossPercent(pair.HostB, out percent));
                 Assert.AreEqual(0, percent, "loopback loses nothing");
                 Assert.AreEqual(0, pair.A.Errors.Count + pair.B.Errors.Count, string.Join("; ", pair.A.Errors.Concat(pair.B.Errors)));
+            }
+        }
+
+        [Test]
+        public void AStrangersDatagramsToAPeerSocketAreDropped()
+        {
+            using (var pair = new Pair())
+            using (var stranger = new System.Net.Sockets.UdpClient(new IPEndPoint(IPAddress.Loopback, 0)))
+            {
+                pair.Punch();
+                IPEndPoint target = pair.A.Client.GetPeerUdpLocalAddress(pair.HostB);
+                // Raw datagrams (kind 2, a tag that matches anyone, packet id 0): a call, a
+                // direct ping, and a probe naming B with a pair id the stranger made up.
+                string[] payloads =
+                {
+                    "01 B9 0B 2A 00 00 00",
+                    "22 01 02 03 04 05 06 07 08",
+                    "20 " + Hex.Text(BitConverter.GetBytes((int)pair.HostB)) + new string('1', 32) + Hex.Text(pair.A.Client.GetServerInstanceGuid().ToByteArray())
+                    + " 7F 00 00 01 " + Hex.Text(BitConverter.GetBytes((ushort)target.Port)),
+                };
+                foreach (string payload in payloads)
+                {
+                    byte[] body = Hex.Concat(Hex.Bytes("13 58"), Hex.Bytes(payload));
+                    byte[] datagram = Hex.Concat(new byte[] { 0x00, 0x80, (byte)body.Length, 0x00 }, body);
+                    stranger.Send(datagram, datagram.Length, target);
+                }
+                pair.PumpBoth(() => pair.A.Stub.Values.Contains(42), "", 300);
+                Assert.IsFalse(pair.A.Stub.Values.Contains(42), "the stranger's call was not taken");
+                Assert.AreEqual(0, stranger.Available, "nobody answers a stranger");
+                Assert.AreEqual(0, pair.A.Errors.Count + pair.A.Lefts.Count);
+                pair.Exchange(0, 30);
             }
         }
 
