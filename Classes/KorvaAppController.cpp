@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Classes/Korva/DisplayManager.h"
+#include "Classes/Korva/MoviePlayerContext.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/KorvaViewController.h"
@@ -108,6 +109,7 @@ void KorvaAppController::startKorva()
     SetDeviceInputHooks(&kDeviceInputHooks);
     InstallSensorHooks();
     InstallKeyboardHooks();
+    MoviePlayerContext::InstallMovieHooks();
     // The mix goes to the capture file when asked, to the sound card with a window, else nowhere
     // (its clock then follows the frames).
     audiokit::OutputConfiguration audioOutput;
@@ -177,6 +179,8 @@ void KorvaAppController::repaintDisplayLink()
     ++m_EngineFrame;
     PlatformInputStep();
     PlatformPlayerLoopStep();
+    // A full-screen movie draws over the paused engine.
+    MoviePlayerContext::DrawCurrent();
     DisplayManager::Instance().presentAllButMain();
     BindSurfaceDrawFramebuffer(MainDisplaySurface());
 }
@@ -219,7 +223,14 @@ void KorvaAppController::sendPointerTouch(int phase, float viewX, float viewY, d
     const PlatformTouch touch{&m_Pointer, phase, viewX, viewY, began ? viewX : m_Pointer.x,
                               began ? viewY : m_Pointer.y, bounds.width, bounds.height, 1, time};
     const void* identity = touch.identity;
-    PlatformReceiveTouches(&touch, 1, &identity, 1);
+    // A view that catches the window's touches takes them from the engine.
+    if (ShellWindow* window = ShellWindow::keyWindow(); window != nullptr && window->touchCatcher() != nullptr)
+    {
+        if (phase >= 3)
+            window->touchCatcher()->touchesEnded();
+    }
+    else
+        PlatformReceiveTouches(&touch, 1, &identity, 1);
     m_Pointer.down = phase < 3;
     m_Pointer.x = viewX;
     m_Pointer.y = viewY;

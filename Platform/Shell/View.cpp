@@ -77,6 +77,14 @@ ShellWindow* ShellWindow::keyWindow()
     return gKeyWindow;
 }
 
+ShellView* ShellWindow::touchCatcher() const
+{
+    for (auto view = subviews().rbegin(); view != subviews().rend(); ++view)
+        if ((*view)->catchesTouches())
+            return *view;
+    return nullptr;
+}
+
 ShellView* FindGLSubview(ShellView* view)
 {
     if (view == nullptr)

@@ -71,6 +71,10 @@ public:
     virtual void layoutSubviews() {}
     // The GL layer of a view that draws with OpenGL ES; null for other views.
     virtual ShellGLLayer* glLayer() { return nullptr; }
+    // A view that covers its window and takes every touch there while it is in it, so none
+    // reaches the views below (the engine's). Told when a touch ends or is cancelled.
+    virtual bool catchesTouches() const { return false; }
+    virtual void touchesEnded() {}
 
     // Radians the view is turned by about its centre (a rotated root view).
     float rotation() const { return m_Rotation; }
@@ -135,6 +139,8 @@ public:
     ~ShellWindow() override;
 
     static ShellWindow* keyWindow();
+    // The topmost subview that catches touches, or null.
+    ShellView* touchCatcher() const;
 
 private:
     ShellScreen* m_Screen = nullptr;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -71,6 +72,11 @@ std::vector<std::string> TakePluginMessages()
     std::vector<std::string> messages;
     messages.swap(gEngine.pluginMessages);
     return messages;
+}
+
+void SetMovieHooks(const MovieHooks* hooks)
+{
+    gEngine.movieHooks = hooks;
 }
 
 extern "C" void PlatformSendMessage(const char* objectName, const char* methodName, const char* text)

@@ -59,6 +59,8 @@ struct FakeEngine
     // PlatformSendMessage's posts as "object|method|text", from any thread (take them with
     // TakePluginMessages).
     std::vector<std::string> pluginMessages;
+    // What the shell installed with SetMovieHooks.
+    const struct MovieHooks* movieHooks = nullptr;
 };
 
 std::vector<std::string> TakePluginMessages();

@@ -15,6 +15,7 @@
 
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/MD5.h"
+#include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/MoviePlayback.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -243,5 +244,71 @@ TEST(DeviceServicesTest, MovieBackgroundBytes)
     EXPECT_EQ(MovieBackgroundColor(ColorRGBAf(NAN, 0.25f, 1.0f, 0.0f)).r, 0);
     EXPECT_EQ(MovieBackgroundColor(ColorRGBAf(NAN, 0.25f, 1.0f, 0.0f)).g, 64);
     EXPECT_FALSE(PlayFullScreenMovie("", bytes, 0, 1));
-    EXPECT_FALSE(PlayFullScreenMovie("intro.mp4", bytes, 0, 1)) << "this player has no movie playback";
+    EXPECT_FALSE(PlayFullScreenMovie("intro.mp4", bytes, 0, 1)) << "no shell has installed movie playback";
+}
+
+namespace
+{
+// What the shell is asked to play, through a table standing in for the shell's.
+struct MovieRequest
+{
+    std::string location;
+    bool isURL;
+    float color[4];
+    int controlStyle, scalingMode;
+    bool cancelOnTouch;
+};
+std::vector<MovieRequest> gMovieRequests;
+bool gMovieIsPlaying = false;
+bool gMovieStarts = true;
+}
+
+TEST(DeviceServicesTest, MoviesGoToTheShellWithTheirURLControlStyleAndAnswerWhetherTheyStarted)
+{
+    static const MovieHooks hooks{
+        [](const char* location, bool isURL, const float* color, int controlStyle, int scalingMode, bool cancelOnTouch) {
+            gMovieRequests.push_back(MovieRequest{location, isURL, {color[0], color[1], color[2], color[3]}, controlStyle,
+                                                  scalingMode, cancelOnTouch});
+            return gMovieStarts;
+        },
+        [] {}, [] { return gMovieIsPlaying; }};
+    SetMovieHooks(&hooks);
+    gMovieRequests.clear();
+    struct Case
+    {
+        const char* path;
+        int controlMode;
+        const char* location;
+        bool isURL;
+        int style;
+    } cases[] = {
+        {"intro.mp4", 0, "Data/Raw/intro.mp4", false, 2},
+        {"/movies/intro.mp4", 1, "/movies/intro.mp4", false, 1},
+        {"http://127.0.0.1:8/intro.mp4", 2, "http://127.0.0.1:8/intro.mp4", true, 0},
+        {"Clips/a b.mov", 3, "Data/Raw/Clips/a b.mov", false, 0},
+    };
+    const ColorRGBA32 background = MovieBackgroundColor(ColorRGBAf(1.0f, 0.0f, 0.2f, 1.0f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        gMovieRequests.clear();
+        EXPECT_TRUE(PlayFullScreenMovie(c.path, background, c.controlMode, 3));
+        ASSERT_EQ(gMovieRequests.size(), 1u);
+        EXPECT_EQ(gMovieRequests[0].location, c.location);
+        EXPECT_EQ(gMovieRequests[0].isURL, c.isURL);
+        EXPECT_EQ(gMovieRequests[0].controlStyle, c.style);
+        EXPECT_EQ(gMovieRequests[0].scalingMode, 3);
+        EXPECT_EQ(gMovieRequests[0].cancelOnTouch, c.controlMode == 2);
+        EXPECT_FLOAT_EQ(gMovieRequests[0].color[0], 1.0f);
+        EXPECT_FLOAT_EQ(gMovieRequests[0].color[2], 51.0f / 255.0f);
+    }
+    gMovieRequests.clear();
+    gMovieIsPlaying = true;
+    EXPECT_FALSE(PlayFullScreenMovie("intro.mp4", background, 0, 1)) << "dropped while a movie plays";
+    gMovieIsPlaying = false;
+    gMovieStarts = false;
+    EXPECT_FALSE(PlayFullScreenMovie("missing.mp4", background, 0, 1)) << "the shell's answer is the truth";
+    EXPECT_EQ(gMovieRequests.size(), 1u);
+    gMovieStarts = true;
+    SetMovieHooks(nullptr);
 }

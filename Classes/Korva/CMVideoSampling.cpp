@@ -1,0 +1,78 @@
+#include "Classes/Korva/CMVideoSampling.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "Classes/Korva/GlesHelper.h"
+#include "Platform/MovieKit/MovieReader.h"
+
+namespace
+{
+bool HasBGRATextures()
+{
+    static const bool supported = [] {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return extensions != nullptr && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888") != nullptr;
+    }();
+    return supported;
+}
+}
+
+bool TextureCacheUsable()
+{
+    return false;
+}
+
+void InitVideoSampling(CMVideoSampling& sampling)
+{
+    sampling = CMVideoSampling{};
+    GLES_CHK(glGenTextures(2, sampling.glTex));
+}
+
+void ReleaseVideoSampling(CMVideoSampling& sampling)
+{
+    if (sampling.glTex[0] != 0)
+    {
+        GLES_CHK(glDeleteTextures(2, sampling.glTex));
+        sampling.glTex[0] = sampling.glTex[1] = 0;
+    }
+}
+
+unsigned UploadVideoSample(CMVideoSampling& sampling, const MovieFrame& frame)
+{
+    const unsigned texture = sampling.glTex[1];
+    if (texture == 0 || frame.width <= 0 || frame.height <= 0 ||
+        frame.bgra.size() < static_cast<size_t>(frame.width) * frame.height * 4)
+        return 0;
+    GLES_CHK(glBindTexture(GL_TEXTURE_2D, texture));
+    GLES_CHK(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
+    if (HasBGRATextures())
+    {
+        GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, frame.width, frame.height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                              frame.bgra.data()));
+    }
+    else
+    {
+        // Without BGRA textures the channels are swapped on the way.
+        std::vector<unsigned char> rgba(frame.bgra);
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            std::swap(rgba[i], rgba[i + 2]);
+        GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frame.width, frame.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data()));
+    }
+    std::swap(sampling.glTex[0], sampling.glTex[1]);
+    GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+    GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
+    return texture;
+}
+
+unsigned VideoSamplingTexture(const CMVideoSampling& sampling)
+{
+    return sampling.glTex[0];
+}

@@ -1,0 +1,284 @@
+// Movies on the launched shell: a short movie made by the ffmpeg program (half a second each of
+// red, green and blue at 10 frames a second, 32 x 32), decoded with FFmpeg's libraries. The
+// video player hands out textures of its frames, the full-screen movie draws them over the
+// paused engine; both are checked by the pixels Mesa reads back. The media clock is driven by
+// hand, so the player's time is exact.
+#include <GLES2/gl2.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "Classes/Korva/MoviePlayerContext.h"
+#include "Classes/Korva/VideoPlayer.h"
+#include "Platform/Shell/MoviePlayer.h"
+#include "Platform/Shell/TouchScript.h"
+#include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
+#include "Runtime/Utilities/File.h"
+#include "Tests/Platform/Shell/ShellTestFixture.h"
+#include "Tests/Support/ProcessRun.h"
+
+namespace
+{
+using Pixel = std::array<int, 3>;
+const Pixel kRed{255, 0, 0};
+const Pixel kGreen{0, 255, 0};
+const Pixel kBlue{0, 0, 255};
+
+// Lossy video moves a solid colour by a few levels.
+::testing::AssertionResult Near(const Pixel& actual, const Pixel& expected)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(actual[i] - expected[i]) > 16)
+            return ::testing::AssertionFailure() << "(" << actual[0] << ", " << actual[1] << ", " << actual[2]
+                                                 << ") is not (" << expected[0] << ", " << expected[1] << ", "
+                                                 << expected[2] << ")";
+    return ::testing::AssertionSuccess();
+}
+
+Pixel ReadFramebufferPixel(int x, int y)
+{
+    unsigned char rgba[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return Pixel{rgba[0], rgba[1], rgba[2]};
+}
+
+// The texture's pixel through a framebuffer it is attached to.
+Pixel ReadTexturePixel(unsigned texture, int x, int y)
+{
+    int previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    unsigned framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<unsigned>(GL_FRAMEBUFFER_COMPLETE));
+    const Pixel pixel = ReadFramebufferPixel(x, y);
+    glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixel;
+}
+
+class Delegate : public VideoPlayerDelegate
+{
+public:
+    void onPlayerReady() override { ++ready; }
+    void onPlayerDidFinishPlayingVideo() override { ++finished; }
+    int ready = 0;
+    int finished = 0;
+};
+
+class MoviePlaybackTest : public ShellTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        char folder[] = "/tmp/korva-movie-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        s_Folder = folder;
+        // The application bundle's movie folder.
+        ASSERT_TRUE(CreateDirectoryRecursive(s_Folder + "/Data/Raw"));
+        s_Movie = s_Folder + "/Data/Raw/colours.mp4";
+        const ProcessRun run = RunProcess(
+            "ffmpeg -v error -y -f lavfi -i color=c=red:s=32x32:r=10:d=0.5 -f lavfi -i color=c=0x00FF00:s=32x32:r=10:d=0.5 "
+            "-f lavfi -i color=c=blue:s=32x32:r=10:d=0.5 -filter_complex '[0:v][1:v][2:v]concat=n=3:v=1:a=0[v]' "
+            "-map '[v]' -c:v libx264 -qp 0 -pix_fmt yuv444p '" +
+            s_Movie + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+
+    static void TearDownTestSuite() { DeleteRecursive(s_Folder); }
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ShellMediaClock::shared().setManual(true);
+        ShellOptions options = ShellTestOptions();
+        options.bundlePath = s_Folder;
+        Start(options);
+        GetFakeEngine().calls.clear();
+    }
+
+    void TearDown() override
+    {
+        MoviePlayerContext::StopCurrent();
+        Turn();
+        ShellMediaClock::shared().setManual(false);
+        ShellTest::TearDown();
+    }
+
+    // One run-loop turn of deferred work.
+    void Turn() { m_Application->mainRunLoop().runInMode(kShellRunLoopDefaultMode, 0.001, false); }
+
+    // The engine's calls of one display-link frame that concern pausing.
+    std::vector<std::string> PauseCalls()
+    {
+        std::vector<std::string> pauses;
+        for (const std::string& call : GetFakeEngine().calls)
+            if (call.rfind("PlatformSetPaused", 0) == 0)
+                pauses.push_back(call);
+        GetFakeEngine().calls.clear();
+        return pauses;
+    }
+
+    static std::string s_Folder;
+    static std::string s_Movie;
+};
+
+std::string MoviePlaybackTest::s_Folder;
+std::string MoviePlaybackTest::s_Movie;
+
+TEST_F(MoviePlaybackTest, TheVideoPlayerHandsOutTheTextureOfTheFrameAfterThePlayersTime)
+{
+    EXPECT_TRUE(VideoPlayer::CanPlayToTexture("file://" + s_Movie));
+    EXPECT_TRUE(VideoPlayer::CanPlayToTexture(s_Movie));
+    EXPECT_FALSE(VideoPlayer::CanPlayToTexture("http://127.0.0.1:9/colours.mp4"));
+
+    VideoPlayer player;
+    Delegate delegate;
+    player.delegate = &delegate;
+    ASSERT_TRUE(player.loadVideo("file://" + s_Movie));
+    EXPECT_FALSE(player.readyToPlay()) << "preparation comes on the next turn";
+    EXPECT_FALSE(player.playToTexture());
+    EXPECT_FALSE(player.setAudioVolume(0.5f));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.curFrameTexture(), 0u);
+    Turn();
+    ASSERT_EQ(delegate.ready, 1);
+    EXPECT_EQ(player.videoSize(), (ShellSize{32, 32}));
+    EXPECT_NEAR(player.durationSeconds(), 1.5f, 0.01f);
+    EXPECT_TRUE(player.setAudioVolume(0.5f));
+    ASSERT_TRUE(player.playToTexture());
+    EXPECT_TRUE(player.isPlaying());
+
+    struct Step
+    {
+        double advance;
+        Pixel colour;
+    };
+    unsigned previous = 0;
+    for (const Step& step : {Step{0.25, kRed}, Step{0.5, kGreen}, Step{0.45, kBlue}})
+    {
+        ShellMediaClock::shared().advance(step.advance);
+        const unsigned texture = player.curFrameTexture();
+        ASSERT_NE(texture, 0u);
+        EXPECT_NE(texture, previous) << "uploads alternate between the two textures";
+        EXPECT_TRUE(Near(ReadTexturePixel(texture, 16, 16), step.colour));
+        EXPECT_EQ(player.curFrameTexture(), texture) << "the same time reads nothing new";
+        previous = texture;
+    }
+
+    // Back to the start: the reader starts over, so the red frames come again, not the blue one.
+    player.rewind();
+    unsigned texture = player.curFrameTexture();
+    ASSERT_NE(texture, 0u);
+    EXPECT_TRUE(Near(ReadTexturePixel(texture, 16, 16), kRed));
+    player.seekTo(0.75f);
+    EXPECT_DOUBLE_EQ(player.platformPlayer()->currentTime(), 0.75) << "fractions of seconds are kept";
+    texture = player.curFrameTexture();
+    EXPECT_TRUE(Near(ReadTexturePixel(texture, 16, 16), kGreen));
+
+    player.pause();
+    EXPECT_FALSE(player.isPlaying());
+    ShellMediaClock::shared().advance(0.5);
+    EXPECT_DOUBLE_EQ(player.platformPlayer()->currentTime(), 0.75);
+    player.resume();
+    ShellMediaClock::shared().advance(1.0);
+    EXPECT_EQ(delegate.finished, 0);
+    player.platformPlayer()->update();
+    EXPECT_EQ(delegate.finished, 1) << "the end is told once";
+    player.platformPlayer()->update();
+    EXPECT_EQ(delegate.finished, 1);
+    EXPECT_FALSE(player.isPlaying()) << "the player stops at the end";
+
+    player.unloadPlayer();
+    EXPECT_FALSE(player.readyToPlay());
+    EXPECT_EQ(player.curFrameTexture(), 0u);
+    EXPECT_EQ(player.videoSize(), (ShellSize{0, 0}));
+}
+
+TEST_F(MoviePlaybackTest, APreparationThatFailsIsReportedAndLeavesThePlayerNotReady)
+{
+    VideoPlayer player;
+    Delegate delegate;
+    player.delegate = &delegate;
+    EXPECT_FALSE(player.loadVideo(""));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(player.loadVideo("file://" + s_Folder + "/missing.mp4"));
+    Turn();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("[prepareAsset]Error: cannot open "), std::string::npos) << printed;
+    EXPECT_EQ(delegate.ready, 0);
+    EXPECT_FALSE(player.playToTexture());
+}
+
+TEST_F(MoviePlaybackTest, AFullScreenMoviePausesThePlayerAndDrawsItsFramesOverTheWholeSurface)
+{
+    const MovieHooks* hooks = GetFakeEngine().movieHooks;
+    ASSERT_NE(hooks, nullptr);
+    const float background[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(hooks->play("Data/Raw/missing.mp4", false, background, 2, 1, false));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Cannot play the movie"), std::string::npos);
+    EXPECT_EQ(PauseCalls(), std::vector<std::string>{}) << "a movie that does not play pauses nothing";
+
+    ASSERT_TRUE(hooks->play("Data/Raw/colours.mp4", false, background, 2, 1, false));
+    EXPECT_TRUE(hooks->isPlaying());
+    EXPECT_EQ(PauseCalls(), std::vector<std::string>{"PlatformSetPaused true"});
+    EXPECT_FALSE(hooks->play(("file://" + s_Movie).c_str(), true, background, 2, 1, false)) << "one at a time";
+    Turn();
+    ASSERT_NE(MoviePlayerContext::Current()->movieController(), nullptr);
+    EXPECT_EQ(MoviePlayerContext::Current()->cancelView(), nullptr);
+
+    // 640 x 960 pixels; the square movie fits as 640 x 640 in the middle.
+    struct Step
+    {
+        double advance;
+        Pixel colour;
+    };
+    for (const Step& step : {Step{0.0, kRed}, Step{0.55, kGreen}, Step{0.5, kBlue}})
+    {
+        ShellMediaClock::shared().advance(step.advance);
+        m_Controller->repaintDisplayLink();
+        EXPECT_TRUE(Near(ReadFramebufferPixel(320, 480), step.colour));
+        EXPECT_TRUE(Near(ReadFramebufferPixel(320, 700), step.colour));
+        EXPECT_TRUE(Near(ReadFramebufferPixel(320, 940), Pixel{51, 102, 153})) << "the background above it";
+        EXPECT_TRUE(Near(ReadFramebufferPixel(5, 20), Pixel{51, 102, 153})) << "and below";
+    }
+    EXPECT_EQ(PauseCalls(), std::vector<std::string>{});
+    ShellMediaClock::shared().advance(0.5);
+    m_Controller->repaintDisplayLink();
+    EXPECT_FALSE(hooks->isPlaying()) << "the movie ended";
+    EXPECT_EQ(PauseCalls(), std::vector<std::string>{"PlatformSetPaused false"});
+    Turn();
+    EXPECT_EQ(MoviePlayerContext::Current(), nullptr);
+}
+
+TEST_F(MoviePlaybackTest, CancelOnInputEndsTheMovieOnAScriptedTouchThatTheEngineNeverSees)
+{
+    const MovieHooks* hooks = GetFakeEngine().movieHooks;
+    const float black[4] = {0, 0, 0, 1};
+    ASSERT_TRUE(hooks->play("/Data/Raw/colours.mp4", false, black, 0, 3, true));
+    Turn();
+    ASSERT_NE(MoviePlayerContext::Current()->cancelView(), nullptr);
+    EXPECT_EQ(ShellWindow::keyWindow()->touchCatcher(), MoviePlayerContext::Current()->cancelView());
+    m_Controller->repaintDisplayLink();
+    EXPECT_TRUE(Near(ReadFramebufferPixel(5, 5), kRed)) << "scaling mode 3 fills the surface";
+
+    TouchScript script;
+    ASSERT_TRUE(script.Parse("0 0 began 100 100\n1 0 ended 100 100\n"));
+    PauseCalls();
+    script.ReplayFrame(0, 320, 480, 0.0);
+    EXPECT_TRUE(hooks->isPlaying()) << "a touch that began does not end it";
+    script.ReplayFrame(1, 320, 480, 0.1);
+    EXPECT_FALSE(hooks->isPlaying());
+    const std::vector<std::string> calls = GetFakeEngine().calls;
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.rfind("PlatformReceiveTouches", 0) == 0; }),
+              0)
+        << "the cancel view took the touches";
+    EXPECT_EQ(PauseCalls(), std::vector<std::string>{"PlatformSetPaused false"});
+    EXPECT_EQ(ShellWindow::keyWindow()->touchCatcher(), nullptr);
+}
+}
