@@ -27,6 +27,19 @@ namespace
 {
 KorvaAppController* gCurrentController = nullptr;
 
+// A view that catches the key window's touches (a movie's cancel view) takes them from the
+// engine; told when one ended. False when there is none.
+bool DeliverToTouchCatcher(bool touchEnded)
+{
+    ShellWindow* window = ShellWindow::keyWindow();
+    ShellView* catcher = window != nullptr ? window->touchCatcher() : nullptr;
+    if (catcher == nullptr)
+        return false;
+    if (touchEnded)
+        catcher->touchesEnded();
+    return true;
+}
+
 constexpr unsigned kFlexibleSize = kShellAutoresizingFlexibleWidth | kShellAutoresizingFlexibleHeight;
 
 void PrintLifeCycle(const char* line)
@@ -203,6 +216,7 @@ void KorvaAppController::startTouchSources(const ShellOptions& options)
             ShellMotionManager::declareGyroscope();
     m_TouchScript->setReplaysTouches(!m_PointerSource);
     m_TouchScript->setKeyboardHandler(&ApplyScriptedKeyboardEvent);
+    m_TouchScript->setTouchInterceptor(&DeliverToTouchCatcher);
 }
 
 void KorvaAppController::pointerTouch(int phase, float x, float y, int windowWidth, int windowHeight)
@@ -223,13 +237,7 @@ void KorvaAppController::sendPointerTouch(int phase, float viewX, float viewY, d
     const PlatformTouch touch{&m_Pointer, phase, viewX, viewY, began ? viewX : m_Pointer.x,
                               began ? viewY : m_Pointer.y, bounds.width, bounds.height, 1, time};
     const void* identity = touch.identity;
-    // A view that catches the window's touches takes them from the engine.
-    if (ShellWindow* window = ShellWindow::keyWindow(); window != nullptr && window->touchCatcher() != nullptr)
-    {
-        if (phase >= 3)
-            window->touchCatcher()->touchesEnded();
-    }
-    else
+    if (!DeliverToTouchCatcher(phase >= 3))
         PlatformReceiveTouches(&touch, 1, &identity, 1);
     m_Pointer.down = phase < 3;
     m_Pointer.x = viewX;

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "Platform/Shell/MotionServices.h"
-#include "Platform/Shell/View.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
@@ -188,13 +187,9 @@ void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, doub
     }
     if (touches.empty())
         return;
-    // A view that catches the window's touches takes them from the engine.
-    if (ShellWindow* window = ShellWindow::keyWindow(); window != nullptr && window->touchCatcher() != nullptr)
-    {
-        if (std::any_of(touches.begin(), touches.end(), [](const PlatformTouch& touch) { return touch.phase >= 3; }))
-            window->touchCatcher()->touchesEnded();
+    if (m_TouchInterceptor &&
+        m_TouchInterceptor(std::any_of(touches.begin(), touches.end(), [](const PlatformTouch& touch) { return touch.phase >= 3; })))
         return;
-    }
     // Every touch of the event once: this frame's and those still held.
     std::vector<const void*> all;
     for (const Finger& finger : m_Fingers)

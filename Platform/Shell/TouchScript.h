@@ -49,6 +49,10 @@ public:
     // Receives the keyboard events in script order; without one they are dropped.
     using KeyboardHandler = std::function<void(const TouchScriptEvent& event)>;
     void setKeyboardHandler(KeyboardHandler handler) { m_KeyboardHandler = std::move(handler); }
+    // Sees each frame's touches first (told whether one ended or was cancelled); true keeps them
+    // from the engine, as a view over the engine's view takes them.
+    using TouchInterceptor = std::function<bool(bool touchEnded)>;
+    void setTouchInterceptor(TouchInterceptor interceptor) { m_TouchInterceptor = std::move(interceptor); }
 
 private:
     struct Finger
@@ -57,6 +61,7 @@ private:
         float x = 0, y = 0;
     };
     std::vector<TouchScriptEvent> m_Events;  // in frame order
+    TouchInterceptor m_TouchInterceptor;
     size_t m_Next = 0;
     bool m_ReplaysTouches = true;
     KeyboardHandler m_KeyboardHandler;

@@ -13,7 +13,6 @@
 #include "Classes/Korva/MoviePlayerContext.h"
 #include "Classes/Korva/VideoPlayer.h"
 #include "Platform/Shell/MoviePlayer.h"
-#include "Platform/Shell/TouchScript.h"
 #include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
@@ -257,22 +256,32 @@ TEST_F(MoviePlaybackTest, AFullScreenMoviePausesThePlayerAndDrawsItsFramesOverTh
 
 TEST_F(MoviePlaybackTest, CancelOnInputEndsTheMovieOnAScriptedTouchThatTheEngineNeverSees)
 {
+    // The player's own touch script: a touch that begins, and one frame later ends.
+    const std::string script = s_Folder + "/touches.txt";
+    const std::string lines = "6 0 began 100 100\n7 0 ended 100 100\n";
+    ASSERT_TRUE(WriteBytesToFile(lines.data(), int(lines.size()), script));
+    Close();
+    ShellOptions options = ShellTestOptions();
+    options.bundlePath = s_Folder;
+    options.touchScriptPath = script;
+    Start(options);
     const MovieHooks* hooks = GetFakeEngine().movieHooks;
     const float black[4] = {0, 0, 0, 1};
     ASSERT_TRUE(hooks->play("/Data/Raw/colours.mp4", false, black, 0, 3, true));
     Turn();
     ASSERT_NE(MoviePlayerContext::Current()->cancelView(), nullptr);
     EXPECT_EQ(ShellWindow::keyWindow()->touchCatcher(), MoviePlayerContext::Current()->cancelView());
-    m_Controller->repaintDisplayLink();
-    EXPECT_TRUE(Near(ReadFramebufferPixel(5, 5), kRed)) << "scaling mode 3 fills the surface";
-
-    TouchScript script;
-    ASSERT_TRUE(script.Parse("0 0 began 100 100\n1 0 ended 100 100\n"));
-    PauseCalls();
-    script.ReplayFrame(0, 320, 480, 0.0);
-    EXPECT_TRUE(hooks->isPlaying()) << "a touch that began does not end it";
-    script.ReplayFrame(1, 320, 480, 0.1);
-    EXPECT_FALSE(hooks->isPlaying());
+    GetFakeEngine().calls.clear();
+    int frames = 0;
+    while (hooks->isPlaying() && frames < 20)
+    {
+        m_Controller->repaintDisplayLink();
+        if (frames++ == 0)
+        {
+            EXPECT_TRUE(Near(ReadFramebufferPixel(5, 5), kRed)) << "scaling mode 3 fills the surface";
+        }
+    }
+    EXPECT_FALSE(hooks->isPlaying()) << "the scripted touch ended the movie";
     const std::vector<std::string> calls = GetFakeEngine().calls;
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& call) { return call.rfind("PlatformReceiveTouches", 0) == 0; }),
@@ -280,5 +289,16 @@ TEST_F(MoviePlaybackTest, CancelOnInputEndsTheMovieOnAScriptedTouchThatTheEngine
         << "the cancel view took the touches";
     EXPECT_EQ(PauseCalls(), std::vector<std::string>{"PlatformSetPaused false"});
     EXPECT_EQ(ShellWindow::keyWindow()->touchCatcher(), nullptr);
+
+    // Without a movie the same script's touches reach the engine.
+    Close();
+    ResetFakeEngine();
+    Start(options);
+    for (int i = 0; i < 10; ++i)
+        m_Controller->repaintDisplayLink();
+    const std::vector<std::string> after = GetFakeEngine().calls;
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [](const std::string& call) { return call.rfind("PlatformReceiveTouches", 0) == 0; }),
+              2);
 }
 }
