@@ -1,7 +1,9 @@
 #include "Platform/Services/PlatformServices.h"
 
+#include "Platform/Services/AdFramework.h"
 #include "Platform/Services/AdNetwork.h"
 #include "Platform/Services/AuthorizationPrompt.h"
+#include "Platform/Services/CaptureSession.h"
 #include "Platform/Services/GameService.h"
 #include "Platform/Services/NotificationCentre.h"
 #include "Platform/Services/ServiceSettings.h"
@@ -14,4 +16,6 @@ void ConfigurePlatformServices(const ServiceSettings& settings)
     NotificationCentre::Get().Configure(settings);
     AdNetwork::Get().Configure(settings);
     ConfigureInstalledApplications(settings);
+    CaptureDevices::Get().Configure(settings);
+    PlatformAdFramework::Get().Configure(settings);
 }

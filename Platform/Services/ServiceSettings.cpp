@@ -13,12 +13,12 @@ namespace
 constexpr size_t kMaxSettingsLength = 1 << 20;
 
 // Every key a service reads (GameService.h, AuthorizationPrompt.h, NotificationCentre.h,
-// HardwareStatistics.h, AdNetwork.h, URLOpening.h).
+// HardwareStatistics.h, AdNetwork.h, URLOpening.h, CaptureSession.h, AdFramework.h).
 const char* const kKnownKeys[] = {
     "gameService", "signIn", "localPlayer", "player", "friend", "photo", "achievementImage", "achievementDescription",
     "achievement", "leaderboard", "score", "fail", "delay", "userAuthorization", "userAuthorizationDelay", "hardwareStatisticsURL",
     "hardwareStatisticsSalt", "pushToken", "pushRegistration", "push", "pushRegistrationDelay",
-    "adNetworkBanner", "adNetworkInterstitial", "installedApp"};
+    "adNetworkBanner", "adNetworkInterstitial", "installedApp", "camera", "adFramework", "adBanner", "adInterstitial"};
 
 bool IsKnownKey(const std::string& key)
 {

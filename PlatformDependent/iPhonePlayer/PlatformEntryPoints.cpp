@@ -11,6 +11,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "PlatformDependent/iPhonePlayer/AdvertisingServices.h"
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
 #include "PlatformDependent/iPhonePlayer/NotificationServices.h"
@@ -41,7 +42,6 @@
 
 namespace
 {
-float gMainScreenScale = 1.0f;  // the shell's main screen scale, for the banner code to come
 int gScreenWidth = 0;
 int gScreenHeight = 0;
 bool gLogTouches = false;       // the engine flag "-logtouches": each frame's touches on the console
@@ -194,7 +194,7 @@ void PlatformUpdateDisplayList()
 
 void SetMainScreenScale(float scale)
 {
-    gMainScreenScale = scale;
+    GetScreenManager().SetContentScale(scale);
 }
 
 void PlatformLoadFirstLevel()
@@ -256,6 +256,7 @@ void PlatformSetPaused(bool paused)
 void PlatformNotificationStep()
 {
     DeliverPlatformNotificationEvents();
+    AdvertisingStep();
 }
 
 void PlatformTerminate()

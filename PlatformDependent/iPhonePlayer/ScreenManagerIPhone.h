@@ -13,6 +13,9 @@ public:
     bool SetResolution(int width, int height, bool fullScreen, int refreshRate) override;
     Resolution GetCurrentResolution() const override { return Resolution{m_Width, m_Height, 60}; }
     float GetDPI() const override;
+    // The main screen's points-to-pixels factor, as the shell gives it at start.
+    float GetContentScale() const { return m_ContentScale; }
+    void SetContentScale(float scale) { m_ContentScale = scale > 0.0f ? scale : 1.0f; }
     // 15 while the screen may darken, -1 when it never does.
     int GetSleepTimeout() const override;
     void SetSleepTimeout(int timeout) override;
@@ -34,6 +37,7 @@ public:
     const Hooks& GetHooks() const { return m_Hooks; }
 
 private:
+    float m_ContentScale = 1.0f;
     int m_NativeWidth = 0;
     int m_NativeHeight = 0;
     Hooks m_Hooks{};

@@ -7,5 +7,7 @@ target_sources(korva_misc PRIVATE
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/PluginMessageDelivery.cpp
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/GameCenter.cpp
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/HardwareStatistics.cpp
-  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/NotificationServices.cpp)
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/NotificationServices.cpp
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/WebCamTexture.cpp
+  ${KORVA_IPHONEPLAYER_SERVICES_DIR}/AdvertisingServices.cpp)
 target_link_libraries(korva_misc PUBLIC korva_services)

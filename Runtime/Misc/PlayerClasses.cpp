@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerClasses.h"
 
+#include "PlatformDependent/iPhonePlayer/WebCamTexture.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/RenderingClasses.h"
@@ -25,4 +26,5 @@ void RegisterPlayerClasses()
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass);
     RegisterPhysicsClasses();
     RegisterAudioClasses();
+    RegisterWebCamTextureClass();
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTexturePool.h"
+#include "Runtime/Graphics/VideoTexture.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -217,6 +218,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
 
     DrainPluginMessageQueue();
     GetUpdateManager().Update();
+    if (hasDevice)
+        BaseVideoTexture::UpdateVideoTextures();
     if (callback != nullptr)
         callback->Run();
 

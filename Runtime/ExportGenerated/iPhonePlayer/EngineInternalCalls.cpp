@@ -70,4 +70,6 @@ void RegisterEngineInternalCalls()
     RegisterApplicationServicesInternalCalls();
     RegisterNotificationInternalCalls();
     RegisterFontInternalCalls();
+    RegisterWebCamTextureInternalCalls();
+    RegisterAdvertisingInternalCalls();
 }

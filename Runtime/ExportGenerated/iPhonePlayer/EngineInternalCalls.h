@@ -73,6 +73,9 @@ void RegisterApplicationServicesInternalCalls();
 void RegisterNotificationInternalCalls();
 // Font and TextMesh.
 void RegisterFontInternalCalls();
+void RegisterWebCamTextureInternalCalls();
+// KorvaEngine.ADBannerView and ADInterstitialAd.
+void RegisterAdvertisingInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 struct InternalCall

@@ -17,6 +17,10 @@
 #include <mono/metadata/blob.h>
 #include <mono/metadata/tokentype.h>
 
+#include "Platform/Services/PlatformServices.h"
+#include "Platform/Services/ServiceScheduler.h"
+#include "Platform/Services/ServiceSettings.h"
+#include "PlatformDependent/iPhonePlayer/AdvertisingServices.h"
 #include "PlatformDependent/iPhonePlayer/CrashReporter.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/SensorEntryPoints.h"
@@ -48,6 +52,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -494,6 +499,38 @@ MonoString* ConsoleCapture_End()
     SetConsoleHook(nullptr);
     return CreateManagedStringFromStd(gConsoleText);
 }
+
+// The service stand-ins as a settings file configures them; what is pending of the last
+// configuration is dropped.
+void ServiceHost_Configure(MonoString* text)
+{
+    ServiceScheduler::Get().Reset();
+    ServiceSettings settings;
+    settings.Parse(ManagedStringToUtf8(text));
+    ConfigurePlatformServices(settings);
+}
+
+// The shell's per-frame service steps.
+void ServiceHost_Step()
+{
+    ServiceScheduler::Get().FrameStep();
+    AdvertisingStep();
+}
+
+void ServiceHost_SetContentScale(float scale)
+{
+    GetScreenManager().SetContentScale(scale);
+}
+
+mono_bool ServiceHost_IsPlayerPaused()
+{
+    return GetPlayerPauseState() == kPlayerPaused;
+}
+
+void ServiceHost_SetPlayerPaused(mono_bool paused)
+{
+    SetPlayerPauseState(paused ? kPlayerPaused : kPlayerRunning);
+}
 }
 
 void RegisterTestHostInternalCalls()
@@ -536,4 +573,12 @@ void RegisterTestHostInternalCalls()
     mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));
     mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::Begin", reinterpret_cast<const void*>(&ConsoleCapture_Begin));
     mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::End", reinterpret_cast<const void*>(&ConsoleCapture_End));
+    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::Configure", reinterpret_cast<const void*>(&ServiceHost_Configure));
+    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::Step", reinterpret_cast<const void*>(&ServiceHost_Step));
+    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::SetContentScale",
+                           reinterpret_cast<const void*>(&ServiceHost_SetContentScale));
+    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::IsPlayerPaused",
+                           reinterpret_cast<const void*>(&ServiceHost_IsPlayerPaused));
+    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::SetPlayerPaused",
+                           reinterpret_cast<const void*>(&ServiceHost_SetPlayerPaused));
 }

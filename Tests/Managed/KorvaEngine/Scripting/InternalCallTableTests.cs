@@ -31,6 +31,7 @@ namespace KorvaEngine.Tests
                 new { type = typeof(Texture2D), calls = 19 },
                 new { type = typeof(Cubemap), calls = 8 },
                 new { type = typeof(Texture3D), calls = 6 },
+                new { type = typeof(WebCamTexture), calls = 22 },
                 new { type = typeof(RenderTexture), calls = 42 },
                 new { type = typeof(Screen), calls = 24 },
                 new { type = typeof(Mesh), calls = 41 },

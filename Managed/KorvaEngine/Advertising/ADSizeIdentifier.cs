@@ -1,0 +1,9 @@
+namespace KorvaEngine
+{
+    // The platform banner's content sizes.
+    public enum ADSizeIdentifier
+    {
+        Portrait = 1,
+        Landscape = 2
+    }
+}
