@@ -171,7 +171,7 @@ void KitActor::createTriggerObject(KitShape& shape)
     flags |= m_Dynamic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
     object->setActivationState(DISABLE_DEACTIVATION);
-    object->setWorldTransform(ToBt(shape.getGlobalPose()));
+    object->setWorldTransform(shape.bulletGlobalTransform());
     shape.setTriggerObject(object);
     if (m_InWorld)
         m_Scene.getWorld().addCollisionObject(object);
@@ -193,7 +193,7 @@ void KitActor::shapeGeometryChanged(KitShape& shape)
     if (btCollisionObject* trigger = shape.getTriggerObject())
     {
         trigger->setCollisionShape(shape.getBulletShape());
-        trigger->setWorldTransform(ToBt(shape.getGlobalPose()));
+        trigger->setWorldTransform(shape.bulletGlobalTransform());
         if (m_InWorld)
         {
             m_Scene.getWorld().removeCollisionObject(trigger);
@@ -224,13 +224,13 @@ void KitActor::rebuildCollisionShape()
     m_Compound = nullptr;
     const btTransform toMassFrame = ToBt(m_MassLocal).inverse();
     btCollisionShape* objectShape = m_EmptyShape;
-    if (m_CollisionShapes.size() == 1 && IsIdentity(toMassFrame * ToBt(m_CollisionShapes[0]->getLocalPose())))
+    if (m_CollisionShapes.size() == 1 && IsIdentity(toMassFrame * m_CollisionShapes[0]->bulletLocalTransform()))
         objectShape = m_CollisionShapes[0]->getBulletShape();
     else if (!m_CollisionShapes.empty())
     {
         m_Compound = new btCompoundShape(true, int(m_CollisionShapes.size()));
         for (KitShape* shape : m_CollisionShapes)
-            m_Compound->addChildShape(toMassFrame * ToBt(shape->getLocalPose()), shape->getBulletShape());
+            m_Compound->addChildShape(toMassFrame * shape->bulletLocalTransform(), shape->getBulletShape());
         objectShape = m_Compound;
     }
     const bool inWorld = m_InWorld;
@@ -259,7 +259,8 @@ void KitActor::updateContinuousCollision()
 
 KitShape* KitActor::shapeAtIndex(int index) const
 {
-    if (m_Compound != nullptr)
+    // A compound of one (an offset shape) names its only child whatever index a triangle gives.
+    if (m_Compound != nullptr && m_CollisionShapes.size() != 1)
         return index >= 0 && size_t(index) < m_CollisionShapes.size() ? m_CollisionShapes[index] : nullptr;
     return m_CollisionShapes.empty() ? nullptr : m_CollisionShapes[0];
 }
@@ -272,7 +273,7 @@ void KitActor::syncTriggerObjects()
         btCollisionObject* trigger = shape->getTriggerObject();
         if (trigger == nullptr)
             continue;
-        trigger->setWorldTransform(actorPose * ToBt(shape->getLocalPose()));
+        trigger->setWorldTransform(actorPose * shape->bulletLocalTransform());
         if (m_InWorld)
             m_Scene.getWorld().updateSingleAabb(trigger);
     }

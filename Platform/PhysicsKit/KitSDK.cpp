@@ -5,6 +5,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "Platform/PhysicsKit/KitHeightField.h"
 #include "Platform/PhysicsKit/KitMesh.h"
 #include "Platform/PhysicsKit/KitScene.h"
 
@@ -88,6 +89,8 @@ void KitSDK::release()
         delete mesh;
     for (KitTriangleMesh* mesh : m_TriangleMeshes)
         delete mesh;
+    for (KitHeightField* heightField : m_HeightFields)
+        delete heightField;
     gSDK = nullptr;
     delete this;
 }
@@ -193,6 +196,29 @@ void KitSDK::releaseConvexMesh(KitConvexMesh& mesh)
 void KitSDK::releaseTriangleMesh(KitTriangleMesh& mesh)
 {
     ReleaseMesh(m_TriangleMeshes, mesh);
+}
+
+KitHeightField* KitSDK::createHeightField(const KitHeightFieldDesc& desc)
+{
+    KitHeightField* heightField = new KitHeightField();
+    if (!heightField->loadFromDesc(desc))
+    {
+        delete heightField;
+        reportError(kKitErrorInvalidParameter, "createHeightField: invalid height field descriptor.", __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_HeightFields.push_back(heightField);
+    return heightField;
+}
+
+void KitSDK::releaseHeightField(KitHeightField& heightField)
+{
+    ReleaseMesh(m_HeightFields, heightField);
+}
+
+void KitSDK::dropMeshReference(KitHeightField& heightField)
+{
+    DropReference(m_HeightFields, heightField);
 }
 
 void KitSDK::dropMeshReference(KitConvexMesh& mesh)

@@ -9,6 +9,8 @@ namespace kit
 class KitScene;
 class KitConvexMesh;
 class KitTriangleMesh;
+class KitHeightField;
+struct KitHeightFieldDesc;
 
 struct KitSceneDesc
 {
@@ -45,9 +47,14 @@ public:
     void releaseTriangleMesh(KitTriangleMesh& mesh);
     int getNbConvexMeshes() const { return int(m_ConvexMeshes.size()); }
     int getNbTriangleMeshes() const { return int(m_TriangleMeshes.size()); }
+    // Null (with an error reported) for an invalid descriptor.
+    KitHeightField* createHeightField(const KitHeightFieldDesc& desc);
+    void releaseHeightField(KitHeightField& heightField);
+    int getNbHeightFields() const { return int(m_HeightFields.size()); }
     // Kit internals: shapes take and drop their meshes.
     void dropMeshReference(KitConvexMesh& mesh);
     void dropMeshReference(KitTriangleMesh& mesh);
+    void dropMeshReference(KitHeightField& heightField);
 
     // Reports through the user's stream (code kKitDebugWarning included: the stream decides).
     void reportError(int code, const char* message, const char* file, int line) const;
@@ -68,6 +75,7 @@ private:
     std::vector<KitScene*> m_Scenes;
     std::vector<KitConvexMesh*> m_ConvexMeshes;
     std::vector<KitTriangleMesh*> m_TriangleMeshes;
+    std::vector<KitHeightField*> m_HeightFields;
 };
 
 // Reports an error of the kit through the live SDK (nothing without one).

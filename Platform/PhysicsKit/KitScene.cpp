@@ -117,12 +117,19 @@ struct KitRayCallback : public btCollisionWorld::RayResultCallback
         KitShape* shape = KitScene::ShapeOfObject(result.m_collisionObject, index);
         if (onlyShape != nullptr ? shape != onlyShape : !scene.shapePassesQuery(shape, groups, true))
             return m_closestHitFraction;
+        const btVector3 impact = from.lerp(to, result.m_hitFraction);
+        if (shape->getType() == kShapeHeightField)
+        {
+            const btVector3 local = ToBt(shape->getGlobalPose()).invXform(impact);
+            if (shape->isHoleAt(float(local.x()), float(local.z())))
+                return m_closestHitFraction;
+        }
         KitRaycastHit hit;
         hit.shape = shape;
         const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.worldNormal = FromBt(normal.normalized());
-        hit.worldImpact = FromBt(from.lerp(to, result.m_hitFraction));
+        hit.worldImpact = FromBt(impact);
         hit.distance = float(result.m_hitFraction) * length;
         hit.faceID = 0;
         shape->completeMeshHit(index, hit);

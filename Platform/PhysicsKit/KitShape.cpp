@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletCollisionCommon.h>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitConvert.h"
+#include "Platform/PhysicsKit/KitHeightField.h"
 #include "Platform/PhysicsKit/KitMesh.h"
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Platform/PhysicsKit/KitWheel.h"
@@ -18,6 +20,46 @@ namespace
 {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDefaultMargin = 0.04f;
+constexpr float kMaxSampleHeight = 32767.0f;
+
+// A height field whose hole triangles produce no contacts. Bullet's height field reads the
+// column-major heights; the quads are split along (x, z)-(x + 1, z + 1).
+class KitHeightfieldTerrainShape : public btHeightfieldTerrainShape
+{
+public:
+    KitHeightfieldTerrainShape(const KitShape& owner, const KitHeightField& field)
+        : btHeightfieldTerrainShape(int(field.getNbRows()), int(field.getNbColumns()), field.getBulletHeights(), 1.0f, 0.0f, kMaxSampleHeight, 1,
+                                    PHY_SHORT, true),
+          m_Owner(owner)
+    {
+    }
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override
+    {
+        if (m_Owner.getHoleMaterial() == 0)
+        {
+            btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+            return;
+        }
+        struct SkipHoles : public btTriangleCallback
+        {
+            const KitShape& owner;
+            btTriangleCallback& inner;
+            btVector3 offset;
+            SkipHoles(const KitShape& o, btTriangleCallback& i, const btVector3& off) : owner(o), inner(i), offset(off) {}
+            void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+            {
+                const btVector3 centre = (triangle[0] + triangle[1] + triangle[2]) / 3.0f + offset;
+                if (!owner.isHoleAt(float(centre.x()), float(centre.z())))
+                    inner.processTriangle(triangle, partId, triangleIndex);
+            }
+        } skip(m_Owner, *callback, m_localOrigin * m_localScaling);
+        btHeightfieldTerrainShape::processAllTriangles(&skip, aabbMin, aabbMax);
+    }
+
+private:
+    const KitShape& m_Owner;
+};
 }
 
 KitShape::KitShape(KitActor& actor, const KitShapeDesc& desc) : userData(desc.userData), m_Actor(actor), m_Desc(desc)
@@ -26,6 +68,10 @@ KitShape::KitShape(KitActor& actor, const KitShapeDesc& desc) : userData(desc.us
         m_Desc.convexMesh = nullptr;
     if (m_Desc.type != kShapeTriangleMesh)
         m_Desc.triangleMesh = nullptr;
+    if (m_Desc.type != kShapeHeightField)
+        m_Desc.heightField = nullptr;
+    if (m_Desc.heightField != nullptr)
+        ++m_Desc.heightField->references;
     if (m_Desc.convexMesh != nullptr)
         ++m_Desc.convexMesh->references;
     if (m_Desc.triangleMesh != nullptr)
@@ -43,6 +89,8 @@ KitShape::~KitShape()
         sdk.dropMeshReference(*m_Desc.convexMesh);
     if (m_Desc.triangleMesh != nullptr)
         sdk.dropMeshReference(*m_Desc.triangleMesh);
+    if (m_Desc.heightField != nullptr)
+        sdk.dropMeshReference(*m_Desc.heightField);
 }
 
 void KitShape::rebuildGeometry()
@@ -80,6 +128,13 @@ void KitShape::rebuildGeometry()
             // A wrapper of its own, so that the shared mesh shape can carry no user pointer.
             m_Shape = new btScaledBvhTriangleMeshShape(m_Desc.triangleMesh->getBulletShape(), btVector3(1, 1, 1));
             break;
+        case kShapeHeightField:
+        {
+            KitHeightfieldTerrainShape* field = new KitHeightfieldTerrainShape(*this, *m_Desc.heightField);
+            field->setLocalScaling(btVector3(m_Desc.rowScale, m_Desc.heightScale, m_Desc.columnScale));
+            m_Shape = field;
+            break;
+        }
         default:
             m_Shape = new btEmptyShape();
             break;
@@ -121,10 +176,44 @@ void KitShape::setGlobalPose(const Pose& pose)
     m_Actor.setGlobalPose(FromBt(ToBt(pose) * ToBt(m_Desc.localPose).inverse()));
 }
 
+btTransform KitShape::geometryOffset() const
+{
+    if (m_Desc.type != kShapeHeightField)
+        return btTransform::getIdentity();
+    const KitHeightField& field = *m_Desc.heightField;
+    return btTransform(btQuaternion::getIdentity(),
+                       btVector3(0.5f * float(field.getNbRows() - 1) * m_Desc.rowScale, 0.5f * kMaxSampleHeight * m_Desc.heightScale,
+                                 0.5f * float(field.getNbColumns() - 1) * m_Desc.columnScale));
+}
+
+btTransform KitShape::bulletLocalTransform() const
+{
+    return ToBt(m_Desc.localPose) * geometryOffset();
+}
+
+btTransform KitShape::bulletGlobalTransform() const
+{
+    return ToBt(getGlobalPose()) * geometryOffset();
+}
+
+bool KitShape::isHoleAt(float x, float z) const
+{
+    const KitHeightField* field = m_Desc.heightField;
+    if (field == nullptr || m_Desc.holeMaterial == 0 || !(m_Desc.rowScale != 0.0f) || !(m_Desc.columnScale != 0.0f))
+        return false;
+    const float fx = x / m_Desc.rowScale, fz = z / m_Desc.columnScale;
+    if (!(fx >= 0.0f) || !(fz >= 0.0f) || fx > float(field->getNbRows() - 1) || fz > float(field->getNbColumns() - 1))
+        return false;
+    const uint32_t row = std::min(uint32_t(fx), field->getNbRows() - 2);
+    const uint32_t column = std::min(uint32_t(fz), field->getNbColumns() - 2);
+    const bool first = fx - float(row) > fz - float(column);
+    return field->triangleMaterial(row, column, first) == m_Desc.holeMaterial;
+}
+
 Bounds3 KitShape::getWorldBounds() const
 {
     btVector3 min, max;
-    m_Shape->getAabb(ToBt(getGlobalPose()), min, max);
+    m_Shape->getAabb(bulletGlobalTransform(), min, max);
     return Bounds3{FromBt(min), FromBt(max)};
 }
 
@@ -157,7 +246,7 @@ bool KitShape::raycast(const Vec3& origin, const Vec3& direction, float maxDista
     const btVector3 to = from + ToBt(direction) * length;
     btCollisionObject object;
     object.setCollisionShape(m_Shape);
-    object.setWorldTransform(ToBt(getGlobalPose()));
+    object.setWorldTransform(bulletGlobalTransform());
     struct ClosestWithTriangle : btCollisionWorld::ClosestRayResultCallback
     {
         using ClosestRayResultCallback::ClosestRayResultCallback;

@@ -8,12 +8,14 @@
 
 class btCollisionShape;
 class btCollisionObject;
+class btTransform;
 
 namespace kit
 {
 class KitActor;
 class KitConvexMesh;
 class KitTriangleMesh;
+class KitHeightField;
 class KitWheel;
 
 class KitShape
@@ -51,6 +53,13 @@ public:
     KitConvexMesh* getConvexMesh() const { return m_Desc.convexMesh; }
     KitTriangleMesh* getTriangleMesh() const { return m_Desc.triangleMesh; }
     unsigned getMeshFlags() const { return m_Desc.meshFlags; }
+    KitHeightField* getHeightField() const { return m_Desc.heightField; }
+    float getHeightScale() const { return m_Desc.heightScale; }
+    float getRowScale() const { return m_Desc.rowScale; }
+    float getColumnScale() const { return m_Desc.columnScale; }
+    unsigned getHoleMaterial() const { return m_Desc.holeMaterial; }
+    // Whether a point of the shape's frame lies over a hole of its height field.
+    bool isHoleAt(float x, float z) const;
     // The wheel of a kShapeWheel shape, else null.
     KitWheel* getWheel() const { return m_Wheel.get(); }
 
@@ -73,6 +82,11 @@ public:
     btCollisionObject* getTriggerObject() const { return m_TriggerObject; }
     void setTriggerObject(btCollisionObject* object) { m_TriggerObject = object; }
     const KitShapeDesc& getDesc() const { return m_Desc; }
+    // Bullet's geometry relative to the shape's pose (a height field is centred on its bounds),
+    // then relative to the actor and to the world.
+    btTransform geometryOffset() const;
+    btTransform bulletLocalTransform() const;
+    btTransform bulletGlobalTransform() const;
 
 private:
     void rebuildGeometry();

@@ -118,7 +118,8 @@ enum KitShapeType
     kShapeCapsule,   // along local y; height is the cylinder's, without the caps
     kShapeConvex,    // a cooked hull (KitConvexMesh)
     kShapeTriangleMesh, // cooked triangles (KitTriangleMesh): no volume, so no mass
-    kShapeWheel         // a ray-cast wheel (KitWheelDesc): no geometry in the world, simulated before each step
+    kShapeWheel,        // a ray-cast wheel (KitWheelDesc): no geometry in the world, simulated before each step
+    kShapeHeightField   // a KitHeightField: no volume, so no mass; its pose is the corner of sample (0, 0)
 };
 
 // Capsule flags.
@@ -147,6 +148,7 @@ enum KitShapeFlag
 
 class KitConvexMesh;
 class KitTriangleMesh;
+class KitHeightField;
 
 // A spring towards a target (for a wheel the fraction of the travel at which the suspension
 // pushes nothing, 0 fully extended).
@@ -229,6 +231,12 @@ struct KitShapeDesc
     uint16_t materialIndex = 0;
     float ccdSkeletonRadius = 0.0f;     // > 0: the shape sweeps a sphere of that radius
     KitWheelDesc wheel;                 // kShapeWheel
+    KitHeightField* heightField = nullptr;  // kShapeHeightField, with its scales: world height of
+    float heightScale = 1.0f;               // one unit of a sample, distance between rows (x) and
+    float rowScale = 1.0f;                  // between columns (z)
+    float columnScale = 1.0f;
+    unsigned materialIndexHighBits = 0;
+    unsigned holeMaterial = 0;          // triangles of this material are holes (0: none)
     void* userData = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Terrain/TerrainClasses.h"
 
 void RegisterPlayerClasses()
 {
@@ -25,6 +26,7 @@ void RegisterPlayerClasses()
     RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass);
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass);
     RegisterPhysicsClasses();
+    RegisterTerrainClasses();
     RegisterAudioClasses();
     RegisterWebCamTextureClass();
 }
