@@ -23,6 +23,7 @@ namespace
 {
 std::string gPlayer;
 std::string gSampleData;
+std::string gSampleGLES1Data;
 
 struct RunResult
 {
@@ -176,6 +177,33 @@ TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(image.Pixel(face.column, face.row)[channel], face.rgb[channel], 2)
                 << "face at " << face.column << ", " << face.row << " channel " << channel;
+    }
+}
+
+// The same level built for a player whose settings ask for OpenGL ES 1.x: the shell makes a 1.1
+// context, the 1.x device draws, and the frame shows the camera's skybox as on 2.0 (its passes are
+// fixed-function constant colours).
+TEST(PlayerRun, SampleBundleBuiltForOpenGLES1RunsOnThe1xDevice)
+{
+    TempFolder output;
+    const std::string screenshot = JoinPath(output.path, "frame.png");
+    const RunResult run =
+        RunPlayer("--data '" + gSampleGLES1Data + "' --frames 5 --screenshot '" + screenshot + "'");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectLinesInOrder(run.output, {"Version:  OpenGL ES-CM 1.1", "Creating OpenGLES1.x graphics device",
+                                    "- Completed reload", "-> applicationWillTerminate()"});
+    EXPECT_EQ(run.output.find("Creating OpenGLES2.0 graphics device"), std::string::npos);
+    EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
+    PngImage image;
+    ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;
+    const unsigned char expected[4] = {26, 77, 128, 255};
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{image.width - 1, image.height - 1},
+                                      std::pair{image.width / 2, 0}, std::pair{0, image.height / 2}})
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(image.Pixel(column, row)[channel], expected[channel], 1)
+                << column << ", " << row << " channel " << channel;
     }
 }
 
@@ -354,12 +382,14 @@ TEST(PlayerRun, TheRunEndsAfterTheEnginesCleanUpWithoutAThreadTimeout)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc < 3)
+    if (argc < 4)
     {
-        fprintf(stderr, "usage: %s <korva-player> <sample data folder>\n", argv[0]);
+        fprintf(stderr, "usage: %s <korva-player> <sample data folder> <sample data folder for OpenGL ES 1.x>\n",
+                argv[0]);
         return 2;
     }
     gPlayer = argv[1];
     gSampleData = argv[2];
+    gSampleGLES1Data = argv[3];
     return RUN_ALL_TESTS();
 }

@@ -30,6 +30,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -365,6 +366,8 @@ bool ContentBuilder::MakeManagers(const json& project)
             if (!ApplyFields(*manager, *given, noReferences, error))
                 return Fail("project.json: settings: " + className + ": " + error);
         }
+        if (slot == kPlayerSettingsSlot && m_Options.targetGLES1)
+            static_cast<PlayerSettings&>(*manager).targetGlesGraphics = 0;
         if (slot == kBuildSettingsSlot)
         {
             BuildSettings& buildSettings = static_cast<BuildSettings&>(*manager);

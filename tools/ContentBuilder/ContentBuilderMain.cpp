@@ -1,5 +1,6 @@
-// korva-contentbuilder <content folder> <output data folder> <assembly>...
+// korva-contentbuilder [--gles1] <content folder> <output data folder> <assembly>...
 // Builds the data folder from the content folder's scene files (README.md beside this file).
+// --gles1: the player settings allow only OpenGL ES 1.x, so the player makes a 1.1 context.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,9 +16,13 @@
 
 int main(int argc, char** argv)
 {
+    const char* program = argv[0];
+    const bool targetGLES1 = argc > 1 && std::string(argv[1]) == "--gles1";
+    if (targetGLES1)
+        --argc, ++argv;
     if (argc < 3)
     {
-        fprintf(stderr, "usage: %s <content folder> <output data folder> <assembly>...\n", argv[0]);
+        fprintf(stderr, "usage: %s [--gles1] <content folder> <output data folder> <assembly>...\n", program);
         return 2;
     }
     InitializeEngineRuntime();
@@ -27,7 +32,7 @@ int main(int argc, char** argv)
         context = ShellGLESContext::create(2, nullptr);
     if (context == nullptr || !ShellGLESContext::setCurrentContext(context.get()))
     {
-        fprintf(stderr, "%s: no OpenGL ES 2.0 context for the textures\n", argv[0]);
+        fprintf(stderr, "%s: no OpenGL ES 2.0 context for the textures\n", program);
         return 1;
     }
     SetGfxDevice(CreateGfxDeviceForContext(2, 1, 1));
@@ -41,10 +46,11 @@ int main(int argc, char** argv)
     options.assemblyPaths.assign(argv + 3, argv + argc);
     options.builtinShaderFolder = KORVA_BUILTIN_SHADER_FOLDER;
     options.builtinFontFile = KORVA_BUILTIN_FONT_FILE;
+    options.targetGLES1 = targetGLES1;
     std::string error;
     const bool built = BuildContent(options, error);
     if (!built)
-        fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        fprintf(stderr, "%s: %s\n", program, error.c_str());
     // What the build made is freed as the player frees its objects at exit, so that a leak
     // report of a build names what was really lost.
     CleanupEngine();
