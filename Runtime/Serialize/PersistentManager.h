@@ -196,7 +196,10 @@ private:
     bool FinishExplicitLoad(int index, const std::string& pathName, SerializedFile* file, bool opened);
     void AddExplicitlyLoadedName(const std::string& pathName);
     ResourceImage* GetResourceImage(const std::string& path, bool streamed);
-    void ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent);
+    // skipOnDemand: nothing is read when an on-demand load has the object (checked under the
+    // lock that adds its record).
+    void ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent, bool skipOnDemand = false);
+    ThreadLoadedObject* AddThreadLoadedRecord(int instanceID, bool skipOnDemand);
     bool IsInOnDemandSet(int instanceID);
     void ClearOnDemandSet();
     // Unlinks a record and gives its memory back; the integration mutex is held.

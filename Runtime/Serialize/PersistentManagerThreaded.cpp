@@ -12,7 +12,14 @@
 
 ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
 {
+    return AddThreadLoadedRecord(instanceID, false);
+}
+
+ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID, bool skipOnDemand)
+{
     Mutex::AutoLock lock(m_IntegrationMutex);
+    if (skipOnDemand && m_OnDemandThreadLoadedObjects.count(instanceID) != 0)
+        return nullptr;
     // One probe: a new record takes the slot the search ended on.
     auto [entry, added] = m_ThreadLoadedMap.insert(std::make_pair(SInt64(instanceID), static_cast<ThreadLoadedObject*>(nullptr)));
     if (!added)
@@ -107,9 +114,9 @@ void PersistentManager::ExcludeLoadedObjects(int* instanceIDs, int count)
 
 // --- reading on the loading thread (the main mutex is held) ---
 
-void PersistentManager::ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent)
+void PersistentManager::ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent, bool skipOnDemand)
 {
-    ThreadLoadedObject* record = AddThreadLoadedRecord(instanceID);
+    ThreadLoadedObject* record = AddThreadLoadedRecord(instanceID, skipOnDemand);
     if (record == nullptr)
         return;
     Object* object = nullptr;
@@ -224,8 +231,8 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
     m_ActiveNameSpace.push_back(index);
     for (int i = 0; i < count; ++i)
     {
-        if (instanceIDs[i] != 0 && !IsInOnDemandSet(instanceIDs[i]))
-            ReadObjectThreaded(instanceIDs[i], localIdentifiers[i], *file, !preallocate);
+        if (instanceIDs[i] != 0)
+            ReadObjectThreaded(instanceIDs[i], localIdentifiers[i], *file, !preallocate, true);
         progress.ItemProcessed();
     }
     m_ActiveNameSpace.pop_back();

@@ -408,12 +408,22 @@ int SerializedFile::GetClassID(SInt32 localIdentifier) const
 
 void SerializedFile::GetAllFileIDs(std::vector<SInt32>& localIdentifiers) const
 {
+    // A file's objects of one class come in runs: the class is looked up once per run.
+    bool haveClass = false;
+    int lastClassID = 0;
+    bool lastProducible = false;
     for (const ObjectInfo& info : m_Objects)
     {
         if (info.destroyed != 0)
             continue;
-        const ClassInfo* classInfo = Object::ClassIDToClassInfo(info.classID);
-        if (classInfo != nullptr && classInfo->factory != nullptr && !classInfo->isAbstract)
+        if (!haveClass || info.classID != lastClassID)
+        {
+            const ClassInfo* classInfo = Object::ClassIDToClassInfo(info.classID);
+            haveClass = true;
+            lastClassID = info.classID;
+            lastProducible = classInfo != nullptr && classInfo->factory != nullptr && !classInfo->isAbstract;
+        }
+        if (lastProducible)
             localIdentifiers.push_back(info.localIdentifier);
     }
 }

@@ -39,6 +39,7 @@ namespace
 {
 std::vector<int> gAwakeLog;
 const float* gWatchedProgress = nullptr;
+std::vector<int>* gLoadingThreadAwakeLog = nullptr;
 
 Mutex& CaptureMutex()
 {
@@ -87,6 +88,16 @@ void TestAsset::AwakeOnLoadingThread()
     awokeOnLoadingThread = true;
     if (gWatchedProgress != nullptr)
         progressAtLoadingThreadAwake = *gWatchedProgress;
+    if (gLoadingThreadAwakeLog != nullptr)
+    {
+        gLoadingThreadAwakeLog->push_back(GetInstanceID());
+        GetPersistentManager().LoadObjectThreaded(m_Reference.GetInstanceID());
+    }
+}
+
+void LoadReferenceAtLoadingThreadAwake(std::vector<int>* log)
+{
+    gLoadingThreadAwakeLog = log;
 }
 
 void RegisterSerializedFileTestClasses()

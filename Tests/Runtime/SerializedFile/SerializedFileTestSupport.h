@@ -56,6 +56,9 @@ void RegisterSerializedFileTestClasses();
 std::vector<int>& AwakeLog();
 // While set, TestAsset::AwakeOnLoadingThread records the value it points at.
 void WatchProgressAtLoadingThreadAwake(const float* progress);
+// While set, TestAsset::AwakeOnLoadingThread appends its ID to the log and loads its reference
+// on demand, as an object that reads another while it is loaded does.
+void LoadReferenceAtLoadingThreadAwake(std::vector<int>* log);
 
 // Collects what the engine prints (log entries and console output) while it lives; any thread.
 class ConsoleCapture

@@ -102,6 +102,35 @@ TEST_F(ThreadedLoadingTest, PreallocatedIDsFollowTheHighestPersistentID)
     EXPECT_FALSE(Manager().IsObjectAvailable(112)) << "no file mapping once the call returns";
 }
 
+// Each object of a chain loads the next on demand while it is read; the whole-file load then
+// skips those instead of reading them a second time.
+TEST_F(ThreadedLoadingTest, WholeFileSkipsObjectsLoadedOnDemandMeanwhile)
+{
+    WriteChain("a.assets", 3);
+    int instanceIDs[3];
+    for (int i = 0; i < 3; ++i)
+        instanceIDs[i] = Manager().GetInstanceIDFromPathAndFileID("a.assets", i + 1);
+    std::vector<int> readOnLoadingThread;
+    struct Hook
+    {
+        explicit Hook(std::vector<int>* log) { LoadReferenceAtLoadingThreadAwake(log); }
+        ~Hook() { LoadReferenceAtLoadingThreadAwake(nullptr); }
+    };
+    {
+        Hook hook(&readOnLoadingThread);
+        LoadingThread loading([&] { LoadWholeFile("a.assets"); });
+        loading.Join();
+    }
+    EXPECT_EQ(readOnLoadingThread, std::vector<int>(instanceIDs, instanceIDs + 3));
+    Manager().IntegrateAllThreadedObjects();
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(Mapped(instanceIDs[i]), nullptr) << i;
+        EXPECT_EQ(Mapped(instanceIDs[i])->m_Value, i + 1);
+        EXPECT_EQ(Mapped(instanceIDs[i])->awakeModes, std::vector<int>{kDidLoadThreaded});
+    }
+}
+
 TEST_F(ThreadedLoadingTest, BatchSkipsLoadedObjectsAndStepsTheProgress)
 {
     WriteAssets("a.assets", {1, 2, 3, 4});
