@@ -54,7 +54,9 @@ if [ $# -eq 0 ] && [ "${CI:-}" = "true" ]; then all_sanitized=1; fi
 # the fuzz targets built on the engine's libraries (their fixed number of cases); and the leak
 # checks of a short player run and a content build.
 asan_programs=(test_core test_math test_baseclasses test_serializedfile test_image test_graphics test_meshes
-               test_physicskit test_dynamics test_input test_web test_misc test_scripting)
+               test_physicskit test_dynamics test_input test_web test_misc test_scripting test_camera test_gui
+               test_shaders test_gfxdevice test_text test_animation test_animation_component test_audio
+               test_audiokit test_services test_mono test_script_api)
 asan_fuzz_targets=(player_load_fuzzer scene_build_fuzzer font_fuzzer resource_image_fuzzer)
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_ASAN:-0}" = "1" ]; }; then
   sanitized asan address,undefined \

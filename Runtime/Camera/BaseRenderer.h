@@ -69,6 +69,8 @@ public:
     virtual void RenderMultiple(const BatchInstance* instances, int count, const ChannelAssigns& channels) = 0;
     // The particle-system renderer's render mode; mode 4 is never batched.
     virtual int GetParticleRenderMode() const { return 0; }
+    // The culling scene moved the renderer's node to another slot.
+    virtual void NotifySceneHandleChange(int handle) {}
 
     RendererType GetRendererType() const { return RendererType(m_RendererType); }
 

@@ -78,8 +78,9 @@ int Scene::AddRenderer(BaseRenderer* renderer)
 void Scene::TellRendererHandle(int handle)
 {
     BaseRenderer* renderer = m_Nodes[handle].renderer;
+    // Asked of the renderer itself: not every renderer in the scene is a Renderer.
     if (renderer != nullptr && m_Nodes[handle].intermediate == 0)
-        static_cast<Renderer*>(renderer)->NotifySceneHandleChange(handle);
+        renderer->NotifySceneHandleChange(handle);
 }
 
 BaseRenderer* Scene::RemoveRenderer(int handle)

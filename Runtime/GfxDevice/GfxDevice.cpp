@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 
+#include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/Program.h"
+#include "External/facetry/Library/PropertySheet.h"
 #include "External/facetry/Library/ShaderState.h"
 #include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
@@ -461,6 +463,11 @@ void DestroyGfxDevice()
     {
         GetRenderTexturePool().ReleaseAll();
         ForgetGrabTextures();
+        // Global textures link their "_ST" and "_TexelSize" companions into the built-in values
+        // where those are built-in; a later device must not find them pointing into this one.
+        const BuiltinShaderParamValues& values = gDevice->GetBuiltinParamValues();
+        if (PropertySheet* globals = GetGlobalProperties())
+            globals->ForgetLinksInto(&values, &values + 1);
     }
     delete gDevice;
     gDevice = nullptr;

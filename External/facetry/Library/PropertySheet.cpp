@@ -154,6 +154,24 @@ void PropertySheet::LinkTexEnvVectors(FastPropertyName name, TexEnvEntry& entry)
         entry.texelVector = LinkCompanion(name, "_TexelSize", kDefaultTexelSize);
 }
 
+void PropertySheet::ForgetLinksInto(const void* begin, const void* end)
+{
+    auto inside = [begin, end](const float* vector) {
+        return vector != nullptr && static_cast<const void*>(vector) >= begin && static_cast<const void*>(vector) < end;
+    };
+    for (auto& [name, entry] : m_TexEnvs)
+    {
+        if (inside(entry.stVector))
+        {
+            entry.stVector = nullptr;
+            if (entry.texEnv != nullptr)
+                entry.texEnv->SetSTVector(nullptr);
+        }
+        if (inside(entry.texelVector))
+            entry.texelVector = nullptr;
+    }
+}
+
 void PropertySheet::WriteTexelVector(TexEnvEntry& entry, Texture* texture)
 {
     if (entry.texelVector == nullptr)

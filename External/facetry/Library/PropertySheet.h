@@ -81,6 +81,9 @@ public:
     void LerpProperties(const PropertySheet& from, const PropertySheet& to, float t);
     // An estimate in bytes.
     int GetMemoryUsage() const;
+    // Drops the companion links that point into [begin, end) (a device's built-in values about
+    // to go away); they are made again, into the next device, when the texture is next set.
+    void ForgetLinksInto(const void* begin, const void* end);
 
     const Floats& GetFloatsMap() const { return m_Floats; }
     const Vectors& GetVectorsMap() const { return m_Vectors; }

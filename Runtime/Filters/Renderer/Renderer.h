@@ -51,8 +51,7 @@ public:
     bool ShouldBeInScene() const;
     bool IsInScene() const { return m_SceneHandle != -1; }
     int GetSceneHandle() const { return m_SceneHandle; }
-    // The culling scene moved the node.
-    void NotifySceneHandleChange(int handle) { m_SceneHandle = handle; }
+    void NotifySceneHandleChange(int handle) override { m_SceneHandle = handle; }
     // Joins, refreshes or leaves the culling scene as ShouldBeInScene says.
     virtual void UpdateRenderer();
     void RemoveFromScene();

@@ -6,12 +6,18 @@
 
 #include <optional>
 
+#include "External/facetry/Library/FacetryGlobals.h"
+#include "External/facetry/Library/PropertySheet.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShaderParams.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
@@ -108,4 +114,36 @@ TEST_F(DeviceParameterTest, LinearClearDecodesTheBackgroundColour)
     glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(rgba[channel], 55, 1) << "channel " << channel;
+}
+
+// A global texture's texel size is a built-in value of the device; a texture set again after the
+// device was made anew must land in the new device, not in the memory of the one before.
+TEST(GlobalTextureLinks, ATextureSetOnANewDeviceWritesItsTexelSizeThere)
+{
+    EnsureRenderingRuntime();
+    InitializeFacetryGlobals();
+    static const FastPropertyName name("_LightTextureB0");
+    int index = -1;
+    ASSERT_TRUE(GetBuiltinVectorParamIndex("_LightTextureB0_TexelSize", index));
+    auto makeTexture = [](int width, int height) {
+        Texture2D* texture = CreateTexture2D(kMemTexture, 4);
+        EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatARGB32, 0, 1, 0));
+        return texture;
+    };
+    {
+        MesaDevice device(kSize, kSize);
+        ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+        Texture2D* texture = makeTexture(4, 2);
+        GetGlobalProperties()->SetTexture(name, texture);
+        EXPECT_EQ(GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index), Vector4f(0.25f, 0.5f, 4, 2));
+        GetGlobalProperties()->SetTexture(name, nullptr);
+        DestroyObjectImmediate(texture);
+    }
+    MesaDevice device(kSize, kSize);
+    ASSERT_TRUE(device.IsReady());
+    Texture2D* texture = makeTexture(8, 16);
+    GetGlobalProperties()->SetTexture(name, texture);
+    EXPECT_EQ(GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index), Vector4f(0.125f, 0.0625f, 8, 16));
+    GetGlobalProperties()->SetTexture(name, nullptr);
+    DestroyObjectImmediate(texture);
 }

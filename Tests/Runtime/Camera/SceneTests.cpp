@@ -27,8 +27,10 @@ public:
     void RenderMultiple(const BatchInstance*, int, const ChannelAssigns&) override {}
     void RendererBecameVisible() override { ++becameVisible; }
     void RendererBecameInvisible() override { ++becameInvisible; }
+    void NotifySceneHandleChange(int handle) override { toldHandle = handle; }
     int becameVisible = 0;
     int becameInvisible = 0;
+    int toldHandle = -1;
 };
 
 bool Accept(void* userData, const SceneNode& node, const AABB&, float)
@@ -125,6 +127,7 @@ TEST_F(SceneTest, RemovalWhileCullingWaitsForTheEndOfTheRender)
     m_Scene.EndCameraRender();
     ASSERT_EQ(m_Scene.GetNodeCount(), 2);
     EXPECT_EQ(m_Scene.GetNode(0).renderer, &c) << "the last node moved into the slot";
+    EXPECT_EQ(c.toldHandle, 0) << "and was told so";
 
     TestLogCapture log;
     EXPECT_EQ(m_Scene.RemoveRenderer(2), nullptr);

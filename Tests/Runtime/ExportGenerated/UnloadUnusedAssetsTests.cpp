@@ -63,8 +63,10 @@ TEST_F(UnloadUnusedAssetsTest, WhatScriptsAndTheSceneHoldSurvivesAndTheRestIsDel
     probe = CreateProbeObject("UnusedAssetsProbe");
     MonoObject* behaviour = GetManagedWrapper(probe->QueryComponent<MonoBehaviour>());
 
+    // The deleted ones are known by their identifiers: their objects are gone afterwards.
     PhysicMaterial* onDestroyed = NewMaterial("on a destroyed object");
-    PhysicMaterial* unreferenced = NewMaterial("unreferenced");
+    const int onDestroyedID = onDestroyed->GetInstanceID();
+    const int unreferenced = NewMaterial("unreferenced")->GetInstanceID();
     PhysicMaterial* inStatic = NewMaterial("in a static field");
     PhysicMaterial* nested = NewMaterial("in a static list of struct arrays");
     PhysicMaterial* inField = NewMaterial("in a behaviour's field");
@@ -90,8 +92,8 @@ TEST_F(UnloadUnusedAssetsTest, WhatScriptsAndTheSceneHoldSurvivesAndTheRestIsDel
     EXPECT_NE(console.Text().find("\nUnloading 3 unused Assets to reduce memory usage. Loaded Objects now: "), std::string::npos)
         << console.Text();
     EXPECT_EQ(console.Text().find("UnusedAssetsUntouched was initialized"), std::string::npos) << console.Text();
-    EXPECT_FALSE(Alive(onDestroyed->GetInstanceID()));
-    EXPECT_FALSE(Alive(unreferenced->GetInstanceID()));
+    EXPECT_FALSE(Alive(onDestroyedID));
+    EXPECT_FALSE(Alive(unreferenced));
     for (Object* kept : std::initializer_list<Object*>{inStatic, nested, inField, inCoroutine, dontSave, onCollider})
         EXPECT_TRUE(Alive(kept->GetInstanceID())) << kept->GetName();
 
@@ -117,7 +119,7 @@ TEST_F(UnloadUnusedAssetsTest, WhatScriptsAndTheSceneHoldSurvivesAndTheRestIsDel
 
 TEST_F(UnloadUnusedAssetsTest, ScriptsQueueTheCollectionAndItIsDoneAfterTheLoadingThreadReachesIt)
 {
-    PhysicMaterial* unreferenced = NewMaterial("unreferenced");
+    const int unreferenced = NewMaterial("unreferenced")->GetInstanceID();
     MonoObject* wrapper = CallProbe("UnusedAssetsQueue", "Queue");
     ASSERT_NE(wrapper, nullptr);
     for (int i = 0; i < 2000 && CallProbeString("UnusedAssetsQueue", "State") != "True 1"; ++i)
@@ -126,5 +128,5 @@ TEST_F(UnloadUnusedAssetsTest, ScriptsQueueTheCollectionAndItIsDoneAfterTheLoadi
         Thread::Sleep(0.005);
     }
     EXPECT_EQ(CallProbeString("UnusedAssetsQueue", "State"), "True 1");
-    EXPECT_FALSE(Alive(unreferenced->GetInstanceID()));
+    EXPECT_FALSE(Alive(unreferenced));
 }

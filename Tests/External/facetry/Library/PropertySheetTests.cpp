@@ -38,8 +38,8 @@ TEST(PropertySheet, ArraysShrinkAndRegrowInPlace)
 {
     PropertySheet sheet;
     const FastPropertyName name("_SheetArray"), other("_SheetArray2");
-    float values[16];
-    for (int i = 0; i < 16; ++i)
+    float values[20];
+    for (int i = 0; i < 20; ++i)
         values[i] = float(i);
     sheet.SetArray(name, 16, values);
     int count = 0;
