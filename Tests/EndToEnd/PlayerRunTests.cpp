@@ -194,6 +194,7 @@ TEST(PlayerRun, SampleBundleBuiltForOpenGLES1RunsOnThe1xDevice)
     ExpectLinesInOrder(run.output, {"Version:  OpenGL ES-CM 1.1", "Creating OpenGLES1.x graphics device",
                                     "- Completed reload", "-> applicationWillTerminate()"});
     EXPECT_EQ(run.output.find("Creating OpenGLES2.0 graphics device"), std::string::npos);
+    EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
     PngImage image;
     ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;

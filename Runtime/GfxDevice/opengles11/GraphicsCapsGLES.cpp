@@ -91,6 +91,23 @@ private:
     GLuint m_Texture = 0;
 };
 
+// Mesa names GL_OES_vertex_array_object for 1.1 but its 1.1 dispatch refuses the calls
+// (GL_INVALID_OPERATION): only objects that can be made count.
+bool VertexArrayObjectsWork()
+{
+    if (!gGLES.glBindVertexArrayOES || !gGLES.glDeleteVertexArraysOES || !gGLES.glGenVertexArraysOES)
+        return false;
+    while (gGLES.glGetError() != GL_NO_ERROR)
+    {
+    }
+    GLuint name = 0;
+    gGLES.glGenVertexArraysOES(1, &name);
+    const bool made = gGLES.glGetError() == GL_NO_ERROR && name != 0;
+    if (made)
+        gGLES.glDeleteVertexArraysOES(1, &name);
+    return made;
+}
+
 bool HasFramebufferEntries()
 {
     return gGLES.glBindFramebufferOES && gGLES.glBindRenderbufferOES && gGLES.glCheckFramebufferStatusOES &&
@@ -187,8 +204,7 @@ void InitGLESCaps()
     }
 
     caps.hasVertexHalfFloat = false;
-    caps.gles1HasVertexArrayObject = Ext("GL_OES_vertex_array_object") && gGLES.glBindVertexArrayOES &&
-                                     gGLES.glDeleteVertexArraysOES && gGLES.glGenVertexArraysOES;
+    caps.gles1HasVertexArrayObject = Ext("GL_OES_vertex_array_object") && VertexArrayObjectsWork();
     caps.gles1HasDepth24 = Ext("GL_OES_depth24");
     caps.gles1IsPowerVR = caps.rendererString.find("PowerVR") != std::string::npos;
     caps.gles1IsMali = caps.rendererString.find("Mali") != std::string::npos;

@@ -42,7 +42,9 @@ TEST_F(GLES11CreationTest, DeviceIsMadeForVersionOneWithMesasStrings)
     EXPECT_EQ(caps.shaderCaps, 6);
     EXPECT_EQ(caps.maxTexImageUnits, 8) << "Mesa's 1.1 has 8 units";
     EXPECT_TRUE(caps.hasRenderToTexture);
-    EXPECT_TRUE(caps.gles1HasVertexArrayObject);
+    // Named in the extension string, but Mesa's 1.1 refuses to make vertex array objects.
+    EXPECT_FALSE(caps.gles1HasVertexArrayObject);
+    EXPECT_EQ(gGLES.glGetError(), GLenum(GL_NO_ERROR)) << "creation leaves no GL error behind";
     EXPECT_TRUE(caps.gles1HasDepth24);
     EXPECT_EQ(caps.npot, 2);
     EXPECT_TRUE(caps.supportsTextureFormat[kTexFormatDXT1]);
