@@ -357,6 +357,12 @@ void ShellSetTargetFrameRate(int targetFrameRate)
         controller->displayLink()->setFrameInterval(DisplayLinkIntervalForRate(targetFrameRate));
 }
 
+void ShellTerminateApplication()
+{
+    if (ShellApplication* application = ShellApplication::shared())
+        application->terminate();
+}
+
 void AbortOnUnhandledException()
 {
     __builtin_trap();

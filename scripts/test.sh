@@ -61,7 +61,7 @@ asan_fuzz_targets=(player_load_fuzzer scene_build_fuzzer font_fuzzer resource_im
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_ASAN:-0}" = "1" ]; }; then
   sanitized asan address,undefined \
     "^(($(IFS='|'; echo "${asan_programs[*]}"))\.shuffled|fuzz\.($(IFS='|'; echo "${asan_fuzz_targets[*]}"))(\..*)?|EndToEnd\.[A-Za-z]*Leaks)\$" \
-    "${asan_programs[@]}" "${asan_fuzz_targets[@]}" korva-player korva-contentbuilder
+    "${asan_programs[@]}" "${asan_fuzz_targets[@]}" korva-player korva-contentbuilder korva_landscape_content
 fi
 
 # ThreadSanitizer: what runs on more than one thread (threads, jobs and mutexes; serialized

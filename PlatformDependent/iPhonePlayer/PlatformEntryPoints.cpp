@@ -45,6 +45,8 @@ namespace
 int gScreenWidth = 0;
 int gScreenHeight = 0;
 bool gLogTouches = false;       // the engine flag "-logtouches": each frame's touches on the console
+// Set once the player has been cleaned up: what the shell calls on its way out finds no engine.
+bool gEngineTerminated = false;
 
 // The engine flag "-logframetime": the mean time from one player-loop step to the next, from the
 // second step to the last, printed when the player terminates.
@@ -214,7 +216,7 @@ int GetDisplayLinkFrameRate()
 
 void PlatformInputStep()
 {
-    if (GetPlayerPauseState() != kPlayerRunning)
+    if (gEngineTerminated || GetPlayerPauseState() != kPlayerRunning)
         return;
     ReadMotionSensors();
     UpdateTouchSlots();
@@ -228,7 +230,7 @@ void PlatformInputStep()
 
 void PlatformPlayerLoopStep()
 {
-    if (GetPlayerPauseState() != kPlayerRunning)
+    if (gEngineTerminated || GetPlayerPauseState() != kPlayerRunning)
         return;
     if (gFrameTimeLog.enabled)
     {
@@ -242,13 +244,17 @@ void PlatformPlayerLoopStep()
     InputManager* input = GetInputManagerIfExists();
     if (input != nullptr && input->ShouldQuit())
     {
+        // The game sees its quit at once, as it asked; the shell then ends its run loop and frees
+        // its own objects on the normal way out, which ends the process with status 0.
         PlatformTerminate();
-        exit(0);
+        ShellTerminateApplication();
     }
 }
 
 void PlatformSetPaused(bool paused)
 {
+    if (gEngineTerminated)
+        return;
     PlayerPause(paused);
     PlayerPrefs::Save();
 }
@@ -261,6 +267,9 @@ void PlatformNotificationStep()
 
 void PlatformTerminate()
 {
+    if (gEngineTerminated)
+        return;
+    gEngineTerminated = true;
     if (gFrameTimeLog.enabled && gFrameTimeLog.steps > 2)
     {
         const int frames = gFrameTimeLog.steps - 2;

@@ -60,9 +60,10 @@ void PlatformLoadFirstLevel(void);
 int GetDisplayLinkFrameRate(void);
 // Nothing while the player is paused.
 void PlatformInputStep(void);
-// One player-loop pass, nothing while paused. When scripts asked to quit, cleans up and ends
-// the process with status 0.
+// One player-loop pass, nothing while paused. When scripts asked to quit, cleans up the engine
+// and has the shell end its run (ShellTerminateApplication), which exits with status 0.
 void PlatformPlayerLoopStep(void);
+// The steps, pausing and PlatformTerminate do nothing once the engine is cleaned up.
 void PlatformSetPaused(bool paused);
 // The platform's notification events of this frame (tokens, errors, notifications received),
 // filed where scripts read them.
@@ -135,6 +136,9 @@ void MarkAutorotationChanged(void);
 // Scripts changed the target frame rate: the display link fires every 60 / rate refreshes,
 // every refresh for 0 or less.
 void ShellSetTargetFrameRate(int targetFrameRate);
+// The game quit and the engine is cleaned up: the application ends its run loop and shuts down
+// as at the platform's termination notice.
+void ShellTerminateApplication(void);
 // An unhandled managed exception on the main thread: ends the process abnormally at once.
 [[noreturn]] void AbortOnUnhandledException(void);
 

@@ -24,6 +24,7 @@ namespace
 std::string gPlayer;
 std::string gSampleData;
 std::string gSampleGLES1Data;
+std::string gLandscapeData;  // a game fixed in landscape (Landscape/), its script ScreenProbe
 
 struct RunResult
 {
@@ -311,28 +312,72 @@ TEST(PlayerRun, ATouchScriptThatIsNoRegularFileIsReportedAndTheRunGoesOn)
     }
 }
 
+// A copy of the data folder with the settings' screen at scale 2 and a touch script pressing view
+// point (1, 2) in frame 3 and releasing it in frame 5, run with -logtouches; the run's last frame
+// is read into image.
+static RunResult RunTouchAtOneTwo(const std::string& data, const TempFolder& folder, const std::string& screen,
+                           const std::string& arguments, PngImage& image)
+{
+    std::filesystem::copy(data, folder.path, std::filesystem::copy_options::recursive);
+    const std::string settings = screen + "screenScale = 2\n";
+    WriteBytesToFile(settings.data(), int(settings.size()), JoinPath(folder.path, "ShellSettings.txt"));
+    const std::string script = JoinPath(folder.path, "touches.txt");
+    const std::string touches = "3 0 began 1 2\n5 0 ended 1 2\n";
+    WriteBytesToFile(touches.data(), int(touches.size()), script);
+    const std::string screenshot = JoinPath(folder.path, "frame.png");
+    const RunResult run = RunPlayer("--data '" + folder.path + "' " + arguments + " --touches '" + script +
+                                    "' --screenshot '" + screenshot + "' -logtouches");
+    EXPECT_TRUE(ReadPngFile(screenshot, image)) << run.output;
+    return run;
+}
+
 // The settings' screen is a phone's, upright in portrait; the sample asks for portrait, so a
 // 480 x 320 screen renders 640 x 960 pixels and a touch at view point (1, 2) lands at
 // (1 * 2, 960 - 2 * 2) in screen pixels, origin at the bottom-left.
 TEST(PlayerRun, AWideSettingsScreenIsTurnedUprightForAPortraitGameAndTouchesFollow)
 {
     TempFolder folder;
-    std::filesystem::copy(gSampleData, folder.path, std::filesystem::copy_options::recursive);
-    const std::string settings = "screenWidth = 480\nscreenHeight = 320\nscreenScale = 2\n";
-    WriteBytesToFile(settings.data(), int(settings.size()), JoinPath(folder.path, "ShellSettings.txt"));
-    const std::string script = JoinPath(folder.path, "touches.txt");
-    const std::string touches = "3 0 began 1 2\n5 0 ended 1 2\n";
-    WriteBytesToFile(touches.data(), int(touches.size()), script);
-    const std::string screenshot = JoinPath(folder.path, "frame.png");
-    const RunResult run = RunPlayer("--data '" + folder.path + "' --frames 8 --touches '" + script + "' --screenshot '" +
-                                    screenshot + "' -logtouches");
+    PngImage image;
+    const RunResult run = RunTouchAtOneTwo(gSampleData, folder, "screenWidth = 480\nscreenHeight = 320\n", "--frames 8", image);
     ASSERT_TRUE(run.exited) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
     ExpectLinesInOrder(run.output, {"finger 0 phase 0 at 2 956", "finger 0 phase 3 at 2 956"});
-    PngImage image;
-    ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 960);
+}
+
+// A game fixed in landscape (orientation 3) turns the same phone screen, given upright or wide:
+// the view is laid out 480 x 320 points and the screen manager is 960 x 640 pixels, so view point
+// (1, 2) from the top-left is screen pixel (1 / 480 * 960, 640 * (1 - 2 / 320)) = (2, 636) from
+// the bottom-left. The script's Application.Quit on the touch's end ends the run after its
+// OnApplicationQuit and OnDestroy, with status 0 and the last frame written.
+TEST(PlayerRun, ALandscapeGameTurnsTheScreenAndItsTouchesAndQuitsOnTheScriptsRequest)
+{
+    const char* const settingsScreens[] = {"screenWidth = 480\nscreenHeight = 320\n", "screenWidth = 320\nscreenHeight = 480\n"};
+    for (const char* screen : settingsScreens)
+    {
+        SCOPED_TRACE(screen);
+        TempFolder folder;
+        PngImage image;
+        const RunResult run = RunTouchAtOneTwo(gLandscapeData, folder, screen, "--frames 100 -logframetime", image);
+        ASSERT_TRUE(run.exited) << run.output;
+        EXPECT_EQ(run.status, 0) << run.output;
+        ExpectLinesInOrder(run.output, {"finger 0 phase 0 at 2 636", "ScreenProbe: touch 0 Began at 2 636",
+                                        "finger 0 phase 3 at 2 636", "ScreenProbe: touch 0 Ended at 2 636",
+                                        "ScreenProbe: quit", "ScreenProbe: OnApplicationQuit", "ScreenProbe: OnDestroy",
+                                        "-> applicationWillTerminate()"});
+        // The quit is no pause, and the engine is not cleaned up twice.
+        EXPECT_EQ(run.output.find("ScreenProbe: OnApplicationPause"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("OnApplicationQuit"), run.output.rfind("OnApplicationQuit")) << run.output;
+        // Ended by the quit a few frames in, not by the frame limit.
+        const size_t frameTime = run.output.find("Frame time: ");
+        ASSERT_NE(frameTime, std::string::npos) << run.output;
+        int frames = 0;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + run.output.find(" over ", frameTime), " over %d frames", &frames), 1);
+        EXPECT_LT(frames, 20) << run.output;
+        EXPECT_EQ(image.width, 960);
+        EXPECT_EQ(image.height, 640);
+    }
 }
 
 // A data folder with the sample's mainData and only some of its assemblies.
@@ -392,5 +437,6 @@ int main(int argc, char** argv)
     gPlayer = argv[1];
     gSampleData = argv[2];
     gSampleGLES1Data = argv[3];
+    gLandscapeData = argc > 4 ? argv[4] : "";
     return RUN_ALL_TESTS();
 }

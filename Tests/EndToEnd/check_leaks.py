@@ -2,7 +2,9 @@
 """Runs a program of the AddressSanitizer build with leak detection and fails when a leak's
 allocation stack passes through the project's own code.
 
-    check_leaks.py PROGRAM ARGUMENT...
+    check_leaks.py [--expect TEXT] PROGRAM ARGUMENT...
+
+With --expect the program's output must hold TEXT (to tell how the run ended).
 
 Leaks wholly inside other libraries are listed but pass: the scripting runtime is never shut
 down (it cannot start again in a process, and its own clean-up waits for threads that never
@@ -18,7 +20,12 @@ OWN_FRAME = re.compile(r"[\s/](Runtime|Platform|PlatformDependent|Classes|tools|
 
 
 def main():
-    if len(sys.argv) < 2:
+    arguments = sys.argv[1:]
+    expected = None
+    if len(arguments) >= 2 and arguments[0] == "--expect":
+        expected = arguments[1]
+        arguments = arguments[2:]
+    if not arguments:
         print(__doc__)
         return 2
     environment = dict(os.environ)
@@ -26,13 +33,17 @@ def main():
         [o for o in environment.get("ASAN_OPTIONS", "").split(":") if o and not o.startswith("detect_leaks")]
         + ["detect_leaks=1"])
     environment["LSAN_OPTIONS"] = "exitcode=%d:max_leaks=0" % LEAK_STATUS
-    run = subprocess.run(sys.argv[1:], env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    run = subprocess.run(arguments, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                          text=True, errors="replace", timeout=600)
     output = run.stdout
     report = output[output.find("ERROR: LeakSanitizer"):] if "ERROR: LeakSanitizer" in output else ""
     if run.returncode not in (0, LEAK_STATUS) or (run.returncode == LEAK_STATUS and not report):
         print(output[-6000:])
         print("check_leaks: the program ended with status %d" % run.returncode)
+        return 1
+    if expected is not None and expected not in output:
+        print(output[-6000:])
+        print("check_leaks: the output does not hold %r" % expected)
         return 1
     ours = []
     others = 0

@@ -85,7 +85,10 @@ protected:
 };
 }
 
-TEST_F(PlayerQuitTest, QuitFlagEndsTheProcessWithStatusZeroAfterTheFrameAndItsCleanUp)
+// The quit cleans the engine up after the frame and returns to the shell, which ends its run
+// (the process, in a child here, since the engine cannot start again); the steps, pausing and
+// termination the shell calls on its way out find no engine and do nothing.
+TEST_F(PlayerQuitTest, QuitFlagCleansUpAfterTheFrameAndTheShellsLaterCallsDoNothing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv(kPrefsPathVariable, prefsPath.c_str(), 1);
@@ -96,9 +99,15 @@ TEST_F(PlayerQuitTest, QuitFlagEndsTheProcessWithStatusZeroAfterTheFrameAndItsCl
             input->QuitApplication();
             PlatformPlayerLoopStep();
             std::fprintf(stderr, "the step returned\n");
-            std::exit(3);
+            PlatformInputStep();
+            PlatformPlayerLoopStep();
+            PlatformSetPaused(true);
+            PlatformTerminate();
+            std::fprintf(stderr, "nothing more\n");
+            std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "trace: U\ntrace: L\ntrace: Quit\n(.*\n)?trace: Left\n");
+        ::testing::ExitedWithCode(0),
+        "trace: U\ntrace: L\ntrace: Quit\n(.*\n)?trace: Left\n(.*\n)*the step returned\nnothing more\n");
     unsetenv(kPrefsPathVariable);
     // The child's shutdown saved the preferences.
     PlayerPrefs::SetStorePath(prefsPath);
