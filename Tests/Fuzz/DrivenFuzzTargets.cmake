@@ -99,3 +99,11 @@ korva_add_driven_fuzz_target(resource_image_fuzzer
   LIBS korva_misc)
 korva_add_driven_fuzz_test(resource_image_fuzzer TARGET resource_image_fuzzer RUNS 400
   SEEDS "${KORVA_FUZZ_CORPUS}/resource_image_fuzzer")
+
+# Downloaded web streams (WebStreamFuzzer.cpp): header, payload and the files' directory, fed
+# whole and in pieces; seeded with small streams of both kinds written by Python's struct and lzma.
+korva_add_driven_fuzz_target(web_stream_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/WebStreamFuzzer.cpp"
+  LIBS korva_web)
+korva_add_driven_fuzz_test(web_stream_fuzzer TARGET web_stream_fuzzer RUNS 400
+  SEEDS "${KORVA_FUZZ_CORPUS}/web_stream_fuzzer")
