@@ -380,6 +380,31 @@ TEST(PlayerRun, ALandscapeGameTurnsTheScreenAndItsTouchesAndQuitsOnTheScriptsReq
     }
 }
 
+// A last frame that cannot be written fails the run with the reason, whether the frame limit or
+// the game's own quit ended it.
+TEST(PlayerRun, AScreenshotThatCannotBeWrittenFailsTheRunHoweverItEnds)
+{
+    struct Case
+    {
+        const char* name;
+        const std::string* data;
+        const char* arguments;
+        const char* endLine;  // printed on the way out
+    };
+    const Case cases[] = {
+        {"frame limit", &gSampleData, "--frames 3", "-> applicationWillTerminate()"},
+        {"script's quit", &gLandscapeData, "--frames 100 --touches '" KORVA_END_TO_END_TOOLS "/Landscape/touch-and-quit.txt'",
+         "ScreenProbe: OnApplicationQuit"},
+    };
+    for (const Case& c : cases)
+    {
+        const RunResult run = RunPlayer("--data '" + *c.data + "' " + c.arguments + " --screenshot /nonexistent-folder/frame.png");
+        ASSERT_TRUE(run.exited) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
+        ExpectLinesInOrder(run.output, {c.endLine, "Cannot open /nonexistent-folder/frame.png for writing"});
+    }
+}
+
 // A data folder with the sample's mainData and only some of its assemblies.
 std::string CopySampleWithAssemblies(const std::string& folder, std::initializer_list<const char*> assemblies)
 {
