@@ -453,15 +453,17 @@ TEST(PlayerRun, TheRunEndsAfterTheEnginesCleanUpWithoutAThreadTimeout)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc < 4)
+    if (argc < 5)
     {
-        fprintf(stderr, "usage: %s <korva-player> <sample data folder> <sample data folder for OpenGL ES 1.x>\n",
+        fprintf(stderr,
+                "usage: %s <korva-player> <sample data folder> <sample data folder for OpenGL ES 1.x> "
+                "<landscape game's data folder>\n",
                 argv[0]);
         return 2;
     }
     gPlayer = argv[1];
     gSampleData = argv[2];
     gSampleGLES1Data = argv[3];
-    gLandscapeData = argc > 4 ? argv[4] : "";
+    gLandscapeData = argv[4];
     return RUN_ALL_TESTS();
 }
