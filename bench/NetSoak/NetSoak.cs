@@ -12,8 +12,9 @@ using KorvaNet;
 // server punches for them, exchange the same throws in their reliable UDP stream while 5 % of
 // every datagram either of them sends (and of the server's) is dropped. At the end every throw
 // must have reached the server once and the other client once, in order, and the managed heap
-// must not have grown. Run by hand:
-//   mono build/Game/Net/NetSoak.exe tools/GameServer/game_server.py [seconds]
+// must not have grown: measured after full collections, less the soak's own lists of received
+// throws. An optional third argument prints the heap every so many seconds. Run by hand:
+//   mono build/Game/Net/NetSoak.exe tools/GameServer/game_server.py [seconds] [sample seconds]
 static class NetSoak
 {
     const int ThrowId = 3001;
@@ -161,6 +162,30 @@ static class NetSoak
         public int Sent;
         public int Losses;
         public readonly int Base;
+        // The clients the keeper has let go of, to see whether anything still holds them.
+        public readonly List<WeakReference> Discarded = new List<WeakReference>();
+        NetClient m_Current;
+
+        public void Update()
+        {
+            NetClient client = Keeper.Client;
+            if (client != m_Current)
+            {
+                if (m_Current != null)
+                    Discarded.Add(new WeakReference(m_Current));
+                m_Current = client;
+            }
+            Keeper.Update();
+        }
+
+        public int DiscardedAlive()
+        {
+            int alive = 0;
+            foreach (WeakReference reference in Discarded)
+                if (reference.IsAlive)
+                    alive++;
+            return alive;
+        }
 
         public Side(int port, int valueBase)
         {
@@ -189,6 +214,7 @@ static class NetSoak
             return 2;
         }
         int seconds = arguments.Length > 1 ? int.Parse(arguments[1]) : 600;
+        int sampleEvery = arguments.Length > 2 ? int.Parse(arguments[2]) : 0;
         var start = new ProcessStartInfo("python3", "\"" + arguments[0] + "\" --ack-every 10 --udp-usage 0 --direct");
         start.UseShellExecute = false;
         start.RedirectStandardInput = true;
@@ -218,8 +244,8 @@ static class NetSoak
             var a = new Side(port, 0);
             var b = new Side(port, 1000000000);
             var clock = Stopwatch.StartNew();
-            long firstMinuteHeap = 0;
-            long nextThrow = 0, nextChaos = 1000;
+            long firstMinuteHeap = 0, firstMinuteOwn = 0;
+            long nextThrow = 0, nextChaos = 1000, nextSample = 0;
             int drops = 0;
             while (clock.ElapsedMilliseconds < seconds * 1000L)
             {
@@ -238,9 +264,23 @@ static class NetSoak
                     drops += int.Parse(command("dropsome 5").Substring(3));
                 }
                 if (firstMinuteHeap == 0 && now >= Math.Min(60000, seconds * 500L))
-                    firstMinuteHeap = GC.GetTotalMemory(true);
-                a.Keeper.Update();
-                b.Keeper.Update();
+                {
+                    firstMinuteHeap = CollectedHeap();
+                    firstMinuteOwn = OwnLists(a, b, c, d);
+                }
+                if (sampleEvery > 0 && now >= nextSample)
+                {
+                    nextSample = now + sampleEvery * 1000L;
+                    long heap = CollectedHeap();
+                    long own = OwnLists(a, b, c, d);
+                    Console.WriteLine("soak: at " + now / 1000 + " s heap " + heap + " bytes, soak's lists " + own
+                                      + ", heap less lists " + (heap - own) + ", journals " + a.Keeper.Journal.Count()
+                                      + " + " + b.Keeper.Journal.Count() + ", discarded clients still alive "
+                                      + (a.DiscardedAlive() + b.DiscardedAlive()) + " of "
+                                      + (a.Discarded.Count + b.Discarded.Count));
+                }
+                a.Update();
+                b.Update();
                 c.Client.PumpEvents();
                 d.Client.PumpEvents();
                 Thread.Sleep(2);
@@ -252,13 +292,15 @@ static class NetSoak
                        || c.Stub.Values.Count < d.Sent || d.Stub.Values.Count < c.Sent
                        || a.Keeper.State != KeeperState.Connected || b.Keeper.State != KeeperState.Connected))
             {
-                a.Keeper.Update();
-                b.Keeper.Update();
+                a.Update();
+                b.Update();
                 c.Client.PumpEvents();
                 d.Client.PumpEvents();
                 Thread.Sleep(2);
             }
-            long endHeap = GC.GetTotalMemory(true);
+            long oneCollection = GC.GetTotalMemory(true);
+            long endHeap = CollectedHeap();
+            long endOwn = OwnLists(a, b, c, d);
 
             var counted = new Dictionary<int, int>();
             string calls = command("calls").Substring(3).Trim('[', ']');
@@ -280,7 +322,7 @@ static class NetSoak
             NetClientStats statsC = c.Client.TakeStatisticsSnapshot(), statsD = d.Client.TakeStatisticsSnapshot();
             bool stillDirect = !c.Client.GetPeerInfo(d.Host).Relayed && !d.Client.GetPeerInfo(c.Host).Relayed;
             ReliableUdpHost streamC = PeerStream(c.Client, d.Host), streamD = PeerStream(d.Client, c.Host);
-            double ratio = firstMinuteHeap > 0 ? (double)endHeap / firstMinuteHeap : 0;
+            double ratio = firstMinuteHeap > 0 ? (double)(endHeap - endOwn) / (firstMinuteHeap - firstMinuteOwn) : 0;
             Console.WriteLine("soak: " + seconds + " s, throws sent " + a.Sent + " + " + b.Sent + ", connections dropped "
                               + drops + ", losses seen " + a.Losses + " + " + b.Losses);
             Console.WriteLine("soak: each throw reached the server once: " + (serverOnce ? "yes" : "NO")
@@ -293,8 +335,12 @@ static class NetSoak
                               + "; route failures " + c.RoutesFailed + " + " + d.RoutesFailed
                               + ", still direct at the end: " + (stillDirect ? "yes" : "no"));
             Console.WriteLine("soak: journal sizes " + a.Keeper.Journal.Count() + " and " + b.Keeper.Journal.Count()
-                              + "; managed heap after the first minute " + firstMinuteHeap + " bytes, at the end " + endHeap
-                              + " bytes, ratio " + ratio.ToString("F2") + " (flat is about 1)");
+                              + "; the keepers' discarded clients still reachable: " + (a.DiscardedAlive() + b.DiscardedAlive())
+                              + " of " + (a.Discarded.Count + b.Discarded.Count));
+            Console.WriteLine("soak: managed heap after full collections: after the first minute " + firstMinuteHeap
+                              + " bytes, at the end " + endHeap + " bytes (after one collection only " + oneCollection
+                              + "); less the soak's own lists of received throws (" + firstMinuteOwn + " and " + endOwn
+                              + " bytes) the ratio is " + ratio.ToString("F3") + " (flat is about 1)");
             a.Keeper.Disconnect();
             b.Keeper.Disconnect();
             c.Client.Disconnect();
@@ -310,6 +356,22 @@ static class NetSoak
         var field = typeof(NetClient).GetField("m_Peers", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
         var peers = (Dictionary<HostID, RemotePeer>)field.GetValue(client);
         return peers[peer].Stream.Host;
+    }
+
+    // The heap after full collections, with finalizers run in between, so that what the
+    // collector has merely not yet reclaimed does not count.
+    static long CollectedHeap()
+    {
+        GC.Collect();
+        GC.WaitForPendingFinalizers();
+        GC.Collect();
+        return GC.GetTotalMemory(true);
+    }
+
+    // What the soak itself keeps: every throw received, for the order check at the end.
+    static long OwnLists(Side a, Side b, DirectSide c, DirectSide d)
+    {
+        return 4L * (a.Stub.Values.Capacity + b.Stub.Values.Capacity + c.Stub.Values.Capacity + d.Stub.Values.Capacity);
     }
 
     static bool InOrder(List<int> values, int valueBase, int count)
