@@ -243,6 +243,15 @@ static class NetSoak
             command("udp loss 5");
             var a = new Side(port, 0);
             var b = new Side(port, 1000000000);
+            // The server relays a keeper's call only to sessions it already has: throws start
+            // once both keepers have their Welcome.
+            c.Wait(() =>
+            {
+                a.Update();
+                b.Update();
+                d.Client.PumpEvents();
+                return a.Keeper.State == KeeperState.Connected && b.Keeper.State == KeeperState.Connected;
+            }, "keeper sessions");
             var clock = Stopwatch.StartNew();
             long firstMinuteHeap = 0, firstMinuteOwn = 0;
             long nextThrow = 0, nextChaos = 1000, nextSample = 0;
