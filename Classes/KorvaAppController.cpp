@@ -6,9 +6,11 @@
 #include "Classes/Korva/DisplayManager.h"
 #include "Classes/Korva/MoviePlayerContext.h"
 #include "Classes/MotionSensors.h"
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/KorvaViewController.h"
 #include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Services/PlatformServices.h"
 #include "Platform/Services/ServiceScheduler.h"
@@ -87,6 +89,8 @@ KorvaAppController::~KorvaAppController()
         ShellX11Window::setPointerHandler(nullptr);
     m_DisplayLink.reset();
     StopMotionSensors();
+    HideActivityIndicator();
+    RemoveSplashScreen();
     DisplayManager::Shutdown();
     KeyboardDelegate::Shutdown();
     _rootController.reset();
@@ -102,12 +106,16 @@ bool KorvaAppController::applicationDidFinishLaunching(ShellApplication& applica
 {
     PrintLifeCycle("-> applicationDidFinishLaunching()");
     // The player is never launched for a notification here, so there are no launch options to
-    // hand on; the splash screen and the activity indicator are not part of this shell yet.
+    // hand on.
     m_MainDisplay = DisplayManager::Initialize().mainDisplay();
     KeyboardDelegate::Initialize();
     m_MainDisplay->createView(true, false);
     createViewHierarchy();
     m_MainDisplay->window->makeKeyAndVisible();
+    CreateSplashScreen(*m_MainDisplay->window);
+    // "Korva_LoadingActivityIndicatorStyle": the shell has no information property list, so the
+    // key is missing and no indicator shows while the engine starts.
+    ShowActivityIndicator(SplashScreen::Instance(), ActivityIndicatorStyleFromInfo(nullptr));
     application.mainRunLoop().performAfterDelay(0.0, [this] { startKorva(); });
     return true;
 }
@@ -123,6 +131,7 @@ void KorvaAppController::startKorva()
     InstallSensorHooks();
     InstallKeyboardHooks();
     MoviePlayerContext::InstallMovieHooks();
+    InstallActivityIndicatorHooks();
     // The mix goes to the capture file when asked, to the sound card with a window, else nowhere
     // (its clock then follows the frames).
     audiokit::OutputConfiguration audioOutput;
@@ -143,9 +152,13 @@ void KorvaAppController::startKorva()
     startTouchSources(options);
     DisplayManager::Instance().updateDisplayListInKorva();
     SetMainScreenScale(ShellScreen::mainScreen().scale());
+    // The splash stays on the screen while the first level loads.
+    DrawSplashScreen();
     PlatformLoadFirstLevel();
     m_EngineStarted = true;
 
+    HideActivityIndicator();
+    RemoveSplashScreen();
     ApplyOrientationOf(*_rootController);
     showGameUI(*m_MainDisplay->window);
     _korvaView->recreateGLESSurface();

@@ -7,98 +7,9 @@
 #include <string>
 
 #include "Classes/Korva/GlesHelper.h"
+#include "Classes/UI/OverlayDrawing.h"
 #include "Platform/Shell/Orientation.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
-
-namespace
-{
-constexpr char kVertexShader[] =
-    "attribute vec2 position;\n"
-    "attribute vec2 texCoord;\n"
-    "varying vec2 uv;\n"
-    "void main() { uv = texCoord; gl_Position = vec4(position, 0.0, 1.0); }\n";
-constexpr char kFragmentShader[] =
-    "precision mediump float;\n"
-    "uniform sampler2D frame;\n"
-    "varying vec2 uv;\n"
-    "void main() { gl_FragColor = texture2D(frame, uv); }\n";
-
-unsigned CompileShader(unsigned type, const char* source)
-{
-    const unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled)
-    {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        printf("Movie view: shader compilation failed: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-// The GL state the drawing changes, put back for the engine's device, which keeps its own
-// record of it.
-struct SavedGLState
-{
-    int program, arrayBuffer, elementBuffer, texture, activeTexture;
-    int viewport[4];
-    float clearColor[4];
-    bool blend, depthTest, cullFace, scissorTest, stencilTest;
-    int attribEnabled[2];
-
-    void Save(int positionAttribute, int texCoordAttribute)
-    {
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-        glActiveTexture(GL_TEXTURE0);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-        blend = glIsEnabled(GL_BLEND);
-        depthTest = glIsEnabled(GL_DEPTH_TEST);
-        cullFace = glIsEnabled(GL_CULL_FACE);
-        scissorTest = glIsEnabled(GL_SCISSOR_TEST);
-        stencilTest = glIsEnabled(GL_STENCIL_TEST);
-        glGetVertexAttribiv(positionAttribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attribEnabled[0]);
-        glGetVertexAttribiv(texCoordAttribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attribEnabled[1]);
-    }
-
-    static void Set(unsigned capability, bool enabled)
-    {
-        if (enabled)
-            glEnable(capability);
-        else
-            glDisable(capability);
-    }
-
-    void Restore(int positionAttribute, int texCoordAttribute) const
-    {
-        if (!attribEnabled[0])
-            glDisableVertexAttribArray(positionAttribute);
-        if (!attribEnabled[1])
-            glDisableVertexAttribArray(texCoordAttribute);
-        glUseProgram(program);
-        glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glActiveTexture(activeTexture);
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-        Set(GL_BLEND, blend);
-        Set(GL_DEPTH_TEST, depthTest);
-        Set(GL_CULL_FACE, cullFace);
-        Set(GL_SCISSOR_TEST, scissorTest);
-        Set(GL_STENCIL_TEST, stencilTest);
-    }
-};
-}
 
 KorvaVideoViewController::KorvaVideoViewController(std::shared_ptr<ShellMovieItem> item)
     : m_MovieView(ShellScreen::mainScreen().bounds()), m_Player(item)
@@ -180,30 +91,9 @@ bool KorvaVideoViewController::advanceFrames(double time)
 
 bool KorvaVideoViewController::ensureProgram()
 {
-    if (m_Program != 0)
-        return true;
-    const unsigned vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vertex == 0 || fragment == 0)
-        return false;
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vertex);
-    glAttachShader(m_Program, fragment);
-    glLinkProgram(m_Program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    int linked = 0;
-    glGetProgramiv(m_Program, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
-        printf("Movie view: the drawing program does not link\n");
-        glDeleteProgram(m_Program);
-        m_Program = 0;
-        return false;
-    }
-    m_PositionAttribute = glGetAttribLocation(m_Program, "position");
-    m_TexCoordAttribute = glGetAttribLocation(m_Program, "texCoord");
-    return true;
+    if (m_Program == 0)
+        m_Program = LinkOverlayProgram("Movie view", m_PositionAttribute, m_TexCoordAttribute);
+    return m_Program != 0;
 }
 
 void KorvaVideoViewController::draw(int pixelWidth, int pixelHeight)
@@ -220,14 +110,7 @@ void KorvaVideoViewController::draw(int pixelWidth, int pixelHeight)
         m_Texture = UploadVideoSample(m_Sampling, m_Current);
         m_Uploaded = true;
     }
-    glViewport(0, 0, pixelWidth, pixelHeight);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glClearColor(m_Background[0], m_Background[1], m_Background[2], m_Background[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    ClearForOverlay(pixelWidth, pixelHeight, m_Background);
     if (m_Texture != 0 && m_Current.width > 0 && m_Current.height > 0)
     {
         // The frame's rectangle in pixels, centred.
@@ -249,18 +132,7 @@ void KorvaVideoViewController::draw(int pixelWidth, int pixelHeight)
         }
         const float x = width / pixelWidth;
         const float y = height / pixelHeight;
-        // Rows come top first: the top of the quad samples row 0.
-        const float vertices[] = {-x, -y, 0, 1, x, -y, 1, 1, -x, y, 0, 0, x, y, 1, 0};
-        glUseProgram(m_Program);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_Texture);
-        glUniform1i(glGetUniformLocation(m_Program, "frame"), 0);
-        glEnableVertexAttribArray(m_PositionAttribute);
-        glEnableVertexAttribArray(m_TexCoordAttribute);
-        glVertexAttribPointer(m_PositionAttribute, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices);
-        glVertexAttribPointer(m_TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices + 2);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        DrawOverlayQuad(m_Program, m_PositionAttribute, m_TexCoordAttribute, m_Texture, x, y);
     }
     ReportGLESError(__FILE__, __LINE__);
     saved.Restore(m_PositionAttribute, m_TexCoordAttribute);

@@ -84,6 +84,7 @@ public:
     void removeFromSuperview();
     void bringSubviewToFront(ShellView& view);
     const std::vector<ShellView*>& subviews() const { return m_Subviews; }
+    ShellView* superview() const { return m_Superview; }
     // The window the view is in, or null.
     ShellWindow* window();
 

@@ -11,6 +11,7 @@ add_library(korva_iphoneplayer_input STATIC
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/DeviceSensors.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/MD5.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/MoviePlayback.cpp
+  ${KORVA_IPHONEPLAYER_INPUT_DIR}/ActivityIndicatorEntryPoints.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/PlayerPrefs.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/PlatformHelpers.cpp
   ${KORVA_IPHONEPLAYER_INPUT_DIR}/CrashReporter.cpp

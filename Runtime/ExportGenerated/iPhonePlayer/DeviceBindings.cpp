@@ -5,6 +5,7 @@
 
 #include <mono/metadata/object.h>
 
+#include "PlatformDependent/iPhonePlayer/ActivityIndicatorEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
@@ -191,9 +192,15 @@ int Handheld_CUSTOM_GetActivityIndicatorStyle()
     return settings != nullptr ? settings->iosShowActivityIndicatorOnLoading : -1;
 }
 
-// The shell has no activity indicator (README): showing and hiding it changes nothing.
-void Handheld_CUSTOM_StartActivityIndicator() {}
-void Handheld_CUSTOM_StopActivityIndicator() {}
+void Handheld_CUSTOM_StartActivityIndicator()
+{
+    PlatformStartActivityIndicator(Handheld_CUSTOM_GetActivityIndicatorStyle());
+}
+
+void Handheld_CUSTOM_StopActivityIndicator()
+{
+    PlatformStopActivityIndicator();
+}
 // Shaders are not cached on this platform.
 void Handheld_CUSTOM_ClearShaderCache() {}
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/ActivityIndicatorEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
@@ -77,6 +78,11 @@ std::vector<std::string> TakePluginMessages()
 void SetMovieHooks(const MovieHooks* hooks)
 {
     gEngine.movieHooks = hooks;
+}
+
+void SetActivityIndicatorHooks(const ActivityIndicatorHooks* hooks)
+{
+    gEngine.activityIndicatorHooks = hooks;
 }
 
 extern "C" void PlatformSendMessage(const char* objectName, const char* methodName, const char* text)

@@ -61,6 +61,8 @@ struct FakeEngine
     std::vector<std::string> pluginMessages;
     // What the shell installed with SetMovieHooks.
     const struct MovieHooks* movieHooks = nullptr;
+    // What the shell installed with SetActivityIndicatorHooks.
+    const struct ActivityIndicatorHooks* activityIndicatorHooks = nullptr;
 };
 
 std::vector<std::string> TakePluginMessages();
