@@ -272,8 +272,9 @@ void RemoveSplashScreen()
 
 bool DrawSplashScreen()
 {
+    // Without a launch image there is nothing to show and the first frame is the first present.
     SplashScreen* splash = SplashScreen::Instance();
-    if (splash == nullptr || DisplayManager::Instance().mainDisplay() == nullptr)
+    if (splash == nullptr || !splash->hasImage() || DisplayManager::Instance().mainDisplay() == nullptr)
         return false;
     const KorvaRenderingSurface& surface = MainDisplaySurface();
     BindSurfaceDrawFramebuffer(surface);

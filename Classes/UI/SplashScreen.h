@@ -86,5 +86,5 @@ private:
 // Used by the application controller: over the window at launch, and at the engine's start.
 void CreateSplashScreen(ShellWindow& window);
 void RemoveSplashScreen();
-// Draws the splash over the main surface and presents it, when there is one.
+// Draws the splash over the main surface and presents it, when there is one with an image.
 bool DrawSplashScreen();
