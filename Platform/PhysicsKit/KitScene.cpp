@@ -20,12 +20,15 @@
 #include "Platform/PhysicsKit/KitJoint.h"
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Platform/PhysicsKit/KitWheel.h"
+#include "Platform/PhysicsKit/KitCloth.h"
 
 namespace kit
 {
 namespace
 {
 constexpr int kTriggerObject = 1;
+// A cloth's soft body; its user pointer is the KitCloth.
+constexpr int kClothObject = 2;
 // Longest ray or sweep handed to Bullet; hits are measured again on a short segment.
 constexpr float kMaxQueryLength = 1e7f;
 
@@ -36,6 +39,8 @@ std::pair<const KitShape*, const KitShape*> OrderedShapes(const KitShape* a, con
 
 KitActor* ActorOfObject(const btCollisionObject* object)
 {
+    if (object->getUserIndex() == kClothObject)
+        return nullptr;
     if (object->getUserIndex() == kTriggerObject)
         return &static_cast<KitShape*>(object->getUserPointer())->getActor();
     return static_cast<KitActor*>(object->getUserPointer());
@@ -328,6 +333,8 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
 
 KitScene::~KitScene()
 {
+    while (!m_Cloths.empty())
+        releaseCloth(*m_Cloths.back());
     while (!m_Joints.empty())
         releaseJoint(*m_Joints.back());
     while (!m_Actors.empty())
@@ -349,6 +356,29 @@ void KitScene::setGravity(const Vec3& gravity)
 {
     m_Gravity = gravity;
     m_World->setGravity(ToBt(gravity));
+    // Soft bodies take their gravity from the world info, not from the world.
+    m_World->getWorldInfo().m_gravity = ToBt(gravity);
+}
+
+KitCloth* KitScene::createCloth(const KitClothDesc& desc)
+{
+    std::unique_ptr<KitCloth> cloth = KitCloth::create(desc, m_World->getWorldInfo());
+    if (!cloth)
+        return nullptr;
+    cloth->getBody().setUserIndex(kClothObject);
+    cloth->getBody().setUserPointer(cloth.get());
+    m_World->addSoftBody(&cloth->getBody(), int(1u << (cloth->getGroup() & 31)), -1);
+    m_Cloths.push_back(std::move(cloth));
+    return m_Cloths.back().get();
+}
+
+void KitScene::releaseCloth(KitCloth& cloth)
+{
+    auto it = std::find_if(m_Cloths.begin(), m_Cloths.end(), [&](const std::unique_ptr<KitCloth>& c) { return c.get() == &cloth; });
+    if (it == m_Cloths.end())
+        return;
+    m_World->removeSoftBody(&cloth.getBody());
+    m_Cloths.erase(it);
 }
 
 void KitScene::simulate(float dt)
@@ -361,7 +391,13 @@ void KitScene::simulate(float dt)
     for (KitJoint* joint : m_Joints)
         joint->preStep(dt);
     if (dt > 0.0f)
+    {
+        for (const std::unique_ptr<KitCloth>& cloth : m_Cloths)
+            cloth->preStep(m_Gravity);
         m_World->stepSimulation(dt, 0);
+        for (const std::unique_ptr<KitCloth>& cloth : m_Cloths)
+            cloth->fillReceiveBuffers();
+    }
     else
         m_World->performDiscreteCollisionDetection();
     for (KitJoint* joint : m_Joints)
@@ -701,6 +737,22 @@ bool KitScene::shapesMayCollide(const KitShape& a, const KitShape& b) const
 
 bool KitScene::objectsMayCollide(const btCollisionObject& a, const btCollisionObject& b) const
 {
+    const bool clothA = a.getUserIndex() == kClothObject;
+    if (clothA || b.getUserIndex() == kClothObject)
+    {
+        // A cloth meets the solid shapes of actors whose groups collide with its own.
+        const btCollisionObject& other = clothA ? b : a;
+        const KitCloth& cloth = *static_cast<const KitCloth*>((clothA ? a : b).getUserPointer());
+        if (other.getUserIndex() != 0)
+            return false;
+        const KitActor* actor = ActorOfObject(&other);
+        if (actor == nullptr || actor->readActorFlag(kActorDisableCollision))
+            return false;
+        for (int i = 0; i < actor->getNbShapes(); ++i)
+            if (!actor->getShapes()[i]->isTrigger() && getGroupCollisionFlag(cloth.getGroup(), actor->getShapes()[i]->getGroup()))
+                return true;
+        return false;
+    }
     const bool triggerA = a.getUserIndex() == kTriggerObject;
     const bool triggerB = b.getUserIndex() == kTriggerObject;
     if (triggerA && triggerB)

@@ -28,6 +28,8 @@ class KitShape;
 class KitJoint;
 class KitJointNotify;
 class KitController;
+class KitCloth;
+struct KitClothDesc;
 struct KitJointDesc;
 
 struct KitMaterial
@@ -70,6 +72,10 @@ public:
     KitJoint* createJoint(const KitJointDesc& desc);
     void releaseJoint(KitJoint& joint);
     int getNbJoints() const { return int(m_Joints.size()); }
+    // Null when the description makes no cloth.
+    KitCloth* createCloth(const KitClothDesc& desc);
+    void releaseCloth(KitCloth& cloth);
+    int getNbCloths() const { return int(m_Cloths.size()); }
     KitJoint* const* getJoints() const { return m_Joints.data(); }
     // Told by fetchResults of the joints that broke in the step; without one they stay broken.
     void setUserNotify(KitJointNotify* notify) { m_JointNotify = notify; }
@@ -157,6 +163,7 @@ private:
     std::set<std::pair<const KitShape*, const KitShape*>> m_IgnoredPairs;
 
     std::vector<KitJoint*> m_Joints;
+    std::vector<std::unique_ptr<KitCloth>> m_Cloths;
     std::vector<KitController*> m_Controllers;
     struct PendingBreak
     {

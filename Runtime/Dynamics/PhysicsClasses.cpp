@@ -5,10 +5,12 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
@@ -40,4 +42,6 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(CharacterController::kClassID, &CharacterController::RegisterClass, &CharacterController::InitializeClass);
     RegisterClassCallbacks(CharacterJoint::kClassID, &CharacterJoint::RegisterClass);
     RegisterClassCallbacks(ConfigurableJoint::kClassID, &ConfigurableJoint::RegisterClass);
+    RegisterClassCallbacks(Cloth::kClassID, &Cloth::RegisterClass);
+    RegisterClassCallbacks(InteractiveCloth::kClassID, &InteractiveCloth::RegisterClass);
 }
