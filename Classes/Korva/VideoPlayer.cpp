@@ -156,6 +156,12 @@ void VideoPlayer::prepareReader()
     if (!m_PlayerReady)
         return;
     cleanupAssetReader();
+    if (!ShellMovieItem::IsFileURL(m_PlayerItem->url()))
+    {
+        // Network movies play, but their frames are not read into textures.
+        ReportError("non-file url. no video to texture.", "prepareReader");
+        return;
+    }
     std::string error;
     m_Reader = m_PlayerItem->makeReader(error);
     if (!m_Reader || !m_Reader->HasVideo())

@@ -14,6 +14,8 @@ namespace
 {
 // Frames larger than this are no movie of ours: 8K by 8K.
 constexpr int kMaxDimension = 8192;
+// A server silent this long ends the read rather than holding the player: 10 s in microseconds.
+constexpr char kNetworkReadTimeout[] = "10000000";
 
 std::string AVErrorText(int code)
 {
@@ -28,11 +30,22 @@ AVPacket* Packet(void* p) { return static_cast<AVPacket*>(p); }
 AVFrame* Frame(void* p) { return static_cast<AVFrame*>(p); }
 }
 
-std::unique_ptr<MovieReader> MovieReader::Open(const std::string& path, std::string& error)
+std::unique_ptr<MovieReader> MovieReader::Open(const std::string& path, std::string& error, MovieSource source)
 {
     std::unique_ptr<MovieReader> reader(new MovieReader());
     AVFormatContext* format = nullptr;
-    int result = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+    // Only the protocols the source needs, so a path such as "concat:a|b" or "subfile,,..." or a
+    // redirect to another scheme cannot reach the rest of FFmpeg's protocols.
+    AVDictionary* options = nullptr;
+    if (source == MovieSource::kNetwork)
+    {
+        av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls", 0);
+        av_dict_set(&options, "rw_timeout", kNetworkReadTimeout, 0);
+    }
+    else
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int result = avformat_open_input(&format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
     if (result < 0)
     {
         error = "cannot open " + path + ": " + AVErrorText(result);

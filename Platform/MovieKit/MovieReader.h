@@ -16,11 +16,19 @@ struct MovieFrame
     std::vector<uint8_t> bgra;
 };
 
+// Where a movie comes from; it decides which of FFmpeg's protocols may open it.
+enum class MovieSource
+{
+    kFile,     // a file path, read by the file protocol only
+    kNetwork,  // an http:// or https:// URL, with a read timeout
+};
+
 class MovieReader
 {
 public:
-    // Null with the reason in error when the file cannot be opened or holds no stream at all.
-    static std::unique_ptr<MovieReader> Open(const std::string& path, std::string& error);
+    // Null with the reason in error when the movie cannot be opened or holds no stream at all.
+    static std::unique_ptr<MovieReader> Open(const std::string& path, std::string& error,
+                                             MovieSource source = MovieSource::kFile);
     ~MovieReader();
     MovieReader(const MovieReader&) = delete;
     MovieReader& operator=(const MovieReader&) = delete;

@@ -1,6 +1,7 @@
 #include "Platform/Shell/MoviePlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "Platform/Shell/Application.h"
@@ -10,6 +11,18 @@ namespace
 // How often a playing player looks for its end.
 constexpr double kEndPollInterval = 1.0 / 60.0;
 constexpr char kFileScheme[] = "file://";
+
+// The URL's scheme in lower case ("" without "://").
+std::string SchemeOf(const std::string& url)
+{
+    const size_t end = url.find("://");
+    if (end == std::string::npos)
+        return {};
+    std::string scheme = url.substr(0, end);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
 }
 
 ShellMediaClock& ShellMediaClock::shared()
@@ -34,17 +47,31 @@ bool ShellMovieItem::IsFileURL(const std::string& url)
     return url.rfind(kFileScheme, 0) == 0 || (!url.empty() && url[0] == '/');
 }
 
+bool ShellMovieItem::IsNetworkURL(const std::string& url)
+{
+    const std::string scheme = SchemeOf(url);
+    return scheme == "http" || scheme == "https";
+}
+
 std::shared_ptr<ShellMovieItem> ShellMovieItem::create(const std::string& url, std::string& error)
 {
-    if (!IsFileURL(url))
-    {
-        error = "The URL " + url + " names no file, and this platform plays only files.";
-        return nullptr;
-    }
     auto item = std::make_shared<ShellMovieItem>();
     item->m_URL = url;
-    item->m_Path = url.rfind(kFileScheme, 0) == 0 ? url.substr(sizeof(kFileScheme) - 1) : url;
-    std::unique_ptr<MovieReader> reader = MovieReader::Open(item->m_Path, error);
+    if (IsFileURL(url))
+        item->m_Path = url.rfind(kFileScheme, 0) == 0 ? url.substr(sizeof(kFileScheme) - 1) : url;
+    else if (IsNetworkURL(url))
+    {
+        // FFmpeg knows its protocols by their lower-case names.
+        const std::string scheme = SchemeOf(url);
+        item->m_Path = scheme + url.substr(scheme.size());
+        item->m_Source = MovieSource::kNetwork;
+    }
+    else
+    {
+        error = "The URL " + url + " is neither a file nor an http or https URL, which are all this platform plays.";
+        return nullptr;
+    }
+    std::unique_ptr<MovieReader> reader = MovieReader::Open(item->m_Path, error, item->m_Source);
     if (!reader)
         return nullptr;
     item->m_HasVideo = reader->HasVideo();
@@ -57,7 +84,7 @@ std::shared_ptr<ShellMovieItem> ShellMovieItem::create(const std::string& url, s
 
 std::unique_ptr<MovieReader> ShellMovieItem::makeReader(std::string& error) const
 {
-    return MovieReader::Open(m_Path, error);
+    return MovieReader::Open(m_Path, error, m_Source);
 }
 
 ShellMoviePlayer::ShellMoviePlayer(std::shared_ptr<ShellMovieItem> item) : m_Item(std::move(item))

@@ -28,9 +28,11 @@ private:
 class ShellMovieItem
 {
 public:
-    // A file path or a "file://" URL; other URLs name no file here and are refused with error.
+    // A file path, a "file://" URL, or an "http://" or "https://" URL read from the network;
+    // other URLs are refused with error.
     static std::shared_ptr<ShellMovieItem> create(const std::string& url, std::string& error);
     static bool IsFileURL(const std::string& url);
+    static bool IsNetworkURL(const std::string& url);
 
     const std::string& url() const { return m_URL; }
     const std::string& path() const { return m_Path; }
@@ -45,7 +47,8 @@ public:
 
 private:
     std::string m_URL;
-    std::string m_Path;
+    std::string m_Path;  // the file path, or the network URL
+    MovieSource m_Source = MovieSource::kFile;
     bool m_HasVideo = false;
     int m_AudioTracks = 0;
     int m_Width = 0;

@@ -16,6 +16,7 @@
 #include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
+#include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
 
 namespace
@@ -58,6 +59,13 @@ Pixel ReadTexturePixel(unsigned texture, int x, int y)
     glDeleteFramebuffers(1, &framebuffer);
     return pixel;
 }
+
+// A time (or a step of the clock) and the colour shown there.
+struct Step
+{
+    double time;
+    Pixel colour;
+};
 
 class Delegate : public VideoPlayerDelegate
 {
@@ -121,6 +129,21 @@ protected:
         return pauses;
     }
 
+    // The playing full-screen movie's frames at 0, 0.55 and 1.05 s on the 640 x 960 surface: the
+    // square movie fits as 640 x 640 in the middle, the background above and below it.
+    void DrawsTheColoursFullScreen(const Pixel& background)
+    {
+        for (const Step& step : {Step{0.0, kRed}, Step{0.55, kGreen}, Step{0.5, kBlue}})
+        {
+            ShellMediaClock::shared().advance(step.time);
+            m_Controller->repaintDisplayLink();
+            EXPECT_TRUE(Near(ReadFramebufferPixel(320, 480), step.colour));
+            EXPECT_TRUE(Near(ReadFramebufferPixel(320, 700), step.colour));
+            EXPECT_TRUE(Near(ReadFramebufferPixel(320, 940), background)) << "the background above it";
+            EXPECT_TRUE(Near(ReadFramebufferPixel(5, 20), background)) << "and below";
+        }
+    }
+
     static std::string s_Folder;
     static std::string s_Movie;
 };
@@ -151,15 +174,10 @@ TEST_F(MoviePlaybackTest, TheVideoPlayerHandsOutTheTextureOfTheFrameAfterThePlay
     ASSERT_TRUE(player.playToTexture());
     EXPECT_TRUE(player.isPlaying());
 
-    struct Step
-    {
-        double advance;
-        Pixel colour;
-    };
     unsigned previous = 0;
     for (const Step& step : {Step{0.25, kRed}, Step{0.5, kGreen}, Step{0.45, kBlue}})
     {
-        ShellMediaClock::shared().advance(step.advance);
+        ShellMediaClock::shared().advance(step.time);
         const unsigned texture = player.curFrameTexture();
         ASSERT_NE(texture, 0u);
         EXPECT_NE(texture, previous) << "uploads alternate between the two textures";
@@ -212,6 +230,106 @@ TEST_F(MoviePlaybackTest, APreparationThatFailsIsReportedAndLeavesThePlayerNotRe
     EXPECT_FALSE(player.playToTexture());
 }
 
+// The centre pixel of a decoded frame (BGRA).
+Pixel CentrePixel(const MovieFrame& frame)
+{
+    const size_t at = (static_cast<size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
+    if (frame.bgra.size() < at + 4)
+        return Pixel{-1, -1, -1};
+    return Pixel{frame.bgra[at + 2], frame.bgra[at + 1], frame.bgra[at]};
+}
+
+TEST_F(MoviePlaybackTest, AMovieServedOverHttpPlaysFullScreenAndSeeksButGivesNoTexture)
+{
+    LocalDownloadServer server;
+    ASSERT_TRUE(server.Start(s_Folder + "/Data/Raw"));
+    const std::string url = server.Url("/colours.mp4");
+
+    // The full-screen movie, as from a file.
+    const MovieHooks* hooks = GetFakeEngine().movieHooks;
+    ASSERT_NE(hooks, nullptr);
+    const float black[4] = {0, 0, 0, 1};
+    ASSERT_TRUE(hooks->play(url.c_str(), true, black, 2, 1, false));
+    EXPECT_EQ(PauseCalls(), std::vector<std::string>{"PlatformSetPaused true"});
+    Turn();
+    ASSERT_NE(MoviePlayerContext::Current()->movieController(), nullptr);
+    DrawsTheColoursFullScreen(Pixel{0, 0, 0});
+    ShellMediaClock::shared().advance(0.5);
+    m_Controller->repaintDisplayLink();
+    EXPECT_FALSE(hooks->isPlaying());
+    Turn();
+
+    // A network item's reader seeks forward and back.
+    std::string error;
+    std::shared_ptr<ShellMovieItem> item = ShellMovieItem::create(url, error);
+    ASSERT_NE(item, nullptr) << error;
+    EXPECT_NEAR(item->duration(), 1.5, 0.01);
+    std::unique_ptr<MovieReader> reader = item->makeReader(error);
+    ASSERT_NE(reader, nullptr) << error;
+    MovieFrame frame;
+    for (const Step& step : {Step{0.75, kGreen}, Step{1.2, kBlue}, Step{0.0, kRed}})
+    {
+        ASSERT_TRUE(reader->Seek(step.time, error)) << error;
+        ASSERT_TRUE(reader->ReadFrame(frame, error)) << error;
+        EXPECT_NEAR(frame.time, step.time, 0.051);
+        EXPECT_TRUE(Near(CentrePixel(frame), step.colour)) << "at " << step.time;
+    }
+
+    // The video player plays it but reads no frames into textures.
+    EXPECT_FALSE(VideoPlayer::CanPlayToTexture(url));
+    VideoPlayer player;
+    Delegate delegate;
+    player.delegate = &delegate;
+    ASSERT_TRUE(player.loadVideo(url));
+    Turn();
+    ASSERT_EQ(delegate.ready, 1);
+    EXPECT_EQ(player.videoSize(), (ShellSize{32, 32}));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(player.playToTexture());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[prepareReader]Error: non-file url. no video to texture.\n");
+    EXPECT_TRUE(player.isPlaying());
+    ShellMediaClock::shared().advance(0.25);
+    EXPECT_EQ(player.curFrameTexture(), 0u);
+}
+
+TEST_F(MoviePlaybackTest, OnlyFilesAndHttpUrlsOpenAndAFilePathReachesNoOtherProtocol)
+{
+    // Schemes other than file, http and https are refused before anything is opened.
+    const std::vector<std::string> refused = {"ftp://127.0.0.1/colours.mp4", "rtmp://127.0.0.1/live/colours",
+                                              "tcp://127.0.0.1:9", "concat:" + s_Movie + "|" + s_Movie, "pipe:0"};
+    for (const std::string& url : refused)
+    {
+        std::string error;
+        EXPECT_EQ(ShellMovieItem::create(url, error), nullptr) << url;
+        EXPECT_NE(error.find("neither a file nor an http or https URL"), std::string::npos) << error;
+    }
+    const MovieHooks* hooks = GetFakeEngine().movieHooks;
+    const float black[4] = {0, 0, 0, 1};
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(hooks->play("ftp://127.0.0.1/colours.mp4", true, black, 2, 1, false));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Cannot play the movie"), std::string::npos);
+    EXPECT_EQ(PauseCalls(), std::vector<std::string>{});
+
+    // A path handed to the reader opens through the file protocol only, and a network URL only
+    // through http, https and what they run on; each of these would open the movie otherwise.
+    struct Case
+    {
+        std::string path;
+        MovieSource source;
+    };
+    for (const Case& c : std::vector<Case>{Case{"concat:" + s_Movie + "|" + s_Movie, MovieSource::kFile},
+                          Case{"subfile,,start,0,end,0,,:" + s_Movie, MovieSource::kFile},
+                          Case{"concat:" + s_Movie + "|" + s_Movie, MovieSource::kNetwork},
+                          Case{"file:" + s_Movie, MovieSource::kNetwork}})
+    {
+        std::string error;
+        EXPECT_EQ(MovieReader::Open(c.path, error, c.source), nullptr) << c.path;
+        EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(MovieReader::Open(s_Movie, error, MovieSource::kFile), nullptr) << error;
+}
+
 TEST_F(MoviePlaybackTest, AFullScreenMoviePausesThePlayerAndDrawsItsFramesOverTheWholeSurface)
 {
     const MovieHooks* hooks = GetFakeEngine().movieHooks;
@@ -230,21 +348,7 @@ TEST_F(MoviePlaybackTest, AFullScreenMoviePausesThePlayerAndDrawsItsFramesOverTh
     ASSERT_NE(MoviePlayerContext::Current()->movieController(), nullptr);
     EXPECT_EQ(MoviePlayerContext::Current()->cancelView(), nullptr);
 
-    // 640 x 960 pixels; the square movie fits as 640 x 640 in the middle.
-    struct Step
-    {
-        double advance;
-        Pixel colour;
-    };
-    for (const Step& step : {Step{0.0, kRed}, Step{0.55, kGreen}, Step{0.5, kBlue}})
-    {
-        ShellMediaClock::shared().advance(step.advance);
-        m_Controller->repaintDisplayLink();
-        EXPECT_TRUE(Near(ReadFramebufferPixel(320, 480), step.colour));
-        EXPECT_TRUE(Near(ReadFramebufferPixel(320, 700), step.colour));
-        EXPECT_TRUE(Near(ReadFramebufferPixel(320, 940), Pixel{51, 102, 153})) << "the background above it";
-        EXPECT_TRUE(Near(ReadFramebufferPixel(5, 20), Pixel{51, 102, 153})) << "and below";
-    }
+    DrawsTheColoursFullScreen(Pixel{51, 102, 153});
     EXPECT_EQ(PauseCalls(), std::vector<std::string>{});
     ShellMediaClock::shared().advance(0.5);
     m_Controller->repaintDisplayLink();
