@@ -139,19 +139,7 @@ bool ForwardBatchStatesMatch(const ForwardBatchState& a, const ForwardBatchState
 
 void SortForwardPassEntries(std::vector<ForwardPassEntry>& entries, const RenderItems& items, bool opaque)
 {
-    std::sort(entries.begin(), entries.end(), [&](const ForwardPassEntry& a, const ForwardPassEntry& b) {
-        const RenderItem& ia = items[size_t(a.itemIndex)];
-        const RenderItem& ib = items[size_t(b.itemIndex)];
-        if (ia.queue != ib.queue)
-            return ia.queue < ib.queue;
-        if (!opaque && ia.sortDistance != ib.sortDistance)
-            return ia.sortDistance < ib.sortDistance;
-        if (const int common = CompareCommonKeys(a, b, ia, ib))
-            return common < 0;
-        if (opaque && ia.sortDistance != ib.sortDistance)
-            return ia.sortDistance > ib.sortDistance;
-        return a.itemIndex < b.itemIndex;
-    });
+    SortPassEntries(entries, items, opaque, CompareCommonKeys);
 }
 
 ForwardRenderLoop::ForwardRenderLoop(CameraRenderLoop& loop) : m_Loop(loop)

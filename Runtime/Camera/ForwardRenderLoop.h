@@ -3,6 +3,7 @@
 // per-vertex and harmonics), the passes the forward path draws, sorted so that draws sharing
 // material, lights and lightmap follow each other, then drawn with consecutive compatible draws
 // merged into batches. The render manager's renderables are drawn at their queues in between.
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Camera/CameraRenderLoop.h"
@@ -66,6 +67,26 @@ bool IsVertexLitPassSelected(int lightMode, bool lightmapped, bool rgbm);
 // Draws the render manager's renderables from the cursor's queue up to upToQueue (inclusive or
 // not) and moves the cursor past them, so that no pass of a loop draws one twice.
 void DrawRenderablesUpTo(const CameraRenderLoop& loop, int& cursorQueue, int upToQueue, bool inclusive);
+// The order both loops sort their pass entries in: queue, then far to near for transparent items,
+// then the loop's own keys (compareKeys: negative, zero or positive), then near to far for opaque
+// ones, then item order.
+template <typename Entry, typename CompareKeys>
+void SortPassEntries(std::vector<Entry>& entries, const RenderItems& items, bool opaque, CompareKeys compareKeys)
+{
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        const RenderItem& ia = items[size_t(a.itemIndex)];
+        const RenderItem& ib = items[size_t(b.itemIndex)];
+        if (ia.queue != ib.queue)
+            return ia.queue < ib.queue;
+        if (!opaque && ia.sortDistance != ib.sortDistance)
+            return ia.sortDistance < ib.sortDistance;
+        if (const int common = compareKeys(a, b, ia, ib))
+            return common < 0;
+        if (opaque && ia.sortDistance != ib.sortDistance)
+            return ia.sortDistance > ib.sortDistance;
+        return a.itemIndex < b.itemIndex;
+    });
+}
 // Sorts pass entries in the opaque order (queue, first pass, lightmap, static batch, material
 // slot, shader, material, pass, near to far) or the transparent one (queue, far to near, then
 // the same keys).

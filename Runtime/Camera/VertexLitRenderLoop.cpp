@@ -80,19 +80,7 @@ bool VertexLitBatchStatesMatch(const VertexLitBatchState& a, const VertexLitBatc
 
 void SortVertexLitPassEntries(std::vector<VertexLitPassEntry>& entries, const RenderItems& items, bool opaque)
 {
-    std::sort(entries.begin(), entries.end(), [&](const VertexLitPassEntry& a, const VertexLitPassEntry& b) {
-        const RenderItem& ia = items[size_t(a.itemIndex)];
-        const RenderItem& ib = items[size_t(b.itemIndex)];
-        if (ia.queue != ib.queue)
-            return ia.queue < ib.queue;
-        if (!opaque && ia.sortDistance != ib.sortDistance)
-            return ia.sortDistance < ib.sortDistance;
-        if (const int common = CompareCommonKeys(a, b, ia, ib))
-            return common < 0;
-        if (opaque && ia.sortDistance != ib.sortDistance)
-            return ia.sortDistance > ib.sortDistance;
-        return a.itemIndex < b.itemIndex;
-    });
+    SortPassEntries(entries, items, opaque, CompareCommonKeys);
 }
 
 VertexLitRenderLoop::VertexLitRenderLoop(CameraRenderLoop& loop) : m_Loop(loop)
