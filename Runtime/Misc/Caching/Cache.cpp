@@ -196,11 +196,17 @@ void Cache::WriteInfo(bool update)
     const long long oldest = m_Index.empty() ? 0 : static_cast<long long>(m_Index.front().lastUsed);
     const std::string text = FormatString("%llu\n%d\n%llu\n", static_cast<unsigned long long>(m_ExpirationTime.load()), 1,
                                           static_cast<unsigned long long>(oldest));
+    // Written beside the old file and renamed over it: another cache object indexing the same
+    // folder reads or writes it at the same time, and must never see it half written.
+    const std::string temporary =
+        JoinPath(folder, FormatString("%s.%p", kCacheInfoName, static_cast<const void*>(this)));
     File file;
-    if (!file.Open(JoinPath(folder, kCacheInfoName), kWritePermission, kRetryOnOpenFail | kSilentReturnOnOpenFail))
+    if (!file.Open(temporary, kWritePermission, kRetryOnOpenFail | kSilentReturnOnOpenFail))
         return;
-    file.Write(text.data(), static_cast<int>(text.size()));
+    const bool written = file.Write(text.data(), static_cast<int>(text.size()));
     file.Close();
+    if (!written || !RenameFile(temporary, JoinPath(folder, kCacheInfoName)))
+        DeletePath(temporary);
 }
 
 int64_t Cache::GetBytesUsed() const
