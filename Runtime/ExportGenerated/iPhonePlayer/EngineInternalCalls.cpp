@@ -62,6 +62,7 @@ void RegisterEngineInternalCalls()
     RegisterJointInternalCalls();
     RegisterCharacterControllerInternalCalls();
     RegisterWheelColliderInternalCalls();
+    RegisterClothInternalCalls();
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();

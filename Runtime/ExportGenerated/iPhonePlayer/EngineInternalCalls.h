@@ -60,6 +60,8 @@ void RegisterPhysicsInternalCalls();
 void RegisterJointInternalCalls();
 void RegisterCharacterControllerInternalCalls();
 void RegisterWheelColliderInternalCalls();
+// KorvaEngine.Cloth (the base of every cloth).
+void RegisterClothInternalCalls();
 void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.
 void RegisterDeviceInternalCalls();
