@@ -207,7 +207,9 @@ bool KitShape::isHoleAt(float x, float z) const
     const uint32_t row = std::min(uint32_t(fx), field->getNbRows() - 2);
     const uint32_t column = std::min(uint32_t(fz), field->getNbColumns() - 2);
     const bool first = fx - float(row) > fz - float(column);
-    return field->triangleMaterial(row, column, first) == m_Desc.holeMaterial;
+    // A sample holds a material's low 7 bits; the shape supplies the rest.
+    const unsigned material = (m_Desc.materialIndexHighBits << 7) | field->triangleMaterial(row, column, first);
+    return material == m_Desc.holeMaterial;
 }
 
 Bounds3 KitShape::getWorldBounds() const

@@ -8,6 +8,9 @@
 
 #include "Platform/PhysicsKit/KitHeightField.h"
 #include "Platform/PhysicsKit/KitSDK.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Terrain/TerrainIndexBuilder.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/Log.h"
@@ -26,6 +29,15 @@ int LevelsFor(int requested)
     while (level < kMaxLevels && (1 << level) < quotient)
         ++level;
     return level;
+}
+
+// A neighbour's map when it has samples to read.
+const Heightmap* SampledMap(TerrainData* data)
+{
+    if (data == nullptr)
+        return nullptr;
+    const Heightmap& map = data->GetHeightmap();
+    return map.GetWidth() >= 2 && map.GetHeight() >= 2 ? &map : nullptr;
 }
 }
 
@@ -147,10 +159,30 @@ float Heightmap::GetInterpolatedHeight(float u, float v) const
 
 Vector3f Heightmap::GetSampleNormal(int x, int z) const
 {
-    const float gx = (GetHeight(x + 1, z - 1) + 2.0f * GetHeight(x + 1, z) + GetHeight(x + 1, z + 1) - GetHeight(x - 1, z - 1) -
-                      2.0f * GetHeight(x - 1, z) - GetHeight(x - 1, z + 1)) / m_Scale.x;
-    const float gz = (GetHeight(x - 1, z + 1) + 2.0f * GetHeight(x, z + 1) + GetHeight(x + 1, z + 1) - GetHeight(x - 1, z - 1) -
-                      2.0f * GetHeight(x, z - 1) - GetHeight(x + 1, z - 1)) / m_Scale.z;
+    return GetSampleNormal(x, z, TerrainNeighbors());
+}
+
+float Heightmap::GetHeightAcrossBorders(int x, int z, const TerrainNeighbors& neighbors) const
+{
+    const Heightmap* other = nullptr;
+    if (x < 0 && (other = SampledMap(neighbors.left)) != nullptr)
+        return other->GetHeight(x + other->m_Width - 1, z);
+    if (x >= m_Width && (other = SampledMap(neighbors.right)) != nullptr)
+        return other->GetHeight(x + 1 - m_Width, z);
+    if (z < 0 && (other = SampledMap(neighbors.bottom)) != nullptr)
+        return other->GetHeight(x, z + other->m_Height - 1);
+    if (z >= m_Height && (other = SampledMap(neighbors.top)) != nullptr)
+        return other->GetHeight(x, z + 1 - m_Height);
+    return GetHeight(x, z);
+}
+
+Vector3f Heightmap::GetSampleNormal(int x, int z, const TerrainNeighbors& neighbors) const
+{
+    const auto H = [&](int sx, int sz) { return GetHeightAcrossBorders(sx, sz, neighbors); };
+    const float gx = (H(x + 1, z - 1) + 2.0f * H(x + 1, z) + H(x + 1, z + 1) - H(x - 1, z - 1) - 2.0f * H(x - 1, z) - H(x - 1, z + 1)) /
+                     m_Scale.x;
+    const float gz = (H(x - 1, z + 1) + 2.0f * H(x, z + 1) + H(x + 1, z + 1) - H(x - 1, z - 1) - 2.0f * H(x, z - 1) - H(x + 1, z - 1)) /
+                     m_Scale.z;
     return Normalize(Vector3f(-gx, 5.0f, -gz));
 }
 
@@ -194,6 +226,54 @@ void Heightmap::GetPatchBounds(int px, int pz, int level, Vector3f& center, Vect
     const Vector3f max(float(px + 1) * span * m_Scale.x, m_MinMaxPatchHeights[2 * index + 1] * m_Scale.y, float(pz + 1) * span * m_Scale.z);
     center = (min + max) * 0.5f;
     extents = (max - min) * 0.5f;
+}
+
+bool Heightmap::IsPatch(int px, int pz, int level) const
+{
+    if (m_Heights.empty() || level < 0 || level > m_Levels)
+        return false;
+    const int count = 1 << (m_Levels - level);
+    return px >= 0 && pz >= 0 && px < count && pz < count;
+}
+
+void Heightmap::FillPatchVertices(Mesh& mesh, int px, int pz, int level, const TerrainNeighbors& neighbors) const
+{
+    if (!IsPatch(px, pz, level))
+    {
+        ErrorString("There is no terrain patch (" + std::to_string(px) + ", " + std::to_string(pz) + ") at level " +
+                    std::to_string(level) + ".");
+        return;
+    }
+    constexpr uint32_t kPatchChannels = kShaderChannelsVertex | kShaderChannelsNormal | kShaderChannelsTexCoord0;
+    mesh.ResizeVerticesForCurrentLayout(17 * 17, mesh.GetAvailableChannels() | kPatchChannels);
+    const VertexData& data = mesh.GetVertexData();
+    StrideIterator<Vector3f> positions = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    StrideIterator<Vector3f> normals = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+    StrideIterator<Vector2f> uvs = data.MakeStrideIterator<Vector2f>(kShaderChannelTexCoord0);
+    for (int i = 0; i <= kPatchSize; ++i)
+        for (int j = 0; j <= kPatchSize; ++j)
+        {
+            const int x = (px * kPatchSize + i) << level, z = (pz * kPatchSize + j) << level;
+            const int vertex = i * 17 + j;
+            positions[vertex] = Vector3f(float(x) * m_Scale.x, GetHeight(x, z), float(z) * m_Scale.z);
+            normals[vertex] = GetSampleNormal(x, z, neighbors);
+            uvs[vertex] = Vector2f(float(x) / float(m_Width - 1), float(z) / float(m_Height - 1));
+        }
+    Vector3f center, extents;
+    GetPatchBounds(px, pz, level, center, extents);
+    mesh.SetBounds(AABB(center, extents));
+    mesh.SetChannelsDirty(kPatchChannels, false);
+}
+
+void Heightmap::FillPatchIndices(Mesh& mesh, int edgeMask) const
+{
+    const TerrainIndexBuilder::IndexList list = TerrainIndexBuilder::GetPatchIndexList(edgeMask);
+    if (list.count == 0)
+        return;
+    if (mesh.GetSubMeshCount() == 0)
+        mesh.SetSubMeshCount(1);
+    // The patch bounds stand: the strip spans the whole mesh.
+    mesh.SetTriangles(list.indices, list.count, 0, kPrimitiveTriangleStrip, kSetTriangles16Bit | kSetTrianglesWholeMesh);
 }
 
 void Heightmap::RecomputeErrorsAndBounds(int x, int z, int width, int height, bool delay)

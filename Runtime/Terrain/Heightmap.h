@@ -18,8 +18,19 @@ namespace kit
 class KitHeightField;
 struct KitHeightFieldDesc;
 }
+class Mesh;
 class TerrainData;
 class TerrainCollider;
+
+// The terrains beyond a terrain's edges (top +z, right +x, bottom -z, left -x), any of them
+// missing; patch normals on an edge read their heights across it.
+struct TerrainNeighbors
+{
+    TerrainData* top = nullptr;
+    TerrainData* right = nullptr;
+    TerrainData* bottom = nullptr;
+    TerrainData* left = nullptr;
+};
 
 class Heightmap
 {
@@ -59,12 +70,22 @@ public:
     float GetSteepness(float u, float v) const;
     // The Sobel normal of a sample (own samples, clamped).
     Vector3f GetSampleNormal(int x, int z) const;
+    // The same with the samples beyond an edge read from the neighbour there, where there is one.
+    Vector3f GetSampleNormal(int x, int z, const TerrainNeighbors& neighbors) const;
+    // World height of (x, z), which may lie one step beyond an edge.
+    float GetHeightAcrossBorders(int x, int z, const TerrainNeighbors& neighbors) const;
 
     int GetPatchCount() const;
     int GetPatchIndex(int px, int pz, int level) const;
     float GetPatchError(int px, int pz, int level) const { return m_PrecomputedError[GetPatchIndex(px, pz, level)]; }
     // Centre and half extents.
     void GetPatchBounds(int px, int pz, int level, Vector3f& center, Vector3f& extents) const;
+    bool IsPatch(int px, int pz, int level) const;
+    // The patch's 17 × 17 vertices (vertex (i, j) at 17 · i + j) with positions, neighbour-aware
+    // normals and terrain-wide texture coordinates; the mesh's bounds become the patch bounds.
+    void FillPatchVertices(Mesh& mesh, int px, int pz, int level, const TerrainNeighbors& neighbors) const;
+    // Submesh 0 becomes the strip of the edge mask (TerrainIndexBuilder).
+    void FillPatchIndices(Mesh& mesh, int edgeMask) const;
     // Computes every pending patch; returns their indices, level by level, x fastest.
     std::vector<int> RecomputeInvalidPatches();
     const std::vector<float>& GetPrecomputedErrors() const { return m_PrecomputedError; }

@@ -16,7 +16,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
-#include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -77,30 +77,11 @@ for L in range(levels + 1):
             print(error(px, pz, L), *minmax(px, pz, L))
 )";
 
-TerrainData* NewTerrainData()
-{
-    TerrainData* data = static_cast<TerrainData*>(Object::CreateInstanceOfClass(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    data->ResetToDefaults();
-    data->AwakeFromLoad(0);
-    return data;
-}
 }
 
-class TerrainTest : public PhysicsTest
+class TerrainTest : public TerrainDataTest
 {
 protected:
-    void TearDown() override
-    {
-        PhysicsTest::TearDown();
-        for (TerrainData* data : datas)
-            DestroyObjectImmediate(data);
-        datas.clear();
-    }
-    TerrainData& Data()
-    {
-        datas.push_back(NewTerrainData());
-        return *datas.back();
-    }
     // The numpy reference's map set into a fresh terrain data.
     TerrainData& ReferenceData(std::vector<double>& rest)
     {
@@ -120,7 +101,6 @@ protected:
         rest.assign(numbers.begin() + count, numbers.end());
         return data;
     }
-    std::vector<TerrainData*> datas;
 };
 
 TEST_F(TerrainTest, AdjustedSizesAndResolution)
@@ -339,7 +319,8 @@ TEST_F(TerrainTest, LoadedSizesThatDoNotFitAreRefused)
 
 TEST_F(TerrainTest, HoleMaterialTrianglesAreNotThere)
 {
-    // A flat 3 x 3 field at height 100 whose quad (1, 0) has the hole material on both triangles.
+    // A flat 3 x 3 field at height 100 whose quad (1, 0) has low material bits 1 on both
+    // triangles: material 1, the hole, without high bits; material 129 with high bits 1.
     std::vector<kit::KitHeightFieldSample> samples(9);
     for (kit::KitHeightFieldSample& sample : samples)
         sample = kit::KitHeightFieldSample{100, 0x80, 0};
@@ -351,24 +332,30 @@ TEST_F(TerrainTest, HoleMaterialTrianglesAreNotThere)
     kit::KitHeightField* field = kit::KitSDK::get()->createHeightField(desc);
     ASSERT_NE(field, nullptr);
     kit::KitScene& scene = *GetDynamicsScene();
-    kit::KitActor* actor = scene.createActor(kit::KitActorDesc());
-    kit::KitShapeDesc shapeDesc;
-    shapeDesc.type = kit::kShapeHeightField;
-    shapeDesc.heightField = field;
-    shapeDesc.heightScale = 0.01f;
-    shapeDesc.holeMaterial = 1;
-    ASSERT_NE(actor->createShape(shapeDesc), nullptr);
-    kit::KitSDK::get()->releaseHeightField(*field);
     const auto hits = [&](float x, float z) {
         kit::KitRaycastHit hit;
         const bool found = scene.raycastClosestShape(kit::Vec3{x, 5.0f, z}, kit::Vec3{0, -1, 0}, 10.0f, 0xFFFFFFFFu, hit);
         EXPECT_TRUE(!found || std::fabs(hit.worldImpact.y - 1.0f) < 1e-4f);
         return found;
     };
-    EXPECT_TRUE(hits(0.5f, 0.5f));
-    EXPECT_FALSE(hits(1.7f, 0.2f));
-    EXPECT_FALSE(hits(1.2f, 0.7f));
-    EXPECT_TRUE(hits(1.5f, 1.5f));
-    scene.releaseActor(*actor);
+    for (const unsigned highBits : {0u, 1u})
+    {
+        SCOPED_TRACE(highBits);
+        kit::KitActor* actor = scene.createActor(kit::KitActorDesc());
+        kit::KitShapeDesc shapeDesc;
+        shapeDesc.type = kit::kShapeHeightField;
+        shapeDesc.heightField = field;
+        shapeDesc.heightScale = 0.01f;
+        shapeDesc.materialIndexHighBits = highBits;
+        shapeDesc.holeMaterial = 1;
+        ASSERT_NE(actor->createShape(shapeDesc), nullptr);
+        const bool holed = highBits == 0;
+        EXPECT_TRUE(hits(0.5f, 0.5f));
+        EXPECT_EQ(hits(1.7f, 0.2f), !holed);
+        EXPECT_EQ(hits(1.2f, 0.7f), !holed);
+        EXPECT_TRUE(hits(1.5f, 1.5f));
+        scene.releaseActor(*actor);
+    }
+    kit::KitSDK::get()->releaseHeightField(*field);
     EXPECT_EQ(kit::KitSDK::get()->getNbHeightFields(), 0);
 }
