@@ -70,7 +70,11 @@ std::unique_ptr<KitCloth> KitCloth::create(const KitClothDesc& desc, btSoftBodyW
                 body.appendLink(edge.first, edge.second);
         }
         body.appendFace(v[0], v[1], v[2]);
+        cloth->m_TriangleSources.push_back(uint16_t(t / 3));
     }
+    cloth->m_Parents.resize(n);
+    for (unsigned i = 0; i < n; ++i)
+        cloth->m_Parents[i] = uint16_t(i);
     btSoftBody::Material* bending = body.appendMaterial();
     bending->m_kLST = kNoStiffness;
     body.generateBendingConstraints(2, bending);
@@ -214,5 +218,18 @@ void KitCloth::fillReceiveBuffers() const
             m_Receive.indices[indexCount++] = uint16_t(faces[f].m_n[k] - &nodes[0]);
     if (m_Receive.indexCount != nullptr)
         *m_Receive.indexCount = indexCount;
+    if (m_Receive.parentIndices != nullptr)
+    {
+        std::copy_n(m_Parents.begin(), std::min<size_t>(vertexCount, m_Parents.size()), m_Receive.parentIndices);
+        if (m_Receive.parentIndexCount != nullptr)
+            *m_Receive.parentIndexCount = vertexCount;
+    }
+    if (m_Receive.triangleSources != nullptr)
+    {
+        const unsigned triangleCount = indexCount / 3;
+        std::copy_n(m_TriangleSources.begin(), std::min<size_t>(triangleCount, m_TriangleSources.size()), m_Receive.triangleSources);
+        if (m_Receive.triangleSourceCount != nullptr)
+            *m_Receive.triangleSourceCount = triangleCount;
+    }
 }
 }

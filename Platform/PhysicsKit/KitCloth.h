@@ -4,6 +4,7 @@
 // receive buffers after every step.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Platform/PhysicsKit/KitTypes.h"
 
@@ -35,6 +36,13 @@ struct KitClothReceive
     uint16_t* indices = nullptr;
     unsigned indexCapacity = 0;
     unsigned* indexCount = nullptr;
+    // Optional, as many as positions: for each vertex the vertex it was torn from (itself if none).
+    uint16_t* parentIndices = nullptr;
+    unsigned* parentIndexCount = nullptr;
+    // Optional, a third as many as indices: for each triangle the description's triangle it was
+    // torn from (itself if none).
+    uint16_t* triangleSources = nullptr;
+    unsigned* triangleSourceCount = nullptr;
 };
 
 struct KitClothDesc
@@ -99,6 +107,8 @@ private:
 
     btSoftBody* m_Body = nullptr;
     KitClothReceive m_Receive;
+    std::vector<uint16_t> m_Parents;          // per node
+    std::vector<uint16_t> m_TriangleSources;  // per face
     void* m_UserData = nullptr;
     unsigned m_Group = 0;
     unsigned m_Flags = 0;

@@ -17,22 +17,6 @@ IMPLEMENT_OBJECT_SERIALIZE(Cloth)
 
 namespace
 {
-// The random acceleration's generator, shared by every cloth.
-struct ClothRandom
-{
-    UInt32 x = 1, y = 0x6C078966, z = 0x714ACB3F, w = 0xDBFFE6DC;
-    float Draw()
-    {
-        const UInt32 t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return float(w & 0x7FFFFF) * (1.0f / 8388608.0f);
-    }
-};
-ClothRandom gClothRandom;
-
 kit::Vec3 ToKitVector(const Vector3f& v) { return kit::Vec3{v.x, v.y, v.z}; }
 
 // Clamps to [0, 1] with the messages of the bound crossed; the error names the component.
@@ -50,6 +34,18 @@ float ClampUnit(float value, bool zeroExcluded, int instanceID)
     }
     return value;
 }
+}
+
+Cloth::Random Cloth::s_Random;
+
+float Cloth::Random::Draw()
+{
+    const UInt32 t = x ^ (x << 11);
+    x = y;
+    y = z;
+    z = w;
+    w = w ^ (w >> 19) ^ t ^ (t >> 8);
+    return float(w & 0x7FFFFF) * (1.0f / 8388608.0f);
 }
 
 Cloth::~Cloth()
@@ -120,9 +116,20 @@ void Cloth::LeaveManager()
 void Cloth::SetSuspended(bool suspend)
 {
     m_SuspendCount += suspend ? 1 : -1;
+    UpdatePause();
+}
+
+void Cloth::SetPausedByRenderer(bool paused)
+{
+    m_RendererPauseCount += paused ? 1 : -1;
+    UpdatePause();
+}
+
+void Cloth::UpdatePause()
+{
     if (m_KitCloth == nullptr)
         return;
-    if (m_SuspendCount != 0)
+    if (m_SuspendCount != 0 || m_RendererPauseCount != 0)
         PauseSimulation();
     else
         ResumeSimulation();
@@ -162,6 +169,16 @@ void Cloth::Cleanup()
     }
     m_SimulatedVertexCount = m_KitVertexCount = 0;
     m_IndexCount = m_KitIndexCount = 0;
+    m_RenderVertexCount = m_RenderIndexCount = 0;
+    m_KitParentIndexCount = m_KitTriangleSourceCount = 0;
+    // Nothing is left to draw or read back.
+    m_Positions = std::vector<Vector3f>();
+    m_NormalsBuffer = std::vector<Vector3f>();
+    m_Indices = std::vector<UInt16>();
+    m_RenderPositions = std::vector<Vector3f>();
+    m_RenderNormals = std::vector<Vector3f>();
+    m_RenderIndices = std::vector<UInt16>();
+    m_WeldMap.clear();
 }
 
 void Cloth::FixedUpdate()
@@ -169,9 +186,9 @@ void Cloth::FixedUpdate()
     if (m_KitCloth != nullptr)
     {
         Vector3f acceleration = m_ExternalAcceleration;
-        acceleration.x += m_RandomAcceleration.x * (1.0f - 2.0f * gClothRandom.Draw());
-        acceleration.y += m_RandomAcceleration.y * (1.0f - 2.0f * gClothRandom.Draw());
-        acceleration.z += m_RandomAcceleration.z * (1.0f - 2.0f * gClothRandom.Draw());
+        acceleration.x += m_RandomAcceleration.x * (1.0f - 2.0f * s_Random.Draw());
+        acceleration.y += m_RandomAcceleration.y * (1.0f - 2.0f * s_Random.Draw());
+        acceleration.z += m_RandomAcceleration.z * (1.0f - 2.0f * s_Random.Draw());
         m_KitCloth->setExternalAcceleration(ToKitVector(acceleration));
         if (m_Dirty && !m_Paused)
             WakeUp();
@@ -245,51 +262,188 @@ void Cloth::SetSelfCollision(bool value)
     m_KitCloth->setFlags(value ? flags | kit::kClothSelfCollision : flags & ~unsigned(kit::kClothSelfCollision));
 }
 
-std::vector<Vector3f> Cloth::GetVertices() const
+namespace
 {
-    const size_t count = std::min(size_t(m_KitVertexCount), m_Positions.size());
-    return std::vector<Vector3f>(m_Positions.begin(), m_Positions.begin() + std::ptrdiff_t(count));
+// Attributes of mesh vertices as drawn; absent channels stay empty.
+struct MeshAttributes
+{
+    std::vector<Vector2f> uv, uv2;
+    std::vector<ColorRGBA32> colors;
+    std::vector<Vector4f> tangents;
+
+    explicit MeshAttributes(const Mesh& mesh)
+    {
+        const size_t count = size_t(mesh.GetVertexCount());
+        const uint32_t channels = mesh.GetAvailableChannels();
+        if ((channels & kShaderChannelsTexCoord0) != 0)
+        {
+            uv.resize(count);
+            mesh.ExtractUvArray(0, uv.data());
+        }
+        if ((channels & kShaderChannelsTexCoord1) != 0)
+        {
+            uv2.resize(count);
+            mesh.ExtractUvArray(1, uv2.data());
+        }
+        if ((channels & kShaderChannelsColor) != 0)
+        {
+            colors.resize(count);
+            mesh.ExtractColorArray(colors.data());
+        }
+        if ((channels & kShaderChannelsTangent) != 0)
+        {
+            const StrideIterator<Vector4f> it = mesh.GetVertexData().MakeStrideIterator<Vector4f>(kShaderChannelTangent);
+            if (!it.IsNull())
+            {
+                tangents.resize(count);
+                for (size_t i = 0; i < count; ++i)
+                    tangents[i] = it[int(i)];
+            }
+        }
+    }
+    // Whether two mesh vertices draw alike (first and second texture coordinates and colour).
+    bool SameLook(size_t a, size_t b) const
+    {
+        return (uv.empty() || uv[a] == uv[b]) && (uv2.empty() || uv2[a] == uv2[b]) &&
+               (colors.empty() || colors[a] == colors[b]);
+    }
+};
+
+template <class T>
+void CopyFirst(const std::vector<T>& source, size_t count, size_t capacity, std::vector<T>& target)
+{
+    target.clear();
+    if (source.empty())
+        return;
+    target.resize(capacity);
+    std::copy_n(source.begin(), std::min(count, source.size()), target.begin());
+}
 }
 
-std::vector<Vector3f> Cloth::GetNormals() const
-{
-    const size_t count = std::min(size_t(m_KitVertexCount), m_NormalsBuffer.size());
-    return std::vector<Vector3f>(m_NormalsBuffer.begin(), m_NormalsBuffer.begin() + std::ptrdiff_t(count));
-}
-
-bool Cloth::SetupMeshData(Mesh& mesh, bool toWorld, unsigned multiplier)
+bool Cloth::SetupMeshData(Mesh& mesh, bool toWorld, bool keepSplit, unsigned multiplier)
 {
     std::vector<Vector3f> welded;
     std::vector<UInt16> indices;
     std::vector<SInt32> remap;
     if (!GatherCollisionTriangles(mesh, welded, indices, remap))
         return false;
+    std::vector<UInt32> meshTriangles;
+    mesh.GetTriangles(meshTriangles);
+    const size_t meshVertexCount = size_t(mesh.GetVertexCount());
+    if (meshTriangles.size() != indices.size() || remap.size() != meshVertexCount)
+    {
+        ErrorStringObject("Cloth mesh data could not be read", GetInstanceID());
+        return false;
+    }
+    // Triangles that welding collapsed have no area to simulate or draw.
+    size_t kept = 0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+    {
+        const UInt16 a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        if (a == b || b == c || a == c)
+            continue;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            indices[kept + k] = indices[t + k];
+            meshTriangles[kept + k] = meshTriangles[t + k];
+        }
+        kept += 3;
+    }
+    indices.resize(kept);
+    meshTriangles.resize(kept);
+
+    const size_t weldedCount = welded.size();
+    const MeshAttributes attributes(mesh);
+    // Drawing from the welded arrays needs the welded vertices to be the mesh's leading ones and
+    // every later duplicate to look like the vertex it was welded onto.
+    bool split = keepSplit;
+    for (size_t i = 0; i < weldedCount && !split; ++i)
+        split = remap[i] != SInt32(i);
+    for (size_t i = weldedCount; i < meshVertexCount && !split; ++i)
+        split = !attributes.SameLook(i, size_t(remap[i]));
+
     // Tearing adds vertices: indices past 16 bits would wrap onto other vertices.
-    if (size_t(welded.size()) * multiplier > 65535u || size_t(indices.size()) * multiplier > 65535u * 3u)
+    const size_t vertexCapacity = std::max<size_t>({weldedCount, m_KitVertexCount, multiplier * weldedCount});
+    const size_t indexCapacity = std::max<size_t>(indices.size(), multiplier * indices.size());
+    const size_t renderCapacity = split ? meshVertexCount + (multiplier - 1) * weldedCount : vertexCapacity;
+    if (vertexCapacity > 65535u || renderCapacity > 65535u || indexCapacity > 65535u * 3u)
     {
         ErrorStringObject("Cloth mesh has too many vertices: at most 65535 can be simulated", GetInstanceID());
         return false;
     }
-    m_SimulatedVertexCount = unsigned(welded.size());
+
+    m_SimulatedVertexCount = m_WeldedCount = unsigned(weldedCount);
     m_IndexCount = unsigned(indices.size());
-    const size_t vertexCapacity = std::max<size_t>({welded.size(), m_KitVertexCount, multiplier * welded.size()});
+    m_MeshVertexCount = int(meshVertexCount);
     m_Positions.assign(vertexCapacity, Vector3f(0.0f, 0.0f, 0.0f));
     m_NormalsBuffer.assign(vertexCapacity, Vector3f(0.0f, 0.0f, 0.0f));
-    m_Indices.assign(std::max<size_t>(indices.size(), multiplier * indices.size()), 0);
+    m_Indices.assign(indexCapacity, 0);
     std::copy(welded.begin(), welded.end(), m_Positions.begin());
     std::copy(indices.begin(), indices.end(), m_Indices.begin());
+    if (multiplier >= 2)
+    {
+        m_ParentIndices.assign(vertexCapacity, 0);
+        m_TriangleSources.assign(indexCapacity / 3, 0);
+    }
+    else
+    {
+        m_ParentIndices.clear();
+        m_TriangleSources.clear();
+    }
+    m_KitParentIndexCount = m_KitTriangleSourceCount = 0;
 
-    const int meshVertexCount = mesh.GetVertexCount();
+    if (!split)
+    {
+        m_WeldMap.clear();
+        m_RenderPositions = std::vector<Vector3f>();
+        m_RenderNormals = std::vector<Vector3f>();
+        m_RenderIndices = std::vector<UInt16>();
+        m_MeshTriangles = std::vector<UInt16>();
+        m_RenderVertexCount = int(weldedCount);
+        m_RenderIndexCount = int(m_IndexCount);
+    }
+    else
+    {
+        m_WeldMap.resize(meshVertexCount);
+        for (size_t i = 0; i < meshVertexCount; ++i)
+            m_WeldMap[i] = UInt16(remap[i]);
+        m_MeshTriangles.assign(meshTriangles.begin(), meshTriangles.end());
+        m_RenderIndices.assign(indexCapacity, 0);
+        std::copy(m_MeshTriangles.begin(), m_MeshTriangles.end(), m_RenderIndices.begin());
+        m_RenderPositions.assign(renderCapacity, Vector3f(0.0f, 0.0f, 0.0f));
+        m_RenderNormals.assign(renderCapacity, Vector3f(0.0f, 0.0f, 0.0f));
+        m_RenderVertexCount = int(meshVertexCount);
+        m_RenderIndexCount = int(m_IndexCount);
+    }
+
     if ((mesh.GetAvailableChannels() & kShaderChannelsNormal) != 0)
     {
-        std::vector<Vector3f> normals(static_cast<size_t>(meshVertexCount));
+        std::vector<Vector3f> normals(meshVertexCount);
         mesh.ExtractNormalArray(normals.data());
-        // The last mesh vertex of a welded vertex gives its normal.
-        for (int i = 0; i < meshVertexCount && i < int(remap.size()); ++i)
-            m_NormalsBuffer[size_t(remap[size_t(i)])] = normals[size_t(i)];
+        if (split)
+            for (size_t i = 0; i < meshVertexCount; ++i)
+                m_NormalsBuffer[size_t(remap[i])] = normals[i];
+        else
+            std::copy_n(normals.begin(), weldedCount, m_NormalsBuffer.begin());
     }
     else
         WarningStringObject("Cloth simulation requires normals!", GetInstanceID());
+
+    if (!keepSplit)
+    {
+        const size_t renderCount = size_t(m_RenderVertexCount);
+        CopyFirst(attributes.uv, renderCount, renderCapacity, m_UV);
+        CopyFirst(attributes.uv2, renderCount, renderCapacity, m_UV2);
+        CopyFirst(attributes.colors, renderCount, renderCapacity, m_Colors);
+        CopyFirst(attributes.tangents, renderCount, renderCapacity, m_Tangents);
+    }
+    else
+    {
+        m_UV.clear();
+        m_UV2.clear();
+        m_Colors.clear();
+        m_Tangents.clear();
+    }
 
     if (toWorld)
     {
@@ -303,9 +457,115 @@ bool Cloth::SetupMeshData(Mesh& mesh, bool toWorld, unsigned multiplier)
             m_Positions[i] = matrix.MultiplyPoint3(m_Positions[i]);
             m_NormalsBuffer[i] = rotation.MultiplyVector3(m_NormalsBuffer[i]);
         }
+        for (Vector4f& tangent : m_Tangents)
+        {
+            const Vector3f direction = rotation.MultiplyVector3(Vector3f(tangent.x, tangent.y, tangent.z));
+            const float length = Magnitude(direction);
+            const Vector3f unit = length > 1e-05f ? direction / length : Vector3f(0.0f, 0.0f, 0.0f);
+            tangent = Vector4f(unit.x, unit.y, unit.z, tangent.w);
+        }
         m_KitVertexCount = m_SimulatedVertexCount;
     }
+    // Split copies are drawn before the first step too.
+    if (split)
+        for (size_t i = 0; i < meshVertexCount; ++i)
+        {
+            m_RenderPositions[i] = m_Positions[m_WeldMap[i]];
+            m_RenderNormals[i] = m_NormalsBuffer[m_WeldMap[i]];
+        }
     return true;
+}
+
+std::vector<int> Cloth::FirstRenderVertices() const
+{
+    std::vector<int> first(m_SimulatedVertexCount, -1);
+    for (size_t r = m_WeldMap.size(); r-- > 0;)
+        if (m_WeldMap[r] < first.size())
+            first[m_WeldMap[r]] = int(r);
+    return first;
+}
+
+void Cloth::CopyAttributes(int from, int to)
+{
+    const auto copy = [&](auto& channel) {
+        if (size_t(std::max(from, to)) < channel.size())
+            channel[size_t(to)] = channel[size_t(from)];
+    };
+    copy(m_UV);
+    copy(m_UV2);
+    copy(m_Colors);
+    copy(m_Tangents);
+}
+
+void Cloth::ProcessMeshForRenderer()
+{
+    const unsigned n = std::min<unsigned>(m_KitVertexCount, unsigned(m_Positions.size()));
+    const unsigned s = m_SimulatedVertexCount;
+    const bool split = IsSplit();
+    if (n > s)
+    {
+        const int firstNew = split ? m_RenderVertexCount : int(s);
+        if (split)
+            for (unsigned v = s; v < n; ++v)
+                m_WeldMap.push_back(UInt16(v));
+        const std::vector<int> firstRender = split ? FirstRenderVertices() : std::vector<int>();
+        for (unsigned k = 0; k < n - s; ++k)
+        {
+            const unsigned vertex = s + k;
+            if (vertex >= m_ParentIndices.size())
+                break;
+            const unsigned parent = m_ParentIndices[vertex];
+            const int from = split ? (parent < firstRender.size() ? firstRender[parent] : -1) : int(parent);
+            if (from >= 0)
+                CopyAttributes(from, firstNew + int(k));
+        }
+        m_SimulatedVertexCount = n;
+        m_RenderVertexCount += int(n - s);
+    }
+    if (split)
+    {
+        for (int r = 0; r < m_RenderVertexCount && size_t(r) < m_RenderPositions.size(); ++r)
+        {
+            m_RenderPositions[size_t(r)] = m_Positions[m_WeldMap[size_t(r)]];
+            m_RenderNormals[size_t(r)] = m_NormalsBuffer[m_WeldMap[size_t(r)]];
+        }
+        if (m_KitIndexCount != 0 && (m_KitIndexCount != unsigned(m_RenderIndexCount) || n > s))
+            RebuildSplitIndices();
+    }
+    else if (m_KitIndexCount > unsigned(m_RenderIndexCount))
+        m_RenderIndexCount = int(m_KitIndexCount);
+}
+
+void Cloth::RebuildSplitIndices()
+{
+    // Every kit triangle, torn ones included, is drawn: a corner keeps the mesh vertex of its
+    // source triangle while that still maps to the same simulated vertex, and a vertex tearing
+    // added is drawn by the render vertex added for it.
+    const std::vector<int> firstRender = FirstRenderVertices();
+    const unsigned count = std::min<unsigned>(m_KitIndexCount, unsigned(m_RenderIndices.size())) / 3 * 3;
+    for (unsigned t = 0; t < count; t += 3)
+    {
+        const unsigned triangle = t / 3;
+        unsigned source = triangle;
+        if (triangle < m_KitTriangleSourceCount && triangle < m_TriangleSources.size())
+            source = m_TriangleSources[triangle];
+        for (unsigned c = 0; c < 3; ++c)
+        {
+            const UInt16 vertex = m_Indices[t + c];
+            int render = -1;
+            if (source * 3 + 2 < m_MeshTriangles.size())
+                for (unsigned k = 0; k < 3 && render < 0; ++k)
+                {
+                    const UInt16 corner = m_MeshTriangles[source * 3 + k];
+                    if (m_WeldMap[corner] == vertex)
+                        render = corner;
+                }
+            if (render < 0 && vertex < firstRender.size())
+                render = firstRender[vertex];
+            m_RenderIndices[t + c] = UInt16(std::max(render, 0));
+        }
+    }
+    m_RenderIndexCount = int(count);
 }
 
 void Cloth::SetupClothDesc(kit::KitClothDesc& desc)
@@ -322,6 +582,16 @@ void Cloth::SetupClothDesc(kit::KitClothDesc& desc)
     desc.receive.indices = m_Indices.data();
     desc.receive.indexCapacity = unsigned(m_Indices.size());
     desc.receive.indexCount = &m_KitIndexCount;
+    if (!m_ParentIndices.empty())
+    {
+        desc.receive.parentIndices = m_ParentIndices.data();
+        desc.receive.parentIndexCount = &m_KitParentIndexCount;
+    }
+    if (!m_TriangleSources.empty())
+    {
+        desc.receive.triangleSources = m_TriangleSources.data();
+        desc.receive.triangleSourceCount = &m_KitTriangleSourceCount;
+    }
     desc.group = GetGameObject().GetLayer();
     desc.bendingStiffness = m_BendingStiffness;
     desc.stretchingStiffness = m_StretchingStiffness;

@@ -51,7 +51,7 @@ bool InteractiveCloth::Create()
     kit::KitScene* scene = GetDynamicsScene();
     if (mesh == nullptr || scene == nullptr)
         return false;
-    if (!SetupMeshData(*mesh, true, 1))
+    if (!SetupMeshData(*mesh, true, false, 1))
         return false;
     kit::KitClothDesc desc;
     SetupClothDesc(desc);
