@@ -132,6 +132,7 @@ template <class TransferFunction>
 void Heightmap::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_Heights, "m_Heights");
+    transfer.Align();
     transfer.Transfer(m_PrecomputedError, "m_PrecomputedError");
     transfer.Transfer(m_MinMaxPatchHeights, "m_MinMaxPatchHeights");
     transfer.Transfer(m_DefaultPhysicMaterial, "m_DefaultPhysicMaterial");

@@ -108,7 +108,7 @@ void TerrainCollider::CreateShape(Rigidbody* ignore)
         return;
     heightmap.AddCollider(*this);
     m_LinkedHeightmap = &heightmap;
-    terrainData->AddUser(GetGameObject());
+    terrainData->AddUser(&GetGameObject());
     if (m_CreateTreeColliders)
         CreateTreeColliders(heightmap);
 }

@@ -1,30 +1,26 @@
 #pragma once
-// The terrain asset, as far as physics needs it: the height map, the tree prototypes and
-// instances, and the users (game objects) told of changes by OnTerrainChanged.
+// The terrain asset: the stored ground texturing, the trees, the stored details and the height
+// map, with the users (game objects) told of every change by OnTerrainChanged.
+#include <set>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/Heightmap.h"
+#include "Runtime/Terrain/SplatDatabase.h"
+#include "Runtime/Terrain/TreeDatabase.h"
 
-struct TreePrototype
+// Flags of OnTerrainChanged.
+enum TerrainChangedFlags
 {
-    PPtr<GameObject> prefab;
-    float bendFactor = 0.0f;
+    kHeightmapChanged = 1,
+    kTreesChanged = 2,
+    kHeightmapChangedDelayLod = 4,
+    kRebuildAll = 8,
+    kDetailsChanged = 16,
+    kDataDestroyed = 256
 };
-
-// Position as fractions of the terrain size.
-struct TreeInstance
-{
-    Vector3f position;
-    float widthScale = 1.0f;
-    float heightScale = 1.0f;
-    UInt32 color = 0xFFFFFFFFu;
-    UInt32 lightmapColor = 0xFFFFFFFFu;
-    int index = 0;
-    float temporaryDistance = 0.0f;
-};
-static_assert(sizeof(TreeInstance) == 36);
 
 class TerrainData : public NamedObject
 {
@@ -32,24 +28,32 @@ class TerrainData : public NamedObject
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    TerrainData(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode), m_Heightmap(this) {}
+    TerrainData(MemLabelId label, ObjectCreationMode mode);
+    // Users hear kDataDestroyed while everything can still be read.
+    ~TerrainData() override;
 
     void ResetToDefaults() override;
     void AwakeFromLoad(int awakeMode) override;
 
     Heightmap& GetHeightmap() { return m_Heightmap; }
-    std::vector<TreePrototype>& GetTreePrototypes() { return m_TreePrototypes; }
-    std::vector<TreeInstance>& GetTreeInstances() { return m_TreeInstances; }
+    const Heightmap& GetHeightmap() const { return m_Heightmap; }
+    TreeDatabase& GetTreeDatabase() { return m_TreeDatabase; }
+    SplatDatabase& GetSplatDatabase() { return m_SplatDatabase; }
+    DetailDatabase& GetDetailDatabase() { return m_DetailDatabase; }
+    std::vector<TreePrototype>& GetTreePrototypes() { return m_TreeDatabase.GetTreePrototypes(); }
+    std::vector<TreeInstance>& GetTreeInstances() { return m_TreeDatabase.GetInstances(); }
 
-    void AddUser(GameObject& user);
-    void RemoveUser(GameObject& user);
-    // Sends OnTerrainChanged with the flags (1: heights, size or resolution; 4: delayed heights)
-    // to every user still alive.
+    // A set: adding twice is once. Null changes nothing.
+    void AddUser(GameObject* user);
+    void RemoveUser(GameObject* user);
+    bool HasUser(GameObject* user) const;
+    // Sends OnTerrainChanged with the flags to every user still alive, in instance-ID order.
     void NotifyUsers(int flags);
 
 private:
+    SplatDatabase m_SplatDatabase;
+    TreeDatabase m_TreeDatabase;
+    DetailDatabase m_DetailDatabase;
     Heightmap m_Heightmap;
-    std::vector<TreePrototype> m_TreePrototypes;
-    std::vector<TreeInstance> m_TreeInstances;
-    std::vector<int> m_Users;  // game objects' instance IDs
+    std::set<int> m_Users;  // game objects' instance IDs
 };

@@ -62,6 +62,7 @@ void RegisterEngineInternalCalls()
     RegisterJointInternalCalls();
     RegisterCharacterControllerInternalCalls();
     RegisterWheelColliderInternalCalls();
+    RegisterTerrainInternalCalls();
     RegisterClothInternalCalls();
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();

@@ -60,6 +60,8 @@ void RegisterPhysicsInternalCalls();
 void RegisterJointInternalCalls();
 void RegisterCharacterControllerInternalCalls();
 void RegisterWheelColliderInternalCalls();
+// KorvaEngine.TerrainData and TerrainCollider.
+void RegisterTerrainInternalCalls();
 // KorvaEngine.Cloth (the base of every cloth).
 void RegisterClothInternalCalls();
 void RegisterInputInternalCalls();

@@ -77,6 +77,9 @@ void MessageRecorder::InitializeClass()
     RegisterMessageCallback(kClassID, kOnJointBreak,
                             [](Object* o, int, MessageData& d) { Record(o, "JointBreak", std::to_string(d.GetFloat())); },
                             kFloatMessageParameter);
+    RegisterMessageCallback(kClassID, kOnTerrainChanged,
+                            [](Object* o, int, MessageData& d) { Record(o, "TerrainChanged", std::to_string(d.GetInt())); },
+                            kIntMessageParameter);
     (void)other;
 }
 

@@ -17,7 +17,8 @@
 #include "Runtime/Scene/Transform.h"
 
 // Records "Enter", "Stay", "Exit" (collisions) and "TriggerEnter"... with the other object's name,
-// "JointBreak" with the breaking force and "ControllerHit" with the touched object's name.
+// "JointBreak" with the breaking force, "ControllerHit" with the touched object's name and
+// "TerrainChanged" with the flags.
 class MessageRecorder : public Component
 {
     REGISTER_DERIVED_CLASS(MessageRecorder, Component, 215)

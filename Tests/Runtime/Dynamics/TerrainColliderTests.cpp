@@ -245,6 +245,7 @@ TEST_F(TerrainTest, TreesBecomeStaticCapsulesOfTheirPrototype)
     data.GetTreePrototypes().push_back(TreePrototype{PPtr<GameObject>::FromInstanceID(tree.GetInstanceID()), 0.0f});
     TreeInstance plain;
     plain.position = Vector3f(0.5f, 0.0f, 0.5f);
+    plain.widthScale = plain.heightScale = 1.0f;
     TreeInstance flipped = plain;
     flipped.widthScale = -2.0f;
     flipped.heightScale = 3.0f;

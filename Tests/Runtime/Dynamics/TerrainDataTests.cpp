@@ -1,0 +1,117 @@
+// The terrain asset's saved form against bytes packed independently with Python's struct (every
+// field of the ground texturing, details, trees and height map, odd-length arrays padded), and
+// its users told when it goes.
+#include <sstream>
+#include <string>
+
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Terrain/TerrainCollider.h"
+#include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
+
+namespace
+{
+const char* const kTerrainAsset = R"(import struct
+ref = lambda i: struct.pack('<ii', i, 0)
+def name(text):
+    b = text.encode()
+    return struct.pack('<i', len(b)) + b + b'\0' * (-len(b) % 4)
+def vec(items):
+    return struct.pack('<i', len(items)) + b''.join(items)
+def padded(data):
+    return struct.pack('<i', len(data)) + data + b'\0' * (-len(data) % 4)
+splats = vec([ref(21) + ref(22) + struct.pack('<4f', 3, 4, 0.5, -1)]) + vec([ref(23), ref(24)]) + struct.pack('<ii', 256, 1024)
+patch = struct.pack('<6f', 1, 2, 3, 0.5, 0.25, 4) + padded(bytes([0, 2, 5])) + padded(bytes([9, 8, 7, 6, 5]))
+prototype = ref(31) + ref(32) + struct.pack('<6f4f4ffii', 1.5, 2.5, 0.75, 3, 10, 0.3, 0.1, 0.2, 0.3, 1, 0.9, 0.8, 0.7, 0.6, 0.5, 1, 1)
+trees = vec([struct.pack('<5f4B4Bi', 0.25, 0.5, 0.75, 2, 3, 10, 20, 30, 40, 50, 60, 70, 80, 1),
+             struct.pack('<5f4B4Bi', 1, 0, 0, 1, 1, 255, 255, 255, 255, 0, 0, 0, 0, -1)])
+details = (vec([patch]) + vec([prototype]) + struct.pack('<ii', 1, 8) + vec([struct.pack('<3f', 0, 90, 0)]) +
+           struct.pack('<4f3f', 0.7, 0.6, 0.5, 0, 0.5, 0.25, 2) + trees + vec([ref(41) + struct.pack('<f', 0.75)]) + vec([ref(33)]))
+W = 33
+heights = struct.pack('<i', W * W) + struct.pack('<%dh' % (W * W), *[(x * 7 + z * 13) % 32767 for x in range(W) for z in range(W)])
+heights += b'\0' * (-len(heights) % 4)
+patches = 4 + 1
+heightmap = (heights + struct.pack('<i%df' % patches, patches, *[0.5 * i for i in range(patches)]) +
+             struct.pack('<i%df' % (2 * patches), 2 * patches, *[0.125 * i for i in range(2 * patches)]) + ref(51) +
+             struct.pack('<iii3f', W, W, 1, 2, 30, 1.5))
+print((name('Hill') + splats + details + heightmap).hex())
+)";
+}
+
+class TerrainDataTests : public TerrainDataTest
+{
+};
+
+TEST_F(TerrainDataTests, SavedFormReadsAndRewritesByteIdentical)
+{
+    const std::string hex = RunPython(kTerrainAsset);
+    ASSERT_FALSE(hex.empty());
+    TerrainData* data = static_cast<TerrainData*>(ReadAndRewrite("TerrainData", HexBytes(hex)));
+    ASSERT_NE(data, nullptr);
+    datas.push_back(data);
+    EXPECT_EQ(data->GetName(), std::string("Hill"));
+
+    const SplatDatabase& splats = data->GetSplatDatabase();
+    ASSERT_EQ(splats.m_Splats.size(), 1u);
+    EXPECT_EQ(splats.m_Splats[0].normalMap.GetInstanceID(), 22);
+    EXPECT_EQ(splats.m_Splats[0].tileOffset, Vector2f(0.5f, -1));
+    ASSERT_EQ(splats.m_AlphaTextures.size(), 2u);
+    EXPECT_EQ(splats.m_AlphaTextures[1].GetInstanceID(), 24);
+    EXPECT_EQ(splats.m_BaseMapResolution, 1024);
+
+    const DetailDatabase& details = data->GetDetailDatabase();
+    ASSERT_EQ(details.m_Patches.size(), 1u);
+    EXPECT_EQ(details.m_Patches[0].layerIndices.bytes, (std::vector<UInt8>{0, 2, 5}));
+    EXPECT_EQ(details.m_Patches[0].numberOfObjects.bytes, (std::vector<UInt8>{9, 8, 7, 6, 5}));
+    EXPECT_EQ(details.m_Patches[0].bounds.GetExtent(), Vector3f(0.5f, 0.25f, 4));
+    ASSERT_EQ(details.m_DetailPrototypes.size(), 1u);
+    EXPECT_EQ(details.m_DetailPrototypes[0].prototypeTexture.GetInstanceID(), 32);
+    EXPECT_FLOAT_EQ(details.m_DetailPrototypes[0].noiseSpread, 10.0f);
+    EXPECT_EQ(details.m_DetailPrototypes[0].renderMode, 1);
+    EXPECT_FLOAT_EQ(details.m_WavingGrassSpeed, 2.0f);
+    ASSERT_EQ(details.m_PreloadTextureAtlasData.size(), 1u);
+
+    TreeDatabase& trees = data->GetTreeDatabase();
+    ASSERT_EQ(trees.GetInstances().size(), 2u);
+    const TreeInstance& tree = trees.GetInstances()[0];
+    EXPECT_EQ(tree.position, Vector3f(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(tree.color, ColorRGBA32(10, 20, 30, 40));
+    EXPECT_EQ(tree.lightmapColor, ColorRGBA32(50, 60, 70, 80));
+    EXPECT_EQ(tree.index, 1);
+    EXPECT_EQ(trees.GetInstances()[1].index, -1);
+    ASSERT_EQ(trees.GetTreePrototypes().size(), 1u);
+    EXPECT_EQ(trees.GetTreePrototypes()[0].prefab.GetInstanceID(), 41);
+    EXPECT_FLOAT_EQ(trees.GetTreePrototypes()[0].bendFactor, 0.75f);
+
+    const Heightmap& map = data->GetHeightmap();
+    EXPECT_EQ(map.GetWidth(), 33);
+    EXPECT_EQ(map.GetRawHeight(2, 5), (2 * 7 + 5 * 13) % 32767);
+    EXPECT_EQ(map.GetRawHeight(32, 32), (32 * 7 + 32 * 13) % 32767);
+    EXPECT_EQ(map.GetScale(), Vector3f(2, 30, 1.5f));
+    EXPECT_EQ(map.GetDefaultPhysicMaterial().GetInstanceID(), 51);
+    EXPECT_FLOAT_EQ(map.GetPrecomputedErrors()[4], 2.0f);
+}
+
+TEST_F(TerrainDataTests, UsersHearChangesAndTheDataGoing)
+{
+    TerrainData& data = Data();
+    GameObject& first = Make("First", {"MessageRecorder"});
+    GameObject& second = Make("Second", {"MessageRecorder"});
+    GameObject& terrain = Make("Terrain", {"TerrainCollider"});
+    TerrainCollider& collider = Get<TerrainCollider>(terrain);
+    collider.SetTerrainData(PPtr<TerrainData>::FromInstanceID(data.GetInstanceID()));
+    ASSERT_NE(collider.GetShape(), nullptr);
+    EXPECT_TRUE(data.HasUser(&terrain));
+    data.AddUser(&second);
+    data.AddUser(&first);
+    data.AddUser(&first);
+    data.GetHeightmap().SetResolution(65);
+    EXPECT_EQ(Get<MessageRecorder>(first).messages, std::vector<std::string>{"TerrainChanged 1"});
+    data.RemoveUser(&second);
+    std::erase(datas, &data);
+    DestroyObjectImmediate(&data);
+    EXPECT_EQ(Get<MessageRecorder>(first).messages, (std::vector<std::string>{"TerrainChanged 1", "TerrainChanged 256"}));
+    EXPECT_EQ(Get<MessageRecorder>(second).messages, std::vector<std::string>{"TerrainChanged 1"});
+    EXPECT_EQ(collider.GetShape(), nullptr);
+}
