@@ -20,6 +20,7 @@
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/WheelCollider.h"
+#include "Runtime/Filters/Renderer/ClothRenderer.h"
 
 void RegisterPhysicsClasses()
 {
@@ -44,4 +45,6 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(ConfigurableJoint::kClassID, &ConfigurableJoint::RegisterClass);
     RegisterClassCallbacks(Cloth::kClassID, &Cloth::RegisterClass);
     RegisterClassCallbacks(InteractiveCloth::kClassID, &InteractiveCloth::RegisterClass);
+    // The cloth renderer reads the cloth: it is registered with it, not with the mesh renderers.
+    RegisterClassCallbacks(ClothRenderer::kClassID, &ClothRenderer::RegisterClass);
 }

@@ -63,6 +63,7 @@ struct VBOListLink
 enum VertexStreamMode
 {
     kStreamModeStatic = 0,
+    kStreamModeWritable = 1, // rewritten by its owner now and then
     kStreamModeDynamic = 2, // rewritten often
 };
 

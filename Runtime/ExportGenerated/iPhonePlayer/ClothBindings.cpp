@@ -1,4 +1,5 @@
-// Internal calls of KorvaEngine.Cloth (also serving the cloths derived from it).
+// Internal calls of KorvaEngine.Cloth (also serving the cloths derived from it) and of
+// KorvaEngine.ClothRenderer.
 #include <vector>
 
 #include <mono/metadata/object.h>
@@ -6,6 +7,7 @@
 #include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
+#include "Runtime/Filters/Renderer/ClothRenderer.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
@@ -47,6 +49,15 @@ mono_bool Cloth_get_enabled(MonoObject* self) { return Self(self).GetEnabled(); 
 void Cloth_set_enabled(MonoObject* self, mono_bool value) { Self(self).SetEnabled(IsTrue(value)); }
 MonoArray* Cloth_get_vertices(MonoObject* self) { return Vector3Array(Self(self).GetVertices()); }
 MonoArray* Cloth_get_normals(MonoObject* self) { return Vector3Array(Self(self).GetNormals()); }
+
+mono_bool ClothRenderer_get_pauseWhenNotVisible(MonoObject* self)
+{
+    return ManagedWrapperToNativeOrThrow<ClothRenderer>(self)->GetPauseWhenNotVisible();
+}
+void ClothRenderer_set_pauseWhenNotVisible(MonoObject* self, mono_bool value)
+{
+    ManagedWrapperToNativeOrThrow<ClothRenderer>(self)->SetPauseWhenNotVisible(IsTrue(value));
+}
 }
 
 void RegisterClothInternalCalls()
@@ -72,6 +83,8 @@ void RegisterClothInternalCalls()
         KORVA_ICALL("KorvaEngine.Cloth::set_enabled", Cloth_set_enabled),
         KORVA_ICALL("KorvaEngine.Cloth::get_vertices", Cloth_get_vertices),
         KORVA_ICALL("KorvaEngine.Cloth::get_normals", Cloth_get_normals),
+        KORVA_ICALL("KorvaEngine.ClothRenderer::get_pauseWhenNotVisible", ClothRenderer_get_pauseWhenNotVisible),
+        KORVA_ICALL("KorvaEngine.ClothRenderer::set_pauseWhenNotVisible", ClothRenderer_set_pauseWhenNotVisible),
     };
     RegisterInternalCalls(calls);
 }

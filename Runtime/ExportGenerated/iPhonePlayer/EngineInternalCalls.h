@@ -62,7 +62,7 @@ void RegisterCharacterControllerInternalCalls();
 void RegisterWheelColliderInternalCalls();
 // KorvaEngine.TerrainData and TerrainCollider.
 void RegisterTerrainInternalCalls();
-// KorvaEngine.Cloth (the base of every cloth).
+// KorvaEngine.Cloth (the base of every cloth) and KorvaEngine.ClothRenderer.
 void RegisterClothInternalCalls();
 void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.

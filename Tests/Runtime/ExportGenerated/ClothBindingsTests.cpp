@@ -112,3 +112,9 @@ TEST_F(ClothScripts, VerticesAreEmptyUntilBuiltThenInWorldSpace)
     };
     EXPECT_EQ(Lines(CallProbeString("ClothProbe", "Vertices")), expected);
 }
+
+TEST_F(ClothScripts, RendererFlag)
+{
+    const std::vector<std::string> lines = Lines(CallProbeString("ClothProbe", "Renderer"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"default True", "set False", "cloth True"}));
+}

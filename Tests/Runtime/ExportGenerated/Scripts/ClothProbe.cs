@@ -92,6 +92,21 @@ public class ClothProbe : MonoBehaviour
         return string.Join("\n", lines.ToArray());
     }
 
+    // A cloth renderer's flag, on an inactive object; the renderer brings its cloth.
+    public static string Renderer()
+    {
+        List<string> lines = new List<string>();
+        GameObject made = new GameObject("ClothRenderer");
+        s_Made.Add(made);
+        made.SetActive(false);
+        ClothRenderer renderer = made.AddComponent<ClothRenderer>();
+        lines.Add("default " + renderer.pauseWhenNotVisible);
+        renderer.pauseWhenNotVisible = false;
+        lines.Add("set " + renderer.pauseWhenNotVisible);
+        lines.Add("cloth " + (made.GetComponent(typeof(Cloth)) != null));
+        return string.Join("\n", lines.ToArray());
+    }
+
     // Reads a property of a destroyed cloth.
     public static string Destroyed()
     {
