@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/BaseClasses/ObjectArena.h"
 #include "Runtime/BaseClasses/ObjectPersistence.h"
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Memory/HashMapAllocator.h"
@@ -54,6 +55,10 @@ const int kReservedRunTimeInstanceIDs = -10000;
 const size_t kInitialInstanceIDMapSize = 131072;
 
 ClassIDToClassInfoMap* gClassIDToClassInfo = nullptr;
+// The records of IDs below kMaxClassIDs by index: every object read from a file looks its class
+// up, and a tree search per object costs more than reading its fields. The map's nodes hold
+// still, so the pointers stay valid until the map goes.
+const ClassInfo* gClassInfoByID[Object::kMaxClassIDs] = {};
 ClassNameToClassIDMap* gClassNameToClassID = nullptr;
 DynamicBitset* gRegisteredClasses = nullptr;
 InstanceIDToObjectMap* gInstanceIDToObject = nullptr;
@@ -183,7 +188,7 @@ void Object::RegisterClass()
 }
 
 void Object::RegisterClassInfo(int classID, int baseClassID, const std::string& name, int size, ObjectFactory factory,
-                               bool isAbstract)
+                               bool isAbstract, ObjectPlacementFactory placementFactory, size_t alignment)
 {
     if (gClassIDToClassInfo == nullptr || gClassIDToClassInfo->count(classID) != 0)
         return;
@@ -195,8 +200,12 @@ void Object::RegisterClassInfo(int classID, int baseClassID, const std::string& 
     info.className = name;
     info.size = size;
     info.isAbstract = isAbstract;
+    info.placementFactory = placementFactory;
+    info.alignment = alignment;
     ClassInfo& stored = gClassIDToClassInfo->emplace(classID, std::move(info)).first->second;
     gClassNameToClassID->emplace(stored.className.c_str(), classID);
+    if (static_cast<unsigned>(classID) < kMaxClassIDs)
+        gClassInfoByID[classID] = &stored;
 }
 
 void Object::InitializeAllClasses()
@@ -231,6 +240,8 @@ void Object::InitializeAllClasses()
 
 const ClassInfo* Object::ClassIDToClassInfo(int classID)
 {
+    if (static_cast<unsigned>(classID) < kMaxClassIDs)
+        return gClassInfoByID[classID];
     if (gClassIDToClassInfo == nullptr)
         return nullptr;
     auto found = gClassIDToClassInfo->find(classID);
@@ -279,6 +290,11 @@ void Object::FindAllDerivedClasses(int baseClassID, std::vector<int>& classIDs, 
 
 Object* Object::CreateInstanceOfClass(int classID, int instanceID, MemLabelId label, ObjectCreationMode mode)
 {
+    return CreateInstanceOfClass(classID, instanceID, label, mode, nullptr);
+}
+
+Object* Object::CreateInstanceOfClass(int classID, int instanceID, MemLabelId label, ObjectCreationMode mode, ObjectArena* arena)
+{
     const ClassInfo* info = ClassIDToClassInfo(classID);
     if (info == nullptr || info->factory == nullptr)
     {
@@ -286,7 +302,17 @@ Object* Object::CreateInstanceOfClass(int classID, int instanceID, MemLabelId la
             ErrorString(FormatString("Class '%s' (%d) cannot be produced: it has no factory", info->className.c_str(), classID));
         return nullptr;
     }
-    Object* object = info->factory(label, mode);
+    Object* object = nullptr;
+    void* memory = arena != nullptr && info->placementFactory != nullptr && !info->isAbstract
+                       ? arena->Allocate(static_cast<size_t>(info->size), info->alignment)
+                       : nullptr;
+    if (memory != nullptr)
+    {
+        object = info->placementFactory(memory, label, mode);
+        object->m_Bits |= kInArenaBit;
+    }
+    else
+        object = info->factory(label, mode);
     if (object == nullptr)
         return nullptr;
 
@@ -370,8 +396,12 @@ void Object::UnregisterInstance(Object* object)
 void Object::DestroyAndFree(Object* object)
 {
     const MemLabelId label = object->GetMemoryLabel();
+    const bool inArena = (object->m_Bits & kInArenaBit) != 0;
     object->~Object();
-    FreeWithLabel(object, label);
+    if (inArena)
+        ObjectArena::Free(object);
+    else
+        FreeWithLabel(object, label);
 }
 
 Object* Object::IDToPointer(int instanceID)
@@ -466,6 +496,7 @@ void Object::StaticDestroy()
 {
     DeleteObjectWithLabel(gInstanceIDToObject, kMemBaseObject);
     DeleteObjectWithLabel(gClassNameToClassID, kMemPermanent);
+    std::fill(std::begin(gClassInfoByID), std::end(gClassInfoByID), nullptr);
     DeleteObjectWithLabel(gClassIDToClassInfo, kMemPermanent);
     DeleteObjectWithLabel(gRegisteredClasses, kMemPermanent);
     DeleteObjectWithLabel(ms_IsDerivedFromMatrix, kMemPermanent);

@@ -9,6 +9,7 @@
 #include "Runtime/Memory/MemoryLabels.h"
 
 class Object;
+class ObjectArena;
 class BinaryWriteTransfer;
 class BinaryReadTransfer;
 class PPtrRemapTransfer;
@@ -42,6 +43,8 @@ enum ObjectEventType
 };
 
 using ObjectFactory = Object* (*)(MemLabelId label, ObjectCreationMode mode);
+// Constructs the class's object in memory of the class's size and alignment.
+using ObjectPlacementFactory = Object* (*)(void* memory, MemLabelId label, ObjectCreationMode mode);
 using ObjectEventCallback = void (*)(void* userData, void* sender, int eventType);
 
 struct EventEntry;
@@ -57,6 +60,10 @@ struct ClassInfo
     std::string className;
     int size;               // instance size in bytes, as given at registration
     bool isAbstract;
+    // Set for classes registered through RegisterObjectClass: objects of a load can then be
+    // placed in its arena. Null otherwise.
+    ObjectPlacementFactory placementFactory = nullptr;
+    size_t alignment = 0;
 };
 
 // The root of every engine object. An object is known by its instance ID: negative for objects
@@ -127,7 +134,8 @@ public:
     static void RegisterClass();
     // Does nothing when the class ID has a record already; baseClassID -1 means none.
     static void RegisterClassInfo(int classID, int baseClassID, const std::string& name, int size,
-                                  ObjectFactory factory, bool isAbstract);
+                                  ObjectFactory factory, bool isAbstract, ObjectPlacementFactory placementFactory = nullptr,
+                                  size_t alignment = 0);
     // Runs every register callback, then builds the registered set and the derived-from matrix.
     static void InitializeAllClasses();
     static const ClassInfo* ClassIDToClassInfo(int classID);
@@ -152,6 +160,9 @@ public:
     // The new object, or null for an unknown or abstract class or one that cannot be produced.
     // instanceID 0 allocates a fresh run-time ID.
     static Object* CreateInstanceOfClass(int classID, int instanceID, MemLabelId label, ObjectCreationMode mode);
+    // As above; with an arena the object is placed in it where its class allows (and freed back
+    // to it when destroyed), otherwise allocated with the label as usual.
+    static Object* CreateInstanceOfClass(int classID, int instanceID, MemLabelId label, ObjectCreationMode mode, ObjectArena* arena);
     static Object* AllocateInstanceID(Object* object);
     static Object* AllocateInstanceIDNoLock(Object* object);
     // Moves the run-time ID counter down to -10000 (never up).
@@ -185,6 +196,7 @@ public:
 
 private:
     static constexpr uint32_t kMemLabelMask = (1u << 14) - 1;
+    static constexpr uint32_t kInArenaBit = 1u << 14;  // the storage is an ObjectArena block
     static constexpr uint32_t kHideFlagsShift = 15;
     static constexpr uint32_t kPersistentBit = 1u << 19;
     static constexpr uint32_t kClassIDShift = 20;
@@ -194,7 +206,7 @@ private:
     static DynamicBitset* ms_IsDerivedFromMatrix;
 
     int m_InstanceID;
-    uint32_t m_Bits;                          // label 0-13, hide flags 15-18, persistent 19, class ID 20-31
+    uint32_t m_Bits;                          // label 0-13, in arena 14, hide flags 15-18, persistent 19, class ID 20-31
     EventEntry* m_EventIndex;                 // head of the event list
     ScriptingGCHandle m_GCHandle;             // pins the cached wrapper
     ScriptingObjectPtr m_CachedScriptingObject;
@@ -203,6 +215,9 @@ private:
 // Allocates with the label and constructs; the class registry's factory for T.
 template <class T>
 Object* ProduceObject(MemLabelId label, ObjectCreationMode mode);
+// Constructs in the given memory; the placement factory for T.
+template <class T>
+Object* ProduceObjectInPlace(void* memory, MemLabelId label, ObjectCreationMode mode);
 
 // The lookup every persistent reference uses: 0 gives null; a mapped ID its object; another
 // positive ID the object read from its file; anything else null.

@@ -10,6 +10,12 @@ Object* ProduceObject(MemLabelId label, ObjectCreationMode mode)
     return NewObjectWithLabel<T>(label, label, mode);
 }
 
+template <class T>
+Object* ProduceObjectInPlace(void* memory, MemLabelId label, ObjectCreationMode mode)
+{
+    return new (memory) T(label, mode);
+}
+
 // The factory of abstract classes.
 Object* ProduceAbstractObject(MemLabelId label, ObjectCreationMode mode);
 
@@ -21,9 +27,14 @@ void RegisterObjectClass()
 {
     RegisterBaseClassIfMissing(T::Super::kClassID);
     ObjectFactory factory = &ProduceAbstractObject;
+    ObjectPlacementFactory placementFactory = nullptr;
     if constexpr (!IsAbstract)
+    {
         factory = &ProduceObject<T>;
-    Object::RegisterClassInfo(T::kClassID, T::Super::kClassID, T::GetClassStringStatic(), sizeof(T), factory, IsAbstract);
+        placementFactory = &ProduceObjectInPlace<T>;
+    }
+    Object::RegisterClassInfo(T::kClassID, T::Super::kClassID, T::GetClassStringStatic(), sizeof(T), factory, IsAbstract,
+                              placementFactory, alignof(T));
 }
 
 // Inside the class body: the class ID, name, base and register callback of an engine class.

@@ -236,6 +236,9 @@ private:
     bool m_RecordsAddedSinceReserve = false;
     ThreadLoadedMap m_ThreadLoadedMap;
     std::set<int> m_OnDemandThreadLoadedObjects;
+    // Where the objects of the reading operation under way are placed; null between operations.
+    // Used under the main mutex only.
+    ObjectArena* m_LoadArena = nullptr;
 };
 
 // The global manager; CreatePersistentManager must have run.

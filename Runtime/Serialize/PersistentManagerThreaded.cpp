@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/BaseClasses/ObjectArena.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/SystemInfo.h"
@@ -114,6 +115,25 @@ void PersistentManager::ExcludeLoadedObjects(int* instanceIDs, int count)
 
 // --- reading on the loading thread (the main mutex is held) ---
 
+namespace
+{
+// The objects of one reading operation share an arena: one labelled allocation per chunk
+// instead of one per object. Restores the outer operation's arena at the end.
+class ScopedLoadArena
+{
+public:
+    explicit ScopedLoadArena(ObjectArena*& slot) : m_Slot(slot), m_Outer(slot), m_Arena(kMemBaseObject) { m_Slot = &m_Arena; }
+    ~ScopedLoadArena() { m_Slot = m_Outer; }
+    ScopedLoadArena(const ScopedLoadArena&) = delete;
+    ScopedLoadArena& operator=(const ScopedLoadArena&) = delete;
+
+private:
+    ObjectArena*& m_Slot;
+    ObjectArena* m_Outer;
+    ObjectArena m_Arena;
+};
+}
+
 void PersistentManager::ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent, bool skipOnDemand)
 {
     ThreadLoadedObject* record = AddThreadLoadedRecord(instanceID, skipOnDemand);
@@ -121,7 +141,8 @@ void PersistentManager::ReadObjectThreaded(int instanceID, SInt32 localIdentifie
         return;
     Object* object = nullptr;
     bool safeLoaded = false;
-    file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, persistent, &record->typeTree, &safeLoaded, object);
+    file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, persistent, &record->typeTree, &safeLoaded, object,
+                    m_LoadArena);
     if (object != nullptr)
     {
         record->object = object;
@@ -156,6 +177,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     if (count <= 0)
         return;
     Mutex::AutoLock lock(m_Mutex);
+    ScopedLoadArena arena(m_LoadArena);
     std::vector<int> remaining(instanceIDs, instanceIDs + count);
     ExcludeLoadedObjects(remaining.data(), count);
     for (int instanceID : remaining)
@@ -228,6 +250,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
         ExcludeLoadedObjects(instanceIDs, count);
     }
 
+    ScopedLoadArena arena(m_LoadArena);
     m_ActiveNameSpace.push_back(index);
     for (int i = 0; i < count; ++i)
     {

@@ -337,13 +337,25 @@ bool SerializedFile::ParseMetadata(const UInt8* metadata, size_t size, UInt32 ve
 
 const ObjectInfo* SerializedFile::FindObject(SInt32 localIdentifier) const
 {
+    // A whole file is read in table order: the entry after the last one found is tried first
+    // (when it is the first of its identifier, as the search below would find).
+    const size_t next = m_NextFindIndex;
+    if (next < m_Objects.size() && m_Objects[next].localIdentifier == localIdentifier &&
+        (next == 0 || m_Objects[next - 1].localIdentifier < localIdentifier))
+    {
+        m_NextFindIndex = next + 1;
+        return &m_Objects[next];
+    }
     const ObjectInfo* found = std::lower_bound(m_Objects.begin(), m_Objects.end(), localIdentifier,
                                                [](const ObjectInfo& info, SInt32 id) { return info.localIdentifier < id; });
-    return found != m_Objects.end() && found->localIdentifier == localIdentifier ? found : nullptr;
+    if (found == m_Objects.end() || found->localIdentifier != localIdentifier)
+        return nullptr;
+    m_NextFindIndex = static_cast<size_t>(found - m_Objects.begin()) + 1;
+    return found;
 }
 
 void SerializedFile::ReadObject(SInt32 localIdentifier, int instanceID, ObjectCreationMode mode, bool persistent,
-                                TypeTree** typeTree, bool* safeLoaded, Object*& object)
+                                TypeTree** typeTree, bool* safeLoaded, Object*& object, ObjectArena* arena)
 {
     const ObjectInfo* found = FindObject(localIdentifier);
     if (found == nullptr || found->destroyed != 0)
@@ -353,7 +365,7 @@ void SerializedFile::ReadObject(SInt32 localIdentifier, int instanceID, ObjectCr
 
     if (object == nullptr)
     {
-        object = Object::CreateInstanceOfClass(info.classID, instanceID, kMemBaseObject, mode);
+        object = Object::CreateInstanceOfClass(info.classID, instanceID, kMemBaseObject, mode, arena);
         if (object == nullptr)
         {
             ErrorString("Could not produce class with ID " + IntToString(info.classID));

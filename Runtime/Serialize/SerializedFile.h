@@ -83,9 +83,10 @@ public:
     // kCreateObjectDefault maps it at once, kCreateObjectFromNonMainThread leaves it out of the
     // instance-ID map); otherwise the given object is read into. Missing and destroyed entries
     // leave everything untouched. typeTree is never set and safeLoaded becomes false: objects are
-    // read by layout. Either output may be null.
+    // read by layout. Either output may be null. A new object is placed in the arena when one
+    // is given.
     void ReadObject(SInt32 localIdentifier, int instanceID, ObjectCreationMode mode, bool persistent,
-                    TypeTree** typeTree, bool* safeLoaded, Object*& object);
+                    TypeTree** typeTree, bool* safeLoaded, Object*& object, ObjectArena* arena = nullptr);
 
     // The table has the identifier and it is not destroyed.
     bool IsAvailable(SInt32 localIdentifier) const;
@@ -122,6 +123,7 @@ private:
 
     UInt32 m_StartOffset = 0;
     DynamicArray<ObjectInfo> m_Objects;            // ascending local identifiers
+    mutable size_t m_NextFindIndex = 0;            // the entry after the last one found
     bool m_IsDirty = false;
     bool m_MemoryStream = false;
     bool m_ExplicitlyLoaded = false;

@@ -244,6 +244,26 @@ TEST_F(SerializedFileTest, DestroyedEntriesAreNeverRead)
     EXPECT_TRUE(live.empty());
 }
 
+// A table may hold one identifier twice: every lookup finds the first of them, however the
+// lookups before it went.
+TEST_F(SerializedFileTest, ARepeatedIdentifierAlwaysReadsItsFirstEntry)
+{
+    SerializedFileWriter writer;
+    writer.AddObject(NewAsset(10), 1);
+    writer.AddObject(NewAsset(20), 2);
+    writer.AddObject(NewAsset(30), 3);
+    DynamicArray<UInt8> bytes = Bytes(writer);
+    Patch<SInt32>(bytes, FileLayout::kFirstEntry + FileLayout::kEntrySize + FileLayout::kEntryLocalIdentifier, 1);
+    ASSERT_TRUE(Open(bytes));
+    for (SInt32 localIdentifier : {1, 1, 3, 1, 3})
+    {
+        TestAsset* asset = static_cast<TestAsset*>(Read(localIdentifier));
+        ASSERT_NE(asset, nullptr) << localIdentifier;
+        EXPECT_EQ(asset->m_Value, localIdentifier == 1 ? 10 : 30) << localIdentifier;
+    }
+    EXPECT_EQ(Read(2), nullptr);
+}
+
 TEST_F(SerializedFileTest, MarkingAnUnknownIdentifierDestroyedKeepsTheTableSorted)
 {
     ASSERT_TRUE(Open(AssetFile({2, 6})));

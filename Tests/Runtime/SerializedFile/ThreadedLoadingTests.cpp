@@ -1,6 +1,7 @@
 #include <atomic>
 #include <functional>
 
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Tests/Runtime/SerializedFile/SerializedFileTestSupport.h"
 
@@ -282,4 +283,38 @@ TEST_F(ThreadedLoadingTest, OtherThreadsReadUnmappedObjectsThemselves)
     LoadProgress progress;
     EXPECT_TRUE(Manager().LoadFileCompletelyThreaded("missing.assets", nullptr, nullptr, -1, false, progress));
     EXPECT_EQ(progress.totalCount, 0.0f);
+}
+
+// The objects of a threaded load share chunks of storage; destroying them one by one, in any
+// order, still gives every byte back.
+TEST_F(ThreadedLoadingTest, ObjectsOfAThreadedLoadGiveTheirMemoryBackWhenDestroyed)
+{
+    const int kCount = 300;
+    WriteChain("level.assets", kCount);
+    MemoryManager& memory = GetMemoryManager();
+    const size_t before = memory.GetAllocatedMemoryForLabel(kMemBaseObject);
+    LoadingThread loading([&] { LoadWholeFile("level.assets"); });
+    loading.Join();
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_GT(memory.GetAllocatedMemoryForLabel(kMemBaseObject), before);
+
+    std::vector<int> instanceIDs;
+    for (SInt32 i = 1; i <= kCount; ++i)
+        instanceIDs.push_back(Manager().GetInstanceIDFromPathAndFileID("level.assets", i));
+    for (size_t i = 0; i < instanceIDs.size(); ++i)
+    {
+        TestAsset* asset = Mapped(instanceIDs[i]);
+        ASSERT_NE(asset, nullptr) << i;
+        EXPECT_EQ(asset->m_Value, static_cast<SInt32>(i + 1));
+        EXPECT_EQ(asset->m_Reference.GetInstanceID(), instanceIDs[(i + 1) % kCount]);
+    }
+    // Odd identifiers first, then the even ones from the back.
+    for (size_t i = 0; i < instanceIDs.size(); i += 2)
+        DestroyObjectByInstanceID(instanceIDs[i]);
+    EXPECT_GT(memory.GetAllocatedMemoryForLabel(kMemBaseObject), before);
+    for (size_t i = instanceIDs.size() - 1; i < instanceIDs.size(); i -= 2)
+        DestroyObjectByInstanceID(instanceIDs[i]);
+    for (int instanceID : instanceIDs)
+        EXPECT_EQ(Object::IDToPointer(instanceID), nullptr);
+    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemBaseObject), before);
 }
