@@ -17,7 +17,9 @@
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Tests/Support/ProcessRun.h"
 
 namespace
 {
@@ -330,4 +332,38 @@ TEST_F(ClothRendererTest, RemovingThePausingRendererReleasesTheCloth)
     EXPECT_EQ(cloth.GetRendererPauseCount(), 0);
     ASSERT_NE(cloth.GetKitCloth(), nullptr);
     EXPECT_FALSE(cloth.GetKitCloth()->isSleeping());
+}
+
+TEST(ClothRendererSerializedForm, ReadsAndWritesBackItsBytes)
+{
+    // The renderer's fields, then the flag and its alignment, packed by Python's struct.
+    const char* script =
+        "import struct,sys\n"
+        "ref = struct.pack('<ii', 0, 0)\n"
+        "out = ref + struct.pack('<???B', True, True, False, 255)\n"
+        "out += struct.pack('<4f', 1, 1, 0, 0)\n"
+        "out += struct.pack('<i', 1) + ref\n"
+        "out += struct.pack('<i', 0)\n"
+        "out += ref + struct.pack('<?3x', False) + ref\n"
+        "out += struct.pack('<?3x', False)\n"
+        "sys.stdout.write(out.hex())\n";
+    const ProcessRun run = RunProcess(std::string("/usr/bin/python3 -c \"") + script + "\"");
+    ASSERT_EQ(run.status, 0) << run.output;
+    DynamicArray<UInt8> bytes(kMemDefault);
+    for (size_t i = 0; i + 1 < run.output.size(); i += 2)
+        bytes.push_back(UInt8(std::stoi(run.output.substr(i, 2), nullptr, 16)));
+
+    ClothRenderer* renderer =
+        static_cast<ClothRenderer*>(Object::CreateInstanceOfClass(ClothRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(renderer, nullptr);
+    renderer->ResetToDefaults();
+    EXPECT_TRUE(renderer->GetPauseWhenNotVisible()) << "the default";
+    ReadObjectFromVector(*renderer, bytes, 0);
+    EXPECT_FALSE(renderer->GetPauseWhenNotVisible());
+    EXPECT_FALSE(renderer->GetReceiveShadows());
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+    DynamicArray<UInt8> written(kMemDefault);
+    WriteObjectToVector(*renderer, written, 0);
+    EXPECT_EQ(std::vector<UInt8>(written.begin(), written.end()), std::vector<UInt8>(bytes.begin(), bytes.end()));
+    DeleteObject(renderer);
 }
