@@ -148,6 +148,12 @@ void TerrainCollider::CreateTreeColliders(const Heightmap& heightmap)
         // The radius takes the absolute width scale, the centre offset the signed one.
         actorDesc.globalPose = MakeKitPose(
             position + Vector3f(centre.x * tree.widthScale, centre.y * tree.heightScale, centre.z * tree.widthScale), Quaternionf());
+        // Loaded or scripted trees may hold anything; the kit takes only finite geometry.
+        if (!IsFinitePose(actorDesc.globalPose) || !std::isfinite(capsuleDesc.radius) || !std::isfinite(capsuleDesc.height))
+        {
+            ErrorStringObject("A tree of the terrain has no finite position or size; it gets no collider.", GetInstanceID());
+            continue;
+        }
         kit::KitActor* actor = scene->createActor(actorDesc);
         kit::KitShape* shape = actor != nullptr ? actor->createShape(capsuleDesc) : nullptr;
         if (shape == nullptr)

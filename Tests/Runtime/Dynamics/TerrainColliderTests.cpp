@@ -251,7 +251,11 @@ TEST_F(TerrainTest, TreesBecomeStaticCapsulesOfTheirPrototype)
     flipped.heightScale = 3.0f;
     TreeInstance missing = plain;
     missing.index = 1;
-    data.GetTreeInstances() = {plain, missing, flipped};
+    TreeInstance notANumber = plain;
+    notANumber.position.x = std::numeric_limits<float>::quiet_NaN();
+    TreeInstance endless = plain;
+    endless.widthScale = std::numeric_limits<float>::infinity();
+    data.GetTreeInstances() = {plain, missing, flipped, notANumber, endless};
 
     TestLogCapture log;
     GameObject& terrain = Make("Terrain", {}, Vector3f(0, 1, 0));
@@ -259,6 +263,7 @@ TEST_F(TerrainTest, TreesBecomeStaticCapsulesOfTheirPrototype)
     TerrainCollider& collider = Get<TerrainCollider>(terrain);
     collider.SetTerrainData(PPtr<TerrainData>::FromInstanceID(data.GetInstanceID()));
     EXPECT_EQ(log.Count("Prototype for tree missing."), 1);
+    EXPECT_EQ(log.Count("A tree of the terrain has no finite position or size; it gets no collider."), 2);
     ASSERT_EQ(collider.GetTreeShapes().size(), 2u);
     const kit::KitShape& first = *collider.GetTreeShapes()[0];
     EXPECT_FLOAT_EQ(first.getRadius(), 0.5f);
