@@ -1,7 +1,9 @@
 #pragma once
-// A cloth of the kit: a Bullet soft body over welded positions and 16-bit triangles, one link per
-// triangle edge and bending links across edges, whose nodes are written back into the owner's
-// receive buffers after every step.
+// A cloth of the kit: a Bullet soft body over a cooked cloth mesh (welded positions and 16-bit
+// triangles), one link per triangle edge and bending links across edges, whose nodes are written
+// back into the owner's receive buffers after every step. A tearable cloth cuts links stretched
+// past its tear factor while its receive buffers have room; attachments anchor the nodes inside a
+// shape to the shape's actor.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "Platform/PhysicsKit/KitTypes.h"
 
 class btSoftBody;
+class btRigidBody;
+class btActionInterface;
 struct btSoftBodyWorldInfo;
 
 namespace kit
@@ -25,6 +29,15 @@ enum KitClothFlags : unsigned
     kClothTwoWay = 0x200,
     kClothTearable = 0x1000
 };
+
+enum KitClothAttachmentFlags : unsigned
+{
+    kClothAttachmentTwoWay = 0x1,
+    kClothAttachmentTearable = 0x2
+};
+
+class KitClothMesh;
+class KitShape;
 
 // Where the kit writes the simulated cloth; the arrays are the owner's and outlive the cloth.
 struct KitClothReceive
@@ -47,10 +60,7 @@ struct KitClothReceive
 
 struct KitClothDesc
 {
-    const Vec3* positions = nullptr;
-    unsigned vertexCount = 0;
-    const uint16_t* indices = nullptr;  // three per triangle
-    unsigned indexCount = 0;
+    KitClothMesh* clothMesh = nullptr;  // its vertices are the cloth's starting positions
     KitClothReceive receive;
     float thickness = 0.01f;
     float bendingStiffness = 1.0f;
@@ -58,6 +68,15 @@ struct KitClothDesc
     float dampingCoefficient = 0.5f;
     float friction = 0.5f;
     float density = 1.0f;  // mass per unit of area
+    float pressure = 1.0f;
+    float tearFactor = 1.5f;  // a link tears stretched past this ratio of its rest length
+    // Shares of the cloth's impulses that rigid bodies take from contacts (with kClothTwoWay) and
+    // from two-way attachments.
+    float collisionResponseCoefficient = 0.2f;
+    float attachmentResponseCoefficient = 0.2f;
+    // A tearable attachment tears when its node is pulled (factor - 1) times its links' mean rest
+    // length away from its anchor.
+    float attachmentTearFactor = 1.5f;
     unsigned flags = kClothGravity;
     unsigned group = 0;
     void* userData = nullptr;
@@ -66,13 +85,14 @@ struct KitClothDesc
 class KitCloth
 {
 public:
-    // Null when the description makes no cloth (no triangles, an index out of range, no area).
+    // Null when the description makes no cloth (no mesh, no triangle of any area).
     static std::unique_ptr<KitCloth> create(const KitClothDesc& desc, btSoftBodyWorldInfo& info);
     ~KitCloth();
     KitCloth(const KitCloth&) = delete;
     KitCloth& operator=(const KitCloth&) = delete;
 
     btSoftBody& getBody() const { return *m_Body; }
+    KitClothMesh* getClothMesh() const { return m_Mesh; }
     void* getUserData() const { return m_UserData; }
     unsigned getGroup() const { return m_Group; }
 
@@ -89,8 +109,27 @@ public:
     float getFriction() const;
     void setFriction(float friction);
     float getDensity() const { return m_Density; }
+    float getPressure() const { return m_Pressure; }
+    void setPressure(float pressure);
+    float getTearFactor() const { return m_TearFactor; }
+    void setTearFactor(float factor) { m_TearFactor = factor; }
+    float getCollisionResponseCoefficient() const { return m_CollisionResponse; }
+    void setCollisionResponseCoefficient(float coefficient) { m_CollisionResponse = coefficient; }
+    float getAttachmentResponseCoefficient() const { return m_AttachmentResponse; }
+    void setAttachmentResponseCoefficient(float coefficient) { m_AttachmentResponse = coefficient; }
+    float getAttachmentTearFactor() const { return m_AttachmentTearFactor; }
+    void setAttachmentTearFactor(float factor) { m_AttachmentTearFactor = factor; }
     Vec3 getExternalAcceleration() const { return m_ExternalAcceleration; }
     void setExternalAcceleration(const Vec3& acceleration) { m_ExternalAcceleration = acceleration; }
+
+    // Anchors every node inside the shape (a convex one) to the shape's actor at the node's place;
+    // returns how many were anchored. Attaching to the same shape again adds only the new nodes.
+    int attachToShape(const KitShape& shape, unsigned attachmentFlags);
+    void detachFromShape(const KitShape& shape);
+    int getNbAttachments() const { return int(m_Attachments.size()); }
+    // A force on the nodes within the radius of the position, falling off as 1 - (d / radius)^2;
+    // taken in the next step.
+    void addDirectedForceAtPos(const Vec3& position, const Vec3& force, float radius, KitForceMode mode);
 
     bool isSleeping() const;
     void putToSleep();
@@ -98,14 +137,46 @@ public:
 
     // Before the scene's step: the external acceleration, and gravity taken back when it is off.
     void preStep(const Vec3& gravity);
-    // After the scene's step.
+    // After the scene's step: tearing, then the receive buffers.
+    void postStep();
     void fillReceiveBuffers() const;
+    // Registered with the world: during each step, after the rigid bodies moved and before the
+    // cloth's constraints push them, it notes the velocities of the bodies the cloth touches.
+    btActionInterface& getAction() const;
+    // After the scene's step: each body the cloths touched keeps only its response share of what
+    // they did to its velocity.
+    static void applyResponses(const std::vector<std::unique_ptr<KitCloth>>& cloths);
 
 private:
-    KitCloth() = default;
+    class ResponseAction;
+    struct Attachment
+    {
+        int node;
+        const KitShape* shape;
+        btRigidBody* body;
+        unsigned flags;
+        float meanRestLength;
+    };
+    struct BodyVelocity
+    {
+        btRigidBody* body;
+        Vec3 linear, angular;
+        float share;
+    };
+
+    KitCloth();
     void applyFlags();
+    void noteTouchedBodies();
+    void tear();
+    bool cutLink(int link);
+    void tearAttachments();
+    void removeAnchor(const Attachment& attachment);
 
     btSoftBody* m_Body = nullptr;
+    KitClothMesh* m_Mesh = nullptr;
+    std::unique_ptr<ResponseAction> m_Action;
+    std::vector<Attachment> m_Attachments;
+    std::vector<BodyVelocity> m_Touched;
     KitClothReceive m_Receive;
     std::vector<uint16_t> m_Parents;          // per node
     std::vector<uint16_t> m_TriangleSources;  // per face
@@ -116,6 +187,13 @@ private:
     float m_BendingStiffness = 0.0f;
     float m_Damping = 0.0f;
     float m_Density = 1.0f;
+    float m_Pressure = 1.0f;
+    float m_TearFactor = 1.5f;
+    float m_CollisionResponse = 0.2f;
+    float m_AttachmentResponse = 0.2f;
+    float m_AttachmentTearFactor = 1.5f;
+    bool m_Tearable = false;  // the flag and a tearable mesh
+    float m_RestVolume = 0.0f;  // enclosed at creation; 0 for an open cloth
     Vec3 m_ExternalAcceleration;
 };
 }

@@ -5,6 +5,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "Platform/PhysicsKit/KitClothMesh.h"
 #include "Platform/PhysicsKit/KitHeightField.h"
 #include "Platform/PhysicsKit/KitMesh.h"
 #include "Platform/PhysicsKit/KitScene.h"
@@ -88,6 +89,8 @@ void KitSDK::release()
     for (KitConvexMesh* mesh : m_ConvexMeshes)
         delete mesh;
     for (KitTriangleMesh* mesh : m_TriangleMeshes)
+        delete mesh;
+    for (KitClothMesh* mesh : m_ClothMeshes)
         delete mesh;
     for (KitHeightField* heightField : m_HeightFields)
         delete heightField;
@@ -196,6 +199,28 @@ void KitSDK::releaseConvexMesh(KitConvexMesh& mesh)
 void KitSDK::releaseTriangleMesh(KitTriangleMesh& mesh)
 {
     ReleaseMesh(m_TriangleMeshes, mesh);
+}
+
+KitClothMesh* KitSDK::createClothMesh(KitStream& stream)
+{
+    KitClothMesh* mesh = KitClothMesh::read(stream);
+    if (mesh == nullptr)
+    {
+        reportError(kKitErrorInvalidParameter, "createClothMesh: the stream holds no cooked cloth mesh.", __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_ClothMeshes.push_back(mesh);
+    return mesh;
+}
+
+void KitSDK::releaseClothMesh(KitClothMesh& mesh)
+{
+    ReleaseMesh(m_ClothMeshes, mesh);
+}
+
+void KitSDK::dropMeshReference(KitClothMesh& mesh)
+{
+    DropReference(m_ClothMeshes, mesh);
 }
 
 KitHeightField* KitSDK::createHeightField(const KitHeightFieldDesc& desc)

@@ -9,6 +9,7 @@ namespace kit
 class KitScene;
 class KitConvexMesh;
 class KitTriangleMesh;
+class KitClothMesh;
 class KitHeightField;
 struct KitHeightFieldDesc;
 
@@ -47,6 +48,10 @@ public:
     void releaseTriangleMesh(KitTriangleMesh& mesh);
     int getNbConvexMeshes() const { return int(m_ConvexMeshes.size()); }
     int getNbTriangleMeshes() const { return int(m_TriangleMeshes.size()); }
+    // A cloth mesh from a stream of KitCookClothMesh, or null (with an error reported).
+    KitClothMesh* createClothMesh(KitStream& stream);
+    void releaseClothMesh(KitClothMesh& mesh);
+    int getNbClothMeshes() const { return int(m_ClothMeshes.size()); }
     // Null (with an error reported) for an invalid descriptor.
     KitHeightField* createHeightField(const KitHeightFieldDesc& desc);
     void releaseHeightField(KitHeightField& heightField);
@@ -54,6 +59,7 @@ public:
     // Kit internals: shapes take and drop their meshes.
     void dropMeshReference(KitConvexMesh& mesh);
     void dropMeshReference(KitTriangleMesh& mesh);
+    void dropMeshReference(KitClothMesh& mesh);
     void dropMeshReference(KitHeightField& heightField);
 
     // Reports through the user's stream (code kKitDebugWarning included: the stream decides).
@@ -75,6 +81,7 @@ private:
     std::vector<KitScene*> m_Scenes;
     std::vector<KitConvexMesh*> m_ConvexMeshes;
     std::vector<KitTriangleMesh*> m_TriangleMeshes;
+    std::vector<KitClothMesh*> m_ClothMeshes;
     std::vector<KitHeightField*> m_HeightFields;
 };
 

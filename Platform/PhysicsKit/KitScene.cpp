@@ -368,6 +368,7 @@ KitCloth* KitScene::createCloth(const KitClothDesc& desc)
     cloth->getBody().setUserIndex(kClothObject);
     cloth->getBody().setUserPointer(cloth.get());
     m_World->addSoftBody(&cloth->getBody(), int(1u << (cloth->getGroup() & 31)), -1);
+    m_World->addAction(&cloth->getAction());
     m_Cloths.push_back(std::move(cloth));
     return m_Cloths.back().get();
 }
@@ -377,6 +378,7 @@ void KitScene::releaseCloth(KitCloth& cloth)
     auto it = std::find_if(m_Cloths.begin(), m_Cloths.end(), [&](const std::unique_ptr<KitCloth>& c) { return c.get() == &cloth; });
     if (it == m_Cloths.end())
         return;
+    m_World->removeAction(&cloth.getAction());
     m_World->removeSoftBody(&cloth.getBody());
     m_Cloths.erase(it);
 }
@@ -395,8 +397,9 @@ void KitScene::simulate(float dt)
         for (const std::unique_ptr<KitCloth>& cloth : m_Cloths)
             cloth->preStep(m_Gravity);
         m_World->stepSimulation(dt, 0);
+        KitCloth::applyResponses(m_Cloths);
         for (const std::unique_ptr<KitCloth>& cloth : m_Cloths)
-            cloth->fillReceiveBuffers();
+            cloth->postStep();
     }
     else
         m_World->performDiscreteCollisionDetection();
@@ -614,6 +617,8 @@ void KitScene::forgetShape(KitShape& shape)
     for (auto it = m_TriggerOverlapsLastStep.begin(); it != m_TriggerOverlapsLastStep.end();)
         it = (it->first == &shape || it->second == &shape) ? m_TriggerOverlapsLastStep.erase(it) : std::next(it);
     std::erase_if(m_PendingTriggers, [&](const PendingTrigger& t) { return t.trigger == &shape || t.other == &shape; });
+    for (const std::unique_ptr<KitCloth>& cloth : m_Cloths)
+        cloth->detachFromShape(shape);
     // Wheels standing on the shape lose their ground.
     for (KitActor* actor : m_Actors)
         for (int i = 0; i < actor->getNbShapes(); ++i)

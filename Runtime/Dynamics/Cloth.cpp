@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "Platform/PhysicsKit/KitCloth.h"
+#include "Platform/PhysicsKit/KitClothMesh.h"
+#include "Platform/PhysicsKit/KitSDK.h"
 #include "Platform/PhysicsKit/KitScene.h"
+#include "Runtime/Dynamics/MemoryStream.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -163,7 +167,10 @@ void Cloth::Cleanup()
 {
     if (m_KitCloth != nullptr)
     {
+        kit::KitClothMesh* mesh = m_KitCloth->getClothMesh();
         m_KitScene->releaseCloth(*m_KitCloth);
+        if (mesh != nullptr && GetPhysicsSDK() != nullptr)
+            GetPhysicsSDK()->releaseClothMesh(*mesh);
         m_KitCloth = nullptr;
         m_KitScene = nullptr;
     }
@@ -568,13 +575,44 @@ void Cloth::RebuildSplitIndices()
     m_RenderIndexCount = int(count);
 }
 
-void Cloth::SetupClothDesc(kit::KitClothDesc& desc)
+kit::KitClothMesh* Cloth::CookClothMesh(bool tearable)
+{
+    kit::KitClothMeshDesc meshDesc;
+    meshDesc.numVertices = m_SimulatedVertexCount;
+    meshDesc.numTriangles = m_IndexCount / 3;
+    meshDesc.pointStrideBytes = 12;
+    meshDesc.triangleStrideBytes = 6;
+    meshDesc.points = m_Positions.data();
+    meshDesc.triangles = m_Indices.data();
+    meshDesc.flags = kit::kClothMesh16BitIndices | (tearable ? unsigned(kit::kClothMeshTearable) : 0u);
+    MemoryStream stream(nullptr, 0);
+    kit::KitSDK* sdk = GetPhysicsSDK();
+    if (sdk == nullptr || !kit::KitCookClothMesh(meshDesc, stream))
+    {
+        ErrorStringObject("Failed cooking cloth", GetInstanceID());
+        return nullptr;
+    }
+    MemoryStream cooked(stream.GetBuffer(), stream.GetWritePosition());
+    return sdk->createClothMesh(cooked);
+}
+
+bool Cloth::CreateKitCloth(kit::KitScene& scene, kit::KitClothDesc& desc)
+{
+    m_KitCloth = scene.createCloth(desc);
+    if (m_KitCloth == nullptr)
+    {
+        if (desc.clothMesh != nullptr && GetPhysicsSDK() != nullptr)
+            GetPhysicsSDK()->releaseClothMesh(*desc.clothMesh);
+        return false;
+    }
+    m_KitScene = &scene;
+    return true;
+}
+
+bool Cloth::SetupClothDesc(kit::KitClothDesc& desc, bool tearable)
 {
     static_assert(sizeof(Vector3f) == sizeof(kit::Vec3));
-    desc.positions = reinterpret_cast<const kit::Vec3*>(m_Positions.data());
-    desc.vertexCount = m_SimulatedVertexCount;
-    desc.indices = m_Indices.data();
-    desc.indexCount = m_IndexCount;
+    desc.clothMesh = CookClothMesh(tearable);
     desc.receive.positions = reinterpret_cast<kit::Vec3*>(m_Positions.data());
     desc.receive.positionCapacity = unsigned(m_Positions.size());
     desc.receive.vertexCount = &m_KitVertexCount;
@@ -607,4 +645,5 @@ void Cloth::SetupClothDesc(kit::KitClothDesc& desc)
         desc.flags |= kit::kClothGravity;
     if (m_SelfCollision)
         desc.flags |= kit::kClothSelfCollision;
+    return desc.clothMesh != nullptr;
 }

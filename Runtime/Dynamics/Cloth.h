@@ -17,6 +17,7 @@ class Mesh;
 namespace kit
 {
 class KitCloth;
+class KitClothMesh;
 class KitScene;
 struct KitClothDesc;
 }
@@ -118,8 +119,14 @@ protected:
     // the tear multiplier, decides whether drawing needs split copies (always with keepSplit),
     // copies the drawing attributes and, when asked, moves everything to world space.
     bool SetupMeshData(Mesh& mesh, bool toWorld, bool keepSplit, unsigned multiplier);
-    // Receive buffers, parameters and flags shared by every cloth.
-    void SetupClothDesc(kit::KitClothDesc& desc);
+    // The welded vertices and triangles cooked into a kit cloth mesh; null (with "Failed cooking
+    // cloth") when they make none.
+    kit::KitClothMesh* CookClothMesh(bool tearable);
+    // Receive buffers, the cooked mesh, parameters and flags shared by every cloth; false when
+    // cooking failed.
+    bool SetupClothDesc(kit::KitClothDesc& desc, bool tearable = false);
+    // Creates the kit cloth in the scene; without one the cooked mesh is released again.
+    bool CreateKitCloth(kit::KitScene& scene, kit::KitClothDesc& desc);
     void WakeUp();
     void SetSuspended(bool suspend);
     void SetDirty(bool changed) { m_Dirty = m_Dirty || changed; }

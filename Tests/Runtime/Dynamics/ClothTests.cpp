@@ -7,7 +7,10 @@
 #include <tuple>
 
 #include "Platform/PhysicsKit/KitCloth.h"
+#include "Platform/PhysicsKit/KitClothMesh.h"
+#include "Platform/PhysicsKit/KitSDK.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
+#include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
@@ -82,6 +85,55 @@ protected:
         mesh->AwakeFromLoad(0);
         meshes.push_back(mesh);
         return *mesh;
+    }
+    // A square grid of side 1 with n vertices along each edge; with a seam, the triangles right of
+    // column n / 2 use copies of that column's vertices whose u differs.
+    Mesh& Grid(int n, bool seam)
+    {
+        MeshSpec spec;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                spec.positions.push_back(Vector3f(float(i) / float(n - 1), 0, float(j) / float(n - 1)));
+                spec.uv.push_back(Vector2f(float(i) / float(n - 1), float(j) / float(n - 1)));
+            }
+        const int column = n / 2;
+        const UInt32 copies = UInt32(spec.positions.size());
+        if (seam)
+            for (int j = 0; j < n; ++j)
+            {
+                spec.positions.push_back(spec.positions[size_t(j * n + column)]);
+                spec.uv.push_back(Vector2f(0.9f, spec.uv[size_t(j * n + column)].y));
+            }
+        const auto vertex = [&](int i, int j) {
+            return seam && i == column ? copies + UInt32(j) : UInt32(j * n + i);
+        };
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i)
+            {
+                // Quads left of the seam column keep the original vertices.
+                const bool right = i >= column;
+                const UInt32 a = right ? vertex(i, j) : UInt32(j * n + i), b = UInt32(j * n + i + 1);
+                const UInt32 c = right ? vertex(i, j + 1) : UInt32((j + 1) * n + i), d = UInt32((j + 1) * n + i + 1);
+                spec.triangles.insert(spec.triangles.end(), {a, c, b, b, c, d});
+            }
+        return MakeMesh(spec);
+    }
+    // A static box of side 0.1 around a point, for attaching.
+    BoxCollider& Anchor(const Vector3f& position)
+    {
+        GameObject& anchor = Make("Anchor", {"BoxCollider"}, position);
+        Get<BoxCollider>(anchor).SetSize(Vector3f(0.1f, 0.1f, 0.1f));
+        return Get<BoxCollider>(anchor);
+    }
+    // Physics steps with the cloth's own fixed update before each, as the player loop runs them.
+    void StepCloth(Cloth& cloth, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            cloth.FixedUpdate();
+            Steps(1);
+        }
     }
     InteractiveCloth& MakeCloth(const Vector3f& position)
     {
@@ -454,4 +506,388 @@ TEST_F(ClothTest, TheRendererPausesBesideTheSuspendCount)
     EXPECT_EQ(cloth.GetRenderVertexCount(), kSide * kSide);
     Steps(1);
     EXPECT_EQ(cloth.GetKitVertexCount(), unsigned(kSide * kSide));
+}
+
+TEST_F(ClothTest, InteractiveSettersClampWithTheirMessages)
+{
+    struct Case
+    {
+        const char* name;
+        void (InteractiveCloth::*set)(float);
+        float (InteractiveCloth::*get)() const;
+        float value;
+        const char* message;
+        float stored;
+    };
+    const char* const negative = "value must be greater than or equal to 0";
+    const char* const aboveOne = "value must be smaller than or equal to 1";
+    const Case cases[] = {
+        {"friction -0.5", &InteractiveCloth::SetFriction, &InteractiveCloth::GetFriction, -0.5f, negative, 0.0f},
+        {"friction 1.5", &InteractiveCloth::SetFriction, &InteractiveCloth::GetFriction, 1.5f, aboveOne, 1.0f},
+        {"density 0", &InteractiveCloth::SetDensity, &InteractiveCloth::GetDensity, 0.0f, "value must be greater than 0", 0.0f},
+        {"pressure -1", &InteractiveCloth::SetPressure, &InteractiveCloth::GetPressure, -1.0f, negative, 0.0f},
+        {"pressure 3", &InteractiveCloth::SetPressure, &InteractiveCloth::GetPressure, 3.0f, nullptr, 3.0f},
+        {"collision response -1", &InteractiveCloth::SetCollisionResponse, &InteractiveCloth::GetCollisionResponse, -1.0f, negative, 0.0f},
+        {"collision response 2", &InteractiveCloth::SetCollisionResponse, &InteractiveCloth::GetCollisionResponse, 2.0f, nullptr, 2.0f},
+        {"tear factor -1", &InteractiveCloth::SetTearFactor, &InteractiveCloth::GetTearFactor, -1.0f, negative, 0.0f},
+        {"attachment tear factor -1", &InteractiveCloth::SetAttachmentTearFactor, &InteractiveCloth::GetAttachmentTearFactor, -1.0f,
+         negative, 0.0f},
+        {"attachment response 1.5", &InteractiveCloth::SetAttachmentResponse, &InteractiveCloth::GetAttachmentResponse, 1.5f, aboveOne,
+         1.0f},
+        {"attachment response -1", &InteractiveCloth::SetAttachmentResponse, &InteractiveCloth::GetAttachmentResponse, -1.0f, negative,
+         0.0f},
+    };
+    InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}));
+    for (const Case& c : cases)
+    {
+        TestLogCapture log;
+        (cloth.*c.set)(c.value);
+        EXPECT_EQ((cloth.*c.get)(), c.stored) << c.name;
+        if (c.message != nullptr)
+            EXPECT_EQ(log.Count(c.message), 1) << c.name;
+        else
+            EXPECT_EQ(log.ErrorCount(), 0) << c.name;
+    }
+}
+
+TEST_F(ClothTest, TearFactorRebuildsBetweenZeroAndPositiveAndElseSendsValuePlusOne)
+{
+    InteractiveCloth& cloth = MakeCloth(Vector3f(0, 5, 0));
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    // A mark on the kit cloth tells whether the same one is still there.
+    const auto mark = [&] { cloth.GetKitCloth()->setExternalAcceleration(kit::Vec3{7, 7, 7}); };
+    const auto marked = [&] { return cloth.GetKitCloth()->getExternalAcceleration().x == 7.0f; };
+    const size_t welded = kSide * kSide;
+    EXPECT_EQ(cloth.GetVertices().size(), welded);
+    struct Row
+    {
+        float value;
+        bool rebuilt;
+        bool tearable;
+        float kitFactor;  // checked when tearable
+    };
+    const Row rows[] = {
+        {0.5f, true, true, 1.5f},
+        {0.8f, false, true, 1.8f},
+        {0.25f, false, true, 1.25f},
+        {0.0f, true, false, 0.0f},
+        {0.0f, false, false, 0.0f},
+        {2.0f, true, true, 3.0f},
+    };
+    for (const Row& row : rows)
+    {
+        mark();
+        cloth.SetTearFactor(row.value);
+        ASSERT_NE(cloth.GetKitCloth(), nullptr) << row.value;
+        EXPECT_EQ(!marked(), row.rebuilt) << row.value;
+        EXPECT_EQ((cloth.GetKitCloth()->getFlags() & kit::kClothTearable) != 0, row.tearable) << row.value;
+        // A tearable cloth has room for as many vertices again.
+        EXPECT_EQ(cloth.GetVertices().size(), row.tearable ? 2 * welded : welded) << row.value;
+        EXPECT_EQ(cloth.GetParentIndices().size(), row.tearable ? 2 * welded : 0u) << row.value;
+        if (row.tearable)
+        {
+            EXPECT_FLOAT_EQ(cloth.GetKitCloth()->getTearFactor(), row.kitFactor) << row.value;
+        }
+    }
+}
+
+TEST_F(ClothTest, ParametersReachTheKitClothAtCreationAndAfter)
+{
+    InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}, Vector3f(0, 5, 0)));
+    cloth.SetPressure(0.5f);
+    cloth.SetCollisionResponse(0.3f);
+    cloth.SetAttachmentTearFactor(0.25f);
+    cloth.SetAttachmentResponse(0.6f);
+    cloth.SetMesh(&Square());
+    kit::KitCloth* kitCloth = cloth.GetKitCloth();
+    ASSERT_NE(kitCloth, nullptr);
+    EXPECT_EQ(kitCloth->getFlags() & (kit::kClothPressure | kit::kClothTwoWay | kit::kClothTearable),
+              unsigned(kit::kClothPressure | kit::kClothTwoWay));
+    EXPECT_FLOAT_EQ(kitCloth->getPressure(), 0.5f);
+    EXPECT_FLOAT_EQ(kitCloth->getCollisionResponseCoefficient(), 0.3f);
+    EXPECT_FLOAT_EQ(kitCloth->getAttachmentTearFactor(), 1.25f);
+    EXPECT_FLOAT_EQ(kitCloth->getAttachmentResponseCoefficient(), 0.6f);
+
+    cloth.SetPressure(0.0f);
+    cloth.SetCollisionResponse(0.0f);
+    EXPECT_EQ(kitCloth->getFlags() & (kit::kClothPressure | kit::kClothTwoWay), 0u);
+    cloth.SetPressure(2.0f);
+    cloth.SetCollisionResponse(1.5f);
+    cloth.SetAttachmentTearFactor(0.0f);  // 0 leaves the kit's value
+    cloth.SetAttachmentResponse(0.1f);
+    EXPECT_EQ(kitCloth->getFlags() & (kit::kClothPressure | kit::kClothTwoWay), unsigned(kit::kClothPressure | kit::kClothTwoWay));
+    EXPECT_FLOAT_EQ(kitCloth->getPressure(), 2.0f);
+    EXPECT_FLOAT_EQ(kitCloth->getCollisionResponseCoefficient(), 1.5f);
+    EXPECT_FLOAT_EQ(kitCloth->getAttachmentTearFactor(), 1.25f);
+    EXPECT_FLOAT_EQ(kitCloth->getAttachmentResponseCoefficient(), 0.1f);
+    EXPECT_EQ(cloth.GetKitCloth(), kitCloth) << "none of these rebuilds";
+}
+
+TEST_F(ClothTest, TheSameMeshAgainDoesNotRebuild)
+{
+    Mesh& square = Square();
+    InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}));
+    cloth.SetMesh(&square);
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    cloth.GetKitCloth()->setExternalAcceleration(kit::Vec3{7, 7, 7});
+    cloth.SetMesh(&square);
+    EXPECT_EQ(cloth.GetKitCloth()->getExternalAcceleration().x, 7.0f);
+    cloth.SetMesh(&Square());
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth.GetKitCloth()->getExternalAcceleration().x, 0.0f) << "another mesh rebuilds";
+    cloth.SetMesh(PPtr<Mesh>());
+    EXPECT_EQ(cloth.GetKitCloth(), nullptr);
+}
+
+TEST_F(ClothTest, CookedClothMeshHasTheKitsFormat)
+{
+    // The stream as Python packs it: "KCLM", version 1, tearable 1, 3 vertices, 1 triangle, the
+    // points as floats, the indices as 16-bit words, "KEND".
+    const std::vector<UInt8> expected = HexBytes(RunPython(
+        "import struct\n"
+        "pts=[(0,0,0),(1,0,0),(0,0,1)]\n"
+        "b=b'KCLM'+struct.pack('<IIII',1,1,3,1)+b''.join(struct.pack('<3f',*p) for p in pts)+struct.pack('<3H',0,2,1)+b'KEND'\n"
+        "print(b.hex())\n"));
+    ASSERT_FALSE(expected.empty()) << "python3 did not run";
+    const float points[] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const UInt16 triangle[] = {0, 2, 1};
+    kit::KitClothMeshDesc desc;
+    desc.numVertices = 3;
+    desc.numTriangles = 1;
+    desc.points = points;
+    desc.triangles = triangle;
+    desc.flags = kit::kClothMesh16BitIndices | kit::kClothMeshTearable;
+    MemoryStream stream(nullptr, 0);
+    ASSERT_TRUE(kit::KitCookClothMesh(desc, stream));
+    EXPECT_EQ(std::vector<UInt8>(stream.GetBuffer(), stream.GetBuffer() + stream.GetWritePosition()), expected);
+
+    kit::KitSDK& sdk = *GetPhysicsSDK();
+    MemoryStream whole(expected.data(), UInt32(expected.size()));
+    kit::KitClothMesh* mesh = sdk.createClothMesh(whole);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(mesh->isTearable());
+    EXPECT_EQ(mesh->getIndices(), (std::vector<uint16_t>{0, 2, 1}));
+    EXPECT_EQ(mesh->getVertices()[2].z, 1.0f);
+    sdk.releaseClothMesh(*mesh);
+
+    // Short, out-of-range or non-finite streams make no mesh.
+    std::vector<std::vector<UInt8>> bad = {std::vector<UInt8>(expected.begin(), expected.end() - 5), expected, expected};
+    bad[1][24 + 36] = 7;  // index 7 of 3 vertices
+    bad[2][24] = 0xFF, bad[2][25] = 0xFF, bad[2][26] = 0xC0, bad[2][27] = 0x7F;  // a NaN
+    for (const std::vector<UInt8>& bytes : bad)
+    {
+        TestLogCapture log;
+        MemoryStream broken(bytes.data(), UInt32(bytes.size()));
+        EXPECT_EQ(sdk.createClothMesh(broken), nullptr);
+    }
+    EXPECT_EQ(sdk.getNbClothMeshes(), 0);
+}
+
+TEST_F(ClothTest, CookingFailsForAMeshThatMakesNoClothMesh)
+{
+    kit::KitSDK& sdk = *GetPhysicsSDK();
+    InteractiveCloth& cloth = MakeCloth(Vector3f(0, 1, 0));
+    EXPECT_EQ(sdk.getNbClothMeshes(), 1);
+    cloth.Cleanup();
+    EXPECT_EQ(sdk.getNbClothMeshes(), 0) << "the cloth's mesh goes with it";
+
+    MeshSpec spec;
+    spec.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, std::nanf("")}};
+    spec.triangles = {0, 2, 1};
+    InteractiveCloth& broken = Get<InteractiveCloth>(Make("Broken", {"InteractiveCloth"}));
+    TestLogCapture log;
+    broken.SetMesh(&MakeMesh(spec));
+    EXPECT_EQ(log.Count("Failed cooking cloth"), 1);
+    EXPECT_EQ(broken.GetKitCloth(), nullptr);
+    EXPECT_EQ(sdk.getNbClothMeshes(), 0);
+}
+
+TEST_F(ClothTest, HungByTwoCornersItSagsAndStays)
+{
+    // The square at y = 5 spans x and z from 0 to 1; boxes hold the corners (0, 5, 0) and (1, 5, 0).
+    BoxCollider& left = Anchor(Vector3f(0, 5, 0));
+    BoxCollider& right = Anchor(Vector3f(1, 5, 0));
+    InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}, Vector3f(0, 5, 0)));
+    cloth.GetAttachedColliders().push_back(ClothAttachment{&left, false, false});
+    cloth.GetAttachedColliders().push_back(ClothAttachment{&right, false, false});
+    cloth.SetDamping(0.2f);
+    cloth.SetMesh(&Square());
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth.GetKitCloth()->getNbAttachments(), 2);
+
+    StepCloth(cloth, 400);
+    const std::vector<Vector3f> sagged = cloth.GetVertices();
+    const Vector3f corners[] = {{0, 5, 0}, {1, 5, 0}};
+    // A held corner stays inside its box, whose half side is 0.05.
+    for (int k = 0; k < 2; ++k)
+        EXPECT_LT(Magnitude(sagged[size_t(k * (kSide - 1))] - corners[k]), 0.05f) << "corner " << k;
+    // The far edge hangs below the held one, no further than the cloth is long.
+    for (int i = 0; i < kSide; ++i)
+    {
+        const float y = sagged[size_t((kSide - 1) * kSide + i)].y;
+        EXPECT_LT(y, 4.5f) << i;
+        EXPECT_GT(y, 3.8f) << i;
+    }
+    StepCloth(cloth, 100);
+    const std::vector<Vector3f> later = cloth.GetVertices();
+    for (size_t i = 0; i < size_t(kSide * kSide); ++i)
+        EXPECT_LT(Magnitude(later[i] - sagged[i]), 0.01f) << "vertex " << i;
+
+    // Detached it falls.
+    cloth.DetachFromCollider(&left);
+    cloth.DetachFromCollider(&right);
+    EXPECT_EQ(cloth.GetKitCloth()->getNbAttachments(), 0);
+    StepCloth(cloth, 20);
+    EXPECT_LT(cloth.GetVertices()[0].y, 4.9f);
+}
+
+TEST_F(ClothTest, TearingAddsVerticesSetsTheFlagAndKeepsPressureOff)
+{
+    BoxCollider& left = Anchor(Vector3f(0, 5, 0));
+    BoxCollider& right = Anchor(Vector3f(1, 5, 0));
+    InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}, Vector3f(0, 5, 0)));
+    cloth.SetTearFactor(0.05f);
+    cloth.SetPressure(0.5f);
+    cloth.SetMesh(&Grid(kSide, true));
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    ASSERT_TRUE(cloth.IsSplit());
+    cloth.AttachToCollider(&left, false, false);
+    cloth.AttachToCollider(&right, false, false);
+    EXPECT_EQ(cloth.GetKitCloth()->getNbAttachments(), 2) << "attached by hand, not recorded";
+    EXPECT_TRUE(cloth.GetAttachedColliders().empty());
+    EXPECT_NE(cloth.GetKitCloth()->getFlags() & kit::kClothPressure, 0u);
+    const unsigned welded = cloth.GetSimulatedVertexCount();
+    const int meshVertices = cloth.GetRenderVertexCount();
+    ASSERT_EQ(welded, unsigned(kSide * kSide));
+    ASSERT_EQ(meshVertices, kSide * kSide + kSide);
+
+    // Pulled hard from below, the held corners' links stretch past 1.05 of their length.
+    cloth.SetExternalAcceleration(Vector3f(0, -400, 0));
+    for (int i = 0; i < 60 && !cloth.GetIsTeared(); ++i)
+        StepCloth(cloth, 1);
+    ASSERT_TRUE(cloth.GetIsTeared());
+    cloth.ProcessMeshForRenderer();
+    const unsigned torn = cloth.GetSimulatedVertexCount();
+    EXPECT_GT(torn, welded);
+    EXPECT_LE(torn, 2 * welded);
+    EXPECT_EQ(cloth.GetRenderVertexCount(), meshVertices + int(torn - welded));
+    EXPECT_EQ(cloth.GetWeldMap().size(), size_t(cloth.GetRenderVertexCount()));
+    EXPECT_EQ(cloth.GetKitCloth()->getFlags() & kit::kClothPressure, 0u) << "a torn cloth keeps no pressure";
+    cloth.SetPressure(1.0f);
+    EXPECT_EQ(cloth.GetKitCloth()->getFlags() & kit::kClothPressure, 0u);
+
+    // Every torn vertex came from a vertex that existed before it.
+    for (unsigned v = welded; v < torn; ++v)
+        EXPECT_LT(cloth.GetParentIndices()[v], v) << v;
+    // Every kit triangle is drawn, through the weld map, at its simulated corners.
+    StepCloth(cloth, 5);
+    cloth.ProcessMeshForRenderer();
+    const unsigned kitIndices = cloth.GetKitIndexCount();
+    EXPECT_GT(kitIndices, unsigned(2 * 3 * (kSide - 1) * (kSide - 1)));
+    ASSERT_EQ(cloth.GetRenderIndexCount(), int(kitIndices));
+    const std::vector<Vector3f> simulated = cloth.GetVertices();
+    for (unsigned i = 0; i < kitIndices; ++i)
+    {
+        const UInt16 render = cloth.GetCurrentIndices()[i];
+        ASSERT_LT(render, cloth.GetRenderVertexCount()) << i;
+        EXPECT_EQ(cloth.GetWeldMap()[render], cloth.GetIndices()[i]) << i;
+        EXPECT_EQ(cloth.GetCurrentPositions()[render], simulated[cloth.GetIndices()[i]]) << i;
+    }
+}
+
+TEST_F(ClothTest, ForceAtAPositionMovesTheVerticesWithinItsRadius)
+{
+    InteractiveCloth& cloth = MakeCloth(Vector3f(0, 5, 0));
+    cloth.SetUseGravity(false);
+    // A velocity change of 1 up at the corner (0, 5, 0) with radius 0.5: the corner takes all of
+    // it, its neighbours 0.25 away 1 - 0.25^2 / 0.5^2 = 0.75, vertices 0.5 or more away none.
+    cloth.AddForceAtPosition(Vector3f(0, 1, 0), Vector3f(0, 5, 0), 0.5f, 2);
+    const float dt = time->GetFixedDeltaTime();
+    Steps(1);
+    const std::vector<Vector3f> v = cloth.GetVertices();
+    EXPECT_NEAR(v[0].y - 5.0f, dt, 0.1f * dt);
+    EXPECT_NEAR(v[1].y - 5.0f, 0.75f * dt, 0.1f * dt);
+    EXPECT_NEAR(v[kSide].y - 5.0f, 0.75f * dt, 0.1f * dt);
+    EXPECT_NEAR(v[2].y - 5.0f, 0.0f, 0.05f * dt);
+    EXPECT_NEAR(v[size_t(kSide * kSide - 1)].y - 5.0f, 0.0f, 1e-6f);
+
+    // A cloth without a kit cloth takes none of the interactive calls.
+    InteractiveCloth& unbuilt = Get<InteractiveCloth>(Make("Unbuilt", {"InteractiveCloth"}));
+    BoxCollider& box = Anchor(Vector3f(0, 0, 0));
+    TestLogCapture log;
+    unbuilt.AddForceAtPosition(Vector3f(0, 1, 0), Vector3f(0, 0, 0), 1.0f, 0);
+    unbuilt.AttachToCollider(&box, true, true);
+    unbuilt.DetachFromCollider(&box);
+    cloth.AttachToCollider(nullptr, false, false);
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(unbuilt.GetKitCloth(), nullptr);
+}
+
+TEST_F(ClothTest, CollisionsPushBodiesOnlyWhenTwoWay)
+{
+    // A cloth falls onto a free box without gravity; the box moves only with a collision response.
+    for (const float response : {0.0f, 1.0f})
+    {
+        GameObject& boxObject = Make("Box", {"Rigidbody", "BoxCollider"}, Vector3f(0.5f, 4, 0.5f));
+        Get<Rigidbody>(boxObject).SetUseGravity(false);
+        InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}, Vector3f(0, 5, 0)));
+        cloth.SetCollisionResponse(response);
+        cloth.SetMesh(&Square());
+        ASSERT_NE(cloth.GetKitCloth(), nullptr);
+        StepCloth(cloth, 40);
+        const float boxSpeed = Magnitude(Get<Rigidbody>(boxObject).GetVelocity());
+        EXPECT_LT(CentroidY(cloth), 4.9f) << response;
+        if (response > 0.0f)
+        {
+            EXPECT_GT(boxSpeed, 0.01f);
+        }
+        else
+        {
+            EXPECT_EQ(boxSpeed, 0.0f);
+        }
+        DestroyObjectImmediate(&cloth.GetGameObject());
+        DestroyObjectImmediate(&boxObject);
+        objects.erase(objects.end() - 2, objects.end());
+    }
+}
+
+namespace
+{
+// The cloth's fields after the behaviour's (m_GameObject reference, m_Enabled and alignment), then
+// the interactive cloth's with two attachments of a reference and two bytes each.
+const char* const kClothFixture = R"(import struct
+ref = lambda i: struct.pack('<ii', i, 0)
+data = ref(0) + struct.pack('<B3x', 1) + struct.pack('<4fBB2x3f3f', 0.25, 0.75, 0.1, 0.05, 0, 1, 0, -1, 2, 0.5, 0, 0.5)
+data += ref(14) + struct.pack('<7f', 0.3, 2, 0.5, 0.25, 0.75, 0.4, 1.5) + struct.pack('<i', 2)
+data += ref(20) + struct.pack('<BB', 1, 0) + ref(21) + struct.pack('<BB', 0, 1)
+print(data.hex())
+)";
+}
+
+TEST_F(ClothTest, SerializedFormReadsAndRewritesByteIdentical)
+{
+    Object* object = ReadAndRewrite("InteractiveCloth", HexBytes(RunPython(kClothFixture)));
+    ASSERT_NE(object, nullptr);
+    InteractiveCloth& cloth = *static_cast<InteractiveCloth*>(object);
+    EXPECT_FLOAT_EQ(cloth.GetBendingStiffness(), 0.25f);
+    EXPECT_FLOAT_EQ(cloth.GetStretchingStiffness(), 0.75f);
+    EXPECT_FLOAT_EQ(cloth.GetThickness(), 0.05f);
+    EXPECT_FALSE(cloth.GetUseGravity());
+    EXPECT_TRUE(cloth.GetSelfCollision());
+    EXPECT_EQ(cloth.GetExternalAcceleration(), Vector3f(0, -1, 2));
+    EXPECT_EQ(cloth.GetRandomAcceleration(), Vector3f(0.5f, 0, 0.5f));
+    EXPECT_EQ(cloth.GetMesh().GetInstanceID(), 14);
+    EXPECT_FLOAT_EQ(cloth.GetFriction(), 0.3f);
+    EXPECT_FLOAT_EQ(cloth.GetDensity(), 2.0f);
+    EXPECT_FLOAT_EQ(cloth.GetPressure(), 0.5f);
+    EXPECT_FLOAT_EQ(cloth.GetCollisionResponse(), 0.25f);
+    EXPECT_FLOAT_EQ(cloth.GetAttachmentTearFactor(), 0.75f);
+    EXPECT_FLOAT_EQ(cloth.GetAttachmentResponse(), 0.4f);
+    EXPECT_FLOAT_EQ(cloth.GetTearFactor(), 1.5f);
+    ASSERT_EQ(cloth.GetAttachedColliders().size(), 2u);
+    EXPECT_EQ(cloth.GetAttachedColliders()[0].m_Collider.GetInstanceID(), 20);
+    EXPECT_TRUE(cloth.GetAttachedColliders()[0].m_TwoWayInteraction);
+    EXPECT_FALSE(cloth.GetAttachedColliders()[0].m_Tearable);
+    EXPECT_TRUE(cloth.GetAttachedColliders()[1].m_Tearable);
+    DeleteObject(object);
 }

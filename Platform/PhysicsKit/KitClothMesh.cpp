@@ -1,0 +1,110 @@
+#include "Platform/PhysicsKit/KitClothMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kit
+{
+namespace
+{
+constexpr uint32_t kClothMagic = 0x4D4C434Bu;  // "KCLM", little-endian
+constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kEndMarker = 0x444E454Bu;   // "KEND"
+constexpr uint32_t kStoredTearable = 1;
+constexpr uint32_t kMaxVertices = 65535;
+// Arrays are read in pieces, so a count that a short stream does not back never sizes an allocation.
+constexpr uint32_t kReadChunk = 1u << 14;
+
+bool ReadDword(KitStream& stream, uint32_t& value)
+{
+    return stream.readBuffer(&value, 4);
+}
+
+template <class T>
+bool ReadArray(KitStream& stream, uint32_t count, std::vector<T>& out)
+{
+    out.clear();
+    while (out.size() < count)
+    {
+        const uint32_t piece = std::min<uint32_t>(kReadChunk, count - uint32_t(out.size()));
+        const size_t start = out.size();
+        out.resize(start + piece);
+        if (!stream.readBuffer(out.data() + start, uint32_t(piece * sizeof(T))))
+            return false;
+    }
+    return true;
+}
+
+bool Finite(const Vec3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+}
+
+bool KitCookClothMesh(const KitClothMeshDesc& desc, KitStream& stream)
+{
+    const bool shortIndices = (desc.flags & kClothMesh16BitIndices) != 0;
+    if (desc.points == nullptr || desc.triangles == nullptr || desc.numVertices == 0 || desc.numVertices > kMaxVertices ||
+        desc.numTriangles == 0 || desc.numTriangles > kMaxVertices || desc.pointStrideBytes < 12 ||
+        desc.triangleStrideBytes < (shortIndices ? 6u : 12u))
+        return false;
+    std::vector<Vec3> vertices(desc.numVertices);
+    for (uint32_t i = 0; i < desc.numVertices; ++i)
+    {
+        std::memcpy(&vertices[i], static_cast<const uint8_t*>(desc.points) + size_t(i) * desc.pointStrideBytes, 12);
+        if (!Finite(vertices[i]))
+            return false;
+    }
+    std::vector<uint16_t> indices(size_t(desc.numTriangles) * 3);
+    for (uint32_t t = 0; t < desc.numTriangles; ++t)
+    {
+        const uint8_t* triangle = static_cast<const uint8_t*>(desc.triangles) + size_t(t) * desc.triangleStrideBytes;
+        for (int k = 0; k < 3; ++k)
+        {
+            uint32_t index = 0;
+            if (shortIndices)
+            {
+                uint16_t narrow;
+                std::memcpy(&narrow, triangle + 2 * k, 2);
+                index = narrow;
+            }
+            else
+                std::memcpy(&index, triangle + 4 * k, 4);
+            if (index >= desc.numVertices)
+                return false;
+            indices[size_t(t) * 3 + size_t(k)] = uint16_t(index);
+        }
+    }
+    stream.storeDword(kClothMagic).storeDword(kFormatVersion);
+    stream.storeDword((desc.flags & kClothMeshTearable) != 0 ? kStoredTearable : 0u);
+    stream.storeDword(desc.numVertices).storeDword(desc.numTriangles);
+    stream.storeBuffer(vertices.data(), uint32_t(vertices.size() * sizeof(Vec3)));
+    stream.storeBuffer(indices.data(), uint32_t(indices.size() * 2));
+    stream.storeDword(kEndMarker);
+    return true;
+}
+
+KitClothMesh* KitClothMesh::read(KitStream& stream)
+{
+    uint32_t magic = 0, version = 0, flags = 0, vertexCount = 0, triangleCount = 0, end = 0;
+    if (!ReadDword(stream, magic) || magic != kClothMagic || !ReadDword(stream, version) || version != kFormatVersion ||
+        !ReadDword(stream, flags) || (flags & ~kStoredTearable) != 0 || !ReadDword(stream, vertexCount) ||
+        !ReadDword(stream, triangleCount) || vertexCount == 0 || vertexCount > kMaxVertices || triangleCount == 0 ||
+        triangleCount > kMaxVertices)
+        return nullptr;
+    std::vector<Vec3> vertices;
+    if (!ReadArray(stream, vertexCount, vertices) || !std::all_of(vertices.begin(), vertices.end(), Finite))
+        return nullptr;
+    std::vector<uint16_t> indices;
+    if (!ReadArray(stream, triangleCount * 3, indices) || !ReadDword(stream, end) || end != kEndMarker)
+        return nullptr;
+    if (std::any_of(indices.begin(), indices.end(), [&](uint16_t index) { return index >= vertexCount; }))
+        return nullptr;
+    KitClothMesh* mesh = new KitClothMesh();
+    mesh->m_Vertices = std::move(vertices);
+    mesh->m_Indices = std::move(indices);
+    mesh->m_Tearable = (flags & kStoredTearable) != 0;
+    return mesh;
+}
+}
