@@ -891,3 +891,58 @@ TEST_F(ClothTest, SerializedFormReadsAndRewritesByteIdentical)
     EXPECT_TRUE(cloth.GetAttachedColliders()[1].m_Tearable);
     DeleteObject(object);
 }
+
+TEST_F(ClothTest, PressureInflatesAClosedClothOnly)
+{
+    // An octahedron of radius 0.5 (closed) and the open square, both without gravity.
+    MeshSpec spec;
+    spec.positions = {{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+    spec.triangles = {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5};
+    Mesh& octahedron = MakeMesh(spec);
+    const auto meanRadius = [](const Cloth& cloth, const Vector3f& centre) {
+        const std::vector<Vector3f> v = cloth.GetVertices();
+        float sum = 0.0f;
+        for (const Vector3f& p : v)
+            sum += Magnitude(p - centre);
+        return sum / float(v.size());
+    };
+    const Vector3f centre(0, 5, 0);
+    float radius[2] = {0, 0};
+    for (int k = 0; k < 2; ++k)
+    {
+        InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Balloon", {"InteractiveCloth"}, centre + Vector3f(float(k) * 3, 0, 0)));
+        cloth.SetUseGravity(false);
+        cloth.SetStretchingStiffness(0.05f);
+        cloth.SetPressure(k == 0 ? 0.0f : 50.0f);
+        cloth.SetMesh(&octahedron);
+        ASSERT_NE(cloth.GetKitCloth(), nullptr);
+        StepCloth(cloth, 30);
+        radius[k] = meanRadius(cloth, centre + Vector3f(float(k) * 3, 0, 0));
+    }
+    EXPECT_NEAR(radius[0], 0.5f, 1e-4f);
+    EXPECT_GT(radius[1], 0.52f) << "the gas stretches the soft links";
+
+    InteractiveCloth& open = MakeCloth(Vector3f(0, 8, 0));
+    open.SetUseGravity(false);
+    open.SetPressure(5.0f);
+    StepCloth(open, 10);
+    EXPECT_NEAR(CentroidY(open), 8.0f, 1e-4f) << "an open cloth holds no gas";
+}
+
+TEST_F(ClothTest, TearableAttachmentsLetGoWhenPulled)
+{
+    BoxCollider& left = Anchor(Vector3f(0, 5, 0));
+    BoxCollider& right = Anchor(Vector3f(1, 5, 0));
+    InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}, Vector3f(0, 5, 0)));
+    cloth.GetAttachedColliders().push_back(ClothAttachment{&left, false, true});
+    cloth.GetAttachedColliders().push_back(ClothAttachment{&right, false, false});
+    // Pulled 0.1 of its links' rest length (0.25) from its anchor, a tearable attachment lets go.
+    cloth.SetAttachmentTearFactor(0.1f);
+    cloth.SetMesh(&Square());
+    ASSERT_EQ(cloth.GetKitCloth()->getNbAttachments(), 2);
+    cloth.SetExternalAcceleration(Vector3f(0, -20, 0));
+    StepCloth(cloth, 100);
+    EXPECT_EQ(cloth.GetKitCloth()->getNbAttachments(), 1) << "the tearable one tore, the other holds";
+    EXPECT_LT(Magnitude(cloth.GetVertices()[kSide - 1] - Vector3f(1, 5, 0)), 0.1f);
+    EXPECT_LT(cloth.GetVertices()[0].y, 4.5f);
+}
