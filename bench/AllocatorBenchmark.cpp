@@ -93,6 +93,14 @@ int main(int argc, char** argv)
     for (const auto& entry : labels)
         benchmark::RegisterBenchmark(entry.name, LabelRoute, entry.label)->Threads(kThreads)->UseRealTime();
     benchmark::Initialize(&argc, argv);
+    // A filter of one's own (to profile one route) runs just that, without the ratios.
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    if (!filter.empty() && filter != "." && filter != "all")
+    {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     const std::string threaded = "/threads:" + std::to_string(kThreads);
     RatioReporter oneThread("allocate + free of 32 bytes", "ns per op", "malloc/free", 1.0 / kBlocksPerRound);
     benchmark::RunSpecifiedBenchmarks(&oneThread, "-" + threaded + "$");

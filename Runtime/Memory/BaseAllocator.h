@@ -49,7 +49,7 @@ public:
 
     // From a global counter that starts at 16.
     uint32_t GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
-    size_t GetNumberOfAllocations() const { return m_NumAllocations; }
+    virtual size_t GetNumberOfAllocations() const { return m_NumAllocations; }
 
 protected:
     void RegisterAllocation(size_t size, size_t overhead);

@@ -63,6 +63,19 @@ inline void* GetRawStart(const void* userBlock)
     return const_cast<char*>(Bytes(userBlock)) - 8 - GetPadding(userBlock);
 }
 
+// Write for alignment 16 over a 16-aligned raw start (padding 8), as one 16-byte header.
+inline void* WriteAligned16(void* raw, size_t size, uint32_t allocatorIdentifier)
+{
+    char* userBlock = static_cast<char*>(raw) + 16;
+    const uint64_t low = 0xAAAAAAAAull | (uint64_t(8) << 32);
+    const uint64_t high = (uint64_t(size << 1) | 1u) | (uint64_t(static_cast<uint16_t>(allocatorIdentifier)) << 32) |
+                          (uint64_t(kMagic | 4u) << 48);
+    std::memcpy(raw, &low, sizeof(low));
+    std::memcpy(static_cast<char*>(raw) + 8, &high, sizeof(high));
+    WriteWord(userBlock + size, kGuard);
+    return userBlock;
+}
+
 // Writes the header into raw memory of RawSize(size, align) bytes; returns the user block.
 inline void* Write(void* raw, size_t size, size_t align, uint32_t allocatorIdentifier)
 {

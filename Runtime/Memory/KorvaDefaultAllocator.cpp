@@ -1,14 +1,22 @@
 #include "Runtime/Memory/KorvaDefaultAllocator.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "Runtime/Memory/HeapBlockHeader.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
+#include "Runtime/Utilities/Log.h"
 
 // The ownership map is a tree over the user address: two levels for bits 40..47 and 32..39
 // (user addresses of this platform fit in 48 bits), then bits 25..31, 18..24 and 13..17, and
-// leaves of 16 words whose bits stand for bits 4..12. Every node counts the blocks below it and
-// is freed when the count returns to zero.
+// leaves of 16 words whose bits stand for bits 4..12. Every node counts the blocks held below
+// it and leaves the tree when the count returns to zero.
+//
+// Readers walk the tree without the mutex. A node that left the tree is kept for reuse, so a
+// reader that still holds it reads valid memory; a leaf names the range it records, and a word
+// is trusted only while its leaf still names the reader's range. A block's own path cannot leave
+// the tree while the block is held.
 namespace
 {
 struct LevelShape
@@ -20,24 +28,114 @@ constexpr LevelShape kInnerLevels[] = {{40, 8}, {32, 8}, {25, 7}, {18, 7}, {13, 
 constexpr int kInnerLevelCount = sizeof(kInnerLevels) / sizeof(kInnerLevels[0]);
 constexpr int kLeafWordCount = 16;
 constexpr int kAddressBits = 48;
+constexpr int kLeafShift = 13;
+constexpr uintptr_t kNoRange = ~uintptr_t(0);  // the key of a leaf out of the tree
 
 size_t ChildIndex(uintptr_t address, int level)
 {
     return (address >> kInnerLevels[level].shift) & ((size_t(1) << kInnerLevels[level].bits) - 1);
 }
+
+// Blocks of the thread cache: alignment 16 and up to kCachedMaxSize bytes, in classes of 16
+// bytes; each class's blocks are taken from the system at the class's full size so any request
+// of the class fits.
+constexpr size_t kCachedAlignment = 16;
+constexpr size_t kCachedMaxSize = 128;
+constexpr int kCacheClassCount = kCachedMaxSize / 16;
+constexpr int kCacheDepth = 64;
+constexpr int kMaxCacheSlots = 8;
+
+int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
+size_t ClassRawSize(int sizeClass) { return HeapBlockHeader::RawSize(size_t(sizeClass + 1) * 16, kCachedAlignment); }
+
+// One bit per cache slot in use; a destroyed allocator's slot serves the next one.
+std::atomic<uint32_t> g_CacheSlotsInUse{0};
 }
 
-// A node is its count followed by child pointers (inner nodes) or 32-bit words of ownership
-// bits (leaves).
+// A node is this record followed by child pointers (inner nodes) or 32-bit words of ownership
+// bits (leaves). Child pointers, words and the key are read without the mutex.
 struct OwnershipMapNode
 {
-    size_t count;
+    size_t count;                // blocks held below it (under the mutex)
+    OwnershipMapNode* nextFree;  // while waiting for reuse (under the mutex)
+    uintptr_t key;               // leaves: the address bits above kLeafShift of their range
+};
+
+// A thread's cache of one allocator: freed blocks by size class, linked through their first
+// word, and the counts the thread changed.
+// Only its thread touches the lists; the counts are read by any thread under the allocator's
+// mutex.
+struct DefaultAllocatorThreadCache
+{
+    std::atomic<KorvaDefaultAllocator*> allocator{nullptr};  // set while registered
+    DefaultAllocatorThreadCache* next = nullptr;              // the allocator's list
+    std::atomic<long long> bytes{0};
+    std::atomic<long long> overhead{0};
+    std::atomic<long long> count{0};
+    std::atomic<long long> highBytes{0};  // the highest `bytes` since the peak last took it in
+    // The leaf of the last block this thread freed: the next one is often in the same range.
+    OwnershipMapNode* leafHint = nullptr;
+    char* heads[kCacheClassCount] = {};
+    int lengths[kCacheClassCount] = {};
+
+    void Count(long long bytesChange, long long overheadChange, long long countChange)
+    {
+        const long long newBytes = bytes.load(std::memory_order_relaxed) + bytesChange;
+        bytes.store(newBytes, std::memory_order_relaxed);
+        overhead.store(overhead.load(std::memory_order_relaxed) + overheadChange, std::memory_order_relaxed);
+        count.store(count.load(std::memory_order_relaxed) + countChange, std::memory_order_relaxed);
+        if (newBytes > highBytes.load(std::memory_order_relaxed))
+            highBytes.store(newBytes, std::memory_order_relaxed);
+    }
 };
 
 namespace
 {
-// Node of level `level` (kInnerLevelCount = leaf).
 using MapNode = OwnershipMapNode;
+
+// Constant-initialized: the fast path reads them with no set-up on any thread.
+thread_local constinit DefaultAllocatorThreadCache t_Caches[kMaxCacheSlots];
+thread_local constinit bool t_CachesClosed = false;
+
+char*& CachedNext(char* p) { return *reinterpret_cast<char**>(p); }
+
+// Blocks left in a cache whose allocator was destroyed go straight back to the system.
+void FreeOrphanedBlocks(DefaultAllocatorThreadCache& cache)
+{
+    for (int sizeClass = 0; sizeClass < kCacheClassCount; ++sizeClass)
+    {
+        while (char* block = cache.heads[sizeClass])
+        {
+            cache.heads[sizeClass] = CachedNext(block);
+            LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(block));
+        }
+        cache.lengths[sizeClass] = 0;
+    }
+    cache.leafHint = nullptr;
+}
+
+// Gives every cache of the thread back when it exits.
+struct ThreadCacheGuard
+{
+    bool armed = false;
+    ~ThreadCacheGuard()
+    {
+        t_CachesClosed = true;
+        for (DefaultAllocatorThreadCache& cache : t_Caches)
+        {
+            if (KorvaDefaultAllocator* allocator = cache.allocator.load(std::memory_order_acquire))
+                allocator->ReleaseThreadCache(cache);
+            else
+                FreeOrphanedBlocks(cache);
+        }
+    }
+};
+
+void ArmThreadCacheGuard()
+{
+    static thread_local ThreadCacheGuard guard;
+    guard.armed = true;
+}
 
 size_t NodeSize(int level)
 {
@@ -46,9 +144,19 @@ size_t NodeSize(int level)
     return sizeof(MapNode) + (size_t(1) << kInnerLevels[level].bits) * sizeof(MapNode*);
 }
 
-MapNode*& Child(MapNode* node, uintptr_t address, int level)
+MapNode*& ChildSlot(MapNode* node, uintptr_t address, int level)
 {
     return reinterpret_cast<MapNode**>(node + 1)[ChildIndex(address, level)];
+}
+
+MapNode* LoadNode(MapNode*& slot, std::memory_order order)
+{
+    return std::atomic_ref<MapNode*>(slot).load(order);
+}
+
+void StoreNode(MapNode*& slot, MapNode* node)
+{
+    std::atomic_ref<MapNode*>(slot).store(node, std::memory_order_release);
 }
 
 uint32_t& LeafWord(MapNode* leaf, uintptr_t address)
@@ -60,132 +168,333 @@ uint32_t LeafBit(uintptr_t address)
 {
     return 1u << ((address >> 4) & 31);
 }
+
+// User addresses are 16-aligned and below 2^48; anything else is no block of ours.
+bool IsMappable(uintptr_t address)
+{
+    return (address >> kAddressBits) == 0 && (address & 15) == 0;
+}
+
+bool IsCachedShape(size_t size, size_t align)
+{
+    return align == kCachedAlignment && size <= kCachedMaxSize;
+}
 }
 
 KorvaDefaultAllocator::KorvaDefaultAllocator(const char* name) : BaseAllocator(name) {}
 
-static_assert(kInnerLevelCount + 1 == 6, "one spare node per level of the ownership map");
+// On every fast path.
+[[gnu::always_inline]] inline DefaultAllocatorThreadCache* KorvaDefaultAllocator::ThreadCache()
+{
+    if (m_CacheSlot < 0)
+        return nullptr;
+    DefaultAllocatorThreadCache& cache = t_Caches[m_CacheSlot];
+    return cache.allocator.load(std::memory_order_relaxed) == this ? &cache : nullptr;
+}
+
+
+static_assert(kInnerLevelCount + 1 == 6, "one free-node list per level of the ownership map");
 
 KorvaDefaultAllocator::~KorvaDefaultAllocator()
 {
-    for (OwnershipMapNode* spare : m_SpareNodes)
-        LowLevelAllocator::Free(spare);
+    if (DefaultAllocatorThreadCache* own = ThreadCache())
+        ReleaseThreadCache(*own);
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        // Other threads give their cached blocks straight back to the system when they exit or
+        // next register with the slot.
+        for (DefaultAllocatorThreadCache* cache = m_Caches; cache != nullptr; cache = cache->next)
+            cache->allocator.store(nullptr, std::memory_order_release);
+        m_Caches = nullptr;
+        for (OwnershipMapNode*& list : m_FreeNodes)
+            while (list != nullptr)
+            {
+                MapNode* node = list;
+                list = node->nextFree;
+                LowLevelAllocator::Free(node);
+            }
+    }
+    if (m_CacheSlot >= 0)
+        g_CacheSlotsInUse.fetch_and(~(1u << m_CacheSlot), std::memory_order_acq_rel);
 }
 
-OwnershipMapNode* KorvaDefaultAllocator::TakeNode(int level)
+bool KorvaDefaultAllocator::EnableThreadCache()
 {
-    MapNode* node = m_SpareNodes[level];
+    if (m_CacheSlot >= 0)
+        return true;
+    uint32_t used = g_CacheSlotsInUse.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        const uint32_t free = ~used & ((1u << kMaxCacheSlots) - 1);
+        if (free == 0)
+            return false;
+        const int slot = __builtin_ctz(free);
+        if (g_CacheSlotsInUse.compare_exchange_weak(used, used | (1u << slot), std::memory_order_acq_rel))
+        {
+            m_CacheSlot = slot;
+            return true;
+        }
+    }
+}
+
+OwnershipMapNode* KorvaDefaultAllocator::TakeNode(int level, uintptr_t address)
+{
+    MapNode* node = m_FreeNodes[level];
     if (node != nullptr)
-        m_SpareNodes[level] = nullptr;
+    {
+        // Its children (or words) were all cleared before it left the tree.
+        m_FreeNodes[level] = node->nextFree;
+        node->nextFree = nullptr;
+    }
     else
+    {
         node = static_cast<MapNode*>(LowLevelAllocator::Calloc(1, NodeSize(level)));
-    if (node != nullptr)
-        m_BookKeepingMemoryUsage += NodeSize(level);
+        if (node == nullptr)
+            return nullptr;
+    }
+    if (level == kInnerLevelCount)
+        std::atomic_ref<uintptr_t>(node->key).store(address >> kLeafShift, std::memory_order_release);
+    m_BookKeepingMemoryUsage += NodeSize(level);
     return node;
 }
 
 void KorvaDefaultAllocator::ReleaseNode(OwnershipMapNode* node, int level)
 {
+    // A leaf out of the tree names no range, so a reader holding it on to finds nothing there.
+    if (level == kInnerLevelCount)
+        std::atomic_ref<uintptr_t>(node->key).store(kNoRange, std::memory_order_release);
     m_BookKeepingMemoryUsage -= NodeSize(level);
-    if (m_SpareNodes[level] == nullptr)
-        m_SpareNodes[level] = node;
-    else
-        LowLevelAllocator::Free(node);
+    node->nextFree = m_FreeNodes[level];
+    m_FreeNodes[level] = node;
 }
 
-bool KorvaDefaultAllocator::RecordBlock(const void* p)
+bool KorvaDefaultAllocator::HoldBlock(const void* p)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    if ((address >> kAddressBits) != 0)
+    if (!IsMappable(address))
         return false;
     MapNode** slot = &m_OwnershipRoot;
     MapNode* path[kInnerLevelCount + 1];
     for (int level = 0; level <= kInnerLevelCount; ++level)
     {
-        if (*slot == nullptr)
+        MapNode* node = LoadNode(*slot, std::memory_order_relaxed);
+        if (node == nullptr)
         {
-            *slot = TakeNode(level);
-            if (*slot == nullptr)
+            node = TakeNode(level, address);
+            if (node == nullptr)
             {
                 // Undo the nodes made for this block: they record nothing yet.
                 for (int created = level - 1; created >= 0 && path[created]->count == 0; --created)
                 {
-                    MapNode** parentSlot = created == 0 ? &m_OwnershipRoot
-                                                        : &Child(path[created - 1], address, created - 1);
-                    ReleaseNode(*parentSlot, created);
-                    *parentSlot = nullptr;
+                    StoreNode(created == 0 ? m_OwnershipRoot : ChildSlot(path[created - 1], address, created - 1), nullptr);
+                    ReleaseNode(path[created], created);
                 }
                 return false;
             }
+            StoreNode(*slot, node);
         }
-        path[level] = *slot;
+        path[level] = node;
         if (level < kInnerLevelCount)
-            slot = &Child(*slot, address, level);
+            slot = &ChildSlot(node, address, level);
     }
     for (MapNode* node : path)
         ++node->count;
-    LeafWord(path[kInnerLevelCount], address) |= LeafBit(address);
+    // Bits change only under the mutex, so no read-modify-write is needed; readers see the
+    // header written before the bit.
+    std::atomic_ref<uint32_t> word(LeafWord(path[kInnerLevelCount], address));
+    word.store(word.load(std::memory_order_relaxed) | LeafBit(address), std::memory_order_release);
     return true;
 }
 
-bool KorvaDefaultAllocator::ForgetBlock(const void* p)
+void KorvaDefaultAllocator::ReleaseBlock(const void* p)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    MapNode** slots[kInnerLevelCount + 1];
-    MapNode** slot = &m_OwnershipRoot;
+    MapNode* path[kInnerLevelCount + 1];
+    MapNode* node = LoadNode(m_OwnershipRoot, std::memory_order_relaxed);
     for (int level = 0; level <= kInnerLevelCount; ++level)
     {
-        if (*slot == nullptr)
-            return false;
-        slots[level] = slot;
+        if (node == nullptr)
+            return;
+        path[level] = node;
         if (level < kInnerLevelCount)
-            slot = &Child(*slot, address, level);
+            node = LoadNode(ChildSlot(node, address, level), std::memory_order_relaxed);
     }
-    uint32_t& word = LeafWord(*slots[kInnerLevelCount], address);
-    if ((word & LeafBit(address)) == 0)
-        return false;
-    word &= ~LeafBit(address);
     for (int level = kInnerLevelCount; level >= 0; --level)
     {
-        MapNode** nodeSlot = slots[level];
-        if (--(*nodeSlot)->count == 0)
-        {
-            ReleaseNode(*nodeSlot, level);
-            *nodeSlot = nullptr;
-        }
+        if (--path[level]->count != 0)
+            continue;
+        StoreNode(level == 0 ? m_OwnershipRoot : ChildSlot(path[level - 1], address, level - 1), nullptr);
+        ReleaseNode(path[level], level);
     }
-    return true;
 }
 
-bool KorvaDefaultAllocator::IsRecorded(const void* p) const
+namespace
 {
-    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    if ((address >> kAddressBits) != 0)
-        return false;
-    MapNode* node = m_OwnershipRoot;
-    for (int level = 0; level < kInnerLevelCount && node != nullptr; ++level)
-        node = Child(node, address, level);
-    return node != nullptr && (LeafWord(node, address) & LeafBit(address)) != 0;
+// The leaf that records the address's range, or null; may be stale (see above).
+MapNode* FindLeaf(MapNode*& root, uintptr_t address)
+{
+    MapNode* node = LoadNode(root, std::memory_order_acquire);
+#pragma GCC unroll 8
+    for (int level = 0; level < kInnerLevelCount; ++level)
+    {
+        if (node == nullptr)
+            return nullptr;
+        node = LoadNode(ChildSlot(node, address, level), std::memory_order_acquire);
+    }
+    return node;
+}
+
+bool LeafNames(MapNode* leaf, uintptr_t address)
+{
+    return std::atomic_ref<uintptr_t>(leaf->key).load(std::memory_order_acquire) == address >> kLeafShift;
+}
+
+// The ownership word of a block held at the address, or null. A hint is a leaf that may record
+// the address's range (any leaf, even one out of the tree); it is replaced by the leaf found.
+uint32_t* FindHeldBlock(MapNode*& root, uintptr_t address, MapNode** hint)
+{
+    if (!IsMappable(address))
+        return nullptr;
+    MapNode* leaf = hint != nullptr ? *hint : nullptr;
+    if (leaf == nullptr || !LeafNames(leaf, address))
+    {
+        leaf = FindLeaf(root, address);
+        if (leaf == nullptr)
+            return nullptr;
+        if (hint != nullptr)
+            *hint = leaf;
+    }
+    uint32_t& word = LeafWord(leaf, address);
+    // The key is read after the word: a bit set for another range shows that range's key.
+    if ((std::atomic_ref<uint32_t>(word).load(std::memory_order_acquire) & LeafBit(address)) == 0 ||
+        !LeafNames(leaf, address))
+        return nullptr;
+    return &word;
+}
+
+// Under the mutex (bits change only there); false when the bit was clear already.
+bool ClearBit(uint32_t* word, uintptr_t address)
+{
+    const uint32_t bit = LeafBit(address);
+    std::atomic_ref<uint32_t> value(*word);
+    const uint32_t old = value.load(std::memory_order_relaxed);
+    value.store(old & ~bit, std::memory_order_release);
+    return (old & bit) != 0;
+}
+
+// The word at U - 4 of a held block: its identifier and mark while it is live, 0 while it waits
+// in a thread cache.
+std::atomic_ref<uint32_t> BlockTag(const void* p)
+{
+    return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(const_cast<char*>(static_cast<const char*>(p)) - 4));
+}
+
+bool IsLiveTag(uint32_t tag, uint32_t allocatorIdentifier)
+{
+    return (tag & 0xFFFF) == (allocatorIdentifier & 0xFFFF) && (tag >> 20) == (HeapBlockHeader::kMagic >> 4);
+}
 }
 
 bool KorvaDefaultAllocator::Contains(const void* p)
 {
-    if ((reinterpret_cast<uintptr_t>(p) >> kAddressBits) != 0)
+    DefaultAllocatorThreadCache* cache = ThreadCache();
+    if (FindHeldBlock(m_OwnershipRoot, reinterpret_cast<uintptr_t>(p), cache != nullptr ? &cache->leafHint : nullptr) == nullptr)
         return false;
+    // Held, so its header is ours to read.
+    return IsLiveTag(BlockTag(p).load(std::memory_order_relaxed), m_AllocatorIdentifier);
+}
+
+DefaultAllocatorThreadCache* KorvaDefaultAllocator::RegisterThreadCache()
+{
+    if (m_CacheSlot < 0 || t_CachesClosed)
+        return nullptr;
+    DefaultAllocatorThreadCache& cache = t_Caches[m_CacheSlot];
+    if (cache.allocator.load(std::memory_order_relaxed) == this)
+        return &cache;
+    if (cache.allocator.load(std::memory_order_relaxed) != nullptr)
+        return nullptr;
+    FreeOrphanedBlocks(cache);
+    ArmThreadCacheGuard();
+    cache.next = m_Caches;
+    m_Caches = &cache;
+    cache.allocator.store(this, std::memory_order_release);
+    return &cache;
+}
+
+void KorvaDefaultAllocator::CountLocked(DefaultAllocatorThreadCache* cache, long long bytes, long long overhead,
+                                        long long count)
+{
+    if (cache != nullptr)
+    {
+        cache->Count(bytes, overhead, count);
+        return;
+    }
+    m_TotalAllocatedBytes += static_cast<size_t>(bytes);
+    m_BookKeepingMemoryUsage += static_cast<size_t>(overhead);
+    m_NumAllocations += static_cast<size_t>(count);
+    if (m_Caches == nullptr && m_TotalAllocatedBytes > m_PeakAllocatedBytes)
+        m_PeakAllocatedBytes = m_TotalAllocatedBytes;
+}
+
+KorvaDefaultAllocator::Totals KorvaDefaultAllocator::SumLocked() const
+{
+    Totals totals{static_cast<long long>(m_TotalAllocatedBytes), static_cast<long long>(m_BookKeepingMemoryUsage),
+                  static_cast<long long>(m_NumAllocations), static_cast<long long>(m_TotalAllocatedBytes)};
+    for (const DefaultAllocatorThreadCache* cache = m_Caches; cache != nullptr; cache = cache->next)
+    {
+        totals.bytes += cache->bytes.load(std::memory_order_relaxed);
+        totals.overhead += cache->overhead.load(std::memory_order_relaxed);
+        totals.count += cache->count.load(std::memory_order_relaxed);
+        totals.highBytes += cache->highBytes.load(std::memory_order_relaxed);
+    }
+    return totals;
+}
+
+// With threads counting on their own, the peak is the base total plus each thread's highest
+// count: exact while one thread at a time allocates, and never below the true peak.
+void KorvaDefaultAllocator::RaisePeakLocked(DefaultAllocatorThreadCache* cache)
+{
+    if (m_Caches == nullptr)
+        return;
+    const long long high = SumLocked().highBytes;
+    if (high > static_cast<long long>(m_PeakAllocatedBytes))
+        m_PeakAllocatedBytes = static_cast<size_t>(high);
+    if (cache != nullptr)
+        cache->highBytes.store(cache->bytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+size_t KorvaDefaultAllocator::GetAllocatedMemorySize() const
+{
+    if (m_CacheSlot < 0)
+        return m_TotalAllocatedBytes;
     Mutex::AutoLock lock(m_Mutex);
-    return IsRecorded(p);
+    return static_cast<size_t>(SumLocked().bytes);
 }
 
-void KorvaDefaultAllocator::RegisterBlock(size_t size, size_t align)
+size_t KorvaDefaultAllocator::GetAllocatedPlusOverheadSize() const
 {
-    RegisterAllocation(size, HeapBlockHeader::Overhead(align));
-    m_TotalReservedBytes += HeapBlockHeader::RawSize(size, align);
+    if (m_CacheSlot < 0)
+        return m_TotalAllocatedBytes + m_BookKeepingMemoryUsage;
+    Mutex::AutoLock lock(m_Mutex);
+    const Totals totals = SumLocked();
+    return static_cast<size_t>(totals.bytes + totals.overhead);
 }
 
-void KorvaDefaultAllocator::UnregisterBlock(size_t size, size_t align)
+size_t KorvaDefaultAllocator::GetPeakAllocatedMemorySize() const
 {
-    RegisterDeallocation(size, HeapBlockHeader::Overhead(align));
-    m_TotalReservedBytes -= HeapBlockHeader::RawSize(size, align);
+    if (m_CacheSlot < 0)
+        return m_PeakAllocatedBytes;
+    Mutex::AutoLock lock(m_Mutex);
+    const long long high = SumLocked().highBytes;
+    return high > static_cast<long long>(m_PeakAllocatedBytes) ? static_cast<size_t>(high) : m_PeakAllocatedBytes;
+}
+
+size_t KorvaDefaultAllocator::GetNumberOfAllocations() const
+{
+    if (m_CacheSlot < 0)
+        return m_NumAllocations;
+    Mutex::AutoLock lock(m_Mutex);
+    return static_cast<size_t>(SumLocked().count);
 }
 
 void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
@@ -193,15 +502,36 @@ void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
     const size_t rawSize = HeapBlockHeader::RawSize(size, align);
     if (rawSize == 0)
         return nullptr;
+    if (m_CacheSlot < 0 || !IsCachedShape(size, align))
+        return AllocateSlow(size, align, rawSize);
+    const int sizeClass = SizeClass(size);
+    DefaultAllocatorThreadCache* cache = ThreadCache();
+    if (cache == nullptr || cache->heads[sizeClass] == nullptr)
+        return AllocateSlow(size, align, ClassRawSize(sizeClass));
+
+    char* p = cache->heads[sizeClass];
+    cache->heads[sizeClass] = CachedNext(p);
+    --cache->lengths[sizeClass];
+    // Still held (its bit is set): the header makes it live again.
+    HeapBlockHeader::WriteAligned16(p - 16, size, m_AllocatorIdentifier);
+    cache->Count(static_cast<long long>(size), static_cast<long long>(HeapBlockHeader::Overhead(align)), 1);
+    return p;
+}
+
+void* KorvaDefaultAllocator::AllocateSlow(size_t size, size_t align, size_t rawSize)
+{
     void* raw = LowLevelAllocator::Malloc(rawSize);
     if (raw == nullptr)
         return nullptr;
     void* p = HeapBlockHeader::Write(raw, size, align, m_AllocatorIdentifier);
     {
         Mutex::AutoLock lock(m_Mutex);
-        if (RecordBlock(p))
+        if (HoldBlock(p))
         {
-            RegisterBlock(size, align);
+            DefaultAllocatorThreadCache* cache = RegisterThreadCache();
+            m_TotalReservedBytes += rawSize;
+            CountLocked(cache, static_cast<long long>(size), static_cast<long long>(HeapBlockHeader::Overhead(align)), 1);
+            RaisePeakLocked(cache);
             return p;
         }
     }
@@ -209,31 +539,69 @@ void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
     return nullptr;
 }
 
-void KorvaDefaultAllocator::Deallocate(void* p)
-{
-    if (p == nullptr)
-        return;
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        UnregisterBlock(HeapBlockHeader::GetSize(p), HeapBlockHeader::GetAlignment(p));
-        ForgetBlock(p);
-    }
-    LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(p));
-}
-
 bool KorvaDefaultAllocator::DeallocateIfOwned(void* p)
 {
-    if (p == nullptr || (reinterpret_cast<uintptr_t>(p) >> kAddressBits) != 0)
+    DefaultAllocatorThreadCache* cache = ThreadCache();
+    if (cache == nullptr && m_CacheSlot >= 0) [[unlikely]]
+    {
+        // The thread's first free: from now on its blocks may wait in its cache.
+        Mutex::AutoLock lock(m_Mutex);
+        cache = RegisterThreadCache();
+    }
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    uint32_t* word = FindHeldBlock(m_OwnershipRoot, address, cache != nullptr ? &cache->leafHint : nullptr);
+    if (word == nullptr)
         return false;
+    // Held, so its header is ours to read; a block waiting in a cache is no live block.
+    std::atomic_ref<uint32_t> tag = BlockTag(p);
+    if (!IsLiveTag(tag.load(std::memory_order_relaxed), m_AllocatorIdentifier))
+        return false;
+    const size_t size = HeapBlockHeader::GetSize(p);
+    const size_t align = HeapBlockHeader::GetAlignment(p);
+    if (cache != nullptr && IsCachedShape(size, align))
+    {
+        const int sizeClass = SizeClass(size);
+        char* block = static_cast<char*>(p);
+        if (cache->lengths[sizeClass] < kCacheDepth &&
+            LowLevelAllocator::GetSize(HeapBlockHeader::GetRawStart(p)) == ClassRawSize(sizeClass))
+        {
+            tag.store(0, std::memory_order_relaxed);
+            CachedNext(block) = cache->heads[sizeClass];
+            cache->heads[sizeClass] = block;
+            ++cache->lengths[sizeClass];
+            cache->Count(-static_cast<long long>(size), -static_cast<long long>(HeapBlockHeader::Overhead(align)), -1);
+            return true;
+        }
+    }
+    return DeallocateSlow(p, word);
+}
+
+bool KorvaDefaultAllocator::DeallocateSlow(void* p, uint32_t* word)
+{
+    const size_t size = HeapBlockHeader::GetSize(p);
+    const size_t align = HeapBlockHeader::GetAlignment(p);
+    void* raw = HeapBlockHeader::GetRawStart(p);
     {
         Mutex::AutoLock lock(m_Mutex);
-        // The walk that clears the block's bit tells whether it was recorded.
-        if (!ForgetBlock(p))
+        // Of two threads freeing the same block at once, one frees it.
+        if (!ClearBit(word, reinterpret_cast<uintptr_t>(p)))
             return false;
-        UnregisterBlock(HeapBlockHeader::GetSize(p), HeapBlockHeader::GetAlignment(p));
+        DefaultAllocatorThreadCache* cache = RegisterThreadCache();
+        ReleaseBlock(p);
+        m_TotalReservedBytes -= LowLevelAllocator::GetSize(raw);
+        CountLocked(cache, -static_cast<long long>(size), -static_cast<long long>(HeapBlockHeader::Overhead(align)), -1);
     }
-    LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(p));
+    LowLevelAllocator::Free(raw);
     return true;
+}
+
+void KorvaDefaultAllocator::Deallocate(void* p)
+{
+    if (p == nullptr || DeallocateIfOwned(p))
+        return;
+    char message[160];
+    std::snprintf(message, sizeof(message), "Could not free memory: %p is not a live block of %s", p, m_Name);
+    ErrorString(message);
 }
 
 void* KorvaDefaultAllocator::Reallocate(void* p, size_t size, size_t align)
@@ -246,8 +614,10 @@ void* KorvaDefaultAllocator::Reallocate(void* p, size_t size, size_t align)
     const size_t oldSize = HeapBlockHeader::GetSize(p);
     const size_t oldAlign = HeapBlockHeader::GetAlignment(p);
     const size_t oldPadding = HeapBlockHeader::GetPadding(p);
+    void* oldRaw = HeapBlockHeader::GetRawStart(p);
+    const size_t oldRawSize = LowLevelAllocator::GetSize(oldRaw);
     // Resized first: on failure the old block is untouched and still recorded.
-    void* raw = LowLevelAllocator::Realloc(HeapBlockHeader::GetRawStart(p), rawSize);
+    void* raw = LowLevelAllocator::Realloc(oldRaw, rawSize);
     if (raw == nullptr)
         return nullptr;
     const size_t newPadding = HeapBlockHeader::PaddingFor(raw, align);
@@ -257,17 +627,70 @@ void* KorvaDefaultAllocator::Reallocate(void* p, size_t size, size_t align)
     void* newBlock = HeapBlockHeader::Write(raw, size, align, m_AllocatorIdentifier);
 
     Mutex::AutoLock lock(m_Mutex);
-    UnregisterBlock(oldSize, oldAlign);
-    RegisterBlock(size, align);
+    DefaultAllocatorThreadCache* cache = RegisterThreadCache();
+    m_TotalReservedBytes += rawSize - oldRawSize;
+    CountLocked(cache, static_cast<long long>(size) - static_cast<long long>(oldSize),
+                static_cast<long long>(HeapBlockHeader::Overhead(align)) - static_cast<long long>(HeapBlockHeader::Overhead(oldAlign)),
+                0);
+    RaisePeakLocked(cache);
     if (newBlock != p)
     {
         // Recorded before the old address is forgotten, so the map nodes they share survive.
         // Should no node be had, the block stays valid but unrecorded: freeing it is then
         // reported instead of corrupting anything.
-        RecordBlock(newBlock);
-        ForgetBlock(p);
+        HoldBlock(newBlock);
+        const uintptr_t oldAddress = reinterpret_cast<uintptr_t>(p);
+        if (uint32_t* word = FindHeldBlock(m_OwnershipRoot, oldAddress, nullptr); word != nullptr && ClearBit(word, oldAddress))
+            ReleaseBlock(p);
     }
     return newBlock;
+}
+
+void KorvaDefaultAllocator::ReleaseThreadCache(DefaultAllocatorThreadCache& cache)
+{
+    char* blocks = nullptr;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (cache.allocator.load(std::memory_order_relaxed) != this)
+            return;
+        RaisePeakLocked(nullptr);
+        for (int sizeClass = 0; sizeClass < kCacheClassCount; ++sizeClass)
+        {
+            while (char* block = cache.heads[sizeClass])
+            {
+                cache.heads[sizeClass] = CachedNext(block);
+                const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+                if (uint32_t* word = FindHeldBlock(m_OwnershipRoot, address, nullptr); word != nullptr && ClearBit(word, address))
+                    ReleaseBlock(block);
+                m_TotalReservedBytes -= ClassRawSize(sizeClass);
+                CachedNext(block) = blocks;
+                blocks = block;
+            }
+            cache.lengths[sizeClass] = 0;
+        }
+        m_TotalAllocatedBytes += static_cast<size_t>(cache.bytes.load(std::memory_order_relaxed));
+        m_BookKeepingMemoryUsage += static_cast<size_t>(cache.overhead.load(std::memory_order_relaxed));
+        m_NumAllocations += static_cast<size_t>(cache.count.load(std::memory_order_relaxed));
+        for (DefaultAllocatorThreadCache** link = &m_Caches; *link != nullptr; link = &(*link)->next)
+            if (*link == &cache)
+            {
+                *link = cache.next;
+                break;
+            }
+        cache.next = nullptr;
+        cache.bytes.store(0, std::memory_order_relaxed);
+        cache.overhead.store(0, std::memory_order_relaxed);
+        cache.count.store(0, std::memory_order_relaxed);
+        cache.highBytes.store(0, std::memory_order_relaxed);
+        cache.leafHint = nullptr;
+        cache.allocator.store(nullptr, std::memory_order_release);
+    }
+    while (blocks != nullptr)
+    {
+        char* block = blocks;
+        blocks = CachedNext(block);
+        LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(block));
+    }
 }
 
 size_t KorvaDefaultAllocator::GetPtrSize(const void* p) const

@@ -14,4 +14,6 @@ public:
     static void* Calloc(size_t count, size_t size);
     static void* Realloc(void* p, size_t size);
     static void Free(void* p);
+    // The size the block was taken with (kept in its prefix).
+    static size_t GetSize(const void* p) { return *reinterpret_cast<const size_t*>(static_cast<const char*>(p) - kPrefixSize); }
 };

@@ -110,6 +110,10 @@ void MemoryManager::CreateStandardAllocators()
     RegisterAllocator(gfxAllocator);
     KorvaDefaultAllocator* profilerAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_PROFILER");
     RegisterAllocator(profilerAllocator);
+    // They live until the process ends: each thread may keep its small freed blocks.
+    for (KorvaDefaultAllocator* heap : {defaultAllocator, gameObjectAllocator, gfxAllocator, profilerAllocator})
+        if (heap != nullptr)
+            heap->EnableThreadCache();
 
     for (MemLabelId label = 0; label < kMemLabelSeparator; ++label)
         m_LabelAllocators[label] = defaultAllocator;
@@ -192,15 +196,21 @@ void MemoryManager::CleanupThread()
     m_ShutDown = true;
 }
 
-BaseAllocator* MemoryManager::GetAllocator(MemLabelId label)
+// Every route starts here.
+[[gnu::always_inline]] inline BaseAllocator* MemoryManager::ServingAllocator(MemLabelId label)
 {
     // No custom allocators exist for labels above the built-in ones.
-    if (label < 0 || label >= kMemLabelCount)
+    if (static_cast<unsigned>(label) >= static_cast<unsigned>(kMemLabelCount))
         return nullptr;
     BaseAllocator* allocator = m_LabelAllocators[label];
-    if (allocator != nullptr && allocator == m_TempAllocator && !m_TempAllocator->IsAvailableOnThisThread())
+    if (allocator == m_TempAllocator && allocator != nullptr && !m_TempAllocator->IsAvailableOnThisThread())
         return m_LabelAllocators[kMemDefault];
     return allocator;
+}
+
+BaseAllocator* MemoryManager::GetAllocator(MemLabelId label)
+{
+    return ServingAllocator(label);
 }
 
 BaseAllocator* MemoryManager::FindAllocatorContaining(const void* p)
@@ -216,16 +226,18 @@ BaseAllocator* MemoryManager::FindAllocatorContaining(const void* p)
     return nullptr;
 }
 
-void MemoryManager::FlushPendingFreesOnMainThread(BaseAllocator* allocator)
+[[gnu::always_inline]] inline void MemoryManager::FlushPendingFreesOnMainThread(BaseAllocator* allocator)
 {
-    if (m_PendingFrees != nullptr && m_PendingFrees->hasEntries.load(std::memory_order_acquire) &&
-        allocator != m_TempAllocator && CurrentThreadIsMainThread())
-        FlushPendingFrees();
+    if (m_PendingFrees != nullptr && m_PendingFrees->hasEntries.load(std::memory_order_acquire)) [[unlikely]]
+    {
+        if (allocator != m_TempAllocator && CurrentThreadIsMainThread())
+            FlushPendingFrees();
+    }
 }
 
 void* MemoryManager::Allocate(size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
 {
-    BaseAllocator* allocator = GetAllocator(label);
+    BaseAllocator* allocator = ServingAllocator(label);
     FlushPendingFreesOnMainThread(allocator);
     align = RoundAlignment(align);
     void* p = allocator != nullptr ? allocator->Allocate(size, align) : nullptr;
@@ -238,7 +250,7 @@ void MemoryManager::Deallocate(void* p, MemLabelId label)
 {
     if (p == nullptr)
         return;
-    BaseAllocator* allocator = GetAllocator(label);
+    BaseAllocator* allocator = ServingAllocator(label);
     FlushPendingFreesOnMainThread(allocator);
     if (allocator != nullptr && allocator->DeallocateIfOwned(p))
         return;
@@ -260,7 +272,7 @@ void MemoryManager::FreeFromOtherThread(void* p, MemLabelId label)
 
 void* MemoryManager::Reallocate(void* p, size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
 {
-    BaseAllocator* allocator = GetAllocator(label);
+    BaseAllocator* allocator = ServingAllocator(label);
     FlushPendingFreesOnMainThread(allocator);
     align = RoundAlignment(align);
 

@@ -116,6 +116,7 @@ public:
     struct PendingFreeQueue;
 
 private:
+    BaseAllocator* ServingAllocator(MemLabelId label);
     void CreateStandardAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
     void FlushPendingFreesOnMainThread(BaseAllocator* allocator);

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "Runtime/Memory/KorvaDefaultAllocator.h"
 
@@ -149,4 +156,294 @@ TEST(KorvaDefaultAllocatorTest, ReusedOwnershipNodesRecordOnlyTheNewBlocks)
     for (void* block : second)
         EXPECT_TRUE(allocator.DeallocateIfOwned(block));
     EXPECT_EQ(allocator.GetAllocatedPlusOverheadSize(), 0u);
+}
+
+TEST(KorvaDefaultAllocatorTest, PointersInsideABlockAreNotTheBlock)
+{
+    // Inside the block's first 16 bytes too: they share its unit of the ownership map.
+    KorvaDefaultAllocator allocator("TEST_DEFAULT");
+    unsigned char* block = static_cast<unsigned char*>(allocator.Allocate(64, 16));
+    for (int offset : {1, 4, 8, 15, 16, 32})
+    {
+        EXPECT_FALSE(allocator.Contains(block + offset)) << offset;
+        EXPECT_FALSE(allocator.DeallocateIfOwned(block + offset)) << offset;
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 64u);
+    EXPECT_TRUE(allocator.DeallocateIfOwned(block));
+}
+
+namespace
+{
+// A small block of alignment 16 is taken from the system at its 16-byte class's full size:
+// class size + 16 + 11 bytes.
+constexpr size_t kRawOf40 = 48 + 16 + 11;
+
+// A private allocator with the thread cache, as the manager's standard heaps have it.
+class ThreadCachedAllocatorTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Heap.EnableThreadCache()); }
+
+    KorvaDefaultAllocator m_Heap{"TEST_CACHED"};
+};
+}
+
+TEST_F(ThreadCachedAllocatorTest, AFreedBlockWaitsInTheCacheOwnedByNoOne)
+{
+    unsigned char* p = static_cast<unsigned char*>(m_Heap.Allocate(40, 16));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(m_Heap.Contains(p));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 40u);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 1u);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kRawOf40);
+
+    EXPECT_TRUE(m_Heap.DeallocateIfOwned(p));
+    EXPECT_FALSE(m_Heap.Contains(p));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
+    // Still taken from the system, waiting for this thread's next block of the class.
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kRawOf40);
+
+    // Freeing it again is refused, and changes nothing.
+    EXPECT_FALSE(m_Heap.DeallocateIfOwned(p));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
+
+    // The next request of the class gets it back, with a fresh header.
+    unsigned char* again = static_cast<unsigned char*>(m_Heap.Allocate(33, 16));
+    ASSERT_EQ(again, p);
+    EXPECT_TRUE(m_Heap.Contains(again));
+    EXPECT_EQ(m_Heap.GetPtrSize(again), 33u);
+    EXPECT_EQ(Word32(again - 12), 8u);
+    EXPECT_EQ(Word32(again - 8), 33u * 2 + 1);
+    EXPECT_EQ(Word16(again - 4), static_cast<uint16_t>(m_Heap.GetAllocatorIdentifier()));
+    EXPECT_EQ(Word16(again - 2), 0xDFA4);
+    EXPECT_EQ(Word32(again + 33), 0xFDFDFDFDu);
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 33u);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kRawOf40);
+    m_Heap.Deallocate(again);
+}
+
+TEST_F(ThreadCachedAllocatorTest, PointersItDidNotGiveOutAreRefused)
+{
+    KorvaDefaultAllocator other("TEST_OTHER");
+    unsigned char* mine = static_cast<unsigned char*>(m_Heap.Allocate(64, 16));
+    void* theirs = other.Allocate(64, 16);
+    alignas(16) unsigned char onTheStack[32] = {};
+    const void* foreign[] = {theirs, onTheStack, mine + 8, mine + 16, mine - 16, nullptr};
+    for (const void* p : foreign)
+    {
+        EXPECT_FALSE(m_Heap.Contains(p)) << p;
+        EXPECT_FALSE(m_Heap.DeallocateIfOwned(const_cast<void*>(p))) << p;
+    }
+    EXPECT_TRUE(other.Contains(theirs));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 64u);
+    EXPECT_TRUE(m_Heap.DeallocateIfOwned(mine));
+    other.Deallocate(theirs);
+}
+
+TEST_F(ThreadCachedAllocatorTest, PeakOfOneThreadIsExact)
+{
+    void* blocks[3];
+    for (void*& block : blocks)
+        block = m_Heap.Allocate(100, 16);
+    for (void* block : blocks)
+        m_Heap.Deallocate(block);
+    void* one = m_Heap.Allocate(100, 16);
+    EXPECT_EQ(m_Heap.GetPeakAllocatedMemorySize(), 300u);
+    void* large = m_Heap.Allocate(1000, 16);
+    EXPECT_EQ(m_Heap.GetPeakAllocatedMemorySize(), 1100u);
+    m_Heap.Deallocate(large);
+    m_Heap.Deallocate(one);
+    EXPECT_EQ(m_Heap.GetPeakAllocatedMemorySize(), 1100u);
+}
+
+TEST_F(ThreadCachedAllocatorTest, ReallocatedBlocksKeepTheirContentsAndAreFreedOnce)
+{
+    unsigned char* p = static_cast<unsigned char*>(m_Heap.Allocate(40, 16));
+    for (int i = 0; i < 40; ++i)
+        p[i] = static_cast<unsigned char>(3 * i + 1);
+    unsigned char* grown = static_cast<unsigned char*>(m_Heap.Reallocate(p, 5000, 16));
+    ASSERT_NE(grown, nullptr);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(grown[i], 3 * i + 1) << i;
+    EXPECT_TRUE(m_Heap.Contains(grown));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 5000u);
+    EXPECT_TRUE(m_Heap.DeallocateIfOwned(grown));
+    EXPECT_FALSE(m_Heap.DeallocateIfOwned(grown));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+}
+
+TEST_F(ThreadCachedAllocatorTest, BlocksFreedOnAnotherThreadServeThatThreadAndGoBackWhenItEnds)
+{
+    constexpr int kBlocks = 10;
+    std::vector<void*> mine(kBlocks);
+    for (void*& block : mine)
+        block = m_Heap.Allocate(40, 16);
+    ASSERT_EQ(m_Heap.GetAllocatedMemorySize(), 40u * kBlocks);
+
+    struct Seen
+    {
+        int freed = 0;
+        size_t allocatedAfterFree = 1;
+        std::vector<void*> reused;
+        int refusedTwice = 0;
+    } seen;
+    std::thread worker([&] {
+        for (void* block : mine)
+            seen.freed += m_Heap.DeallocateIfOwned(block) ? 1 : 0;
+        // Counted by the freeing thread, summed with what this one allocated.
+        seen.allocatedAfterFree = m_Heap.GetAllocatedMemorySize();
+        for (void* block : mine)
+            seen.refusedTwice += m_Heap.DeallocateIfOwned(block) ? 0 : 1;
+        for (int i = 0; i < kBlocks; ++i)
+            seen.reused.push_back(m_Heap.Allocate(36, 16));
+        for (void* block : seen.reused)
+            m_Heap.Deallocate(block);
+    });
+    worker.join();
+    EXPECT_EQ(seen.freed, kBlocks);
+    EXPECT_EQ(seen.allocatedAfterFree, 0u);
+    EXPECT_EQ(seen.refusedTwice, kBlocks);
+    std::vector<void*> sortedMine = mine;
+    std::sort(sortedMine.begin(), sortedMine.end());
+    std::sort(seen.reused.begin(), seen.reused.end());
+    EXPECT_EQ(seen.reused, sortedMine);
+    // The worker's cache went back to the system when it ended.
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetAllocatedPlusOverheadSize(), 0u);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
+    for (void* block : mine)
+        EXPECT_FALSE(m_Heap.Contains(block));
+}
+
+TEST_F(ThreadCachedAllocatorTest, ThreadsHandingBlocksToEachOtherLeaveNothingBehind)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    struct Inbox
+    {
+        std::mutex mutex;
+        std::vector<unsigned char*> blocks;
+    } inboxes[kThreads];
+    std::atomic<int> errors{0};
+    auto run = [&](int self) {
+        std::vector<unsigned char*> own;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            for (int i = 0; i < 16; ++i)
+            {
+                // Cached and uncached shapes: sizes past the cache's classes, alignment 32.
+                const size_t size = size_t(1 + (round * 7 + i * 13) % 200);
+                unsigned char* p = static_cast<unsigned char*>(m_Heap.Allocate(size, i % 5 == 0 ? 32 : 16));
+                if (p == nullptr || !m_Heap.Contains(p) || m_Heap.GetPtrSize(p) != size)
+                    ++errors;
+                else
+                    std::memset(p, self, size);
+                own.push_back(p);
+            }
+            // Half to the next thread, half freed here.
+            {
+                std::lock_guard<std::mutex> lock(inboxes[(self + 1) % kThreads].mutex);
+                for (size_t i = 0; i < own.size(); i += 2)
+                    inboxes[(self + 1) % kThreads].blocks.push_back(own[i]);
+            }
+            for (size_t i = 1; i < own.size(); i += 2)
+                if (!m_Heap.DeallocateIfOwned(own[i]))
+                    ++errors;
+            own.clear();
+            std::vector<unsigned char*> received;
+            {
+                std::lock_guard<std::mutex> lock(inboxes[self].mutex);
+                received.swap(inboxes[self].blocks);
+            }
+            for (unsigned char* p : received)
+            {
+                const int from = (self + kThreads - 1) % kThreads;
+                if (p[0] != from || p[m_Heap.GetPtrSize(p) - 1] != from || !m_Heap.DeallocateIfOwned(p))
+                    ++errors;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back(run, i);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (Inbox& inbox : inboxes)
+        for (unsigned char* p : inbox.blocks)
+            if (!m_Heap.DeallocateIfOwned(p))
+                ++errors;
+    EXPECT_EQ(errors.load(), 0);
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
+    // What the main thread freed last waits in its own cache; nothing else is held.
+    EXPECT_LE(m_Heap.GetReservedMemorySize(), 64u * 16 * (128 + 27));
+    EXPECT_GE(m_Heap.GetPeakAllocatedMemorySize(), 16u);
+}
+
+TEST(KorvaDefaultAllocatorThreadCacheTest, ACacheSlotServesTheNextAllocatorWithoutTheOldBlocks)
+{
+    // A worker keeps a block of the first allocator in its cache while that allocator goes.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int step = 0;
+    KorvaDefaultAllocator* current = nullptr;
+    struct Result
+    {
+        size_t reservedOfSecond = 0;
+        bool ownedBySecond = false;
+    } result;
+    void* firstBlock = nullptr;
+    auto waitFor = [&](int wanted) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return step == wanted; });
+    };
+    auto advance = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++step;
+        changed.notify_all();
+    };
+
+    std::thread worker([&] {
+        waitFor(1);
+        firstBlock = current->Allocate(40, 16);
+        current->Deallocate(firstBlock);
+        advance();  // 2
+        waitFor(3);
+        // The first block registers the worker with the slot again; then neither block may be
+        // the orphaned one (it went back to the system).
+        current->Deallocate(current->Allocate(40, 16));
+        void* blocks[2] = {current->Allocate(40, 16), current->Allocate(40, 16)};
+        result.ownedBySecond = current->Contains(blocks[0]) && current->Contains(blocks[1]);
+        result.reservedOfSecond = current->GetReservedMemorySize();
+        for (void* block : blocks)
+            current->Deallocate(block);
+        advance();  // 4
+    });
+    {
+        auto first = std::make_unique<KorvaDefaultAllocator>("TEST_FIRST");
+        ASSERT_TRUE(first->EnableThreadCache());
+        current = first.get();
+        advance();  // 1
+        waitFor(2);
+    }
+    for (int i = 0; i < 12; ++i)
+    {
+        // Slots are given back with their allocators.
+        KorvaDefaultAllocator passing("TEST_PASSING");
+        ASSERT_TRUE(passing.EnableThreadCache()) << i;
+        passing.Deallocate(passing.Allocate(40, 16));
+    }
+    KorvaDefaultAllocator second("TEST_SECOND");
+    ASSERT_TRUE(second.EnableThreadCache());
+    current = &second;
+    advance();  // 3
+    waitFor(4);
+    worker.join();
+    EXPECT_TRUE(result.ownedBySecond);
+    EXPECT_EQ(result.reservedOfSecond, 2 * kRawOf40);
+    EXPECT_EQ(second.GetReservedMemorySize(), 0u);
 }

@@ -211,6 +211,55 @@ TEST(MemoryManagerTest, FreeingAPointerNoAllocatorOwnsIsReportedAndLeftAlone)
     EXPECT_NE(output.find("is not owned by any allocator"), std::string::npos) << output;
 }
 
+TEST(MemoryManagerTest, FreeingABlockTwiceIsReportedAndTheBlockIsHandedOutOnce)
+{
+    for (MemLabelId label : {kMemDefault, kMemBaseObject, kMemTexture, kMemProfiler})
+    {
+        static void* block;
+        block = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+        FreeWithLabel(block, label);
+        const std::string output = CaptureOutputOf([] { FreeWithLabel(block, kMemDefault); });
+        EXPECT_NE(output.find("is not owned by any allocator"), std::string::npos) << label << output;
+        void* first = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+        void* second = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+        EXPECT_NE(first, second) << label;
+        EXPECT_EQ(GetMemoryManager().FindAllocatorContaining(first), GetMemoryManager().GetAllocator(label));
+        EXPECT_EQ(GetMemoryManager().FindAllocatorContaining(second), GetMemoryManager().GetAllocator(label));
+        FreeWithLabel(first, label);
+        FreeWithLabel(second, label);
+    }
+}
+
+TEST(MemoryManagerTest, BlocksFreedOnAnotherThreadAreCountedOnce)
+{
+    MemoryManager& manager = GetMemoryManager();
+    const size_t before = manager.GetAllocatedMemoryForLabel(kMemDefault);
+    void* blocks[3] = {};
+    size_t whileHeld = 0;
+    Thread thread;
+    struct Shared
+    {
+        void** blocks;
+        size_t* whileHeld;
+    } shared{blocks, &whileHeld};
+    thread.Run([](void* data) -> void* {
+        Shared* out = static_cast<Shared*>(data);
+        for (int i = 0; i < 3; ++i)
+            out->blocks[i] = MallocWithLabel(100, 16, kMemDefault, kAllocateOptionNone, "", 0);
+        *out->whileHeld = GetMemoryManager().GetAllocatedMemoryForLabel(kMemDefault);
+        return nullptr;
+    }, &shared);
+    thread.WaitForExit(false);
+    EXPECT_GE(whileHeld, before + 300);
+    EXPECT_EQ(manager.GetAllocatedMemoryForLabel(kMemDefault), before + 300);
+    for (void* block : blocks)
+    {
+        EXPECT_STREQ(OwnerName(block), "ALLOC_DEFAULT");
+        FreeWithLabel(block, kMemDefault);
+    }
+    EXPECT_EQ(manager.GetAllocatedMemoryForLabel(kMemDefault), before);
+}
+
 TEST(MemoryManagerTest, ReallocOfNullAllocates)
 {
     void* p = ReallocWithLabel(nullptr, 48, 16, kMemGeometry, kAllocateOptionNone, __FILE__, __LINE__);
