@@ -58,6 +58,22 @@ void TerrainCollider::SetTerrainData(PPtr<TerrainData> terrainData)
 {
     if (terrainData.GetInstanceID() == m_TerrainData.GetInstanceID())
         return;
+    // The game object stops hearing the old data, whose going would otherwise release the shape
+    // made on the new one, unless another of its terrain colliders still stands on it.
+    TerrainData* old = m_TerrainData.Get();
+    GameObject* owner = GetGameObjectPtr();
+    if (old != nullptr && owner != nullptr)
+    {
+        bool stillUsed = false;
+        for (int i = 0; i < owner->GetComponentCount() && !stillUsed; ++i)
+        {
+            const Component& component = owner->GetComponentAtIndex(i);
+            stillUsed = &component != this && component.GetClassID() == kClassID &&
+                        static_cast<const TerrainCollider&>(component).m_TerrainData.GetInstanceID() == old->GetInstanceID();
+        }
+        if (!stillUsed)
+            old->RemoveUser(owner);
+    }
     m_TerrainData = terrainData;
     CreateShape(nullptr);
 }

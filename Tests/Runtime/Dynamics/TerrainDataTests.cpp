@@ -115,3 +115,19 @@ TEST_F(TerrainDataTests, UsersHearChangesAndTheDataGoing)
     EXPECT_EQ(Get<MessageRecorder>(second).messages, std::vector<std::string>{"TerrainChanged 1"});
     EXPECT_EQ(collider.GetShape(), nullptr);
 }
+
+TEST_F(TerrainDataTests, AColliderMovedToOtherDataNoLongerHearsTheOld)
+{
+    TerrainData& before = Data();
+    TerrainData& after = Data();
+    GameObject& terrain = Make("Terrain", {"TerrainCollider"});
+    TerrainCollider& collider = Get<TerrainCollider>(terrain);
+    collider.SetTerrainData(PPtr<TerrainData>::FromInstanceID(before.GetInstanceID()));
+    collider.SetTerrainData(PPtr<TerrainData>::FromInstanceID(after.GetInstanceID()));
+    ASSERT_NE(collider.GetShape(), nullptr);
+    EXPECT_FALSE(before.HasUser(&terrain));
+    EXPECT_TRUE(after.HasUser(&terrain));
+    std::erase(datas, &before);
+    DestroyObjectImmediate(&before);
+    EXPECT_NE(collider.GetShape(), nullptr);
+}
