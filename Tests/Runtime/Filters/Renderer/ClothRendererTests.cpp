@@ -1,6 +1,7 @@
 // The cloth renderer on the OpenGL ES 2.0 device over Mesa: what a simulated cloth draws (pixels
 // read back), the channels its buffer holds, its bounds and the simulation pause while unseen.
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Platform/PhysicsKit/KitCloth.h"
@@ -13,28 +14,15 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
-#include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/Filters/Renderer/ClothTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Tests/Support/ProcessRun.h"
 
 namespace
 {
-class EngineEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        CreatePersistentManager();
-        InitializeEngine();
-        InitializeEngineGraphics();
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
-
 constexpr float kGravity = 9.81f;
 
 struct MeshChannels
@@ -51,13 +39,9 @@ protected:
     {
         GLES20DeviceTest::SetUp();
         SetGfxDevice(m_Device.get());
-        m_Time = static_cast<TimeManager*>(Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-        m_Time->ResetTime();
-        SetManagerByIndex(kTimeManagerSlot, m_Time);
-        m_Physics = static_cast<PhysicsManager*>(Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-        m_Physics->ResetToDefaults();
-        SetManagerByIndex(kPhysicsManagerSlot, m_Physics);
-        m_Physics->AwakeFromLoad(0);
+        m_Scene.emplace(kSize, kSize);
+        m_Time = &m_Scene->GetTime();
+        m_Physics = &m_Scene->GetPhysics();
     }
     void TearDown() override
     {
@@ -65,10 +49,7 @@ protected:
             DestroyObjectImmediate(object);
         for (Mesh* mesh : m_Meshes)
             DestroyObjectImmediate(mesh);
-        SetManagerByIndex(kPhysicsManagerSlot, nullptr);
-        DeleteObject(m_Physics);
-        SetManagerByIndex(kTimeManagerSlot, nullptr);
-        DeleteObject(m_Time);
+        m_Scene.reset();
         SetGfxDevice(nullptr);
         GLES20DeviceTest::TearDown();
     }
@@ -128,6 +109,7 @@ protected:
     }
     int VertexUploads() { return m_Device->GetFrameStats().counters.vertexBufferUploads; }
 
+    std::optional<ScopedClothScene> m_Scene;
     TimeManager* m_Time = nullptr;
     PhysicsManager* m_Physics = nullptr;
     std::vector<GameObject*> m_Objects;
@@ -367,3 +349,4 @@ TEST(ClothRendererSerializedForm, ReadsAndWritesBackItsBytes)
     EXPECT_EQ(std::vector<UInt8>(written.begin(), written.end()), std::vector<UInt8>(bytes.begin(), bytes.end()));
     DeleteObject(renderer);
 }
+
