@@ -25,10 +25,18 @@ CachedStreamReader::~CachedStreamReader()
     UnlockCurrentBlock();
 }
 
-void CachedStreamReader::Init(CacheReaderBase& reader, size_t start, size_t size)
+void HeldCacheBlock::Release()
+{
+    if (m_Block >= 0 && m_Reader != nullptr)
+        m_Reader->UnlockCacheBlock(m_Block);
+    m_Block = -1;
+}
+
+void CachedStreamReader::Init(CacheReaderBase& reader, size_t start, size_t size, HeldCacheBlock* held)
 {
     UnlockCurrentBlock();
     m_Reader = &reader;
+    m_Held = held;
     m_CacheSize = reader.GetCacheSize();
     m_RangeStart = start;
     m_RangeEnd = start + size;
@@ -38,6 +46,18 @@ void CachedStreamReader::Init(CacheReaderBase& reader, size_t start, size_t size
     if (m_CacheSize == 0 || start > reader.GetFileLength())
     {
         CheckBounds(start, 0);
+        return;
+    }
+    if (held != nullptr && held->m_Reader == &reader && held->m_Block >= 0 && static_cast<size_t>(held->m_Block) == start / m_CacheSize)
+    {
+        // The held lock becomes this reader's.
+        m_Block = held->m_Block;
+        m_BlockBegin = held->m_Begin;
+        m_BlockEnd = held->m_End;
+        m_BlockPosition = static_cast<size_t>(m_Block) * m_CacheSize;
+        held->m_Block = -1;
+        m_Current = m_BlockBegin + (start - m_BlockPosition);
+        UpdateFastEnd();
         return;
     }
     MoveTo(start);
@@ -95,19 +115,24 @@ bool CachedStreamReader::CheckBounds(size_t position, size_t size)
     // Sizes come from streams: compare without forming position + size when it would wrap.
     const bool wraps = size > SIZE_MAX - position;
     const size_t end = wraps ? SIZE_MAX : position + size;
+    if (!wraps && end <= length && end <= m_RangeEnd && position >= m_RangeStart)
+        return true;
+    ReportOutOfBounds(end, length, wraps);
+    return false;
+}
+
+void CachedStreamReader::ReportOutOfBounds(size_t end, size_t length, bool wraps)
+{
     std::string detail;
     if (wraps || end > length)
         detail = FormatString("[Position out of bounds! %zu %s %zu]", end, ">", length);
     else if (end > m_RangeEnd)
         detail = FormatString("[Position out of bounds! %zu %s %zu]", end, ">", m_RangeEnd);
-    else if (position < m_RangeStart)
-        detail = FormatString("[Position out of bounds! %zu %s %zu]", end, "<", m_RangeStart);
     else
-        return true;
+        detail = FormatString("[Position out of bounds! %zu %s %zu]", end, "<", m_RangeStart);
     ReportCorruption(m_Reader != nullptr ? m_Reader->GetPathName() : std::string(), detail.c_str());
     m_OutOfBounds = true;
     m_FastEnd = m_Current;
-    return false;
 }
 
 void CachedStreamReader::ReportReadFailure(size_t position, size_t size)
@@ -201,6 +226,16 @@ size_t CachedStreamReader::End()
 {
     const size_t position = GetPosition();
     CheckBounds(position, 0);
+    if (m_Held != nullptr && m_Block >= 0)
+    {
+        m_Held->Release();
+        m_Held->m_Reader = m_Reader;
+        m_Held->m_Block = m_Block;
+        m_Held->m_Begin = m_BlockBegin;
+        m_Held->m_End = m_BlockEnd;
+        m_Block = -1;
+    }
+    m_Held = nullptr;
     UnlockCurrentBlock();
     m_Current = m_BlockBegin = m_BlockEnd = m_FastEnd = &gNoBlock;
     m_BlockPosition = position;

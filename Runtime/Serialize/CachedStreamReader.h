@@ -5,6 +5,26 @@
 
 #include "Runtime/Serialize/CacheReaderBase.h"
 
+// A cache block kept locked between the reads of one source: the next range that starts in it
+// takes it over instead of looking the block up and locking it again.
+class HeldCacheBlock
+{
+public:
+    HeldCacheBlock() = default;
+    ~HeldCacheBlock() { Release(); }
+    HeldCacheBlock(const HeldCacheBlock&) = delete;
+    HeldCacheBlock& operator=(const HeldCacheBlock&) = delete;
+    // Unlocks the block, if one is held.
+    void Release();
+
+private:
+    friend class CachedStreamReader;
+    CacheReaderBase* m_Reader = nullptr;
+    int m_Block = -1;  // -1 when none is held
+    UInt8* m_Begin = nullptr;
+    UInt8* m_End = nullptr;
+};
+
 // Reads a range of a CacheReaderBase's data through its block cache. A read that would leave the
 // range (or the data) is reported once as corruption; from then on every read yields zero bytes.
 class CachedStreamReader
@@ -15,8 +35,9 @@ public:
     CachedStreamReader& operator=(const CachedStreamReader&) = delete;
     ~CachedStreamReader();
 
-    // Reads [start, start + size) of the reader's data, starting at start.
-    void Init(CacheReaderBase& reader, size_t start, size_t size);
+    // Reads [start, start + size) of the reader's data, starting at start. With a held block,
+    // the range takes it over when it starts in it, and End hands the block it ends in back.
+    void Init(CacheReaderBase& reader, size_t start, size_t size, HeldCacheBlock* held = nullptr);
 
     void Read(void* destination, size_t size)
     {
@@ -51,6 +72,8 @@ public:
 private:
     void ReadAcrossBlocks(void* destination, size_t size);
     bool CheckBounds(size_t position, size_t size);
+    // The report of a failed bounds check; the stream is out of bounds from then on.
+    void ReportOutOfBounds(size_t end, size_t length, bool wraps);
     // Makes position current, locking its block; false when the block could not be locked.
     bool MoveTo(size_t position);
     void UpdateFastEnd();
@@ -67,5 +90,6 @@ private:
     size_t m_RangeEnd = 0;
     bool m_OutOfBounds = false;
     size_t m_BlockPosition = 0;     // data position of m_BlockBegin
+    HeldCacheBlock* m_Held = nullptr;
     UInt8* m_FastEnd = nullptr;     // reads up to here need no check: inside the block and the range
 };

@@ -201,6 +201,9 @@ private:
     void ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent, bool skipOnDemand = false);
     ThreadLoadedObject* AddThreadLoadedRecord(int instanceID, bool skipOnDemand);
     bool IsInOnDemandSet(int instanceID);
+    // Makes room in the record map for count more records at once: emptied by the last
+    // integration, it would otherwise grow through every size again while a batch is read.
+    void ReserveThreadLoadedRecords(size_t count);
     void ClearOnDemandSet();
     // Unlinks a record and gives its memory back; the integration mutex is held.
     void RemoveRecord(ThreadLoadedObject* record);

@@ -86,6 +86,13 @@ bool PersistentManager::HasThreadLoadedObjects()
     return m_FirstRecord != nullptr;
 }
 
+void PersistentManager::ReserveThreadLoadedRecords(size_t count)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    if (count > 0)
+        m_ThreadLoadedMap.resize(m_ThreadLoadedMap.size() + count);
+}
+
 bool PersistentManager::IsInOnDemandSet(int instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
@@ -180,6 +187,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     ScopedLoadArena arena(m_LoadArena);
     std::vector<int> remaining(instanceIDs, instanceIDs + count);
     ExcludeLoadedObjects(remaining.data(), count);
+    ReserveThreadLoadedRecords(static_cast<size_t>(count));
     for (int instanceID : remaining)
     {
         SerializedObjectIdentifier identifier;
@@ -250,6 +258,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
         ExcludeLoadedObjects(instanceIDs, count);
     }
 
+    ReserveThreadLoadedRecords(static_cast<size_t>(count));
     ScopedLoadArena arena(m_LoadArena);
     m_ActiveNameSpace.push_back(index);
     for (int i = 0; i < count; ++i)

@@ -111,6 +111,7 @@ SerializedFile::SerializedFile()
 
 SerializedFile::~SerializedFile()
 {
+    m_HeldBlock.Release();
     if (m_Reader != nullptr)
     {
         m_Reader->~CacheReaderBase();
@@ -381,7 +382,7 @@ void SerializedFile::ReadObject(SInt32 localIdentifier, int instanceID, ObjectCr
     for (int kind = 0; kind < kResourceImageKindCount; ++kind)
         transfer.SetResourceImage(static_cast<ResourceImageKind>(kind), m_ResourceImages[kind]);
     const size_t start = static_cast<size_t>(m_StartOffset) + info.byteStart;
-    transfer.GetCachedReader().Init(*m_Reader, start, info.byteSize);
+    transfer.GetCachedReader().Init(*m_Reader, start, info.byteSize, &m_HeldBlock);
     object->VirtualTransferRead(transfer);
     const size_t bytesRead = transfer.GetCachedReader().End() - start;
     if (bytesRead != info.byteSize)

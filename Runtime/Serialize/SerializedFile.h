@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Serialize/CachedStreamReader.h"
 #include "Runtime/Serialize/DynamicBlockVector.h"
 #include "Runtime/Serialize/ResourceImage.h"
 
@@ -131,5 +132,8 @@ private:
     SInt32 m_TargetPlatform = -2;                 // -2 until read
     dynamic_block_vector<FileIdentifier> m_Externals;
     CacheReaderBase* m_Reader = nullptr;           // owned
+    // The block the last object read ended in, kept locked for the next one (objects of a
+    // file are mostly read in order); released before the reader goes.
+    HeldCacheBlock m_HeldBlock;
     ResourceImage* m_ResourceImages[kResourceImageKindCount] = {};
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <unistd.h>
@@ -136,6 +138,101 @@ TEST(CachedStreamReader, ShortFileReadIsReportedAndNotUsed)
     EXPECT_EQ(rest, std::vector<UInt8>(448, 0));
     EXPECT_EQ(log.Count("is corrupted"), 1);
     EXPECT_TRUE(stream.IsOutOfBounds());
+}
+
+namespace
+{
+// Lends blocks of a memory reader and counts the locks it gives and takes back.
+class CountingReader : public CacheReaderBase
+{
+public:
+    CountingReader(const DynamicArray<UInt8>& data, size_t blockSize) : m_Data(data), m_BlockSize(blockSize) {}
+    bool DirectRead(void* destination, size_t position, size_t size) override
+    {
+        std::memcpy(destination, m_Data.data() + position, size);
+        return true;
+    }
+    bool LockCacheBlock(int block, UInt8** begin, UInt8** end) override
+    {
+        ++locks;
+        ++locked[block];
+        *begin = const_cast<UInt8*>(m_Data.data()) + block * m_BlockSize;
+        *end = *begin + std::min(m_BlockSize, m_Data.size() - block * m_BlockSize);
+        return true;
+    }
+    void UnlockCacheBlock(int block) override { --locked[block]; }
+    size_t GetCacheSize() const override { return m_BlockSize; }
+    std::string GetPathName() const override { return "counting"; }
+    size_t GetFileLength() const override { return m_Data.size(); }
+
+    int locks = 0;
+    int locked[8] = {};
+
+private:
+    const DynamicArray<UInt8>& m_Data;
+    size_t m_BlockSize;
+};
+
+std::vector<UInt8> ReadRange(CacheReaderBase& reader, size_t start, size_t size, HeldCacheBlock* held)
+{
+    CachedStreamReader stream;
+    stream.Init(reader, start, size, held);
+    std::vector<UInt8> bytes(size);
+    stream.Read(bytes.data(), size);
+    EXPECT_FALSE(stream.IsOutOfBounds());
+    stream.End();
+    return bytes;
+}
+}
+
+// Ranges read one after another through a held block lock each block once, hand the lock on to
+// the next range that starts in it, and leave exactly one lock (the held one) behind.
+TEST(CachedStreamReader, AHeldBlockIsTakenOverByTheNextRangeThatStartsInIt)
+{
+    const DynamicArray<UInt8> data = CountingBytes(400);
+    CountingReader reader(data, 100);
+    HeldCacheBlock held;
+    struct Case { size_t start; size_t size; int locksAfter; int heldBlock; };
+    const Case cases[] = {
+        {0, 30, 1, 0},     // locks block 0, keeps it
+        {30, 40, 1, 0},    // takes it over
+        {70, 50, 2, 1},    // starts in 0, ends in 1: 1 is kept, 0 let go
+        {150, 10, 2, 1},
+        {320, 20, 3, 3},   // another block: the held one is let go
+        {10, 10, 4, 0},    // back to the start: locked again
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ReadRange(reader, c.start, c.size, &held), Expected(c.start, c.size)) << c.start;
+        EXPECT_EQ(reader.locks, c.locksAfter) << c.start;
+        for (int block = 0; block < 4; ++block)
+            EXPECT_EQ(reader.locked[block], block == c.heldBlock ? 1 : 0) << c.start << " block " << block;
+    }
+
+    // A range read while another holds the block (an object read inside another's read) locks
+    // its own; the outer one's block is then the one kept.
+    CachedStreamReader outer;
+    outer.Init(reader, 20, 30, &held);
+    EXPECT_EQ(reader.locked[0], 1) << "taken over from the held block";
+    EXPECT_EQ(ReadRange(reader, 210, 10, &held), Expected(210, 10));
+    EXPECT_EQ(reader.locked[2], 1);
+    std::vector<UInt8> bytes(30);
+    outer.Read(bytes.data(), bytes.size());
+    EXPECT_EQ(bytes, Expected(20, 30));
+    outer.End();
+    EXPECT_EQ(reader.locked[0], 1);
+    EXPECT_EQ(reader.locked[2], 0);
+
+    held.Release();
+    for (int block = 0; block < 4; ++block)
+        EXPECT_EQ(reader.locked[block], 0) << block;
+
+    // Without a held block every range locks and unlocks on its own.
+    const int locksBefore = reader.locks;
+    ReadRange(reader, 0, 10, nullptr);
+    ReadRange(reader, 10, 10, nullptr);
+    EXPECT_EQ(reader.locks, locksBefore + 2);
+    EXPECT_EQ(reader.locked[0], 0);
 }
 
 TEST(FileCacherRead, EvictsTheLeastRecentlyLockedBlock)
