@@ -1,6 +1,7 @@
 // Reading a serialized file of 10,000 small objects on a loading thread while the main thread
 // integrates them frame by frame, against a plain sequential read of the same bytes; both by wall
-// time, the main thread's waits included. The temporary folder of the file goes at the end.
+// time, the main thread's waits included (the loading thread itself is started once, outside the
+// timing). The temporary folder of the file goes at the end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -97,27 +98,78 @@ double SequentialReadSeconds(const std::string& path, std::vector<char>& buffer)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Set by the loading thread once the whole file is read.
-struct ReadDone
+// The loading thread, started once and kept, as the engine keeps its preload thread: each
+// round it reads the whole file, tells the main thread, and waits until everything it read has
+// been integrated.
+class LoadingThread
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool done = false;
-};
-
-void* LoadOnLoadingThread(void* state)
-{
-    LoadProgress progress;
-    GetPersistentManager().LoadFileCompletelyThreaded(kPathName, nullptr, nullptr, -1, false, progress);
-    ReadDone& read = *static_cast<ReadDone*>(state);
+public:
+    LoadingThread() { m_Thread.Run(&Entry, this); }
+    ~LoadingThread()
     {
-        std::lock_guard<std::mutex> lock(read.mutex);
-        read.done = true;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Quit = true;
+        }
+        m_Changed.notify_all();
+        m_Thread.WaitForExit(false);
     }
-    read.changed.notify_one();
-    GetPersistentManager().WaitForIntegration();
-    return nullptr;
-}
+    void StartRound()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            ++m_Started;
+        }
+        m_Changed.notify_all();
+    }
+    // Nothing can be integrated before the file is read: the main thread sleeps until then
+    // (spinning would take a core from the loading thread).
+    void WaitUntilRead() { Wait([this] { return m_Read == m_Started; }); }
+    void WaitUntilRoundDone() { Wait([this] { return m_Done == m_Started; }); }
+
+private:
+    template <class Condition>
+    void Wait(Condition condition)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, condition);
+    }
+    void Advance(int& counter)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            ++counter;
+        }
+        m_Changed.notify_all();
+    }
+    static void* Entry(void* self)
+    {
+        static_cast<LoadingThread*>(self)->Run();
+        return nullptr;
+    }
+    void Run()
+    {
+        for (int round = 1;; ++round)
+        {
+            Wait([this, round] { return m_Quit || m_Started >= round; });
+            if (m_Started < round)
+                return;
+            LoadProgress progress;
+            GetPersistentManager().LoadFileCompletelyThreaded(kPathName, nullptr, nullptr, -1, false, progress);
+            Advance(m_Read);
+            GetPersistentManager().WaitForIntegration();
+            Advance(m_Done);
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    int m_Started = 0;
+    int m_Read = 0;
+    int m_Done = 0;
+    bool m_Quit = false;
+    Thread m_Thread;
+};
 
 void ReleaseLoadedObjects()
 {
@@ -139,25 +191,19 @@ void BM_LoadAndIntegrate(benchmark::State& state)
     sequentialSeconds /= kSequentialReads;
 
     double loadSeconds = 0;
+    LoadingThread loading;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        ReadDone read;
-        Thread loading;
-        loading.Run(&LoadOnLoadingThread, &read);
-        // Nothing can be integrated before the file is read: the main thread sleeps until then
-        // (spinning would take a core from the loading thread), then integrates frame by frame
-        // within the budget until nothing waits any more.
-        {
-            std::unique_lock<std::mutex> lock(read.mutex);
-            read.changed.wait(lock, [&read] { return read.done; });
-        }
+        loading.StartRound();
+        loading.WaitUntilRead();
+        // Then frame by frame within the budget until nothing waits any more.
         while (GetPersistentManager().HasThreadLoadedObjects())
             GetPersistentManager().IntegrateThreadedObjects(kFrameBudget);
         loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         state.PauseTiming();
-        loading.WaitForExit(false);
+        loading.WaitUntilRoundDone();
         ReleaseLoadedObjects();
         state.ResumeTiming();
     }

@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -63,6 +64,9 @@ ClassNameToClassIDMap* gClassNameToClassID = nullptr;
 DynamicBitset* gRegisteredClasses = nullptr;
 InstanceIDToObjectMap* gInstanceIDToObject = nullptr;
 int gLowestInstanceID = kFirstRunTimeInstanceID;
+// The highest ID ever entered into the map (under the object mutex): no ID above it can be
+// mapped, so a file's newly numbered objects need no lookup to be known as not loaded.
+std::atomic<int> gHighestMappedInstanceID{0};
 bool gImmediateDestructionDisabled = false;
 ObjectPersistence* gObjectPersistence = nullptr;
 ScriptingWrapperHooks* gScriptingWrapperHooks = nullptr;
@@ -356,8 +360,11 @@ void Object::ReserveInstanceIDRange()
 
 void Object::InsertInIDMap(Object* object)
 {
-    if (gInstanceIDToObject != nullptr)
-        (*gInstanceIDToObject)[object->m_InstanceID] = object;
+    if (gInstanceIDToObject == nullptr)
+        return;
+    (*gInstanceIDToObject)[object->m_InstanceID] = object;
+    if (object->m_InstanceID > gHighestMappedInstanceID.load(std::memory_order_relaxed))
+        gHighestMappedInstanceID.store(object->m_InstanceID, std::memory_order_relaxed);
 }
 
 void Object::InsertInIDMapLocked(Object* object)
@@ -429,7 +436,7 @@ void Object::ClearLoadedInstanceIDs(int* instanceIDs, int count)
 {
     for (int i = 0; i < count; ++i)
     {
-        if (IDToPointer(instanceIDs[i]) != nullptr)
+        if (instanceIDs[i] <= gHighestMappedInstanceID.load(std::memory_order_relaxed) && IDToPointer(instanceIDs[i]) != nullptr)
             instanceIDs[i] = 0;
     }
 }

@@ -109,7 +109,7 @@ void PersistentManager::ExcludeLoadedObjects(int* instanceIDs, int count)
 {
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count && !m_ThreadLoadedMap.empty(); ++i)
         {
             if (m_ThreadLoadedMap.count(instanceIDs[i]) != 0)
                 instanceIDs[i] = 0;

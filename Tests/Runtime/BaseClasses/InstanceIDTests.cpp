@@ -115,6 +115,42 @@ TEST(InstanceID, GivenIDsAndCreationModes)
     DeleteObject(nullptr);
 }
 
+// Each way into the map, with an ID above every one entered before, is seen by the check that
+// clears loaded IDs; the ID just above it is not loaded.
+TEST(InstanceID, ClearingLoadedIDsSeesEveryWayIntoTheMap)
+{
+    const int base = 50000000;
+    std::vector<Object*> created;
+    for (int way = 0; way < 3; ++way)
+    {
+        const int instanceID = base + 2 * way;
+        Object* object = nullptr;
+        if (way == 0)
+            object = CreateExtension(instanceID, kCreateObjectDefault);
+        LockObjectIDMap();
+        if (way == 1)
+            object = CreateExtension(instanceID, kCreateObjectDefaultNoLock);
+        if (way == 2)
+        {
+            object = CreateExtension(instanceID, kCreateObjectFromNonMainThread);
+            Object::RegisterLoadedInstance(object);
+        }
+        UnlockObjectIDMap();
+        created.push_back(object);
+        int ids[] = {instanceID, instanceID + 2, base - 2};
+        Object::ClearLoadedInstanceIDs(ids, 3);
+        EXPECT_EQ(ids[0], 0) << way;
+        EXPECT_EQ(ids[1], instanceID + 2) << way;
+        EXPECT_EQ(ids[2], base - 2) << way;
+    }
+    for (Object* object : created)
+        DeleteObject(object);
+    int ids[] = {base, base + 2, base + 4};
+    Object::ClearLoadedInstanceIDs(ids, 3);
+    EXPECT_EQ(ids[0], base) << "deleted objects are not loaded";
+    EXPECT_EQ(ids[2], base + 4);
+}
+
 TEST(InstanceID, FindObjectsOfTypeSortsByInstanceID)
 {
     std::vector<Object*> created = {CreateExtension(2010), CreateExtension(), CreateExtension(2006), CreateExtension()};
