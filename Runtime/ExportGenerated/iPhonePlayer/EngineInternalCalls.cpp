@@ -64,6 +64,7 @@ void RegisterEngineInternalCalls()
     RegisterWheelColliderInternalCalls();
     RegisterTerrainInternalCalls();
     RegisterClothInternalCalls();
+    RegisterInteractiveClothInternalCalls();
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();

@@ -64,6 +64,7 @@ void RegisterWheelColliderInternalCalls();
 void RegisterTerrainInternalCalls();
 // KorvaEngine.Cloth (the base of every cloth) and KorvaEngine.ClothRenderer.
 void RegisterClothInternalCalls();
+void RegisterInteractiveClothInternalCalls();
 void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.
 void RegisterDeviceInternalCalls();
