@@ -1,5 +1,6 @@
 // Small-block allocate/free through each allocator against the system's malloc/free, from one
-// thread and then through the labels from 4 threads at once (each thread's own rounds).
+// thread and then through the labels from 4 threads at once (each thread's own rounds, the
+// threads besides the main one set up as engine threads).
 // Prints Google Benchmark's table, then ns per operation (one allocation and its free, per
 // thread) and the ratio to malloc from as many threads.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "Runtime/Memory/LowLevelAllocator.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Memory/StackAllocator.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/EngineRuntime.h"
 
 namespace
@@ -45,8 +47,14 @@ void Malloc(benchmark::State& state)
 
 void LabelRoute(benchmark::State& state, MemLabelId label)
 {
+    // The other threads run as engine threads do, each with its own temporary allocator.
+    const bool engineThread = !CurrentThreadIsMainThread();
+    if (engineThread)
+        GetMemoryManager().InitializeThread();
     RunRounds(state, [label] { return MallocWithLabel(kBlockSize, 16, label, kAllocateOptionNone, "", 0); },
               [label](void* p) { FreeWithLabel(p, label); });
+    if (engineThread)
+        GetMemoryManager().CleanupThread();
 }
 
 void DefaultAllocatorDirect(benchmark::State& state)

@@ -28,6 +28,16 @@ char* SystemBlock(const void* p)
 {
     return const_cast<char*>(static_cast<const char*>(p)) - PrefixOf(p).offset;
 }
+
+size_t MallocSize(const void* p, uint32_t allocatorIdentifier)
+{
+    if (p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0)
+        return 0;
+    const Prefix& prefix = PrefixOf(p);
+    if (prefix.mark != kMark || prefix.owner != static_cast<uint16_t>(allocatorIdentifier))
+        return 0;
+    return prefix.size + prefix.offset;
+}
 }
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align)
@@ -78,19 +88,23 @@ void IphoneNewLabelAllocator::Deallocate(void* p)
     std::free(SystemBlock(p));
 }
 
+bool IphoneNewLabelAllocator::DeallocateIfOwned(void* p)
+{
+    if (MallocSize(p, m_AllocatorIdentifier) == 0)
+        return false;
+    PrefixOf(p).mark = 0;
+    std::free(SystemBlock(p));
+    return true;
+}
+
 bool IphoneNewLabelAllocator::Contains(const void* p)
 {
-    return GetMallocSize(p) != 0;
+    return MallocSize(p, m_AllocatorIdentifier) != 0;
 }
 
 size_t IphoneNewLabelAllocator::GetMallocSize(const void* p) const
 {
-    if (p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0)
-        return 0;
-    const Prefix& prefix = PrefixOf(p);
-    if (prefix.mark != kMark || prefix.owner != static_cast<uint16_t>(m_AllocatorIdentifier))
-        return 0;
-    return prefix.size + prefix.offset;
+    return MallocSize(p, m_AllocatorIdentifier);
 }
 
 size_t IphoneNewLabelAllocator::GetPtrSize(const void* p) const

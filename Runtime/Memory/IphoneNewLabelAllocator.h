@@ -14,6 +14,7 @@ public:
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
+    bool DeallocateIfOwned(void* p) override;
     size_t GetPtrSize(const void* p) const override;
     // The size the system keeps for the block (0 for a block it did not hand out).
     size_t GetMallocSize(const void* p) const;

@@ -44,6 +44,7 @@ constexpr size_t kCachedMaxSize = 128;
 constexpr int kCacheClassCount = kCachedMaxSize / 16;
 constexpr int kCacheDepth = 64;
 constexpr int kMaxCacheSlots = 8;
+constexpr long long kCachedOverhead = static_cast<long long>(kCachedAlignment + 11);
 
 int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
 size_t ClassRawSize(int sizeClass) { return HeapBlockHeader::RawSize(size_t(sizeClass + 1) * 16, kCachedAlignment); }
@@ -70,7 +71,7 @@ struct DefaultAllocatorThreadCache
     std::atomic<KorvaDefaultAllocator*> allocator{nullptr};  // set while registered
     DefaultAllocatorThreadCache* next = nullptr;              // the allocator's list
     std::atomic<long long> bytes{0};
-    std::atomic<long long> overhead{0};
+    std::atomic<long long> extraOverhead{0};
     std::atomic<long long> count{0};
     std::atomic<long long> highBytes{0};  // the highest `bytes` since the peak last took it in
     // The leaf of the last block this thread freed: the next one is often in the same range.
@@ -78,14 +79,34 @@ struct DefaultAllocatorThreadCache
     char* heads[kCacheClassCount] = {};
     int lengths[kCacheClassCount] = {};
 
+    // Blocks of the fast paths all have alignment 16, so their overhead follows from the count;
+    // only what other blocks add beyond that is kept.
+    void CountCachedAllocation(long long size)
+    {
+        const long long newBytes = bytes.load(std::memory_order_relaxed) + size;
+        bytes.store(newBytes, std::memory_order_relaxed);
+        count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (newBytes > highBytes.load(std::memory_order_relaxed))
+            highBytes.store(newBytes, std::memory_order_relaxed);
+    }
+    void CountCachedFree(long long size)
+    {
+        bytes.store(bytes.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
+        count.store(count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    }
     void Count(long long bytesChange, long long overheadChange, long long countChange)
     {
         const long long newBytes = bytes.load(std::memory_order_relaxed) + bytesChange;
         bytes.store(newBytes, std::memory_order_relaxed);
-        overhead.store(overhead.load(std::memory_order_relaxed) + overheadChange, std::memory_order_relaxed);
         count.store(count.load(std::memory_order_relaxed) + countChange, std::memory_order_relaxed);
+        extraOverhead.store(extraOverhead.load(std::memory_order_relaxed) + overheadChange - kCachedOverhead * countChange,
+                            std::memory_order_relaxed);
         if (newBytes > highBytes.load(std::memory_order_relaxed))
             highBytes.store(newBytes, std::memory_order_relaxed);
+    }
+    long long Overhead() const
+    {
+        return extraOverhead.load(std::memory_order_relaxed) + kCachedOverhead * count.load(std::memory_order_relaxed);
     }
 };
 
@@ -191,7 +212,6 @@ KorvaDefaultAllocator::KorvaDefaultAllocator(const char* name) : BaseAllocator(n
     DefaultAllocatorThreadCache& cache = t_Caches[m_CacheSlot];
     return cache.allocator.load(std::memory_order_relaxed) == this ? &cache : nullptr;
 }
-
 
 static_assert(kInnerLevelCount + 1 == 6, "one free-node list per level of the ownership map");
 
@@ -351,23 +371,26 @@ bool LeafNames(MapNode* leaf, uintptr_t address)
 
 // The ownership word of a block held at the address, or null. A hint is a leaf that may record
 // the address's range (any leaf, even one out of the tree); it is replaced by the leaf found.
+// The key is read after the word: a word of another range shows that range's key.
 uint32_t* FindHeldBlock(MapNode*& root, uintptr_t address, MapNode** hint)
 {
     if (!IsMappable(address))
         return nullptr;
-    MapNode* leaf = hint != nullptr ? *hint : nullptr;
-    if (leaf == nullptr || !LeafNames(leaf, address))
+    const uint32_t bit = LeafBit(address);
+    if (MapNode* leaf = hint != nullptr ? *hint : nullptr)
     {
-        leaf = FindLeaf(root, address);
-        if (leaf == nullptr)
-            return nullptr;
-        if (hint != nullptr)
-            *hint = leaf;
+        uint32_t& word = LeafWord(leaf, address);
+        const uint32_t value = std::atomic_ref<uint32_t>(word).load(std::memory_order_acquire);
+        if (LeafNames(leaf, address))
+            return (value & bit) != 0 ? &word : nullptr;
     }
+    MapNode* leaf = FindLeaf(root, address);
+    if (leaf == nullptr)
+        return nullptr;
+    if (hint != nullptr)
+        *hint = leaf;
     uint32_t& word = LeafWord(leaf, address);
-    // The key is read after the word: a bit set for another range shows that range's key.
-    if ((std::atomic_ref<uint32_t>(word).load(std::memory_order_acquire) & LeafBit(address)) == 0 ||
-        !LeafNames(leaf, address))
+    if ((std::atomic_ref<uint32_t>(word).load(std::memory_order_acquire) & bit) == 0 || !LeafNames(leaf, address))
         return nullptr;
     return &word;
 }
@@ -389,9 +412,11 @@ std::atomic_ref<uint32_t> BlockTag(const void* p)
     return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(const_cast<char*>(static_cast<const char*>(p)) - 4));
 }
 
+// The identifier and the mark (log2 of the alignment aside).
 bool IsLiveTag(uint32_t tag, uint32_t allocatorIdentifier)
 {
-    return (tag & 0xFFFF) == (allocatorIdentifier & 0xFFFF) && (tag >> 20) == (HeapBlockHeader::kMagic >> 4);
+    const uint32_t live = (uint32_t(HeapBlockHeader::kMagic) << 16) | (allocatorIdentifier & 0xFFFF);
+    return ((tag ^ live) & 0xFFF0FFFFu) == 0;
 }
 }
 
@@ -443,7 +468,7 @@ KorvaDefaultAllocator::Totals KorvaDefaultAllocator::SumLocked() const
     for (const DefaultAllocatorThreadCache* cache = m_Caches; cache != nullptr; cache = cache->next)
     {
         totals.bytes += cache->bytes.load(std::memory_order_relaxed);
-        totals.overhead += cache->overhead.load(std::memory_order_relaxed);
+        totals.overhead += cache->Overhead();
         totals.count += cache->count.load(std::memory_order_relaxed);
         totals.highBytes += cache->highBytes.load(std::memory_order_relaxed);
     }
@@ -499,11 +524,11 @@ size_t KorvaDefaultAllocator::GetNumberOfAllocations() const
 
 void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
 {
-    const size_t rawSize = HeapBlockHeader::RawSize(size, align);
-    if (rawSize == 0)
-        return nullptr;
     if (m_CacheSlot < 0 || !IsCachedShape(size, align))
-        return AllocateSlow(size, align, rawSize);
+    {
+        const size_t rawSize = HeapBlockHeader::RawSize(size, align);
+        return rawSize != 0 ? AllocateSlow(size, align, rawSize) : nullptr;
+    }
     const int sizeClass = SizeClass(size);
     DefaultAllocatorThreadCache* cache = ThreadCache();
     if (cache == nullptr || cache->heads[sizeClass] == nullptr)
@@ -514,7 +539,7 @@ void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
     --cache->lengths[sizeClass];
     // Still held (its bit is set): the header makes it live again.
     HeapBlockHeader::WriteAligned16(p - 16, size, m_AllocatorIdentifier);
-    cache->Count(static_cast<long long>(size), static_cast<long long>(HeapBlockHeader::Overhead(align)), 1);
+    cache->CountCachedAllocation(static_cast<long long>(size));
     return p;
 }
 
@@ -569,7 +594,7 @@ bool KorvaDefaultAllocator::DeallocateIfOwned(void* p)
             CachedNext(block) = cache->heads[sizeClass];
             cache->heads[sizeClass] = block;
             ++cache->lengths[sizeClass];
-            cache->Count(-static_cast<long long>(size), -static_cast<long long>(HeapBlockHeader::Overhead(align)), -1);
+            cache->CountCachedFree(static_cast<long long>(size));
             return true;
         }
     }
@@ -669,7 +694,7 @@ void KorvaDefaultAllocator::ReleaseThreadCache(DefaultAllocatorThreadCache& cach
             cache.lengths[sizeClass] = 0;
         }
         m_TotalAllocatedBytes += static_cast<size_t>(cache.bytes.load(std::memory_order_relaxed));
-        m_BookKeepingMemoryUsage += static_cast<size_t>(cache.overhead.load(std::memory_order_relaxed));
+        m_BookKeepingMemoryUsage += static_cast<size_t>(cache.Overhead());
         m_NumAllocations += static_cast<size_t>(cache.count.load(std::memory_order_relaxed));
         for (DefaultAllocatorThreadCache** link = &m_Caches; *link != nullptr; link = &(*link)->next)
             if (*link == &cache)
@@ -679,7 +704,7 @@ void KorvaDefaultAllocator::ReleaseThreadCache(DefaultAllocatorThreadCache& cach
             }
         cache.next = nullptr;
         cache.bytes.store(0, std::memory_order_relaxed);
-        cache.overhead.store(0, std::memory_order_relaxed);
+        cache.extraOverhead.store(0, std::memory_order_relaxed);
         cache.count.store(0, std::memory_order_relaxed);
         cache.highBytes.store(0, std::memory_order_relaxed);
         cache.leafHint = nullptr;

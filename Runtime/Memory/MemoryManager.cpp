@@ -72,10 +72,19 @@ size_t RoundAlignment(size_t align)
 const char* FileText(const char* file) { return file != nullptr ? file : ""; }
 }
 
-MemoryManager& GetMemoryManager()
+namespace
+{
+// The allocation functions below reach the manager without a call.
+[[gnu::always_inline]] inline MemoryManager& TheManager()
 {
     static MemoryManager* const manager = ConstructInArena<MemoryManager>();
     return *manager;
+}
+}
+
+MemoryManager& GetMemoryManager()
+{
+    return TheManager();
 }
 
 MemoryManager::MemoryManager()
@@ -213,6 +222,26 @@ BaseAllocator* MemoryManager::GetAllocator(MemLabelId label)
     return ServingAllocator(label);
 }
 
+// As ServingAllocator, but a temporary label goes straight to the thread's own stack, which the
+// front would forward to.
+[[gnu::always_inline]] inline BaseAllocator* MemoryManager::RouteTarget(MemLabelId label, bool& temporary)
+{
+    temporary = false;
+    if (static_cast<unsigned>(label) >= static_cast<unsigned>(kMemLabelCount))
+        return nullptr;
+    BaseAllocator* allocator = m_LabelAllocators[label];
+    if (allocator == m_TempAllocator && allocator != nullptr)
+    {
+        if (BaseAllocator* stack = m_TempAllocator->GetThreadAllocator())
+        {
+            temporary = true;
+            return stack;
+        }
+        return m_LabelAllocators[kMemDefault];
+    }
+    return allocator;
+}
+
 BaseAllocator* MemoryManager::FindAllocatorContaining(const void* p)
 {
     for (int i = 0; i < m_RegisteredAllocatorCount; ++i)
@@ -226,19 +255,27 @@ BaseAllocator* MemoryManager::FindAllocatorContaining(const void* p)
     return nullptr;
 }
 
-[[gnu::always_inline]] inline void MemoryManager::FlushPendingFreesOnMainThread(BaseAllocator* allocator)
+// Not for temporary labels: the queue may hold blocks of the main thread's own stack.
+[[gnu::always_inline]] inline void MemoryManager::FlushPendingFreesOnMainThread(bool temporary)
 {
     if (m_PendingFrees != nullptr && m_PendingFrees->hasEntries.load(std::memory_order_acquire)) [[unlikely]]
     {
-        if (allocator != m_TempAllocator && CurrentThreadIsMainThread())
+        if (!temporary && CurrentThreadIsMainThread())
             FlushPendingFrees();
     }
 }
 
 void* MemoryManager::Allocate(size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
 {
-    BaseAllocator* allocator = ServingAllocator(label);
-    FlushPendingFreesOnMainThread(allocator);
+    return AllocateInline(size, align, label, options, file, line);
+}
+
+[[gnu::always_inline]] inline void* MemoryManager::AllocateInline(size_t size, size_t align, MemLabelId label, int options,
+                                                                  const char* file, int line)
+{
+    bool temporary;
+    BaseAllocator* allocator = RouteTarget(label, temporary);
+    FlushPendingFreesOnMainThread(temporary);
     align = RoundAlignment(align);
     void* p = allocator != nullptr ? allocator->Allocate(size, align) : nullptr;
     if (p == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
@@ -248,10 +285,16 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelId label, int o
 
 void MemoryManager::Deallocate(void* p, MemLabelId label)
 {
+    DeallocateInline(p, label);
+}
+
+[[gnu::always_inline]] inline void MemoryManager::DeallocateInline(void* p, MemLabelId label)
+{
     if (p == nullptr)
         return;
-    BaseAllocator* allocator = ServingAllocator(label);
-    FlushPendingFreesOnMainThread(allocator);
+    bool temporary;
+    BaseAllocator* allocator = RouteTarget(label, temporary);
+    FlushPendingFreesOnMainThread(temporary);
     if (allocator != nullptr && allocator->DeallocateIfOwned(p))
         return;
     if (CurrentThreadIsMainThread())
@@ -272,8 +315,9 @@ void MemoryManager::FreeFromOtherThread(void* p, MemLabelId label)
 
 void* MemoryManager::Reallocate(void* p, size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
 {
-    BaseAllocator* allocator = ServingAllocator(label);
-    FlushPendingFreesOnMainThread(allocator);
+    bool temporary;
+    BaseAllocator* allocator = RouteTarget(label, temporary);
+    FlushPendingFreesOnMainThread(temporary);
     align = RoundAlignment(align);
 
     if (p != nullptr && (allocator == nullptr || !allocator->Contains(p)))
@@ -457,7 +501,7 @@ void MemoryManager::AppendMemoryOverview(MemoryReportString& text)
 
 void* MallocWithLabel(size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+    return TheManager().AllocateInline(size, align, label, options, file, line);
 }
 
 void* CallocWithLabel(size_t count, size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
@@ -488,7 +532,7 @@ void* ReallocWithLabel(void* p, size_t size, size_t align, MemLabelId label, int
 
 void FreeWithLabel(void* p, MemLabelId label)
 {
-    GetMemoryManager().Deallocate(p, label);
+    TheManager().DeallocateInline(p, label);
 }
 
 void* NewWithLabel(size_t size, MemLabelId label, bool, const char* file, int line)

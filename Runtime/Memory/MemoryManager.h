@@ -116,10 +116,15 @@ public:
     struct PendingFreeQueue;
 
 private:
+    friend void* MallocWithLabel(size_t, size_t, MemLabelId, int, const char*, int);
+    friend void FreeWithLabel(void*, MemLabelId);
+    void* AllocateInline(size_t size, size_t align, MemLabelId label, int options, const char* file, int line);
+    void DeallocateInline(void* p, MemLabelId label);
     BaseAllocator* ServingAllocator(MemLabelId label);
+    BaseAllocator* RouteTarget(MemLabelId label, bool& temporary);
     void CreateStandardAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
-    void FlushPendingFreesOnMainThread(BaseAllocator* allocator);
+    void FlushPendingFreesOnMainThread(bool temporary);
     void PushPendingFree(void* p, MemLabelId label);
     void FreeFromOtherThread(void* p, MemLabelId label);
     void DestroyPendingFreeQueue();

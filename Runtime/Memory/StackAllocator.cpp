@@ -35,23 +35,23 @@ StackAllocator::~StackAllocator()
     LowLevelAllocator::Free(m_Block);
 }
 
-StackAllocator::Header& StackAllocator::HeaderOf(const void* p)
+inline StackAllocator::Header& StackAllocator::HeaderOf(const void* p)
 {
     return *reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(p)) - kHeaderSize);
 }
 
-size_t StackAllocator::HeaderSpace(size_t align)
+inline size_t StackAllocator::HeaderSpace(size_t align)
 {
     return AlignUp(kHeaderSize, align);
 }
 
-bool StackAllocator::InBlock(const void* p) const
+inline bool StackAllocator::InBlock(const void* p) const
 {
     const char* address = static_cast<const char*>(p);
     return m_Block != nullptr && address >= m_Block && address < m_Block + m_BlockSize;
 }
 
-char* StackAllocator::TopEnd() const
+inline char* StackAllocator::TopEnd() const
 {
     return m_Top != nullptr ? m_Top + (HeaderOf(m_Top).sizeAndFreed >> 1) : m_Block;
 }
@@ -86,7 +86,7 @@ void* StackAllocator::Allocate(size_t size, size_t requestedAlign)
     return userBlock;
 }
 
-void StackAllocator::Pop()
+inline void StackAllocator::Pop()
 {
     // Pops the top and every freed allocation below it.
     do
@@ -185,4 +185,12 @@ bool StackAllocator::Contains(const void* p)
         if (allocation == p)
             return true;
     return false;
+}
+
+bool StackAllocator::DeallocateIfOwned(void* p)
+{
+    if (!StackAllocator::Contains(p))
+        return false;
+    StackAllocator::Deallocate(p);
+    return true;
 }

@@ -21,6 +21,7 @@ public:
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
+    bool DeallocateIfOwned(void* p) override;
     size_t GetPtrSize(const void* p) const override;
 
 private:

@@ -7,13 +7,6 @@
 namespace
 {
 std::atomic<int> g_NextTLSAllocatorIndex{0};
-// Constant-initialized, so reading it needs no set-up and no allocation on any thread.
-thread_local constinit BaseAllocator** t_ThreadTable = nullptr;
-
-BaseAllocator** ThreadTable()
-{
-    return t_ThreadTable;
-}
 }
 
 TLSAllocator::TLSAllocator(const char* name)
@@ -21,23 +14,17 @@ TLSAllocator::TLSAllocator(const char* name)
 {
 }
 
-BaseAllocator* TLSAllocator::GetThreadAllocator() const
-{
-    BaseAllocator** table = ThreadTable();
-    return table != nullptr && m_Index < kMaxThreadAllocators ? table[m_Index] : nullptr;
-}
-
 BaseAllocator* TLSAllocator::TakeThreadAllocator()
 {
     BaseAllocator* allocator = GetThreadAllocator();
     if (allocator != nullptr)
-        ThreadTable()[m_Index] = nullptr;
+        t_ThreadTable[m_Index] = nullptr;
     return allocator;
 }
 
 void TLSAllocator::FreeThreadTable()
 {
-    BaseAllocator** table = ThreadTable();
+    BaseAllocator** table = t_ThreadTable;
     if (table == nullptr)
         return;
     t_ThreadTable = nullptr;
@@ -46,7 +33,7 @@ void TLSAllocator::FreeThreadTable()
 
 void TLSAllocator::InitializeForThread(BaseAllocator* allocator)
 {
-    BaseAllocator** table = ThreadTable();
+    BaseAllocator** table = t_ThreadTable;
     if (table == nullptr)
     {
         table = static_cast<BaseAllocator**>(CallocWithLabel(kMaxThreadAllocators, sizeof(BaseAllocator*), 16,

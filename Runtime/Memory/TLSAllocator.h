@@ -33,12 +33,20 @@ public:
     void InitializeForThread(BaseAllocator* allocator) override;
 
     // The calling thread's allocator for this front, or null.
-    BaseAllocator* GetThreadAllocator() const;
+    BaseAllocator* GetThreadAllocator() const
+    {
+        BaseAllocator** table = t_ThreadTable;
+        return table != nullptr && m_Index < kMaxThreadAllocators ? table[m_Index] : nullptr;
+    }
     // Removes and returns the calling thread's allocator for this front.
     BaseAllocator* TakeThreadAllocator();
     // Frees the calling thread's table (at thread exit).
     static void FreeThreadTable();
 
 private:
+    // The calling thread's table; constant-initialized, so reading it needs no set-up and no
+    // allocation on any thread.
+    static inline thread_local constinit BaseAllocator** t_ThreadTable = nullptr;
+
     int m_Index;
 };

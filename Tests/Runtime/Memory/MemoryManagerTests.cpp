@@ -230,6 +230,20 @@ TEST(MemoryManagerTest, FreeingABlockTwiceIsReportedAndTheBlockIsHandedOutOnce)
     }
 }
 
+TEST(MemoryManagerTest, TheSystemAllocatorFreesOnlyItsOwnBlocks)
+{
+    BaseAllocator* system = GetMemoryManager().GetAllocator(kMemNewDelete);
+    void* own = MallocWithLabel(40, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+    void* heap = MallocWithLabel(40, 16, kMemDefault, kAllocateOptionNone, "", 0);
+    alignas(16) static unsigned char notFromAnAllocator[64];
+    EXPECT_FALSE(system->DeallocateIfOwned(heap));
+    EXPECT_FALSE(system->DeallocateIfOwned(notFromAnAllocator + 16));
+    EXPECT_FALSE(system->DeallocateIfOwned(static_cast<char*>(own) + 8));
+    EXPECT_STREQ(OwnerName(heap), "ALLOC_DEFAULT");
+    EXPECT_TRUE(system->DeallocateIfOwned(own));
+    FreeWithLabel(heap, kMemDefault);
+}
+
 TEST(MemoryManagerTest, BlocksFreedOnAnotherThreadAreCountedOnce)
 {
     MemoryManager& manager = GetMemoryManager();

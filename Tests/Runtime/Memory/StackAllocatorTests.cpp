@@ -167,3 +167,19 @@ TEST_F(StackAllocatorTest, OddByteAlignedBlocksLeaveTheNextBlocksAligned)
         m_Stack.Deallocate(blocks[i]);
     EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 0u);
 }
+
+TEST_F(StackAllocatorTest, DeallocateIfOwnedFreesItsOwnBlocksOnly)
+{
+    void* inBlock = m_Stack.Allocate(100, 16);
+    void* overflowed = m_Stack.Allocate(kBlockSize, 16);
+    ASSERT_TRUE(Overflowed(overflowed));
+    void* elsewhere = MallocWithLabel(100, 16, kMemDefault, kAllocateOptionNone, "", 0);
+    EXPECT_FALSE(m_Stack.DeallocateIfOwned(elsewhere));
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 100u + kBlockSize);
+    EXPECT_TRUE(m_Stack.DeallocateIfOwned(overflowed));
+    EXPECT_TRUE(m_Stack.DeallocateIfOwned(inBlock));
+    EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 0u);
+    // Empty: nothing is its own any more.
+    EXPECT_FALSE(m_Stack.DeallocateIfOwned(inBlock));
+    FreeWithLabel(elsewhere, kMemDefault);
+}
