@@ -946,3 +946,48 @@ TEST_F(ClothTest, TearableAttachmentsLetGoWhenPulled)
     EXPECT_LT(Magnitude(cloth.GetVertices()[kSide - 1] - Vector3f(1, 5, 0)), 0.1f);
     EXPECT_LT(cloth.GetVertices()[0].y, 4.5f);
 }
+
+TEST_F(ClothTest, AwakeningABuiltClothReappliesItsValuesWithoutRebuilding)
+{
+    InteractiveCloth& cloth = MakeCloth(Vector3f(0, 5, 0));
+    cloth.SetFriction(0.3f);
+    cloth.SetThickness(0.1f);
+    kit::KitCloth* kitCloth = cloth.GetKitCloth();
+    ASSERT_NE(kitCloth, nullptr);
+    // Values changed behind the component's back come back from its fields.
+    kitCloth->setFriction(0.9f);
+    kitCloth->setThickness(0.5f);
+    kitCloth->setFlags(kitCloth->getFlags() & ~unsigned(kit::kClothGravity));
+    kitCloth->setExternalAcceleration(kit::Vec3{7, 7, 7});
+    cloth.AwakeFromLoad(0);
+    ASSERT_EQ(cloth.GetKitCloth(), kitCloth);
+    EXPECT_EQ(kitCloth->getExternalAcceleration().x, 7.0f) << "the same mesh and density: no rebuild";
+    EXPECT_FLOAT_EQ(kitCloth->getFriction(), 0.3f);
+    EXPECT_FLOAT_EQ(kitCloth->getThickness(), 0.1f);
+    EXPECT_NE(kitCloth->getFlags() & kit::kClothGravity, 0u);
+    EXPECT_TRUE(cloth.IsDirty());
+}
+
+TEST_F(ClothTest, ATearableClothPastSixteenBitIndicesIsRefused)
+{
+    // 182 x 182 vertices: 33124 fit 16-bit indices, but a tearable cloth needs room for twice as
+    // many, whose indices would wrap onto other vertices.
+    const int n = 182;
+    MeshSpec spec;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            spec.positions.push_back(Vector3f(float(i), 0, float(j)));
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i)
+        {
+            const UInt32 a = UInt32(j * n + i), b = a + 1, c = a + UInt32(n), d = c + 1;
+            spec.triangles.insert(spec.triangles.end(), {a, c, b, b, c, d});
+        }
+    InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}));
+    cloth.SetTearFactor(0.5f);
+    TestLogCapture log;
+    cloth.SetMesh(&MakeMesh(spec));
+    EXPECT_EQ(log.Count("Cloth mesh has too many vertices: at most 65535 can be simulated"), 1);
+    EXPECT_EQ(cloth.GetKitCloth(), nullptr);
+    EXPECT_TRUE(cloth.GetVertices().empty());
+}
