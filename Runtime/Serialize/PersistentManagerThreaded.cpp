@@ -247,7 +247,10 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
     }
     else
     {
-        m_Remapper->Reserve(index, static_cast<size_t>(count));
+        SInt32 highest = 0;
+        for (int i = 0; i < count; ++i)
+            highest = std::max(highest, localIdentifiers[i]);
+        m_Remapper->Reserve(index, static_cast<size_t>(count), highest);
         for (int i = 0; i < count; ++i)
         {
             SerializedObjectIdentifier identifier;

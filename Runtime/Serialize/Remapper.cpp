@@ -14,7 +14,7 @@ Remapper::~Remapper()
         DeleteObjectWithLabel(file, kMemSerialization);
 }
 
-Remapper::LocalIdentifierTable* Remapper::FindFile(int serializedFileIndex) const
+LocalIdentifierTable* Remapper::FindFile(int serializedFileIndex) const
 {
     if (serializedFileIndex == m_LastFileIndex && m_LastFile != nullptr)
         return m_LastFile;
@@ -26,7 +26,7 @@ Remapper::LocalIdentifierTable* Remapper::FindFile(int serializedFileIndex) cons
     return m_LastFile;
 }
 
-Remapper::LocalIdentifierTable* Remapper::FindOrAddFile(int serializedFileIndex)
+LocalIdentifierTable* Remapper::FindOrAddFile(int serializedFileIndex)
 {
     if (LocalIdentifierTable* file = FindFile(serializedFileIndex))
         return file;
@@ -67,12 +67,11 @@ int Remapper::SerializedObjectIdentifierToInstanceID(const SerializedObjectIdent
     LocalIdentifierTable* file = FindOrAddFile(identifier.serializedFileIndex);
     if (file == nullptr)
         return 0;
-    // One probe: a new identifier takes the slot the search ended on.
-    auto [entry, added] = file->insert(std::make_pair(SInt64(identifier.localIdentifierInFile), 0));
-    if (!added)
-        return entry->second;
+    int known = 0;
+    if (file->Find(identifier.localIdentifierInFile, known))
+        return known;
     m_HighestInstanceID += 2;
-    entry->second = m_HighestInstanceID;
+    file->Insert(identifier.localIdentifierInFile, m_HighestInstanceID);
     m_InstanceIDToSerializedObject[m_HighestInstanceID] = identifier;
     return m_HighestInstanceID;
 }
@@ -104,8 +103,8 @@ void Remapper::RemoveInstanceID(int instanceID)
     m_InstanceIDToSerializedObject.erase(found);
     if (LocalIdentifierTable* file = FindFile(identifier.serializedFileIndex))
     {
-        file->erase(identifier.localIdentifierInFile);
-        if (file->empty())
+        file->Erase(identifier.localIdentifierInFile);
+        if (file->Empty())
             RemoveFile(identifier.serializedFileIndex);
     }
 }
@@ -116,8 +115,8 @@ void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::v
     if (file == nullptr)
         return;
     // Handed back in local identifier order, as callers unload them.
-    std::vector<std::pair<SInt64, int>> entries(file->begin(), file->end());
-    std::sort(entries.begin(), entries.end());
+    std::vector<std::pair<SInt32, int>> entries;
+    file->CollectSorted(entries);
     instanceIDs.reserve(instanceIDs.size() + entries.size());
     for (const auto& [localIdentifier, instanceID] : entries)
     {
@@ -132,20 +131,19 @@ void Remapper::CollectLoadedInstanceIDs(int serializedFileIndex, std::set<int>& 
     const LocalIdentifierTable* file = FindFile(serializedFileIndex);
     if (file == nullptr)
         return;
-    for (const auto& [localIdentifier, instanceID] : *file)
-    {
+    file->ForEach([&instanceIDs](SInt32, int instanceID) {
         if (Object::IDToPointer(instanceID) != nullptr)
             instanceIDs.insert(instanceID);
-    }
+    });
 }
 
-void Remapper::Reserve(int serializedFileIndex, size_t count)
+void Remapper::Reserve(int serializedFileIndex, size_t count, SInt32 highestLocalIdentifier)
 {
     if (serializedFileIndex == -1 || count == 0)
         return;
     if (LocalIdentifierTable* file = FindOrAddFile(serializedFileIndex))
     {
-        file->resize(file->size() + count);
+        file->Reserve(count, highestLocalIdentifier);
         m_InstanceIDToSerializedObject.resize(m_InstanceIDToSerializedObject.size() + count);
     }
 }

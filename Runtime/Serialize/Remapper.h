@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseTypes.h"
+#include "Runtime/Serialize/LocalIdentifierTable.h"
 #include "Runtime/Utilities/WideKeyTable.h"
 
 // A stored object: which file (the persistent manager's file index, -1 = none) and its local
@@ -45,8 +46,9 @@ public:
     void RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::vector<int>& instanceIDs);
     // Adds the IDs of the file that name objects in the instance-ID map.
     void CollectLoadedInstanceIDs(int serializedFileIndex, std::set<int>& instanceIDs) const;
-    // Makes room for count more identifiers of the file, so that numbering them grows no table.
-    void Reserve(int serializedFileIndex, size_t count);
+    // Makes room for count more identifiers of the file, none above highestLocalIdentifier (0:
+    // not known), so that numbering them grows no table.
+    void Reserve(int serializedFileIndex, size_t count, SInt32 highestLocalIdentifier = 0);
     // The number of identifiers known (preallocated ones are computed, not counted).
     size_t GetIdentifierCount() const { return m_InstanceIDToSerializedObject.size(); }
 
@@ -63,7 +65,6 @@ public:
 private:
     template <class Value>
     using Table = WideKeyTable<Value, kMemSerialization>;
-    using LocalIdentifierTable = Table<int>;  // one file's local identifiers to IDs
 
     LocalIdentifierTable* FindFile(int serializedFileIndex) const;
     LocalIdentifierTable* FindOrAddFile(int serializedFileIndex);

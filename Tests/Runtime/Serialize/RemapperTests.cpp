@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
+#include <random>
 #include <vector>
 
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Serialize/LocalIdentifierTable.h"
 #include "Runtime/Serialize/Remapper.h"
 
 // While a level file's range is active, its identifiers map to first + 2 x identifier; the file
@@ -114,4 +118,76 @@ TEST(Remapper, RemovingOneIDForgetsItBothWays)
     EXPECT_EQ(remapper.GetIdentifierCount(), 0u);
     // File index -1 names no file.
     EXPECT_EQ(remapper.SerializedObjectIdentifierToInstanceID(Identifier(-1, 1)), 0);
+}
+
+// One file's table against an ordered map, through inserts, erasures and reservations: dense
+// runs from 1, identifiers scattered over the 32-bit range (some later covered when the array
+// grows), and an ID of 0.
+TEST(LocalIdentifierTable, AgreesWithAnOrderedMap)
+{
+    LocalIdentifierTable table;
+    std::map<SInt32, int> model;
+    std::mt19937 random(11);
+    int nextID = 2;
+    auto insert = [&](SInt32 localIdentifier, int instanceID) {
+        int found = 0;
+        ASSERT_EQ(table.Find(localIdentifier, found), model.count(localIdentifier) != 0) << localIdentifier;
+        if (model.count(localIdentifier) != 0)
+            return;
+        table.Insert(localIdentifier, instanceID);
+        model[localIdentifier] = instanceID;
+    };
+    // Scattered first: several land in what the array covers later.
+    for (SInt32 localIdentifier : {INT32_MIN, -1, 0, 5000, 130, 70, INT32_MAX, 1 << 30})
+        insert(localIdentifier, nextID += 2);
+    insert(90, 0);
+    table.Reserve(40, 40);
+    for (SInt32 localIdentifier = 1; localIdentifier <= 40; ++localIdentifier)
+        insert(localIdentifier, nextID += 2);
+    // Grows past 70, 90 and 130 one at a time, then further without a reservation.
+    for (SInt32 localIdentifier = 41; localIdentifier <= 3000; ++localIdentifier)
+        insert(localIdentifier, nextID += 2);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const SInt32 localIdentifier = static_cast<SInt32>(random() % 6000) - 100;
+        if (random() % 3 == 0)
+        {
+            EXPECT_EQ(table.Erase(localIdentifier), model.erase(localIdentifier) != 0) << localIdentifier;
+            continue;
+        }
+        insert(localIdentifier, nextID += 2);
+    }
+    EXPECT_EQ(table.Size(), model.size());
+    for (const auto& [localIdentifier, instanceID] : model)
+    {
+        int found = -1;
+        ASSERT_TRUE(table.Find(localIdentifier, found)) << localIdentifier;
+        EXPECT_EQ(found, instanceID) << localIdentifier;
+    }
+    std::vector<std::pair<SInt32, int>> sorted;
+    table.CollectSorted(sorted);
+    const std::vector<std::pair<SInt32, int>> expected(model.begin(), model.end());
+    EXPECT_EQ(sorted, expected);
+
+    for (const auto& [localIdentifier, instanceID] : model)
+        EXPECT_TRUE(table.Erase(localIdentifier)) << localIdentifier;
+    EXPECT_TRUE(table.Empty());
+    int found = 0;
+    EXPECT_FALSE(table.Find(1, found));
+    EXPECT_FALSE(table.Erase(1));
+}
+
+// Identifiers far apart stay out of the array: it never grows beyond a few slots per identifier.
+TEST(LocalIdentifierTable, ScatteredIdentifiersDoNotGrowTheArray)
+{
+    LocalIdentifierTable table;
+    const size_t before = GetMemoryManager().GetAllocatedMemoryForLabel(kMemSerialization);
+    table.Reserve(3, INT32_MAX);
+    for (SInt32 i = 1; i <= 100; ++i)
+        table.Insert(i * 100000, i);
+    EXPECT_LT(GetMemoryManager().GetAllocatedMemoryForLabel(kMemSerialization) - before, 64 * 1024u);
+    int found = 0;
+    ASSERT_TRUE(table.Find(5000000, found));
+    EXPECT_EQ(found, 50);
+    EXPECT_FALSE(table.Find(5000001, found));
 }
