@@ -199,7 +199,10 @@ private:
     // skipOnDemand: nothing is read when an on-demand load has the object (checked under the
     // lock that adds its record).
     void ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent, bool skipOnDemand = false);
-    ThreadLoadedObject* AddThreadLoadedRecord(int instanceID, bool skipOnDemand);
+    // Null as well when the ID's record already holds its finished object: an ID a batch lists
+    // twice (a file's table may hold an identifier twice) is read once, not into a second object
+    // that would replace the first in the record and be lost.
+    ThreadLoadedObject* AddThreadLoadedRecordToRead(int instanceID, bool skipOnDemand);
     bool IsInOnDemandSet(int instanceID);
     // Makes room in the record map for count more records at once: emptied by the last
     // integration, it would otherwise grow through every size again while a batch is read.

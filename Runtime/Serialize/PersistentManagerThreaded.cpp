@@ -13,10 +13,17 @@
 
 ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
 {
-    return AddThreadLoadedRecord(instanceID, false);
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    auto found = m_ThreadLoadedMap.find(instanceID);
+    if (found != m_ThreadLoadedMap.end())
+    {
+        found->second->completed.store(false, std::memory_order_relaxed);
+        return found->second;
+    }
+    return AddThreadLoadedRecordToRead(instanceID, false);
 }
 
-ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID, bool skipOnDemand)
+ThreadLoadedObject* PersistentManager::AddThreadLoadedRecordToRead(int instanceID, bool skipOnDemand)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
     if (skipOnDemand && m_OnDemandThreadLoadedObjects.count(instanceID) != 0)
@@ -25,6 +32,9 @@ ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID, boo
     auto [entry, added] = m_ThreadLoadedMap.insert(std::make_pair(SInt64(instanceID), static_cast<ThreadLoadedObject*>(nullptr)));
     if (!added)
     {
+        // Only the loading thread writes a record's object, and it holds the main mutex.
+        if (entry->second->object != nullptr && entry->second->completed.load(std::memory_order_relaxed))
+            return nullptr;
         entry->second->completed.store(false, std::memory_order_relaxed);
         return entry->second;
     }
@@ -143,7 +153,7 @@ private:
 
 void PersistentManager::ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent, bool skipOnDemand)
 {
-    ThreadLoadedObject* record = AddThreadLoadedRecord(instanceID, skipOnDemand);
+    ThreadLoadedObject* record = AddThreadLoadedRecordToRead(instanceID, skipOnDemand);
     if (record == nullptr)
         return;
     Object* object = nullptr;

@@ -318,3 +318,50 @@ TEST_F(ThreadedLoadingTest, ObjectsOfAThreadedLoadGiveTheirMemoryBackWhenDestroy
         EXPECT_EQ(Object::IDToPointer(instanceID), nullptr);
     EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemBaseObject), before);
 }
+
+// A table that holds an identifier twice gives one object for it: the second entry is not read
+// into another object that would take the first one's place and be lost.
+TEST_F(ThreadedLoadingTest, AnIdentifierListedTwiceIsReadOnce)
+{
+    SerializedFileWriter writer;
+    writer.AddObject(NewAsset(10), 1);
+    writer.AddObject(NewAsset(20), 2);
+    writer.AddObject(NewAsset(30), 3);
+    DynamicArray<UInt8> bytes = Bytes(writer);
+    DeleteWriterObjects();
+    Patch<SInt32>(bytes, FileLayout::kFirstEntry + FileLayout::kEntrySize + FileLayout::kEntryLocalIdentifier, 1);
+    WriteBytes(bytes, "twice.assets");
+
+    MemoryManager& memory = GetMemoryManager();
+    const size_t before = memory.GetAllocatedMemoryForLabel(kMemBaseObject);
+    AwakeLog().clear();
+    LoadingThread loading([&] { LoadWholeFile("twice.assets"); });
+    loading.Join();
+    Manager().IntegrateAllThreadedObjects();
+
+    const int first = Manager().GetInstanceIDFromPathAndFileID("twice.assets", 1);
+    const int third = Manager().GetInstanceIDFromPathAndFileID("twice.assets", 3);
+    ASSERT_NE(Mapped(first), nullptr);
+    EXPECT_EQ(Mapped(first)->m_Value, 10);
+    ASSERT_NE(Mapped(third), nullptr);
+    EXPECT_EQ(Mapped(third)->m_Value, 30);
+    EXPECT_EQ(AwakeLog(), (std::vector<int>{first, third}));
+    DestroyObjectByInstanceID(first);
+    DestroyObjectByInstanceID(third);
+    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemBaseObject), before) << "no object was lost";
+
+    // The same for a preload list that names an ID twice.
+    WriteAssets("list.assets", {1});
+    const int listed = Manager().GetInstanceIDFromPathAndFileID("list.assets", 1);
+    const size_t beforeList = memory.GetAllocatedMemoryForLabel(kMemBaseObject);
+    const int twice[] = {listed, listed};
+    LoadProgress progress;
+    progress.totalCount = 2;
+    LoadingThread list([&] { Manager().LoadObjectsThreaded(twice, 2, progress); });
+    list.Join();
+    EXPECT_EQ(progress.doneCount, 2.0f);
+    Manager().IntegrateAllThreadedObjects();
+    ASSERT_NE(Mapped(listed), nullptr);
+    DestroyObjectByInstanceID(listed);
+    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemBaseObject), beforeList);
+}
