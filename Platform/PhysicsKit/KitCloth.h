@@ -58,6 +58,20 @@ struct KitClothReceive
     unsigned* triangleSourceCount = nullptr;
 };
 
+// How far a particle may leave the position it is constrained to, and a sphere it may not enter.
+// The sphere lies behind the constrain position, against its normal: its surface passes
+// collisionSphereDistance behind the position and its radius is collisionSphereRadius (no sphere
+// without a normal or with a radius of 0). maxDistanceBias (-1..1) squeezes the maximum-distance
+// sphere: above 0 sideways, towards a segment along the normal; below 0 along the normal,
+// towards a disc.
+struct KitClothConstrainCoefficients
+{
+    float maxDistance = 0.0f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.0f;
+    float collisionSphereDistance = 0.0f;
+};
+
 struct KitClothDesc
 {
     KitClothMesh* clothMesh = nullptr;  // its vertices are the cloth's starting positions
@@ -147,6 +161,20 @@ public:
     // they did to its velocity.
     static void applyResponses(const std::vector<std::unique_ptr<KitCloth>>& cloths);
 
+    // Particles held to given positions (KitClothConstraints.cpp). Each array has one entry per
+    // particle, byteStride apart; the kit keeps a copy.
+    unsigned getNumberOfParticles() const;
+    // Places the particles at once, at rest.
+    void setPositions(const void* positions, unsigned byteStride);
+    void setConstrainPositions(const void* positions, unsigned byteStride);
+    void setConstrainNormals(const void* normals, unsigned byteStride);
+    void setConstrainCoefficients(const KitClothConstrainCoefficients* coefficients, unsigned byteStride);
+    const std::vector<KitClothConstrainCoefficients>& getConstrainCoefficients() const { return m_ConstrainCoefficients; }
+    // After the scene's step of dt: every awake particle that has a constrain position and
+    // coefficients is moved out of its collision sphere, then into its maximum distance, and its
+    // velocity made to match the step.
+    void applyConstraints(float dt);
+
 private:
     class ResponseAction;
     struct Attachment
@@ -195,5 +223,8 @@ private:
     bool m_Tearable = false;  // the flag and a tearable mesh
     float m_RestVolume = 0.0f;  // enclosed at creation; 0 for an open cloth
     Vec3 m_ExternalAcceleration;
+    std::vector<Vec3> m_ConstrainPositions;
+    std::vector<Vec3> m_ConstrainNormals;
+    std::vector<KitClothConstrainCoefficients> m_ConstrainCoefficients;
 };
 }

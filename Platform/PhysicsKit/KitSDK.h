@@ -16,6 +16,10 @@ struct KitHeightFieldDesc;
 struct KitSceneDesc
 {
     Vec3 gravity;
+    // A scene of cloths alone: it takes no actors (so no rigid shapes), its cloths meet nothing,
+    // and it installs none of Bullet's process-wide hooks, so it may step on a worker thread
+    // beside other cloth-only scenes.
+    bool clothOnly = false;
 };
 
 class KitSDK

@@ -311,9 +311,10 @@ float CombineMaterialValues(float a, int modeA, float b, int modeB)
     }
 }
 
-KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
+KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothOnly(desc.clothOnly)
 {
-    InstallBulletHooks();
+    if (!m_ClothOnly)
+        InstallBulletHooks();
     m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
@@ -367,7 +368,8 @@ KitCloth* KitScene::createCloth(const KitClothDesc& desc)
         return nullptr;
     cloth->getBody().setUserIndex(kClothObject);
     cloth->getBody().setUserPointer(cloth.get());
-    m_World->addSoftBody(&cloth->getBody(), int(1u << (cloth->getGroup() & 31)), -1);
+    // Cloths of a cloth-only scene make no broadphase pairs at all.
+    m_World->addSoftBody(&cloth->getBody(), int(1u << (cloth->getGroup() & 31)), m_ClothOnly ? 0 : -1);
     m_World->addAction(&cloth->getAction());
     m_Cloths.push_back(std::move(cloth));
     return m_Cloths.back().get();
@@ -399,7 +401,10 @@ void KitScene::simulate(float dt)
         m_World->stepSimulation(dt, 0);
         KitCloth::applyResponses(m_Cloths);
         for (const std::unique_ptr<KitCloth>& cloth : m_Cloths)
+        {
+            cloth->applyConstraints(dt);
             cloth->postStep();
+        }
     }
     else
         m_World->performDiscreteCollisionDetection();
@@ -591,6 +596,8 @@ void KitScene::collectReports()
 
 KitActor* KitScene::createActor(const KitActorDesc& desc)
 {
+    if (m_ClothOnly)
+        return nullptr;
     KitActor* actor = new KitActor(*this, desc);
     m_Actors.push_back(actor);
     return actor;

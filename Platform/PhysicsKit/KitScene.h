@@ -62,6 +62,7 @@ public:
     void flushStream() {}
     void fetchResults();
 
+    // Null in a cloth-only scene.
     KitActor* createActor(const KitActorDesc& desc);
     void releaseActor(KitActor& actor);
     int getNbActors() const { return int(m_Actors.size()); }
@@ -76,6 +77,8 @@ public:
     KitCloth* createCloth(const KitClothDesc& desc);
     void releaseCloth(KitCloth& cloth);
     int getNbCloths() const { return int(m_Cloths.size()); }
+    KitCloth& getCloth(int index) const { return *m_Cloths[size_t(index)]; }
+    bool isClothOnly() const { return m_ClothOnly; }
     KitJoint* const* getJoints() const { return m_Joints.data(); }
     // Told by fetchResults of the joints that broke in the step; without one they stay broken.
     void setUserNotify(KitJointNotify* notify) { m_JointNotify = notify; }
@@ -155,6 +158,7 @@ private:
     std::unique_ptr<btSoftRigidDynamicsWorld> m_World;
     Vec3 m_Gravity;
     float m_LastStep = 0.0f;
+    bool m_ClothOnly = false;
 
     std::vector<KitActor*> m_Actors;
     std::vector<std::unique_ptr<KitMaterial>> m_Materials;  // by index; released slots are null

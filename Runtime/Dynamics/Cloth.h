@@ -132,6 +132,8 @@ protected:
     void SetDirty(bool changed) { m_Dirty = m_Dirty || changed; }
     // Pauses or resumes the kit cloth by the two pause counts.
     void UpdatePause();
+    // A draw from the generator every cloth shares.
+    static float DrawRandom() { return s_Random.Draw(); }
 
     kit::KitCloth* m_KitCloth = nullptr;
     kit::KitScene* m_KitScene = nullptr;

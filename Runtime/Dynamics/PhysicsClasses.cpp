@@ -16,6 +16,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
+#include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
@@ -47,4 +48,5 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(InteractiveCloth::kClassID, &InteractiveCloth::RegisterClass);
     // The cloth renderer reads the cloth: it is registered with it, not with the mesh renderers.
     RegisterClassCallbacks(ClothRenderer::kClassID, &ClothRenderer::RegisterClass);
+    RegisterClassCallbacks(SkinnedCloth::kClassID, &SkinnedCloth::RegisterClass);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Platform/PhysicsKit/KitActor.h"
+#include "Platform/PhysicsKit/KitCloth.h"
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Platform/PhysicsKit/KitSDK.h"
 #include "Platform/PhysicsKit/KitShape.h"
@@ -16,11 +17,16 @@
 #include "Runtime/Dynamics/PhysicsKitGlue.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/SystemInfo.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 IMPLEMENT_CLASS(PhysicsManager, false)
@@ -31,6 +37,7 @@ namespace
 kit::KitSDK* gSDK = nullptr;
 kit::KitScene* gDynamicsScene = nullptr;
 kit::KitScene* gInactiveScene = nullptr;
+std::vector<kit::KitScene*> gClothScenes;
 bool gKitFailsForTesting = false;
 
 constexpr float kWakeCounter = 0.39999998f;
@@ -51,6 +58,8 @@ void CreateScenes()
     gDynamicsScene->createMaterial(frictionless);
     frictionless.flags = kit::kMaterialDisableFriction;
     gDynamicsScene->createMaterial(frictionless);
+    const int processors = GetProcessorCount();
+    gClothScenes.assign(size_t(processors < 2 ? 1 : std::min(4 * processors, 32)), nullptr);
 }
 
 void FillHitFromKit(const kit::KitRaycastHit& kitHit, NativeRaycastHit& hit)
@@ -88,6 +97,7 @@ float SweepLength(float distance)
 kit::KitSDK* GetPhysicsSDK() { return gSDK; }
 kit::KitScene* GetDynamicsScene() { return gDynamicsScene; }
 kit::KitScene* GetInactiveScene() { return gInactiveScene; }
+const std::vector<kit::KitScene*>& GetClothScenes() { return gClothScenes; }
 void SetPhysicsKitFailsForTesting(bool fails) { gKitFailsForTesting = fails; }
 
 PhysicsManager& GetPhysicsManager()
@@ -135,6 +145,7 @@ void PhysicsManager::CleanupClass()
     gSDK = nullptr;
     gDynamicsScene = nullptr;
     gInactiveScene = nullptr;
+    gClothScenes.clear();
 }
 
 PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
@@ -630,4 +641,105 @@ void PhysicsManager::EndFixedSteps()
     }
     SetColliderTransformMessagesEnabled(true);
     handler.SetMessageCallbackEnabled(Rigidbody::kClassID, kOnTransformChanged, true);
+}
+
+kit::KitScene* PhysicsManager::GetClothScene()
+{
+    if (!HasKit())
+        return nullptr;
+    kit::KitScene* fewest = nullptr;
+    unsigned fewestParticles = 0;
+    for (kit::KitScene*& slot : gClothScenes)
+    {
+        if (slot == nullptr)
+        {
+            kit::KitSceneDesc desc;
+            desc.gravity = kit::Vec3{0.0f, -9.81f, 0.0f};
+            desc.clothOnly = true;
+            slot = gSDK->createScene(desc);
+        }
+        unsigned particles = 0;
+        for (int i = 0; i < slot->getNbCloths(); ++i)
+            particles += slot->getCloth(i).getNumberOfParticles();
+        if (particles == 0)
+            return slot;
+        if (fewest == nullptr || particles < fewestParticles)
+        {
+            fewest = slot;
+            fewestParticles = particles;
+        }
+    }
+    return fewest;
+}
+
+void PhysicsManager::PrepareRendering()
+{
+    BeginClothSimulation();
+    WaitForClothSimulation();
+}
+
+void PhysicsManager::BeginClothSimulation()
+{
+    if (!HasKit())
+        return;
+    const TimeManager& time = GetTimeManager();
+    m_SmoothedDeltaTime = m_SmoothedDeltaTime == 0.0f ? time.GetDeltaTime() : m_SmoothedDeltaTime * 0.99f + time.GetDeltaTime() * 0.01f;
+    if (gClothScenes.empty())
+        return;
+    if (IsGfxDeviceCreated())
+        SkinnedMeshRenderer::SkinVisibleRenderers(true, &m_ClothRenderers);
+
+    // A frame that took no time gives no step (its ratio would be infinite).
+    const bool step = m_SmoothedDeltaTime > 0.0f;
+    const float ratio = step ? time.GetFixedDeltaTime() / m_SmoothedDeltaTime : 0.0f;
+    m_ClothJobs.clear();
+    m_ClothJobs.reserve(gClothScenes.size());
+    for (kit::KitScene*& slot : gClothScenes)
+    {
+        if (slot == nullptr)
+            continue;
+        if (slot->getNbCloths() == 0)
+        {
+            gSDK->releaseScene(*slot);
+            slot = nullptr;
+        }
+        else if (step)
+            m_ClothJobs.push_back(ClothSceneJob{slot, m_Gravity * ratio, ratio, m_SmoothedDeltaTime});
+    }
+    if (m_ClothJobs.empty())
+        return;
+    m_ClothJobGroup = IsJobSchedulerCreated() ? GetJobScheduler().BeginGroup(int(m_ClothJobs.size())) : -1;
+    for (ClothSceneJob& job : m_ClothJobs)
+        if (m_ClothJobGroup < 0 || !GetJobScheduler().SubmitJob(m_ClothJobGroup, &SimulateClothSceneJob, &job, nullptr))
+            SimulateClothSceneJob(&job);
+}
+
+void PhysicsManager::WaitForClothSimulation()
+{
+    if (m_ClothJobGroup >= 0)
+        GetJobScheduler().WaitForGroup(m_ClothJobGroup);
+    m_ClothJobGroup = -1;
+    m_ClothJobs.clear();
+    SkinnedMeshRenderer::UploadClothSkinResults(m_ClothRenderers);
+    m_ClothRenderers.clear();
+}
+
+int PhysicsManager::SimulateClothSceneJob(void* data)
+{
+    const ClothSceneJob& job = *static_cast<const ClothSceneJob*>(data);
+    kit::KitScene& scene = *job.scene;
+    scene.setGravity(ToKit(job.gravity));
+    for (int i = 0; i < scene.getNbCloths(); ++i)
+    {
+        kit::KitCloth& cloth = scene.getCloth(i);
+        const kit::Vec3 a = cloth.getExternalAcceleration();
+        cloth.setExternalAcceleration(kit::Vec3{a.x * job.ratio, a.y * job.ratio, a.z * job.ratio});
+    }
+    scene.simulate(job.deltaTime);
+    scene.flushStream();
+    scene.fetchResults();
+    for (int i = 0; i < scene.getNbCloths(); ++i)
+        if (SkinnedCloth* cloth = dynamic_cast<SkinnedCloth*>(static_cast<Cloth*>(scene.getCloth(i).getUserData())))
+            cloth->ReadBackSimulation();
+    return 0;
 }

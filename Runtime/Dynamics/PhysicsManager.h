@@ -18,6 +18,7 @@ class KitScene;
 }
 class Collider;
 class Rigidbody;
+class SkinnedMeshRenderer;
 class PhysicMaterial;
 struct ContactRecord;
 struct TriggerRecord;
@@ -100,6 +101,14 @@ public:
     void FixedStep() override;
     void EndFixedSteps() override;
     void PausedStep() override;
+    // Before rendering: skinned cloth simulates once per frame, one worker job per cloth scene.
+    void PrepareRendering() override;
+    void BeginClothSimulation();
+    void WaitForClothSimulation();
+    // The cloth scene with the fewest particles (an empty one at once), made when a slot is
+    // still empty; null without a kit.
+    kit::KitScene* GetClothScene();
+    float GetSmoothedDeltaTime() const { return m_SmoothedDeltaTime; }
 
     // Rigid-body ordering and interpolation (the bodies manage their own entries).
     void AddToDepthList(int depth, Rigidbody& body);
@@ -134,6 +143,20 @@ private:
     std::vector<RigidbodyInterpolationNode*> m_InterpolationList;
     std::vector<Rigidbody*> m_DepthLists[64];
     PhysicsReports* m_Reports = nullptr;
+
+    // What one cloth scene's job reads: fixed before the jobs start.
+    struct ClothSceneJob
+    {
+        kit::KitScene* scene;
+        Vector3f gravity;
+        float ratio;
+        float deltaTime;
+    };
+    static int SimulateClothSceneJob(void* job);
+    float m_SmoothedDeltaTime = 0.0f;
+    int m_ClothJobGroup = -1;
+    std::vector<ClothSceneJob> m_ClothJobs;
+    std::vector<SkinnedMeshRenderer*> m_ClothRenderers;
 };
 
 PhysicsManager& GetPhysicsManager();
@@ -142,6 +165,8 @@ PhysicsManager* GetPhysicsManagerIfExists();
 kit::KitSDK* GetPhysicsSDK();
 kit::KitScene* GetDynamicsScene();
 kit::KitScene* GetInactiveScene();
+// The slots of the skinned-cloth scenes (null until a cloth asks for one); empty without a kit.
+const std::vector<kit::KitScene*>& GetClothScenes();
 
 // Test hook: the next class initialisation fails to start the kit.
 void SetPhysicsKitFailsForTesting(bool fails);

@@ -46,6 +46,7 @@ public:
     // Seconds on the active clock.
     double GetCurTime() const { return m_ActiveTime.curFrameTime; }
     float GetDeltaTime() const { return m_ActiveTime.deltaTime; }
+    float GetInvDeltaTime() const { return m_ActiveTime.invDeltaTime; }
     float GetSmoothDeltaTime() const { return m_ActiveTime.smoothDeltaTime; }
     double GetFixedTime() const { return m_FixedTime.curFrameTime; }
     float GetFixedDeltaTime() const { return m_FixedTime.deltaTime; }

@@ -1,8 +1,10 @@
 #include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
@@ -96,12 +98,16 @@ void SkinnedMeshRenderer::BecameVisibleNotification()
         TransformChanged();
     UpdateSkinList(GetGameObjectPtr() != nullptr && IsActive());
     m_NeedsSkinning = true;
+    if (m_Cloth != nullptr && m_Cloth->GetPauseCount() != 0)
+        m_Cloth->SetPausedByRenderer(false);
 }
 
 void SkinnedMeshRenderer::BecameInvisibleNotification()
 {
     m_Visible = false;
     UpdateSkinList(GetGameObjectPtr() != nullptr && IsActive());
+    if (m_Cloth != nullptr)
+        m_Cloth->SetPausedByRenderer(true);
 }
 
 void SkinnedMeshRenderer::UpdateRenderer()
@@ -122,15 +128,24 @@ bool SkinnedMeshRenderer::HasRenderersToSkin()
     return !gSkinList.empty();
 }
 
-void SkinnedMeshRenderer::SkinVisibleRenderers()
+bool SkinnedMeshRenderer::InClothPass() const
 {
+    return m_Cloth != nullptr && IsPlayMode();
+}
+
+void SkinnedMeshRenderer::SkinVisibleRenderers(bool clothPass, std::vector<SkinnedMeshRenderer*>* output)
+{
+    // The cloth pass keeps its results on the CPU for the cloths, in cloth space while playing.
+    const int flags = clothPass ? (IsPlayMode() ? 6 : 2) : 0;
     std::vector<SkinnedMeshRenderer*> renderers;
     std::vector<SkinMeshInfo> jobs;
     for (ListNode<SkinnedMeshRenderer>* node = gSkinList.first(); node != gSkinList.end(); node = node->GetNext())
     {
         SkinnedMeshRenderer& renderer = *node->GetData();
+        if (renderer.InClothPass() != clothPass)
+            continue;
         SkinMeshInfo info;
-        if (renderer.PrepareSkin(info, renderer.m_ChannelMask, 0) && renderer.m_VBO != nullptr)
+        if (renderer.PrepareSkin(info, renderer.m_ChannelMask, flags) && renderer.m_VBO != nullptr)
         {
             renderers.push_back(&renderer);
             jobs.push_back(info);
@@ -146,10 +161,42 @@ void SkinnedMeshRenderer::SkinVisibleRenderers()
     for (size_t i = 0; i < jobs.size(); ++i)
     {
         renderers[i]->m_CachedMesh->SetDeviceFence(fence);
-        device.SkinMesh(jobs[i], renderers[i]->m_VBO);
+        device.SkinMesh(jobs[i], clothPass ? nullptr : renderers[i]->m_VBO);
     }
     device.EndSkinning();
     device.InsertCPUFence();
+    if (clothPass)
+        for (size_t i = 0; i < jobs.size(); ++i)
+            renderers[i]->PassSkinToCloth(jobs[i]);
+    if (output != nullptr)
+        output->insert(output->end(), renderers.begin(), renderers.end());
+}
+
+void SkinnedMeshRenderer::PassSkinToCloth(const SkinMeshInfo& info)
+{
+    if (m_Cloth == nullptr || m_ClothSkinBuffer.empty())
+        return;
+    UInt8* vertices = m_ClothSkinBuffer.data();
+    m_Cloth->SetUpSkinnedBuffers(vertices, info.hasNormals ? vertices + info.normalOffset : nullptr,
+                                 info.hasTangents ? vertices + info.tangentOffset : nullptr, info.destinationStride,
+                                 info.vertexCount);
+}
+
+void SkinnedMeshRenderer::UploadClothSkinResults(const std::vector<SkinnedMeshRenderer*>& renderers)
+{
+    for (SkinnedMeshRenderer* renderer : renderers)
+    {
+        if (renderer->m_ClothSkinBuffer.empty() || renderer->m_VBO == nullptr)
+            continue;
+        VertexStreamData stream;
+        if (!renderer->m_VBO->LockVertexStream(stream, 0))
+            continue;
+        // The buffer was sized for the stream when it was skinned; a stream that shrank since takes
+        // what fits.
+        const size_t size = std::min(renderer->m_ClothSkinBuffer.size(), size_t(stream.stride) * size_t(stream.vertexCount));
+        std::memcpy(stream.buffer, renderer->m_ClothSkinBuffer.data(), size);
+        renderer->m_VBO->UnlockVertexStream(0);
+    }
 }
 
 void SkinnedMeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
@@ -369,7 +416,10 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinMeshInfo& info, uint32_t channelMask, 
         if (info.influences == nullptr)
             return false;
         Matrix4x4f rootInverse;
-        GetActualRootBone().GetWorldToLocalMatrixNoScale(rootInverse);
+        if (flags & 4)
+            rootInverse.SetTranslate(-GetActualRootBone().GetPosition());
+        else
+            GetActualRootBone().GetWorldToLocalMatrixNoScale(rootInverse);
         if (!AllocateBoneMatrices(info, boneCount))
             return false;
         info.boneCount = boneCount;
@@ -424,6 +474,11 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinMeshInfo& info, uint32_t channelMask, 
         mesh->UploadToVBO(m_ChannelMask, *m_VBO);
         m_MeshChanged = false;
     }
+    if (flags & 2)
+    {
+        m_ClothSkinBuffer.resize(size_t(info.vertexCount) * size_t(stream.stride));
+        info.destination = m_ClothSkinBuffer.data();
+    }
     return true;
 }
 
@@ -455,9 +510,10 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         ErrorStringObject("SkinnedMeshRenderer requires a mesh with skinning or blendshape information.", GetInstanceID());
         return;
     }
-    // Skinned in the frame's batch, unless it became visible since or its data is gone.
-    if ((m_NeedsSkinning || m_MeshChanged || m_VBO == nullptr || m_VBO->IsVertexBufferLost()) &&
-        !SkinSingle(channels.GetSourceMap()))
+    // Skinned in the frame's batch, unless it became visible since or its data is gone. A cloth
+    // needs normals.
+    const uint32_t channelMask = channels.GetSourceMap() | (m_Cloth != nullptr ? kShaderChannelsNormal : 0);
+    if ((m_NeedsSkinning || m_MeshChanged || m_VBO == nullptr || m_VBO->IsVertexBufferLost()) && !SkinSingle(channelMask))
         return;
     const SubMesh* submesh = GetSubMeshForSubset(*mesh, subsetIndex);
     if (submesh == nullptr)

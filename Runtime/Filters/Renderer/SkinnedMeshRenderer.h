@@ -14,6 +14,23 @@ class Mesh;
 class VBO;
 struct SkinMeshInfo;
 
+// A skinned cloth on the renderer's game object, as the renderer sees it: in the cloth pass it
+// takes the skinned vertices (cloth space: world orientation about the root's position) and
+// writes its simulated ones back into the same buffer before the upload; the renderer pauses it
+// while invisible. The cloth itself belongs to physics.
+class SkinnedMeshCloth
+{
+public:
+    // normals and tangents may be null; vertexCount vertices, stride bytes apart.
+    virtual void SetUpSkinnedBuffers(void* vertices, void* normals, void* tangents, int stride, int vertexCount) = 0;
+    // True raises the cloth's pause count, false lowers it.
+    virtual void SetPausedByRenderer(bool paused) = 0;
+    virtual int GetPauseCount() const = 0;
+
+protected:
+    ~SkinnedMeshCloth() = default;
+};
+
 class SkinnedMeshRenderer : public Renderer
 {
     REGISTER_DERIVED_CLASS(SkinnedMeshRenderer, Renderer, 137)
@@ -31,8 +48,13 @@ public:
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
 
     // Skins every renderer that was visible, in one batch of device jobs; once per frame before
-    // the cameras render.
-    static void SkinVisibleRenderers();
+    // the cameras render. The cloth pass takes only the renderers that drive a cloth: it skins
+    // them into their CPU buffers in cloth space, hands the results to the cloths and lists the
+    // renderers in output (when given).
+    static void SkinVisibleRenderers(bool clothPass = false, std::vector<SkinnedMeshRenderer*>* output = nullptr);
+    // After the cloths wrote their simulated vertices: each listed renderer's CPU buffer goes into
+    // its vertex buffer.
+    static void UploadClothSkinResults(const std::vector<SkinnedMeshRenderer*>& renderers);
     static bool HasRenderersToSkin();
     void BecameVisibleNotification();
     void BecameInvisibleNotification();
@@ -58,7 +80,8 @@ public:
     int GetBlendShapeWeightCount() const { return int(m_BlendShapeWeights.size()); }
 
     // Fills the skinning job from the mesh and the bones; false (reported) when the bones and the
-    // mesh do not agree. Flags: bit 0 makes no vertex buffer.
+    // mesh do not agree. Flags: bit 0 makes no vertex buffer; bit 1 skins into the CPU buffer;
+    // bit 2 skins into cloth space (about the root's position only).
     bool PrepareSkin(SkinMeshInfo& info, uint32_t channelMask, int flags);
     // Skins the mesh into its own buffer now.
     bool SkinSingle(uint32_t channelMask);
@@ -69,6 +92,13 @@ public:
     void OnMeshDeleted();
     void OnBlendShapeCountChanged();
     VBO* GetVBO() const { return m_VBO; }
+    const std::vector<UInt8>& GetClothSkinBuffer() const { return m_ClothSkinBuffer; }
+
+    // Set by the cloth while it drives this renderer, null otherwise.
+    void SetCloth(SkinnedMeshCloth* cloth) { m_Cloth = cloth; }
+    SkinnedMeshCloth* GetCloth() const { return m_Cloth; }
+    // The root bone, or the renderer's own transform for rendering without one.
+    Transform& GetActualRootBone() const;
 
     int GetBonesPerVertex() const;
 
@@ -76,7 +106,8 @@ private:
     void UpdateCachedMesh();
     void UpdateSkinList(bool active);
     bool NeedsPerFrameUpdate() const;
-    Transform& GetActualRootBone() const;
+    bool InClothPass() const;
+    void PassSkinToCloth(const SkinMeshInfo& info);
     // The union of the mesh's per-bone boxes, each moved by base x the bone's world matrix;
     // false when the bones and the boxes do not agree or no bone moves a vertex.
     bool CalculateBoneBounds(const Matrix4x4f& base, MinMaxAABB& out);
@@ -92,10 +123,12 @@ private:
     Mesh* m_CachedMesh = nullptr;
     std::vector<float> m_BlendShapeWeights;
     VBO* m_VBO = nullptr;
+    std::vector<UInt8> m_ClothSkinBuffer;
     uint32_t m_ChannelMask = 0;
     bool m_MeshChanged = false;
     bool m_NeedsSkinning = false;
     bool m_Visible = false;
+    SkinnedMeshCloth* m_Cloth = nullptr;
     ListNode<Object> m_MeshUserNode;
     ListNode<SkinnedMeshRenderer> m_SkinNode;
 };
