@@ -1,6 +1,7 @@
 // Skinned cloth: particles that follow a skinned mesh renderer's vertices within their limits,
 // simulated in the physics manager's cloth scenes, and the fading of those limits.
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <unistd.h>
 
@@ -10,8 +11,11 @@
 #include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -437,4 +441,77 @@ TEST_F(SkinnedClothTest, AMeshSwapRebuildsTheClothAtTheNextPass)
     ASSERT_NE(rig.cloth->GetKitCloth(), nullptr);
     EXPECT_EQ(rig.cloth->GetKitCloth()->getNumberOfParticles(), 36u);
     EXPECT_EQ(rig.cloth->GetCoefficients().size(), 36u);
+}
+
+// The whole frame on the engine's device (headless Mesa): the renderer's cloth pass skins into
+// its CPU buffer in cloth space, the cloth job simulates, and what reaches the buffer for the
+// upload is in the space of the turned root.
+class SkinnedClothRenderingTest : public SkinnedClothTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinnedClothTest::SetUp();
+        ASSERT_TRUE(m_Context.Create(16, 16)) << "no headless EGL context";
+        GetGfxDevicePlatform().describeContext = [](int& apiVersion, int& width, int& height) {
+            apiVersion = 2;
+            width = height = 16;
+            return true;
+        };
+        ASSERT_TRUE(InitializeGfxDevice());
+    }
+    void TearDown() override
+    {
+        SkinnedClothTest::TearDown();
+        DestroyGfxDevice();
+        GetGfxDevicePlatform().describeContext = nullptr;
+        m_Context.Destroy();
+    }
+    EGLTestContext m_Context;
+};
+
+TEST_F(SkinnedClothRenderingTest, TheSimulatedVerticesReachTheRenderersBufferInTheRootsSpace)
+{
+    // One bone, the renderer's own transform, turned a quarter about z: world -y is root -x.
+    Rig rig = MakeRig(5, Vector3f(2, 1, 0));
+    Transform& root = *rig.object->GetTransformPtr();
+    root.SetRotation(EulerToQuaternion(Vector3f(0, 0, float(M_PI / 2))));
+    Mesh& mesh = *rig.renderer->GetMesh();
+    const std::vector<BoneInfluence> skin(size_t(mesh.GetVertexCount()), BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    mesh.SetBoneWeights(skin.data(), int(skin.size()));
+    Matrix4x4f bindpose;
+    bindpose.SetIdentity();
+    mesh.SetBindposes(&bindpose, 1);
+    rig.renderer->SetBones({PPtr<Transform>(&root)});
+    rig.renderer->BecameVisibleNotification();
+    ASSERT_TRUE(rig.renderer->IsInSkinList());
+
+    std::vector<ClothConstrainCoefficients> limits(25, ClothConstrainCoefficients{0.05f, 0.0f, 0.0f, 0.0f});
+    rig.cloth->SetCoefficients(limits.data());
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        now += kStep;
+        time->SetTime(now);
+        rig.cloth->LateUpdate();
+        manager->PrepareRendering();
+    }
+    ASSERT_EQ(rig.cloth->GetFadeWeight(), 1.0f);
+    const std::vector<UInt8>& buffer = rig.renderer->GetClothSkinBuffer();
+    const VertexData& data = mesh.GetVertexData();
+    const size_t stride = data.GetStream(0).stride;
+    ASSERT_EQ(buffer.size(), stride * 25u);
+    std::vector<Vector3f> local(25);
+    mesh.ExtractVertexArray(local.data());
+    for (size_t i = 0; i < 25; ++i)
+    {
+        Vector3f p, n;
+        std::memcpy(&p, &buffer[i * stride], sizeof(p));
+        std::memcpy(&n, &buffer[i * stride + data.GetChannel(kShaderChannelNormal).offset], sizeof(n));
+        // Sunk by the maximum distance along world -y, which is the root's -x.
+        EXPECT_NEAR(p.x, local[i].x - 0.05f, 1e-4f) << i;
+        EXPECT_NEAR(p.y, local[i].y, 1e-4f) << i;
+        EXPECT_NEAR(p.z, local[i].z, 1e-4f) << i;
+        // A flat cloth's normal is the root's y axis again.
+        EXPECT_NEAR(std::fabs(n.y), 1.0f, 1e-4f) << i;
+    }
 }
