@@ -65,6 +65,7 @@ void RegisterEngineInternalCalls()
     RegisterTerrainInternalCalls();
     RegisterClothInternalCalls();
     RegisterInteractiveClothInternalCalls();
+    RegisterSkinnedClothInternalCalls();
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();

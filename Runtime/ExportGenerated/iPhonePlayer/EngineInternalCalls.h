@@ -65,6 +65,8 @@ void RegisterTerrainInternalCalls();
 // KorvaEngine.Cloth (the base of every cloth) and KorvaEngine.ClothRenderer.
 void RegisterClothInternalCalls();
 void RegisterInteractiveClothInternalCalls();
+// KorvaEngine.SkinnedCloth.
+void RegisterSkinnedClothInternalCalls();
 void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.
 void RegisterDeviceInternalCalls();
