@@ -108,12 +108,11 @@ bool SkinnedCloth::Create()
     if (scene == nullptr || !SetupMeshData(*mesh, false, true, 1) || GetWeldMap().size() != size_t(m_MeshVertexCount))
         return false;
     kit::KitClothDesc desc;
-    SetupClothDesc(desc);
-    desc.flags |= kit::kClothDisableCollision;
-    m_KitCloth = scene->createCloth(desc);
-    if (m_KitCloth == nullptr)
+    if (!SetupClothDesc(desc))
         return false;
-    m_KitScene = scene;
+    desc.flags |= kit::kClothDisableCollision;
+    if (!CreateKitCloth(*scene, desc))
+        return false;
     ApplyCoefficients();
     m_VertexDestination = m_NormalDestination = m_TangentDestination = nullptr;
     m_Stride = 0;

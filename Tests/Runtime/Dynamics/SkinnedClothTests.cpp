@@ -515,3 +515,31 @@ TEST_F(SkinnedClothRenderingTest, TheSimulatedVerticesReachTheRenderersBufferInT
         EXPECT_NEAR(std::fabs(n.y), 1.0f, 1e-4f) << i;
     }
 }
+
+// The saved form, packed by Python's struct from the documented field order: the behaviour
+// (m_GameObject, m_Enabled), the cloth's parameters, the two world scales and the coefficients.
+TEST_F(SkinnedClothTest, SavedFormReadsAndRewritesByteIdentical)
+{
+    const std::string hex = RunPython(R"(import struct
+data = struct.pack('<iiB3x', 0, 0, 1)
+data += struct.pack('<ffffBB2x3f3f', 0.5, 0.75, 0.125, 0.3, 1, 0, 1, -2, 3, 0.5, 0, 0.25)
+data += struct.pack('<ff', 0.8, 2.5)
+coefficients = [(0.1, 0.5, 0.2, 0.05), (0.0, -1.0, 0.0, 0.0), (0.3, 0.0, 1.5, -0.25)]
+data += struct.pack('<i', len(coefficients)) + b''.join(struct.pack('<4f', *c) for c in coefficients)
+print(data.hex())
+)");
+    ASSERT_FALSE(hex.empty());
+    Object* object = ReadAndRewrite("SkinnedCloth", HexBytes(hex.substr(0, hex.find('\n'))));
+    ASSERT_NE(object, nullptr);
+    const SkinnedCloth& cloth = *static_cast<SkinnedCloth*>(object);
+    EXPECT_FLOAT_EQ(cloth.GetStretchingStiffness(), 0.75f);
+    EXPECT_FLOAT_EQ(cloth.GetThickness(), 0.3f);
+    EXPECT_EQ(cloth.GetExternalAcceleration(), Vector3f(1, -2, 3));
+    EXPECT_FLOAT_EQ(cloth.GetWorldVelocityScale(), 0.8f);
+    EXPECT_FLOAT_EQ(cloth.GetWorldAccelerationScale(), 2.5f);
+    ASSERT_EQ(cloth.GetCoefficients().size(), 3u);
+    EXPECT_FLOAT_EQ(cloth.GetCoefficients()[0].collisionSphereDistance, 0.05f);
+    EXPECT_FLOAT_EQ(cloth.GetCoefficients()[1].maxDistanceBias, -1.0f);
+    EXPECT_FLOAT_EQ(cloth.GetCoefficients()[2].collisionSphereRadius, 1.5f);
+    DeleteObject(object);
+}
