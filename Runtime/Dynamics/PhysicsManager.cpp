@@ -720,6 +720,11 @@ void PhysicsManager::WaitForClothSimulation()
         GetJobScheduler().WaitForGroup(m_ClothJobGroup);
     m_ClothJobGroup = -1;
     m_ClothJobs.clear();
+    // A pass no job read back (the frame took no time, or the cloth has no kit cloth) must
+    // still leave cloth space before the upload.
+    for (SkinnedMeshRenderer* renderer : m_ClothRenderers)
+        if (SkinnedCloth* cloth = dynamic_cast<SkinnedCloth*>(renderer->GetCloth()))
+            cloth->ReadBackSimulation();
     SkinnedMeshRenderer::UploadClothSkinResults(m_ClothRenderers);
     m_ClothRenderers.clear();
 }

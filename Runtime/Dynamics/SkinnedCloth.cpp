@@ -226,13 +226,20 @@ void SkinnedCloth::SetUpSkinnedBuffers(void* vertices, void* normals, void* tang
         return;
     if (mesh->GetInstanceID() != m_Mesh.GetInstanceID() || mesh->GetVertexCount() != m_MeshVertexCount)
         Create();
-    // A mesh that made no cloth, or vertices that are not the mesh's, leave the particles alone.
-    const std::vector<UInt16>& particleOfVertex = GetWeldMap();
-    if (m_KitCloth == nullptr || vertexCount != m_MeshVertexCount || particleOfVertex.size() < size_t(vertexCount) ||
-        stride < int(sizeof(Vector3f)))
+    if (stride < int(sizeof(Vector3f)) || vertexCount < 0)
+        return;
+    QuaternionToMatrix3x3(Conjugate(GetRoot().GetRotation()), m_InverseRootRotation);
+    m_Stride = stride;
+    m_PassVertexCount = vertexCount;
+    m_VertexDestination = static_cast<UInt8*>(vertices);
+    m_NormalDestination = static_cast<UInt8*>(normals);
+    m_TangentDestination = static_cast<UInt8*>(tangents);
+    // A mesh that made no cloth, or vertices that are not the mesh's, leave the particles alone;
+    // the read-back then only turns the skin into the root's space.
+    if (!HoldsPass())
         return;
 
-    QuaternionToMatrix3x3(Conjugate(GetRoot().GetRotation()), m_InverseRootRotation);
+    const std::vector<UInt16>& particleOfVertex = GetWeldMap();
     std::vector<Vector3f>& positions = m_Positions;
     std::vector<Vector3f>& particleNormals = m_NormalsBuffer;
     const UInt8* vertexBytes = static_cast<const UInt8*>(vertices);
@@ -252,16 +259,28 @@ void SkinnedCloth::SetUpSkinnedBuffers(void* vertices, void* normals, void* tang
     m_KitCloth->setConstrainPositions(positions.data(), sizeof(Vector3f));
     if (normalBytes != nullptr)
         m_KitCloth->setConstrainNormals(particleNormals.data(), sizeof(Vector3f));
-    m_Stride = stride;
-    m_VertexDestination = static_cast<UInt8*>(vertices);
-    m_NormalDestination = static_cast<UInt8*>(normals);
-    m_TangentDestination = static_cast<UInt8*>(tangents);
+}
+
+bool SkinnedCloth::HoldsPass() const
+{
+    return m_KitCloth != nullptr && m_PassVertexCount == m_MeshVertexCount && GetWeldMap().size() >= size_t(m_PassVertexCount);
 }
 
 void SkinnedCloth::ReadBackSimulation()
 {
     if (m_VertexDestination == nullptr)
         return;
+    const size_t stride = size_t(m_Stride);
+    if (!HoldsPass())
+    {
+        // Nothing simulated these vertices: they only leave cloth space.
+        for (size_t i = 0; i < size_t(m_PassVertexCount); ++i)
+            for (UInt8* destination : {m_VertexDestination, m_NormalDestination, m_TangentDestination})
+                if (destination != nullptr)
+                    WriteVector(destination + i * stride, m_InverseRootRotation.MultiplyVector3(ReadVector(destination + i * stride)));
+        m_VertexDestination = m_NormalDestination = m_TangentDestination = nullptr;
+        return;
+    }
     std::vector<Vector3f>& positions = m_Positions;
     std::vector<Vector3f>& particleNormals = m_NormalsBuffer;
     const size_t particles = std::min(size_t(GetSimulatedVertexCount()), positions.size());
@@ -271,9 +290,8 @@ void SkinnedCloth::ReadBackSimulation()
         if (p < particleNormals.size())
             particleNormals[p] = m_InverseRootRotation.MultiplyVector3(particleNormals[p]);
     }
-    const size_t stride = size_t(m_Stride);
     const std::vector<UInt16>& particleOfVertex = GetWeldMap();
-    const size_t vertices = std::min(particleOfVertex.size(), size_t(m_MeshVertexCount));
+    const size_t vertices = size_t(m_PassVertexCount);
     for (size_t i = 0; i < vertices; ++i)
     {
         const size_t particle = particleOfVertex[i];

@@ -71,11 +71,15 @@ public:
     int GetPauseCount() const override { return GetRendererPauseCount(); }
     // In the cloth scene's job after its step: the particles, back in the root's space, into the
     // buffers of the last skinning pass (which are then forgotten: they are the renderer's).
+    // Run again after the jobs for a pass no job read back (no step, no kit cloth), it turns the
+    // skin itself into the root's space.
     void ReadBackSimulation();
 
 private:
     SkinnedMeshRenderer* GetRenderer() const;
     Transform& GetRoot() const;
+    // Whether the kit cloth takes this pass's vertices.
+    bool HoldsPass() const;
     void AttachToRenderer(SkinnedMeshRenderer& renderer);
     void DetachFromRenderer();
     // Sizes the records to the particles and gives them, faded, to the kit cloth.
@@ -89,6 +93,7 @@ private:
     UInt8* m_NormalDestination = nullptr;
     UInt8* m_TangentDestination = nullptr;
     int m_Stride = 0;
+    int m_PassVertexCount = 0;
     Matrix3x3f m_InverseRootRotation = Matrix3x3f().SetIdentity();
     Vector3f m_PreviousRootPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f m_PreviousRootVelocity = Vector3f(0.0f, 0.0f, 0.0f);

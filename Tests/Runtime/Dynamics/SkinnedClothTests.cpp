@@ -488,6 +488,27 @@ TEST_F(SkinnedClothRenderingTest, TheSimulatedVerticesReachTheRenderersBufferInT
 
     std::vector<ClothConstrainCoefficients> limits(25, ClothConstrainCoefficients{0.05f, 0.0f, 0.0f, 0.0f});
     rig.cloth->SetCoefficients(limits.data());
+    const VertexData& data = mesh.GetVertexData();
+    const size_t stride = data.GetStream(0).stride;
+    std::vector<Vector3f> local(25);
+    mesh.ExtractVertexArray(local.data());
+    auto position = [&](size_t i) {
+        Vector3f p;
+        std::memcpy(&p, &rig.renderer->GetClothSkinBuffer()[i * stride], sizeof(p));
+        return p;
+    };
+
+    // A first frame takes no time, so nothing steps: the skin still leaves cloth space.
+    time->SetTime(now);
+    manager->PrepareRendering();
+    ASSERT_EQ(rig.renderer->GetClothSkinBuffer().size(), stride * 25u);
+    for (size_t i = 0; i < 25; ++i)
+    {
+        EXPECT_NEAR(position(i).x, local[i].x, 1e-5f) << i;
+        EXPECT_NEAR(position(i).y, local[i].y, 1e-5f) << i;
+        EXPECT_NEAR(position(i).z, local[i].z, 1e-5f) << i;
+    }
+
     for (int frame = 0; frame < 40; ++frame)
     {
         now += kStep;
@@ -497,11 +518,7 @@ TEST_F(SkinnedClothRenderingTest, TheSimulatedVerticesReachTheRenderersBufferInT
     }
     ASSERT_EQ(rig.cloth->GetFadeWeight(), 1.0f);
     const std::vector<UInt8>& buffer = rig.renderer->GetClothSkinBuffer();
-    const VertexData& data = mesh.GetVertexData();
-    const size_t stride = data.GetStream(0).stride;
     ASSERT_EQ(buffer.size(), stride * 25u);
-    std::vector<Vector3f> local(25);
-    mesh.ExtractVertexArray(local.data());
     for (size_t i = 0; i < 25; ++i)
     {
         Vector3f p, n;
