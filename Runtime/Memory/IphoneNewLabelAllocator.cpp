@@ -17,7 +17,59 @@ struct Prefix
 };
 static_assert(sizeof(Prefix) == 16);
 constexpr uint32_t kMark = 0x4E657744;
+// A live block taken at its class's full size (it may wait in a thread cache once freed).
+constexpr uint32_t kClassMark = 0x4E657743;
 constexpr size_t kSystemAlignment = 16;
+
+constexpr size_t kCachedMaxSize = 128;
+constexpr int kCacheClassCount = kCachedMaxSize / 16;
+constexpr int kCacheDepth = 64;
+
+int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
+size_t ClassCapacity(int sizeClass) { return size_t(sizeClass + 1) * 16; }
+
+// A thread's freed class blocks, linked through their first word. Any allocator with the cache
+// may hand them out: they are plain system blocks.
+struct SystemBlockCache
+{
+    char* heads[kCacheClassCount];
+    int lengths[kCacheClassCount];
+    bool armed;   // the guard below will empty it
+    bool closed;  // the thread is ending
+};
+thread_local constinit SystemBlockCache t_Cache{};
+
+char*& CachedNext(char* p) { return *reinterpret_cast<char**>(p); }
+
+struct SystemBlockCacheGuard
+{
+    bool armed = false;
+    ~SystemBlockCacheGuard()
+    {
+        t_Cache.closed = true;
+        for (char*& head : t_Cache.heads)
+            while (head != nullptr)
+            {
+                char* block = head;
+                head = CachedNext(block);
+                std::free(block - sizeof(Prefix));
+            }
+    }
+};
+
+// False when the thread is ending and may cache no more.
+bool ArmThreadCache()
+{
+    if (t_Cache.closed)
+        return false;
+    if (!t_Cache.armed)
+    {
+        static thread_local SystemBlockCacheGuard guard;
+        guard.armed = true;
+        t_Cache.armed = true;
+    }
+    return true;
+}
 
 Prefix& PrefixOf(const void* p)
 {
@@ -34,14 +86,33 @@ size_t MallocSize(const void* p, uint32_t allocatorIdentifier)
     if (p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0)
         return 0;
     const Prefix& prefix = PrefixOf(p);
-    if (prefix.mark != kMark || prefix.owner != static_cast<uint16_t>(allocatorIdentifier))
+    if ((prefix.mark != kMark && prefix.mark != kClassMark) || prefix.owner != static_cast<uint16_t>(allocatorIdentifier))
         return 0;
-    return prefix.size + prefix.offset;
+    return (prefix.mark == kClassMark ? ClassCapacity(SizeClass(prefix.size)) : prefix.size) + prefix.offset;
 }
 }
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align)
 {
+    if (m_ThreadCache && align <= kSystemAlignment && size <= kCachedMaxSize)
+    {
+        const int sizeClass = SizeClass(size);
+        char* userBlock = t_Cache.heads[sizeClass];
+        if (userBlock != nullptr)
+        {
+            t_Cache.heads[sizeClass] = CachedNext(userBlock);
+            --t_Cache.lengths[sizeClass];
+        }
+        else
+        {
+            char* block = static_cast<char*>(std::malloc(ClassCapacity(sizeClass) + sizeof(Prefix)));
+            if (block == nullptr)
+                return nullptr;
+            userBlock = block + sizeof(Prefix);
+        }
+        PrefixOf(userBlock) = Prefix{size, sizeof(Prefix), static_cast<uint16_t>(m_AllocatorIdentifier), kClassMark};
+        return userBlock;
+    }
     // Alignments beyond the system's get an aligned system block.
     const size_t offset = align > kSystemAlignment ? align : sizeof(Prefix);
     if (offset > UINT16_MAX || size > SIZE_MAX - offset - align)
@@ -76,24 +147,43 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, size_t align)
     if (block == nullptr)
         return nullptr;
     char* userBlock = block + sizeof(Prefix);
+    // No longer at a class's full size.
     PrefixOf(userBlock).size = size;
+    PrefixOf(userBlock).mark = kMark;
     return userBlock;
+}
+
+void IphoneNewLabelAllocator::Free(void* p)
+{
+    Prefix& prefix = PrefixOf(p);
+    const bool classBlock = prefix.mark == kClassMark;
+    prefix.mark = 0;
+    if (classBlock && m_ThreadCache)
+    {
+        const int sizeClass = SizeClass(prefix.size);
+        if (t_Cache.lengths[sizeClass] < kCacheDepth && ArmThreadCache())
+        {
+            char* userBlock = static_cast<char*>(p);
+            CachedNext(userBlock) = t_Cache.heads[sizeClass];
+            t_Cache.heads[sizeClass] = userBlock;
+            ++t_Cache.lengths[sizeClass];
+            return;
+        }
+    }
+    std::free(SystemBlock(p));
 }
 
 void IphoneNewLabelAllocator::Deallocate(void* p)
 {
-    if (p == nullptr)
-        return;
-    PrefixOf(p).mark = 0;
-    std::free(SystemBlock(p));
+    if (p != nullptr)
+        Free(p);
 }
 
 bool IphoneNewLabelAllocator::DeallocateIfOwned(void* p)
 {
     if (MallocSize(p, m_AllocatorIdentifier) == 0)
         return false;
-    PrefixOf(p).mark = 0;
-    std::free(SystemBlock(p));
+    Free(p);
     return true;
 }
 

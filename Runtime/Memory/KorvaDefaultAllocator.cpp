@@ -226,6 +226,7 @@ KorvaDefaultAllocator::~KorvaDefaultAllocator()
         for (DefaultAllocatorThreadCache* cache = m_Caches; cache != nullptr; cache = cache->next)
             cache->allocator.store(nullptr, std::memory_order_release);
         m_Caches = nullptr;
+        FreeTree();
         for (OwnershipMapNode*& list : m_FreeNodes)
             while (list != nullptr)
             {
@@ -236,6 +237,39 @@ KorvaDefaultAllocator::~KorvaDefaultAllocator()
     }
     if (m_CacheSlot >= 0)
         g_CacheSlotsInUse.fetch_and(~(1u << m_CacheSlot), std::memory_order_acq_rel);
+}
+
+// The nodes of blocks still held when the allocator goes, depth first over the fixed levels.
+void KorvaDefaultAllocator::FreeTree()
+{
+    MapNode* path[kInnerLevelCount + 1];
+    size_t nextChild[kInnerLevelCount + 1];
+    path[0] = LoadNode(m_OwnershipRoot, std::memory_order_relaxed);
+    StoreNode(m_OwnershipRoot, nullptr);
+    if (path[0] == nullptr)
+        return;
+    nextChild[0] = 0;
+    int level = 0;
+    while (level >= 0)
+    {
+        MapNode* node = path[level];
+        if (level < kInnerLevelCount)
+        {
+            const size_t childCount = size_t(1) << kInnerLevels[level].bits;
+            MapNode** children = reinterpret_cast<MapNode**>(node + 1);
+            size_t& next = nextChild[level];
+            while (next < childCount && children[next] == nullptr)
+                ++next;
+            if (next < childCount)
+            {
+                path[level + 1] = children[next++];
+                nextChild[++level] = 0;
+                continue;
+            }
+        }
+        LowLevelAllocator::Free(node);
+        --level;
+    }
 }
 
 bool KorvaDefaultAllocator::EnableThreadCache()

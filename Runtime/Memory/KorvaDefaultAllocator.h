@@ -60,6 +60,7 @@ private:
     void ReleaseBlock(const void* p);
     OwnershipMapNode* TakeNode(int level, uintptr_t address);
     void ReleaseNode(OwnershipMapNode* node, int level);
+    void FreeTree();
 
     // The calling thread's cache of this allocator, or null (no cache, or the thread ended).
     DefaultAllocatorThreadCache* ThreadCache();

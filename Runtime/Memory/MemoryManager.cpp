@@ -111,7 +111,9 @@ void MemoryManager::CreateStandardAllocators()
     RegisterAllocator(m_TempAllocator);
     KorvaDefaultAllocator* defaultAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);
-    BaseAllocator* newDeleteAllocator = ConstructInArena<IphoneNewLabelAllocator>("IOS new_delete");
+    IphoneNewLabelAllocator* newDeleteAllocator = ConstructInArena<IphoneNewLabelAllocator>("IOS new_delete");
+    if (newDeleteAllocator != nullptr)
+        newDeleteAllocator->EnableThreadCache();
     RegisterAllocator(newDeleteAllocator);
     KorvaDefaultAllocator* gameObjectAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_GAMEOBJECT");
     RegisterAllocator(gameObjectAllocator);
@@ -197,11 +199,13 @@ void MemoryManager::CleanupThread()
     if (m_ShutDown)
         return;
     DestroyPendingFreeQueue();
-    for (int i = 0; i < m_RegisteredAllocatorCount; ++i)
-        m_RegisteredAllocators[i]->~BaseAllocator();
+    // No route leads to the allocators any more before they go.
+    const int count = m_RegisteredAllocatorCount;
     m_RegisteredAllocatorCount = 0;
     for (BaseAllocator*& entry : m_LabelAllocators)
         entry = m_FallbackAllocator;
+    for (int i = 0; i < count; ++i)
+        m_RegisteredAllocators[i]->~BaseAllocator();
     m_ShutDown = true;
 }
 

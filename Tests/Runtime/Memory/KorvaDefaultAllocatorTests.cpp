@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Memory/KorvaDefaultAllocator.h"
+#include "Tests/Runtime/Memory/ThreadSteps.h"
 
 namespace
 {
@@ -387,9 +388,7 @@ TEST_F(ThreadCachedAllocatorTest, ThreadsHandingBlocksToEachOtherLeaveNothingBeh
 TEST(KorvaDefaultAllocatorThreadCacheTest, ACacheSlotServesTheNextAllocatorWithoutTheOldBlocks)
 {
     // A worker keeps a block of the first allocator in its cache while that allocator goes.
-    std::mutex mutex;
-    std::condition_variable changed;
-    int step = 0;
+    ThreadSteps steps;
     KorvaDefaultAllocator* current = nullptr;
     struct Result
     {
@@ -397,22 +396,13 @@ TEST(KorvaDefaultAllocatorThreadCacheTest, ACacheSlotServesTheNextAllocatorWitho
         bool ownedBySecond = false;
     } result;
     void* firstBlock = nullptr;
-    auto waitFor = [&](int wanted) {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return step == wanted; });
-    };
-    auto advance = [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++step;
-        changed.notify_all();
-    };
 
     std::thread worker([&] {
-        waitFor(1);
+        steps.WaitFor(1);
         firstBlock = current->Allocate(40, 16);
         current->Deallocate(firstBlock);
-        advance();  // 2
-        waitFor(3);
+        steps.Advance();  // 2
+        steps.WaitFor(3);
         // The first block registers the worker with the slot again; then neither block may be
         // the orphaned one (it went back to the system).
         current->Deallocate(current->Allocate(40, 16));
@@ -421,14 +411,14 @@ TEST(KorvaDefaultAllocatorThreadCacheTest, ACacheSlotServesTheNextAllocatorWitho
         result.reservedOfSecond = current->GetReservedMemorySize();
         for (void* block : blocks)
             current->Deallocate(block);
-        advance();  // 4
+        steps.Advance();  // 4
     });
     {
         auto first = std::make_unique<KorvaDefaultAllocator>("TEST_FIRST");
         ASSERT_TRUE(first->EnableThreadCache());
         current = first.get();
-        advance();  // 1
-        waitFor(2);
+        steps.Advance();  // 1
+        steps.WaitFor(2);
     }
     for (int i = 0; i < 12; ++i)
     {
@@ -440,8 +430,8 @@ TEST(KorvaDefaultAllocatorThreadCacheTest, ACacheSlotServesTheNextAllocatorWitho
     KorvaDefaultAllocator second("TEST_SECOND");
     ASSERT_TRUE(second.EnableThreadCache());
     current = &second;
-    advance();  // 3
-    waitFor(4);
+    steps.Advance();  // 3
+    steps.WaitFor(4);
     worker.join();
     EXPECT_TRUE(result.ownedBySecond);
     EXPECT_EQ(result.reservedOfSecond, 2 * kRawOf40);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -11,6 +13,7 @@
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/EngineRuntime.h"
+#include "Tests/Runtime/Memory/ThreadSteps.h"
 
 namespace
 {
@@ -242,6 +245,62 @@ TEST(MemoryManagerTest, TheSystemAllocatorFreesOnlyItsOwnBlocks)
     EXPECT_STREQ(OwnerName(heap), "ALLOC_DEFAULT");
     EXPECT_TRUE(system->DeallocateIfOwned(own));
     FreeWithLabel(heap, kMemDefault);
+}
+
+TEST(MemoryManagerTest, SmallSystemBlocksWaitInTheFreeingThreadsCache)
+{
+    // A worker's cache starts empty; the second free is made on the main thread, which reports it
+    // at once (other threads hand such blocks to the main thread).
+    ThreadSteps steps;
+    struct Seen
+    {
+        bool ownedWhileLive = false;
+        bool ownedOnceFreed = true;
+        void* freed = nullptr;
+        void* next[2] = {};
+        bool nextOwned = false;
+        size_t nextSize = 0;
+        bool othersFreedHere = false;
+    } seen;
+    void* fromMain[3];
+    for (void*& block : fromMain)
+        block = MallocWithLabel(20, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+    BaseAllocator* system = GetMemoryManager().GetAllocator(kMemNewDelete);
+    std::thread worker([&] {
+        void* block = MallocWithLabel(40, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+        seen.ownedWhileLive = system->Contains(block);
+        FreeWithLabel(block, kMemNewDelete);
+        seen.ownedOnceFreed = system->Contains(block);
+        seen.freed = block;
+        steps.Advance();  // 1
+        steps.WaitFor(2);
+        seen.next[0] = MallocWithLabel(33, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+        seen.next[1] = MallocWithLabel(33, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+        seen.nextOwned = system->Contains(seen.next[0]) && system->Contains(seen.next[1]);
+        seen.nextSize = system->GetPtrSize(seen.next[0]);
+        for (void* next : seen.next)
+            FreeWithLabel(next, kMemNewDelete);
+        // Blocks of another thread are freed here just as well.
+        bool allFreed = true;
+        for (void* other : fromMain)
+            allFreed = system->DeallocateIfOwned(other) && allFreed;
+        seen.othersFreedHere = allFreed;
+    });
+    steps.WaitFor(1);
+    static void* freedOnWorker;
+    freedOnWorker = seen.freed;
+    const std::string secondFree = CaptureOutputOf([] { FreeWithLabel(freedOnWorker, kMemNewDelete); });
+    steps.Advance();  // 2
+    worker.join();
+    EXPECT_TRUE(seen.ownedWhileLive);
+    EXPECT_FALSE(seen.ownedOnceFreed);
+    EXPECT_NE(secondFree.find("is not owned by any allocator"), std::string::npos) << secondFree;
+    // The freed block comes back once.
+    EXPECT_NE(seen.next[0], seen.next[1]);
+    EXPECT_TRUE(seen.next[0] == seen.freed || seen.next[1] == seen.freed);
+    EXPECT_TRUE(seen.nextOwned);
+    EXPECT_EQ(seen.nextSize, 33u);
+    EXPECT_TRUE(seen.othersFreedHere);
 }
 
 TEST(MemoryManagerTest, BlocksFreedOnAnotherThreadAreCountedOnce)
