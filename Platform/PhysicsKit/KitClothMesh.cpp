@@ -4,37 +4,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "Platform/PhysicsKit/KitStreamRead.h"
+
 namespace kit
 {
 namespace
 {
 constexpr uint32_t kClothMagic = 0x4D4C434Bu;  // "KCLM", little-endian
 constexpr uint32_t kFormatVersion = 1;
-constexpr uint32_t kEndMarker = 0x444E454Bu;   // "KEND"
 constexpr uint32_t kStoredTearable = 1;
 constexpr uint32_t kMaxVertices = 65535;
-// Arrays are read in pieces, so a count that a short stream does not back never sizes an allocation.
-constexpr uint32_t kReadChunk = 1u << 14;
-
-bool ReadDword(KitStream& stream, uint32_t& value)
-{
-    return stream.readBuffer(&value, 4);
-}
-
-template <class T>
-bool ReadArray(KitStream& stream, uint32_t count, std::vector<T>& out)
-{
-    out.clear();
-    while (out.size() < count)
-    {
-        const uint32_t piece = std::min<uint32_t>(kReadChunk, count - uint32_t(out.size()));
-        const size_t start = out.size();
-        out.resize(start + piece);
-        if (!stream.readBuffer(out.data() + start, uint32_t(piece * sizeof(T))))
-            return false;
-    }
-    return true;
-}
 
 bool Finite(const Vec3& p)
 {
@@ -81,7 +60,7 @@ bool KitCookClothMesh(const KitClothMeshDesc& desc, KitStream& stream)
     stream.storeDword(desc.numVertices).storeDword(desc.numTriangles);
     stream.storeBuffer(vertices.data(), uint32_t(vertices.size() * sizeof(Vec3)));
     stream.storeBuffer(indices.data(), uint32_t(indices.size() * 2));
-    stream.storeDword(kEndMarker);
+    stream.storeDword(kCookedEndMarker);
     return true;
 }
 
@@ -97,7 +76,7 @@ KitClothMesh* KitClothMesh::read(KitStream& stream)
     if (!ReadArray(stream, vertexCount, vertices) || !std::all_of(vertices.begin(), vertices.end(), Finite))
         return nullptr;
     std::vector<uint16_t> indices;
-    if (!ReadArray(stream, triangleCount * 3, indices) || !ReadDword(stream, end) || end != kEndMarker)
+    if (!ReadArray(stream, triangleCount * 3, indices) || !ReadDword(stream, end) || end != kCookedEndMarker)
         return nullptr;
     if (std::any_of(indices.begin(), indices.end(), [&](uint16_t index) { return index >= vertexCount; }))
         return nullptr;

@@ -9,6 +9,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include "Platform/PhysicsKit/KitSDK.h"
+#include "Platform/PhysicsKit/KitStreamRead.h"
 
 namespace kit
 {
@@ -18,36 +19,13 @@ namespace
 constexpr uint32_t kConvexMagic = 0x5856434Bu;
 constexpr uint32_t kTriangleMagic = 0x4952544Bu;
 constexpr uint32_t kFormatVersion = 1;
-constexpr uint32_t kEndMarker = 0x444E454Bu;  // "KEND"
 constexpr uint32_t kWideIndices = 1;
 // Bullet's default collision margin, which the hull is shrunk by.
 constexpr float kHullMargin = 0.04f;
-// Arrays are read in pieces, so a count that a short stream does not back never sizes an allocation.
-constexpr uint32_t kReadChunk = 1u << 14;
 
 const float* PointAt(const void* points, uint32_t stride, uint32_t index)
 {
     return reinterpret_cast<const float*>(static_cast<const uint8_t*>(points) + size_t(index) * stride);
-}
-
-bool ReadDword(KitStream& stream, uint32_t& value)
-{
-    return stream.readBuffer(&value, 4);
-}
-
-template <class T>
-bool ReadArray(KitStream& stream, uint32_t count, std::vector<T>& out)
-{
-    out.clear();
-    while (out.size() < count)
-    {
-        const uint32_t piece = std::min<uint32_t>(kReadChunk, count - uint32_t(out.size()));
-        const size_t start = out.size();
-        out.resize(start + piece);
-        if (!stream.readBuffer(out.data() + start, uint32_t(piece * sizeof(T))))
-            return false;
-    }
-    return true;
 }
 
 bool ReadHeader(KitStream& stream, uint32_t magic)
@@ -142,7 +120,7 @@ bool KitCookConvexMesh(const KitConvexMeshDesc& desc, KitStream& stream)
         return false;
     stream.storeDword(kConvexMagic).storeDword(kFormatVersion).storeDword(uint32_t(points.size()));
     stream.storeBuffer(points.data(), uint32_t(points.size() * sizeof(Vec3)));
-    stream.storeDword(kEndMarker);
+    stream.storeDword(kCookedEndMarker);
     return true;
 }
 
@@ -193,7 +171,7 @@ bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream)
         std::vector<uint16_t> narrow(indices.begin(), indices.end());
         stream.storeBuffer(narrow.data(), uint32_t(narrow.size() * 2));
     }
-    stream.storeDword(kEndMarker);
+    stream.storeDword(kCookedEndMarker);
     return true;
 }
 
@@ -202,7 +180,7 @@ KitConvexMesh* KitConvexMesh::read(KitStream& stream)
     uint32_t count = 0, end = 0;
     std::vector<Vec3> points;
     if (!ReadHeader(stream, kConvexMagic) || !ReadDword(stream, count) || count < 3 || !ReadArray(stream, count, points) ||
-        !ReadDword(stream, end) || end != kEndMarker || !AllFinite(points))
+        !ReadDword(stream, end) || end != kCookedEndMarker || !AllFinite(points))
         return nullptr;
     btConvexHullComputer hull;
     hull.compute(&points[0].x, int(sizeof(Vec3)), int(points.size()), 0.0f, 0.0f);
@@ -255,7 +233,7 @@ KitTriangleMesh* KitTriangleMesh::read(KitStream& stream)
             return nullptr;
         indices.assign(narrow.begin(), narrow.end());
     }
-    if (!ReadDword(stream, end) || end != kEndMarker)
+    if (!ReadDword(stream, end) || end != kCookedEndMarker)
         return nullptr;
     for (int index : indices)
         if (index < 0 || uint32_t(index) >= vertexCount)

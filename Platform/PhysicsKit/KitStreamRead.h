@@ -1,0 +1,35 @@
+#pragma once
+// Readers shared by the kit's cooked-mesh formats.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "Platform/PhysicsKit/KitTypes.h"
+
+namespace kit
+{
+// Ends every cooked record, "KEND" little-endian.
+constexpr uint32_t kCookedEndMarker = 0x444E454Bu;
+
+inline bool ReadDword(KitStream& stream, uint32_t& value)
+{
+    return stream.readBuffer(&value, 4);
+}
+
+// Reads in pieces, so a count that a short stream does not back never sizes an allocation.
+template <class T>
+bool ReadArray(KitStream& stream, uint32_t count, std::vector<T>& out)
+{
+    constexpr uint32_t kReadChunk = 1u << 14;
+    out.clear();
+    while (out.size() < count)
+    {
+        const uint32_t piece = std::min<uint32_t>(kReadChunk, count - uint32_t(out.size()));
+        const size_t start = out.size();
+        out.resize(start + piece);
+        if (!stream.readBuffer(out.data() + start, uint32_t(piece * sizeof(T))))
+            return false;
+    }
+    return true;
+}
+}
