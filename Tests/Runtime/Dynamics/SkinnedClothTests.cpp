@@ -332,6 +332,32 @@ TEST_F(SkinnedClothTest, TheRootsMotionReachesTheExternalAcceleration)
     }
 }
 
+// Three draws of the shared generator per late update while a kit cloth exists (the draws
+// themselves are checked against a Python port with the cloth base), none without one.
+TEST_F(SkinnedClothTest, TheRandomPartTakesThreeDrawsPerUpdateOnlyWithAKitCloth)
+{
+    Rig rig = MakeRig(4);
+    FadeIn(rig);
+    rig.cloth->SetRandomAcceleration(Vector3f(2, 0, -4));
+    Cloth::Random expected = Cloth::GetRandom();
+    const float u[3] = {expected.Draw(), expected.Draw(), expected.Draw()};
+    now += kStep;
+    time->SetTime(now);
+    rig.cloth->LateUpdate();
+    EXPECT_EQ(Cloth::GetRandom().w, expected.w);
+    EXPECT_EQ(Cloth::GetRandom().x, expected.x);
+    const kit::Vec3 a = rig.cloth->GetKitCloth()->getExternalAcceleration();
+    EXPECT_FLOAT_EQ(a.x, 2.0f * (1.0f - 2.0f * u[0]));
+    EXPECT_EQ(a.y, 0.0f);
+    EXPECT_FLOAT_EQ(a.z, -4.0f * (1.0f - 2.0f * u[2]));
+    (void)u[1];
+
+    GameObject& alone = Make("Alone", {"SkinnedCloth"});
+    const Cloth::Random before = Cloth::GetRandom();
+    Get<SkinnedCloth>(alone).LateUpdate();
+    EXPECT_EQ(Cloth::GetRandom().w, before.w) << "no kit cloth, no draw";
+}
+
 TEST_F(SkinnedClothTest, ClothScenesAreFilledByFewestParticlesAndReleasedWhenEmpty)
 {
     const long processors = sysconf(_SC_NPROCESSORS_ONLN);
