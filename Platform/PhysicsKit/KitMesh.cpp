@@ -144,15 +144,7 @@ bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream)
         const uint8_t* triangle = static_cast<const uint8_t*>(desc.triangles) + size_t(t) * desc.triangleStrideBytes;
         for (int k = 0; k < 3; ++k)
         {
-            uint32_t index;
-            if (shortIndices)
-            {
-                uint16_t narrow;
-                std::memcpy(&narrow, triangle + 2 * k, 2);
-                index = narrow;
-            }
-            else
-                std::memcpy(&index, triangle + 4 * k, 4);
+            const uint32_t index = TriangleCorner(triangle, k, shortIndices);
             if (index >= desc.numVertices)
                 return false;
             indices[size_t(t) * 3 + size_t(k)] = index;

@@ -1,7 +1,8 @@
 #pragma once
-// Readers shared by the kit's cooked-mesh formats.
+// Readers shared by the kit's cooked-mesh formats and their cooking.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Platform/PhysicsKit/KitTypes.h"
@@ -31,5 +32,19 @@ bool ReadArray(KitStream& stream, uint32_t count, std::vector<T>& out)
             return false;
     }
     return true;
+}
+
+// Corner k of a described triangle whose indices are 16 or 32 bits wide.
+inline uint32_t TriangleCorner(const uint8_t* triangle, int k, bool shortIndices)
+{
+    if (shortIndices)
+    {
+        uint16_t narrow;
+        std::memcpy(&narrow, triangle + 2 * k, 2);
+        return narrow;
+    }
+    uint32_t index;
+    std::memcpy(&index, triangle + 4 * k, 4);
+    return index;
 }
 }
