@@ -28,6 +28,9 @@ public:
         Deallocate(p);
         return true;
     }
+    // Whether the block was this allocator's and is freed, waiting to be handed out again (a
+    // second free of it is a double free). False wherever the allocator cannot tell.
+    virtual bool IsFreedBlock(const void* p) { return false; }
     virtual bool IsAvailableOnThisThread() const { return true; }
     virtual bool CheckIntegrity() { return true; }
 

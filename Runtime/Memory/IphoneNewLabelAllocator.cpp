@@ -187,6 +187,15 @@ bool IphoneNewLabelAllocator::DeallocateIfOwned(void* p)
     return true;
 }
 
+bool IphoneNewLabelAllocator::IsFreedBlock(const void* p)
+{
+    if (!m_ThreadCache || p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0)
+        return false;
+    const Prefix& prefix = PrefixOf(p);
+    return prefix.mark == 0 && prefix.offset == sizeof(Prefix) && prefix.owner == static_cast<uint16_t>(m_AllocatorIdentifier) &&
+           prefix.size <= kCachedMaxSize;
+}
+
 bool IphoneNewLabelAllocator::Contains(const void* p)
 {
     return MallocSize(p, m_AllocatorIdentifier) != 0;

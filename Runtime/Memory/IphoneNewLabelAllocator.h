@@ -22,6 +22,8 @@ public:
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
     bool DeallocateIfOwned(void* p) override;
+    // A block waiting in a thread's cache, as far as its prefix tells.
+    bool IsFreedBlock(const void* p) override;
     size_t GetPtrSize(const void* p) const override;
     // The size the system keeps for the block (0 for a block it did not hand out).
     size_t GetMallocSize(const void* p) const;

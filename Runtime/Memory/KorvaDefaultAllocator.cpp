@@ -463,6 +463,13 @@ bool KorvaDefaultAllocator::Contains(const void* p)
     return IsLiveTag(BlockTag(p).load(std::memory_order_relaxed), m_AllocatorIdentifier);
 }
 
+bool KorvaDefaultAllocator::IsFreedBlock(const void* p)
+{
+    if (FindHeldBlock(m_OwnershipRoot, reinterpret_cast<uintptr_t>(p), nullptr) == nullptr)
+        return false;
+    return BlockTag(p).load(std::memory_order_relaxed) == 0;
+}
+
 DefaultAllocatorThreadCache* KorvaDefaultAllocator::RegisterThreadCache()
 {
     if (m_CacheSlot < 0 || t_CachesClosed)

@@ -33,6 +33,8 @@ public:
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
     bool DeallocateIfOwned(void* p) override;
+    // A block waiting in a thread's cache.
+    bool IsFreedBlock(const void* p) override;
     size_t GetPtrSize(const void* p) const override;
     void* GetBlockRecord(void* p) override { return p; }
 

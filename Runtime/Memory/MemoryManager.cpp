@@ -312,9 +312,19 @@ void MemoryManager::Deallocate(void* p, MemLabelId label)
 void MemoryManager::FreeFromOtherThread(void* p, MemLabelId label)
 {
     if (m_PendingFrees == nullptr || m_FallbackAllocator->Contains(p))
+    {
         FreeWithoutLabel(p);
-    else
-        PushPendingFree(p, label);
+        return;
+    }
+    // A block freed already is reported now: by the time the main thread got to it, it could be
+    // handed out again, and the main thread would free it under its new owner.
+    for (int i = 1; i < m_RegisteredAllocatorCount; ++i)
+        if (m_RegisteredAllocators[i]->IsFreedBlock(p))
+        {
+            ReportNotOwned(p);
+            return;
+        }
+    PushPendingFree(p, label);
 }
 
 void* MemoryManager::Reallocate(void* p, size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
@@ -366,6 +376,11 @@ void MemoryManager::FreeWithoutLabel(void* p)
     // Blocks of the destroyed standard allocators are still freed during exit: left alone then.
     if (m_ShutDown)
         return;
+    ReportNotOwned(p);
+}
+
+void MemoryManager::ReportNotOwned(const void* p)
+{
     char message[160];
     std::snprintf(message, sizeof(message), "Could not free memory: %p is not owned by any allocator", p);
     LogMessage(message, 0, "", __LINE__, kLogMemoryError, 0, 0);

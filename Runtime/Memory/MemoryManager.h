@@ -127,6 +127,7 @@ private:
     void FlushPendingFreesOnMainThread(bool temporary);
     void PushPendingFree(void* p, MemLabelId label);
     void FreeFromOtherThread(void* p, MemLabelId label);
+    void ReportNotOwned(const void* p);
     void DestroyPendingFreeQueue();
     size_t SumOverAllocators(size_t (BaseAllocator::*statistic)() const);
 

@@ -303,6 +303,41 @@ TEST(MemoryManagerTest, SmallSystemBlocksWaitInTheFreeingThreadsCache)
     EXPECT_TRUE(seen.othersFreedHere);
 }
 
+TEST(MemoryManagerTest, ABlockFreedTwiceOnAnotherThreadIsReportedThereAndNotFreedLater)
+{
+    // The main thread must not free the block later, when it has been handed out again.
+    for (MemLabelId label : {kMemDefault, kMemNewDelete})
+    {
+        struct Seen
+        {
+            void* block = nullptr;
+            std::string secondFree;
+            void* again[2] = {};
+        } seen;
+        std::thread worker([&] {
+            // Nothing may be allocated between the two frees: it could be given the block.
+            testing::internal::CaptureStdout();
+            seen.block = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+            FreeWithLabel(seen.block, label);
+            FreeWithLabel(seen.block, label);
+            std::fflush(stdout);
+            seen.secondFree = testing::internal::GetCapturedStdout();
+            seen.again[0] = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+            seen.again[1] = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+        });
+        worker.join();
+        EXPECT_NE(seen.secondFree.find("is not owned by any allocator"), std::string::npos) << label << seen.secondFree;
+        // A non-temporary allocation on the main thread frees what other threads handed to it.
+        FreeWithLabel(MallocWithLabel(8, 16, kMemDefault, kAllocateOptionNone, "", 0), kMemDefault);
+        BaseAllocator* owner = GetMemoryManager().GetAllocator(label);
+        for (void* block : seen.again)
+        {
+            EXPECT_TRUE(owner->Contains(block)) << label;
+            FreeWithLabel(block, label);
+        }
+    }
+}
+
 TEST(MemoryManagerTest, BlocksFreedOnAnotherThreadAreCountedOnce)
 {
     MemoryManager& manager = GetMemoryManager();
