@@ -55,8 +55,21 @@ public:
     virtual size_t GetNumberOfAllocations() const { return m_NumAllocations; }
 
 protected:
-    void RegisterAllocation(size_t size, size_t overhead);
-    void RegisterDeallocation(size_t size, size_t overhead);
+    // On every allocation and free: inline.
+    void RegisterAllocation(size_t size, size_t overhead)
+    {
+        m_TotalAllocatedBytes += size;
+        m_BookKeepingMemoryUsage += overhead;
+        if (m_TotalAllocatedBytes > m_PeakAllocatedBytes)
+            m_PeakAllocatedBytes = m_TotalAllocatedBytes;
+        ++m_NumAllocations;
+    }
+    void RegisterDeallocation(size_t size, size_t overhead)
+    {
+        m_TotalAllocatedBytes -= size;
+        m_BookKeepingMemoryUsage -= overhead;
+        --m_NumAllocations;
+    }
 
     const char* m_Name;
     uint32_t m_AllocatorIdentifier;

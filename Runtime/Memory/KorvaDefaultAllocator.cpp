@@ -322,7 +322,7 @@ void KorvaDefaultAllocator::ReleaseNode(OwnershipMapNode* node, int level)
     m_FreeNodes[level] = node;
 }
 
-bool KorvaDefaultAllocator::HoldBlock(const void* p)
+inline bool KorvaDefaultAllocator::HoldBlock(const void* p)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     if (!IsMappable(address))
@@ -360,7 +360,7 @@ bool KorvaDefaultAllocator::HoldBlock(const void* p)
     return true;
 }
 
-void KorvaDefaultAllocator::ReleaseBlock(const void* p)
+inline void KorvaDefaultAllocator::ReleaseBlock(const void* p)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     MapNode* path[kInnerLevelCount + 1];
@@ -373,6 +373,12 @@ void KorvaDefaultAllocator::ReleaseBlock(const void* p)
         if (level < kInnerLevelCount)
             node = LoadNode(ChildSlot(node, address, level), std::memory_order_relaxed);
     }
+    ReleasePath(path, address);
+}
+
+// Counts one block less along its path; nodes left empty leave the tree.
+inline void KorvaDefaultAllocator::ReleasePath(OwnershipMapNode** path, uintptr_t address)
+{
     for (int level = kInnerLevelCount; level >= 0; --level)
     {
         if (--path[level]->count != 0)
@@ -470,7 +476,7 @@ bool KorvaDefaultAllocator::IsFreedBlock(const void* p)
     return BlockTag(p).load(std::memory_order_relaxed) == 0;
 }
 
-DefaultAllocatorThreadCache* KorvaDefaultAllocator::RegisterThreadCache()
+inline DefaultAllocatorThreadCache* KorvaDefaultAllocator::RegisterThreadCache()
 {
     if (m_CacheSlot < 0 || t_CachesClosed)
         return nullptr;
@@ -487,7 +493,7 @@ DefaultAllocatorThreadCache* KorvaDefaultAllocator::RegisterThreadCache()
     return &cache;
 }
 
-void KorvaDefaultAllocator::CountLocked(DefaultAllocatorThreadCache* cache, long long bytes, long long overhead,
+inline void KorvaDefaultAllocator::CountLocked(DefaultAllocatorThreadCache* cache, long long bytes, long long overhead,
                                         long long count)
 {
     if (cache != nullptr)
@@ -518,7 +524,7 @@ KorvaDefaultAllocator::Totals KorvaDefaultAllocator::SumLocked() const
 
 // With threads counting on their own, the peak is the base total plus each thread's highest
 // count: exact while one thread at a time allocates, and never below the true peak.
-void KorvaDefaultAllocator::RaisePeakLocked(DefaultAllocatorThreadCache* cache)
+inline void KorvaDefaultAllocator::RaisePeakLocked(DefaultAllocatorThreadCache* cache)
 {
     if (m_Caches == nullptr)
         return;
@@ -605,8 +611,44 @@ void* KorvaDefaultAllocator::AllocateSlow(size_t size, size_t align, size_t rawS
     return nullptr;
 }
 
+// Without a thread cache every free takes the mutex anyway: one walk under it does all.
+bool KorvaDefaultAllocator::DeallocateUncached(void* p)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    if (!IsMappable(address))
+        return false;
+    void* raw;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        MapNode* path[kInnerLevelCount + 1];
+        MapNode* node = LoadNode(m_OwnershipRoot, std::memory_order_relaxed);
+        for (int level = 0; level <= kInnerLevelCount; ++level)
+        {
+            if (node == nullptr)
+                return false;
+            path[level] = node;
+            if (level < kInnerLevelCount)
+                node = LoadNode(ChildSlot(node, address, level), std::memory_order_relaxed);
+        }
+        uint32_t* word = &LeafWord(path[kInnerLevelCount], address);
+        if ((std::atomic_ref<uint32_t>(*word).load(std::memory_order_relaxed) & LeafBit(address)) == 0 ||
+            !IsLiveTag(BlockTag(p).load(std::memory_order_relaxed), m_AllocatorIdentifier))
+            return false;
+        ClearBit(word, address);
+        ReleasePath(path, address);
+        raw = HeapBlockHeader::GetRawStart(p);
+        m_TotalReservedBytes -= LowLevelAllocator::GetSize(raw);
+        CountLocked(nullptr, -static_cast<long long>(HeapBlockHeader::GetSize(p)),
+                    -static_cast<long long>(HeapBlockHeader::Overhead(HeapBlockHeader::GetAlignment(p))), -1);
+    }
+    LowLevelAllocator::Free(raw);
+    return true;
+}
+
 bool KorvaDefaultAllocator::DeallocateIfOwned(void* p)
 {
+    if (m_CacheSlot < 0)
+        return DeallocateUncached(p);
     DefaultAllocatorThreadCache* cache = ThreadCache();
     if (cache == nullptr && m_CacheSlot >= 0) [[unlikely]]
     {

@@ -60,6 +60,7 @@ private:
     // cannot be had); ReleaseBlock forgets one whose bit is already clear.
     bool HoldBlock(const void* p);
     void ReleaseBlock(const void* p);
+    void ReleasePath(OwnershipMapNode** path, uintptr_t address);
     OwnershipMapNode* TakeNode(int level, uintptr_t address);
     void ReleaseNode(OwnershipMapNode* node, int level);
     void FreeTree();
@@ -75,6 +76,7 @@ private:
     Totals SumLocked() const;
 
     void* AllocateSlow(size_t size, size_t align, size_t rawSize);
+    bool DeallocateUncached(void* p);
     // Gives a live block back to the system; false when another thread did first.
     bool DeallocateSlow(void* p, uint32_t* word);
 
