@@ -172,8 +172,8 @@ void KitJoint::destroyConstraint()
 void KitJoint::build()
 {
     destroyConstraint();
-    btRigidBody& body0 = m_Desc.actor[0] != nullptr ? *m_Desc.actor[0]->getBody() : btTypedConstraint::getFixedBody();
-    btRigidBody& body1 = m_Desc.actor[1] != nullptr ? *m_Desc.actor[1]->getBody() : btTypedConstraint::getFixedBody();
+    btRigidBody& body0 = m_Desc.actor[0] != nullptr ? *m_Desc.actor[0]->getBody() : m_Scene.getFixedBody();
+    btRigidBody& body1 = m_Desc.actor[1] != nullptr ? *m_Desc.actor[1]->getBody() : m_Scene.getFixedBody();
     m_Constraint = new Constraint();
     // The 6-dof constraint measures its body A relative to B: A is slot 0.
     if (m_Desc.type == kJointDistance)

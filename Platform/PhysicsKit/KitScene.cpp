@@ -342,6 +342,16 @@ KitScene::~KitScene()
         releaseActor(*m_Actors.back());
 }
 
+btRigidBody& KitScene::getFixedBody()
+{
+    if (m_FixedBody == nullptr)
+    {
+        m_FixedBody = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr);
+        m_FixedBody->setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+    }
+    return *m_FixedBody;
+}
+
 void KitScene::applyParameters()
 {
     btContactSolverInfo& info = m_World->getSolverInfo();

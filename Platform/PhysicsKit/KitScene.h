@@ -11,6 +11,7 @@
 #include "Platform/PhysicsKit/KitSDK.h"
 #include "Platform/PhysicsKit/KitTypes.h"
 
+class btRigidBody;
 class btSoftRigidDynamicsWorld;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -132,6 +133,10 @@ public:
     KitController* controllerOfActor(const KitActor* actor) const;
     ~KitScene();
     btSoftRigidDynamicsWorld& getWorld() const { return *m_World; }
+    // The immovable body a joint with one actor is attached to. It is the scene's own rather than
+    // Bullet's process-wide one: a joint's reference array, grown through the kit's allocator,
+    // would otherwise be freed by that static body at process exit, after the allocator is gone.
+    btRigidBody& getFixedBody();
     void applyParameters();
     // Whether two shapes of different actors may touch (groups, ignored pair).
     bool shapesMayCollide(const KitShape& a, const KitShape& b) const;
@@ -156,6 +161,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
     std::unique_ptr<btSoftRigidDynamicsWorld> m_World;
+    std::unique_ptr<btRigidBody> m_FixedBody;
     Vec3 m_Gravity;
     float m_LastStep = 0.0f;
     bool m_ClothOnly = false;

@@ -19,6 +19,10 @@ public:
         InitializeEngine();
         InitializeEngineGraphics();
     }
+
+    // As the player does at exit: the engine's worker threads end before the runtime's exit
+    // handlers take the memory manager down under them.
+    void TearDown() override { CleanupEngine(); }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 }
