@@ -63,6 +63,19 @@ inline void* GetRawStart(const void* userBlock)
     return const_cast<char*>(Bytes(userBlock)) - 8 - GetPadding(userBlock);
 }
 
+// The word at U - 4 (identifier and mark): the block is live when both are the allocator's
+// (log2 of the alignment aside). Heaps with thread caches clear it while a block waits there.
+inline uint32_t* TagWord(const void* userBlock)
+{
+    return reinterpret_cast<uint32_t*>(const_cast<char*>(Bytes(userBlock)) - 4);
+}
+
+inline bool IsLiveTag(uint32_t tag, uint32_t allocatorIdentifier)
+{
+    const uint32_t live = (uint32_t(kMagic) << 16) | (allocatorIdentifier & 0xFFFF);
+    return ((tag ^ live) & 0xFFF0FFFFu) == 0;
+}
+
 // Write for alignment 16 over a 16-aligned raw start (padding 8), as one 16-byte header.
 inline void* WriteAligned16(void* raw, size_t size, uint32_t allocatorIdentifier)
 {

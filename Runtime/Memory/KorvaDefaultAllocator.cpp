@@ -6,6 +6,7 @@
 
 #include "Runtime/Memory/HeapBlockHeader.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
+#include "Runtime/Memory/ThreadCacheCounts.h"
 #include "Runtime/Utilities/Log.h"
 
 // The ownership map is a tree over the user address: two levels for bits 40..47 and 32..39
@@ -44,7 +45,6 @@ constexpr size_t kCachedMaxSize = 128;
 constexpr int kCacheClassCount = kCachedMaxSize / 16;
 constexpr int kCacheDepth = 64;
 constexpr int kMaxCacheSlots = 8;
-constexpr long long kCachedOverhead = static_cast<long long>(kCachedAlignment + 11);
 
 int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
 size_t ClassRawSize(int sizeClass) { return HeapBlockHeader::RawSize(size_t(sizeClass + 1) * 16, kCachedAlignment); }
@@ -63,51 +63,15 @@ struct OwnershipMapNode
 };
 
 // A thread's cache of one allocator: freed blocks by size class, linked through their first
-// word, and the counts the thread changed.
-// Only its thread touches the lists; the counts are read by any thread under the allocator's
-// mutex.
-struct DefaultAllocatorThreadCache
+// word, and the counts the thread changed. Only its thread touches the lists.
+struct DefaultAllocatorThreadCache : ThreadCacheCounts
 {
     std::atomic<KorvaDefaultAllocator*> allocator{nullptr};  // set while registered
     DefaultAllocatorThreadCache* next = nullptr;              // the allocator's list
-    std::atomic<long long> bytes{0};
-    std::atomic<long long> extraOverhead{0};
-    std::atomic<long long> count{0};
-    std::atomic<long long> highBytes{0};  // the highest `bytes` since the peak last took it in
     // The leaf of the last block this thread freed: the next one is often in the same range.
     OwnershipMapNode* leafHint = nullptr;
     char* heads[kCacheClassCount] = {};
     int lengths[kCacheClassCount] = {};
-
-    // Blocks of the fast paths all have alignment 16, so their overhead follows from the count;
-    // only what other blocks add beyond that is kept.
-    void CountCachedAllocation(long long size)
-    {
-        const long long newBytes = bytes.load(std::memory_order_relaxed) + size;
-        bytes.store(newBytes, std::memory_order_relaxed);
-        count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        if (newBytes > highBytes.load(std::memory_order_relaxed))
-            highBytes.store(newBytes, std::memory_order_relaxed);
-    }
-    void CountCachedFree(long long size)
-    {
-        bytes.store(bytes.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
-        count.store(count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-    }
-    void Count(long long bytesChange, long long overheadChange, long long countChange)
-    {
-        const long long newBytes = bytes.load(std::memory_order_relaxed) + bytesChange;
-        bytes.store(newBytes, std::memory_order_relaxed);
-        count.store(count.load(std::memory_order_relaxed) + countChange, std::memory_order_relaxed);
-        extraOverhead.store(extraOverhead.load(std::memory_order_relaxed) + overheadChange - kCachedOverhead * countChange,
-                            std::memory_order_relaxed);
-        if (newBytes > highBytes.load(std::memory_order_relaxed))
-            highBytes.store(newBytes, std::memory_order_relaxed);
-    }
-    long long Overhead() const
-    {
-        return extraOverhead.load(std::memory_order_relaxed) + kCachedOverhead * count.load(std::memory_order_relaxed);
-    }
 };
 
 namespace
@@ -445,19 +409,14 @@ bool ClearBit(uint32_t* word, uintptr_t address)
     return (old & bit) != 0;
 }
 
-// The word at U - 4 of a held block: its identifier and mark while it is live, 0 while it waits
-// in a thread cache.
+// The tag of a held block: its identifier and mark while it is live, 0 while it waits in a
+// thread cache.
 std::atomic_ref<uint32_t> BlockTag(const void* p)
 {
-    return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(const_cast<char*>(static_cast<const char*>(p)) - 4));
+    return std::atomic_ref<uint32_t>(*HeapBlockHeader::TagWord(p));
 }
 
-// The identifier and the mark (log2 of the alignment aside).
-bool IsLiveTag(uint32_t tag, uint32_t allocatorIdentifier)
-{
-    const uint32_t live = (uint32_t(HeapBlockHeader::kMagic) << 16) | (allocatorIdentifier & 0xFFFF);
-    return ((tag ^ live) & 0xFFF0FFFFu) == 0;
-}
+using HeapBlockHeader::IsLiveTag;
 }
 
 bool KorvaDefaultAllocator::Contains(const void* p)
@@ -508,17 +467,11 @@ inline void KorvaDefaultAllocator::CountLocked(DefaultAllocatorThreadCache* cach
         m_PeakAllocatedBytes = m_TotalAllocatedBytes;
 }
 
-KorvaDefaultAllocator::Totals KorvaDefaultAllocator::SumLocked() const
+ThreadCacheTotals KorvaDefaultAllocator::SumLocked() const
 {
-    Totals totals{static_cast<long long>(m_TotalAllocatedBytes), static_cast<long long>(m_BookKeepingMemoryUsage),
-                  static_cast<long long>(m_NumAllocations), static_cast<long long>(m_TotalAllocatedBytes)};
+    ThreadCacheTotals totals(m_TotalAllocatedBytes, m_BookKeepingMemoryUsage, m_NumAllocations);
     for (const DefaultAllocatorThreadCache* cache = m_Caches; cache != nullptr; cache = cache->next)
-    {
-        totals.bytes += cache->bytes.load(std::memory_order_relaxed);
-        totals.overhead += cache->Overhead();
-        totals.count += cache->count.load(std::memory_order_relaxed);
-        totals.highBytes += cache->highBytes.load(std::memory_order_relaxed);
-    }
+        totals.Add(*cache);
     return totals;
 }
 
@@ -548,7 +501,7 @@ size_t KorvaDefaultAllocator::GetAllocatedPlusOverheadSize() const
     if (m_CacheSlot < 0)
         return m_TotalAllocatedBytes + m_BookKeepingMemoryUsage;
     Mutex::AutoLock lock(m_Mutex);
-    const Totals totals = SumLocked();
+    const ThreadCacheTotals totals = SumLocked();
     return static_cast<size_t>(totals.bytes + totals.overhead);
 }
 
@@ -786,10 +739,7 @@ void KorvaDefaultAllocator::ReleaseThreadCache(DefaultAllocatorThreadCache& cach
                 break;
             }
         cache.next = nullptr;
-        cache.bytes.store(0, std::memory_order_relaxed);
-        cache.extraOverhead.store(0, std::memory_order_relaxed);
-        cache.count.store(0, std::memory_order_relaxed);
-        cache.highBytes.store(0, std::memory_order_relaxed);
+        cache.Reset();
         cache.leafHint = nullptr;
         cache.allocator.store(nullptr, std::memory_order_release);
     }

@@ -5,6 +5,7 @@
 
 struct OwnershipMapNode;
 struct DefaultAllocatorThreadCache;
+struct ThreadCacheTotals;
 
 // General heap over LowLevelAllocator. Each live block's user address is recorded in an
 // ownership map, one bit per 16-byte unit of address space, so Contains can answer for any
@@ -48,14 +49,6 @@ public:
     void ReleaseThreadCache(DefaultAllocatorThreadCache& cache);
 
 private:
-    struct Totals
-    {
-        long long bytes;
-        long long overhead;
-        long long count;
-        long long highBytes;  // the highest byte total the threads' counts can have reached
-    };
-
     // Under m_Mutex. HoldBlock records a block just taken from the system (false when a map node
     // cannot be had); ReleaseBlock forgets one whose bit is already clear.
     bool HoldBlock(const void* p);
@@ -73,7 +66,7 @@ private:
     // (under m_Mutex).
     void CountLocked(DefaultAllocatorThreadCache* cache, long long bytes, long long overhead, long long count);
     void RaisePeakLocked(DefaultAllocatorThreadCache* cache);
-    Totals SumLocked() const;
+    ThreadCacheTotals SumLocked() const;
 
     void* AllocateSlow(size_t size, size_t align, size_t rawSize);
     bool DeallocateUncached(void* p);

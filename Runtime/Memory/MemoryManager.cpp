@@ -90,6 +90,9 @@ MemoryManager& GetMemoryManager()
 MemoryManager::MemoryManager()
 {
     m_FallbackAllocator = ConstructInArena<FallbackAllocator>(kFallbackPoolSize, 0, true, "ALLOC_FALLBACK");
+    // Before its first block: each thread may keep its small freed blocks.
+    if (m_FallbackAllocator != nullptr)
+        m_FallbackAllocator->EnableThreadCache();
     for (BaseAllocator*& entry : m_LabelAllocators)
         entry = m_FallbackAllocator;
 }
