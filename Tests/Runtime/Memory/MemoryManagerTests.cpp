@@ -233,6 +233,38 @@ TEST(MemoryManagerTest, FreeingABlockTwiceIsReportedAndTheBlockIsHandedOutOnce)
     }
 }
 
+TEST(MemoryManagerTest, AFallbackBlockFreedTwiceIsReportedAndHandedOutOnce)
+{
+    BaseAllocator* fallback = GetMemoryManager().GetFallbackAllocator();
+    for (bool onWorker : {false, true})
+    {
+        const size_t allocations = fallback->GetNumberOfAllocations();
+        std::string secondFree;
+        void* again[2] = {};
+        auto steps = [&] {
+            // Nothing may be allocated between the two frees: it could be given the block.
+            testing::internal::CaptureStdout();
+            void* block = MallocWithLabel(40, 16, kMemStaticString, kAllocateOptionNone, "", 0);
+            FreeWithLabel(block, kMemStaticString);
+            FreeWithLabel(block, kMemStaticString);
+            std::fflush(stdout);
+            secondFree = testing::internal::GetCapturedStdout();
+            again[0] = MallocWithLabel(40, 16, kMemStaticString, kAllocateOptionNone, "", 0);
+            again[1] = MallocWithLabel(40, 16, kMemStaticString, kAllocateOptionNone, "", 0);
+            EXPECT_NE(again[0], again[1]);
+            for (void* p : again)
+                FreeWithLabel(p, kMemStaticString);
+        };
+        if (onWorker)
+            std::thread(steps).join();
+        else
+            steps();
+        EXPECT_NE(secondFree.find("is not a live block of ALLOC_FALLBACK"), std::string::npos) << onWorker << secondFree;
+        EXPECT_EQ(fallback->GetNumberOfAllocations(), allocations) << onWorker;
+        EXPECT_TRUE(fallback->CheckIntegrity());
+    }
+}
+
 TEST(MemoryManagerTest, TheSystemAllocatorFreesOnlyItsOwnBlocks)
 {
     BaseAllocator* system = GetMemoryManager().GetAllocator(kMemNewDelete);
