@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Platform/PhysicsKit/KitStreamRead.h"
+#include "Platform/PhysicsKit/KitCooking.h"
 
 namespace kit
 {
@@ -24,29 +24,13 @@ bool Finite(const Vec3& p)
 bool KitCookClothMesh(const KitClothMeshDesc& desc, KitStream& stream)
 {
     const bool shortIndices = (desc.flags & kClothMesh16BitIndices) != 0;
-    if (desc.points == nullptr || desc.triangles == nullptr || desc.numVertices == 0 || desc.numVertices > kMaxVertices ||
-        desc.numTriangles == 0 || desc.numTriangles > kMaxVertices || desc.pointStrideBytes < 12 ||
-        desc.triangleStrideBytes < (shortIndices ? 6u : 12u))
+    std::vector<Vec3> vertices;
+    std::vector<uint32_t> wide;
+    if (desc.numVertices > kMaxVertices || desc.numTriangles > kMaxVertices ||
+        !GatherDescribedMesh(desc, shortIndices, vertices, wide))
         return false;
-    std::vector<Vec3> vertices(desc.numVertices);
-    for (uint32_t i = 0; i < desc.numVertices; ++i)
-    {
-        std::memcpy(&vertices[i], static_cast<const uint8_t*>(desc.points) + size_t(i) * desc.pointStrideBytes, 12);
-        if (!Finite(vertices[i]))
-            return false;
-    }
-    std::vector<uint16_t> indices(size_t(desc.numTriangles) * 3);
-    for (uint32_t t = 0; t < desc.numTriangles; ++t)
-    {
-        const uint8_t* triangle = static_cast<const uint8_t*>(desc.triangles) + size_t(t) * desc.triangleStrideBytes;
-        for (int k = 0; k < 3; ++k)
-        {
-            const uint32_t index = TriangleCorner(triangle, k, shortIndices);
-            if (index >= desc.numVertices)
-                return false;
-            indices[size_t(t) * 3 + size_t(k)] = uint16_t(index);
-        }
-    }
+    // Every index is below numVertices, which fits 16 bits.
+    const std::vector<uint16_t> indices(wide.begin(), wide.end());
     stream.storeDword(kClothMagic).storeDword(kFormatVersion);
     stream.storeDword((desc.flags & kClothMeshTearable) != 0 ? kStoredTearable : 0u);
     stream.storeDword(desc.numVertices).storeDword(desc.numTriangles);

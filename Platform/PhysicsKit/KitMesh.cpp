@@ -9,7 +9,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include "Platform/PhysicsKit/KitSDK.h"
-#include "Platform/PhysicsKit/KitStreamRead.h"
+#include "Platform/PhysicsKit/KitCooking.h"
 
 namespace kit
 {
@@ -127,31 +127,13 @@ bool KitCookConvexMesh(const KitConvexMeshDesc& desc, KitStream& stream)
 bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream)
 {
     const bool shortIndices = (desc.flags & kMesh16BitIndices) != 0;
-    if (desc.points == nullptr || desc.triangles == nullptr || desc.numVertices == 0 || desc.numTriangles == 0 ||
-        desc.pointStrideBytes < 12 || desc.triangleStrideBytes < (shortIndices ? 6u : 12u))
+    std::vector<Vec3> vertices;
+    std::vector<uint32_t> indices;
+    if (!GatherDescribedMesh(desc, shortIndices, vertices, indices))
         return false;
-    std::vector<Vec3> vertices(desc.numVertices);
-    for (uint32_t i = 0; i < desc.numVertices; ++i)
-    {
-        const float* p = PointAt(desc.points, desc.pointStrideBytes, i);
-        vertices[i] = Vec3{p[0], p[1], p[2]};
-    }
-    if (!AllFinite(vertices))
-        return false;
-    std::vector<uint32_t> indices(size_t(desc.numTriangles) * 3);
-    for (uint32_t t = 0; t < desc.numTriangles; ++t)
-    {
-        const uint8_t* triangle = static_cast<const uint8_t*>(desc.triangles) + size_t(t) * desc.triangleStrideBytes;
-        for (int k = 0; k < 3; ++k)
-        {
-            const uint32_t index = TriangleCorner(triangle, k, shortIndices);
-            if (index >= desc.numVertices)
-                return false;
-            indices[size_t(t) * 3 + size_t(k)] = index;
-        }
-        if (desc.flags & kMeshFlipNormals)
-            std::swap(indices[size_t(t) * 3 + 1], indices[size_t(t) * 3 + 2]);
-    }
+    if (desc.flags & kMeshFlipNormals)
+        for (size_t t = 0; t < indices.size(); t += 3)
+            std::swap(indices[t + 1], indices[t + 2]);
     const bool wide = desc.numVertices > 65536;
     stream.storeDword(kTriangleMagic).storeDword(kFormatVersion).storeDword(wide ? kWideIndices : 0u);
     stream.storeDword(desc.numVertices).storeDword(desc.numTriangles);

@@ -165,30 +165,30 @@ void DropReference(std::vector<Mesh*>& meshes, Mesh& mesh)
     if (--mesh.references <= 0 && mesh.released)
         ReleaseMesh(meshes, mesh);
 }
+
+// Reads a cooked mesh from the stream and keeps it, or reports that the stream holds none.
+template <class Mesh>
+Mesh* KeepCooked(const KitSDK& sdk, std::vector<Mesh*>& meshes, KitStream& stream, const char* failure)
+{
+    Mesh* mesh = Mesh::read(stream);
+    if (mesh == nullptr)
+    {
+        sdk.reportError(kKitErrorInvalidParameter, failure, __FILE__, __LINE__);
+        return nullptr;
+    }
+    meshes.push_back(mesh);
+    return mesh;
+}
 }
 
 KitConvexMesh* KitSDK::createConvexMesh(KitStream& stream)
 {
-    KitConvexMesh* mesh = KitConvexMesh::read(stream);
-    if (mesh == nullptr)
-    {
-        reportError(kKitErrorInvalidParameter, "createConvexMesh: the stream holds no cooked convex mesh.", __FILE__, __LINE__);
-        return nullptr;
-    }
-    m_ConvexMeshes.push_back(mesh);
-    return mesh;
+    return KeepCooked(*this, m_ConvexMeshes, stream, "createConvexMesh: the stream holds no cooked convex mesh.");
 }
 
 KitTriangleMesh* KitSDK::createTriangleMesh(KitStream& stream)
 {
-    KitTriangleMesh* mesh = KitTriangleMesh::read(stream);
-    if (mesh == nullptr)
-    {
-        reportError(kKitErrorInvalidParameter, "createTriangleMesh: the stream holds no cooked triangle mesh.", __FILE__, __LINE__);
-        return nullptr;
-    }
-    m_TriangleMeshes.push_back(mesh);
-    return mesh;
+    return KeepCooked(*this, m_TriangleMeshes, stream, "createTriangleMesh: the stream holds no cooked triangle mesh.");
 }
 
 void KitSDK::releaseConvexMesh(KitConvexMesh& mesh)
@@ -203,14 +203,7 @@ void KitSDK::releaseTriangleMesh(KitTriangleMesh& mesh)
 
 KitClothMesh* KitSDK::createClothMesh(KitStream& stream)
 {
-    KitClothMesh* mesh = KitClothMesh::read(stream);
-    if (mesh == nullptr)
-    {
-        reportError(kKitErrorInvalidParameter, "createClothMesh: the stream holds no cooked cloth mesh.", __FILE__, __LINE__);
-        return nullptr;
-    }
-    m_ClothMeshes.push_back(mesh);
-    return mesh;
+    return KeepCooked(*this, m_ClothMeshes, stream, "createClothMesh: the stream holds no cooked cloth mesh.");
 }
 
 void KitSDK::releaseClothMesh(KitClothMesh& mesh)
