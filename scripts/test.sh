@@ -42,7 +42,7 @@ sanitized() {  # name, sanitizers, ctest pattern, programs...
   ASAN_OPTIONS=detect_leaks=0 cmake --build "$dir" -j "$jobs" --target "$@"
   stage "$name build"
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" || status=$?
   stage "$name tests"
 }

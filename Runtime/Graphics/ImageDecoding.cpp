@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -58,6 +59,18 @@ struct JPEGErrorManager
     jpeg_error_mgr base;
     jmp_buf jump;
 };
+
+// The library's messages go to the engine's log, not to stderr. "Not a JPEG file" is how a PNG is
+// told apart, and the end of the data is reported once by the load itself, so both stay quiet.
+void JPEGOutputMessage(j_common_ptr info)
+{
+    const int code = info->err->msg_code;
+    if (code == JERR_NO_SOI || code == JWRN_JPEG_EOF)
+        return;
+    char text[JMSG_LENGTH_MAX];
+    info->err->format_message(info, text);
+    WarningString(std::string("JPEG: ") + text);
+}
 
 void JPEGFatalError(j_common_ptr info)
 {
@@ -175,6 +188,7 @@ int LoadJPEG(Texture2D& texture, const uint8_t* bytes, size_t length)
     JPEGErrorManager error;
     info.err = jpeg_std_error(&error.base);
     error.base.error_exit = JPEGFatalError;
+    error.base.output_message = JPEGOutputMessage;
     std::vector<uint8_t> scanline;
     const int result = DecodeJPEG(info, error, texture, bytes, length, scanline);
     jpeg_destroy_decompress(&info);

@@ -154,3 +154,27 @@ TEST_F(ImageDecodingTest, EncodedPNGsReadBackInPillow)
         unlink(path);
     }
 }
+
+// The JPEG library's messages reach the engine's log, never stderr; telling a PNG from a JPEG and
+// the end of the data (reported by the load itself) log nothing of the library's.
+TEST_F(ImageDecodingTest, JPEGLibraryMessagesGoToTheLogOnly)
+{
+    const std::vector<uint8_t> corrupt = {0xFF, 0xD8, 'n', 'o', 't', ' ', 'a', ' ', 'm', 'a', 'r', 'k', 'e', 'r'};
+    struct Case { const char* name; std::vector<uint8_t> bytes; bool libraryLogs; };
+    const Case cases[] = {
+        {"a PNG", ReadFixture("rgb.png"), false},
+        {"a cut-off JPEG", ReadFixture("truncated.jpg"), false},
+        {"a JPEG start with junk after it", corrupt, true},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        TestLogCapture log;
+        testing::internal::CaptureStderr();
+        LoadImageIntoTexture(*m_Texture, c.bytes.data(), c.bytes.size(), 0, false);
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(stderrText, "") << c.name;
+        EXPECT_EQ(log.Contains("JPEG: "), c.libraryLogs) << c.name;
+        EXPECT_FALSE(log.Contains("Not a JPEG file")) << c.name;
+    }
+}
