@@ -23,14 +23,7 @@ namespace KorvaEngine
         // A fresh copy on every call: read it once per frame.
         public static Touch[] touches
         {
-            get
-            {
-                int count = touchCount;
-                Touch[] result = new Touch[count];
-                for (int i = 0; i < count; ++i)
-                    result[i] = GetTouch(i);
-                return result;
-            }
+            get { return IndexedList.ToArray<Touch>(touchCount, GetTouch); }
         }
 
         public static extern bool multiTouchEnabled
@@ -61,14 +54,7 @@ namespace KorvaEngine
         // A fresh copy on every call.
         public static AccelerationEvent[] accelerationEvents
         {
-            get
-            {
-                int count = accelerationEventCount;
-                AccelerationEvent[] result = new AccelerationEvent[count];
-                for (int i = 0; i < count; ++i)
-                    result[i] = GetAccelerationEvent(i);
-                return result;
-            }
+            get { return IndexedList.ToArray<AccelerationEvent>(accelerationEventCount, GetAccelerationEvent); }
         }
 
         // Whether sensor readings are turned to follow the screen's orientation.

@@ -16,14 +16,7 @@ namespace KorvaEngine
 
         public static iPhoneTouch[] touches
         {
-            get
-            {
-                int count = touchCount;
-                iPhoneTouch[] result = new iPhoneTouch[count];
-                for (int i = 0; i < count; ++i)
-                    result[i] = GetTouch(i);
-                return result;
-            }
+            get { return IndexedList.ToArray<iPhoneTouch>(touchCount, GetTouch); }
         }
 
         public static extern bool multiTouchEnabled
@@ -45,14 +38,7 @@ namespace KorvaEngine
 
         public static iPhoneAccelerationEvent[] accelerationEvents
         {
-            get
-            {
-                int count = accelerationEventCount;
-                iPhoneAccelerationEvent[] result = new iPhoneAccelerationEvent[count];
-                for (int i = 0; i < count; ++i)
-                    result[i] = GetAccelerationEvent(i);
-                return result;
-            }
+            get { return IndexedList.ToArray<iPhoneAccelerationEvent>(accelerationEventCount, GetAccelerationEvent); }
         }
 
         public static extern Vector3 acceleration

@@ -15,14 +15,7 @@ namespace KorvaEngine
 
         public static LocalNotification[] localNotifications
         {
-            get
-            {
-                int count = localNotificationCount;
-                LocalNotification[] notifications = new LocalNotification[count];
-                for (int i = 0; i < count; ++i)
-                    notifications[i] = GetLocalNotification(i);
-                return notifications;
-            }
+            get { return IndexedList.ToArray<LocalNotification>(localNotificationCount, GetLocalNotification); }
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -52,14 +45,7 @@ namespace KorvaEngine
 
         public static RemoteNotification[] remoteNotifications
         {
-            get
-            {
-                int count = remoteNotificationCount;
-                RemoteNotification[] notifications = new RemoteNotification[count];
-                for (int i = 0; i < count; ++i)
-                    notifications[i] = GetRemoteNotification(i);
-                return notifications;
-            }
+            get { return IndexedList.ToArray<RemoteNotification>(remoteNotificationCount, GetRemoteNotification); }
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
