@@ -61,6 +61,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/PropertySheet.h"
@@ -174,6 +175,28 @@ void CrashReportFolder_Use(MonoString* path)
     CrashReporter::SetReportsFolder(ManagedStringToUtf8(path));
 }
 
+// The manager in the slot, made with its defaults and installed when the host has none.
+template <class T>
+T* ManagerOrNew(int slot)
+{
+    if (Object* manager = GetManagerByIndexOrNull(slot))
+        return static_cast<T*>(manager);
+    auto* manager = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemManager, kCreateObjectDefault));
+    if (manager == nullptr)
+        return nullptr;
+    manager->ResetToDefaults();
+    SetManagerByIndex(slot, manager);
+    return manager;
+}
+
+// A new asset of the class, awake, as its managed wrapper (for assets scripts cannot make).
+MonoObject* NewAwakeAsset(int classID)
+{
+    Object* asset = Object::CreateInstanceOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    asset->AwakeFromLoad(0);
+    return GetManagedWrapper(asset);
+}
+
 // The device of every graphics test: a headless Mesa context of the screen's size, made by the
 // first test that asks and kept for the rest of the run.
 constexpr int kScreenWidth = 960;
@@ -234,9 +257,7 @@ MonoArray* GraphicsHost_ReadPixels(int x, int y, int width, int height)
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     glFinish();
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_byte_class(), pixels.size());
-    std::memcpy(mono_array_addr_with_size(array, 1, 0), pixels.data(), pixels.size());
-    return array;
+    return NewManagedArrayCopy(mono_get_byte_class(), pixels.data(), pixels.size());
 }
 
 void GraphicsHost_SetMeshReadable(MonoObject* mesh, mono_bool readable)
@@ -247,35 +268,27 @@ void GraphicsHost_SetMeshReadable(MonoObject* mesh, mono_bool readable)
 // Lists the shader in the script mapper under the name (the mapper is made when there is none).
 void GraphicsHost_MapShader(MonoObject* shader, MonoString* name)
 {
-    ScriptMapper* mapper = GetScriptMapper();
-    if (mapper == nullptr)
-    {
-        mapper = static_cast<ScriptMapper*>(
-            Object::CreateInstanceOfClass(ScriptMapper::kClassID, 0, kMemManager, kCreateObjectDefault));
-        mapper->ResetToDefaults();
-        SetManagerByIndex(kScriptMapperSlot, mapper);
-    }
+    ScriptMapper* mapper = ManagerOrNew<ScriptMapper>(kScriptMapperSlot);
     mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(ManagedWrapperToNativeOrThrow<Shader>(shader))] = ManagedStringToUtf8(name);
     mapper->m_Shaders.RebuildNameToObject();
 }
 
-// The block's values in order, and each entry's name identifier.
+// The block's values in order, and each entry's name identifier; empty without a block.
 MonoArray* GraphicsHost_PropertyBlockValues(MonoObject* block)
 {
-    const MaterialPropertyBlock& native = **reinterpret_cast<MaterialPropertyBlock**>(reinterpret_cast<char*>(block) + sizeof(MonoObject));
-    MonoArray* values = mono_array_new(mono_domain_get(), mono_get_single_class(), native.GetValues().size());
-    for (size_t i = 0; i < native.GetValues().size(); ++i)
-        mono_array_set(values, float, i, native.GetValues()[i]);
-    return values;
+    const MaterialPropertyBlock* native = GetManagedPropertyBlock(block);
+    if (native == nullptr)
+        return NewManagedArray(mono_get_single_class(), 0);
+    return NewManagedArrayCopy(mono_get_single_class(), native->GetValues().data(), native->GetValues().size());
 }
 
 MonoArray* GraphicsHost_PropertyBlockNames(MonoObject* block)
 {
-    const MaterialPropertyBlock& native = **reinterpret_cast<MaterialPropertyBlock**>(reinterpret_cast<char*>(block) + sizeof(MonoObject));
-    MonoArray* names = mono_array_new(mono_domain_get(), mono_get_int32_class(), native.GetProperties().size());
-    for (size_t i = 0; i < native.GetProperties().size(); ++i)
-        mono_array_set(names, int32_t, i, native.GetProperties()[i].name.index);
-    return names;
+    std::vector<int32_t> names;
+    if (const MaterialPropertyBlock* native = GetManagedPropertyBlock(block))
+        for (const auto& property : native->GetProperties())
+            names.push_back(property.name.index);
+    return NewManagedArrayCopy(mono_get_int32_class(), names.data(), names.size());
 }
 
 // The instance ID of the texture the global sheet binds to the name (0 for none), and whether its
@@ -307,20 +320,13 @@ int GraphicsHost_GetInteger(int parameter)
 // Fresh render and quality settings (made when the host has none), as a newly loaded level has.
 void GraphicsHost_ResetSettings()
 {
-    if (GetRenderSettingsIfExists() == nullptr)
-        SetManagerByIndex(kRenderSettingsSlot,
-                          Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
-    if (GetQualitySettingsIfExists() == nullptr)
-        SetManagerByIndex(kQualitySettingsSlot,
-                          Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
-    if (GetLightmapSettingsIfExists() == nullptr)
-        SetManagerByIndex(kLightmapSettingsSlot,
-                          Object::CreateInstanceOfClass(LightmapSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
-    GetLightmapSettingsIfExists()->SetLightmaps({});
-    GetLightmapSettingsIfExists()->SetLightProbesID(0);
-    GetRenderSettingsIfExists()->ResetToDefaults();
-    GetRenderSettingsIfExists()->ApplyFog();
-    GetQualitySettings().ResetToDefaults();
+    LightmapSettings* lightmaps = ManagerOrNew<LightmapSettings>(kLightmapSettingsSlot);
+    lightmaps->SetLightmaps({});
+    lightmaps->SetLightProbesID(0);
+    RenderSettings* render = ManagerOrNew<RenderSettings>(kRenderSettingsSlot);
+    render->ResetToDefaults();
+    render->ApplyFog();
+    ManagerOrNew<QualitySettings>(kQualitySettingsSlot)->ResetToDefaults();
 }
 
 // Whether a resolution request is pending; the screen then applies it.
@@ -334,22 +340,15 @@ mono_bool GraphicsHost_TakeResolutionRequest()
 // The fog the device's shaders get: the global mode, start, end, density.
 MonoArray* GraphicsHost_DeviceFog()
 {
-    MonoArray* values = mono_array_new(mono_domain_get(), mono_get_single_class(), 4);
     const float read[] = {float(GetGlobalFogMode()), GetBuiltinVector("korva_FogStart").x,
                           GetBuiltinVector("korva_FogEnd").x, GetBuiltinVector("korva_FogDensity").x};
-    for (int i = 0; i < 4; ++i)
-        mono_array_set(values, float, i, read[i]);
-    return values;
+    return NewManagedArrayCopy(mono_get_single_class(), read, 4);
 }
 
 // The device's projection matrix, column by column.
 MonoArray* GraphicsHost_DeviceProjection()
 {
-    const Matrix4x4f& projection = GetGfxDevice().GetProjectionMatrix();
-    MonoArray* values = mono_array_new(mono_domain_get(), mono_get_single_class(), 16);
-    for (int i = 0; i < 16; ++i)
-        mono_array_set(values, float, i, projection.GetPtr()[i]);
-    return values;
+    return NewManagedArrayCopy(mono_get_single_class(), GetGfxDevice().GetProjectionMatrix().GetPtr(), 16);
 }
 
 // The device's viewport: x, y, width, height.
@@ -357,10 +356,7 @@ MonoArray* GraphicsHost_DeviceViewport()
 {
     int viewport[4] = {};
     GetGfxDevice().GetViewport(viewport);
-    MonoArray* values = mono_array_new(mono_domain_get(), mono_get_int32_class(), 4);
-    for (int i = 0; i < 4; ++i)
-        mono_array_set(values, int32_t, i, viewport[i]);
-    return values;
+    return NewManagedArrayCopy(mono_get_int32_class(), viewport, 4);
 }
 
 // Drops the meshes queued for every camera (the host's frames do not render).
@@ -372,17 +368,13 @@ void GraphicsHost_ClearQueuedDraws()
 // A compute shader asset without kernels.
 MonoObject* GraphicsHost_MakeComputeShader()
 {
-    Object* shader = Object::CreateInstanceOfClass(ComputeShader::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    shader->AwakeFromLoad(0);
-    return GetManagedWrapper(shader);
+    return NewAwakeAsset(ComputeShader::kClassID);
 }
 
 // A lens-flare asset with its one default element (scripts cannot make one).
 MonoObject* GraphicsHost_MakeFlare()
 {
-    Object* flare = Object::CreateInstanceOfClass(Flare::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    flare->AwakeFromLoad(0);
-    return GetManagedWrapper(flare);
+    return NewAwakeAsset(Flare::kClassID);
 }
 
 // A light-probe asset of inner tetrahedra: 3 floats per position, 27 coefficients per probe, per
@@ -422,16 +414,10 @@ MonoObject* GraphicsHost_MakeLightProbes(MonoArray* positionArray, MonoArray* co
 // The pointer at (x, y) with button 0 held or not, as a new frame of input.
 mono_bool GraphicsHost_SetMouse(float x, float y, mono_bool held)
 {
-    InputManager* input = GetInputManagerIfExists();
+    // The host loads no input settings: the player's default input manager.
+    InputManager* input = ManagerOrNew<InputManager>(kInputManagerSlot);
     if (input == nullptr)
-    {
-        // The host loads no input settings: the player's default input manager.
-        input = static_cast<InputManager*>(Object::CreateInstanceOfClass(InputManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-        if (input == nullptr)
-            return false;
-        input->ResetToDefaults();
-        SetManagerByIndex(kInputManagerSlot, input);
-    }
+        return false;
     input->EndFrame();
     input->mousePosition[0] = x;
     input->mousePosition[1] = y;
@@ -533,52 +519,51 @@ void ServiceHost_SetPlayerPaused(mono_bool paused)
 }
 }
 
+// KorvaEngine.Tests.<Class>::<Method> answered by Class_Method above.
+#define KORVA_HOST_CALL(klass, method) KORVA_ICALL("KorvaEngine.Tests." #klass "::" #method, klass##_##method)
+
 void RegisterTestHostInternalCalls()
 {
-    mono_add_internal_call("KorvaEngine.Tests.NativeLayout::SizeOf", reinterpret_cast<const void*>(&NativeLayout_SizeOf));
-    mono_add_internal_call("KorvaEngine.Tests.NativeLayout::OffsetOf", reinterpret_cast<const void*>(&NativeLayout_OffsetOf));
-    mono_add_internal_call("KorvaEngine.Tests.PreferencesStore::UseFile", reinterpret_cast<const void*>(&PreferencesStore_UseFile));
-    mono_add_internal_call("KorvaEngine.Tests.CrashReportFolder::Use", reinterpret_cast<const void*>(&CrashReportFolder_Use));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::Start", reinterpret_cast<const void*>(&GraphicsHost_Start));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::RunFrame", reinterpret_cast<const void*>(&GraphicsHost_RunFrame));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::RenderFrame", reinterpret_cast<const void*>(&GraphicsHost_RenderFrame));
-    mono_add_internal_call("KorvaEngine.Tests.PhysicsHost::Step", reinterpret_cast<const void*>(&PhysicsHost_Step));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetNPOTRenderTextures",
-                           reinterpret_cast<const void*>(&GraphicsHost_SetNPOTRenderTextures));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ReadPixels", reinterpret_cast<const void*>(&GraphicsHost_ReadPixels));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetScreenOrientation",
-                           reinterpret_cast<const void*>(&GraphicsHost_SetScreenOrientation));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetMeshReadable", reinterpret_cast<const void*>(&GraphicsHost_SetMeshReadable));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MapShader", reinterpret_cast<const void*>(&GraphicsHost_MapShader));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::PropertyBlockValues",
-                           reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockValues));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::GlobalTexture",
-                           reinterpret_cast<const void*>(&GraphicsHost_GlobalTexture));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::PropertyBlockNames",
-                           reinterpret_cast<const void*>(&GraphicsHost_PropertyBlockNames));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetFontStartOffset", reinterpret_cast<const void*>(&GraphicsHost_SetFontStartOffset));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::GetInteger", reinterpret_cast<const void*>(&GraphicsHost_GetInteger));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ResetSettings", reinterpret_cast<const void*>(&GraphicsHost_ResetSettings));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::TakeResolutionRequest",
-                           reinterpret_cast<const void*>(&GraphicsHost_TakeResolutionRequest));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceFog", reinterpret_cast<const void*>(&GraphicsHost_DeviceFog));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceProjection", reinterpret_cast<const void*>(&GraphicsHost_DeviceProjection));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::DeviceViewport", reinterpret_cast<const void*>(&GraphicsHost_DeviceViewport));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::ClearQueuedDraws", reinterpret_cast<const void*>(&GraphicsHost_ClearQueuedDraws));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeComputeShader", reinterpret_cast<const void*>(&GraphicsHost_MakeComputeShader));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeFlare", reinterpret_cast<const void*>(&GraphicsHost_MakeFlare));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::MakeLightProbes", reinterpret_cast<const void*>(&GraphicsHost_MakeLightProbes));
-    mono_add_internal_call("KorvaEngine.Tests.GraphicsHost::SetMouse", reinterpret_cast<const void*>(&GraphicsHost_SetMouse));
-    mono_add_internal_call("KorvaEngine.Tests.InternalCalls::Unresolved", reinterpret_cast<const void*>(&InternalCalls_Unresolved));
-    mono_add_internal_call("KorvaEngine.Tests.CursorState::Current", reinterpret_cast<const void*>(&CursorState_Current));
-    mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::Begin", reinterpret_cast<const void*>(&ConsoleCapture_Begin));
-    mono_add_internal_call("KorvaEngine.Tests.ConsoleCapture::End", reinterpret_cast<const void*>(&ConsoleCapture_End));
-    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::Configure", reinterpret_cast<const void*>(&ServiceHost_Configure));
-    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::Step", reinterpret_cast<const void*>(&ServiceHost_Step));
-    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::SetContentScale",
-                           reinterpret_cast<const void*>(&ServiceHost_SetContentScale));
-    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::IsPlayerPaused",
-                           reinterpret_cast<const void*>(&ServiceHost_IsPlayerPaused));
-    mono_add_internal_call("KorvaEngine.Tests.ServiceHost::SetPlayerPaused",
-                           reinterpret_cast<const void*>(&ServiceHost_SetPlayerPaused));
+    static const InternalCall kHostCalls[] = {
+        KORVA_HOST_CALL(NativeLayout, SizeOf),
+        KORVA_HOST_CALL(NativeLayout, OffsetOf),
+        KORVA_HOST_CALL(PreferencesStore, UseFile),
+        KORVA_HOST_CALL(CrashReportFolder, Use),
+        KORVA_HOST_CALL(GraphicsHost, Start),
+        KORVA_HOST_CALL(GraphicsHost, RunFrame),
+        KORVA_HOST_CALL(GraphicsHost, RenderFrame),
+        KORVA_HOST_CALL(PhysicsHost, Step),
+        KORVA_HOST_CALL(GraphicsHost, SetNPOTRenderTextures),
+        KORVA_HOST_CALL(GraphicsHost, ReadPixels),
+        KORVA_HOST_CALL(GraphicsHost, SetScreenOrientation),
+        KORVA_HOST_CALL(GraphicsHost, SetMeshReadable),
+        KORVA_HOST_CALL(GraphicsHost, MapShader),
+        KORVA_HOST_CALL(GraphicsHost, PropertyBlockValues),
+        KORVA_HOST_CALL(GraphicsHost, GlobalTexture),
+        KORVA_HOST_CALL(GraphicsHost, PropertyBlockNames),
+        KORVA_HOST_CALL(GraphicsHost, SetFontStartOffset),
+        KORVA_HOST_CALL(GraphicsHost, GetInteger),
+        KORVA_HOST_CALL(GraphicsHost, ResetSettings),
+        KORVA_HOST_CALL(GraphicsHost, TakeResolutionRequest),
+        KORVA_HOST_CALL(GraphicsHost, DeviceFog),
+        KORVA_HOST_CALL(GraphicsHost, DeviceProjection),
+        KORVA_HOST_CALL(GraphicsHost, DeviceViewport),
+        KORVA_HOST_CALL(GraphicsHost, ClearQueuedDraws),
+        KORVA_HOST_CALL(GraphicsHost, MakeComputeShader),
+        KORVA_HOST_CALL(GraphicsHost, MakeFlare),
+        KORVA_HOST_CALL(GraphicsHost, MakeLightProbes),
+        KORVA_HOST_CALL(GraphicsHost, SetMouse),
+        KORVA_HOST_CALL(InternalCalls, Unresolved),
+        KORVA_HOST_CALL(CursorState, Current),
+        KORVA_HOST_CALL(ConsoleCapture, Begin),
+        KORVA_HOST_CALL(ConsoleCapture, End),
+        KORVA_HOST_CALL(ServiceHost, Configure),
+        KORVA_HOST_CALL(ServiceHost, Step),
+        KORVA_HOST_CALL(ServiceHost, SetContentScale),
+        KORVA_HOST_CALL(ServiceHost, IsPlayerPaused),
+        KORVA_HOST_CALL(ServiceHost, SetPlayerPaused),
+    };
+    RegisterInternalCalls(kHostCalls);
 }
+
+#undef KORVA_HOST_CALL
