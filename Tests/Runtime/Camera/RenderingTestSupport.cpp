@@ -8,7 +8,6 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -30,6 +29,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClasses.h"
+#include "Tests/Runtime/BaseClasses/GameObjectTestSupport.h"
 
 void EnsureRenderingRuntime()
 {
@@ -44,40 +44,18 @@ void EnsureRenderingRuntime()
     // Shadow tests install quality levels of their own.
     RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass);
     RegisterAllClasses();
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    InitializeManagerClassIDs();
-    RunClassInitializers();
-    RunClassPostInitializers();
-    GameObject::InitializeMessageHandler();
+    InitializeRegisteredClasses();
 }
 
 GameObject* NewGameObject(const char* name, std::initializer_list<int> componentClassIDs)
 {
     EnsureRenderingRuntime();
-    GameObject* gameObject =
-        static_cast<GameObject*>(Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    gameObject->AwakeFromLoad(kDefaultAwakeFromLoad);
-    AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
-    gameObject->Activate();
-    for (int classID : componentClassIDs)
-        AddComponentUnchecked(*gameObject, classID, nullptr);
-    return gameObject;
+    return NewGameObjectWithTransform(name, true, componentClassIDs);
 }
 
 void DestroyGameObject(GameObject* gameObject)
 {
-    gameObject->Deactivate(kWillDestroyGameObjectDeactivate);
-    gameObject->WillDestroyGameObject();
-    while (gameObject->GetComponentCount() > 0)
-    {
-        Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
-        gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
-        DeleteObject(component);
-    }
-    DeleteObject(gameObject);
+    DestroyGameObjectAndComponents(gameObject);
 }
 
 Mesh* NewTestMesh(const std::vector<Vector3f>& positions, const std::vector<UInt32>& triangles)

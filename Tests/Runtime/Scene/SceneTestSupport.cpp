@@ -1,12 +1,11 @@
 #include "Tests/Runtime/Scene/SceneTestSupport.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/BaseClasses/GameObjectUtility.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Runtime/BaseClasses/GameObjectTestSupport.h"
 
 IMPLEMENT_CLASS(TestComponent, false)
 IMPLEMENT_CLASS(DerivedTestComponent, false)
@@ -70,12 +69,7 @@ void EnsureSceneRuntime()
     RegisterClassCallbacks(TestBehaviour::kClassID, &TestBehaviour::RegisterClass, &TestBehaviour::InitializeClass);
     RegisterClassCallbacks(ReferenceComponent::kClassID, &ReferenceComponent::RegisterClass);
     RegisterClassCallbacks(TestAsset::kClassID, &TestAsset::RegisterClass);
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    InitializeManagerClassIDs();
-    RunClassInitializers();
-    RunClassPostInitializers();
-    GameObject::InitializeMessageHandler();
+    InitializeRegisteredClasses();
     SetScriptingLogCallback(nullptr, false);
 }
 
@@ -200,14 +194,7 @@ void TestBehaviour::LeaveManager()
 GameObject* NewGameObject(const char* name, bool active)
 {
     EnsureSceneRuntime();
-    GameObject* gameObject = static_cast<GameObject*>(Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    gameObject->AwakeFromLoad(kDefaultAwakeFromLoad);
-    AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
-    if (active)
-        gameObject->Activate();
-    return gameObject;
+    return NewGameObjectWithTransform(name, active);
 }
 
 void DestroyGameObjectHierarchy(GameObject* gameObject)

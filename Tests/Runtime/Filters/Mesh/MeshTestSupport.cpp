@@ -2,13 +2,11 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/GameObjectUtility.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Scene/Transform.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/BaseClasses/GameObjectTestSupport.h"
 
 void EnsureMeshRuntime()
 {
@@ -21,12 +19,7 @@ void EnsureMeshRuntime()
     RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass);
     RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass);
     RegisterAllClasses();
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    InitializeManagerClassIDs();
-    RunClassInitializers();
-    RunClassPostInitializers();
-    GameObject::InitializeMessageHandler();
+    InitializeRegisteredClasses();
 }
 
 Mesh* NewMesh()
@@ -68,27 +61,10 @@ void ReadMesh(Mesh& mesh, const std::vector<UInt8>& bytes, UInt32 flags)
 GameObject* NewGameObject(const char* name, std::initializer_list<int> componentClassIDs)
 {
     EnsureMeshRuntime();
-    GameObject* gameObject =
-        static_cast<GameObject*>(Object::CreateInstanceOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    gameObject->ResetToDefaults();
-    gameObject->SetName(name);
-    gameObject->AwakeFromLoad(kDefaultAwakeFromLoad);
-    AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
-    gameObject->Activate();
-    for (int classID : componentClassIDs)
-        AddComponentUnchecked(*gameObject, classID, nullptr);
-    return gameObject;
+    return NewGameObjectWithTransform(name, true, componentClassIDs);
 }
 
 void DestroyGameObject(GameObject* gameObject)
 {
-    gameObject->Deactivate(kWillDestroyGameObjectDeactivate);
-    gameObject->WillDestroyGameObject();
-    while (gameObject->GetComponentCount() > 0)
-    {
-        Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
-        gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
-        DeleteObject(component);
-    }
-    DeleteObject(gameObject);
+    DestroyGameObjectAndComponents(gameObject);
 }
