@@ -1,10 +1,12 @@
 #pragma once
 // What both OpenGL ES devices' texture uploads share: each level in the format sent to GL, the
 // checks of caller data, the decompression warnings and the read-back region check.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Image/Image.h"
 
 // Gives each level in the format sent to GL: the source itself, converted by the blitter, or
@@ -27,6 +29,40 @@ private:
     bool m_Decompress;
     std::vector<uint8_t> m_Buffer;
 };
+
+// Walks a mip chain of format from its base level of width x height: from level skip on, each
+// level that fits maxTextureSize goes to send(glLevel, levelData, bytesFromLevelOn, width, height)
+// with the GL levels counted from 0; a level too large is dropped and the later ones move down.
+// The walk stops when send returns false.
+template <typename Send>
+void ForEachUploadLevel(const uint8_t* srcData, size_t totalSize, int width, int height, int format, int mipCount,
+                        int skip, int maxTextureSize, Send send)
+{
+    const uint8_t* levelData = srcData;
+    int droppedLevels = 0;
+    for (int level = 0; level < mipCount; ++level)
+    {
+        const size_t levelSize = CalculateImageSize(width, height, format);
+        if (level >= skip)
+        {
+            if (width > maxTextureSize || height > maxTextureSize)
+                ++droppedLevels;
+            else if (!send(level - skip - droppedLevels, levelData, totalSize - size_t(levelData - srcData), width,
+                           height))
+                break;
+        }
+        levelData += levelSize;
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
+}
+
+// The key of a texture's GPU memory in the memory manager's record of outside allocations: its
+// identifier with the two top bits set.
+inline void* TextureMemoryKey(TextureID texture)
+{
+    return reinterpret_cast<void*>(uintptr_t(0xC0000000u | static_cast<uint32_t>(texture)));
+}
 
 // False (reported) when the caller's data is shorter than the texture needs.
 bool CheckSourceSize(const uint8_t* data, int dataSize, size_t needed);

@@ -194,51 +194,31 @@ void GfxDeviceGLES::UploadTexture3D(TextureID texture, const uint8_t* srcData, i
 
 DeviceBlendState* GfxDeviceGLES::CreateBlendState(const BlendState& state)
 {
-    auto [it, inserted] = m_CachedBlendStates.try_emplace(state);
-    if (inserted)
-    {
-        it->second.sourceState = state;
-        it->second.alphaFunc = Translate(kCompareFunctions, kFuncCount, state.alphaTest, GLenum(GL_ALWAYS));
-    }
-    return &it->second;
+    return GLESStateSetters::StateObjectFor(m_CachedBlendStates, state, [&](DeviceBlendStateGLES& object) {
+        object.alphaFunc = Translate(kCompareFunctions, kFuncCount, state.alphaTest, GLenum(GL_ALWAYS));
+    });
 }
 
 DeviceDepthState* GfxDeviceGLES::CreateDepthState(const DepthState& state)
 {
-    auto [it, inserted] = m_CachedDepthStates.try_emplace(state);
-    if (inserted)
-    {
-        it->second.sourceState = state;
-        it->second.depthFunc = Translate(kCompareFunctions, kFuncCount, state.depthFunc, GLenum(GL_ALWAYS));
-    }
-    return &it->second;
+    return GLESStateSetters::StateObjectFor(m_CachedDepthStates, state, [&](DeviceDepthStateGLES& object) {
+        object.depthFunc = Translate(kCompareFunctions, kFuncCount, state.depthFunc, GLenum(GL_ALWAYS));
+    });
 }
 
 DeviceStencilState* GfxDeviceGLES::CreateStencilState(const StencilState& state)
 {
-    auto [it, inserted] = m_CachedStencilStates.try_emplace(state);
-    if (inserted)
-    {
-        DeviceStencilStateGLES& object = it->second;
-        object.sourceState = state;
-        object.stencilFuncFront = Translate(kCompareFunctions, kFuncCount, state.stencilFuncFront, GLenum(GL_ALWAYS));
-        object.stencilFailOpFront = Translate(kStencilOps, kStencilOpCount, state.stencilFailOpFront, GLenum(GL_KEEP));
-        object.depthFailOpFront = Translate(kStencilOps, kStencilOpCount, state.stencilZFailOpFront, GLenum(GL_KEEP));
-        object.depthPassOpFront = Translate(kStencilOps, kStencilOpCount, state.stencilPassOpFront, GLenum(GL_KEEP));
-        object.stencilFuncBack = Translate(kCompareFunctions, kFuncCount, state.stencilFuncBack, GLenum(GL_ALWAYS));
-        object.stencilFailOpBack = Translate(kStencilOps, kStencilOpCount, state.stencilFailOpBack, GLenum(GL_KEEP));
-        object.depthFailOpBack = Translate(kStencilOps, kStencilOpCount, state.stencilZFailOpBack, GLenum(GL_KEEP));
-        object.depthPassOpBack = Translate(kStencilOps, kStencilOpCount, state.stencilPassOpBack, GLenum(GL_KEEP));
-    }
-    return &it->second;
+    return GLESStateSetters::StateObjectFor(m_CachedStencilStates, state, [&](DeviceStencilStateGLES& object) {
+        GLESStateSetters::TranslateStencilState(
+            object, state,
+            [](int function) { return Translate(kCompareFunctions, kFuncCount, function, GLenum(GL_ALWAYS)); },
+            [](int operation) { return Translate(kStencilOps, kStencilOpCount, operation, GLenum(GL_KEEP)); });
+    });
 }
 
 DeviceRasterState* GfxDeviceGLES::CreateRasterState(const RasterState& state)
 {
-    auto [it, inserted] = m_CachedRasterStates.try_emplace(state);
-    if (inserted)
-        it->second.sourceState = state;
-    return &it->second;
+    return GLESStateSetters::StateObjectFor(m_CachedRasterStates, state, [](DeviceRasterState&) {});
 }
 
 bool GfxDeviceGLES::ColorWritesAllowed() const
@@ -254,23 +234,11 @@ void GfxDeviceGLES::SetBlendState(const DeviceBlendState* state, float alphaRef)
     if (state == nullptr)
         return;
     const BlendState& desc = state->sourceState;
-    const int mask = ColorWritesAllowed() ? desc.renderTargetWriteMask : 0;
-    if (mask != m_State.colorWriteMask)
-    {
-        gGLES.glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
-                          (mask & kColorWriteA) != 0);
-        m_State.colorWriteMask = mask;
-    }
+    GLESStateSetters::SetColorMask(gGLES, m_State, ColorWritesAllowed() ? desc.renderTargetWriteMask : 0);
 
     const GLenum source = Translate(kBlendSource, kBlendCount, desc.srcBlend, GLenum(0));
     const GLenum destination = Translate(kBlendDestination, kBlendCount, desc.dstBlend, GLenum(0));
-    auto disableBlending = [&] {
-        if (m_State.blending != 0)
-        {
-            gGLES.glDisable(GL_BLEND);
-            m_State.blending = 0;
-        }
-    };
+    auto disableBlending = [&] { GLESStateSetters::SetBlending(gGLES, m_State, false); };
     if (destination == 0 && desc.dstBlend != kBlendZero)
     {
         WarningString("Blend mode not supported by OpenGLES! Check destination factor");
@@ -297,11 +265,7 @@ void GfxDeviceGLES::SetBlendState(const DeviceBlendState* state, float alphaRef)
             m_State.srcBlendAlpha = srcAlpha;
             m_State.destBlendAlpha = dstAlpha;
         }
-        if (m_State.blending != 1)
-        {
-            gGLES.glEnable(GL_BLEND);
-            m_State.blending = 1;
-        }
+        GLESStateSetters::SetBlending(gGLES, m_State, true);
     }
 
     int alphaTest = desc.alphaTest;
@@ -330,22 +294,8 @@ void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
     if (state == nullptr)
         return;
     const DepthState& desc = state->sourceState;
-    if (desc.depthFunc != m_State.depthFunc)
-    {
-        if (desc.depthFunc == kFuncDisabled)
-            gGLES.glDisable(GL_DEPTH_TEST);
-        else
-        {
-            gGLES.glDepthFunc(m_CurrentDepthState->depthFunc);
-            gGLES.glEnable(GL_DEPTH_TEST);
-        }
-        m_State.depthFunc = desc.depthFunc;
-    }
-    if (desc.depthWrite != m_State.depthWrite)
-    {
-        gGLES.glDepthMask(desc.depthWrite ? GL_TRUE : GL_FALSE);
-        m_State.depthWrite = desc.depthWrite;
-    }
+    GLESStateSetters::ApplyDepthState(gGLES, m_State, desc.depthFunc, desc.depthFunc == kFuncDisabled,
+                                      m_CurrentDepthState->depthFunc, desc.depthWrite);
 }
 
 void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, int stencilRef)
@@ -355,15 +305,7 @@ void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, int stencil
     m_CurrentStencilState = static_cast<const DeviceStencilStateGLES*>(state);
     if (state == nullptr)
         return;
-    const StencilState& desc = state->sourceState;
-    if (desc.stencilEnable)
-        gGLES.glEnable(GL_STENCIL_TEST);
-    else
-        gGLES.glDisable(GL_STENCIL_TEST);
-    gGLES.glStencilFunc(m_CurrentStencilState->stencilFuncFront, stencilRef, desc.readMask);
-    gGLES.glStencilOp(m_CurrentStencilState->stencilFailOpFront, m_CurrentStencilState->depthFailOpFront,
-                      m_CurrentStencilState->depthPassOpFront);
-    gGLES.glStencilMask(desc.writeMask);
+    GLESStateSetters::ApplyStencilState(gGLES, *m_CurrentStencilState, stencilRef);
     m_CurrentStencilRef = stencilRef;
 }
 
@@ -372,29 +314,7 @@ void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state)
     m_CurrentRasterState = state;
     if (state == nullptr)
         return;
-    const RasterState& desc = state->sourceState;
-    if (desc.cullMode != m_State.culling)
-    {
-        if (desc.cullMode == kCullBack || desc.cullMode == kCullFront)
-        {
-            gGLES.glCullFace(desc.cullMode == kCullBack ? GL_BACK : GL_FRONT);
-            gGLES.glEnable(GL_CULL_FACE);
-        }
-        else
-            gGLES.glDisable(GL_CULL_FACE);
-        m_State.culling = desc.cullMode;
-    }
-    const float factor = desc.slopeScaledDepthBias, units = desc.depthBias;
-    if (factor != m_State.offsetFactor || units != m_State.offsetUnits)
-    {
-        gGLES.glPolygonOffset(factor, units);
-        if (factor == 0.0f && units == 0.0f)
-            gGLES.glDisable(GL_POLYGON_OFFSET_FILL);
-        else
-            gGLES.glEnable(GL_POLYGON_OFFSET_FILL);
-        m_State.offsetFactor = factor;
-        m_State.offsetUnits = units;
-    }
+    GLESStateSetters::ApplyRasterState(gGLES, m_State, state->sourceState);
 }
 
 void GfxDeviceGLES::Clear(int flags, const float color[4], float depth, int stencil)
@@ -402,41 +322,13 @@ void GfxDeviceGLES::Clear(int flags, const float color[4], float depth, int sten
     EnsureDefaultFramebuffer();
     if (!ColorWritesAllowed())
         flags &= ~kGfxClearColor;
-    GLbitfield buffers = 0;
-    if (flags & kGfxClearColor)
-    {
-        if (m_State.colorWriteMask != kColorWriteAll)
-        {
-            gGLES.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_State.colorWriteMask = kColorWriteAll;
-            m_CurrentBlendState = nullptr;
-        }
-        gGLES.glClearColor(color[0], color[1], color[2], color[3]);
-        buffers |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & kGfxClearDepth)
-    {
-        gGLES.glDepthMask(GL_TRUE);
-        m_State.depthWrite = 1;
-        m_CurrentDepthState = nullptr;
-        gGLES.glClearDepthf(depth);
-        buffers |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (flags & kGfxClearStencil)
-    {
-        gGLES.glClearStencil(stencil);
-        buffers |= GL_STENCIL_BUFFER_BIT;
-    }
-    gGLES.glClear(buffers);
+    GLESStateSetters::ClearBuffers(gGLES, m_State, m_CurrentBlendState, m_CurrentDepthState, flags, color, depth,
+                                   stencil);
 }
 
 void GfxDeviceGLES::SetViewport(int x, int y, int width, int height)
 {
-    m_State.viewport[0] = x;
-    m_State.viewport[1] = y;
-    m_State.viewport[2] = width;
-    m_State.viewport[3] = height;
-    gGLES.glViewport(x, y, width, height);
+    GLESStateSetters::SetViewport(gGLES, m_State, x, y, width, height);
 }
 
 void GfxDeviceGLES::GetViewport(int* values) const
@@ -446,25 +338,12 @@ void GfxDeviceGLES::GetViewport(int* values) const
 
 void GfxDeviceGLES::SetScissorRect(int x, int y, int width, int height)
 {
-    if (m_State.scissor != 1)
-    {
-        gGLES.glEnable(GL_SCISSOR_TEST);
-        m_State.scissor = 1;
-    }
-    m_State.scissorRect[0] = x;
-    m_State.scissorRect[1] = y;
-    m_State.scissorRect[2] = width;
-    m_State.scissorRect[3] = height;
-    gGLES.glScissor(x, y, width, height);
+    GLESStateSetters::SetScissorRect(gGLES, m_State, x, y, width, height);
 }
 
 void GfxDeviceGLES::DisableScissor()
 {
-    if (m_State.scissor != 0)
-    {
-        gGLES.glDisable(GL_SCISSOR_TEST);
-        m_State.scissor = 0;
-    }
+    GLESStateSetters::DisableScissor(gGLES, m_State);
 }
 
 void GfxDeviceGLES::GetScissorRect(int values[4]) const
@@ -491,24 +370,17 @@ void GfxDeviceGLES::SetNormalizationBackface(int mode, bool backface)
         }
         m_State.normalization = mode;
     }
-    if (backface != m_State.normalizationBackface)
-    {
-        m_State.normalizationBackface = backface;
-        ApplyFrontFace();
-    }
+    GLESStateSetters::SetBackfaceFlip(gGLES, m_State, m_State.normalizationBackface, backface);
 }
 
 void GfxDeviceGLES::SetUserBackfaceMode(bool enable)
 {
-    if (enable == m_State.userBackface)
-        return;
-    m_State.userBackface = enable;
-    ApplyFrontFace();
+    GLESStateSetters::SetBackfaceFlip(gGLES, m_State, m_State.userBackface, enable);
 }
 
 void GfxDeviceGLES::ApplyFrontFace()
 {
-    gGLES.glFrontFace(m_State.normalizationBackface == m_State.userBackface ? GL_CW : GL_CCW);
+    GLESStateSetters::ApplyFrontFace(gGLES, m_State);
 }
 
 // Matrices, lighting, material, fog ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "Runtime/GfxDevice/GLESStateSetters.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles11/GLES11Functions.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -29,18 +30,8 @@ struct DeviceDepthStateGLES : DeviceDepthState
     GLenum depthFunc = GL_ALWAYS;
 };
 
-struct DeviceStencilStateGLES : DeviceStencilState
-{
-    GLenum stencilFuncFront = GL_ALWAYS;
-    GLenum stencilFailOpFront = GL_KEEP;
-    GLenum depthFailOpFront = GL_KEEP;
-    GLenum depthPassOpFront = GL_KEEP;
-    // OpenGL ES 1.1 has one-sided stencil: kept, never sent.
-    GLenum stencilFuncBack = GL_ALWAYS;
-    GLenum stencilFailOpBack = GL_KEEP;
-    GLenum depthFailOpBack = GL_KEEP;
-    GLenum depthPassOpBack = GL_KEEP;
-};
+// OpenGL ES 1.1 has one-sided stencil: the back face's settings are kept, never sent.
+using DeviceStencilStateGLES = DeviceStencilStateGL;
 
 // One vertex of immediate mode as it is drawn (92 bytes).
 struct ImmediateVertexGLES

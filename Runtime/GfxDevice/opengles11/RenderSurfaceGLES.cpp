@@ -59,10 +59,7 @@ RenderSurfaceHandle GfxDeviceGLES::CreateRenderColorSurface(TextureID textureID,
     if (textureID != 0 && !IsDepthRTFormat(format) && RenderFormatDefinition(format, definition))
     {
         SetTexture(0, 0, 0, textureID, kTexDim2D, 0.0f);
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLESStateSetters::SetClampedSampling(gGLES, GL_TEXTURE_2D, GL_NEAREST);
         gGLES.glTexImage2D(GL_TEXTURE_2D, 0, definition.format, width, height, 0, definition.format, definition.type,
                            nullptr);
         if (createFlags & kSurfaceCreateMipmap)
@@ -257,18 +254,7 @@ int GfxDeviceGLES::GetCurrentRenderFormat() const
 {
     if (m_CurrentColor != nullptr)
         return m_CurrentColor->format;
-    GLint red = 0, green = 0, blue = 0, alpha = 0;
-    gGLES.glGetIntegerv(GL_RED_BITS, &red);
-    gGLES.glGetIntegerv(GL_GREEN_BITS, &green);
-    gGLES.glGetIntegerv(GL_BLUE_BITS, &blue);
-    gGLES.glGetIntegerv(GL_ALPHA_BITS, &alpha);
-    if (red == 4 && green == 4 && blue == 4 && alpha == 4)
-        return kRTFormatARGB4444;
-    if (red == 5 && green == 6 && blue == 5 && alpha == 0)
-        return kRTFormatRGB565;
-    if (red == 5 && green == 5 && blue == 5 && alpha == 1)
-        return kRTFormatARGB1555;
-    return kRTFormatARGB32;
+    return GLESStateSetters::RenderFormatFromChannelBits(gGLES);
 }
 
 int GfxDeviceGLES::GetDefaultRTFormat() const

@@ -62,11 +62,6 @@ bool IsFormatInRange(int format)
     return false;
 }
 
-void* TextureMemoryKey(TextureID texture)
-{
-    return reinterpret_cast<void*>(uintptr_t(0xC0000000u | static_cast<uint32_t>(texture)));
-}
-
 int PrepareUpload(int format, bool& compressed, bool& decompress)
 {
     if (!IsFormatInRange(format))
@@ -123,39 +118,25 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dimensio
     const int maxLevel = int(std::log2(double(std::max(gGraphicsCaps.maxTextureSize, 1))));
     const TextureFormatGLES& definition = kTextureFormats[uploadFormat];
     LevelConverter converter(format, uploadFormat, decompress);
-    const uint8_t* levelData = srcData;
-    int levelWidth = width, levelHeight = height, dropped = 0;
-    for (int level = 0; level <= lastLevel; ++level)
-    {
-        const size_t levelSize = CalculateImageSize(levelWidth, levelHeight, format);
-        if (level >= skip)
-        {
-            if (levelWidth > gGraphicsCaps.maxTextureSize || levelHeight > gGraphicsCaps.maxTextureSize)
-                ++dropped;
-            else if (level - skip - dropped <= maxLevel)
-            {
-                if (definition.internalFormat <= 0)
-                {
-                    ErrorString(FormatString("Format not supported: %d!", uploadFormat));
-                    break;
-                }
-                const int glLevel = level - skip - dropped;
-                const uint8_t* data =
-                    converter.Prepare(levelData, totalSize - size_t(levelData - srcData), levelWidth, levelHeight);
-                if (compressed)
-                    gGLES.glCompressedTexImage2D(GL_TEXTURE_2D, glLevel, definition.internalFormat, levelWidth,
-                                                 levelHeight, 0,
-                                                 GLsizei(CalculateImageSize(levelWidth, levelHeight, uploadFormat)),
-                                                 data);
-                else
-                    gGLES.glTexImage2D(GL_TEXTURE_2D, glLevel, definition.internalFormat, levelWidth, levelHeight, 0,
-                                       definition.format, definition.type, data);
-            }
-        }
-        levelData += levelSize;
-        levelWidth = std::max(levelWidth / 2, 1);
-        levelHeight = std::max(levelHeight / 2, 1);
-    }
+    ForEachUploadLevel(srcData, totalSize, width, height, format, mipCount, skip, gGraphicsCaps.maxTextureSize,
+                       [&](int glLevel, const uint8_t* level, size_t levelBytes, int levelWidth, int levelHeight) {
+                           if (glLevel > maxLevel)
+                               return true;
+                           if (definition.internalFormat <= 0)
+                           {
+                               ErrorString(FormatString("Format not supported: %d!", uploadFormat));
+                               return false;
+                           }
+                           const uint8_t* data = converter.Prepare(level, levelBytes, levelWidth, levelHeight);
+                           if (compressed)
+                               gGLES.glCompressedTexImage2D(
+                                   GL_TEXTURE_2D, glLevel, definition.internalFormat, levelWidth, levelHeight, 0,
+                                   GLsizei(CalculateImageSize(levelWidth, levelHeight, uploadFormat)), data);
+                           else
+                               gGLES.glTexImage2D(GL_TEXTURE_2D, glLevel, definition.internalFormat, levelWidth,
+                                                  levelHeight, 0, definition.format, definition.type, data);
+                           return true;
+                       });
     RegisterExternalAllocation(TextureMemoryKey(texture), totalSize, nullptr, "", __LINE__);
 }
 

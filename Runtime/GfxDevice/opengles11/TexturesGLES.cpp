@@ -9,6 +9,7 @@
 #include "External/facetry/Library/TexEnv.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/GfxDevice/TextureUploadLevels.h"
 #include "Runtime/GfxDevice/opengles11/GfxDeviceGLES.h"
 #include "Runtime/Math/MatrixRoutines.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -39,6 +40,45 @@ GLenum AlphaOperandOf(uint32_t code)
     return (code & 8) != 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
 }
 
+// The texture-environment names of the colour or the alpha combiner.
+struct CombinerNames
+{
+    GLenum combine;
+    GLenum sources[3];
+    GLenum operands[3];
+    GLenum scale;
+    GLenum (*operandOf)(uint32_t code); // of the first two arguments; the third is always an alpha
+};
+
+const CombinerNames kColorCombiner = {GL_COMBINE_RGB,
+                                      {GL_SRC0_RGB, GL_SRC1_RGB, GL_SRC2_RGB},
+                                      {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB},
+                                      GL_RGB_SCALE,
+                                      ColorOperandOf};
+const CombinerNames kAlphaCombiner = {GL_COMBINE_ALPHA,
+                                      {GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_SRC2_ALPHA},
+                                      {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA},
+                                      GL_ALPHA_SCALE,
+                                      AlphaOperandOf};
+
+// One combiner word: scale in the top byte, then argument 0, the operation (bit 7: interpolate,
+// its low nibble the third argument) and argument 1.
+void SendCombinerWord(uint32_t word, uint32_t operation, const CombinerNames& names)
+{
+    const uint32_t arg0 = (word >> 16) & 0xFF, arg1 = word & 0xFF;
+    gGLES.glTexEnvi(GL_TEXTURE_ENV, names.combine, (operation & 0x80) ? GL_INTERPOLATE : kCombineModes[operation & 7]);
+    gGLES.glTexEnvi(GL_TEXTURE_ENV, names.sources[0], SourceOf(arg0));
+    gGLES.glTexEnvi(GL_TEXTURE_ENV, names.operands[0], names.operandOf(arg0));
+    gGLES.glTexEnvi(GL_TEXTURE_ENV, names.sources[1], SourceOf(arg1));
+    gGLES.glTexEnvi(GL_TEXTURE_ENV, names.operands[1], names.operandOf(arg1));
+    if (operation & 0x80)
+    {
+        gGLES.glTexEnvi(GL_TEXTURE_ENV, names.sources[2], SourceOf(operation & 0xF));
+        gGLES.glTexEnvi(GL_TEXTURE_ENV, names.operands[2], AlphaOperandOf(operation & 0xF));
+    }
+    gGLES.glTexEnvf(GL_TEXTURE_ENV, names.scale, float((word >> 24) & 0xFF));
+}
+
 // Three-operand forms: the operation byte has bit 7 and one of bits 5-6.
 bool IsThreeOperand(uint32_t word)
 {
@@ -47,11 +87,6 @@ bool IsThreeOperand(uint32_t word)
 }
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-void* TextureMemoryKey(TextureID texture)
-{
-    return reinterpret_cast<void*>(uintptr_t(0xC0000000u | static_cast<uint32_t>(texture)));
-}
 }
 
 void GfxDeviceGLES::ActivateTextureUnit(int unit)
@@ -100,12 +135,7 @@ void GfxDeviceGLES::SetTexture(int shaderType, int unit, int samplerUnit, Textur
 
 GLuint GfxDeviceGLES::GetOrCreateGLTextureName(TextureID texture)
 {
-    if (const unsigned* name = TextureIDMap::Find(texture))
-        return *name;
-    GLuint name = 0;
-    gGLES.glGenTextures(1, &name);
-    TextureIDMap::Insert(texture, name);
-    return name;
+    return GLESStateSetters::GetOrCreateGLTexture(gGLES, texture);
 }
 
 void GfxDeviceGLES::SetTextureParams(TextureID texture, TextureDimension dim, int filter, int wrap, int anisoLevel,
@@ -113,21 +143,7 @@ void GfxDeviceGLES::SetTextureParams(TextureID texture, TextureDimension dim, in
 {
     GetOrCreateGLTextureName(texture);
     SetTexture(0, 0, 0, texture, dim, std::numeric_limits<float>::infinity());
-    if (gGraphicsCaps.hasAnisoFilter)
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                              std::min(anisoLevel, gGraphicsCaps.maxAnisoLevel));
-    const GLint glWrap = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, glWrap);
-    gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, glWrap);
-    if (filter == 2 && !hasMipMap)
-        filter = 1;
-    const GLint magnify = filter == 0 ? GL_NEAREST : GL_LINEAR;
-    GLint minify = magnify;
-    if (hasMipMap)
-        minify = filter == 0 ? GL_NEAREST_MIPMAP_NEAREST
-                             : (filter == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-    gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
-    gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    GLESStateSetters::SetSamplerParams(gGLES, GL_TEXTURE_2D, filter, wrap, anisoLevel, hasMipMap);
 }
 
 void GfxDeviceGLES::SetTextureTransform(int unit, TextureDimension dim, int texGen, bool identity,
@@ -249,20 +265,7 @@ void GfxDeviceGLES::ApplyCombinerWords(int unit, uint32_t colorWord, uint32_t al
     {
         ActivateTextureUnit(unit);
         gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-        const uint32_t operation = (colorWord >> 8) & 0xFF;
-        const uint32_t arg0 = (colorWord >> 16) & 0xFF, arg1 = colorWord & 0xFF;
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB,
-                        (operation & 0x80) ? GL_INTERPOLATE : kCombineModes[operation & 7]);
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, SourceOf(arg0));
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, ColorOperandOf(arg0));
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, SourceOf(arg1));
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, ColorOperandOf(arg1));
-        if (operation & 0x80)
-        {
-            gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, SourceOf(operation & 0xF));
-            gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, AlphaOperandOf(operation & 0xF));
-        }
-        gGLES.glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, float((colorWord >> 24) & 0xFF));
+        SendCombinerWord(colorWord, (colorWord >> 8) & 0xFF, kColorCombiner);
         state.colorCombiner = int(colorWord);
     }
     if (int(alphaWord) != state.alphaCombiner)
@@ -272,19 +275,7 @@ void GfxDeviceGLES::ApplyCombinerWords(int unit, uint32_t colorWord, uint32_t al
         // Dot3 has no alpha form.
         if ((operation & 7) == 6)
             operation = 0;
-        const uint32_t arg0 = (alphaWord >> 16) & 0xFF, arg1 = alphaWord & 0xFF;
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA,
-                        (operation & 0x80) ? GL_INTERPOLATE : kCombineModes[operation & 7]);
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, SourceOf(arg0));
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, AlphaOperandOf(arg0));
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, SourceOf(arg1));
-        gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, AlphaOperandOf(arg1));
-        if (operation & 0x80)
-        {
-            gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_ALPHA, SourceOf(operation & 0xF));
-            gGLES.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA, AlphaOperandOf(operation & 0xF));
-        }
-        gGLES.glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, float((alphaWord >> 24) & 0xFF));
+        SendCombinerWord(alphaWord, operation, kAlphaCombiner);
         state.alphaCombiner = int(alphaWord);
     }
 }

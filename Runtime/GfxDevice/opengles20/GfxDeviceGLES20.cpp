@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
+#include "Runtime/GfxDevice/TextureUploadLevels.h"
 #include "Runtime/GfxDevice/opengles20/GraphicsCapsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -122,10 +123,7 @@ DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const BlendState& state)
         ErrorString("Blend state refused: a blend factor, operation or alpha-test function is out of range");
         return nullptr;
     }
-    auto [it, inserted] = m_CachedBlendStates.try_emplace(state);
-    if (inserted)
-        it->second.sourceState = state;
-    return &it->second;
+    return GLESStateSetters::StateObjectFor(m_CachedBlendStates, state, [](DeviceBlendState&) {});
 }
 
 DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const DepthState& state)
@@ -135,13 +133,9 @@ DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const DepthState& state)
         ErrorString("Depth state refused: the depth function is out of range");
         return nullptr;
     }
-    auto [it, inserted] = m_CachedDepthStates.try_emplace(state);
-    if (inserted)
-    {
-        it->second.sourceState = state;
-        it->second.depthFunc = kCompareFunctionGLES20[state.depthFunc];
-    }
-    return &it->second;
+    return GLESStateSetters::StateObjectFor(m_CachedDepthStates, state, [&](DeviceDepthStateGLES20& object) {
+        object.depthFunc = kCompareFunctionGLES20[state.depthFunc];
+    });
 }
 
 DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const StencilState& state)
@@ -151,21 +145,11 @@ DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const StencilState& stat
         ErrorString("Stencil state refused: a stencil function or operation is out of range");
         return nullptr;
     }
-    auto [it, inserted] = m_CachedStencilStates.try_emplace(state);
-    if (inserted)
-    {
-        DeviceStencilStateGLES20& object = it->second;
-        object.sourceState = state;
-        object.stencilFuncFront = kCompareFunctionGLES20[state.stencilFuncFront];
-        object.stencilFailOpFront = kStencilOpGLES20[state.stencilFailOpFront];
-        object.depthFailOpFront = kStencilOpGLES20[state.stencilZFailOpFront];
-        object.depthPassOpFront = kStencilOpGLES20[state.stencilPassOpFront];
-        object.stencilFuncBack = kCompareFunctionGLES20[state.stencilFuncBack];
-        object.stencilFailOpBack = kStencilOpGLES20[state.stencilFailOpBack];
-        object.depthFailOpBack = kStencilOpGLES20[state.stencilZFailOpBack];
-        object.depthPassOpBack = kStencilOpGLES20[state.stencilPassOpBack];
-    }
-    return &it->second;
+    return GLESStateSetters::StateObjectFor(m_CachedStencilStates, state, [&](DeviceStencilStateGLES20& object) {
+        GLESStateSetters::TranslateStencilState(
+            object, state, [](int function) { return kCompareFunctionGLES20[function]; },
+            [](int operation) { return kStencilOpGLES20[operation]; });
+    });
 }
 
 DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const RasterState& state)
@@ -175,10 +159,7 @@ DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const RasterState& state)
         ErrorString("Raster state refused: the cull mode is out of range");
         return nullptr;
     }
-    auto [it, inserted] = m_CachedRasterStates.try_emplace(state);
-    if (inserted)
-        it->second.sourceState = state;
-    return &it->second;
+    return GLESStateSetters::StateObjectFor(m_CachedRasterStates, state, [](DeviceRasterState&) {});
 }
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
@@ -200,21 +181,10 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
         if (platform.isFramebufferProtected && platform.isFramebufferProtected(GetAuxFramebuffer(0)))
             mask = kColorWriteAll;
     }
-    if (mask != m_State.colorWriteMask)
-    {
-        gGL.glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
-                        (mask & kColorWriteA) != 0);
-        m_State.colorWriteMask = mask;
-    }
+    GLESStateSetters::SetColorMask(gGL, m_State, mask);
 
     if (blendingOff)
-    {
-        if (m_State.blending != 0)
-        {
-            gGL.glDisable(GL_BLEND);
-            m_State.blending = 0;
-        }
-    }
+        GLESStateSetters::SetBlending(gGL, m_State, false);
     else
     {
         const int src = kBlendModeGLES20[desc.srcBlend], dst = kBlendModeGLES20[desc.dstBlend];
@@ -240,11 +210,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
                 m_State.blendOpAlpha = opAlpha;
             }
         }
-        if (m_State.blending != 1)
-        {
-            gGL.glEnable(GL_BLEND);
-            m_State.blending = 1;
-        }
+        GLESStateSetters::SetBlending(gGL, m_State, true);
     }
 
     int alphaFunc = desc.alphaTest;
@@ -271,23 +237,10 @@ void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
     m_CurrentDepthState = static_cast<const DeviceDepthStateGLES20*>(state);
     if (state == nullptr)
         return;
+    // Never and Disabled both translate to GL_NEVER: either turns the test off.
     const DeviceDepthStateGLES20& object = *m_CurrentDepthState;
-    if (static_cast<int>(object.depthFunc) != m_State.depthFunc)
-    {
-        if (object.depthFunc == GL_NEVER)
-            gGL.glDisable(GL_DEPTH_TEST);
-        else
-        {
-            gGL.glDepthFunc(object.depthFunc);
-            gGL.glEnable(GL_DEPTH_TEST);
-        }
-        m_State.depthFunc = object.depthFunc;
-    }
-    if (object.sourceState.depthWrite != m_State.depthWrite)
-    {
-        gGL.glDepthMask(object.sourceState.depthWrite ? GL_TRUE : GL_FALSE);
-        m_State.depthWrite = object.sourceState.depthWrite;
-    }
+    GLESStateSetters::ApplyDepthState(gGL, m_State, static_cast<int>(object.depthFunc), object.depthFunc == GL_NEVER,
+                                      object.depthFunc, object.sourceState.depthWrite);
 }
 
 void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stencilRef)
@@ -297,25 +250,7 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
     m_CurrentStencilState = static_cast<const DeviceStencilStateGLES20*>(state);
     if (state == nullptr)
         return;
-    const DeviceStencilStateGLES20& object = *m_CurrentStencilState;
-    const StencilState& desc = object.sourceState;
-    if (desc.stencilEnable)
-        gGL.glEnable(GL_STENCIL_TEST);
-    else
-        gGL.glDisable(GL_STENCIL_TEST);
-    if (gGraphicsCaps.hasTwoSidedStencil)
-    {
-        gGL.glStencilFuncSeparate(GL_FRONT, object.stencilFuncFront, stencilRef, desc.readMask);
-        gGL.glStencilOpSeparate(GL_FRONT, object.stencilFailOpFront, object.depthFailOpFront, object.depthPassOpFront);
-        gGL.glStencilFuncSeparate(GL_BACK, object.stencilFuncBack, stencilRef, desc.readMask);
-        gGL.glStencilOpSeparate(GL_BACK, object.stencilFailOpBack, object.depthFailOpBack, object.depthPassOpBack);
-    }
-    else
-    {
-        gGL.glStencilFunc(object.stencilFuncFront, stencilRef, desc.readMask);
-        gGL.glStencilOp(object.stencilFailOpFront, object.depthFailOpFront, object.depthPassOpFront);
-    }
-    gGL.glStencilMask(desc.writeMask);
+    GLESStateSetters::ApplyStencilState(gGL, *m_CurrentStencilState, stencilRef);
     m_CurrentStencilRef = stencilRef;
 }
 
@@ -324,50 +259,23 @@ void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
     m_CurrentRasterState = state;
     if (state == nullptr)
         return;
-    const RasterState& desc = state->sourceState;
-    if (desc.cullMode != m_State.culling)
-    {
-        if (desc.cullMode == kCullOff)
-            gGL.glDisable(GL_CULL_FACE);
-        else
-        {
-            gGL.glCullFace(desc.cullMode == kCullBack ? GL_BACK : GL_FRONT);
-            gGL.glEnable(GL_CULL_FACE);
-        }
-        m_State.culling = desc.cullMode;
-    }
-    if (desc.slopeScaledDepthBias != m_State.offsetFactor || desc.depthBias != m_State.offsetUnits)
-    {
-        gGL.glPolygonOffset(desc.slopeScaledDepthBias, desc.depthBias);
-        if (desc.slopeScaledDepthBias == 0.0f && desc.depthBias == 0.0f)
-            gGL.glDisable(GL_POLYGON_OFFSET_FILL);
-        else
-            gGL.glEnable(GL_POLYGON_OFFSET_FILL);
-        m_State.offsetFactor = desc.slopeScaledDepthBias;
-        m_State.offsetUnits = desc.depthBias;
-    }
+    GLESStateSetters::ApplyRasterState(gGL, m_State, state->sourceState);
 }
 
 void GfxDeviceGLES20::ApplyFrontFace()
 {
-    gGL.glFrontFace(m_State.normalizationBackface == m_State.userBackface ? GL_CW : GL_CCW);
+    GLESStateSetters::ApplyFrontFace(gGL, m_State);
 }
 
 void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
 {
-    if (m_State.userBackface == enable)
-        return;
-    m_State.userBackface = enable;
-    ApplyFrontFace();
+    GLESStateSetters::SetBackfaceFlip(gGL, m_State, m_State.userBackface, enable);
 }
 
 void GfxDeviceGLES20::SetNormalizationBackface(int mode, bool backface)
 {
     m_State.normalization = mode;
-    if (m_State.normalizationBackface == backface)
-        return;
-    m_State.normalizationBackface = backface;
-    ApplyFrontFace();
+    GLESStateSetters::SetBackfaceFlip(gGL, m_State, m_State.normalizationBackface, backface);
 }
 
 void GfxDeviceGLES20::UseGLProgram(GLuint program)
@@ -389,32 +297,8 @@ void GfxDeviceGLES20::Clear(int flags, const float color[4], float depth, int st
     m_Surfaces.EnsureDisplayFramebuffer();
     if (!CurrentTargetHasColor())
         flags &= ~kGfxClearColor;
-    GLbitfield buffers = 0;
-    if (flags & kGfxClearColor)
-    {
-        if (m_State.colorWriteMask != kColorWriteAll)
-        {
-            gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_State.colorWriteMask = kColorWriteAll;
-            m_CurrentBlendState = nullptr;
-        }
-        gGL.glClearColor(color[0], color[1], color[2], color[3]);
-        buffers |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & kGfxClearDepth)
-    {
-        gGL.glDepthMask(GL_TRUE);
-        m_State.depthWrite = 1;
-        m_CurrentDepthState = nullptr;
-        gGL.glClearDepthf(depth);
-        buffers |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (flags & kGfxClearStencil)
-    {
-        gGL.glClearStencil(stencil);
-        buffers |= GL_STENCIL_BUFFER_BIT;
-    }
-    gGL.glClear(buffers);
+    GLESStateSetters::ClearBuffers(gGL, m_State, m_CurrentBlendState, m_CurrentDepthState, flags, color, depth,
+                                   stencil);
 }
 
 void GfxDeviceGLES20::InvalidateState()
@@ -439,11 +323,7 @@ void GfxDeviceGLES20::InvalidateState()
 
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
 {
-    m_State.viewport[0] = x;
-    m_State.viewport[1] = y;
-    m_State.viewport[2] = width;
-    m_State.viewport[3] = height;
-    gGL.glViewport(x, y, width, height);
+    GLESStateSetters::SetViewport(gGL, m_State, x, y, width, height);
 }
 
 void GfxDeviceGLES20::GetViewport(int* values) const
@@ -453,25 +333,12 @@ void GfxDeviceGLES20::GetViewport(int* values) const
 
 void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
 {
-    if (m_State.scissor != 1)
-    {
-        gGL.glEnable(GL_SCISSOR_TEST);
-        m_State.scissor = 1;
-    }
-    m_State.scissorRect[0] = x;
-    m_State.scissorRect[1] = y;
-    m_State.scissorRect[2] = width;
-    m_State.scissorRect[3] = height;
-    gGL.glScissor(x, y, width, height);
+    GLESStateSetters::SetScissorRect(gGL, m_State, x, y, width, height);
 }
 
 void GfxDeviceGLES20::DisableScissor()
 {
-    if (m_State.scissor != 0)
-    {
-        gGL.glDisable(GL_SCISSOR_TEST);
-        m_State.scissor = 0;
-    }
+    GLESStateSetters::DisableScissor(gGL, m_State);
 }
 
 void GfxDeviceGLES20::GetScissorRect(int values[4]) const
@@ -627,12 +494,7 @@ bool GfxDeviceGLES20::IsNormalRequiredForTexGenAny() const
 
 GLuint GfxDeviceGLES20::GetOrCreateGLTexture(TextureID texture)
 {
-    if (const unsigned* name = TextureIDMap::Find(texture))
-        return *name;
-    GLuint name = 0;
-    gGL.glGenTextures(1, &name);
-    TextureIDMap::Insert(texture, name);
-    return name;
+    return GLESStateSetters::GetOrCreateGLTexture(gGL, texture);
 }
 
 intptr_t GfxDeviceGLES20::RegisterNativeTexture(intptr_t nativeTexture) const
@@ -648,20 +510,7 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dim, 
     GetOrCreateGLTexture(texture);
     SetTexture(2, 0, 0, texture, dim, std::numeric_limits<float>::infinity());
     const GLenum target = dim == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    if (gGraphicsCaps.hasAnisoFilter)
-        gGL.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(gGraphicsCaps.maxAnisoLevel, anisoLevel));
-    const GLint glWrap = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_S, glWrap);
-    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_T, glWrap);
-    if (filter == 2 && !hasMipMap)
-        filter = 1;
-    const GLint magnify = filter == 0 ? GL_NEAREST : GL_LINEAR;
-    GLint minify = magnify;
-    if (hasMipMap)
-        minify = filter == 0 ? GL_NEAREST_MIPMAP_NEAREST
-                             : (filter == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-    gGL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
-    gGL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
+    GLESStateSetters::SetSamplerParams(gGL, target, filter, wrap, anisoLevel, hasMipMap);
 }
 
 void GfxDeviceGLES20::DeleteTexture(TextureID texture)
@@ -692,7 +541,7 @@ intptr_t GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture)
 // range of their own, apart from texture identifiers.
 void* GfxDeviceGLES20::ExternalTextureKey(TextureID texture)
 {
-    return reinterpret_cast<void*>(uintptr_t(0xC0000000u | static_cast<uint32_t>(texture)));
+    return TextureMemoryKey(texture);
 }
 
 void* GfxDeviceGLES20::ExternalBufferKey(GLuint buffer)

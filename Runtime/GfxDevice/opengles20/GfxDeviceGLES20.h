@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "Runtime/GfxDevice/GLESStateSetters.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
@@ -29,17 +30,7 @@ struct DeviceDepthStateGLES20 : DeviceDepthState
     GLenum depthFunc = GL_NEVER;
 };
 
-struct DeviceStencilStateGLES20 : DeviceStencilState
-{
-    GLenum stencilFuncFront = GL_ALWAYS;
-    GLenum stencilFailOpFront = GL_KEEP;
-    GLenum depthFailOpFront = GL_KEEP;
-    GLenum depthPassOpFront = GL_KEEP;
-    GLenum stencilFuncBack = GL_ALWAYS;
-    GLenum stencilFailOpBack = GL_KEEP;
-    GLenum depthFailOpBack = GL_KEEP;
-    GLenum depthPassOpBack = GL_KEEP;
-};
+using DeviceStencilStateGLES20 = DeviceStencilStateGL;
 
 // One vertex of immediate mode as it is streamed to GL (124 bytes).
 struct ImmediateVertexGLES20

@@ -101,10 +101,7 @@ RenderColorSurfaceGLES20* RenderSurfacesGLES20::CreateColorSurface(TextureID tex
         }
         else
         {
-            gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            GLESStateSetters::SetClampedSampling(gGL, GL_TEXTURE_2D, GL_NEAREST);
             gGL.glTexImage2D(GL_TEXTURE_2D, 0, definition.format, width, height, 0, definition.format,
                              definition.type, nullptr);
             if (createFlags & kSurfaceCreateMipmap)
@@ -161,10 +158,7 @@ RenderDepthSurfaceGLES20* RenderSurfacesGLES20::CreateDepthSurface(TextureID tex
     {
         m_Device.SetTexture(0, 0, 0, textureID, kTexDim2D, 0.0f);
         gGL.glTexImage2D(GL_TEXTURE_2D, 0, textureFormat, width, height, 0, textureFormat, textureType, nullptr);
-        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLESStateSetters::SetClampedSampling(gGL, GL_TEXTURE_2D, GL_LINEAR);
         if (createFlags & kSurfaceCreateShadowmap)
         {
             gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
@@ -503,18 +497,7 @@ int RenderSurfacesGLES20::GetCurrentRenderFormat() const
 {
     if (const RenderColorSurfaceGLES20* color = GetActiveColorSurface())
         return color->format;
-    GLint red = 0, green = 0, blue = 0, alpha = 0;
-    gGL.glGetIntegerv(GL_RED_BITS, &red);
-    gGL.glGetIntegerv(GL_GREEN_BITS, &green);
-    gGL.glGetIntegerv(GL_BLUE_BITS, &blue);
-    gGL.glGetIntegerv(GL_ALPHA_BITS, &alpha);
-    if (red == 4 && green == 4 && blue == 4 && alpha == 4)
-        return kRTFormatARGB4444;
-    if (red == 5 && green == 6 && blue == 5 && alpha == 0)
-        return kRTFormatRGB565;
-    if (red == 5 && green == 5 && blue == 5 && alpha == 1)
-        return kRTFormatARGB1555;
-    return kRTFormatARGB32;
+    return GLESStateSetters::RenderFormatFromChannelBits(gGL);
 }
 
 bool RenderSurfacesGLES20::CurrentTargetHasColor() const

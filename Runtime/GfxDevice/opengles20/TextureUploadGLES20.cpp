@@ -142,26 +142,12 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
     if (gGraphicsCaps.hasMipMaxLevel)
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, lastLevel);
     LevelConverter converter(format, uploadFormat, decompress);
-    const uint8_t* levelData = srcData;
-    int levelWidth = width, levelHeight = height, droppedLevels = 0;
-    for (int level = 0; level <= lastLevel; ++level)
-    {
-        const size_t levelSize = CalculateImageSize(levelWidth, levelHeight, format);
-        if (level >= skip)
-        {
-            if (levelWidth > gGraphicsCaps.maxTextureSize || levelHeight > gGraphicsCaps.maxTextureSize)
-                ++droppedLevels;
-            else if (!SendLevel(GL_TEXTURE_2D, level - skip - droppedLevels, uploadFormat, compressed, levelWidth,
-                                levelHeight,
-                                converter.Prepare(levelData, totalSize - size_t(levelData - srcData), levelWidth,
-                                                  levelHeight),
-                                colorSpace))
-                break;
-        }
-        levelData += levelSize;
-        levelWidth = std::max(levelWidth / 2, 1);
-        levelHeight = std::max(levelHeight / 2, 1);
-    }
+    ForEachUploadLevel(srcData, totalSize, width, height, format, mipCount, skip, gGraphicsCaps.maxTextureSize,
+                       [&](int glLevel, const uint8_t* level, size_t levelBytes, int levelWidth, int levelHeight) {
+                           return SendLevel(GL_TEXTURE_2D, glLevel, uploadFormat, compressed, levelWidth, levelHeight,
+                                            converter.Prepare(level, levelBytes, levelWidth, levelHeight),
+                                            colorSpace);
+                       });
     RegisterExternalAllocation(ExternalTextureKey(texture), totalSize, nullptr, "", __LINE__);
 }
 
