@@ -4,8 +4,7 @@ using KorvaEngine;
 // A cloth driven from script; each call reports what the script saw, one line per value.
 public class ClothProbe : MonoBehaviour
 {
-    static readonly List<GameObject> s_Made = new List<GameObject>();
-    static readonly List<Mesh> s_Meshes = new List<Mesh>();
+    static readonly ProbeObjects s_Made = new ProbeObjects();
     static Cloth s_Cloth;
 
     static string R(float value) { return value.ToString("R"); }
@@ -13,12 +12,7 @@ public class ClothProbe : MonoBehaviour
 
     public static void Clear()
     {
-        foreach (GameObject made in s_Made)
-            Object.DestroyImmediate(made);
-        foreach (Mesh mesh in s_Meshes)
-            Object.DestroyImmediate(mesh);
-        s_Made.Clear();
-        s_Meshes.Clear();
+        s_Made.DestroyAll();
         s_Cloth = null;
     }
 
@@ -26,9 +20,7 @@ public class ClothProbe : MonoBehaviour
     // object is switched off before the cloth is added when `active` is false.
     public static Cloth MakeCloth(bool active, Vector3 position)
     {
-        GameObject made = new GameObject("Cloth");
-        made.transform.position = position;
-        s_Made.Add(made);
+        GameObject made = s_Made.Make("Cloth", position);
         if (!active)
             made.SetActive(false);
         s_Cloth = made.AddComponent("InteractiveCloth") as Cloth;
@@ -38,12 +30,7 @@ public class ClothProbe : MonoBehaviour
     // A unit square in the xz plane of two triangles, normals up.
     public static Mesh MakeSquare()
     {
-        Mesh mesh = new Mesh();
-        mesh.vertices = new Vector3[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(0, 0, 1), new Vector3(1, 0, 1) };
-        mesh.normals = new Vector3[] { Vector3.up, Vector3.up, Vector3.up, Vector3.up };
-        mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-        s_Meshes.Add(mesh);
-        return mesh;
+        return s_Made.MakeUnitSquare();
     }
 
     // Sets one float property of the cloth and reads it back.
@@ -96,8 +83,7 @@ public class ClothProbe : MonoBehaviour
     public static string Renderer()
     {
         List<string> lines = new List<string>();
-        GameObject made = new GameObject("ClothRenderer");
-        s_Made.Add(made);
+        GameObject made = s_Made.Keep(new GameObject("ClothRenderer"));
         made.SetActive(false);
         ClothRenderer renderer = made.AddComponent<ClothRenderer>();
         lines.Add("default " + renderer.pauseWhenNotVisible);
@@ -112,8 +98,7 @@ public class ClothProbe : MonoBehaviour
     {
         Cloth cloth = s_Cloth;
         GameObject made = cloth.gameObject;
-        s_Made.Remove(made);
-        Object.DestroyImmediate(made);
+        s_Made.Destroy(made);
         try
         {
             return "destroyed " + R(cloth.thickness);

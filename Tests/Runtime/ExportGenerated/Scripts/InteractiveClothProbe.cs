@@ -5,8 +5,7 @@ using KorvaEngine;
 // value.
 public class InteractiveClothProbe : MonoBehaviour
 {
-    static readonly List<GameObject> s_Made = new List<GameObject>();
-    static readonly List<Mesh> s_Meshes = new List<Mesh>();
+    static readonly ProbeObjects s_Made = new ProbeObjects();
     static InteractiveCloth s_Cloth;
     static BoxCollider s_Box;
 
@@ -14,12 +13,7 @@ public class InteractiveClothProbe : MonoBehaviour
 
     public static void Clear()
     {
-        foreach (GameObject made in s_Made)
-            Object.DestroyImmediate(made);
-        foreach (Mesh mesh in s_Meshes)
-            Object.DestroyImmediate(mesh);
-        s_Made.Clear();
-        s_Meshes.Clear();
+        s_Made.DestroyAll();
         s_Cloth = null;
         s_Box = null;
     }
@@ -27,13 +21,8 @@ public class InteractiveClothProbe : MonoBehaviour
     // A unit square in the xz plane at height 5, and a box of side 0.1 around its corner (0, 5, 0).
     public static InteractiveCloth MakeCloth()
     {
-        GameObject made = new GameObject("Cloth");
-        made.transform.position = new Vector3(0, 5, 0);
-        s_Made.Add(made);
-        s_Cloth = made.AddComponent<InteractiveCloth>();
-        GameObject box = new GameObject("Box");
-        box.transform.position = new Vector3(0, 5, 0);
-        s_Made.Add(box);
+        s_Cloth = s_Made.Make("Cloth", new Vector3(0, 5, 0)).AddComponent<InteractiveCloth>();
+        GameObject box = s_Made.Make("Box", new Vector3(0, 5, 0));
         s_Box = box.AddComponent<BoxCollider>();
         s_Box.size = new Vector3(0.1f, 0.1f, 0.1f);
         return s_Cloth;
@@ -41,12 +30,7 @@ public class InteractiveClothProbe : MonoBehaviour
 
     public static Mesh MakeSquare()
     {
-        Mesh mesh = new Mesh();
-        mesh.vertices = new Vector3[] { new Vector3(0, 0, 0), new Vector3(1, 0, 0), new Vector3(0, 0, 1), new Vector3(1, 0, 1) };
-        mesh.normals = new Vector3[] { Vector3.up, Vector3.up, Vector3.up, Vector3.up };
-        mesh.triangles = new int[] { 0, 2, 1, 1, 2, 3 };
-        s_Meshes.Add(mesh);
-        return mesh;
+        return s_Made.MakeUnitSquare();
     }
 
     // Sets one float property and reads it back.
@@ -116,8 +100,7 @@ public class InteractiveClothProbe : MonoBehaviour
     {
         InteractiveCloth cloth = s_Cloth;
         GameObject made = cloth.gameObject;
-        s_Made.Remove(made);
-        Object.DestroyImmediate(made);
+        s_Made.Destroy(made);
         try
         {
             return "destroyed " + R(cloth.pressure);

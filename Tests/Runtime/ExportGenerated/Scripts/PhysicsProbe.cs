@@ -5,7 +5,7 @@ using KorvaEngine;
 public class PhysicsProbe : MonoBehaviour
 {
     static readonly List<string> s_Lines = new List<string>();
-    static readonly List<GameObject> s_Made = new List<GameObject>();
+    static readonly ProbeObjects s_Made = new ProbeObjects();
     static Rigidbody s_Body;
 
     public static string Take()
@@ -20,19 +20,9 @@ public class PhysicsProbe : MonoBehaviour
     static string R(float value) { return value.ToString("R"); }
     static string V(Vector3 v) { return R(v.x) + " " + R(v.y) + " " + R(v.z); }
 
-    static GameObject Make(string name, Vector3 position, params System.Type[] components)
-    {
-        GameObject made = new GameObject(name, components);
-        made.transform.position = position;
-        s_Made.Add(made);
-        return made;
-    }
-
     public static void Clear()
     {
-        foreach (GameObject made in s_Made)
-            Object.DestroyImmediate(made);
-        s_Made.Clear();
+        s_Made.DestroyAll();
         s_Lines.Clear();
         s_Body = null;
     }
@@ -41,7 +31,7 @@ public class PhysicsProbe : MonoBehaviour
     // down the lane at 8 m/s.
     public static void BuildLane()
     {
-        GameObject floor = Make("Floor", new Vector3(0, -0.5f, 10), typeof(BoxCollider), typeof(CollisionWatcher));
+        GameObject floor = s_Made.Make("Floor", new Vector3(0, -0.5f, 10), typeof(BoxCollider), typeof(CollisionWatcher));
         floor.GetComponent<BoxCollider>().size = new Vector3(2, 1, 24);
         int pin = 0;
         for (int row = 0; row < 4; ++row)
@@ -50,14 +40,14 @@ public class PhysicsProbe : MonoBehaviour
             {
                 float x = (i - row * 0.5f) * 0.305f;
                 float z = 18.0f + row * 0.305f * 0.8660254f;
-                GameObject pinObject = Make("Pin" + pin++, new Vector3(x, 0.19f, z), typeof(CapsuleCollider), typeof(Rigidbody), typeof(EnterOnlyWatcher));
+                GameObject pinObject = s_Made.Make("Pin" + pin++, new Vector3(x, 0.19f, z), typeof(CapsuleCollider), typeof(Rigidbody), typeof(EnterOnlyWatcher));
                 CapsuleCollider capsule = pinObject.GetComponent<CapsuleCollider>();
                 capsule.radius = 0.06f;
                 capsule.height = 0.38f;
                 pinObject.GetComponent<Rigidbody>().mass = 1.5f;
             }
         }
-        GameObject ball = Make("Ball", new Vector3(0, 0.11f, 1), typeof(SphereCollider), typeof(Rigidbody), typeof(CollisionWatcher));
+        GameObject ball = s_Made.Make("Ball", new Vector3(0, 0.11f, 1), typeof(SphereCollider), typeof(Rigidbody), typeof(CollisionWatcher));
         ball.GetComponent<SphereCollider>().radius = 0.11f;
         Rigidbody body = ball.GetComponent<Rigidbody>();
         body.mass = 7.0f;
@@ -69,7 +59,7 @@ public class PhysicsProbe : MonoBehaviour
     // A body of mass 2 without gravity: each force mode with (3, 0, 0), for one fixed step.
     public static void PushWithMode(int mode)
     {
-        GameObject box = Make("Pushed", Vector3.zero, typeof(BoxCollider), typeof(Rigidbody));
+        GameObject box = s_Made.Make("Pushed", Vector3.zero, typeof(BoxCollider), typeof(Rigidbody));
         s_Body = box.GetComponent<Rigidbody>();
         s_Body.useGravity = false;
         s_Body.mass = 2.0f;
@@ -81,14 +71,14 @@ public class PhysicsProbe : MonoBehaviour
 
     public static void DropBall(float height)
     {
-        GameObject ball = Make("Faller", new Vector3(0, height, 0), typeof(SphereCollider), typeof(Rigidbody));
+        GameObject ball = s_Made.Make("Faller", new Vector3(0, height, 0), typeof(SphereCollider), typeof(Rigidbody));
         s_Body = ball.GetComponent<Rigidbody>();
         s_Body.angularDrag = 0.0f;
     }
 
     public static void MakeKinematicAndMove()
     {
-        GameObject box = Make("Mover", Vector3.zero, typeof(BoxCollider), typeof(Rigidbody));
+        GameObject box = s_Made.Make("Mover", Vector3.zero, typeof(BoxCollider), typeof(Rigidbody));
         s_Body = box.GetComponent<Rigidbody>();
         s_Body.isKinematic = true;
         s_Body.MovePosition(new Vector3(0, 0, 2));
@@ -110,7 +100,7 @@ public class PhysicsProbe : MonoBehaviour
                 lines.Add("primitive " + type + " null");
                 continue;
             }
-            s_Made.Add(made);
+            s_Made.Keep(made);
             Collider collider = made.GetComponent<Collider>();
             lines.Add("primitive " + type + " " + made.name + " " + collider.GetType().Name + " " +
                       (made.GetComponent("MeshFilter") != null) + " " + (made.GetComponent("MeshRenderer") != null));
@@ -118,7 +108,7 @@ public class PhysicsProbe : MonoBehaviour
             if (capsule != null)
                 lines.Add("height " + made.name + " " + R(capsule.height));
         }
-        GameObject feeler = Make("Feeler", Vector3.zero, typeof(RaycastCollider));
+        GameObject feeler = s_Made.Make("Feeler", Vector3.zero, typeof(RaycastCollider));
         RaycastCollider ray = feeler.GetComponent<RaycastCollider>();
         ray.length = 2.0f;
         ray.center = new Vector3(1, 0, 0);
@@ -147,8 +137,8 @@ public class PhysicsProbe : MonoBehaviour
         lines.Add("ignore98 " + Physics.GetIgnoreLayerCollision(9, 8));
         Physics.IgnoreLayerCollision(8, 9, false);
 
-        GameObject near = Make("Near", new Vector3(0, 0, 5), typeof(BoxCollider));
-        GameObject hidden = Make("Hidden", new Vector3(0, 0, 10), typeof(BoxCollider));
+        GameObject near = s_Made.Make("Near", new Vector3(0, 0, 5), typeof(BoxCollider));
+        GameObject hidden = s_Made.Make("Hidden", new Vector3(0, 0, 10), typeof(BoxCollider));
         hidden.layer = 2;
         RaycastHit hit;
         lines.Add("zero " + Physics.Raycast(Vector3.zero, Vector3.zero, out hit) + " " + (hit.collider == null));

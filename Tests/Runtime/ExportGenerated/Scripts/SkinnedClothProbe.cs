@@ -4,8 +4,7 @@ using KorvaEngine;
 // A skinned cloth driven from script; each call reports what the script saw, one line per value.
 public class SkinnedClothProbe : MonoBehaviour
 {
-    static readonly List<GameObject> s_Made = new List<GameObject>();
-    static readonly List<Mesh> s_Meshes = new List<Mesh>();
+    static readonly ProbeObjects s_Made = new ProbeObjects();
     static SkinnedCloth s_Cloth;
 
     static string R(float value) { return value.ToString("R"); }
@@ -16,12 +15,7 @@ public class SkinnedClothProbe : MonoBehaviour
 
     public static void Clear()
     {
-        foreach (GameObject made in s_Made)
-            Object.DestroyImmediate(made);
-        foreach (Mesh mesh in s_Meshes)
-            Object.DestroyImmediate(mesh);
-        s_Made.Clear();
-        s_Meshes.Clear();
+        s_Made.DestroyAll();
         s_Cloth = null;
     }
 
@@ -29,12 +23,11 @@ public class SkinnedClothProbe : MonoBehaviour
     // side 0 gives the renderer no mesh.
     public static SkinnedCloth Build(int side)
     {
-        GameObject made = new GameObject("Skinned");
-        s_Made.Add(made);
+        GameObject made = s_Made.Keep(new GameObject("Skinned"));
         SkinnedMeshRenderer renderer = made.AddComponent<SkinnedMeshRenderer>();
         if (side > 0)
         {
-            Mesh mesh = new Mesh();
+            Mesh mesh = s_Made.KeepAsset(new Mesh());
             Vector3[] vertices = new Vector3[side * side];
             Vector3[] normals = new Vector3[side * side];
             for (int j = 0; j < side; ++j)
@@ -53,7 +46,6 @@ public class SkinnedClothProbe : MonoBehaviour
             mesh.vertices = vertices;
             mesh.normals = normals;
             mesh.triangles = triangles.ToArray();
-            s_Meshes.Add(mesh);
             renderer.sharedMesh = mesh;
         }
         s_Cloth = made.AddComponent<SkinnedCloth>();

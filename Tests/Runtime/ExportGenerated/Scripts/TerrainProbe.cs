@@ -4,16 +4,14 @@ using KorvaEngine;
 // Terrain data driven from script; each call reports what the script saw, one line per value.
 public class TerrainProbe : MonoBehaviour
 {
-    static readonly List<Object> s_Made = new List<Object>();
+    static readonly ProbeObjects s_Made = new ProbeObjects();
 
     static string R(float value) { return value.ToString("R"); }
     static string V(Vector3 value) { return R(value.x) + " " + R(value.y) + " " + R(value.z); }
 
     static TerrainData NewData()
     {
-        TerrainData data = new TerrainData();
-        s_Made.Add(data);
-        return data;
+        return s_Made.KeepAsset(new TerrainData());
     }
 
     static string Thrown(System.Action action)
@@ -31,9 +29,7 @@ public class TerrainProbe : MonoBehaviour
 
     public static void Clear()
     {
-        foreach (Object made in s_Made)
-            Object.DestroyImmediate(made);
-        s_Made.Clear();
+        s_Made.DestroyAll();
     }
 
     public static string HeightMap()
@@ -77,8 +73,7 @@ public class TerrainProbe : MonoBehaviour
     {
         List<string> lines = new List<string>();
         TerrainData data = NewData();
-        GameObject user = new GameObject("User");
-        s_Made.Add(user);
+        GameObject user = s_Made.Keep(new GameObject("User"));
         data.AddUser(user);
         data.AddUser(user);
         lines.Add("added " + data.HasUser(user));
@@ -87,8 +82,7 @@ public class TerrainProbe : MonoBehaviour
         data.AddUser(null);
         lines.Add("null " + data.HasUser(null) + " " + data.HasUser(user));
 
-        GameObject terrain = new GameObject("Terrain", typeof(TerrainCollider));
-        s_Made.Add(terrain);
+        GameObject terrain = s_Made.Keep(new GameObject("Terrain", typeof(TerrainCollider)));
         TerrainCollider collider = terrain.GetComponent<TerrainCollider>();
         lines.Add("collider " + (collider.terrainData == null));
         collider.terrainData = data;
@@ -115,8 +109,7 @@ public class TerrainProbe : MonoBehaviour
         lines.Add("empty " + data.HasTreeInstances() + " " + data.treeInstances.Length + " " + data.treePrototypes.Length);
 
         lines.Add("newPrototype " + R(new TreePrototype().bendFactor));
-        GameObject oak = new GameObject("Oak");
-        s_Made.Add(oak);
+        GameObject oak = s_Made.Keep(new GameObject("Oak"));
         TreePrototype[] prototypes = new TreePrototype[3];
         for (int i = 0; i < 3; ++i)
         {

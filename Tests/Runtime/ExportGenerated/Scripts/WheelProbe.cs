@@ -4,33 +4,23 @@ using KorvaEngine;
 // Wheel colliders driven from script; each call reports what the script saw, one line per value.
 public class WheelProbe : MonoBehaviour
 {
-    static readonly List<GameObject> s_Made = new List<GameObject>();
+    static readonly ProbeObjects s_Made = new ProbeObjects();
     static readonly List<WheelCollider> s_Wheels = new List<WheelCollider>();
 
     static string R(float value) { return value.ToString("R"); }
 
-    static GameObject Make(string name, Vector3 position, params System.Type[] components)
-    {
-        GameObject made = new GameObject(name, components);
-        made.transform.position = position;
-        s_Made.Add(made);
-        return made;
-    }
-
     public static void Clear()
     {
-        foreach (GameObject made in s_Made)
-            Object.DestroyImmediate(made);
-        s_Made.Clear();
+        s_Made.DestroyAll();
         s_Wheels.Clear();
     }
 
     // A floor, and a body of mass 4 on four wheels of radius 0.5 and travel 0.1 at the height.
     public static void BuildCar(float height)
     {
-        GameObject floor = Make("Floor", new Vector3(0, -0.5f, 0), typeof(BoxCollider));
+        GameObject floor = s_Made.Make("Floor", new Vector3(0, -0.5f, 0), typeof(BoxCollider));
         floor.GetComponent<BoxCollider>().size = new Vector3(40, 1, 40);
-        GameObject car = Make("Car", new Vector3(0, height, 0), typeof(Rigidbody));
+        GameObject car = s_Made.Make("Car", new Vector3(0, height, 0), typeof(Rigidbody));
         Rigidbody body = car.GetComponent<Rigidbody>();
         body.mass = 4;
         body.inertiaTensor = new Vector3(4, 4, 4);
@@ -38,7 +28,7 @@ public class WheelProbe : MonoBehaviour
         body.sleepAngularVelocity = 0;
         for (int i = 0; i < 4; ++i)
         {
-            GameObject wheelObject = Make("Wheel" + i, Vector3.zero);
+            GameObject wheelObject = s_Made.Make("Wheel" + i, Vector3.zero);
             wheelObject.transform.parent = car.transform;
             wheelObject.transform.localPosition = new Vector3(i < 2 ? -1 : 1, 0, i % 2 == 0 ? -1 : 1);
             WheelCollider wheel = wheelObject.AddComponent<WheelCollider>();
@@ -71,7 +61,7 @@ public class WheelProbe : MonoBehaviour
     public static string Settings()
     {
         List<string> lines = new List<string>();
-        GameObject car = Make("Settings", Vector3.zero, typeof(Rigidbody), typeof(WheelCollider));
+        GameObject car = s_Made.Make("Settings", Vector3.zero, typeof(Rigidbody), typeof(WheelCollider));
         WheelCollider wheel = car.GetComponent<WheelCollider>();
         wheel.mass = 0;
         lines.Add("mass " + R(wheel.mass));
@@ -93,12 +83,11 @@ public class WheelProbe : MonoBehaviour
         hit.forwardSlip = 0.25f;
         lines.Add("hitFields " + R(hit.force) + " " + R(hit.forwardSlip) + " " + R(hit.sidewaysSlip));
 
-        GameObject lonely = Make("Lonely", Vector3.zero, typeof(WheelCollider));
+        GameObject lonely = s_Made.Make("Lonely", Vector3.zero, typeof(WheelCollider));
         WheelCollider alone = lonely.GetComponent<WheelCollider>();
         alone.steerAngle = 30;
         lines.Add("alone " + R(alone.steerAngle) + " " + alone.isGrounded + " " + R(alone.rpm));
-        Object.DestroyImmediate(lonely);
-        s_Made.Remove(lonely);
+        s_Made.Destroy(lonely);
         try
         {
             float radius = alone.radius;
