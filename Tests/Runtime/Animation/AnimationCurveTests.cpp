@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Tests/Runtime/Animation/AnimationCurveTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -30,21 +30,6 @@ std::string RunPython(const std::string& arguments)
 }
 
 float Tolerance(double expected) { return static_cast<float>(2e-5 * std::max(1.0, std::fabs(expected))); }
-
-Keyframe Key(float time, float value, float in = 0.0f, float out = 0.0f)
-{
-    Keyframe key(time, value);
-    key.inSlope = in;
-    key.outSlope = out;
-    return key;
-}
-
-AnimationCurve MakeCurve(std::initializer_list<Keyframe> keys)
-{
-    AnimationCurve curve;
-    curve.Assign(keys.begin(), keys.end());
-    return curve;
-}
 }
 
 // Free and clamped evaluation against an independent evaluation of the Hermite formula and the

@@ -2,26 +2,11 @@
 
 #include <limits>
 
-#include "Runtime/Animation/AnimationCurve.h"
+#include "Tests/Runtime/Animation/AnimationCurveTestSupport.h"
 
 namespace
 {
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-Keyframe Key(float time, float value, float in = 0.0f, float out = 0.0f)
-{
-    Keyframe key(time, value);
-    key.inSlope = in;
-    key.outSlope = out;
-    return key;
-}
-
-AnimationCurve MakeCurve(std::initializer_list<Keyframe> keys)
-{
-    AnimationCurve curve;
-    curve.Assign(keys.begin(), keys.end());
-    return curve;
-}
 
 // Hermite value and derivative of the segment from (0, 0, slope 0) to (1, 1, slope 0) at u:
 // 3u^2 - 2u^3 and 6u - 6u^2.

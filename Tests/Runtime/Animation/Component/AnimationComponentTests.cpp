@@ -11,19 +11,12 @@
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Tests/Runtime/Animation/AnimationCurveTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
-Keyframe Key(float time, float value, float in = 0.0f, float out = 0.0f)
-{
-    Keyframe key(time, value);
-    key.inSlope = in;
-    key.outSlope = out;
-    return key;
-}
-
 // A straight line from (t0, v0) to (t1, v1): its value at t is v0 + (v1 - v0) (t - t0) / (t1 - t0).
 AnimationCurve Line(float t0, float v0, float t1, float v1)
 {
