@@ -29,6 +29,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Tests/Runtime/Graphics/TextureTestSupport.h"
 
 namespace
 {
@@ -69,23 +70,6 @@ Pixel ReadCenter()
     uint8_t rgba[4] = {};
     glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
-
-// A 2 x 2 RGBA texture of the texels (bottom row first), uploaded to the device.
-Texture2D* NewTexture(const std::array<std::array<uint8_t, 4>, 4>& texels)
-{
-    Texture2D* texture = CreateTexture2D(kMemTexture, kDefaultAwakeFromLoad);
-    if (texture == nullptr || !texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1))
-        return texture;
-    uint8_t* data = texture->GetRawImageData();
-    for (const auto& texel : texels)
-        for (uint8_t channel : texel)
-            *data++ = channel;
-    texture->UpdateImageDataDontTouchMipmap();
-    texture->GetSettings().m_FilterMode = kTexFilterNearest;
-    texture->GetSettings().m_WrapMode = kTexWrapClamp;
-    texture->ApplySettings();
-    return texture;
 }
 
 // A camera at (0, 0, -5) looking down +z at a 4 x 4 quad in the z = 0 plane that faces it.
@@ -186,7 +170,7 @@ protected:
         UseMaterialFromShaderFile("Diffuse.shader");
         m_Material->SetColor(FastPropertyName("_Color"), color);
         m_Color = color;
-        m_Texture = NewTexture({{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}});
+        m_Texture = NewNearestTexture(Texels2x2{{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}});
         m_Material->SetTexture(FastPropertyName("_MainTex"), m_Texture);
     }
     // Renders, and compares the centre pixel with what numpy computes from Diffuse's formula (its
@@ -288,7 +272,7 @@ TEST_F(MaterialDrawTest, DiffuseAddsAPointLightPerPixel)
 TEST_F(MaterialDrawTest, DiffuseAddsASpotLightThroughItsCookie)
 {
     UseWhiteDiffuse(ColorRGBAf(0.6f, 0.8f, 1.0f, 1.0f), 0.1f);
-    m_Cookie = NewTexture({{{255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}}});
+    m_Cookie = NewNearestTexture(Texels2x2{{{255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}}});
     Light& light = AddLight(kLightSpot, Vector3f(0.0f, 0.0f, -3.0f), Quaternionf(0, 0, 0, 1), 1.0f, ColorRGBAf(1, 1, 1, 1));
     light.SetRange(10.0f);
     light.SetSpotAngle(60.0f);
@@ -305,7 +289,7 @@ TEST_F(MaterialDrawTest, TransparentDiffuseBlendsHalfOverTheBackground)
     UseMaterialFromShaderFile("Transparent-Diffuse.shader");
     EXPECT_EQ(m_Material->GetActualRenderQueue(), 3000);
     m_Material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.8f, 0.2f, 0.5f));
-    m_Texture = NewTexture({{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}});
+    m_Texture = NewNearestTexture(Texels2x2{{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}});
     m_Material->SetTexture(FastPropertyName("_MainTex"), m_Texture);
     AddDirectionalLight(0.0f, 1.0f, ColorRGBAf(1, 1, 1, 1));
     const float ambient[4] = {0.0f, 0.0f, 0.0f, 1.0f};

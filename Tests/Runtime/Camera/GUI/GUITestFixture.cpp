@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Tests/Runtime/Graphics/TextureTestSupport.h"
 
 void GUITest::SetUp()
 {
@@ -59,22 +60,10 @@ GUITexture* GUITest::NewGUITexture(const Vector3f& position, const Vector3f& sca
 
 Texture2D* GUITest::NewSolidTexture(int width, int height, ColorRGBA32 color)
 {
-    Texture2D* texture = Keep(CreateTexture2D(kMemTexture, kDefaultAwakeFromLoad));
-    if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1))
-        return texture;
-    UInt8* data = texture->GetRawImageData();
-    for (int i = 0; i < width * height; ++i, data += 4)
-    {
-        data[0] = color.r;
-        data[1] = color.g;
-        data[2] = color.b;
-        data[3] = color.a;
-    }
-    texture->UpdateImageDataDontTouchMipmap();
-    texture->GetSettings().m_FilterMode = kTexFilterNearest;
-    texture->GetSettings().m_WrapMode = kTexWrapClamp;
-    texture->ApplySettings();
-    return texture;
+    std::vector<UInt8> rgba;
+    for (int i = 0; i < width * height; ++i)
+        rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
+    return Keep(NewNearestTexture(width, height, rgba));
 }
 
 ColorRGBA32 GUITest::PixelAt(const std::vector<UInt8>& pixels, int x, int y) const

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/Graphics/TextureTestSupport.h"
 #include "Tests/Runtime/Shaders/Assets/ShaderAssetTestSupport.h"
 
 namespace
@@ -108,25 +109,6 @@ TEST_F(ShaderDeviceTest, BuiltinShadersBuildWithoutDiagnostics)
 
 namespace
 {
-using Texels = std::array<std::array<uint8_t, 4>, 4>;
-
-// A 2 x 2 RGBA texture (bottom row first) sampled without filtering.
-Texture2D* NewTexture(const Texels& texels)
-{
-    Texture2D* texture = CreateTexture2D(kMemTexture, kDefaultAwakeFromLoad);
-    if (texture == nullptr || !texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1))
-        return texture;
-    uint8_t* data = texture->GetRawImageData();
-    for (const auto& texel : texels)
-        for (uint8_t channel : texel)
-            *data++ = channel;
-    texture->UpdateImageDataDontTouchMipmap();
-    texture->GetSettings().m_FilterMode = kTexFilterNearest;
-    texture->GetSettings().m_WrapMode = kTexWrapClamp;
-    texture->ApplySettings();
-    return texture;
-}
-
 std::array<int, 4> ReadPixelAt(int x, int y)
 {
     uint8_t rgba[4] = {};
@@ -139,8 +121,8 @@ std::array<int, 4> ReadPixelAt(int x, int y)
 // quarter shows one texel (the GUI shader with a white vertex colour).
 TEST_F(ShaderDeviceTest, TextureShadersReproduceTheTexels)
 {
-    const Texels texels = {{{200, 10, 30, 255}, {20, 180, 40, 255}, {60, 70, 220, 255}, {250, 240, 5, 255}}};
-    Texture2D* texture = NewTexture(texels);
+    const Texels2x2 texels = {{{200, 10, 30, 255}, {20, 180, 40, 255}, {60, 70, 220, 255}, {250, 240, 5, 255}}};
+    Texture2D* texture = NewNearestTexture(texels);
     ASSERT_NE(texture, nullptr);
     m_Objects.push_back(texture->GetInstanceID());
     for (const char* file : {"Internal-BlitCopy.shader", "Internal-GUITexture.shader", "Unlit-Texture.shader"})
