@@ -43,6 +43,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/GLProgramTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -151,19 +152,7 @@ std::vector<int> ReadStencilThroughColor(int width, int height)
 {
     const char* vertexText = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
     const char* fragmentText = "precision mediump float; uniform float v; void main() { gl_FragColor = vec4(v, 0.0, 0.0, 1.0); }";
-    auto compile = [](GLenum type, const char* text) {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        return shader;
-    };
-    GLuint program = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexText);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentText);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
+    const GLuint program = LinkTestProgram(vertexText, fragmentText, {"p"});
     glUseProgram(program);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -194,8 +183,6 @@ std::vector<int> ReadStencilThroughColor(int width, int height)
     glDisableVertexAttribArray(0);
     glUseProgram(0);
     glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GetGfxDevice().InvalidateState();
     std::vector<int> values(size_t(width * height));
     for (size_t i = 0; i < values.size(); ++i)

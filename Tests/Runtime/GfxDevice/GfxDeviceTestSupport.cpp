@@ -11,6 +11,7 @@
 
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Runtime/GfxDevice/GLProgramTestSupport.h"
 
 namespace
 {
@@ -47,17 +48,6 @@ void* OverriddenLookup(const char* name)
     if (it != gOverrides->entryPoints.end())
         return it->second;
     return reinterpret_cast<void*>(eglGetProcAddress(name));
-}
-
-GLuint CompileShader(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    EXPECT_EQ(compiled, GL_TRUE);
-    return shader;
 }
 }
 
@@ -103,20 +93,7 @@ GLuint CreateColorProgram()
                                "void main() { gl_Position = position; vColor = color; }\n";
     const char* fragmentSource = "varying lowp vec4 vColor;\n"
                                  "void main() { gl_FragColor = vColor; }\n";
-    GLuint program = glCreateProgram();
-    GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glBindAttribLocation(program, 0, "position");
-    glBindAttribLocation(program, 1, "color");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    EXPECT_EQ(linked, GL_TRUE);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    return program;
+    return LinkTestProgram(vertexSource, fragmentSource, {"position", "color"});
 }
 
 void GLES20DeviceTest::SetUp()

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Runtime/GfxDevice/GLProgramTestSupport.h"
 
 namespace
 {
@@ -40,18 +41,7 @@ GLuint CompileTexturedProgram()
                                  "uniform sampler2D tex;\n"
                                  "varying vec2 uv;\n"
                                  "void main() { gl_FragColor = texture2D(tex, uv); }\n";
-    auto compile = [](GLenum type, const char* source) {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    };
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexSource));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentSource));
-    glBindAttribLocation(program, 0, "position");
-    glLinkProgram(program);
-    return program;
+    return LinkTestProgram(vertexSource, fragmentSource, {"position"});
 }
 
 // The GL texture drawn over a side x side viewport of the bound framebuffer, nearest texels as

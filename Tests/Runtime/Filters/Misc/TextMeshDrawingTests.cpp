@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Tests/Runtime/Filters/Misc/TextTestSupport.h"
+#include "Tests/Runtime/GfxDevice/GLProgramTestSupport.h"
 
 namespace
 {
@@ -56,19 +57,7 @@ GLuint CompileProgram()
                                  "uniform sampler2D glyphs;\n"
                                  "varying vec2 uv;\n"
                                  "void main() { float a = texture2D(glyphs, uv).a; gl_FragColor = vec4(a, a, a, 1.0); }\n";
-    auto compile = [](GLenum type, const char* source) {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    };
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexSource));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentSource));
-    glBindAttribLocation(program, 0, "position");
-    glBindAttribLocation(program, 1, "texcoord");
-    glLinkProgram(program);
-    return program;
+    return LinkTestProgram(vertexSource, fragmentSource, {"position", "texcoord"});
 }
 
 class TextMeshDrawingTest : public FontTest
