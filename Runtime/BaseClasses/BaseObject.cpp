@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/LocalObjectIdentifier.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/DenseHashRoom.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -377,7 +378,7 @@ void Object::ReserveInIDMapLocked(size_t count)
 {
     Mutex::AutoLock lock(ObjectMutex());
     if (gInstanceIDToObject != nullptr && count > 0)
-        gInstanceIDToObject->resize(gInstanceIDToObject->size() + count);
+        ReserveDenseHashRoom(*gInstanceIDToObject, count);
 }
 
 void Object::RegisterLoadedInstance(Object* object)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Utilities/DenseHashRoom.h"
+
 bool LocalIdentifierTable::FindSparse(SInt32 localIdentifier, int& instanceID) const
 {
     auto found = m_Sparse.find(localIdentifier);
@@ -72,7 +74,7 @@ void LocalIdentifierTable::Reserve(size_t count, SInt32 highest)
 {
     if (highest >= 1 && GrowDense(static_cast<size_t>(highest), m_DenseCount + count))
         return;
-    m_Sparse.resize(m_Sparse.size() + count);
+    ReserveDenseHashRoom(m_Sparse, count);
 }
 
 void LocalIdentifierTable::CollectSorted(std::vector<std::pair<SInt32, int>>& entries) const

@@ -5,6 +5,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/BaseClasses/ObjectArena.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/DenseHashRoom.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/SystemInfo.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -100,7 +101,7 @@ void PersistentManager::ReserveThreadLoadedRecords(size_t count)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
     if (count > 0)
-        m_ThreadLoadedMap.resize(m_ThreadLoadedMap.size() + count);
+        ReserveDenseHashRoom(m_ThreadLoadedMap, count);
 }
 
 bool PersistentManager::IsInOnDemandSet(int instanceID)
@@ -344,6 +345,41 @@ void PersistentManager::WaitForIntegration()
     m_AllowIntegration.store(false, std::memory_order_release);
 }
 
+namespace
+{
+// Reading the clock costs about as much as integrating a small object. The integration reads it
+// after the first object (a budget smaller than one object still integrates exactly one), then
+// less often while objects prove cheap: the stride doubles, up to kMaxStride, while the objects
+// between two readings took less than a 32nd of the budget together, and drops back to every
+// object after slower ones. The budget is then kept to within a few cheap objects.
+class BudgetClock
+{
+public:
+    explicit BudgetClock(double budget) : m_Budget(budget), m_Start(GetTimeSinceStartup()), m_Last(m_Start) {}
+    // After each integrated object: false once the budget is spent.
+    bool WithinBudget()
+    {
+        if (--m_UntilReading > 0)
+            return true;
+        const double now = GetTimeSinceStartup();
+        if (!(now - m_Start <= m_Budget))
+            return false;
+        m_Stride = now - m_Last < m_Budget / 32 ? std::min(2 * m_Stride, kMaxStride) : 1;
+        m_UntilReading = m_Stride;
+        m_Last = now;
+        return true;
+    }
+
+private:
+    static constexpr int kMaxStride = 8;
+    double m_Budget;
+    double m_Start;
+    double m_Last;
+    int m_Stride = 1;
+    int m_UntilReading = 1;
+};
+}
+
 void PersistentManager::IntegrateThreadedObjects(double timeBudget)
 {
     if (!m_AllowIntegration.load(std::memory_order_acquire) || !m_IntegrationMutex.TryLock())
@@ -357,7 +393,7 @@ void PersistentManager::IntegrateThreadedObjects(double timeBudget)
             Object::ReserveInIDMapLocked(m_RecordCount);
             m_RecordsAddedSinceReserve = false;
         }
-        const double start = GetTimeSinceStartup();
+        BudgetClock clock(timeBudget);
         do
         {
             ThreadLoadedObject* record = m_FirstRecord;
@@ -371,7 +407,7 @@ void PersistentManager::IntegrateThreadedObjects(double timeBudget)
             IntegrateAndUnlock(object);
             if (!m_AllowIntegration.load(std::memory_order_acquire) || !m_IntegrationMutex.TryLock())
                 return;
-        } while (m_FirstRecord != nullptr && GetTimeSinceStartup() - start <= timeBudget);
+        } while (m_FirstRecord != nullptr && clock.WithinBudget());
     }
     m_IntegrationMutex.Unlock();
 }

@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/Utilities/DenseHashRoom.h"
 
 Remapper::Remapper() = default;
 
@@ -144,7 +145,7 @@ void Remapper::Reserve(int serializedFileIndex, size_t count, SInt32 highestLoca
     if (LocalIdentifierTable* file = FindOrAddFile(serializedFileIndex))
     {
         file->Reserve(count, highestLocalIdentifier);
-        m_InstanceIDToSerializedObject.resize(m_InstanceIDToSerializedObject.size() + count);
+        ReserveDenseHashRoom(m_InstanceIDToSerializedObject, count);
     }
 }
 

@@ -120,6 +120,37 @@ TEST(Remapper, RemovingOneIDForgetsItBothWays)
     EXPECT_EQ(remapper.SerializedObjectIdentifierToInstanceID(Identifier(-1, 1)), 0);
 }
 
+// A file loaded, forgotten and loaded again, as a level is: its tables, left holding only
+// erased entries, are made room in again, with another file's entries kept (then with none).
+// Every ID maps both ways each round.
+TEST(Remapper, AFileNumberedAgainAfterItsRemovalMapsBothWays)
+{
+    Remapper remapper;
+    const int kept = remapper.SerializedObjectIdentifierToInstanceID(Identifier(1, 5));
+    const int kCount = 3000;
+    for (int round = 0; round < 4; ++round)
+    {
+        if (round == 2)
+            remapper.RemoveInstanceID(kept);  // from now on the tables empty out completely
+        remapper.Reserve(0, kCount, kCount);
+        std::vector<int> instanceIDs;
+        for (SInt32 local = 1; local <= kCount; ++local)
+            instanceIDs.push_back(remapper.SerializedObjectIdentifierToInstanceID(Identifier(0, local)));
+        for (SInt32 local = 1; local <= kCount; ++local)
+        {
+            SerializedObjectIdentifier identifier;
+            ASSERT_TRUE(remapper.InstanceIDToSerializedObjectIdentifier(instanceIDs[local - 1], identifier)) << round << " " << local;
+            EXPECT_EQ(identifier, Identifier(0, local));
+        }
+        SerializedObjectIdentifier identifier;
+        EXPECT_EQ(remapper.InstanceIDToSerializedObjectIdentifier(kept, identifier), round < 2) << round;
+        EXPECT_EQ(remapper.GetIdentifierCount(), kCount + (round < 2 ? 1u : 0u));
+        std::vector<int> removed;
+        remapper.RemoveCompleteSerializedFileIndex(0, removed);
+        EXPECT_EQ(removed, instanceIDs);
+    }
+}
+
 // One file's table against an ordered map, through inserts, erasures and reservations: dense
 // runs from 1, identifiers scattered over the 32-bit range (some later covered when the array
 // grows), and an ID of 0.

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -40,6 +41,7 @@ namespace
 std::vector<int> gAwakeLog;
 const float* gWatchedProgress = nullptr;
 std::vector<int>* gLoadingThreadAwakeLog = nullptr;
+double gAwakeSleepSeconds = 0;
 
 Mutex& CaptureMutex()
 {
@@ -81,6 +83,8 @@ void TestAsset::AwakeFromLoad(int awakeMode)
 {
     awakeModes.push_back(awakeMode);
     gAwakeLog.push_back(GetInstanceID());
+    if (gAwakeSleepSeconds > 0)
+        Thread::Sleep(gAwakeSleepSeconds);
 }
 
 void TestAsset::AwakeOnLoadingThread()
@@ -98,6 +102,11 @@ void TestAsset::AwakeOnLoadingThread()
 void LoadReferenceAtLoadingThreadAwake(std::vector<int>* log)
 {
     gLoadingThreadAwakeLog = log;
+}
+
+void SleepAtAwake(double seconds)
+{
+    gAwakeSleepSeconds = seconds;
 }
 
 void RegisterSerializedFileTestClasses()
@@ -170,6 +179,7 @@ void PersistentManagerTest::SetUp()
 
 void PersistentManagerTest::TearDown()
 {
+    SleepAtAwake(0);
     DeleteWriterObjects();
     DestroyPersistentManager();
     DeleteObjectsOfClass(TestAsset::kClassID);

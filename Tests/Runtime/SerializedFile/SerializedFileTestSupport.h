@@ -59,6 +59,8 @@ void WatchProgressAtLoadingThreadAwake(const float* progress);
 // While set, TestAsset::AwakeOnLoadingThread appends its ID to the log and loads its reference
 // on demand, as an object that reads another while it is loaded does.
 void LoadReferenceAtLoadingThreadAwake(std::vector<int>* log);
+// While above 0, TestAsset::AwakeFromLoad sleeps that many seconds (an expensive awake).
+void SleepAtAwake(double seconds);
 
 // Collects what the engine prints (log entries and console output) while it lives; any thread.
 class ConsoleCapture

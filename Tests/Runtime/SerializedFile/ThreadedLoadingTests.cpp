@@ -211,6 +211,33 @@ TEST_F(ThreadedLoadingTest, IntegrationWaitsUntilTheLoadingThreadAllowsIt)
         EXPECT_EQ(Mapped(instanceID)->awakeModes, std::vector<int>{kDidLoadThreaded});
 }
 
+// The clock is read less often while objects integrate quickly; slow ones still stop the frame
+// as soon as the budget is spent.
+TEST_F(ThreadedLoadingTest, SlowObjectsStopTheFrameAtTheBudget)
+{
+    WriteAssets("a.assets", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    std::atomic<bool> loaded{false};
+    LoadingThread loading([&] {
+        LoadWholeFile("a.assets");
+        loaded.store(true);
+        Manager().WaitForIntegration();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return loaded.load(); }));
+    SleepAtAwake(0.001);
+    ASSERT_TRUE(WaitUntil([&] {
+        Manager().IntegrateThreadedObjects(0.0045);
+        return !AwakeLog().empty();
+    }));
+    // Each awake takes at least 1 ms: the fifth passes 4.5 ms.
+    EXPECT_LE(AwakeLog().size(), 5u);
+    SleepAtAwake(0);
+    ASSERT_TRUE(WaitUntil([&] {
+        Manager().IntegrateThreadedObjects(1.0);
+        return AwakeLog().size() == 12;
+    }));
+    loading.Join();
+}
+
 TEST_F(ThreadedLoadingTest, LoadingThreadReadsWhileTheMainThreadIntegratesEachFrame)
 {
     const int kCount = 200;
