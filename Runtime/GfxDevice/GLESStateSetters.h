@@ -26,6 +26,13 @@ struct DeviceStencilStateGL : DeviceStencilState
     GLenum depthPassOpBack = GL_KEEP;
 };
 
+// The texture stages of a fixed-function pass; the pass owns the array.
+struct TextureCombinersGL : TextureCombiners
+{
+    int count = 0;
+    const TextureStage* stages = nullptr;
+};
+
 namespace GLESStateSetters
 {
 // The device's one object of a descriptor: made on first request (fill completes a new one),
@@ -55,6 +62,20 @@ void TranslateStencilState(DeviceStencilStateGL& object, const StencilState& sta
     object.stencilFailOpBack = operationOf(state.stencilFailOpBack);
     object.depthFailOpBack = operationOf(state.stencilZFailOpBack);
     object.depthPassOpBack = operationOf(state.stencilPassOpBack);
+}
+
+// The unit's bits in the masks of units whose coordinate generation reads vertex positions and
+// normals follow its needs.
+template <typename State>
+void UpdateTexGenMasks(State& state, int unit)
+{
+    if (unit < 0 || unit >= 32)
+        return;
+    const uint32_t bit = 1u << unit;
+    const auto& unitState = state.textures[unit];
+    state.texGenPositionMask =
+        unitState.needsPositions ? state.texGenPositionMask | bit : state.texGenPositionMask & ~bit;
+    state.texGenNormalMask = unitState.needsNormals ? state.texGenNormalMask | bit : state.texGenNormalMask & ~bit;
 }
 
 template <typename GL, typename State>

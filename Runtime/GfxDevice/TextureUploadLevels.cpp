@@ -36,6 +36,33 @@ const uint8_t* LevelConverter::Prepare(const uint8_t* level, size_t levelBytes, 
     return m_Buffer.data();
 }
 
+int ChooseUploadFormat(int format, bool sendable, int fallback, bool& uploadCompressed, bool& decompress)
+{
+    uploadCompressed = IsCompressedTextureFormat(format);
+    decompress = false;
+    if (sendable)
+        return format;
+    if (uploadCompressed)
+    {
+        uploadCompressed = false;
+        decompress = true;
+        PrintDecompressionWarning(format);
+    }
+    return fallback != 0 ? fallback : kTexFormatRGBA32;
+}
+
+int PrepareUploadFormat(int format, UploadFormatFunction getUploadFormat, bool& uploadCompressed, bool& decompress)
+{
+    if (format < 0 || format >= kTexFormatCount)
+    {
+        ErrorString(FormatString("Texture format %d is out of range", format));
+        return -1;
+    }
+    // decompress is set by getUploadFormat: it must run before the flag is read.
+    const int uploadFormat = getUploadFormat(format, uploadCompressed, decompress);
+    return CheckDecompressible(format, uploadFormat, decompress);
+}
+
 bool CheckSourceSize(const uint8_t* data, int dataSize, size_t needed)
 {
     if (needed == 0 || (data != nullptr && dataSize >= 0 && size_t(dataSize) >= needed))

@@ -64,6 +64,14 @@ inline void* TextureMemoryKey(TextureID texture)
     return reinterpret_cast<void*>(uintptr_t(0xC0000000u | static_cast<uint32_t>(texture)));
 }
 
+// The format a texture of format goes up in: itself when the device sends it (sendable), else its
+// fallback (0: RGBA32), a compressed one then decompressed in software with its warning.
+int ChooseUploadFormat(int format, bool sendable, int fallback, bool& uploadCompressed, bool& decompress);
+// A device's GetUploadFormat.
+using UploadFormatFunction = int (*)(int format, bool& uploadCompressed, bool& decompress);
+// The upload format, or -1 (reported) when format is out of range or cannot be decompressed.
+int PrepareUploadFormat(int format, UploadFormatFunction getUploadFormat, bool& uploadCompressed, bool& decompress);
+
 // False (reported) when the caller's data is shorter than the texture needs.
 bool CheckSourceSize(const uint8_t* data, int dataSize, size_t needed);
 // The console warning of a compressed format's family that the GPU lacks.

@@ -13,12 +13,7 @@
 struct TextureStage;
 class DynamicGLESVBO;
 
-// The texture stages of a fixed-function pass; the pass owns the array.
-struct TextureCombinersGLES : TextureCombiners
-{
-    int count = 0;
-    const TextureStage* stages = nullptr;
-};
+using TextureCombinersGLES = TextureCombinersGL;
 
 struct DeviceBlendStateGLES : DeviceBlendState
 {

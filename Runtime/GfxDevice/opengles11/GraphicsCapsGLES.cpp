@@ -3,6 +3,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Runtime/GfxDevice/GLESCapsProbes.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles11/GfxDeviceGLES.h"
@@ -20,13 +21,6 @@ bool Ext(const char* name)
     return IsGLExtensionSupported(name);
 }
 
-int QueryInteger(GLenum name, int value)
-{
-    GLint result = value;
-    gGLES.glGetIntegerv(name, &result);
-    return result;
-}
-
 int PhysicalMemoryMB()
 {
     const GfxDevicePlatform& platform = GetGfxDevicePlatform();
@@ -38,58 +32,13 @@ int PhysicalMemoryMB()
     return int(std::min<long long>((long long)pages * pageSize / (1024 * 1024), 1 << 30));
 }
 
-// Whether a framebuffer with an 8 x 8 texture of this definition and a 16-bit depth buffer is
-// complete.
-class RenderProbe
+GLFramebufferEntries FramebufferEntries()
 {
-public:
-    RenderProbe()
-    {
-        gGLES.glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &m_SavedFramebuffer);
-        gGLES.glGetIntegerv(GL_RENDERBUFFER_BINDING_OES, &m_SavedRenderbuffer);
-        gGLES.glGenFramebuffersOES(1, &m_Framebuffer);
-        gGLES.glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_Framebuffer);
-        gGLES.glGenRenderbuffersOES(1, &m_Depth);
-        gGLES.glBindRenderbufferOES(GL_RENDERBUFFER_OES, m_Depth);
-        gGLES.glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, kSize, kSize);
-        gGLES.glGenTextures(1, &m_Texture);
-    }
-
-    ~RenderProbe()
-    {
-        gGLES.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, 0, 0);
-        gGLES.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, 0);
-        gGLES.glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(m_SavedFramebuffer));
-        gGLES.glDeleteFramebuffersOES(1, &m_Framebuffer);
-        gGLES.glBindRenderbufferOES(GL_RENDERBUFFER_OES, GLuint(m_SavedRenderbuffer));
-        gGLES.glDeleteRenderbuffersOES(1, &m_Depth);
-        gGLES.glDeleteTextures(1, &m_Texture);
-    }
-
-    bool Test(GLenum format, GLenum type)
-    {
-        gGLES.glEnable(GL_TEXTURE_2D);
-        gGLES.glBindTexture(GL_TEXTURE_2D, m_Texture);
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gGLES.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gGLES.glTexImage2D(GL_TEXTURE_2D, 0, format, kSize, kSize, 0, format, type, nullptr);
-        gGLES.glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, m_Texture, 0);
-        gGLES.glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, m_Depth);
-        const GLenum status = gGLES.glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
-        gGLES.glBindTexture(GL_TEXTURE_2D, 0);
-        return status == GL_FRAMEBUFFER_COMPLETE_OES;
-    }
-
-private:
-    static constexpr int kSize = 8;
-    GLint m_SavedFramebuffer = 0;
-    GLint m_SavedRenderbuffer = 0;
-    GLuint m_Framebuffer = 0;
-    GLuint m_Depth = 0;
-    GLuint m_Texture = 0;
-};
+    return {gGLES.glGenFramebuffersOES,       gGLES.glBindFramebufferOES,        gGLES.glDeleteFramebuffersOES,
+            gGLES.glGenRenderbuffersOES,      gGLES.glBindRenderbufferOES,       gGLES.glDeleteRenderbuffersOES,
+            gGLES.glRenderbufferStorageOES,   gGLES.glFramebufferTexture2DOES,   gGLES.glFramebufferRenderbufferOES,
+            gGLES.glCheckFramebufferStatusOES};
+}
 
 // Mesa names GL_OES_vertex_array_object for 1.1 but its 1.1 dispatch refuses the calls
 // (GL_INVALID_OPERATION): only objects that can be made count.
@@ -139,13 +88,13 @@ void InitGLESCaps()
     caps.shaderCaps = 6;
     caps.maxLights = 8;
     caps.hasAnisoFilter = Ext("GL_EXT_texture_filter_anisotropic");
-    caps.maxAnisoLevel = caps.hasAnisoFilter ? QueryInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, 1) : 1;
+    caps.maxAnisoLevel = caps.hasAnisoFilter ? QueryInteger(gGLES, GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, 1) : 1;
     caps.maxTexUnits = 0;
     caps.maxTexCoords = 2;
-    caps.maxTexImageUnits = std::clamp(QueryInteger(GL_MAX_TEXTURE_UNITS, 2), 1, 8);
-    caps.maxTextureSize = QueryInteger(GL_MAX_TEXTURE_SIZE, 1024);
+    caps.maxTexImageUnits = std::clamp(QueryInteger(gGLES, GL_MAX_TEXTURE_UNITS, 2), 1, 8);
+    caps.maxTextureSize = QueryInteger(gGLES, GL_MAX_TEXTURE_SIZE, 1024);
     caps.maxCubeMapSize = 0;
-    caps.maxRenderTextureSize = QueryInteger(GL_MAX_RENDERBUFFER_SIZE_OES, 1024);
+    caps.maxRenderTextureSize = QueryInteger(gGLES, GL_MAX_RENDERBUFFER_SIZE_OES, 1024);
     caps.hasMipLevelBias = Ext("GL_EXT_texture_lod_bias");
     caps.hasMipMaxLevel = Ext("GL_APPLE_texture_max_level");
 
@@ -175,28 +124,20 @@ void InitGLESCaps()
     caps.hasNativeShadowMap = false;
     caps.hasTwoSidedStencil = false;
 
+    InitGLTextureFormatCaps();
     bool* formats = caps.supportsTextureFormat;
     formats[kTexFormatBGRA32] = true;
-    formats[kTexFormatARGB32] = formats[8] = formats[9] = false;
-    const bool s3tc = Ext("GL_EXT_texture_compression_s3tc");
-    formats[kTexFormatDXT1] = s3tc || Ext("GL_EXT_texture_compression_dxt1");
-    formats[kTexFormatDXT3] = formats[kTexFormatDXT5] = s3tc;
-    const bool pvrtc = Ext("GL_IMG_texture_compression_pvrtc");
-    for (int format = kTexFormatPVRTC_RGB2; format <= kTexFormatPVRTC_RGBA4; ++format)
-        formats[format] = pvrtc;
-    formats[kTexFormatETC_RGB4] = Ext("GL_OES_compressed_ETC1_RGB8_texture");
-    formats[kTexFormatATC_RGB4] = formats[kTexFormatATC_RGBA8] =
-        Ext("GL_AMD_compressed_ATC_texture") || Ext("GL_ATI_texture_compression_atitc");
+    formats[kTexFormatDXT3] = formats[kTexFormatDXT5] = Ext("GL_EXT_texture_compression_s3tc");
 
     if (caps.hasRenderToTexture)
     {
         bool* renderFormats = caps.supportsRenderTextureFormat;
         renderFormats[kRTFormatARGB32] = true;
         {
-            RenderProbe probe;
-            renderFormats[kRTFormatRGB565] = probe.Test(GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
-            renderFormats[kRTFormatARGB4444] = probe.Test(GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
-            renderFormats[kRTFormatARGB1555] = probe.Test(GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
+            GLESRenderProbe probe(gGLES, FramebufferEntries(), true);
+            renderFormats[kRTFormatRGB565] = probe.Test(GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
+            renderFormats[kRTFormatARGB4444] = probe.Test(GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
+            renderFormats[kRTFormatARGB1555] = probe.Test(GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
         }
         gGLES.glDisable(GL_TEXTURE_2D);
         for (int format : {1, 2, 3, 8, 10})

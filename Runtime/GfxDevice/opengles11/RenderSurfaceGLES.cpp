@@ -37,6 +37,19 @@ RenderSurfaceHandle HandleOf(RenderSurfaceGLES* surface)
 {
     return RenderSurfaceHandle(reinterpret_cast<RenderSurfaceBase*>(surface));
 }
+
+// The common part of both wrap routines: no GL object is made.
+template <typename Surface>
+Surface* WrapSurface(Surface* existing, TextureID texture, GLuint renderBuffer, int width, int height, bool isColor)
+{
+    Surface* surface = existing ? existing : new Surface();
+    surface->textureID = texture;
+    surface->renderBuffer = renderBuffer;
+    surface->width = width;
+    surface->height = height;
+    surface->isColor = isColor;
+    return surface;
+}
 }
 
 RenderSurfaceHandle GfxDeviceGLES::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
@@ -268,12 +281,7 @@ int GfxDeviceGLES::GetDefaultRTFormat() const
 RenderColorSurfaceGLES* GfxDeviceGLES::WrapColorSurfaceGLES(RenderColorSurfaceGLES* existing, TextureID texture,
                                                             GLuint renderBuffer, int width, int height, bool is32Bit)
 {
-    RenderColorSurfaceGLES* surface = existing ? existing : new RenderColorSurfaceGLES();
-    surface->textureID = texture;
-    surface->renderBuffer = renderBuffer;
-    surface->width = width;
-    surface->height = height;
-    surface->isColor = true;
+    RenderColorSurfaceGLES* surface = WrapSurface(existing, texture, renderBuffer, width, height, true);
     surface->dim = kTexDim2D;
     surface->format = is32Bit ? kRTFormatARGB32 : kRTFormatRGB565;
     return surface;
@@ -282,12 +290,7 @@ RenderColorSurfaceGLES* GfxDeviceGLES::WrapColorSurfaceGLES(RenderColorSurfaceGL
 RenderDepthSurfaceGLES* GfxDeviceGLES::WrapDepthSurfaceGLES(RenderDepthSurfaceGLES* existing, TextureID texture,
                                                             GLuint renderBuffer, int width, int height, bool is24Bit)
 {
-    RenderDepthSurfaceGLES* surface = existing ? existing : new RenderDepthSurfaceGLES();
-    surface->textureID = texture;
-    surface->renderBuffer = renderBuffer;
-    surface->width = width;
-    surface->height = height;
-    surface->isColor = false;
+    RenderDepthSurfaceGLES* surface = WrapSurface(existing, texture, renderBuffer, width, height, false);
     surface->depthFormat = is24Bit ? kDepthFormat24 : kDepthFormat16;
     return surface;
 }

@@ -54,39 +54,23 @@ const TextureFormatGLES kTextureFormats[kTexFormatCount] = {
 };
 static_assert(kTexFormatCount == 48);
 
-bool IsFormatInRange(int format)
-{
-    if (format >= 0 && format < kTexFormatCount)
-        return true;
-    ErrorString(FormatString("Texture format %d is out of range", format));
-    return false;
-}
-
 int PrepareUpload(int format, bool& compressed, bool& decompress)
 {
-    if (!IsFormatInRange(format))
-        return -1;
-    const int uploadFormat = GfxDeviceGLES::GetUploadFormat(format, compressed, decompress);
-    return CheckDecompressible(format, uploadFormat, decompress);
+    return PrepareUploadFormat(format, GfxDeviceGLES::GetUploadFormat, compressed, decompress);
 }
 }
 
 int GfxDeviceGLES::GetUploadFormat(int format, bool& uploadCompressed, bool& decompress)
 {
-    uploadCompressed = IsCompressedTextureFormat(format);
-    decompress = false;
     if (format < 0 || format >= kTexFormatCount)
-        return kTexFormatRGBA32;
-    if (kTextureFormats[format].internalFormat > 0 && gGraphicsCaps.supportsTextureFormat[format])
-        return format;
-    if (uploadCompressed)
     {
-        uploadCompressed = false;
-        decompress = true;
-        PrintDecompressionWarning(format);
+        uploadCompressed = IsCompressedTextureFormat(format);
+        decompress = false;
+        return kTexFormatRGBA32;
     }
-    const int fallback = kTextureFormats[format].fallback;
-    return fallback != 0 ? fallback : kTexFormatRGBA32;
+    const TextureFormatGLES& definition = kTextureFormats[format];
+    return ChooseUploadFormat(format, definition.internalFormat > 0 && gGraphicsCaps.supportsTextureFormat[format],
+                              definition.fallback, uploadCompressed, decompress);
 }
 
 void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* srcData,

@@ -99,11 +99,7 @@ void GfxDeviceGLES::ActivateTextureUnit(int unit)
 
 void GfxDeviceGLES::UpdateTexGenMasks(int unit)
 {
-    const uint32_t bit = 1u << unit;
-    const TextureUnitState& state = m_State.textures[unit];
-    m_State.texGenPositionMask =
-        state.needsPositions ? m_State.texGenPositionMask | bit : m_State.texGenPositionMask & ~bit;
-    m_State.texGenNormalMask = state.needsNormals ? m_State.texGenNormalMask | bit : m_State.texGenNormalMask & ~bit;
+    GLESStateSetters::UpdateTexGenMasks(m_State, unit);
 }
 
 void GfxDeviceGLES::SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,

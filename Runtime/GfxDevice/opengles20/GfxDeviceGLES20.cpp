@@ -472,14 +472,7 @@ bool GfxDeviceGLES20::IsNormalRequiredForTexGen(int unit) const
 
 void GfxDeviceGLES20::UpdateTexGenMasks(int unit)
 {
-    if (unit >= 32)
-        return;
-    const uint32_t bit = 1u << unit;
-    const TextureUnitState& unitState = m_State.textures[unit];
-    m_State.texGenPositionMask = unitState.needsPositions ? m_State.texGenPositionMask | bit
-                                                          : m_State.texGenPositionMask & ~bit;
-    m_State.texGenNormalMask =
-        unitState.needsNormals ? m_State.texGenNormalMask | bit : m_State.texGenNormalMask & ~bit;
+    GLESStateSetters::UpdateTexGenMasks(m_State, unit);
 }
 
 bool GfxDeviceGLES20::IsPositionRequiredForTexGenAny() const

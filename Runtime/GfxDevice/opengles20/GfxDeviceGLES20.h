@@ -17,12 +17,7 @@ class FixedFunctionProgramGLES20;
 class GlslGpuProgramGLES20;
 struct TextureStage;
 
-// The texture stages of a fixed-function pass; the pass owns the array.
-struct TextureCombinersGLES20 : TextureCombiners
-{
-    int count = 0;
-    const TextureStage* stages = nullptr;
-};
+using TextureCombinersGLES20 = TextureCombinersGL;
 class UniformCacheGLES20;
 
 struct DeviceDepthStateGLES20 : DeviceDepthState

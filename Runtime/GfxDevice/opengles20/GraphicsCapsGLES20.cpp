@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "Runtime/GfxDevice/GLESCapsProbes.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
@@ -42,65 +43,13 @@ bool Ext(const char* name)
     return IsGLExtensionSupported(name);
 }
 
-// Leaves value unchanged when the query does not answer.
-int QueryInteger(GLenum name, int value)
+GLFramebufferEntries FramebufferEntries()
 {
-    GLint result = value;
-    gGL.glGetIntegerv(name, &result);
-    return result;
+    return {gGL.glGenFramebuffers,     gGL.glBindFramebuffer,        gGL.glDeleteFramebuffers,
+            gGL.glGenRenderbuffers,    gGL.glBindRenderbuffer,       gGL.glDeleteRenderbuffers,
+            gGL.glRenderbufferStorage, gGL.glFramebufferTexture2D,   gGL.glFramebufferRenderbuffer,
+            gGL.glCheckFramebufferStatus};
 }
-
-// Whether a framebuffer with an 8 x 8 texture of this definition and a 16-bit depth buffer is
-// complete.
-class RenderProbe
-{
-public:
-    RenderProbe()
-    {
-        gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_SavedFramebuffer);
-        gGL.glGetIntegerv(GL_RENDERBUFFER_BINDING, &m_SavedRenderbuffer);
-        gGL.glGenFramebuffers(1, &m_Framebuffer);
-        gGL.glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        gGL.glGenRenderbuffers(1, &m_Depth);
-        gGL.glBindRenderbuffer(GL_RENDERBUFFER, m_Depth);
-        gGL.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
-        gGL.glGenTextures(1, &m_Texture);
-    }
-
-    ~RenderProbe()
-    {
-        gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-        gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_SavedFramebuffer));
-        gGL.glDeleteFramebuffers(1, &m_Framebuffer);
-        gGL.glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(m_SavedRenderbuffer));
-        gGL.glDeleteRenderbuffers(1, &m_Depth);
-        gGL.glDeleteTextures(1, &m_Texture);
-    }
-
-    bool Test(GLenum internalFormat, GLenum format, GLenum type)
-    {
-        gGL.glBindTexture(GL_TEXTURE_2D, m_Texture);
-        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gGL.glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, kSize, kSize, 0, format, type, nullptr);
-        gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Texture, 0);
-        gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Depth);
-        const GLenum status = gGL.glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        gGL.glBindTexture(GL_TEXTURE_2D, 0);
-        return status == GL_FRAMEBUFFER_COMPLETE;
-    }
-
-private:
-    static constexpr int kSize = 8;
-    GLint m_SavedFramebuffer = 0;
-    GLint m_SavedRenderbuffer = 0;
-    GLuint m_Framebuffer = 0;
-    GLuint m_Depth = 0;
-    GLuint m_Texture = 0;
-};
 }
 
 void InitGLCapsStrings()
@@ -127,6 +76,19 @@ void InitGLCapsStrings()
     caps.videoMemoryMB = GetGfxDevicePlatform().videoMemoryMB;
 }
 
+void InitGLTextureFormatCaps()
+{
+    bool* formats = gGraphicsCaps.supportsTextureFormat;
+    formats[kTexFormatARGB32] = formats[8] = formats[9] = false;
+    formats[kTexFormatDXT1] = Ext("GL_EXT_texture_compression_s3tc") || Ext("GL_EXT_texture_compression_dxt1");
+    const bool pvrtc = Ext("GL_IMG_texture_compression_pvrtc");
+    for (int format = kTexFormatPVRTC_RGB2; format <= kTexFormatPVRTC_RGBA4; ++format)
+        formats[format] = pvrtc;
+    formats[kTexFormatETC_RGB4] = Ext("GL_OES_compressed_ETC1_RGB8_texture");
+    formats[kTexFormatATC_RGB4] = formats[kTexFormatATC_RGBA8] =
+        Ext("GL_AMD_compressed_ATC_texture") || Ext("GL_ATI_texture_compression_atitc");
+}
+
 void InitGLES20Caps()
 {
     gGraphicsCaps = GraphicsCaps();
@@ -139,13 +101,13 @@ void InitGLES20Caps()
     caps.shaderCaps = 30;
     caps.maxLights = 4;
     caps.hasAnisoFilter = Ext("GL_EXT_texture_filter_anisotropic");
-    caps.maxAnisoLevel = caps.hasAnisoFilter ? QueryInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, caps.maxAnisoLevel) : 1;
-    caps.maxTexUnits = std::clamp(QueryInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 8), 1, 8);
+    caps.maxAnisoLevel = caps.hasAnisoFilter ? QueryInteger(gGL, GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, caps.maxAnisoLevel) : 1;
+    caps.maxTexUnits = std::clamp(QueryInteger(gGL, GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 8), 1, 8);
     caps.maxTexCoords = caps.maxTexUnits;
     caps.maxTexImageUnits = caps.maxTexUnits;
-    caps.maxTextureSize = QueryInteger(GL_MAX_TEXTURE_SIZE, caps.maxTextureSize);
-    caps.maxCubeMapSize = QueryInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, caps.maxCubeMapSize);
-    caps.maxRenderTextureSize = QueryInteger(GL_MAX_RENDERBUFFER_SIZE, caps.maxRenderTextureSize);
+    caps.maxTextureSize = QueryInteger(gGL, GL_MAX_TEXTURE_SIZE, caps.maxTextureSize);
+    caps.maxCubeMapSize = QueryInteger(gGL, GL_MAX_CUBE_MAP_TEXTURE_SIZE, caps.maxCubeMapSize);
+    caps.maxRenderTextureSize = QueryInteger(gGL, GL_MAX_RENDERBUFFER_SIZE, caps.maxRenderTextureSize);
 
     // Extension flags that also need their entry points. A flag whose entry points are missing
     // stays false, so no code path calls a null entry.
@@ -167,7 +129,7 @@ void InitGLES20Caps()
     caps.hasColorMaskQuirk = platform.getDeviceGeneration && platform.isSystemVersionInRange &&
                              platform.getDeviceGeneration() == 10 && platform.isSystemVersionInRange("4.3", "5.0");
 
-    caps.maxMRTs = caps.hasNVMRT ? std::clamp(QueryInteger(GL_MAX_DRAW_BUFFERS_NV, 1), 1, 4) : 1;
+    caps.maxMRTs = caps.hasNVMRT ? std::clamp(QueryInteger(gGL, GL_MAX_DRAW_BUFFERS_NV, 1), 1, 4) : 1;
     caps.hasMipLevelBias = Ext("GL_EXT_texture_lod_bias");
     caps.hasMipMaxLevel = Ext("GL_APPLE_texture_max_level");
     caps.hasVertexPrograms = true;
@@ -178,18 +140,11 @@ void InitGLES20Caps()
     caps.hasBlendSub = true;
     caps.hasBlendMinMax = Ext("GL_EXT_blend_minmax");
 
+    InitGLTextureFormatCaps();
     bool* textureFormats = caps.supportsTextureFormat;
-    textureFormats[kTexFormatARGB32] = textureFormats[8] = textureFormats[9] = false;
     const bool s3tc = Ext("GL_EXT_texture_compression_s3tc");
-    textureFormats[kTexFormatDXT1] = s3tc || Ext("GL_EXT_texture_compression_dxt1");
     textureFormats[kTexFormatDXT3] = s3tc || Ext("GL_CHROMIUM_texture_compression_dxt3");
     textureFormats[kTexFormatDXT5] = s3tc || Ext("GL_CHROMIUM_texture_compression_dxt5");
-    const bool pvrtc = Ext("GL_IMG_texture_compression_pvrtc");
-    for (int format = kTexFormatPVRTC_RGB2; format <= kTexFormatPVRTC_RGBA4; ++format)
-        textureFormats[format] = pvrtc;
-    textureFormats[kTexFormatETC_RGB4] = Ext("GL_OES_compressed_ETC1_RGB8_texture");
-    const bool atc = Ext("GL_AMD_compressed_ATC_texture") || Ext("GL_ATI_texture_compression_atitc");
-    textureFormats[kTexFormatATC_RGB4] = textureFormats[kTexFormatATC_RGBA8] = atc;
     textureFormats[kTexFormatBGRA32] = Ext("GL_APPLE_texture_format_BGRA8888");
 
     caps.hasCubeMaps = true;
@@ -221,7 +176,7 @@ void InitGLES20Caps()
     renderFormats[kRTFormatRHalf] = halfFloatTarget && rg;
     renderFormats[kRTFormatR8] = rg;
     {
-        RenderProbe probe;
+        GLESRenderProbe probe(gGL, FramebufferEntries(), false);
         renderFormats[kRTFormatRGB565] = probe.Test(GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
         renderFormats[kRTFormatARGB4444] = probe.Test(GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
         renderFormats[kRTFormatARGB1555] = probe.Test(GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
@@ -238,10 +193,10 @@ void InitGLES20Caps()
     caps.isMaliGPU = mali;
     caps.isAdrenoGPU = adreno;
 
-    caps.maxVertexAttribs = QueryInteger(GL_MAX_VERTEX_ATTRIBS, 16);
-    caps.maxVaryings = QueryInteger(GL_MAX_VARYING_VECTORS, caps.maxVaryings);
+    caps.maxVertexAttribs = QueryInteger(gGL, GL_MAX_VERTEX_ATTRIBS, 16);
+    caps.maxVaryings = QueryInteger(gGL, GL_MAX_VARYING_VECTORS, caps.maxVaryings);
     if (caps.hasAppleMSAA)
-        caps.maxSamples = QueryInteger(GL_MAX_SAMPLES_APPLE, caps.maxSamples);
+        caps.maxSamples = QueryInteger(gGL, GL_MAX_SAMPLES_APPLE, caps.maxSamples);
     if (caps.hasImgMSAA)
-        caps.maxSamples = QueryInteger(GL_MAX_SAMPLES_IMG, caps.maxSamples);
+        caps.maxSamples = QueryInteger(gGL, GL_MAX_SAMPLES_IMG, caps.maxSamples);
 }

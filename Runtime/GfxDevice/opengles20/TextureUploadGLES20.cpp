@@ -54,14 +54,6 @@ const TextureFormatGLES20 kTextureFormats[kTexFormatCount] = {
     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
 };
 
-bool IsTextureFormatInRange(int format)
-{
-    if (format >= 0 && format < kTexFormatCount)
-        return true;
-    ErrorString(FormatString("Texture format %d is out of range", format));
-    return false;
-}
-
 GLint SelectGLFormat(int format, int colorSpace)
 {
     return colorSpace == 1 || colorSpace == 2 ? kTextureFormats[format].sRGBFormat : kTextureFormats[format].format;
@@ -70,26 +62,13 @@ GLint SelectGLFormat(int format, int colorSpace)
 // The format sent to GL for a texture of this format.
 int GetUploadFormat(int format, bool& uploadCompressed, bool& decompress)
 {
-    uploadCompressed = IsCompressedTextureFormat(format);
-    decompress = false;
-    if (kTextureFormats[format].format > 0 && gGraphicsCaps.supportsTextureFormat[format])
-        return format;
-    if (uploadCompressed)
-    {
-        uploadCompressed = false;
-        decompress = true;
-        PrintDecompressionWarning(format);
-    }
-    const int fallback = kTextureFormats[format].fallback;
-    return fallback != 0 ? fallback : kTexFormatRGBA32;
+    return ChooseUploadFormat(format, kTextureFormats[format].format > 0 && gGraphicsCaps.supportsTextureFormat[format],
+                              kTextureFormats[format].fallback, uploadCompressed, decompress);
 }
 
 int PrepareUpload(int format, bool& uploadCompressed, bool& decompress)
 {
-    if (!IsTextureFormatInRange(format))
-        return -1;
-    const int uploadFormat = GetUploadFormat(format, uploadCompressed, decompress);
-    return CheckDecompressible(format, uploadFormat, decompress);
+    return PrepareUploadFormat(format, GetUploadFormat, uploadCompressed, decompress);
 }
 
 // Sends one level of format u with glCompressedTexImage2D or glTexImage2D.
