@@ -1,5 +1,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 
+#include <chrono>
+
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/threads.h>
 
@@ -213,7 +215,9 @@ void PreloadManager::Run()
         }
         if (operation == nullptr)
         {
-            Thread::Sleep(kIdlePollInterval);
+            std::unique_lock<std::mutex> lock(m_IdleMutex);
+            m_IdleWake.wait_for(lock, std::chrono::duration<double>(kIdlePollInterval),
+                                [this] { return m_QuitRequested.load(std::memory_order_acquire); });
             continue;
         }
 
@@ -236,6 +240,11 @@ void PreloadManager::Run()
 
     if (attached != nullptr)
         mono_thread_detach(attached);
+    {
+        std::lock_guard<std::mutex> lock(m_IdleMutex);
+        m_LoopEnded = true;
+    }
+    m_IdleWake.notify_all();
 }
 
 double PreloadManager::GetIntegrationTimeBudget() const
@@ -354,13 +363,22 @@ void PreloadManager::FinishCompletedOperations()
 
 void PreloadManager::Stop()
 {
-    m_QuitRequested.store(true, std::memory_order_release);
+    {
+        // Set under the idle lock: the thread cannot be between its quit test and its wait.
+        std::lock_guard<std::mutex> lock(m_IdleMutex);
+        m_QuitRequested.store(true, std::memory_order_release);
+    }
+    m_IdleWake.notify_all();
     while (m_Thread.IsRunning())
     {
         UpdatePreloading(true);
-        Thread::Sleep(kStopPollInterval);
+        // The poll interval is an upper bound: the thread's end cuts it short.
+        std::unique_lock<std::mutex> lock(m_IdleMutex);
+        if (m_IdleWake.wait_for(lock, std::chrono::duration<double>(kStopPollInterval), [this] { return m_LoopEnded; }))
+            break;
     }
     m_Thread.WaitForExit();
+    m_LoopEnded = false;
     FinishCompletedOperations();
     {
         Mutex::AutoLock lock(m_QueueMutex);

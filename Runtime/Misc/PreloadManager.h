@@ -4,6 +4,8 @@
 // the main thread (replacing the level, awaking objects) is handed back and done in the player
 // loop's preload step, while the thread waits.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,11 @@ private:
     PreloadManagerOperation* m_CurrentOperation = nullptr;
     std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
     std::atomic<bool> m_QuitRequested{false};
+    // The idle thread waits here between its polls, so that a stop does not wait out the poll;
+    // the thread also tells here that its loop has ended.
+    std::mutex m_IdleMutex;
+    std::condition_variable m_IdleWake;
+    bool m_LoopEnded = false;
     void* m_ManagedDomain = nullptr;    // handed to the thread when it starts
 };
 

@@ -35,6 +35,9 @@ public:
     void WaitForExit(bool signalQuit = true);
 
     bool IsRunning() const { return m_Running.load(std::memory_order_acquire); }
+    // Sets the quit request without joining, for a thread that sleeps on a wake-up of its own:
+    // the caller wakes it after this, and it sees the request at once.
+    void SignalQuit() { m_QuitRequested.store(true, std::memory_order_release); }
     // Polled by thread functions that loop until asked to stop.
     bool IsQuitSignaled() const { return m_QuitRequested.load(std::memory_order_acquire); }
 

@@ -78,10 +78,13 @@ SubstanceSystem::SubstanceSystem()
 SubstanceSystem::~SubstanceSystem()
 {
     {
+        // Both under the wake lock, then the notify: the worker leaves its wait at once instead
+        // of at the end of its poll.
         std::lock_guard<std::mutex> lock(m_WakeMutex);
+        m_Thread.SignalQuit();
         m_WakeRequested = true;
     }
-    // The quit request is set before the wake-up, so the worker sees it when it wakes.
+    m_WakeCondition.notify_one();
     m_Thread.WaitForExit(true);
     if (m_Context != nullptr)
         ProceduralKit::ReleaseContext(m_Context);
