@@ -24,8 +24,9 @@ namespace KorvaEngine.Tests
             s_Dispatch.Invoke(null, new object[] { 0, 1 });
         }
 
-        [Test]
-        public void PressAndReleaseOverAGUIElementClicksIt()
+        // A GUI camera (no 3D channel) and a 100 x 100 pixel element at the screen's centre
+        // (480, 320), which records its mouse messages; the pointer stays away.
+        void MakeButton()
         {
             Camera camera = (Camera)Make("Camera", typeof(Camera), typeof(GUILayer)).GetComponent(typeof(Camera));
             camera.eventMask = 0;
@@ -35,10 +36,16 @@ namespace KorvaEngine.Tests
             GUITexture element = (GUITexture)button.GetComponent(typeof(GUITexture));
             element.texture = new Texture2D(2, 2);
             element.pixelInset = new Rect(-50, -50, 100, 100);
-            // The GUI layer sees the element after its first render; the pointer stays away meanwhile.
+            // The GUI layer sees the element after its first render.
             Frame(-10, -10, false);
             camera.Render();
             MouseRecorder.Log.Clear();
+        }
+
+        [Test]
+        public void PressAndReleaseOverAGUIElementClicksIt()
+        {
+            MakeButton();
 
             Frame(480, 320, true);
             Frame(490, 330, true);
@@ -54,17 +61,7 @@ namespace KorvaEngine.Tests
         [Test]
         public void ReleasingElsewhereSendsNoClick()
         {
-            Camera camera = (Camera)Make("Camera", typeof(Camera), typeof(GUILayer)).GetComponent(typeof(Camera));
-            camera.eventMask = 0;
-            GameObject button = Make("Button", typeof(GUITexture), typeof(MouseRecorder));
-            button.transform.position = new Vector3(0.5f, 0.5f, 0);
-            button.transform.localScale = Vector3.zero;
-            GUITexture element = (GUITexture)button.GetComponent(typeof(GUITexture));
-            element.texture = new Texture2D(2, 2);
-            element.pixelInset = new Rect(-50, -50, 100, 100);
-            Frame(-10, -10, false);
-            camera.Render();
-            MouseRecorder.Log.Clear();
+            MakeButton();
 
             Frame(480, 320, true);
             Frame(10, 10, true);
