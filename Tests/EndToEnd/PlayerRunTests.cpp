@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/PngFile.h"
+#include "Tests/Support/ProcessRun.h"
 
 namespace
 {
@@ -35,19 +35,8 @@ struct RunResult
 
 RunResult RunPlayer(const std::string& arguments)
 {
-    RunResult result;
-    const std::string command = "'" + gPlayer + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        result.output.append(buffer, count);
-    const int status = pclose(pipe);
-    result.exited = WIFEXITED(status);
-    result.status = result.exited ? WEXITSTATUS(status) : -1;
-    return result;
+    const ProcessRun run = RunProcess("'" + gPlayer + "' " + arguments);
+    return RunResult{run.status != -1, run.status, run.output};
 }
 
 // Each line must appear, in this order.

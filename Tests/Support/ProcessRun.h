@@ -10,3 +10,7 @@ struct ProcessRun
 
 // The command runs under /bin/sh with its standard error joined to its output.
 ProcessRun RunProcess(const std::string& command);
+
+// The command's standard output alone (its standard error stays the test's); empty when it
+// cannot run.
+std::string RunProcessOutput(const std::string& command);

@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
 #include "Runtime/Utilities/File.h"
+#include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -20,14 +21,7 @@ DynamicArray<UInt8> Pack(const std::string& format, const std::string& values)
 {
     const std::string command = "/usr/bin/python3 -c \"import struct,sys; sys.stdout.write(struct.pack('<" + format +
                                 "', " + values + ").hex())\"";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string hex;
-    char buffer[256];
-    size_t read;
-    while (pipe != nullptr && (read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        hex.append(buffer, read);
-    if (pipe != nullptr)
-        pclose(pipe);
+    const std::string hex = RunProcessOutput(command);
     DynamicArray<UInt8> bytes(kMemDefault);
     for (size_t i = 0; i + 1 < hex.size(); i += 2)
         bytes.push_back(static_cast<UInt8>(std::stoi(hex.substr(i, 2), nullptr, 16)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Tests/Runtime/Animation/AnimationCurveTestSupport.h"
+#include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -16,17 +17,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 std::string RunPython(const std::string& arguments)
 {
-    const std::string command = "/usr/bin/python3 " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return std::string();
-    std::string output;
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, read);
-    pclose(pipe);
-    return output;
+    return RunProcessOutput("/usr/bin/python3 " + arguments);
 }
 
 float Tolerance(double expected) { return static_cast<float>(2e-5 * std::max(1.0, std::fabs(expected))); }

@@ -17,6 +17,7 @@
 #include "PlatformDependent/iPhonePlayer/MD5.h"
 #include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/MoviePlayback.h"
+#include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -177,14 +178,7 @@ std::string FirstInterfaceAddressFromSysfs()
 
 std::string Md5sumOf(const std::string& text)
 {
-    const std::string command = "printf '%s' '" + text + "' | md5sum";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "";
-    char line[128] = {};
-    const bool read = std::fgets(line, sizeof(line), pipe) != nullptr;
-    pclose(pipe);
-    return read ? std::string(line).substr(0, 32) : "";
+    return RunProcessOutput("printf '%s' '" + text + "' | md5sum").substr(0, 32);
 }
 }
 

@@ -29,28 +29,16 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Misc/AssetBundleTestFiles.h"
 #include "Tests/Support/LocalDownloadServer.h"
+#include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/WebStreamWriter/WebStreamWriter.h"
 
 namespace
 {
-std::string ShellOutput(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        output += buffer;
-    pclose(pipe);
-    return output;
-}
-
 // The 40 hex digits sha1sum prints for the text.
 std::string Sha1sum(const std::string& text)
 {
-    return ShellOutput("printf '%s' '" + text + "' | sha1sum").substr(0, 40);
+    return RunProcessOutput("printf '%s' '" + text + "' | sha1sum").substr(0, 40);
 }
 
 std::string ReadText(const std::string& path)
