@@ -45,53 +45,20 @@ namespace KorvaEngine
         public static int Max(int a, int b) { return a > b ? a : b; }
 
         // 0 for no values; a later NaN never replaces, a NaN first value is never replaced.
-        public static float Min(params float[] values)
-        {
-            if (values.Length == 0)
-                return 0f;
-            float result = values[0];
-            for (int i = 1; i < values.Length; ++i)
-            {
-                if (values[i] < result)
-                    result = values[i];
-            }
-            return result;
-        }
+        public static float Min(params float[] values) { return Extreme(values, 0f, (v, result) => v < result); }
+        public static float Max(params float[] values) { return Extreme(values, 0f, (v, result) => v > result); }
+        public static int Min(params int[] values) { return Extreme(values, 0, (v, result) => v < result); }
+        public static int Max(params int[] values) { return Extreme(values, 0, (v, result) => v > result); }
 
-        public static float Max(params float[] values)
+        // The first value, replaced in turn by each later one that replaces it; none for no values.
+        static T Extreme<T>(T[] values, T none, Func<T, T, bool> replaces)
         {
             if (values.Length == 0)
-                return 0f;
-            float result = values[0];
+                return none;
+            T result = values[0];
             for (int i = 1; i < values.Length; ++i)
             {
-                if (values[i] > result)
-                    result = values[i];
-            }
-            return result;
-        }
-
-        public static int Min(params int[] values)
-        {
-            if (values.Length == 0)
-                return 0;
-            int result = values[0];
-            for (int i = 1; i < values.Length; ++i)
-            {
-                if (values[i] < result)
-                    result = values[i];
-            }
-            return result;
-        }
-
-        public static int Max(params int[] values)
-        {
-            if (values.Length == 0)
-                return 0;
-            int result = values[0];
-            for (int i = 1; i < values.Length; ++i)
-            {
-                if (values[i] > result)
+                if (replaces(values[i], result))
                     result = values[i];
             }
             return result;
