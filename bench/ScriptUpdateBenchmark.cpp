@@ -3,10 +3,13 @@
 // the update list per iteration, with the time per behaviour reported as time_per_call. Runs the
 // real embedded runtime, then Godot 3 on the peer project in bench/peers/godot-rotating (the same
 // turning script on 10,000 nodes, the median of three runs), and prints each pass's cost per
-// component and its ratio to Godot's cost per node.
+// component and its ratio to Godot's cost per node. With --passes=<class>:<count> it runs only that
+// many passes of one script, for profiling.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -44,31 +47,79 @@ void ReportPerCall(benchmark::State& state, int behaviours)
         benchmark::Counter(double(behaviours), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// `count` game objects with a Transform and one behaviour running the script class, the first
+// update pass (their start calls) done.
+class ScriptedObjects
+{
+public:
+    ScriptedObjects(const char* className, int count)
+    {
+        m_Script = static_cast<MonoScript*>(
+            Object::CreateInstanceOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Script->Init(className, "", kScriptsAssembly);
+        m_Script->AwakeFromLoad(kDefaultAwakeFromLoad);
+        for (int i = 0; i < count; ++i)
+        {
+            GameObject& gameObject = CreateGameObject("Scripted", {"Transform"});
+            MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+                Object::CreateInstanceOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            gameObject.AddComponentInternal(behaviour);
+            behaviour->SetScript(m_Script->GetInstanceID());
+            m_GameObjects.push_back(&gameObject);
+        }
+        GetBehaviourManager().Update();
+    }
+    ~ScriptedObjects()
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyObjectImmediate(gameObject);
+        DestroyObjectImmediate(m_Script);
+    }
+    ScriptedObjects(const ScriptedObjects&) = delete;
+    ScriptedObjects& operator=(const ScriptedObjects&) = delete;
+
+private:
+    MonoScript* m_Script = nullptr;
+    std::vector<GameObject*> m_GameObjects;
+};
+
 void BM_ScriptUpdate(benchmark::State& state, const char* className)
 {
     const int count = int(state.range(0));
-    MonoScript* script =
-        static_cast<MonoScript*>(Object::CreateInstanceOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    script->Init(className, "", kScriptsAssembly);
-    script->AwakeFromLoad(kDefaultAwakeFromLoad);
-    std::vector<GameObject*> gameObjects;
-    for (int i = 0; i < count; ++i)
-    {
-        GameObject& gameObject = CreateGameObject("Scripted", {"Transform"});
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-            Object::CreateInstanceOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        gameObject.AddComponentInternal(behaviour);
-        behaviour->SetScript(script->GetInstanceID());
-        gameObjects.push_back(&gameObject);
-    }
-    // The first pass runs each behaviour's start call.
-    GetBehaviourManager().Update();
+    ScriptedObjects objects(className, count);
     for (auto _ : state)
         GetBehaviourManager().Update();
     ReportPerCall(state, count);
-    for (GameObject* gameObject : gameObjects)
-        DestroyObjectImmediate(gameObject);
-    DestroyObjectImmediate(script);
+}
+
+// Exactly `passes` update passes and nothing else, so that an instruction count taken with
+// `valgrind --tool=callgrind --toggle-collect=RunProfiledPasses` divides evenly into calls.
+__attribute__((noinline)) void RunProfiledPasses(int passes)
+{
+    for (int i = 0; i < passes; ++i)
+        GetBehaviourManager().Update();
+}
+
+// --passes=<class>:<count>: that many passes over 10,000 components running the script class;
+// prints the wall time per component.
+int RunPassesOnly(const std::string& argument)
+{
+    const size_t colon = argument.find(':');
+    const int passes = colon != std::string::npos ? std::atoi(argument.c_str() + colon + 1) : 0;
+    if (passes <= 0)
+    {
+        std::fprintf(stderr, "--passes wants <script class>:<count>, got \"%s\"\n", argument.c_str());
+        return 2;
+    }
+    const std::string className = argument.substr(0, colon);
+    const int count = 10000;
+    ScriptedObjects objects(className.c_str(), count);
+    const auto start = std::chrono::steady_clock::now();
+    RunProfiledPasses(passes);
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("%s: %d passes over %d components, %.1f ns per component\n", className.c_str(), passes, count,
+                elapsed.count() / (double(passes) * count));
+    return 0;
 }
 
 void BM_NativeUpdate(benchmark::State& state)
@@ -133,18 +184,28 @@ const int kGodotNodes = 10000;  // bench/peers/godot-rotating/main.gd
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    const std::string passesFlag = "--passes=";
+    std::string passes;
+    if (argc > 1 && std::string(argv[1]).rfind(passesFlag, 0) == 0)
+        passes = argv[1] + passesFlag.size();
+    else
+        benchmark::Initialize(&argc, argv);
     InitializeEngineRuntime();
     std::string dataFolder;
     const bool started = StartScriptingTestHost(
         {{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}, {KORVA_SCRIPT_UPDATE_ASSEMBLY, kScriptsAssembly}}, dataFolder);
     PerComponentReporter reporter;
-    if (started)
+    int passesResult = 0;
+    if (started && !passes.empty())
+        passesResult = RunPassesOnly(passes);
+    else if (started)
         benchmark::RunSpecifiedBenchmarks(&reporter);
     if (!dataFolder.empty())
         DeleteRecursive(dataFolder);
     if (!started)
         return 1;
+    if (!passes.empty())
+        return passesResult;
 
     const double godotFull = GodotMicrosecondsPerFrame(false);
     const double godotEmpty = GodotMicrosecondsPerFrame(true);

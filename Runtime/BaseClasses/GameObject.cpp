@@ -173,7 +173,7 @@ void GameObject::RemoveComponentAtIndex(int index)
 
 // --- activation ---
 
-bool GameObject::IsActive() const
+bool GameObject::IsActiveUncached() const
 {
     // A loop, not recursion: the depth of a hierarchy comes from loaded data. Up to the first
     // object whose answer is known (cached, or inactive itself); every object on the way gets

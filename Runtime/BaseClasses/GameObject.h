@@ -92,7 +92,9 @@ public:
 
     // --- activation ---
     // Own flag set, not persistent and the parent (if any) active in the hierarchy.
-    bool IsActive() const;
+    // Checked before every script call: the cached answer inline, the walk up the parents only
+    // when it is unknown.
+    bool IsActive() const { return m_IsActiveCached != kActiveUnknown ? m_IsActiveCached != 0 : IsActiveUncached(); }
     bool IsSelfActive() const { return m_IsActive; }
     void Activate();
     void Deactivate(int deactivateMode);
@@ -139,6 +141,7 @@ public:
     void UpdateActiveGONode();
 
 private:
+    bool IsActiveUncached() const;
     void ActivateAwakeRecursivelyInternal(int deactivateMode, AwakeFromLoadQueue& queue);
     void SetActiveRecursivelyFlags(bool state);
     std::vector<ComponentReference> GetComponentReferences() const;

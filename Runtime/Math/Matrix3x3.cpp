@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Runtime/Math/EulerDecomposition.h"
 #include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Math/Matrix4x4.h"
 
@@ -138,40 +139,9 @@ void FromToRotationRows(const Vector3f& from, const Vector3f& to, float rows[3][
     rows[2][2] = e + (h * v.z) * v.z;
 }
 
-namespace
-{
-// Brings an angle into about 0..2 pi.
-float WrapAngle(float angle)
-{
-    if (angle < -0.0001f)
-        return angle + kTwoPI;
-    if (angle > 6.2830853f)
-        return angle - kTwoPI;
-    return angle;
-}
-}
-
 bool Matrix3x3ToEuler(const Matrix3x3f& m, Vector3f& euler)
 {
-    const float e = m.Get(1, 2);
-    if (e < 0.999f && e > -0.999f)
-    {
-        euler.x = WrapAngle(std::asin(-e));
-        euler.y = WrapAngle(std::atan2(m.Get(0, 2), m.Get(2, 2)));
-        euler.z = WrapAngle(std::atan2(m.Get(1, 0), m.Get(1, 1)));
-        return true;
-    }
-    if (e <= -0.999f)
-    {
-        euler.x = kPI * 0.5f;
-        euler.y = WrapAngle(std::atan2(m.Get(0, 1), m.Get(0, 0)));
-        euler.z = 0.0f;
-        return false;
-    }
-    euler.x = 4.712389f; // 3 pi / 2
-    euler.y = WrapAngle(std::atan2(-m.Get(0, 1), m.Get(0, 0)));
-    euler.z = 0.0f;
-    return false;
+    return EulerMath::RotationToEuler(m, euler);
 }
 
 bool LookRotationToMatrix3x3(const Vector3f& viewVector, const Vector3f& upVector, Matrix3x3f& out)

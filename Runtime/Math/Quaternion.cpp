@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Runtime/Math/EulerDecomposition.h"
 #include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -71,9 +72,10 @@ void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q)
 
 Quaternionf EulerToQuaternion(const Vector3f& euler)
 {
-    const float sx = std::sin(euler.x * 0.5f), cx = std::cos(euler.x * 0.5f);
-    const float sy = std::sin(euler.y * 0.5f), cy = std::cos(euler.y * 0.5f);
-    const float sz = std::sin(euler.z * 0.5f), cz = std::cos(euler.z * 0.5f);
+    float sx, cx, sy, cy, sz, cz;
+    EulerMath::SinCos(euler.x * 0.5f, sx, cx);
+    EulerMath::SinCos(euler.y * 0.5f, sy, cy);
+    EulerMath::SinCos(euler.z * 0.5f, sz, cz);
     return Quaternionf(cz * (sx * cy) + sz * (cx * sy),
                        cz * (cx * sy) - sz * (sx * cy),
                        sz * (cx * cy) - cz * (sx * sy),
@@ -82,10 +84,9 @@ Quaternionf EulerToQuaternion(const Vector3f& euler)
 
 bool QuaternionToEuler(const Quaternionf& q, Vector3f& euler)
 {
-    euler = Vector3f();
     Matrix3x3f m;
-    QuaternionToMatrix3x3(q, m);
-    return Matrix3x3ToEuler(m, euler);
+    QuaternionToColumns(q, m.m_Data, m.m_Data + 3, m.m_Data + 6);
+    return EulerMath::RotationToEuler(m, euler);
 }
 
 bool LookRotationToQuaternion(const Vector3f& viewVector, const Vector3f& upVector, Quaternionf& out)

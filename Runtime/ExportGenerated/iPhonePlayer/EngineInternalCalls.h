@@ -85,12 +85,16 @@ void RegisterWebCamTextureInternalCalls();
 void RegisterAdvertisingInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
+// A raw call is entered without the runtime's switch to GC-safe mode and back (a third of what a
+// short getter costs): only for short calls that never wait for another thread.
 struct InternalCall
 {
     const char* name;
     const void* function;
+    bool raw = false;
 };
 #define KORVA_ICALL(name, function) InternalCall{name, reinterpret_cast<const void*>(&(function))}
+#define KORVA_RAW_ICALL(name, function) InternalCall{name, reinterpret_cast<const void*>(&(function)), true}
 
 // Every name registered so far, for the check that managed declarations and registrations agree.
 const std::set<std::string>& GetRegisteredInternalCallNames();
@@ -101,7 +105,10 @@ void RegisterInternalCalls(const InternalCall (&calls)[N])
 {
     for (const InternalCall& call : calls)
     {
-        mono_add_internal_call(call.name, call.function);
+        if (call.raw)
+            mono_dangerous_add_raw_internal_call(call.name, call.function);
+        else
+            mono_add_internal_call(call.name, call.function);
         NoteRegisteredInternalCall(call.name);
     }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "Runtime/Math/EulerDecomposition.h"
 #include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -110,6 +112,54 @@ TEST(EulerAngles, RoundTripOfTheWorkedExamples)
         EXPECT_TRUE(QuaternionToEuler(EulerToQuaternion(c.euler), euler));
         ExpectVectorNear(c.expected, euler, 1e-5f);
     }
+}
+
+TEST(EulerAngles, RotationsAboutOneOrTwoAxesComeBackWhole)
+{
+    // Closed form: each angle as it went in, brought into 0..2 pi. Zeros of either sign.
+    struct Case { Vector3f euler; Vector3f expected; };
+    const Case cases[] = {
+        {Vector3f(0.0f, 0.7f, 0.0f), Vector3f(0.0f, 0.7f, 0.0f)},
+        {Vector3f(-0.0f, -2.5f, -0.0f), Vector3f(0.0f, kTwoPI - 2.5f, 0.0f)},
+        {Vector3f(0.4f, 0.0f, 0.0f), Vector3f(0.4f, 0.0f, 0.0f)},
+        {Vector3f(0.0f, 0.0f, -2.0f), Vector3f(0.0f, 0.0f, kTwoPI - 2.0f)},
+        {Vector3f(0.3f, 0.0f, 1.1f), Vector3f(0.3f, 0.0f, 1.1f)},
+        {Vector3f(0.0f, 2.9f, -0.6f), Vector3f(0.0f, 2.9f, kTwoPI - 0.6f)},
+        {Vector3f(-1.0f, 0.5f, 0.0f), Vector3f(kTwoPI - 1.0f, 0.5f, 0.0f)},
+        {Vector3f(0.0f, 3.0f, 0.0f), Vector3f(0.0f, 3.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        Vector3f euler(9, 9, 9);
+        EXPECT_TRUE(QuaternionToEuler(EulerToQuaternion(c.euler), euler));
+        ExpectVectorNear(c.expected, euler, 1e-5f);
+    }
+}
+
+TEST(EulerAngles, ShortcutsGiveTheLibrarysBits)
+{
+    // The decomposition skips asin, atan2, sin and cos where the answer is exact; it must be the
+    // library's to the bit, signed zeros included.
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float singles[] = {0.0f, -0.0f, denormal, -denormal, 1e-30f, -0.5f, 0.5f, 1.0f, 3.0f, infinity, nan};
+    for (float value : singles)
+    {
+        EXPECT_EQ(FloatBits(std::asin(value)), FloatBits(EulerMath::Asin(value))) << "asin " << value;
+        float sine = 9.0f, cosine = 9.0f;
+        EulerMath::SinCos(value, sine, cosine);
+        EXPECT_EQ(FloatBits(std::sin(value)), FloatBits(sine)) << "sin " << value;
+        EXPECT_EQ(FloatBits(std::cos(value)), FloatBits(cosine)) << "cos " << value;
+    }
+    struct Pair { float y; float x; };
+    const Pair pairs[] = {
+        {0.0f, 1.0f}, {-0.0f, 1.0f}, {0.0f, denormal}, {-0.0f, infinity}, {0.0f, -1.0f}, {-0.0f, -1.0f},
+        {0.0f, 0.0f}, {-0.0f, 0.0f}, {0.0f, -0.0f}, {-0.0f, -0.0f}, {0.0f, nan}, {nan, 1.0f},
+        {denormal, 1.0f}, {-denormal, 1.0f}, {0.3f, 0.8f}, {-0.3f, -0.8f}, {1.0f, 0.0f},
+    };
+    for (const Pair& p : pairs)
+        EXPECT_EQ(FloatBits(std::atan2(p.y, p.x)), FloatBits(EulerMath::Atan2(p.y, p.x))) << "atan2 " << p.y << ", " << p.x;
 }
 
 TEST(EulerAngles, GimbalLockIsReportedWithZeroZ)
