@@ -78,13 +78,20 @@ void UpdateTexGenMasks(State& state, int unit)
     state.texGenNormalMask = unitState.needsNormals ? state.texGenNormalMask | bit : state.texGenNormalMask & ~bit;
 }
 
+// A new texture-combiner record of a pass's stages.
+inline TextureCombinersGL* NewTextureCombiners(int count, const TextureStage* stages)
+{
+    TextureCombinersGL* combiners = new TextureCombinersGL();
+    combiners->count = count;
+    combiners->stages = stages;
+    return combiners;
+}
+
 template <typename GL, typename State>
 void SetViewport(GL& gl, State& state, int x, int y, int width, int height)
 {
-    state.viewport[0] = x;
-    state.viewport[1] = y;
-    state.viewport[2] = width;
-    state.viewport[3] = height;
+    const int rect[4] = {x, y, width, height};
+    std::copy(rect, rect + 4, state.viewport);
     gl.glViewport(x, y, width, height);
 }
 
@@ -96,10 +103,8 @@ void SetScissorRect(GL& gl, State& state, int x, int y, int width, int height)
         gl.glEnable(GL_SCISSOR_TEST);
         state.scissor = 1;
     }
-    state.scissorRect[0] = x;
-    state.scissorRect[1] = y;
-    state.scissorRect[2] = width;
-    state.scissorRect[3] = height;
+    const int rect[4] = {x, y, width, height};
+    std::copy(rect, rect + 4, state.scissorRect);
     gl.glScissor(x, y, width, height);
 }
 

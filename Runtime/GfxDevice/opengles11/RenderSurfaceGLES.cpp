@@ -38,9 +38,9 @@ RenderSurfaceHandle HandleOf(RenderSurfaceGLES* surface)
     return RenderSurfaceHandle(reinterpret_cast<RenderSurfaceBase*>(surface));
 }
 
-// The common part of both wrap routines: no GL object is made.
+// What creating and wrapping a surface share (existing null: a new one); no GL object is made.
 template <typename Surface>
-Surface* WrapSurface(Surface* existing, TextureID texture, GLuint renderBuffer, int width, int height, bool isColor)
+Surface* FillSurface(Surface* existing, TextureID texture, GLuint renderBuffer, int width, int height, bool isColor)
 {
     Surface* surface = existing ? existing : new Surface();
     surface->textureID = texture;
@@ -59,10 +59,7 @@ RenderSurfaceHandle GfxDeviceGLES::CreateRenderColorSurface(TextureID textureID,
     if (!gGraphicsCaps.hasRenderToTexture || format < 0 || format >= kRTFormatCount ||
         !gGraphicsCaps.supportsRenderTextureFormat[format])
         return RenderSurfaceHandle();
-    RenderColorSurfaceGLES* surface = new RenderColorSurfaceGLES();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
+    RenderColorSurfaceGLES* surface = FillSurface<RenderColorSurfaceGLES>(nullptr, textureID, 0, width, height, true);
     surface->format = format;
     surface->dim = dim;
     surface->flags = createFlags;
@@ -86,11 +83,7 @@ RenderSurfaceHandle GfxDeviceGLES::CreateRenderDepthSurface(TextureID textureID,
 {
     if (!gGraphicsCaps.hasRenderToTexture)
         return RenderSurfaceHandle();
-    RenderDepthSurfaceGLES* surface = new RenderDepthSurfaceGLES();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->isColor = false;
+    RenderDepthSurfaceGLES* surface = FillSurface<RenderDepthSurfaceGLES>(nullptr, textureID, 0, width, height, false);
     surface->depthFormat = depthFormat;
     if (textureID != 0)
     {
@@ -281,7 +274,7 @@ int GfxDeviceGLES::GetDefaultRTFormat() const
 RenderColorSurfaceGLES* GfxDeviceGLES::WrapColorSurfaceGLES(RenderColorSurfaceGLES* existing, TextureID texture,
                                                             GLuint renderBuffer, int width, int height, bool is32Bit)
 {
-    RenderColorSurfaceGLES* surface = WrapSurface(existing, texture, renderBuffer, width, height, true);
+    RenderColorSurfaceGLES* surface = FillSurface(existing, texture, renderBuffer, width, height, true);
     surface->dim = kTexDim2D;
     surface->format = is32Bit ? kRTFormatARGB32 : kRTFormatRGB565;
     return surface;
@@ -290,7 +283,7 @@ RenderColorSurfaceGLES* GfxDeviceGLES::WrapColorSurfaceGLES(RenderColorSurfaceGL
 RenderDepthSurfaceGLES* GfxDeviceGLES::WrapDepthSurfaceGLES(RenderDepthSurfaceGLES* existing, TextureID texture,
                                                             GLuint renderBuffer, int width, int height, bool is24Bit)
 {
-    RenderDepthSurfaceGLES* surface = WrapSurface(existing, texture, renderBuffer, width, height, false);
+    RenderDepthSurfaceGLES* surface = FillSurface(existing, texture, renderBuffer, width, height, false);
     surface->depthFormat = is24Bit ? kDepthFormat24 : kDepthFormat16;
     return surface;
 }

@@ -191,10 +191,7 @@ TextureCombiners* GfxDeviceGLES::CreateTextureCombiners(int count, const Texture
             (dimension == kTexDim3D && !gGraphicsCaps.has3DTexture))
             return nullptr;
     }
-    TextureCombinersGLES* combiners = new TextureCombinersGLES();
-    combiners->count = count;
-    combiners->stages = stages;
-    return combiners;
+    return GLESStateSetters::NewTextureCombiners(count, stages);
 }
 
 void GfxDeviceGLES::DeleteTextureCombiners(TextureCombiners*& combiners)

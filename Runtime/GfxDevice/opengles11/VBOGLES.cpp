@@ -14,18 +14,10 @@ namespace
 {
 const GLenum kTopologies[6] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
 
+// A strip of fewer than its first primitive's indices counts none.
 int PrimitiveCount(int topology, int indexCount)
 {
-    switch (topology)
-    {
-    case kPrimitiveTriangles: return indexCount / 3;
-    case kPrimitiveTriangleStrip: return std::max(indexCount - 2, 0);
-    case kPrimitiveQuads: return indexCount / 4 * 2;
-    case kPrimitiveLines: return indexCount / 2;
-    case kPrimitiveLineStrip: return std::max(indexCount - 1, 0);
-    case kPrimitivePoints: return indexCount;
-    default: return 0;
-    }
+    return std::max(GfxDevice::PrimitiveCountFromIndices(indexCount, topology), 0);
 }
 
 GLenum ChannelType(int format)

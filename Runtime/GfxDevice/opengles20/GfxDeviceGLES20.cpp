@@ -408,10 +408,7 @@ TextureCombiners* GfxDeviceGLES20::CreateTextureCombiners(int count, const Textu
     // Position, colour and normal take three attributes; each stage needs its coordinates.
     if (count < 0 || count + 3 >= gGraphicsCaps.maxVertexAttribs)
         return nullptr;
-    TextureCombinersGLES20* combiners = new TextureCombinersGLES20();
-    combiners->count = count;
-    combiners->stages = stages;
-    return combiners;
+    return GLESStateSetters::NewTextureCombiners(count, stages);
 }
 
 void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombiners*& combiners)
