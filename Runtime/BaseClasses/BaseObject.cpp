@@ -25,19 +25,25 @@
 
 namespace
 {
-// The classic 32-bit integer mix.
+// Instance IDs are even and handed out in runs (a file's objects, run-time objects): four
+// neighbouring IDs take neighbouring buckets, one cache line, and the rest of the ID goes
+// through the classic 32-bit integer mix, so runs spread over the table. Entering a loaded
+// file's objects then touches a quarter of the lines a full mix would.
 struct InstanceIDHash
 {
+    static constexpr int kNeighbourBits = 2;
+
     size_t operator()(int instanceID) const
     {
-        uint32_t h = static_cast<uint32_t>(instanceID);
+        const uint32_t k = static_cast<uint32_t>(instanceID) >> 1;
+        uint32_t h = k >> kNeighbourBits;
         h = (h + 0x7ed55d16u) + (h << 12);
         h = (h ^ 0xc761c23cu) ^ (h >> 19);
         h = (h + 0x165667b1u) + (h << 5);
         h = (h + 0xd3a2646cu) ^ (h << 9);
         h = (h + 0xfd7046c5u) + (h << 3);
         h = (h ^ 0xb55a4f09u) ^ (h >> 16);
-        return h;
+        return (static_cast<size_t>(h) << kNeighbourBits) | (k & ((1u << kNeighbourBits) - 1));
     }
 };
 

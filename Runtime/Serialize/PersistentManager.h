@@ -42,6 +42,9 @@ struct ThreadLoadedObject
     // Set by the loading thread once it has finished the object; read with acquire ordering
     // before anything else of the record is used on another thread.
     std::atomic<bool> completed;
+    // Set while a batch has made the record ahead of its read (the manager's prepared runs):
+    // until the read begins, the record counts as none.
+    std::atomic<bool> prepared;
 };
 
 // The engine's persistence layer: knows every serialized file by path name and by index, maps
@@ -196,9 +199,46 @@ private:
     bool FinishExplicitLoad(int index, const std::string& pathName, SerializedFile* file, bool opened);
     void AddExplicitlyLoadedName(const std::string& pathName);
     ResourceImage* GetResourceImage(const std::string& path, bool streamed);
+    // A batch makes the records of a run of its entries under one lock, instead of one lock per
+    // object. They wait, not yet started, at the end of the list in entry order; a record made
+    // meanwhile (an object read on demand, a nested batch) goes in before them, and one started
+    // out of turn moves there: each record keeps the place it would have had, had it been made
+    // when its read began. Used by the thread that holds the main mutex; nested batches stack.
+    struct PreparedRun
+    {
+        static constexpr int kCapacity = 32;
+        // Per entry its prepared record; null when it has none or it was started out of turn.
+        ThreadLoadedObject* records[kCapacity] = {};
+        ThreadLoadedObject* firstUnstarted = nullptr;
+        int unstarted = 0;
+        PreparedRun* outer = nullptr;
+    };
+    // Makes records for the entries with IDs that have none and are not in the on-demand set,
+    // and pushes the run; the integration mutex is taken.
+    void PrepareRun(PreparedRun& run, const int* instanceIDs, int count);
+    // Entry index's prepared record, now started (in turn: no lock); null when it has none.
+    ThreadLoadedObject* StartPrepared(PreparedRun& run, int index);
+    // Drops entry index's prepared record unread (its ID names nothing that can be read).
+    void DiscardPrepared(PreparedRun& run, int index);
+    void EndRun(PreparedRun& run);
+    // Under the integration mutex: a prepared record reached before its run's turn.
+    void StartPreparedOutOfTurn(ThreadLoadedObject* record);
+    // Under the integration mutex: the first record still waiting in the innermost run that
+    // has one (where a record made now goes, just before); null when none waits.
+    ThreadLoadedObject* FirstUnstartedRecord() const;
+    // Under the integration mutex: links the record in before another (null: last).
+    void LinkRecord(ThreadLoadedObject* record, ThreadLoadedObject* before);
+    void UnlinkRecord(ThreadLoadedObject* record);
+    // True when the oldest record exists and is not waiting in a prepared run.
+    bool HasStartedRecord() const { return m_FirstRecord != nullptr && !m_FirstRecord->prepared.load(std::memory_order_acquire); }
     // skipOnDemand: nothing is read when an on-demand load has the object (checked under the
     // lock that adds its record).
     void ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent, bool skipOnDemand = false);
+    // Reads the object into its record and marks it completed.
+    void ReadIntoRecord(ThreadLoadedObject& record, int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent);
+    // A batch begins or ends; the on-demand set empties when the outermost one ends.
+    void BeginBatch() { ++m_BatchDepth; }
+    void EndBatch();
     // Null as well when the ID's record already holds its finished object: an ID a batch lists
     // twice (a file's table may hold an identifier twice) is read once, not into a second object
     // that would replace the first in the record and be lost.
@@ -242,6 +282,9 @@ private:
     bool m_RecordsAddedSinceReserve = false;
     ThreadLoadedMap m_ThreadLoadedMap;
     std::set<int> m_OnDemandThreadLoadedObjects;
+    // The innermost prepared run and the depth of nested batches (main mutex).
+    PreparedRun* m_PreparedRun = nullptr;
+    int m_BatchDepth = 0;
     // Where the objects of the reading operation under way are placed; null between operations.
     // Used under the main mutex only.
     ObjectArena* m_LoadArena = nullptr;

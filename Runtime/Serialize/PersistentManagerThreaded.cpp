@@ -16,7 +16,7 @@ ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
     auto found = m_ThreadLoadedMap.find(instanceID);
-    if (found != m_ThreadLoadedMap.end())
+    if (found != m_ThreadLoadedMap.end() && !found->second->prepared.load(std::memory_order_relaxed))
     {
         found->second->completed.store(false, std::memory_order_relaxed);
         return found->second;
@@ -33,11 +33,17 @@ ThreadLoadedObject* PersistentManager::AddThreadLoadedRecordToRead(int instanceI
     auto [entry, added] = m_ThreadLoadedMap.insert(std::make_pair(SInt64(instanceID), static_cast<ThreadLoadedObject*>(nullptr)));
     if (!added)
     {
+        ThreadLoadedObject* record = entry->second;
+        if (record->prepared.load(std::memory_order_relaxed))
+        {
+            StartPreparedOutOfTurn(record);
+            return record;
+        }
         // Only the loading thread writes a record's object, and it holds the main mutex.
-        if (entry->second->object != nullptr && entry->second->completed.load(std::memory_order_relaxed))
+        if (record->object != nullptr && record->completed.load(std::memory_order_relaxed))
             return nullptr;
-        entry->second->completed.store(false, std::memory_order_relaxed);
-        return entry->second;
+        record->completed.store(false, std::memory_order_relaxed);
+        return record;
     }
     void* memory = m_RecordPool.Allocate();
     if (memory == nullptr)
@@ -45,19 +51,37 @@ ThreadLoadedObject* PersistentManager::AddThreadLoadedRecordToRead(int instanceI
         m_ThreadLoadedMap.erase(entry);
         return nullptr;
     }
-    ThreadLoadedObject* record = new (memory) ThreadLoadedObject{m_LastRecord, nullptr, instanceID, nullptr, nullptr, false, {false}};
-    if (m_LastRecord != nullptr)
-        m_LastRecord->next = record;
-    else
-        m_FirstRecord = record;
-    m_LastRecord = record;
+    ThreadLoadedObject* record = new (memory) ThreadLoadedObject{nullptr, nullptr, instanceID, nullptr, nullptr, false, {false}, {false}};
+    LinkRecord(record, FirstUnstartedRecord());
     entry->second = record;
     ++m_RecordCount;
     m_RecordsAddedSinceReserve = true;
     return record;
 }
 
-void PersistentManager::RemoveRecord(ThreadLoadedObject* record)
+ThreadLoadedObject* PersistentManager::FirstUnstartedRecord() const
+{
+    ThreadLoadedObject* first = nullptr;
+    for (const PreparedRun* run = m_PreparedRun; run != nullptr && first == nullptr; run = run->outer)
+        first = run->firstUnstarted;
+    return first;
+}
+
+void PersistentManager::LinkRecord(ThreadLoadedObject* record, ThreadLoadedObject* before)
+{
+    record->next = before;
+    record->previous = before != nullptr ? before->previous : m_LastRecord;
+    if (record->previous != nullptr)
+        record->previous->next = record;
+    else
+        m_FirstRecord = record;
+    if (before != nullptr)
+        before->previous = record;
+    else
+        m_LastRecord = record;
+}
+
+void PersistentManager::UnlinkRecord(ThreadLoadedObject* record)
 {
     if (record->previous != nullptr)
         record->previous->next = record->next;
@@ -67,6 +91,11 @@ void PersistentManager::RemoveRecord(ThreadLoadedObject* record)
         record->next->previous = record->previous;
     else
         m_LastRecord = record->previous;
+}
+
+void PersistentManager::RemoveRecord(ThreadLoadedObject* record)
+{
+    UnlinkRecord(record);
     m_ThreadLoadedMap.erase(record->instanceID);
     --m_RecordCount;
     record->~ThreadLoadedObject();
@@ -76,6 +105,97 @@ void PersistentManager::RemoveRecord(ThreadLoadedObject* record)
         for (; m_IntegrationWaiters > 0; --m_IntegrationWaiters)
             m_IntegrationDone.Signal();
     }
+}
+
+// --- prepared runs (the main mutex is held) ---
+
+void PersistentManager::PrepareRun(PreparedRun& run, const int* instanceIDs, int count)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    // The run's records go where a record made now would, in entry order: before the records
+    // of outer runs still waiting, the list's tail.
+    ThreadLoadedObject* const before = FirstUnstartedRecord();
+    run.outer = m_PreparedRun;
+    m_PreparedRun = &run;
+    for (int i = 0; i < count && i < PreparedRun::kCapacity; ++i)
+    {
+        const int instanceID = instanceIDs[i];
+        if (instanceID == 0 || m_OnDemandThreadLoadedObjects.count(instanceID) != 0)
+            continue;
+        // An ID with a record (or listed twice) takes the way of one record per read.
+        auto [entry, added] = m_ThreadLoadedMap.insert(std::make_pair(SInt64(instanceID), static_cast<ThreadLoadedObject*>(nullptr)));
+        if (!added)
+            continue;
+        void* memory = m_RecordPool.Allocate();
+        if (memory == nullptr)
+        {
+            m_ThreadLoadedMap.erase(entry);
+            continue;
+        }
+        ThreadLoadedObject* record = new (memory) ThreadLoadedObject{nullptr, nullptr, instanceID, nullptr, nullptr, false, {false}, {true}};
+        LinkRecord(record, before);
+        entry->second = record;
+        if (run.firstUnstarted == nullptr)
+            run.firstUnstarted = record;
+        ++run.unstarted;
+        run.records[i] = record;
+        ++m_RecordCount;
+    }
+    if (run.unstarted > 0)
+        m_RecordsAddedSinceReserve = true;
+}
+
+ThreadLoadedObject* PersistentManager::StartPrepared(PreparedRun& run, int index)
+{
+    ThreadLoadedObject* record = run.records[index];
+    if (record == nullptr)
+        return nullptr;
+    // Entries start in order, so the record is its run's first unstarted one and stays where it
+    // is. Only the thread holding the main mutex changes a prepared record's links.
+    run.records[index] = nullptr;
+    run.firstUnstarted = --run.unstarted > 0 ? record->next : nullptr;
+    record->prepared.store(false, std::memory_order_release);
+    return record;
+}
+
+void PersistentManager::DiscardPrepared(PreparedRun& run, int index)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    if (ThreadLoadedObject* record = StartPrepared(run, index))
+        RemoveRecord(record);
+}
+
+void PersistentManager::StartPreparedOutOfTurn(ThreadLoadedObject* record)
+{
+    for (PreparedRun* run = m_PreparedRun; run != nullptr; run = run->outer)
+    {
+        ThreadLoadedObject** slot = std::find(run->records, run->records + PreparedRun::kCapacity, record);
+        if (slot == run->records + PreparedRun::kCapacity)
+            continue;
+        *slot = nullptr;
+        if (run->firstUnstarted == record)
+            run->firstUnstarted = run->unstarted > 1 ? record->next : nullptr;
+        --run->unstarted;
+        break;
+    }
+    record->prepared.store(false, std::memory_order_release);
+    UnlinkRecord(record);
+    LinkRecord(record, FirstUnstartedRecord());
+}
+
+void PersistentManager::EndRun(PreparedRun& run)
+{
+    // Every entry has been started or discarded by now; anything left is dropped unread.
+    for (int i = 0; i < PreparedRun::kCapacity && run.unstarted > 0; ++i)
+        DiscardPrepared(run, i);
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_PreparedRun = run.outer;
+}
+
+void PersistentManager::EndBatch()
+{
+    if (--m_BatchDepth == 0)
+        ClearOnDemandSet();
 }
 
 Object* PersistentManager::PeekThreadLoadedObject(int instanceID)
@@ -88,13 +208,15 @@ Object* PersistentManager::PeekThreadLoadedObject(int instanceID)
 bool PersistentManager::IsThreadLoadedOrLoading(int instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_ThreadLoadedMap.count(instanceID) != 0 || m_OnDemandThreadLoadedObjects.count(instanceID) != 0;
+    auto found = m_ThreadLoadedMap.find(instanceID);
+    return (found != m_ThreadLoadedMap.end() && !found->second->prepared.load(std::memory_order_acquire)) ||
+           m_OnDemandThreadLoadedObjects.count(instanceID) != 0;
 }
 
 bool PersistentManager::HasThreadLoadedObjects()
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_FirstRecord != nullptr;
+    return HasStartedRecord();
 }
 
 void PersistentManager::ReserveThreadLoadedRecords(size_t count)
@@ -122,7 +244,8 @@ void PersistentManager::ExcludeLoadedObjects(int* instanceIDs, int count)
         Mutex::AutoLock lock(m_IntegrationMutex);
         for (int i = 0; i < count && !m_ThreadLoadedMap.empty(); ++i)
         {
-            if (m_ThreadLoadedMap.count(instanceIDs[i]) != 0)
+            auto found = m_ThreadLoadedMap.find(instanceIDs[i]);
+            if (found != m_ThreadLoadedMap.end() && !found->second->prepared.load(std::memory_order_acquire))
                 instanceIDs[i] = 0;
         }
     }
@@ -154,21 +277,24 @@ private:
 
 void PersistentManager::ReadObjectThreaded(int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent, bool skipOnDemand)
 {
-    ThreadLoadedObject* record = AddThreadLoadedRecordToRead(instanceID, skipOnDemand);
-    if (record == nullptr)
-        return;
+    if (ThreadLoadedObject* record = AddThreadLoadedRecordToRead(instanceID, skipOnDemand))
+        ReadIntoRecord(*record, instanceID, localIdentifier, file, persistent);
+}
+
+void PersistentManager::ReadIntoRecord(ThreadLoadedObject& record, int instanceID, SInt32 localIdentifier, SerializedFile& file, bool persistent)
+{
     Object* object = nullptr;
     bool safeLoaded = false;
-    file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, persistent, &record->typeTree, &safeLoaded, object,
+    file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, persistent, &record.typeTree, &safeLoaded, object,
                     m_LoadArena);
     if (object != nullptr)
     {
-        record->object = object;
-        record->safeLoaded = safeLoaded;
+        record.object = object;
+        record.safeLoaded = safeLoaded;
         object->AwakeOnLoadingThread();
     }
     // Publishes the object to the main thread, which reads it only after seeing this flag.
-    record->completed.store(true, std::memory_order_release);
+    record.completed.store(true, std::memory_order_release);
 }
 
 Object* PersistentManager::LoadObjectThreaded(int instanceID)
@@ -199,19 +325,37 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     std::vector<int> remaining(instanceIDs, instanceIDs + count);
     ExcludeLoadedObjects(remaining.data(), count);
     ReserveThreadLoadedRecords(static_cast<size_t>(count));
-    for (int instanceID : remaining)
+    BeginBatch();
+    for (int begin = 0; begin < count; begin += PreparedRun::kCapacity)
     {
-        SerializedObjectIdentifier identifier;
-        SerializedFile* file = instanceID != 0 && !IsInOnDemandSet(instanceID) ? GetSerializedFileOfInstanceID(instanceID, identifier) : nullptr;
-        if (file != nullptr)
+        const int end = std::min(count, begin + PreparedRun::kCapacity);
+        PreparedRun run;
+        PrepareRun(run, remaining.data() + begin, end - begin);
+        for (int i = begin; i < end; ++i)
         {
-            m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
-            ReadObjectThreaded(instanceID, identifier.localIdentifierInFile, *file, true);
-            m_ActiveNameSpace.pop_back();
+            const int instanceID = remaining[i];
+            // A prepared record's ID was not in the on-demand set, and a read on demand since
+            // would have started the record out of turn.
+            const bool prepared = run.records[i - begin] != nullptr;
+            SerializedObjectIdentifier identifier;
+            SerializedFile* file = instanceID != 0 && (prepared || !IsInOnDemandSet(instanceID)) ? GetSerializedFileOfInstanceID(instanceID, identifier)
+                                                                                                : nullptr;
+            if (file == nullptr)
+                DiscardPrepared(run, i - begin);
+            else
+            {
+                m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
+                if (ThreadLoadedObject* record = StartPrepared(run, i - begin))
+                    ReadIntoRecord(*record, instanceID, identifier.localIdentifierInFile, *file, true);
+                else
+                    ReadObjectThreaded(instanceID, identifier.localIdentifierInFile, *file, true);
+                m_ActiveNameSpace.pop_back();
+            }
+            progress.ItemProcessed();
         }
-        progress.ItemProcessed();
+        EndRun(run);
     }
-    ClearOnDemandSet();
+    EndBatch();
 }
 
 bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const SInt32* localIdentifiers, int* instanceIDs, int count,
@@ -275,14 +419,24 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
     ReserveThreadLoadedRecords(static_cast<size_t>(count));
     ScopedLoadArena arena(m_LoadArena);
     m_ActiveNameSpace.push_back(index);
-    for (int i = 0; i < count; ++i)
+    BeginBatch();
+    for (int begin = 0; begin < count; begin += PreparedRun::kCapacity)
     {
-        if (instanceIDs[i] != 0)
-            ReadObjectThreaded(instanceIDs[i], localIdentifiers[i], *file, !preallocate, true);
-        progress.ItemProcessed();
+        const int end = std::min(count, begin + PreparedRun::kCapacity);
+        PreparedRun run;
+        PrepareRun(run, instanceIDs + begin, end - begin);
+        for (int i = begin; i < end; ++i)
+        {
+            if (ThreadLoadedObject* record = StartPrepared(run, i - begin))
+                ReadIntoRecord(*record, instanceIDs[i], localIdentifiers[i], *file, !preallocate);
+            else if (instanceIDs[i] != 0)
+                ReadObjectThreaded(instanceIDs[i], localIdentifiers[i], *file, !preallocate, true);
+            progress.ItemProcessed();
+        }
+        EndRun(run);
     }
+    EndBatch();
     m_ActiveNameSpace.pop_back();
-    ClearOnDemandSet();
     if (preallocate)
         m_Remapper->ClearPreallocatedRange();
     return false;
@@ -306,7 +460,8 @@ Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)
 {
     m_IntegrationMutex.Lock();
     auto found = m_ThreadLoadedMap.find(instanceID);
-    if (found == m_ThreadLoadedMap.end())
+    // A record waiting in a prepared run stands for a read not yet begun: no record.
+    if (found == m_ThreadLoadedMap.end() || found->second->prepared.load(std::memory_order_acquire))
     {
         m_IntegrationMutex.Unlock();
         return nullptr;
@@ -384,7 +539,7 @@ void PersistentManager::IntegrateThreadedObjects(double timeBudget)
 {
     if (!m_AllowIntegration.load(std::memory_order_acquire) || !m_IntegrationMutex.TryLock())
         return;
-    if (m_FirstRecord != nullptr && m_AllowIntegration.load(std::memory_order_acquire))
+    if (HasStartedRecord() && m_AllowIntegration.load(std::memory_order_acquire))
     {
         // Once per batch of records: the map would otherwise grow (and first shrink, after
         // objects were destroyed) several times over while a file's objects go in.
@@ -407,7 +562,7 @@ void PersistentManager::IntegrateThreadedObjects(double timeBudget)
             IntegrateAndUnlock(object);
             if (!m_AllowIntegration.load(std::memory_order_acquire) || !m_IntegrationMutex.TryLock())
                 return;
-        } while (m_FirstRecord != nullptr && clock.WithinBudget());
+        } while (HasStartedRecord() && clock.WithinBudget());
     }
     m_IntegrationMutex.Unlock();
 }
@@ -426,11 +581,13 @@ void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
     // record is complete.
     Mutex::AutoLock lock(m_Mutex);
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    // Records still waiting in a prepared run (there are some only when this runs inside a
+    // batch's read) stay for their batch.
     size_t count = 0;
-    for (ThreadLoadedObject* record = m_FirstRecord; record != nullptr; record = record->next)
+    for (ThreadLoadedObject* record = m_FirstRecord; record != nullptr && !record->prepared.load(std::memory_order_relaxed); record = record->next)
         ++count;
     queue.Reserve(count);
-    while (m_FirstRecord != nullptr)
+    while (HasStartedRecord())
     {
         ThreadLoadedObject* record = m_FirstRecord;
         if (record->completed.load(std::memory_order_acquire) && record->object != nullptr)

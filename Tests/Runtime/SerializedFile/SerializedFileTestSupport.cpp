@@ -42,6 +42,7 @@ std::vector<int> gAwakeLog;
 const float* gWatchedProgress = nullptr;
 std::vector<int>* gLoadingThreadAwakeLog = nullptr;
 double gAwakeSleepSeconds = 0;
+std::function<void(TestAsset&)> gLoadingThreadAwakeAction;
 
 Mutex& CaptureMutex()
 {
@@ -97,11 +98,18 @@ void TestAsset::AwakeOnLoadingThread()
         gLoadingThreadAwakeLog->push_back(GetInstanceID());
         GetPersistentManager().LoadObjectThreaded(m_Reference.GetInstanceID());
     }
+    if (gLoadingThreadAwakeAction)
+        gLoadingThreadAwakeAction(*this);
 }
 
 void LoadReferenceAtLoadingThreadAwake(std::vector<int>* log)
 {
     gLoadingThreadAwakeLog = log;
+}
+
+void SetLoadingThreadAwakeAction(std::function<void(TestAsset&)> action)
+{
+    gLoadingThreadAwakeAction = std::move(action);
 }
 
 void SleepAtAwake(double seconds)
@@ -180,6 +188,7 @@ void PersistentManagerTest::SetUp()
 void PersistentManagerTest::TearDown()
 {
     SleepAtAwake(0);
+    SetLoadingThreadAwakeAction(nullptr);
     DeleteWriterObjects();
     DestroyPersistentManager();
     DeleteObjectsOfClass(TestAsset::kClassID);

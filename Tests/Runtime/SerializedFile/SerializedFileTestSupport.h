@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ void WatchProgressAtLoadingThreadAwake(const float* progress);
 // While set, TestAsset::AwakeOnLoadingThread appends its ID to the log and loads its reference
 // on demand, as an object that reads another while it is loaded does.
 void LoadReferenceAtLoadingThreadAwake(std::vector<int>* log);
+// While set, TestAsset::AwakeOnLoadingThread runs it on the asset (after the hooks above).
+void SetLoadingThreadAwakeAction(std::function<void(TestAsset&)> action);
 // While above 0, TestAsset::AwakeFromLoad sleeps that many seconds (an expensive awake).
 void SleepAtAwake(double seconds);
 

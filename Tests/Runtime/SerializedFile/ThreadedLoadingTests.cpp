@@ -132,6 +132,168 @@ TEST_F(ThreadedLoadingTest, WholeFileSkipsObjectsLoadedOnDemandMeanwhile)
     }
 }
 
+// Objects read on demand while a batch runs are integrated where their reads began: right
+// after the object that asked for them, before the batch's later entries, whether the batch
+// had made their records ahead (forward within its run of entries) or not (later runs). The
+// expected order comes from that rule, walked over the entries.
+TEST_F(ThreadedLoadingTest, ObjectsReadOnDemandKeepTheirPlaceInTheIntegrationOrder)
+{
+    const int kCount = 80;
+    // Odd values load their reference on demand; a few of those are odd again (chains).
+    std::vector<int> referenced(kCount + 1, 0);
+    for (int value = 1; value <= kCount; value += 2)
+        referenced[value] = value % 4 == 1 ? value + 3 : (value + 41 <= kCount ? value + 41 : value - 30);
+    std::vector<TestAsset*> assets(kCount + 1, nullptr);
+    for (int value = 1; value <= kCount; ++value)
+        assets[value] = &NewAsset(value);
+    SerializedFileWriter writer;
+    for (int value = 1; value <= kCount; ++value)
+    {
+        if (referenced[value] != 0)
+            assets[value]->m_Reference = assets[referenced[value]];
+        writer.AddObject(*assets[value], value);
+    }
+    Write(writer, "a.assets");
+    DeleteWriterObjects();
+
+    SetLoadingThreadAwakeAction([](TestAsset& asset) {
+        if (asset.m_Value % 2 == 1)
+            GetPersistentManager().LoadObjectThreaded(asset.m_Reference.GetInstanceID());
+    });
+
+    struct Case
+    {
+        const char* name;
+        bool wholeFile;
+        bool reversed;
+    };
+    for (const Case& c : {Case{"whole file", true, false}, Case{"list", false, false}, Case{"reversed list", false, true}})
+    {
+        std::vector<int> entries;
+        for (int value = 1; value <= kCount; ++value)
+            entries.push_back(c.reversed ? kCount + 1 - value : value);
+        std::vector<int> expected;
+        std::vector<bool> read(kCount + 1, false);
+        std::function<void(int)> readValue = [&](int value) {
+            if (read[value])
+                return;
+            read[value] = true;
+            expected.push_back(value);
+            if (value % 2 == 1)
+                readValue(referenced[value]);
+        };
+        for (int value : entries)
+            readValue(value);
+
+        // Destroyed objects lose their IDs: each case numbers the file anew.
+        std::vector<int> instanceIDs(kCount + 1, 0);
+        for (int value = 1; value <= kCount; ++value)
+            instanceIDs[value] = Manager().GetInstanceIDFromPathAndFileID("a.assets", value);
+        AwakeLog().clear();
+        LoadingThread loading([&] {
+            if (c.wholeFile)
+                LoadWholeFile("a.assets");
+            else
+            {
+                std::vector<int> list;
+                for (int value : entries)
+                    list.push_back(instanceIDs[value]);
+                LoadProgress progress;
+                Manager().LoadObjectsThreaded(list.data(), kCount, progress);
+            }
+            Manager().WaitForIntegration();
+        });
+        ASSERT_TRUE(WaitUntil([&] {
+            Manager().IntegrateThreadedObjects(1.0);
+            return loading.IsDone();
+        })) << c.name;
+        loading.Join();
+        std::vector<int> integrated;
+        for (int instanceID : AwakeLog())
+            integrated.push_back(Mapped(instanceID)->m_Value);
+        EXPECT_EQ(integrated, expected) << c.name;
+        for (int value = 1; value <= kCount; ++value)
+            DestroyObjectByInstanceID(instanceIDs[value]);
+    }
+}
+
+// While a batch runs, its entries not yet read have no record for anyone: asked for from the
+// loading thread (a script reading a reference does that), they are read on demand.
+TEST_F(ThreadedLoadingTest, EntriesNotYetReadByABatchAreNotLoading)
+{
+    WriteAssets("a.assets", {1, 2, 3});
+    const int third = Manager().GetInstanceIDFromPathAndFileID("a.assets", 3);
+    bool loading = true;
+    bool available = false;
+    Object* peeked = reinterpret_cast<Object*>(1);
+    int excluded = 0;
+    Object* readOnDemand = nullptr;
+    SetLoadingThreadAwakeAction([&](TestAsset& asset) {
+        if (asset.m_Value != 1)
+            return;
+        PersistentManager& manager = GetPersistentManager();
+        loading = manager.IsThreadLoadedOrLoading(third);
+        available = manager.IsObjectAvailable(third);
+        peeked = manager.PeekThreadLoadedObject(third);
+        excluded = third;
+        manager.ExcludeLoadedObjects(&excluded, 1);
+        readOnDemand = manager.LoadObjectThreaded(third);
+    });
+    LoadingThread thread([&] { LoadWholeFile("a.assets"); });
+    thread.Join();
+    EXPECT_FALSE(loading);
+    EXPECT_TRUE(available) << "stored in a file that opens";
+    EXPECT_EQ(peeked, nullptr);
+    EXPECT_EQ(excluded, third);
+    ASSERT_NE(readOnDemand, nullptr);
+    EXPECT_EQ(static_cast<TestAsset*>(readOnDemand)->m_Value, 3);
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_EQ(Mapped(third), readOnDemand) << "read once";
+    EXPECT_EQ(Manager().GetInstanceIDFromPathAndFileID("a.assets", 3), third);
+}
+
+// A batch started inside another batch's read (an object whose loading-thread awake preloads
+// more) leaves the outer batch's on-demand set alone: an object the outer batch lists and that
+// was read on demand meanwhile is not read again, even one that gave no object.
+TEST_F(ThreadedLoadingTest, ANestedBatchKeepsTheOuterOnDemandSet)
+{
+    DynamicArray<UInt8> bytes = [&] {
+        SerializedFileWriter writer;
+        writer.AddObject(NewAsset(1), 1);
+        writer.AddObject(NewAsset(2), 2);
+        return Bytes(writer);
+    }();
+    // The second object's class has no factory: reading it gives nothing, with an error.
+    const size_t second = FileLayout::kFirstEntry + FileLayout::kEntrySize;
+    Patch<SInt32>(bytes, second + FileLayout::kEntryTypeID, kTestComponentClassID);
+    Patch<UInt16>(bytes, second + FileLayout::kEntryClassID, kTestComponentClassID);
+    WriteBytes(bytes, "a.assets");
+    WriteAssets("b.assets", {1});
+    const int first = Manager().GetInstanceIDFromPathAndFileID("a.assets", 1);
+    const int unproducible = Manager().GetInstanceIDFromPathAndFileID("a.assets", 2);
+    int other = Manager().GetInstanceIDFromPathAndFileID("b.assets", 1);
+    SetLoadingThreadAwakeAction([&](TestAsset& asset) {
+        if (asset.GetInstanceID() != first)
+            return;
+        PersistentManager& manager = GetPersistentManager();
+        EXPECT_EQ(manager.LoadObjectThreaded(unproducible), nullptr);
+        LoadProgress progress;
+        manager.LoadObjectsThreaded(&other, 1, progress);
+    });
+    ConsoleCapture console;
+    LoadingThread thread([&] {
+        const int list[] = {first, unproducible};
+        LoadProgress progress;
+        Manager().LoadObjectsThreaded(list, 2, progress);
+    });
+    thread.Join();
+    EXPECT_EQ(console.Count("Could not produce class with ID 215"), 1) << console.All();
+    Manager().IntegrateAllThreadedObjects();
+    ASSERT_NE(Mapped(other), nullptr);
+    EXPECT_EQ(Mapped(other)->m_Value, 1);
+    EXPECT_NE(Mapped(first), nullptr);
+}
+
 TEST_F(ThreadedLoadingTest, BatchSkipsLoadedObjectsAndStepsTheProgress)
 {
     WriteAssets("a.assets", {1, 2, 3, 4});
