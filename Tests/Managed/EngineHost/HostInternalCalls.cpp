@@ -68,6 +68,7 @@
 #include "External/facetry/Library/TexEnv.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 
@@ -181,12 +182,7 @@ T* ManagerOrNew(int slot)
 {
     if (Object* manager = GetManagerByIndexOrNull(slot))
         return static_cast<T*>(manager);
-    auto* manager = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemManager, kCreateObjectDefault));
-    if (manager == nullptr)
-        return nullptr;
-    manager->ResetToDefaults();
-    SetManagerByIndex(slot, manager);
-    return manager;
+    return InstallNewManager<T>(slot);
 }
 
 // A new asset of the class, awake, as its managed wrapper (for assets scripts cannot make).

@@ -6,24 +6,12 @@
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/Transform.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
+#include "Tests/Runtime/Misc/EngineTestSupport.h"
 
 namespace
 {
-class AudioTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        InitializeEngine();
-        InitializeEngineGraphics();
-    }
-
-    // As the player does at exit: the engine's worker threads end before the runtime's exit
-    // handlers take the memory manager down under them.
-    void TearDown() override { CleanupEngine(); }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AudioTestEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new EngineTestEnvironment(false));
 }  // namespace
 
 void AudioTest::SetUp()
@@ -47,9 +35,7 @@ void AudioTest::StartAudio(bool capture)
         configuration.wavPath = CapturePath();
     }
     audiokit::SetOutputConfiguration(configuration);
-    manager = static_cast<AudioManager*>(Object::CreateInstanceOfClass(AudioManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-    manager->ResetToDefaults();
-    SetManagerByIndex(kAudioManagerSlot, manager);
+    manager = InstallNewManager<AudioManager>(kAudioManagerSlot);
     manager->AwakeFromLoad(0);
 }
 

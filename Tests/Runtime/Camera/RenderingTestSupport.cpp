@@ -29,7 +29,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClasses.h"
-#include "Tests/Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 
 void EnsureRenderingRuntime()
 {
@@ -190,15 +190,12 @@ ScopedQualityLevel::ScopedQualityLevel(int shadows, int projection, float shadow
 {
     EnsureRenderingRuntime();
     m_Saved = GetManagerByIndexOrNull(kQualitySettingsSlot);
-    m_Settings = static_cast<QualitySettings*>(
-        Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
-    m_Settings->ResetToDefaults();
+    m_Settings = InstallNewManager<QualitySettings>(kQualitySettingsSlot);
     QualitySetting& level = GetLevel();
     level.shadows = shadows;
     level.shadowProjection = projection;
     level.shadowDistance = shadowDistance;
     level.pixelLightCount = pixelLightCount;
-    SetManagerByIndex(kQualitySettingsSlot, m_Settings);
 }
 
 ScopedQualityLevel::~ScopedQualityLevel()
@@ -237,10 +234,7 @@ ScopedRenderSettings::ScopedRenderSettings()
 {
     EnsureRenderingRuntime();
     m_Saved = GetManagerByIndexOrNull(kRenderSettingsSlot);
-    m_Settings = static_cast<RenderSettings*>(
-        Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
-    m_Settings->ResetToDefaults();
-    SetManagerByIndex(kRenderSettingsSlot, m_Settings);
+    m_Settings = InstallNewManager<RenderSettings>(kRenderSettingsSlot);
     m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 

@@ -10,6 +10,8 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
+#include "Tests/Runtime/Misc/EngineTestSupport.h"
 #include "Tests/Support/ProcessRun.h"
 
 #include <unistd.h>
@@ -21,26 +23,9 @@ IMPLEMENT_CLASS(MessageRecorder, false)
 
 namespace
 {
-class PhysicsTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        // Primitive objects take their meshes from a built-in file.
-        CreatePersistentManager();
-        InitializeEngine();
-        MessageRecorder::RegisterClass();
-        Object::InitializeAllClasses();
-        MessageRecorder::InitializeClass();
-        InitializeEngineGraphics();
-    }
-
-    // As the player does at exit: the engine's worker threads end before the runtime's exit
-    // handlers take the memory manager down under them.
-    void TearDown() override { CleanupEngine(); }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
+// Primitive objects take their meshes from a built-in file: with a persistent manager.
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new EngineTestEnvironment(true, &EngineTestEnvironment::RegisterTestClass<MessageRecorder>));
 
 void Record(Object* receiver, const char* what, const std::string& other)
 {
@@ -139,9 +124,7 @@ void PhysicsTest::SetUp()
 {
     time = ManualTimeManager::Create();
     SetManagerByIndex(kTimeManagerSlot, time);
-    manager = static_cast<PhysicsManager*>(Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-    manager->ResetToDefaults();
-    SetManagerByIndex(kPhysicsManagerSlot, manager);
+    manager = InstallNewManager<PhysicsManager>(kPhysicsManagerSlot);
     manager->AwakeFromLoad(0);
 }
 

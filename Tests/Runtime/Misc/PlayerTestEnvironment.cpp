@@ -10,31 +10,14 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tests/Runtime/Misc/EngineTestSupport.h"
 
 IMPLEMENT_CLASS(TracingBehaviour, false)
 
 namespace
 {
-class PlayerTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        CreatePersistentManager();
-        InitializeEngine();
-        TracingBehaviour::RegisterClass();
-        // Again, so that the derived-from table knows the test class.
-        Object::InitializeAllClasses();
-        TracingBehaviour::InitializeClass();
-        InitializeEngineGraphics();
-    }
-
-    // As the player does at exit: the engine's worker threads end before the runtime's exit
-    // handlers take the memory manager down under them.
-    void TearDown() override { CleanupEngine(); }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PlayerTestEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new EngineTestEnvironment(true, &EngineTestEnvironment::RegisterTestClass<TracingBehaviour>));
 
 bool gEchoLoopTrace = false;
 }

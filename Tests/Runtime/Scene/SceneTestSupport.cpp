@@ -5,7 +5,7 @@
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
-#include "Tests/Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 
 IMPLEMENT_CLASS(TestComponent, false)
 IMPLEMENT_CLASS(DerivedTestComponent, false)

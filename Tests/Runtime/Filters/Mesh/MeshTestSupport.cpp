@@ -6,7 +6,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Tests/Runtime/BaseClasses/GameObjectTestSupport.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 
 void EnsureMeshRuntime()
 {

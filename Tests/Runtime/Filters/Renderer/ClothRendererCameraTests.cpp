@@ -27,6 +27,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Filters/Renderer/ClothTestSupport.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 
@@ -52,9 +53,7 @@ protected:
         };
         ASSERT_TRUE(InitializeGfxDevice());
         m_Scene.emplace(kCameraSize, kCameraSize);
-        m_Settings = static_cast<RenderSettings*>(Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
-        m_Settings->ResetToDefaults();
-        SetManagerByIndex(kRenderSettingsSlot, m_Settings);
+        m_Settings = InstallNewManager<RenderSettings>(kRenderSettingsSlot);
         m_Settings->AwakeFromLoad(0);
 
         m_Shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

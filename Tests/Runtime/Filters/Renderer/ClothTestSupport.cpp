@@ -7,32 +7,18 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
+#include "Tests/Runtime/Misc/EngineTestSupport.h"
 
 namespace
 {
-class EngineEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        CreatePersistentManager();
-        InitializeEngine();
-        InitializeEngineGraphics();
-    }
-
-    // As the player does at exit: the engine's worker threads end before the runtime's exit
-    // handlers take the memory manager down under them.
-    void TearDown() override { CleanupEngine(); }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new EngineTestEnvironment(true));
 }
 
 ScopedClothScene::ScopedClothScene(int width, int height) : m_Frame(width, height)
 {
     GetTime().ResetTime();
-    m_Physics = static_cast<PhysicsManager*>(Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-    m_Physics->ResetToDefaults();
-    SetManagerByIndex(kPhysicsManagerSlot, m_Physics);
+    m_Physics = InstallNewManager<PhysicsManager>(kPhysicsManagerSlot);
     m_Physics->AwakeFromLoad(0);
 }
 

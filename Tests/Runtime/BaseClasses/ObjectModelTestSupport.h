@@ -1,6 +1,7 @@
 #pragma once
 // What the test programs' support files share for the object model: the class set-up once their
-// classes are registered, and game objects made and destroyed as code makes and destroys them.
+// classes are registered, managers of their own, and game objects made and destroyed as code
+// makes and destroys them.
 #include <initializer_list>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -19,6 +20,19 @@ inline void InitializeRegisteredClasses()
     RunClassInitializers();
     RunClassPostInitializers();
     GameObject::InitializeMessageHandler();
+}
+
+// A new manager of T with its defaults, installed in the slot (what the slot held is the caller's
+// to keep); null when the class is not registered.
+template <class T>
+T* InstallNewManager(int slot)
+{
+    auto* manager = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemManager, kCreateObjectDefault));
+    if (manager == nullptr)
+        return nullptr;
+    manager->ResetToDefaults();
+    SetManagerByIndex(slot, manager);
+    return manager;
 }
 
 // A game object with a Transform (awake mode 4), activated when active is true, then given
