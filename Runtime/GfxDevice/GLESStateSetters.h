@@ -1,8 +1,9 @@
 #pragma once
-// The render-state setters both OpenGL ES devices share. Each is a template over the device's
-// entry-point table (the 2.0 and 1.x tables name their core entries alike, and every call goes
-// through the table so a test can wrap it) and over its state mirror (any record with the fields
-// used here). A setter calls GL only where the request differs from the mirror.
+// The GL state handling both OpenGL ES devices share: the render-state setters and state objects,
+// texture-unit bookkeeping, sampler parameters and texture names. Each routine is a template over
+// the device's entry-point table (the 2.0 and 1.x tables name their core entries alike, and every
+// call goes through the table so a test can wrap it) and over its state mirror (any record with
+// the fields used here). A setter calls GL only where the request differs from the mirror.
 #include <algorithm>
 #include <cstdint>
 
