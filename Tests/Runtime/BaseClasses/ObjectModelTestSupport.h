@@ -22,6 +22,15 @@ inline void InitializeRegisteredClasses()
     GameObject::InitializeMessageHandler();
 }
 
+// A new object of T with its defaults, not yet awake.
+template <class T>
+T* NewResetObject()
+{
+    T* object = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    object->ResetToDefaults();
+    return object;
+}
+
 // A new manager of T with its defaults, installed in the slot (what the slot held is the caller's
 // to keep); null when the class is not registered.
 template <class T>

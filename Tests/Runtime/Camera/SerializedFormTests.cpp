@@ -10,6 +10,7 @@
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 #include "Tests/Support/ProcessRun.h"
 
@@ -31,9 +32,7 @@ template <class T>
 T* NewObject()
 {
     EnsureRenderingRuntime();
-    T* object = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    object->ResetToDefaults();
-    return object;
+    return NewResetObject<T>();
 }
 
 // Reads the fixture into a fresh object, lets the test look at it, and writes it back.

@@ -5,31 +5,21 @@
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Utilities/TextUtilities.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tools/WebStreamWriter/WebStreamWriter.h"
-
-namespace
-{
-template <class T>
-T* NewObject()
-{
-    T* object = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    object->ResetToDefaults();
-    return object;
-}
-}
 
 std::vector<uint8_t> WriteBundleFile(const std::vector<std::pair<std::string, std::string>>& texts, bool withBundle,
                                      UInt32 runtimeCompatibility)
 {
     SerializedFileWriter writer;
-    AssetBundle* bundle = NewObject<AssetBundle>();
+    AssetBundle* bundle = NewResetObject<AssetBundle>();
     bundle->m_RuntimeCompatibility = runtimeCompatibility;
     std::vector<TextAsset*> assets;
     SInt32 identifier = 2;
     for (const auto& [name, text] : texts)
     {
-        TextAsset* asset = NewObject<TextAsset>();
+        TextAsset* asset = NewResetObject<TextAsset>();
         asset->SetName(name.c_str());
         asset->AssignScriptText(text);
         writer.AddObject(*asset, identifier++);

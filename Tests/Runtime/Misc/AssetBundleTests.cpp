@@ -13,6 +13,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/TextUtilities.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Misc/AssetBundleTestFiles.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -20,14 +21,6 @@
 
 namespace
 {
-template <class T>
-T* NewObject()
-{
-    T* object = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    object->ResetToDefaults();
-    return object;
-}
-
 // Runs the preload manager until the request is done (a guard of about 20 s against a hang).
 bool Complete(AssetBundleCreateRequest* request)
 {
@@ -155,7 +148,7 @@ TEST_F(AssetBundleTest, RefusedBundles)
 
 TEST_F(AssetBundleTest, UnloadingABundleWithoutSourceIsReported)
 {
-    AssetBundle* loose = NewObject<AssetBundle>();
+    AssetBundle* loose = NewResetObject<AssetBundle>();
     TestLogCapture log;
     UnloadAssetBundleFile(loose, true);
     EXPECT_TRUE(log.Contains("Resource file has already been unloaded."));

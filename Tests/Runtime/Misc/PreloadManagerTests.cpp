@@ -20,19 +20,12 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
-template <class T>
-T* NewObject()
-{
-    T* object = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    object->ResetToDefaults();
-    return object;
-}
-
 // Completion is seen through the coroutine cleanup, which runs for every finished operation.
 void TraceCallback(Object*, void* userData)
 {
@@ -55,7 +48,7 @@ protected:
         m_Folder = pattern;
         m_PreviousDirectory = GetCurrentDirectoryString();
         SetCurrentDirectoryString(m_Folder);
-        m_Label = NewObject<TextAsset>();
+        m_Label = NewResetObject<TextAsset>();
         m_LabelID = m_Label->GetInstanceID();
         for (int slot = 0; slot < kManagerSlotCount; ++slot)
             m_SlotWasEmpty[slot] = GetManagerByIndexIfExists(slot) == nullptr;
@@ -105,7 +98,7 @@ protected:
         SInt32 identifier = 1;
         for (const std::string& gameObjectName : gameObjectNames)
         {
-            GameObject* gameObject = NewObject<GameObject>();
+            GameObject* gameObject = NewResetObject<GameObject>();
             gameObject->SetName(gameObjectName.c_str());
             AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
             gameObject->Activate();
@@ -122,11 +115,11 @@ protected:
     {
         SerializedFileWriter writer;
         std::vector<Object*> written;
-        PreloadData* preload = NewObject<PreloadData>();
+        PreloadData* preload = NewResetObject<PreloadData>();
         written.push_back(preload);
         for (size_t i = 0; i < texts.size(); ++i)
         {
-            TextAsset* asset = NewObject<TextAsset>();
+            TextAsset* asset = NewResetObject<TextAsset>();
             asset->AssignScriptText(texts[i]);
             writer.AddObject(*asset, SInt32(i + 2));
             preload->m_Assets.push_back(asset);
@@ -255,7 +248,7 @@ TEST_F(PreloadManagerTest, SceneActivationOffHoldsTheOperationAndEveryLaterOne)
 {
     WriteLevel("level2", {"Pins"});
     WriteAssets("extra.assets", {"score font"}, false);
-    TextAsset* gone = NewObject<TextAsset>();
+    TextAsset* gone = NewResetObject<TextAsset>();
 
     PreloadLevelOperation* level =
         QueueLevelLoadOperation("level2", "", 2, PreloadLevelOperation::kLoadLevelAdditive, false);

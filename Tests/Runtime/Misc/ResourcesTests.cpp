@@ -10,19 +10,12 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
-template <class T>
-T* MakeObject()
-{
-    Object* object = Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    object->ResetToDefaults();
-    return static_cast<T*>(object);
-}
-
 class ResourcesTest : public ::testing::Test
 {
 protected:
@@ -53,9 +46,9 @@ protected:
 
 TEST_F(ResourcesTest, EntriesAreFoundByLowerCasedPathAndFoldersOnlyByWholeNames)
 {
-    ResourceManager* resources = MakeObject<ResourceManager>();
-    PhysicMaterial* first = MakeObject<PhysicMaterial>();
-    PhysicMaterial* second = MakeObject<PhysicMaterial>();
+    ResourceManager* resources = NewResetObject<ResourceManager>();
+    PhysicMaterial* first = NewResetObject<PhysicMaterial>();
+    PhysicMaterial* second = NewResetObject<PhysicMaterial>();
     resources->AddEntry("Pins/Heavy", PPtr<Object>::FromInstanceID(first->GetInstanceID()));
     resources->AddEntry("pins/heavy", PPtr<Object>::FromInstanceID(second->GetInstanceID()));
     resources->AddEntry("Pinsx/Light", PPtr<Object>::FromInstanceID(first->GetInstanceID()));
@@ -90,9 +83,9 @@ TEST_F(ResourcesTest, LoadingDependenciesReadsTheClosureFromDiskAndEndsOnACycle)
     // a -> b -> c -> a, and d needs nothing; the table lives in one file, the assets in another.
     std::vector<PhysicMaterial*> materials;
     for (int i = 0; i < 4; ++i)
-        materials.push_back(MakeObject<PhysicMaterial>());
+        materials.push_back(NewResetObject<PhysicMaterial>());
     auto ref = [](Object* object) { return PPtr<Object>::FromInstanceID(object->GetInstanceID()); };
-    ResourceManager* resources = MakeObject<ResourceManager>();
+    ResourceManager* resources = NewResetObject<ResourceManager>();
     resources->AddEntry("a", ref(materials[0]));
     std::vector<ResourceManager_Dependency> dependencies(3);
     for (int i = 0; i < 3; ++i)
@@ -135,9 +128,9 @@ TEST_F(ResourcesTest, LoadingDependenciesReadsTheClosureFromDiskAndEndsOnACycle)
 TEST_F(ResourcesTest, TheBuiltinTableServesOnlyItsNamesByClassOnceFilled)
 {
     // The built-in file: a mesh where "Cube.fbx" is, and a material where a mesh should be.
-    Mesh* cube = MakeObject<Mesh>();
+    Mesh* cube = NewResetObject<Mesh>();
     cube->SetName("Cube.fbx");
-    PhysicMaterial* wrong = MakeObject<PhysicMaterial>();
+    PhysicMaterial* wrong = NewResetObject<PhysicMaterial>();
     const std::string path = WriteFile("builtin", {{cube, 10202}, {wrong, 10207}});
     GetPersistentManager().SetPathRemap("library/korva default resources", path);
 

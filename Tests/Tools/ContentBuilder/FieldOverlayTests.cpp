@@ -6,6 +6,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Tools/ContentBuilder/ContentBuilderTestSupport.h"
 #include "tools/ContentBuilder/FieldOverlay.h"
 
@@ -13,14 +14,6 @@ using nlohmann::json;
 
 namespace
 {
-template <class T>
-T* MakeObject()
-{
-    Object* object = Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    object->ResetToDefaults();
-    return static_cast<T*>(object);
-}
-
 const ReferenceResolver kNoReferences = [](const json&, const std::string&, int&, std::string& error) {
     error = "no references here";
     return false;
@@ -35,7 +28,7 @@ protected:
 
 TEST_F(FieldOverlayTest, FieldsByNameReachTheObjectThroughItsReadPass)
 {
-    PhysicMaterial* material = MakeObject<PhysicMaterial>();
+    PhysicMaterial* material = NewResetObject<PhysicMaterial>();
     std::string error;
     ASSERT_TRUE(ApplyFields(*material,
                             json::parse(R"({"dynamicFriction": 0.04, "staticFriction": 0.05, "bounciness": 0.2,
@@ -52,8 +45,8 @@ TEST_F(FieldOverlayTest, FieldsByNameReachTheObjectThroughItsReadPass)
 
 TEST_F(FieldOverlayTest, AStructureGivenInPartKeepsItsOtherFields)
 {
-    GameObject* gameObject = MakeObject<GameObject>();
-    Transform* transform = MakeObject<Transform>();
+    GameObject* gameObject = NewResetObject<GameObject>();
+    Transform* transform = NewResetObject<Transform>();
     gameObject->AppendComponentNoAwake(transform);
     std::string error;
     ASSERT_TRUE(ApplyFields(*transform, json::parse(R"({"m_LocalPosition": [1, 2, 3], "m_LocalScale": [2, 2, 2]})"),
@@ -84,7 +77,7 @@ TEST_F(FieldOverlayTest, BadNamesAndValuesAreRefusedWithTheirPathAndLeaveTheObje
     };
     for (const Case& c : cases)
     {
-        Rigidbody* body = MakeObject<Rigidbody>();
+        Rigidbody* body = NewResetObject<Rigidbody>();
         const float massBefore = body->GetMass();
         std::string error;
         EXPECT_FALSE(ApplyFields(*body, json::parse(c.fields), kNoReferences, error)) << c.fields;
@@ -96,7 +89,7 @@ TEST_F(FieldOverlayTest, BadNamesAndValuesAreRefusedWithTheirPathAndLeaveTheObje
 
 TEST_F(FieldOverlayTest, PositionalStructuresNeedEveryValue)
 {
-    Transform* transform = MakeObject<Transform>();
+    Transform* transform = NewResetObject<Transform>();
     std::string error;
     EXPECT_FALSE(ApplyFields(*transform, json::parse(R"({"m_LocalScale": [1, 2]})"), kNoReferences, error));
     EXPECT_EQ(error, "m_LocalScale: expected 3 values, got 2");

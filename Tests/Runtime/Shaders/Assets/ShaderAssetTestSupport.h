@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -20,9 +21,7 @@ template <class T>
 T* NewTestObject()
 {
     EnsureShaderTestClasses();
-    T* object = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    object->ResetToDefaults();
-    return object;
+    return NewResetObject<T>();
 }
 
 // The bytes a fixture script prints as hex (make_fixtures.py KIND ARGS...); empty when Python
