@@ -15,27 +15,16 @@
 
 namespace
 {
-class ClothScripts : public ::testing::Test
+class ClothScripts : public ProbeScriptsTest
 {
 protected:
-    void SetUp() override
-    {
-        CallProbe("ClothProbe", "Clear");
-        RunScriptApiFrame(0.0);
-    }
-    void TearDown() override { CallProbe("ClothProbe", "Clear"); }
+    ClothScripts() : ProbeScriptsTest("ClothProbe") {}
 
     static InteractiveCloth* MakeCloth(bool active, Vector3f position)
     {
         MonoBoolean activeArgument = active;
         void* arguments[] = {&activeArgument, &position};
         return ManagedWrapperToNative<InteractiveCloth>(CallProbe("ClothProbe", "MakeCloth", arguments));
-    }
-    static float SetFloat(const char* name, float value)
-    {
-        void* arguments[] = {mono_string_new(mono_domain_get(), name), &value};
-        MonoObject* boxed = CallProbe("ClothProbe", "SetFloat", arguments);
-        return boxed != nullptr ? *static_cast<float*>(mono_object_unbox(boxed)) : -999.0f;
     }
 };
 }

@@ -14,23 +14,12 @@
 
 namespace
 {
-class InteractiveClothScripts : public ::testing::Test
+class InteractiveClothScripts : public ProbeScriptsTest
 {
 protected:
-    void SetUp() override
-    {
-        CallProbe("InteractiveClothProbe", "Clear");
-        RunScriptApiFrame(0.0);
-    }
-    void TearDown() override { CallProbe("InteractiveClothProbe", "Clear"); }
+    InteractiveClothScripts() : ProbeScriptsTest("InteractiveClothProbe") {}
 
     static InteractiveCloth* MakeCloth() { return ManagedWrapperToNative<InteractiveCloth>(CallProbe("InteractiveClothProbe", "MakeCloth")); }
-    static float SetFloat(const char* name, float value)
-    {
-        void* arguments[] = {mono_string_new(mono_domain_get(), name), &value};
-        MonoObject* boxed = CallProbe("InteractiveClothProbe", "SetFloat", arguments);
-        return boxed != nullptr ? *static_cast<float*>(mono_object_unbox(boxed)) : -999.0f;
-    }
     static void Attach(int step)
     {
         void* arguments[] = {&step};

@@ -22,15 +22,10 @@ std::vector<float> Floats(const std::string& text)
     return values;
 }
 
-class PhysicsScripts : public ::testing::Test
+class PhysicsScripts : public ProbeScriptsTest
 {
 protected:
-    void SetUp() override
-    {
-        CallProbe("PhysicsProbe", "Clear");
-        RunScriptApiFrame(0.0);
-    }
-    void TearDown() override { CallProbe("PhysicsProbe", "Clear"); }
+    PhysicsScripts() : ProbeScriptsTest("PhysicsProbe") {}
     static float FixedDelta() { return GetTimeManager().GetFixedDeltaTime(); }
 };
 }

@@ -86,6 +86,13 @@ MonoObject* CallProbe(const char* className, const char* methodName, void** argu
     return klass != nullptr ? CallStaticMethodInClass(klass, methodName, arguments) : nullptr;
 }
 
+float ProbeScriptsTest::SetFloat(const char* name, float value) const
+{
+    void* arguments[] = {mono_string_new(mono_domain_get(), name), &value};
+    MonoObject* boxed = CallProbe(m_Probe, "SetFloat", arguments);
+    return boxed != nullptr ? *static_cast<float*>(mono_object_unbox(boxed)) : -999.0f;
+}
+
 std::string CallProbeString(const char* className, const char* methodName)
 {
     return ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallProbe(className, methodName)));

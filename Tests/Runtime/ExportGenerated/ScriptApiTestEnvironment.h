@@ -1,6 +1,8 @@
 #pragma once
 // The real embedded runtime with the engine assembly and the script-API probes loaded, a time
 // manager that moves only when told, and a capture of what reaches the console.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,26 @@ std::string CallProbeString(const char* className, const char* methodName);
 // The lines of a probe's report, and the first line that starts with the prefix (empty for none).
 std::vector<std::string> Lines(const std::string& text);
 std::string Find(const std::vector<std::string>& lines, const std::string& prefix);
+
+// A fixture over one probe whose Clear destroys what it made: cleared before each test (then one
+// frame runs, so that what was destroyed is gone) and after it.
+class ProbeScriptsTest : public ::testing::Test
+{
+protected:
+    explicit ProbeScriptsTest(const char* probe) : m_Probe(probe) {}
+    void SetUp() override
+    {
+        CallProbe(m_Probe, "Clear");
+        RunScriptApiFrame(0.0);
+    }
+    void TearDown() override { CallProbe(m_Probe, "Clear"); }
+    // The probe's SetFloat(name, value): the value the property reads back after the set; -999
+    // when the probe answered nothing.
+    float SetFloat(const char* name, float value) const;
+
+private:
+    const char* m_Probe;
+};
 
 // Everything printed to the console while it lives.
 class ConsoleCapture

@@ -13,15 +13,10 @@
 
 namespace
 {
-class SkinnedClothScripts : public ::testing::Test
+class SkinnedClothScripts : public ProbeScriptsTest
 {
 protected:
-    void SetUp() override
-    {
-        CallProbe("SkinnedClothProbe", "Clear");
-        RunScriptApiFrame(0.0);
-    }
-    void TearDown() override { CallProbe("SkinnedClothProbe", "Clear"); }
+    SkinnedClothScripts() : ProbeScriptsTest("SkinnedClothProbe") {}
 
     static SkinnedCloth* Build(int side)
     {

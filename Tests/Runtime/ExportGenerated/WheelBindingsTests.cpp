@@ -20,15 +20,10 @@ std::vector<std::string> Words(const std::string& line)
     return words;
 }
 
-class WheelScripts : public ::testing::Test
+class WheelScripts : public ProbeScriptsTest
 {
 protected:
-    void SetUp() override
-    {
-        CallProbe("WheelProbe", "Clear");
-        RunScriptApiFrame(0.0);
-    }
-    void TearDown() override { CallProbe("WheelProbe", "Clear"); }
+    WheelScripts() : ProbeScriptsTest("WheelProbe") {}
     static void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
