@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/Runtime/Animation/AnimationCurveTestSupport.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
 

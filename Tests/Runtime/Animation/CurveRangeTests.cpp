@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "Tests/Runtime/Animation/AnimationCurveTestSupport.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
 
 namespace
 {

@@ -5,32 +5,17 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
-AnimationClip* NewClip(const char* name)
-{
-    AnimationClip* clip = static_cast<AnimationClip*>(Object::CreateInstanceOfClass(AnimationClip::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-    clip->ResetToDefaults();
-    clip->SetName(name);
-    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
-    return clip;
-}
-
-AnimationCurve Curve(std::initializer_list<Keyframe> keys)
-{
-    AnimationCurve curve;
-    curve.Assign(keys.begin(), keys.end());
-    return curve;
-}
-
 // A clip with a curve of every kind and an event.
 AnimationClip* FilledClip(const char* name, float firstTime)
 {
     AnimationClip* clip = NewClip(name);
-    const AnimationCurve w = Curve({Keyframe(firstTime, 1.0f), Keyframe(1.0f, 0.5f)});
-    const AnimationCurve y = Curve({Keyframe(firstTime, 0.0f), Keyframe(1.0f, 0.5f)});
+    const AnimationCurve w = MakeCurve({Keyframe(firstTime, 1.0f), Keyframe(1.0f, 0.5f)});
+    const AnimationCurve y = MakeCurve({Keyframe(firstTime, 0.0f), Keyframe(1.0f, 0.5f)});
     clip->SetCurve("Arm", 4, 0, "m_LocalRotation.w", &w);
     clip->SetCurve("Arm", 4, 0, "m_LocalRotation.y", &y);
     clip->SetCurve("Arm/Hand", 4, 0, "m_LocalPosition.z", &y);

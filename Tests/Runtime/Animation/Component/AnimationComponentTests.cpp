@@ -11,7 +11,7 @@
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/MonoScript.h"
-#include "Tests/Runtime/Animation/AnimationCurveTestSupport.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -25,15 +25,6 @@ AnimationCurve Line(float t0, float v0, float t1, float v1)
     const Keyframe keys[] = {Key(t0, v0, slope, slope), Key(t1, v1, slope, slope)};
     curve.Assign(keys, keys + 2);
     return curve;
-}
-
-AnimationClip* NewClip(const char* name)
-{
-    AnimationClip* clip = static_cast<AnimationClip*>(Object::CreateInstanceOfClass(AnimationClip::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-    clip->ResetToDefaults();
-    clip->SetName(name);
-    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
-    return clip;
 }
 
 // A root with a child "Arm" and an Animation holding the clips, active.
