@@ -117,7 +117,8 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     const int lastLevel = mipCount - 1;
-    const int skip = std::min(lastLevel, skipMipLevels);
+    // A negative count (a script's texture limit) skips none: it would move level 0 to GL level 1.
+    const int skip = std::max(0, std::min(lastLevel, skipMipLevels));
     if (gGraphicsCaps.hasMipMaxLevel)
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, lastLevel);
     LevelConverter converter(format, uploadFormat, decompress);

@@ -31,20 +31,23 @@ protected:
 
 TEST_F(TextureUploadTest, RGBA32TextureWithMipmapsIsSent)
 {
-    // 2 x 2 level then the 1 x 1 level.
+    // 2 x 2 level then the 1 x 1 level; a negative skip count (a script's texture limit) skips none.
     const std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9, 7, 7, 7, 7};
-    const TextureID texture = m_Device->CreateTextureID();
-    GLCallRecorder gl;
-    m_Device->UploadTexture2D(texture, kTexDim2D, pixels.data(), int(pixels.size()), 2, 2, kTexFormatRGBA32, 2, 0, 0,
-                              0, 0);
-    const std::vector<GLCallRecorder::Call> levels = gl.Find("glTexImage2D");
-    ASSERT_EQ(levels.size(), 2u);
-    EXPECT_EQ(levels[0].args[1], 0);
-    EXPECT_EQ(levels[1].args[1], 1);
-    EXPECT_EQ(levels[1].args[3], 1) << "the second level is 1 x 1";
-    EXPECT_EQ(ReadTexture(texture, 2, 2), std::vector<uint8_t>(pixels.begin(), pixels.begin() + 16));
-    m_Device->DeleteTexture(texture);
-    EXPECT_EQ(TextureIDMap::Find(texture), nullptr);
+    for (const int skip : {0, -1})
+    {
+        const TextureID texture = m_Device->CreateTextureID();
+        GLCallRecorder gl;
+        m_Device->UploadTexture2D(texture, kTexDim2D, pixels.data(), int(pixels.size()), 2, 2, kTexFormatRGBA32, 2, 0,
+                                  skip, 0, 0);
+        const std::vector<GLCallRecorder::Call> levels = gl.Find("glTexImage2D");
+        ASSERT_EQ(levels.size(), 2u) << skip;
+        EXPECT_EQ(levels[0].args[1], 0) << skip;
+        EXPECT_EQ(levels[1].args[1], 1) << skip;
+        EXPECT_EQ(levels[1].args[3], 1) << "the second level is 1 x 1";
+        EXPECT_EQ(ReadTexture(texture, 2, 2), std::vector<uint8_t>(pixels.begin(), pixels.begin() + 16)) << skip;
+        m_Device->DeleteTexture(texture);
+        EXPECT_EQ(TextureIDMap::Find(texture), nullptr);
+    }
 }
 
 TEST_F(TextureUploadTest, SkippedAndTooLargeLevelsAreLeftOut)
