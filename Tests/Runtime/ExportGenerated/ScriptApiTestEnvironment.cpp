@@ -10,35 +10,18 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/MonoScript.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
-#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
-#include "Tests/Runtime/Scripting/HostTimeResetListener.h"
+#include "Tests/Runtime/Scripting/ScriptingHostEnvironment.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 
 namespace
 {
 const char kProbesAssembly[] = "ScriptApiTestScripts.dll";
-std::string gDataFolder;
 
-class ScriptApiTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(StartScriptingTestHost(
-            {{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}, {KORVA_TEST_SCRIPTS_ASSEMBLY, kProbesAssembly}}, gDataFolder));
-    }
-    void TearDown() override { DeleteRecursive(gDataFolder); }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScriptApiTestEnvironment);
-
-const bool kHostTimeReset = AppendHostTimeResetListener();
+const bool kHost = ScriptingHostEnvironment::Add(KORVA_ENGINE_ASSEMBLY, KORVA_TEST_SCRIPTS_ASSEMBLY, kProbesAssembly);
 
 std::mutex gConsoleMutex;
 std::string gConsoleText;
@@ -82,8 +65,7 @@ void RunScriptApiFrame(double seconds)
 
 MonoObject* CallProbe(const char* className, const char* methodName, void** arguments)
 {
-    MonoClass* klass = GetMonoManager().FindClassInAssembly(kProbesAssembly, "", className);
-    return klass != nullptr ? CallStaticMethodInClass(klass, methodName, arguments) : nullptr;
+    return CallHostStatic(kProbesAssembly, className, methodName, arguments);
 }
 
 float ProbeScriptsTest::SetFloat(const char* name, float value) const
@@ -95,7 +77,7 @@ float ProbeScriptsTest::SetFloat(const char* name, float value) const
 
 std::string CallProbeString(const char* className, const char* methodName)
 {
-    return ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallProbe(className, methodName)));
+    return CallHostStaticString(kProbesAssembly, className, methodName);
 }
 
 ConsoleCapture::ConsoleCapture()

@@ -3,33 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
-#include "Runtime/Utilities/File.h"
-#include "Tests/Runtime/Scripting/HostTimeResetListener.h"
+#include "Tests/Runtime/Scripting/ScriptingHostEnvironment.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 
 namespace
 {
 const char kScriptsAssembly[] = "ScriptingTestScripts.dll";
-std::string gDataFolder;
 
-class ScriptingTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(StartScriptingTestHost(
-            {{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}, {KORVA_TEST_SCRIPTS_ASSEMBLY, kScriptsAssembly}}, gDataFolder));
-    }
-    void TearDown() override { DeleteRecursive(gDataFolder); }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ScriptingTestEnvironment);
-
-const bool kHostTimeReset = AppendHostTimeResetListener();
+const bool kHost = ScriptingHostEnvironment::Add(KORVA_ENGINE_ASSEMBLY, KORVA_TEST_SCRIPTS_ASSEMBLY, kScriptsAssembly);
 }
 
 void RunFrame(double seconds)
@@ -66,13 +49,12 @@ MonoBehaviour* AddScript(GameObject& gameObject, MonoScript* script)
 
 MonoObject* CallTestScript(const char* className, const char* methodName, void** arguments)
 {
-    MonoClass* klass = GetMonoManager().FindClassInAssembly(kScriptsAssembly, "", className);
-    return klass != nullptr ? CallStaticMethodInClass(klass, methodName, arguments) : nullptr;
+    return CallHostStatic(kScriptsAssembly, className, methodName, arguments);
 }
 
 std::string CallTestScriptString(const char* className, const char* methodName)
 {
-    return ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallTestScript(className, methodName, nullptr)));
+    return CallHostStaticString(kScriptsAssembly, className, methodName);
 }
 
 std::string TakeCalls()

@@ -15,6 +15,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -117,4 +119,15 @@ void ResetHostTime()
     gTime->ResetTime();
     RunHostFrame(0.0);
     RunHostFrame(0.0);
+}
+
+MonoObject* CallHostStatic(const char* assembly, const char* className, const char* methodName, void** arguments)
+{
+    MonoClass* klass = GetMonoManager().FindClassInAssembly(assembly, "", className);
+    return klass != nullptr ? CallStaticMethodInClass(klass, methodName, arguments) : nullptr;
+}
+
+std::string CallHostStaticString(const char* assembly, const char* className, const char* methodName)
+{
+    return ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallHostStatic(assembly, className, methodName)));
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <mono/metadata/object.h>
+
 struct HostAssembly
 {
     std::string sourcePath;  // the built assembly
@@ -16,6 +18,11 @@ bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::st
 // One pass of the player loop after `seconds` of real time; with `render` it includes the
 // rendering step.
 void RunHostFrame(double seconds, bool render = false);
+// A static method of a class (global namespace) of one of the host's assemblies, by the
+// assembly's file name; its result, null for none or when the class is missing.
+MonoObject* CallHostStatic(const char* assembly, const char* className, const char* methodName, void** arguments = nullptr);
+// The same, its result read as a managed string.
+std::string CallHostStaticString(const char* assembly, const char* className, const char* methodName);
 // Puts the time back where the host's start left it, so no test inherits another's fixed-step
 // debt. The test environments call it before every test.
 void ResetHostTime();
