@@ -187,7 +187,7 @@ private:
         SInt32 highestID = 0;
     };
 
-    using ThreadLoadedMap = WideKeyTable<ThreadLoadedObject*, kMemSerialization>;
+    using ThreadLoadedMap = WideKeyTable<ThreadLoadedObject*, kMemSerialization, InstanceIDKeyHash>;
 
     SerializedFile* CreateSerializedFile();
     // The file of a stored object's ID, opened when needed; null when the ID names no stored

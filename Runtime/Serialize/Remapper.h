@@ -63,15 +63,15 @@ public:
     }
 
 private:
-    template <class Value>
-    using Table = WideKeyTable<Value, kMemSerialization>;
+    template <class Value, class Hash = WideKeyHash>
+    using Table = WideKeyTable<Value, kMemSerialization, Hash>;
 
     LocalIdentifierTable* FindFile(int serializedFileIndex) const;
     LocalIdentifierTable* FindOrAddFile(int serializedFileIndex);
     void RemoveFile(int serializedFileIndex);
 
     Table<LocalIdentifierTable*> m_Files;
-    Table<SerializedObjectIdentifier> m_InstanceIDToSerializedObject;
+    Table<SerializedObjectIdentifier, InstanceIDKeyHash> m_InstanceIDToSerializedObject;
     // The file of the last search: a file's identifiers come in runs.
     mutable int m_LastFileIndex = -1;
     mutable LocalIdentifierTable* m_LastFile = nullptr;

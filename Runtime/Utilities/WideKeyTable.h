@@ -28,9 +28,16 @@ struct WideKeyHash
     }
 };
 
-template <class Value, MemLabelId Label>
+// For keys that are instance IDs: those are even, so the lowest bit carries nothing, and
+// without it eight neighbouring IDs (a file's objects) share a run of buckets instead of four.
+struct InstanceIDKeyHash
+{
+    size_t operator()(int64_t key) const { return WideKeyHash()(key >> 1); }
+};
+
+template <class Value, MemLabelId Label, class Hash = WideKeyHash>
 class WideKeyTable
-    : public google::dense_hash_map<int64_t, Value, WideKeyHash, std::equal_to<int64_t>,
+    : public google::dense_hash_map<int64_t, Value, Hash, std::equal_to<int64_t>,
                                     HashMapAllocator<std::pair<const int64_t, Value>, Label>>
 {
 public:
