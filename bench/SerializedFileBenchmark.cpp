@@ -1,9 +1,10 @@
 // Reading a serialized file of 10,000 small objects on a loading thread while the main thread
 // integrates them frame by frame, against a plain sequential read of the same bytes; both by wall
 // time, the main thread's waits included (the loading thread itself is started once, outside the
-// timing). The temporary folder of the file goes at the end.
+// timing), the ratio of their medians. The temporary folder of the file goes at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -180,17 +181,27 @@ void ReleaseLoadedObjects()
     manager.ForgetFileIdentifiers(kPathName);
 }
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The ratio is of medians (the raw read as BM_SequentialRead does it, back to back with warm
+// caches): on a shared machine a stall in a few rounds does not move the figure.
 void BM_LoadAndIntegrate(benchmark::State& state)
 {
     const std::string& path = BenchFile();
     std::vector<char> buffer(GetFileLength(path));
-    double sequentialSeconds = 0;
-    const int kSequentialReads = 20;
+    std::vector<double> sequentialSeconds;
+    const int kSequentialReads = 21;
     for (int i = 0; i < kSequentialReads; ++i)
-        sequentialSeconds += SequentialReadSeconds(path, buffer);
-    sequentialSeconds /= kSequentialReads;
+        sequentialSeconds.push_back(SequentialReadSeconds(path, buffer));
 
-    double loadSeconds = 0;
+    std::vector<double> loadSeconds;
     LoadingThread loading;
     for (auto _ : state)
     {
@@ -200,7 +211,7 @@ void BM_LoadAndIntegrate(benchmark::State& state)
         // Then frame by frame within the budget until nothing waits any more.
         while (GetPersistentManager().HasThreadLoadedObjects())
             GetPersistentManager().IntegrateThreadedObjects(kFrameBudget);
-        loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        loadSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 
         state.PauseTiming();
         loading.WaitUntilRoundDone();
@@ -209,8 +220,14 @@ void BM_LoadAndIntegrate(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kObjectCount);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size()));
-    if (state.iterations() > 0 && sequentialSeconds > 0)
-        state.counters["ratio_to_sequential_read"] = loadSeconds / state.iterations() / sequentialSeconds;
+    const double load = Median(loadSeconds);
+    const double sequential = Median(sequentialSeconds);
+    if (load > 0 && sequential > 0)
+    {
+        state.counters["load_ms_median"] = load * 1e3;
+        state.counters["raw_read_us_median"] = sequential * 1e6;
+        state.counters["ratio_to_sequential_read"] = load / sequential;
+    }
 }
 BENCHMARK(BM_LoadAndIntegrate)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -57,6 +57,20 @@ public:
         m_Current += size;
         return true;
     }
+    // The next size bytes, checked once for a run of fields read with ReadAt; null when fewer remain.
+    const UInt8* Take(size_t size)
+    {
+        const UInt8* taken = m_Current;
+        return Skip(size) ? taken : nullptr;
+    }
+    template <class T>
+    static T ReadAt(const UInt8*& at)
+    {
+        T value;
+        std::memcpy(&value, at, sizeof(T));
+        at += sizeof(T);
+        return value;
+    }
 
 private:
     const UInt8* m_Current;
@@ -255,27 +269,17 @@ bool SerializedFile::ParseMetadata(const UInt8* metadata, size_t size, UInt32 ve
     if (!reader.Read(objectCount) || objectCount < 0 || static_cast<size_t>(objectCount) > reader.Remaining() / entrySize)
         return false;
     m_Objects.reserve(objectCount);
+    // The entries' bytes were checked as a whole: each field is read without a check of its own.
+    const UInt8* entry = reader.Take(static_cast<size_t>(objectCount) * entrySize);
     for (SInt32 i = 0; i < objectCount; ++i)
     {
-        SInt32 localIdentifier = 0;
-        if (longIdentifiers != 0)
-        {
-            SInt64 wideIdentifier = 0;
-            reader.Read(wideIdentifier);
-            localIdentifier = static_cast<SInt32>(wideIdentifier);
-        }
-        else
-            reader.Read(localIdentifier);
-        UInt32 byteStart = 0, byteSize = 0;
-        SInt32 typeID = 0;
-        UInt16 classID = 0, destroyed = 0;
-        reader.Read(byteStart);
-        reader.Read(byteSize);
-        reader.Read(typeID);
-        reader.Read(classID);
-        reader.Read(destroyed);
-        typeID = ReplaceObsoleteID(typeID);
-        classID = static_cast<UInt16>(ReplaceObsoleteID(classID));
+        const SInt32 localIdentifier = longIdentifiers != 0 ? static_cast<SInt32>(MetadataReader::ReadAt<SInt64>(entry))
+                                                            : MetadataReader::ReadAt<SInt32>(entry);
+        const UInt32 byteStart = MetadataReader::ReadAt<UInt32>(entry);
+        const UInt32 byteSize = MetadataReader::ReadAt<UInt32>(entry);
+        const SInt32 typeID = ReplaceObsoleteID(MetadataReader::ReadAt<SInt32>(entry));
+        const UInt16 classID = static_cast<UInt16>(ReplaceObsoleteID(MetadataReader::ReadAt<UInt16>(entry)));
+        const UInt16 destroyed = MetadataReader::ReadAt<UInt16>(entry);
 
         const UInt64 absoluteStart = byteStart + dataOffset;
         if (static_cast<SInt32>(byteStart) < 0 || static_cast<SInt32>(byteSize) < 0 || absoluteStart + byteSize > dataBound)
