@@ -19,7 +19,10 @@ constexpr size_t kFirstChunkSize = 8192;
 constexpr size_t kLargestChunkSize = 262144;
 }
 
-// Counts the live blocks cut from it, plus one while the arena still fills it.
+// Counts the live blocks cut from it while the arena no longer fills it. While it does, the count
+// also holds one for the arena and one for every block the chunk could still give: cutting a
+// block then changes no shared count (no atomic operation per object), and blocks freed meanwhile
+// from other threads cannot bring it to zero.
 struct alignas(ObjectArena::kBlockAlignment) ObjectArena::Chunk
 {
     std::atomic<size_t> references;
@@ -46,13 +49,19 @@ ObjectArena::ObjectArena(MemLabelId label) : m_Label(label), m_NextChunkSize(kFi
 
 ObjectArena::~ObjectArena()
 {
-    if (m_Chunk != nullptr)
-        Release(m_Chunk);
+    GiveUpChunk();
 }
 
-void ObjectArena::Release(Chunk* chunk)
+void ObjectArena::GiveUpChunk()
 {
-    if (chunk->references.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    if (m_Chunk != nullptr)
+        Release(m_Chunk, 1 + m_UncutBlocks);
+    m_Chunk = nullptr;
+}
+
+void ObjectArena::Release(Chunk* chunk, size_t count)
+{
+    if (chunk->references.fetch_sub(count, std::memory_order_acq_rel) != count)
         return;
     const MemLabelId label = chunk->label;
     chunk->~Chunk();
@@ -71,9 +80,10 @@ void* ObjectArena::Allocate(size_t size, size_t align)
         void* memory = MallocWithLabel(chunkSize, kBlockAlignment, m_Label, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
         if (memory == nullptr)
             return nullptr;
-        if (m_Chunk != nullptr)
-            Release(m_Chunk);
-        m_Chunk = new (memory) Chunk{{1}, m_Label};
+        GiveUpChunk();
+        // No block is smaller than its header and one alignment unit.
+        m_UncutBlocks = (chunkSize - sizeof(Chunk)) / (sizeof(BlockHeader) + kBlockAlignment);
+        m_Chunk = new (memory) Chunk{{1 + m_UncutBlocks}, m_Label};
         m_Next = static_cast<char*>(memory) + sizeof(Chunk);
         m_End = static_cast<char*>(memory) + chunkSize;
         if (m_NextChunkSize < kLargestChunkSize)
@@ -81,7 +91,7 @@ void* ObjectArena::Allocate(size_t size, size_t align)
     }
     BlockHeader* header = new (m_Next) BlockHeader{size, m_Chunk};
     m_Next += needed;
-    m_Chunk->references.fetch_add(1, std::memory_order_relaxed);
+    --m_UncutBlocks;
     return header + 1;
 }
 
@@ -93,5 +103,5 @@ void ObjectArena::Free(void* block)
     Chunk* chunk = static_cast<Chunk*>(header->chunk);
     // The header too: a second free of the block is then caught by the sanitizer.
     KORVA_POISON_BLOCK(header, sizeof(BlockHeader) + header->size);
-    Release(chunk);
+    Release(chunk, 1);
 }

@@ -29,11 +29,15 @@ public:
 private:
     struct Chunk;
 
-    static void Release(Chunk* chunk);
+    // Drops count references; the last one frees the chunk.
+    static void Release(Chunk* chunk, size_t count);
+    // Hands the chunk being filled to its blocks (its reservations for blocks never cut go).
+    void GiveUpChunk();
 
     MemLabelId m_Label;
-    Chunk* m_Chunk = nullptr;  // the arena holds one reference on it
+    Chunk* m_Chunk = nullptr;  // the arena holds one reference on it, and one per uncut block
     char* m_Next = nullptr;    // the next block's header in m_Chunk
     char* m_End = nullptr;
+    size_t m_UncutBlocks = 0;  // blocks m_Chunk could still give, each holding a reference
     size_t m_NextChunkSize;
 };

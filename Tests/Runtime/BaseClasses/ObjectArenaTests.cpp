@@ -94,6 +94,28 @@ TEST(ObjectArenaTest, TheArenaHoldsItsCurrentChunk)
     EXPECT_EQ(BaseObjectBytes(), before) << "no chunk before the first block";
 }
 
+// Chunks filled to the last byte with the smallest blocks (the most a chunk can give) still go
+// back once their blocks are freed, before and after the arena goes.
+TEST(ObjectArenaTest, ChunksFullOfTheSmallestBlocksGoBack)
+{
+    const size_t before = BaseObjectBytes();
+    std::vector<void*> blocks;
+    {
+        ObjectArena arena(kMemBaseObject);
+        for (int i = 0; i < 40000; ++i)
+        {
+            blocks.push_back(arena.Allocate(1, 1));
+            ASSERT_NE(blocks.back(), nullptr) << i;
+        }
+        for (size_t i = 0; i < blocks.size() / 2; ++i)
+            ObjectArena::Free(blocks[i]);
+    }
+    EXPECT_GT(BaseObjectBytes(), before);
+    for (size_t i = blocks.size() / 2; i < blocks.size(); ++i)
+        ObjectArena::Free(blocks[i]);
+    EXPECT_EQ(BaseObjectBytes(), before);
+}
+
 TEST(ObjectArenaTest, LargeOverAlignedAndEmptyBlocksAreLeftToTheCaller)
 {
     ObjectArena arena(kMemBaseObject);
