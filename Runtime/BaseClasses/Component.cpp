@@ -12,6 +12,11 @@ GameObject* Component::GetGameObjectPtr() const
     return m_GameObject.Get();
 }
 
+GameObject* Component::GetGameObjectIfResolved() const
+{
+    return m_GameObject.GetIfResolved();
+}
+
 bool Component::IsActive() const
 {
     GameObject* gameObject = m_GameObject.Get();

@@ -19,6 +19,8 @@ public:
 
     // The owner, resolved (and the address stored back); null when not attached.
     GameObject* GetGameObjectPtr() const;
+    // The owner when its reference is resolved already, else null: never loads anything.
+    GameObject* GetGameObjectIfResolved() const;
     GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
     // Attached to a game object that is active in the hierarchy.
     bool IsActive() const;

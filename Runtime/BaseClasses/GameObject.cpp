@@ -137,6 +137,16 @@ Transform* GameObject::GetTransformPtr() const
     return static_cast<Transform*>(QueryComponentExactClassID(Transform::kClassID));
 }
 
+Transform* GameObject::GetTransformIfResolved() const
+{
+    for (const ComponentPair& pair : m_Component)
+    {
+        if (pair.classID == Transform::kClassID)
+            return static_cast<Transform*>(pair.component.GetIfResolved());
+    }
+    return nullptr;
+}
+
 std::vector<ComponentReference> GameObject::GetComponentReferences() const
 {
     std::vector<ComponentReference> references;

@@ -82,6 +82,10 @@ public:
     // -1 when the component is not in the list.
     int GetComponentIndex(const Component* component) const;
     Transform* GetTransformPtr() const;
+    // For prefetching, neither loads anything: the component list's storage, and the transform
+    // when its reference is resolved already (else null).
+    const void* GetComponentStorage() const { return m_Component.data(); }
+    Transform* GetTransformIfResolved() const;
 
     // Appends, gives it the hide flags and the owner, awakes it (mode 8 when active, else 0),
     // sends "OnDidAddComponent" and updates the message mask.

@@ -49,6 +49,8 @@ public:
     }
     bool IsNull() const { return m_Word == 0; }
     bool IsResolved() const { return (m_Word & 1) == 0; }
+    // The object when the reference is resolved already, else null: never loads anything.
+    T* GetIfResolved() const { return IsResolved() ? static_cast<T*>(reinterpret_cast<Object*>(m_Word)) : nullptr; }
 
 private:
     int GetUnresolvedInstanceID() const { return static_cast<int>(static_cast<intptr_t>(m_Word & ~static_cast<uintptr_t>(1))); }

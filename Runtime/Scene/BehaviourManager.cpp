@@ -1,6 +1,8 @@
 #include "Runtime/Scene/BehaviourManager.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/Scene/Transform.h"
 
 namespace
 {
@@ -8,6 +10,50 @@ BehaviourManager* gBehaviourManager = nullptr;
 FixedBehaviourManager* gFixedBehaviourManager = nullptr;
 LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
+
+void PrefetchBytes(const void* address, int bytes)
+{
+    const char* start = static_cast<const char*>(address);
+    for (int offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(start + offset);
+}
+
+// A pass calls each behaviour once, and behaviours, their game objects, component lists and
+// transforms lie far apart in memory: waiting for each of them in turn cost a short script more
+// than its call. While one call runs, the pass asks for what the calls just ahead will read, one
+// link of the chain per place: the fourth waiting behaviour's object (and the list node after
+// it), the third's game object, the second's component list, the next one's transform. Only
+// addresses already in memory are followed, nothing is loaded.
+void PrefetchAhead(const List<Behaviour>& waiting)
+{
+    constexpr int kDepth = 4;
+    const BehaviourListNode* ahead[kDepth] = {};
+    int count = 0;
+    for (const BehaviourListNode* node = waiting.first(); count < kDepth && node != waiting.end(); node = node->GetNext())
+        ahead[count++] = node;
+    if (count == kDepth)
+    {
+        PrefetchBytes(ahead[3]->GetData(), 256);
+        if (ahead[3]->GetNext() != waiting.end())
+            __builtin_prefetch(ahead[3]->GetNext());
+    }
+    if (count > 2)
+    {
+        if (const GameObject* gameObject = ahead[2]->GetData()->GetGameObjectIfResolved())
+            PrefetchBytes(gameObject, 128);
+    }
+    if (count > 1)
+    {
+        if (const GameObject* gameObject = ahead[1]->GetData()->GetGameObjectIfResolved())
+            __builtin_prefetch(gameObject->GetComponentStorage());
+    }
+    if (count > 0)
+    {
+        const GameObject* gameObject = ahead[0]->GetData()->GetGameObjectIfResolved();
+        if (const Transform* transform = gameObject != nullptr ? gameObject->GetTransformIfResolved() : nullptr)
+            PrefetchBytes(transform, 256);
+    }
+}
 }
 
 BaseBehaviourManager::~BaseBehaviourManager() = default;
@@ -35,6 +81,7 @@ void BaseBehaviourManager::CommonUpdate(BehaviourCall call)
         while (BehaviourListNode* node = notYetCalled.front())
         {
             queue.active.push_back(*node);
+            PrefetchAhead(notYetCalled);
             (node->GetData()->*call)();
         }
     }

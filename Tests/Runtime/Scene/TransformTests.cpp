@@ -450,3 +450,27 @@ TEST(TransformLifeCycle, ALoadedFatherThatDoesNotListTheTransformGetsItAsAChild)
         DeleteObject(father);
     }
 }
+
+TEST(TransformReferences, PrefetchAccessorsNeverResolve)
+{
+    // The update pass reads ahead through these: an ID must stay an ID, whether it names a live
+    // object or nothing at all.
+    Scene scene;
+    Transform& transform = scene.Make("Held");
+    GameObject& gameObject = transform.GetGameObject();
+    EXPECT_EQ(gameObject.GetTransformIfResolved(), &transform);
+    EXPECT_EQ(transform.GetGameObjectIfResolved(), &gameObject);
+
+    ImmediatePtr<Transform> live;
+    live.SetInstanceID(transform.GetInstanceID());
+    EXPECT_EQ(live.GetIfResolved(), nullptr);
+    EXPECT_FALSE(live.IsResolved());
+    EXPECT_EQ(live.Get(), &transform);
+    EXPECT_EQ(live.GetIfResolved(), &transform);
+
+    ImmediatePtr<Transform> missing;
+    missing.SetInstanceID(-999998);
+    EXPECT_EQ(missing.GetIfResolved(), nullptr);
+    EXPECT_EQ(missing.GetInstanceID(), -999998);
+    EXPECT_EQ(ImmediatePtr<Transform>().GetIfResolved(), nullptr);
+}
