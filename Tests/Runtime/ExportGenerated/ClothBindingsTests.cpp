@@ -31,14 +31,8 @@ protected:
 
 TEST_F(ClothScripts, FloatSettersClampWithTheirMessages)
 {
-    struct Case
-    {
-        const char* property;
-        float value;
-        float stored;
-        const char* message;  // null: no error
-    };
-    const Case cases[] = {
+    ASSERT_NE(MakeCloth(false, Vector3f(0, 0, 0)), nullptr);
+    ExpectFloatSetters({
         {"thickness", -1.0f, 0.0f, "value must be greater than 0"},
         {"thickness", 0.0f, 0.0f, "value must be greater than 0"},
         {"thickness", 0.35f, 0.35f, nullptr},
@@ -49,17 +43,7 @@ TEST_F(ClothScripts, FloatSettersClampWithTheirMessages)
         {"stretchingStiffness", 2.0f, 1.0f, "value must be smaller than or equal to 1"},
         {"damping", -1.0f, 0.0f, "value must be greater than or equal to 0"},
         {"damping", 0.25f, 0.25f, nullptr},
-    };
-    ASSERT_NE(MakeCloth(false, Vector3f(0, 0, 0)), nullptr);
-    for (const Case& c : cases)
-    {
-        TestLogCapture log;
-        EXPECT_EQ(SetFloat(c.property, c.value), c.stored) << c.property << " " << c.value;
-        if (c.message != nullptr)
-            EXPECT_EQ(log.Count(c.message), 1) << c.property << " " << c.value;
-        else
-            EXPECT_EQ(log.ErrorCount(), 0) << c.property << " " << c.value;
-    }
+    });
 }
 
 TEST_F(ClothScripts, VectorsFlagsAndEnabling)

@@ -30,16 +30,10 @@ protected:
 
 TEST_F(InteractiveClothScripts, FloatSettersClampWithTheirMessages)
 {
-    struct Case
-    {
-        const char* property;
-        float value;
-        float stored;
-        const char* message;  // null: no error
-    };
     const char* const negative = "value must be greater than or equal to 0";
     const char* const aboveOne = "value must be smaller than or equal to 1";
-    const Case cases[] = {
+    ASSERT_NE(MakeCloth(), nullptr);
+    ExpectFloatSetters({
         {"friction", 1.5f, 1.0f, aboveOne},
         {"friction", -1.0f, 0.0f, negative},
         {"friction", 0.25f, 0.25f, nullptr},
@@ -53,17 +47,7 @@ TEST_F(InteractiveClothScripts, FloatSettersClampWithTheirMessages)
         {"attachmentTearFactor", -1.0f, 0.0f, negative},
         {"attachmentResponse", 1.5f, 1.0f, aboveOne},
         {"attachmentResponse", 0.3f, 0.3f, nullptr},
-    };
-    ASSERT_NE(MakeCloth(), nullptr);
-    for (const Case& c : cases)
-    {
-        TestLogCapture log;
-        EXPECT_EQ(SetFloat(c.property, c.value), c.stored) << c.property << " " << c.value;
-        if (c.message != nullptr)
-            EXPECT_EQ(log.Count(c.message), 1) << c.property << " " << c.value;
-        else
-            EXPECT_EQ(log.ErrorCount(), 0) << c.property << " " << c.value;
-    }
+    });
     EXPECT_EQ(CallProbeString("InteractiveClothProbe", "Destroyed"), "destroyed thrown");
 }
 

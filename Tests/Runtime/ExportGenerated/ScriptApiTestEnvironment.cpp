@@ -16,6 +16,7 @@
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Runtime/Scripting/ScriptingHostEnvironment.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -73,6 +74,19 @@ float ProbeScriptsTest::SetFloat(const char* name, float value) const
     void* arguments[] = {mono_string_new(mono_domain_get(), name), &value};
     MonoObject* boxed = CallProbe(m_Probe, "SetFloat", arguments);
     return boxed != nullptr ? *static_cast<float*>(mono_object_unbox(boxed)) : -999.0f;
+}
+
+void ProbeScriptsTest::ExpectFloatSetters(std::initializer_list<FloatSetterCase> cases) const
+{
+    for (const FloatSetterCase& c : cases)
+    {
+        TestLogCapture log;
+        EXPECT_EQ(SetFloat(c.property, c.value), c.stored) << c.property << " " << c.value;
+        if (c.message != nullptr)
+            EXPECT_EQ(log.Count(c.message), 1) << c.property << " " << c.value;
+        else
+            EXPECT_EQ(log.ErrorCount(), 0) << c.property << " " << c.value;
+    }
 }
 
 std::string CallProbeString(const char* className, const char* methodName)

@@ -3,6 +3,7 @@
 // manager that moves only when told, and a capture of what reaches the console.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ std::string CallProbeString(const char* className, const char* methodName);
 std::vector<std::string> Lines(const std::string& text);
 std::string Find(const std::vector<std::string>& lines, const std::string& prefix);
 
+// A float property set through a probe's SetFloat, the value it then holds, and the error it
+// logs (null: none).
+struct FloatSetterCase
+{
+    const char* property;
+    float value;
+    float stored;
+    const char* message;
+};
+
 // A fixture over one probe whose Clear destroys what it made: cleared before each test (then one
 // frame runs, so that what was destroyed is gone) and after it.
 class ProbeScriptsTest : public ::testing::Test
@@ -37,6 +48,8 @@ protected:
     // The probe's SetFloat(name, value): the value the property reads back after the set; -999
     // when the probe answered nothing.
     float SetFloat(const char* name, float value) const;
+    // Each case through SetFloat: the value held, and its one error or none.
+    void ExpectFloatSetters(std::initializer_list<FloatSetterCase> cases) const;
 
 private:
     const char* m_Probe;
