@@ -45,6 +45,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/TextUtilities.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Tools/ContentBuilder/ContentBuilderTestSupport.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -558,14 +559,9 @@ TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
     {
         ASSERT_EQ(GetManagerByIndexIfExists(kAudioManagerSlot), nullptr);
         audiokit::SetOutputConfiguration(audiokit::OutputConfiguration());
-        AudioManager* audio = static_cast<AudioManager*>(
-            Object::CreateInstanceOfClass(AudioManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-        audio->ResetToDefaults();
-        SetManagerByIndex(kAudioManagerSlot, audio);
+        AudioManager* audio = InstallNewManager<AudioManager>(kAudioManagerSlot);
         audio->AwakeFromLoad(0);
-        AudioClip* decoded = static_cast<AudioClip*>(
-            Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        decoded->ResetToDefaults();
+        AudioClip* decoded = NewResetObject<AudioClip>();
         EXPECT_TRUE(decoded->InitFromMemory(reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size(), false, false, 0,
                                             false, hum->GetType(), 0));
         EXPECT_EQ(decoded->GetFrequency(), 22050);
