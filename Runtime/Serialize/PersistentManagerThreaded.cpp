@@ -14,6 +14,9 @@
 
 ThreadLoadedObject* PersistentManager::AddThreadLoadedRecord(int instanceID)
 {
+    // The main mutex too: where a new record goes depends on the prepared runs of a batch that
+    // may be under way, which only the holder of the main mutex changes.
+    Mutex::AutoLock mainLock(m_Mutex);
     Mutex::AutoLock lock(m_IntegrationMutex);
     auto found = m_ThreadLoadedMap.find(instanceID);
     if (found != m_ThreadLoadedMap.end() && !found->second->prepared.load(std::memory_order_relaxed))
