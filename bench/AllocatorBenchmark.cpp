@@ -2,7 +2,9 @@
 // thread and then through the labels from 4 threads at once (each thread's own rounds, the
 // threads besides the main one set up as engine threads).
 // Prints Google Benchmark's table, then ns per operation (one allocation and its free, per
-// thread) and the ratio to malloc from as many threads.
+// thread) and the ratio to malloc from as many threads. Each route runs five times, the routes'
+// runs interleaved at random, and counts with its fastest run: single runs moved by up to 1.9x
+// with the machine's load while the routes' instruction counts stayed the same.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,7 +102,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("malloc/free", Malloc)->Threads(kThreads)->UseRealTime();
     for (const auto& entry : labels)
         benchmark::RegisterBenchmark(entry.name, LabelRoute, entry.label)->Threads(kThreads)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
+    // Five interleaved repetitions unless the command line asks otherwise (a later flag wins).
+    std::vector<char*> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, {repetitions, interleaving});
+    int argumentCount = int(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&argumentCount, arguments.data());
     // A filter of one's own (to profile one route) runs just that, without the ratios.
     const std::string filter = benchmark::GetBenchmarkFilter();
     if (!filter.empty() && filter != "." && filter != "all")
