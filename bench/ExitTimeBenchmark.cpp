@@ -4,7 +4,10 @@
 // prints its figures). The last frame is the moment the player's first life-cycle line after its
 // run loop ("-> applicationWillResignActive()") reaches this program; for Godot, the peer's last
 // line ("knocks"). The end is when the process has been waited for.
-#include <poll.h>
+// The lane runs twice: as scripts/play.sh runs it, capturing the frames and the sound (each frame
+// is read back, so its rendering is done within it; the exit writes the PNG and the WAV), and
+// without capture, where Mesa's llvmpipe may still hold frames it has not drawn: the shutdown's
+// glFinish draws them, in a time that grows with the frames and the machine's load.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,12 +103,12 @@ void PrintRow(const char* name, Figures figures, double peerMedian)
 {
     if (figures.seconds.empty())
     {
-        std::printf("%-40s %10s\n", name, "failed");
+        std::printf("%-44s %10s\n", name, "failed");
         return;
     }
     std::sort(figures.seconds.begin(), figures.seconds.end());
     const double median = figures.seconds[figures.seconds.size() / 2];
-    std::printf("%-40s %9.3f %9.3f %9.3f %9.2fx", name, figures.seconds.front(), median, figures.seconds.back(),
+    std::printf("%-44s %9.3f %9.3f %9.3f %9.2fx", name, figures.seconds.front(), median, figures.seconds.back(),
                 median / kGoalSeconds);
     if (peerMedian > 0)
         std::printf(" %9.2fx", median / peerMedian);
@@ -123,8 +126,14 @@ double Median(std::vector<double> values)
 
 int main()
 {
+    char folder[] = "/tmp/korva-exit-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return 1;
+    const std::string screenshot = std::string(folder) + "/lane.png";
+    const std::string wav = std::string(folder) + "/lane.wav";
     const std::string player = std::string("'") + KORVA_PLAYER + "'";
     const std::string lane = player + " --data '" + KORVA_LANE_DATA + "' --frames " + std::to_string(kLaneFrames);
+    const std::string played = lane + " --screenshot '" + screenshot + "' --audio-wav '" + wav + "'";
     const std::string sample =
         player + " --data '" + KORVA_SAMPLE_DATA + "' --frames " + std::to_string(kSampleFrames);
     const std::string godot = "godot3-server --path '" KORVA_GODOT_LANE_PEER_DIR "' --fixed-fps " +
@@ -132,22 +141,27 @@ int main()
     const std::string playerMarker = "-> applicationWillResignActive()";
 
     // The three alternate, so that the machine's load shifts touch them alike.
-    Figures laneFigures, sampleFigures, godotFigures;
+    Figures playedFigures, laneFigures, sampleFigures, godotFigures;
     const bool haveGodot = std::system("command -v godot3-server >/dev/null 2>&1") == 0;
     for (int run = 0; run < kRuns; ++run)
     {
+        Add(playedFigures, SecondsFromLineToExit(played, playerMarker));
         Add(laneFigures, SecondsFromLineToExit(lane, playerMarker));
         Add(sampleFigures, SecondsFromLineToExit(sample, playerMarker));
         if (haveGodot)
             Add(godotFigures, SecondsFromLineToExit(godot, "knocks "));
     }
-    if (laneFigures.failed || sampleFigures.failed)
+    std::remove(screenshot.c_str());
+    std::remove(wav.c_str());
+    rmdir(folder);
+    if (playedFigures.failed || laneFigures.failed || sampleFigures.failed)
         return 1;
 
     const double godotMedian = godotFigures.failed ? -1.0 : Median(godotFigures.seconds);
     std::printf("seconds from the last frame to the process's end, %d runs each\n", kRuns);
-    std::printf("%-40s %9s %9s %9s %10s %10s\n", "run", "min", "median", "max", "vs 0.1 s", "vs Godot");
-    PrintRow("korva-player, lane level, 600 frames", laneFigures, godotMedian);
+    std::printf("%-44s %9s %9s %9s %10s %10s\n", "run", "min", "median", "max", "vs 0.1 s", "vs Godot");
+    PrintRow("korva-player, lane, 600 frames as play.sh", playedFigures, godotMedian);
+    PrintRow("korva-player, lane, 600 frames, no capture", laneFigures, godotMedian);
     PrintRow("korva-player, sample bundle, 2000 frames", sampleFigures, godotMedian);
     if (godotMedian > 0)
         PrintRow("Godot 3 headless, lane peer", godotFigures, -1.0);
