@@ -1,10 +1,12 @@
 #pragma once
-// The Euler decomposition behind Matrix3x3ToEuler and QuaternionToEuler, inline so that a caller
-// building the matrix from a quaternion computes only the elements it reads.
+// The Euler conversions behind EulerToQuaternion, QuaternionToEuler and Matrix3x3ToEuler, inline:
+// a caller building the matrix from a quaternion computes only the elements read, and a caller
+// on the hot path (the transform's Euler angles) keeps the values in registers.
 #include <cmath>
 
 #include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Quaternion.h"
 
 namespace EulerMath
 {
@@ -35,6 +37,22 @@ inline void SinCos(float angle, float& sine, float& cosine)
     cosine = std::cos(angle);
 }
 
+// Columns of the rotation matrix of q, nine floats column-major; q is not normalised first.
+inline void QuaternionToColumns(const Quaternionf& q, float* c0, float* c1, float* c2)
+{
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const float x2 = x + x, y2 = y + y, z2 = z + z;
+    c0[0] = 1.0f - (y * y2 + z * z2);
+    c0[1] = x * y2 + z2 * w;
+    c0[2] = x * z2 - w * y2;
+    c1[0] = x * y2 - z2 * w;
+    c1[1] = 1.0f - (x * x2 + z * z2);
+    c1[2] = x2 * w + z2 * y;
+    c2[0] = w * y2 + x * z2;
+    c2[1] = z2 * y - x2 * w;
+    c2[2] = 1.0f - (x * x2 + y * y2);
+}
+
 // See Matrix3x3ToEuler.
 inline bool RotationToEuler(const Matrix3x3f& m, Vector3f& euler)
 {
@@ -57,5 +75,25 @@ inline bool RotationToEuler(const Matrix3x3f& m, Vector3f& euler)
     euler.y = WrapAngle(Atan2(-m.Get(0, 1), m.Get(0, 0)));
     euler.z = 0.0f;
     return false;
+}
+
+// See EulerToQuaternion and QuaternionToEuler (Quaternion.h).
+inline Quaternionf EulerToQuaternion(const Vector3f& euler)
+{
+    float sx, cx, sy, cy, sz, cz;
+    SinCos(euler.x * 0.5f, sx, cx);
+    SinCos(euler.y * 0.5f, sy, cy);
+    SinCos(euler.z * 0.5f, sz, cz);
+    return Quaternionf(cz * (sx * cy) + sz * (cx * sy),
+                       cz * (cx * sy) - sz * (sx * cy),
+                       sz * (cx * cy) - cz * (sx * sy),
+                       cz * (cx * cy) + sz * (sx * sy));
+}
+
+inline bool QuaternionToEuler(const Quaternionf& q, Vector3f& euler)
+{
+    Matrix3x3f m;
+    QuaternionToColumns(q, m.m_Data, m.m_Data + 3, m.m_Data + 6);
+    return RotationToEuler(m, euler);
 }
 }

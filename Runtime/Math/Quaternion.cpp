@@ -7,24 +7,7 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 
-namespace
-{
-// Columns of the rotation matrix of q, nine floats column-major.
-void QuaternionToColumns(const Quaternionf& q, float* c0, float* c1, float* c2)
-{
-    const float x = q.x, y = q.y, z = q.z, w = q.w;
-    const float x2 = x + x, y2 = y + y, z2 = z + z;
-    c0[0] = 1.0f - (y * y2 + z * z2);
-    c0[1] = x * y2 + z2 * w;
-    c0[2] = x * z2 - w * y2;
-    c1[0] = x * y2 - z2 * w;
-    c1[1] = 1.0f - (x * x2 + z * z2);
-    c1[2] = x2 * w + z2 * y;
-    c2[0] = w * y2 + x * z2;
-    c2[1] = z2 * y - x2 * w;
-    c2[2] = 1.0f - (x * x2 + y * y2);
-}
-}
+using EulerMath::QuaternionToColumns;
 
 void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out)
 {
@@ -72,21 +55,12 @@ void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q)
 
 Quaternionf EulerToQuaternion(const Vector3f& euler)
 {
-    float sx, cx, sy, cy, sz, cz;
-    EulerMath::SinCos(euler.x * 0.5f, sx, cx);
-    EulerMath::SinCos(euler.y * 0.5f, sy, cy);
-    EulerMath::SinCos(euler.z * 0.5f, sz, cz);
-    return Quaternionf(cz * (sx * cy) + sz * (cx * sy),
-                       cz * (cx * sy) - sz * (sx * cy),
-                       sz * (cx * cy) - cz * (sx * sy),
-                       cz * (cx * cy) + sz * (sx * sy));
+    return EulerMath::EulerToQuaternion(euler);
 }
 
 bool QuaternionToEuler(const Quaternionf& q, Vector3f& euler)
 {
-    Matrix3x3f m;
-    QuaternionToColumns(q, m.m_Data, m.m_Data + 3, m.m_Data + 6);
-    return EulerMath::RotationToEuler(m, euler);
+    return EulerMath::QuaternionToEuler(q, euler);
 }
 
 bool LookRotationToQuaternion(const Vector3f& viewVector, const Vector3f& upVector, Quaternionf& out)

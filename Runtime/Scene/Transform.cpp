@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Math/EulerDecomposition.h"
 #include "Runtime/Math/MatrixRoutines.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -304,14 +305,18 @@ void Transform::SetLocalScale(const Vector3f& scale)
 
 Vector3f Transform::GetLocalEulerAngles() const
 {
+    // The inline conversions: a script reads and writes these every frame, and handing the
+    // values to out-of-line routines through memory stalled their loads.
     Vector3f euler;
-    QuaternionToEuler(NormalizeSafe(m_LocalRotation), euler);
+    EulerMath::QuaternionToEuler(NormalizeSafe(m_LocalRotation), euler);
     return euler * 57.295776f;
 }
 
 void Transform::SetLocalEulerAngles(const Vector3f& eulerDegrees)
 {
-    SetLocalRotation(EulerToQuaternion(eulerDegrees * 0.017453294f));
+    // SetLocalRotation's two steps, with the quaternion kept in registers.
+    m_LocalRotation = NormalizeSafe(EulerMath::EulerToQuaternion(eulerDegrees * 0.017453294f));
+    SendTransformChanged(kRotationChanged);
 }
 
 void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
