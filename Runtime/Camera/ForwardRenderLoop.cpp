@@ -252,24 +252,10 @@ void ForwardRenderLoop::Prepare(const RenderItems& items, bool opaque)
                                   access->GetPassRequirements(*shader, subShader, p), fallback, lightmapped, rgbm,
                                   block.addLightCount);
         };
-        int selectedCount = 0;
-        for (int p = 0; p < passCount && selectedCount < 2; ++p)
-            selectedCount += selected(p) ? 1 : 0;
-        bool first = true;
-        for (int p = 0; p < passCount; ++p)
-        {
-            if (!selected(p))
-                continue;
-            ForwardPassEntry entry;
-            entry.itemIndex = int(i);
-            entry.flags = UInt32(p & 0xFF) | (UInt32(access->GetPassLightMode(*shader, subShader, p) & 0xFF) << 8);
-            if (first)
-                entry.flags |= kFirstPassFlag;
-            if (selectedCount >= 2)
-                entry.flags |= kMultiPassFlag;
-            first = false;
-            m_PassEntries.push_back(entry);
-        }
+        auto passBits = [&](int p) {
+            return UInt32(p & 0xFF) | (UInt32(access->GetPassLightMode(*shader, subShader, p) & 0xFF) << 8);
+        };
+        AppendSelectedPasses(m_PassEntries, int(i), passCount, selected, passBits, kFirstPassFlag, kMultiPassFlag);
     }
 }
 

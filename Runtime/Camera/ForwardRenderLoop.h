@@ -87,6 +87,28 @@ void SortPassEntries(std::vector<Entry>& entries, const RenderItems& items, bool
         return a.itemIndex < b.itemIndex;
     });
 }
+// Appends an entry for each selected pass of an item, in pass order: the first selected pass
+// carries firstPassFlag, and every one carries multiPassFlag when two or more are selected.
+// passBits gives the rest of a pass's flags (its index and whatever else the loop keeps).
+template <typename Entry, typename Selected, typename PassBits>
+void AppendSelectedPasses(std::vector<Entry>& entries, int itemIndex, int passCount, Selected selected,
+                          PassBits passBits, UInt32 firstPassFlag, UInt32 multiPassFlag)
+{
+    int selectedCount = 0;
+    for (int p = 0; p < passCount && selectedCount < 2; ++p)
+        selectedCount += selected(p) ? 1 : 0;
+    bool first = true;
+    for (int p = 0; p < passCount; ++p)
+    {
+        if (!selected(p))
+            continue;
+        Entry entry;
+        entry.itemIndex = itemIndex;
+        entry.flags = passBits(p) | (first ? firstPassFlag : 0) | (selectedCount >= 2 ? multiPassFlag : 0);
+        first = false;
+        entries.push_back(entry);
+    }
+}
 // Sorts pass entries in the opaque order (queue, first pass, lightmap, static batch, material
 // slot, shader, material, pass, near to far) or the transparent one (queue, far to near, then
 // the same keys).

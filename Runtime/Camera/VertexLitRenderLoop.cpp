@@ -131,20 +131,8 @@ void VertexLitRenderLoop::Prepare(const RenderItems& items)
             return IsPassSelected(access->GetPassLightMode(*shader, subShader, p),
                                   access->GetPassRequirements(*shader, subShader, p), availableOptions, lightmapped, rgbm);
         };
-        int selectedCount = 0;
-        for (int p = 0; p < passCount && selectedCount < 2; ++p)
-            selectedCount += selected(p) ? 1 : 0;
-        bool first = true;
-        for (int p = 0; p < passCount; ++p)
-        {
-            if (!selected(p))
-                continue;
-            VertexLitPassEntry entry;
-            entry.itemIndex = int(i);
-            entry.flags = UInt32(p & 0xFF) | (first ? kFirstPassFlag : 0) | (selectedCount >= 2 ? kMultiPassFlag : 0);
-            first = false;
-            m_PassEntries.push_back(entry);
-        }
+        AppendSelectedPasses(m_PassEntries, int(i), passCount, selected, [](int p) { return UInt32(p & 0xFF); },
+                             kFirstPassFlag, kMultiPassFlag);
     }
 }
 
