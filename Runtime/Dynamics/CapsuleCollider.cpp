@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Utilities/Log.h"
 
 IMPLEMENT_CLASS(CapsuleCollider, false)
 IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)
@@ -138,13 +136,7 @@ bool CapsuleCollider::GetShapePose(const Transform& body, kit::Pose& pose)
     Vector3f position;
     Quaternionf rotation;
     GetWorldPose(position, rotation);
-    pose = RelativeKitPose(body.GetPosition(), body.GetRotation(), position, rotation);
-    if (!IsFinitePose(pose))
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return false;
-    }
-    return true;
+    return GetShapePoseFromWorld(body, position, rotation, pose);
 }
 
 void CapsuleCollider::SyncGlobalPose()
@@ -154,7 +146,7 @@ void CapsuleCollider::SyncGlobalPose()
     Vector3f position;
     Quaternionf rotation;
     GetWorldPose(position, rotation);
-    GetShape()->getActor().setGlobalPose(MakeKitPose(position, rotation));
+    SyncActorGlobalPose(position, rotation);
 }
 
 ColliderBounds CapsuleCollider::GetBounds()

@@ -273,13 +273,25 @@ void Collider::FinishCreateShape(kit::KitShapeDesc& desc, bool setMaterial, Rigi
 bool Collider::GetShapePoseWithCenter(const Transform& body, const Vector3f& center, kit::Pose& pose)
 {
     const Transform& own = *GetGameObject().GetTransformPtr();
-    pose = RelativeKitPose(body.GetPosition(), body.GetRotation(), own.TransformPoint(center), own.GetRotation());
+    return GetShapePoseFromWorld(body, own.TransformPoint(center), own.GetRotation(), pose);
+}
+
+bool Collider::GetShapePoseFromWorld(const Transform& body, const Vector3f& position, const Quaternionf& rotation,
+                                     kit::Pose& pose)
+{
+    pose = RelativeKitPose(body.GetPosition(), body.GetRotation(), position, rotation);
     if (!IsFinitePose(pose))
     {
         ErrorString("Invalid parameter because it was infinity or nan.");
         return false;
     }
     return true;
+}
+
+void Collider::SyncActorGlobalPose(const Vector3f& position, const Quaternionf& rotation)
+{
+    if (m_Shape != nullptr)
+        m_Shape->getActor().setGlobalPose(MakeKitPose(position, rotation));
 }
 
 void Collider::SyncGlobalPoseWithCenter(const Vector3f& center)

@@ -86,6 +86,11 @@ protected:
     void FinishCreateShape(kit::KitShapeDesc& desc, bool setMaterial, Rigidbody* ignore);
     bool GetShapePoseWithCenter(const Transform& body, const Vector3f& center, kit::Pose& pose);
     void SyncGlobalPoseWithCenter(const Vector3f& center);
+    // For kinds whose shape has a world pose of its own (capsule, raycast): the pose relative to
+    // the body, and the static actor placed at it.
+    bool GetShapePoseFromWorld(const Transform& body, const Vector3f& position, const Quaternionf& rotation,
+                               kit::Pose& pose);
+    void SyncActorGlobalPose(const Vector3f& position, const Quaternionf& rotation);
     // The kinds' shared handling: re-pose the shape, update mass and size.
     void UpdatePoseAfterTransformChange(int changeMask, bool countsForMass);
     bool m_IsTrigger = false;

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Utilities/Log.h"
 
 IMPLEMENT_CLASS(RaycastCollider, false)
 IMPLEMENT_OBJECT_SERIALIZE(RaycastCollider)
@@ -104,13 +102,7 @@ bool RaycastCollider::GetShapePose(const Transform& body, kit::Pose& pose)
     Vector3f position;
     Quaternionf rotation;
     GetWorldPose(position, rotation);
-    pose = RelativeKitPose(body.GetPosition(), body.GetRotation(), position, rotation);
-    if (!IsFinitePose(pose))
-    {
-        ErrorString("Invalid parameter because it was infinity or nan.");
-        return false;
-    }
-    return true;
+    return GetShapePoseFromWorld(body, position, rotation, pose);
 }
 
 void RaycastCollider::SyncGlobalPose()
@@ -120,7 +112,7 @@ void RaycastCollider::SyncGlobalPose()
     Vector3f position;
     Quaternionf rotation;
     GetWorldPose(position, rotation);
-    GetShape()->getActor().setGlobalPose(MakeKitPose(position, rotation));
+    SyncActorGlobalPose(position, rotation);
 }
 
 void RaycastCollider::TransformChanged(int changeMask)
