@@ -563,6 +563,22 @@ int AudioClip::GetRuntimeMemoryUsage() const
     }
 }
 
+bool AudioClip::LockSamples(unsigned frames, int offsetFrames, unsigned sampleCount, LockedSamples& locked) const
+{
+    // A negative offset would address bytes before the sound; it is taken as 0.
+    const uint64_t offset = uint64_t(std::max(offsetFrames, 0)) % std::max(sampleCount, 1u);
+    locked.bytesPerSample = unsigned(std::max(m_BitsPerSample, 8) / 8);
+    const uint64_t offsetBytes = offset * unsigned(m_Channels) * locked.bytesPerSample;
+    locked.lengthBytes = uint64_t(frames) * unsigned(m_Channels) * locked.bytesPerSample;
+    if (locked.lengthBytes == 0 || offsetBytes > 0xFFFFFFFFu || locked.lengthBytes > 0xFFFFFFFFu)
+        return false;
+    const int result = m_Sound->lock(unsigned(offsetBytes), unsigned(locked.lengthBytes), &locked.pieces[0],
+                                     &locked.pieces[1], &locked.lengths[0], &locked.lengths[1]);
+    if (result != kOK)
+        ErrorString(GetFMODErrorString(result));
+    return true;
+}
+
 void AudioClip::GetData(float* data, unsigned frames, int offsetFrames) const
 {
     if (m_Sound == nullptr || data == nullptr)
@@ -578,40 +594,31 @@ void AudioClip::GetData(float* data, unsigned frames, int offsetFrames) const
         WarningString(FormatString("Data longer than the AudioClip: %s. %i sample(s) copied", GetName(), int(count)));
         frames = count;
     }
-    // A negative offset would address bytes before the sound; it is taken as 0.
-    const uint64_t offset = uint64_t(std::max(offsetFrames, 0)) % std::max(count, 1u);
-    const unsigned bytesPerSample = unsigned(std::max(m_BitsPerSample, 8) / 8);
-    const uint64_t offsetBytes = offset * unsigned(m_Channels) * bytesPerSample;
-    const uint64_t lengthBytes = uint64_t(frames) * unsigned(m_Channels) * bytesPerSample;
-    if (lengthBytes == 0 || offsetBytes > 0xFFFFFFFFu || lengthBytes > 0xFFFFFFFFu)
+    LockedSamples locked;
+    if (!LockSamples(frames, offsetFrames, count, locked))
         return;
-    void* pieces[2] = {};
-    unsigned lengths[2] = {};
-    const int result = m_Sound->lock(unsigned(offsetBytes), unsigned(lengthBytes), &pieces[0], &pieces[1], &lengths[0], &lengths[1]);
-    if (result != kOK)
-        ErrorString(GetFMODErrorString(result));
-    if (pieces[1] != nullptr && uint64_t(lengths[0]) + lengths[1] > lengthBytes)
+    if (locked.pieces[1] != nullptr && uint64_t(locked.lengths[0]) + locked.lengths[1] > locked.lengthBytes)
     {
-        WarningString(FormatString("Array can not hold the number of samples (%d)", int(uint64_t(lengths[0]) + lengths[1] - lengthBytes)));
-        m_Sound->unlock(pieces[0], pieces[1], lengths[0], lengths[1]);
+        WarningString(FormatString("Array can not hold the number of samples (%d)", int(uint64_t(locked.lengths[0]) + locked.lengths[1] - locked.lengthBytes)));
+        m_Sound->unlock(locked.pieces[0], locked.pieces[1], locked.lengths[0], locked.lengths[1]);
         return;
     }
     float* out = data;
     for (int piece = 0; piece < 2; ++piece)
     {
-        if (pieces[piece] == nullptr)
+        if (locked.pieces[piece] == nullptr)
             continue;
         if (m_Format < kFormatPCM8 || m_Format > kFormatPCMFloat)
         {
             ErrorString("Conversion from this format NOT supported");
             continue;
         }
-        const uint8_t* bytes = static_cast<const uint8_t*>(pieces[piece]);
-        const unsigned samples = lengths[piece] / bytesPerSample;
+        const uint8_t* bytes = static_cast<const uint8_t*>(locked.pieces[piece]);
+        const unsigned samples = locked.lengths[piece] / locked.bytesPerSample;
         for (unsigned i = 0; i < samples; ++i)
-            *out++ = SampleToFloat(bytes + size_t(i) * bytesPerSample, m_Format);
+            *out++ = SampleToFloat(bytes + size_t(i) * locked.bytesPerSample, m_Format);
     }
-    m_Sound->unlock(pieces[0], pieces[1], lengths[0], lengths[1]);
+    m_Sound->unlock(locked.pieces[0], locked.pieces[1], locked.lengths[0], locked.lengths[1]);
 }
 
 void AudioClip::SetData(const float* data, unsigned frames, int offsetFrames)
@@ -629,28 +636,20 @@ void AudioClip::SetData(const float* data, unsigned frames, int offsetFrames)
         WarningString(FormatString("Data too long to fit the audioclip: %s. %i sample(s) discarded", GetName(), int(frames - count)));
         frames = count;
     }
-    const uint64_t offset = uint64_t(std::max(offsetFrames, 0)) % std::max(count, 1u);
-    const unsigned bytesPerSample = unsigned(std::max(m_BitsPerSample, 8) / 8);
-    const uint64_t offsetBytes = offset * unsigned(m_Channels) * bytesPerSample;
-    const uint64_t lengthBytes = uint64_t(frames) * unsigned(m_Channels) * bytesPerSample;
-    if (lengthBytes == 0 || offsetBytes > 0xFFFFFFFFu || lengthBytes > 0xFFFFFFFFu)
+    LockedSamples locked;
+    if (!LockSamples(frames, offsetFrames, count, locked))
         return;
-    void* pieces[2] = {};
-    unsigned lengths[2] = {};
-    const int result = m_Sound->lock(unsigned(offsetBytes), unsigned(lengthBytes), &pieces[0], &pieces[1], &lengths[0], &lengths[1]);
-    if (result != kOK)
-        ErrorString(GetFMODErrorString(result));
     const float* in = data;
     uint64_t remaining = uint64_t(frames) * unsigned(m_Channels);
     for (int piece = 0; piece < 2 && remaining > 0; ++piece)
     {
-        if (pieces[piece] == nullptr)
+        if (locked.pieces[piece] == nullptr)
             continue;
-        uint8_t* bytes = static_cast<uint8_t*>(pieces[piece]);
-        const unsigned samples = unsigned(std::min<uint64_t>(lengths[piece] / bytesPerSample, remaining));
+        uint8_t* bytes = static_cast<uint8_t*>(locked.pieces[piece]);
+        const unsigned samples = unsigned(std::min<uint64_t>(locked.lengths[piece] / locked.bytesPerSample, remaining));
         for (unsigned i = 0; i < samples; ++i)
         {
-            uint8_t* sample = bytes + size_t(i) * bytesPerSample;
+            uint8_t* sample = bytes + size_t(i) * locked.bytesPerSample;
             const float value = *in++;
             switch (m_Format)
             {
@@ -674,7 +673,7 @@ void AudioClip::SetData(const float* data, unsigned frames, int offsetFrames)
         }
         remaining -= samples;
     }
-    m_Sound->unlock(pieces[0], pieces[1], lengths[0], lengths[1]);
+    m_Sound->unlock(locked.pieces[0], locked.pieces[1], locked.lengths[0], locked.lengths[1]);
 }
 
 void AudioClip::CachePCMCallbacks()

@@ -104,6 +104,17 @@ private:
     audiokit::Channel CreateStreamChannel();
     audiokit::Channel CreateInstanceChannel();
     void FreeAudioData();
+    // The sound's bytes of frames frames from offsetFrames (taken modulo sampleCount, the clip's
+    // length in frames; a negative offset as 0), locked for GetData and SetData, which unlock them.
+    struct LockedSamples
+    {
+        void* pieces[2] = {};
+        unsigned lengths[2] = {};
+        uint64_t lengthBytes = 0;
+        unsigned bytesPerSample = 1;
+    };
+    // False, with nothing locked, when the range is empty or beyond what the kit addresses.
+    bool LockSamples(unsigned frames, int offsetFrames, unsigned sampleCount, LockedSamples& locked) const;
 
     int m_Format = 0;
     int m_Type = 0;

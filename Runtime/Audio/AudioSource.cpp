@@ -642,24 +642,26 @@ bool AudioSource::IsPlaying() const
     return playing && !paused;
 }
 
-void AudioSource::SetScheduledStartTime(double seconds)
+bool AudioSource::SetScheduledDelay(int delayType, double seconds)
 {
     AudioManager* manager = GetAudioManagerIfExists();
     if (!m_Channel || manager == nullptr || manager->GetFMODSystem() == nullptr)
-        return;
-    m_HasScheduledStart = true;
+        return false;
     const uint64_t target = uint64_t(manager->GetFMODSystem()->OutputRate() * seconds) + manager->GetPauseTicks();
-    m_Channel.setDelay(kDelayDSPClockStart, unsigned(target >> 32), unsigned(target & 0xFFFFFFFFu));
+    m_Channel.setDelay(delayType, unsigned(target >> 32), unsigned(target & 0xFFFFFFFFu));
+    return true;
+}
+
+void AudioSource::SetScheduledStartTime(double seconds)
+{
+    if (SetScheduledDelay(kDelayDSPClockStart, seconds))
+        m_HasScheduledStart = true;
 }
 
 void AudioSource::SetScheduledEndTime(double seconds)
 {
-    AudioManager* manager = GetAudioManagerIfExists();
-    if (!m_Channel || manager == nullptr || manager->GetFMODSystem() == nullptr)
-        return;
-    m_HasScheduledEnd = true;
-    const uint64_t target = uint64_t(manager->GetFMODSystem()->OutputRate() * seconds) + manager->GetPauseTicks();
-    m_Channel.setDelay(kDelayDSPClockEnd, unsigned(target >> 32), unsigned(target & 0xFFFFFFFFu));
+    if (SetScheduledDelay(kDelayDSPClockEnd, seconds))
+        m_HasScheduledEnd = true;
 }
 
 void AudioSource::ShiftScheduledTimes(uint64_t samples)

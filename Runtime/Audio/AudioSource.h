@@ -145,6 +145,9 @@ private:
     void DetachFilterDSPsWhenIdle();
     bool IsPausedNow() const;
     void ApplyReverbProperties();
+    // Puts the channel's start or end (delayType) at seconds on the output clock, the ticks spent
+    // paused added; false, with nothing set, without a channel or an output.
+    bool SetScheduledDelay(int delayType, double seconds);
 
     AnimationCurve m_PanLevelCustomCurve;
     AnimationCurve m_SpreadCustomCurve;
