@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -36,6 +37,37 @@ void FoldRange(std::pair<float, float>& range, const Curve& curve)
     const std::pair<float, float> curveRange = curve.GetRange();
     range.first = std::min(range.first, curveRange.first);
     range.second = std::max(range.second, curveRange.second);
+}
+
+// Appends to `to` each record of `from` whose curve has keys in [lo, hi]: its binding with that
+// part of the curve, clamped both sides, closed by a loop frame when loop is set.
+template <class Records>
+void CopyRecordsInRange(const Records& from, Records& to, float lo, float hi, bool loop, float loopTime)
+{
+    using Record = typename Records::value_type;
+    for (const Record& record : from)
+    {
+        Record fresh;
+        if (!decltype(Record::curve)::CopyRange(record.curve, fresh.curve, lo, hi))
+            continue;
+        fresh.path = record.path;
+        if constexpr (std::is_same_v<Record, FloatCurve>)
+        {
+            fresh.attribute = record.attribute;
+            fresh.classID = record.classID;
+            fresh.script = record.script;
+        }
+        fresh.hash = record.hash;
+        fresh.curve.SetPreInfinity(kWrapModeOnce);
+        fresh.curve.SetPostInfinity(kWrapModeOnce);
+        if (loop)
+        {
+            fresh.curve.AddLoopFrame(loopTime);
+            if constexpr (std::is_same_v<Record, QuaternionCurve>)
+                fresh.curve.MakeLastKeySignContinuous();
+        }
+        to.push_back(std::move(fresh));
+    }
 }
 }
 
@@ -324,53 +356,8 @@ void CopyClipCurvesInRange(AnimationClip& source, AnimationClip& destination, fl
     const bool loop = addLoopFrame && sampleRate > 0.0f;
     const float loopTime = (hi - lo) + (sampleRate > 0.0f ? 1.0f / sampleRate : 0.0f);
 
-    for (const QuaternionCurve& record : source.GetRotationCurves())
-    {
-        QuaternionCurve fresh;
-        if (!AnimationCurveQuat::CopyRange(record.curve, fresh.curve, lo, hi))
-            continue;
-        fresh.path = record.path;
-        fresh.hash = record.hash;
-        fresh.curve.SetPreInfinity(kWrapModeOnce);
-        fresh.curve.SetPostInfinity(kWrapModeOnce);
-        if (loop)
-        {
-            fresh.curve.AddLoopFrame(loopTime);
-            fresh.curve.MakeLastKeySignContinuous();
-        }
-        destination.GetRotationCurves().push_back(std::move(fresh));
-    }
-    auto copyVector3 = [&](AnimationClip::Vector3Curves& from, AnimationClip::Vector3Curves& to) {
-        for (const Vector3Curve& record : from)
-        {
-            Vector3Curve fresh;
-            if (!AnimationCurveVec3::CopyRange(record.curve, fresh.curve, lo, hi))
-                continue;
-            fresh.path = record.path;
-            fresh.hash = record.hash;
-            fresh.curve.SetPreInfinity(kWrapModeOnce);
-            fresh.curve.SetPostInfinity(kWrapModeOnce);
-            if (loop)
-                fresh.curve.AddLoopFrame(loopTime);
-            to.push_back(std::move(fresh));
-        }
-    };
-    copyVector3(source.GetPositionCurves(), destination.GetPositionCurves());
-    copyVector3(source.GetScaleCurves(), destination.GetScaleCurves());
-    for (const FloatCurve& record : source.GetFloatCurves())
-    {
-        FloatCurve fresh;
-        if (!AnimationCurve::CopyRange(record.curve, fresh.curve, lo, hi))
-            continue;
-        fresh.path = record.path;
-        fresh.attribute = record.attribute;
-        fresh.classID = record.classID;
-        fresh.script = record.script;
-        fresh.hash = record.hash;
-        fresh.curve.SetPreInfinity(kWrapModeOnce);
-        fresh.curve.SetPostInfinity(kWrapModeOnce);
-        if (loop)
-            fresh.curve.AddLoopFrame(loopTime);
-        destination.GetFloatCurves().push_back(std::move(fresh));
-    }
+    CopyRecordsInRange(source.GetRotationCurves(), destination.GetRotationCurves(), lo, hi, loop, loopTime);
+    CopyRecordsInRange(source.GetPositionCurves(), destination.GetPositionCurves(), lo, hi, loop, loopTime);
+    CopyRecordsInRange(source.GetScaleCurves(), destination.GetScaleCurves(), lo, hi, loop, loopTime);
+    CopyRecordsInRange(source.GetFloatCurves(), destination.GetFloatCurves(), lo, hi, loop, loopTime);
 }
