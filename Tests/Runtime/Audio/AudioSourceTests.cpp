@@ -236,3 +236,29 @@ TEST_F(AudioTest, OneShotsPlayBesideTheMainChannelAndEndedOnesAreDropped)
         Frame();
     EXPECT_TRUE(source.GetOneShots().empty());
 }
+
+TEST_F(AudioTest, PanAndMuteReachTheMainChannelAndEveryOneShot)
+{
+    AudioClip& clip = MakeClip(MakeSineWav(folder.Path(), "tone.wav", 440.0f, kRate, 3.0f, 0.4f));
+    AudioSource& source = Get<AudioSource>(Make("source", {"AudioSource"}));
+    source.SetAudioClip(&clip);
+    source.Play(0.0);
+    source.PlayOneShot(clip, 1.0f);
+    source.PlayOneShot(clip, 1.0f);
+    ASSERT_EQ(source.GetOneShots().size(), 2u);
+    source.SetPan(-1.0f);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const uint64_t muteClock = DSPClock();
+    source.SetMute(true);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    FinishCapture();
+    const Analysis panned = AnalyzeWav(CapturePath(), 4096, 8192);
+    ASSERT_EQ(panned.rms.size(), 2u);
+    EXPECT_GT(panned.rms[0], 0.1);
+    EXPECT_LT(panned.rms[1], 0.001) << "all three channels hard left";
+    const Analysis muted = AnalyzeWav(CapturePath(), long(muteClock) + 4096, 8192);
+    EXPECT_LT(muted.rms[0], 0.001);
+    EXPECT_LT(muted.rms[1], 0.001);
+}
