@@ -242,46 +242,31 @@ void AudioSource::SetPitch(float pitch)
 void AudioSource::SetPriority(int priority)
 {
     m_Priority = std::clamp(priority, 0, 255);
-    if (m_Channel)
-        m_Channel.setPriority(m_Priority);
-    for (const auto& shot : m_OneShots)
-        shot->channel.setPriority(m_Priority);
+    ForEachChannel([&](Channel& channel) { channel.setPriority(m_Priority); });
 }
 
 void AudioSource::SetDopplerLevel(float level)
 {
     m_DopplerLevel = std::clamp(level, 0.0f, 5.0f);
-    if (m_Channel)
-        m_Channel.set3DDopplerLevel(m_DopplerLevel);
-    for (const auto& shot : m_OneShots)
-        shot->channel.set3DDopplerLevel(m_DopplerLevel);
+    ForEachChannel([&](Channel& channel) { channel.set3DDopplerLevel(m_DopplerLevel); });
 }
 
 void AudioSource::SetMinDistance(float distance)
 {
     m_MinDistance = std::max(distance, 0.0f);
-    if (m_Channel)
-        m_Channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance);
-    for (const auto& shot : m_OneShots)
-        shot->channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance);
+    ForEachChannel([&](Channel& channel) { channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance); });
 }
 
 void AudioSource::SetMaxDistance(float distance)
 {
     m_MaxDistance = std::max(distance, m_MinDistance);
-    if (m_Channel)
-        m_Channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance);
-    for (const auto& shot : m_OneShots)
-        shot->channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance);
+    ForEachChannel([&](Channel& channel) { channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance); });
 }
 
 void AudioSource::SetPan(float pan)
 {
     m_Pan = std::clamp(pan, -1.0f, 1.0f);
-    if (m_Channel)
-        m_Channel.setPan(m_Pan);
-    for (const auto& shot : m_OneShots)
-        shot->channel.setPan(m_Pan);
+    ForEachChannel([&](Channel& channel) { channel.setPan(m_Pan); });
 }
 
 void AudioSource::SetLoop(bool loop)
@@ -296,10 +281,7 @@ void AudioSource::SetLoop(bool loop)
 void AudioSource::SetMute(bool mute)
 {
     m_Mute = mute;
-    if (m_Channel)
-        m_Channel.setMute(mute);
-    for (const auto& shot : m_OneShots)
-        shot->channel.setMute(mute);
+    ForEachChannel([&](Channel& channel) { channel.setMute(mute); });
 }
 
 float AudioSource::GetPanLevel() const
@@ -351,10 +333,9 @@ void AudioSource::SetIgnoreListenerVolume(bool ignore)
 void AudioSource::SetConeInsideAngle(float angle)
 {
     m_ConeInsideAngle = angle;
-    if (m_Channel)
-        m_Channel.set3DConeSettings(m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume);
-    for (const auto& shot : m_OneShots)
-        shot->channel.set3DConeSettings(m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume);
+    ForEachChannel([&](Channel& channel) {
+        channel.set3DConeSettings(m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume);
+    });
 }
 
 void AudioSource::SetConeOutsideAngle(float angle)
@@ -408,10 +389,7 @@ void AudioSource::SetupGroups()
 void AudioSource::ApplyReverbProperties()
 {
     const int room = m_BypassReverbZones ? -10000 : 0;
-    if (m_Channel)
-        m_Channel.setReverbRoomLevel(room);
-    for (const auto& shot : m_OneShots)
-        shot->channel.setReverbRoomLevel(room);
+    ForEachChannel([&](Channel& channel) { channel.setReverbRoomLevel(room); });
 }
 
 // --- Playing ---

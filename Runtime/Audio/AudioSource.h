@@ -148,6 +148,15 @@ private:
     // Puts the channel's start or end (delayType) at seconds on the output clock, the ticks spent
     // paused added; false, with nothing set, without a channel or an output.
     bool SetScheduledDelay(int delayType, double seconds);
+    // Calls apply with the playing channel, when there is one, then with each one-shot's.
+    template <class Apply>
+    void ForEachChannel(Apply apply)
+    {
+        if (m_Channel)
+            apply(m_Channel);
+        for (const auto& shot : m_OneShots)
+            apply(shot->channel);
+    }
 
     AnimationCurve m_PanLevelCustomCurve;
     AnimationCurve m_SpreadCustomCurve;
