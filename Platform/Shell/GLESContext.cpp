@@ -11,10 +11,14 @@
 
 namespace
 {
+// What presentRenderbuffer's wait allows: the frames since the last fence and the 60 before it.
+constexpr int kPresentsPerFence = 60;
+
 struct EGLState
 {
     EGLDisplay display = EGL_NO_DISPLAY;
     bool windowed = false;
+    bool fences = false;  // EGL 1.5's fence syncs
     ShellGLESContext* current = nullptr;
 };
 
@@ -68,6 +72,10 @@ bool ShellEGL::open(bool windowed)
         }
     state.display = display;
     state.windowed = windowed;
+    state.fences = major > 1 || (major == 1 && minor >= 5);
+    if (!state.fences)
+        WarningString(FormatString("EGL %d.%d has no fence syncs: the frames the driver has not drawn yet are not bounded",
+                                   major, minor));
     return true;
 }
 
@@ -140,6 +148,9 @@ ShellGLESContext::~ShellGLESContext()
     if (GetState().current == this)
         setCurrentContext(nullptr);
     releaseDrawable();
+    for (EGLSync fence : m_PresentFences)
+        if (fence != EGL_NO_SYNC)
+            eglDestroySync(ShellEGL::display(), fence);
     eglDestroyContext(ShellEGL::display(), m_Context);
 }
 
@@ -189,7 +200,29 @@ bool ShellGLESContext::presentRenderbuffer()
         ErrorString(FormatString("eglSwapBuffers failed (0x%04X)", eglGetError()));
         return false;
     }
+    boundUndrawnFrames();
     return true;
+}
+
+void ShellGLESContext::boundUndrawnFrames()
+{
+    // A fence every frame would flush every frame, which costs llvmpipe far more than the drawing
+    // it batches; one in 60 bounds what is left undrawn at little cost.
+    if (!GetState().fences || ++m_PresentsSinceFence < kPresentsPerFence)
+        return;
+    m_PresentsSinceFence = 0;
+    const EGLDisplay display = ShellEGL::display();
+    EGLSync& fence = m_PresentFences[m_NextPresentFence];
+    if (fence != EGL_NO_SYNC)
+    {
+        if (eglClientWaitSync(display, fence, EGL_SYNC_FLUSH_COMMANDS_BIT, EGL_FOREVER) == EGL_FALSE)
+            ErrorString(FormatString("Waiting for the frames presented before failed (0x%04X)", eglGetError()));
+        eglDestroySync(display, fence);
+    }
+    fence = eglCreateSync(display, EGL_SYNC_FENCE, nullptr);
+    if (fence == EGL_NO_SYNC)
+        ErrorString(FormatString("eglCreateSync failed (0x%04X)", eglGetError()));
+    m_NextPresentFence = 1 - m_NextPresentFence;
 }
 
 void ShellGLESContext::releaseDrawable()

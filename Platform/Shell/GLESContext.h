@@ -42,7 +42,9 @@ public:
     // The layer's pixels become this context's framebuffer 0, sized by the layer's bounds and
     // scale and formatted by its drawable properties (made again when they changed).
     bool renderbufferStorageFromDrawable(ShellGLLayer& layer);
-    // Shows the attached layer's pixels. The context must be current.
+    // Shows the attached layer's pixels. The context must be current. Every 60th present waits
+    // until the frames up to the previous 60th are drawn: a headless surface shows nothing, so
+    // nothing else stops the driver from keeping ever more frames undrawn (and their memory).
     bool presentRenderbuffer();
     // Gives the attached layer's pixels up; the context stays current without a surface.
     void releaseDrawable();
@@ -52,7 +54,13 @@ private:
     ShellGLESContext(EGLContext context, int apiLevel) : m_Context(context), m_ApiLevel(apiLevel) {}
     bool makeCurrent();
 
+    void boundUndrawnFrames();
+
     EGLContext m_Context;
     int m_ApiLevel;
     ShellGLLayer* m_Layer = nullptr;
+    // Fences put after every 60th present; the older one is waited for before the next goes in.
+    EGLSync m_PresentFences[2] = {EGL_NO_SYNC, EGL_NO_SYNC};
+    int m_NextPresentFence = 0;
+    int m_PresentsSinceFence = 0;
 };
