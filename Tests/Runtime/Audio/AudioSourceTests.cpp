@@ -7,6 +7,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
 
 using namespace audiotest;
 
@@ -212,17 +213,25 @@ TEST_F(AudioTest, DisabledSourcesAndDisabledAudioDoNotPlay)
     AudioSource& source = Get<AudioSource>(Make("source", {"AudioSource"}));
     source.SetAudioClip(&clip);
     source.SetEnabled(false);
-    source.Play(0.0);
+    {
+        TestLogCapture log;
+        source.Play(0.0);
+        source.PlayOneShot(clip, 1.0f);
+        EXPECT_EQ(log.Count("Can not play a disabled audio source"), 2);
+    }
     EXPECT_FALSE(source.GetChannel());
+    EXPECT_TRUE(source.GetOneShots().empty());
     // Enabling plays on awake.
     source.SetEnabled(true);
     EXPECT_TRUE(source.IsPlaying());
     source.Stop(true);
     manager->SetDisableAudio(true);
+    TestLogCapture log;
     source.Play(0.0);
     source.PlayOneShot(clip, 1.0f);
     EXPECT_FALSE(source.GetChannel());
     EXPECT_TRUE(source.GetOneShots().empty());
+    EXPECT_EQ(log.Size(), 0u) << "audio switched off is no fault of the source";
 }
 
 TEST_F(AudioTest, OneShotsPlayBesideTheMainChannelAndEndedOnesAreDropped)
