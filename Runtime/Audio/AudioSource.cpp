@@ -399,17 +399,25 @@ bool AudioSource::IsPausedNow() const
     return manager != nullptr && manager->GetPause() && !m_IgnoreListenerPause;
 }
 
-void AudioSource::Play(double time)
+AudioManager* AudioSource::PrepareToPlay()
 {
     AudioManager* manager = GetAudioManagerIfExists();
     if (manager == nullptr || manager->IsAudioDisabled())
-        return;
+        return nullptr;
     if (!GetEnabled() || GetGameObjectPtr() == nullptr || !GetGameObject().IsActive())
     {
         WarningStringObject("Can not play a disabled audio source", GetInstanceID());
-        return;
+        return nullptr;
     }
     SetupGroups();
+    return manager;
+}
+
+void AudioSource::Play(double time)
+{
+    AudioManager* manager = PrepareToPlay();
+    if (manager == nullptr)
+        return;
     AudioClip* clip = m_AudioClip;
     if (clip != nullptr && !clip->ReadyToPlay())
         return;
@@ -482,15 +490,9 @@ void AudioSource::Play(double time)
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
 {
-    AudioManager* manager = GetAudioManagerIfExists();
-    if (manager == nullptr || manager->IsAudioDisabled())
+    AudioManager* manager = PrepareToPlay();
+    if (manager == nullptr)
         return;
-    if (!GetEnabled() || GetGameObjectPtr() == nullptr || !GetGameObject().IsActive())
-    {
-        WarningStringObject("Can not play a disabled audio source", GetInstanceID());
-        return;
-    }
-    SetupGroups();
     auto shot = std::make_unique<OneShot>();
     shot->channel = clip.CreateChannel();
     if (!shot->channel)

@@ -148,6 +148,9 @@ private:
     // Puts the channel's start or end (delayType) at seconds on the output clock, the ticks spent
     // paused added; false, with nothing set, without a channel or an output.
     bool SetScheduledDelay(int delayType, double seconds);
+    // The audio manager, with this source's groups set up, when the source may start a sound:
+    // audio on, the source enabled and its game object active (else a warning); null otherwise.
+    AudioManager* PrepareToPlay();
     // Calls apply with the playing channel, when there is one, then with each one-shot's.
     template <class Apply>
     void ForEachChannel(Apply apply)
