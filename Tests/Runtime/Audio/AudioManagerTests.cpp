@@ -79,3 +79,23 @@ TEST_F(AudioTest, ScheduledTimesMoveOnByTheLengthOfAPause)
     EXPECT_EQ(low, 441000u + manager->GetPauseTicks());
     (void)pausedFor;
 }
+
+TEST_F(AudioTest, AFailedSoundCreationKeepsTheKitsErrorAsTheLastError)
+{
+    const char bytes[] = "these bytes are no sound of any kind";
+    audiokit::CreateSoundExInfo info;
+    info.length = sizeof(bytes);
+    audiokit::Sound* direct = nullptr;
+    const int expected = manager->GetFMODSystem()->createSound(bytes, audiokit::kModeOpenMemory, &info, &direct);
+    ASSERT_NE(expected, audiokit::kOK);
+
+    EXPECT_EQ(manager->CreateFMODSound(bytes, audiokit::kModeOpenMemory, info, false), nullptr);
+    EXPECT_EQ(manager->GetLastErrorCode(), expected);
+    EXPECT_EQ(manager->GetLastError(), GetFMODErrorString(expected));
+
+    manager->CheckFMODResult(audiokit::kErrFormat + 1, "");
+    EXPECT_EQ(manager->GetLastErrorCode(), audiokit::kErrFormat + 1);
+    EXPECT_EQ(manager->CreateFMODSoundFromStream(const_cast<char*>(bytes), audiokit::kModeOpenMemory, info), nullptr);
+    EXPECT_EQ(manager->GetLastErrorCode(), expected);
+    EXPECT_EQ(manager->GetLastError(), GetFMODErrorString(expected));
+}
