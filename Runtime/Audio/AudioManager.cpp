@@ -132,12 +132,19 @@ void AudioManager::ResetToDefaults()
     m_DisableAudio = false;
 }
 
-bool AudioManager::CheckFMODResult(int result, const char* message)
+bool AudioManager::RecordFMODResult(int result)
 {
     if (result == audiokit::kOK)
         return true;
     m_LastErrorString = GetFMODErrorString(result);
     m_LastFMODErrorResult = result;
+    return false;
+}
+
+bool AudioManager::CheckFMODResult(int result, const char* message)
+{
+    if (RecordFMODResult(result))
+        return true;
     ErrorString(std::string(message) + m_LastErrorString);
     return false;
 }
@@ -489,12 +496,8 @@ audiokit::Sound* AudioManager::CreateFMODSoundFromStream(void* stream, uint32_t 
         return nullptr;
     audiokit::Sound* sound = nullptr;
     const audiokit::Result result = m_FMODSystem->createSound(static_cast<const char*>(stream), mode, &info, &sound);
-    if (result != audiokit::kOK)
-    {
-        m_LastErrorString = GetFMODErrorString(result);
-        m_LastFMODErrorResult = result;
+    if (!RecordFMODResult(result))
         return nullptr;
-    }
     sound->setMode(audiokit::kModeLoopOff);
     return sound;
 }
@@ -525,12 +528,8 @@ audiokit::Sound* AudioManager::CreateFMODSound(const char* name, uint32_t mode, 
         info.suggestedSoundType = audiokit::kSoundTypeMPEG;
         result = m_FMODSystem->createSound(name, mode, &info, &sound);
     }
-    if (result != audiokit::kOK)
-    {
-        m_LastErrorString = GetFMODErrorString(result);
-        m_LastFMODErrorResult = result;
+    if (!RecordFMODResult(result))
         return nullptr;
-    }
     sound->setMode(audiokit::kModeLoopOff);
     return sound;
 }
@@ -541,12 +540,8 @@ audiokit::Channel AudioManager::PlayFMODSound(audiokit::Sound* sound, bool start
         return audiokit::Channel();
     audiokit::Channel channel;
     const audiokit::Result result = m_FMODSystem->playSound(-1, sound, startPaused || m_IsPaused, &channel);
-    if (result != audiokit::kOK)
-    {
-        m_LastErrorString = GetFMODErrorString(result);
-        m_LastFMODErrorResult = result;
+    if (!RecordFMODResult(result))
         return audiokit::Channel();
-    }
     return channel;
 }
 

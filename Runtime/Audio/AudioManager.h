@@ -121,6 +121,8 @@ private:
     audiokit::Sound* CreateRecordSound(int device, int lengthSeconds, int frequency);
     static audiokit::Result FMODSystemCallback(audiokit::System* system, int kind, void* data1, void* data2);
     uint64_t ReadDSPClock() const;
+    // Keeps a failed result and its text as the last error; true for success.
+    bool RecordFMODResult(int result);
 
     float m_Volume = 1.0f;
     float m_ListenerVolume = 1.0f;
