@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
 
@@ -97,6 +101,34 @@ TEST_F(AudioScripts, UserClipSourceAndListener)
 TEST_F(AudioScripts, UserClipWithoutANameIsRefused)
 {
     EXPECT_EQ(CallProbeString("AudioProbe", "NullClipName"), "thrown");
+}
+
+TEST_F(AudioScripts, ASourceWithoutAClipPlaysItsScriptFilterAndStopGivesItBack)
+{
+    GameObject* object = CreateProbeObject("AudioFilterProbe");
+    ASSERT_NE(object, nullptr);
+    AudioSource* source = static_cast<AudioSource*>(AddComponentUnchecked(*object, AudioSource::kClassID, nullptr));
+    ASSERT_NE(source, nullptr);
+    AudioCustomFilter* filter = nullptr;
+    for (int i = 0; i < object->GetComponentCount() && filter == nullptr; ++i)
+    {
+        Component& component = object->GetComponentAtIndex(i);
+        if (Object::IsDerivedFromClassID(component.GetClassID(), MonoBehaviour::kClassID))
+            filter = static_cast<MonoBehaviour&>(component).GetAudioCustomFilter();
+    }
+    ASSERT_NE(filter, nullptr);
+    // Twice: the stop must leave the filter free to be played again.
+    for (int round = 0; round < 2; ++round)
+    {
+        source->Play(0.0);
+        EXPECT_TRUE(source->GetChannel()) << round;
+        EXPECT_EQ(filter->GetPlayingSource(), source) << round;
+        RunScriptApiFrame(1.0 / 30.0);
+        source->Stop(true);
+        EXPECT_FALSE(source->GetChannel()) << round;
+        EXPECT_EQ(filter->GetPlayingSource(), nullptr) << round;
+    }
+    DestroyObjectImmediate(object);
 }
 
 TEST_F(AudioScripts, ScriptFilterGetsEachBlockAndItsOutputIsMixed)
