@@ -544,16 +544,20 @@ void AudioSource::Stop(bool stopOneShots)
             shot->channel.stop();
         m_OneShots.clear();
     }
-    if (m_PlayDSP != nullptr)
-    {
-        m_PlayDSP->remove();
-        void* userData = nullptr;
-        m_PlayDSP->getUserData(&userData);
-        if (userData != nullptr)
-            static_cast<AudioCustomFilter*>(userData)->SetPlayingSource(nullptr);
-        m_PlayDSP = nullptr;
-    }
+    ReleasePlayDSP();
     DetachFilterDSPsWhenIdle();
+}
+
+void AudioSource::ReleasePlayDSP()
+{
+    if (m_PlayDSP == nullptr)
+        return;
+    m_PlayDSP->remove();
+    void* userData = nullptr;
+    m_PlayDSP->getUserData(&userData);
+    if (userData != nullptr)
+        static_cast<AudioCustomFilter*>(userData)->SetPlayingSource(nullptr);
+    m_PlayDSP = nullptr;
 }
 
 void AudioSource::StopChannel(Channel channel)
@@ -564,15 +568,7 @@ void AudioSource::StopChannel(Channel channel)
         m_HasScheduledEnd = false;
         m_Channel.stop();
         m_Channel = Channel();
-        if (m_PlayDSP != nullptr)
-        {
-            m_PlayDSP->remove();
-            void* userData = nullptr;
-            m_PlayDSP->getUserData(&userData);
-            if (userData != nullptr)
-                static_cast<AudioCustomFilter*>(userData)->SetPlayingSource(nullptr);
-            m_PlayDSP = nullptr;
-        }
+        ReleasePlayDSP();
     }
     else
     {

@@ -151,6 +151,8 @@ private:
     // The audio manager, with this source's groups set up, when the source may start a sound:
     // audio on, the source enabled and its game object active (else a warning); null otherwise.
     AudioManager* PrepareToPlay();
+    // Takes the custom filter the source plays (no clip) out of the mix and lets it go.
+    void ReleasePlayDSP();
     // Calls apply with the playing channel, when there is one, then with each one-shot's.
     template <class Apply>
     void ForEachChannel(Apply apply)
