@@ -376,12 +376,7 @@ bool Collider::Raycast(const Vector3f& origin, const Vector3f& direction, float 
     kit::KitRaycastHit kitHit;
     if (!m_Shape->raycast(ToKit(origin), ToKit(direction / length), std::isinf(distance) ? FLT_MAX : distance, kitHit))
         return false;
-    hit.point = FromKit(kitHit.worldImpact);
-    hit.normal = FromKit(kitHit.worldNormal);
-    hit.faceIndex = kitHit.faceID;
-    hit.distance = kitHit.distance;
-    hit.uv[0] = kitHit.u;
-    hit.uv[1] = kitHit.v;
+    FillHitGeometry(kitHit, hit);
     hit.collider = this;
     return true;
 }

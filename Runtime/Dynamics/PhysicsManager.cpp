@@ -64,12 +64,7 @@ void CreateScenes()
 
 void FillHitFromKit(const kit::KitRaycastHit& kitHit, NativeRaycastHit& hit)
 {
-    hit.point = FromKit(kitHit.worldImpact);
-    hit.normal = FromKit(kitHit.worldNormal);
-    hit.faceIndex = kitHit.faceID;
-    hit.distance = kitHit.distance;
-    hit.uv[0] = kitHit.u;
-    hit.uv[1] = kitHit.v;
+    FillHitGeometry(kitHit, hit);
     hit.collider = static_cast<Collider*>(kitHit.shape->userData);
 }
 
