@@ -5,14 +5,17 @@
 #include <cstring>
 
 #include "Platform/Shell/GLLayer.h"
+#include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/X11Window.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
-// What presentRenderbuffer's wait allows: the frames since the last fence and the 60 before it.
-constexpr int kPresentsPerFence = 60;
+// A fence goes in after 20 presents or 16 ms, whichever comes first; presentRenderbuffer's wait
+// then leaves undrawn at most what came since the fence before.
+constexpr int kPresentsPerFence = 20;
+constexpr double kSecondsPerFence = 0.016;
 
 struct EGLState
 {
@@ -207,10 +210,15 @@ bool ShellGLESContext::presentRenderbuffer()
 void ShellGLESContext::boundUndrawnFrames()
 {
     // A fence every frame would flush every frame, which costs llvmpipe far more than the drawing
-    // it batches; one in 60 bounds what is left undrawn at little cost.
-    if (!GetState().fences || ++m_PresentsSinceFence < kPresentsPerFence)
+    // it batches (a cheap frame 2-5x); one in 20, or one a display frame for costly frames, keeps
+    // what is left undrawn (and what the exit's glFinish draws) to a few tens of milliseconds.
+    if (!GetState().fences)
+        return;
+    const double now = ShellRunLoop::now();
+    if (++m_PresentsSinceFence < kPresentsPerFence && now - m_LastFenceTime < kSecondsPerFence)
         return;
     m_PresentsSinceFence = 0;
+    m_LastFenceTime = now;
     const EGLDisplay display = ShellEGL::display();
     EGLSync& fence = m_PresentFences[m_NextPresentFence];
     if (fence != EGL_NO_SYNC)

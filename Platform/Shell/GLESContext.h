@@ -42,9 +42,10 @@ public:
     // The layer's pixels become this context's framebuffer 0, sized by the layer's bounds and
     // scale and formatted by its drawable properties (made again when they changed).
     bool renderbufferStorageFromDrawable(ShellGLLayer& layer);
-    // Shows the attached layer's pixels. The context must be current. Every 60th present waits
-    // until the frames up to the previous 60th are drawn: a headless surface shows nothing, so
-    // nothing else stops the driver from keeping ever more frames undrawn (and their memory).
+    // Shows the attached layer's pixels. The context must be current. Every 20th present (or the
+    // first 16 ms after the last such wait) waits until the frames up to the previous one are
+    // drawn: a headless surface shows nothing, so nothing else stops the driver from keeping ever
+    // more frames undrawn (and their memory).
     bool presentRenderbuffer();
     // Gives the attached layer's pixels up; the context stays current without a surface.
     void releaseDrawable();
@@ -59,8 +60,9 @@ private:
     EGLContext m_Context;
     int m_ApiLevel;
     ShellGLLayer* m_Layer = nullptr;
-    // Fences put after every 60th present; the older one is waited for before the next goes in.
+    // The last two fences put after a present; the older one is waited for before the next goes in.
     EGLSync m_PresentFences[2] = {EGL_NO_SYNC, EGL_NO_SYNC};
     int m_NextPresentFence = 0;
     int m_PresentsSinceFence = 0;
+    double m_LastFenceTime = 0;  // ShellRunLoop::now()
 };
