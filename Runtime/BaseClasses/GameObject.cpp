@@ -251,15 +251,9 @@ void GameObject::Deactivate(int deactivateMode)
 
 void GameObject::SetActiveRecursivelyFlags(bool state)
 {
-    if (Transform* transform = GetTransformPtr())
-    {
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-        {
-            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                child->SetActiveRecursivelyFlags(state);
-        }
-    }
-    m_IsActive = state;
+    // The children first, this game object last.
+    WalkGameObjectHierarchy(
+        *this, [](GameObject&) { return true; }, [state](GameObject& gameObject) { gameObject.m_IsActive = state; });
 }
 
 void GameObject::SetActiveRecursively(bool state)
@@ -283,56 +277,61 @@ void GameObject::ActivateAwakeRecursively(int deactivateMode)
 
 void GameObject::ActivateAwakeRecursivelyInternal(int deactivateMode, AwakeFromLoadQueue& queue)
 {
-    if (m_ActivationInProgress)
+    // Whether each game object on the walk's path changed, and whether it is active now.
+    struct Pending
     {
-        ErrorStringObject("GameObject is already being activated or deactivated.", GetInstanceID());
-        return;
-    }
-    m_ActivationInProgress = true;
-
-    bool changed = true;
-    bool active;
-    if (m_IsActiveCached == kActiveUnknown)
-        active = IsActive();
-    else
-    {
-        const bool wasActive = m_IsActiveCached != 0;
-        m_IsActiveCached = kActiveUnknown;
-        active = IsActive();
-        changed = wasActive != active;
-    }
-
-    if (Transform* transform = GetTransformPtr())
-    {
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-        {
-            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                child->ActivateAwakeRecursivelyInternal(deactivateMode, queue);
-        }
-    }
-
-    if (changed)
-    {
-        // By index: a component's Deactivate may change the list.
-        for (size_t i = 0; i < m_Component.size(); ++i)
-        {
-            Component* component = m_Component[i].component;
-            if (component == nullptr)
-                continue;
-            if (active)
+        bool changed;
+        bool active;
+    };
+    std::vector<Pending> pending;
+    WalkGameObjectHierarchy(
+        *this,
+        [&pending](GameObject& gameObject) {
+            if (gameObject.m_ActivationInProgress)
             {
-                component->m_GameObject = this;
-                queue.Add(*component);
+                ErrorStringObject("GameObject is already being activated or deactivated.", gameObject.GetInstanceID());
+                return false;
             }
+            gameObject.m_ActivationInProgress = true;
+            Pending state{true, false};
+            if (gameObject.m_IsActiveCached == kActiveUnknown)
+                state.active = gameObject.IsActive();
             else
-                component->Deactivate(deactivateMode);
-        }
-        if (active)
-            UpdateActiveGONode();
-        else
-            m_ActiveGONode.RemoveFromList();
-    }
-    m_ActivationInProgress = false;
+            {
+                const bool wasActive = gameObject.m_IsActiveCached != 0;
+                gameObject.m_IsActiveCached = kActiveUnknown;
+                state.active = gameObject.IsActive();
+                state.changed = wasActive != state.active;
+            }
+            pending.push_back(state);
+            return true;
+        },
+        [&pending, &queue, deactivateMode](GameObject& gameObject) {
+            const Pending state = pending.back();
+            pending.pop_back();
+            if (state.changed)
+            {
+                // By index: a component's Deactivate may change the list.
+                for (size_t i = 0; i < gameObject.m_Component.size(); ++i)
+                {
+                    Component* component = gameObject.m_Component[i].component;
+                    if (component == nullptr)
+                        continue;
+                    if (state.active)
+                    {
+                        component->m_GameObject = &gameObject;
+                        queue.Add(*component);
+                    }
+                    else
+                        component->Deactivate(deactivateMode);
+                }
+                if (state.active)
+                    gameObject.UpdateActiveGONode();
+                else
+                    gameObject.m_ActiveGONode.RemoveFromList();
+            }
+            gameObject.m_ActivationInProgress = false;
+        });
 }
 
 void GameObject::UpdateActiveGONode()

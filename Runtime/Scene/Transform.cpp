@@ -23,6 +23,33 @@ constexpr int kMaxFindNesting = 2000;
 // Shared by every FindRelativeTransform call, nested ones included.
 int gFindNesting = 0;
 
+// A transform and its ancestors, gathered so that a walk up the parents can be applied from the
+// root down; a chain as short as most stays on the stack.
+class AncestorChain
+{
+public:
+    explicit AncestorChain(const Transform& start)
+    {
+        for (const Transform* member = &start; member != nullptr; member = member->GetParent())
+        {
+            if (m_Count < kInline)
+                m_Inline[m_Count] = member;
+            else
+                m_Spill.push_back(member);
+            ++m_Count;
+        }
+    }
+    size_t size() const { return m_Count; }
+    // 0 is the start, size() - 1 the root.
+    const Transform& operator[](size_t index) const { return *(index < kInline ? m_Inline[index] : m_Spill[index - kInline]); }
+
+private:
+    static constexpr size_t kInline = 32;
+    const Transform* m_Inline[kInline];
+    std::vector<const Transform*> m_Spill;
+    size_t m_Count = 0;
+};
+
 bool IsBeingDestroyed(const Transform* transform)
 {
     const GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
@@ -133,6 +160,33 @@ Transform::Transform(MemLabelId label, ObjectCreationMode mode)
 }
 
 // --- hierarchy ---
+
+template <class Visit>
+void Transform::VisitSubtree(Visit visit)
+{
+    struct Frame
+    {
+        Transform* transform;
+        size_t next;
+    };
+    visit(*this);
+    std::vector<Frame> stack{{this, 0}};
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        // By index, as far as the list reaches now: a visit may change the hierarchy.
+        if (top.next >= top.transform->m_Children.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        if (Transform* child = top.transform->m_Children[top.next++].Get())
+        {
+            visit(*child);
+            stack.push_back({child, 0});
+        }
+    }
+}
 
 Transform::TransformComList::const_iterator Transform::FindChild(const Transform* child) const
 {
@@ -366,12 +420,17 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
-    const Transform* parent = GetParent();
-    Vector3f local = parent != nullptr ? parent->InverseTransformPoint(point) : point;
-    local -= m_LocalPosition;
-    local = RotateVector(Conjugate(m_LocalRotation), local);
-    if (m_InternalTransformType != kNoScaleTransform)
-        local = Scale(local, InverseScale(m_LocalScale));
+    // From the root down: the root's inverse is applied first.
+    const AncestorChain chain(*this);
+    Vector3f local = point;
+    for (size_t i = chain.size(); i-- > 0;)
+    {
+        const Transform& member = chain[i];
+        local -= member.m_LocalPosition;
+        local = RotateVector(Conjugate(member.m_LocalRotation), local);
+        if (member.m_InternalTransformType != kNoScaleTransform)
+            local = Scale(local, InverseScale(member.m_LocalScale));
+    }
     return local;
 }
 
@@ -485,16 +544,22 @@ void Transform::RotateAround(const Vector3f& worldAxis, float angle)
 
 Matrix3x3f Transform::GetWorldRotationAndScale() const
 {
-    Matrix3x3f local;
-    QuaternionToMatrix3x3(m_LocalRotation, local);
-    Matrix3x3f scale;
-    scale.SetScale(m_LocalScale);
-    local.MultiplyInPlace(scale);
-    const Transform* parent = GetParent();
-    if (parent == nullptr)
-        return local;
-    Matrix3x3f world = parent->GetWorldRotationAndScale();
-    world.MultiplyInPlace(local);
+    // From the root down, each level's matrix multiplied onto what lies above it.
+    const AncestorChain chain(*this);
+    Matrix3x3f world;
+    for (size_t i = chain.size(); i-- > 0;)
+    {
+        const Transform& member = chain[i];
+        Matrix3x3f local;
+        QuaternionToMatrix3x3(member.m_LocalRotation, local);
+        Matrix3x3f scale;
+        scale.SetScale(member.m_LocalScale);
+        local.MultiplyInPlace(scale);
+        if (i == chain.size() - 1)
+            world = local;
+        else
+            world.MultiplyInPlace(local);
+    }
     return world;
 }
 
@@ -617,18 +682,23 @@ int Transform::CalculateLocalToWorldMatrixUncapped(Matrix4x4f& out) const
 
 void Transform::GetWorldToLocalMatrix(Matrix4x4f& out) const
 {
-    out.SetTRInverse(m_LocalPosition, m_LocalRotation);
-    if (m_InternalTransformType != kNoScaleTransform)
+    // From the root down, each level's inverse multiplied in front of what lies above it.
+    const AncestorChain chain(*this);
+    for (size_t i = chain.size(); i-- > 0;)
     {
-        Matrix4x4f inverseScale;
-        inverseScale.SetScale(InverseScale(m_LocalScale));
-        MultiplyMatrices4x4(&inverseScale, &out, &out);
-    }
-    if (const Transform* parent = GetParent())
-    {
-        Matrix4x4f parentWorldToLocal;
-        parent->GetWorldToLocalMatrix(parentWorldToLocal);
-        MultiplyMatrices4x4(&out, &parentWorldToLocal, &out);
+        const Transform& member = chain[i];
+        Matrix4x4f local;
+        local.SetTRInverse(member.m_LocalPosition, member.m_LocalRotation);
+        if (member.m_InternalTransformType != kNoScaleTransform)
+        {
+            Matrix4x4f inverseScale;
+            inverseScale.SetScale(InverseScale(member.m_LocalScale));
+            MultiplyMatrices4x4(&inverseScale, &local, &local);
+        }
+        if (i == chain.size() - 1)
+            out = local;
+        else
+            MultiplyMatrices4x4(&local, &out, &out);
     }
 }
 
@@ -705,50 +775,41 @@ TransformType Transform::GetPositionRotationAndType(Vector3f& position, Quaterni
 
 void Transform::SendTransformChanged(int mask)
 {
-    m_HasCachedTransformMatrix = 0;
-    m_HasChanged = 1;
-    if (m_SupportsTransformChanged || (mask & kParentingChanged))
-    {
-        if (GameObject* gameObject = GetGameObjectPtr())
+    VisitSubtree([this, mask](Transform& transform) {
+        // Below this transform its parent moved, so its position did too.
+        const int ownMask = &transform == this ? mask : mask | kPositionChanged;
+        transform.m_HasCachedTransformMatrix = 0;
+        transform.m_HasChanged = 1;
+        if (!transform.m_SupportsTransformChanged && (ownMask & kParentingChanged) == 0)
+            return;
+        if (GameObject* gameObject = transform.GetGameObjectPtr())
         {
-            if (m_SupportsTransformChanged)
+            if (transform.m_SupportsTransformChanged)
             {
-                MessageData data = MessageData::FromInt(mask);
+                MessageData data = MessageData::FromInt(ownMask);
                 gameObject->SendMessageToComponents(kOnTransformChanged, data);
             }
             // Components join or leave their managers as the new parent's active state dictates.
-            if (mask & kParentingChanged)
+            if (ownMask & kParentingChanged)
                 gameObject->TransformParentHasChanged();
         }
-    }
-    // By index: a listener may change the hierarchy.
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i].Get())
-            child->SendTransformChanged(mask | kPositionChanged);
-    }
+    });
 }
 
 void Transform::MakeHierarchyDirty()
 {
-    m_HasCachedTransformMatrix = 0;
-    m_HasChanged = 1;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i].Get())
-            child->MakeHierarchyDirty();
-    }
+    VisitSubtree([](Transform& transform) {
+        transform.m_HasCachedTransformMatrix = 0;
+        transform.m_HasChanged = 1;
+    });
 }
 
 void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
 {
-    if (GameObject* gameObject = GetGameObjectPtr())
-        gameObject->SendMessageToComponents(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i].Get())
-            child->SendMessageToHierarchy(message, data);
-    }
+    VisitSubtree([&message, &data](Transform& transform) {
+        if (GameObject* gameObject = transform.GetGameObjectPtr())
+            gameObject->SendMessageToComponents(message, data);
+    });
 }
 
 // --- object model ---

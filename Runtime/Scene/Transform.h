@@ -181,6 +181,10 @@ public:
     void HandledMessagesChanged(int newMask) override;
 
 private:
+    // visit(transform) for this transform and every descendant, pre-order in child order, in a
+    // loop: files set the depth.
+    template <class Visit>
+    void VisitSubtree(Visit visit);
     // Removes the link that closes a cycle on the way up from here (true when there was one).
     bool BreakParentCycle();
     // Drops child entries that do not resolve or whose father is another transform.
@@ -256,6 +260,41 @@ void Transform::Transfer(TransferFunction& transfer)
     transfer.Transfer(father, "m_Father", 0x10001);
     if (TransferFunction::IsReading() || father.GetInstanceID() != m_Father.GetInstanceID())
         m_Father.SetInstanceID(father.GetInstanceID());
+}
+
+// Depth first through the game object and the game objects below it, children in order, in a
+// loop (files set the depth): enter(gameObject) runs before a game object's children and returns
+// false to skip them and its leave; leave(gameObject) runs after them. Each transform's children
+// are read by index as the walk reaches them. The walk follows the child transforms themselves,
+// whose lists form a tree, so a child whose game object names another transform cannot lead it
+// back to a game object it is inside.
+template <class Enter, class Leave>
+void WalkGameObjectHierarchy(GameObject& root, Enter enter, Leave leave)
+{
+    struct Frame
+    {
+        GameObject* gameObject;
+        Transform* transform;
+        int next;
+    };
+    if (!enter(root))
+        return;
+    std::vector<Frame> stack{{&root, root.GetTransformPtr(), 0}};
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        if (top.transform != nullptr && top.next < top.transform->GetChildCount())
+        {
+            Transform& childTransform = top.transform->GetChild(top.next++);
+            GameObject* child = childTransform.GetGameObjectPtr();
+            if (child != nullptr && enter(*child))
+                stack.push_back({child, &childTransform, 0});
+            continue;
+        }
+        GameObject& done = *top.gameObject;
+        stack.pop_back();
+        leave(done);
+    }
 }
 
 // Calls visit with the game object of each direct child of the game object's transform.

@@ -201,24 +201,40 @@ void DestroyGameObjectHierarchy(GameObject* gameObject)
 {
     if (gameObject == nullptr)
         return;
-    gameObject->Deactivate(kWillDestroyGameObjectDeactivate);
-    gameObject->WillDestroyGameObject();
-    Transform* transform = gameObject->GetTransformPtr();
-    while (transform != nullptr && transform->GetChildCount() > 0)
+    // Children first, the last child first; a loop, as tests build hierarchies deeper than the
+    // stack would take.
+    const auto begin = [](GameObject& entered) {
+        entered.Deactivate(kWillDestroyGameObjectDeactivate);
+        entered.WillDestroyGameObject();
+    };
+    begin(*gameObject);
+    std::vector<GameObject*> stack{gameObject};
+    while (!stack.empty())
     {
-        Transform& child = transform->GetChild(transform->GetChildCount() - 1);
-        child.RemoveFromParent();
-        DestroyGameObjectHierarchy(child.GetGameObjectPtr());
+        GameObject* top = stack.back();
+        Transform* transform = top->GetTransformPtr();
+        if (transform != nullptr && transform->GetChildCount() > 0)
+        {
+            Transform& child = transform->GetChild(transform->GetChildCount() - 1);
+            child.RemoveFromParent();
+            if (GameObject* childObject = child.GetGameObjectPtr())
+            {
+                begin(*childObject);
+                stack.push_back(childObject);
+            }
+            continue;
+        }
+        stack.pop_back();
+        if (transform != nullptr)
+            transform->RemoveFromParent();
+        while (top->GetComponentCount() > 0)
+        {
+            Component* component = &top->GetComponentAtIndex(0);
+            top->RemoveComponentAtIndex(0);
+            DeleteObject(component);
+        }
+        DeleteObject(top);
     }
-    if (transform != nullptr)
-        transform->RemoveFromParent();
-    while (gameObject->GetComponentCount() > 0)
-    {
-        Component* component = &gameObject->GetComponentAtIndex(0);
-        gameObject->RemoveComponentAtIndex(0);
-        DeleteObject(component);
-    }
-    DeleteObject(gameObject);
 }
 
 void DestroyComponent(Component* component)

@@ -201,6 +201,106 @@ TEST(TransformWorldValues, PointsAndDirectionsGoThroughTheChain)
     ExpectRotation(rotation, Quaternionf(), "GetPositionAndRotation rotation");
 }
 
+// Root -> A -> A1, each turned about z and scaled uniformly: the angles add and the scales
+// multiply, so the world values have a closed form.
+TEST(TransformWorldValues, AChainTurnedAboutOneAxisMatchesTheClosedForm)
+{
+    struct Level { Vector3f position; double degrees; float scale; };
+    const Level levels[] = {{Vector3f(1, 0, 0), 30.0, 2.0f}, {Vector3f(1, 0, 0), 45.0, 0.5f}, {Vector3f(0, 1, 0), 60.0, 3.0f}};
+    const double kRadians = 3.14159265358979323846 / 180.0;
+    Scene scene;
+    Transform* parent = nullptr;
+    for (const Level& level : levels)
+    {
+        Transform& transform = scene.Make("Level", parent);
+        const double half = level.degrees * kRadians * 0.5;
+        transform.SetLocalTRS(level.position, Quaternionf(0.0f, 0.0f, float(std::sin(half)), float(std::cos(half))),
+                              Vector3f(level.scale, level.scale, level.scale));
+        parent = &transform;
+    }
+    Transform& leaf = *parent;
+
+    // origin(k) = origin(k - 1) + scale(0..k-1) * R(angle(0..k-1)) * position(k).
+    const auto turn = [](double degrees, double scale, const Vector3f& v) {
+        const double c = std::cos(degrees * 3.14159265358979323846 / 180.0), s = std::sin(degrees * 3.14159265358979323846 / 180.0);
+        return Vector3f(float(scale * (c * v.x - s * v.y)), float(scale * (s * v.x + c * v.y)), float(scale * v.z));
+    };
+    const Vector3f origin = levels[0].position + turn(30.0, 2.0, levels[1].position) + turn(75.0, 1.0, levels[2].position);
+    const Vector3f local(1, 2, 0.5f);
+    const Vector3f world = origin + turn(135.0, 3.0, local);
+
+    ExpectVector(leaf.GetPosition(), origin, "GetPosition");
+    ExpectVector(leaf.TransformPoint(local), world, "TransformPoint");
+    ExpectVector(leaf.InverseTransformPoint(world), local, "InverseTransformPoint");
+    Matrix4x4f worldToLocal;
+    leaf.GetWorldToLocalMatrix(worldToLocal);
+    ExpectVector(worldToLocal.MultiplyPoint3(world), local, "GetWorldToLocalMatrix");
+    Matrix4x4f localToWorld;
+    leaf.CalculateLocalToWorldMatrix(localToWorld);
+    ExpectVector(localToWorld.MultiplyPoint3(local), world, "CalculateLocalToWorldMatrix");
+    // Rotation 135 degrees about z, scale 3 on every axis.
+    const Matrix3x3f rotationAndScale = leaf.GetWorldRotationAndScale();
+    for (int column = 0; column < 3; ++column)
+    {
+        const Vector3f axis(column == 0, column == 1, column == 2);
+        const Vector3f expected = turn(135.0, 3.0, axis);
+        const Vector3f actual(rotationAndScale.Get(0, column), rotationAndScale.Get(1, column), rotationAndScale.Get(2, column));
+        ExpectVector(actual, expected, "GetWorldRotationAndScale");
+    }
+    ExpectVector(leaf.GetLossyScale(), Vector3f(3, 3, 3), "GetLossyScale");
+}
+
+// Deeper than the stack would take as one native frame per level: every walk up or down the
+// chain is a loop. Linked directly, as cloning links a copy (SetParent would walk the growing
+// chain once per level); each level sits 1 along x from its parent.
+TEST(TransformHierarchy, AChainOfTwoHundredThousandLevelsIsMovedQueriedDeactivatedAndDestroyed)
+{
+    constexpr int kLevels = 200000;
+    Scene scene;
+    Transform& root = scene.Make("Deep");
+    root.SetLocalPosition(Vector3f(1, 0, 0));
+    Transform* leaf = &root;
+    for (int i = 1; i < kLevels; ++i)
+    {
+        GameObject* gameObject = NewGameObject("Deep");
+        Transform* transform = gameObject->GetTransformPtr();
+        transform->SetLocalPosition(Vector3f(1, 0, 0));
+        transform->SetParentInternal(leaf);
+        leaf->GetChildrenInternal().push_back(transform);
+        leaf = transform;
+    }
+    scene.Listen(*leaf, "leaf");
+    TakeTrace();
+
+    root.SetLocalRotation(Quaternionf());
+    EXPECT_EQ(TakeTrace(), "Msg:leaf:OnTransformChanged:3");
+    root.MakeHierarchyDirty();
+    EXPECT_TRUE(leaf->GetHasChanged());
+    MessageData data;
+    root.SendMessageToHierarchy(kOnLayersChanged, data);
+    EXPECT_EQ(TakeTrace(), "Msg:leaf:OnLayersChanged");
+
+    // Whole numbers below 2^24: every sum along the chain is exact.
+    const Vector3f end(float(kLevels), 0, 0);
+    EXPECT_EQ(leaf->GetPosition(), end);
+    EXPECT_EQ(leaf->InverseTransformPoint(end), Vector3f(0, 0, 0));
+    Matrix4x4f worldToLocal;
+    leaf->GetWorldToLocalMatrix(worldToLocal);
+    EXPECT_EQ(worldToLocal.MultiplyPoint3(end), Vector3f(0, 0, 0));
+    Matrix4x4f localToWorld;
+    leaf->CalculateLocalToWorldMatrix(localToWorld);
+    EXPECT_EQ(localToWorld.GetPosition(), end);
+    EXPECT_EQ(leaf->GetLossyScale(), Vector3f(1, 1, 1));
+    EXPECT_EQ(leaf->GetDepth(), kLevels - 1);
+
+    // Activating awakens each level's Transform, which dirties all below it: deactivating only.
+    root.GetGameObject().SetActiveRecursively(false);
+    EXPECT_EQ(TakeTrace(), "Deactivate:leaf:0");
+    EXPECT_FALSE(leaf->GetGameObject().IsActive());
+    EXPECT_FALSE(leaf->GetGameObject().IsSelfActive());
+    // The scene destroys the chain from its root at the end.
+}
+
 TEST(TransformPaths, FindRelativeTransformMatchesWholeNamesAndTriesEverySibling)
 {
     Scene scene;
@@ -308,6 +408,47 @@ TEST(TransformLifeCycle, SendMessageToHierarchyIsPreOrder)
     MessageData data;
     root.SendMessageToHierarchy(kOnLayersChanged, data);
     EXPECT_EQ(TakeTrace(), "Msg:r:OnLayersChanged Msg:l:OnLayersChanged Msg:s:OnLayersChanged");
+}
+
+// Root ( A ( A1 A2 ) B ( B1 ) ): every walk down the hierarchy visits in this order.
+TEST(TransformLifeCycle, WalksDownTheHierarchyVisitInPreOrderAndDeactivateChildrenFirst)
+{
+    Scene scene;
+    Transform& root = scene.Make("Root");
+    Transform& a = scene.Make("A", &root);
+    Transform& a1 = scene.Make("A1", &a);
+    Transform& a2 = scene.Make("A2", &a);
+    Transform& b = scene.Make("B", &root);
+    Transform& b1 = scene.Make("B1", &b);
+    const std::pair<Transform*, const char*> listeners[] = {{&root, "r"}, {&a, "a"}, {&a1, "a1"}, {&a2, "a2"}, {&b, "b"}, {&b1, "b1"}};
+    for (const auto& [transform, label] : listeners)
+        scene.Listen(*transform, label);
+
+    // The rotation bit at the root, position added below it.
+    root.SetLocalRotation(kQuarterTurnY);
+    EXPECT_EQ(TakeTrace(), "Msg:r:OnTransformChanged:2 Msg:a:OnTransformChanged:3 Msg:a1:OnTransformChanged:3 "
+                           "Msg:a2:OnTransformChanged:3 Msg:b:OnTransformChanged:3 Msg:b1:OnTransformChanged:3");
+    MessageData data;
+    root.SendMessageToHierarchy(kOnLayersChanged, data);
+    EXPECT_EQ(TakeTrace(), "Msg:r:OnLayersChanged Msg:a:OnLayersChanged Msg:a1:OnLayersChanged Msg:a2:OnLayersChanged "
+                           "Msg:b:OnLayersChanged Msg:b1:OnLayersChanged");
+    Matrix4x4f matrix;
+    for (const auto& [transform, label] : listeners)
+    {
+        transform->CalculateLocalToWorldMatrix(matrix);
+        transform->SetHasChanged(false);
+    }
+    root.MakeHierarchyDirty();
+    for (const auto& [transform, label] : listeners)
+    {
+        EXPECT_FALSE(transform->HasValidMatrixCache()) << label;
+        EXPECT_TRUE(transform->GetHasChanged()) << label;
+    }
+    EXPECT_EQ(TakeTrace(), "");
+    root.GetGameObject().SetActiveRecursively(false);
+    EXPECT_EQ(TakeTrace(), "Deactivate:a1:0 Deactivate:a2:0 Deactivate:a:0 Deactivate:b1:0 Deactivate:b:0 Deactivate:r:0");
+    for (const auto& [transform, label] : listeners)
+        EXPECT_FALSE(transform->GetGameObject().IsSelfActive()) << label;
 }
 
 TEST(TransformStream, BinaryFormAndTypeTree)
