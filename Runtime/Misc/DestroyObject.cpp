@@ -34,37 +34,65 @@ GameObject* ParentGameObject(GameObject& gameObject)
     return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
 }
 
-// Tells the subtree it goes; returns the number of objects (components plus game objects).
-int MarkHierarchyDestroying(GameObject& gameObject)
+// Tells the subtree it goes, parents first; returns the number of objects (components plus game
+// objects). Loops here and below: a file sets the hierarchy's depth.
+int MarkHierarchyDestroying(GameObject& root)
 {
-    if (gameObject.IsActivating())
-    {
-        ErrorStringObject(kGameObjectActivating, gameObject.GetInstanceID());
-        return 0;
-    }
-    gameObject.WillDestroyGameObject();
-    int count = gameObject.GetComponentCount() + 1;
-    ForEachChildGameObject(gameObject, [&](GameObject& child) { count += MarkHierarchyDestroying(child); });
+    int count = 0;
+    WalkGameObjectHierarchy(
+        root,
+        [&count](GameObject& gameObject) {
+            if (gameObject.IsActivating())
+            {
+                ErrorStringObject(kGameObjectActivating, gameObject.GetInstanceID());
+                return false;
+            }
+            gameObject.WillDestroyGameObject();
+            count += gameObject.GetComponentCount() + 1;
+            return true;
+        },
+        [](GameObject&) {});
     return count;
 }
 
-void CollectHierarchy(GameObject& gameObject, std::vector<Object*>& objects)
+// Children before their parent, each game object after its components.
+void CollectHierarchy(GameObject& root, std::vector<Object*>& objects)
 {
-    if (gameObject.IsActivating())
+    struct Frame
     {
-        if (Transform* transform = gameObject.GetTransformPtr())
-            transform->RemoveFromParent();
-        ErrorStringObject(kGameObjectActivating, gameObject.GetInstanceID());
-        return;
+        GameObject* gameObject;
+        std::vector<GameObject*> children;
+        size_t next;
+    };
+    std::vector<Frame> stack;
+    const auto enter = [&stack](GameObject& gameObject) {
+        if (gameObject.IsActivating())
+        {
+            if (Transform* transform = gameObject.GetTransformPtr())
+                transform->RemoveFromParent();
+            ErrorStringObject(kGameObjectActivating, gameObject.GetInstanceID());
+            return;
+        }
+        // The children list changes below, so it is copied first.
+        Frame frame{&gameObject, {}, 0};
+        ForEachChildGameObject(gameObject, [&frame](GameObject& child) { frame.children.push_back(&child); });
+        stack.push_back(std::move(frame));
+    };
+    enter(root);
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        if (top.next < top.children.size())
+        {
+            enter(*top.children[top.next++]);
+            continue;
+        }
+        GameObject& gameObject = *top.gameObject;
+        stack.pop_back();
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            objects.push_back(&gameObject.GetComponentAtIndex(i));
+        objects.push_back(&gameObject);
     }
-    // The children list changes below, so it is copied first.
-    std::vector<GameObject*> children;
-    ForEachChildGameObject(gameObject, [&](GameObject& child) { children.push_back(&child); });
-    for (GameObject* child : children)
-        CollectHierarchy(*child, objects);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        objects.push_back(&gameObject.GetComponentAtIndex(i));
-    objects.push_back(&gameObject);
 }
 
 bool DestroyComponentImmediate(Component& component, bool skipRemoveCheck)

@@ -34,10 +34,8 @@ Object* ProduceClone(Object& source)
     return clone;
 }
 
-// Copies the game object, its components and (with a Transform) its descendants, linking the
-// copies' hierarchy directly; the serialized copy leaves children and father out. Returns the
-// copy's Transform.
-Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform, TempRemapTable& table)
+// Copies the game object and its components; null when the game object cannot be copied.
+GameObject* CloneGameObjectAndComponents(GameObject& gameObject, TempRemapTable& table)
 {
     GameObject* copy = static_cast<GameObject*>(ProduceClone(gameObject));
     if (copy == nullptr)
@@ -52,21 +50,48 @@ Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform
         copy->AppendComponentNoAwake(clone);
         table.insert(component.GetInstanceID(), clone->GetInstanceID());
     }
-    if (transform == nullptr)
-        return nullptr;
+    return copy;
+}
 
+// Copies the game object, its components and (with a Transform) its descendants, parents first,
+// linking the copies' hierarchy directly; the serialized copy leaves children and father out.
+// A loop, as a file sets the depth. Returns the copy's Transform.
+Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform, TempRemapTable& table)
+{
+    GameObject* copy = CloneGameObjectAndComponents(gameObject, table);
+    if (copy == nullptr || transform == nullptr)
+        return nullptr;
     Transform* copyTransform = copy->GetTransformPtr();
     if (copyTransform == nullptr)
         return nullptr;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
+
+    // A copy joins its parent's copy once its own subtree is copied.
+    struct Frame
     {
-        Transform& child = transform->GetChild(i);
-        GameObject* childGameObject = child.GetGameObjectPtr();
-        Transform* childCopy = childGameObject != nullptr ? CloneGameObjectHierarchy(*childGameObject, &child, table) : nullptr;
-        if (childCopy == nullptr)
+        Transform* source;
+        Transform* copy;
+        int next;
+    };
+    std::vector<Frame> stack{{transform, copyTransform, 0}};
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        if (top.next < top.source->GetChildCount())
+        {
+            Transform& child = top.source->GetChild(top.next++);
+            GameObject* childGameObject = child.GetGameObjectPtr();
+            GameObject* childCopy = childGameObject != nullptr ? CloneGameObjectAndComponents(*childGameObject, table) : nullptr;
+            if (Transform* childCopyTransform = childCopy != nullptr ? childCopy->GetTransformPtr() : nullptr)
+                stack.push_back({&child, childCopyTransform, 0});
             continue;
-        childCopy->SetParentInternal(copyTransform);
-        copyTransform->GetChildrenInternal().push_back(childCopy);
+        }
+        Transform* done = top.copy;
+        stack.pop_back();
+        if (!stack.empty())
+        {
+            done->SetParentInternal(stack.back().copy);
+            stack.back().copy->GetChildrenInternal().push_back(done);
+        }
     }
     return copyTransform;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scene/Transform.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 
@@ -148,4 +151,27 @@ TEST(BehaviourMessages, SettingNoScriptAgainRepeatsTheMissingScriptWarning)
     behaviour->SetScript(0);
     EXPECT_EQ(log.Count("The referenced script on this Behaviour is missing!"), 2);
     DestroyObjectImmediate(gameObject);
+}
+
+// Deeper than the stack would take as one native frame per level: destruction's marking and
+// collecting are loops. Linked directly, as cloning links a copy.
+TEST(BehaviourMessages, AChainOfTwoHundredThousandGameObjectsIsActivatedAndDestroyed)
+{
+    constexpr int kLevels = 200000;
+    GameObject* root = CreateTestGameObject("Deep");
+    Transform* leaf = root->GetTransformPtr();
+    std::vector<int> ids{root->GetInstanceID()};
+    for (int i = 1; i < kLevels; ++i)
+    {
+        GameObject* gameObject = CreateTestGameObject("Deep");
+        Transform* transform = gameObject->GetTransformPtr();
+        transform->SetParentInternal(leaf);
+        leaf->GetChildrenInternal().push_back(transform);
+        leaf = transform;
+        ids.push_back(gameObject->GetInstanceID());
+    }
+    // Left inactive: activating awakens each level's Transform, which dirties all below it.
+    EXPECT_TRUE(DestroyObjectImmediate(root));
+    for (int id : ids)
+        ASSERT_EQ(Object::IDToPointer(id), nullptr);
 }
