@@ -18,10 +18,6 @@ namespace
 constexpr float kRotationEpsilon = 1e-5f;
 constexpr float kScaleTypeEpsilon = 1e-4f;
 constexpr float kInverseScaleEpsilon = 1e-5f;
-constexpr int kMaxFindNesting = 2000;
-
-// Shared by every FindRelativeTransform call, nested ones included.
-int gFindNesting = 0;
 
 // A transform and its ancestors, gathered so that a walk up the parents can be applied from the
 // root down; a chain as short as most stays on the stack.
@@ -128,27 +124,178 @@ void RemoveWorldPositionAndRotation(const Transform& transform, const Matrix4x4f
     out[14] = 0.0f;
 }
 
-// The game object's Transform when it matches the start of path: the whole name followed by
-// '/' or the end of the path, so that "Goal" does not stand for "Goal2".
-Transform* MatchGameObjectPath(GameObject& gameObject, const char* path, bool rootOnly)
+// The search behind FindRelativeTransform and FindActiveTransformWithPath, depth first in the
+// order the names are tried, with its places to resume on a stack of its own: a path sets the
+// depth. A frame either tries a transform's children against one name of the path or the active
+// game objects (tagged first) against the path's first name.
+class PathSearch
 {
-    const char* name = gameObject.GetName();
-    const size_t nameLength = std::strlen(name);
-    if (std::strncmp(path, name, nameLength) != 0)
-        return nullptr;
-    const char* rest = path + nameLength;
-    if (*rest != '\0' && *rest != '/')
-        return nullptr;
-    if (*rest == '/')
-        ++rest;
-    Transform* transform = gameObject.GetTransformPtr();
-    if (transform == nullptr || (rootOnly && transform->GetParent() != nullptr))
-        return nullptr;
-    if (*rest == '\0')
-        return gameObject.IsActive() ? transform : nullptr;
-    Transform* found = transform->FindRelativeTransform(rest);
-    return IsActiveInHierarchy(found) ? found : nullptr;
-}
+public:
+    Transform* FromTransform(const Transform& transform, const char* path)
+    {
+        Transform* found = nullptr;
+        if (!Enter(transform, path, found))
+            return found;
+        return Run();
+    }
+
+    Transform* FromActiveGameObjects(const char* path)
+    {
+        if (!EnterActiveGameObjects(path))
+            return nullptr;
+        return Run();
+    }
+
+private:
+    struct Frame
+    {
+        const Transform* parent;  // null: the active game objects
+        const char* path;         // the name to match and what follows it
+        const char* slash;        // children: the end of the name, null for the path's last
+        size_t next;              // children: the next child to try
+        bool rootOnly;            // active game objects: roots only
+        int list;                 // active game objects: 0 tagged, 1 untagged, 2 done
+        GameObjectList::Node* node;
+    };
+
+    // Steps over leading ".." names, then starts the search below the transform reached. False
+    // when that settles it (found, possibly null), true when a frame was pushed.
+    bool Enter(const Transform& start, const char* path, Transform*& found)
+    {
+        const Transform* transform = &start;
+        while (path[0] == '.' && path[1] == '.' && (path[2] == '\0' || path[2] == '/'))
+        {
+            if (path[2] == '\0')
+            {
+                found = transform->GetParent();
+                return false;
+            }
+            transform = transform->GetParent();
+            if (transform == nullptr)
+            {
+                found = nullptr;
+                return false;
+            }
+            path += 3;
+        }
+        found = nullptr;
+        if (path[0] == '/')
+            return EnterActiveGameObjects(path);
+        m_Stack.push_back({transform, path, std::strchr(path, '/'), 0, false, 0, nullptr});
+        return true;
+    }
+
+    bool EnterActiveGameObjects(const char* path)
+    {
+        const bool rootOnly = path[0] == '/';
+        if (rootOnly)
+            ++path;
+        if (path[0] == '\0')
+            return false;
+        m_Stack.push_back({nullptr, path, nullptr, 0, rootOnly, 0, GetTaggedActiveGameObjects().first()});
+        return true;
+    }
+
+    Transform* Run()
+    {
+        // What the frame above the top one ended with.
+        Transform* result = nullptr;
+        bool ended = false;
+        while (!m_Stack.empty())
+        {
+            Frame& top = m_Stack.back();
+            // A transform reached below an active game object counts only when it is active.
+            if (ended && result != nullptr && (top.parent != nullptr || IsActiveInHierarchy(result)))
+            {
+                m_Stack.pop_back();
+                continue;
+            }
+            ended = false;
+            result = nullptr;
+            if (top.parent != nullptr ? StepChildren(result) : StepActiveGameObjects(result))
+            {
+                m_Stack.pop_back();
+                ended = true;
+            }
+        }
+        return result;
+    }
+
+    // Tries the top frame's next children: true when the frame ends, with what it found; false
+    // when it pushed a frame for a child.
+    bool StepChildren(Transform*& found)
+    {
+        Frame& top = m_Stack.back();
+        const size_t nameLength = top.slash != nullptr ? static_cast<size_t>(top.slash - top.path) : std::strlen(top.path);
+        while (top.next < static_cast<size_t>(top.parent->GetChildCount()))
+        {
+            Transform* child = top.parent->begin()[top.next++].Get();
+            if (child == nullptr)
+                continue;
+            const char* name = child->GetName();
+            if (std::strlen(name) != nameLength || std::memcmp(name, top.path, nameLength) != 0)
+                continue;
+            if (top.slash == nullptr)
+            {
+                found = child;
+                return true;
+            }
+            // Enter may push, which moves top.
+            if (Enter(*child, top.slash + 1, found))
+                return false;
+            if (found != nullptr)
+                return true;
+        }
+        found = nullptr;
+        return true;
+    }
+
+    bool StepActiveGameObjects(Transform*& found)
+    {
+        Frame& top = m_Stack.back();
+        GameObjectList* lists[] = {&GetTaggedActiveGameObjects(), &GetUntaggedActiveGameObjects()};
+        while (top.list < 2)
+        {
+            if (top.node == lists[top.list]->end())
+            {
+                if (++top.list < 2)
+                    top.node = lists[top.list]->first();
+                continue;
+            }
+            GameObject& gameObject = *top.node->GetData();
+            top.node = top.node->GetNext();
+            // The whole name followed by '/' or the end, so that "Goal" does not stand for "Goal2".
+            const char* name = gameObject.GetName();
+            const size_t nameLength = std::strlen(name);
+            if (std::strncmp(top.path, name, nameLength) != 0)
+                continue;
+            const char* rest = top.path + nameLength;
+            if (*rest != '\0' && *rest != '/')
+                continue;
+            if (*rest == '/')
+                ++rest;
+            Transform* transform = gameObject.GetTransformPtr();
+            if (transform == nullptr || (top.rootOnly && transform->GetParent() != nullptr))
+                continue;
+            if (*rest == '\0')
+            {
+                if (!gameObject.IsActive())
+                    continue;
+                found = transform;
+                return true;
+            }
+            // Enter may push, which moves top.
+            if (Enter(*transform, rest, found))
+                return false;
+            if (IsActiveInHierarchy(found))
+                return true;
+        }
+        found = nullptr;
+        return true;
+    }
+
+    std::vector<Frame> m_Stack;
+};
 }
 
 Transform::Transform(MemLabelId label, ObjectCreationMode mode)
@@ -279,61 +426,12 @@ bool Transform::IsChildOf(const Transform& other) const
 
 Transform* Transform::FindRelativeTransform(const char* path) const
 {
-    struct NestingGuard
-    {
-        NestingGuard() { ++gFindNesting; }
-        ~NestingGuard() { --gFindNesting; }
-    } guard;
-    if (gFindNesting > kMaxFindNesting)
-        return nullptr;
-
-    if (path[0] == '.' && path[1] == '.')
-    {
-        if (path[2] == '\0')
-            return GetParent();
-        if (path[2] == '/')
-        {
-            Transform* parent = GetParent();
-            return parent != nullptr ? parent->FindRelativeTransform(path + 3) : nullptr;
-        }
-    }
-    if (path[0] == '/')
-        return FindActiveTransformWithPath(path);
-
-    const char* slash = std::strchr(path, '/');
-    const size_t segmentLength = slash != nullptr ? static_cast<size_t>(slash - path) : std::strlen(path);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        Transform* child = m_Children[i].Get();
-        if (child == nullptr)
-            continue;
-        const char* name = child->GetName();
-        if (std::strlen(name) != segmentLength || std::memcmp(name, path, segmentLength) != 0)
-            continue;
-        if (slash == nullptr)
-            return child;
-        if (Transform* found = child->FindRelativeTransform(slash + 1))
-            return found;
-    }
-    return nullptr;
+    return PathSearch().FromTransform(*this, path);
 }
 
 Transform* FindActiveTransformWithPath(const char* path)
 {
-    const bool rootOnly = path[0] == '/';
-    if (rootOnly)
-        ++path;
-    if (path[0] == '\0')
-        return nullptr;
-    for (GameObjectList* list : {&GetTaggedActiveGameObjects(), &GetUntaggedActiveGameObjects()})
-    {
-        for (GameObjectList::Node* node = list->first(); node != list->end(); node = node->GetNext())
-        {
-            if (Transform* found = MatchGameObjectPath(*node->GetData(), path, rootOnly))
-                return found;
-        }
-    }
-    return nullptr;
+    return PathSearch().FromActiveGameObjects(path);
 }
 
 // --- local values ---

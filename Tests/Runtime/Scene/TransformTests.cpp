@@ -342,9 +342,49 @@ TEST(TransformPaths, FindActiveTransformWithPath)
         {"Goal2/Pin", &goal2Pin}, {"Goal", &goal}, {"Goal/", &goal}, {"/Goal2", &goal2}, {"Goal2/Marker", &marker},
         {"Marker", &marker}, {"/Marker", nullptr}, {"Goa", nullptr}, {"Hidden/Inside", nullptr},
         {"Inside", nullptr}, {"", nullptr}, {"/", nullptr},
+        // A "/" inside the path starts again from the active roots; ".." steps up on the way.
+        {"Marker//Goal2/Pin", &goal2Pin}, {"Goal2/Marker/..//Goal2/Marker", &marker}, {"Goal2//Hidden/Inside", nullptr},
+        {"Goal2//Marker", nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindActiveTransformWithPath(c.path), c.expected) << c.path;
+}
+
+// A path as deep as the hierarchy it names: the search keeps its places on a stack of its own.
+TEST(TransformPaths, APathThroughFiveThousandLevelsBacktracksToItsEndAndClimbsBack)
+{
+    constexpr int kLevels = 5000;
+    Scene scene;
+    Transform& root = scene.Make("DeepPath");
+    Transform* leaf = &root;
+    // Each level has first an "n" with nothing below it, which the search tries and leaves, then
+    // the "n" the chain goes on in. The path's last name finds the first "n" of the last level.
+    Transform* found = nullptr;
+    for (int i = 0; i < kLevels; ++i)
+    {
+        Transform* parent = leaf;
+        for (int copy = 0; copy < 2; ++copy)
+        {
+            Transform* transform = NewGameObject("n")->GetTransformPtr();
+            transform->SetParentInternal(parent);
+            parent->GetChildrenInternal().push_back(transform);
+            if (copy == 0)
+                found = transform;
+            else
+                leaf = transform;
+        }
+    }
+    std::string down, up;
+    for (int i = 0; i < kLevels; ++i)
+    {
+        down += i == 0 ? "n" : "/n";
+        up += i == 0 ? ".." : "/..";
+    }
+    EXPECT_EQ(root.FindRelativeTransform(down.c_str()), found);
+    EXPECT_EQ(FindActiveTransformWithPath(("/DeepPath/" + down).c_str()), found);
+    EXPECT_EQ(leaf->FindRelativeTransform(up.c_str()), &root);
+    EXPECT_EQ(leaf->FindRelativeTransform((up + "/..").c_str()), nullptr);
+    EXPECT_EQ(root.FindRelativeTransform((down + "/n").c_str()), nullptr);
 }
 
 TEST(TransformLifeCycle, AwakeNotifiesOnlyObjectsNotLoadedFromAFile)
