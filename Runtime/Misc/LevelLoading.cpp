@@ -32,16 +32,17 @@ constexpr int kDontSaveHideFlag = 4;
 
 LoadedLevelRecord gLoadedLevel;
 
-void CollectHierarchy(GameObject& gameObject, std::set<int>& instanceIDs)
+void CollectHierarchy(GameObject& root, std::set<int>& instanceIDs)
 {
-    instanceIDs.insert(gameObject.GetInstanceID());
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        instanceIDs.insert(gameObject.GetComponentAtIndex(i).GetInstanceID());
-    if (Transform* transform = gameObject.GetTransformPtr())
-    {
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-            CollectHierarchy(transform->GetChild(i).GetGameObject(), instanceIDs);
-    }
+    WalkGameObjectHierarchy(
+        root,
+        [&instanceIDs](GameObject& gameObject) {
+            instanceIDs.insert(gameObject.GetInstanceID());
+            for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+                instanceIDs.insert(gameObject.GetComponentAtIndex(i).GetInstanceID());
+            return true;
+        },
+        [](GameObject&) {});
 }
 
 bool HasDontSave(const Object& object)

@@ -41,20 +41,38 @@ bool SendScriptMessage(GameObject& gameObject, const std::string& methodName, Mo
     return received;
 }
 
-bool BroadcastScriptMessage(GameObject& gameObject, const std::string& methodName, MonoObject* argument)
+bool BroadcastScriptMessage(GameObject& root, const std::string& methodName, MonoObject* argument)
 {
-    const int gameObjectID = gameObject.GetInstanceID();
-    bool received = SendScriptMessage(gameObject, methodName, argument);
-    if (Object::IDToPointer(gameObjectID) == nullptr)
-        return received;
-    // Receivers may reparent or destroy children: the children are taken first and looked up again.
-    std::vector<int> children;
-    ForEachChildGameObject(gameObject, [&](GameObject& child) { children.push_back(child.GetInstanceID()); });
-    for (int childID : children)
+    // Depth first in a loop, as a file sets the depth. Receivers may reparent or destroy
+    // children: each game object's children are taken after its message and looked up again.
+    bool received = false;
+    struct Frame
     {
-        Object* child = Object::IDToPointer(childID);
+        std::vector<int> children;
+        size_t next;
+    };
+    std::vector<Frame> stack;
+    const auto send = [&](GameObject& gameObject) {
+        const int gameObjectID = gameObject.GetInstanceID();
+        received |= SendScriptMessage(gameObject, methodName, argument);
+        if (Object::IDToPointer(gameObjectID) == nullptr)
+            return;
+        Frame frame{{}, 0};
+        ForEachChildGameObject(gameObject, [&frame](GameObject& child) { frame.children.push_back(child.GetInstanceID()); });
+        stack.push_back(std::move(frame));
+    };
+    send(root);
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        if (top.next >= top.children.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        Object* child = Object::IDToPointer(top.children[top.next++]);
         if (child != nullptr && child->GetClassID() == GameObject::kClassID)
-            received |= BroadcastScriptMessage(static_cast<GameObject&>(*child), methodName, argument);
+            send(static_cast<GameObject&>(*child));
     }
     return received;
 }
@@ -120,19 +138,22 @@ Component* FindComponent(const GameObject& gameObject, const ComponentTypeMatch&
 void FindComponents(const GameObject& gameObject, const ComponentTypeMatch& match, bool includeInactive, bool recursive,
                     std::vector<Component*>& found)
 {
-    if (includeInactive || gameObject.IsActive())
-    {
-        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        {
-            if (match.Matches(gameObject, i))
-                found.push_back(&gameObject.GetComponentAtIndex(i));
-        }
-    }
     // An inactive object's children are still visited; their own test fails through the parent.
-    if (recursive)
-        ForEachChildGameObject(gameObject, [&](GameObject& child) {
-            FindComponents(child, match, includeInactive, true, found);
-        });
+    // The walk only reads the game objects.
+    WalkGameObjectHierarchy(
+        const_cast<GameObject&>(gameObject),
+        [&](GameObject& visited) {
+            if (includeInactive || visited.IsActive())
+            {
+                for (int i = 0; i < visited.GetComponentCount(); ++i)
+                {
+                    if (match.Matches(visited, i))
+                        found.push_back(&visited.GetComponentAtIndex(i));
+                }
+            }
+            return recursive;
+        },
+        [](GameObject&) {});
 }
 
 MonoObject* GetComponentOfManagedType(GameObject& gameObject, MonoReflectionType* type)

@@ -4,6 +4,7 @@
 
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/ScriptMessages.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 
@@ -153,8 +154,8 @@ TEST(BehaviourMessages, SettingNoScriptAgainRepeatsTheMissingScriptWarning)
     DestroyObjectImmediate(gameObject);
 }
 
-// Deeper than the stack would take as one native frame per level: destruction's marking and
-// collecting are loops. Linked directly, as cloning links a copy.
+// Deeper than the stack would take as one native frame per level: the search for components
+// below a game object and destruction's marking and collecting are loops. Linked directly, as cloning links a copy.
 TEST(BehaviourMessages, AChainOfTwoHundredThousandGameObjectsIsActivatedAndDestroyed)
 {
     constexpr int kLevels = 200000;
@@ -171,6 +172,12 @@ TEST(BehaviourMessages, AChainOfTwoHundredThousandGameObjectsIsActivatedAndDestr
         ids.push_back(gameObject->GetInstanceID());
     }
     // Left inactive: activating awakens each level's Transform, which dirties all below it.
+    ComponentTypeMatch transforms;
+    transforms.classID = Transform::kClassID;
+    std::vector<Component*> found;
+    FindComponents(*root, transforms, true, true, found);
+    ASSERT_EQ(found.size(), size_t(kLevels));
+    EXPECT_EQ(found.back(), leaf);
     EXPECT_TRUE(DestroyObjectImmediate(root));
     for (int id : ids)
         ASSERT_EQ(Object::IDToPointer(id), nullptr);
