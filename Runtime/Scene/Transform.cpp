@@ -127,26 +127,29 @@ void RemoveWorldPositionAndRotation(const Transform& transform, const Matrix4x4f
 // The search behind FindRelativeTransform and FindActiveTransformWithPath, depth first in the
 // order the names are tried, with its places to resume on a stack of its own: a path sets the
 // depth. A frame either tries a transform's children against one name of the path or the active
-// game objects (tagged first) against the path's first name.
+// game objects (tagged first) against the path's first name. As a recursive search would, it
+// gives up below 2000 nested names: each name gone down or ".." gone up is one more.
 class PathSearch
 {
 public:
     Transform* FromTransform(const Transform& transform, const char* path)
     {
         Transform* found = nullptr;
-        if (!Enter(transform, path, found))
+        if (!Enter(transform, path, 1, found))
             return found;
         return Run();
     }
 
     Transform* FromActiveGameObjects(const char* path)
     {
-        if (!EnterActiveGameObjects(path))
+        if (!EnterActiveGameObjects(path, 0))
             return nullptr;
         return Run();
     }
 
 private:
+    static constexpr int kMaxNesting = 2000;
+
     struct Frame
     {
         const Transform* parent;  // null: the active game objects
@@ -156,13 +159,17 @@ private:
         bool rootOnly;            // active game objects: roots only
         int list;                 // active game objects: 0 tagged, 1 untagged, 2 done
         GameObjectList::Node* node;
+        int nesting;              // the names nested so far; what it tries nests one more
     };
 
     // Steps over leading ".." names, then starts the search below the transform reached. False
     // when that settles it (found, possibly null), true when a frame was pushed.
-    bool Enter(const Transform& start, const char* path, Transform*& found)
+    bool Enter(const Transform& start, const char* path, int nesting, Transform*& found)
     {
         const Transform* transform = &start;
+        found = nullptr;
+        if (nesting > kMaxNesting)
+            return false;
         while (path[0] == '.' && path[1] == '.' && (path[2] == '\0' || path[2] == '/'))
         {
             if (path[2] == '\0')
@@ -177,22 +184,23 @@ private:
                 return false;
             }
             path += 3;
+            if (++nesting > kMaxNesting)
+                return false;
         }
-        found = nullptr;
         if (path[0] == '/')
-            return EnterActiveGameObjects(path);
-        m_Stack.push_back({transform, path, std::strchr(path, '/'), 0, false, 0, nullptr});
+            return EnterActiveGameObjects(path, nesting);
+        m_Stack.push_back({transform, path, std::strchr(path, '/'), 0, false, 0, nullptr, nesting});
         return true;
     }
 
-    bool EnterActiveGameObjects(const char* path)
+    bool EnterActiveGameObjects(const char* path, int nesting)
     {
         const bool rootOnly = path[0] == '/';
         if (rootOnly)
             ++path;
         if (path[0] == '\0')
             return false;
-        m_Stack.push_back({nullptr, path, nullptr, 0, rootOnly, 0, GetTaggedActiveGameObjects().first()});
+        m_Stack.push_back({nullptr, path, nullptr, 0, rootOnly, 0, GetTaggedActiveGameObjects().first(), nesting});
         return true;
     }
 
@@ -241,7 +249,7 @@ private:
                 return true;
             }
             // Enter may push, which moves top.
-            if (Enter(*child, top.slash + 1, found))
+            if (Enter(*child, top.slash + 1, top.nesting + 1, found))
                 return false;
             if (found != nullptr)
                 return true;
@@ -285,7 +293,7 @@ private:
                 return true;
             }
             // Enter may push, which moves top.
-            if (Enter(*transform, rest, found))
+            if (Enter(*transform, rest, top.nesting + 1, found))
                 return false;
             if (IsActiveInHierarchy(found))
                 return true;

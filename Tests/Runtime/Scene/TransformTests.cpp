@@ -351,40 +351,47 @@ TEST(TransformPaths, FindActiveTransformWithPath)
 }
 
 // A path as deep as the hierarchy it names: the search keeps its places on a stack of its own.
-TEST(TransformPaths, APathThroughFiveThousandLevelsBacktracksToItsEndAndClimbsBack)
+// A search nests one name deeper for each name it goes down and each ".." it goes up, and gives
+// up past 2000 (the path is found to be nothing), however long the path.
+TEST(TransformPaths, APathBacktracksThroughTwoThousandLevelsAndGivesUpBelowThem)
 {
-    constexpr int kLevels = 5000;
+    constexpr int kLimit = 2000;
+    constexpr int kLevels = kLimit + 1;
     Scene scene;
     Transform& root = scene.Make("DeepPath");
-    Transform* leaf = &root;
     // Each level has first an "n" with nothing below it, which the search tries and leaves, then
-    // the "n" the chain goes on in. The path's last name finds the first "n" of the last level.
-    Transform* found = nullptr;
-    for (int i = 0; i < kLevels; ++i)
+    // the "n" the chain goes on in.
+    std::vector<Transform*> deadEnd(kLevels + 1, nullptr), chain(kLevels + 1, &root);
+    for (int level = 1; level <= kLevels; ++level)
     {
-        Transform* parent = leaf;
         for (int copy = 0; copy < 2; ++copy)
         {
             Transform* transform = NewGameObject("n")->GetTransformPtr();
-            transform->SetParentInternal(parent);
-            parent->GetChildrenInternal().push_back(transform);
-            if (copy == 0)
-                found = transform;
-            else
-                leaf = transform;
+            transform->SetParentInternal(chain[level - 1]);
+            chain[level - 1]->GetChildrenInternal().push_back(transform);
+            (copy == 0 ? deadEnd : chain)[level] = transform;
         }
     }
-    std::string down, up;
-    for (int i = 0; i < kLevels; ++i)
-    {
-        down += i == 0 ? "n" : "/n";
-        up += i == 0 ? ".." : "/..";
-    }
-    EXPECT_EQ(root.FindRelativeTransform(down.c_str()), found);
-    EXPECT_EQ(FindActiveTransformWithPath(("/DeepPath/" + down).c_str()), found);
-    EXPECT_EQ(leaf->FindRelativeTransform(up.c_str()), &root);
-    EXPECT_EQ(leaf->FindRelativeTransform((up + "/..").c_str()), nullptr);
-    EXPECT_EQ(root.FindRelativeTransform((down + "/n").c_str()), nullptr);
+    const auto down = [](int names) {
+        std::string path;
+        for (int i = 0; i < names; ++i)
+            path += i == 0 ? "n" : "/n";
+        return path;
+    };
+    const auto up = [](int names) {
+        std::string path;
+        for (int i = 0; i < names; ++i)
+            path += i == 0 ? ".." : "/..";
+        return path;
+    };
+    EXPECT_EQ(root.FindRelativeTransform(down(kLimit).c_str()), deadEnd[kLimit]);
+    EXPECT_EQ(FindActiveTransformWithPath(("/DeepPath/" + down(kLimit)).c_str()), deadEnd[kLimit]);
+    EXPECT_EQ(chain[kLevels]->FindRelativeTransform(up(kLimit).c_str()), chain[1]);
+    EXPECT_EQ(root.FindRelativeTransform(down(kLimit + 1).c_str()), nullptr) << "one name past the limit";
+    EXPECT_EQ(FindActiveTransformWithPath(("/DeepPath/" + down(kLimit + 1)).c_str()), nullptr);
+    EXPECT_EQ(chain[kLevels]->FindRelativeTransform(up(kLimit + 1).c_str()), nullptr);
+    EXPECT_EQ(root.FindRelativeTransform(down(200000).c_str()), nullptr);
+    EXPECT_EQ(chain[kLevels]->FindRelativeTransform(up(200000).c_str()), nullptr);
 }
 
 TEST(TransformLifeCycle, AwakeNotifiesOnlyObjectsNotLoadedFromAFile)
