@@ -140,6 +140,16 @@ bool FileStream::ParseDirectoryFromBlocks(bool streaming)
     return parsed;
 }
 
+bool FileStream::ParseDirectoryFromPrefix(const uint8_t* bytes, size_t count, bool more)
+{
+    Mutex::AutoLock lock(m_EntriesMutex);
+    const bool hadError = !m_ErrorText.empty();
+    const bool parsed = ParseDirectory(bytes, count);
+    if (!parsed && more && !hadError)
+        m_ErrorText.clear();
+    return parsed;
+}
+
 void FileStream::VerifyCrc()
 {
     if (m_ExpectedCrc == 0)
@@ -437,9 +447,25 @@ void DiskCacheWriter::WritePiece(FileStream& stream, uint64_t offset, const uint
             stream.SetError("Not enough space in cache to write file.");
             return;
         }
-        if (!stream.ParseDirectory(bytes, count) || stream.HasError())
-            return;
     }
+    if (!m_DirectoryRead)
+    {
+        // The directory lies within the first block, as the memory kinds read it.
+        m_Waiting.insert(m_Waiting.end(), bytes, bytes + count);
+        const bool more = m_Waiting.size() < total && m_Waiting.size() < kFileStreamBlockSize;
+        if (!stream.ParseDirectoryFromPrefix(m_Waiting.data(), m_Waiting.size(), more) || stream.HasError())
+            return;
+        m_DirectoryRead = true;
+        std::vector<uint8_t> waiting;
+        waiting.swap(m_Waiting);
+        WriteEntries(stream, 0, waiting.data(), waiting.size(), total);
+        return;
+    }
+    WriteEntries(stream, offset, bytes, count, total);
+}
+
+void DiskCacheWriter::WriteEntries(FileStream& stream, uint64_t offset, const uint8_t* bytes, size_t count, uint64_t total)
+{
     if (offset >= total)
         return;
     count = static_cast<size_t>(std::min<uint64_t>(count, total - offset));

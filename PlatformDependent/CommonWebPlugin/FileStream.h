@@ -70,6 +70,9 @@ public:
     // The directory from block 0 (memory kinds). Streaming: a failure that this call caused is
     // not kept, since the directory may simply not be complete yet.
     bool ParseDirectoryFromBlocks(bool streaming);
+    // The directory from the data's first bytes (disk kinds). More to come: a failure that this
+    // call caused is not kept, since the directory may end in a later piece.
+    bool ParseDirectoryFromPrefix(const uint8_t* bytes, size_t count, bool more);
     // Compares the CRC-32 of every file's bytes, in directory order, with the expected one.
     void VerifyCrc();
 
@@ -149,8 +152,9 @@ public:
     DiskCacheWriter(const DiskCacheWriter&) = delete;
     DiskCacheWriter& operator=(const DiskCacheWriter&) = delete;
 
-    // The bytes [offset, offset + count) of the data, of total bytes in all; the first piece
-    // makes room in the cache and reads the directory into the stream.
+    // The bytes [offset, offset + count) of the data, of total bytes in all, in order; the first
+    // piece makes room in the cache, and the pieces wait until the directory that leads the data
+    // is whole (a network read may end inside it).
     void WritePiece(FileStream& stream, uint64_t offset, const uint8_t* bytes, size_t count, uint64_t total);
     // Checks the files against the expected CRC (0 for none), writes the entry's information
     // and moves the folder into place; errors go to the stream.
@@ -158,6 +162,7 @@ public:
 
 private:
     bool OpenEntryFile(FileStream& stream, const std::string& name);
+    void WriteEntries(FileStream& stream, uint64_t offset, const uint8_t* bytes, size_t count, uint64_t total);
 
     std::string m_URL;
     uint32_t m_CacheVersion;
@@ -167,6 +172,8 @@ private:
     FILE* m_OpenFile = nullptr;
     uint64_t m_StoredBytes = 0;
     bool m_Started = false;
+    bool m_DirectoryRead = false;
+    std::vector<uint8_t> m_Waiting;  // the data's first pieces while the directory is not whole
 };
 
 class CompressedFileStreamDiskCache : public CompressedFileStream

@@ -484,3 +484,42 @@ TEST_F(BundleCacheTest, EntriesUnusedForLongerThanTheDelayAndExpiredCachesAreDel
     const std::string info = ReadText(Shared() + "/__info");
     EXPECT_NE(info.find("\n1\n" + std::to_string(now - 12960000 + 1000) + "\n"), std::string::npos) << info;
 }
+
+// A network read may end inside the directory that leads the data: however the bytes arrive, the
+// download is cached. The payload is laid out by hand: a big-endian file count, then each file's
+// name, offset and size, then the files' bytes.
+TEST_F(BundleCacheTest, ADirectoryArrivingInPiecesIsCachedAllTheSame)
+{
+    std::vector<uint8_t> payload = {0, 0, 0, 1};
+    const std::string name = "CAB-pins", text = "ten pins";
+    payload.insert(payload.end(), name.begin(), name.end());
+    payload.push_back(0);
+    const uint32_t offset = 4 + 9 + 8;
+    for (uint32_t value : {offset, static_cast<uint32_t>(text.size())})
+        for (int shift : {24, 16, 8, 0})
+            payload.push_back(static_cast<uint8_t>(value >> shift));
+    payload.insert(payload.end(), text.begin(), text.end());
+    ASSERT_EQ(payload.size(), offset + text.size());
+
+    for (size_t piece : {size_t(1), size_t(3), size_t(offset - 1), payload.size()})
+    {
+        SCOPED_TRACE(piece);
+        const std::string file = "pieces" + std::to_string(piece) + ".korva3d";
+        UncompressedFileStreamDiskCache stream("http://127.0.0.1/" + file, 1);
+        stream.SetExpectedSize(static_cast<uint32_t>(payload.size()));
+        for (size_t at = 0; at < payload.size(); at += piece)
+            stream.Write(payload.data() + at, std::min(piece, payload.size() - at));
+        stream.Finish();
+        EXPECT_EQ(stream.GetError(), "");
+        EXPECT_EQ(ReadText(Shared() + "/" + Sha1sum(file + "@1") + "/CAB-pins"), text);
+    }
+
+    // A directory that names more than the data holds still fails, once all of it is there.
+    payload[offset - 1] = 200;
+    UncompressedFileStreamDiskCache broken("http://127.0.0.1/broken.korva3d", 1);
+    broken.SetExpectedSize(static_cast<uint32_t>(payload.size()));
+    for (size_t at = 0; at < payload.size(); ++at)
+        broken.Write(payload.data() + at, 1);
+    broken.Finish();
+    EXPECT_NE(broken.GetError(), "");
+}
