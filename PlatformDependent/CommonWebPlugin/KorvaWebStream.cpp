@@ -387,6 +387,7 @@ bool KorvaWebStream::ProcessBlock(const uint8_t* bytes, size_t count)
     if (!error.empty() && created && !m_CacheName.empty())
     {
         // The disk cache could not take the data: keep it in memory instead.
+        WarningString(m_CacheName + " is not cached (" + error + "): it is kept in memory");
         {
             Mutex::AutoLock lock(Globals().mutex);
             m_FileStream->Finish();
