@@ -729,17 +729,7 @@ void KorvaDefaultAllocator::ReleaseThreadCache(DefaultAllocatorThreadCache& cach
             }
             cache.lengths[sizeClass] = 0;
         }
-        m_TotalAllocatedBytes += static_cast<size_t>(cache.bytes.load(std::memory_order_relaxed));
-        m_BookKeepingMemoryUsage += static_cast<size_t>(cache.Overhead());
-        m_NumAllocations += static_cast<size_t>(cache.count.load(std::memory_order_relaxed));
-        for (DefaultAllocatorThreadCache** link = &m_Caches; *link != nullptr; link = &(*link)->next)
-            if (*link == &cache)
-            {
-                *link = cache.next;
-                break;
-            }
-        cache.next = nullptr;
-        cache.Reset();
+        RetireThreadCacheCounts(cache, m_Caches, m_TotalAllocatedBytes, m_BookKeepingMemoryUsage, m_NumAllocations);
         cache.leafHint = nullptr;
         cache.allocator.store(nullptr, std::memory_order_release);
     }

@@ -53,6 +53,25 @@ struct ThreadCacheCounts
     }
 };
 
+// Under the heap's mutex, when a thread lets go of its cache: what the thread counted goes into
+// the heap's own counters, the cache leaves the heap's list and counts from zero again.
+template <class Cache>
+void RetireThreadCacheCounts(Cache& cache, Cache*& list, size_t& allocatedBytes, size_t& overheadBytes,
+                             size_t& allocations)
+{
+    allocatedBytes += static_cast<size_t>(cache.bytes.load(std::memory_order_relaxed));
+    overheadBytes += static_cast<size_t>(cache.Overhead());
+    allocations += static_cast<size_t>(cache.count.load(std::memory_order_relaxed));
+    for (Cache** link = &list; *link != nullptr; link = &(*link)->next)
+        if (*link == &cache)
+        {
+            *link = cache.next;
+            break;
+        }
+    cache.next = nullptr;
+    cache.Reset();
+}
+
 // A heap's own counters plus its threads' counts.
 struct ThreadCacheTotals
 {
