@@ -105,6 +105,28 @@ MonoObject* GameObject_Get_Custom_PropTransform(MonoObject* self)
     return GetManagedWrapper(Self(self).QueryComponentExactClassID(Transform::kClassID));
 }
 
+// The quick accessors by class ID: Camera and Animation match their exact class, the others
+// any derived one. A class that is not registered matches no component, so its accessor answers
+// null until the class is built.
+enum class Match
+{
+    kExact,
+    kDerived
+};
+
+template <int ClassID, Match MatchKind>
+MonoObject* QuickComponent(GameObject& gameObject)
+{
+    return GetManagedWrapper(MatchKind == Match::kExact ? gameObject.QueryComponentExactClassID(ClassID)
+                                                        : gameObject.QueryComponentByClassID(ClassID));
+}
+
+template <int ClassID, Match MatchKind>
+MonoObject* GameObject_Get_QuickComponent(MonoObject* self)
+{
+    return QuickComponent<ClassID, MatchKind>(Self(self));
+}
+
 int GameObject_Get_Custom_PropLayer(MonoObject* self)
 {
     return int(Self(self).GetLayer());
@@ -224,6 +246,12 @@ MonoObject* Component_CUSTOM_InternalGetTransform(MonoObject* self)
     return GetManagedWrapper(GameObjectOfComponent(self).QueryComponentExactClassID(Transform::kClassID));
 }
 
+template <int ClassID, Match MatchKind>
+MonoObject* Component_Get_QuickComponent(MonoObject* self)
+{
+    return QuickComponent<ClassID, MatchKind>(GameObjectOfComponent(self));
+}
+
 MonoObject* Component_CUSTOM_InternalGetGameObject(MonoObject* self)
 {
     return GetManagedWrapper(ManagedWrapperToNativeOrThrow<Component>(self)->GetGameObjectPtr());
@@ -312,6 +340,25 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.GameObject::get_isStaticBatchable", GameObject_Get_Custom_PropIsStaticBatchable),
     KORVA_ICALL("KorvaEngine.GameObject::GetComponentsInternal", GameObject_CUSTOM_GetComponentsInternal),
     KORVA_ICALL("KorvaEngine.GameObject::get_transform", GameObject_Get_Custom_PropTransform),
+#define KORVA_QUICK_ACCESSOR(name, classID, match)                                                     \
+    KORVA_ICALL("KorvaEngine.GameObject::get_" name, (GameObject_Get_QuickComponent<classID, Match::match>)), \
+        KORVA_ICALL("KorvaEngine.Component::get_" name, (Component_Get_QuickComponent<classID, Match::match>))
+    KORVA_QUICK_ACCESSOR("rigidbody", 54, kDerived),
+    KORVA_QUICK_ACCESSOR("camera", 20, kExact),
+    KORVA_QUICK_ACCESSOR("light", 108, kExact),
+    KORVA_QUICK_ACCESSOR("animation", 111, kExact),
+    KORVA_QUICK_ACCESSOR("constantForce", 75, kDerived),
+    KORVA_QUICK_ACCESSOR("renderer", 25, kDerived),
+    KORVA_QUICK_ACCESSOR("audio", 82, kDerived),
+    KORVA_QUICK_ACCESSOR("guiText", 132, kDerived),
+    KORVA_QUICK_ACCESSOR("networkView", 148, kDerived),
+    KORVA_QUICK_ACCESSOR("guiElement", 133, kDerived),
+    KORVA_QUICK_ACCESSOR("guiTexture", 131, kDerived),
+    KORVA_QUICK_ACCESSOR("collider", 56, kDerived),
+    KORVA_QUICK_ACCESSOR("hingeJoint", 59, kDerived),
+    KORVA_QUICK_ACCESSOR("particleEmitter", 88, kDerived),
+    KORVA_QUICK_ACCESSOR("particleSystem", 198, kDerived),
+#undef KORVA_QUICK_ACCESSOR
     KORVA_ICALL("KorvaEngine.GameObject::get_layer", GameObject_Get_Custom_PropLayer),
     KORVA_ICALL("KorvaEngine.GameObject::set_layer", GameObject_Set_Custom_PropLayer),
     KORVA_ICALL("KorvaEngine.GameObject::get_active", GameObject_Get_Custom_PropActiveInHierarchy),
