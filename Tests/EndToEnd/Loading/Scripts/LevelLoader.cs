@@ -86,6 +86,10 @@ public class LevelLoader : MonoBehaviour
 
     IEnumerator LoadBundle(string url)
     {
+        // A download writes into the cache only once the cache's index is built (in the
+        // background from the first use of the cache); before that it stays in memory.
+        while (!Caching.ready)
+            yield return null;
         WWW download = WWW.LoadFromCacheOrDownload(url, 1);
         yield return download;
         if (download.error != null)
