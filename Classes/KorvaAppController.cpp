@@ -149,6 +149,8 @@ void KorvaAppController::startKorva()
     ConfigurePlatformServices(serviceSettings);
     PlatformInitEngine(options.bundlePath.c_str(), options.dataPath.c_str());
     m_EngineInitialized = true;
+    if (options.frameRate > 0)
+        PlatformSetFrameRate(options.frameRate);
     startTouchSources(options);
     DisplayManager::Instance().updateDisplayListInKorva();
     SetMainScreenScale(ShellScreen::mainScreen().scale());

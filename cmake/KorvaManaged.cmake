@@ -16,7 +16,8 @@ find_file(KORVA_NUNIT_FRAMEWORK nunit.framework.dll
   NO_DEFAULT_PATH)
 
 # korva_add_managed_assembly(<target>
-#   SOURCE_DIR <dir>               folder whose .cs files (recursively) make the assembly
+#   SOURCE_DIR <dir>...            folders whose .cs files (recursively) make the assembly
+#   [EXCLUDE_DIRS <dir>...]        folders below them whose files belong to another assembly
 #   [OUTPUT_NAME <name>]           assembly file name without .dll (default: <target>)
 #   [OUTPUT_DIR <dir>]             default: the current binary dir
 #   [REFERENCES <target>...]       other managed assemblies of this build
@@ -26,8 +27,8 @@ find_file(KORVA_NUNIT_FRAMEWORK nunit.framework.dll
 #   [EXECUTABLE])                  a program (<name>.exe, run by mono) instead of a library
 # The assembly's path is stored in the target property KORVA_ASSEMBLY_FILE.
 function(korva_add_managed_assembly name)
-  cmake_parse_arguments(A "EXECUTABLE" "SOURCE_DIR;OUTPUT_NAME;OUTPUT_DIR"
-                        "REFERENCES;SYSTEM_REFERENCES;DEPENDS;FLAGS" ${ARGN})
+  cmake_parse_arguments(A "EXECUTABLE" "OUTPUT_NAME;OUTPUT_DIR"
+                        "SOURCE_DIR;EXCLUDE_DIRS;REFERENCES;SYSTEM_REFERENCES;DEPENDS;FLAGS" ${ARGN})
   if(NOT A_SOURCE_DIR)
     message(FATAL_ERROR "korva_add_managed_assembly(${name}): SOURCE_DIR is required")
   endif()
@@ -38,7 +39,19 @@ function(korva_add_managed_assembly name)
     set(A_OUTPUT_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
 
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${A_SOURCE_DIR}/*.cs")
+  set(sources)
+  foreach(dir IN LISTS A_SOURCE_DIR)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cs")
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  foreach(dir IN LISTS A_EXCLUDE_DIRS)
+    foreach(file IN LISTS sources)
+      string(FIND "${file}" "${dir}/" at)
+      if(at EQUAL 0)
+        list(REMOVE_ITEM sources "${file}")
+      endif()
+    endforeach()
+  endforeach()
   if(NOT sources)
     message(FATAL_ERROR "korva_add_managed_assembly(${name}): no .cs files under ${A_SOURCE_DIR}")
   endif()

@@ -94,6 +94,14 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
         options.advertisingTracking = value == "on";
         return true;
     }
+    if (key == "frameRate")
+    {
+        int rate = 0;
+        if (!ParseNumber(value, rate) || rate < 1 || rate > 1000)
+            return false;
+        options.frameRate = rate;
+        return true;
+    }
     WarningString(FormatString("%s: unknown key '%.*s' ignored", kShellSettingsFileName, int(key.size()),
                                key.data()));
     return true;

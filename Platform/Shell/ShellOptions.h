@@ -22,6 +22,9 @@
 //   advertisingIdentifier  the advertising support's identifier, a UUID such as
 //                 "6F9619FF-8B86-D011-B42D-00C04FC964FF"          (default: none, no advertising support)
 //   advertisingTracking    whether the user allows tracking, on or off (default: off)
+//   frameRate     frames per second of the player's own clock, 1 .. 1000: each frame is then
+//                 exactly 1/N s of real and game time, however fast it runs (default: none, the
+//                 wall clock)
 #include <string>
 #include <vector>
 
@@ -44,6 +47,7 @@ struct ShellOptions
     std::string language;
     std::string advertisingIdentifier;
     bool advertisingTracking = false;
+    int frameRate = 0;             // 0: the wall clock
 };
 
 enum class ShellCommandLineResult

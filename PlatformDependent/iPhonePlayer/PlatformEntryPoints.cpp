@@ -34,6 +34,7 @@
 #include "Runtime/Misc/Screenshot.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
@@ -197,6 +198,11 @@ void PlatformUpdateDisplayList()
 void SetMainScreenScale(float scale)
 {
     GetScreenManager().SetContentScale(scale);
+}
+
+void PlatformSetFrameRate(int framesPerSecond)
+{
+    GetTimeManager().SetSteppedRealTime(framesPerSecond > 0 ? 1.0 / framesPerSecond : 0.0);
 }
 
 void PlatformLoadFirstLevel()

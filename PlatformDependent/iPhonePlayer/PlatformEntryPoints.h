@@ -56,6 +56,10 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath);
 void PlatformUpdateDisplayList(void);
 void SetMainScreenScale(float scale);
 void PlatformLoadFirstLevel(void);
+// After PlatformInitEngine, when the shell's settings ask for it: every player-loop pass takes
+// exactly 1/framesPerSecond s of real time (and of game time at time scale 1) instead of the wall
+// clock's; 0 or less goes back to the wall clock.
+void PlatformSetFrameRate(int framesPerSecond);
 // The engine's target frame rate with 0 or less as 30 and more than 60 as 60.
 int GetDisplayLinkFrameRate(void);
 // Nothing while the player is paused.

@@ -67,7 +67,7 @@ void TimeManager::ResetTime()
     m_FirstFixedFrameAfterReset = true;
     m_FrameCount = 0;
     m_RenderedFrameCount = 0;
-    m_ZeroTime = GetRealTime();
+    m_ZeroTime = ReadRealTime();
     m_RealZeroTime = m_ZeroTime;
     m_CaptureFramerate = 0;
     m_LevelLoadOffset = 0;
@@ -92,11 +92,23 @@ void TimeManager::SetTime(double time)
     m_DynamicTime.lastFrameTime = m_DynamicTime.curFrameTime;
     m_DynamicTime.curFrameTime = time;
     UpdateFrameDelta(static_cast<float>(time - m_DynamicTime.lastFrameTime));
-    m_ZeroTime = GetRealTime() - m_DynamicTime.curFrameTime;
+    m_ZeroTime = ReadRealTime() - m_DynamicTime.curFrameTime;
+}
+
+void TimeManager::SetSteppedRealTime(double seconds)
+{
+    const double now = ReadRealTime();
+    m_RealTimeStep = seconds > 0.0 ? seconds : 0.0;
+    // The readings go on from where they are, whichever clock gives them.
+    const double shift = ReadRealTime() - now;
+    m_ZeroTime += shift;
+    m_RealZeroTime += shift;
 }
 
 void TimeManager::Update()
 {
+    if (m_RealTimeStep > 0.0)
+        m_SteppedRealTime += m_RealTimeStep;
     ++m_FrameCount;
     ++m_RenderedFrameCount;
     if (m_CaptureFramerate > 0)
@@ -118,7 +130,7 @@ void TimeManager::Update()
         return;
     }
 
-    const double now = GetRealTime() - m_ZeroTime;
+    const double now = ReadRealTime() - m_ZeroTime;
     m_RealtimeStartOfFrame = now;
     const double elapsed = now - m_DynamicTime.curFrameTime;
     if (elapsed > m_MaximumTimestep)
@@ -190,12 +202,17 @@ void TimeManager::SetTimeScale(float scale)
 
 float TimeManager::GetRealtimeSinceStartup() const
 {
-    return static_cast<float>(GetRealTime() - m_RealZeroTime);
+    return static_cast<float>(ReadRealTime() - m_RealZeroTime);
 }
 
 double TimeManager::GetRealTime() const
 {
     return GetTimeSinceStartup();
+}
+
+double TimeManager::ReadRealTime() const
+{
+    return m_RealTimeStep > 0.0 ? m_SteppedRealTime : GetRealTime();
 }
 
 TimeManager& GetTimeManager()

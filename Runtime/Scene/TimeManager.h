@@ -65,12 +65,18 @@ public:
     float GetRealtimeSinceStartup() const;
     double GetTimeSinceLevelLoad() const { return m_ActiveTime.curFrameTime + m_LevelLoadOffset; }
     bool IsInFixedStep() const { return m_InFixedStep; }
+    // A real clock that moves by `seconds` at every Update instead of the wall clock, so each frame
+    // takes exactly that much real and game time (the frames after a reset, a pause or a level load
+    // keep their own steps); 0 goes back to the wall clock.
+    void SetSteppedRealTime(double seconds);
 
 protected:
     // Monotonic seconds; the clock every real-time reading of the manager comes from.
     virtual double GetRealTime() const;
 
 private:
+    // The stepped clock when one is set, else GetRealTime.
+    double ReadRealTime() const;
     // The frame clock's delta, inverse and smoothing after its times changed; the frame clock
     // becomes the active one.
     void UpdateFrameDelta(float delta);
@@ -91,6 +97,8 @@ private:
     bool m_InFixedStep = false;
     float m_TimeScale = 1.0f;
     float m_MaximumTimestep = 1.0f / 3.0f;
+    double m_RealTimeStep = 0;       // 0: the wall clock
+    double m_SteppedRealTime = 0;
 };
 
 // The manager in slot 7.

@@ -198,6 +198,8 @@ MonoObject* NewAwakeAsset(int classID)
 constexpr int kScreenWidth = 960;
 constexpr int kScreenHeight = 640;
 
+int gPresentedDrawCalls = 0;
+
 bool GraphicsHost_Start()
 {
     static EGLTestContext* context = nullptr;
@@ -213,6 +215,9 @@ bool GraphicsHost_Start()
         height = kScreenHeight;
         return true;
     };
+    GetGfxDevicePlatform().presentDisplayFrame = [] {
+        gPresentedDrawCalls = GetGfxDevice().GetFrameStats().counters.drawCalls;
+    };
     ready = InitializeGfxDevice();
     ScreenManagerIPhone::Hooks hooks = GetScreenManager().GetHooks();
     hooks.setWindowRect = [](int x, int y, int width, int height) {
@@ -226,6 +231,50 @@ bool GraphicsHost_Start()
 void GraphicsHost_RunFrame()
 {
     RunHostFrame(0.0);
+}
+
+// One pass after `seconds` of real time, rendered or not.
+void GraphicsHost_RunTimedFrame(float seconds, mono_bool render)
+{
+    RunHostFrame(seconds, render != 0);
+}
+
+// The touches the next pass sees: per touch its finger id, phase and screen position (pixels from
+// the bottom left), four floats each. Fingers 0 .. 9.
+mono_bool GraphicsHost_SetTouches(MonoArray* values)
+{
+    static const char kFingers[10] = {};
+    const int count = values != nullptr ? int(mono_array_length(values)) / 4 : 0;
+    if (values == nullptr || int(mono_array_length(values)) != count * 4 || count > 10)
+        return false;
+    std::vector<PlatformTouch> touches(static_cast<size_t>(count));
+    std::vector<const void*> identities(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        const float* touch = &mono_array_get(values, float, 4 * i);
+        const int finger = int(touch[0]);
+        if (finger < 0 || finger >= 10)
+            return false;
+        PlatformTouch& record = touches[size_t(i)];
+        record.identity = &kFingers[finger];
+        record.phase = int(touch[1]);
+        record.locationX = record.previousX = touch[2];
+        record.locationY = record.previousY = float(kScreenHeight) - touch[3];
+        record.viewWidth = float(kScreenWidth);
+        record.viewHeight = float(kScreenHeight);
+        record.tapCount = 1;
+        identities[size_t(i)] = record.identity;
+    }
+    if (count > 0)
+        ReceiveTouches(touches.data(), count, identities.data(), count);
+    UpdateTouchSlots();
+    return true;
+}
+
+// The draw calls of the frame presented last.
+int GraphicsHost_DrawCalls()
+{
+    return gPresentedDrawCalls;
 }
 
 void GraphicsHost_RenderFrame()
@@ -528,6 +577,9 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(GraphicsHost, Start),
         KORVA_HOST_CALL(GraphicsHost, RunFrame),
         KORVA_HOST_CALL(GraphicsHost, RenderFrame),
+        KORVA_HOST_CALL(GraphicsHost, RunTimedFrame),
+        KORVA_HOST_CALL(GraphicsHost, SetTouches),
+        KORVA_HOST_CALL(GraphicsHost, DrawCalls),
         KORVA_HOST_CALL(PhysicsHost, Step),
         KORVA_HOST_CALL(GraphicsHost, SetNPOTRenderTextures),
         KORVA_HOST_CALL(GraphicsHost, ReadPixels),

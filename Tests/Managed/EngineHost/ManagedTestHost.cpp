@@ -1,9 +1,11 @@
 // Runs the NUnit-attributed C# tests of one assembly inside the engine host: the real embedded
 // runtime with the engine's internal calls, the engine assembly and the test assembly loaded.
-// Usage: korva_managed_test_host <engine assembly> <runner assembly> <test assembly>.
+// Usage: korva_managed_test_host <engine assembly> <runner assembly> <test assembly> [<assembly>...];
+// the further assemblies (the game's, the libraries it uses) load after the engine's.
 // Ends with "N passed, N failed"; the exit status is 0 only when tests ran and none failed.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <mono/metadata/object.h>
 
@@ -33,9 +35,9 @@ std::string WithoutExtension(const std::string& fileName)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc < 4)
     {
-        std::fprintf(stderr, "usage: %s <engine assembly> <runner assembly> <test assembly>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <engine assembly> <runner assembly> <test assembly> [<assembly>...]\n", argv[0]);
         return 2;
     }
     InitializeEngineRuntime();
@@ -44,7 +46,12 @@ int main(int argc, char** argv)
     std::string dataFolder;
     int passed = 0;
     int failed = 0;
-    if (StartScriptingTestHost({{argv[1], "KorvaEngine.dll"}, {argv[2], runnerFile}, {argv[3], testsFile}}, dataFolder))
+    std::vector<HostAssembly> assemblies = {{argv[1], "KorvaEngine.dll"}};
+    for (int i = 4; i < argc; ++i)
+        assemblies.push_back({argv[i], FileNameOf(argv[i])});
+    assemblies.push_back({argv[2], runnerFile});
+    assemblies.push_back({argv[3], testsFile});
+    if (StartScriptingTestHost(assemblies, dataFolder))
     {
         RegisterTestHostInternalCalls();
         MonoClass* runner = GetMonoManager().FindClassInAssembly(runnerFile, "KorvaEngine.TestRunner", "ManagedTestRunner");

@@ -128,6 +128,11 @@ void SetMainScreenScale(float scale)
     Record("SetMainScreenScale " + std::to_string(int(scale)));
 }
 
+void PlatformSetFrameRate(int framesPerSecond)
+{
+    Record("PlatformSetFrameRate " + std::to_string(framesPerSecond));
+}
+
 void PlatformLoadFirstLevel()
 {
     Record("PlatformLoadFirstLevel");

@@ -88,7 +88,8 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
     ShellOptions options;
     EXPECT_TRUE(ApplyShellSettings("# the phone's screen\n\nscreenWidth = 480\n  screenHeight=800  \r\nscreenScale = 1.5\n"
                                    "deviceModel = iPad3,4\nlanguage = pt-BR\n"
-                                   "advertisingIdentifier = 6f9619ff-8B86-D011-B42D-00C04FC964FF\nadvertisingTracking = on\n",
+                                   "advertisingIdentifier = 6f9619ff-8B86-D011-B42D-00C04FC964FF\nadvertisingTracking = on\n"
+                                   "frameRate = 60\n",
                                    options));
     EXPECT_EQ(options.screenWidth, 480);
     EXPECT_EQ(options.screenHeight, 800);
@@ -97,6 +98,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
     EXPECT_EQ(options.language, "pt-BR");
     EXPECT_EQ(options.advertisingIdentifier, "6f9619ff-8B86-D011-B42D-00C04FC964FF");
     EXPECT_TRUE(options.advertisingTracking);
+    EXPECT_EQ(options.frameRate, 60);
 
     struct Case
     {
@@ -111,6 +113,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         {"advertisingIdentifier = 6F9619FF8B86D011B42D00C04FC964FF", false},
         {"advertisingIdentifier = 6F9619FF-8B86-D011-B42D-00C04FC964FG", false},
         {"advertisingTracking = yes", false},
+        {"frameRate = 0", false},       {"frameRate = 1001", false},   {"frameRate = 29.97", false},
     };
     for (const Case& c : cases)
     {
@@ -121,6 +124,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         EXPECT_FLOAT_EQ(fresh.screenScale, 2.0f) << c.text;
         EXPECT_TRUE(fresh.deviceModel.empty() && fresh.language.empty()) << c.text;
         EXPECT_TRUE(fresh.advertisingIdentifier.empty() && !fresh.advertisingTracking) << c.text;
+        EXPECT_EQ(fresh.frameRate, 0) << c.text;
     }
 
     ShellOptions mixed;

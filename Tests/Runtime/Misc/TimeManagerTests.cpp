@@ -145,3 +145,30 @@ TEST_F(TimeManagerTest, TimeScaleOutsideItsRangeIsRefused)
         EXPECT_EQ(log.Count("Time.timeScale is out of range. Needs to be between 0 and 100."), 1) << refused;
     }
 }
+
+TEST_F(TimeManagerTest, SteppedRealTimeGivesEveryFrameItsStepWhateverTheWallClockDoes)
+{
+    ReachSteadyState();
+    const float realBefore = time->GetRealtimeSinceStartup();
+    const double gameBefore = time->GetCurTime();
+    time->SetSteppedRealTime(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(time->GetRealtimeSinceStartup(), realBefore) << "switching clocks keeps the reading";
+    // (wall-clock seconds the frame really took)
+    for (double wall : {0.0, 5.0, 0.001, 0.5})
+    {
+        const double gameStart = time->GetCurTime();
+        RunFrame(wall);
+        EXPECT_NEAR(time->GetDeltaTime(), 1.0 / 60.0, 1e-6) << wall;
+        EXPECT_NEAR(time->GetCurTime() - gameStart, 1.0 / 60.0, 1e-9) << wall;
+    }
+    EXPECT_NEAR(time->GetRealtimeSinceStartup() - realBefore, 4.0 / 60.0, 1e-5);
+    EXPECT_NEAR(time->GetCurTime() - gameBefore, 4.0 / 60.0, 1e-9);
+    time->SetTimeScale(0.5f);
+    RunFrame(3.0);
+    EXPECT_NEAR(time->GetDeltaTime(), 0.5 / 60.0, 1e-6) << "game time follows the scale";
+
+    time->SetSteppedRealTime(0.0);
+    const float realAtSwitch = time->GetRealtimeSinceStartup();
+    RunFrame(0.25);
+    EXPECT_NEAR(time->GetRealtimeSinceStartup() - realAtSwitch, 0.25, 1e-5) << "the wall clock again";
+}

@@ -12,6 +12,30 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunFrame();
 
+        // A pass after that much real time; RenderFrame(seconds) with the rendering step.
+        public static void RunFrame(float seconds)
+        {
+            RunTimedFrame(seconds, false);
+        }
+
+        public static void RenderFrame(float seconds)
+        {
+            RunTimedFrame(seconds, true);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void RunTimedFrame(float seconds, bool render);
+
+        // The touches the next pass sees, four floats each: finger id (0 .. 9), phase (0 began,
+        // 1 moved, 2 stationary, 3 ended, 4 cancelled), x and y in screen pixels from the bottom
+        // left. False for a malformed list.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool SetTouches(float[] touches);
+
+        // The draw calls of the frame presented last.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int DrawCalls();
+
         // A frame with the player loop's rendering step: the cameras render, then the scene sends
         // its end-of-frame visibility messages.
         [MethodImpl(MethodImplOptions.InternalCall)]
