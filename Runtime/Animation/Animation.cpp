@@ -51,13 +51,14 @@ Quaternionf InverseRotation(const Quaternionf& q)
     return lengthSquared > 0.0f ? Conjugate(q) / lengthSquared : Quaternionf(0, 0, 0, 1);
 }
 
+}
+
 Quaternionf NormalizeOrIdentity(const Quaternionf& q)
 {
     const float length = std::sqrt(QuaternionDot(q, q));
     if (length < 0.00001f)
         return Quaternionf(0, 0, 0, 1);
     return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
-}
 }
 
 template <class TransferFunction>
@@ -1104,13 +1105,9 @@ void Animation::WriteFloat(const CurveBinding& binding, float value, Object*& pe
     switch (kind)
     {
         case kBindFloat:
-            *static_cast<float*>(binding.target) = value;
-            break;
         case kBindBool:
-            *static_cast<UInt8*>(binding.target) = (value > 0.001f || value < -0.001f) ? 1 : 0;
-            break;
         case kBindBlendShape:
-            static_cast<SkinnedMeshRenderer*>(binding.targetObject)->SetBlendShapeWeight(int(binding.bindWord >> 4), value);
+            WriteFieldValue(binding, value);
             break;
         case kBindMaterialFloat:
         case kBindMaterialColor:
@@ -1119,22 +1116,35 @@ void Animation::WriteFloat(const CurveBinding& binding, float value, Object*& pe
             const size_t slot = size_t(reinterpret_cast<intptr_t>(binding.target));
             if (slot >= m_MaterialSlots.size())
                 break;
-            Material* material = GetBoundMaterial(m_MaterialSlots[slot].materialIndex, *m_MaterialSlots[slot].renderer);
-            if (material == nullptr)
-                break;
-            const FastPropertyName property(int((binding.bindWord >> 4) & 0xFFFFFF));
-            const int component = int((binding.bindWord >> 28) & 3);
-            if (kind == kBindMaterialFloat)
-                material->SetFloat(property, value);
-            else if (kind == kBindMaterialColor)
-                material->SetColorComponent(property, component, value);
-            else
-                material->SetTextureScaleOffsetComponent(property, component, value);
+            if (Material* material = GetBoundMaterial(m_MaterialSlots[slot].materialIndex, *m_MaterialSlots[slot].renderer))
+                WriteMaterialValue(binding, *material, value);
             break;
         }
         default:
             break;
     }
+}
+
+void WriteFieldValue(const CurveBinding& binding, float value)
+{
+    if (binding.GetKind() == kBindFloat)
+        *static_cast<float*>(binding.target) = value;
+    else if (binding.GetKind() == kBindBool)
+        *static_cast<UInt8*>(binding.target) = (value > 0.001f || value < -0.001f) ? 1 : 0;
+    else if (binding.GetKind() == kBindBlendShape)
+        static_cast<SkinnedMeshRenderer*>(binding.targetObject)->SetBlendShapeWeight(int(binding.bindWord >> 4), value);
+}
+
+void WriteMaterialValue(const CurveBinding& binding, Material& material, float value)
+{
+    const FastPropertyName property(int((binding.bindWord >> 4) & 0xFFFFFF));
+    const int component = int((binding.bindWord >> 28) & 3);
+    if (binding.GetKind() == kBindMaterialFloat)
+        material.SetFloat(property, value);
+    else if (binding.GetKind() == kBindMaterialColor)
+        material.SetColorComponent(property, component, value);
+    else
+        material.SetTextureScaleOffsetComponent(property, component, value);
 }
 
 Material* GetBoundMaterial(int materialIndex, Renderer& renderer)

@@ -18,6 +18,13 @@ class Material;
 // The renderer's own copy of the material in the slot (made on first use), or null when the slot
 // is outside the renderer's materials or holds none.
 Material* GetBoundMaterial(int materialIndex, Renderer& renderer);
+// A float, bool (true beyond +-0.001) or blend-shape binding's value.
+void WriteFieldValue(const CurveBinding& binding, float value);
+// A material binding's value: a float property, or one component of a colour or of a texture's
+// scale and offset.
+void WriteMaterialValue(const CurveBinding& binding, Material& material, float value);
+// A sampled rotation made unit length; a near-zero one becomes the identity.
+Quaternionf NormalizeOrIdentity(const Quaternionf& q);
 
 enum PlayMode
 {

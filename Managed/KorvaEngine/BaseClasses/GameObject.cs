@@ -350,6 +350,17 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_CreateGameObject(GameObject mono, string name);
 
+        // Poses the hierarchy as the clip has it at time (wrapped by the clip's own wrap mode).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SampleAnimation(AnimationClip clip, float time);
+
+        // Kept for old scripts: both only report that the animation component does this now.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void PlayAnimation(AnimationClip animation);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void StopAnimation();
+
         // A leading "/" finds only a root; "a/b" finds b below an active a.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern GameObject Find(string name);

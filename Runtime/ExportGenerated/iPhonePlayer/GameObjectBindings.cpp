@@ -2,6 +2,8 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/reflection.h>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/SampleAnimation.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
@@ -234,6 +236,23 @@ MonoObject* GameObject_CUSTOM_Internal_AddComponentWithType(MonoObject* self, Mo
     return AddedComponentOrReport(gameObject, component, error);
 }
 
+void GameObject_CUSTOM_SampleAnimation(MonoObject* self, MonoObject* clip, float time)
+{
+    GameObject& gameObject = Self(self);
+    AnimationClip& animationClip = *ManagedWrapperToNativeOrThrow<AnimationClip>(clip);
+    SampleAnimation(gameObject, animationClip, time, animationClip.GetWrapMode());
+}
+
+void GameObject_CUSTOM_PlayAnimation(MonoObject*, MonoObject*)
+{
+    ErrorString("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();");
+}
+
+void GameObject_CUSTOM_StopAnimation(MonoObject*)
+{
+    ErrorString("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();");
+}
+
 MonoObject* GameObject_CUSTOM_Find(MonoString* name)
 {
     return GetManagedWrapper(FindGameObjectByPath(ManagedStringArgToStdString(name)));
@@ -377,6 +396,9 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.GameObject::BroadcastMessage", GameObject_CUSTOM_BroadcastMessage),
     KORVA_ICALL("KorvaEngine.GameObject::AddComponent", GameObject_CUSTOM_AddComponent),
     KORVA_ICALL("KorvaEngine.GameObject::Internal_AddComponentWithType", GameObject_CUSTOM_Internal_AddComponentWithType),
+    KORVA_ICALL("KorvaEngine.GameObject::SampleAnimation", GameObject_CUSTOM_SampleAnimation),
+    KORVA_ICALL("KorvaEngine.GameObject::PlayAnimation", GameObject_CUSTOM_PlayAnimation),
+    KORVA_ICALL("KorvaEngine.GameObject::StopAnimation", GameObject_CUSTOM_StopAnimation),
     KORVA_ICALL("KorvaEngine.GameObject::Find", GameObject_CUSTOM_Find),
     KORVA_RAW_ICALL("KorvaEngine.Component::InternalGetTransform", Component_CUSTOM_InternalGetTransform),
     KORVA_RAW_ICALL("KorvaEngine.Component::InternalGetGameObject", Component_CUSTOM_InternalGetGameObject),
