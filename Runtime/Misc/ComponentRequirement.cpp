@@ -237,6 +237,10 @@ Component* AddComponentByName(GameObject& gameObject, const std::string& name, s
         return AddComponentWithChecks(gameObject, classID, nullptr, error);
     if (MonoScript* script = FindScriptByClassName(className))
         return AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, script, error);
+    // A loaded script class that nothing has added yet has no script asset: make it, as adding by
+    // type does.
+    if (MonoScript* script = FindOrCreateScriptForLoadedClass(name))
+        return AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, script, error);
     if (classID < 0)
         Refuse(error, FormatString("Can't add component because class '%s' doesn't exist!", className.c_str()));
     else

@@ -5,6 +5,7 @@
 #include <mono/metadata/image.h>
 
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 namespace
@@ -56,4 +57,18 @@ MonoScript* FindOrCreateScriptForClass(MonoClass* klass)
         return nullptr;
     }
     return script;
+}
+
+MonoScript* FindOrCreateScriptForLoadedClass(const std::string& fullName)
+{
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    if (manager == nullptr || manager->GetCommonClasses().monoBehaviour == nullptr)
+        return nullptr;
+    const size_t dot = fullName.rfind('.');
+    const std::string nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    const std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+    MonoClass* klass = manager->FindClass(nameSpace.c_str(), name.c_str());
+    if (klass == nullptr || !IsManagedSubclassOf(klass, manager->GetCommonClasses().monoBehaviour))
+        return nullptr;
+    return FindOrCreateScriptForClass(klass);
 }

@@ -14,3 +14,7 @@ MonoScript* FindScriptForClass(MonoClass* klass);
 // FindScriptForClass, else a new script naming the class (by its namespace, name and assembly),
 // awakened; null when the class is null or a new script does not resolve to it (a nested class).
 MonoScript* FindOrCreateScriptForClass(MonoClass* klass);
+// FindOrCreateScriptForClass of the loaded assemblies' class of the full name ("Namespace.Name",
+// or a bare name for a class without namespace); null when no such class derives from
+// MonoBehaviour.
+MonoScript* FindOrCreateScriptForLoadedClass(const std::string& fullName);

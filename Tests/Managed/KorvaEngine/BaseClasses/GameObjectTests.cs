@@ -55,6 +55,38 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void AddComponentByNameFindsALoadedScriptClassWithoutAScriptAsset()
+        {
+            GameObject made = Make("ByNameOnly");
+            CallLog.Take();
+            Assert.IsInstanceOf<AddedOnlyByName>(made.AddComponent("KorvaEngine.Tests.AddedOnlyByName"));
+            Assert.IsInstanceOf<GlobalAddedOnlyByName>(made.AddComponent("GlobalAddedOnlyByName"));
+            Assert.AreEqual("Awake:KorvaEngine.Tests.AddedOnlyByName Awake:GlobalAddedOnlyByName", CallLog.Take(),
+                            "both awake before AddComponent returns");
+            // The script asset made for the first add serves the next one by its bare name too.
+            Assert.IsInstanceOf<AddedOnlyByName>(made.AddComponent("AddedOnlyByName"));
+            Assert.AreEqual(2, made.GetComponents<AddedOnlyByName>().Length);
+        }
+
+        [Test]
+        public void AddComponentByNameReportsANameThatIsNoScriptClass()
+        {
+            GameObject made = Make("NotScripts");
+            string[] names = { "KorvaEngine.Tests.NoSuchScript", "KorvaEngine.Tests.GameObjectTests", "System.String" };
+            foreach (string name in names)
+            {
+                using (var console = new ConsoleCapture())
+                {
+                    Assert.IsNull(made.AddComponent(name), name);
+                    // The message names the class without the engine's namespace prefix.
+                    StringAssert.Contains("Can't add component because class '" + name.Replace("KorvaEngine.", "") + "' doesn't exist!",
+                                          console.Text, name);
+                }
+            }
+            Assert.AreEqual(1, made.GetComponents(typeof(Component)).Length);
+        }
+
+        [Test]
         public void AScriptThatDestroysItsGameObjectWhileBeingAddedGivesNull()
         {
             GameObject made = Make("Doomed");
