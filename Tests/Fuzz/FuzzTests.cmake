@@ -16,7 +16,8 @@ set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP korva_fuzz_targets LAB
 # own containers go through the engine's global operator new, whose blocks the leak checker cannot
 # attribute. Longer runs: scripts/fuzz.sh.
 foreach(target IN ITEMS transfer_read_fuzzer serialized_file_read_fuzzer shell_settings_fuzzer touch_script_fuzzer
-                        player_prefs_fuzzer animation_curve_read_fuzzer audio_decoder_fuzzer)
+                        player_prefs_fuzzer animation_curve_read_fuzzer audio_decoder_fuzzer
+                        kinetra_constant_fuzzer)
   add_test(NAME fuzz.${target}
     COMMAND "${CMAKE_COMMAND}" "-DTARGET=${KORVA_FUZZ_BINARY_DIR}/${target}"
             "-DWORK=${KORVA_FUZZ_BINARY_DIR}/work/${target}" "-DSEEDS=${CMAKE_CURRENT_LIST_DIR}/corpus/${target}"

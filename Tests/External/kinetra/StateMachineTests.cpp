@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "External/kinetra/constants/ControllerStream.h"
+#include "External/kinetra/evaluation/StateMachine.h"
+#include "External/kinetra/memory/ChainedAllocator.h"
+#include "Tests/External/kinetra/KinetraTestSupport.h"
+
+namespace kinetra
+{
+namespace
+{
+TEST(KinetraStateMachines, ExitTimeWorkedExamples)
+{
+    struct Case
+    {
+        float exitTime, previous, current;
+        bool fires;
+    };
+    const Case cases[] = {
+        {0.9f, 0.85f, 0.91f, true},  {0.9f, 0.91f, 0.95f, false}, {0.9f, 1.85f, 1.91f, true},
+        {0.9f, 0.8f, 0.9f, true},    {0.02f, 0.95f, 1.05f, true}, {0.97f, 0.95f, 1.05f, true},
+        {0.5f, 0.95f, 1.05f, false}, {2.5f, 2.4f, 2.6f, true},    {2.5f, 3.4f, 3.6f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExitTimeReached(c.exitTime, c.previous, c.current), c.fires)
+            << c.exitTime << " from " << c.previous << " to " << c.current;
+}
+
+// A controller read from a fixture with the records of one animator.
+struct Animator
+{
+    explicit Animator(const char* fixture)
+    {
+        const std::vector<std::uint8_t> bytes = test::LoadFixture(fixture);
+        MemoryByteReader reader(bytes.data(), bytes.size());
+        std::string error;
+        constant = ReadControllerConstant(reader, chain, error);
+        EXPECT_NE(constant, nullptr) << error;
+        if (constant == nullptr)
+            return;
+        memory = CreateControllerMemory(*constant, heap);
+        workspace = CreateControllerWorkspace(*constant, heap);
+    }
+    ~Animator()
+    {
+        DestroyControllerWorkspace(workspace, heap);
+        DestroyControllerMemory(memory, heap);
+        EXPECT_TRUE(heap.live.empty());
+    }
+    void SetBool(const char* name, bool value)
+    {
+        const std::int32_t i = FindValueIndex(constant->m_Values.Get(), ValueIDFromName(name));
+        ASSERT_GE(i, 0) << name;
+        memory->m_Values->m_BoolValues[constant->m_Values->m_ValueArray[i].m_Index] = value;
+    }
+    void SetFloat(const char* name, float value)
+    {
+        const std::int32_t i = FindValueIndex(constant->m_Values.Get(), ValueIDFromName(name));
+        ASSERT_GE(i, 0) << name;
+        memory->m_Values->m_FloatValues[constant->m_Values->m_ValueArray[i].m_Index] = value;
+    }
+    void Step(float deltaTime) { UpdateStateMachines(*constant, *memory, *workspace, deltaTime, false, 0.0f); }
+    StateMachineMemory& Machine() { return *memory->m_StateMachineMemory[0]; }
+    StateMachineOutput& Output() { return *workspace->m_StateMachineOutput[0]; }
+
+    test::CountingAllocator blocks;
+    memory::ChainedAllocator chain{4096, blocks};
+    test::CountingAllocator heap;
+    ControllerConstant* constant = nullptr;
+    ControllerMemory* memory = nullptr;
+    ControllerWorkspace* workspace = nullptr;
+};
+
+TEST(KinetraStateMachines, TheBlendTreeStateListsWeightedClips)
+{
+    Animator animator("walk_controller.bin");
+    ASSERT_NE(animator.constant, nullptr);
+    EXPECT_EQ(animator.workspace->m_ClipCapacity, 4u);  // a 1D tree: two clips at once
+    animator.SetFloat("Speed", 1.5f);
+    animator.Step(0.1f);
+    const MotionOutput& motion = animator.Output().m_Current.m_MotionOutputs[0];
+    ASSERT_EQ(motion.m_ClipCount, 2u);
+    EXPECT_EQ(motion.m_MotionIndex[0], 1);  // Walk
+    EXPECT_EQ(motion.m_MotionIndex[1], 2);  // Run
+    EXPECT_FLOAT_EQ(motion.m_Weight[0], 0.5f);
+    EXPECT_FLOAT_EQ(motion.m_Weight[1], 0.5f);
+    EXPECT_FALSE(motion.m_Reverse[0]);
+    EXPECT_TRUE(motion.m_Reverse[1]);  // negative duration
+    EXPECT_TRUE(motion.m_Mirror[1]);
+    EXPECT_FLOAT_EQ(motion.m_CycleOffset[1], 0.25f);
+    // Duration 0.5·1.2 + 0.5·0.8 = 1: the time grows by the delta.
+    EXPECT_FLOAT_EQ(animator.Output().m_Current.m_NormalizedTime, 0.1f);
+    EXPECT_FLOAT_EQ(animator.Machine().m_MotionSetAutoWeightArray[0], 1.0f);
+}
+
+TEST(KinetraStateMachines, ExitTimeFiresOnTheCrossingFrameAndEachLoop)
+{
+    Animator animator("walk_controller.bin");
+    ASSERT_NE(animator.constant, nullptr);
+    animator.SetFloat("Speed", 0.0f);  // Idle, duration 1
+    animator.SetBool("Jump", true);
+    // Steps of 0.25: 0.25, 0.5, 0.75, 1.0 (crosses 0.9 on the fourth frame).
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        animator.Step(0.25f);
+        EXPECT_FALSE(animator.Machine().m_InTransition) << frame;
+    }
+    animator.Step(0.25f);
+    EXPECT_TRUE(animator.Machine().m_InTransition);
+    EXPECT_EQ(animator.Machine().m_NextStateIndex, 1u);
+    EXPECT_EQ(animator.Machine().m_TransitionId, 0u);
+    EXPECT_EQ(animator.Machine().m_TransitionTime, 0.0f);  // started from rest: not advanced
+    EXPECT_EQ(animator.Output().m_BlendFactor, 0.0f);
+    // The next state plays reversed at speed -1 and its time still grows.
+    const MotionOutput& next = animator.Output().m_Next.m_MotionOutputs[0];
+    ASSERT_EQ(next.m_ClipCount, 1u);
+    EXPECT_EQ(next.m_MotionIndex[0], 3);
+    EXPECT_TRUE(next.m_Reverse[0]);
+    EXPECT_TRUE(next.m_Mirror[0]);
+    EXPECT_FLOAT_EQ(next.m_CycleOffset[0], 0.5f);
+    const float before = animator.Output().m_Next.m_NormalizedTime;
+    // Duration 0.25 of a state of duration 1: the transition takes four frames of 0.0625.
+    animator.Step(0.0625f);
+    EXPECT_FLOAT_EQ(animator.Output().m_BlendFactor, 0.25f);
+    EXPECT_GT(animator.Output().m_Next.m_NormalizedTime, before);
+    for (int frame = 0; frame < 3; ++frame)
+        animator.Step(0.0625f);
+    EXPECT_FALSE(animator.Machine().m_InTransition);
+    EXPECT_EQ(animator.Machine().m_CurrentStateIndex, 1u);
+    EXPECT_EQ(animator.Output().m_Current.m_MotionOutputs[0].m_MotionIndex[0], 3);
+}
+
+TEST(KinetraStateMachines, AnyStateInterruptionsAndAtomicTransitions)
+{
+    Animator animator("anystate_controller.bin");
+    ASSERT_NE(animator.constant, nullptr);
+    EXPECT_EQ(animator.workspace->m_ClipCapacity, 2u);  // single clips
+    animator.SetBool("A3", true);
+    animator.Step(0.1f);
+    ASSERT_TRUE(animator.Machine().m_InTransition);
+    EXPECT_EQ(animator.Machine().m_TransitionId, 20003u);
+    animator.SetBool("A3", false);
+    animator.SetBool("A4", true);  // index 4 cannot interrupt 3
+    animator.Step(0.1f);
+    EXPECT_EQ(animator.Machine().m_TransitionId, 20003u);
+    EXPECT_FALSE(animator.Machine().m_InInterruptedTransition);
+    animator.SetBool("A2", true);  // 0 to 2 may
+    animator.Step(0.1f);
+    EXPECT_EQ(animator.Machine().m_TransitionId, 20002u);
+    EXPECT_TRUE(animator.Machine().m_InInterruptedTransition);
+    // An interruption starts from a running transition, so it advances at once: 0.1 / (1 · 2).
+    EXPECT_FLOAT_EQ(animator.Machine().m_TransitionTime, 0.05f);
+}
+
+TEST(KinetraStateMachines, AnAtomicTransitionBlocksEveryOther)
+{
+    Animator animator("anystate_controller.bin");
+    ASSERT_NE(animator.constant, nullptr);
+    animator.SetBool("A4", true);
+    animator.Step(0.1f);
+    ASSERT_EQ(animator.Machine().m_TransitionId, 20004u);
+    animator.SetBool("A0", true);
+    animator.Step(0.1f);
+    EXPECT_EQ(animator.Machine().m_TransitionId, 20004u);
+}
+
+TEST(KinetraStateMachines, ZeroDurationEndsOnTheNextFrameAndSpeedZeroHoldsTime)
+{
+    Animator animator("walk_controller.bin");
+    ASSERT_NE(animator.constant, nullptr);
+    // "Mode" above 2.5: the any-state Reset, duration 0, back to state 0.
+    const std::int32_t mode = FindValueIndex(animator.constant->m_Values.Get(), ValueIDFromName("Mode"));
+    animator.memory->m_Values->m_IntValues[animator.constant->m_Values->m_ValueArray[mode].m_Index] = 3;
+    animator.Step(0.1f);
+    ASSERT_TRUE(animator.Machine().m_InTransition);
+    EXPECT_EQ(animator.Machine().m_TransitionId, 20000u);
+    animator.Step(0.1f);
+    EXPECT_FALSE(animator.Machine().m_InTransition);
+
+    Animator held("anystate_controller.bin");
+    ASSERT_NE(held.constant, nullptr);
+    held.SetBool("A4", true);
+    held.Step(0.1f);
+    for (int frame = 0; frame < 20; ++frame)
+        held.Step(0.1f);
+    EXPECT_EQ(held.Machine().m_CurrentStateIndex, 1u);
+    const StateMemory& state = *held.Machine().m_StateMemoryArray[1];
+    EXPECT_TRUE(std::isfinite(state.m_PreviousTime));
+    EXPECT_TRUE(std::isfinite(state.m_Duration));
+    const float time = held.Output().m_Current.m_NormalizedTime;
+    held.Step(0.5f);
+    EXPECT_EQ(held.Output().m_Current.m_NormalizedTime, time);
+}
+
+TEST(KinetraStateMachines, AFiveClipTreeNeedsTenSlotsAndWeighsLikeNumpy)
+{
+    Animator animator("blend2d_controller.bin");
+    ASSERT_NE(animator.constant, nullptr);
+    EXPECT_EQ(animator.workspace->m_ClipCapacity, 10u);
+    // Cartesian weights at (0.3, 0.45) from fixtures/blend2d_weights.txt (numpy): leaves 0 to 2.
+    animator.SetFloat("X", 0.3f);
+    animator.SetFloat("Y", 0.45f);
+    animator.Step(0.0f);
+    const MotionOutput& motion = animator.Output().m_Current.m_MotionOutputs[0];
+    ASSERT_EQ(motion.m_ClipCount, 3u);
+    const float expected[3] = {0.423076923f, 0.230769231f, 0.346153846f};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(motion.m_MotionIndex[i], static_cast<std::int32_t>(i));
+        EXPECT_NEAR(motion.m_Weight[i], expected[i], 1e-5f) << i;
+    }
+    // The tree's duration: the leaves' 1 + i weighted.
+    const float duration = expected[0] * 1.0f + expected[1] * 2.0f + expected[2] * 3.0f;
+    EXPECT_NEAR(animator.Machine().m_StateMemoryArray[0]->m_Duration, duration, 1e-5f);
+}
+
+TEST(KinetraStateMachines, LayerLeafCounts)
+{
+    Animator walk("walk_controller.bin");
+    ASSERT_NE(walk.constant, nullptr);
+    EXPECT_EQ(GetLayerLeafCount(*walk.constant, 0), 4u);
+    EXPECT_EQ(GetLayerLeafCount(*walk.constant, 1), 0u);
+}
+}
+}
