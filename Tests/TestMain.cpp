@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Utilities/EngineRuntime.h"
+#include "Tests/Support/TestFonts.h"
 
 int main(int argc, char** argv)
 {
+    UseTestFonts();
     InitializeEngineRuntime();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

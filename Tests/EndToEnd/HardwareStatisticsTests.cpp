@@ -7,6 +7,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TestFonts.h"
 
 namespace
 {
@@ -92,6 +93,7 @@ TEST_F(HardwareStatisticsTest, TheReportIsOffWithoutItsSettingAndTheSaltIsASetti
 
 int main(int argc, char** argv)
 {
+    UseTestFonts();
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 3)
     {

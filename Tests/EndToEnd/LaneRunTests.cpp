@@ -16,6 +16,7 @@
 
 #include "Tests/Support/PngFile.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TestFonts.h"
 
 namespace
 {
@@ -225,6 +226,7 @@ TEST(LaneRun, TheFrameTotalsOfEveryPresentReachTheShell)
 
 int main(int argc, char** argv)
 {
+    UseTestFonts();
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 3)
     {

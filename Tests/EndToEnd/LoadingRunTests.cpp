@@ -11,6 +11,7 @@
 
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TestFonts.h"
 
 namespace
 {
@@ -189,6 +190,7 @@ TEST_F(LoadingRun, ABundleDownloadedOnceIsLoadedFromTheCacheInTheNextRun)
 
 int main(int argc, char** argv)
 {
+    UseTestFonts();
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 4)
     {

@@ -19,6 +19,7 @@
 
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Support/TestFonts.h"
 
 extern char** environ;
 
@@ -181,6 +182,7 @@ TEST(MainDataMutations, NoChangedByteEndsThePlayerBySignal)
 
 int main(int argc, char** argv)
 {
+    UseTestFonts();
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 3)
     {

@@ -18,6 +18,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/PngFile.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TestFonts.h"
 
 namespace
 {
@@ -441,6 +442,7 @@ TEST(PlayerRun, TheRunEndsAfterTheEnginesCleanUpWithoutAThreadTimeout)
 
 int main(int argc, char** argv)
 {
+    UseTestFonts();
     ::testing::InitGoogleTest(&argc, argv);
     if (argc < 5)
     {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TestFonts.h"
 
 namespace
 {
@@ -168,6 +169,7 @@ TEST_F(ProceduralRun, TexturesAreGeneratedChangedByScriptsAndCachedForTheNextRun
 
 int main(int argc, char** argv)
 {
+    UseTestFonts();
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 5)
     {

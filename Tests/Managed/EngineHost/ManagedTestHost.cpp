@@ -17,6 +17,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Managed/EngineHost/HostInternalCalls.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
+#include "Tests/Support/TestFonts.h"
 
 namespace
 {
@@ -35,6 +36,7 @@ std::string WithoutExtension(const std::string& fileName)
 
 int main(int argc, char** argv)
 {
+    UseTestFonts();
     if (argc < 4)
     {
         std::fprintf(stderr, "usage: %s <engine assembly> <runner assembly> <test assembly> [<assembly>...]\n", argv[0]);
