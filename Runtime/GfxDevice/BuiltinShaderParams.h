@@ -46,6 +46,7 @@ enum BuiltinShaderMatrixParam
     kShaderMatCameraToWorld = 4,
     kShaderMatWorld2Shadow = 5,
     kShaderMatLightmapMatrix = 9,
+    kShaderMatGUIClipTextureMatrix = 13,
     kShaderMatLightMatrix0 = 14,
     kShaderMatCount = 15
 };

@@ -1,10 +1,13 @@
 #pragma once
 // The immediate-mode GUI's style values as scripts hold and store them: the four edge offsets of
-// a rectangle, the per-state record of a style, and the style itself. Plain values, zero by
-// default, copied by whole-value assignment; the managed RectOffset and GUIStyle each own one.
+// a rectangle, the per-state record of a style, and the style itself, with the style's
+// measurements and drawing. Copied by whole-value assignment; the managed RectOffset and
+// GUIStyle each own one.
 #include <string>
 
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
@@ -14,6 +17,15 @@ struct RectOffset
     SInt32 m_Right = 0;
     SInt32 m_Top = 0;
     SInt32 m_Bottom = 0;
+
+    Rectf Add(const Rectf& r) const
+    {
+        return Rectf(r.x - m_Left, r.y - m_Top, r.width + m_Left + m_Right, r.height + m_Top + m_Bottom);
+    }
+    Rectf Remove(const Rectf& r) const
+    {
+        return Rectf(r.x + m_Left, r.y + m_Top, r.width - m_Left - m_Right, r.height - m_Top - m_Bottom);
+    }
 
     DECLARE_SERIALIZE_NO_PPTR(RectOffset)
 };
@@ -28,7 +40,7 @@ struct GUIStyleColor : ColorRGBAf
 struct GUIStyleState
 {
     PPtr<Object> m_Background;                  // a Texture2D
-    GUIStyleColor m_TextColor;
+    GUIStyleColor m_TextColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     DECLARE_SERIALIZE(GUIStyleState)
 };
@@ -42,9 +54,15 @@ struct GUIStyleOffset
     DECLARE_SERIALIZE_NO_PPTR(Vector2f)
 };
 
+class Font;
+class TextMeshGenerator;
+struct GUIContent;
+struct GUIState;
+
 struct GUIStyle
 {
     enum { kStateCount = 8 };
+    enum { kNormal = 0, kHover = 1, kActive = 2, kFocused = 3, kOnNormal = 4 };
 
     std::string m_Name;
     // Normal, hover, active, focused, then the same four for the "on" look.
@@ -58,17 +76,50 @@ struct GUIStyle
     SInt32 m_FontStyle = 0;
     SInt32 m_Alignment = 0;
     bool m_WordWrap = false;
-    bool m_RichText = false;
+    bool m_RichText = true;
     SInt32 m_TextClipping = 0;
     SInt32 m_ImagePosition = 0;
     GUIStyleOffset m_ContentOffset;
     float m_FixedWidth = 0.0f;
     float m_FixedHeight = 0.0f;
-    bool m_StretchWidth = false;
+    bool m_StretchWidth = true;
     bool m_StretchHeight = false;
+    Vector2f m_ClipOffset;                      // not stored: shifts only the clip of the content
+
+    // The style's own font when it resolves, else the default GUI font.
+    Font* GetCurrentFont() const;
+    float GetLineHeight() const;
+    Vector2f CalcSize(const GUIContent& content) const;
+    float CalcHeight(const GUIContent& content, float width) const;
+    void CalcMinMaxWidth(const GUIContent& content, float* minWidth, float* maxWidth) const;
+    // The layout of the content in rect in the normal state's colour; null without text layout.
+    TextMeshGenerator* GetGenerator(const Rectf& rect, const GUIContent& content) const;
+    TextMeshGenerator* GetGeneratorWithColor(const Rectf& rect, const GUIContent& content, ColorRGBA32 color) const;
+    Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const;
+
+    // Drawing (on Repaint): hover, active and keyboard focus follow from the control ID, and the
+    // tooltips are updated.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, int controlID, bool on) const;
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
+              bool hasKeyboardFocus) const;
+    const GUIStyleState& GetStyleState(const GUIState& state, bool isHover, bool isActive, bool on,
+                                       bool hasKeyboardFocus) const;
+    void DrawBackground(GUIState& state, const Rectf& drawRect, const GUIStyleState& styleState) const;
+    void DrawContent(GUIState& state, const Rectf& drawRect, const GUIContent& content,
+                     const GUIStyleState& styleState) const;
 
     DECLARE_SERIALIZE(GUIStyle)
 };
+
+// The text layout of a content in a content rectangle; null for image-only wrapped content.
+TextMeshGenerator* GetGUIContentGenerator(const Rectf& contentRect, const GUIContent& content, Font* font,
+                                          int alignment, bool wordWrap, bool richText, ColorRGBA32 color, int fontSize,
+                                          int fontStyle, int imagePosition);
+// Places image and text of a content inside the content rectangle (rectangles of absent parts
+// are zero).
+void CalcContentRects(const Rectf& contentRect, float imageWidth, float imageHeight, float textWidth,
+                      float textHeight, Rectf* imageRect, Rectf* textRect, float* totalWidth, float* totalHeight,
+                      int imagePosition, int alignment, float offsetX, float offsetY);
 
 template <class TransferFunction>
 void RectOffset::Transfer(TransferFunction& transfer)

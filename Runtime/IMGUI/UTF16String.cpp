@@ -29,6 +29,13 @@ UTF16String::UTF16String(const uint16_t* units, int length)
     m_Length = length;
 }
 
+void UTF16String::Borrow(const uint16_t* units, int length)
+{
+    m_Owned.clear();
+    m_Text = units != nullptr && length > 0 ? units : nullptr;
+    m_Length = m_Text != nullptr ? length : 0;
+}
+
 UTF16String::UTF16String(const UTF16String& other)
 {
     TakeCopy(other.m_Text, other.m_Length);

@@ -14,6 +14,8 @@ public:
     // A view of units owned by the caller (a managed string), valid while they are.
     UTF16String(const uint16_t* units, int length);
     UTF16String(const UTF16String& other);
+    // Becomes a view of units owned by the caller (copying assignment would take a copy).
+    void Borrow(const uint16_t* units, int length);
     UTF16String& operator=(const UTF16String& other);
     ~UTF16String() = default;
 

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/MeshClasses.h"
 #include "Runtime/Filters/Misc/FontClasses.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -176,6 +177,7 @@ bool InitializeEngineGraphics()
     // The table names objects of the built-in file, which only a persistent manager can find.
     if (IsPersistentManagerCreated())
         InitBuiltinResources();
+    InitGUIManager();
     gEngineGraphicsInitialized = true;
     return true;
 }
@@ -234,6 +236,7 @@ void CleanupEngine()
         GetGfxDevice().FinishRendering();
     TextMeshGenerator::FlushCache();
     CleanupAllObjects(false);
+    CleanupGUIManager();
     MessageIdentifier::ClearRegisteredMessages();
     RunClassCleanups();
     DestroyJobScheduler();

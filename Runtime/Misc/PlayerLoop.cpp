@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTexturePool.h"
 #include "Runtime/Graphics/VideoTexture.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -71,7 +72,7 @@ GameManager* ManagerInSlot(int slot)
 }
 
 // The pointer's messages to the objects under it, when the build's scripts take mouse events.
-void SendMouseEventsToScripts()
+void SendMouseEventsToScripts(bool mouseUsed)
 {
     const BuildSettings* build = GetBuildSettingsIfExists();
     ScriptingManager* scripting = GetScriptingManagerIfExists();
@@ -81,7 +82,7 @@ void SendMouseEventsToScripts()
     if (method == nullptr)
         return;
     ScriptingInvocation invocation(method);
-    invocation.arguments.AddInt(0);  // no immediate-mode GUI takes the mouse here
+    invocation.arguments.AddInt(mouseUsed ? 1 : 0);  // the GUI took the pointer
     invocation.arguments.AddInt(1);  // cameras that render into textures are skipped
     invocation.Invoke();
 }
@@ -169,10 +170,14 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         physics->EndFixedSteps();
 
     const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
-    // The GUI step's share: the user-authorization dialog, or the platform's prompt in its place.
+    // The user-authorization dialog (or the platform's prompt in its place) every frame, then
+    // one GUI pass per queued event.
     GetUserAuthorizationManager().GetDialog();
+    GUIManager* gui = GetGUIManagerIfExists();
+    if (gui != nullptr)
+        gui->SendQueuedEvents();
     if (IsPlayMode())
-        SendMouseEventsToScripts();
+        SendMouseEventsToScripts(gui != nullptr && gui->GetMouseUsed());
 
     {
         ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);
@@ -270,6 +275,8 @@ bool RenderAndPresent(bool presentNow)
         return device.HandleInvalidState();
     }
     RenderCameras();
+    if (GUIManager* gui = GetGUIManagerIfExists())
+        gui->Repaint();
     gFramePendingPresent = true;
     if (presentNow)
     {

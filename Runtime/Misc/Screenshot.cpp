@@ -7,6 +7,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
@@ -136,6 +137,8 @@ std::unique_ptr<Image> CaptureSuperSized(int x, int y, int width, int height, in
                 camera->SetProjectionMatrix(projection);
             }
             renderManager.RenderCameras();
+            if (GUIManager* gui = GetGUIManagerIfExists())
+                gui->Repaint();
             captured = GetGfxDevice().CaptureScreenshot(x, y, width, height, tile.data, size_t(tile.rowBytes) * size_t(height));
             for (int row = 0; row < height && captured; ++row)
             {

@@ -15,6 +15,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/PhysicsBindings.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -55,7 +57,8 @@ bool GameObjectIsActive(const Component& component)
 }
 
 MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_RenderObjectNode(this)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_RenderObjectNode(this),
+      m_GUINode(this)
 {
 }
 
@@ -63,6 +66,9 @@ MonoBehaviour::~MonoBehaviour()
 {
     delete m_AudioCustomFilter;
     m_AudioCustomFilter = nullptr;
+    m_GUINode.RemoveFromList();
+    delete m_ObjectGUIState;
+    m_ObjectGUIState = nullptr;
     LockObjectIDMap();
     ReleaseMonoInstance();
     StopAllCoroutines();
@@ -340,6 +346,73 @@ void MonoBehaviour::DelayedStartCall(Object* object, void*)
     static_cast<MonoBehaviour*>(object)->Start();
 }
 
+ObjectGUIState& MonoBehaviour::GetObjectGUIState()
+{
+    if (m_ObjectGUIState == nullptr)
+        m_ObjectGUIState = new ObjectGUIState();
+    return *m_ObjectGUIState;
+}
+
+bool MonoBehaviour::InvokeGUIMethod(int layoutType, int skinMode)
+{
+    MonoObject* instance = GetInstance();
+    ScriptingMethod* onGUI = Method(kGUI);
+    if (instance == nullptr || onGUI == nullptr)
+        return false;
+    if (!m_DidStart)
+    {
+        Start();
+        if (!IsInstanceAlive(instance))
+            return false;
+    }
+    const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
+    GUIState& state = GetGUIState();
+    const int instanceID = GetInstanceID();
+    state.clip.BeginOnGUI(*state.currentEvent);
+    state.BeginOnGUI(GetObjectGUIState());
+    if (common.beginGUI != nullptr)
+    {
+        ScriptingInvocation begin(common.beginGUI);
+        begin.arguments.AddInt(skinMode);
+        begin.arguments.AddInt(instanceID);
+        begin.arguments.AddInt(layoutType);
+        begin.logContext = this;
+        begin.Invoke();
+    }
+    ScriptingInvocation call(onGUI);
+    call.target = instance;
+    call.logExceptions = 0;
+    call.Invoke();
+    if (call.exception != nullptr)
+    {
+        bool quiet = false;
+        if (common.endGUIFromException != nullptr)
+        {
+            ScriptingInvocation end(common.endGUIFromException);
+            end.arguments.AddObject(call.exception);
+            quiet = end.InvokeBool();
+        }
+        GUIState& after = GetGUIState();
+        after.clip.EndThroughException();
+        after.EndOnGUI();
+        if (quiet)
+            return after.currentEvent->type == kGUIUsed;
+        LogManagedException(call.exception, instanceID, "");
+        return false;
+    }
+    if (common.endGUI != nullptr)
+    {
+        ScriptingInvocation end(common.endGUI);
+        end.arguments.AddInt(layoutType);
+        end.logContext = this;
+        end.Invoke();
+    }
+    GUIState& after = GetGUIState();
+    after.EndOnGUI();
+    after.clip.EndOnGUI(*after.currentEvent);
+    return after.currentEvent->type == kGUIUsed;
+}
+
 void MonoBehaviour::CallUpdateMethod(int methodIndex)
 {
     MonoObject* instance = GetInstance();
@@ -450,6 +523,8 @@ void MonoBehaviour::JoinManager()
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
     if (Method(kRenderObject) != nullptr)
         GetRenderManager().GetOnRenderObjectList().push_back(m_RenderObjectNode);
+    if (Method(kGUI) != nullptr)
+        GetGUIManager().AddGUIScript(m_GUINode);
     if (ScriptingMethod* renderImage = Method(kRenderImageFilter))
         AddImageFilterToCamera(*this, *renderImage);
     if (!m_DidAwake)
@@ -470,6 +545,7 @@ void MonoBehaviour::LeaveManager()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_RenderObjectNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
     if (Camera* camera = CameraOf(*this))
         camera->RemoveImageFilter(this, &RenderImageFilter);
     MonoObject* instance = GetInstance();

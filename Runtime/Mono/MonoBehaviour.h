@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/PPtr.h"
 
 struct ScriptingMethod;
+struct ObjectGUIState;
 class RenderTexture;
 
 namespace audiokit
@@ -98,6 +99,12 @@ public:
     // initialize callback.
     static void InitializeClass();
 
+    // One OnGUI call for the GUI manager's current event, bracketed by the clip stack, the GUI
+    // state and GUIUtility.BeginGUI/EndGUI. False without an instance or OnGUI; otherwise whether
+    // the event was used (false after an exception other than GUIExitException, which is logged).
+    bool InvokeGUIMethod(int layoutType, int skinMode);
+    // The behaviour's control identifiers, made on first use.
+    ObjectGUIState& GetObjectGUIState();
     bool GetUseGUILayout() const { return (m_UseGUILayout & 1) != 0; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
 
@@ -152,6 +159,8 @@ private:
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
     BehaviourListNode m_RenderObjectNode;  // in the render manager's OnRenderObject list
+    ListNode<MonoBehaviour> m_GUINode;     // in the GUI manager's list while it has OnGUI
+    ObjectGUIState* m_ObjectGUIState = nullptr;  // owned
     List<Coroutine> m_ActiveCoroutines;
     bool m_DidAwake = false;
     bool m_DidStart = false;

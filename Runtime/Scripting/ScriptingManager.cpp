@@ -132,6 +132,12 @@ void ScriptingManager::FillCommonScriptingClasses()
                                ? m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIStyle", "Apply", 0)
                                : nullptr;
     common.sendMouseEvents = m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "SendMouseEvents", "DoSendMouseEvents", 0);
+    common.beginGUI = m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIUtility", "BeginGUI", 0);
+    common.endGUI = m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIUtility", "EndGUI", 0);
+    common.endGUIFromException =
+        m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIUtility", "EndGUIFromException", 0);
+    common.makeMasterEventCurrent =
+        m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "Event", "Internal_MakeMasterEventCurrent", 0);
     common.waitForSeconds = requiredEngineClass("WaitForSeconds");
     common.waitForFixedUpdate = requiredEngineClass("WaitForFixedUpdate");
     common.waitForEndOfFrame = requiredEngineClass("WaitForEndOfFrame");

@@ -48,6 +48,10 @@ struct CommonScriptingClasses
     MonoClass* multicastDelegate = nullptr;
     ScriptingMethod* guiStyleApply = nullptr;                       // GUIStyle.Apply
     ScriptingMethod* sendMouseEvents = nullptr;                     // SendMouseEvents.DoSendMouseEvents
+    ScriptingMethod* beginGUI = nullptr;                            // GUIUtility.BeginGUI
+    ScriptingMethod* endGUI = nullptr;                              // GUIUtility.EndGUI
+    ScriptingMethod* endGUIFromException = nullptr;                 // GUIUtility.EndGUIFromException
+    ScriptingMethod* makeMasterEventCurrent = nullptr;              // Event.Internal_MakeMasterEventCurrent
     // What coroutines yield and how they are stepped; asyncOperation and www may be absent.
     MonoClass* waitForSeconds = nullptr;
     MonoClass* waitForFixedUpdate = nullptr;

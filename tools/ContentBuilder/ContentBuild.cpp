@@ -182,6 +182,11 @@ private:
     T* NewBuiltin(const char* name);
     // The default font with its texture and material, and the spot lights' default cookie.
     bool MakeBuiltinFontAndTextures();
+    // The GUI's built-in skin: its images and the skin object described beside them.
+    bool MakeBuiltinSkin();
+    // A script object without a game object ({"script", "assembly", "fields"}); its fields are
+    // left to set with the others.
+    MonoBehaviour* MakeScriptObject(const json& spec, const std::string& where, MonoBehaviour* object, json& fields);
     // A dynamic font on the TrueType data at the pixel size, with its texture and its material on
     // "GUI/Text Shader" (whose fields, naming the texture by textureReference, are left to set
     // with the others); alias is a second name the font answers to.
@@ -204,7 +209,7 @@ private:
                        int file, int placeIn);
     // One script asset per class for the data folder, and one for each bundle that uses it.
     MonoScript* GetScript(const std::string& className, const std::string& assemblyName, const std::string& bundle,
-                          const std::string& where);
+                          const std::string& where, int scriptType = kScriptTypeMonoBehaviourDerived);
 
     // The asset of the path as the data folder (bundle empty) or that bundle has it.
     Asset* LoadAsset(const std::string& path, const std::string& where, const std::string& bundle = std::string());
@@ -525,6 +530,83 @@ bool ContentBuilder::MakeBuiltinFontAndTextures()
     return true;
 }
 
+MonoBehaviour* ContentBuilder::MakeScriptObject(const json& spec, const std::string& where, MonoBehaviour* object,
+                                                json& fields)
+{
+    if (!spec.is_object() || !CheckKeys(spec, {"script", "assembly", "name", "fields"}, where, m_Error))
+    {
+        if (m_Error.empty())
+            Fail(Join(where, "a script object must be an object"));
+        return nullptr;
+    }
+    if (!spec.contains("script") || !spec["script"].is_string())
+    {
+        Fail(Join(where, "\"script\" names one script class"));
+        return nullptr;
+    }
+    fields = spec.value("fields", json::object());
+    if (!fields.is_object() || fields.contains("m_Script"))
+    {
+        Fail(Join(where, "\"fields\" must be an object (without m_Script, which \"script\" sets)"));
+        return nullptr;
+    }
+    const std::string className = spec["script"].get<std::string>();
+    MonoScript* script = GetScript(className, spec.value("assembly", m_DefaultScriptAssembly), std::string(),
+                                   Join(where, className), kScriptTypeScriptableObjectDerived);
+    if (script == nullptr)
+        return nullptr;
+    MonoBehaviour* behaviour = object != nullptr ? object : CreateObject<MonoBehaviour>();
+    if (behaviour == nullptr)
+    {
+        Fail(Join(where, "cannot create " + className));
+        return nullptr;
+    }
+    behaviour->SetScript(script->GetInstanceID());
+    if (behaviour->GetInstance() == nullptr)
+    {
+        Fail(Join(where, className + ": the script's instance could not be made"));
+        return nullptr;
+    }
+    fields["m_Script"] = {{"$instance", script->GetInstanceID()}};
+    return behaviour;
+}
+
+bool ContentBuilder::MakeBuiltinSkin()
+{
+    if (m_Options.builtinSkinFolder.empty())
+        return true;
+    const fs::path folder(m_Options.builtinSkinFolder);
+    const std::string prefix = "GameSkin/";
+    for (const BuiltinResourceName& entry : GetBuiltinResourceNames())
+    {
+        const std::string name = entry.name;
+        if (std::string(entry.className) != "Texture2D" || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::ifstream stream(folder / name.substr(prefix.size()), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        Texture2D* texture = NewBuiltin<Texture2D>(entry.name);
+        if (texture == nullptr)
+            return false;
+        if (bytes.empty() || !LoadPNGIntoTexture(*texture, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+            return Fail(std::string(kBuiltinFileName) + ": " + name + " is not a PNG image in " + folder.string());
+        texture->SetName(fs::path(name).stem().string().c_str());
+        texture->SetWrapMode(kTexWrapClamp);
+    }
+    const char* skinName = "GameSkin/GameSkin.guiskin";
+    std::ifstream stream(folder / "GameSkin.json");
+    json spec = json::parse(stream, nullptr, false);
+    const std::string where = std::string(kBuiltinFileName) + ": " + skinName;
+    if (spec.is_discarded())
+        return Fail(where + ": " + (folder / "GameSkin.json").string() + " is not JSON");
+    MonoBehaviour* skin = NewBuiltin<MonoBehaviour>(skinName);
+    json fields;
+    if (skin == nullptr || MakeScriptObject(spec, where, skin, fields) == nullptr)
+        return false;
+    skin->SetName("GameSkin");
+    m_Pending.push_back({skin, std::move(fields), where, nullptr, nullptr, m_BuiltinFile, m_BuiltinFile});
+    return true;
+}
+
 bool ContentBuilder::MakeDynamicFont(Font& font, Texture2D& texture, Material& material, std::vector<UInt8> data, int size,
                                      const std::string& alias, const json& textureReference, const std::string& where,
                                      json& materialFields)
@@ -594,7 +676,7 @@ bool ContentBuilder::PlaceAsset(Asset& asset, int file)
 }
 
 MonoScript* ContentBuilder::GetScript(const std::string& className, const std::string& assemblyName,
-                                      const std::string& bundle, const std::string& where)
+                                      const std::string& bundle, const std::string& where, int scriptType)
 {
     const std::string key = bundle + "\n" + className;
     auto found = m_Scripts.find({key, assemblyName});
@@ -607,10 +689,11 @@ MonoScript* ContentBuilder::GetScript(const std::string& className, const std::s
     script->Init(name, nameSpace, assemblyName);
     script->SetName(name.c_str());
     script->RebuildCache();
-    if (script->GetScriptType() != kScriptTypeMonoBehaviourDerived)
+    if (script->GetScriptType() != scriptType)
     {
         DeleteObject(script);
-        Fail(Join(where, "no script class " + className + " derived from MonoBehaviour in " + assemblyName));
+        const char* base = scriptType == kScriptTypeMonoBehaviourDerived ? "MonoBehaviour" : "ScriptableObject";
+        Fail(Join(where, "no script class " + className + " derived from " + base + " in " + assemblyName));
         return nullptr;
     }
     m_Scripts[{key, assemblyName}] = script;
@@ -897,6 +980,18 @@ bool ContentBuilder::ReadImportedFile(const json& import, const char* key, const
 
 bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::string& where)
 {
+    if (spec.is_object() && spec.contains("script"))
+    {
+        json fields;
+        MonoBehaviour* object = MakeScriptObject(spec, where, nullptr, fields);
+        if (object == nullptr)
+            return false;
+        object->SetName(spec.value("name", fs::path(asset.path).stem().string()).c_str());
+        asset.main = object;
+        asset.objects.push_back(object);
+        m_Pending.push_back({object, std::move(fields), where, nullptr, &asset, -1, -1});
+        return true;
+    }
     if (!spec.is_object() || !CheckKeys(spec, {"class", "name", "import", "fields", "shader", "properties"}, where, m_Error))
         return m_Error.empty() ? Fail(Join(where, "an asset must be an object")) : false;
     m_Context = where;
@@ -1529,7 +1624,8 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
     if (ok)
     {
         AddFile("mainData", "mainData", kFirstLevelObjectIdentifier);
-        ok = StartScripting(project, stagingFolder) && MakeManagers(project) && MakeBuiltins() && MakeBuiltinFontAndTextures() && MakeResources();
+        ok = StartScripting(project, stagingFolder) && MakeManagers(project) && MakeBuiltins() && MakeBuiltinFontAndTextures() &&
+             MakeBuiltinSkin() && MakeResources();
     }
     for (size_t level = 0; ok && level < levels.size(); ++level)
     {

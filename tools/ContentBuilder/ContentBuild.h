@@ -13,6 +13,7 @@ struct ContentBuildOptions
     std::vector<std::string> assemblyPaths;  // the built assemblies the project lists, by file name
     std::string builtinShaderFolder;         // the texts of the built-in shaders
     std::string builtinFontFile;             // the face of the default font (a TrueType file)
+    std::string builtinSkinFolder;           // the GUI skin's description and images; empty: none
     bool targetGLES1 = false;                // the player settings allow only OpenGL ES 1.x
 };
 

@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     options.assemblyPaths.assign(argv + 3, argv + argc);
     options.builtinShaderFolder = KORVA_BUILTIN_SHADER_FOLDER;
     options.builtinFontFile = KORVA_BUILTIN_FONT_FILE;
+    options.builtinSkinFolder = KORVA_BUILTIN_SKIN_FOLDER;
     options.targetGLES1 = targetGLES1;
     std::string error;
     const bool built = BuildContent(options, error);

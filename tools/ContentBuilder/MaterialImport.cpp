@@ -54,7 +54,10 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
         // These are in the engine's table of built-in resources under their file names.
         {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur", 60},
         {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated", 67},
+        {"Internal-GUITextureClip.shader", "Hidden/Internal-GUITextureClip", 9000},
+        {"Internal-GUITextureClipText.shader", "Hidden/Internal-GUITextureClipText", 9001},
         {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture", 9002},
+        {"Internal-GUITextureBlit.shader", "Hidden/Internal-GUITextureBlit", 9003},
         {"Internal-BlitCopy.shader", "Hidden/BlitCopy", 66},
         {"Internal-Halo.shader", "Hidden/Internal-Halo", 105},
         {"Font.shader", "GUI/Text Shader", 10101},

@@ -4,12 +4,13 @@ using System.Runtime.InteropServices;
 
 namespace KorvaEngine
 {
-    // Offsets of a rectangle's four edges. The values live in a native RectOffset that this
-    // object owns; the engine reads and writes it through m_Ptr, so m_Ptr stays the first field.
+    // Offsets of a rectangle's four edges. Made by a script it owns its native record; asked from
+    // a style it is a view into the style's record and keeps the style alive.
     [StructLayout(LayoutKind.Sequential)]
     public sealed class RectOffset
     {
-        IntPtr m_Ptr;
+        internal IntPtr nativePtr;
+        readonly GUIStyle sourceStyle;
 
         public RectOffset()
         {
@@ -25,44 +26,49 @@ namespace KorvaEngine
             this.bottom = bottom;
         }
 
+        internal RectOffset(GUIStyle sourceStyle, IntPtr source)
+        {
+            sourceStyle = sourceStyle;
+            nativePtr = source;
+        }
+
         ~RectOffset()
         {
-            Cleanup();
+            if (sourceStyle == null)
+                Cleanup();
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void Init();
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void Cleanup();
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Init();
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void Cleanup();
 
-        public extern int left
+        public extern int left { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int right { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int top { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int bottom { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern int horizontal { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern int vertical { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+
+        public Rect Add(Rect rect)
         {
-            [MethodImpl(MethodImplOptions.InternalCall)] get;
-            [MethodImpl(MethodImplOptions.InternalCall)] set;
+            Rect result;
+            INTERNAL_CALL_Add(this, ref rect, out result);
+            return result;
         }
 
-        public extern int right
+        public Rect Remove(Rect rect)
         {
-            [MethodImpl(MethodImplOptions.InternalCall)] get;
-            [MethodImpl(MethodImplOptions.InternalCall)] set;
+            Rect result;
+            INTERNAL_CALL_Remove(this, ref rect, out result);
+            return result;
         }
 
-        public extern int top
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)] get;
-            [MethodImpl(MethodImplOptions.InternalCall)] set;
-        }
-
-        public extern int bottom
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)] get;
-            [MethodImpl(MethodImplOptions.InternalCall)] set;
-        }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Add(RectOffset self, ref Rect rect, out Rect result);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Remove(RectOffset self, ref Rect rect, out Rect result);
 
         public override string ToString()
         {
-            return String.Format("RectOffset (l:{0} r:{1} t:{2} b:{3})", left, right, top, bottom);
+            return FormatHelper.Format("RectOffset (l:{0} r:{1} t:{2} b:{3})", left, right, top, bottom);
         }
     }
 }

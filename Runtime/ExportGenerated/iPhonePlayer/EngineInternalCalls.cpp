@@ -49,6 +49,7 @@ void RegisterEngineInternalCalls()
     RegisterGUIElementInternalCalls();
     RegisterMonoBehaviourInternalCalls();
     RegisterGUIStyleInternalCalls();
+    RegisterGUIInternalCalls();
     RegisterAsyncOperationInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterSystemInfoInternalCalls();

@@ -47,6 +47,8 @@ void RegisterGUIElementInternalCalls();
 void RegisterGameObjectInternalCalls();
 void RegisterMonoBehaviourInternalCalls();
 void RegisterGUIStyleInternalCalls();
+// KorvaEngine.GUI, GUIUtility, GUIClip, Event and GUISettings.
+void RegisterGUIInternalCalls();
 void RegisterAsyncOperationInternalCalls();
 void RegisterPlayerPrefsInternalCalls();
 void RegisterSystemInfoInternalCalls();

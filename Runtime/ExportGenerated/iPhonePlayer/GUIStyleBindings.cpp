@@ -2,6 +2,11 @@
 #include <mono/metadata/loader.h>
 
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/IMGUI/DefaultGUIFont.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleWrapper.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -24,10 +29,13 @@ void Init(MonoObject* self)
     reinterpret_cast<ManagedValueWrapper<T>*>(self)->m_Ptr = new T();
 }
 
-// Runs on the finalizer thread; the value is no longer reachable from anywhere else.
+// Runs on the finalizer thread; the value is no longer reachable from anywhere else. The pointer
+// is cleared, so a second call frees nothing.
 template <class T>
 void Cleanup(MonoObject* self)
 {
+    if (self == nullptr)
+        return;
     ManagedValueWrapper<T>& wrapper = *reinterpret_cast<ManagedValueWrapper<T>*>(self);
     delete wrapper.m_Ptr;
     wrapper.m_Ptr = nullptr;
@@ -45,22 +53,225 @@ void RectOffset_Set(MonoObject* self, SInt32 value)
     NativeValueOrThrow<RectOffset>(self).*Member = value;
 }
 
-MonoString* GUIStyle_CUSTOM_INTERNAL_GetName(MonoObject* self)
+template <class T, class Field, Field T::*Member>
+Field Get(MonoObject* self)
+{
+    return NativeValueOrThrow<T>(self).*Member;
+}
+
+template <class T, class Field, Field T::*Member>
+void Set(MonoObject* self, Field value)
+{
+    NativeValueOrThrow<T>(self).*Member = value;
+}
+
+template <bool GUIStyle::*Member>
+mono_bool GetFlag(MonoObject* self)
+{
+    return NativeValueOrThrow<GUIStyle>(self).*Member ? 1 : 0;
+}
+
+template <bool GUIStyle::*Member>
+void SetFlag(MonoObject* self, mono_bool value)
+{
+    NativeValueOrThrow<GUIStyle>(self).*Member = value != 0;
+}
+
+template <class Offset, Offset GUIStyle::*Member>
+void GetOffset(MonoObject* self, Vector2f* out)
+{
+    const Offset& value = NativeValueOrThrow<GUIStyle>(self).*Member;
+    *out = Vector2f(value.x, value.y);
+}
+
+template <class Offset, Offset GUIStyle::*Member>
+void SetOffset(MonoObject* self, const Vector2f* value)
+{
+    Offset& target = NativeValueOrThrow<GUIStyle>(self).*Member;
+    target.x = value->x;
+    target.y = value->y;
+}
+
+MonoObject* ObjectOrNull(int instanceID)
+{
+    Object* object = PPtr<Object>::FromInstanceID(instanceID).Get();
+    return object != nullptr ? ObjectToManagedWrapper(object) : nullptr;
+}
+
+MonoString* GUIStyle_get_name(MonoObject* self)
 {
     return CreateManagedStringFromStd(NativeValueOrThrow<GUIStyle>(self).m_Name);
 }
 
-void GUIStyle_CUSTOM_INTERNAL_SetName(MonoObject* self, MonoString* value)
+void GUIStyle_set_name(MonoObject* self, MonoString* value)
 {
     NativeValueOrThrow<GUIStyle>(self).m_Name = ManagedStringToUtf8(value);
 }
 
-SInt32 GUIStyle_Get_Custom_PropFontSize(MonoObject* self) { return NativeValueOrThrow<GUIStyle>(self).m_FontSize; }
-void GUIStyle_Set_Custom_PropFontSize(MonoObject* self, SInt32 value) { NativeValueOrThrow<GUIStyle>(self).m_FontSize = value; }
-mono_bool GUIStyle_Get_Custom_PropWordWrap(MonoObject* self) { return NativeValueOrThrow<GUIStyle>(self).m_WordWrap ? 1 : 0; }
-void GUIStyle_Set_Custom_PropWordWrap(MonoObject* self, mono_bool value) { NativeValueOrThrow<GUIStyle>(self).m_WordWrap = value != 0; }
-float GUIStyle_Get_Custom_PropFixedWidth(MonoObject* self) { return NativeValueOrThrow<GUIStyle>(self).m_FixedWidth; }
-void GUIStyle_Set_Custom_PropFixedWidth(MonoObject* self, float value) { NativeValueOrThrow<GUIStyle>(self).m_FixedWidth = value; }
+void GUIStyle_InitCopy(MonoObject* self, MonoObject* other)
+{
+    const GUIStyle& source = NativeValueOrThrow<GUIStyle>(other);
+    reinterpret_cast<ManagedValueWrapper<GUIStyle>*>(self)->m_Ptr = new GUIStyle(source);
+}
+
+void* GUIStyle_GetStyleStatePtr(MonoObject* self, SInt32 index)
+{
+    GUIStyle& style = NativeValueOrThrow<GUIStyle>(self);
+    if (index < 0 || index >= GUIStyle::kStateCount)
+        RaiseArgumentException("Style state index %d is out of range", index);
+    return &style.m_States[index];
+}
+
+void GUIStyle_AssignStyleState(MonoObject* self, SInt32 index, void* source)
+{
+    GUIStyleState* target = static_cast<GUIStyleState*>(GUIStyle_GetStyleStatePtr(self, index));
+    if (source == nullptr)
+        RaiseBareNullReferenceException();
+    *target = *static_cast<const GUIStyleState*>(source);
+}
+
+RectOffset* OffsetAt(GUIStyle& style, SInt32 index)
+{
+    RectOffset* offsets[4] = {&style.m_Border, &style.m_Margin, &style.m_Padding, &style.m_Overflow};
+    if (index < 0 || index > 3)
+        RaiseArgumentException("Rectangle offset index %d is out of range", index);
+    return offsets[index];
+}
+
+void* GUIStyle_GetRectOffsetPtr(MonoObject* self, SInt32 index)
+{
+    return OffsetAt(NativeValueOrThrow<GUIStyle>(self), index);
+}
+
+void GUIStyle_AssignRectOffset(MonoObject* self, SInt32 index, void* source)
+{
+    RectOffset* target = OffsetAt(NativeValueOrThrow<GUIStyle>(self), index);
+    if (source == nullptr)
+        RaiseBareNullReferenceException();
+    *target = *static_cast<const RectOffset*>(source);
+}
+
+float GUIStyle_Internal_GetLineHeight(void* style)
+{
+    return static_cast<GUIStyle*>(style)->GetLineHeight();
+}
+
+void GUIStyle_SetFontInternal(MonoObject* self, MonoObject* font)
+{
+    NativeValueOrThrow<GUIStyle>(self).m_Font = PPtr<Object>::FromInstanceID(font != nullptr ? GetManagedObjectInstanceID(font) : 0);
+}
+
+MonoObject* GUIStyle_GetFontInternal(MonoObject* self)
+{
+    return ObjectOrNull(NativeValueOrThrow<GUIStyle>(self).m_Font.GetInstanceID());
+}
+
+void GUIStyle_SetDefaultFont(MonoObject* font)
+{
+    SetDefaultGUIFont(font != nullptr ? dynamic_cast<Font*>(ManagedWrapperToObject(font)) : nullptr);
+}
+
+// The argument record of Internal_Draw.
+struct DrawArguments
+{
+    void* style;
+    Rectf position;
+    SInt32 hover;
+    SInt32 active;
+    SInt32 on;
+    SInt32 keyboardFocus;
+};
+
+void GUIStyle_Internal_Draw(MonoObject* content, const DrawArguments* arguments)
+{
+    if (arguments->style == nullptr)
+        RaiseBareNullReferenceException();
+    const GUIContent& native = ManagedGUIContentToNative(content);
+    static_cast<const GUIStyle*>(arguments->style)
+        ->Draw(GetGUIState(), arguments->position, native, arguments->hover != 0, arguments->active != 0,
+               arguments->on != 0, arguments->keyboardFocus != 0);
+}
+
+void GUIStyle_Internal_Draw2(void* style, const Rectf* position, MonoObject* content, SInt32 controlID, mono_bool on)
+{
+    const GUIContent& native = ManagedGUIContentToNative(content);
+    static_cast<const GUIStyle*>(style)->Draw(GetGUIState(), *position, native, controlID, on != 0);
+}
+
+float GUIStyle_Internal_GetCursorFlashOffset()
+{
+    return GetGUIManager().GetLastInputEventTime();
+}
+
+void GUIStyle_Internal_CalcSize(void* style, MonoObject* content, Vector2f* out)
+{
+    *out = static_cast<const GUIStyle*>(style)->CalcSize(ManagedGUIContentToNative(content));
+}
+
+float GUIStyle_Internal_CalcHeight(void* style, MonoObject* content, float width)
+{
+    return static_cast<const GUIStyle*>(style)->CalcHeight(ManagedGUIContentToNative(content), width);
+}
+
+void GUIStyle_Internal_CalcMinMaxWidth(void* style, MonoObject* content, float* minWidth, float* maxWidth)
+{
+    static_cast<const GUIStyle*>(style)->CalcMinMaxWidth(ManagedGUIContentToNative(content), minWidth, maxWidth);
+}
+
+void GUIStyle_Internal_GetCursorPixelPosition(void* style, const Rectf* position, MonoObject* content, SInt32 index,
+                                              Vector2f* out)
+{
+    *out = static_cast<const GUIStyle*>(style)->GetCursorPixelPosition(*position, ManagedGUIContentToNative(content), index);
+}
+
+// A view (state inside a style) is never cleaned up by its wrapper; an owning one is.
+void GUIStyleState_Init(MonoObject* self)
+{
+    reinterpret_cast<ManagedValueWrapper<GUIStyleState>*>(self)->m_Ptr = new GUIStyleState();
+}
+
+void GUIStyleState_SetBackgroundInternal(MonoObject* self, MonoObject* texture)
+{
+    NativeValueOrThrow<GUIStyleState>(self).m_Background =
+        PPtr<Object>::FromInstanceID(texture != nullptr ? GetManagedObjectInstanceID(texture) : 0);
+}
+
+MonoObject* GUIStyleState_GetBackgroundInternal(MonoObject* self)
+{
+    return ObjectOrNull(NativeValueOrThrow<GUIStyleState>(self).m_Background.GetInstanceID());
+}
+
+void GUIStyleState_get_textColor(MonoObject* self, ColorRGBAf* out)
+{
+    *out = NativeValueOrThrow<GUIStyleState>(self).m_TextColor;
+}
+
+void GUIStyleState_set_textColor(MonoObject* self, const ColorRGBAf* value)
+{
+    static_cast<ColorRGBAf&>(NativeValueOrThrow<GUIStyleState>(self).m_TextColor) = *value;
+}
+
+SInt32 RectOffset_get_horizontal(MonoObject* self)
+{
+    const RectOffset& offset = NativeValueOrThrow<RectOffset>(self);
+    return offset.m_Left + offset.m_Right;
+}
+
+SInt32 RectOffset_get_vertical(MonoObject* self)
+{
+    const RectOffset& offset = NativeValueOrThrow<RectOffset>(self);
+    return offset.m_Top + offset.m_Bottom;
+}
+
+void RectOffset_Add(MonoObject* self, const Rectf* rect, Rectf* out)
+{
+    *out = NativeValueOrThrow<RectOffset>(self).Add(*rect);
+}
+
+void RectOffset_Remove(MonoObject* self, const Rectf* rect, Rectf* out)
+{
+    *out = NativeValueOrThrow<RectOffset>(self).Remove(*rect);
+}
 }
 
 void RegisterGUIStyleInternalCalls()
@@ -76,16 +287,62 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.RectOffset::set_top", RectOffset_Set<&RectOffset::m_Top>),
         KORVA_ICALL("KorvaEngine.RectOffset::get_bottom", RectOffset_Get<&RectOffset::m_Bottom>),
         KORVA_ICALL("KorvaEngine.RectOffset::set_bottom", RectOffset_Set<&RectOffset::m_Bottom>),
+        KORVA_ICALL("KorvaEngine.RectOffset::get_horizontal", RectOffset_get_horizontal),
+        KORVA_ICALL("KorvaEngine.RectOffset::get_vertical", RectOffset_get_vertical),
+        KORVA_ICALL("KorvaEngine.RectOffset::INTERNAL_CALL_Add", RectOffset_Add),
+        KORVA_ICALL("KorvaEngine.RectOffset::INTERNAL_CALL_Remove", RectOffset_Remove),
+        KORVA_ICALL("KorvaEngine.GUIStyleState::Init", GUIStyleState_Init),
+        KORVA_ICALL("KorvaEngine.GUIStyleState::Cleanup", Cleanup<GUIStyleState>),
+        KORVA_ICALL("KorvaEngine.GUIStyleState::SetBackgroundInternal", GUIStyleState_SetBackgroundInternal),
+        KORVA_ICALL("KorvaEngine.GUIStyleState::GetBackgroundInternal", GUIStyleState_GetBackgroundInternal),
+        KORVA_ICALL("KorvaEngine.GUIStyleState::INTERNAL_get_textColor", GUIStyleState_get_textColor),
+        KORVA_ICALL("KorvaEngine.GUIStyleState::INTERNAL_set_textColor", GUIStyleState_set_textColor),
         KORVA_ICALL("KorvaEngine.GUIStyle::Init", Init<GUIStyle>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::InitCopy", GUIStyle_InitCopy),
         KORVA_ICALL("KorvaEngine.GUIStyle::Cleanup", Cleanup<GUIStyle>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_GetName", GUIStyle_CUSTOM_INTERNAL_GetName),
-        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_SetName", GUIStyle_CUSTOM_INTERNAL_SetName),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_fontSize", GUIStyle_Get_Custom_PropFontSize),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_fontSize", GUIStyle_Set_Custom_PropFontSize),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_wordWrap", GUIStyle_Get_Custom_PropWordWrap),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_wordWrap", GUIStyle_Set_Custom_PropWordWrap),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_fixedWidth", GUIStyle_Get_Custom_PropFixedWidth),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_fixedWidth", GUIStyle_Set_Custom_PropFixedWidth),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_name", GUIStyle_get_name),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_name", GUIStyle_set_name),
+        KORVA_ICALL("KorvaEngine.GUIStyle::GetStyleStatePtr", GUIStyle_GetStyleStatePtr),
+        KORVA_ICALL("KorvaEngine.GUIStyle::AssignStyleState", GUIStyle_AssignStyleState),
+        KORVA_ICALL("KorvaEngine.GUIStyle::GetRectOffsetPtr", GUIStyle_GetRectOffsetPtr),
+        KORVA_ICALL("KorvaEngine.GUIStyle::AssignRectOffset", GUIStyle_AssignRectOffset),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_imagePosition", (Get<GUIStyle, SInt32, &GUIStyle::m_ImagePosition>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_imagePosition", (Set<GUIStyle, SInt32, &GUIStyle::m_ImagePosition>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_alignment", (Get<GUIStyle, SInt32, &GUIStyle::m_Alignment>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_alignment", (Set<GUIStyle, SInt32, &GUIStyle::m_Alignment>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_clipping", (Get<GUIStyle, SInt32, &GUIStyle::m_TextClipping>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_clipping", (Set<GUIStyle, SInt32, &GUIStyle::m_TextClipping>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_fontSize", (Get<GUIStyle, SInt32, &GUIStyle::m_FontSize>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_fontSize", (Set<GUIStyle, SInt32, &GUIStyle::m_FontSize>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_fontStyle", (Get<GUIStyle, SInt32, &GUIStyle::m_FontStyle>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_fontStyle", (Set<GUIStyle, SInt32, &GUIStyle::m_FontStyle>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_fixedWidth", (Get<GUIStyle, float, &GUIStyle::m_FixedWidth>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_fixedWidth", (Set<GUIStyle, float, &GUIStyle::m_FixedWidth>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_fixedHeight", (Get<GUIStyle, float, &GUIStyle::m_FixedHeight>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_fixedHeight", (Set<GUIStyle, float, &GUIStyle::m_FixedHeight>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_wordWrap", GetFlag<&GUIStyle::m_WordWrap>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_wordWrap", SetFlag<&GUIStyle::m_WordWrap>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_richText", GetFlag<&GUIStyle::m_RichText>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_richText", SetFlag<&GUIStyle::m_RichText>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_stretchWidth", GetFlag<&GUIStyle::m_StretchWidth>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_stretchWidth", SetFlag<&GUIStyle::m_StretchWidth>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::get_stretchHeight", GetFlag<&GUIStyle::m_StretchHeight>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::set_stretchHeight", SetFlag<&GUIStyle::m_StretchHeight>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_get_contentOffset", (GetOffset<GUIStyleOffset, &GUIStyle::m_ContentOffset>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_set_contentOffset", (SetOffset<GUIStyleOffset, &GUIStyle::m_ContentOffset>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_get_Internal_clipOffset", (GetOffset<Vector2f, &GUIStyle::m_ClipOffset>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_set_Internal_clipOffset", (SetOffset<Vector2f, &GUIStyle::m_ClipOffset>)),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetLineHeight", GUIStyle_Internal_GetLineHeight),
+        KORVA_ICALL("KorvaEngine.GUIStyle::SetFontInternal", GUIStyle_SetFontInternal),
+        KORVA_ICALL("KorvaEngine.GUIStyle::GetFontInternal", GUIStyle_GetFontInternal),
+        KORVA_ICALL("KorvaEngine.GUIStyle::SetDefaultFont", GUIStyle_SetDefaultFont),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_Draw", GUIStyle_Internal_Draw),
+        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", GUIStyle_Internal_Draw2),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetCursorFlashOffset", GUIStyle_Internal_GetCursorFlashOffset),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcSize", GUIStyle_Internal_CalcSize),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcHeight", GUIStyle_Internal_CalcHeight),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcMinMaxWidth", GUIStyle_Internal_CalcMinMaxWidth),
+        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", GUIStyle_Internal_GetCursorPixelPosition),
     };
     RegisterInternalCalls(entries);
 }

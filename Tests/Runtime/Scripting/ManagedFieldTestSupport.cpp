@@ -42,7 +42,7 @@ void ExpectedBytes::Style(const std::string& name, SInt32 fontSize, bool wordWra
     for (int state = 0; state < 8; ++state)
     {
         Reference(0);                       // background
-        Floats({0.0f, 0.0f, 0.0f, 0.0f});   // text colour
+        Floats({0.0f, 0.0f, 0.0f, 1.0f});   // text colour: opaque black
     }
     for (int offset = 0; offset < 4 * 4; ++offset)
         Int(0);                             // border, margin, padding, overflow
@@ -51,14 +51,14 @@ void ExpectedBytes::Style(const std::string& name, SInt32 fontSize, bool wordWra
     Int(0);                                 // font style
     Int(0);                                 // alignment
     Byte(wordWrap ? 1 : 0);
-    Byte(0);                                // rich text
+    Byte(1);                                // rich text, on by default
     Align();
     Int(0);                                 // text clipping
     Int(0);                                 // image position
     Floats({0.0f, 0.0f});                   // content offset
     Float(fixedWidth);
     Float(0.0f);                            // fixed height
-    Byte(0);                                // stretch width
+    Byte(1);                                // stretch width, on by default
     Byte(0);                                // stretch height
     Align();
 }
