@@ -590,7 +590,9 @@ bool ContentBuilder::MakeBuiltinSkin()
         if (bytes.empty() || !LoadPNGIntoTexture(*texture, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
             return Fail(std::string(kBuiltinFileName) + ": " + name + " is not a PNG image in " + folder.string());
         texture->SetName(fs::path(name).stem().string().c_str());
+        // Point sampled, so that a nine-slice keeps its frame's pixels as they are.
         texture->SetWrapMode(kTexWrapClamp);
+        texture->SetFilterMode(kTexFilterNearest);
     }
     const char* skinName = "GameSkin/GameSkin.guiskin";
     std::ifstream stream(folder / "GameSkin.json");
