@@ -20,7 +20,9 @@ public:
     virtual void PrepareRendering() {}
     virtual void FixedStep() {}
     virtual void EndFixedSteps() {}
-    virtual void RecreateWorld() {}
+    // Rebuilds the manager's world once the level that filled it is gone; non-zero (what still
+    // uses it) when it refused.
+    virtual int RecreateWorld() { return 0; }
     // Whether a ray (unit direction) hits any collider on a layer of the mask within the
     // distance; the physics manager answers, rendering asks without depending on physics.
     virtual bool RaycastAny(const Vector3f& origin, const Vector3f& direction, float distance, UInt32 layerMask) const

@@ -36,6 +36,8 @@ public:
         float Draw();
     };
     static const Random& GetRandom() { return s_Random; }
+    // Back to the sequence of program start (level loads).
+    static void ReseedRandom() { s_Random = Random(); }
 
     Cloth(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     ~Cloth() override;

@@ -224,6 +224,39 @@ void PhysicsManager::AwakeFromLoad(int awakeMode)
         ApplyDefaultMaterial();
 }
 
+int PhysicsManager::RecreateWorld()
+{
+    if (!HasKit())
+        return 0;
+    // Cloths count too: a cloth kept through the load would be left in a released scene.
+    int inUse = gDynamicsScene->getNbActors() + gDynamicsScene->getNbStaticShapes() + gDynamicsScene->getNbJoints() +
+                gDynamicsScene->getNbCloths();
+    for (kit::KitScene* cloth : gClothScenes)
+        inUse += cloth != nullptr ? cloth->getNbCloths() : 0;
+    if (inUse != 0)
+        return inUse;
+    // A material's own fields are what its kit material was made from, so releasing it here and
+    // awaking it in the new scene carries every value over.
+    PhysicMaterial::ReleaseAllKitMaterials();
+    ClearReportCallbacks();
+    for (kit::KitScene*& cloth : gClothScenes)
+    {
+        if (cloth != nullptr)
+            gSDK->releaseScene(*cloth);
+        cloth = nullptr;
+    }
+    gSDK->releaseScene(*gDynamicsScene);
+    gDynamicsScene = nullptr;
+    CreateScenes();
+    InstallReportCallbacks();
+    std::vector<Object*> materials;
+    Object::FindObjectsOfType(PhysicMaterial::kClassID, &materials, false);
+    for (Object* material : materials)
+        material->AwakeFromLoad(kAwakeFromLoadInactive);
+    AwakeFromLoad(kAwakeFromLoadInactive);
+    return 0;
+}
+
 void PhysicsManager::SetGravity(const Vector3f& gravity)
 {
     if (!HasKit() || gravity == m_Gravity)

@@ -48,6 +48,10 @@ public:
 
     void ResetToDefaults() override;
     void AwakeFromLoad(int awakeMode) override;
+    // A fresh dynamics scene (and cloth scenes) in place of an empty one, the physic materials
+    // moved over; refused with the count of actors, static shapes or joints while any is left.
+    // The inactive scene stays.
+    int RecreateWorld() override;
 
     // Settings. Setters do nothing without a kit; getters then answer the stored values.
     const Vector3f& GetGravity() const { return m_Gravity; }

@@ -4,7 +4,12 @@
 
 #include <set>
 
+#include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Dynamics/Cloth.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/VideoTexture.h"
+#include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -12,6 +17,7 @@
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Misc/GlobalManagers.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -56,10 +62,22 @@ void LoadLevelFileObjects(AwakeFromLoadQueue& queue)
     queue.AwakeAll(kDidLoadThreaded);
 }
 
-void RunAfterLoadingDelayedCalls()
+// The end of every load: the physics settings reach the (possibly new) world again, the calls
+// waiting for a load run, and the quality level is applied again.
+void FinishLevelLoad()
 {
+    if (Object* physics = GetManagerByIndexIfExists(kPhysicsManagerSlot))
+        physics->AwakeFromLoad(kAwakeFromLoadInactive);
     if (Object* manager = GetManagerByIndexIfExists(kDelayedCallManagerSlot))
         static_cast<DelayedCallManager*>(manager)->Update(kAfterLoadingCompleted);
+    if (QualitySettings* quality = GetQualitySettingsIfExists())
+        quality->ApplySettings(-1, false);
+}
+
+// Random sequences that restart with every level, so that a level plays the same each time.
+void ReseedRandomGenerators()
+{
+    Cloth::ReseedRandom();
 }
 }
 
@@ -124,6 +142,7 @@ bool GetLevelFileNames(std::string& name, int levelIndex, std::string& dataFile,
 
 void LoadLevel(int levelIndex, const std::string& path, AwakeFromLoadQueue& queue)
 {
+    KeyboardOnScreen::HideKeyboard();
     std::vector<int>& marked = gLoadedLevel.dontDestroyOnLoad;
     std::set<int> survivors;
     for (size_t i = 0; i < marked.size();)
@@ -154,6 +173,7 @@ void LoadLevel(int levelIndex, const std::string& path, AwakeFromLoadQueue& queu
             flagged.push_back(object);
         }
     }
+    BaseVideoTexture::PauseVideoTextures();
     UnloadLevel();
     for (Object* object : flagged)
         object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
@@ -174,6 +194,7 @@ void LoadLevel(int levelIndex, const std::string& path, AwakeFromLoadQueue& queu
 
     MessageData data = MessageData::FromInt(levelIndex);
     SendMessageToAllActiveGameObjects(kOnLevelWasLoaded, data);
+    ReseedRandomGenerators();
     if (Object* timeManager = GetManagerByIndexIfExists(kTimeManagerSlot))
         static_cast<TimeManager*>(timeManager)->DidLoadLevel();
 }
@@ -190,7 +211,7 @@ void LoadMainDataLevel(AwakeFromLoadQueue& queue)
     queue.RegisterObjectsInIDMap();
     LinkLevelGameManagers(queue);
     LoadLevelFileObjects(queue);
-    RunAfterLoadingDelayedCalls();
+    FinishLevelLoad();
 }
 
 void UnloadLevel()
@@ -222,17 +243,25 @@ void UnloadLevel()
         if (manager != nullptr && Object::IsDerivedFromClassID(manager->GetClassID(), LevelGameManager::kClassID))
             DeleteObject(manager);
     }
+    // The level's bodies are gone: the physics world starts afresh.
+    if (Object* physics = GetManagerByIndexIfExists(kPhysicsManagerSlot))
+        static_cast<GameManager*>(physics)->RecreateWorld();
     ConsolePrintf("UnloadTime: %f ms\n", (GetTimeSinceStartup() - start) * 1000.0);
 }
 
 void PostLevelLoad()
 {
     CollectUnusedAssets(true);
+    TextMeshGenerator::FlushCache();
     if (IsGfxDeviceCreated())
+    {
+        // The back buffer becomes the target again; textures are made anew when next drawn to.
+        RenderTexture::ReleaseAll();
         GetGfxDevice().InvalidateState();
+    }
     // The old level's managed wrappers are garbage now.
     CollectManagedGarbage();
-    RunAfterLoadingDelayedCalls();
+    FinishLevelLoad();
 }
 
 void MarkDontDestroyOnLoad(Object* object)

@@ -453,3 +453,55 @@ TEST(PhysicsInterpolationTest, FractionKeepsItsPrecisionAfterHours)
         EXPECT_NEAR(PhysicsManager::InterpolationFraction(c.time, c.fixedTime, 0.02f, elapsed), c.expected, 1e-4f) << c.time;
     }
 }
+
+TEST_F(PhysicsTest, RecreatedWorldIsRefusedWhileUsedThenSimulatesWithTheMaterialsCarriedOver)
+{
+    PhysicMaterial* material = static_cast<PhysicMaterial*>(Object::CreateInstanceOfClass(PhysicMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->ResetToDefaults();
+    material->SetBounciness(0.8f);
+    material->SetBounceCombine(3);
+    material->SetDynamicFriction(0.25f);
+    material->AwakeFromLoad(0);
+    manager->SetGravity(Vector3f(0, -4.0f, 0));
+
+    GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 5, 0));
+    kit::KitScene* before = GetDynamicsScene();
+    // One static shape and one actor (the ball's).
+    EXPECT_EQ(manager->RecreateWorld(), before->getNbActors() + before->getNbStaticShapes());
+    EXPECT_GT(manager->RecreateWorld(), 0);
+    EXPECT_EQ(GetDynamicsScene(), before);
+    kit::KitScene* inactive = GetInactiveScene();
+    objects.clear();
+    DestroyObjectImmediate(&ball);
+    DestroyObjectImmediate(&floor);
+
+    EXPECT_EQ(manager->RecreateWorld(), 0);
+    ASSERT_NE(GetDynamicsScene(), nullptr);
+    EXPECT_EQ(GetInactiveScene(), inactive);
+    ASSERT_NE(material->GetKitMaterial(), nullptr);
+    EXPECT_EQ(GetDynamicsScene()->getMaterialFromIndex(uint16_t(material->GetMaterialIndex())), material->GetKitMaterial());
+    EXPECT_FLOAT_EQ(material->GetKitMaterial()->desc.restitution, 0.8f);
+    EXPECT_FLOAT_EQ(material->GetKitMaterial()->desc.dynamicFriction, 0.25f);
+    EXPECT_FLOAT_EQ(GetDynamicsScene()->getGravity().y, -4.0f);
+
+    // The new world simulates and collides: a ball from 2 m lands when the closed form says and
+    // bounces off the carried material.
+    GameObject& newFloor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    Get<BoxCollider>(newFloor).SetSize(Vector3f(10, 1, 10));
+    Get<BoxCollider>(newFloor).SetMaterial(material);
+    GameObject& newBall = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 2.1f, 0));
+    Get<SphereCollider>(newBall).SetRadius(0.1f);
+    const float dt = time->GetFixedDeltaTime();
+    int landing = -1;
+    for (int n = 1; n <= 200 && landing < 0; ++n)
+    {
+        Steps(1);
+        if (Get<Rigidbody>(newBall).GetVelocity().y > 0.0f)
+            landing = n;
+    }
+    const float fallTime = std::sqrt(2.0f * 2.0f / 4.0f);
+    ASSERT_GT(landing, 0) << "the ball never bounced";
+    EXPECT_NEAR(landing * dt, fallTime, 2.0f * dt);
+    DestroyObjectImmediate(material);
+}
