@@ -4,9 +4,15 @@
 
 #include <set>
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
+
 #include "PlatformDependent/iPhonePlayer/KeyboardOnScreen.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Dynamics/Cloth.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/VideoTexture.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
@@ -18,6 +24,7 @@
 #include "Runtime/Misc/GlobalManagers.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -72,6 +79,63 @@ void FinishLevelLoad()
         static_cast<DelayedCallManager*>(manager)->Update(kAfterLoadingCompleted);
     if (QualitySettings* quality = GetQualitySettingsIfExists())
         quality->ApplySettings(-1, false);
+}
+
+const char* LightmapsModeName(int mode)
+{
+    switch (mode)
+    {
+        case kSingleLightmapsMode:
+            return "Single Lightmaps";
+        case kDualLightmapsMode:
+            return "Dual Lightmaps";
+        default:
+            return "Directional Lightmaps";
+    }
+}
+
+// The additively loaded level's lightmaps join the current ones: its renderers' indices move past
+// the current lightmaps, its lightmap settings are appended and then destroyed.
+void MergeLoadedLightmaps(const AwakeFromLoadQueue& queue)
+{
+    LightmapSettings* current = static_cast<LightmapSettings*>(GetManagerByIndexIfExists(kLightmapSettingsSlot));
+    LightmapSettings* loaded = nullptr;
+    for (const AwakeFromLoadQueue::Item& item : queue.GetItems(AwakeFromLoadQueue::kManagersQueue))
+    {
+        Object* object = Object::IDToPointer(item.objectInstanceID);
+        if (object != nullptr && object != current && object->GetClassID() == LightmapSettings::kClassID)
+            loaded = static_cast<LightmapSettings*>(object);
+    }
+    if (loaded == nullptr || current == nullptr || loaded->GetLightmaps().empty())
+        return;
+    if (loaded->GetLightmapsMode() != current->GetLightmapsMode())
+        LogString(FormatString("The loaded level has a different lightmaps mode than the current one. Current: %s. Loaded: "
+                               "%s. Will use: %s.",
+                               LightmapsModeName(current->GetLightmapsMode()), LightmapsModeName(loaded->GetLightmapsMode()),
+                               LightmapsModeName(current->GetLightmapsMode())));
+    const int offset = int(current->GetLightmaps().size());
+    for (const AwakeFromLoadQueue::Item& item : queue.GetItems(AwakeFromLoadQueue::kGameObjectAndComponentQueue))
+    {
+        Object* object = Object::IDToPointer(item.objectInstanceID);
+        if (object == nullptr || !Object::IsDerivedFromClassID(object->GetClassID(), Renderer::kClassID))
+            continue;
+        BaseRenderer& renderer = *static_cast<Renderer*>(object);
+        if (renderer.IsLightmappedWithTexture())
+            renderer.SetLightmapIndexInt(renderer.GetLightmapIndex() + offset);
+    }
+    for (const AwakeFromLoadQueue::Item& item : queue.GetItems(AwakeFromLoadQueue::kMonoBehaviourQueue))
+    {
+        MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(Object::IDToPointer(item.objectInstanceID));
+        if (behaviour == nullptr || behaviour->GetScriptClassName() != "Terrain")
+            continue;
+        if (ScriptingMethod* method = behaviour->FindMethod("ShiftLightmapIndex"))
+        {
+            int value = offset;
+            behaviour->CallMethod(method, mono_value_box(mono_domain_get(), mono_get_int32_class(), &value));
+        }
+    }
+    current->AppendLightmaps(loaded->GetLightmaps());
+    DestroyObjectImmediate(loaded);
 }
 
 // Random sequences that restart with every level, so that a level plays the same each time.
@@ -203,6 +267,7 @@ void LoadLevelAdditive(const std::string& path, AwakeFromLoadQueue& queue)
 {
     queue.RegisterObjectsInIDMap();
     LoadLevelFileObjects(queue);
+    MergeLoadedLightmaps(queue);
 }
 
 void LoadMainDataLevel(AwakeFromLoadQueue& queue)

@@ -10,6 +10,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -242,6 +245,76 @@ TEST_F(PreloadManagerTest, LevelLoadsWithThePreloadedAssetsOfItsSharedFile)
     // The operation is done before the loading thread has let go of it.
     EXPECT_TRUE(PumpUntil([] { return !IsLoadingLevel(); }));
     operation->Release();
+}
+
+TEST_F(PreloadManagerTest, AdditiveLoadAppendsItsLightmapsAndShiftsItsRenderers)
+{
+    // The level: dual lightmaps (two entries), and renderers with lightmap 1, 254 (lit without
+    // a texture) and none.
+    {
+        SerializedFileWriter writer;
+        LightmapSettings* lightmaps = NewResetObject<LightmapSettings>();
+        lightmaps->SetLightmapsMode(kDualLightmapsMode);
+        lightmaps->SetLightmaps(std::vector<LightmapData>(2));
+        writer.AddObject(*lightmaps, 1);
+        std::vector<GameObject*> written;
+        SInt32 identifier = 2;
+        for (int index : {1, 254, -1})
+        {
+            GameObject* gameObject = NewResetObject<GameObject>();
+            gameObject->SetName(("Lit " + std::to_string(index)).c_str());
+            AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
+            MeshRenderer& renderer = static_cast<MeshRenderer&>(*AddComponentUnchecked(*gameObject, MeshRenderer::kClassID, nullptr));
+            renderer.SetLightmapIndexInt(index);
+            gameObject->Activate();
+            writer.AddObject(*gameObject, identifier++);
+            writer.AddObject(gameObject->GetComponentAtIndex(0), identifier++);
+            writer.AddObject(renderer, identifier++);
+            written.push_back(gameObject);
+        }
+        Write(writer, "level6");
+        for (GameObject* gameObject : written)
+            DestroyObjectImmediate(gameObject);
+        DeleteObject(lightmaps);
+    }
+    // The current level: single lightmaps, three entries.
+    LightmapSettings* previous = static_cast<LightmapSettings*>(GetManagerByIndexIfExists(kLightmapSettingsSlot));
+    LightmapSettings* current = NewResetObject<LightmapSettings>();
+    current->SetLightmapsMode(kSingleLightmapsMode);
+    current->SetLightmaps(std::vector<LightmapData>(3));
+    SetManagerByIndex(kLightmapSettingsSlot, current);
+
+    TestLogCapture log;
+    PreloadLevelOperation* level =
+        QueueLevelLoadOperation("level6", "", 6, PreloadLevelOperation::kLoadLevelAdditive, false);
+    ASSERT_TRUE(PumpUntil([&] { return level->IsDone(); }));
+    level->Release();
+
+    EXPECT_EQ(log.Count("The loaded level has a different lightmaps mode than the current one. Current: Single Lightmaps. "
+                        "Loaded: Dual Lightmaps. Will use: Single Lightmaps."),
+              1);
+    EXPECT_EQ(GetManagerByIndexIfExists(kLightmapSettingsSlot), current);
+    EXPECT_EQ(current->GetLightmaps().size(), 5u);
+    EXPECT_EQ(current->GetLightmapsMode(), kSingleLightmapsMode);
+    std::vector<Object*> settings;
+    Object::FindObjectsOfType(LightmapSettings::kClassID, &settings, false);
+    EXPECT_EQ(settings.size(), 1u) << "the loaded settings are destroyed";
+    struct Case
+    {
+        const char* name;
+        int index;
+    };
+    for (const Case& c : {Case{"Lit 1", 4}, Case{"Lit 254", 254}, Case{"Lit -1", -1}})
+    {
+        GameObject* found = nullptr;
+        for (Object* object : SceneGameObjects())
+            if (object->GetName() == std::string(c.name))
+                found = static_cast<GameObject*>(object);
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_EQ(found->QueryComponent<MeshRenderer>()->GetLightmapIndexInt(), c.index) << c.name;
+    }
+    SetManagerByIndex(kLightmapSettingsSlot, previous);
+    DeleteObject(current);
 }
 
 TEST_F(PreloadManagerTest, SceneActivationOffHoldsTheOperationAndEveryLaterOne)
