@@ -12,6 +12,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Particles/ParticleClasses.h"
 #include "Runtime/Terrain/TerrainClasses.h"
 
 void RegisterPlayerClasses()
@@ -27,6 +28,7 @@ void RegisterPlayerClasses()
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass);
     RegisterPhysicsClasses();
     RegisterTerrainClasses();
+    RegisterParticleClasses();
     RegisterAudioClasses();
     RegisterWebCamTextureClass();
 }

@@ -11,6 +11,7 @@
 #include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
@@ -200,6 +201,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
                 network->NetworkUpdate();
         }
     }
+    ParticleSystem::BeginUpdateAll();
     {
         ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);
         GetLateBehaviourManager().Update();
@@ -210,6 +212,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
         RunDelayedCalls(kRunDynamicFrameRate);
     }
+    ParticleSystem::EndUpdateAll();
 
     if (IsPlayMode() && render && hasDevice && GetGfxDevice().IsValidState() && physics != nullptr)
         physics->PrepareRendering();

@@ -77,4 +77,5 @@ void RegisterEngineInternalCalls()
     RegisterFontInternalCalls();
     RegisterWebCamTextureInternalCalls();
     RegisterAdvertisingInternalCalls();
+    RegisterParticleSystemInternalCalls();
 }

@@ -1,0 +1,8 @@
+namespace KorvaEngine
+{
+    public enum ParticleSystemSimulationSpace
+    {
+        Local = 0,
+        World = 1
+    }
+}

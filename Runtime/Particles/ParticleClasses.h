@@ -1,0 +1,3 @@
+#pragma once
+// Registers the particle system and its renderer.
+void RegisterParticleClasses();

@@ -1,0 +1,700 @@
+#include "Runtime/Particles/ParticleSystemModules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Particles/ParticleSystem.h"
+
+namespace
+{
+constexpr float kTwoPi = 6.28318530718f;
+
+float Length(const Vector3f& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+Vector3f NormalizeSafe(const Vector3f& v)
+{
+    const float length = Length(v);
+    if (length <= 0.00001f)
+        return Vector3f(0, 0, 0);
+    return Vector3f(v.x / length, v.y / length, v.z / length);
+}
+
+float Clamp01OrZero(float t)
+{
+    if (!(t > 0.0f))
+        return 0.0f;
+    return t > 1.0f ? 1.0f : t;
+}
+
+float SpeedInput(const ParticleSystemParticles& ps, int i, const Vector2f& range)
+{
+    const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
+    const float k = 1.0f / (range.y - range.x);
+    const float o = -range.x * k;
+    return Clamp01OrZero(o + k * Length(v));
+}
+
+void MultiplyColors(const MinMaxGradient& gradient, const ParticleSystemParticles& ps, ColorRGBA32* colors, int first,
+                    int end, std::uint32_t offset, bool bySpeed, const Vector2f& range)
+{
+    GradientKeyTable tables[2];
+    gradient.BuildKeyTables(tables);
+    for (int i = first; i < end; ++i)
+    {
+        const float t = bySpeed ? SpeedInput(ps, i, range) : NormalizedAge(ps, i);
+        ParticleRandom random(ps.randomSeed[i] + offset);
+        const std::uint8_t b = ParticleRandom::ToByte(random.Get());
+        std::uint32_t colour;
+        if (gradient.minMaxState == 1)
+            colour = EvaluateKeyTable(tables[0], t);
+        else if (gradient.minMaxState == 3)
+            colour = LerpColorPacked(EvaluateKeyTable(tables[1], t), EvaluateKeyTable(tables[0], t), b);
+        else
+            colour = gradient.Evaluate(t, b).GetUInt32();
+        const ColorRGBA32 c = ColorRGBA32::FromUInt32(colour);
+        ColorRGBA32& out = colors[i];
+        out.r = std::uint8_t(((c.r + 1) * out.r) >> 8);
+        out.g = std::uint8_t(((c.g + 1) * out.g) >> 8);
+        out.b = std::uint8_t(((c.b + 1) * out.b) >> 8);
+        out.a = std::uint8_t(((c.a + 1) * out.a) >> 8);
+    }
+}
+
+// The rotation modules' rate at t (state 3 takes state 1's path here).
+float RotationRate(const MinMaxCurve& curve, float t, float r)
+{
+    if (curve.minMaxState == kMMConstant)
+        return curve.scalar;
+    if (!curve.fitsQuickCurve)
+    {
+        const float v = curve.scalar * curve.maxCurve.EvaluateUncached(t);
+        if (curve.minMaxState == kMMRandomCurves)
+            return r * v + (1.0f - r) * curve.scalar * curve.minCurve.EvaluateUncached(t);
+        return v;
+    }
+    if (curve.minMaxState == kMMCurve)
+        return curve.quickMax.Evaluate(t);
+    return (1.0f - r) * curve.quickMin.Evaluate(t) + r * curve.quickMax.Evaluate(t);
+}
+
+// Both integrated forms of a curve (QuickCurve pair or piecewise pair), blended by r at t.
+struct IntegratedCurve
+{
+    bool quick = false;
+    QuickCurve qMax, qMin;
+    PiecewiseCubic pMax, pMin;
+
+    IntegratedCurve(const MinMaxCurve& curve)
+    {
+        quick = curve.fitsQuickCurve;
+        if (quick)
+        {
+            qMax = curve.quickMax;
+            qMin = curve.quickMin;
+            qMax.Integrate();
+            qMin.Integrate();
+        }
+        else
+        {
+            curve.BuildPiecewiseCubics(pMax, pMin);
+            pMax.Integrate();
+            pMin.Integrate();
+        }
+    }
+    float At(float t, float r) const
+    {
+        if (quick)
+            return (1.0f - r) * qMin.EvaluateIntegrated(t) + r * qMax.EvaluateIntegrated(t);
+        return (1.0f - r) * pMin.EvaluateIntegrated(t) + r * pMax.EvaluateIntegrated(t);
+    }
+};
+}
+
+// --- settings ---
+
+void ParticleSystemReadOnlyState::CheckConsistency()
+{
+    lengthInSec = std::max(lengthInSec, 0.1f);
+    startDelay = std::max(startDelay, 0.0f);
+    speed = std::max(speed, 0.0f);
+}
+
+// --- emission ---
+
+int EmissionModule::CountBursts(float from, float to) const
+{
+    int count = 0;
+    const int used = std::min<int>(burstCount, kMaxBursts);
+    for (int i = 0; i < used; ++i)
+        if (from <= burstTimes[i] && burstTimes[i] < to)
+            count += burstCounts[i];
+    return count;
+}
+
+void EmissionModule::Emit(const EmissionModule& settings, EmissionState& state, const Vector3f& emitterVelocity,
+                          float t0, float t1, float dt, float L, int& total, int& rateOnly)
+{
+    float amount;
+    const float a = t1 > 0.0f ? t1 : 0.0f; // NaN counts as 0
+    const float b = t0 > 0.0f ? t0 : 0.0f;
+    if (settings.type == 0)
+    {
+        if (a >= b)
+            amount = std::max(settings.rate.Evaluate(a / L, 1.0f), 0.0f) * (a - b);
+        else
+            amount = std::max(settings.rate.Evaluate(a / L, 1.0f), 0.0f) * a +
+                     std::max(settings.rate.Evaluate(1.0f, 1.0f), 0.0f) * (L - b);
+    }
+    else
+        amount = std::max(settings.rate.Evaluate(t1 / L, 1.0f), 0.0f) * dt * Length(emitterVelocity);
+    state.spacing = amount >= 0.0001f ? 1.0f / amount : 1.0f;
+    state.phase += amount;
+    const int n = SaturatingFloatToInt(state.phase);
+    state.phase -= float(n);
+    rateOnly = n;
+    total = n;
+    if (settings.type == 0)
+    {
+        if (a >= b)
+            total += settings.CountBursts(b, a);
+        else
+            total += settings.CountBursts(0.0f, a) + settings.CountBursts(b, L + 0.0001f);
+    }
+}
+
+void EmissionModule::CheckConsistency()
+{
+    if (rate.scalar < 0.0f)
+        rate.SetScalar(0.0f);
+    else
+        rate.BuildQuickCurves();
+    const int used = std::min<int>(burstCount, kMaxBursts);
+    for (int i = 0; i < used; ++i)
+        burstTimes[i] = std::max(burstTimes[i], 0.0f);
+}
+
+// --- initial ---
+
+InitialModule::InitialModule() : ParticleSystemModule(true)
+{
+    random.SetSeed(0);
+}
+
+void InitialModule::CheckConsistency()
+{
+    startLifetime.scalar = std::min(std::max(startLifetime.scalar, 0.05f), 100000000.0f);
+    startSize.scalar = std::max(startSize.scalar, 0.0f);
+    startLifetime.BuildQuickCurves();
+    startSize.BuildQuickCurves();
+    if (maxNumParticles < 1)
+        maxNumParticles = 0;
+}
+
+void InitialModule::ResetSeed(const ParticleSystemReadOnlyState& settings)
+{
+    random.SetSeed(settings.randomSeed != 0 ? settings.randomSeed : NextParticleSeed());
+}
+
+Vector3f InitialModule::GetGravity(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state) const
+{
+    Vector3f gravity(0, 0, 0);
+    if (PhysicsManager* physics = GetPhysicsManagerIfExists())
+        gravity = physics->GetGravity();
+    gravity = gravity * gravityModifier;
+    if (settings.moveWithTransform)
+        gravity = state.worldToLocal.MultiplyVector3(gravity);
+    return gravity;
+}
+
+void InitialModule::StartOne(const ParticleSystemParticles&, float t, ColorRGBA32& colour, float& size, float& life,
+                             float& rot)
+{
+    const std::uint32_t r = random.Get();
+    colour = startColor.Evaluate(t, ParticleRandom::ToByte(r));
+    const float f = ParticleRandom::ToFloat(r);
+    size = startSize.Evaluate(t, f);
+    life = startLifetime.Evaluate(t, f);
+    rot = startRotation.Evaluate(t, f);
+}
+
+void InitialModule::SetStartValues(ParticleSystemParticles& ps, int i, const Vector3f& origin, const Vector3f& forward,
+                                   ColorRGBA32 colour, float size, float rot, float lifetime, float startLifetime)
+{
+    ps.position[i] = origin;
+    ps.velocity[i] = forward;
+    ps.animatedVelocity[i] = Vector3f(0, 0, 0);
+    ps.lifetime[i] = lifetime;
+    ps.startLifetime[i] = startLifetime;
+    ps.size[i] = size > 0.0f ? size : 0.0f; // NaN too
+    ps.rotation[i] = rot;
+    if (ps.usesRotationalSpeed)
+        ps.angularVelocity[i] = 0.0f;
+    ps.color[i] = colour;
+    ps.randomSeed[i] = random.Get();
+    if (ps.usesAxisOfRotation)
+        ps.axisOfRotation[i] = Vector3f(0, 0, 1);
+    for (int k = 0; k < ps.numEmitAccumulators; ++k)
+        ps.emitAccumulator[k][i] = 0.0f;
+}
+
+void InitialModule::Start(const ParticleSystemReadOnlyState& settings, const ParticleSystemState&,
+                          ParticleSystemParticles& ps, const Matrix4x4f& matrix, int first, float time)
+{
+    const float t = time / settings.lengthInSec;
+    const Vector3f origin = matrix.GetPosition();
+    const Vector3f forward = matrix.MultiplyVector3(Vector3f(0, 0, 1));
+    for (int i = first; i < ps.GetCount(); ++i)
+    {
+        ColorRGBA32 colour;
+        float size, life, rot;
+        StartOne(ps, t, colour, size, life, rot);
+        const float L = std::max(life, 0.0f);
+        SetStartValues(ps, i, origin, forward, colour, size, rot, L, L);
+    }
+}
+
+void InitialModule::StartProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                                    ParticleSystemParticles& ps, const ProceduralEmission& emission)
+{
+    const float t = emission.emitTime / settings.lengthInSec;
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    if (!settings.moveWithTransform)
+        matrix = state.localToWorld;
+    const Vector3f origin = matrix.GetPosition();
+    const Vector3f forward = matrix.MultiplyVector3(Vector3f(0, 0, 1));
+    for (int k = 0; k < emission.count; ++k)
+    {
+        ColorRGBA32 colour;
+        float size, life, rot;
+        StartOne(ps, t, colour, size, life, rot);
+        const float L = std::max(life, 0.0f);
+        const float remaining = L - emission.age - (k < emission.evenCount ? emission.spacing * (emission.phase + k) : 0.0f);
+        if (remaining < 0.0f)
+            continue;
+        const int i = ps.GetCount();
+        ps.Resize(i + 1);
+        SetStartValues(ps, i, origin, forward, colour, size, rot, remaining, L);
+    }
+}
+
+void InitialModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                           ParticleSystemParticles& ps, int first, int end, float dt) const
+{
+    const Vector3f dv = GetGravity(settings, state) * dt;
+    if (dv.x * dv.x + dv.y * dv.y + dv.z * dv.z >= 1e-8f)
+        for (int i = first; i < end; ++i)
+            ps.velocity[i] += dv;
+    for (int i = first; i < end; ++i)
+        ps.animatedVelocity[i] = Vector3f(0, 0, 0);
+    if (ps.usesRotationalSpeed)
+        for (int i = first; i < end; ++i)
+            ps.angularVelocity[i] = 0.0f;
+}
+
+// --- shape ---
+
+void ShapeModule::CheckConsistency()
+{
+    type = std::min(std::max(type, 0), 9);
+    placementMode = std::min(std::max(placementMode, 0), 2);
+    angle = std::min(std::max(angle, 0.0f), 90.0f);
+    if (!(radius > 0.01f))
+        radius = 0.01f;
+    for (float* value : {&length, &boxX, &boxY, &boxZ})
+        if (!(*value > 0.0f))
+            *value = 0.0f;
+}
+
+void ShapeModule::ResetSeed(const ParticleSystemReadOnlyState& settings)
+{
+    random.SetSeed(settings.randomSeed != 0 ? settings.randomSeed : NextParticleSeed());
+}
+
+void ShapeModule::Start(const ParticleSystemState& state, ParticleSystemParticles& ps, const Matrix4x4f& matrix, int first)
+{
+    const float A = angle / 360.0f * kTwoPi;
+    const float sinA = std::sin(A), cosA = std::cos(A);
+    auto phi = [](float r) { return (1.0f - r) * kTwoPi; };
+    auto disc = [&](float& qx, float& qy) {
+        const float p = phi(random.GetFloat());
+        const float rho = std::sqrt(1.0f - random.GetFloat());
+        qx = rho * std::cos(p);
+        qy = rho * std::sin(p);
+    };
+    auto rim = [&](float& qx, float& qy) {
+        const float p = phi(random.GetFloat());
+        const Vector3f n = NormalizeSafe(Vector3f(std::cos(p), std::sin(p), 0));
+        qx = n.x;
+        qy = n.y;
+    };
+    auto sphere = [&](bool shell) {
+        const float z = 1.0f - 2.0f * random.GetFloat();
+        const float p = phi(random.GetFloat());
+        const float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        const float k = shell ? 1.0f : std::cbrt(random.GetFloat());
+        return Vector3f(s * std::cos(p), s * std::sin(p), z) * (radius * k);
+    };
+    for (int i = first; i < ps.GetCount(); ++i)
+    {
+        Vector3f p(0, 0, 0), d(0, 0, 1);
+        bool directionDone = false;
+        switch (type)
+        {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            p = sphere(type == 1 || type == 3);
+            if (type >= 2)
+                p.z = std::fabs(p.z);
+            d = p;
+            break;
+        case 4:
+        case 7:
+        {
+            float qx, qy, rx, ry;
+            if (type == 4)
+                disc(qx, qy);
+            else
+                rim(qx, qy);
+            if (randomDirection)
+                disc(rx, ry);
+            else
+            {
+                rx = qx;
+                ry = qy;
+            }
+            p = Vector3f(qx * radius, qy * radius, 0);
+            d = Vector3f(rx * sinA, ry * sinA, cosA);
+            directionDone = true;
+            break;
+        }
+        case 5:
+        {
+            const float r1 = random.GetFloat(), r2 = random.GetFloat(), r3 = random.GetFloat();
+            p = Vector3f((1 - 2 * r1) * boxX / 2, (1 - 2 * r2) * boxY / 2, (1 - 2 * r3) * boxZ / 2);
+            d = Vector3f(0, 0, 1);
+            break;
+        }
+        case 8:
+        case 9:
+        {
+            float qx, qy;
+            if (type == 8)
+                disc(qx, qy);
+            else
+                rim(qx, qy);
+            d = Vector3f(qx * sinA, qy * sinA, cosA);
+            const Vector3f n = NormalizeSafe(d);
+            const float h = length * random.GetFloat();
+            p = Vector3f(qx * radius, qy * radius, 0) + n * h;
+            break;
+        }
+        default:
+            // Mesh placement needs the mesh caches, which are not built: the particles stay at the
+            // emitter origin along its forward axis.
+            continue;
+        }
+        if (randomDirection && !directionDone)
+        {
+            const float z = 1.0f - 2.0f * random.GetFloat();
+            const float a = phi(random.GetFloat());
+            const float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
+            d = Vector3f(s * std::cos(a), s * std::sin(a), z);
+        }
+        d = NormalizeSafe(d);
+        const Vector3f scaled(p.x * state.emitterScale.x, p.y * state.emitterScale.y, p.z * state.emitterScale.z);
+        const Vector3f moved = matrix.MultiplyVector3(scaled);
+        ps.position[i] += moved;
+        ps.velocity[i] = matrix.MultiplyVector3(d * Length(ps.velocity[i]));
+        if (ps.usesAxisOfRotation)
+        {
+            Vector3f axis = Cross(Vector3f(0, 0, 1), d);
+            if (axis.x * axis.x + axis.y * axis.y + axis.z * axis.z <= 0.01f)
+                axis = Cross(Vector3f(0, 0, 1), moved);
+            ps.axisOfRotation[i] = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z <= 0.01f ? Vector3f(0, 1, 0)
+                                                                                              : NormalizeSafe(axis);
+        }
+    }
+}
+
+void ShapeModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Vector3f& scale, float n,
+                                            float f) const
+{
+    const float R = radius;
+    const float A = angle / 360.0f * kTwoPi;
+    const float sinA = std::sin(A);
+    Vector3f pMin = boxMin, pMax = boxMax;
+    switch (type)
+    {
+    case 0:
+    case 1:
+        pMin = Vector3f(-R, -R, -R);
+        pMax = Vector3f(R, R, R);
+        break;
+    case 2:
+    case 3:
+        pMin = Vector3f(-R, -R, 0);
+        pMax = Vector3f(R, R, R);
+        break;
+    case 4:
+    case 7:
+        pMin = Vector3f(-R, -R, 0);
+        pMax = Vector3f(R, R, 0);
+        break;
+    case 5:
+        pMin = Vector3f(-boxX / 2, -boxY / 2, -boxZ / 2);
+        pMax = Vector3f(boxX / 2, boxY / 2, boxZ / 2);
+        break;
+    case 6:
+        pMin = pMax = Vector3f(0, 0, 0);
+        break;
+    default:
+    {
+        const float r2 = R + length * sinA;
+        pMin = Vector3f(-r2, -r2, 0);
+        pMax = Vector3f(r2, r2, length * std::cos(A));
+        break;
+    }
+    }
+    pMin = Vector3f(pMin.x * scale.x, pMin.y * scale.y, pMin.z * scale.z);
+    pMax = Vector3f(pMax.x * scale.x, pMax.y * scale.y, pMax.z * scale.z);
+    Vector3f dMin, dMax;
+    if (randomDirection && type != 4 && type != 7)
+    {
+        dMin = Vector3f(-1, -1, -1);
+        dMax = Vector3f(1, 1, 1);
+        n = std::fabs(n);
+        f = std::fabs(f);
+    }
+    else if (type == 0 || type == 1 || type == 6)
+    {
+        dMin = Vector3f(-1, -1, -1);
+        dMax = Vector3f(1, 1, 1);
+    }
+    else if (type == 2 || type == 3)
+    {
+        dMin = Vector3f(-1, -1, 0);
+        dMax = Vector3f(1, 1, 1);
+    }
+    else if (type == 5)
+    {
+        dMin = Vector3f(0, 0, 0);
+        dMax = Vector3f(0, 0, 1);
+    }
+    else
+    {
+        dMin = Vector3f(-sinA, -sinA, 0);
+        dMax = Vector3f(sinA, sinA, 1);
+    }
+    for (int a = 0; a < 3; ++a)
+    {
+        const float lo = std::min({dMax[a] * n, dMin[a] * n, pMin[a] + dMin[a] * f, pMin[a]});
+        const float hi = std::max({pMax[a] + dMax[a] * f, pMax[a], dMin[a] * n, dMax[a] * n});
+        boxMin[a] = lo;
+        boxMax[a] = hi;
+    }
+}
+
+// --- size, rotation, colour ---
+
+void SizeModule::Update(const ParticleSystemParticles& ps, float* sizes, int first, int end) const
+{
+    for (int i = first; i < end; ++i)
+    {
+        const float value = curve.minMaxState == kMMConstant
+            ? curve.scalar
+            : curve.Evaluate(NormalizedAge(ps, i), ParticleRandomFloat(ps.randomSeed[i], 0x8D2C8431u));
+        sizes[i] *= std::max(value, 0.0f);
+    }
+}
+
+void SizeBySpeedModule::Update(const ParticleSystemParticles& ps, float* sizes, int first, int end) const
+{
+    for (int i = first; i < end; ++i)
+    {
+        const float value = curve.minMaxState == kMMConstant
+            ? curve.scalar
+            : curve.Evaluate(SpeedInput(ps, i, range), ParticleRandomFloat(ps.randomSeed[i], 0xF3857F6Fu));
+        sizes[i] *= std::max(value, 0.0f);
+    }
+}
+
+void RotationModule::Update(ParticleSystemParticles& ps, int first, int end) const
+{
+    if (!ps.usesRotationalSpeed)
+        return;
+    for (int i = first; i < end; ++i)
+        ps.angularVelocity[i] += RotationRate(curve, NormalizedAge(ps, i), ParticleRandomFloat(ps.randomSeed[i], 0x6AED452Eu));
+}
+
+void RotationModule::UpdateProcedural(ParticleSystemParticles& ps) const
+{
+    const IntegratedCurve integral(curve);
+    for (int i = 0; i < ps.GetCount(); ++i)
+        ps.rotation[i] += ps.startLifetime[i] *
+                          integral.At(NormalizedAge(ps, i), ParticleRandomFloat(ps.randomSeed[i], 0x6AED452Eu));
+}
+
+void RotationBySpeedModule::Update(ParticleSystemParticles& ps, int first, int end) const
+{
+    if (!ps.usesRotationalSpeed)
+        return;
+    for (int i = first; i < end; ++i)
+        ps.angularVelocity[i] += RotationRate(curve, SpeedInput(ps, i, range), ParticleRandomFloat(ps.randomSeed[i], 0xDEC4AEA1u));
+}
+
+void ColorModule::Update(const ParticleSystemParticles& ps, ColorRGBA32* colors, int first, int end) const
+{
+    MultiplyColors(gradient, ps, colors, first, end, 0x591BC05Cu, false, Vector2f(0, 1));
+}
+
+void ColorBySpeedModule::Update(const ParticleSystemParticles& ps, ColorRGBA32* colors, int first, int end) const
+{
+    MultiplyColors(gradient, ps, colors, first, end, 0x40EB95E4u, true, range);
+}
+
+// --- texture sheet ---
+
+void UVModule::CheckConsistency()
+{
+    frameOverTime.scalar = std::min(std::max(frameOverTime.scalar, 0.0f), 1.0f);
+    frameOverTime.BuildQuickCurves();
+    if (tilesX < 2)
+        tilesX = 1;
+    if (tilesY < 2)
+        tilesY = 1;
+    animationType = std::min(std::max(animationType, 0), 1);
+    rowIndex = std::min(std::max(rowIndex, 0), tilesY - 1);
+    cycles = float(SaturatingFloatToInt(cycles));
+    if (cycles < 2.0f)
+        cycles = 1.0f;
+}
+
+void UVModule::Update(const ParticleSystemParticles& ps, float* frames, int first, int end) const
+{
+    const float c = float(tilesX) * (1.0f / (float(tilesX) * float(tilesY)));
+    for (int i = first; i < end; ++i)
+    {
+        const float x = cycles * frameOverTime.Evaluate(NormalizedAge(ps, i), ParticleRandomFloat(ps.randomSeed[i], 0x13740583u));
+        const float f = x - std::floor(x);
+        if (animationType == 0)
+        {
+            frames[i] = f;
+            continue;
+        }
+        const float row = randomRow ? std::floor(float(tilesY) * ParticleRandomFloat(ps.randomSeed[i], 0xAF502044u))
+                                    : float(rowIndex);
+        const float m = c * row;
+        frames[i] = m * (1.0f - f) + (c + m) * f;
+    }
+}
+
+// --- velocity ---
+
+Vector3f VelocityModule::Turn(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state, const Vector3f& v) const
+{
+    const bool localSimulation = settings.moveWithTransform;
+    if (inWorldSpace && localSimulation)
+        return state.worldToLocal.MultiplyVector3(v);
+    if (!inWorldSpace && !localSimulation)
+        return state.localToWorld.MultiplyVector3(v);
+    return v;
+}
+
+void VelocityModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                            ParticleSystemParticles& ps, int first, int end) const
+{
+    for (int i = first; i < end; ++i)
+    {
+        ParticleRandom random(ps.randomSeed[i] + 0xE0FBD834u);
+        const float rx = random.GetFloat(), ry = random.GetFloat(), rz = random.GetFloat();
+        const float t = NormalizedAge(ps, i);
+        const Vector3f v(x.Evaluate(t, rx), y.Evaluate(t, ry), z.Evaluate(t, rz));
+        ps.animatedVelocity[i] += Turn(settings, state, v);
+    }
+}
+
+void VelocityModule::UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                                      ParticleSystemParticles& ps) const
+{
+    const IntegratedCurve ix(x), iy(y), iz(z);
+    for (int i = 0; i < ps.GetCount(); ++i)
+    {
+        ParticleRandom random(ps.randomSeed[i] + 0xE0FBD834u);
+        const float rx = random.GetFloat(), ry = random.GetFloat(), rz = random.GetFloat();
+        const float t = NormalizedAge(ps, i);
+        const Vector3f offset(ix.At(t, rx), iy.At(t, ry), iz.At(t, rz));
+        ps.position[i] += Turn(settings, state, offset * ps.startLifetime[i]);
+        ps.animatedVelocity[i] += Turn(settings, state, Vector3f(x.Evaluate(t, rx), y.Evaluate(t, ry), z.Evaluate(t, rz)));
+    }
+}
+
+void VelocityModule::GetVelocityBounds(Vector3f& boxMin, Vector3f& boxMax, const ParticleSystemReadOnlyState& settings,
+                                       const ParticleSystemState& state, float time) const
+{
+    const std::pair<float, float> ranges[3] = {x.FindMinMaxIntegrated(), y.FindMinMaxIntegrated(), z.FindMinMaxIntegrated()};
+    Vector3f lo(ranges[0].first * time, ranges[1].first * time, ranges[2].first * time);
+    Vector3f hi(ranges[0].second * time, ranges[1].second * time, ranges[2].second * time);
+    if (inWorldSpace == settings.moveWithTransform)
+    {
+        // Bound the turned box by its eight corners.
+        const Matrix4x4f& turn = inWorldSpace ? state.worldToLocal : state.localToWorld;
+        Vector3f newLo(1e30f, 1e30f, 1e30f), newHi(-1e30f, -1e30f, -1e30f);
+        for (int c = 0; c < 8; ++c)
+        {
+            const Vector3f corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+            const Vector3f turned = turn.MultiplyVector3(corner);
+            for (int a = 0; a < 3; ++a)
+            {
+                newLo[a] = std::min(newLo[a], turned[a]);
+                newHi[a] = std::max(newHi[a], turned[a]);
+            }
+        }
+        lo = newLo;
+        hi = newHi;
+    }
+    boxMin = lo;
+    boxMax = hi;
+}
+
+// --- stored-only modules ---
+
+void ClampVelocityModule::CheckConsistency()
+{
+    dampen = std::min(std::max(dampen, 0.0f), 1.0f);
+    for (MinMaxCurve* curve : {&x, &y, &z, &magnitude})
+    {
+        if (!(curve->scalar > 0.0f))
+            curve->scalar = 0.0f;
+        curve->BuildQuickCurves();
+    }
+}
+
+void CollisionModule::CheckConsistency()
+{
+    dampen = std::min(std::max(dampen, 0.0f), 1.0f);
+    bounce = std::min(std::max(bounce, 0.0f), 2.0f);
+    energyLossOnCollision = std::min(std::max(energyLossOnCollision, 0.0f), 1.0f);
+    particleRadius = std::max(particleRadius, 0.01f);
+}
+
+// --- sub-emitters ---
+
+int SubModule::GetSubEmitters(int kind, ParticleSystem* out[2]) const
+{
+    out[0] = out[1] = nullptr;
+    if (kind < 0 || kind > 2)
+        return 0;
+    int count = 0;
+    for (int k = 0; k < 2; ++k)
+        if (ParticleSystem* system = subEmitters[kind * 2 + k].Get())
+            out[count++] = system;
+    return count;
+}

@@ -1,0 +1,580 @@
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/VBO.h"
+
+IMPLEMENT_CLASS(ParticleSystemRenderer, false)
+IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)
+
+namespace
+{
+constexpr UInt32 kQuadChannels =
+    kShaderChannelsVertex | kShaderChannelsNormal | kShaderChannelsColor | kShaderChannelsTexCoord0 | kShaderChannelsTangent;
+
+Vector3f Normalized(const Vector3f& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length <= 1e-5f ? Vector3f(0, 0, 0) : v / length;
+}
+
+ParticleSystem* SystemOf(GameObject* gameObject)
+{
+    return gameObject != nullptr ? gameObject->QueryComponent<ParticleSystem>() : nullptr;
+}
+
+// The system, then depth first its renderer-less child systems (parents before children); a
+// child without a system, or with a renderer of its own, ends its subtree. An explicit stack:
+// hierarchies come from content.
+void ForEachDrawnSystem(ParticleSystem& root, const std::function<void(ParticleSystem&)>& visit)
+{
+    std::vector<ParticleSystem*> stack{&root};
+    while (!stack.empty())
+    {
+        ParticleSystem* system = stack.back();
+        stack.pop_back();
+        visit(*system);
+        Transform* transform = system->GetGameObject().GetTransformPtr();
+        if (transform == nullptr)
+            continue;
+        for (int i = transform->GetChildCount() - 1; i >= 0; --i)
+        {
+            GameObject* child = transform->GetChild(i).GetGameObjectPtr();
+            ParticleSystem* childSystem = SystemOf(child);
+            if (childSystem != nullptr && child->QueryComponent<ParticleSystemRenderer>() == nullptr)
+                stack.push_back(childSystem);
+        }
+    }
+}
+
+// Reorders particles (and the render arrays) by the sort mode's keys, ascending.
+void SortParticles(const Matrix4x4f& matrix, ParticleSystemParticles& ps, int mode, ParticleRenderArrays* arrays)
+{
+    const int n = ps.GetCount();
+    std::vector<std::pair<int, int>> keys(n);
+    for (int i = 0; i < n; ++i)
+    {
+        float key;
+        if (mode == 1)
+        {
+            const Vector3f& p = ps.position[i];
+            const float* m = matrix.GetPtr(); // column major: row 2 is m[2], m[6], m[10]
+            key = 40000.0f * (m[2] * p.x + m[6] * p.y + m[10] * p.z);
+        }
+        else
+            key = (mode == 2 ? 40000.0f : -40000.0f) * (ps.startLifetime[i] - ps.lifetime[i]);
+        keys[i] = {i, SaturatingFloatToInt(key)};
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    // destination[original index] = sorted position
+    std::vector<int> destination(n);
+    for (int k = 0; k < n; ++k)
+        destination[keys[k].first] = k;
+    for (int i = 0; i < n; ++i)
+    {
+        while (destination[i] != i)
+        {
+            const int d = destination[i];
+            std::swap(destination[i], destination[d]);
+            ps.SwapParticles(i, d);
+            if (arrays != nullptr)
+            {
+                std::swap(arrays->color[i], arrays->color[d]);
+                std::swap(arrays->size[i], arrays->size[d]);
+                if (!arrays->frame.empty())
+                    std::swap(arrays->frame[i], arrays->frame[d]);
+            }
+        }
+    }
+}
+
+void CopyParticlesToWorld(const ParticleSystem& system, ParticleSystemParticles& out, int offset)
+{
+    const ParticleSystemParticles& ps = system.GetParticles();
+    Matrix4x4f toWorld;
+    toWorld.SetIdentity();
+    if (system.GetSettings().moveWithTransform)
+        if (Transform* transform = system.GetGameObject().GetTransformPtr())
+            toWorld.SetTR(transform->GetPosition(), transform->GetRotation());
+    for (int j = 0; j < ps.GetCount(); ++j)
+    {
+        const int i = offset + j;
+        out.position[i] = toWorld.MultiplyPoint3(ps.position[j]);
+        out.velocity[i] = toWorld.MultiplyVector3(ps.velocity[j]);
+        out.animatedVelocity[i] = toWorld.MultiplyVector3(ps.animatedVelocity[j]);
+        out.rotation[i] = ps.rotation[j];
+        if (out.usesRotationalSpeed)
+            out.angularVelocity[i] = ps.usesRotationalSpeed ? ps.angularVelocity[j] : 0.0f;
+        if (out.usesAxisOfRotation)
+            out.axisOfRotation[i] = ps.usesAxisOfRotation ? toWorld.MultiplyVector3(ps.axisOfRotation[j]) : Vector3f(0, 0, 1);
+        out.size[i] = ps.size[j];
+        out.color[i] = ps.color[j];
+        out.randomSeed[i] = ps.randomSeed[j];
+        out.lifetime[i] = ps.lifetime[j];
+        out.startLifetime[i] = ps.startLifetime[j];
+    }
+}
+}
+
+// --- quad geometry ---
+
+void ParticleQuadContext::PrepareAxes(float normalDirection)
+{
+    if (mode == kParticleVerticalBillboard)
+    {
+        const Vector3f z = view.MultiplyVector3(Vector3f(0, 0, 1));
+        const Vector3f w = Normalized(Vector3f(z.z, 0, -z.x));
+        axis1 = view.MultiplyVector3(w);
+        axis2 = view.MultiplyVector3(Vector3f(0, 1, 0));
+    }
+    else
+    {
+        axis1 = view.MultiplyVector3(Vector3f(-1, 0, 0));
+        axis2 = view.MultiplyVector3(Vector3f(0, 0, 1));
+    }
+    const float a = normalDirection * 90.0f * 0.0174532924f;
+    normalBend = std::cos(a) * (mode == kParticleBillboard ? 0.70710677f : 1.0f);
+    if (mode == kParticleHorizontalBillboard || mode == kParticleVerticalBillboard)
+        baseNormal = Normalized(Cross(axis1, axis2)) * std::sin(a);
+    else
+        baseNormal = viewInverse.MultiplyVector3(Vector3f(0, 0, 1)) * std::sin(a);
+}
+
+void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSystemParticles& ps,
+                           const ParticleRenderArrays& arrays, ParticleQuadVertex* out, int first, int count)
+{
+    if (context.mode < kParticleBillboard || context.mode > kParticleVerticalBillboard)
+        return;
+    const float tiles = float(context.tilesX) * float(context.tilesY);
+    const float invX = 1.0f / float(context.tilesX), invY = 1.0f / float(context.tilesY);
+    for (int i = first; i < first + count; ++i, out += 4)
+    {
+        const Vector3f p = context.modelView.MultiplyPoint3(ps.position[i]);
+        const float size = std::min(arrays.size[i], p.z * context.sizeFactor + context.sizeOffset);
+        const float h = size * 0.5f;
+        const UInt32 colour = arrays.color[i].GetUInt32();
+
+        float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        float second[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        float blend = 0.0f;
+        if (context.hasFrames && !arrays.frame.empty())
+        {
+            const float F = arrays.frame[i] * tiles;
+            const int j = SaturatingFloatToInt(F);
+            blend = F - float(j);
+            auto tileCorners = [&](int index, float corners[4][2]) {
+                const int row = index / context.tilesX;
+                const int col = index - row * context.tilesX;
+                const float left = float(col) * invX, right = left + invX;
+                const float bottom = (1.0f - invY) - float(row) * invY, top = bottom + invY;
+                const float values[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+                for (int k = 0; k < 4; ++k)
+                {
+                    corners[k][0] = values[k][0];
+                    corners[k][1] = values[k][1];
+                }
+            };
+            tileCorners(j, uv);
+            tileCorners(j == std::numeric_limits<int>::max() ? j : j + 1, second);
+        }
+
+        Vector3f corners[4], directions[4];
+        if (context.mode == kParticleBillboard)
+        {
+            const float s = std::sin(ps.rotation[i]), c = std::cos(ps.rotation[i]);
+            const Vector3f d0(s - c, s + c, 0), d1(s + c, c - s, 0);
+            directions[0] = d0;
+            directions[1] = d1;
+            directions[2] = -d0;
+            directions[3] = -d1;
+            for (int k = 0; k < 4; ++k)
+                corners[k] = p + directions[k] * h;
+        }
+        else if (context.mode == kParticleStretch)
+        {
+            const Vector3f v = context.modelView.MultiplyVector3(ps.velocity[i] + ps.animatedVelocity[i]);
+            const Vector3f s = v - context.cameraVelocity * context.cameraVelocityScale;
+            const float squared = s.x * s.x + s.y * s.y + s.z * s.z;
+            Vector3f tail = p;
+            float sideX = 1.0f, sideY = 0.0f;
+            if (squared > 1e-5f)
+            {
+                const float length = std::sqrt(squared);
+                const float scale = context.velocityScale + context.lengthScale * arrays.size[i] / length;
+                tail = p - s * scale;
+                const float x = p.z * tail.y - p.y * tail.z;
+                const float y = p.x * tail.z - p.z * tail.x;
+                const float sideLength = std::sqrt(x * x + y * y);
+                sideX = sideLength > 0.0f ? x / sideLength : 0.0f;
+                sideY = sideLength > 0.0f ? y / sideLength : 0.0f;
+            }
+            const Vector3f side(sideX, sideY, 0);
+            corners[0] = p + side * h;
+            corners[1] = tail + side * h;
+            corners[2] = tail - side * h;
+            corners[3] = p - side * h;
+            directions[0] = directions[1] = side;
+            directions[2] = directions[3] = -side;
+        }
+        else
+        {
+            const float r = ps.rotation[i] + 0.785398185f;
+            const float s = std::sin(r), c = std::cos(r);
+            const Vector3f e1 = context.axis1 * c + context.axis2 * s;
+            const Vector3f e2 = context.axis2 * c - context.axis1 * s;
+            directions[0] = e1;
+            directions[1] = e2;
+            directions[2] = -e1;
+            directions[3] = -e2;
+            for (int k = 0; k < 4; ++k)
+                corners[k] = p + directions[k] * h;
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            ParticleQuadVertex& vertex = out[k];
+            vertex.position = corners[k];
+            vertex.normal = context.baseNormal + context.viewInverse.MultiplyVector3(directions[k]) * context.normalBend;
+            vertex.color = colour;
+            vertex.u = uv[k][0];
+            vertex.v = uv[k][1];
+            vertex.tangent[0] = second[k][0];
+            vertex.tangent[1] = second[k][1];
+            vertex.tangent[2] = blend;
+            vertex.tangent[3] = 0.0f;
+        }
+    }
+}
+
+// --- the component ---
+
+ParticleSystemRenderer::ParticleSystemRenderer(MemLabelId label, ObjectCreationMode mode)
+    : Renderer(kRendererParticleSystem, label, mode)
+{
+    SetVisible(false);
+}
+
+ParticleSystemRenderer::~ParticleSystemRenderer() = default;
+
+void ParticleSystemRenderer::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    m_RenderMode = 0;
+    m_MaxParticleSize = 0.5f;
+    m_CameraVelocityScale = 0.0f;
+    m_VelocityScale = 0.0f;
+    m_LengthScale = 2.0f;
+    m_SortingFudge = 0.0f;
+    m_NormalDirection = 1.0f;
+    m_SortMode = 0;
+    for (PPtr<Mesh>& mesh : m_Mesh)
+        mesh = PPtr<Mesh>();
+    m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+}
+
+void ParticleSystemRenderer::CheckConsistency()
+{
+    Super::CheckConsistency();
+    if (!(m_MaxParticleSize > 0.0f))
+        m_MaxParticleSize = 0.0f;
+    m_NormalDirection = m_NormalDirection < 0.0f ? 0.0f : std::min(m_NormalDirection, 1.0f);
+    if (!(m_NormalDirection == m_NormalDirection))
+        m_NormalDirection = 0.0f;
+}
+
+void ParticleSystemRenderer::UpdateRenderer()
+{
+    if (SystemOf(GetGameObjectPtr()) != nullptr)
+    {
+        SetVisible(true);
+        BoundsChanged();
+    }
+    else
+        SetUpdateListed(false);
+    Renderer::UpdateRenderer();
+}
+
+void ParticleSystemRenderer::UpdateLocalAABB()
+{
+    m_TransformInfo.localAABB = m_LocalAABB;
+}
+
+void ParticleSystemRenderer::UpdateTransformInfo()
+{
+    // The quads are built in view space from world positions: the renderer draws with an
+    // identity world matrix, and its world bounds follow the transform without scale.
+    if (GetGameObjectPtr() == nullptr || GetGameObject().GetTransformPtr() == nullptr)
+        return;
+    TransformInfo& info = m_TransformInfo;
+    info.worldMatrix.SetIdentity();
+    info.transformType = 0;
+    info.invScale = 1.0f;
+    info.localAABB = m_LocalAABB;
+    const Transform& transform = GetTransformForRendering();
+    info.worldAABB = TransformAABBByPositionRotation(m_LocalAABB, transform.GetPosition(), transform.GetRotation());
+}
+
+void ParticleSystemRenderer::SetLocalAABB(const AABB& box)
+{
+    m_LocalAABB = box;
+    BoundsChanged();
+    SetUpdateListed(true);
+}
+
+void ParticleSystemRenderer::RendererBecameVisible()
+{
+    Super::RendererBecameVisible();
+    if (ParticleSystem* system = SystemOf(GetGameObjectPtr()))
+        system->OnBecameVisible();
+}
+
+void ParticleSystemRenderer::RendererBecameInvisible()
+{
+    Super::RendererBecameInvisible();
+    if (ParticleSystem* system = SystemOf(GetGameObjectPtr()))
+        system->OnBecameInvisible();
+}
+
+int ParticleSystemRenderer::CountParticlesRecursive(ParticleSystem& system, bool)
+{
+    int total = 0;
+    ForEachDrawnSystem(system, [&](ParticleSystem& s) { total += s.GetParticleCount(); });
+    return total;
+}
+
+void ParticleSystemRenderer::UpdateBoundsFromSystem(ParticleSystem& root)
+{
+    const Transform& transform = GetTransformForRendering();
+    const Vector3f position = transform.GetPosition();
+    const Quaternionf rotation = transform.GetRotation();
+    bool first = true;
+    Vector3f lo(0, 0, 0), hi(0, 0, 0);
+    ForEachDrawnSystem(root, [&](ParticleSystem& system) {
+        const ParticleSystemState& state = system.GetState();
+        AABB box((state.boundsMin + state.boundsMax) * 0.5f, (state.boundsMax - state.boundsMin) * 0.5f);
+        if (!system.GetSettings().moveWithTransform)
+            box = InverseTransformAABBByPositionRotation(box, position, rotation);
+        else if (&system != &root)
+        {
+            // A local-space child's box: through its own transform to world, then into ours.
+            if (Transform* own = system.GetGameObject().GetTransformPtr())
+                box = InverseTransformAABBByPositionRotation(
+                    TransformAABBByPositionRotation(box, own->GetPosition(), own->GetRotation()), position, rotation);
+        }
+        const Vector3f a = box.GetMin(), b = box.GetMax();
+        if (first)
+        {
+            lo = a;
+            hi = b;
+            first = false;
+            return;
+        }
+        for (int k = 0; k < 3; ++k)
+        {
+            lo[k] = std::min({lo[k], a[k], b[k]});
+            hi[k] = std::max({hi[k], a[k], b[k]});
+        }
+    });
+    SetLocalAABB(AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f));
+}
+
+void ParticleSystemRenderer::PrepareContext(ParticleSystem& system, ParticleQuadContext& context, bool local) const
+{
+    GfxDevice& device = GetGfxDevice();
+    std::memcpy(context.view.GetPtr(), device.GetViewMatrix(), sizeof(float) * 16);
+    InvertMatrix4x4Affine(context.view, context.viewInverse);
+    Matrix4x4f L;
+    L.SetIdentity();
+    if (local)
+        if (Transform* transform = system.GetGameObject().GetTransformPtr())
+            L.SetTR(transform->GetPosition(), transform->GetRotation());
+    MultiplyMatrices3x4(context.view, L, context.modelView);
+    context.mode = m_RenderMode;
+    context.velocityScale = m_VelocityScale;
+    context.lengthScale = m_LengthScale;
+    context.cameraVelocityScale = m_CameraVelocityScale;
+    RenderManager* manager = GetRenderManagerPtr();
+    if (Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr)
+    {
+        float width;
+        if (camera->GetOrthographic())
+            width = 2.0f * camera->GetOrthographicSize() * camera->GetAspect();
+        else
+            width = 2.0f * camera->GetFar() * std::tan(camera->GetFov() * 0.5f * 0.0174532924f) * camera->GetAspect();
+        if (camera->GetOrthographic())
+        {
+            context.sizeFactor = 0.0f;
+            context.sizeOffset = width * m_MaxParticleSize;
+        }
+        else
+        {
+            context.sizeFactor = -(width * m_MaxParticleSize) / camera->GetFar();
+            context.sizeOffset = 0.0f;
+        }
+        context.cameraVelocity = context.view.MultiplyVector3(camera->GetVelocity());
+    }
+    system.GetTextureSheetTiles(context.tilesX, context.tilesY);
+    context.PrepareAxes(m_NormalDirection);
+}
+
+void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, const ChannelAssigns& channels, ParticleQuadVertex* target,
+                                            int total)
+{
+    if (m_RenderMode == kParticleMesh)
+        return; // mesh particles are not drawn yet
+    ParticleSystemParticles* ps = &system.GetParticlesForEditing();
+    ParticleSystemParticles combined;
+    ParticleRenderArrays arrays;
+    int n = ps->GetCount();
+    const bool combine = n < total;
+    if (combine)
+    {
+        combined.Resize(total);
+        ps = &combined;
+        n = total;
+    }
+    if (n == 0)
+        return;
+    ParticleQuadContext context;
+    PrepareContext(system, context, !combine && system.GetSettings().moveWithTransform);
+    arrays.color.resize(n);
+    arrays.size.resize(n);
+    if (!combine)
+    {
+        if (system.uv.enabled)
+            arrays.frame.resize(n, 0.0f);
+        if (m_SortMode != 0)
+            SortParticles(context.modelView, *ps, m_SortMode, nullptr);
+        system.UpdateModulesNonIncremental(*ps, arrays, 0, n);
+    }
+    else
+    {
+        int offset = 0;
+        if (system.uv.enabled)
+            arrays.frame.resize(n, 0.0f);
+        ForEachDrawnSystem(system, [&](ParticleSystem& s) {
+            const int count = std::min(s.GetParticleCount(), n - offset);
+            if (count <= 0)
+                return;
+            CopyParticlesToWorld(s, combined, offset);
+            s.UpdateModulesNonIncremental(combined, arrays, offset, offset + count);
+            offset += count;
+        });
+        if (m_SortMode != 0)
+            SortParticles(context.view, combined, m_SortMode, &arrays);
+    }
+    context.hasFrames = !arrays.frame.empty();
+
+    if (target != nullptr)
+    {
+        GenerateParticleQuads(context, *ps, arrays, target, 0, n);
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    if (vbo == nullptr)
+        return;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    for (int first = 0; first < n;)
+    {
+        const int k = std::min(n - first, kMaxParticlesPerChunk);
+        void* vertices = nullptr;
+        if (!vbo->GetChunk(kQuadChannels, k * 4, 0, kDrawQuads, &vertices, nullptr))
+            break;
+        GenerateParticleQuads(context, *ps, arrays, static_cast<ParticleQuadVertex*>(vertices), first, k);
+        vbo->ReleaseChunk(k * 4, 0);
+        device.SetViewMatrix(identity.GetPtr());
+        vbo->DrawChunk(channels);
+        device.SetViewMatrix(context.view.GetPtr());
+        first += k;
+    }
+}
+
+void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels)
+{
+    ParticleSystem::CompleteThreadedUpdate();
+    ParticleSystem* system = SystemOf(GetGameObjectPtr());
+    if (system == nullptr)
+        return;
+    const int n = CountParticlesRecursive(*system);
+    if (n == 0)
+        return;
+    RenderInternal(*system, channels, nullptr, n);
+}
+
+void ParticleSystemRenderer::RenderMultiple(const BatchInstance* instances, int count, const ChannelAssigns& channels)
+{
+    ParticleSystem::CompleteThreadedUpdate();
+    struct Item
+    {
+        ParticleSystemRenderer* renderer;
+        ParticleSystem* system;
+        int particles;
+    };
+    std::vector<Item> group;
+    int total = 0;
+    auto drawGroup = [&]() {
+        if (group.empty())
+            return;
+        if (total > kMaxParticlesPerChunk || group.size() == 1)
+        {
+            for (const Item& item : group)
+                if (item.particles > 0)
+                    item.renderer->RenderInternal(*item.system, channels, nullptr, item.particles);
+        }
+        else if (total > 0)
+        {
+            GfxDevice& device = GetGfxDevice();
+            DynamicVBO* vbo = device.GetDynamicVBO();
+            void* vertices = nullptr;
+            if (vbo != nullptr && vbo->GetChunk(kQuadChannels, total * 4, 0, kDrawQuads, &vertices, nullptr))
+            {
+                Matrix4x4f view;
+                std::memcpy(view.GetPtr(), device.GetViewMatrix(), sizeof(float) * 16);
+                ParticleQuadVertex* at = static_cast<ParticleQuadVertex*>(vertices);
+                for (const Item& item : group)
+                {
+                    if (item.particles == 0)
+                        continue;
+                    item.renderer->RenderInternal(*item.system, channels, at, item.particles);
+                    at += item.particles * 4;
+                }
+                vbo->ReleaseChunk(total * 4, 0);
+                Matrix4x4f identity;
+                identity.SetIdentity();
+                device.SetViewMatrix(identity.GetPtr());
+                vbo->DrawChunk(channels);
+                device.AddBatchingStats(total * 2, total * 4, int(group.size()));
+                device.SetViewMatrix(view.GetPtr());
+            }
+        }
+        group.clear();
+        total = 0;
+    };
+    for (int i = 0; i < count; ++i)
+    {
+        ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(instances[i].renderer);
+        ParticleSystem* system = SystemOf(renderer->GetGameObjectPtr());
+        const int particles = system != nullptr ? CountParticlesRecursive(*system) : 0;
+        if (!group.empty() && total + particles > kMaxParticlesPerChunk)
+            drawGroup();
+        if (system == nullptr)
+            continue;
+        group.push_back({renderer, system, particles});
+        total += particles;
+    }
+    drawGroup();
+}
