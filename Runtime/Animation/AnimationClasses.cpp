@@ -3,6 +3,8 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
@@ -13,4 +15,8 @@ void RegisterAnimationClasses()
     RegisterClassCallbacks(AnimationManager::kClassID, &AnimationManager::RegisterClass);
     // The component's class initialisation installs the clip-changed hook before any clip exists.
     RegisterClassCallbacks(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass);
+    RegisterClassCallbacks(Avatar::kClassID, &Avatar::RegisterClass);
+    RegisterClassCallbacks(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass,
+                           &RuntimeAnimatorController::InitializeClass);
+    RegisterClassCallbacks(AnimatorController::kClassID, &AnimatorController::RegisterClass);
 }

@@ -13,9 +13,14 @@ Motion::~Motion()
 
 void Motion::NotifyUsers(const MessageIdentifier& message)
 {
-    for (UserNode* node = m_Users.end()->GetPrev(); !m_Users.IsHead(*node);)
+    NotifyObjectUsers(m_Users, message);
+}
+
+void NotifyObjectUsers(List<Object>& users, const MessageIdentifier& message)
+{
+    for (ListNode<Object>* node = users.end()->GetPrev(); !users.IsHead(*node);)
     {
-        UserNode* previous = node->GetPrev();
+        ListNode<Object>* previous = node->GetPrev();
         if (node->GetData() != nullptr)
         {
             MessageData data;

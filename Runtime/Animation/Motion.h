@@ -6,6 +6,10 @@
 
 struct MessageIdentifier;
 
+// Sends the message to the owner of every node of the list, last first; a node may leave the
+// list while its owner handles the message.
+void NotifyObjectUsers(List<Object>& users, const MessageIdentifier& message);
+
 class Motion : public NamedObject
 {
     REGISTER_DERIVED_CLASS(Motion, NamedObject, 207)

@@ -67,6 +67,8 @@ public:
     // stream out of bounds from then on) when they are not all inside the range and the data.
     bool CheckReadable(size_t size) { return CheckBounds(GetPosition(), size); }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
+    // Bytes left in the object's range.
+    size_t GetRemaining() const { return m_RangeEnd > GetPosition() ? m_RangeEnd - GetPosition() : 0; }
     CacheReaderBase* GetReader() const { return m_Reader; }
 
 private:
