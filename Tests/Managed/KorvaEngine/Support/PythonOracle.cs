@@ -18,9 +18,20 @@ namespace KorvaEngine.Tests
             return Run(script, null, arguments);
         }
 
+        // A script file with its arguments.
+        public static string RunFile(string path, string arguments)
+        {
+            return RunProgram("\"" + path + "\" " + arguments, null);
+        }
+
         static string Run(string script, byte[] input, string arguments)
         {
-            var start = new ProcessStartInfo("/usr/bin/python3", "-c \"" + script.Replace("\"", "\\\"") + "\" " + arguments);
+            return RunProgram("-c \"" + script.Replace("\"", "\\\"") + "\" " + arguments, input);
+        }
+
+        static string RunProgram(string programArguments, byte[] input)
+        {
+            var start = new ProcessStartInfo("/usr/bin/python3", programArguments);
             start.UseShellExecute = false;
             start.RedirectStandardInput = true;
             start.RedirectStandardOutput = true;

@@ -1,0 +1,643 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using KorvaEngine;
+
+// One component per running tween: it reads its argument table from the registry, waits its
+// delay, prepares its targets, applies one step per frame (per fixed step with a rigid body) and
+// reports its start, steps and completion by message.
+public partial class Tween : MonoBehaviour
+{
+    // The argument tables of every launched tween not yet disposed, newest first.
+    public static List<Hashtable> registry;
+    // The camera fade object; the camera fade operations do nothing while it does not exist.
+    public static GameObject cameraFade;
+
+    public string id;
+    public string kind;
+    public string variant;
+    public string tweenName;
+    // The registry entry itself: what the steps write here is visible in the registry.
+    public Hashtable arguments;
+    public EasingFunction easing;
+    public ApplyStep applyStep;
+    public AudioSource audioSource;
+    public Vector3[] vector3Targets;
+    public Vector2[] vector2Targets;
+    public Color[,] colorTargets;
+    public float[] floatTargets;
+    public Rect[] rectTargets;
+    public PathSpline pathSpline;
+    public EaseType easeType;
+    public float duration;
+    public float delay;
+    public LoopType loopType;
+    public bool isRunning;
+    public bool isPaused;
+    public float runningTime;
+    public float percentage;
+    // Game time when the current delay began.
+    public float delayStarted;
+    public bool isLocal;
+    // Set before the first restart of a loop or ping-pong and never cleared.
+    public bool isRestart;
+    public bool isReversed;
+    // A paused delay is being resumed: the delay routine then starts the tween itself.
+    public bool resumeAfterDelay;
+    // The object has a rigid body: the tween steps in the fixed update.
+    public bool usesPhysics;
+    // Relative-to value of translations and rotations: 1 the object's own axes, 0 the world's.
+    public int space;
+    public Vector3 preUpdate;
+    public Vector3 postUpdate;
+    public ColorProperty colorProperty;
+    public float lastRealTime;
+    public bool useRealTime;
+
+    // The name the component is added by, and the names its routines are started and stopped by.
+    public const string ComponentClassName = "Tween";
+    public const string DelayRoutineName = "DelayRoutine";
+    public const string RestartRoutineName = "RestartRoutine";
+
+    public enum LoopType
+    {
+        none,
+        loop,
+        pingPong
+    }
+
+    // The member's name is the shader property a colour tween drives.
+    public enum ColorProperty
+    {
+        _Color,
+        _SpecColor,
+        _Emission,
+        _ReflectColor
+    }
+
+    public delegate float EasingFunction(float start, float end, float value);
+
+    public delegate void ApplyStep();
+
+    // The argument keys.
+    internal static class Keys
+    {
+        public const string id = "id";
+        public const string kind = "kind";
+        public const string variant = "variant";
+        public const string target = "target";
+        public const string name = "name";
+        public const string duration = "duration";
+        public const string delay = "delay";
+        public const string ease = "ease";
+        public const string loop = "loop";
+        public const string colorproperty = "colorproperty";
+        public const string space = "space";
+        public const string local = "local";
+        public const string realtime = "realtime";
+        public const string startmessage = "startmessage";
+        public const string updatemessage = "updatemessage";
+        public const string completemessage = "completemessage";
+        public const string param = "param";
+        public const string childcopy = "childcopy";
+        public const string lookat = "lookat";
+        public const string from = "from";
+        public const string to = "to";
+        public const string amount = "amount";
+        public const string speed = "speed";
+        public const string position = "position";
+        public const string rotation = "rotation";
+        public const string scale = "scale";
+        public const string x = "x";
+        public const string y = "y";
+        public const string z = "z";
+        public const string color = "color";
+        public const string r = "r";
+        public const string g = "g";
+        public const string b = "b";
+        public const string a = "a";
+        public const string alpha = "alpha";
+        public const string withchildren = "withchildren";
+        public const string audiosource = "audiosource";
+        public const string volume = "volume";
+        public const string pitch = "pitch";
+        public const string path = "path";
+        public const string jointopath = "jointopath";
+        public const string facepath = "facepath";
+        public const string lookahead = "lookahead";
+        public const string up = "up";
+        public const string axis = "axis";
+        public const string lookduration = "lookduration";
+    }
+
+    // The kind and variant words; several are the same texts as keys.
+    internal static class Words
+    {
+        public const string value = "value";
+        public const string color = Keys.color;
+        public const string audio = "audio";
+        public const string move = "move";
+        public const string scale = Keys.scale;
+        public const string rotate = "rotate";
+        public const string shake = "shake";
+        public const string punch = "punch";
+        public const string look = "look";
+        public const string oneshot = "oneshot";
+        public const string to = Keys.to;
+        public const string by = "by";
+        public const string add = "add";
+        public const string position = Keys.position;
+        public const string rotation = Keys.rotation;
+        public const string floatVariant = "float";
+        public const string vector2 = "vector2";
+        public const string vector3 = "vector3";
+        public const string rect = "rect";
+    }
+
+    const string IdAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234567";
+
+    static Tween()
+    {
+        registry = new List<Hashtable>();
+    }
+
+    // Adds the table to the registry and the tween component to the object, which reads the
+    // table back in its Awake.
+    public static void Launch(GameObject target, Hashtable args)
+    {
+        if (!args.Contains(Keys.id))
+            args[Keys.id] = MakeId();
+        if (!args.Contains(Keys.target))
+            args[Keys.target] = target;
+        // Every tween's Awake walks the registry reading targets as game objects: an entry of
+        // another type would fail them all, so it fails here, before it is registered.
+        if (!(args[Keys.target] is GameObject))
+            throw new InvalidCastException("Tween.Launch: the table's target is no GameObject.");
+        registry.Insert(0, args);
+        target.AddComponent(ComponentClassName);
+    }
+
+    // (key, value, key, value ...) as a table; null for an odd count.
+    public static Hashtable MakeArgs(params object[] keysAndValues)
+    {
+        if (keysAndValues.Length % 2 != 0)
+            return null;
+        var table = new Hashtable(keysAndValues.Length / 2);
+        for (int i = 0; i < keysAndValues.Length; i += 2)
+            table.Add(keysAndValues[i], keysAndValues[i + 1]);
+        return table;
+    }
+
+    // Integers and doubles become singles in the caller's table too; the keys of the returned
+    // copy are lower-cased without regard to the current culture.
+    public static Hashtable NormalizeArgs(Hashtable args)
+    {
+        var copy = new Hashtable(args.Count);
+        foreach (DictionaryEntry entry in args)
+            copy.Add(entry.Key, entry.Value);
+        foreach (DictionaryEntry entry in copy)
+        {
+            if (entry.Value == null)
+                continue;
+            Type type = entry.Value.GetType();
+            if (type == typeof(int))
+                args[entry.Key] = (float)(int)entry.Value;
+            else if (type == typeof(double))
+                args[entry.Key] = (float)(double)entry.Value;
+        }
+        var lowered = new Hashtable(args.Count);
+        foreach (DictionaryEntry entry in args)
+            lowered.Add(entry.Key.ToString().ToLowerInvariant(), entry.Value);
+        return lowered;
+    }
+
+    // The vector under the key (a transform stands for the vector ofTransform takes from it; any
+    // other value leaves the fallback); without the key, each of x, y, z present replaces that
+    // component of the fallback.
+    static Vector3 VectorFromArgs(Hashtable args, string key, Vector3 fallback, Func<Transform, Vector3> ofTransform)
+    {
+        if (args.Contains(key))
+        {
+            object value = args[key];
+            if (value is Transform)
+                return ofTransform((Transform)value);
+            if (value is Vector3)
+                return (Vector3)value;
+            return fallback;
+        }
+        if (args.Contains(Keys.x))
+            fallback.x = (float)args[Keys.x];
+        if (args.Contains(Keys.y))
+            fallback.y = (float)args[Keys.y];
+        if (args.Contains(Keys.z))
+            fallback.z = (float)args[Keys.z];
+        return fallback;
+    }
+
+    public static string MakeId()
+    {
+        var characters = new char[15];
+        for (int i = 0; i < characters.Length; ++i)
+            characters[i] = IdAlphabet[KorvaEngine.Random.Range(0, IdAlphabet.Length)];
+        return new string(characters);
+    }
+
+    void Awake()
+    {
+        try
+        {
+            ReadArgs();
+        }
+        catch
+        {
+            Dispose();
+            throw;
+        }
+        lastRealTime = Time.realtimeSinceStartup;
+    }
+
+    IEnumerator Start()
+    {
+        if (arguments == null)
+            yield break;
+        if (delay > 0f)
+            yield return StartCoroutine(DelayRoutineName);
+        BeginTween();
+    }
+
+    void Update()
+    {
+        if (isRunning && !usesPhysics)
+            RunFrame();
+    }
+
+    void FixedUpdate()
+    {
+        if (isRunning && usesPhysics)
+            RunFrame();
+    }
+
+    void LateUpdate()
+    {
+        if (arguments == null || !arguments.Contains(Keys.lookat) || !isRunning ||
+            !(kind == Words.move || kind == Words.shake || kind == Words.punch))
+            return;
+        try
+        {
+            ApproachLook(gameObject, arguments);
+        }
+        catch
+        {
+            Dispose();
+            throw;
+        }
+    }
+
+    void OnEnable()
+    {
+        if (!isPaused)
+            return;
+        isPaused = false;
+        if (delay > 0f)
+        {
+            resumeAfterDelay = true;
+            ResumeDelay();
+        }
+    }
+
+    void OnDisable()
+    {
+    }
+
+    // A tween that goes without Dispose (its object destroyed, or a bad callback value) leaves
+    // the registry too, so that registry-wide operations never meet a dead target.
+    void OnDestroy()
+    {
+        if (arguments == null)
+            return;
+        for (int i = 0; i < registry.Count; ++i)
+        {
+            if (ReferenceEquals(registry[i], arguments))
+            {
+                registry.RemoveAt(i);
+                return;
+            }
+        }
+    }
+
+    // A tween whose table fails to read (a value of the wrong type, an unknown member name) is
+    // disposed as the error propagates, rather than failing again every frame.
+    void RunFrame()
+    {
+        try
+        {
+            bool done = isReversed ? !(percentage > 0f) : !(percentage < 1f);
+            if (done)
+                CompleteTween();
+            else
+                StepTween();
+        }
+        catch
+        {
+            Dispose();
+            throw;
+        }
+    }
+
+    public void ReadArgs()
+    {
+        foreach (Hashtable table in registry)
+        {
+            if ((GameObject)table[Keys.target] == gameObject)
+            {
+                arguments = table;
+                break;
+            }
+        }
+        if (arguments == null)
+        {
+            Debug.LogError("A Tween component on '" + gameObject.name + "' has no arguments: tweens start only through Tween.Launch.");
+            Destroy(this);
+            return;
+        }
+        id = (string)arguments[Keys.id];
+        kind = (string)arguments[Keys.kind];
+        tweenName = (string)arguments[Keys.name];
+        variant = (string)arguments[Keys.variant];
+        duration = arguments.Contains(Keys.duration) ? (float)arguments[Keys.duration] : Defaults.duration;
+        if (rigidbody != null)
+            usesPhysics = true;
+        delay = arguments.Contains(Keys.delay) ? (float)arguments[Keys.delay] : Defaults.delay;
+        colorProperty = ReadEnum(Keys.colorproperty, Defaults.colorProperty);
+        loopType = ReadEnum(Keys.loop, LoopType.none);
+        easeType = ReadEnum(Keys.ease, Defaults.easeType);
+        space = arguments.Contains(Keys.space) ? (int)ReadEnum(Keys.space, (Space)Defaults.space) : Defaults.space;
+        isLocal = arguments.Contains(Keys.local) ? (bool)arguments[Keys.local] : Defaults.isLocal;
+        useRealTime = arguments.Contains(Keys.realtime) ? (bool)arguments[Keys.realtime] : Defaults.useRealTime;
+        SelectEasing();
+    }
+
+    // The enumeration itself, or a member's name in any letter case.
+    T ReadEnum<T>(string key, T fallback)
+    {
+        if (!arguments.Contains(key))
+            return fallback;
+        object value = arguments[key];
+        if (value != null && value.GetType() == typeof(T))
+            return (T)value;
+        return ParseMember<T>((string)value);
+    }
+
+    // Enum.Parse ignoring case, but by ordinal rules: the current culture must not decide
+    // whether "INQUAD" names inQuad.
+    static T ParseMember<T>(string name)
+    {
+        if (name == null)
+            throw new ArgumentNullException("value");
+        foreach (string member in Enum.GetNames(typeof(T)))
+        {
+            if (string.Equals(member, name.Trim(), StringComparison.OrdinalIgnoreCase))
+                return (T)Enum.Parse(typeof(T), member);
+        }
+        throw new ArgumentException("Requested value '" + name + "' was not found.");
+    }
+
+    // Runs the target preparation of the tween's kind and variant and keeps its apply step; a
+    // kind or variant without one prepares nothing.
+    public void PrepareTargets()
+    {
+        switch (kind)
+        {
+        case Words.move:
+            switch (variant)
+            {
+            case Words.to:
+                if (arguments.Contains(Keys.path))
+                {
+                    PrepareMoveAlongPath();
+                    applyStep = StepMoveAlongPath;
+                }
+                else
+                {
+                    PrepareMoveTo();
+                    applyStep = StepMoveTo;
+                }
+                break;
+            case Words.by:
+            case Words.add:
+                PrepareMoveBy();
+                applyStep = StepMoveBy;
+                break;
+            }
+            break;
+        case Words.scale:
+            switch (variant)
+            {
+            case Words.to:
+                PrepareScaleTo();
+                applyStep = StepScale;
+                break;
+            case Words.by:
+                PrepareScaleBy();
+                applyStep = StepScale;
+                break;
+            case Words.add:
+                PrepareScaleAdd();
+                applyStep = StepScale;
+                break;
+            }
+            break;
+        case Words.rotate:
+            switch (variant)
+            {
+            case Words.to:
+                PrepareRotateTo();
+                applyStep = StepRotateTo;
+                break;
+            case Words.add:
+                PrepareRotateAdd();
+                applyStep = StepRotateBy;
+                break;
+            case Words.by:
+                PrepareRotateBy();
+                applyStep = StepRotateBy;
+                break;
+            }
+            break;
+        }
+    }
+
+    // The start step: after the delay, on resuming a paused delay, and on every restart.
+    public void BeginTween()
+    {
+        try
+        {
+            if (!SendCallback(Keys.startmessage))
+                return;
+            if (!isRestart)
+            {
+                ResolveConflicts();
+                PrepareTargets();
+            }
+            if (kind == Words.oneshot && audioSource != null)
+                audioSource.PlayOneShot(audioSource.clip, 1f);
+            isRunning = true;
+        }
+        catch
+        {
+            Dispose();
+            throw;
+        }
+    }
+
+    public void StepTween()
+    {
+        if (applyStep != null)
+            applyStep();
+        if (SendCallback(Keys.updatemessage))
+            AdvancePercentage();
+    }
+
+    public void CompleteTween()
+    {
+        isRunning = false;
+        percentage = percentage > 0.5f ? 1f : 0f;
+        if (applyStep != null)
+            applyStep();
+        if (kind == Words.value && !SendCallback(Keys.updatemessage))
+            return;
+        if (loopType != LoopType.none)
+            LoopTween();
+        else
+            Dispose();
+        SendCallback(Keys.completemessage);
+    }
+
+    public void LoopTween()
+    {
+        switch (loopType)
+        {
+        case LoopType.loop:
+            percentage = 0f;
+            runningTime = 0f;
+            if (applyStep != null)
+                applyStep();
+            StartCoroutine(RestartRoutineName);
+            break;
+        case LoopType.pingPong:
+            isReversed = !isReversed;
+            runningTime = 0f;
+            StartCoroutine(RestartRoutineName);
+            break;
+        }
+    }
+
+    public void AdvancePercentage()
+    {
+        if (useRealTime)
+            runningTime += Time.realtimeSinceStartup - lastRealTime;
+        else
+            runningTime += Time.deltaTime;
+        percentage = isReversed ? 1f - runningTime / duration : runningTime / duration;
+        lastRealTime = Time.realtimeSinceStartup;
+    }
+
+    // False when a callback value that is no method name destroyed the component: the caller
+    // must not go on with it.
+    public bool SendCallback(string messageKey)
+    {
+        if (!arguments.Contains(messageKey) || arguments.Contains(Keys.childcopy))
+            return true;
+        string targetKey = messageKey + Keys.target;
+        GameObject receiver = arguments.Contains(targetKey) ? (GameObject)arguments[targetKey] : gameObject;
+        object message = arguments[messageKey];
+        if (message is string)
+        {
+            receiver.SendMessage((string)message, arguments[messageKey + Keys.param], SendMessageOptions.DontRequireReceiver);
+            return true;
+        }
+        DestroyImmediate(this);
+        return false;
+    }
+
+    public void Dispose()
+    {
+        for (int i = 0; i < registry.Count; ++i)
+        {
+            if ((string)registry[i][Keys.id] == id)
+            {
+                registry.RemoveAt(i);
+                break;
+            }
+        }
+        Destroy(this);
+    }
+
+    // A new tween replaces a running one of the same kind and variant whose arguments differ, and
+    // gives way to an identical one; a value tween earlier on the object stops the examination.
+    public void ResolveConflicts()
+    {
+        foreach (Component component in GetComponents(typeof(Tween)))
+        {
+            var other = (Tween)component;
+            if (other.kind == Words.value)
+                return;
+            if (!other.isRunning || other.kind != kind)
+                continue;
+            if (other.variant != variant)
+                return;
+            if (other.arguments.Count != arguments.Count)
+            {
+                other.Dispose();
+                return;
+            }
+            bool differs = false;
+            foreach (DictionaryEntry entry in arguments)
+            {
+                if (!other.arguments.Contains(entry.Key))
+                {
+                    other.Dispose();
+                    return;
+                }
+                if (!Equals(other.arguments[entry.Key], entry.Value) && (string)entry.Key != Keys.id)
+                {
+                    differs = true;
+                    break;
+                }
+            }
+            if (differs)
+            {
+                other.Dispose();
+                return;
+            }
+            Dispose();
+        }
+    }
+
+    public void ResumeDelay()
+    {
+        StartCoroutine(DelayRoutineName);
+    }
+
+    IEnumerator DelayRoutine()
+    {
+        delayStarted = Time.time;
+        yield return new WaitForSeconds(delay);
+        if (resumeAfterDelay)
+        {
+            resumeAfterDelay = false;
+            BeginTween();
+        }
+    }
+
+    IEnumerator RestartRoutine()
+    {
+        if (delay > 0f)
+        {
+            delayStarted = Time.time;
+            yield return new WaitForSeconds(delay);
+        }
+        isRestart = true;
+        BeginTween();
+    }
+}
