@@ -27,6 +27,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -326,6 +327,9 @@ void PostLevelLoad()
     }
     // The old level's managed wrappers are garbage now.
     CollectManagedGarbage();
+    // The new level's particle systems take one update before its first frame.
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
     FinishLevelLoad();
 }
 

@@ -51,6 +51,8 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
         {"Transparent-Diffuse.shader", "Transparent/Diffuse", 20004},
         {"Unlit-Texture.shader", "Unlit/Texture", 20005},
         {"Unlit-Transparent.shader", "Unlit/Transparent", 20006},
+        {"Particle-AlphaBlended.shader", "Particles/Alpha Blended", 20007},
+        {"Particle-Additive.shader", "Particles/Additive", 20008},
         // These are in the engine's table of built-in resources under their file names.
         {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur", 60},
         {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated", 67},

@@ -19,8 +19,8 @@ namespace KorvaEngine
         extern Transform InternalGetTransform();
 
         // The first component of the class (the exact class for camera and animation); null when none.
-        // networkView, particleEmitter and particleSystem are typed Component until their classes
-        // exist, and answer null meanwhile; the native accessors already look them up by class.
+        // networkView and particleEmitter are typed Component until their classes exist, and answer
+        // null meanwhile; the native accessors already look them up by class.
         public extern Rigidbody rigidbody
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -105,7 +105,7 @@ namespace KorvaEngine
             get;
         }
 
-        public extern Component particleSystem
+        public extern ParticleSystem particleSystem
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

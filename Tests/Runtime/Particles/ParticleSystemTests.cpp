@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -453,4 +454,15 @@ TEST_F(ParticleTest, ScriptParticlesAreClampedAndRemoved)
     arrays.size.resize(2);
     system.UpdateModulesNonIncremental(system.GetParticles(), arrays, 0, 2);
     EXPECT_FLOAT_EQ(arrays.size[0], 3.0f);
+}
+
+TEST_F(ParticleTest, ALevelLoadGivesTheSystemsOneUpdate)
+{
+    ParticleSystem& system = MakeSystem("Loaded", [](ParticleSystem& s) { QuietSystem(s); });
+    Frame(0.02f);
+    const float before = system.GetState().time + system.GetState().accumulatedDeltaTime;
+    // The frame's delta again (0.02 s), with no time update in between.
+    PostLevelLoad();
+    EXPECT_NEAR(system.GetState().time + system.GetState().accumulatedDeltaTime, before + 0.02f, 1e-6f);
+    EXPECT_TRUE(system.IsPlaying());
 }
