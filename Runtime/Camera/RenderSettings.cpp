@@ -6,6 +6,7 @@
 
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/PropertySheet.h"
+#include "External/facetry/Library/ShaderState.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ShaderParams.h"
@@ -40,10 +41,13 @@ void RenderSettings::InitializeClass()
 {
     RegisterFieldRename("RenderSettings", "m_Ambient", "m_AmbientLight");
     InitializeLightManager();
+    // Passes without a fog mode of their own take the scene's.
+    GetShaderStateRenderHooks().globalFogMode = &GetGlobalFogMode;
 }
 
 void RenderSettings::CleanupClass()
 {
+    GetShaderStateRenderHooks().globalFogMode = nullptr;
     CleanupLightManager();
 }
 
@@ -79,6 +83,7 @@ void RenderSettings::AwakeFromLoad(int awakeMode)
         GetGlobalProperties()->SetTexture(attenuationTexture, attenuation);
     }
     ApplyFog();
+    ApplyHaloTexture();
     if (IsGfxDeviceCreated())
         GetGfxDevice().DisableLights(0);
     if ((awakeMode & kDidLoadFromDisk) == 0)
@@ -100,6 +105,18 @@ void RenderSettings::ApplyFog()
     SetBuiltinVector("korva_FogDensity", Vector4f(density, density, density, density));
     const ColorRGBAf color = GammaToActiveColorSpace(m_FogColor);
     SetBuiltinVector("korva_FogColor", Vector4f(color.r, color.g, color.b, color.a));
+}
+
+void RenderSettings::ApplyHaloTexture()
+{
+    static const FastPropertyName haloFalloff("_HaloFalloff");
+    Texture2D* texture = dynamic_cast<Texture2D*>(m_HaloTexture.Get());
+    if (texture == nullptr)
+        texture = GetHaloFalloffTexture();
+    if (texture == nullptr)
+        return;
+    InitializeFacetryGlobals();
+    GetGlobalProperties()->SetTexture(haloFalloff, texture);
 }
 
 void RenderSettings::SetupAmbient() const

@@ -57,6 +57,8 @@ public:
     void SetFlareStrength(float strength);
     int GetSkyboxMaterialID() const { return m_SkyboxMaterial.GetInstanceID(); }
     void SetSkyboxMaterialID(int material) { m_SkyboxMaterial = PPtr<Object>::FromInstanceID(material); }
+    // Halos fade by the scene's halo texture, or by the built-in falloff without one.
+    void ApplyHaloTexture();
     // Every loaded light's halo and flare follow the strengths.
     void UpdateAllLightHalosAndFlares();
 

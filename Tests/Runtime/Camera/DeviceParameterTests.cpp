@@ -16,6 +16,7 @@
 #include "Runtime/Camera/ShaderParams.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Math/ColorSpace.h"
@@ -101,6 +102,17 @@ TEST_F(DeviceParameterTest, FogOffLoadsTheFarValuesAndLinearFogItsOwn)
         EXPECT_EQ(GetBuiltinVector("korva_FogDensity"), c.density) << c.fog << " " << c.mode;
         EXPECT_EQ(GetGlobalFogMode(), c.fog ? c.mode : 0);
     }
+}
+
+// Awake, the render settings give halos the built-in falloff as the global "_HaloFalloff".
+TEST_F(DeviceParameterTest, AwakeSettingsPublishTheHaloFalloff)
+{
+    UploadBuiltinTextures();
+    m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const TexEnv* falloff = GetGlobalProperties()->GetTexEnv(FastPropertyName("_HaloFalloff"));
+    ASSERT_NE(falloff, nullptr);
+    ASSERT_NE(GetHaloFalloffTexture(), nullptr);
+    EXPECT_EQ(falloff->GetTextureID(), GetHaloFalloffTexture()->GetTextureID());
 }
 
 // In the linear colour space the background is decoded from sRGB before the clear:

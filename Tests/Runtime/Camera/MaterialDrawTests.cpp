@@ -307,3 +307,48 @@ TEST_F(MaterialDrawTest, TransparentDiffuseBlendsHalfOverTheBackground)
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(pixel[c], expected[size_t(c)], 2.0) << "channel " << c;
 }
+
+// The scene's fog reaches the built-in passes that leave their fog mode to the scene: the quad
+// fades toward the fog colour with its depth. numpy gives the fog factor from the clip-space
+// depth of the default projection (near 0.3, far 1000): linear (end - z) / (end - start),
+// exponential squared exp(-(density z)^2), and mixes the lit colour (colour times ambient) with
+// the fog colour by it.
+TEST_F(MaterialDrawTest, SceneFogFadesTheQuadTowardTheFogColourWithDepth)
+{
+    UseWhiteDiffuse(ColorRGBAf(0.8f, 0.6f, 0.4f, 1.0f), 0.5f);
+    RenderSettings& settings = m_Settings->Get();
+    settings.SetFogColor(ColorRGBAf(0.2f, 0.9f, 0.3f, 1.0f));
+    struct Case
+    {
+        bool fog;
+        int mode;
+        float start, end, density, depth;
+    };
+    const Case cases[] = {
+        {false, kFogLinear, 0, 20, 0, 5},   {true, kFogLinear, 0, 20, 0, 5},   {true, kFogLinear, 0, 20, 0, 12},
+        {true, kFogLinear, 2, 10, 0, 8},    {true, kFogLinear, 2, 10, 0, 30},  {true, kFogExp2, 0, 0, 0.1f, 5},
+        {true, kFogExp2, 0, 0, 0.1f, 12},   {true, kFogExp2, 0, 0, 0.02f, 40},
+    };
+    for (const Case& c : cases)
+    {
+        settings.SetUseFog(c.fog);
+        settings.SetFogMode(c.mode);
+        settings.SetLinearFogStart(c.start);
+        settings.SetLinearFogEnd(c.end);
+        settings.SetFogDensity(c.density);
+        m_Quad->QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, c.depth - 5.0f));
+        RenderCameras();
+        const std::vector<double> expected = RunNumpy(
+            "n, f, d = 0.3, 1000.0, " + std::to_string(c.depth) + "\n" + "z = (f + n) / (f - n) * d - 2 * f * n / (f - n)\n" +
+            "fog, mode = " + (c.fog ? "True" : "False") + ", " + std::to_string(c.mode) + "\n" + "start, end, density = " +
+            std::to_string(c.start) + ", " + std::to_string(c.end) + ", " + std::to_string(c.density) + "\n" +
+            "k = 1.0 if not fog else (np.clip((end - z) / (end - start), 0, 1) if mode == 1 else np.exp(-(density * z) ** 2))\n"
+            "lit = np.array([0.8, 0.6, 0.4]) * 0.5\n"
+            "print(*(k * lit + (1 - k) * np.array([0.2, 0.9, 0.3])))\n");
+        ASSERT_EQ(expected.size(), 3u) << "python3 with numpy is needed for the reference";
+        const Pixel pixel = ReadCenter();
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel[channel], std::round(expected[size_t(channel)] * 255.0), 3.0)
+                << "fog " << c.fog << " mode " << c.mode << " depth " << c.depth << " channel " << channel;
+    }
+}
