@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -92,6 +93,9 @@ Animation::~Animation()
 void Animation::InitializeClass()
 {
     AnimationClip::SetDidModifyClipCallback(&AnimationState::ClipUsersChanged);
+    BoundsCullingHooks& culling = GetBoundsCullingHooks();
+    culling.cull = &Animation::CullBoundsCulledAnimations;
+    culling.endFrame = &Animation::ResetBoundsCullingVisibility;
     RegisterFieldRenames();
 }
 
@@ -835,6 +839,22 @@ AABB Animation::GetWorldCullingBounds() const
     Matrix4x4f matrix;
     transform->CalculateLocalToWorldMatrix(matrix);
     return TransformAABBByMatrix(local, matrix);
+}
+
+void Animation::CullBoundsCulledAnimations(const CullingParameters& parameters)
+{
+    // SetVisibleByCulling may update the animation at once; the list itself does not change.
+    List<Animation>& list = GetBoundsCullingList();
+    for (ManagerNode* node = list.first(); !list.IsHead(*node); node = node->GetNext())
+    {
+        Animation* animation = node->GetData();
+        GameObject* gameObject = animation->GetGameObjectPtr();
+        if (animation->m_SeenThisFrame || gameObject == nullptr ||
+            !IsBoundsVisible(parameters, gameObject->GetLayer(), animation->GetWorldCullingBounds()))
+            continue;
+        animation->SetVisibleByCulling(true);
+        animation->m_SeenThisFrame = true;
+    }
 }
 
 void Animation::ResetBoundsCullingVisibility()

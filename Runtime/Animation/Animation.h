@@ -14,6 +14,7 @@
 
 class Renderer;
 class Material;
+struct CullingParameters;
 
 // The renderer's own copy of the material in the slot (made on first use), or null when the slot
 // is outside the renderer's materials or holds none.
@@ -138,6 +139,9 @@ public:
     void SetSeenThisFrame(bool seen) { m_SeenThisFrame = seen; }
     // Hides every listed component no camera saw since the last call; clears the marks.
     static void ResetBoundsCullingVisibility();
+    // A camera's cull: each listed animation not seen yet this frame whose bounds it sees becomes
+    // visible and is marked seen.
+    static void CullBoundsCulledAnimations(const CullingParameters& parameters);
     bool IsInManager() const { return m_ManagerNode.IsInList(); }
 
     // --- sampling ---

@@ -49,6 +49,8 @@ void CullScene(CullResults& results, CullingParameters& parameters, const std::v
     {
         CullCallbackData data{&results, &visibleNodes};
         GetScene().CullScene(parameters, &AddVisibleNode, &data, &intermediate);
+        if (GetBoundsCullingHooks().cull != nullptr)
+            GetBoundsCullingHooks().cull(parameters);
     }
     SetCullingInProgress(true);
     for (BaseRenderer* renderer : results.rendererCallbacks)
@@ -66,6 +68,19 @@ void CullScene(CullResults& results, CullingParameters& parameters, const std::v
     results.cullingInProgress = false;
     SetCullingInProgress(false);
 }
+}
+
+BoundsCullingHooks& GetBoundsCullingHooks()
+{
+    static BoundsCullingHooks hooks;
+    return hooks;
+}
+
+bool IsBoundsVisible(const CullingParameters& parameters, UInt32 layer, const AABB& box)
+{
+    return (parameters.cullingMask & (1u << (layer & 31))) != 0 &&
+           IntersectAABBPlaneBounds(box, parameters.cullingPlanes, parameters.cullingPlaneCount) &&
+           !IsLayerDistanceCulled(parameters, layer, box);
 }
 
 void SetCullingInProgress(bool inProgress)

@@ -60,6 +60,20 @@ struct CullResults
 // Whether a box is culled by the per-layer distance of its layer.
 bool IsLayerDistanceCulled(const CullingParameters& parameters, UInt32 layer, const AABB& box);
 
+// Whether a camera's cull sees a box on the layer: the layer in the mask, the box inside the
+// culling planes and not culled by the layer's distance.
+bool IsBoundsVisible(const CullingParameters& parameters, UInt32 layer, const AABB& box);
+
+// Objects that are culled by their bounds rather than drawn (animations): every camera's cull
+// offers them its parameters, and the end of each rendered frame tells them the frame is over.
+// The animation layer fills them, so that culling knows no animation.
+struct BoundsCullingHooks
+{
+    void (*cull)(const CullingParameters& parameters) = nullptr;
+    void (*endFrame)() = nullptr;
+};
+BoundsCullingHooks& GetBoundsCullingHooks();
+
 // The process-wide culling depth: above 0 while any cull or camera render runs.
 void SetCullingInProgress(bool inProgress);
 int GetCullingDepth();

@@ -335,6 +335,8 @@ void Scene::NotifyInvisible()
         m_Visibility[i] = (m_Visibility[i] & kVisibleCurrentFrame) ? kVisiblePreviousFrame : 0;
     }
     SetCullingInProgress(false);
+    if (GetBoundsCullingHooks().endFrame != nullptr)
+        GetBoundsCullingHooks().endFrame();
     // Removals asked for by the messages wait for no camera.
     EndCameraRender();
 }

@@ -12,7 +12,9 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
@@ -192,9 +194,31 @@ const InternalCall kFontCalls[] = {
 };
 #undef FONT_CALL
 #undef TEXT_CALL
+
+// A rebuilt dynamic font texture raises the managed font's event.
+void InvokeTextureRebuildCallback(Font& font)
+{
+    ScriptingManager* scripting = GetScriptingManagerIfExists();
+    if (scripting == nullptr)
+        return;
+    MonoObject* wrapper = GetManagedWrapper(&font);
+    if (wrapper == nullptr)
+        return;
+    MonoClass* klass = scripting->GetTypeRegistry().FindClass("KorvaEngine", "Font");
+    if (klass == nullptr)
+        return;
+    ScriptingMethod* method = scripting->GetMethodRegistry().GetMethod(klass, "InvokeFontTextureRebuildCallback_Internal", 0);
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.target = wrapper;
+    invocation.logContext = &font;
+    invocation.Invoke();
+}
 }  // namespace
 
 void RegisterFontInternalCalls()
 {
     RegisterInternalCalls(kFontCalls);
+    Font::SetTextureRebuiltHook(&InvokeTextureRebuildCallback);
 }

@@ -11,9 +11,6 @@
 #include "Runtime/IMGUI/RichTextTags.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/Math/ColorSpace.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingManager.h"
-#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -32,25 +29,17 @@ unsigned NextPowerOfTwo(unsigned long long value)
     return unsigned(power);
 }
 
-void InvokeTextureRebuildCallback(Font& font)
-{
-    ScriptingManager* scripting = GetScriptingManagerIfExists();
-    if (scripting == nullptr)
-        return;
-    MonoObject* wrapper = GetManagedWrapper(&font);
-    if (wrapper == nullptr)
-        return;
-    MonoClass* klass = scripting->GetTypeRegistry().FindClass("KorvaEngine", "Font");
-    if (klass == nullptr)
-        return;
-    ScriptingMethod* method = scripting->GetMethodRegistry().GetMethod(klass, "InvokeFontTextureRebuildCallback_Internal", 0);
-    if (method == nullptr)
-        return;
-    ScriptingInvocation invocation(method);
-    invocation.target = wrapper;
-    invocation.logContext = &font;
-    invocation.Invoke();
+Font::TextureRebuiltHook gTextureRebuiltHook = nullptr;
 }
+
+void Font::SetTextureRebuiltHook(TextureRebuiltHook hook)
+{
+    gTextureRebuiltHook = hook;
+}
+
+Font::TextureRebuiltHook Font::GetTextureRebuiltHook()
+{
+    return gTextureRebuiltHook;
 }
 
 Texture2D* Font::GetTexture2D() const
@@ -348,8 +337,8 @@ bool Font::CacheFontForText(const UInt16* text, int length, int size, int style,
         TextMeshGenerator::FlushCache();
         RefreshAllTextMeshes();
         --gRebuildNesting;
-        if (gRebuildNesting == 0)
-            InvokeTextureRebuildCallback(*this);
+        if (gRebuildNesting == 0 && gTextureRebuiltHook != nullptr)
+            gTextureRebuiltHook(*this);
     }
     return true;
 }

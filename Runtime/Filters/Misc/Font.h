@@ -75,6 +75,11 @@ class Font : public NamedObject
 public:
     static constexpr int kDynamicFont = -2;
     using KerningValues = std::vector<std::pair<std::pair<UInt16, UInt16>, float>>;
+    // Told once a dynamic font's texture was rebuilt (scripts hear of it through it); the
+    // scripting layer fills it, so that rendering knows no managed runtime.
+    using TextureRebuiltHook = void (*)(Font& font);
+    static void SetTextureRebuiltHook(TextureRebuiltHook hook);
+    static TextureRebuiltHook GetTextureRebuiltHook();
 
     Font(MemLabelId label, ObjectCreationMode mode);
     ~Font() override;

@@ -22,6 +22,7 @@
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -351,4 +352,20 @@ TEST_F(MaterialDrawTest, SceneFogFadesTheQuadTowardTheFogColourWithDepth)
             EXPECT_NEAR(pixel[channel], std::round(expected[size_t(channel)] * 255.0), 3.0)
                 << "fog " << c.fog << " mode " << c.mode << " depth " << c.depth << " channel " << channel;
     }
+}
+
+// After the device lost its GL objects (here the quad's texture is deleted behind its back) the
+// device's release has the product upload the textures again: the next frame equals the last.
+TEST_F(MaterialDrawTest, TexturesComeBackAfterTheDeviceReleasesItsResources)
+{
+    UseWhiteDiffuse(ColorRGBAf(0.8f, 0.6f, 0.4f, 1.0f), 0.5f);
+    RenderCameras();
+    const Pixel before = ReadCenter();
+    ASSERT_GT(before[0], 50) << "the textured quad is drawn";
+    const GLuint name = GLuint(TextureIDMap::QueryNativeTexture(m_Texture->GetTextureID()));
+    ASSERT_NE(name, 0u);
+    glDeleteTextures(1, &name);
+    GetGfxDevice().ReleaseAllResources();
+    RenderCameras();
+    EXPECT_EQ(ReadCenter(), before);
 }

@@ -15,6 +15,7 @@
 #include <mono/metadata/attrdefs.h>
 
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
 
@@ -84,4 +85,11 @@ TEST(InternalCallRegistration, EveryDeclarationIsRegisteredAndEveryRegistrationD
                              "KorvaEngine.LocationService::get_lastData", "KorvaEngine.Compass::set_enabled",
                              "KorvaEngine.Touch::Internal_GetPtr"})
         EXPECT_TRUE(declared.count(name) && registered.count(name)) << name;
+}
+
+// The scripting layer gives the native fonts their way to the managed rebuild event.
+TEST(InternalCallRegistration, TheFontsRebuildNoticeReachesTheScriptingLayer)
+{
+    ASSERT_NE(GetMonoManager().GetAssemblyImage(MonoManager::kEngineAssemblySlot), nullptr);
+    EXPECT_NE(Font::GetTextureRebuiltHook(), nullptr);
 }

@@ -7,6 +7,8 @@
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -387,5 +389,48 @@ TEST(AnimationComponent, CullingFollowsRendererVisibilityAndBounds)
     EXPECT_TRUE(rig.animation->IsInManager()) << "seen during the last frame";
     Animation::ResetBoundsCullingVisibility();
     EXPECT_FALSE(rig.animation->IsInManager()) << "not seen during the frame: culled";
+    DestroyObjectImmediate(clip);
+}
+
+// Bounds culling through a camera's cull: the camera that sees the bounds makes the animation
+// play; once it looks away, the end of the next frame culls it and its time stops.
+TEST(AnimationComponent, BoundsCulledAnimationPlaysWhileACameraSeesItsBounds)
+{
+    AnimationClip* clip = MoveClip();
+    Rig rig({clip});
+    rig.animation->SetWrapMode(kWrapModeLoop);
+    rig.animation->Play("Move", kStopSameLayer);
+    rig.animation->SetUserAABB(AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    rig.animation->SetCullingType(kCulling_BasedOnUserBounds);
+    ASSERT_FALSE(rig.animation->IsInManager()) << "no camera has seen the bounds";
+
+    GameObject* eye = CreateTestGameObject("Eye");
+    AddComponentUnchecked(*eye, Camera::kClassID, nullptr);
+    eye->Activate();
+    eye->GetTransformPtr()->SetPosition(Vector3f(0, 0, -10));
+    Camera& camera = *eye->QueryComponent<Camera>();
+
+    camera.Cull();
+    EXPECT_TRUE(rig.animation->IsInManager());
+    GetScene().NotifyInvisible();
+    EXPECT_TRUE(rig.animation->IsInManager()) << "seen during the frame";
+    Advance(0.5);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.5f, 1e-3f);
+
+    // Turned half round, the camera looks away from the bounds.
+    eye->GetTransformPtr()->SetRotation(Quaternionf(0, 1, 0, 0));
+    camera.Cull();
+    GetScene().NotifyInvisible();
+    EXPECT_FALSE(rig.animation->IsInManager());
+    const float stopped = rig.Arm().GetLocalPosition().x;
+    Advance(0.5);
+    EXPECT_EQ(rig.Arm().GetLocalPosition().x, stopped) << "a culled animation does not advance";
+
+    // A camera whose mask leaves out the animation's layer does not see it either.
+    eye->GetTransformPtr()->SetRotation(Quaternionf(0, 0, 0, 1));
+    camera.SetCullingMask(~1u);
+    camera.Cull();
+    EXPECT_FALSE(rig.animation->IsInManager());
+    DestroyObjectImmediate(eye);
     DestroyObjectImmediate(clip);
 }
