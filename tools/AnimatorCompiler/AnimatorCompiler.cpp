@@ -198,10 +198,12 @@ bool Compiler::BuildTree(const json& root, const std::string& where, kinetra::Bl
         for (const char* kind : {"blend1d", "blend2d"})
             if (motion.contains(kind))
             {
-                const json& list = motion[kind].value("children", json::array());
-                if (!list.is_array() || list.empty())
+                // A reference into the graph: the children's motions are kept by address.
+                const json& blend = motion[kind];
+                if (!blend.is_object() || !blend.contains("children") || !blend["children"].is_array() ||
+                    blend["children"].empty())
                     return Fail(where + ": a blend needs its \"children\"");
-                for (const json& child : list)
+                for (const json& child : blend["children"])
                 {
                     if (!child.is_object() || !child.contains("motion"))
                         return Fail(where + ": a blend child needs its \"motion\"");
@@ -541,6 +543,8 @@ bool CompileAnimatorController(const json& graph, CompiledController& result, st
     kinetra::MemoryByteReader reader(result.constant.data(), result.constant.size());
     if (kinetra::ReadControllerConstant(reader, measure, error) == nullptr)
         return false;
-    result.controllerSize = static_cast<std::uint32_t>(measure.GetTop() - measure.GetHead()->data);
+    // A chained allocator takes a record only with room for its alignment gap: 15 bytes more for
+    // the last one.
+    result.controllerSize = static_cast<std::uint32_t>(measure.GetTop() - measure.GetHead()->data) + 15;
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -44,6 +45,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "tools/ContentBuilder/AnimatorControllerImport.h"
 #include "tools/ContentBuilder/FieldOverlay.h"
 #include "tools/ContentBuilder/MaterialImport.h"
 #include "tools/ContentBuilder/MeshImport.h"
@@ -1081,6 +1083,15 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
         if (bytes.size() < 4 || bytes.compare(0, 4, "KPKG") != 0)
             return Fail(Join(where, file + " is not a procedural package"));
         importedFields = {{"m_PackageData", json(std::vector<uint8_t>(bytes.begin(), bytes.end()))}};
+    }
+    else if (classID == AnimatorController::kClassID && !import.empty())
+    {
+        std::string file, text, error;
+        if (!CheckKeys(import, {"controller"}, where + ": import", m_Error) ||
+            !ReadImportedFile(import, "controller", folder, where, file, text))
+            return false;
+        if (!ImportAnimatorController(file, text, static_cast<AnimatorController&>(*object), importedFields, error))
+            return Fail(Join(where, error));
     }
     else if (!import.empty())
         return Fail(Join(where, "a " + className + " cannot be imported"));

@@ -1,5 +1,6 @@
 #include "External/kinetra/constants/ControllerStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -549,6 +550,10 @@ bool ValidateControllerConstant(const ControllerConstant& constant, std::string&
     {
         const StateMachineConstant& machine = RecordAt(constant.m_StateMachineArray, m);
         const std::uint32_t stateCount = machine.m_StateConstantCount;
+        // Each motion set is a layer's (the machine's own layer and those synced to it); a machine
+        // without states has no state to bound the count by.
+        if (machine.m_MotionSetCount > std::max<std::uint32_t>(1, constant.m_LayerCount))
+            return (error = "a state machine has more motion sets than the controller has layers", false);
         if (stateCount != 0 && machine.m_DefaultState >= stateCount)
             return (error = "a state machine's default state is out of range", false);
         for (std::uint32_t a = 0; a < machine.m_AnyStateTransitionConstantCount; ++a)

@@ -179,6 +179,15 @@ TEST(KinetraStreams, InvalidGraphsAreRejectedAfterReading)
     constant->m_Values->m_ValueArray[0].m_Index = 4;  // outside the float slots
     EXPECT_FALSE(ValidateControllerConstant(*constant, error));
     constant->m_Values->m_ValueArray[0].m_Index = 0;
+    // A machine without states whose motion sets outnumber the layers (its records would be
+    // sized by the count alone).
+    const std::uint32_t states = machine.m_StateConstantCount;
+    machine.m_StateConstantCount = 0;
+    machine.m_MotionSetCount = 1u << 30;
+    EXPECT_FALSE(ValidateControllerConstant(*constant, error));
+    EXPECT_EQ(error, "a state machine has more motion sets than the controller has layers");
+    machine.m_StateConstantCount = states;
+    machine.m_MotionSetCount = 1;
     EXPECT_TRUE(ValidateControllerConstant(*constant, error)) << error;
 }
 
