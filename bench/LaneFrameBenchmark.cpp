@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "Tests/Support/ProcessRun.h"
 #include "bench/GodotPeer.h"
+#include "bench/PlayerFrameStats.h"
 
 namespace
 {
@@ -35,19 +35,10 @@ struct KorvaRun
 KorvaRun RunKorva(const std::string& statsPath)
 {
     KorvaRun run;
-    const ProcessRun process = RunProcess(std::string("'") + KORVA_PLAYER + "' --data '" + KORVA_LANE_DATA + "' --frames " +
-                                          std::to_string(kFrames) + " --frame-stats '" + statsPath + "'");
-    if (process.status != 0)
-    {
-        std::fprintf(stderr, "the player failed (%d):\n%s\n", process.status, process.output.c_str());
+    std::map<std::string, double> values = RunPlayerFrameStats(
+        std::string("'") + KORVA_PLAYER + "' --data '" + KORVA_LANE_DATA + "' --frames " + std::to_string(kFrames), statsPath);
+    if (values.empty())
         return run;
-    }
-    std::ifstream file(statsPath);
-    std::map<std::string, double> values;
-    std::string name;
-    double value = 0;
-    while (file >> name >> value)
-        values[name] = value;
     const double kNsPerMs = 1e6;
     run.frames = values["frames"];
     run.fixedUpdates = values["fixedUpdates"];

@@ -53,6 +53,8 @@ public partial class Tween : MonoBehaviour
     public ColorProperty colorProperty;
     public float lastRealTime;
     public bool useRealTime;
+    // Set by Dispose: a tween disposed before it started (its table failed to read) never starts.
+    bool disposed;
 
     // The name the component is added by, and the names its routines are started and stopped by.
     public const string ComponentClassName = "Tween";
@@ -258,7 +260,7 @@ public partial class Tween : MonoBehaviour
 
     IEnumerator Start()
     {
-        if (arguments == null)
+        if (arguments == null || disposed)
             yield break;
         if (delay > 0f)
             yield return StartCoroutine(DelayRoutineName);
@@ -303,10 +305,6 @@ public partial class Tween : MonoBehaviour
             resumeAfterDelay = true;
             ResumeDelay();
         }
-    }
-
-    void OnDisable()
-    {
     }
 
     // A tween that goes without Dispose (its object destroyed, or a bad callback value) leaves
@@ -371,7 +369,7 @@ public partial class Tween : MonoBehaviour
         colorProperty = ReadEnum(Keys.colorproperty, Defaults.colorProperty);
         loopType = ReadEnum(Keys.loop, LoopType.none);
         easeType = ReadEnum(Keys.ease, Defaults.easeType);
-        space = arguments.Contains(Keys.space) ? (int)ReadEnum(Keys.space, (Space)Defaults.space) : Defaults.space;
+        space = (int)ReadEnum(Keys.space, (Space)Defaults.space);
         isLocal = arguments.Contains(Keys.local) ? (bool)arguments[Keys.local] : Defaults.isLocal;
         useRealTime = arguments.Contains(Keys.realtime) ? (bool)arguments[Keys.realtime] : Defaults.useRealTime;
         SelectEasing();
@@ -562,6 +560,7 @@ public partial class Tween : MonoBehaviour
 
     public void Dispose()
     {
+        disposed = true;
         for (int i = 0; i < registry.Count; ++i)
         {
             if ((string)registry[i][Keys.id] == id)

@@ -70,4 +70,5 @@ def main():
     print("match")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""check_tween_run.py PLAYER DATA_FOLDER PNG_TOOLS_FOLDER
+
+Runs the player headless on a copy of the tween level's data folder with a clock of 60 frames per
+second (ShellSettings.txt: frameRate = 60) and a tap in frame 3, which makes the level's probe
+start Tween.MoveTo(cube, (10, 0, 0), 1). Checks what the probe printed against a Python model of
+the tween: the first running frame applies percentage 0, every later one the percentage reached
+in the frame before (outExpo, c (1 - 2^(-10 p)) + s, the running time summed in singles), the
+completing frame puts the cube exactly on (10, 0, 0), and the complete message arrives once,
+after the tween has left the registry. Then checks the last frame's screenshot: the cube is drawn
+where (10, 0, 0) projects and no longer where (0, 0, 0) does."""
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, sys.argv[3])
+import compare_png  # noqa: E402  (reads PNG files with struct and zlib only)
+
+
+def f32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def fail(message, output=""):
+    print("FAIL: " + message)
+    if output:
+        print(output)
+    sys.exit(1)
+
+
+def model(seconds, duration=1.0, start=0.0, end=10.0):
+    """The cube's x after each running frame, given the frames' delta times."""
+    running, percentage, xs = 0.0, 0.0, []
+    for dt in seconds:
+        if not percentage < 1:
+            xs.append(end)
+            return xs
+        xs.append((end - start) * (1 - 2 ** (-10 * percentage)) + start)
+        running = f32(running + f32(dt))
+        percentage = f32(running / f32(duration))
+    return xs
+
+
+def project(x, y, z, width, height):
+    """Pixel (column, row from the top) of a world point for the level's camera: at (5, 0, -20)
+    looking along +z, vertical field of view 60 degrees."""
+    camera = (5.0, 0.0, -20.0)
+    depth = z - camera[2]
+    half = math.tan(math.radians(30.0))
+    aspect = width / height
+    ndc_x = (x - camera[0]) / (depth * half * aspect)
+    ndc_y = (y - camera[1]) / (depth * half)
+    return int((ndc_x + 1) / 2 * width), int((1 - ndc_y) / 2 * height)
+
+
+def main():
+    player, data = sys.argv[1], sys.argv[2]
+    here = os.path.dirname(os.path.abspath(__file__))
+    with tempfile.TemporaryDirectory() as folder:
+        copy = os.path.join(folder, "Data")
+        shutil.copytree(data, copy)
+        with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
+            settings.write("frameRate = 60\n")
+        shot = os.path.join(folder, "frame.png")
+        run = subprocess.run([player, "--data", copy, "--frames", "90", "--touches", os.path.join(here, "Tween", "tap.txt"),
+                              "--screenshot", shot], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+        output = run.stdout.decode("utf-8", "replace")
+        if run.returncode != 0:
+            fail("the player ended with status %d" % run.returncode, output)
+        lines = [line[len("TweenProbe: "):] for line in output.splitlines() if line.startswith("TweenProbe: ")]
+        if not lines or lines[0] != "start x 0":
+            fail("the probe did not start with the cube at 0", output)
+        launched = [line for line in lines if line.startswith("launched")]
+        if len(launched) != 1 or not launched[0].endswith("registry 1"):
+            fail("one launch with one registry entry expected: %s" % launched, output)
+
+        frames = []
+        for line in lines:
+            if line.startswith("frame "):
+                words = line.split()
+                frames.append((int(words[1]), float(words[3]), float(words[5]), int(words[7])))
+        # Frames before the first step leave the cube at 0; the first step applies percentage 0.
+        first_moved = next((i for i, frame in enumerate(frames) if frame[2] != 0.0), None)
+        if first_moved is None or first_moved == 0:
+            fail("the cube never moved after the launch", output)
+        steps = frames[first_moved - 1:]
+        expected = model([frame[1] for frame in steps])
+        if len(expected) < 60 or expected[-1] != 10.0:
+            fail("the model did not complete within the run (%d frames)" % len(expected))
+        for i, want in enumerate(expected):
+            number, _, got, _ = steps[i]
+            if abs(got - want) > 4e-6 * max(1.0, abs(want)):
+                fail("frame %d: x %r, the model %r (step %d)" % (number, got, want, i + 1), output)
+        done = steps[len(expected) - 1][0]
+        if steps[len(expected) - 1][2] != 10.0:
+            fail("the completing frame %d is not exactly on target" % done)
+        for number, _, x, tweens in steps[len(expected):]:
+            if x != 10.0 or tweens != 0:
+                fail("frame %d after completion: x %r, %d tweens" % (number, x, tweens), output)
+        if len(steps) == len(expected):
+            fail("no frame after the completion was seen")
+
+        completes = [line for line in lines if line.startswith("complete")]
+        if completes != ["complete in frame %d registry 0 x 10" % done]:
+            fail("one complete message in frame %d after the dispose expected: %s" % (done, completes), output)
+
+        header, rows, step = compare_png.read(shot)
+        width, height = header[0], header[1]
+        background = (0.1 * 255, 0.2 * 255, 0.4 * 255)
+
+        def pixel(column, row):
+            return tuple(rows[row][column * step:column * step + 3])
+
+        def differs(colour):
+            return max(abs(c - b) for c, b in zip(colour, background)) > 40
+
+        end_column, end_row = project(10, 0, -0.5, width, height)
+        start_column, start_row = project(0, 0, -0.5, width, height)
+        if not differs(pixel(end_column, end_row)):
+            fail("no cube at (10, 0, 0), pixel (%d, %d) of %dx%d is %s" % (end_column, end_row, width, height,
+                                                                           pixel(end_column, end_row)))
+        if differs(pixel(start_column, start_row)):
+            fail("something is still drawn at (0, 0, 0): pixel (%d, %d) is %s" % (start_column, start_row,
+                                                                                 pixel(start_column, start_row)))
+        print("tween run: %d steps match the model, complete in frame %d, cube drawn at (%d, %d)" %
+              (len(expected), done, end_column, end_row))
+
+
+main()
