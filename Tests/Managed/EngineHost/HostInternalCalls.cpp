@@ -56,6 +56,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -553,6 +554,16 @@ void ServiceHost_SetContentScale(float scale)
     GetScreenManager().SetContentScale(scale);
 }
 
+// A script asset for an engine class that is a scriptable object (the player's built-in file
+// carries these), so that ScriptableObject.CreateInstance can make one; false when there is no
+// such class.
+mono_bool ScriptHost_EnsureEngineScript(MonoString* className)
+{
+    MonoClass* klass =
+        GetMonoManager().FindClassInAssembly("KorvaEngine.dll", "KorvaEngine", ManagedStringToUtf8(className).c_str());
+    return FindOrCreateScriptForClass(klass) != nullptr;
+}
+
 mono_bool ServiceHost_IsPlayerPaused()
 {
     return GetPlayerPauseState() == kPlayerPaused;
@@ -610,6 +621,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(ServiceHost, SetContentScale),
         KORVA_HOST_CALL(ServiceHost, IsPlayerPaused),
         KORVA_HOST_CALL(ServiceHost, SetPlayerPaused),
+        KORVA_HOST_CALL(ScriptHost, EnsureEngineScript),
     };
     RegisterInternalCalls(kHostCalls);
 }

@@ -1,0 +1,186 @@
+using System;
+using System.Collections.Generic;
+using System.Reflection;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    [TestFixture]
+    public class GUITests
+    {
+        static GUISkin NewSkin()
+        {
+            Assert.IsTrue(ScriptHost.EnsureEngineScript("GUISkin"));
+            GUISkin skin = ScriptableObject.CreateInstance<GUISkin>();
+            Assert.IsNotNull(skin);
+            return skin;
+        }
+
+        class Plain { }
+        class Other { }
+        class Derived : Plain { }
+
+        [Test]
+        public void AContentsHintIsItsTextsHashTimes37()
+        {
+            MethodInfo hash = typeof(GUIContent).GetMethod("ControlIDHash", BindingFlags.Instance | BindingFlags.NonPublic);
+            Assert.IsNotNull(hash);
+            // ('a' * 31 + 'b') * 37 = (97 * 31 + 98) * 37.
+            Assert.AreEqual(114885, hash.Invoke(new GUIContent("ab"), null));
+            Assert.AreEqual(0, hash.Invoke(new GUIContent(""), null));
+            Assert.AreEqual(0, hash.Invoke(new GUIContent(), null));
+        }
+
+        [Test]
+        public void KeyDescriptionsGiveKeyCodesCharactersAndModifiers()
+        {
+            Event shiftA = Event.FromKeyDescription("#a");
+            Assert.AreEqual(EventType.KeyDown, shiftA.type);
+            Assert.AreEqual(KeyCode.A, shiftA.keyCode);
+            Assert.AreEqual((KeyCode)97, shiftA.keyCode);
+            Assert.AreEqual(EventModifiers.Flag1, shiftA.modifiers);
+            Assert.AreEqual('\0', shiftA.character);
+
+            Event a = Event.FromKeyDescription("a");
+            Assert.AreEqual('a', a.character);
+            Assert.AreEqual(EventModifiers.None, a.modifiers);
+
+            Event ret = Event.FromKeyDescription("^return");
+            Assert.AreEqual(KeyCode.Return, ret.keyCode);
+            Assert.AreEqual('\n', ret.character);
+            Assert.AreEqual(EventModifiers.Flag2, ret.modifiers);
+
+            Event f1 = Event.FromKeyDescription("F1");
+            Assert.AreEqual(KeyCode.F1, f1.keyCode);
+            Assert.AreEqual(EventModifiers.Flag64, f1.modifiers);
+
+            Event left = Event.FromKeyDescription("&left");
+            Assert.AreEqual(KeyCode.LeftArrow, left.keyCode);
+            Assert.AreEqual(EventModifiers.Flag4 | EventModifiers.Flag64, left.modifiers);
+        }
+
+        [Test]
+        public void AnUnknownStyleNameIsWarnedAboutAndAnsweredWithTheErrorStyle()
+        {
+            GUISkin skin = NewSkin();
+            skin.name = "Probe";
+            var warnings = new List<string>();
+            Application.LogCallback handler = (condition, stackTrace, type) =>
+            {
+                if (type == LogType.Warning)
+                    warnings.Add(condition);
+            };
+            GUIStyle missing;
+            Application.RegisterLogCallback(handler);
+            try
+            {
+                Assert.IsNull(skin.FindStyle("nothing"));
+                missing = skin.GetStyle("nothing");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            Assert.IsNotNull(missing);
+            Assert.IsTrue(missing.stretchHeight);
+            Assert.AreEqual(Color.red, missing.GetStyleState0.textColor);
+            Assert.AreEqual(1, warnings.Count);
+            StringAssert.StartsWith("Unable to find style 'nothing' in skin 'Probe'", warnings[0]);
+            // Built-in names are found whatever their case.
+            Assert.AreSame(skin.buttonStyle, skin.GetStyle("Button"));
+            Assert.AreEqual("button", skin.buttonStyle.name);
+            Object.DestroyImmediate(skin);
+        }
+
+        [Test]
+        public void ACustomStyleNamedTwiceKeepsTheLaterOne()
+        {
+            GUISkin skin = NewSkin();
+            var first = new GUIStyle();
+            first.name = "twice";
+            var second = new GUIStyle();
+            second.name = "twice";
+            skin.customStyles = new[] { first, second };
+            Assert.AreSame(second, skin.FindStyle("twice"));
+            Object.DestroyImmediate(skin);
+        }
+
+        [Test]
+        public void ANegativeCursorFlashSpeedStandsForThePlatformsPeriod()
+        {
+            GUISkin skin = NewSkin();
+            GUISettings settings = skin.settings;
+            Assert.AreEqual(2.0f, settings.cursorFlashSpeed);
+            settings.cursorFlashSpeed = 0.5f;
+            Assert.AreEqual(0.5f, settings.cursorFlashSpeed);
+            settings.cursorFlashSpeed = -3f;
+            Assert.AreEqual(2.0f, settings.cursorFlashSpeed);
+            Object.DestroyImmediate(skin);
+        }
+
+        [Test]
+        public void StateObjectsAreKeptPerIdentifierAndType()
+        {
+            object made = GUIStateObjects.GetOrCreateStateObject(typeof(Plain), 90001);
+            Assert.IsInstanceOf<Plain>(made);
+            Assert.AreSame(made, GUIStateObjects.GetOrCreateStateObject(typeof(Plain), 90001));
+            Assert.AreSame(made, GUIStateObjects.FindStateObject(typeof(Plain), 90001));
+            Assert.AreSame(made, GUIUtility.QueryStateObject(typeof(Plain), 90001));
+            Assert.AreSame(made, GUIUtility.GetStateObject(typeof(Plain), 90001));
+
+            object other = GUIStateObjects.GetOrCreateStateObject(typeof(Other), 90001);
+            Assert.IsInstanceOf<Other>(other);
+            Assert.IsNull(GUIStateObjects.FindStateObject(typeof(Plain), 90001));
+
+            object derived = GUIStateObjects.GetOrCreateStateObject(typeof(Derived), 90002);
+            Assert.AreSame(derived, GUIStateObjects.FindStateObject(typeof(Plain), 90002));
+            Assert.AreNotSame(derived, GUIStateObjects.GetOrCreateStateObject(typeof(Plain), 90002));
+
+            Assert.IsNull(GUIStateObjects.FindStateObject(typeof(Plain), 90003));
+        }
+
+        [Test]
+        public void RectOffsetsAddAndRemoveEachSide()
+        {
+            var offset = new RectOffset(1, 2, 3, 4);
+            Assert.AreEqual(3, offset.horizontal);
+            Assert.AreEqual(7, offset.vertical);
+            Assert.AreEqual(new Rect(9, 7, 103, 107), offset.Add(new Rect(10, 10, 100, 100)));
+            Assert.AreEqual(new Rect(11, 13, 97, 93), offset.Remove(new Rect(10, 10, 100, 100)));
+        }
+
+        [Test]
+        public void StyleStatesAndOffsetsOfAStyleAreTheStylesOwn()
+        {
+            var style = new GUIStyle();
+            style.GetStyleState0.textColor = new Color(0.25f, 0.5f, 0.75f, 1f);
+            Assert.AreEqual(new Color(0.25f, 0.5f, 0.75f, 1f), style.GetStyleState0.textColor);
+            Assert.AreEqual(new Color(0f, 0f, 0f, 1f), style.GetStyleState1.textColor);
+            style.GetRectOffset0.left = 6;
+            Assert.AreEqual(6, style.GetRectOffset0.left);
+            Assert.AreEqual(0, style.GetRectOffset1.left);
+            Assert.IsTrue(style.richText);
+            Assert.IsTrue(style.stretchWidth);
+            var copy = new GUIStyle(style);
+            copy.GetRectOffset0.left = 9;
+            Assert.AreEqual(6, style.GetRectOffset0.left);
+            Assert.AreEqual(new Color(0.25f, 0.5f, 0.75f, 1f), copy.GetStyleState0.textColor);
+        }
+
+        [Test]
+        public void ControlIdentifiersOutsideOnGUIComeFromThePermanentCounter()
+        {
+            int first = GUIUtility.GetControlID(FocusType.Passive);
+            int second = GUIUtility.GetControlID(7, FocusType.Keyboard);
+            int third = GUIUtility.GetPermanentControlID();
+            Assert.AreEqual(first + 1, second);
+            Assert.AreEqual(second + 1, third);
+        }
+
+        [Test]
+        public void SkinMembersOutsideOnGUIAreRefused()
+        {
+            Assert.Throws<ArgumentException>(delegate { GUISkin unused = GUI.skin; });
+        }
+    }
+}

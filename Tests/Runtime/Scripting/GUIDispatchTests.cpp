@@ -1,0 +1,138 @@
+// The GUI manager's passes over real OnGUI scripts: the layout pass, the order by GUI depth, a
+// used event ending the walk, keyboard focus and exceptions.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Tests/Support/TestLogCapture.h"
+#include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
+
+namespace
+{
+class GUIDispatch : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_Objects)
+            DestroyObjectImmediate(gameObject);
+        CallTestScript("GUIRecorder", "Clear", nullptr);
+        TakeCalls();
+    }
+
+    // An active object named name with the recorder, behaving as described.
+    void Make(const char* name, const char* behaviour)
+    {
+        Configure(name, behaviour);
+        GameObject* gameObject = CreateTestGameObject(name);
+        AddScript(*gameObject, CreateTestScript("GUIRecorder"));
+        gameObject->Activate();
+        m_Objects.push_back(gameObject);
+    }
+
+    void Configure(const char* name, const char* behaviour)
+    {
+        void* arguments[] = {CreateManagedString(name), CreateManagedString(behaviour)};
+        CallTestScript("GUIRecorder", "Configure", arguments);
+    }
+
+    static void Dispatch(UInt32 type, float x = 10.0f, float y = 20.0f)
+    {
+        EventRecord event;
+        event.type = type;
+        event.mousePosition = Vector2f(x, y);
+        GetGUIManager().DispatchEvent(event, type == kGUIRepaint ? GUIManager::kDispatchRepaint
+                                                                 : GUIManager::kDispatchInput);
+    }
+
+    std::vector<GameObject*> m_Objects;
+};
+}
+
+TEST_F(GUIDispatch, EqualDepthsKeepTheOrderTheBehavioursJoinedIn)
+{
+    Make("A", "");
+    Make("B", "");
+    TakeCalls();
+    Dispatch(kGUIMouseDown);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout A:MouseDown@10,20 B:MouseDown@10,20");
+    // Repaint draws the last first, so that the first is on top.
+    Dispatch(kGUIRepaint);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout B:Repaint A:Repaint");
+}
+
+TEST_F(GUIDispatch, ALowerDepthGetsInputFirstAndIsDrawnLast)
+{
+    Make("A", "depth=5");
+    Make("B", "depth=-1");
+    Make("C", "depth=5");
+    TakeCalls();
+    Dispatch(kGUIMouseUp);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout C:Layout B:MouseUp A:MouseUp C:MouseUp");
+    Dispatch(kGUIRepaint);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout C:Layout C:Repaint A:Repaint B:Repaint");
+}
+
+TEST_F(GUIDispatch, AUsedPressEndsTheWalkAndAnUnusedOneClearsKeyboardFocus)
+{
+    Make("A", "use focus");
+    Make("B", "");
+    TakeCalls();
+    Dispatch(kGUIMouseDown);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout A:MouseDown@10,20");
+    EXPECT_TRUE(GetGUIManager().GetMouseUsed());
+    const SInt32 focused = GetGUIManager().GetKeyboardControl();
+    EXPECT_GT(focused, 0);
+
+    // The flag lasts until a repaint clears it.
+    Configure("A", "focus");
+    Dispatch(kGUIMouseDown);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout A:MouseDown@10,20 B:MouseDown@10,20");
+    EXPECT_TRUE(GetGUIManager().GetMouseUsed());
+    Dispatch(kGUIRepaint);
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+    Dispatch(kGUIMouseDown);
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+    TakeCalls();
+    EXPECT_EQ(GetGUIManager().GetKeyboardControl(), 0);
+
+    // Anything but a press keeps the focus.
+    Dispatch(kGUIMouseUp);
+    EXPECT_EQ(GetGUIManager().GetKeyboardControl(), focused);
+}
+
+TEST_F(GUIDispatch, ExitGUIEndsACallQuietlyAndAnyOtherExceptionIsLogged)
+{
+    Make("A", "exit");
+    Make("B", "throw");
+    Make("C", "");
+    TakeCalls();
+    TestLogCapture log;
+    Dispatch(kGUIMouseDown);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout C:Layout A:MouseDown@10,20 B:MouseDown@10,20 C:MouseDown@10,20");
+    EXPECT_EQ(log.Count("GUIExitException"), 0);
+    EXPECT_EQ(log.Count("InvalidOperationException: thrown in OnGUI"), 1);
+    EXPECT_EQ(log.Count("Exception"), 1);
+    // The clip stack and call depth were reset: the next pass runs cleanly.
+    Configure("A", "");
+    Configure("B", "");
+    Dispatch(kGUIRepaint);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout C:Layout C:Repaint B:Repaint A:Repaint");
+    EXPECT_EQ(log.Count("Exception"), 1);
+    EXPECT_EQ(log.Count("GUIClips"), 0);
+}
+
+TEST_F(GUIDispatch, ADestroyedBehaviourLeavesTheList)
+{
+    Make("A", "");
+    Make("B", "");
+    TakeCalls();
+    DestroyObjectImmediate(m_Objects[0]);
+    m_Objects.erase(m_Objects.begin());
+    TakeCalls();
+    Dispatch(kGUIMouseDown);
+    EXPECT_EQ(TakeCalls(), "B:Layout B:MouseDown@10,20");
+}

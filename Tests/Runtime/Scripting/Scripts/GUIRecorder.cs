@@ -1,0 +1,62 @@
+using System;
+using System.Collections.Generic;
+using KorvaEngine;
+
+// Records each OnGUI call as "<object>:<event type>" with MessageRecorder. What each object does
+// is set by name: "depth=<n>", "use" (uses MouseDown), "focus" (takes keyboard focus in Layout),
+// "exit" or "throw" (outside Layout), separated by spaces.
+public class GUIRecorder : MonoBehaviour
+{
+    static readonly Dictionary<string, string> s_Behaviour = new Dictionary<string, string>();
+
+    public static void Configure(string objectName, string behaviour)
+    {
+        s_Behaviour[objectName] = behaviour;
+    }
+
+    public static void Clear()
+    {
+        s_Behaviour.Clear();
+    }
+
+    bool Has(string word)
+    {
+        string behaviour;
+        if (!s_Behaviour.TryGetValue(name, out behaviour))
+            return false;
+        return Array.IndexOf(behaviour.Split(' '), word) >= 0;
+    }
+
+    int Depth()
+    {
+        string behaviour;
+        if (!s_Behaviour.TryGetValue(name, out behaviour))
+            return 0;
+        foreach (string word in behaviour.Split(' '))
+        {
+            if (word.StartsWith("depth="))
+                return int.Parse(word.Substring(6));
+        }
+        return 0;
+    }
+
+    void OnGUI()
+    {
+        GUI.depth = Depth();
+        Event current = Event.current;
+        EventType type = current.type;
+        string call = name + ":" + type;
+        if (type == EventType.MouseDown)
+            call += "@" + current.mousePosition.x + "," + current.mousePosition.y;
+        MessageRecorder.Record(call);
+        int id = GUIUtility.GetControlID(FocusType.Keyboard);
+        if (Has("focus") && type == EventType.Layout)
+            GUIUtility.keyboardControl = id;
+        if (Has("use") && type == EventType.MouseDown)
+            current.Use();
+        if (Has("exit") && type != EventType.Layout)
+            GUIUtility.ExitGUI();
+        if (Has("throw") && type != EventType.Layout)
+            throw new InvalidOperationException("thrown in OnGUI");
+    }
+}
