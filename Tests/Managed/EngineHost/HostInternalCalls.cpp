@@ -356,6 +356,12 @@ void GraphicsHost_SetFontStartOffset(MonoObject* font, int offset)
     native.RebuildCharacterLookup();
 }
 
+// The font's line spacing, which only the font importer sets.
+void GraphicsHost_SetFontLineSpacing(MonoObject* font, float spacing)
+{
+    ManagedWrapperToNativeOrThrow<Font>(font)->SetLineSpacing(spacing);
+}
+
 int GraphicsHost_GetInteger(int parameter)
 {
     GLint value = 0;
@@ -601,6 +607,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(GraphicsHost, GlobalTexture),
         KORVA_HOST_CALL(GraphicsHost, PropertyBlockNames),
         KORVA_HOST_CALL(GraphicsHost, SetFontStartOffset),
+        KORVA_HOST_CALL(GraphicsHost, SetFontLineSpacing),
         KORVA_HOST_CALL(GraphicsHost, GetInteger),
         KORVA_HOST_CALL(GraphicsHost, ResetSettings),
         KORVA_HOST_CALL(GraphicsHost, TakeResolutionRequest),

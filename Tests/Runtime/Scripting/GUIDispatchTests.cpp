@@ -1,7 +1,10 @@
 // The GUI manager's passes over real OnGUI scripts: the layout pass, the order by GUI depth, a
-// used event ending the walk, keyboard focus and exceptions.
+// used event ending the walk, keyboard focus, tab navigation, a button clicked by space and
+// exceptions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Runtime/IMGUI/GUIManager.h"
@@ -135,4 +138,58 @@ TEST_F(GUIDispatch, ADestroyedBehaviourLeavesTheList)
     TakeCalls();
     Dispatch(kGUIMouseDown);
     EXPECT_EQ(TakeCalls(), "B:Layout B:MouseDown@10,20");
+}
+
+namespace
+{
+void DispatchKey(UInt16 character, SInt32 modifiers = 0)
+{
+    EventRecord event;
+    event.type = kGUIKeyDown;
+    event.character = character;
+    event.modifiers = modifiers;
+    GetGUIManager().DispatchEvent(event, GUIManager::kDispatchInput);
+}
+}
+
+TEST_F(GUIDispatch, TabAndShiftTabMoveKeyboardFocusAcrossBehaviours)
+{
+    Make("A", "");
+    Make("B", "");
+    DispatchKey('x');
+    EXPECT_EQ(GetGUIManager().GetKeyboardControl(), 0);
+    const std::string ids = CallTestScriptString("GUIRecorder", "KeyboardIDs");
+    int a = 0, b = 0;
+    ASSERT_EQ(std::sscanf(ids.c_str(), "A=%d B=%d", &a, &b), 2) << ids;
+    // Nothing focused: the first control; then past A's only control into B; shift-tab (25 with
+    // modifier bit 0) back to A.
+    DispatchKey(9);
+    EXPECT_EQ(GetGUIManager().GetKeyboardControl(), a);
+    DispatchKey(9);
+    EXPECT_EQ(GetGUIManager().GetKeyboardControl(), b);
+    DispatchKey(25, 1);
+    EXPECT_EQ(GetGUIManager().GetKeyboardControl(), a);
+    // A tab with the modifier goes backwards too, and wraps.
+    DispatchKey(9, 1);
+    EXPECT_EQ(GetGUIManager().GetKeyboardControl(), b);
+}
+
+TEST_F(GUIDispatch, SpaceClicksAButtonOnlyWhenItHasKeyboardFocus)
+{
+    GameObject* gameObject = CreateTestGameObject("Button");
+    AddScript(*gameObject, CreateTestScript("GUIButtonProbe"));
+    gameObject->Activate();
+    m_Objects.push_back(gameObject);
+    DispatchKey(' ');
+    EXPECT_EQ(TakeCalls(), "");
+    CallTestScript("GUIButtonProbe", "FocusNext", nullptr);
+    DispatchKey(' ');
+    EXPECT_EQ(TakeCalls(), "clicked");
+    EXPECT_EQ(CallTestScriptString("GUIButtonProbe", "FocusedName"), "ok");
+    DispatchKey('a');
+    EXPECT_EQ(TakeCalls(), "");
+    // A press elsewhere that nothing uses takes the focus away.
+    Dispatch(kGUIMouseDown, 200.0f, 200.0f);
+    DispatchKey(' ');
+    EXPECT_EQ(TakeCalls(), "");
 }

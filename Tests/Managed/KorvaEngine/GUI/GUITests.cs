@@ -182,5 +182,20 @@ namespace KorvaEngine.Tests
         {
             Assert.Throws<ArgumentException>(delegate { GUISkin unused = GUI.skin; });
         }
+
+        [Test]
+        public void AStylesLineHeightIsTheFontsSpacingRoundedHalfToEven()
+        {
+            var font = new Font("Spacing");
+            var style = new GUIStyle();
+            style.font = font;
+            GraphicsHost.SetFontLineSpacing(font, 12.5f);
+            Assert.AreEqual(12f, style.lineHeight);
+            GraphicsHost.SetFontLineSpacing(font, 13.5f);
+            Assert.AreEqual(14f, style.lineHeight);
+            GraphicsHost.SetFontLineSpacing(font, 13.25f);
+            Assert.AreEqual(13f, style.lineHeight);
+            Object.DestroyImmediate(font);
+        }
     }
 }

@@ -78,6 +78,10 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetFontStartOffset(Font font, int offset);
 
+        // The font's line spacing, which only the font importer sets.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetFontLineSpacing(Font font, float spacing);
+
         // glGetIntegerv of the parameter.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int GetInteger(int parameter);

@@ -17,6 +17,18 @@ public class GUIRecorder : MonoBehaviour
     public static void Clear()
     {
         s_Behaviour.Clear();
+        s_KeyboardIDs.Clear();
+    }
+
+    static readonly SortedDictionary<string, int> s_KeyboardIDs = new SortedDictionary<string, int>();
+
+    // "<object>=<keyboard control ID>" for each recorder that ran, by name.
+    public static string KeyboardIDs()
+    {
+        var parts = new List<string>();
+        foreach (KeyValuePair<string, int> entry in s_KeyboardIDs)
+            parts.Add(entry.Key + "=" + entry.Value);
+        return string.Join(" ", parts.ToArray());
     }
 
     bool Has(string word)
@@ -50,6 +62,7 @@ public class GUIRecorder : MonoBehaviour
             call += "@" + current.mousePosition.x + "," + current.mousePosition.y;
         MessageRecorder.Record(call);
         int id = GUIUtility.GetControlID(FocusType.Keyboard);
+        s_KeyboardIDs[name] = id;
         if (Has("focus") && type == EventType.Layout)
             GUIUtility.keyboardControl = id;
         if (Has("use") && type == EventType.MouseDown)
