@@ -97,6 +97,12 @@ void MonoBehaviour::SetScript(int scriptInstanceID)
         JoinManager();
 }
 
+void MonoBehaviour::AdoptInstance(int scriptInstanceID, MonoObject* instance)
+{
+    m_Script.SetInstanceID(scriptInstanceID);
+    RebuildMonoInstance(instance);
+}
+
 void MonoBehaviour::ReleaseMonoInstance()
 {
     if (MonoObject* instance = GetInstance())
@@ -109,7 +115,7 @@ void MonoBehaviour::ReleaseMonoInstance()
     m_ScriptCache = nullptr;
 }
 
-void MonoBehaviour::RebuildMonoInstance()
+void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted)
 {
     ReleaseMonoInstance();
     MonoScript* script = m_Script;
@@ -151,6 +157,12 @@ void MonoBehaviour::RebuildMonoInstance()
         return;
     }
 
+    if (adopted != nullptr)
+    {
+        AttachManagedWrapper(adopted, this);
+        m_Methods = cache->methods.data();
+        return;
+    }
     MonoObject* instance = NewManagedObject(cache->klass);
     if (instance == nullptr)
     {

@@ -33,6 +33,9 @@ public:
     // Binds the script and rebuilds the managed instance; the same ID again does nothing (but
     // repeats the missing-script warning for 0).
     void SetScript(int scriptInstanceID);
+    // Binds the script to an existing managed instance of its class (one made by a script's new,
+    // whose constructor is running): the instance becomes this object's wrapper as it is.
+    void AdoptInstance(int scriptInstanceID, MonoObject* instance);
     MonoScript* GetScript() const { return m_Script; }
     // The managed instance (the cached wrapper), or null.
     MonoObject* GetInstance() const { return static_cast<MonoObject*>(GetCachedScriptingObject()); }
@@ -132,7 +135,8 @@ public:
     ScriptingMethod* GetAudioFilterReadMethod() const { return Method(kAudioFilterRead); }
 
 private:
-    void RebuildMonoInstance();
+    // A new managed instance, or the given one adopted (its constructor is not run again).
+    void RebuildMonoInstance(MonoObject* adopted = nullptr);
     void ReleaseMonoInstance();
     void CallAwake();
     // The start call: once, before the first update call, or at the next delayed-call point.

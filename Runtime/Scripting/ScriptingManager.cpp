@@ -108,6 +108,7 @@ void ScriptingManager::FillCommonScriptingClasses()
     common.postprocessStacktrace = requiredMethod(kEngineNamespace, "StackTraceUtility", "PostprocessStacktrace");
     common.extractStackTrace = requiredMethod(kEngineNamespace, "StackTraceUtility", "ExtractStackTrace");
     common.getRequiredComponents = requiredMethod(kEngineNamespace, "AttributeHelperEngine", "GetRequiredComponents");
+    common.checkIsEditorScript = requiredMethod(kEngineNamespace, "AttributeHelperEngine", "CheckIsEditorScript");
     auto engineClass = [&](const char* name) { return m_TypeRegistry->FindClass(kEngineNamespace, name); };
     common.vector2 = engineClass("Vector2");
     common.vector3 = engineClass("Vector3");

@@ -25,6 +25,7 @@ struct CommonScriptingClasses
     ScriptingMethod* postprocessStacktrace = nullptr;               // StackTraceUtility
     ScriptingMethod* extractStackTrace = nullptr;                   // StackTraceUtility
     ScriptingMethod* getRequiredComponents = nullptr;               // AttributeHelperEngine
+    ScriptingMethod* checkIsEditorScript = nullptr;                 // AttributeHelperEngine
     // The value and special classes of script fields (KorvaEngine; null when the engine assembly
     // lacks one), the field attribute classes and System.MulticastDelegate.
     MonoClass* vector2 = nullptr;

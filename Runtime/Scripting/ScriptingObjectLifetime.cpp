@@ -4,12 +4,14 @@
 #include <vector>
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/DestroyDelayed.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -217,6 +219,26 @@ MonoArray* FindAllObjectsOfType(MonoReflectionType* type, int mode)
     for (size_t i = 0; i < wrappers.size(); ++i)
         mono_array_setref(array, i, wrappers[i]);
     return array;
+}
+
+void CreateScriptableObjectForNew(MonoObject* self)
+{
+    if (ManagedWrapperToNative<Object>(self) != nullptr)
+        return;
+    MonoClass* klass = GetManagedObjectClass(self);
+    const std::string nameSpace = mono_class_get_namespace(klass);
+    const std::string name = GetManagedClassName(klass);
+    WarningString(FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of new %s.",
+                               nameSpace.c_str(), nameSpace.empty() ? "" : ".", name.c_str(), name.c_str()));
+    MonoScript* script = FindOrCreateScriptForClass(klass);
+    if (script == nullptr)
+        return;
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+        Object::CreateInstanceOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (behaviour == nullptr)
+        return;
+    behaviour->AdoptInstance(script->GetInstanceID(), self);
+    behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 
 MonoObject* CreateScriptableObjectFromType(MonoReflectionType* type)

@@ -32,6 +32,9 @@ MonoArray* FindAllObjectsOfType(MonoReflectionType* type, int mode);
 
 // Script objects without a game object (MonoBehaviours whose script derives from
 // ScriptableObject). Each gives the managed instance, or null with the reason logged.
+// A script's new of a ScriptableObject class: the object gets its engine peer (with a warning
+// that CreateInstance is the way); nothing when it has one (CreateInstance made it).
+void CreateScriptableObjectForNew(MonoObject* self);
 MonoObject* CreateScriptableObjectFromType(MonoReflectionType* type);
 MonoObject* CreateScriptableObjectByName(const char* className);
 

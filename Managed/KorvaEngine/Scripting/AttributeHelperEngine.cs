@@ -31,5 +31,16 @@ namespace KorvaEngine
             }
             return required != null ? required.ToArray() : null;
         }
+
+        // Whether the class or one of its bases below MonoBehaviour carries EditModeScript itself.
+        static bool CheckIsEditorScript(Type klass)
+        {
+            for (Type current = klass; current != null && current != typeof(MonoBehaviour); current = current.BaseType)
+            {
+                if (current.GetCustomAttributes(typeof(EditModeScriptAttribute), false).Length > 0)
+                    return true;
+            }
+            return false;
+        }
     }
 }

@@ -99,6 +99,16 @@ MonoObject* ScriptableObject_CUSTOM_CreateInstanceFromType(MonoReflectionType* t
     return CreateScriptableObjectFromType(type);
 }
 
+void ScriptableObject_CUSTOM_Internal_CreateScriptableObject(MonoObject* self)
+{
+    CreateScriptableObjectForNew(self);
+}
+
+void ScriptableObject_CUSTOM_INTERNAL_CALL_SetDirty(MonoObject* self)
+{
+    ManagedWrapperToNativeOrThrow<Object>(self);
+}
+
 MonoArray* Resources_CUSTOM_FindObjectsOfTypeAll(MonoReflectionType* type)
 {
     return FindAllObjectsOfType(type, kFindObjectsOfTypeAll);
@@ -130,6 +140,8 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Behaviour::set_enabled", Behaviour_Set_Custom_PropEnabled),
     KORVA_ICALL("KorvaEngine.ScriptableObject::CreateInstance", ScriptableObject_CUSTOM_CreateInstance),
     KORVA_ICALL("KorvaEngine.ScriptableObject::CreateInstanceFromType", ScriptableObject_CUSTOM_CreateInstanceFromType),
+    KORVA_ICALL("KorvaEngine.ScriptableObject::Internal_CreateScriptableObject", ScriptableObject_CUSTOM_Internal_CreateScriptableObject),
+    KORVA_ICALL("KorvaEngine.ScriptableObject::INTERNAL_CALL_SetDirty", ScriptableObject_CUSTOM_INTERNAL_CALL_SetDirty),
     KORVA_ICALL("KorvaEngine.Resources::FindObjectsOfTypeAll", Resources_CUSTOM_FindObjectsOfTypeAll),
     KORVA_ICALL("KorvaEngine.Resources::UnloadAsset", Resources_CUSTOM_UnloadAsset),
 };
