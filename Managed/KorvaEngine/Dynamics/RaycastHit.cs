@@ -28,6 +28,23 @@ namespace KorvaEngine
         public Vector2 textureCoord { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 0); } }
         public Vector2 textureCoord2 { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1); } }
         public Vector2 textureCoord1 { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1); } }
+
+        // The second texture coordinate through the hit renderer's lightmap tiling and offset; a
+        // miss has no collider to ask (NullReferenceException).
+        public Vector2 lightmapCoord
+        {
+            get
+            {
+                Vector2 coord = CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1);
+                Renderer hitRenderer = m_Collider.renderer;
+                if (hitRenderer != null)
+                {
+                    Vector4 st = hitRenderer.lightmapTilingOffset;
+                    coord = new Vector2(coord.x * st.x + st.z, coord.y * st.y + st.w);
+                }
+                return coord;
+            }
+        }
         public Collider collider { get { return m_Collider; } }
         public Rigidbody rigidbody { get { return m_Collider != null ? m_Collider.attachedRigidbody : null; } }
 

@@ -20,9 +20,11 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
@@ -464,11 +466,21 @@ KORVA_FORCE_FIELD(torque)
 KORVA_FORCE_FIELD(relativeTorque)
 #undef KORVA_FORCE_FIELD
 
-// A null or destroyed collider is no error here: it gives (0, 0).
+// A null or destroyed collider is no error here: it gives (0, 0). A terrain's coordinate is the
+// hit's place across the terrain, by the sizes its collider cached.
 void RaycastHit_INTERNAL_CALL_CalculateRaycastTexCoord(Vector2f* output, MonoObject* collider, const Vector2f* uv, const Vector3f* point,
                                                       int faceIndex, int uvSet)
 {
-    *output = CalculateRaycastTexCoord(ManagedWrapperToNative<Collider>(collider), *uv, *point, faceIndex, uvSet);
+    const Collider* native = ManagedWrapperToNative<Collider>(collider);
+    if (native != nullptr && native->GetClassID() == TerrainCollider::kClassID && native->GetGameObjectPtr() != nullptr &&
+        native->GetGameObjectPtr()->GetTransformPtr() != nullptr)
+    {
+        const Vector3f origin = native->GetGameObjectPtr()->GetTransformPtr()->GetPosition();
+        const Vector3f& inverse = static_cast<const TerrainCollider*>(native)->GetInverseSize();
+        *output = Vector2f((point->x - origin.x) * inverse.x, (point->z - origin.z) * inverse.z);
+        return;
+    }
+    *output = CalculateRaycastTexCoord(native, *uv, *point, faceIndex, uvSet);
 }
 }
 

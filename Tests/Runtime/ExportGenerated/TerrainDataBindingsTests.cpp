@@ -78,6 +78,8 @@ TEST_F(TerrainScripts, UsersAndTheColliderFromScript)
     EXPECT_EQ(Find(lines, "null"), "null True False");
     EXPECT_EQ(Find(lines, "collider "), "collider True");
     EXPECT_EQ(Find(lines, "colliderSet"), "colliderSet True True");
+    // (0 - -10) / 40 and (10 - 5) / 20.
+    EXPECT_EQ(Find(lines, "textureCoord"), "textureCoord True 0.25 0.25");
     EXPECT_EQ(Find(lines, "colliderCleared"), "colliderCleared True");
     EXPECT_EQ(Find(lines, "destroyed").rfind("destroyed NullReferenceException", 0), 0u) << Find(lines, "destroyed");
 }

@@ -87,6 +87,13 @@ public class TerrainProbe : MonoBehaviour
         lines.Add("collider " + (collider.terrainData == null));
         collider.terrainData = data;
         lines.Add("colliderSet " + (collider.terrainData == data) + " " + data.HasUser(terrain));
+        // A ray's texture coordinate on the terrain: its place across the terrain's size.
+        data.size = new Vector3(40, 10, 20);
+        terrain.transform.position = new Vector3(-10, 0, 5);
+        collider.terrainData = data;
+        RaycastHit hit;
+        bool struck = Physics.Raycast(new Vector3(0, 50, 10), Vector3.down, out hit);
+        lines.Add("textureCoord " + struck + " " + R(hit.textureCoord.x) + " " + R(hit.textureCoord.y));
         collider.terrainData = null;
         lines.Add("colliderCleared " + (collider.terrainData == null));
 
