@@ -318,6 +318,16 @@ namespace KorvaNet
             }
         }
 
+        // The local end point the TCP socket recorded when its connect completed.
+        public System.Net.IPEndPoint GetTcpRecordedLocalAddress()
+        {
+            lock (m_ClientLock)
+            {
+                var local = m_Tcp == null ? null : m_Tcp.LocalAddress;
+                return local == null ? AddressUtil.NewUnassigned() : new System.Net.IPEndPoint(local.Address, local.Port);
+            }
+        }
+
         public System.Net.IPEndPoint GetTcpExternalAddress()
         {
             lock (m_ClientLock)

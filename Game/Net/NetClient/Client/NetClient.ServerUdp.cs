@@ -254,6 +254,48 @@ namespace KorvaNet
             return socket == null ? AddressUtil.NewUnassigned() : new IPEndPoint(socket.ExternalAddress.Address, socket.ExternalAddress.Port);
         }
 
+        // False before the client is connected; then behind tells whether the server sees the
+        // server UDP socket at another address than its own.
+        public bool IsBehindNat(out bool behind)
+        {
+            behind = false;
+            lock (m_ClientLock)
+            {
+                if (!IsServerConnected())
+                    return false;
+                behind = !GetServerUdpLocalAddress().Equals(GetServerUdpExternalAddress());
+                return true;
+            }
+        }
+
+        // The sockets of the server (host 1) or of a peer: on a relayed route a peer's traffic
+        // goes through the server UDP socket. Null without a TCP socket or the UDP socket asked for.
+        public SocketHandles GetSocketHandles(HostID host)
+        {
+            lock (m_ClientLock)
+            {
+                TcpSocket tcp = m_Tcp;
+                if (tcp == null)
+                    return null;
+                UdpSocket udp;
+                if (host == HostID.Server)
+                    udp = m_ServerUdpSocket;
+                else
+                {
+                    RemotePeer peer = FindPeer(host);
+                    if (peer == null)
+                        return null;
+                    udp = peer.Relayed ? m_ServerUdpSocket : peer.UdpSocket;
+                }
+                if (udp == null)
+                    return null;
+                return new SocketHandles { TcpHandle = tcp.Socket.Handle, UdpHandle = udp.Socket.Handle };
+            }
+        }
+
+        public TcpSocket GetTcpSocketObject() { return m_Tcp; }
+        public UdpSocket GetServerUdpSocketObject() { return m_ServerUdpSocket; }
+
         // Target 0 or 2: the server UDP socket drops that share of its sends; target 1 or 2:
         // the peers' sockets do.
         public void SetSimulatedLoss(int target, int percent)

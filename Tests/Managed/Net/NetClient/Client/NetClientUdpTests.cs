@@ -26,6 +26,41 @@ namespace KorvaNet.Tests
             return client;
         }
 
+        [Test]
+        public void SocketQueriesFollowTheConnection()
+        {
+            using (var server = new GameServerPeer("--udp-usage 0"))
+            {
+                using (var idle = new TestClient())
+                {
+                    bool behind;
+                    Assert.IsFalse(idle.Client.IsBehindNat(out behind));
+                    Assert.IsNull(idle.Client.GetSocketHandles(HostID.Server));
+                    Assert.IsNull(idle.Client.GetTcpSocketObject());
+                    Assert.IsNull(idle.Client.GetServerUdpSocketObject());
+                    Assert.AreEqual(AddressUtil.Unassigned, idle.Client.GetTcpRecordedLocalAddress(), "no TCP socket yet");
+                }
+                using (TestClient client = JoinWithUdp(server))
+                {
+                    bool behind;
+                    Assert.IsTrue(client.Client.IsBehindNat(out behind));
+                    Assert.IsFalse(behind, "on loopback the server sees the socket's own address");
+                    TcpSocket tcp = client.Client.GetTcpSocketObject();
+                    UdpSocket udp = client.Client.GetServerUdpSocketObject();
+                    Assert.IsNotNull(tcp);
+                    Assert.IsNotNull(udp);
+                    SocketHandles handles = client.Client.GetSocketHandles(HostID.Server);
+                    Assert.IsNotNull(handles);
+                    Assert.AreEqual(tcp.Socket.Handle, handles.TcpHandle);
+                    Assert.AreEqual(udp.Socket.Handle, handles.UdpHandle);
+                    Assert.AreNotEqual(IntPtr.Zero, handles.UdpHandle);
+                    Assert.IsNull(client.Client.GetSocketHandles((HostID)12345), "no such peer");
+                    Assert.AreEqual(client.Client.GetTcpLocalAddress(), client.Client.GetTcpRecordedLocalAddress());
+                    Assert.AreEqual(server.Port, ((IPEndPoint)tcp.Socket.RemoteEndPoint).Port);
+                }
+            }
+        }
+
         // Unreliable calls from the server in windows of calls: each window goes out once the
         // client has taken every datagram of the one before. Sent at once, a burst outgrows the
         // client's socket buffer whenever a loaded machine leaves the client unscheduled for a
