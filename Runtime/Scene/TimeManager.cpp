@@ -12,6 +12,8 @@ IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
 namespace
 {
 constexpr float kDefaultFixedStep = 0.02f;
+constexpr float kDefaultMaximumStep = 1.0f / 3.0f;
+constexpr float kMaximumTimeScale = 100.0f;
 constexpr float kMinimumFixedStep = 0.0001f;
 constexpr float kMaximumFixedStep = 10.0f;
 // The step of a frame after a pause or a level load, before the time scale.
@@ -46,6 +48,14 @@ void TimeManager::AwakeFromLoad(int awakeMode)
 void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
+    // A NaN passes std::clamp and std::max, and a fixed step of NaN never catches up with the
+    // frame's time: loaded values that are no number at all take their defaults.
+    if (!std::isfinite(m_FixedTime.deltaTime))
+        m_FixedTime.deltaTime = kDefaultFixedStep;
+    if (std::isnan(m_MaximumTimestep))
+        m_MaximumTimestep = kDefaultMaximumStep;
+    if (!(m_TimeScale >= 0.0f && m_TimeScale <= kMaximumTimeScale))
+        m_TimeScale = 1.0f;
     m_FixedTime.deltaTime = std::clamp(m_FixedTime.deltaTime, kMinimumFixedStep, kMaximumFixedStep);
     m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.deltaTime);
 }
@@ -180,6 +190,11 @@ void TimeManager::SetPaused()
 
 void TimeManager::SetFixedDeltaTime(float fixedStep)
 {
+    if (std::isnan(fixedStep))
+    {
+        ErrorString("Time.fixedDeltaTime must be a number.");
+        return;
+    }
     fixedStep = std::clamp(fixedStep, kMinimumFixedStep, kMaximumFixedStep);
     m_FixedTime.deltaTime = fixedStep;
     m_FixedTime.smoothDeltaTime = fixedStep;
@@ -189,12 +204,17 @@ void TimeManager::SetFixedDeltaTime(float fixedStep)
 
 void TimeManager::SetMaximumDeltaTime(float maximumStep)
 {
+    if (std::isnan(maximumStep))
+    {
+        ErrorString("Time.maximumDeltaTime must be a number.");
+        return;
+    }
     m_MaximumTimestep = std::max(maximumStep, m_FixedTime.deltaTime);
 }
 
 void TimeManager::SetTimeScale(float scale)
 {
-    if (scale >= 0.0f && scale <= 100.0f)
+    if (scale >= 0.0f && scale <= kMaximumTimeScale)
         m_TimeScale = scale;
     else
         ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");
