@@ -3,7 +3,9 @@
 // (KORVA_FUZZ_BUILDER, given the assemblies in KORVA_FUZZ_ASSEMBLIES, separated by ';') builds
 // the folder. The builder starts the scripting runtime, which starts only once in a process, so
 // every case is a run of the builder program: it must build (status 0) or refuse with its one
-// error (status 1); a signal, a sanitizer's report or any other status is a fault.
+// error (status 1, its "<program>: <error>" line); a signal, a sanitizer's report, any other
+// status, or a status of 1 from the scripting runtime's crash handler (a native stack overflow
+// exits 1 too, with "Stacktrace:" and no refusal line) is a fault.
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -110,6 +112,14 @@ void StartOnce()
     }
 }
 
+// The builder's refusal: its one error line, and no crash handler's report.
+bool IsRefusal(const std::string& log)
+{
+    const std::string line = gArguments[0] + ": ";
+    const bool refused = log.rfind(line, 0) == 0 || log.find("\n" + line) != std::string::npos;
+    return refused && log.find("Stacktrace:") == std::string::npos && log.find("Stack overflow") == std::string::npos;
+}
+
 int RunBuilder()
 {
     const pid_t parent = getpid();
@@ -152,13 +162,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool first = true;
     const bool allowRefusal = !first;
     first = false;
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (allowRefusal && WEXITSTATUS(status) == 1)))
-        return 0;
     std::string log;
     ReadStringFromFile(&log, gLog);
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (allowRefusal && WEXITSTATUS(status) == 1 && IsRefusal(log))))
+        return 0;
     if (log.size() > 6000)
         log = log.substr(log.size() - 6000);
     fprintf(stderr, "%s\n", log.c_str());
     Fail(WIFSIGNALED(status) ? "the builder ended by signal " + std::to_string(WTERMSIG(status))
-                             : "the builder exited with " + std::to_string(WEXITSTATUS(status)));
+         : WEXITSTATUS(status) == 1 && allowRefusal ? std::string("the builder exited with 1 without its refusal")
+                                                    : "the builder exited with " + std::to_string(WEXITSTATUS(status)));
 }

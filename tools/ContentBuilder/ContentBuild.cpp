@@ -66,6 +66,42 @@ const char kResourcesFileName[] = "resources.assets";
 const SInt32 kFirstLevelObjectIdentifier = 100;
 // Prefabs inside prefabs: deeper than this is taken for a cycle.
 const int kMaxPrefabNesting = 32;
+// Arrays and objects in a content file nest at most this deep: the JSON library copies and
+// compares trees by recursion, which a deeper file would take past the native stack.
+const int kMaxJsonNesting = 1000;
+
+// The member of that kind (an array or an object), or an empty one when the object lacks it: a
+// reference into the tree, never a copy of it.
+const json& Member(const json& object, const char* key, json::value_t kind)
+{
+    static const json kEmptyArray = json::array();
+    static const json kEmptyObject = json::object();
+    if (object.is_object())
+    {
+        const auto found = object.find(key);
+        if (found != object.end())
+            return *found;
+    }
+    return kind == json::value_t::array ? kEmptyArray : kEmptyObject;
+}
+
+// Whether arrays and objects nest deeper than the limit, walked with a list of its own.
+bool NestsDeeperThan(const json& value, int limit)
+{
+    std::vector<std::pair<const json*, int>> pending{{&value, 1}};
+    while (!pending.empty())
+    {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        if (!current->is_structured())
+            continue;
+        if (depth > limit)
+            return true;
+        for (const json& child : *current)
+            pending.push_back({&child, depth + 1});
+    }
+    return false;
+}
 
 template <class T>
 T* CreateObject(int classID = T::kClassID, int instanceID = 0)
@@ -285,12 +321,14 @@ bool ContentBuilder::ReadJson(const std::string& relativePath, json& value)
     {
         return Fail(relativePath + ": not valid JSON (" + exception.what() + ")");
     }
+    if (NestsDeeperThan(value, kMaxJsonNesting))
+        return Fail(relativePath + ": arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels");
     return true;
 }
 
 bool ContentBuilder::StartScripting(const json& project, const std::string& stagingFolder)
 {
-    const json& assemblies = project.value("assemblies", json::array());
+    const json& assemblies = Member(project, "assemblies", json::value_t::array);
     if (!assemblies.is_array() || assemblies.size() < 2)
         return Fail("project.json: \"assemblies\" must list the engine assembly, the editor slot and the scripts");
     const fs::path managed = fs::path(stagingFolder) / "Managed";
@@ -330,7 +368,7 @@ bool ContentBuilder::StartScripting(const json& project, const std::string& stag
 
 bool ContentBuilder::MakeManagers(const json& project)
 {
-    const json settings = project.value("settings", json::object());
+    const json& settings = Member(project, "settings", json::value_t::object);
     if (!settings.is_object())
         return Fail("project.json: \"settings\" must be an object");
     std::set<std::string> used;
@@ -379,7 +417,7 @@ bool ContentBuilder::MakeManagers(const json& project)
         {
             BuildSettings& buildSettings = static_cast<BuildSettings&>(*manager);
             buildSettings.levels.clear();
-            for (const json& level : project.value("levels", json::array()))
+            for (const json& level : Member(project, "levels", json::value_t::array))
                 buildSettings.levels.push_back(level.is_string() ? level.get<std::string>() : std::string());
         }
         if (slot == kResourceManagerSlot)
@@ -791,7 +829,7 @@ bool ContentBuilder::ExpandPrefabInstance(const json& instance, const std::strin
         if (instance.contains(key))
             expanded[key] = instance[key];
     }
-    const json overrides = instance.value("override", json::object());
+    const json& overrides = Member(instance, "override", json::value_t::object);
     if (!overrides.is_object())
         return Fail(Join(where, "\"override\" must map component classes to fields"));
     json& components = expanded["components"];
@@ -831,7 +869,8 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
 {
     struct Work
     {
-        json spec;
+        const json* spec;
+        std::shared_ptr<const json> expanded;  // the spec, when it is an expanded prefab instance
         Transform* parent;
         std::string path;       // in the scene (or prefab)
         int nesting;
@@ -841,7 +880,7 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
     };
     std::vector<Work> work;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        work.push_back({*it, nullptr, std::string(), 0, std::string(), &scope, std::string()});
+        work.push_back({&*it, nullptr, nullptr, std::string(), 0, std::string(), &scope, std::string()});
     std::map<Transform*, std::vector<int>> children;
     std::vector<Transform*> transforms;
     while (!work.empty())
@@ -850,22 +889,23 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
         work.pop_back();
         const std::string parentWhere = item.path.empty() ? fileName : fileName + ": " + item.path;
         m_Context = parentWhere;
-        if (!item.spec.is_object())
+        if (!item.spec->is_object())
             return Fail(Join(parentWhere, "a game object must be an object"));
-        while (item.spec.contains("prefab"))
+        while (item.spec->contains("prefab"))
         {
             if (++item.nesting > kMaxPrefabNesting)
                 return Fail(Join(parentWhere, "prefabs nest too deep (a prefab that contains itself?)"));
-            json expanded;
-            if (!ExpandPrefabInstance(item.spec, parentWhere, expanded))
+            auto expanded = std::make_shared<json>();
+            if (!ExpandPrefabInstance(*item.spec, parentWhere, *expanded))
                 return false;
-            item.origin = item.spec["prefab"].get<std::string>();
+            item.origin = item.spec->at("prefab").get<std::string>();
             m_Scopes.push_back(std::make_unique<Scope>());
             item.local = m_Scopes.back().get();
             item.localPath = m_Prefabs[item.origin].value("name", "GameObject");
-            item.spec = std::move(expanded);
+            item.expanded = std::move(expanded);
+            item.spec = item.expanded.get();
         }
-        json& spec = item.spec;
+        const json& spec = *item.spec;
         const std::string name = spec.value("name", "GameObject");
         const std::string path = item.path.empty() ? name : item.path + "/" + name;
         if (item.localPath.empty() || item.local == &scope)
@@ -915,7 +955,7 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
 
         Transform* transform = CreateObject<Transform>();
         gameObject->AppendComponentNoAwake(transform);
-        const json& components = spec.value("components", json::array());
+        const json& components = Member(spec, "components", json::value_t::array);
         if (!components.is_array())
             return Fail(Join(where, "\"components\" must be an array"));
         bool transformGiven = false;
@@ -943,13 +983,13 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
             children[item.parent].push_back(transform->GetInstanceID());
         else if (rootObjects != nullptr)
             rootObjects->push_back(gameObject);
-        const json& childSpecs = spec.value("children", json::array());
+        const json& childSpecs = Member(spec, "children", json::value_t::array);
         if (!childSpecs.is_array())
             return Fail(Join(where, "\"children\" must be an array"));
         for (auto it = childSpecs.rbegin(); it != childSpecs.rend(); ++it)
         {
             const std::string childName = it->is_object() ? it->value("name", "GameObject") : std::string();
-            work.push_back({*it, transform, path, item.nesting, item.origin, item.local, item.local == &scope ? std::string() : item.localPath + "/" + childName});
+            work.push_back({&*it, item.expanded, transform, path, item.nesting, item.origin, item.local, item.local == &scope ? std::string() : item.localPath + "/" + childName});
         }
         if (item.parent != nullptr)
         {
@@ -1014,7 +1054,7 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     asset.main = object;
     asset.objects.push_back(object);
 
-    const json& import = spec.value("import", json::object());
+    const json& import = Member(spec, "import", json::value_t::object);
     if (!import.is_object())
         return Fail(Join(where, "\"import\" must be an object"));
     const fs::path folder = fs::path(asset.path).parent_path();
@@ -1324,7 +1364,7 @@ bool ContentBuilder::MakeLevelObjects(const std::string& scenePath, int levelFil
         return false;
     if (!scene.is_object() || !CheckKeys(scene, {"objects"}, scenePath, m_Error))
         return m_Error.empty() ? Fail(scenePath + ": a scene is an object with \"objects\"") : false;
-    const json& objects = scene.value("objects", json::array());
+    const json& objects = Member(scene, "objects", json::value_t::array);
     if (!objects.is_array())
         return Fail(scenePath + ": \"objects\" must be an array");
     m_SharedAssetsFiles.push_back(sharedFile);
@@ -1390,7 +1430,7 @@ bool ContentBuilder::MakeBundles(const json& bundles)
             m_Bundles.push_back(std::move(bundle));
             continue;
         }
-        const json& assets = spec.value("assets", json::array());
+        const json& assets = Member(spec, "assets", json::value_t::array);
         if (!assets.is_array() || assets.empty())
             return Fail(where + ": " + bundle.name + ": \"assets\" must list the bundle's assets, the main one first");
         // "CAB" begins the name of a bundle's file, as the engine requires.
@@ -1630,7 +1670,7 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
         error = m_Error.empty() ? "project.json: must be an object" : m_Error;
         return false;
     }
-    const json& levels = project.value("levels", json::array());
+    const json& levels = Member(project, "levels", json::value_t::array);
     bool ok = true;
     if (!levels.is_array() || levels.empty())
         ok = Fail("project.json: \"levels\" must list at least one scene");
@@ -1647,7 +1687,7 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
         else
             ok = MakeLevel(int(level), levels[level].get<std::string>());
     }
-    ok = ok && MakeBundles(project.value("bundles", json::array())) && ApplyPendingFields() && WriteFiles(stagingFolder);
+    ok = ok && MakeBundles(Member(project, "bundles", json::value_t::array)) && ApplyPendingFields() && WriteFiles(stagingFolder);
     if (!ok)
         error = m_Error;
     return ok;

@@ -285,6 +285,15 @@ int OtherOf(MonoBehaviour& behaviour)
 
 TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
 {
+    // Files nested past the builder's stated depth, each one error instead of a native stack
+    // overflow: a scene 5,000 game objects deep and JSON 200,000 arrays deep.
+    std::string deepScene = R"({ "objects": [ )";
+    for (int i = 0; i < 5000; ++i)
+        deepScene += R"({ "name": "A", "children": [ )";
+    for (int i = 0; i < 5000; ++i)
+        deepScene += "] }";
+    deepScene += "] }";
+    const std::string deepJson = R"({ "objects": )" + std::string(200000, '[') + std::string(200000, ']') + " }";
     struct Case
     {
         const char* what;
@@ -351,6 +360,10 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
          "Fonts/Title.asset: import: \"size\" is the font's size in pixels, 1 to 500"},
         {"sound that is not an Ogg file", "Sounds/Hum.asset", R"({ "class": "AudioClip", "import": { "ogg": "hum.wav" } })",
          "Sounds/Hum.asset: Sounds/hum.wav is not an Ogg file"},
+        {"scene 5,000 game objects deep", "Levels/Second.scene", deepScene.c_str(),
+         "Levels/Second.scene: arrays and objects nest deeper than 1000 levels"},
+        {"JSON 200,000 arrays deep", "Levels/Second.scene", deepJson.c_str(),
+         "Levels/Second.scene: arrays and objects nest deeper than 1000 levels"},
         {"path outside the content", "Levels/Second.scene",
          R"({ "objects": [ { "name": "A", "components": [ { "class": "MeshFilter", "fields": { "m_Mesh": { "asset": "../x.asset" } } } ] } ] })",
          "../x.asset: not a path inside the content folder"},
