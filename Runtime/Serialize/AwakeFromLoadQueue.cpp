@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Utilities/Log.h"
+
 namespace
 {
 const int kGameObjectClassID = 1;
@@ -16,6 +19,16 @@ ScriptExecutionOrderFunction gScriptExecutionOrder = nullptr;
 bool ByInstanceID(const AwakeFromLoadQueue::Item& a, const AwakeFromLoadQueue::Item& b)
 {
     return a.objectInstanceID < b.objectInstanceID;
+}
+
+// A component of a file without its game object, or on a game object without a Transform:
+// every component's awake may reach for the Transform.
+bool LacksItsTransform(Object& object)
+{
+    if (!Object::IsDerivedFromClassID(object.GetClassID(), kComponentClassID))
+        return false;
+    const GameObject* gameObject = static_cast<Component&>(object).GetGameObjectPtr();
+    return gameObject == nullptr || gameObject->GetTransformPtr() == nullptr;
 }
 
 int ExecutionOrderOf(int instanceID)
@@ -83,8 +96,15 @@ void AwakeFromLoadQueue::AwakeQueue(int queue, int awakeMode)
 {
     for (const Item& item : m_ItemArrays[queue])
     {
-        if (Object* object = InstanceIDToObject(item.objectInstanceID))
-            object->AwakeFromLoad(awakeMode);
+        Object* object = InstanceIDToObject(item.objectInstanceID);
+        if (object == nullptr)
+            continue;
+        if (LacksItsTransform(*object))
+        {
+            ErrorStringObject("A component whose game object has no Transform is not loaded", item.objectInstanceID);
+            continue;
+        }
+        object->AwakeFromLoad(awakeMode);
     }
 }
 
