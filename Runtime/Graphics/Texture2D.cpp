@@ -221,7 +221,7 @@ bool Texture2D::Resize(int width, int height, int format, bool mipMap)
 bool Texture2D::GetImageReference(ImageReference* image, int imageIndex, int mipLevel) const
 {
     if (m_Data == nullptr || IsCompressedTextureFormat(m_TextureFormat) || imageIndex < 0 ||
-        imageIndex >= m_ImageCount || mipLevel < 0)
+        imageIndex >= m_ImageCount || mipLevel < 0 || mipLevel >= CountDataMipmaps())
         return false;
     const size_t offset = CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel) +
                           size_t(imageIndex) * size_t(m_CompleteImageSize);
@@ -636,7 +636,10 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, int col
 bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors) const
 {
     if (mipLevel < 0 || mipLevel >= CountDataMipmaps())
+    {
+        ErrorStringObject("Invalid mip level", GetInstanceID());
         return false;
+    }
     ImageReference level;
     const int width = ShiftedSize(m_Width, mipLevel), height = ShiftedSize(m_Height, mipLevel);
     const ImageReference destination(kTexFormatRGBA32, width, height, width * 4, reinterpret_cast<uint8_t*>(colors));
@@ -663,6 +666,11 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors) const
 
 void Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors, int count)
 {
+    if (mipLevel < 0 || mipLevel >= CountDataMipmaps())
+    {
+        ErrorStringObject("Invalid mip level", GetInstanceID());
+        return;
+    }
     ImageReference level;
     if (!GetImageReference(&level, 0, mipLevel) || int64_t(count) != int64_t(level.width) * level.height)
         return;

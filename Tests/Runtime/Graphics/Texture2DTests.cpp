@@ -156,7 +156,17 @@ TEST_F(Texture2DTest, AccessErrorsAreReported)
         texture->SetPixel(1, 0, 0, ColorRGBAf(0, 0, 0, 0));
         EXPECT_TRUE(log.Contains("SetPixel called on an undefined image (valid values are 0 - 0"));
         EXPECT_FALSE(texture->GetPixels(0, 0, 2, 2, 1, colors));
-        EXPECT_TRUE(log.Contains("Invalid mip level"));
+        EXPECT_EQ(log.Count("Invalid mip level"), 1u);
+        // A level the texture does not have: the 2x2 pixels of level 1 would lie past the image.
+        const std::vector<uint8_t> before(texture->GetRawImageData(), texture->GetRawImageData() + 64);
+        ColorRGBA32 level1[4] = {};
+        texture->SetPixels32(1, level1, 4);
+        EXPECT_EQ(log.Count("Invalid mip level"), 2u);
+        EXPECT_FALSE(texture->GetPixels32(1, level1));
+        EXPECT_EQ(log.Count("Invalid mip level"), 3u);
+        ImageReference image;
+        EXPECT_FALSE(texture->GetImageReference(&image, 0, 1));
+        EXPECT_EQ(std::vector<uint8_t>(texture->GetRawImageData(), texture->GetRawImageData() + 64), before);
         EXPECT_FALSE(texture->Resize(8, 8, kTexFormatDXT5, false));
         EXPECT_TRUE(log.Contains("Can't resize to a compressed texture format"));
         EXPECT_FALSE(texture->GetPixels(-1, -2, 2, 2, 0, colors));
