@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Math/SaturatingCast.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/TimeManager.h"
@@ -623,7 +624,8 @@ bool AudioSource::SetScheduledDelay(int delayType, double seconds)
     AudioManager* manager = GetAudioManagerIfExists();
     if (!m_Channel || manager == nullptr || manager->GetFMODSystem() == nullptr)
         return false;
-    const uint64_t target = uint64_t(manager->GetFMODSystem()->OutputRate() * seconds) + manager->GetPauseTicks();
+    // A time before the clock's start (or no number) is its start.
+    const uint64_t target = SaturatingCast<uint64_t>(manager->GetFMODSystem()->OutputRate() * seconds) + manager->GetPauseTicks();
     m_Channel.setDelay(delayType, unsigned(target >> 32), unsigned(target & 0xFFFFFFFFu));
     return true;
 }
@@ -671,10 +673,11 @@ float AudioSource::GetTime() const
 
 void AudioSource::SetTime(float seconds)
 {
+    // A negative time (or no number) is the clip's start.
     if (m_Channel)
-        m_Channel.setPosition(unsigned(std::max(seconds, 0.0f) * 1000.0f), kTimeUnitMS);
+        m_Channel.setPosition(SaturatingCast<unsigned>(double(seconds) * 1000.0), kTimeUnitMS);
     AudioClip* clip = m_AudioClip;
-    m_SamplePosition = clip != nullptr ? unsigned(std::max(seconds, 0.0f) * float(clip->GetFrequency())) : 0;
+    m_SamplePosition = clip != nullptr ? SaturatingCast<unsigned>(double(seconds) * clip->GetFrequency()) : 0;
 }
 
 unsigned AudioSource::GetTimeSamples() const

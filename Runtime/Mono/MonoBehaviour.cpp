@@ -1,6 +1,8 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
@@ -13,6 +15,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Math/SaturatingCast.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/PhysicsBindings.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -257,9 +260,14 @@ MonoObject* MonoBehaviour::CallMethod(ScriptingMethod* method, MonoObject* argum
         if (parameterKind == MONO_TYPE_R8)
             converted.asDouble = number;
         else if (parameterKind == MONO_TYPE_R4)
-            converted.asSingle = float(number);
+        {
+            // Past the float range a conversion is undefined: the value becomes an infinity.
+            const double largest = std::numeric_limits<float>::max();
+            const float infinity = std::numeric_limits<float>::infinity();
+            converted.asSingle = number > largest ? infinity : number < -largest ? -infinity : float(number);
+        }
         else
-            converted.asInt = int32_t(number);
+            converted.asInt = SaturatingCast<int32_t>(number);
         passed = &converted;
     }
     else if (!parameterIsValueType && (parameterKind == MONO_TYPE_OBJECT || mono_class_is_subclass_of(argumentClass, parameterClass, 0)))

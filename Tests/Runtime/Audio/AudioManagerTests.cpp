@@ -1,4 +1,6 @@
 // The manager's settings, speaker modes, kit restart and error texts.
+#include <cmath>
+
 #include "Platform/AudioKit/KitSystem.h"
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
 
@@ -78,6 +80,37 @@ TEST_F(AudioTest, ScheduledTimesMoveOnByTheLengthOfAPause)
     EXPECT_GT(manager->GetPauseTicks(), 0u);
     EXPECT_EQ(low, 441000u + manager->GetPauseTicks());
     (void)pausedFor;
+}
+
+// Times from scripts that are negative, no number or past the clock's range: the scheduled time
+// is the clock's start (or its end), the play position the clip's start.
+TEST_F(AudioTest, ScheduledTimesAndPositionsOutOfRangeAreTheirBounds)
+{
+    AudioClip& clip = MakeClip(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 1.0f));
+    AudioSource& source = Get<AudioSource>(Make("source", {"AudioSource"}));
+    source.SetAudioClip(&clip);
+    source.Play(0.0);
+    Frame();
+    struct Case
+    {
+        double start;
+        uint64_t delay;
+    };
+    const Case cases[] = {{-5.0, 0}, {std::nan(""), 0}, {1e300, UINT64_MAX}};
+    for (const Case& c : cases)
+    {
+        source.SetScheduledStartTime(c.start);
+        unsigned high = 0;
+        unsigned low = 0;
+        source.GetChannel().getDelay(audiokit::kDelayDSPClockStart, &high, &low);
+        EXPECT_EQ(uint64_t(high) << 32 | low, c.delay + manager->GetPauseTicks()) << c.start;
+    }
+    for (float time : {-2.0f, std::nanf("")})
+    {
+        source.SetTime(0.5f);
+        source.SetTime(time);
+        EXPECT_EQ(source.GetTimeSamples(), 0u) << time;
+    }
 }
 
 TEST_F(AudioTest, AFailedSoundCreationKeepsTheKitsErrorAsTheLastError)

@@ -36,6 +36,11 @@ MonoObject* Boxed(float value)
     return mono_value_box(mono_domain_get(), mono_get_single_class(), &value);
 }
 
+MonoObject* Boxed(double value)
+{
+    return mono_value_box(mono_domain_get(), mono_get_double_class(), &value);
+}
+
 class CoroutineTest : public DelayedScriptCallTest
 {
 protected:
@@ -242,6 +247,11 @@ TEST_F(CoroutineTest, StartingByNameConvertsTheArgumentOrReportsTheParameterCoun
     const Case cases[] = {
         {"TakesSingle", Boxed(5), "single:5", ""},
         {"TakesInt", Boxed(2.0f), "int:2", ""},
+        // Numbers past the parameter's range saturate, and NaN is 0.
+        {"TakesInt", Boxed(std::nan("")), "int:0", ""},
+        {"TakesInt", Boxed(1e300), "int:2147483647", ""},
+        {"TakesInt", Boxed(-1e300), "int:-2147483648", ""},
+        {"TakesSingle", Boxed(1e300), "single:Infinity", ""},
         {"TakesNothing", Boxed(5), "nothing", ""},
         {"TakesLong", Boxed(5), "long:5", ""},  // widened by reflection
         {"NotACoroutine", nullptr, "plain", ""},

@@ -1,0 +1,16 @@
+#pragma once
+#include <limits>
+
+// A script's or a file's number as an integer of type T: NaN is 0, values past the type's range
+// are its smallest or largest value (a plain conversion of those is undefined).
+template <class T>
+inline T SaturatingCast(double value)
+{
+    if (!(value == value))
+        return T(0);
+    if (value <= double(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (value >= double(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return T(value);
+}
