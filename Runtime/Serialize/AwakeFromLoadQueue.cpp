@@ -25,9 +25,10 @@ bool ByInstanceID(const AwakeFromLoadQueue::Item& a, const AwakeFromLoadQueue::I
 // every component's awake may reach for the Transform.
 bool LacksItsTransform(Object& object)
 {
-    if (!Object::IsDerivedFromClassID(object.GetClassID(), kComponentClassID))
+    const Component* component = dynamic_cast<const Component*>(&object);
+    if (component == nullptr)
         return false;
-    const GameObject* gameObject = static_cast<Component&>(object).GetGameObjectPtr();
+    const GameObject* gameObject = component->GetGameObjectPtr();
     return gameObject == nullptr || gameObject->GetTransformPtr() == nullptr;
 }
 
