@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "Platform/Shell/GLESContext.h"
 #include "Platform/Shell/X11Window.h"
@@ -18,12 +19,35 @@ namespace
 ShellApplication* gSharedApplication = nullptr;
 
 // A signal handler may only write: the run loop reads the pipe and terminates the application.
+// A main thread that does not come back to the run loop (a frame that never ends) is ended
+// after the grace period, or at once by a second signal, with the same status.
 int gSignalPipe[2] = {-1, -1};
 struct sigaction gPreviousInterrupt;
 struct sigaction gPreviousTerminate;
+struct sigaction gPreviousAlarm;
+volatile sig_atomic_t gTerminationSignal = 0;
+constexpr unsigned kTerminationGraceSeconds = 5;
 
-void OnTerminationSignal(int)
+void WriteToStandardError(const char* text)
 {
+    [[maybe_unused]] const ssize_t written = write(2, text, strlen(text));
+}
+
+void OnGraceExpired(int)
+{
+    WriteToStandardError("The player did not end within 5 seconds of the signal: it stops now.\n");
+    _exit(128 + gTerminationSignal);
+}
+
+void OnTerminationSignal(int signal)
+{
+    if (gTerminationSignal != 0)
+    {
+        WriteToStandardError("A second signal: the player stops now.\n");
+        _exit(128 + gTerminationSignal);
+    }
+    gTerminationSignal = signal;
+    alarm(kTerminationGraceSeconds);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
 }
@@ -64,6 +88,7 @@ int ShellApplication::run(ShellApplicationDelegate& delegate)
 {
     m_Delegate = &delegate;
     m_TerminateRequested = false;
+    gTerminationSignal = 0;
     installSignalSource();
     delegate.applicationDidFinishLaunching(*this);
     m_Active = true;
@@ -80,7 +105,8 @@ int ShellApplication::run(ShellApplicationDelegate& delegate)
     delegate.applicationWillTerminate(*this);
     removeSignalSource();
     m_Delegate = nullptr;
-    return 0;
+    // Ended by a signal: the shell's status for it (130 for SIGINT, 143 for SIGTERM).
+    return gTerminationSignal != 0 ? 128 + gTerminationSignal : 0;
 }
 
 void ShellApplication::terminate()
@@ -133,6 +159,8 @@ void ShellApplication::installSignalSource()
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &gPreviousInterrupt);
     sigaction(SIGTERM, &action, &gPreviousTerminate);
+    action.sa_handler = OnGraceExpired;
+    sigaction(SIGALRM, &action, &gPreviousAlarm);
     m_SignalSourceID = m_RunLoop.addFileSource(gSignalPipe[0], kShellRunLoopCommonModes, [this] {
         char bytes[16];
         while (read(gSignalPipe[0], bytes, sizeof(bytes)) > 0)
@@ -146,6 +174,9 @@ void ShellApplication::removeSignalSource()
 {
     if (m_SignalSourceID == 0)
         return;
+    // The termination after a signal is done: no forced end any more.
+    alarm(0);
+    sigaction(SIGALRM, &gPreviousAlarm, nullptr);
     sigaction(SIGINT, &gPreviousInterrupt, nullptr);
     sigaction(SIGTERM, &gPreviousTerminate, nullptr);
     m_RunLoop.removeSource(m_SignalSourceID);
