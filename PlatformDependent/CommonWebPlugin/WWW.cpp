@@ -119,6 +119,13 @@ void WWW::FeedWebStream(bool final)
     UnlockPartialData();
 }
 
+const char* WWW::GetBundleError()
+{
+    if (m_BundleError.empty() && m_WebStream != nullptr && m_WebStream->HasFailed() && !IsCached())
+        m_BundleError = m_WebStream->GetError();
+    return m_BundleError.empty() ? nullptr : m_BundleError.c_str();
+}
+
 void WWW::FailWebStream(const char* error)
 {
     if (m_WebStream != nullptr)

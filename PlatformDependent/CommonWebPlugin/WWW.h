@@ -64,6 +64,11 @@ public:
     bool IsFinished();
     // Called after every data arrival (final false) and at the successful end (final true).
     void FeedWebStream(bool final);
+    // Why the body is no bundle, null for none: the error of a web stream that failed (cut
+    // short, damaged; a request into the cache retries those in memory), or what the bundle
+    // property found once a script asked for it. Part of the request's error.
+    const char* GetBundleError();
+    void SetBundleError(const std::string& error) { m_BundleError = error; }
     // The stream's complete file size once its header is parsed, else 0.
     uint32_t GetWebStreamFileSize();
     int GetThreadPriority() const { return m_ThreadPriority; }
@@ -99,6 +104,7 @@ protected:
     uint32_t m_ExpectedCrc;
     int m_ThreadPriority = 2;
     std::string m_ResponseHeaderText;
+    std::string m_BundleError;
 
 private:
     std::atomic<int> m_RefCount{1};

@@ -215,7 +215,12 @@ float iPhoneWWW::GetProgress()
 
 float iPhoneWWW::GetUploadProgress() { return m_Delegate->uploadFinished ? 1.0f : m_Delegate->uploadProgress; }
 
-const char* iPhoneWWW::GetError() { return m_Delegate->error.empty() ? nullptr : m_Delegate->error.c_str(); }
+const char* iPhoneWWW::GetError()
+{
+    if (!m_Delegate->error.empty())
+        return m_Delegate->error.c_str();
+    return m_Delegate->finished ? GetBundleError() : nullptr;
+}
 
 std::string iPhoneWWW::GetResponseHeaders() { return m_Delegate->header; }
 

@@ -532,7 +532,15 @@ AssetBundle* GetAssetBundleFromWWW(WWW* request)
     request->BlockUntilDone();
     KorvaWebStream* stream = request->GetWebStream();
     if (stream == nullptr)
+    {
+        // Empty, or no Korva web file: the request's error says so from now on.
+        if (request->GetError() == nullptr)
+        {
+            request->SetBundleError("The downloaded data is not an asset bundle (no Korva web file header).");
+            ErrorString(std::string(request->GetUrl()) + ": " + request->GetError());
+        }
         return nullptr;
+    }
     if (stream->HasFailed())
     {
         ErrorString(stream->GetError());

@@ -178,6 +178,9 @@ bool WWWCached::IsDownloadDone()
     if (!cached && !failed)
         return true;
     m_Error = failed ? error : (stream != nullptr ? stream->GetError() : std::string("The download failed."));
+    // A bundle the stream refused (CRC, length, decompression) is logged as its bundle's opening logs it.
+    if (stream != nullptr && stream->HasFailed())
+        ErrorString(m_Error);
     m_Finished = true;
     ReleaseDownload();
     return false;

@@ -14,6 +14,7 @@
 #include "Tests/Runtime/Misc/AssetBundleTestFiles.h"
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -118,6 +119,39 @@ TEST_F(WWWCoroutineTest, AStreamedBundleOpensFromTheRequestAndFromMemory)
     behaviour->StartCoroutineManaged("CreateFromMemory", nullptr);
     calls = FramesUntil("memory:");
     EXPECT_NE(calls.find("memory:True ten"), std::string::npos) << calls;
+}
+
+// A downloaded bundle that is empty, cut short (served whole, with its shorter length) or damaged
+// has no bundle, and the request's error says why.
+TEST_F(WWWCoroutineTest, ABrokenBundleSaysWhyInTheRequestsError)
+{
+    const std::vector<uint8_t> web =
+        WrapInWebStream("CAB-lane", WriteBundleFile({{"Greeting", "hello lane"}, {"Pins", "ten"}}, true), true);
+    std::vector<uint8_t> damaged = web;
+    for (size_t i = damaged.size() / 2; i < damaged.size(); ++i)
+        damaged[i] ^= 0x5A;
+    const std::vector<uint8_t> cut(web.begin(), web.begin() + web.size() * 3 / 4);
+    struct Case
+    {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"empty.korva", {}, "broken:none | True | The downloaded data is not an asset bundle (no Korva web file header)."},
+        {"cut.korva", cut, "broken:Bad file length. | True | Bad file length."},
+        {"damaged.korva", damaged,
+         "broken:Invalid Korva Web File (Decompression Failure). | True | Invalid Korva Web File (Decompression Failure)."},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(WriteBytesToFile(c.bytes.data(), static_cast<int>(c.bytes.size()), root + "/" + c.file));
+        SetUrl(server.Url(std::string("/") + c.file));
+        TestLogCapture log;
+        behaviour->StartCoroutineManaged("YieldBrokenBundle", nullptr);
+        const std::string calls = FramesUntil("broken:");
+        EXPECT_NE(calls.find(c.line), std::string::npos) << c.file << "\n" << calls;
+    }
 }
 
 namespace

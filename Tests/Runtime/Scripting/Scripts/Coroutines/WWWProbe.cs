@@ -48,6 +48,16 @@ public class WWWProbe : MonoBehaviour
         bundle.Unload(true);
     }
 
+    // The error before and after asking for the bundle, and whether there was none.
+    IEnumerator YieldBrokenBundle()
+    {
+        WWW www = new WWW(Url);
+        yield return www;
+        string before = www.error ?? "none";
+        bool none = www.assetBundle == null;
+        Record("broken:" + before + " | " + none + " | " + (www.error ?? "none"));
+    }
+
     IEnumerator CreateFromMemory()
     {
         WWW www = new WWW(Url);
