@@ -12,6 +12,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/NavMesh/NavMeshClasses.h"
 #include "Runtime/Particles/ParticleClasses.h"
 #include "Runtime/Terrain/TerrainClasses.h"
 
@@ -28,6 +29,7 @@ void RegisterPlayerClasses()
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass);
     RegisterPhysicsClasses();
     RegisterTerrainClasses();
+    RegisterNavMeshClasses();
     RegisterParticleClasses();
     RegisterAudioClasses();
     RegisterWebCamTextureClass();

@@ -23,6 +23,8 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Math/INavMeshManager.h"
+#include "Runtime/Math/ManagerSlots.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -179,6 +181,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         gui->SendQueuedEvents();
     if (IsPlayMode())
         SendMouseEventsToScripts(gui != nullptr && gui->GetMouseUsed());
+    if (INavMeshManager* navigation = GetNavMeshManagerSlot(); navigation != nullptr && IsPlayMode())
+        navigation->Update();
 
     {
         ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);

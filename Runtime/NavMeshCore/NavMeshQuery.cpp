@@ -447,11 +447,17 @@ NavStatus NavMeshQuery::FindNearestPoly(const float* center, const float* extent
     int minx, miny, maxx, maxy;
     m_Mesh->CalcTileLoc(boxMin, &minx, &miny);
     m_Mesh->CalcTileLoc(boxMax, &maxx, &maxy);
+    // Only cells that hold tiles are visited, however large the box.
+    int cellMinX, cellMinY, cellMaxX, cellMaxY;
+    if (!m_Mesh->GetTileCellBounds(&cellMinX, &cellMinY, &cellMaxX, &cellMaxY))
+        maxy = miny - 1;
+    const int loopMinX = std::max(minx, cellMinX), loopMaxX = std::min(maxx, cellMaxX);
+    const int loopMinY = std::max(miny, cellMinY), loopMaxY = std::min(maxy, cellMaxY);
     if (!((minx == cx && miny == cy && maxx == cx && maxy == cy) || maxy < miny))
     {
-        for (int y = miny; y <= maxy; ++y)
+        for (int y = loopMinY; y <= loopMaxY; ++y)
         {
-            for (int x = minx; x <= maxx; ++x)
+            for (int x = loopMinX; x <= loopMaxX; ++x)
             {
                 if (x == cx && y == cy)
                     continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "Runtime/Memory/MemoryManager.h"
@@ -449,6 +450,15 @@ NavStatus TiledNavMesh::AddTile(uint8_t* data, int dataSize, int flags, NavPolyR
 
     if (result != nullptr)
         *result = GetPolyRefBase(tile);
+    if (m_TileCount == 0)
+    {
+        m_CellMin[0] = m_CellMax[0] = header->x;
+        m_CellMin[1] = m_CellMax[1] = header->y;
+    }
+    m_CellMin[0] = std::min(m_CellMin[0], header->x);
+    m_CellMin[1] = std::min(m_CellMin[1], header->y);
+    m_CellMax[0] = std::max(m_CellMax[0], header->x);
+    m_CellMax[1] = std::max(m_CellMax[1], header->y);
     ++m_TileCount;
     return kNavSuccess;
 }
@@ -497,10 +507,34 @@ int TiledNavMesh::GetNeighbourTilesAt(int x, int y, int side, const NavTile** ti
     return GetTilesAt(nx, ny, tiles, maxTiles);
 }
 
+namespace
+{
+// floor(value) as an int, kept within half the int range (NaN gives 0) so that far points
+// neither overflow the conversion nor the neighbour arithmetic.
+int CellCoordinate(double value)
+{
+    const double limit = static_cast<double>(std::numeric_limits<int>::max() / 2);
+    if (!(value == value))
+        return 0;
+    return static_cast<int>(std::clamp(std::floor(value), -limit, limit));
+}
+}  // namespace
+
 void TiledNavMesh::CalcTileLoc(const float* pos, int* x, int* y) const
 {
-    *x = static_cast<int>(std::floor((pos[0] - m_Orig[0]) / m_TileWidth));
-    *y = static_cast<int>(std::floor((pos[2] - m_Orig[2]) / m_TileHeight));
+    *x = CellCoordinate((static_cast<double>(pos[0]) - m_Orig[0]) / m_TileWidth);
+    *y = CellCoordinate((static_cast<double>(pos[2]) - m_Orig[2]) / m_TileHeight);
+}
+
+bool TiledNavMesh::GetTileCellBounds(int* minX, int* minY, int* maxX, int* maxY) const
+{
+    if (m_TileCount == 0)
+        return false;
+    *minX = m_CellMin[0];
+    *minY = m_CellMin[1];
+    *maxX = m_CellMax[0];
+    *maxY = m_CellMax[1];
+    return true;
 }
 
 NavPolyRef TiledNavMesh::GetPolyRefBase(const NavTile* tile) const

@@ -38,6 +38,8 @@ public:
     NavTile* GetTile(int i) { return &m_Tiles[i]; }
     const NavTile* GetTile(int i) const { return &m_Tiles[i]; }
     int GetTileCount() const { return m_TileCount; }
+    // The cells holding tiles: false while there is none.
+    bool GetTileCellBounds(int* minX, int* minY, int* maxX, int* maxY) const;
     int GetMaxTiles() const { return m_MaxTiles; }
     const float* GetOrigin() const { return m_Orig; }
     float GetTileWidth() const { return m_TileWidth; }
@@ -108,6 +110,8 @@ private:
     int m_TileLutSize = 0;
     int m_TileLutMask = 0;
     int m_TileCount = 0;
+    int m_CellMin[2] = {0, 0};
+    int m_CellMax[2] = {-1, -1};
     NavTile** m_PosLookup = nullptr;
     NavTile* m_NextFree = nullptr;
     NavTile* m_Tiles = nullptr;

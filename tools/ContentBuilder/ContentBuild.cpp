@@ -34,6 +34,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -49,6 +50,7 @@
 #include "tools/ContentBuilder/FieldOverlay.h"
 #include "tools/ContentBuilder/MaterialImport.h"
 #include "tools/ContentBuilder/MeshImport.h"
+#include "tools/ContentBuilder/NavMeshImport.h"
 #include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -1133,6 +1135,15 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
         if (!ImportAnimatorController(file, text, static_cast<AnimatorController&>(*object), importedFields, error))
             return Fail(Join(where, error));
     }
+    else if (classID == NavMesh::kClassID && !import.empty())
+    {
+        std::string file, bytes, error;
+        if (!CheckKeys(import, {"navmesh"}, where + ": import", m_Error) ||
+            !ReadImportedFile(import, "navmesh", folder, where, file, bytes))
+            return false;
+        if (!ImportNavMeshSet(bytes, file, importedFields, error))
+            return Fail(Join(where, error));
+    }
     else if (!import.empty())
         return Fail(Join(where, "a " + className + " cannot be imported"));
 
@@ -1362,13 +1373,28 @@ bool ContentBuilder::MakeLevelObjects(const std::string& scenePath, int levelFil
     json scene;
     if (!ReadJson(scenePath, scene))
         return false;
-    if (!scene.is_object() || !CheckKeys(scene, {"objects"}, scenePath, m_Error))
+    if (!scene.is_object() || !CheckKeys(scene, {"objects", "settings"}, scenePath, m_Error))
         return m_Error.empty() ? Fail(scenePath + ": a scene is an object with \"objects\"") : false;
     const json& objects = Member(scene, "objects", json::value_t::array);
     if (!objects.is_array())
         return Fail(scenePath + ": \"objects\" must be an array");
     m_SharedAssetsFiles.push_back(sharedFile);
     m_Scopes.push_back(std::make_unique<Scope>());
+    // The scene's own managers, by class name, with their fields.
+    const json& settings = scene.value("settings", json::object());
+    if (!settings.is_object())
+        return Fail(scenePath + ": \"settings\" must be an object");
+    for (const auto& [className, fields] : settings.items())
+    {
+        const int classID = Object::StringToClassID(className);
+        if (classID == -1 || !Object::IsDerivedFromClassID(classID, LevelGameManager::kClassID) || !fields.is_object())
+            return Fail(scenePath + ": settings: " + className + " is not a scene manager of this engine");
+        Object* manager = CreateObject<Object>(classID);
+        if (manager == nullptr)
+            return Fail(scenePath + ": cannot create " + className);
+        Place(*manager, levelFile);
+        m_Pending.push_back({manager, fields, scenePath + ": " + className, m_Scopes.back().get(), nullptr, levelFile, sharedFile});
+    }
     return MakeHierarchy(objects, scenePath, *m_Scopes.back(), nullptr, levelFile, sharedFile, nullptr);
 }
 

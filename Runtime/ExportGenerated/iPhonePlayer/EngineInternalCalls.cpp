@@ -38,6 +38,7 @@ void RegisterEngineInternalCalls()
     RegisterLensFlareInternalCalls();
     RegisterProjectorInternalCalls();
     RegisterOcclusionInternalCalls();
+    RegisterNavMeshInternalCalls();
     RegisterSettingsInternalCalls();
     RegisterLightInternalCalls();
     RegisterGraphicsInternalCalls();

@@ -31,6 +31,8 @@ void RegisterLensFlareInternalCalls();
 void RegisterProjectorInternalCalls();
 // KorvaEngine.OcclusionArea and OcclusionPortal.
 void RegisterOcclusionInternalCalls();
+// KorvaEngine.NavMeshAgent, NavMesh, NavMeshPath, OffMeshLink, OffMeshLinkData and NavMeshObstacle.
+void RegisterNavMeshInternalCalls();
 // RenderSettings and QualitySettings.
 void RegisterSettingsInternalCalls();
 void RegisterLightInternalCalls();

@@ -119,6 +119,34 @@ TEST(NavMeshSurface, NearestPolygonsAndHeights)
     EXPECT_NEAR(nearest[2], 1.0f, 1e-6);
 }
 
+// A search box of any size visits only the cells that hold tiles: a box reaching 1e30 in every
+// direction (or built around a point that far out) answers at once, with the nearest polygon.
+TEST(NavMeshSurface, NearestPolygonInAHugeBoxVisitsOnlyCellsWithTiles)
+{
+    Fixture f("u_bend_tiles.json");
+    const float huge[3] = {1e30f, 1e30f, 1e30f};
+    const float inside[3] = {9, 0, 9};
+    NavPolyRef ref = 0;
+    float nearest[3];
+    EXPECT_EQ(f.query->FindNearestPoly(inside, huge, &f.filter, &ref, nearest), kNavSuccess);
+    EXPECT_EQ(ref, f.Nearest(9, 9));
+    EXPECT_FLOAT_EQ(nearest[0], 9.0f);
+    EXPECT_FLOAT_EQ(nearest[2], 9.0f);
+
+    // Far away: the reference says how far the union lies; the corner (10, 10) is nearest.
+    const float far[3] = {1e6f, 0, 1e6f};
+    EXPECT_EQ(f.query->FindNearestPoly(far, huge, &f.filter, &ref, nearest), kNavSuccess);
+    ASSERT_NE(ref, 0u);
+    const double expected = ReferenceDistances("u_bend_tiles.json", {1e6f, 1e6f}).at(0);
+    const double found = std::hypot(double(nearest[0]) - 1e6, double(nearest[2]) - 1e6);
+    EXPECT_NEAR(found, expected, 1.0);
+    EXPECT_NEAR(nearest[0], 10.0f, 1e-4);
+    EXPECT_NEAR(nearest[2], 10.0f, 1e-4);
+
+    const float nowhere[3] = {-3e38f, 0, 3e38f};
+    EXPECT_EQ(f.query->FindNearestPoly(nowhere, huge, &f.filter, &ref, nearest), kNavSuccess);
+}
+
 TEST(NavMeshSurface, HeightMeshTakesTheHigherOfOverlappingTriangles)
 {
     LoadedMesh loaded(BakeMeshJson(R"({"origin": [0,0,0], "tileWidth": 10, "tileHeight": 10, "tiles": [{"heightMesh": true,

@@ -384,6 +384,48 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
     }
 }
 
+// A scene's own managers and the navigation mesh import: a misspelt manager, a reference of the
+// wrong class, a file that is no set file and a set file the navigation core refuses.
+TEST(ContentBuilder, BadSceneManagersAndNavigationMeshesAreClearErrors)
+{
+    struct Case
+    {
+        const char* what;
+        const char* assetFile;  // written with assetText when not null
+        const char* assetText;
+        const char* scene;      // Levels/Second.scene
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown scene manager", nullptr, nullptr, R"({ "settings": { "NavMeshSetings": {} }, "objects": [] })",
+         "Levels/Second.scene: settings: NavMeshSetings is not a scene manager of this engine"},
+        {"global manager in a scene", nullptr, nullptr, R"({ "settings": { "TimeManager": {} }, "objects": [] })",
+         "Levels/Second.scene: settings: TimeManager is not a scene manager of this engine"},
+        {"mesh reference of the wrong class", nullptr, nullptr,
+         R"({ "settings": { "NavMeshSettings": { "m_NavMesh": { "asset": "Materials/Red.asset" } } }, "objects": [] })",
+         "Levels/Second.scene: NavMeshSettings: m_NavMesh: expected a reference to NavMesh, got a Material"},
+        {"no set file", "Navigation/Bad.asset", R"({ "class": "NavMesh", "import": { "navmesh": "Bad.asset" } })",
+         R"({ "settings": { "NavMeshSettings": { "m_NavMesh": { "asset": "Navigation/Bad.asset" } } }, "objects": [] })",
+         "Navigation/Bad.asset: Navigation/Bad.asset is not a navigation mesh set file"},
+        {"a set file cut short", "Navigation/Bad.asset", R"({ "class": "NavMesh", "import": { "navmesh": "cut.navmesh" } })",
+         R"({ "settings": { "NavMeshSettings": { "m_NavMesh": { "asset": "Navigation/Bad.asset" } } }, "objects": [] })",
+         "Navigation/Bad.asset: Navigation/cut.navmesh: the navigation mesh does not load"},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder content;
+        WriteGoodContent(content);
+        content.Write("Navigation/cut.navmesh", "TESM\x01");
+        if (c.assetFile != nullptr)
+            content.Write(c.assetFile, c.assetText);
+        content.Write("Levels/Second.scene", c.scene);
+        TempFolder output;
+        const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
+
 TEST(ContentBuilder, AGoodBuildReplacesTheWholeOutputFolder)
 {
     TempFolder content;

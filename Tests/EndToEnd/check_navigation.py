@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Checks the walkers' log of the navigation run against the walkway, independently of the engine.
+
+  check_navigation.py MESH.json LOG
+
+The mesh is the baker's JSON; its ground polygons' union (x, z) is the walkway. The log holds the
+player's "Walker: <name> ..." lines. Prints one "ok ..." or "FAIL ..." line per check and exits 1
+when any check failed.
+"""
+import math
+import os
+import sys
+
+from shapely.geometry import LineString, Point
+
+# The walkway and the shortest way through it come from the navigation tests' reference.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Runtime", "NavMesh"))
+from nav_reference import ground_union, shortest  # noqa: E402
+
+TARGETS = {"West": (18.5, 9.0), "East": (1.5, 9.0)}
+STARTS = {"West": (1.5, 9.0), "East": (18.5, 9.0)}
+SPEEDS = {"West": 3.5, "East": 3.0}
+RADIUS = 0.5
+FRAME = 1.0 / 30.0
+
+failures = 0
+
+
+def check(condition, text):
+    global failures
+    print(("ok " if condition else "FAIL ") + text)
+    if not condition:
+        failures += 1
+
+
+def main():
+    shape = ground_union(sys.argv[1])
+    lines = {}
+    with open(sys.argv[2]) as f:
+        for line in f:
+            if line.startswith("Walker: "):
+                words = line.split()
+                lines.setdefault(words[1], []).append(words[2:])
+    check(sorted(lines) == ["East", "West"], "both walkers reported: %s" % sorted(lines))
+    positions = {}
+    for name, entries in sorted(lines.items()):
+        start = next((e for e in entries if e[0] == "start"), None)
+        check(start is not None and math.dist((float(start[1]), float(start[3])), STARTS[name]) < 1e-3 and
+              math.dist((float(start[5]), float(start[7])), STARTS[name]) < 1e-3,
+              "%s starts at its place with its destination on itself: %s" % (name, start))
+        sample = next((e for e in entries if e[0] == "sample"), None)
+        check(sample is not None and sample[1] == "True" and
+              math.dist((float(sample[2]), float(sample[4])), TARGETS[name]) < 1e-3,
+              "%s: the target samples onto the mesh at itself: %s" % (name, sample))
+        plan = next((e for e in entries if e[0] == "plan"), None)
+        reference = shortest(shape, STARTS[name], TARGETS[name])
+        if plan is not None and plan[1] == "True" and plan[2] == "Complete":
+            count = int(plan[3])
+            corners = [(float(plan[4 + 3 * i]), float(plan[6 + 3 * i])) for i in range(count)]
+            length = sum(math.dist(corners[i], corners[i + 1]) for i in range(count - 1))
+            inside = all(shape.buffer(1e-4).covers(LineString([corners[i], corners[i + 1]])) for i in range(count - 1))
+            check(abs(length - reference) < 1e-3 and inside and math.dist(corners[-1], TARGETS[name]) < 1e-3,
+                  "%s: the planned corners run %.4f inside the walkway, the shortest way is %.4f" % (name, length, reference))
+        else:
+            check(False, "%s: a complete plan: %s" % (name, plan))
+        track = {int(e[1]): (float(e[2]), float(e[4])) for e in entries if e[0] == "at"}
+        positions[name] = track
+        frames = sorted(track)
+        check(len(frames) > 10, "%s: %d positions logged" % (name, len(frames)))
+        outside = max((shape.distance(Point(p)) for p in track.values()), default=0.0)
+        check(outside < 1e-3, "%s: every position on the walkway (farthest off by %.6f)" % (name, outside))
+        step = max((math.dist(track[a], track[b]) for a, b in zip(frames, frames[1:])), default=0.0)
+        check(step <= SPEEDS[name] * FRAME + 1e-3,
+              "%s: no frame's step above the speed (largest %.4f, limit %.4f)" % (name, step, SPEEDS[name] * FRAME))
+        walked = sum(math.dist(track[a], track[b]) for a, b in zip(frames, frames[1:]))
+        check(reference - 0.05 <= walked + math.dist(STARTS[name], track[frames[0]]) <= 1.3 * reference,
+              "%s: walked %.3f against the shortest way %.3f" % (name, walked, reference))
+        arrived = next((e for e in entries if e[0] == "arrived"), None)
+        check(arrived is not None and math.dist((float(arrived[2]), float(arrived[4])), TARGETS[name]) < 0.1,
+              "%s arrived at its target: %s" % (name, arrived))
+    common = sorted(set(positions.get("West", {})) & set(positions.get("East", {})))
+    closest = min((math.dist(positions["West"][f], positions["East"][f]) for f in common), default=0.0)
+    check(common and closest >= RADIUS,
+          "the walkers pass each other without overlapping by more than a radius (closest %.3f)" % closest)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
