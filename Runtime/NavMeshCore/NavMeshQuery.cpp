@@ -10,6 +10,9 @@
 
 namespace
 {
+// A ray walks from polygon to polygon through their links; on a mesh whose links lead round in
+// a circle it would never end, so the walk stops after this many polygons.
+const int kMaxRayWalkSteps = 4096;
 const float kHeuristicScale = 0.999f;
 const int kMaxLocalStack = 48;
 
@@ -992,7 +995,7 @@ NavStatus NavMeshQuery::Raycast(NavPolyRef startRef, const float* startPos, cons
     const float length = std::sqrt(lengthSqr);
 
     NavPolyRef current = startRef;
-    while (current != 0)
+    for (int step = 0; current != 0 && step < kMaxRayWalkSteps; ++step)
     {
         const NavTile* tile;
         const NavPoly* poly;
@@ -1063,7 +1066,7 @@ NavStatus NavMeshQuery::RaycastVisited(NavPolyRef startRef, const float* startPo
     int n = 0;
     NavPolyRef current = startRef;
     float verts[kNavMaxVertsPerPoly * 3];
-    while (current != 0)
+    for (int step = 0; current != 0 && step < kMaxRayWalkSteps; ++step)
     {
         const NavTile* tile;
         const NavPoly* poly;

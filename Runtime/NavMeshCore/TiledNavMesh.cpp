@@ -49,8 +49,9 @@ void NeighbourCell(int x, int y, int side, int& nx, int& ny)
 {
     static const int dx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
     static const int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    nx = x + dx[side & 7];
-    ny = y + dy[side & 7];
+    // Cells come from the file: at the ends of the int range the neighbour wraps around.
+    nx = static_cast<int>(static_cast<uint32_t>(x) + static_cast<uint32_t>(dx[side & 7]));
+    ny = static_cast<int>(static_cast<uint32_t>(y) + static_cast<uint32_t>(dy[side & 7]));
 }
 
 int OppositeSide(int side) { return (side + 4) & 7; }
@@ -607,7 +608,7 @@ const NavPoly* TiledNavMesh::GetOffMeshPoly(NavPolyRef ref, const NavTile** tile
 
 NavPoly* TiledNavMesh::GetOffMeshPoly(NavPolyRef ref, NavTile** tile, NavOffMeshConnection** connection)
 {
-    const NavTile* constTile;
+    const NavTile* constTile = nullptr;
     const NavOffMeshConnection* constConnection = nullptr;
     const NavPoly* poly = static_cast<const TiledNavMesh*>(this)->GetOffMeshPoly(ref, &constTile, connection != nullptr ? &constConnection : nullptr);
     *tile = const_cast<NavTile*>(constTile);

@@ -1,6 +1,7 @@
 // The real player on a level with a baked navigation mesh (a U-shaped walkway of two tiles) and
 // two agents: a touch sends them towards each other's start, a script logs their positions every
-// frame and quits once both have arrived. check_navigation.py judges the log against the walkway.
+// frame and quits once both have arrived; a third script queries the mesh and an agent placed off
+// it. check_navigation.py judges the log against the walkway.
 // Arguments: the player program, the data folder, the content folder, the baker and the checker.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -52,7 +53,13 @@ TEST_F(NavigationRun, TwoAgentsWalkTheWalkwayPastEachOtherToTheirTargets)
     ASSERT_EQ(run.status, 0) << output.output;
     // The slower walker arrives last and quits.
     EXPECT_NE(output.output.find("Walker: East quit"), std::string::npos) << output.output;
-    EXPECT_EQ(output.output.find("Failed to create agent"), std::string::npos) << output.output;
+    // Only the probe's agent, placed off the mesh, fails to join the crowd, and its remaining
+    // distance is asked outside the crowd once.
+    const size_t failed = output.output.find("Failed to create agent because it is not close enough to the NavMesh");
+    EXPECT_NE(failed, std::string::npos) << output.output;
+    EXPECT_EQ(output.output.find("Failed to create agent", failed + 1), std::string::npos) << output.output;
+    EXPECT_NE(output.output.find("\"GetRemainingDistance\" can only be called on an active agent that has been placed on a NavMesh."),
+              std::string::npos) << output.output;
     const ProcessRun check = RunProcess("/usr/bin/python3 '" + gChecker + "' '" + gContent + "/NavMesh/plaza.json' '" + log + "'");
     EXPECT_EQ(check.status, 0) << check.output;
     std::printf("%s", check.output.c_str());

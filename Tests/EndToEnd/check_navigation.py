@@ -4,14 +4,16 @@
   check_navigation.py MESH.json LOG
 
 The mesh is the baker's JSON; its ground polygons' union (x, z) is the walkway. The log holds the
-player's "Walker: <name> ..." lines. Prints one "ok ..." or "FAIL ..." line per check and exits 1
+player's "Walker: <name> ..." lines and the "ApiProbe: ..." lines of the script that queries the
+mesh and an agent placed off it. Prints one "ok ..." or "FAIL ..." line per check and exits 1
 when any check failed.
 """
 import math
 import os
 import sys
 
-from shapely.geometry import LineString, Point
+from shapely.geometry import LineString, Point, Polygon
+from shapely.ops import unary_union
 
 # The walkway and the shortest way through it come from the navigation tests' reference.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Runtime", "NavMesh"))
@@ -31,6 +33,45 @@ def check(condition, text):
     print(("ok " if condition else "FAIL ") + text)
     if not condition:
         failures += 1
+
+
+def check_probe(shape, log):
+    probe = {}
+    with open(log) as f:
+        for line in f:
+            if line.startswith("ApiProbe: "):
+                words = line.split()
+                probe[words[1]] = words[2:]
+    expected = {
+        "layer": ["Jump", "2", "Nowhere", "-1"],  # the built-in layers' names
+        "layercost": ["32", "0", "2", "2"],       # out of range gives 0; "Jump" costs 2
+        "newpath": ["Invalid", "0", "True"],      # no corners, the same array twice
+        "hitflag": ["True"],
+        "farsample": ["False", "Infinity", "Infinity"],
+        "offmesh": ["Invalid", "False", "True", "True"],  # not in the crowd
+        "mask": ["-1"],
+        "speed": ["0", "1E+15"],
+        "radius": ["1.0E-005"],
+        "priority": ["99"],
+        "resumed": ["True"],
+    }
+    for key, words in expected.items():
+        check(probe.get(key) == words, "probe %s: %s (expected %s)" % (key, probe.get(key), words))
+    ray = [float(w) if w not in ("True", "False") else w for w in probe.get("raycast", [])]
+    # From (1.5, 9) east the ray meets the wall x = 3 after 1.5, facing back west.
+    check(len(ray) == 8 and ray[0] == "True" and math.dist((ray[1], ray[3]), (3, 9)) < 1e-3 and abs(ray[4] - 1.5) < 1e-3 and
+          abs(abs(ray[5]) - 1) < 1e-3 and abs(ray[7]) < 1e-3, "probe raycast: %s" % probe.get("raycast"))
+    words = probe.get("triangles", ["0"])
+    count = int(words[0])
+    values = [float(w) for w in words[1:]]
+    triangles = [Polygon([(values[i], values[i + 1]), (values[i + 2], values[i + 3]), (values[i + 4], values[i + 5])])
+                 for i in range(0, 6 * count, 6)]
+    covered = unary_union(triangles) if triangles else Polygon()
+    check(count > 0 and abs(sum(t.area for t in triangles) - shape.area) < 1e-2 and covered.symmetric_difference(shape).area < 1e-2,
+          "probe triangles: %d covering %.3f of the walkway's %.3f" % (count, covered.area, shape.area))
+    warp = probe.get("warp", [])
+    check(len(warp) >= 4 and warp[0] == "True" and math.dist((float(warp[1]), float(warp[3])), (10, 0.6)) < 1e-3,
+          "probe warp onto the mesh: %s" % warp)
 
 
 def main():
@@ -78,6 +119,7 @@ def main():
         arrived = next((e for e in entries if e[0] == "arrived"), None)
         check(arrived is not None and math.dist((float(arrived[2]), float(arrived[4])), TARGETS[name]) < 0.1,
               "%s arrived at its target: %s" % (name, arrived))
+    check_probe(shape, sys.argv[2])
     common = sorted(set(positions.get("West", {})) & set(positions.get("East", {})))
     closest = min((math.dist(positions["West"][f], positions["East"][f]) for f in common), default=0.0)
     check(common and closest >= RADIUS,

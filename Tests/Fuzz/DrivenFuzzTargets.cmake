@@ -110,3 +110,13 @@ korva_add_driven_fuzz_target(web_stream_fuzzer
   LIBS korva_web)
 korva_add_driven_fuzz_test(web_stream_fuzzer TARGET web_stream_fuzzer RUNS 400
   SEEDS "${KORVA_FUZZ_CORPUS}/web_stream_fuzzer")
+
+# Navigation-mesh set files (NavMeshSetFuzzer.cpp): loaded or refused, then queried and walked by
+# a crowd; seeded with the baker's output for the navigation tests' meshes
+# (tools/NavMeshBaker/navmesh_baker.py on Tests/Runtime/NavMesh/Meshes and the walkway of
+# Tests/EndToEnd/Navigation) and a mesh whose links once sent a ray round in circles.
+korva_add_driven_fuzz_target(navmesh_set_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/NavMeshSetFuzzer.cpp"
+  LIBS korva_navmeshcore)
+korva_add_driven_fuzz_test(navmesh_set_fuzzer TARGET navmesh_set_fuzzer RUNS 2000
+  SEEDS "${KORVA_FUZZ_CORPUS}/navmesh_set_fuzzer")

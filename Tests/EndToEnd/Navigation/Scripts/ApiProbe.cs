@@ -1,0 +1,70 @@
+using System;
+using KorvaEngine;
+
+// Asks the navigation API what a script sees of the scene's mesh and of an agent that starts off
+// the mesh and is then warped onto it; every line it prints begins with "ApiProbe: ".
+public class ApiProbe : MonoBehaviour
+{
+    void Start()
+    {
+        Report("layer Jump " + NavMesh.GetNavMeshLayerFromName("Jump") + " Nowhere " + NavMesh.GetNavMeshLayerFromName("Nowhere"));
+        Report("layercost 32 " + NavMesh.GetLayerCost(32) + " 2 " + NavMesh.GetLayerCost(2));
+
+        NavMeshPath path = new NavMeshPath();
+        Vector3[] first = path.corners;
+        Report("newpath " + path.status + " " + first.Length + " " + ReferenceEquals(first, path.corners));
+
+        NavMeshHit hit = new NavMeshHit();
+        hit.hit = true;
+        Report("hitflag " + hit.hit);
+
+        bool sampled = NavMesh.SamplePosition(new Vector3(100, 0, 100), out hit, 1.0f, -1);
+        Report("farsample " + sampled + " " + hit.position.x + " " + hit.distance);
+
+        bool blocked = NavMesh.Raycast(new Vector3(1.5f, 0, 9), new Vector3(10, 0, 9), out hit, -1);
+        Report("raycast " + blocked + " " + Format(hit.position) + " " + hit.distance.ToString("F4") + " " + Format(hit.normal));
+
+        Vector3[] vertices;
+        int[] indices;
+        NavMesh.Triangulate(out vertices, out indices);
+        string line = "triangles " + indices.Length / 3;
+        for (int i = 0; i + 2 < indices.Length; i += 3)
+            line += " " + Format2(vertices[indices[i]]) + " " + Format2(vertices[indices[i + 1]]) + " " + Format2(vertices[indices[i + 2]]);
+        Report(line);
+
+        NavMeshAgent agent = (NavMeshAgent)GetComponent(typeof(NavMeshAgent));
+        Report("offmesh " + agent.pathStatus + " " + agent.hasPath + " " + float.IsPositiveInfinity(agent.remainingDistance) + " " +
+               float.IsPositiveInfinity(agent.destination.x));
+        Report("mask " + agent.walkableMask);
+        agent.speed = -3;
+        float low = agent.speed;
+        agent.speed = 1e20f;
+        Report("speed " + low + " " + agent.speed);
+        agent.radius = 0;
+        Report("radius " + agent.radius.ToString("E1"));
+        agent.avoidancePriority = 150;
+        Report("priority " + agent.avoidancePriority);
+        agent.speed = 3.5f;
+        agent.radius = 0.5f;
+        bool warped = agent.Warp(new Vector3(10, 0, 0.6f));
+        Report("warp " + warped + " " + Format(agent.destination) + " " + agent.pathStatus);
+        agent.Stop(true);
+        agent.Resume();
+        Report("resumed " + agent.updatePosition);
+    }
+
+    string Format(Vector3 v)
+    {
+        return v.x.ToString("F4") + " " + v.y.ToString("F4") + " " + v.z.ToString("F4");
+    }
+
+    string Format2(Vector3 v)
+    {
+        return v.x.ToString("F3") + " " + v.z.ToString("F3");
+    }
+
+    void Report(string line)
+    {
+        Console.WriteLine("ApiProbe: " + line);
+    }
+}
