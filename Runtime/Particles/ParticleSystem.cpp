@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -90,6 +91,8 @@ bool FitsAnalyticForm(const MinMaxCurve& curve)
 
 void ParticleSystem::InitializeClass()
 {
+    RegisterMessageCallback(kClassID, kOnDidModifyMesh, &ForwardMessage<ParticleSystem, &ParticleSystem::OnMeshChanged>, 0);
+    RegisterMessageCallback(kClassID, kOnDidModifyMeshDelete, &ForwardMessage<ParticleSystem, &ParticleSystem::OnMeshDestroyed>, 0);
     if (gUpdateList == nullptr)
     {
         gUpdateList = new UpdateList;
@@ -117,6 +120,19 @@ ParticleSystem::~ParticleSystem()
     if (gUpdateList != nullptr && gUpdateList->threadedUpdatePending && m_UpdateListIndex >= 0)
         CompleteThreadedUpdate();
     RemoveFromUpdateList();
+}
+
+void ParticleSystem::OnMeshChanged()
+{
+    CompleteThreadedUpdate();
+    shape.UpdateMeshCache();
+}
+
+void ParticleSystem::OnMeshDestroyed()
+{
+    CompleteThreadedUpdate();
+    m_MeshUserNode.RemoveFromList();
+    shape.OnMeshDestroyed();
 }
 
 // --- the update list ---
@@ -148,7 +164,9 @@ void ParticleSystem::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     initial.ResetSeed(m_Settings);
-    shape.ResetSeed(m_Settings);
+    // The shape's mesh caches are read by the jobs.
+    CompleteThreadedUpdate();
+    shape.AwakeFromLoad(m_MeshUserNode, m_Settings);
     m_State.supportsProcedural = CanUseProcedural();
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive() || awakeMode == 0)

@@ -147,6 +147,10 @@ private:
     int m_RaycastCountdown = 0;
     int m_RaycastBudget = 0;
     int m_UpdateListIndex = -1;
+    // In the shape module's mesh's list of users.
+    ListNode<Object> m_MeshUserNode{this};
+    void OnMeshChanged();
+    void OnMeshDestroyed();
     // The renderer's settings the simulation needs, taken on the main thread: jobs do not look
     // at the game object.
     int m_RendererMode = -1;

@@ -316,6 +316,99 @@ void ShapeModule::ResetSeed(const ParticleSystemReadOnlyState& settings)
     random.SetSeed(settings.randomSeed != 0 ? settings.randomSeed : NextParticleSeed());
 }
 
+void ShapeModule::AwakeFromLoad(ListNode<Object>& meshUser, const ParticleSystemReadOnlyState& settings)
+{
+    meshUser.RemoveFromList();
+    cachedMesh = mesh;
+    if (cachedMesh != nullptr)
+        cachedMesh->GetUsers().push_back(meshUser);
+    UpdateMeshCache();
+    ResetSeed(settings);
+}
+
+void ShapeModule::OnMeshDestroyed()
+{
+    cachedMesh = nullptr;
+    UpdateMeshCache();
+}
+
+void ShapeModule::UpdateMeshCache()
+{
+    meshVertices.clear();
+    meshTriangles.clear();
+    meshTotalArea = 0.0f;
+    meshBoundsMin = meshBoundsMax = Vector3f(0, 0, 0);
+    if (cachedMesh == nullptr)
+        return;
+    const Mesh& source = *cachedMesh;
+    std::vector<UInt32> indices;
+    if (source.GetSubMeshCount() > 0)
+    {
+        const int topology = source.GetSubMesh(0).topology;
+        if (topology != kPrimitiveTriangles && topology != kPrimitiveTriangleStrip)
+        {
+            cachedMesh = nullptr;
+            return;
+        }
+        source.GetSubMeshTriangles(0, indices);
+    }
+    const int vertexCount = source.GetVertexCount();
+    std::vector<Vector3f> positions(vertexCount), normals(vertexCount, Vector3f(0, 0, 0));
+    std::vector<ColorRGBA32> colors(vertexCount, ColorRGBA32(255, 255, 255, 255));
+    source.ExtractVertexArray(positions.data());
+    source.ExtractNormalArray(normals.data());
+    source.ExtractColorArray(colors.data());
+    meshVertices.resize(vertexCount);
+    for (int i = 0; i < vertexCount; ++i)
+        meshVertices[i] = {positions[i], normals[i], colors[i]};
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+    {
+        MeshShapeTriangle triangle;
+        bool inside = true;
+        for (int k = 0; k < 3; ++k)
+        {
+            triangle.index[k] = int(indices[t + k]);
+            inside = inside && indices[t + k] < UInt32(vertexCount);
+        }
+        // A stored index past the vertices makes no triangle.
+        if (!inside)
+            continue;
+        const Vector3f& a = positions[triangle.index[0]];
+        triangle.area = 0.5f * Length(Cross(positions[triangle.index[1]] - a, positions[triangle.index[2]] - a));
+        meshTotalArea += triangle.area;
+        meshTriangles.push_back(triangle);
+    }
+    std::stable_sort(meshTriangles.begin(), meshTriangles.end(),
+                     [](const MeshShapeTriangle& x, const MeshShapeTriangle& y) { return x.area > y.area; });
+    const AABB& bounds = source.GetBounds();
+    meshBoundsMin = bounds.GetCenter() - bounds.GetExtent();
+    meshBoundsMax = bounds.GetCenter() + bounds.GetExtent();
+}
+
+namespace
+{
+// A weighted sum of three vertex colours, each channel as a fraction of 255, back to a byte.
+ColorRGBA32 WeightedColor(const MeshShapeVertex* const vertices[3], const float weights[3])
+{
+    float channels[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 3; ++k)
+    {
+        const ColorRGBA32& c = vertices[k]->color;
+        channels[0] += weights[k] * float(c.r) / 255.0f;
+        channels[1] += weights[k] * float(c.g) / 255.0f;
+        channels[2] += weights[k] * float(c.b) / 255.0f;
+        channels[3] += weights[k] * float(c.a) / 255.0f;
+    }
+    return ColorRGBA32(ParticleColorChannelToByte(channels[0]), ParticleColorChannelToByte(channels[1]),
+                       ParticleColorChannelToByte(channels[2]), ParticleColorChannelToByte(channels[3]));
+}
+
+std::uint8_t TintChannel(std::uint8_t c, std::uint8_t colour)
+{
+    return std::uint8_t(((unsigned(c) + 1u) * unsigned(colour)) >> 8);
+}
+}
+
 void ShapeModule::Start(const ParticleSystemState& state, ParticleSystemParticles& ps, const Matrix4x4f& matrix, int first)
 {
     const float A = angle / 360.0f * kTwoPi;
@@ -344,6 +437,8 @@ void ShapeModule::Start(const ParticleSystemState& state, ParticleSystemParticle
     {
         Vector3f p(0, 0, 0), d(0, 0, 1);
         bool directionDone = false;
+        bool tint = false;
+        ColorRGBA32 meshColour;
         switch (type)
         {
         case 0:
@@ -396,9 +491,56 @@ void ShapeModule::Start(const ParticleSystemState& state, ParticleSystemParticle
             p = Vector3f(qx * radius, qy * radius, 0) + n * h;
             break;
         }
+        case 6:
+        {
+            if (cachedMesh == nullptr || meshVertices.empty() || meshTriangles.empty())
+                continue;
+            if (placementMode == 0)
+            {
+                const MeshShapeVertex& vertex = meshVertices[random.Get() % std::uint32_t(meshVertices.size())];
+                p = vertex.position;
+                d = vertex.normal;
+                meshColour = vertex.color;
+            }
+            else
+            {
+                const float target = (1.0f - random.GetFloat()) * meshTotalArea;
+                const MeshShapeTriangle* chosen = &meshTriangles[0];
+                float sum = 0.0f;
+                for (const MeshShapeTriangle& triangle : meshTriangles)
+                {
+                    sum += triangle.area;
+                    if (sum >= target)
+                    {
+                        chosen = &triangle;
+                        break;
+                    }
+                }
+                float u = random.GetFloat(), v = random.GetFloat();
+                if (u + v > 1.0f)
+                {
+                    u = 1.0f - u;
+                    v = 1.0f - v;
+                }
+                float weights[3] = {u, v, 1.0f - u - v};
+                if (placementMode == 1)
+                {
+                    // The edge opposite vertex k takes k's weight, half to each of its ends.
+                    const int k = std::min(int(random.GetFloat() * 3.0f), 2);
+                    weights[(k + 1) % 3] += weights[k] * 0.5f;
+                    weights[(k + 2) % 3] += weights[k] * 0.5f;
+                    weights[k] = 0.0f;
+                }
+                const MeshShapeVertex* const corners[3] = {&meshVertices[chosen->index[0]], &meshVertices[chosen->index[1]],
+                                                           &meshVertices[chosen->index[2]]};
+                p = corners[0]->position * weights[0] + corners[1]->position * weights[1] + corners[2]->position * weights[2];
+                d = corners[0]->normal * weights[0] + corners[1]->normal * weights[1] + corners[2]->normal * weights[2];
+                meshColour = WeightedColor(corners, weights);
+            }
+            tint = true;
+            break;
+        }
         default:
-            // Mesh placement needs the mesh caches, which are not built: the particles stay at the
-            // emitter origin along its forward axis.
             continue;
         }
         if (randomDirection && !directionDone)
@@ -409,6 +551,12 @@ void ShapeModule::Start(const ParticleSystemState& state, ParticleSystemParticle
             d = Vector3f(s * std::cos(a), s * std::sin(a), z);
         }
         d = NormalizeSafe(d);
+        if (tint)
+        {
+            ColorRGBA32& colour = ps.color[i];
+            colour = ColorRGBA32(TintChannel(meshColour.r, colour.r), TintChannel(meshColour.g, colour.g),
+                                 TintChannel(meshColour.b, colour.b), TintChannel(meshColour.a, colour.a));
+        }
         const Vector3f scaled(p.x * state.emitterScale.x, p.y * state.emitterScale.y, p.z * state.emitterScale.z);
         const Vector3f moved = matrix.MultiplyVector3(scaled);
         ps.position[i] += moved;
@@ -453,7 +601,8 @@ void ShapeModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, 
         pMax = Vector3f(boxX / 2, boxY / 2, boxZ / 2);
         break;
     case 6:
-        pMin = pMax = Vector3f(0, 0, 0);
+        pMin = meshBoundsMin;
+        pMax = meshBoundsMax;
         break;
     default:
     {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Camera/BitField.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class Mesh;
+class Object;
 class ParticleSystem;
 class Transform;
 
@@ -230,6 +232,20 @@ private:
                   float& rotation);
 };
 
+// A mesh vertex as the mesh shape places particles on it.
+struct MeshShapeVertex
+{
+    Vector3f position;
+    Vector3f normal;
+    ColorRGBA32 color;
+};
+
+struct MeshShapeTriangle
+{
+    float area;
+    int index[3];
+};
+
 class ShapeModule : public ParticleSystemModule
 {
 public:
@@ -244,9 +260,22 @@ public:
     PPtr<Mesh> mesh;
     bool randomDirection = false;
     ParticleRandom random;
+    // The resolved m_Mesh and what the mesh shape reads of it: every vertex, the triangles of
+    // submesh 0 (largest area first) and their total area, the mesh's local bounds. Changed on
+    // the main thread only, with no particle job running.
+    Mesh* cachedMesh = nullptr;
+    std::vector<MeshShapeVertex> meshVertices;
+    std::vector<MeshShapeTriangle> meshTriangles;
+    float meshTotalArea = 0.0f;
+    Vector3f meshBoundsMin = Vector3f(0, 0, 0), meshBoundsMax = Vector3f(0, 0, 0);
 
     void CheckConsistency();
     void ResetSeed(const ParticleSystemReadOnlyState& settings);
+    // Joins the mesh's users with the system's node (leaving the previous mesh's), rebuilds the
+    // caches and reseeds.
+    void AwakeFromLoad(ListNode<Object>& meshUser, const ParticleSystemReadOnlyState& settings);
+    void UpdateMeshCache();
+    void OnMeshDestroyed();
     void Start(const ParticleSystemState& state, ParticleSystemParticles& ps, const Matrix4x4f& matrix, int first);
     void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Vector3f& scale, float nearDistance,
                                    float farDistance) const;
