@@ -186,6 +186,48 @@ Vector2f TextMeshGenerator::GetCursorPosition(const Rectf& rect, int index) cons
     return Vector2f(origin.x + m_CursorPositions[index].x, origin.y + m_CursorPositions[index].y);
 }
 
+int TextMeshGenerator::GetCursorIndexAtPosition(const Rectf& rect, const Vector2f& point) const
+{
+    if (m_CursorPositions.empty())
+        return 0;
+    const Vector2f origin = GetAlignmentOffset(rect);
+    const Vector2f q(point.x - origin.x, point.y - origin.y);
+    Font* font = GetFont();
+    float lineHeight = font != nullptr ? font->GetLineSpacing(m_FontSize) : 0.0f;
+    if (m_PixelCorrect)
+        lineHeight = std::floor(lineHeight + 0.5f);
+    const std::vector<Vector2f>& cursors = m_CursorPositions;
+    const int last = int(cursors.size()) - 1;
+    int lo = 0;
+    int hi = last;
+    while (lo <= hi)
+    {
+        const int mid = (lo + hi) / 2;
+        const Vector2f& at = cursors[size_t(mid)];
+        if (at.y <= q.y - lineHeight)
+        {
+            lo = mid + 1;
+            continue;
+        }
+        if (at.y > q.y)
+        {
+            hi = mid - 1;
+            continue;
+        }
+        const Vector2f& next = cursors[size_t(mid == last ? mid : mid + 1)];
+        const Vector2f& previous = cursors[size_t(mid == 0 ? mid : mid - 1)];
+        const float right = (at.x + (next.y == at.y ? next.x : 10000.0f)) * 0.5f;
+        const float left = (at.x + (previous.y == at.y ? previous.x : -10000.0f)) * 0.5f;
+        if (right < q.x)
+            lo = mid + 1;
+        else if (left > q.x)
+            hi = mid - 1;
+        else
+            return mid;
+    }
+    return std::max(hi, 0);
+}
+
 void TextMeshGenerator::Generate()
 {
     const int count = std::min(m_Text.length(), kMaxCharacters);

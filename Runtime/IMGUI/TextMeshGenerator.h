@@ -40,6 +40,9 @@ public:
     // The origin textRect and the cursor positions are relative to, for a target rectangle.
     Vector2f GetAlignmentOffset(const Rectf& rect) const;
     Vector2f GetCursorPosition(const Rectf& rect, int index) const;
+    // The cursor index nearest to a point on the point's line: 0 above the text, the last index
+    // below it, a line's end right of it.
+    int GetCursorIndexAtPosition(const Rectf& rect, const Vector2f& point) const;
     // The generator's font, or the built-in one; null when there is none.
     Font* GetFont() const;
     // Layout space: y grows downward; null when the generator has no font.

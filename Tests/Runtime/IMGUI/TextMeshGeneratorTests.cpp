@@ -171,3 +171,24 @@ TEST_F(TextMeshGeneratorTest, OverridesOnStaticFontsAreDroppedWithAWarning)
     EXPECT_EQ(layout->GetMesh()->GetSubMeshCount(), 1);
 }
 }
+
+TEST_F(TextMeshGeneratorTest, APointFindsTheNearestCursorOnItsLine)
+{
+    Font& font = MonoFont();
+    // Cursors of "ab\nc": x 0, 10, 20 on the line at y 0; x 0, 10 on the line at y 20 (20 high).
+    TextMeshGenerator* layout = Layout(font, "ab\nc");
+    const Rectf rect(100, 50, 200, 100);
+    struct Case
+    {
+        float x, y;
+        int index;
+    };
+    const Case cases[] = {
+        {2, 5, 0},   {6, 5, 1},    {14, 5, 1},  {16, 5, 2},  {50, 5, 2},  {-30, 5, 0},
+        {4, 25, 3},  {6, 25, 4},   {50, 25, 4}, {-5, 39, 3},
+        // A line's top belongs to it; above the text is the start, below it the end.
+        {4, 20, 3},  {5, -10, 0},  {5, 100, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(layout->GetCursorIndexAtPosition(rect, Vector2f(100 + c.x, 50 + c.y)), c.index) << c.x << ", " << c.y;
+}
