@@ -2,6 +2,7 @@
 #include "Platform/AudioKit/KitSystem.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Misc/UserAuthorizationManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -16,11 +17,10 @@ struct RecordFormat
 };
 const RecordFormat kRecordFormats[] = {{0x10, 2, 2}, {0x08, 1, 1}, {0x20, 3, 3}, {0x40, 4, 4}, {0x80, 5, 4}};
 
-// There is no authorisation service on this platform: recording is allowed whenever the kit
-// has recording devices.
+// The user granted the microphone (Application.RequestUserAuthorization).
 bool MicrophoneAccessGranted()
 {
-    return true;
+    return GetUserAuthorizationManager().HasUserAuthorization(UserAuthorizationManager::kMicrophone);
 }
 }  // namespace
 

@@ -1,0 +1,70 @@
+// Recording from a configured stand-in device, only once the user granted the microphone.
+#include "Platform/AudioKit/KitSystem.h"
+#include "Platform/Services/AuthorizationPrompt.h"
+#include "Platform/Services/ServiceSettings.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/UserAuthorizationManager.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
+
+namespace
+{
+void Prompt(const char* settingsText)
+{
+    ServiceSettings settings;
+    ASSERT_TRUE(settings.Parse(settingsText));
+    AuthorizationPrompt::Get().Configure(settings);
+}
+
+// Asks for the microphone and lets the prompt answer as the settings say.
+bool AskForTheMicrophone()
+{
+    UserAuthorizationManager& authorization = GetUserAuthorizationManager();
+    AsyncOperation* operation = authorization.RequestUserAuthorization(UserAuthorizationManager::kMicrophone);
+    for (int frame = 0; frame < 4 && !operation->IsDone(); ++frame)
+        authorization.GetDialog();
+    const bool done = operation->IsDone();
+    operation->Release();
+    return done;
+}
+}  // namespace
+
+TEST_F(AudioTest, TheMicrophoneRecordsOnlyOnceTheUserAllowedIt)
+{
+    DeleteObject(manager);
+    audiokit::OutputConfiguration configuration;
+    audiokit::RecordDeviceConfiguration device;
+    device.name = "Stand-in microphone";
+    configuration.recordDevices.push_back(device);
+    audiokit::SetOutputConfiguration(configuration);
+    manager = InstallNewManager<AudioManager>(kAudioManagerSlot);
+    manager->AwakeFromLoad(0);
+    GetUserAuthorizationManager().Reset();
+
+    // Refused: no devices and no recording.
+    Prompt("userAuthorization = deny\n");
+    ASSERT_TRUE(AskForTheMicrophone());
+    EXPECT_TRUE(manager->GetMicrophoneDevices().empty());
+    EXPECT_EQ(manager->StartRecord(0, false, 1, 8000), 0);
+    EXPECT_FALSE(manager->IsRecording(0));
+
+    // Allowed: the device is listed, and the recording fills the clip as the frames go by.
+    Prompt("userAuthorization = allow\n");
+    ASSERT_TRUE(AskForTheMicrophone());
+    ASSERT_TRUE(GetUserAuthorizationManager().HasUserAuthorization(UserAuthorizationManager::kMicrophone));
+    const std::vector<std::string> names = manager->GetMicrophoneDevices();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], "Stand-in microphone");
+    const int clipID = manager->StartRecord(0, false, 1, 8000);
+    ASSERT_NE(clipID, 0);
+    EXPECT_TRUE(manager->IsRecording(0));
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(1.0 / 20.0);
+    EXPECT_GT(manager->GetRecordPosition(0), 0u);
+    EXPECT_TRUE(manager->EndRecord(0));
+    EXPECT_FALSE(manager->IsRecording(0));
+    DestroyObjectImmediate(Object::IDToPointer(clipID));
+
+    GetUserAuthorizationManager().Reset();
+    Prompt("");
+}
