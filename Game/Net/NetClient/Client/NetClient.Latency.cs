@@ -150,6 +150,98 @@ namespace KorvaNet
                 return m_ServerTimeOffset;
         }
 
+        // A peer's view of the server clock (a peer of the peers map; other ids give ServerClockNow).
+        public long ServerClockNowVia(HostID host)
+        {
+            lock (m_ClientLock)
+            {
+                RemotePeer peer = FindPeer(host);
+                if (peer == null)
+                    return NetClock.GetTimeMs() - m_ServerTimeOffset;
+                peer.MarkTrafficUnlessRelayOnly();
+                return NetClock.GetTimeMs() - peer.PeerServerTimeOffset;
+            }
+        }
+
+        // The server clock averaged over the client's own estimate and every member's; peers
+        // count by their view of it, the client itself and the server by the client's.
+        public long GroupServerClockNow(HostID group)
+        {
+            lock (m_ClientLock)
+            {
+                List<HostID> members = GroupMembers(group);
+                if (members == null)
+                    return NetClock.GetTimeMs() - m_ServerTimeOffset;
+                long sum = m_ServerTimeOffset;
+                foreach (HostID member in members)
+                {
+                    RemotePeer peer = FindPeer(member);
+                    sum += peer != null ? peer.PeerServerTimeOffset : m_ServerTimeOffset;
+                }
+                return NetClock.GetTimeMs() - sum / (1 + members.Count);
+            }
+        }
+
+        public int LatencySampleMs(HostID host)
+        {
+            ErrorType ignored;
+            return LatencyQuery(host, out ignored, 0);
+        }
+
+        public int ReliableLatencySampleMs(HostID host)
+        {
+            ErrorType ignored;
+            return LatencyQuery(host, out ignored, 1);
+        }
+
+        public int SmoothedLatencyMs(HostID host)
+        {
+            ErrorType ignored;
+            return LatencyQuery(host, out ignored, 2);
+        }
+
+        public int SmoothedReliableLatencyMs(HostID host)
+        {
+            ErrorType ignored;
+            return LatencyQuery(host, out ignored, 3);
+        }
+
+        // The seconds forms: the milliseconds over a thousand; a negative value (no sample) as it is.
+        static double ToSeconds(int ms)
+        {
+            return ms < 0 ? ms : ms / 1000.0;
+        }
+
+        public double LatencySampleSeconds(HostID host, out ErrorType error)
+        {
+            return ToSeconds(LatencyQuery(host, out error, 0));
+        }
+
+        public double ReliableLatencySampleSeconds(HostID host, out ErrorType error)
+        {
+            return ToSeconds(LatencyQuery(host, out error, 1));
+        }
+
+        public double LatencySampleSeconds(HostID host)
+        {
+            return ToSeconds(LatencySampleMs(host));
+        }
+
+        public double ReliableLatencySampleSeconds(HostID host)
+        {
+            return ToSeconds(ReliableLatencySampleMs(host));
+        }
+
+        public double SmoothedLatencySeconds(HostID host)
+        {
+            return ToSeconds(SmoothedLatencyMs(host));
+        }
+
+        public double SmoothedReliableLatencySeconds(HostID host)
+        {
+            return ToSeconds(SmoothedReliableLatencyMs(host));
+        }
+
         public int LatencySampleMs(HostID host, out ErrorType error)
         {
             return LatencyQuery(host, out error, 0);
@@ -172,12 +264,12 @@ namespace KorvaNet
 
         public double SmoothedLatencySeconds(HostID host, out ErrorType error)
         {
-            return LatencyQuery(host, out error, 2) / 1000.0;
+            return ToSeconds(LatencyQuery(host, out error, 2));
         }
 
         public double SmoothedReliableLatencySeconds(HostID host, out ErrorType error)
         {
-            return LatencyQuery(host, out error, 3) / 1000.0;
+            return ToSeconds(LatencyQuery(host, out error, 3));
         }
 
         int LatencyQuery(HostID host, out ErrorType error, int which)

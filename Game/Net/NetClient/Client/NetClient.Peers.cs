@@ -67,6 +67,32 @@ namespace KorvaNet
             }
         }
 
+        // The group's id and members, or null when the client is not in that group.
+        public PeerGroup GetGroup(HostID group)
+        {
+            lock (m_ClientLock)
+            {
+                List<HostID> members = GroupMembers(group);
+                if (members == null)
+                    return null;
+                var record = new PeerGroup { GroupId = group };
+                foreach (HostID member in members)
+                    record.Members.Add(member);
+                return record;
+            }
+        }
+
+        // The reliable UDP stream's snapshot for a peer, or null when the peer is unknown or its
+        // stream has not started.
+        public ReliableUdpStats GetReliableUdpStats(HostID peer)
+        {
+            lock (m_ClientLock)
+            {
+                RemotePeer record = FindPeer(peer);
+                return record == null || record.Stream.Host == null ? null : record.Stream.Host.GetStats();
+            }
+        }
+
         public HostIdList GetGroupIds()
         {
             lock (m_ClientLock)

@@ -55,6 +55,33 @@ namespace KorvaNet
         public int LastAckNumber { get { return m_LastAckNumber; } }
         public long LongestWait { get { return m_LongestWait; } }
 
+        public ReliableUdpStats GetStats()
+        {
+            int count = m_SendWindow.Count;
+            int first = count == 0 ? 0 : m_SendWindow[0].Number;
+            int last = count == 0 ? 0 : m_SendWindow[count - 1].Number;
+            return new ReliableUdpStats
+            {
+                ReceiveWindowFrames = m_ReceiveWindow.Count,
+                ReceiveStreamBytes = m_ReceiveStream.Length,
+                BytesDelivered = BytesDelivered,
+                AckOnlyFramesSent = AckOnlyFramesSent,
+                SendWindowFrames = count,
+                Window = m_Window,
+                SendWindowSpan = last - first,
+                ExpectedNumber = m_ExpectedNumber,
+                NextSendNumber = m_NextSendNumber,
+                SendStreamBytes = m_SendStream.Length,
+                SendWindowFramesAgain = count,
+                BytesQueued = BytesQueued,
+                DataFramesSent = DataFramesSent,
+                Retransmissions = Retransmissions,
+                LastWindowNumber = last,
+                FramesReceived = FramesReceived,
+                LastAckNumber = m_LastAckNumber,
+            };
+        }
+
         static int FrameDataLength { get { return NetTuning.FrameDataLength; } }
 
         static bool Before(int a, int b)

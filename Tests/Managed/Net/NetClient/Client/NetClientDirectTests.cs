@@ -166,6 +166,58 @@ namespace KorvaNet.Tests
         }
 
         [Test]
+        public void TheGroupAndTheReliableStreamAreAnsweredPerPeer()
+        {
+            using (var pair = new Pair())
+            {
+                PeerGroup group = pair.A.Client.GetGroup((HostID)Group);
+                Assert.IsNotNull(group);
+                Assert.AreEqual((HostID)Group, group.GroupId);
+                var members = new List<HostID>();
+                for (int i = 0; i < group.Members.Count; i++)
+                    members.Add(group.Members[i]);
+                CollectionAssert.Contains(members, pair.HostA);
+                CollectionAssert.Contains(members, pair.HostB);
+                Assert.IsNull(pair.A.Client.GetGroup((HostID)12345), "no such group");
+                Assert.IsNull(pair.A.Client.GetReliableUdpStats((HostID)12345), "no such peer");
+
+                pair.Punch();
+                pair.Exchange(0, 30);
+                ReliableUdpStats stats = pair.A.Client.GetReliableUdpStats(pair.HostB);
+                Assert.IsNotNull(stats);
+                Assert.Greater(stats.DataFramesSent, 0);
+                Assert.Greater(stats.FramesReceived, 0);
+                Assert.Greater(stats.BytesDelivered, 0);
+                Assert.Greater(stats.BytesQueued, 0);
+                Assert.Greater(stats.Window, 0.0f);
+                Assert.AreEqual(stats.SendWindowFrames, stats.SendWindowFramesAgain);
+                Assert.AreEqual(0, stats.Unused);
+                if (stats.SendWindowFrames == 0)
+                    Assert.AreEqual(0, stats.SendWindowSpan + stats.LastWindowNumber);
+                Assert.LessOrEqual(stats.LastAckNumber, stats.NextSendNumber);
+
+                // The group's server clock averages the client's estimate (for itself and for the
+                // count) with the peer's view; unknown ids give the client's own estimate.
+                long own = pair.A.Client.ServerClockNow();
+                long viaPeer = pair.A.Client.ServerClockNowVia(pair.HostB);
+                long groupClock = pair.A.Client.GroupServerClockNow((HostID)Group);
+                Assert.AreEqual((2 * own + viaPeer) / 3.0, groupClock, 5.0);
+                Assert.AreEqual(own, pair.A.Client.ServerClockNowVia((HostID)12345), 5.0);
+                Assert.AreEqual(own, pair.A.Client.GroupServerClockNow((HostID)12345), 5.0);
+
+                // The seconds forms are the milliseconds over a thousand; a missing sample stays -1.
+                ErrorType error;
+                int ms = pair.A.Client.LatencySampleMs(pair.HostB, out error);
+                Assert.AreEqual(ms / 1000.0, pair.A.Client.LatencySampleSeconds(pair.HostB), 1e-9);
+                Assert.AreEqual(pair.A.Client.ReliableLatencySampleMs(pair.HostB) / 1000.0,
+                                pair.A.Client.ReliableLatencySampleSeconds(pair.HostB, out error), 1e-9);
+                Assert.AreEqual(-1.0, pair.A.Client.LatencySampleSeconds((HostID)12345, out error));
+                Assert.AreEqual(-1.0, pair.A.Client.SmoothedLatencySeconds((HostID)12345, out error));
+                Assert.AreEqual(ErrorType.NoLatencySample, error);
+            }
+        }
+
+        [Test]
         public void AStrangersDatagramsToAPeerSocketAreDropped()
         {
             using (var pair = new Pair())
