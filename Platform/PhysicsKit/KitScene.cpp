@@ -221,7 +221,8 @@ struct KitOverlapCallback : public btCollisionWorld::ContactResultCallback
             return 0;
         const bool firstIsQuery = wrapper0->getCollisionObject() == &query;
         KitShape* shape = firstIsQuery ? ShapeOfWrapper(wrapper1, index1) : ShapeOfWrapper(wrapper0, index0);
-        if (!scene.shapePassesQuery(shape, groups, true))
+        // An overlap is no ray: a trigger left out of rays and sweeps is still found.
+        if (!scene.shapePassesQuery(shape, groups, false))
             return 0;
         any = true;
         if (found != nullptr && std::find(found->begin(), found->end(), shape) == found->end())

@@ -371,7 +371,8 @@ bool Collider::Raycast(const Vector3f& origin, const Vector3f& direction, float 
     if (m_Shape == nullptr)
         return false;
     const float length = Magnitude(direction);
-    if (!(length > 0.0f))
+    // A negative distance (or no number) hits nothing, instead of casting backwards.
+    if (!(length > 0.0f) || !(distance >= 0.0f))
         return false;
     kit::KitRaycastHit kitHit;
     if (!m_Shape->raycast(ToKit(origin), ToKit(direction / length), std::isinf(distance) ? FLT_MAX : distance, kitHit))

@@ -78,6 +78,12 @@ void FillHitFromSweep(const kit::KitSweepHit& sweep, float distance, NativeRayca
     hit.collider = static_cast<Collider*>(sweep.shape->userData);
 }
 
+// A negative cast distance (or no number) hits nothing, instead of casting backwards.
+bool IsCastDistance(float distance)
+{
+    return distance >= 0.0f;
+}
+
 float RayLength(float distance)
 {
     return std::isinf(distance) ? FLT_MAX : distance;
@@ -410,7 +416,7 @@ void PhysicsManager::IgnoreCollision(Collider& collider1, Collider& collider2, b
 
 bool PhysicsManager::Raycast(const Vector3f& origin, const Vector3f& direction, float distance, NativeRaycastHit& hit, UInt32 mask) const
 {
-    if (!HasKit())
+    if (!HasKit() || !IsCastDistance(distance))
         return false;
     kit::KitRaycastHit kitHit;
     if (!gDynamicsScene->raycastClosestShape(ToKit(origin), ToKit(direction), RayLength(distance), mask, kitHit))
@@ -421,7 +427,7 @@ bool PhysicsManager::Raycast(const Vector3f& origin, const Vector3f& direction, 
 
 bool PhysicsManager::RaycastTest(const Vector3f& origin, const Vector3f& direction, float distance, UInt32 mask) const
 {
-    return HasKit() && gDynamicsScene->raycastAnyShape(ToKit(origin), ToKit(direction), RayLength(distance), mask);
+    return HasKit() && IsCastDistance(distance) && gDynamicsScene->raycastAnyShape(ToKit(origin), ToKit(direction), RayLength(distance), mask);
 }
 
 const std::vector<NativeRaycastHit>& PhysicsManager::RaycastAll(const Vector3f& origin, const Vector3f& direction, float distance,
@@ -429,7 +435,7 @@ const std::vector<NativeRaycastHit>& PhysicsManager::RaycastAll(const Vector3f& 
 {
     static std::vector<NativeRaycastHit> hits;
     hits.clear();
-    if (!HasKit())
+    if (!HasKit() || !IsCastDistance(distance))
         return hits;
     std::vector<kit::KitRaycastHit> kitHits;
     gDynamicsScene->raycastAllShapes(ToKit(origin), ToKit(direction), RayLength(distance), mask, kitHits);
@@ -442,7 +448,7 @@ const std::vector<NativeRaycastHit>& PhysicsManager::RaycastAll(const Vector3f& 
 bool PhysicsManager::CapsuleCast(const Vector3f& p1, const Vector3f& p2, float radius, const Vector3f& direction, float distance,
                                  NativeRaycastHit& hit, UInt32 mask) const
 {
-    if (!HasKit())
+    if (!HasKit() || !IsCastDistance(distance))
         return false;
     const float length = SweepLength(distance);
     kit::KitSweepHit sweep;
@@ -457,7 +463,7 @@ const std::vector<NativeRaycastHit>& PhysicsManager::CapsuleCastAll(const Vector
 {
     static std::vector<NativeRaycastHit> hits;
     hits.clear();
-    if (!HasKit())
+    if (!HasKit() || !IsCastDistance(distance))
         return hits;
     const float length = SweepLength(distance);
     kit::KitSweepHit sweeps[128];

@@ -774,7 +774,8 @@ Vector3f Rigidbody::ClosestPointOnBounds(const Vector3f& position, float& square
 
 bool Rigidbody::SweepTest(const Vector3f& direction, float distance, NativeRaycastHit& hit) const
 {
-    if (m_Actor == nullptr)
+    // A negative distance (or no number) hits nothing, instead of sweeping backwards.
+    if (m_Actor == nullptr || !(distance >= 0.0f))
         return false;
     const float length = std::isinf(distance) ? 1000000.0f : distance;
     kit::KitSweepHit sweep;
@@ -793,7 +794,7 @@ const std::vector<NativeRaycastHit>& Rigidbody::SweepTestAll(const Vector3f& dir
 {
     static std::vector<NativeRaycastHit> hits;
     hits.clear();
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || !(distance >= 0.0f))
         return hits;
     const float length = std::isinf(distance) ? 1000000.0f : distance;
     kit::KitSweepHit sweeps[128];
