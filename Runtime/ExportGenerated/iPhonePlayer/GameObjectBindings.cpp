@@ -232,7 +232,14 @@ MonoObject* GameObject_CUSTOM_Internal_AddComponentWithType(MonoObject* self, Mo
             component = AddComponentWithChecks(gameObject, classID, nullptr, &error);
     }
     else
-        component = AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, FindOrCreateScriptForClass(klass), &error);
+    {
+        // A script record made for a class that is then refused (no component at all) goes again.
+        MonoScript* existing = FindScriptForClass(klass);
+        MonoScript* script = existing != nullptr ? existing : FindOrCreateScriptForClass(klass);
+        component = AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, script, &error);
+        if (component == nullptr && existing == nullptr && script != nullptr)
+            DeleteObject(script);
+    }
     return AddedComponentOrReport(gameObject, component, error);
 }
 

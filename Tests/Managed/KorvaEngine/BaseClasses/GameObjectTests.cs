@@ -39,6 +39,10 @@ namespace KorvaEngine.Tests
             Assert.IsNull(made.AddComponent("GameObject"), "not a component");
             Assert.IsNull(made.AddComponent(typeof(Behaviour)), "abstract");
             Assert.AreEqual(1, made.GetComponents(typeof(Component)).Length);
+            // A class that is no component leaves no object behind (no script record for it).
+            int objects = Resources.FindObjectsOfTypeAll(typeof(Object)).Length;
+            Assert.IsNull(made.AddComponent(typeof(string)), "no component");
+            Assert.AreEqual(objects, Resources.FindObjectsOfTypeAll(typeof(Object)).Length);
             // Scripts may be added more than once.
             Assert.IsNotNull(made.AddComponent<PlainScript>());
             Assert.IsNotNull(made.AddComponent<PlainScript>());
