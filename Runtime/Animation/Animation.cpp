@@ -85,6 +85,9 @@ Animation::~Animation()
     for (AnimationState* state : m_States)
         delete state;
     m_States.clear();
+    for (AnimationState* state : m_RetiredStates)
+        delete state;
+    m_RetiredStates.clear();
     m_QueuedStates.clear();
     m_CullingNode.RemoveFromList();
     m_ManagerNode.RemoveFromList();
@@ -229,9 +232,20 @@ void Animation::DeleteState(size_t index)
         if (m_QueuedStates[i].state == state)
             m_QueuedStates.erase(m_QueuedStates.begin() + long(i));
     m_States.erase(m_States.begin() + long(index));
-    delete state;
+    if (m_StateUpdates > 0)
+        m_RetiredStates.push_back(state);
+    else
+        delete state;
     m_RebuildFlags |= kResortStates;
     m_BlendingStateCount = 0;
+}
+
+void Animation::DeleteRetiredStates()
+{
+    States retired;
+    retired.swap(m_RetiredStates);
+    for (AnimationState* state : retired)
+        delete state;
 }
 
 void Animation::ReportNotAttached(const std::string& name)
@@ -675,9 +689,15 @@ void Animation::UpdateAnimation(double time)
         AnimationState* state = m_States[i];
         if (state->IsEnabled())
         {
-            // Event handlers may change the states: the list is read anew after the call.
-            if (state->UpdateAnimationState(time, *this) && !state->IsFinished())
+            // Event handlers may change the states: the list is read anew after the call, and
+            // a state they remove lives until its own events are done.
+            ++m_StateUpdates;
+            const bool ended = state->UpdateAnimationState(time, *this);
+            --m_StateUpdates;
+            if (ended && !state->IsFinished())
                 stopped.push_back(state);
+            if (m_StateUpdates == 0)
+                DeleteRetiredStates();
             if (i >= m_States.size() || m_States[i] != state)
                 continue;
         }

@@ -157,6 +157,7 @@ private:
     void RemoveQueuedClone(size_t index);
     void SyncLayerStates(int layer);
     void DeleteState(size_t index);
+    void DeleteRetiredStates();
     void ReportNotAttached(const std::string& name);
     void ReportNotFound(const std::string& name);
     void RemoveRendererCallbacks();
@@ -193,6 +194,10 @@ private:
     std::vector<CurveBinding> m_CurveBindings;
     std::vector<MaterialSlotBinding> m_MaterialSlots;
     States m_States;
+    // States removed while the update runs their events (a handler's RemoveClip or AddClip of
+    // the same name): deleted once the update is done with them.
+    States m_RetiredStates;
+    int m_StateUpdates = 0;
     AnimationState* m_BlendingStates[kMaxBlendingStates] = {};
     int m_BlendingStateCount = 0;
     UInt32 m_RebuildFlags = 0;

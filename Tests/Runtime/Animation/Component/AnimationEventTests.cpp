@@ -93,6 +93,30 @@ TEST(AnimationEvents, SkippedAndLoopedPassesFireOncePerPass)
     DestroyObjectImmediate(clip);
 }
 
+// A handler that removes its own state (RemoveClip, or AddClip under the same name) while the
+// state runs its events: the state goes once its events are done.
+TEST(AnimationEvents, AHandlerMayRemoveTheStateThatCallsIt)
+{
+    struct Case
+    {
+        const char* function;
+        const char* calls;
+        bool stateAfterwards;
+    };
+    for (const Case& c : {Case{"RemoveOwnClip", "Remove;", false}, Case{"ReplaceOwnClip", "Replace;", true}})
+    {
+        AnimationClip* clip = EventClip({Event(0.5f, c.function)});
+        EventRig rig(clip, kWrapModeLoop);
+        rig.animation->Play("Events", kStopSameLayer);
+        RunFrame(0.4);
+        RunFrame(0.2);
+        EXPECT_EQ(Calls(), c.calls) << c.function;
+        EXPECT_EQ(rig.animation->GetState("Events") != nullptr, c.stateAfterwards) << c.function;
+        RunFrame(0.2);
+        DestroyObjectImmediate(clip);
+    }
+}
+
 TEST(AnimationEvents, TheEventObjectIsLentForTheCall)
 {
     AnimationClip* clip = EventClip({Event(0.5f, "OnEvent", 0, 3), Event(0.6f, "Bad")});

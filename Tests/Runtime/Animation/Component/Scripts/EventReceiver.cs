@@ -24,6 +24,13 @@ public class EventReceiver : MonoBehaviour
     void OnObject(Object value) { s_Calls.Append("OnObject(" + (value == null ? "null" : value.name) + ");"); }
     void OnEnum(SendMessageOptions value) { s_Calls.Append("OnEnum(" + (int)value + ");"); }
     void Bad(Vector3 value) { s_Calls.Append("Bad;"); }
+    // Remove or replace the state whose event calls them.
+    void RemoveOwnClip() { s_Calls.Append("Remove;"); GetComponent<Animation>().RemoveClip("Events"); }
+    void ReplaceOwnClip(AnimationEvent evt)
+    {
+        s_Calls.Append("Replace;");
+        GetComponent<Animation>().AddClip(evt.animationState.clip, "Events");
+    }
 
     void OnEvent(AnimationEvent evt)
     {
