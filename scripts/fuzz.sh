@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Long fuzzing runs, not part of CI: builds the fuzz targets with clang and runs each for
 # KORVA_FUZZ_SECONDS (default 600) from the committed seeds, keeping what it finds under
-# build/fuzz/long/<target>. Give target names to run only those. Then the targets built on the
+# build/fuzz/long/<target>; without target names it runs every one. Then the targets built on the
 # engine's libraries (Tests/Fuzz/DrivenFuzzTargets.cmake) run their CTest commands for as long,
 # with a seed of the clock (KORVA_FUZZ_SEED to replay one); with KORVA_FUZZ_BUILD_DIR=build-asan
 # (made by KORVA_ASAN=1 bash scripts/test.sh) they run sanitized. Failing inputs are left in
@@ -13,9 +13,11 @@ seconds="${KORVA_FUZZ_SECONDS:-600}"
 cmake "-DSOURCE_DIR=$root/Tests/Fuzz" "-DBINARY_DIR=$build" "-DCLANGXX=$(command -v clang++ || command -v clang++-14)" \
   -P "$root/Tests/Fuzz/BuildFuzzTargets.cmake"
 targets=("$@")
+every=0
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(transfer_read_fuzzer serialized_file_read_fuzzer shell_settings_fuzzer touch_script_fuzzer player_prefs_fuzzer
-           animation_curve_read_fuzzer)
+  # Every target the fuzz project builds, then the driven ones.
+  every=1
+  mapfile -t targets < <(cd "$build" && find . -maxdepth 1 -type f -executable -name '*_fuzzer' -printf '%f\n' | sort)
 fi
 status=0
 for target in "${targets[@]}"; do
@@ -28,7 +30,7 @@ for target in "${targets[@]}"; do
   (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$build/$target" "$work" "${seeds[@]}" \
      -max_total_time="$seconds" -close_fd_mask=1 -malloc_limit_mb=256) || { status=1; echo "fuzz.sh: $target failed; the input is in $work"; }
 done
-if [ ${#targets[@]} -eq 0 ] || [ "${KORVA_FUZZ_DRIVEN:-0}" = "1" ]; then
+if [ "$every" = 1 ] || [ "${KORVA_FUZZ_DRIVEN:-0}" = "1" ]; then
   driven_build="${KORVA_FUZZ_BUILD_DIR:-${KORVA_BUILD_DIR:-$root/build}}"
   echo "fuzz.sh: the driven targets in $driven_build for $seconds s each"
   KORVA_FUZZ_RUNS=2000000000 KORVA_FUZZ_SECONDS="$seconds" KORVA_FUZZ_SEED="${KORVA_FUZZ_SEED:-$(date +%s)}" \
