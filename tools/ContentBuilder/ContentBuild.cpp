@@ -500,7 +500,10 @@ bool ContentBuilder::MakeBuiltins()
     }
 
     std::string error;
-    if (!m_BuiltinShaders.Load(m_Options.builtinShaderFolder, kBuiltinPathName, error))
+    std::vector<std::string> shaderFolders = {m_Options.contentFolder};
+    shaderFolders.insert(shaderFolders.end(), m_Options.shaderFolders.begin(), m_Options.shaderFolders.end());
+    if (!m_BuiltinShaders.Load(m_Options.builtinShaderFolder, kBuiltinPathName, error) ||
+        !m_BuiltinShaders.LoadContentShaders(shaderFolders, error))
         return Fail(error);
     ScriptMapper* mapper = nullptr;
     for (const auto& [object, identifier] : m_Files[0].objects)
@@ -510,9 +513,16 @@ bool ContentBuilder::MakeBuiltins()
     }
     for (const auto& [entry, shader] : m_BuiltinShaders.GetShaders())
     {
-        m_Files[m_BuiltinFile].objects.push_back({shader, entry->localIdentifier});
-        m_Locations[shader->GetInstanceID()] = {m_BuiltinFile, entry->localIdentifier};
-        m_Builtins[{entry->fileName, Shader::kClassID}] = shader;
+        // The built-in resource file is the player bundle's own: the content's shaders go with
+        // the main data.
+        if (entry->fileName == nullptr)
+            Place(*shader, 0);
+        else
+        {
+            m_Files[m_BuiltinFile].objects.push_back({shader, entry->localIdentifier});
+            m_Locations[shader->GetInstanceID()] = {m_BuiltinFile, entry->localIdentifier};
+            m_Builtins[{entry->fileName, Shader::kClassID}] = shader;
+        }
         // Shader.Find and the materials' default shader find them by name through the mapper.
         if (mapper != nullptr)
         {

@@ -12,6 +12,7 @@ struct ContentBuildOptions
     std::string outputFolder;                // replaced as a whole, and only when the build succeeds
     std::vector<std::string> assemblyPaths;  // the built assemblies the project lists, by file name
     std::string builtinShaderFolder;         // the texts of the built-in shaders
+    std::vector<std::string> shaderFolders;  // shader files besides the content folder's own
     std::string builtinFontFile;             // the face of the default font (a TrueType file)
     std::string builtinSkinFolder;           // the GUI skin's description and images; empty: none
     bool targetGLES1 = false;                // the player settings allow only OpenGL ES 1.x

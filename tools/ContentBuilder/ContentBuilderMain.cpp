@@ -1,6 +1,7 @@
-// korva-contentbuilder [--gles1] <content folder> <output data folder> <assembly>...
+// korva-contentbuilder [--gles1] [--shaders <folder>]... <content folder> <output data folder> <assembly>...
 // Builds the data folder from the content folder's scene files (README.md beside this file).
 // --gles1: the player settings allow only OpenGL ES 1.x, so the player makes a 1.1 context.
+// --shaders: a folder of shader files the content uses besides its own.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,12 +18,23 @@
 int main(int argc, char** argv)
 {
     const char* program = argv[0];
-    const bool targetGLES1 = argc > 1 && std::string(argv[1]) == "--gles1";
-    if (targetGLES1)
+    bool targetGLES1 = false;
+    std::vector<std::string> shaderFolders;
+    for (;;)
+    {
+        const std::string option = argc > 1 ? argv[1] : "";
+        if (option == "--gles1")
+            targetGLES1 = true;
+        else if (option == "--shaders" && argc > 2)
+            shaderFolders.push_back(argv[2]), --argc, ++argv;
+        else
+            break;
         --argc, ++argv;
+    }
     if (argc < 3)
     {
-        fprintf(stderr, "usage: %s [--gles1] <content folder> <output data folder> <assembly>...\n", program);
+        fprintf(stderr, "usage: %s [--gles1] [--shaders <folder>]... <content folder> <output data folder> <assembly>...\n",
+                program);
         return 2;
     }
     InitializeEngineRuntime();
@@ -48,6 +60,7 @@ int main(int argc, char** argv)
     options.builtinFontFile = KORVA_BUILTIN_FONT_FILE;
     options.builtinSkinFolder = KORVA_BUILTIN_SKIN_FOLDER;
     options.targetGLES1 = targetGLES1;
+    options.shaderFolders = shaderFolders;
     std::string error;
     const bool built = BuildContent(options, error);
     if (!built)

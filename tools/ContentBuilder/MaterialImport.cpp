@@ -76,13 +76,49 @@ const std::vector<BuiltinShaderEntry>& GetBuiltinShaderEntries()
 BuiltinShaderLibrary::BuiltinShaderLibrary() = default;
 BuiltinShaderLibrary::~BuiltinShaderLibrary() = default;
 
-bool BuiltinShaderLibrary::Load(const std::string& folder, const std::string& filePathName, std::string& error)
+bool BuiltinShaderLibrary::AddShader(const BuiltinShaderEntry& entry, const std::string& source, const std::string& path,
+                                     const std::string& filePathName, std::string& declaredName, std::string& error)
 {
     InitializeFacetryGlobals();
     IntShader* (*const savedHook)(const std::string&, ShaderDependencies&, bool) = IntShader::s_ResolveShaderDependency;
     IntShader::s_ResolveShaderDependency = &ResolveParsedShader;
     gParsedForFallbacks = &m_Parsed;
-    bool ok = true;
+    ShaderDependencies dependencies;
+    ShaderErrors errors;
+    Facetry::ParserShader* tree = nullptr;
+    IntShader* parsed = ParseShader(source.data(), source.size(), dependencies, true, &tree, errors, kParseRendererKind);
+    declaredName = tree != nullptr ? tree->name : std::string();
+    delete tree;
+    gParsedForFallbacks = nullptr;
+    IntShader::s_ResolveShaderDependency = savedHook;
+    if (parsed == nullptr || HasShaderErrors(errors))
+    {
+        delete parsed;
+        error = "the shader " + path + " does not parse" + (errors.empty() ? std::string() : ": " + errors.begin()->message);
+        return false;
+    }
+    const std::string name = entry.shaderName != nullptr ? std::string(entry.shaderName) : declaredName;
+    if (name.empty() || m_Parsed.count(name) != 0)
+    {
+        delete parsed;
+        error = "the shader " + path + (name.empty() ? " declares no name" : " is named \"" + name + "\" like another shader");
+        return false;
+    }
+    m_Parsed[name].reset(parsed);
+
+    // A content shader has no place in the built-in resource file: the builder places it.
+    const int instanceID =
+        entry.localIdentifier != 0 ? GetPersistentManager().GetInstanceIDFromPathAndFileID(filePathName, entry.localIdentifier) : 0;
+    Shader* shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, instanceID, kMemBaseObject, kCreateObjectDefault));
+    shader->ResetToDefaults();
+    shader->SetName(name.c_str());
+    shader->AssignScriptText(source);
+    m_Shaders.push_back({&entry, shader});
+    return true;
+}
+
+bool BuiltinShaderLibrary::Load(const std::string& folder, const std::string& filePathName, std::string& error)
+{
     for (const BuiltinShaderEntry& entry : GetBuiltinShaderEntries())
     {
         const std::filesystem::path path = std::filesystem::path(folder) / entry.fileName;
@@ -92,35 +128,13 @@ bool BuiltinShaderLibrary::Load(const std::string& folder, const std::string& fi
         if (!stream.good() && !stream.eof())
         {
             error = "the built-in shader " + path.string() + " cannot be read";
-            ok = false;
-            break;
+            return false;
         }
-        const std::string source = text.str();
-        ShaderDependencies dependencies;
-        ShaderErrors errors;
-        Facetry::ParserShader* tree = nullptr;
-        IntShader* parsed = ParseShader(source.data(), source.size(), dependencies, true, &tree, errors, kParseRendererKind);
-        delete tree;
-        if (parsed == nullptr || HasShaderErrors(errors))
-        {
-            delete parsed;
-            error = "the built-in shader " + path.string() + " does not parse" +
-                    (errors.empty() ? std::string() : ": " + errors.begin()->message);
-            ok = false;
-            break;
-        }
-        m_Parsed[entry.shaderName].reset(parsed);
-
-        const int instanceID = GetPersistentManager().GetInstanceIDFromPathAndFileID(filePathName, entry.localIdentifier);
-        Shader* shader = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, instanceID, kMemBaseObject, kCreateObjectDefault));
-        shader->ResetToDefaults();
-        shader->SetName(entry.shaderName);
-        shader->AssignScriptText(source);
-        m_Shaders.push_back({&entry, shader});
+        std::string declaredName;
+        if (!AddShader(entry, text.str(), "built-in " + path.string(), filePathName, declaredName, error))
+            return false;
     }
-    gParsedForFallbacks = nullptr;
-    IntShader::s_ResolveShaderDependency = savedHook;
-    return ok;
+    return true;
 }
 
 Shader* BuiltinShaderLibrary::Find(const std::string& shaderName) const
@@ -145,7 +159,7 @@ bool BuiltinShaderLibrary::MaterialFields(const json& spec, json& fields, std::s
     auto parsed = m_Parsed.find(shaderName);
     if (shader == nullptr || parsed == m_Parsed.end())
     {
-        error = "shader: no built-in shader named \"" + shaderName + "\"";
+        error = "shader: no built-in shader named \"" + shaderName + "\" (nor a content shader of that name)";
         return false;
     }
     fields["m_Shader"] = {{"$instance", shader->GetInstanceID()}};

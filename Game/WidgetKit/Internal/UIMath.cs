@@ -8,7 +8,6 @@ using KorvaEngine;
 // short ones of the same total give the same result.
 public static class UIMath
 {
-    const string BinaryGroupSeparator = " ";
     const float InverseByte = 1f / 255f;
 
     public static float LerpUnclamped(float from, float to, float factor)
@@ -98,7 +97,7 @@ public static class UIMath
         for (int i = bits; i > 0;)
         {
             if (i == 8 || i == 16 || i == 24)
-                text.Append(BinaryGroupSeparator);
+                text.Append(UILiterals.BinaryGroupSeparator);
             --i;
             text.Append((value & (1 << (i & 31))) != 0 ? '1' : '0');
         }
@@ -323,5 +322,91 @@ public static class UIMath
             screen[i] = new Vector2(p.x, p.y);
         }
         return DistanceToQuad(screen, point);
+    }
+
+    // Widget helpers.
+
+    // Top-left, bottom-left, bottom-right and top-right, padding included, in world space.
+    public static Vector3[] GetWidgetCorners(UIWidget w)
+    {
+        Vector2 size = w.relativeSize;
+        Vector2 offset = w.pivotOffset;
+        Vector4 pad = w.relativePadding;
+        float x0 = offset.x * size.x - pad.x;
+        float y0 = offset.y * size.y + pad.y;
+        float x1 = x0 + size.x + pad.x + pad.z;
+        float y1 = y0 - size.y - pad.y - pad.w;
+        Transform t = w.cachedTransform;
+        return new[] { t.TransformPoint(x0, y0, 0f), t.TransformPoint(x0, y1, 0f),
+                       t.TransformPoint(x1, y1, 0f), t.TransformPoint(x1, y0, 0f) };
+    }
+
+    // The widget's quad in its own space, padding left out.
+    static void GetQuadCorners(UIWidget w, Vector3[] corners)
+    {
+        Vector2 size = w.relativeSize;
+        Vector2 offset = w.pivotOffset;
+        float cx = (offset.x + 0.5f) * size.x;
+        float cy = (offset.y - 0.5f) * size.y;
+        Vector2 half = size * 0.5f;
+        corners[0] = new Vector3(cx - half.x, cy - half.y, 0f);
+        corners[1] = new Vector3(cx - half.x, cy + half.y, 0f);
+        corners[2] = new Vector3(cx + half.x, cy - half.y, 0f);
+        corners[3] = new Vector3(cx + half.x, cy + half.y, 0f);
+    }
+
+    public static Bounds GetWidgetBoundsWorld(Transform t)
+    {
+        UIWidget[] widgets = t.GetComponentsInChildren<UIWidget>();
+        if (widgets.Length == 0)
+            return new Bounds(t.position, Vector3.zero);
+        Vector3 min, max;
+        EncloseWidgets(widgets, Matrix4x4.identity, out min, out max);
+        var b = new Bounds(min, Vector3.zero);
+        b.Encapsulate(max);
+        return b;
+    }
+
+    public static Bounds GetWidgetBoundsLocal(Transform root, Transform child)
+    {
+        UIWidget[] widgets = child.GetComponentsInChildren<UIWidget>();
+        Vector3 min, max;
+        if (widgets.Length > 0 && EncloseWidgets(widgets, root.worldToLocalMatrix, out min, out max))
+        {
+            var b = new Bounds(min, Vector3.zero);
+            b.Encapsulate(max);
+            return b;
+        }
+        return new Bounds(Vector3.zero, Vector3.zero);
+    }
+
+    // The smallest and largest corner of the enabled widgets, in the space the matrix takes world
+    // positions to; false when no widget is enabled.
+    static bool EncloseWidgets(UIWidget[] widgets, Matrix4x4 toSpace, out Vector3 min, out Vector3 max)
+    {
+        min = new Vector3(float.MaxValue, float.MaxValue, float.MaxValue);
+        max = new Vector3(-float.MaxValue, -float.MaxValue, -float.MaxValue);
+        var corners = new Vector3[4];
+        bool used = false;
+        for (int i = 0; i < widgets.Length; ++i)
+        {
+            UIWidget w = widgets[i];
+            if (!w.enabled)
+                continue;
+            GetQuadCorners(w, corners);
+            for (int j = 0; j < 4; ++j)
+            {
+                Vector3 v = toSpace.MultiplyPoint3x4(w.cachedTransform.TransformPoint(corners[j]));
+                max = Vector3.Max(v, max);
+                min = Vector3.Min(v, min);
+            }
+            used = true;
+        }
+        return used;
+    }
+
+    public static Bounds GetWidgetBoundsLocal(Transform t)
+    {
+        return GetWidgetBoundsLocal(t, t);
     }
 }

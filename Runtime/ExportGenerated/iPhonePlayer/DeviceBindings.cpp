@@ -1,5 +1,6 @@
-// Internal calls of KorvaEngine.Handheld, TouchScreenKeyboard and iPhone, and of the older
-// iPhoneSettings, iPhoneKeyboard and iPhoneUtils (iPhoneInput shares Input's, InputBindings.cpp).
+// Internal calls of KorvaEngine.Handheld, TouchScreenKeyboard and iPhone, of the older
+// iPhoneSettings, iPhoneKeyboard and iPhoneUtils (iPhoneInput shares Input's, InputBindings.cpp), and
+// the copy buffer of GUIUtility.
 #include <cstdint>
 #include <string>
 
@@ -294,6 +295,13 @@ void iPhoneSettings_CUSTOM_StopLocationServiceUpdates()
     StopLocationUpdates();
 }
 
+// The device's copy buffer, which scripts reach as GUIUtility's non-public systemCopyBuffer.
+MonoString* GUIUtility_Get_Custom_PropSystemCopyBuffer() { return CreateManagedStringFromStd(GetCopyBuffer()); }
+void GUIUtility_Set_Custom_PropSystemCopyBuffer(MonoString* value)
+{
+    SetCopyBuffer(value != nullptr ? ManagedStringToUtf8(value) : std::string());
+}
+
 #define KORVA_KEYBOARD_ICALLS(ManagedClass)                                                              \
     KORVA_ICALL("KorvaEngine." #ManagedClass "::Destroy", Keyboard_CUSTOM_Destroy),                       \
         KORVA_ICALL("KorvaEngine." #ManagedClass "::get_text", Keyboard_Get_Custom_PropText),             \
@@ -309,6 +317,8 @@ void iPhoneSettings_CUSTOM_StopLocationServiceUpdates()
 const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.Handheld::INTERNAL_CALL_PlayFullScreenMovie", Handheld_CUSTOM_INTERNAL_CALL_PlayFullScreenMovie),
     KORVA_ICALL("KorvaEngine.Handheld::Vibrate", Handheld_CUSTOM_Vibrate),
+    KORVA_ICALL("KorvaEngine.GUIUtility::get_systemCopyBuffer", GUIUtility_Get_Custom_PropSystemCopyBuffer),
+    KORVA_ICALL("KorvaEngine.GUIUtility::set_systemCopyBuffer", GUIUtility_Set_Custom_PropSystemCopyBuffer),
     KORVA_ICALL("KorvaEngine.Handheld::get_use32BitDisplayBuffer", Handheld_Get_Custom_PropUse32BitDisplayBuffer),
     KORVA_ICALL("KorvaEngine.Handheld::set_use32BitDisplayBuffer", Handheld_Set_Custom_PropUse32BitDisplayBuffer),
     KORVA_ICALL("KorvaEngine.Handheld::SetActivityIndicatorStyleImpl", Handheld_CUSTOM_SetActivityIndicatorStyleImpl),

@@ -1,0 +1,323 @@
+using KorvaEngine;
+
+// The renderable end of the kit: one per material of a panel, on a game object of its own. Each
+// refill uploads the batched buffers into one of two alternating meshes with a quad index list;
+// the draw call renders a private copy of the material, switched to a clipping shader when the
+// panel clips, optionally after a depth-only material, and writes the clip rectangle into it just
+// before the engine renders the object.
+public class UIDrawCall : MonoBehaviour
+{
+    public enum Clipping
+    {
+        None,
+        HardClip,
+        AlphaClip,
+        SoftClip,
+    }
+
+    // Batches of this many vertices or more are not drawn at all.
+    public const int MaxVertices = 65000;
+
+    Transform mTrans;
+    Material mSharedMat;
+    Mesh mMesh0;
+    Mesh mMesh1;
+    MeshFilter mFilter;
+    MeshRenderer mRen;
+    Material mClippedMat;
+    Material mDepthMat;
+    int[] mIndices;
+    Clipping mClipping = Clipping.None;
+    Vector4 mClipRange = Vector4.zero;
+    Vector2 mClipSoft = Vector2.zero;
+    bool mDepthPass = false;
+    bool mReset = true;
+    bool mEven = true;
+    int mDepth = 0;
+    // The counts of the last refused batch, so a batch that keeps failing the same way is
+    // reported once.
+    int mRefusedVertices = -1;
+    int mRefusedUVs = -1;
+    int mRefusedColours = -1;
+
+    public bool depthPass
+    {
+        get { return mDepthPass; }
+        set
+        {
+            if (mDepthPass != value)
+            {
+                mDepthPass = value;
+                mReset = true;
+            }
+        }
+    }
+
+    public int depth
+    {
+        get { return mDepth; }
+        set
+        {
+            if (mDepth != value)
+            {
+                mDepth = value;
+                if (mClippedMat != null && mSharedMat != null)
+                    mClippedMat.renderQueue = mSharedMat.renderQueue + value;
+            }
+        }
+    }
+
+    public Transform cachedTransform
+    {
+        get
+        {
+            if (mTrans == null)
+                mTrans = transform;
+            return mTrans;
+        }
+    }
+
+    public Material material
+    {
+        get { return mSharedMat; }
+        set { mSharedMat = value; }
+    }
+
+    public Texture mainTexture
+    {
+        get { return mClippedMat != null ? mClippedMat.mainTexture : null; }
+        set
+        {
+            if (mClippedMat != null)
+                mClippedMat.mainTexture = value;
+        }
+    }
+
+    public int triangles
+    {
+        get
+        {
+            Mesh mesh = mEven ? mMesh0 : mMesh1;
+            return mesh != null ? mesh.vertexCount >> 1 : 0;
+        }
+    }
+
+    public bool isClipped { get { return mClipping != Clipping.None; } }
+
+    public Clipping clipping
+    {
+        get { return mClipping; }
+        set
+        {
+            if (mClipping != value)
+            {
+                mClipping = value;
+                mReset = true;
+            }
+        }
+    }
+
+    public Vector4 clipRange
+    {
+        get { return mClipRange; }
+        set { mClipRange = value; }
+    }
+
+    public Vector2 clipSoftness
+    {
+        get { return mClipSoft; }
+        set { mClipSoft = value; }
+    }
+
+    Mesh GetMesh(ref bool rebuildIndices, int vertexCount)
+    {
+        mEven = !mEven;
+        if (mEven)
+        {
+            if (mMesh0 == null)
+            {
+                mMesh0 = NewMesh(UILiterals.EvenMeshPrefix);
+                rebuildIndices = true;
+            }
+            else if (rebuildIndices || mMesh0.vertexCount != vertexCount)
+            {
+                rebuildIndices = true;
+                mMesh0.Clear();
+            }
+            return mMesh0;
+        }
+        if (mMesh1 == null)
+        {
+            mMesh1 = NewMesh(UILiterals.OddMeshPrefix);
+            rebuildIndices = true;
+        }
+        else if (rebuildIndices || mMesh1.vertexCount != vertexCount)
+        {
+            rebuildIndices = true;
+            mMesh1.Clear();
+        }
+        return mMesh1;
+    }
+
+    Mesh NewMesh(string prefix)
+    {
+        var mesh = new Mesh();
+        mesh.hideFlags = (HideFlags)4;
+        mesh.name = prefix + mSharedMat.name;
+        mesh.MarkDynamic();
+        return mesh;
+    }
+
+    void UpdateMaterials()
+    {
+        if (mClippedMat == null)
+        {
+            mClippedMat = new Material(mSharedMat);
+            mClippedMat.hideFlags = (HideFlags)4;
+            mClippedMat.CopyPropertiesFromMaterial(mSharedMat);
+            mClippedMat.renderQueue = mSharedMat.renderQueue + mDepth;
+        }
+        if (mClipping != Clipping.None)
+        {
+            string shaderName = mSharedMat.shader.name;
+            shaderName = shaderName.Replace(UILiterals.AlphaClipSuffix, "").Replace(UILiterals.SoftClipSuffix, "");
+            shaderName += mClipping == Clipping.SoftClip ? UILiterals.SoftClipSuffix : UILiterals.AlphaClipSuffix;
+            Shader shader = Shader.Find(shaderName);
+            if (shader != null)
+                mClippedMat.shader = shader;
+            else
+                mClipping = Clipping.None;
+        }
+        if (mDepthPass)
+        {
+            if (mDepthMat == null)
+            {
+                mDepthMat = new Material(Shader.Find(UILiterals.DepthShader));
+                mDepthMat.hideFlags = (HideFlags)4;
+            }
+            mDepthMat.mainTexture = mSharedMat.mainTexture;
+        }
+        else if (mDepthMat != null)
+        {
+            UITools.DestroyObject(mDepthMat);
+            mDepthMat = null;
+        }
+        if (mDepthMat != null)
+        {
+            Material[] current = mRen.sharedMaterials;
+            if (current == null || current.Length != 2 || current[1] != mClippedMat)
+                mRen.sharedMaterials = new[] { mDepthMat, mClippedMat };
+        }
+        else if (mRen.sharedMaterial != mClippedMat)
+            mRen.sharedMaterials = new[] { mClippedMat };
+    }
+
+    // Uploads one batch. Batches that cannot be drawn (empty, mismatched counts, not whole quads,
+    // 65000 vertices or more) empty the current mesh; each new way of failing is reported once.
+    public void Set(BetterList<Vector3> verts, BetterList<Vector3> norms, BetterList<Vector4> tans,
+                    BetterList<Vector2> uvs, BetterList<Color32> cols)
+    {
+        int count = verts.size;
+        if (count <= 0 || count != uvs.size || count != cols.size || (count % 4) != 0)
+        {
+            Refuse(count, uvs.size, cols.size, count == 0 ? "it is empty"
+                                     : "its " + uvs.size + " texture coordinates and " + cols.size +
+                                       " colours do not make whole quads with them");
+            if (mFilter != null && mFilter.sharedMesh != null)
+                mFilter.sharedMesh.Clear();
+            return;
+        }
+        if (mFilter == null)
+            mFilter = gameObject.GetComponent<MeshFilter>();
+        if (mFilter == null)
+            mFilter = gameObject.AddComponent<MeshFilter>();
+        if (mRen == null)
+            mRen = gameObject.GetComponent<MeshRenderer>();
+        if (mRen == null)
+        {
+            mRen = gameObject.AddComponent<MeshRenderer>();
+            UpdateMaterials();
+        }
+        else if (mClippedMat != null && mClippedMat.mainTexture != mSharedMat.mainTexture)
+            UpdateMaterials();
+
+        if (count >= MaxVertices)
+        {
+            Refuse(count, uvs.size, cols.size, "it has " + MaxVertices + " vertices or more");
+            if (mFilter.sharedMesh != null)
+                mFilter.sharedMesh.Clear();
+            return;
+        }
+        mRefusedVertices = -1;
+
+        int indexCount = (count >> 1) * 3;
+        bool rebuildIndices = mIndices == null || mIndices.Length != indexCount;
+        if (rebuildIndices)
+        {
+            mIndices = new int[indexCount];
+            for (int i = 0, index = 0; i < count; i += 4)
+            {
+                mIndices[index++] = i;
+                mIndices[index++] = i + 1;
+                mIndices[index++] = i + 2;
+                mIndices[index++] = i + 2;
+                mIndices[index++] = i + 3;
+                mIndices[index++] = i;
+            }
+        }
+        Mesh mesh = GetMesh(ref rebuildIndices, count);
+        mesh.vertices = verts.ToArray();
+        if (norms != null)
+            mesh.normals = norms.ToArray();
+        if (tans != null)
+            mesh.tangents = tans.ToArray();
+        mesh.uv = uvs.ToArray();
+        mesh.colors32 = cols.ToArray();
+        if (rebuildIndices)
+            mesh.triangles = mIndices;
+        mesh.RecalculateBounds();
+        // The shared slot: reading the filter's own mesh would copy one it does not own.
+        mFilter.sharedMesh = mesh;
+    }
+
+    void Refuse(int count, int uvCount, int colourCount, string reason)
+    {
+        if (mRefusedVertices == count && mRefusedUVs == uvCount && mRefusedColours == colourCount)
+            return;
+        mRefusedVertices = count;
+        mRefusedUVs = uvCount;
+        mRefusedColours = colourCount;
+        Debug.LogWarning("The widgets of material '" + (mSharedMat != null ? mSharedMat.name : "(none)") +
+                         "' are not drawn: a batch of " + count + " vertices, but " + reason);
+    }
+
+    void OnWillRenderObject()
+    {
+        if (mReset)
+        {
+            mReset = false;
+            UpdateMaterials();
+        }
+        if (mClippedMat != null && mClipping != Clipping.None)
+        {
+            // The shader maps a panel-space position p to (p - centre) / half size: the clip
+            // rectangle spans -1 to 1 on both axes.
+            mClippedMat.mainTextureOffset = new Vector2(-mClipRange.x / mClipRange.z, -mClipRange.y / mClipRange.w);
+            mClippedMat.mainTextureScale = new Vector2(1f / mClipRange.z, 1f / mClipRange.w);
+            var sharpness = new Vector2(1000f, 1000f);
+            if (mClipSoft.x > 0f)
+                sharpness.x = mClipRange.z / mClipSoft.x;
+            if (mClipSoft.y > 0f)
+                sharpness.y = mClipRange.w / mClipSoft.y;
+            mClippedMat.SetVector(UILiterals.ClipSharpnessProperty, new Vector4(sharpness.x, sharpness.y, 0f, 0f));
+        }
+    }
+
+    void OnDestroy()
+    {
+        UITools.DestroyNow(mMesh0);
+        UITools.DestroyNow(mMesh1);
+        UITools.DestroyNow(mClippedMat);
+        UITools.DestroyNow(mDepthMat);
+    }
+}

@@ -1,0 +1,34 @@
+// Every fixed text of the kit in one place: the shaders the project ships are named to match
+// these, and the other texts are seen in logs, preferences and the object hierarchy.
+public static class UILiterals
+{
+    // A clipping variant is its base shader's name plus one of these suffixes.
+    public const string AlphaClipSuffix = " (AlphaClip)";
+    public const string SoftClipSuffix = " (SoftClip)";
+    public const string DepthShader = "Kit/Depth";
+    // Shaders with this in their name expect premultiplied alpha.
+    public const string PremultipliedShaderMarker = "Premultiplied";
+    // The clipping shaders' x and y edge sharpness.
+    public const string ClipSharpnessProperty = "_ClipSharpness";
+    public const string TextureDefaultShader = "Kit/Unlit Transparent Colored";
+    public const string TextureFallbackShader = "Unlit/Transparent";
+
+    public const string EvenMeshPrefix = "[Kit] Mesh 0 for ";
+    public const string OddMeshPrefix = "[Kit] Mesh 1 for ";
+    public const string DrawCallPrefix = "_UIDrawCall [";
+    public const string DrawCallSuffix = "]";
+    public const string DebugLogObject = "_UIDebugLog";
+
+    public const string VolumePreferenceKey = "Sound";
+    // Serves file paths and hierarchy paths alike.
+    public const string PathSeparator = "/";
+    public const string HierarchyQuote = "\"";
+    public const string KitClassPrefix = "UI";
+    public const string EngineNamespacePrefix = "KorvaEngine.";
+    public const string CopyBufferProperty = "systemCopyBuffer";
+    public const string TemporaryFileSuffix = ".saving";
+
+    public const string BinaryGroupSeparator = " ";
+    public const string MaterialSetterNotImplemented = " does not support setting the material";
+    public const string TextureSetterNotImplemented = " does not support setting the main texture";
+}
