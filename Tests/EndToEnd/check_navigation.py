@@ -17,7 +17,7 @@ from shapely.ops import unary_union
 
 # The walkway and the shortest way through it come from the navigation tests' reference.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Runtime", "NavMesh"))
-from nav_reference import ground_union, shortest  # noqa: E402
+from nav_reference import ground_union, shortest, shortest_path  # noqa: E402
 
 TARGETS = {"West": (18.5, 9.0), "East": (1.5, 9.0)}
 STARTS = {"West": (1.5, 9.0), "East": (18.5, 9.0)}
@@ -35,13 +35,54 @@ def check(condition, text):
         failures += 1
 
 
+def along(corners, distance):
+    """The point the given distance along the corners' polyline."""
+    for a, b in zip(corners, corners[1:]):
+        step = math.dist(a, b)
+        if distance <= step:
+            t = distance / step
+            return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+        distance -= step
+    return corners[-1]
+
+
+def check_path_probe(shape, probe):
+    # The probe's agent was handed the mesh's path from (10, 0.6) to (1.5, 6) round the inner corner.
+    reference = shortest_path(shape, (10, 0.6), (1.5, 6))
+    copied = probe.get("copypath", [])
+    corners = [(float(copied[i]), float(copied[i + 1])) for i in range(2, len(copied) - 1, 2)]
+    check(copied[:2] == ["Complete", str(len(reference))] and len(corners) == len(reference) and
+          all(math.dist(a, b) < 1e-3 for a, b in zip(corners, reference)),
+          "probe copypath: %s (expected the corners %s)" % (copied, reference))
+    at = [float(w) for w in probe.get("pathpos", [])]
+    check(len(at) == 4 and math.dist(at[:2], reference[0]) < 1e-2 and math.dist(at[2:], reference[1]) < 1e-3,
+          "probe path position and steering target: %s" % at)
+    start = tuple(at[:2]) if len(at) == 4 else reference[0]
+    way = [start] + reference[1:]
+    # Within reach the sample is the point that far along the corners, no hit; at 0 the agent itself.
+    for distance in ("0", "3", "8.5"):
+        words = probe.get("pathsample", {}).get(distance, [])
+        x, z = along(way, float(distance))
+        check(len(words) == 5 and words[:2] == ["False", "False"] and math.dist((float(words[2]), float(words[3])), (x, z)) < 1e-3 and
+              abs(float(words[4]) - float(distance)) < 1e-4,
+              "probe pathsample %s: %s (expected %.4f %.4f)" % (distance, words, x, z))
+    # A mask without the agent's layer stops at once where the agent is.
+    words = probe.get("pathexcluded", [])
+    check(len(words) == 5 and words[:2] == ["True", "True"] and math.dist((float(words[2]), float(words[3])), start) < 1e-3 and
+          float(words[4]) == 0, "probe pathexcluded: %s" % words)
+    check(probe.get("invalidpath", [])[:2] == ["False", "False"], "probe invalid path refused, path dropped: %s" % probe.get("invalidpath"))
+
+
 def check_probe(shape, log):
     probe = {}
     with open(log) as f:
         for line in f:
             if line.startswith("ApiProbe: "):
                 words = line.split()
-                probe[words[1]] = words[2:]
+                if words[1] == "pathsample":
+                    probe.setdefault("pathsample", {})[words[2]] = words[3:]
+                else:
+                    probe[words[1]] = words[2:]
     expected = {
         "layer": ["Jump", "2", "Nowhere", "-1"],  # the built-in layers' names
         "layercost": ["32", "0", "2", "2"],       # out of range gives 0; "Jump" costs 2
@@ -54,7 +95,9 @@ def check_probe(shape, log):
         "radius": ["1.0E-005"],
         "priority": ["99"],
         "resumed": ["True"],
+        "setpath": ["True", "True", "True", "Complete"],  # planned, handed over, followed
     }
+    check_path_probe(shape, probe)
     for key, words in expected.items():
         check(probe.get(key) == words, "probe %s: %s (expected %s)" % (key, probe.get(key), words))
     ray = [float(w) if w not in ("True", "False") else w for w in probe.get("raycast", [])]

@@ -36,7 +36,8 @@ def boundary_points(shape):
     return points
 
 
-def shortest(shape, start, end):
+def shortest_path(shape, start, end):
+    """The corners of the shortest way inside the shape, or None when there is none."""
     covered = shape.buffer(1e-6)
     nodes = [start, end] + boundary_points(shape)
     graph = networkx.Graph()
@@ -47,9 +48,16 @@ def shortest(shape, start, end):
             if a == b or covered.covers(LineString([a, b])):
                 graph.add_edge(i, j, weight=Point(a).distance(Point(b)))
     try:
-        return networkx.dijkstra_path_length(graph, 0, 1)
+        return [nodes[i] for i in networkx.dijkstra_path(graph, 0, 1)]
     except networkx.NetworkXNoPath:
+        return None
+
+
+def shortest(shape, start, end):
+    path = shortest_path(shape, start, end)
+    if path is None:
         return float("inf")
+    return sum(Point(a).distance(Point(b)) for a, b in zip(path, path[1:]))
 
 
 def main():

@@ -51,6 +51,38 @@ public class ApiProbe : MonoBehaviour
         agent.Stop(true);
         agent.Resume();
         Report("resumed " + agent.updatePosition);
+
+        // A path planned by the mesh is handed to the agent; its corners exist after a crowd step.
+        m_Agent = agent;
+        NavMeshPath planned = new NavMeshPath();
+        bool found = NavMesh.CalculatePath(new Vector3(10, 0, 0.6f), new Vector3(1.5f, 0, 6), -1, planned);
+        Report("setpath " + found + " " + agent.SetPath(planned) + " " + agent.hasPath + " " + agent.pathStatus);
+    }
+
+    NavMeshAgent m_Agent;
+    bool m_Sampled;
+
+    void Update()
+    {
+        if (m_Sampled || m_Agent == null || !m_Agent.hasPath || m_Agent.pathPending)
+            return;
+        m_Sampled = true;
+        NavMeshPath copied = m_Agent.path;
+        string line = "copypath " + copied.status + " " + copied.corners.Length;
+        foreach (Vector3 corner in copied.corners)
+            line += " " + Format2(corner);
+        Report(line);
+        Report("pathpos " + Format2(m_Agent.nextPosition) + " " + Format2(m_Agent.steeringTarget));
+        NavMeshHit hit;
+        foreach (float distance in new float[] {0, 3, 8.5f})
+        {
+            bool result = m_Agent.SamplePathPosition(-1, distance, out hit);
+            Report("pathsample " + distance + " " + result + " " + hit.hit + " " + Format2(hit.position) + " " + hit.distance.ToString("F4"));
+        }
+        bool excluded = m_Agent.SamplePathPosition(0, 3, out hit);
+        Report("pathexcluded " + excluded + " " + hit.hit + " " + Format2(hit.position) + " " + hit.distance.ToString("F4"));
+        // An invalid path is refused after the current one was dropped.
+        Report("invalidpath " + m_Agent.SetPath(new NavMeshPath()) + " " + m_Agent.hasPath + " " + m_Agent.path.corners.Length);
     }
 
     string Format(Vector3 v)
