@@ -70,7 +70,32 @@ def check_path_probe(shape, probe):
     words = probe.get("pathexcluded", [])
     check(len(words) == 5 and words[:2] == ["True", "True"] and math.dist((float(words[2]), float(words[3])), start) < 1e-3 and
           float(words[4]) == 0, "probe pathexcluded: %s" % words)
+    check_link_probe(shape, probe)
     check(probe.get("invalidpath", [])[:2] == ["False", "False"], "probe invalid path refused, path dropped: %s" % probe.get("invalidpath"))
+
+
+def corner_list(words):
+    return [(float(words[i]), float(words[i + 1])) for i in range(0, len(words) - 1, 2)]
+
+
+def check_link_probe(shape, probe):
+    # The scene's OffMeshLink (deactivated, cost override 7) is the mesh's only way from the walkway
+    # onto the island: (13, 2) to (13, 7). A way to (13, 8) is partial while it is off.
+    for key, activated in (("linkstate", ["False", "7", "False"]), ("linkclosed", ["False"])):
+        words = probe.get(key, [])
+        check(words[:len(activated) + 2] == activated + ["True", "Partial"], "probe %s: %s" % (key, words))
+    words = probe.get("linkopen", [])
+    expected = shortest_path(shape, (10, 0.6), (13, 2)) + shortest_path(shape, (13, 7), (13, 8))
+    corners = corner_list(words[4:])
+    check(words[:3] == ["True", "True", "Complete"] and len(corners) == len(expected) == int(words[3]) and
+          all(math.dist(a, b) < 1e-3 for a, b in zip(corners, expected)),
+          "probe linkopen: %s (expected the corners %s)" % (words, expected))
+    # Handed the way across, the agent's next link is the scene's, activated, a jump, not yet on it.
+    words = probe.get("nextlink", [])
+    ends = corner_list(words[6:10])
+    check(words[:6] == ["False", "True", "True", "True", "JumpAcross", "True"] and len(ends) == 2 and
+          math.dist(ends[0], (13, 2)) < 1e-3 and math.dist(ends[1], (13, 7)) < 1e-3 and words[10:] == ["False", "False"],
+          "probe nextlink: %s" % words)
 
 
 def check_probe(shape, log):

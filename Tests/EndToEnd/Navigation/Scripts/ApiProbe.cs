@@ -83,6 +83,34 @@ public class ApiProbe : MonoBehaviour
         Report("pathexcluded " + excluded + " " + hit.hit + " " + Format2(hit.position) + " " + hit.distance.ToString("F4"));
         // An invalid path is refused after the current one was dropped.
         Report("invalidpath " + m_Agent.SetPath(new NavMeshPath()) + " " + m_Agent.hasPath + " " + m_Agent.path.corners.Length);
+
+        // The scene's link to the island starts deactivated; switching it opens and closes the way.
+        OffMeshLink link = (OffMeshLink)GetComponent(typeof(OffMeshLink));
+        Vector3 island = new Vector3(13, 0, 8);
+        Report("linkstate " + link.activated + " " + link.costOverride + " " + link.occupied + " " + PathTo(island, null));
+        link.activated = true;
+        NavMeshPath across = new NavMeshPath();
+        Report("linkopen " + link.activated + " " + PathTo(island, across));
+        OffMeshLinkData none = m_Agent.nextOffMeshLinkData;
+        bool handed = m_Agent.SetPath(across);
+        OffMeshLinkData next = m_Agent.nextOffMeshLinkData;
+        Report("nextlink " + none.valid + " " + handed + " " + next.valid + " " + next.activated + " " + next.linkType + " " +
+               ReferenceEquals(next.offMeshLink, link) + " " + Format2(next.startPosition) + " " + Format2(next.endPosition) + " " +
+               m_Agent.isOnOffMeshLink + " " + m_Agent.currentOffMeshLinkData.valid);
+        m_Agent.ResetPath();
+        link.activated = false;
+        Report("linkclosed " + link.activated + " " + PathTo(island, null));
+    }
+
+    string PathTo(Vector3 target, NavMeshPath path)
+    {
+        if (path == null)
+            path = new NavMeshPath();
+        bool found = NavMesh.CalculatePath(new Vector3(10, 0, 0.6f), target, -1, path);
+        string line = found + " " + path.status + " " + path.corners.Length;
+        foreach (Vector3 corner in path.corners)
+            line += " " + Format2(corner);
+        return line;
     }
 
     string Format(Vector3 v)
