@@ -33,6 +33,7 @@ public static class JsonCodec
     {
         const string WhiteSpace = " \t\n\r";
         const string WordBreak = " \t\n\r{}[],:\"";
+        static readonly char[] FractionMarks = { '.', 'e', 'E' };
 
         enum TOKEN
         {
@@ -311,7 +312,7 @@ public static class JsonCodec
         {
             string text = ReadWord();
             CultureInfo invariant = CultureInfo.InvariantCulture;
-            if (text.IndexOfAny(new[] { '.', 'e', 'E' }) < 0)
+            if (text.IndexOfAny(FractionMarks) < 0)
             {
                 int small;
                 if (int.TryParse(text, NumberStyles.AllowLeadingSign, invariant, out small))
