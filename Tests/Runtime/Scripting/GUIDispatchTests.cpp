@@ -156,6 +156,10 @@ TEST_F(GUIDispatch, TabAndShiftTabMoveKeyboardFocusAcrossBehaviours)
 {
     Make("A", "");
     Make("B", "");
+    // Keyboard focus outlives behaviours (an earlier test may have left some): a press that no
+    // control takes clears it.
+    Dispatch(kGUIMouseDown, -5000.0f, -5000.0f);
+    TakeCalls();
     DispatchKey('x');
     EXPECT_EQ(GetGUIManager().GetKeyboardControl(), 0);
     const std::string ids = CallTestScriptString("GUIRecorder", "KeyboardIDs");
