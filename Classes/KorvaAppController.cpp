@@ -15,6 +15,7 @@
 #include "Platform/Services/PlatformServices.h"
 #include "Platform/Services/ServiceScheduler.h"
 #include "Platform/Services/ServiceSettings.h"
+#include "Platform/Shell/FrameCapture.h"
 #include "Platform/Shell/MotionServices.h"
 #include "Platform/Shell/Orientation.h"
 #include "Platform/URLLoading/URLConnection.h"
@@ -207,6 +208,13 @@ void KorvaAppController::repaintDisplayLink()
     ++m_EngineFrame;
     PlatformInputStep();
     PlatformPlayerLoopStep();
+    if (m_QuitAfterFrame)
+    {
+        // As a script's own quit: the engine cleans up at once, then the run ends with status 0.
+        PlatformTerminate();
+        ShellTerminateApplication();
+        return;
+    }
     // A full-screen movie draws over the paused engine.
     MoviePlayerContext::DrawCurrent();
     DisplayManager::Instance().presentAllButMain();
@@ -232,6 +240,25 @@ void KorvaAppController::startTouchSources(const ShellOptions& options)
     m_TouchScript->setReplaysTouches(!m_PointerSource);
     m_TouchScript->setKeyboardHandler(&ApplyScriptedKeyboardEvent);
     m_TouchScript->setTouchInterceptor(&DeliverToTouchCatcher);
+    m_TouchScript->setCommandHandler([this](const TouchScriptEvent& event) { applyScriptCommand(event); });
+}
+
+void KorvaAppController::applyScriptCommand(const TouchScriptEvent& event)
+{
+    switch (event.kind)
+    {
+    case TouchScriptEventKind::kKey:
+        PlatformReceiveKey(event.key, event.down);
+        break;
+    case TouchScriptEventKind::kScreenshot:
+        ShellFrameCapture::instance().requestShot(event.text);
+        break;
+    case TouchScriptEventKind::kQuit:
+        m_QuitAfterFrame = true;
+        break;
+    default:
+        break;
+    }
 }
 
 void KorvaAppController::pointerTouch(int phase, float x, float y, int windowWidth, int windowHeight)

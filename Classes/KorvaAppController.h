@@ -11,6 +11,7 @@
 class DisplayConnection;
 class KorvaView;
 class TouchScript;
+struct TouchScriptEvent;
 struct ShellOptions;
 
 class KorvaAppController : public ShellApplicationDelegate
@@ -70,6 +71,8 @@ private:
     // The pointer of a windowed run, a touch script, or both (the script then gives only its
     // accelerometer samples).
     void startTouchSources(const ShellOptions& options);
+    // A touch script's key, screenshot and quit lines.
+    void applyScriptCommand(const TouchScriptEvent& event);
     void pointerTouch(int phase, float x, float y, int windowWidth, int windowHeight);
     void sendPointerTouch(int phase, float viewX, float viewY, double time);
 
@@ -90,6 +93,7 @@ private:
     bool m_GraphicsReady = false;     // the drawing surface is set up for the device
     bool m_EngineStarted = false;     // the first level is loaded
     bool m_RecreatingSurface = false; // a surface remake is running its engine frame
+    bool m_QuitAfterFrame = false;    // a touch script's quit line: the run ends after this frame
 };
 
 // The display link's frame interval for a target frame rate. At start-up 0 or less means 30

@@ -88,6 +88,8 @@ int main(int argc, char** argv)
     KorvaAppController controller;
     const int status = application.run(controller);
     ShellFrameCapture& capture = ShellFrameCapture::instance();
+    if (status == 0 && capture.shotFailed())
+        return 1;
     if (status == 0 && capture.isEnabled() && !capture.writeFile())
         return 1;
     ShellFrameStatistics& statistics = ShellFrameStatistics::instance();

@@ -256,7 +256,7 @@ void DisplayConnection::present()
     }
     GLESContextScope scope(surface.context);
     ShellFrameCapture& capture = ShellFrameCapture::instance();
-    if (capture.isEnabled() && this == DisplayManager::Instance().mainDisplay())
+    if (capture.wantsFrame() && this == DisplayManager::Instance().mainDisplay())
     {
         GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB));
         capture.captureBoundFramebuffer(int(surface.systemW), int(surface.systemH));

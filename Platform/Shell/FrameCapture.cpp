@@ -33,13 +33,18 @@ void ShellFrameCapture::enable(const std::string& path)
 
 void ShellFrameCapture::captureBoundFramebuffer(int width, int height)
 {
-    if (!isEnabled() || width < 1 || height < 1)
+    if (!wantsFrame() || width < 1 || height < 1)
         return;
     // RGBA rows are whole words: the default pack alignment of 4 adds no padding.
     m_Pixels.resize(size_t(width) * size_t(height) * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
     m_Width = width;
     m_Height = height;
+    if (m_ShotPath.empty())
+        return;
+    if (!WritePNGFile(m_ShotPath, m_Pixels.data(), width, height))
+        m_ShotFailed = true;
+    m_ShotPath.clear();
 }
 
 bool ShellFrameCapture::writeFile()
@@ -56,6 +61,8 @@ bool ShellFrameCapture::writeFile()
 void ShellFrameCapture::reset()
 {
     m_Path.clear();
+    m_ShotPath.clear();
+    m_ShotFailed = false;
     m_Pixels.clear();
     m_Width = m_Height = 0;
     m_Written = false;

@@ -14,6 +14,11 @@ public:
     // Starts capturing; the file is written at exit.
     void enable(const std::string& path);
     bool isEnabled() const { return !m_Path.empty(); }
+    // The next frame presented is also written to path at once (a touch script's screenshot
+    // line); a file that cannot be written is logged and makes the run fail.
+    void requestShot(const std::string& path) { m_ShotPath = path; }
+    bool wantsFrame() const { return isEnabled() || !m_ShotPath.empty(); }
+    bool shotFailed() const { return m_ShotFailed; }
     // Reads the bound framebuffer's width x height pixels (the context must be current).
     void captureBoundFramebuffer(int width, int height);
     // Writes the last captured frame, once; false (logged) when there is none or writing failed.
@@ -28,6 +33,8 @@ public:
 
 private:
     std::string m_Path;
+    std::string m_ShotPath;
+    bool m_ShotFailed = false;
     std::vector<uint8_t> m_Pixels;
     int m_Width = 0;
     int m_Height = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "Platform/Shell/MotionServices.h"
@@ -32,11 +33,65 @@ bool IsHeading(float degrees)
     return degrees >= 0.0f && degrees < 360.0f;
 }
 
+// The keyboard's KeyCode names with their values; letters, digits, keypad digits and function
+// keys follow from their first.
+struct NamedKey
+{
+    const char* name;
+    int code;
+};
+const NamedKey kNamedKeys[] = {
+    {"Backspace", 8}, {"Tab", 9}, {"Clear", 12}, {"Return", 13}, {"Pause", 19}, {"Escape", 27},
+    {"Back", 27}, {"Space", 32}, {"Exclaim", 33}, {"DoubleQuote", 34}, {"Hash", 35}, {"Dollar", 36},
+    {"Ampersand", 38}, {"Quote", 39}, {"LeftParen", 40}, {"RightParen", 41}, {"Asterisk", 42},
+    {"Plus", 43}, {"Comma", 44}, {"Minus", 45}, {"Period", 46}, {"Slash", 47}, {"Colon", 58},
+    {"Semicolon", 59}, {"Less", 60}, {"Equals", 61}, {"Greater", 62}, {"Question", 63}, {"At", 64},
+    {"LeftBracket", 91}, {"Backslash", 92}, {"RightBracket", 93}, {"Caret", 94}, {"Underscore", 95},
+    {"BackQuote", 96}, {"Delete", 127}, {"KeypadPeriod", 266}, {"KeypadDivide", 267},
+    {"KeypadMultiply", 268}, {"KeypadMinus", 269}, {"KeypadPlus", 270}, {"KeypadEnter", 271},
+    {"KeypadEquals", 272}, {"UpArrow", 273}, {"DownArrow", 274}, {"RightArrow", 275},
+    {"LeftArrow", 276}, {"Insert", 277}, {"Home", 278}, {"End", 279}, {"PageUp", 280},
+    {"PageDown", 281}, {"Numlock", 300}, {"CapsLock", 301}, {"ScrollLock", 302}, {"RightShift", 303},
+    {"LeftShift", 304}, {"RightControl", 305}, {"LeftControl", 306}, {"RightAlt", 307},
+    {"LeftAlt", 308}, {"RightCommand", 309}, {"LeftCommand", 310}, {"LeftWindows", 311},
+    {"RightWindows", 312}, {"AltGr", 313}, {"Help", 315}, {"Print", 316}, {"SysReq", 317},
+    {"Break", 318}, {"Menu", 319},
+};
+
+// The number after prefix in name, when it is first .. last without leading zeros.
+int NumberedKey(const std::string& name, const char* prefix, int first, int last)
+{
+    const std::string start(prefix);
+    if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0 ||
+        (name.size() > start.size() + 1 && name[start.size()] == '0'))
+        return -1;
+    int number = 0;
+    const char* end = name.data() + name.size();
+    const auto [parsedEnd, error] = std::from_chars(name.data() + start.size(), end, number);
+    return error == std::errc() && parsedEnd == end && number >= first && number <= last ? number : -1;
+}
+
 void ReportLine(int lineNumber, const std::string& line)
 {
     const std::string message = "Touch script line " + std::to_string(lineNumber) + " ignored: " + line;
     LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
 }
+}
+
+int KeyCodeFromName(const std::string& name)
+{
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return name[0] - 'A' + 'a';
+    if (const int digit = NumberedKey(name, "Alpha", 0, 9); digit >= 0)
+        return '0' + digit;
+    if (const int digit = NumberedKey(name, "Keypad", 0, 9); digit >= 0)
+        return 256 + digit;
+    if (const int number = NumberedKey(name, "F", 1, 15); number >= 0)
+        return 281 + number;
+    for (const NamedKey& key : kNamedKeys)
+        if (name == key.name)
+            return key.code;
+    return 0;
 }
 
 bool TouchScript::Parse(const std::string& text)
@@ -54,6 +109,7 @@ bool TouchScript::Parse(const std::string& text)
         std::istringstream fields(line);
         TouchScriptEvent event{};
         std::string kind;
+        bool pressAndRelease = false;
         bool good = static_cast<bool>(fields >> event.frame >> kind) && event.frame >= 0;
         if (good && kind == "accel")
         {
@@ -106,6 +162,32 @@ bool TouchScript::Parse(const std::string& text)
             else
                 good = false;
         }
+        else if (good && kind == "key")
+        {
+            std::string name, action;
+            event.kind = TouchScriptEventKind::kKey;
+            event.key = (fields >> name) ? KeyCodeFromName(name) : 0;
+            event.down = true;
+            good = event.key != 0;
+            if (good && fields >> action)
+            {
+                event.down = action == "down";
+                good = event.down || action == "up";
+            }
+            else
+            {
+                // A bare key is pressed this frame and released the next.
+                good = good && event.frame < std::numeric_limits<int>::max();
+                pressAndRelease = good;
+            }
+        }
+        else if (good && kind == "screenshot")
+        {
+            event.kind = TouchScriptEventKind::kScreenshot;
+            good = static_cast<bool>(fields >> event.text);
+        }
+        else if (good && kind == "quit")
+            event.kind = TouchScriptEventKind::kQuit;
         else if (good)
         {
             std::string phase;
@@ -126,6 +208,12 @@ bool TouchScript::Parse(const std::string& text)
             continue;
         }
         m_Events.push_back(event);
+        if (pressAndRelease)
+        {
+            ++event.frame;
+            event.down = false;
+            m_Events.push_back(event);
+        }
     }
     std::stable_sort(m_Events.begin(), m_Events.end(),
                      [](const TouchScriptEvent& a, const TouchScriptEvent& b) { return a.frame < b.frame; });
@@ -168,6 +256,12 @@ void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, doub
             continue;
         case TouchScriptEventKind::kHeading:
             ShellLocationManager::feedHeading(event.x, event.y, event.z, event.u, event.v);
+            continue;
+        case TouchScriptEventKind::kKey:
+        case TouchScriptEventKind::kScreenshot:
+        case TouchScriptEventKind::kQuit:
+            if (m_CommandHandler)
+                m_CommandHandler(event);
             continue;
         default:
             if (m_KeyboardHandler)

@@ -2,8 +2,8 @@
 // Scripted touches, sensor readings and on-screen keyboard input for runs without a pointer;
 // the format is in the README ("Touch scripts"). Each display-link frame the shell calls
 // ReplayFrame, which hands the frame's touches to the engine (PlatformReceiveTouches), its
-// sensor readings to the platform's motion and location services (MotionServices.h) and its
-// keyboard input to the keyboard handler.
+// sensor readings to the platform's motion and location services (MotionServices.h), its
+// keyboard input to the keyboard handler and its keys, screenshots and quit to the command handler.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +19,9 @@ enum class TouchScriptEventKind
     kKeyboardText,   // the user typed: text replaces the input's text
     kKeyboardDone,
     kKeyboardCancel,
+    kKey,            // a KeyCode pressed (down) or released
+    kScreenshot,     // text: the PNG file the frame is written to
+    kQuit,
 };
 
 struct TouchScriptEvent
@@ -31,8 +34,14 @@ struct TouchScriptEvent
     // radians per second. Location: latitude, longitude (degrees), altitude, horizontal and
     // vertical accuracy (metres). Heading: magnetic and true heading (degrees), raw x, y, z.
     float x, y, z, u, v;
-    std::string text;   // keyboard text
+    std::string text;   // keyboard text, screenshot path
+    int key;            // KeyCode value
+    bool down;
 };
+
+// The KeyCode value of a keyboard key's enumeration name ("Escape", "A", "LeftArrow"; "Back",
+// the device's back button, is Escape); 0 when the name is not one.
+int KeyCodeFromName(const std::string& name);
 
 class TouchScript
 {
@@ -49,6 +58,9 @@ public:
     // Receives the keyboard events in script order; without one they are dropped.
     using KeyboardHandler = std::function<void(const TouchScriptEvent& event)>;
     void setKeyboardHandler(KeyboardHandler handler) { m_KeyboardHandler = std::move(handler); }
+    // Receives the key, screenshot and quit lines in script order; without one they are dropped.
+    using CommandHandler = std::function<void(const TouchScriptEvent& event)>;
+    void setCommandHandler(CommandHandler handler) { m_CommandHandler = std::move(handler); }
     // Sees each frame's touches first (told whether one ended or was cancelled); true keeps them
     // from the engine, as a view over the engine's view takes them.
     using TouchInterceptor = std::function<bool(bool touchEnded)>;
@@ -65,5 +77,6 @@ private:
     size_t m_Next = 0;
     bool m_ReplaysTouches = true;
     KeyboardHandler m_KeyboardHandler;
+    CommandHandler m_CommandHandler;
     Finger m_Fingers[16];
 };

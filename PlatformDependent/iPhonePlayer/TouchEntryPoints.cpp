@@ -3,6 +3,8 @@
 #include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Input/InputManager.h"
 
 extern "C" void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const void* const* allTouches,
                                        int allCount)
@@ -10,6 +12,23 @@ extern "C" void PlatformReceiveTouches(const PlatformTouch* touches, int touchCo
     if (touchCount < 0 || allCount < 0 || (touchCount > 0 && touches == nullptr) || (allCount > 0 && allTouches == nullptr))
         return;
     ReceiveTouches(touches, touchCount, allTouches, allCount);
+}
+
+extern "C" void PlatformReceiveKey(int keyCode, bool down)
+{
+    InputManager* input = GetInputManagerIfExists();
+    if (input == nullptr || keyCode <= 0 || keyCode >= kMouseButton0Key)
+        return;
+    input->SetKeyState(keyCode, down);
+    GUIManager* gui = GetGUIManagerIfExists();
+    if (gui == nullptr)
+        return;
+    // The pointer stays where the last event left it.
+    EventRecord event;
+    event.type = down ? kGUIKeyDown : kGUIKeyUp;
+    event.mousePosition = gui->GetLastEvent().mousePosition;
+    event.keyCode = UInt16(keyCode);
+    gui->QueueEvent(event);
 }
 
 extern "C" void PlatformPushAcceleration(float x, float y, float z, double timestamp)

@@ -22,6 +22,10 @@ struct PlatformTouch
 // One callback's touches, and the identities of every touch of the same event.
 void PlatformReceiveTouches(const struct PlatformTouch* touches, int touchCount, const void* const* allTouches,
                             int allCount);
+// A keyboard key (a KeyCode value below the mouse buttons) pressed or released: the input
+// manager's key state, and a KeyDown or KeyUp event for the immediate-mode GUI. Other codes and
+// keys before the engine starts are dropped.
+void PlatformReceiveKey(int keyCode, bool down);
 // An accelerometer sample, already turned to the current orientation.
 void PlatformPushAcceleration(float x, float y, float z, double timestamp);
 

@@ -280,6 +280,11 @@ void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const 
                             touches[i].viewWidth, touches[i].viewHeight, allCount));
 }
 
+void PlatformReceiveKey(int keyCode, bool down)
+{
+    Record(FormatString("PlatformReceiveKey %d %s", keyCode, down ? "down" : "up"));
+}
+
 void SetDeviceInputHooks(const DeviceInputHooks* hooks)
 {
     gEngine.deviceInputHooks = hooks;

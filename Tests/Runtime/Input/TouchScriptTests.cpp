@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "Classes/MotionSensors.h"
 #include "Platform/Shell/TouchScript.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
+#include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Scene/TimeManager.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Tests/Runtime/Input/InputTestSupport.h"
 
@@ -101,4 +107,110 @@ TEST(TouchScriptParse, KeyboardLines)
     }
     script.ReplayFrame(4, 320, 480, 0.0);
     EXPECT_EQ(replayed, (std::vector<std::string>{"Bowler  7 ", ""})) << "frames up to 4, in order";
+}
+
+TEST(TouchScriptParse, KeyScreenshotAndQuitLines)
+{
+    // Key values from the managed KeyCode enumeration.
+    struct Good { const char* line; std::vector<std::tuple<int, TouchScriptEventKind, int, bool, std::string>> events; };
+    const auto kKey = TouchScriptEventKind::kKey;
+    const Good good[] = {
+        {"4 key Escape", {{4, kKey, 27, true, ""}, {5, kKey, 27, false, ""}}},
+        {"4 key Back down", {{4, kKey, 27, true, ""}}},
+        {"4 key A up", {{4, kKey, 97, false, ""}}},
+        {"0 key Alpha7 down", {{0, kKey, 55, true, ""}}},
+        {"2 key Keypad3 down", {{2, kKey, 259, true, ""}}},
+        {"2 key F12 down", {{2, kKey, 293, true, ""}}},
+        {"2 key F1 down", {{2, kKey, 282, true, ""}}},
+        {"2 key LeftArrow   up  ", {{2, kKey, 276, false, ""}}},
+        {"2 key Menu down", {{2, kKey, 319, true, ""}}},
+        {"9 screenshot out/shot.png", {{9, TouchScriptEventKind::kScreenshot, 0, false, "out/shot.png"}}},
+        {"9 quit", {{9, TouchScriptEventKind::kQuit, 0, false, ""}}},
+    };
+    for (const Good& test : good)
+    {
+        TouchScript script;
+        EXPECT_TRUE(script.Parse(test.line)) << test.line;
+        ASSERT_EQ(script.events().size(), test.events.size()) << test.line;
+        for (size_t i = 0; i < test.events.size(); ++i)
+        {
+            const TouchScriptEvent& event = script.events()[i];
+            const auto& [frame, kind, key, down, text] = test.events[i];
+            EXPECT_EQ(event.frame, frame) << test.line;
+            EXPECT_EQ(event.kind, kind) << test.line;
+            EXPECT_EQ(event.text, text) << test.line;
+            if (kind == kKey)
+            {
+                EXPECT_EQ(event.key, key) << test.line;
+                EXPECT_EQ(event.down, down) << test.line;
+            }
+        }
+    }
+    const char* const bad[] = {
+        "4 key", "4 key escape", "4 key None", "4 key Mouse0", "4 key JoystickButton1", "4 key Alpha10",
+        "4 key Alpha01", "4 key F0", "4 key F16", "4 key AB", "4 key Escape pressed", "4 key Escape down now",
+        "2147483647 key Escape", "-1 key Escape down", "4 screenshot", "4 screenshot a.png b.png", "4 quit now",
+    };
+    for (const char* line : bad)
+    {
+        TouchScript script;
+        EXPECT_FALSE(script.Parse(line)) << line;
+        EXPECT_TRUE(script.events().empty()) << line;
+    }
+    TouchScript script;
+    EXPECT_TRUE(script.Parse("2147483647 key Escape down"));
+    EXPECT_EQ(script.events().size(), 1u) << "the last frame can press a key, only a bare key needs the next";
+}
+
+TEST(TouchScriptParse, BareKeysReleaseOnTheNextFrameInScriptOrder)
+{
+    TouchScript script;
+    EXPECT_TRUE(script.Parse("3 key Return\n3 quit\n4 key Space down\n"));
+    std::vector<std::string> replayed;
+    script.setCommandHandler([&](const TouchScriptEvent& event) {
+        replayed.push_back(std::to_string(event.frame) + (event.kind == TouchScriptEventKind::kQuit ? " quit"
+                                                          : " " + std::to_string(event.key) + (event.down ? " down" : " up")));
+    });
+    for (int frame = 0; frame <= 4; ++frame)
+        script.ReplayFrame(frame, 320, 480, 0.0);
+    EXPECT_EQ(replayed, (std::vector<std::string>{"3 13 down", "3 quit", "4 13 up", "4 32 down"}));
+}
+
+// The GUI stamps its input events with the time manager's clock.
+class KeyEntry : public ::testing::Test, public InputManagerFixtureBase
+{
+protected:
+    void SetUp() override
+    {
+        m_Time = NewObjectWithLabel<TimeManager>(kMemBaseObject, kMemBaseObject, kCreateObjectDefault);
+        Object::AllocateInstanceID(m_Time);
+        m_Time->ResetTime();
+        SetManagerByIndex(kTimeManagerSlot, m_Time);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(kTimeManagerSlot, nullptr);
+        DeleteObject(m_Time);
+    }
+    TimeManager* m_Time = nullptr;
+};
+
+TEST_F(KeyEntry, AKeyReachesTheInputManagerAndTheGUIQueue)
+{
+    GUIManager& gui = GetGUIManager();
+    const size_t queued = gui.GetQueuedEventCount();
+    PlatformReceiveKey(27, true);
+    EXPECT_TRUE(input().keysDown.Test(27));
+    EXPECT_TRUE(input().IsKeyHeldOrDown(27));
+    PlatformReceiveKey(27, false);
+    EXPECT_TRUE(input().keysUp.Test(27));
+    // Mouse buttons and codes beyond the enumeration are not keys.
+    PlatformReceiveKey(kMouseButton0Key, true);
+    PlatformReceiveKey(0, true);
+    PlatformReceiveKey(kKeyCodeCount, true);
+    EXPECT_FALSE(input().keysDown.Test(kMouseButton0Key));
+    ASSERT_EQ(gui.GetQueuedEventCount(), queued + 2);
+    EXPECT_EQ(gui.GetLastEvent().type, UInt32(kGUIKeyUp));
+    EXPECT_EQ(gui.GetLastEvent().keyCode, 27);
+    CleanupGUIManager();
 }

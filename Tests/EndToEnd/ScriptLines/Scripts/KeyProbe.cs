@@ -1,0 +1,44 @@
+using System;
+using KorvaEngine;
+
+// Prints, with the frame, the keys the input manager and the GUI see, the pause and resume and
+// the quit; every line it prints begins with "KeyProbe: ".
+public class KeyProbe : MonoBehaviour
+{
+    static readonly KeyCode[] Watched = { KeyCode.Escape, KeyCode.A, KeyCode.LeftArrow };
+
+    void Update()
+    {
+        foreach (KeyCode key in Watched)
+        {
+            if (Input.GetKeyDown(key))
+                Report("down " + key);
+            if (Input.GetKeyUp(key))
+                Report("up " + key);
+        }
+        if (Input.GetKey(KeyCode.A))
+            Report("held A");
+    }
+
+    void OnGUI()
+    {
+        Event current = Event.current;
+        if (current.type == EventType.KeyDown || current.type == EventType.KeyUp)
+            Report("gui " + current.type + " " + current.keyCode);
+    }
+
+    void OnApplicationPause(bool paused)
+    {
+        Report("OnApplicationPause " + paused);
+    }
+
+    void OnApplicationQuit()
+    {
+        Report("OnApplicationQuit");
+    }
+
+    static void Report(string line)
+    {
+        Console.WriteLine("KeyProbe: frame " + Time.frameCount + " " + line);
+    }
+}
