@@ -1,7 +1,10 @@
 #include "Classes/KorvaAppController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 #include "Classes/Korva/DisplayManager.h"
 #include "Classes/Korva/MoviePlayerContext.h"
@@ -41,6 +44,34 @@ bool DeliverToTouchCatcher(bool touchEnded)
     if (touchEnded)
         catcher->touchesEnded();
     return true;
+}
+
+// A touch script's wait: the text a console line must contain, seen from any logging thread.
+struct ConsoleWatch
+{
+    std::mutex mutex;
+    std::string text;          // empty: no wait
+    bool seen = false;
+    ConsoleHook previous = nullptr;
+};
+ConsoleWatch gConsoleWatch;
+
+void WatchConsole(int level, const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    char buffer[2048];
+    vsnprintf(buffer, sizeof(buffer), format, copy);
+    va_end(copy);
+    ConsoleHook previous = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gConsoleWatch.mutex);
+        if (!gConsoleWatch.text.empty() && std::string_view(buffer).find(gConsoleWatch.text) != std::string_view::npos)
+            gConsoleWatch.seen = true;
+        previous = gConsoleWatch.previous;
+    }
+    if (previous)
+        previous(level, format, args);
 }
 
 constexpr unsigned kFlexibleSize = kShellAutoresizingFlexibleWidth | kShellAutoresizingFlexibleHeight;
@@ -178,6 +209,9 @@ void KorvaAppController::startKorva()
 
 void KorvaAppController::repaintDisplayLink()
 {
+    // A background line's frames pass with the engine paused, then the application returns.
+    if (m_BackgroundFrames > 0 && --m_BackgroundFrames == 0)
+        ShellApplication::shared()->enterForeground();
     // Input and window events first: every source that is ready, one at a time, without waiting
     // for one that is not (the link paces the frames); the link must not fire inside them.
     m_DisplayLink->setPaused(true);
@@ -200,12 +234,25 @@ void KorvaAppController::repaintDisplayLink()
     BindSurfaceDrawFramebuffer(MainDisplaySurface());
     OrientationStep();
     _korvaView->recreateGLESSurfaceIfNeeded();
-    if (m_TouchScript)
+    // The script's frames stand still while a wait line holds it.
+    if (m_TouchScript && !scriptStillWaiting())
     {
         const ShellRect bounds = _korvaView->bounds();
         m_TouchScript->ReplayFrame(m_EngineFrame, bounds.width, bounds.height, ShellRunLoop::now());
+        if (m_TouchScript->isWaiting())
+        {
+            std::lock_guard<std::mutex> lock(gConsoleWatch.mutex);
+            gConsoleWatch.text = m_TouchScript->waitText();
+            gConsoleWatch.seen = false;
+            m_WaitStart = ShellRunLoop::now();
+            // Peers run on real time: the frames are paced as a display's meanwhile.
+            m_DisplayLink->setPacing(ShellDisplayLink::Pacing::kRefresh);
+        }
+        else
+            ++m_EngineFrame;
     }
-    ++m_EngineFrame;
+    else if (!m_TouchScript)
+        ++m_EngineFrame;
     PlatformInputStep();
     PlatformPlayerLoopStep();
     if (m_QuitAfterFrame)
@@ -241,12 +288,50 @@ void KorvaAppController::startTouchSources(const ShellOptions& options)
     m_TouchScript->setKeyboardHandler(&ApplyScriptedKeyboardEvent);
     m_TouchScript->setTouchInterceptor(&DeliverToTouchCatcher);
     m_TouchScript->setCommandHandler([this](const TouchScriptEvent& event) { applyScriptCommand(event); });
+    // Wait lines watch the console, after whatever else watches it.
+    for (const TouchScriptEvent& event : m_TouchScript->events())
+        if (event.kind == TouchScriptEventKind::kWait && GetConsoleHook() != &WatchConsole)
+        {
+            gConsoleWatch.previous = GetConsoleHook();
+            SetConsoleHook(&WatchConsole);
+        }
+}
+
+bool KorvaAppController::scriptStillWaiting()
+{
+    if (!m_TouchScript->isWaiting())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(gConsoleWatch.mutex);
+        if (gConsoleWatch.seen)
+        {
+            gConsoleWatch.text.clear();
+            m_TouchScript->endWait();
+            m_WaitStart = -1.0;
+            if (!ShellApplication::shared()->options().window)
+                m_DisplayLink->setPacing(ShellDisplayLink::Pacing::kUnpaced);
+            return false;
+        }
+    }
+    const double limit = ShellApplication::shared()->options().waitLimit;
+    if (ShellRunLoop::now() - m_WaitStart > limit && !m_ScriptFailed)
+    {
+        ErrorString(FormatString("Touch script: no log line contained \"%s\" within the wait limit of %g s",
+                                 m_TouchScript->waitText().c_str(), limit));
+        m_ScriptFailed = true;
+        ShellTerminateApplication();
+    }
+    return true;
 }
 
 void KorvaAppController::applyScriptCommand(const TouchScriptEvent& event)
 {
     switch (event.kind)
     {
+    case TouchScriptEventKind::kBackground:
+        m_BackgroundFrames = event.count;
+        ShellApplication::shared()->enterBackground();
+        break;
     case TouchScriptEventKind::kKey:
         PlatformReceiveKey(event.key, event.down);
         break;

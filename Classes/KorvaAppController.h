@@ -56,6 +56,8 @@ public:
     ShellDisplayLink* displayLink() const { return m_DisplayLink.get(); }
 
     bool isPaused() const { return m_Paused; }
+    // A touch script's wait held past the limit: the run must exit with a failure.
+    bool scriptFailed() const { return m_ScriptFailed; }
     bool isGraphicsReady() const { return m_GraphicsReady; }
     void setGraphicsReady() { m_GraphicsReady = true; }
     bool isEngineStarted() const { return m_EngineStarted; }
@@ -71,8 +73,11 @@ private:
     // The pointer of a windowed run, a touch script, or both (the script then gives only its
     // accelerometer samples).
     void startTouchSources(const ShellOptions& options);
-    // A touch script's key, screenshot and quit lines.
+    // A touch script's key, screenshot, quit and background lines.
     void applyScriptCommand(const TouchScriptEvent& event);
+    // While a wait line holds the script: true until a log line had its text; a wait over the
+    // limit fails the run.
+    bool scriptStillWaiting();
     void pointerTouch(int phase, float x, float y, int windowWidth, int windowHeight);
     void sendPointerTouch(int phase, float viewX, float viewY, double time);
 
@@ -94,6 +99,9 @@ private:
     bool m_EngineStarted = false;     // the first level is loaded
     bool m_RecreatingSurface = false; // a surface remake is running its engine frame
     bool m_QuitAfterFrame = false;    // a touch script's quit line: the run ends after this frame
+    int m_BackgroundFrames = 0;
+    bool m_ScriptFailed = false;       // a background line's frames still to go
+    double m_WaitStart = -1.0;        // when the current wait line began; below 0: none
 };
 
 // The display link's frame interval for a target frame rate. At start-up 0 or less means 30

@@ -87,6 +87,8 @@ int main(int argc, char** argv)
         return 1;
     KorvaAppController controller;
     const int status = application.run(controller);
+    if (status == 0 && controller.scriptFailed())
+        return 1;
     ShellFrameCapture& capture = ShellFrameCapture::instance();
     if (status == 0 && capture.shotFailed())
         return 1;

@@ -18,6 +18,13 @@ void ShellDisplayLink::setFrameInterval(int interval)
     m_FrameInterval = std::max(interval, 1);
 }
 
+void ShellDisplayLink::setPacing(Pacing pacing)
+{
+    if (pacing == Pacing::kRefresh && m_Pacing != pacing)
+        m_NextFireTime = ShellRunLoop::now() + period();
+    m_Pacing = pacing;
+}
+
 void ShellDisplayLink::setPaused(bool paused)
 {
     if (m_Paused && !paused)

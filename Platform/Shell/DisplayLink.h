@@ -22,6 +22,8 @@ public:
     // Refreshes per firing; values below 1 count as 1.
     void setFrameInterval(int interval);
     int frameInterval() const { return m_FrameInterval; }
+    // From the next refresh on (a headless run's touch script waiting on real time).
+    void setPacing(Pacing pacing);
     // A paused link keeps its place in the run loop but does not fire.
     void setPaused(bool paused);
     void addToRunLoop(ShellRunLoop& runLoop, unsigned modes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -110,13 +111,14 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
 
 const char* GetShellUsage()
 {
-    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--audio-wav FILE] [--frame-stats FILE] [--help | -h]\n"
+    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--wait-limit S] [--audio-wav FILE] [--frame-stats FILE] [--help | -h]\n"
            "Options take their value as the next argument or after '=' (--frames=2).\n"
            "  --data DIR         the data folder (default: \"Data\" beside the program)\n"
            "  --frames N         end the run after N frames\n"
            "  --window           draw into an X11 window instead of headless\n"
            "  --screenshot FILE  write the last frame as PNG at exit\n"
            "  --touches FILE     replay touches and accelerometer samples from a touch script\n"
+           "  --wait-limit S     fail the run when a touch script's wait holds over S seconds (default 60)\n"
            "  --audio-wav FILE   write the audio mix to a 16-bit WAV file as it is made\n"
            "  --frame-stats FILE write the engine's frame totals, summed over the run, at exit\n"
            "  --help, -h         show this text\n"
@@ -160,7 +162,8 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             continue;
         }
         const bool takesValue = argument == "--data" || argument == "--frames" || argument == "--screenshot" ||
-                                argument == "--touches" || argument == "--audio-wav" || argument == "--frame-stats";
+                                argument == "--touches" || argument == "--audio-wav" || argument == "--frame-stats" ||
+                                argument == "--wait-limit";
         if (!takesValue)
         {
             error = FormatString("unknown option %s", name.c_str());
@@ -184,6 +187,17 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             options.audioWavPath = AbsolutePath(value);
         else if (argument == "--frame-stats")
             options.frameStatsPath = AbsolutePath(value);
+        else if (argument == "--wait-limit")
+        {
+            const char* end = value.data() + value.size();
+            const auto parsed = std::from_chars(value.data(), end, options.waitLimit);
+            if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(options.waitLimit) ||
+                options.waitLimit <= 0.0)
+            {
+                error = FormatString("--wait-limit takes a number of seconds above 0, not '%s'", value.c_str());
+                return ShellCommandLineResult::kError;
+            }
+        }
         else
         {
             const char* end = value.data() + value.size();

@@ -188,6 +188,22 @@ bool TouchScript::Parse(const std::string& text)
         }
         else if (good && kind == "quit")
             event.kind = TouchScriptEventKind::kQuit;
+        else if (good && kind == "wait")
+        {
+            // The rest of the line after one separator, spaces included; never empty.
+            event.kind = TouchScriptEventKind::kWait;
+            std::getline(fields, event.text);
+            if (!event.text.empty() && event.text.back() == '\r')
+                event.text.pop_back();
+            if (!event.text.empty())
+                event.text.erase(0, 1);
+            good = !event.text.empty();
+        }
+        else if (good && kind == "background")
+        {
+            event.kind = TouchScriptEventKind::kBackground;
+            good = static_cast<bool>(fields >> event.count) && event.count >= 1;
+        }
         else if (good)
         {
             std::string phase;
@@ -235,11 +251,15 @@ bool TouchScript::Load(const std::string& path)
 void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, double frameTime)
 {
     std::vector<PlatformTouch> touches;
-    for (; m_Next < m_Events.size() && m_Events[m_Next].frame <= frame; ++m_Next)
+    for (; !m_Waiting && m_Next < m_Events.size() && m_Events[m_Next].frame <= frame; ++m_Next)
     {
         const TouchScriptEvent& event = m_Events[m_Next];
         switch (event.kind)
         {
+        case TouchScriptEventKind::kWait:
+            m_Waiting = true;
+            m_WaitText = event.text;
+            continue;
         case TouchScriptEventKind::kTouch:
             break;
         case TouchScriptEventKind::kAcceleration:
@@ -260,6 +280,7 @@ void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, doub
         case TouchScriptEventKind::kKey:
         case TouchScriptEventKind::kScreenshot:
         case TouchScriptEventKind::kQuit:
+        case TouchScriptEventKind::kBackground:
             if (m_CommandHandler)
                 m_CommandHandler(event);
             continue;

@@ -22,6 +22,8 @@ enum class TouchScriptEventKind
     kKey,            // a KeyCode pressed (down) or released
     kScreenshot,     // text: the PNG file the frame is written to
     kQuit,
+    kWait,           // text: what a log line must contain before later lines replay
+    kBackground,     // count: frames in the background
 };
 
 struct TouchScriptEvent
@@ -37,6 +39,7 @@ struct TouchScriptEvent
     std::string text;   // keyboard text, screenshot path
     int key;            // KeyCode value
     bool down;
+    int count;          // background frames
 };
 
 // The KeyCode value of a keyboard key's enumeration name ("Escape", "A", "LeftArrow"; "Back",
@@ -50,7 +53,13 @@ public:
     bool Parse(const std::string& text);
     bool Load(const std::string& path);
     // viewWidth / viewHeight: the view's size in points; frameTime: seconds of this frame.
+    // Nothing replays while a wait line holds the script.
     void ReplayFrame(int frame, float viewWidth, float viewHeight, double frameTime);
+    // A wait line was reached: the rest of the script, that frame's later lines included, replays
+    // from the frame after endWait.
+    bool isWaiting() const { return m_Waiting; }
+    const std::string& waitText() const { return m_WaitText; }
+    void endWait() { m_Waiting = false; }
     const std::vector<TouchScriptEvent>& events() const { return m_Events; }
     // With a window the pointer gives the touches: the script's touch lines are then skipped
     // and only its sensor and keyboard lines replay.
@@ -58,7 +67,7 @@ public:
     // Receives the keyboard events in script order; without one they are dropped.
     using KeyboardHandler = std::function<void(const TouchScriptEvent& event)>;
     void setKeyboardHandler(KeyboardHandler handler) { m_KeyboardHandler = std::move(handler); }
-    // Receives the key, screenshot and quit lines in script order; without one they are dropped.
+    // Receives the key, screenshot, quit and background lines in script order; without one they are dropped.
     using CommandHandler = std::function<void(const TouchScriptEvent& event)>;
     void setCommandHandler(CommandHandler handler) { m_CommandHandler = std::move(handler); }
     // Sees each frame's touches first (told whether one ended or was cancelled); true keeps them
@@ -76,6 +85,8 @@ private:
     TouchInterceptor m_TouchInterceptor;
     size_t m_Next = 0;
     bool m_ReplaysTouches = true;
+    bool m_Waiting = false;
+    std::string m_WaitText;
     KeyboardHandler m_KeyboardHandler;
     CommandHandler m_CommandHandler;
     Finger m_Fingers[16];

@@ -163,6 +163,11 @@ void SetConsoleHook(ConsoleHook hook)
     g_ConsoleHook.store(hook, std::memory_order_release);
 }
 
+ConsoleHook GetConsoleHook()
+{
+    return g_ConsoleHook.load(std::memory_order_acquire);
+}
+
 void SetScriptingLogCallback(ScriptingLogCallback callback, bool threaded)
 {
     g_ScriptingLogCallbackThreaded.store(threaded, std::memory_order_release);

@@ -53,6 +53,7 @@ void ConsolePrintLines(const char* text, int maximum);
 
 // Null removes a hook.
 void SetConsoleHook(ConsoleHook hook);
+ConsoleHook GetConsoleHook();
 // threaded: the callback may be called from any thread, not only the main thread.
 void SetScriptingLogCallback(ScriptingLogCallback callback, bool threaded);
 void SetLogPreprocessHook(LogPreprocessHook hook);

@@ -3,7 +3,7 @@
 script (its @SHOT@ replaced by a file in a temporary folder) and a frame limit far beyond the
 script's quit, then checks the probe's log (the keys as the input manager and the GUI see them,
 one frame apart as the script has them), the exit status and the screenshot (Pillow: the
-camera's clear colour). Exits 0 when everything holds, else prints what differs."""
+camera's clear colour); then a wait that nothing ends must fail the run at its limit. Exits 0 when everything holds, else prints what differs."""
 import re
 import shutil
 import subprocess
@@ -24,6 +24,13 @@ def main(player, data, script_path):
         run = subprocess.run([player, "--data", data, "--frames", "300", "--touches", folder + "/keys.txt"],
                              capture_output=True, text=True, timeout=240)
         problems = check(run, shot)
+        # A wait no line ends fails the run once its limit has passed.
+        with open(folder + "/never.txt", "w") as script:
+            script.write("2 wait a line nobody logs\n3 quit\n")
+        held = subprocess.run([player, "--data", data, "--frames", "100000", "--wait-limit", "0.5", "--touches",
+                               folder + "/never.txt"], capture_output=True, text=True, timeout=240)
+        if held.returncode == 0 or 'no log line contained "a line nobody logs" within the wait limit of 0.5 s' not in held.stdout:
+            problems.append("a wait past its limit: exit status %d, log %s" % (held.returncode, held.stdout[-2000:]))
     finally:
         shutil.rmtree(folder)
     if problems:
@@ -39,26 +46,41 @@ def check(run, shot):
         problems.append("exit status %d, expected 0 from the quit line" % run.returncode)
     events = []
     for line in run.stdout.splitlines():
-        match = re.match(r"KeyProbe: frame (\d+) (.*)$", line)
+        match = re.match(r"KeyProbe: frame (\d+) ([^(]*?)\s*(\(Filename.*)?$", line)
         if match:
             events.append((int(match.group(1)), match.group(2)))
     if "Touch script line" in run.stdout:
         problems.append("a line of the script was refused")
-    downs = [number for number, name in events if name == "down Escape"]
-    if not downs:
-        problems.append("the probe saw no Escape")
+    starts = {}
+    for number, name in events:
+        starts.setdefault(name, number)
+    if "down Escape" not in starts or "down A" not in starts or "ready for keys" not in starts:
+        problems.append("the probe saw no Escape, no A or was never ready")
         return problems
-    first = downs[0]
-    # Script frames 3 (Escape, up the next), 6 to 8 (A), 8 (LeftArrow), 10 (Back), the quit after 14;
-    # within a frame the GUI's events and the scripts' Update come in either order.
-    expected = sorted([(0, "down Escape"), (0, "gui KeyDown Escape"), (1, "up Escape"), (1, "gui KeyUp Escape"),
-                       (3, "down A"), (3, "gui KeyDown A"), (3, "held A"), (4, "held A"),
-                       (5, "up A"), (5, "gui KeyUp A"), (5, "down LeftArrow"), (5, "gui KeyDown LeftArrow"),
-                       (7, "down Escape"), (7, "gui KeyDown Escape"), (8, "up Escape"), (8, "gui KeyUp Escape"),
-                       (11, "OnApplicationQuit")])
-    got = sorted((number - first, name) for number, name in events)
+    escape, ready, a = starts["down Escape"], starts["ready for keys"], starts["down A"]
+    # Script frame 3: Escape, up the next frame. The wait at 5 holds frame 6's A until the frame
+    # after the one that logged the line has replayed the rest of frame 5.
+    if ready != 40 or a != ready + 2:
+        problems.append("ready at frame %d, A down at %d: expected 40 and 42" % (ready, a))
+    # Within a frame the GUI's events and the scripts' Update come in either order; the background
+    # at 12 pauses the engine (its frame and the 30 in the background run no player loop).
+    expected = sorted([(escape, "down Escape"), (escape, "gui KeyDown Escape"), (escape + 1, "up Escape"),
+                       (escape + 1, "gui KeyUp Escape"), (ready, "ready for keys"),
+                       (a, "down A"), (a, "gui KeyDown A"), (a, "held A"), (a + 1, "held A"),
+                       (a + 2, "up A"), (a + 2, "gui KeyUp A"), (a + 2, "down LeftArrow"), (a + 2, "gui KeyDown LeftArrow"),
+                       (a + 4, "down Escape"), (a + 4, "gui KeyDown Escape"), (a + 5, "up Escape"), (a + 5, "gui KeyUp Escape"),
+                       (a + 5, "OnApplicationPause True"), (a + 5, "OnApplicationPause False"),
+                       (a + 8, "OnApplicationQuit")])
+    got = sorted(events)
     if got != expected:
-        problems.append("the probe saw (frames after the first Escape) %s, expected %s" % (got, expected))
+        problems.append("the probe saw %s, expected %s" % (got, expected))
+    order = [name for _, name in events if name.startswith("OnApplication")]
+    if order != ["OnApplicationPause True", "OnApplicationPause False", "OnApplicationQuit"]:
+        problems.append("life cycle %s" % order)
+    lifecycle = [line for line in run.stdout.splitlines() if line.startswith("-> application")]
+    if lifecycle[-7:-3] != ["-> applicationWillResignActive()", "-> applicationDidEnterBackground()",
+                            "-> applicationWillEnterForeground()", "-> applicationDidBecomeActive()"]:
+        problems.append("the shell's life cycle was %s" % lifecycle)
     try:
         image = Image.open(shot).convert("RGB")
     except OSError as error:

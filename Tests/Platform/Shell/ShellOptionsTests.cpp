@@ -33,6 +33,8 @@ TEST(ShellCommandLineTests, OptionsAndEngineArguments)
     EXPECT_EQ(defaults.options.frames, 0);
     EXPECT_FALSE(defaults.options.window);
     EXPECT_TRUE(defaults.options.screenshotPath.empty());
+    EXPECT_EQ(defaults.options.waitLimit, 60.0);
+    EXPECT_EQ(Parse({"--wait-limit=0.5"}).options.waitLimit, 0.5);
 
     const Parsed full = Parse({"-batchmode", "--frames", "12", "--window", "-fmoddebuglevel", "3", "--screenshot",
                                "last.png", "--data", "/srv/bundle/Data", "--touches", "taps.txt", "--frame-stats", "totals.txt"});
@@ -74,6 +76,8 @@ TEST(ShellCommandLineTests, RefusedCommandLines)
         {"--frames", "3x"}, {"--frames", ""},    {"--data"},           {"--screenshot"},
         {"--window=yes"},   {"--touches"},       {"--frames="},        {"--help=1"},
         {"--frames=-99999999999"}, {"--frame-stats"},
+        {"--wait-limit"}, {"--wait-limit", "0"}, {"--wait-limit", "-1"}, {"--wait-limit", "nan"},
+        {"--wait-limit", "inf"}, {"--wait-limit", "2s"},
     };
     for (const auto& arguments : refused)
     {

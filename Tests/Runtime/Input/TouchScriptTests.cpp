@@ -126,6 +126,8 @@ TEST(TouchScriptParse, KeyScreenshotAndQuitLines)
         {"2 key Menu down", {{2, kKey, 319, true, ""}}},
         {"9 screenshot out/shot.png", {{9, TouchScriptEventKind::kScreenshot, 0, false, "out/shot.png"}}},
         {"9 quit", {{9, TouchScriptEventKind::kQuit, 0, false, ""}}},
+        {"9 wait Probe: ready  now\r", {{9, TouchScriptEventKind::kWait, 0, false, "Probe: ready  now"}}},
+        {"9 background 30", {{9, TouchScriptEventKind::kBackground, 30, false, ""}}},
     };
     for (const Good& test : good)
     {
@@ -139,6 +141,10 @@ TEST(TouchScriptParse, KeyScreenshotAndQuitLines)
             EXPECT_EQ(event.frame, frame) << test.line;
             EXPECT_EQ(event.kind, kind) << test.line;
             EXPECT_EQ(event.text, text) << test.line;
+            if (kind == TouchScriptEventKind::kBackground)
+            {
+                EXPECT_EQ(event.count, key) << test.line;
+            }
             if (kind == kKey)
             {
                 EXPECT_EQ(event.key, key) << test.line;
@@ -150,6 +156,8 @@ TEST(TouchScriptParse, KeyScreenshotAndQuitLines)
         "4 key", "4 key escape", "4 key None", "4 key Mouse0", "4 key JoystickButton1", "4 key Alpha10",
         "4 key Alpha01", "4 key F0", "4 key F16", "4 key AB", "4 key Escape pressed", "4 key Escape down now",
         "2147483647 key Escape", "-1 key Escape down", "4 screenshot", "4 screenshot a.png b.png", "4 quit now",
+        "4 wait", "4 wait ", "4 background", "4 background 0", "4 background -3", "4 background 2.5", "4 background 3 4",
+        "4 background 99999999999",
     };
     for (const char* line : bad)
     {
@@ -160,6 +168,24 @@ TEST(TouchScriptParse, KeyScreenshotAndQuitLines)
     TouchScript script;
     EXPECT_TRUE(script.Parse("2147483647 key Escape down"));
     EXPECT_EQ(script.events().size(), 1u) << "the last frame can press a key, only a bare key needs the next";
+}
+
+TEST(TouchScriptParse, AWaitHoldsTheRestOfTheScriptUntilItEnds)
+{
+    TouchScript script;
+    EXPECT_TRUE(script.Parse("1 key A down\n2 key B down\n2 wait ready\n2 key C down\n3 key D down\n"));
+    std::vector<int> keys;
+    script.setCommandHandler([&](const TouchScriptEvent& event) { keys.push_back(event.key); });
+    script.ReplayFrame(2, 320, 480, 0.0);
+    EXPECT_TRUE(script.isWaiting());
+    EXPECT_EQ(script.waitText(), "ready");
+    script.ReplayFrame(9, 320, 480, 0.0);
+    EXPECT_EQ(keys, (std::vector<int>{'a', 'b'})) << "nothing after the wait while it holds";
+    script.endWait();
+    script.ReplayFrame(2, 320, 480, 0.0);
+    EXPECT_EQ(keys, (std::vector<int>{'a', 'b', 'c'})) << "the rest of the wait's frame";
+    script.ReplayFrame(3, 320, 480, 0.0);
+    EXPECT_EQ(keys, (std::vector<int>{'a', 'b', 'c', 'd'}));
 }
 
 TEST(TouchScriptParse, BareKeysReleaseOnTheNextFrameInScriptOrder)

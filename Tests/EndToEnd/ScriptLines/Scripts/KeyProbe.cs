@@ -2,7 +2,7 @@ using System;
 using KorvaEngine;
 
 // Prints, with the frame, the keys the input manager and the GUI see, the pause and resume and
-// the quit; every line it prints begins with "KeyProbe: ".
+// the quit, and logs that it is ready at frame 40; every line it prints begins with "KeyProbe: ".
 public class KeyProbe : MonoBehaviour
 {
     static readonly KeyCode[] Watched = { KeyCode.Escape, KeyCode.A, KeyCode.LeftArrow };
@@ -18,6 +18,9 @@ public class KeyProbe : MonoBehaviour
         }
         if (Input.GetKey(KeyCode.A))
             Report("held A");
+        // What the script's wait line holds for, through the engine's log.
+        if (Time.frameCount == 40)
+            Debug.Log("KeyProbe: frame " + Time.frameCount + " ready for keys");
     }
 
     void OnGUI()
