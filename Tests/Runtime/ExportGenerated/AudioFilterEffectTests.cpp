@@ -1,0 +1,76 @@
+// The built-in filters added and set from scripts, their effect measured in the WAV capture
+// against the cookbook biquad's response (numpy).
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Platform/AudioKit/KitSystem.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
+#include "Tests/Support/AudioReference.h"
+
+namespace
+{
+// One second of the probe's tone through the filter of that kind, captured to path; the
+// report of the filter's settings as the script read them back.
+std::string CaptureTone(const std::string& path, float frequency, int kind)
+{
+    audiokit::OutputConfiguration configuration;
+    configuration.device = audiokit::OutputDevice::kWav;
+    configuration.wavPath = path;
+    audiokit::SetOutputConfiguration(configuration);
+    AudioManager* manager =
+        static_cast<AudioManager*>(Object::CreateInstanceOfClass(AudioManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+    manager->ResetToDefaults();
+    SetManagerByIndex(kAudioManagerSlot, manager);
+    manager->AwakeFromLoad(0);
+    void* arguments[] = {&frequency, &kind};
+    MonoObject* report = CallProbe("AudioFilterEffectProbe", "Play", arguments);
+    const std::string text = report == nullptr ? std::string() : ManagedStringToUtf8(reinterpret_cast<MonoString*>(report));
+    for (int i = 0; i < 60; ++i)
+        RunScriptApiFrame(1.0 / 60.0);
+    CallProbe("AudioFilterEffectProbe", "Clear");
+    RunScriptApiFrame(0.0);
+    DeleteObject(manager);
+    audiokit::SetOutputConfiguration(audiokit::OutputConfiguration());
+    return text;
+}
+
+double ToneRms(const std::string& path)
+{
+    const audiotest::Analysis analysis = audiotest::AnalyzeWav(path, 4096, 16384);
+    return analysis.rms.empty() ? -1.0 : analysis.rms[0];
+}
+}  // namespace
+
+TEST(AudioFilterScripts, LowAndHighPassFiltersSetByScriptShapeTheMixLikeTheirBiquads)
+{
+    audiotest::TemporaryFolder folder;
+    struct Case
+    {
+        const char* type;
+        int kind;
+        float tone;
+        double cutoff;
+        const char* report;
+    };
+    const Case cases[] = {{"lowpass", 1, 5000.0f, 1000.0, "1000 1"}, {"highpass", 2, 1000.0f, 5000.0, "5000 1"}};
+    for (const Case& c : cases)
+    {
+        const std::string dry = folder.File(std::string(c.type) + "-dry.wav");
+        const std::string wet = folder.File(std::string(c.type) + "-wet.wav");
+        EXPECT_EQ(CaptureTone(dry, c.tone, 0), "none");
+        EXPECT_EQ(CaptureTone(wet, c.tone, c.kind), c.report);
+        const double dryRms = ToneRms(dry);
+        const double wetRms = ToneRms(wet);
+        ASSERT_GT(dryRms, 0.3) << c.type;
+        const double expected = audiotest::BiquadGain(c.type, c.cutoff, 1.0, c.tone, 44100.0);
+        ASSERT_GT(expected, 0.0) << c.type;
+        ASSERT_LT(expected, 0.5) << c.type;
+        EXPECT_NEAR(wetRms / dryRms, expected, 0.05 * expected + 0.005) << c.type;
+    }
+}
