@@ -19,6 +19,8 @@ namespace KorvaNet
         const MessageType RelayedFrame = (MessageType)25;
         const MessageType RelayedMessage = (MessageType)26;
         const MessageType RelayedFrameFromServer = (MessageType)27;
+        const MessageType ForwardRequest = (MessageType)36;    // the server asks for a forward to listed peers
+        const MessageType Forwarded = (MessageType)37;         // a message forwarded on the server's behalf
 
         // Any record of the peers map, garbage included.
         RemotePeer FindPeer(HostID id)
@@ -408,9 +410,56 @@ namespace KorvaNet
                     DispatchMessage(inner, depth + 1);
                     return true;
                 }
+                case ForwardRequest:
+                {
+                    byte priority, reliability;
+                    HostIdList hosts;
+                    ByteArray payload;
+                    if (!message.ReadByte(out priority) || !message.ReadByte(out reliability) || !message.ReadHostIdList(out hosts)
+                        || !message.ReadByteArray(out payload))
+                    {
+                        message.SetReadPosition(message.Length);
+                        return true;
+                    }
+                    var forwarded = new Message();
+                    forwarded.WriteByte((byte)Forwarded);
+                    forwarded.WriteByteArray(payload);
+                    for (int i = 0; i < hosts.Count; i++)
+                    {
+                        if (hosts[i] == m_LocalHostId)
+                            continue;
+                        RemotePeer peer = FindLivingPeer(hosts[i]);
+                        if (peer != null && !peer.Relayed && peer.UdpSocket != null)
+                            SendOnPeerLink(peer, new SendFragments(forwarded), new SendOptions(priority, true));
+                    }
+                    DispatchForwardedPayload(payload, HostID.Server, depth);
+                    return true;
+                }
+                // Nothing in a forwarded message shows that the server wrote it, so it counts as
+                // the message of the peer that forwarded it, never as the server's.
+                case Forwarded:
+                {
+                    ByteArray payload;
+                    if (!message.ReadByteArray(out payload))
+                    {
+                        message.SetReadPosition(message.Length);
+                        return true;
+                    }
+                    if (r.Sender != HostID.Server && FindLivingPeer(r.Sender) != null)
+                        DispatchForwardedPayload(payload, r.Sender, depth);
+                    return true;
+                }
                 default:
                     return DispatchDirectType(r, type, depth) || DispatchPing(r, type);
             }
+        }
+
+        // A forwarded message, relayed, from the server (the request) or from the forwarding peer.
+        void DispatchForwardedPayload(ByteArray payload, HostID sender, int depth)
+        {
+            var inner = new ReceivedMessage(new Message(ByteArray.FromArray(payload.ToArray())), sender);
+            inner.Relayed = true;
+            DispatchMessage(inner, depth + 1);
         }
 
         static bool ReadRelayedBytes(Message message, out byte[] data)

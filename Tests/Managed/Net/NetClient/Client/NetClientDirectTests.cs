@@ -217,6 +217,41 @@ namespace KorvaNet.Tests
             }
         }
 
+        // The server's message for A to forward: A dispatches it itself as the server's and sends
+        // it to B over the direct route; B takes it as A's (nothing in it shows the server wrote it).
+        [Test]
+        public void AMessageTheServerHasForwardedReachesTheListedDirectPeersAsTheForwardersMessage()
+        {
+            using (var pair = new Pair())
+            {
+                pair.Punch();
+                var call = new Message();
+                call.WriteByte(1);
+                call.WriteRmiID((RmiID)ThrowProxy.ThrowId);
+                call.WriteInt32(4242);
+                var request = new Message();
+                request.WriteByte(36);
+                request.WriteByte(0);
+                request.WriteByte(0);
+                var hosts = new HostIdList();
+                hosts.Add(pair.HostA);
+                hosts.Add(pair.HostB);
+                hosts.Add((HostID)12345);
+                request.WriteHostIdList(hosts);
+                request.WriteByteArray(ByteArray.FromArray(call.Buffer.ToArray()));
+                int relayedBefore = new[] { 21, 22, 23, 24 }.Sum(pair.Count);
+                pair.Server.Command("raw " + (int)pair.HostA + " " + BitConverter.ToString(request.Buffer.ToArray()).Replace("-", ""));
+                pair.PumpBoth(() => pair.A.Stub.Values.Contains(4242) && pair.B.Stub.Values.Contains(4242), "the forwarded call");
+                Assert.AreEqual(HostID.Server, pair.A.Stub.Contexts[pair.A.Stub.Values.IndexOf(4242)].SenderHostID);
+                Assert.AreEqual(pair.HostA, pair.B.Stub.Contexts[pair.B.Stub.Values.IndexOf(4242)].SenderHostID);
+                pair.PumpBoth(() => false, "", 100);
+                Assert.AreEqual(1, pair.A.Stub.Values.Count(v => v == 4242), "once");
+                Assert.AreEqual(1, pair.B.Stub.Values.Count(v => v == 4242), "once");
+                Assert.AreEqual(relayedBefore, new[] { 21, 22, 23, 24 }.Sum(pair.Count), "nothing passed the server");
+                Assert.AreEqual(0, pair.A.Errors.Count + pair.B.Errors.Count, string.Join("; ", pair.A.Errors.Concat(pair.B.Errors)));
+            }
+        }
+
         [Test]
         public void AStrangersDatagramsToAPeerSocketAreDropped()
         {
