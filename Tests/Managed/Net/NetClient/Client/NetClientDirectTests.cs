@@ -197,13 +197,22 @@ namespace KorvaNet.Tests
                 Assert.LessOrEqual(stats.LastAckNumber, stats.NextSendNumber);
 
                 // The group's server clock averages the client's estimate (for itself and for the
-                // count) with the peer's view; unknown ids give the client's own estimate.
-                long own = pair.A.Client.ServerClockNow();
-                long viaPeer = pair.A.Client.ServerClockNowVia(pair.HostB);
+                // count) with the peer's view; unknown ids give the client's own estimate. The
+                // clock moves between the calls, so each answer lies between the same sum taken
+                // just before it and just after it (nothing is pumped, so no offset changes).
+                long ownBefore = pair.A.Client.ServerClockNow();
+                long viaBefore = pair.A.Client.ServerClockNowVia(pair.HostB);
                 long groupClock = pair.A.Client.GroupServerClockNow((HostID)Group);
-                Assert.AreEqual((2 * own + viaPeer) / 3.0, groupClock, 5.0);
-                Assert.AreEqual(own, pair.A.Client.ServerClockNowVia((HostID)12345), 5.0);
-                Assert.AreEqual(own, pair.A.Client.GroupServerClockNow((HostID)12345), 5.0);
+                long unknownVia = pair.A.Client.ServerClockNowVia((HostID)12345);
+                long unknownGroup = pair.A.Client.GroupServerClockNow((HostID)12345);
+                long ownAfter = pair.A.Client.ServerClockNow();
+                long viaAfter = pair.A.Client.ServerClockNowVia(pair.HostB);
+                Assert.GreaterOrEqual(groupClock, (2 * ownBefore + viaBefore) / 3 - 1);
+                Assert.LessOrEqual(groupClock, (2 * ownAfter + viaAfter) / 3 + 1);
+                Assert.GreaterOrEqual(unknownVia, ownBefore);
+                Assert.LessOrEqual(unknownVia, ownAfter);
+                Assert.GreaterOrEqual(unknownGroup, ownBefore);
+                Assert.LessOrEqual(unknownGroup, ownAfter);
 
                 // The seconds forms are the milliseconds over a thousand; a missing sample stays -1.
                 ErrorType error;
