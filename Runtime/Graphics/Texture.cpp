@@ -11,6 +11,7 @@ IMPLEMENT_CLASS(Texture, true)
 namespace
 {
 int gMasterTextureLimit = 0;
+Texture::ProceduralReloadFunction gProceduralReload = nullptr;
 int gAnisoMode = 1;
 int gForcedMinimumAniso = 9;
 int gMaximumAniso = 16;
@@ -175,6 +176,18 @@ void Texture::SetMasterTextureLimit(int limit, bool reload)
         texture.UnloadFromGfxDevice(false);
         texture.UploadToGfxDevice();
     });
+    if (gProceduralReload != nullptr)
+        gProceduralReload(true, true);
+}
+
+void Texture::SetProceduralReloadHook(ProceduralReloadFunction hook)
+{
+    gProceduralReload = hook;
+}
+
+Texture::ProceduralReloadFunction Texture::GetProceduralReloadHook()
+{
+    return gProceduralReload;
 }
 
 void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
@@ -185,6 +198,8 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
         if (load)
             texture.UploadToGfxDevice();
     });
+    if (gProceduralReload != nullptr)
+        gProceduralReload(unload, load);
 }
 
 void Texture::ApplyAnisoLimit(int mode, bool force)

@@ -107,6 +107,11 @@ public:
     // A changed limit with reload re-uploads every loaded texture.
     static void SetMasterTextureLimit(int limit, bool reload);
     static void ReloadAll(bool unload, bool load, bool forceUnloadAll);
+    // The procedural materials' reload, run after both of the above have gone over the textures
+    // (unload, load); filled by the procedural classes, which sit above the textures.
+    using ProceduralReloadFunction = void (*)(bool unload, bool load);
+    static void SetProceduralReloadHook(ProceduralReloadFunction hook);
+    static ProceduralReloadFunction GetProceduralReloadHook();
     // Mode 0: anisotropy 1; 1: each texture's own level up to the maximum; 2: raised to at
     // least the forced minimum. Re-applies every texture's settings.
     static void ApplyAnisoLimit(int mode, bool force);

@@ -4,11 +4,17 @@
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralTexture.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
+#include "Runtime/Graphics/Texture.h"
 
 namespace
 {
 void DoNothing()
 {
+}
+
+void InstallProceduralReload()
+{
+    Texture::SetProceduralReloadHook(&ProceduralMaterial::ReloadAll);
 }
 }
 
@@ -17,5 +23,6 @@ void RegisterProceduralClasses()
     RegisterClassCallbacks(SubstanceArchive::kClassID, &SubstanceArchive::RegisterClass, &DoNothing,
                            &SubstanceArchive::PostInitializeClass, &SubstanceArchive::CleanupClass);
     RegisterClassCallbacks(ProceduralMaterial::kClassID, &ProceduralMaterial::RegisterClass);
+    InstallProceduralReload();
     RegisterClassCallbacks(ProceduralTexture::kClassID, &ProceduralTexture::RegisterClass);
 }

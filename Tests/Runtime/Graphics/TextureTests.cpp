@@ -225,3 +225,30 @@ TEST_F(TextureTest, MasterTextureLimitReloadsOnlyOnAChangeWithReload)
     Texture::ReloadAll(true, false, false);
     EXPECT_EQ(m_Texture->trace, "unload ");
 }
+
+namespace
+{
+std::string gProceduralReloads;
+void RecordProceduralReload(bool unload, bool load)
+{
+    gProceduralReloads += std::string(unload ? "unload" : "keep") + (load ? "+load " : " ");
+}
+}
+
+TEST_F(TextureTest, TheProceduralReloadFollowsALimitChangeAndEveryReloadOfAll)
+{
+    const Texture::ProceduralReloadFunction installed = Texture::GetProceduralReloadHook();
+    Texture::SetProceduralReloadHook(&RecordProceduralReload);
+    gProceduralReloads.clear();
+    Texture::SetMasterTextureLimit(0, true);
+    Texture::SetMasterTextureLimit(1, false);
+    EXPECT_EQ(gProceduralReloads, "") << "no reload: the same value, or reload false";
+    Texture::SetMasterTextureLimit(2, true);
+    EXPECT_EQ(gProceduralReloads, "unload+load ");
+    gProceduralReloads.clear();
+    Texture::ReloadAll(true, false, false);
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(gProceduralReloads, "unload unload+load ");
+    Texture::SetProceduralReloadHook(installed);
+    Texture::SetMasterTextureLimit(0, false);
+}

@@ -445,3 +445,8 @@ TEST_F(ProceduralTest, AMaterialWithoutTexturesIsBroken)
     material->RebuildTextures();
     EXPECT_FALSE(material->IsProcessing());
 }
+
+TEST_F(ProceduralTest, TheTexturesReloadReachesTheProceduralMaterials)
+{
+    EXPECT_EQ(Texture::GetProceduralReloadHook(), &ProceduralMaterial::ReloadAll);
+}
