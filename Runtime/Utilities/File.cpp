@@ -239,7 +239,8 @@ bool WriteBytesToFile(const void* data, int count, const std::string& path)
     FILE* stream = OpenFileWithMode(path, kWritePermission);
     if (stream == nullptr)
         return false;
-    const bool complete = fwrite(data, 1, count, stream) == static_cast<size_t>(count);
+    // An empty write may come with no buffer at all, which fwrite may not be given.
+    const bool complete = count == 0 || (count > 0 && fwrite(data, 1, count, stream) == static_cast<size_t>(count));
     return fclose(stream) == 0 && complete;
 }
 
