@@ -11,6 +11,7 @@
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/threads.h>
 
+#include "Runtime/Mono/ManagedOwnedValues.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
@@ -82,6 +83,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
 
 void CleanupScriptingRuntime()
 {
+    FreeManagedOwnedValues();
     SetScriptingLogCallback(nullptr, false);
     // The script log hook calls into the runtime, which is about to go.
     SetLogPreprocessHook(nullptr);

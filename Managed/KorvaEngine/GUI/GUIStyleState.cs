@@ -20,7 +20,7 @@ namespace KorvaEngine
 
         internal GUIStyleState(GUIStyle sourceStyle, IntPtr source)
         {
-            sourceStyle = sourceStyle;
+            this.sourceStyle = sourceStyle;
             nativePtr = source;
             cachedBackground = GetBackgroundInternal();
         }

@@ -28,7 +28,7 @@ namespace KorvaEngine
 
         internal RectOffset(GUIStyle sourceStyle, IntPtr source)
         {
-            sourceStyle = sourceStyle;
+            this.sourceStyle = sourceStyle;
             nativePtr = source;
         }
 

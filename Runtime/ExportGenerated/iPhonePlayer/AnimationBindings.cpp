@@ -15,6 +15,7 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/IMGUI/GUIStyleWrapper.h"
+#include "Runtime/Mono/ManagedOwnedValues.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -58,7 +59,7 @@ void AnimationCurve_CUSTOM_Init(MonoObject* self, MonoArray* keys)
 {
     if (self == nullptr)
         return;
-    AnimationCurve* curve = new AnimationCurve();
+    AnimationCurve* curve = AdoptManagedOwnedValue(new AnimationCurve());
     reinterpret_cast<ManagedValueWrapper<AnimationCurve>*>(self)->m_Ptr = curve;
     if (keys != nullptr)
         SetCurveKeys(*curve, keys);
@@ -70,7 +71,7 @@ void AnimationCurve_CUSTOM_Cleanup(MonoObject* self)
     if (self == nullptr)
         return;
     ManagedValueWrapper<AnimationCurve>& wrapper = *reinterpret_cast<ManagedValueWrapper<AnimationCurve>*>(self);
-    delete wrapper.m_Ptr;
+    DeleteManagedOwnedValue(wrapper.m_Ptr);
     wrapper.m_Ptr = nullptr;
 }
 

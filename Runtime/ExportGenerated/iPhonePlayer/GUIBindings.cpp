@@ -13,6 +13,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ManagedOwnedValues.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Shaders/Material.h"
@@ -184,13 +185,13 @@ EventRecord& EventOrThrow(MonoObject* self)
 
 void Event_Init(MonoObject* self)
 {
-    reinterpret_cast<ManagedValueWrapper<EventRecord>*>(self)->m_Ptr = new EventRecord();
+    reinterpret_cast<ManagedValueWrapper<EventRecord>*>(self)->m_Ptr = AdoptManagedOwnedValue(new EventRecord());
 }
 
 void Event_InitCopy(MonoObject* self, MonoObject* other)
 {
     const EventRecord& source = EventOrThrow(other);
-    reinterpret_cast<ManagedValueWrapper<EventRecord>*>(self)->m_Ptr = new EventRecord(source);
+    reinterpret_cast<ManagedValueWrapper<EventRecord>*>(self)->m_Ptr = AdoptManagedOwnedValue(new EventRecord(source));
 }
 
 void Event_InitPtr(MonoObject* self, void* record)
@@ -204,7 +205,7 @@ void Event_Cleanup(MonoObject* self)
     if (self == nullptr)
         return;
     ManagedValueWrapper<EventRecord>& wrapper = *reinterpret_cast<ManagedValueWrapper<EventRecord>*>(self);
-    delete wrapper.m_Ptr;
+    DeleteManagedOwnedValue(wrapper.m_Ptr);
     wrapper.m_Ptr = nullptr;
 }
 

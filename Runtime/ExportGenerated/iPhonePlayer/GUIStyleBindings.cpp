@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleWrapper.h"
+#include "Runtime/Mono/ManagedOwnedValues.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
@@ -26,7 +27,7 @@ T& NativeValueOrThrow(MonoObject* self)
 template <class T>
 void Init(MonoObject* self)
 {
-    reinterpret_cast<ManagedValueWrapper<T>*>(self)->m_Ptr = new T();
+    reinterpret_cast<ManagedValueWrapper<T>*>(self)->m_Ptr = AdoptManagedOwnedValue(new T());
 }
 
 // Runs on the finalizer thread; the value is no longer reachable from anywhere else. The pointer
@@ -37,7 +38,7 @@ void Cleanup(MonoObject* self)
     if (self == nullptr)
         return;
     ManagedValueWrapper<T>& wrapper = *reinterpret_cast<ManagedValueWrapper<T>*>(self);
-    delete wrapper.m_Ptr;
+    DeleteManagedOwnedValue(wrapper.m_Ptr);
     wrapper.m_Ptr = nullptr;
 }
 
@@ -227,7 +228,7 @@ void GUIStyle_Internal_GetCursorPixelPosition(void* style, const Rectf* position
 // A view (state inside a style) is never cleaned up by its wrapper; an owning one is.
 void GUIStyleState_Init(MonoObject* self)
 {
-    reinterpret_cast<ManagedValueWrapper<GUIStyleState>*>(self)->m_Ptr = new GUIStyleState();
+    reinterpret_cast<ManagedValueWrapper<GUIStyleState>*>(self)->m_Ptr = AdoptManagedOwnedValue(new GUIStyleState());
 }
 
 void GUIStyleState_SetBackgroundInternal(MonoObject* self, MonoObject* texture)
