@@ -11,17 +11,21 @@ add_test(NAME fuzz.build
           "-DCLANGXX=${KORVA_CLANGXX}" -P "${CMAKE_CURRENT_LIST_DIR}/BuildFuzzTargets.cmake")
 set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP korva_fuzz_targets LABELS fuzz TIMEOUT 1200)
 
-# A few seconds each, from the committed seeds (Tests/Fuzz/corpus/<target>) and the same random
-# seed; stdout (the engine's log) is closed to keep it quick. Leak detection is off: libFuzzer's
-# own containers go through the engine's global operator new, whose blocks the leak checker cannot
-# attribute. Longer runs: scripts/fuzz.sh.
-foreach(target IN ITEMS transfer_read_fuzzer serialized_file_read_fuzzer shell_settings_fuzzer touch_script_fuzzer
-                        player_prefs_fuzzer animation_curve_read_fuzzer audio_decoder_fuzzer
-                        kinetra_constant_fuzzer)
+# A fixed number of runs each (a few seconds on a busy machine), from the committed seeds
+# (Tests/Fuzz/corpus/<target>) and the same random seed; stdout (the engine's log) is closed to
+# keep it quick. Leak detection is off: libFuzzer's own containers go through the engine's global
+# operator new, whose blocks the leak checker cannot attribute. Longer runs: scripts/fuzz.sh.
+foreach(target_and_runs IN ITEMS
+    transfer_read_fuzzer|200000 serialized_file_read_fuzzer|30000 shell_settings_fuzzer|200000
+    touch_script_fuzzer|150000 player_prefs_fuzzer|800 animation_curve_read_fuzzer|250000
+    audio_decoder_fuzzer|20000 kinetra_constant_fuzzer|200000)
+  string(REPLACE "|" ";" parts "${target_and_runs}")
+  list(GET parts 0 target)
+  list(GET parts 1 runs)
   add_test(NAME fuzz.${target}
     COMMAND "${CMAKE_COMMAND}" "-DTARGET=${KORVA_FUZZ_BINARY_DIR}/${target}"
             "-DWORK=${KORVA_FUZZ_BINARY_DIR}/work/${target}" "-DSEEDS=${CMAKE_CURRENT_LIST_DIR}/corpus/${target}"
-            -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzzTarget.cmake")
+            -DRUNS=${runs} -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzzTarget.cmake")
   set_tests_properties(fuzz.${target} PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120
     WORKING_DIRECTORY "${KORVA_FUZZ_BINARY_DIR}" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endforeach()
@@ -31,6 +35,6 @@ add_test(NAME fuzz.shader_parse_fuzzer
   COMMAND "${CMAKE_COMMAND}" "-DTARGET=${KORVA_FUZZ_BINARY_DIR}/shader_parse_fuzzer"
           "-DWORK=${KORVA_FUZZ_BINARY_DIR}/work/shader_parse_fuzzer"
           "-DSEEDS=${PROJECT_SOURCE_DIR}/Tests/External/facetry/Library/Shaders"
-          -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzzTarget.cmake")
+          -DRUNS=25000 -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzzTarget.cmake")
 set_tests_properties(fuzz.shader_parse_fuzzer PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120
   WORKING_DIRECTORY "${KORVA_FUZZ_BINARY_DIR}" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
