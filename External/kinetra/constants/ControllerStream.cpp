@@ -428,6 +428,9 @@ bool ValidateTree(const BlendTreeConstant& tree, std::string& error)
 {
     if (!ValidateValueConstant(tree.m_BlendEventArrayConstant.GetOrNull(), "a blend tree's parameter table", error))
         return false;
+    // A node shared by two parents would count its leaves once per path: a few dozen nodes
+    // could then claim billions of leaves, and the clip records are sized by that count.
+    std::vector<bool> hasParent(tree.m_NodeCount, false);
     for (std::uint32_t i = 0; i < tree.m_NodeCount; ++i)
     {
         const BlendTreeNodeConstant& node = RecordAt(tree.m_NodeArray, i);
@@ -439,6 +442,9 @@ bool ValidateTree(const BlendTreeConstant& tree, std::string& error)
             const std::uint32_t after = c == 0 ? i : node.m_ChildIndices[c - 1];
             if (child <= after || child >= tree.m_NodeCount)
                 return (error = "a blend tree node's child index is out of order or out of range", false);
+            if (hasParent[child])
+                return (error = "a blend tree node is the child of two nodes", false);
+            hasParent[child] = true;
         }
         if (n == 0)
             continue;

@@ -167,6 +167,19 @@ TEST(KinetraStreams, InvalidGraphsAreRejectedAfterReading)
     root.m_ChildIndices[1] = 9;
     EXPECT_FALSE(ValidateControllerConstant(*constant, error));
     root.m_ChildIndices[1] = 2;
+    // The first leaf made a parent of the root's other children: a shared node counts its leaves
+    // once per path, so a chain of such nodes claims exponentially many.
+    BlendTreeNodeConstant& leaf = RecordAt(RecordAt(state.m_BlendTreeConstantArray, 0).m_NodeArray, 1);
+    leaf.m_ChildIndices.Set(root.m_ChildIndices.Get() + 1);
+    leaf.m_ChildCount = 2;
+    leaf.m_Blend1dData->m_ChildThresholdArray.Set(root.m_Blend1dData->m_ChildThresholdArray.Get());
+    leaf.m_Blend1dData->m_ChildCount = 2;
+    EXPECT_FALSE(ValidateControllerConstant(*constant, error));
+    EXPECT_EQ(error, "a blend tree node is the child of two nodes");
+    leaf.m_ChildCount = 0;
+    leaf.m_ChildIndices.Set(nullptr);
+    leaf.m_Blend1dData->m_ChildCount = 0;
+    leaf.m_Blend1dData->m_ChildThresholdArray.Set(nullptr);
     root.m_Blend1dData->m_ChildCount = 2;
     EXPECT_FALSE(ValidateControllerConstant(*constant, error));
     root.m_Blend1dData->m_ChildCount = 3;
