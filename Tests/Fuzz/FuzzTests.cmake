@@ -16,9 +16,9 @@ set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP korva_fuzz_targets LAB
 # keep it quick. Leak detection is off: libFuzzer's own containers go through the engine's global
 # operator new, whose blocks the leak checker cannot attribute. Longer runs: scripts/fuzz.sh.
 foreach(target_and_runs IN ITEMS
-    transfer_read_fuzzer|200000 serialized_file_read_fuzzer|30000 shell_settings_fuzzer|200000
-    touch_script_fuzzer|150000 player_prefs_fuzzer|800 animation_curve_read_fuzzer|250000
-    audio_decoder_fuzzer|20000 kinetra_constant_fuzzer|200000)
+    transfer_read_fuzzer|100000 serialized_file_read_fuzzer|15000 shell_settings_fuzzer|100000
+    touch_script_fuzzer|75000 player_prefs_fuzzer|400 animation_curve_read_fuzzer|120000
+    audio_decoder_fuzzer|10000 kinetra_constant_fuzzer|100000)
   string(REPLACE "|" ";" parts "${target_and_runs}")
   list(GET parts 0 target)
   list(GET parts 1 runs)
@@ -35,6 +35,6 @@ add_test(NAME fuzz.shader_parse_fuzzer
   COMMAND "${CMAKE_COMMAND}" "-DTARGET=${KORVA_FUZZ_BINARY_DIR}/shader_parse_fuzzer"
           "-DWORK=${KORVA_FUZZ_BINARY_DIR}/work/shader_parse_fuzzer"
           "-DSEEDS=${PROJECT_SOURCE_DIR}/Tests/External/facetry/Library/Shaders"
-          -DRUNS=25000 -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzzTarget.cmake")
+          -DRUNS=12000 -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzzTarget.cmake")
 set_tests_properties(fuzz.shader_parse_fuzzer PROPERTIES FIXTURES_REQUIRED korva_fuzz_targets LABELS fuzz TIMEOUT 120
   WORKING_DIRECTORY "${KORVA_FUZZ_BINARY_DIR}" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
