@@ -1,7 +1,6 @@
 #include "Classes/KorvaAppController.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>

@@ -99,8 +99,8 @@ private:
     bool m_EngineStarted = false;     // the first level is loaded
     bool m_RecreatingSurface = false; // a surface remake is running its engine frame
     bool m_QuitAfterFrame = false;    // a touch script's quit line: the run ends after this frame
-    int m_BackgroundFrames = 0;
-    bool m_ScriptFailed = false;       // a background line's frames still to go
+    int m_BackgroundFrames = 0;       // a background line's frames still to go
+    bool m_ScriptFailed = false;      // a wait line outlasted the wait limit: the run fails
     double m_WaitStart = -1.0;        // when the current wait line began; below 0: none
 };
 
