@@ -50,7 +50,12 @@ protected:
             DestroyGameObject(m_Camera);
         SetManagerByIndex(kRenderSettingsSlot, m_SavedSettings);
         if (m_Settings != nullptr)
+        {
+            // The scene's fog outlives its settings: later tests expect none.
+            m_Settings->SetUseFog(false);
+            m_Settings->ApplyFog();
             DeleteObject(m_Settings);
+        }
         m_Frame.reset();
     }
     Camera& GetCamera() { return *m_Camera->QueryComponent<Camera>(); }

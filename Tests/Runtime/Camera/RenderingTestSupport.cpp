@@ -240,6 +240,10 @@ ScopedRenderSettings::ScopedRenderSettings()
 
 ScopedRenderSettings::~ScopedRenderSettings()
 {
+    // The scene's fog outlives its settings (the next level's apply their own): turn it off, as
+    // a test after this one expects no fog.
+    m_Settings->SetUseFog(false);
+    m_Settings->ApplyFog();
     SetManagerByIndex(kRenderSettingsSlot, m_Saved);
     DeleteObject(m_Settings);
 }
