@@ -68,11 +68,7 @@ void AnimationCurve_CUSTOM_Init(MonoObject* self, MonoArray* keys)
 // Runs on the finalizer thread; the curve is no longer reachable from anywhere else.
 void AnimationCurve_CUSTOM_Cleanup(MonoObject* self)
 {
-    if (self == nullptr)
-        return;
-    ManagedValueWrapper<AnimationCurve>& wrapper = *reinterpret_cast<ManagedValueWrapper<AnimationCurve>*>(self);
-    DeleteManagedOwnedValue(wrapper.m_Ptr);
-    wrapper.m_Ptr = nullptr;
+    ReleaseWrappedNativeValue<AnimationCurve>(self);
 }
 
 float AnimationCurve_CUSTOM_Evaluate(MonoObject* self, float time) { return CurveOrThrow(self).Evaluate(time); }

@@ -202,11 +202,7 @@ void Event_InitPtr(MonoObject* self, void* record)
 // Runs on the finalizer thread; the record is no longer reachable from anywhere else.
 void Event_Cleanup(MonoObject* self)
 {
-    if (self == nullptr)
-        return;
-    ManagedValueWrapper<EventRecord>& wrapper = *reinterpret_cast<ManagedValueWrapper<EventRecord>*>(self);
-    DeleteManagedOwnedValue(wrapper.m_Ptr);
-    wrapper.m_Ptr = nullptr;
+    ReleaseWrappedNativeValue<EventRecord>(self);
 }
 
 UInt32 Event_get_rawType(MonoObject* self) { return EventOrThrow(self).type; }

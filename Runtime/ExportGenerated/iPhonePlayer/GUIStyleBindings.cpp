@@ -30,18 +30,6 @@ void Init(MonoObject* self)
     reinterpret_cast<ManagedValueWrapper<T>*>(self)->m_Ptr = AdoptManagedOwnedValue(new T());
 }
 
-// Runs on the finalizer thread; the value is no longer reachable from anywhere else. The pointer
-// is cleared, so a second call frees nothing.
-template <class T>
-void Cleanup(MonoObject* self)
-{
-    if (self == nullptr)
-        return;
-    ManagedValueWrapper<T>& wrapper = *reinterpret_cast<ManagedValueWrapper<T>*>(self);
-    DeleteManagedOwnedValue(wrapper.m_Ptr);
-    wrapper.m_Ptr = nullptr;
-}
-
 template <SInt32 RectOffset::*Member>
 SInt32 RectOffset_Get(MonoObject* self)
 {
@@ -279,7 +267,7 @@ void RegisterGUIStyleInternalCalls()
 {
     const InternalCall entries[] = {
         KORVA_ICALL("KorvaEngine.RectOffset::Init", Init<RectOffset>),
-        KORVA_ICALL("KorvaEngine.RectOffset::Cleanup", Cleanup<RectOffset>),
+        KORVA_ICALL("KorvaEngine.RectOffset::Cleanup", ReleaseWrappedNativeValue<RectOffset>),
         KORVA_ICALL("KorvaEngine.RectOffset::get_left", RectOffset_Get<&RectOffset::m_Left>),
         KORVA_ICALL("KorvaEngine.RectOffset::set_left", RectOffset_Set<&RectOffset::m_Left>),
         KORVA_ICALL("KorvaEngine.RectOffset::get_right", RectOffset_Get<&RectOffset::m_Right>),
@@ -293,14 +281,14 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.RectOffset::INTERNAL_CALL_Add", RectOffset_Add),
         KORVA_ICALL("KorvaEngine.RectOffset::INTERNAL_CALL_Remove", RectOffset_Remove),
         KORVA_ICALL("KorvaEngine.GUIStyleState::Init", GUIStyleState_Init),
-        KORVA_ICALL("KorvaEngine.GUIStyleState::Cleanup", Cleanup<GUIStyleState>),
+        KORVA_ICALL("KorvaEngine.GUIStyleState::Cleanup", ReleaseWrappedNativeValue<GUIStyleState>),
         KORVA_ICALL("KorvaEngine.GUIStyleState::SetBackgroundInternal", GUIStyleState_SetBackgroundInternal),
         KORVA_ICALL("KorvaEngine.GUIStyleState::GetBackgroundInternal", GUIStyleState_GetBackgroundInternal),
         KORVA_ICALL("KorvaEngine.GUIStyleState::INTERNAL_get_textColor", GUIStyleState_get_textColor),
         KORVA_ICALL("KorvaEngine.GUIStyleState::INTERNAL_set_textColor", GUIStyleState_set_textColor),
         KORVA_ICALL("KorvaEngine.GUIStyle::Init", Init<GUIStyle>),
         KORVA_ICALL("KorvaEngine.GUIStyle::InitCopy", GUIStyle_InitCopy),
-        KORVA_ICALL("KorvaEngine.GUIStyle::Cleanup", Cleanup<GUIStyle>),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Cleanup", ReleaseWrappedNativeValue<GUIStyle>),
         KORVA_ICALL("KorvaEngine.GUIStyle::get_name", GUIStyle_get_name),
         KORVA_ICALL("KorvaEngine.GUIStyle::set_name", GUIStyle_set_name),
         KORVA_ICALL("KorvaEngine.GUIStyle::GetStyleStatePtr", GUIStyle_GetStyleStatePtr),
