@@ -21,7 +21,7 @@ public class TweenBenchSpawner : MonoBehaviour
         m_Moved = new GameObject[Count];
         for (int i = 0; i < Count; ++i)
             m_Moved[i] = new GameObject("Moved");
-        Stopwatch watch = Stopwatch.StartNew();
+        var watch = System.Diagnostics.Stopwatch.StartNew();
         if (m_Mode == "tween" || m_Mode == "burst")
         {
             float time = m_Mode == "burst" ? 0f : Seconds;

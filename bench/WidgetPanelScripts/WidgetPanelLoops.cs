@@ -82,7 +82,7 @@ public static class WidgetPanelLoops
         GC.Collect();
         int collections = GC.CollectionCount(0);
         long before = GC.GetTotalMemory(false);
-        var watch = Stopwatch.StartNew();
+        var watch = System.Diagnostics.Stopwatch.StartNew();
         for (int f = 0; f < frames; ++f)
         {
             change(30 + f);

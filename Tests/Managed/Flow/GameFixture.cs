@@ -1,0 +1,54 @@
+using System;
+using System.Collections.Generic;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // Objects a test makes, destroyed after it; frames of the host's player loop after a given
+    // real time; the time scale put back after every test.
+    public class GameFixture
+    {
+        protected const float FrameSeconds = 1f / 60f;
+        readonly List<GameObject> m_Made = new List<GameObject>();
+        float m_TimeScale;
+
+        [SetUp]
+        public void StartHost()
+        {
+            Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+            m_TimeScale = Time.timeScale;
+        }
+
+        [TearDown]
+        public void DestroyMade()
+        {
+            for (int i = m_Made.Count - 1; i >= 0; --i)
+            {
+                if (m_Made[i] != null)
+                    KorvaEngine.Object.DestroyImmediate(m_Made[i]);
+            }
+            m_Made.Clear();
+            Time.timeScale = m_TimeScale;
+        }
+
+        protected GameObject Make(string name, params Type[] components)
+        {
+            var made = new GameObject(name, components);
+            m_Made.Add(made);
+            return made;
+        }
+
+        protected static void RunFrame(float seconds)
+        {
+            GraphicsHost.RunFrame(seconds);
+        }
+
+        protected static void RunFrames(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                GraphicsHost.RunFrame(FrameSeconds);
+        }
+    }
+}
