@@ -240,21 +240,29 @@ void GraphicsHost_RunTimedFrame(float seconds, mono_bool render)
     RunHostFrame(seconds, render != 0);
 }
 
-// The touches the next pass sees: per touch its finger id, phase and screen position (pixels from
-// the bottom left), four floats each. Fingers 0 .. 9.
-mono_bool GraphicsHost_SetTouches(MonoArray* values)
+namespace
+{
+// The touches the next pass sees, `stride` floats each: finger id, phase, screen position (pixels
+// from the bottom left) and, with a stride of 5, the tap count. Fingers 0 .. 9.
+mono_bool ReceiveHostTouches(MonoArray* values, int stride)
 {
     static const char kFingers[10] = {};
-    const int count = values != nullptr ? int(mono_array_length(values)) / 4 : 0;
-    if (values == nullptr || int(mono_array_length(values)) != count * 4 || count > 10)
+    // The slots get their finger ids as the player's start gives them.
+    static const bool sReset = (ResetTouches(), true);
+    (void)sReset;
+    const int count = values != nullptr ? int(mono_array_length(values)) / stride : 0;
+    if (values == nullptr || int(mono_array_length(values)) != count * stride || count > 10)
         return false;
     std::vector<PlatformTouch> touches(static_cast<size_t>(count));
     std::vector<const void*> identities(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
     {
-        const float* touch = &mono_array_get(values, float, 4 * i);
+        const float* touch = &mono_array_get(values, float, stride * i);
         const int finger = int(touch[0]);
         if (finger < 0 || finger >= 10)
+            return false;
+        const int taps = stride > 4 ? int(touch[4]) : 1;
+        if (taps < 1 || taps > 100)
             return false;
         PlatformTouch& record = touches[size_t(i)];
         record.identity = &kFingers[finger];
@@ -263,12 +271,34 @@ mono_bool GraphicsHost_SetTouches(MonoArray* values)
         record.locationY = record.previousY = float(kScreenHeight) - touch[3];
         record.viewWidth = float(kScreenWidth);
         record.viewHeight = float(kScreenHeight);
-        record.tapCount = 1;
+        record.tapCount = taps;
         identities[size_t(i)] = record.identity;
     }
     if (count > 0)
         ReceiveTouches(touches.data(), count, identities.data(), count);
     UpdateTouchSlots();
+    return true;
+}
+}
+
+mono_bool GraphicsHost_SetTouches(MonoArray* values)
+{
+    return ReceiveHostTouches(values, 4);
+}
+
+mono_bool GraphicsHost_SetTappedTouches(MonoArray* values)
+{
+    return ReceiveHostTouches(values, 5);
+}
+
+// A key of the input manager's key table goes down or up (axes follow in the next pass); false
+// without an input manager or for a key outside the table.
+mono_bool GraphicsHost_SetKey(int key, mono_bool down)
+{
+    InputManager* input = ManagerOrNew<InputManager>(kInputManagerSlot);
+    if (input == nullptr || key <= 0 || key >= kKeyCodeCount)
+        return false;
+    input->SetKeyState(key, down != 0);
     return true;
 }
 
@@ -596,6 +626,8 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(GraphicsHost, RenderFrame),
         KORVA_HOST_CALL(GraphicsHost, RunTimedFrame),
         KORVA_HOST_CALL(GraphicsHost, SetTouches),
+        KORVA_HOST_CALL(GraphicsHost, SetTappedTouches),
+        KORVA_HOST_CALL(GraphicsHost, SetKey),
         KORVA_HOST_CALL(GraphicsHost, DrawCalls),
         KORVA_HOST_CALL(PhysicsHost, Step),
         KORVA_HOST_CALL(GraphicsHost, SetNPOTRenderTextures),

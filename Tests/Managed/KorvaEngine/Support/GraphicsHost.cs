@@ -32,6 +32,15 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool SetTouches(float[] touches);
 
+        // The same with a fifth float per touch, its tap count (1 .. 100).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool SetTappedTouches(float[] touches);
+
+        // The key goes down or up in the input manager's key table (its axes follow in the next
+        // pass); false without an input manager or for a code outside the table.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool SetKey(KeyCode key, bool down);
+
         // The draw calls of the frame presented last.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int DrawCalls();
