@@ -117,7 +117,10 @@ KorvaAppController::KorvaAppController()
 KorvaAppController::~KorvaAppController()
 {
     if (m_PointerSource)
+    {
         ShellX11Window::setPointerHandler(nullptr);
+        ShellX11Window::setKeyHandler(nullptr);
+    }
     m_DisplayLink.reset();
     StopMotionSensors();
     HideActivityIndicator();
@@ -271,9 +274,13 @@ void KorvaAppController::startTouchSources(const ShellOptions& options)
 {
     m_PointerSource = options.window && ShellX11Window::connection() != nullptr;
     if (m_PointerSource)
+    {
         ShellX11Window::setPointerHandler([this](int phase, float x, float y, int width, int height) {
             pointerTouch(phase, x, y, width, height);
         });
+        // The window's keys reach the engine as a script's key lines do.
+        ShellX11Window::setKeyHandler(&PlatformReceiveKey);
+    }
     if (options.touchScriptPath.empty())
         return;
     // A script with bad lines still replays its good ones; each bad one has been reported.

@@ -1,9 +1,12 @@
 #include "Platform/Shell/X11Window.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <map>
+#include <set>
 
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -17,7 +20,43 @@ struct X11Connection
     Atom deleteWindow = 0;
     std::map<::Window, ShellX11Window*> windows;
     ShellX11Window::PointerHandler pointer;
+    ShellX11Window::KeyHandler keys;
+    std::set<int> heldKeys;  // KeyCode values pressed and not yet released
 };
+
+// Keysyms whose KeyCode is not their Latin-1 code; keypad keys under both Num Lock states.
+struct KeySymCode
+{
+    KeySym keysym;
+    int code;
+};
+const KeySymCode kKeySymCodes[] = {
+    {XK_BackSpace, 8}, {XK_Tab, 9}, {XK_Clear, 12}, {XK_Return, 13}, {XK_Pause, 19}, {XK_Escape, 27},
+    {XK_Delete, 127},
+    {XK_KP_0, 256}, {XK_KP_1, 257}, {XK_KP_2, 258}, {XK_KP_3, 259}, {XK_KP_4, 260},
+    {XK_KP_5, 261}, {XK_KP_6, 262}, {XK_KP_7, 263}, {XK_KP_8, 264}, {XK_KP_9, 265},
+    {XK_KP_Insert, 256}, {XK_KP_End, 257}, {XK_KP_Down, 258}, {XK_KP_Next, 259}, {XK_KP_Left, 260},
+    {XK_KP_Begin, 261}, {XK_KP_Right, 262}, {XK_KP_Home, 263}, {XK_KP_Up, 264}, {XK_KP_Prior, 265},
+    {XK_KP_Decimal, 266}, {XK_KP_Delete, 266}, {XK_KP_Divide, 267}, {XK_KP_Multiply, 268},
+    {XK_KP_Subtract, 269}, {XK_KP_Add, 270}, {XK_KP_Enter, 271}, {XK_KP_Equal, 272},
+    {XK_Up, 273}, {XK_Down, 274}, {XK_Right, 275}, {XK_Left, 276}, {XK_Insert, 277}, {XK_Home, 278},
+    {XK_End, 279}, {XK_Prior, 280}, {XK_Next, 281},
+    {XK_Num_Lock, 300}, {XK_Caps_Lock, 301}, {XK_Scroll_Lock, 302}, {XK_Shift_R, 303},
+    {XK_Shift_L, 304}, {XK_Control_R, 305}, {XK_Control_L, 306}, {XK_Alt_R, 307}, {XK_Alt_L, 308},
+    {XK_Meta_R, 309}, {XK_Meta_L, 310}, {XK_Super_L, 311}, {XK_Super_R, 312},
+    {XK_ISO_Level3_Shift, 313}, {XK_Help, 315}, {XK_Print, 316}, {XK_Sys_Req, 317}, {XK_Break, 318},
+    {XK_Menu, 319},
+};
+
+void DeliverKey(X11Connection& connection, int keyCode, bool down)
+{
+    if (keyCode == 0 || !connection.keys)
+        return;
+    // Auto-repeat presses a held key again without releasing it.
+    if (down ? !connection.heldKeys.insert(keyCode).second : connection.heldKeys.erase(keyCode) == 0)
+        return;
+    connection.keys(keyCode, down);
+}
 
 X11Connection& GetConnection()
 {
@@ -38,6 +77,8 @@ bool ShellX11Window::openConnection()
         return false;
     }
     connection.deleteWindow = XInternAtom(connection.display, "WM_DELETE_WINDOW", False);
+    // A held key then repeats as presses only, not as release-press pairs.
+    XkbSetDetectableAutoRepeat(connection.display, True, nullptr);
     return true;
 }
 
@@ -80,6 +121,27 @@ void ShellX11Window::setPointerHandler(PointerHandler handler)
     GetConnection().pointer = std::move(handler);
 }
 
+void ShellX11Window::setKeyHandler(KeyHandler handler)
+{
+    X11Connection& connection = GetConnection();
+    connection.keys = std::move(handler);
+    connection.heldKeys.clear();
+}
+
+int ShellX11Window::KeyCodeFromKeySym(unsigned long keysym)
+{
+    if (keysym >= XK_A && keysym <= XK_Z)
+        return int(keysym - XK_A + 'a');
+    if (keysym >= XK_space && keysym <= XK_asciitilde)
+        return int(keysym);
+    if (keysym >= XK_F1 && keysym <= XK_F15)
+        return int(keysym - XK_F1 + 282);
+    for (const KeySymCode& entry : kKeySymCodes)
+        if (entry.keysym == keysym)
+            return entry.code;
+    return 0;
+}
+
 ShellX11Window::ShellX11Window(int width, int height, unsigned long visualID, Events events)
     : m_Width(width), m_Height(height), m_Events(std::move(events))
 {
@@ -102,7 +164,8 @@ ShellX11Window::ShellX11Window(int width, int height, unsigned long visualID, Ev
     attributes.colormap = m_Colormap;
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
-    attributes.event_mask = StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask;
+    attributes.event_mask = StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
+                            KeyPressMask | KeyReleaseMask | FocusChangeMask;
     m_Window = XCreateWindow(display, root, 0, 0, width, height, 0, visual->depth, InputOutput, visual->visual,
                              CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     m_VisualID = visualID;
@@ -165,6 +228,22 @@ void ShellX11Window::handleEvent(const void* rawEvent)
         if ((event.xmotion.state & Button1Mask) && GetConnection().pointer)
             GetConnection().pointer(1, float(event.xmotion.x), float(event.xmotion.y), m_Width, m_Height);
         break;
+    case KeyPress:
+    case KeyRelease:
+    {
+        // The key's unshifted symbol names it, as a KeyCode does.
+        XKeyEvent key = event.xkey;
+        DeliverKey(GetConnection(), KeyCodeFromKeySym(XLookupKeysym(&key, 0)), event.type == KeyPress);
+        break;
+    }
+    case FocusOut:
+    {
+        X11Connection& connection = GetConnection();
+        const std::set<int> held = connection.heldKeys;
+        for (int keyCode : held)
+            DeliverKey(connection, keyCode, false);
+        break;
+    }
     case ClientMessage:
         if (Atom(event.xclient.data.l[0]) == GetConnection().deleteWindow && m_Events.closeRequested)
             m_Events.closeRequested();

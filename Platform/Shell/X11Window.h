@@ -25,6 +25,14 @@ public:
     // pressed, 3 released; x, y in the window's pixels from its top-left.
     using PointerHandler = std::function<void(int phase, float x, float y, int windowWidth, int windowHeight)>;
     static void setPointerHandler(PointerHandler handler);
+    // Keyboard keys over any window of the connection as KeyCode values, pressed or released; a
+    // held key's auto-repeat is not a new press, and keys held when a window loses the focus are
+    // released then.
+    using KeyHandler = std::function<void(int keyCode, bool down)>;
+    static void setKeyHandler(KeyHandler handler);
+    // The KeyCode value of an X11 keysym (a keypad key is the same code with or without Num Lock);
+    // 0 for keys the engine has no code for.
+    static int KeyCodeFromKeySym(unsigned long keysym);
 
     // A window of the given pixel size with the visual the EGL config asks for.
     ShellX11Window(int width, int height, unsigned long visualID, Events events);
