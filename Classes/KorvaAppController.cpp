@@ -15,6 +15,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Services/PlatformServices.h"
+#include "Platform/Services/Plugins/PluginStandIn.h"
 #include "Platform/Services/ServiceScheduler.h"
 #include "Platform/Services/ServiceSettings.h"
 #include "Platform/Shell/FrameCapture.h"
@@ -181,6 +182,7 @@ void KorvaAppController::startKorva()
     ServiceSettings serviceSettings;
     serviceSettings.Load(options.dataPath);
     ConfigurePlatformServices(serviceSettings);
+    ConfigurePluginStandIns(serviceSettings);
     PlatformInitEngine(options.bundlePath.c_str(), options.dataPath.c_str());
     m_EngineInitialized = true;
     if (options.frameRate > 0)

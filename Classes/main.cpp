@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Classes/KorvaAppController.h"
-#include "Classes/Plugins/AdletPlugin.h"
+#include "Classes/Plugins/PluginEntryPoints.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/FrameCapture.h"
 #include "Platform/Shell/FrameStatistics.h"
@@ -32,16 +32,10 @@ void SystemLogConsoleHook(int level, const char* format, va_list arguments)
 // The managed code is compiled just in time and its assemblies are loaded at engine start, and
 // plugins bind to the symbols the player exports: only the engine's switches are left to set.
 // The shell's gyroscope switch stays off, as nothing here turns gyroscope updates on. The
-// advertising bridge's entry points are the player's own: the table keeps them in the program.
+// plugins' entry points are the player's own: their table keeps them in the program.
 void RegisterManagedModules()
 {
-    int count = 0;
-    const AdletEntryPoint* entryPoints = AdletEntryPoints(&count);
-    for (int i = 0; i < count; ++i)
-    {
-        if (entryPoints[i].function == nullptr)
-            ShellLog("-> native entry point %s is missing\n", entryPoints[i].name);
-    }
+    ReportMissingPluginEntryPoints();
     PlatformRegisterManagedModules();
 }
 }

@@ -360,20 +360,3 @@ int IsInstalledApp(const char* url)
     return !text.empty() && CanOpenURL(text) ? 1 : 0;
 }
 }
-
-const AdletEntryPoint* AdletEntryPoints(int* count)
-{
-    static const AdletEntryPoint kEntryPoints[] = {
-        {"_CreateBannerView", reinterpret_cast<void*>(&_CreateBannerView)},
-        {"_CreateBannerViewEx", reinterpret_cast<void*>(&_CreateBannerViewEx)},
-        {"_RequestBannerAd", reinterpret_cast<void*>(&_RequestBannerAd)},
-        {"_HideBannerView", reinterpret_cast<void*>(&_HideBannerView)},
-        {"_ShowBannerView", reinterpret_cast<void*>(&_ShowBannerView)},
-        {"_CreateInterstitial", reinterpret_cast<void*>(&_CreateInterstitial)},
-        {"_ShowInterstitial", reinterpret_cast<void*>(&_ShowInterstitial)},
-        {"_RegisterCallback", reinterpret_cast<void*>(&_RegisterCallback)},
-        {"IsInstalledApp", reinterpret_cast<void*>(&IsInstalledApp)},
-    };
-    *count = static_cast<int>(sizeof(kEntryPoints) / sizeof(kEntryPoints[0]));
-    return kEntryPoints;
-}

@@ -88,10 +88,3 @@ void _RegisterCallback(const char* objectName, const char* methodName);
 int IsInstalledApp(const char* url);
 }
 
-// The bridge's entry points by name, as the player registers them.
-struct AdletEntryPoint
-{
-    const char* name;
-    void* function;
-};
-const AdletEntryPoint* AdletEntryPoints(int* count);

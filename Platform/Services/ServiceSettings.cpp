@@ -13,12 +13,15 @@ namespace
 constexpr size_t kMaxSettingsLength = 1 << 20;
 
 // Every key a service reads (GameService.h, AuthorizationPrompt.h, NotificationCentre.h,
-// HardwareStatistics.h, AdNetwork.h, URLOpening.h, CaptureSession.h, AdFramework.h).
+// HardwareStatistics.h, AdNetwork.h, URLOpening.h, CaptureSession.h, AdFramework.h,
+// Plugins/PluginStandIn.h).
 const char* const kKnownKeys[] = {
     "gameService", "signIn", "localPlayer", "player", "friend", "photo", "achievementImage", "achievementDescription",
     "achievement", "leaderboard", "score", "fail", "delay", "userAuthorization", "userAuthorizationDelay", "hardwareStatisticsURL",
     "hardwareStatisticsSalt", "pushToken", "pushRegistration", "push", "pushRegistrationDelay",
-    "adNetworkBanner", "adNetworkInterstitial", "installedApp", "camera", "adFramework", "adBanner", "adInterstitial"};
+    "adNetworkBanner", "adNetworkInterstitial", "installedApp", "camera", "adFramework", "adBanner", "adInterstitial",
+    "offerlyPlugin", "plazaPlugin", "trackletPlugin", "reelImpactPlugin", "promoBoardPlugin", "clipcastPlugin", "sharingPlugin",
+    "murmurPlugin", "storeKitPlugin", "pluginCallLog"};
 
 bool IsKnownKey(const std::string& key)
 {

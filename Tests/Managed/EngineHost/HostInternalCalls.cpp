@@ -18,6 +18,7 @@
 #include <mono/metadata/tokentype.h>
 
 #include "Platform/Services/PlatformServices.h"
+#include "Platform/Services/Plugins/PluginStandIn.h"
 #include "Platform/Services/ServiceScheduler.h"
 #include "Platform/Services/ServiceSettings.h"
 #include "PlatformDependent/iPhonePlayer/AdvertisingServices.h"
@@ -576,6 +577,7 @@ void ServiceHost_Configure(MonoString* text)
     ServiceSettings settings;
     settings.Parse(ManagedStringToUtf8(text));
     ConfigurePlatformServices(settings);
+    ConfigurePluginStandIns(settings);
 }
 
 // The shell's per-frame service steps.

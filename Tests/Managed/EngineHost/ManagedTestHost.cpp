@@ -9,6 +9,7 @@
 
 #include <mono/metadata/object.h>
 
+#include "Classes/Plugins/PluginEntryPoints.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
         return 2;
     }
     InitializeEngineRuntime();
+    if (ReportMissingPluginEntryPoints() != 0)
+        return 1;
     const std::string runnerFile = FileNameOf(argv[2]);
     const std::string testsFile = FileNameOf(argv[3]);
     std::string dataFolder;
