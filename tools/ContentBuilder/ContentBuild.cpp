@@ -43,6 +43,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -1153,6 +1154,15 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
             return false;
         if (!ImportNavMeshSet(bytes, file, importedFields, error))
             return Fail(Join(where, error));
+    }
+    else if (classID == TextAsset::kClassID && !import.empty())
+    {
+        // The file's bytes as they stand (a byte-order mark and CR LF line ends stay): the reader
+        // of the asset decides what they mean.
+        std::string file, bytes;
+        if (!CheckKeys(import, {"text"}, where + ": import", m_Error) || !ReadImportedFile(import, "text", folder, where, file, bytes))
+            return false;
+        static_cast<TextAsset&>(*object).AssignScriptText(bytes);
     }
     else if (!import.empty())
         return Fail(Join(where, "a " + className + " cannot be imported"));

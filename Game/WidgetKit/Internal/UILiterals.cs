@@ -31,4 +31,25 @@ public static class UILiterals
     public const string BinaryGroupSeparator = " ";
     public const string MaterialSetterNotImplemented = " does not support setting the material";
     public const string TextureSetterNotImplemented = " does not support setting the main texture";
+
+    // Language files: lines starting "//" are comments, and a backslash and n in a text is a line break.
+    public const string CommentMarker = "//";
+    public const string EscapedNewLine = "\\n";
+    public const string NewLine = "\n";
+    public const char ByteOrderMark = '\uFEFF';
+
+    public const string DefaultLanguage = "English";
+    public const string LocalizationObject = "Localization";
+    public const string LanguagePreferenceKey = "Language";
+    // A key with this suffix holds the text for this platform and wins over the plain key.
+    public const string LocalizedKeySuffix = " Mobile";
+    public const string LanguageChangedMessage = "OnLanguageChanged";
+    public static readonly string[] BuiltInLanguagePaths = { "Localization/English", "Localization/French", "Localization/German" };
+    public const string LanguageManagerPrefab = "LanguageManager";
+
+    // Password fields show one of these per character; the caret follows typed text.
+    public const char PasswordMask = '*';
+    public const string Caret = "|";
+    // Asked of a dynamic font before its metrics of this character place the baseline.
+    public const string BaselineProbe = "j";
 }

@@ -1,0 +1,46 @@
+using KorvaEngine;
+
+// Beside a label, an input's label or a sprite: puts the localized text of its key there when it
+// starts, is enabled, or the language changes.
+public class UITextLocalizer : MonoBehaviour
+{
+    public string key;
+
+    string mLanguage;
+    bool mStarted = false;
+
+    public void OnLanguageChanged(Localization loc)
+    {
+        if (mLanguage != loc.currentLanguage)
+            Localize();
+    }
+
+    void Start()
+    {
+        mStarted = true;
+        if (Localization.instance != null)
+            Localize();
+    }
+
+    void OnEnable()
+    {
+        if (mStarted && Localization.instance != null)
+            Localize();
+    }
+
+    public void Localize()
+    {
+        Localization loc = Localization.instance;
+        UIWidget w = GetComponent<UIWidget>();
+        UILabel lbl = w as UILabel;
+        if (string.IsNullOrEmpty(mLanguage) && string.IsNullOrEmpty(key) && lbl != null)
+            key = lbl.text;
+        string val = string.IsNullOrEmpty(key) ? string.Empty : loc.Get(key);
+        if (lbl != null)
+        {
+            lbl.text = val;
+            lbl.ApplyLanguageLayout(loc);
+        }
+        mLanguage = loc.currentLanguage;
+    }
+}
