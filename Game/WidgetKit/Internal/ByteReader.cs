@@ -66,7 +66,6 @@ public class ByteReader
     public Dictionary<string, string> ReadDictionary()
     {
         var dict = new Dictionary<string, string>();
-        char[] separator = { '=' };
         bool first = mOffset == 0;
         while (canRead)
         {
@@ -81,13 +80,16 @@ public class ByteReader
             }
             if (line.StartsWith(UILiterals.CommentMarker, System.StringComparison.Ordinal))
                 continue;
-            string[] split = line.Split(separator, 2, System.StringSplitOptions.RemoveEmptyEntries);
-            if (split.Length == 2)
-            {
-                string key = split[0].Trim();
-                string value = split[1].Trim().Replace(UILiterals.EscapedNewLine, UILiterals.NewLine);
-                dict[key] = value;
-            }
+            // Leading '=' count for nothing; the key ends at the next '=' and the text is all after it.
+            int keyStart = 0;
+            while (keyStart < line.Length && line[keyStart] == '=')
+                ++keyStart;
+            int equals = line.IndexOf('=', keyStart);
+            if (equals < 0 || equals + 1 >= line.Length)
+                continue;
+            string key = line.Substring(keyStart, equals - keyStart).Trim();
+            string value = line.Substring(equals + 1).Trim().Replace(UILiterals.EscapedNewLine, UILiterals.NewLine);
+            dict[key] = value;
         }
         return dict;
     }
