@@ -28,6 +28,9 @@ public static class UILiterals
     public const string CopyBufferProperty = "systemCopyBuffer";
     public const string TemporaryFileSuffix = ".saving";
 
+    // The name of a sprite record that was never given one.
+    public const string UnnamedSprite = "Unnamed";
+
     public const string BinaryGroupSeparator = " ";
     public const string MaterialSetterNotImplemented = " does not support setting the material";
     public const string TextureSetterNotImplemented = " does not support setting the main texture";

@@ -409,4 +409,42 @@ public static class UIMath
     {
         return GetWidgetBoundsLocal(t, t);
     }
+
+    // Sprite helpers.
+
+    // The area inside a sliced sprite's border, in root's local space; the widget's box for any
+    // other type.
+    public static Bounds GetSpriteInnerBoundsLocal(Transform root, UISprite sprite)
+    {
+        Transform t = sprite.cachedTransform;
+        if (sprite.type != UISprite.Type.Sliced)
+            return GetWidgetBoundsLocal(root, t);
+        Matrix4x4 toLocal = root.worldToLocalMatrix;
+        Vector2 size = sprite.relativeSize;
+        Vector2 offset = sprite.pivotOffset;
+        float cx = (offset.x + 0.5f) * size.x;
+        float cy = (offset.y - 0.5f) * size.y;
+        Vector2 half = size * 0.5f;
+        Vector3 s = t.localScale;
+        Vector4 b = sprite.border;
+        if (s.x != 0f)
+        {
+            b.x /= s.x;
+            b.z /= s.x;
+        }
+        if (s.y != 0f)
+        {
+            b.y /= s.y;
+            b.w /= s.y;
+        }
+        float left = cx - half.x + b.x;
+        float right = cx + half.x - b.z;
+        float bottom = cy - half.y + b.y;
+        float top = cy + half.y - b.w;
+        var box = new Bounds(toLocal.MultiplyPoint3x4(t.TransformPoint(left, bottom, 0f)), Vector3.zero);
+        box.Encapsulate(toLocal.MultiplyPoint3x4(t.TransformPoint(left, top, 0f)));
+        box.Encapsulate(toLocal.MultiplyPoint3x4(t.TransformPoint(right, top, 0f)));
+        box.Encapsulate(toLocal.MultiplyPoint3x4(t.TransformPoint(right, bottom, 0f)));
+        return box;
+    }
 }

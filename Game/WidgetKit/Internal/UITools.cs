@@ -525,6 +525,18 @@ public static class UITools
         return widget;
     }
 
+    // A sprite under go: sliced when the atlas's image has a border. An atlas without the name
+    // still gets the name set.
+    public static UISprite CreateSprite(GameObject go, UIAtlas atlas, string spriteName)
+    {
+        UIAtlas.Sprite sp = atlas != null ? atlas.GetSprite(spriteName) : null;
+        UISprite sprite = CreateWidget<UISprite>(go);
+        sprite.type = sp != null && sp.inner != sp.outer ? UISprite.Type.Sliced : UISprite.Type.Simple;
+        sprite.atlas = atlas;
+        sprite.spriteName = spriteName;
+        return sprite;
+    }
+
     public static void NotifyParentChanged(GameObject go)
     {
         UIWidget[] widgets = go.GetComponentsInChildren<UIWidget>();

@@ -101,6 +101,25 @@ namespace KorvaGame.Tests
             return widget;
         }
 
+        // An atlas on a kit material over a blank texture of that size (none for width 0).
+        protected UIAtlas MakeAtlas(string name, int width, int height, params UIAtlas.Sprite[] sprites)
+        {
+            UIAtlas atlas = Make(name).AddComponent<UIAtlas>();
+            if (width > 0)
+                atlas.spriteMaterial = KitMaterial(name, Keep(new Texture2D(width, height)));
+            atlas.spriteList = new List<UIAtlas.Sprite>(sprites);
+            return atlas;
+        }
+
+        protected static UIAtlas.Sprite Record(string name, float x, float y, float width, float height)
+        {
+            var sprite = new UIAtlas.Sprite();
+            sprite.name = name;
+            sprite.outer = new Rect(x, y, width, height);
+            sprite.inner = sprite.outer;
+            return sprite;
+        }
+
         protected static void Frames(int count)
         {
             for (int i = 0; i < count; ++i)
