@@ -103,6 +103,8 @@ void URLLoader::DeliverResponse(URLConnection& connection)
     curl_easy_getinfo(static_cast<CURL*>(connection.m_Handle), CURLINFO_RESPONSE_CODE, &status);
     curl_off_t length = -1;
     curl_easy_getinfo(static_cast<CURL*>(connection.m_Handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (connection.m_LocalFile && status == 0)
+        status = 200;
     connection.m_Response.statusCode = static_cast<int>(status);
     connection.m_Response.expectedContentLength = length;
     connection.m_Delegate->connectionDidReceiveResponse(connection, connection.m_Response);
@@ -208,7 +210,8 @@ std::shared_ptr<URLConnection> URLConnection::Start(const URLRequest& request,
     connection->m_Handle = handle;
     URLConnection* raw = connection.get();
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    raw->m_LocalFile = !request.post && request.url.size() > 7 && strncasecmp(request.url.c_str(), "file://", 7) == 0;
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, raw->m_LocalFile ? "file" : "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 16L);

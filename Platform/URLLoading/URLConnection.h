@@ -2,7 +2,8 @@
 // The platform's URL loading on libcurl: an asynchronous HTTP(S) connection that reports to a
 // delegate (response, data, upload progress, finish, failure) on the thread that services the
 // connections, which is the main thread. Transfers run on libcurl's multi interface, so
-// servicing never blocks. Peer and host verification stay on, with the system's certificates;
+// servicing never blocks. A GET of a file:// address reads the local file (status 200 when it
+// was read); redirects never lead to one. Peer and host verification stay on, with the system's certificates;
 // redirects are followed; credentials answer the request host's challenges only.
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,7 @@ private:
     bool m_ResponseDelivered = false;
     bool m_Cancelled = false;
     bool m_Finished = false;
+    bool m_LocalFile = false;  // a file:// address: no HTTP status
     int64_t m_LastUploaded = -1;
     char m_ErrorBuffer[256] = {};
 };

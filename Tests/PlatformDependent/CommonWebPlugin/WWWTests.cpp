@@ -112,6 +112,22 @@ TEST_F(WWWTest, RedirectsAreFollowed)
     EXPECT_EQ(Bytes(request), served);
 }
 
+// A local file address reads the file; a missing file fails, and a server cannot redirect to one.
+TEST_F(WWWTest, AFileAddressReadsTheLocalFile)
+{
+    WWW* local = Get("file://" + root + "/file.bin");
+    ASSERT_TRUE(Finish(local));
+    EXPECT_EQ(local->GetError(), nullptr);
+    EXPECT_EQ(Bytes(local), served);
+    WWW* missing = Get("file://" + root + "/missing.bin");
+    ASSERT_TRUE(Finish(missing));
+    EXPECT_NE(missing->GetError(), nullptr);
+    WWW* redirected = Get(server.Url("/redirect?to=file://" + root + "/file.bin"));
+    ASSERT_TRUE(Finish(redirected));
+    EXPECT_NE(redirected->GetError(), nullptr);
+    EXPECT_EQ(redirected->GetSize(), 0u);
+}
+
 TEST_F(WWWTest, APostSendsTheBodyAndHeaders)
 {
     const std::string body = "a=1&b=two";
