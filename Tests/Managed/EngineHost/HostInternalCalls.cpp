@@ -19,6 +19,7 @@
 
 #include "Platform/Services/PlatformServices.h"
 #include "Platform/Services/Plugins/PluginStandIn.h"
+#include "Platform/URLLoading/URLConnection.h"
 #include "Platform/Services/ServiceScheduler.h"
 #include "Platform/Services/ServiceSettings.h"
 #include "PlatformDependent/iPhonePlayer/AdvertisingServices.h"
@@ -230,15 +231,22 @@ bool GraphicsHost_Start()
     return ready;
 }
 
+// Web requests deliver what arrived since the last frame before every pass, as in the shell.
+void RunServicedFrame(double seconds, bool render = false)
+{
+    URLConnection::ServicePendingConnections();
+    RunHostFrame(seconds, render);
+}
+
 void GraphicsHost_RunFrame()
 {
-    RunHostFrame(0.0);
+    RunServicedFrame(0.0);
 }
 
 // One pass after `seconds` of real time, rendered or not.
 void GraphicsHost_RunTimedFrame(float seconds, mono_bool render)
 {
-    RunHostFrame(seconds, render != 0);
+    RunServicedFrame(seconds, render != 0);
 }
 
 namespace
@@ -311,7 +319,7 @@ int GraphicsHost_DrawCalls()
 
 void GraphicsHost_RenderFrame()
 {
-    RunHostFrame(0.0, true);
+    RunServicedFrame(0.0, true);
 }
 
 // Fixed physics steps without the rest of the player loop.
