@@ -147,14 +147,16 @@ uint32_t ShaderPass::GetChannels(const PropertySheet* sheet)
     else
     {
         // A binding to the generic texture coordinate feeds every stage without coordinate
-        // generation; it is spread once.
+        // generation; it is spread once. A stage's texture may be a global one the material
+        // does not hold (halos, flares).
         const int source = m_Channels.GetSourceForTarget(kVertexInputTexCoord);
         if (source != -1)
         {
             for (size_t stage = 0; stage < m_TextureStages.size() && stage < kMaxStageInputs; ++stage)
             {
-                TexEnv* texEnv = sheet != nullptr ? sheet->GetTexEnv(m_TextureStages[stage].textureName) : nullptr;
-                if (texEnv != nullptr && texEnv->GetTexGen() == kTexGenDisabled)
+                int dimension = 0, texGen = 0;
+                GetStageTexEnvInfo(m_TextureStages[stage], sheet, &dimension, &texGen);
+                if (texGen == kTexGenDisabled)
                     m_Channels.Bind(source, kVertexInputTexCoord0 + int(stage));
             }
             m_Channels.Unbind(kVertexInputTexCoord);

@@ -1,7 +1,5 @@
 Shader "Hidden/Internal-Halo" {
-Properties {
-	_HaloFalloff ("Falloff", 2D) = "white" {}
-}
+// No Properties: _HaloFalloff is the render settings' global, which a material default would hide.
 SubShader {
 	Tags { "Queue" = "Transparent" }
 	Lighting Off

@@ -1,5 +1,5 @@
 // Halos: the manager's ids, the fading colour and the triangle strip of each halo against
-// gui_reference.py, and the batch drawn by a camera read back from Mesa.
+// gui_reference.py, and the batch drawn by a camera, faded by the built-in falloff, read back from Mesa.
 #include <sstream>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Tests/Runtime/Camera/GUI/GUITestFixture.h"
 
 class HaloTest : public GUITest
@@ -23,6 +24,15 @@ protected:
         m_Manager = static_cast<HaloManager*>(Object::CreateInstanceOfClass(HaloManager::kClassID, 0, kMemManager, kCreateObjectDefault));
         m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         SetManagerByIndex(kHaloManagerSlot, m_Manager);
+        // Every level has render settings; waking they hand halos the built-in falloff, which the
+        // player made at start-up.
+        CreateBuiltinTextures();
+        m_SavedSettings = GetManagerByIndexOrNull(kRenderSettingsSlot);
+        m_Settings = static_cast<RenderSettings*>(
+            Object::CreateInstanceOfClass(RenderSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+        m_Settings->ResetToDefaults();
+        SetManagerByIndex(kRenderSettingsSlot, m_Settings);
+        m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
     }
     void TearDown() override
     {
@@ -32,9 +42,16 @@ protected:
             SetManagerByIndex(kHaloManagerSlot, m_Saved);
             DeleteObject(m_Manager);
         }
+        if (m_Settings != nullptr)
+        {
+            SetManagerByIndex(kRenderSettingsSlot, m_SavedSettings);
+            DeleteObject(m_Settings);
+        }
     }
     HaloManager* m_Manager = nullptr;
     Object* m_Saved = nullptr;
+    RenderSettings* m_Settings = nullptr;
+    Object* m_SavedSettings = nullptr;
 };
 
 TEST_F(HaloTest, IdsRiseAndAFreedLastIdComesBack)
@@ -179,6 +196,16 @@ TEST_F(HaloTest, ACameraDrawsTheHaloBatchAddedOverItsPicture)
     const std::vector<UInt8> pixels = ReadPixels(kWidth, kHeight);
     EXPECT_EQ(PixelAt(pixels, kWidth / 2, kHeight / 2), ColorRGBA32(200, 100, 50, 255));
     EXPECT_EQ(PixelAt(pixels, 2, 2), ColorRGBA32(0, 0, 0, 255));
+    // The falloff fades the disc as 1 - d^2 from its centre to its rim: half way out three quarters.
+    int radius = 0;
+    while (kWidth / 2 + radius + 1 < kWidth && PixelAt(pixels, kWidth / 2 + radius + 1, kHeight / 2).r != 0)
+        ++radius;
+    ASSERT_GT(radius, 8);
+    ASSERT_LT(kWidth / 2 + radius + 1, kWidth) << "the halo fills the row";
+    EXPECT_NEAR(int(PixelAt(pixels, kWidth / 2 + radius / 2, kHeight / 2).r), 200 * 0.75, 200 * 0.08);
+    EXPECT_LT(int(PixelAt(pixels, kWidth / 2 + radius, kHeight / 2).r), 200 * 0.25);
+    for (int x = kWidth / 2; x < kWidth / 2 + radius; ++x)
+        EXPECT_GE(PixelAt(pixels, x, kHeight / 2).r, PixelAt(pixels, x + 1, kHeight / 2).r) << x;
     // Outside the camera's culling mask nothing is drawn.
     m_Camera->SetCullingMask(~1u);
     RenderCameras();
