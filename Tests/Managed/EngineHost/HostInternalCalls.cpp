@@ -30,6 +30,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Camera/Flare.h"
@@ -610,6 +611,12 @@ mono_bool ScriptHost_EnsureEngineScript(MonoString* className)
     return FindOrCreateScriptForClass(klass) != nullptr;
 }
 
+// The name a project's tag manager would give a user layer.
+void ScriptHost_RegisterLayer(int layer, MonoString* name)
+{
+    RegisterLayer(static_cast<unsigned>(layer), ManagedStringToUtf8(name));
+}
+
 mono_bool ServiceHost_IsPlayerPaused()
 {
     return GetPlayerPauseState() == kPlayerPaused;
@@ -671,6 +678,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(ServiceHost, IsPlayerPaused),
         KORVA_HOST_CALL(ServiceHost, SetPlayerPaused),
         KORVA_HOST_CALL(ScriptHost, EnsureEngineScript),
+        KORVA_HOST_CALL(ScriptHost, RegisterLayer),
     };
     RegisterInternalCalls(kHostCalls);
 }

@@ -8,5 +8,9 @@ namespace KorvaEngine.Tests
         // Makes ScriptableObject.CreateInstance work for the engine class of the name.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool EnsureEngineScript(string className);
+
+        // Names a layer (0 to 31) as a project's tag manager would.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RegisterLayer(int layer, string name);
     }
 }

@@ -1,0 +1,104 @@
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // Records the calls a forwarder makes.
+    public class CallTarget : MonoBehaviour
+    {
+        public int calls;
+        public void Ring() { ++calls; }
+    }
+
+    // The small scene components: overrides that put back what they found, activation helpers,
+    // the colour probe and the click forwarder.
+    [TestFixture]
+    public class SceneHelperTests : GameFixture
+    {
+        [Test]
+        public void OverridesEndingInEitherOrderLeaveWhatTheLastToEndFound()
+        {
+            float step = Time.fixedDeltaTime;
+            Vector3 gravity = Physics.gravity;
+            try
+            {
+                // first starts, second starts, then (a) first ends last, (b) second ends last.
+                foreach (bool firstEndsLast in new[] { true, false })
+                {
+                    GameObject first = Make("first");
+                    first.AddComponent<FixedStepOverride>().fixedStep = 0.01f;
+                    first.AddComponent<GravityOverride>().gravity = new Vector3(0f, -1f, 0f);
+                    RunFrame(FrameSeconds);
+                    GameObject second = Make("second");
+                    second.AddComponent<FixedStepOverride>().fixedStep = 0.005f;
+                    second.AddComponent<GravityOverride>().gravity = new Vector3(0f, -2f, 0f);
+                    RunFrame(FrameSeconds);
+                    Assert.AreEqual(0.005f, Time.fixedDeltaTime, 1e-7f);
+                    Assert.AreEqual(-2f, Physics.gravity.y);
+                    Object.DestroyImmediate(firstEndsLast ? second : first);
+                    Object.DestroyImmediate(firstEndsLast ? first : second);
+                    float expectedStep = firstEndsLast ? step : 0.01f;
+                    float expectedGravity = firstEndsLast ? gravity.y : -1f;
+                    Assert.AreEqual(expectedStep, Time.fixedDeltaTime, 1e-7f, "first ends last: " + firstEndsLast);
+                    Assert.AreEqual(expectedGravity, Physics.gravity.y, 1e-6f, "first ends last: " + firstEndsLast);
+                    Time.fixedDeltaTime = step;
+                    Physics.gravity = gravity;
+                }
+            }
+            finally
+            {
+                Time.fixedDeltaTime = step;
+                Physics.gravity = gravity;
+            }
+        }
+
+        [Test]
+        public void ActivationHelpersShowHideAndDeactivateAtStart()
+        {
+            GameObject shown = Make("toggled");
+            ActivationToggle toggle = shown.AddComponent<ActivationToggle>();
+            Assert.IsTrue(toggle.IsShown());
+            toggle.Hide();
+            Assert.IsFalse(shown.activeSelf);
+            Assert.IsFalse(toggle.IsShown());
+            toggle.Show();
+            Assert.IsTrue(shown.activeSelf);
+
+            GameObject marker = Make("marker", typeof(SelfDeactivator));
+            Assert.IsTrue(marker.activeSelf);
+            RunFrame(FrameSeconds);
+            Assert.IsFalse(marker.activeSelf);
+        }
+
+        [Test]
+        public void TheColourProbeFindsItsWidgetAndSeesAnyTint()
+        {
+            GameObject widgetObject = Make("widget");
+            UITexture widget = widgetObject.AddComponent<UITexture>();
+            WidgetColourProbe probe = widgetObject.AddComponent<WidgetColourProbe>();
+            Assert.IsFalse(probe.IsTinted(), "white");
+            Assert.AreSame(widget, probe.widget);
+            widget.color = new Color(1f, 1f, 1f, 0.5f);
+            Assert.IsTrue(probe.IsTinted(), "half transparent");
+            Assert.IsFalse(Make("bare").AddComponent<WidgetColourProbe>().IsTinted(), "no widget");
+        }
+
+        [Test]
+        public void AClickCallsTheTargetsMethodInTheNextDelayedCallPass()
+        {
+            CallTarget target = Make("target").AddComponent<CallTarget>();
+            GameObject button = Make("button");
+            InvokeForwarder forwarder = button.AddComponent<InvokeForwarder>();
+            forwarder.target = target;
+            forwarder.methodName = "Ring";
+            button.SendMessage("OnClick");
+            Assert.AreEqual(0, target.calls, "not at once");
+            RunFrame(FrameSeconds);
+            Assert.AreEqual(1, target.calls);
+            forwarder.target = null;
+            button.SendMessage("OnClick");
+            RunFrame(FrameSeconds);
+            Assert.AreEqual(1, target.calls, "no target, no call");
+        }
+    }
+}
