@@ -1,5 +1,4 @@
 using System;
-using System.IO;
 using System.Security.Cryptography;
 using System.Text;
 
@@ -14,7 +13,7 @@ static class TextCipher
         GameSetup setup = GameSetup.Current;
         using (Aes aes = MakeCipher(setup, keySetting))
         using (ICryptoTransform encryptor = aes.CreateEncryptor(aes.Key, setup.RequireVector(vectorSetting)))
-            return Convert.ToBase64String(Run(encryptor, Encoding.UTF8.GetBytes(plain)));
+            return Convert.ToBase64String(GameUtil.RunCipher(encryptor, Encoding.UTF8.GetBytes(plain)));
     }
 
     // Fails (format or cryptographic error) on text that is not Base64 after the replacement,
@@ -33,7 +32,7 @@ static class TextCipher
             throw new CryptographicException("the cipher text is " + bytes.Length + " bytes, not whole 16-byte blocks");
         using (Aes aes = MakeCipher(setup, keySetting))
         using (ICryptoTransform decryptor = aes.CreateDecryptor(aes.Key, setup.RequireVector(vectorSetting)))
-            return Encoding.UTF8.GetString(Run(decryptor, bytes));
+            return Encoding.UTF8.GetString(GameUtil.RunCipher(decryptor, bytes));
     }
 
     static Aes MakeCipher(GameSetup setup, string keySetting)
@@ -46,15 +45,5 @@ static class TextCipher
         // Assigning the key sets the key size to its length.
         aes.Key = Encoding.UTF8.GetBytes(setup.RequireText(keySetting));
         return aes;
-    }
-
-    static byte[] Run(ICryptoTransform transform, byte[] input)
-    {
-        using (var buffer = new MemoryStream())
-        {
-            using (var stream = new CryptoStream(buffer, transform, CryptoStreamMode.Write))
-                stream.Write(input, 0, input.Length);
-            return buffer.ToArray();
-        }
     }
 }
