@@ -582,6 +582,7 @@ public class UICamera : MonoBehaviour
     {
         currentTouchID = -100;
         currentTouch = mController;
+        inputHasFocus = mSel != null && mSel.GetComponent<UIInput>() != null;
         bool submitKeyDown = (submitKey0 != KeyCode.None && Input.GetKeyDown(submitKey0)) ||
                              (submitKey1 != KeyCode.None && Input.GetKeyDown(submitKey1));
         bool submitKeyUp = (submitKey0 != KeyCode.None && Input.GetKeyUp(submitKey0)) ||

@@ -50,6 +50,9 @@ public static class UILiterals
     public static readonly string[] BuiltInLanguagePaths = { "Localization/English", "Localization/French", "Localization/German" };
     public const string LanguageManagerPrefab = "LanguageManager";
 
+    public const string SubmitMessage = "OnSubmit";
+    public const string TextEditedMessage = "OnTextEdited";
+
     // Password fields show one of these per character; the caret follows typed text.
     public const char PasswordMask = '*';
     public const string Caret = "|";

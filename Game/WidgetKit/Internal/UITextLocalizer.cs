@@ -38,7 +38,12 @@ public class UITextLocalizer : MonoBehaviour
         string val = string.IsNullOrEmpty(key) ? string.Empty : loc.Get(key);
         if (lbl != null)
         {
-            lbl.text = val;
+            // The label of a text input shows the text as the input's default.
+            UIInput input = UITools.FindComponentUpwards<UIInput>(lbl.gameObject);
+            if (input != null && input.label == lbl)
+                input.defaultText = val;
+            else
+                lbl.text = val;
             lbl.ApplyLanguageLayout(loc);
         }
         mLanguage = loc.currentLanguage;
