@@ -300,5 +300,28 @@ public class UIAtlas : MonoBehaviour
                 sprite.atlas = atlas;
             }
         }
+        // Fonts of every kind, inactive ones and assets included, then the labels printing with them.
+        Object[] fonts = Resources.FindObjectsOfTypeAll(typeof(UIFont));
+        for (int i = 0; i < fonts.Length; ++i)
+        {
+            var font = (UIFont)fonts[i];
+            if (CheckIfRelated(this, font.atlas))
+            {
+                UIAtlas atlas = font.atlas;
+                font.atlas = null;
+                font.atlas = atlas;
+            }
+        }
+        UILabel[] labels = UITools.FindAllActive<UILabel>();
+        for (int i = 0; i < labels.Length; ++i)
+        {
+            UILabel label = labels[i];
+            if (label.font != null && CheckIfRelated(this, label.font.atlas))
+            {
+                UIFont font = label.font;
+                label.font = null;
+                label.font = font;
+            }
+        }
     }
 }

@@ -27,7 +27,9 @@ public class UIFont : MonoBehaviour
 
     [SerializeField] Material mMaterial;
     [SerializeField] BMGlyphSet mGlyphSet = new BMGlyphSet();
+    [SerializeField] UIAtlas mAtlas;
     [SerializeField] UIFont mReplacement;
+    [SerializeField] List<BMSpriteSymbol> mSymbols = new List<BMSpriteSymbol>();
     [SerializeField] Font mDynamicFont;
     [SerializeField] Rect mUVRect = new Rect(0f, 0f, 1f, 1f);
     [SerializeField] int mSpacingX = 0;
@@ -38,9 +40,11 @@ public class UIFont : MonoBehaviour
     [SerializeField] int mLabelOffsetX = 0;
     [SerializeField] int mLabelOffsetY = 0;
 
+    UIAtlas.Sprite mSprite;
     BetterList<Color> mColors = new BetterList<Color>();
     float mDynamicBaseline = 0f;
     int mPMA = -1;
+    bool mSpriteResolved = false;
 
     static CharacterInfo mTempChar;
     static CharacterInfo mBaselineChar;
@@ -57,12 +61,44 @@ public class UIFont : MonoBehaviour
         get { return mReplacement != null ? mReplacement.textureHeight : (mGlyphSet != null ? mGlyphSet.textureHeight : 1); }
     }
 
+    public bool hasSymbols { get { return mReplacement != null ? mReplacement.hasSymbols : mSymbols.Count != 0; } }
+
+    public List<BMSpriteSymbol> symbols { get { return mReplacement != null ? mReplacement.symbols : mSymbols; } }
+
+    // A font in an atlas draws from the atlas's material; leaving the atlas keeps drawing from
+    // the same texture area through a material of the font's own.
+    public UIAtlas atlas
+    {
+        get { return mReplacement != null ? mReplacement.atlas : mAtlas; }
+        set
+        {
+            if (mReplacement != null)
+            {
+                mReplacement.atlas = value;
+                return;
+            }
+            if (mAtlas == value)
+                return;
+            if (value == null && mAtlas != null)
+            {
+                mMaterial = mAtlas.spriteMaterial;
+                if (sprite != null)
+                    mUVRect = uvRect;
+            }
+            mPMA = -1;
+            mAtlas = value;
+            MarkAsDirty();
+        }
+    }
+
     public Material material
     {
         get
         {
             if (mReplacement != null)
                 return mReplacement.material;
+            if (mAtlas != null)
+                return mAtlas.spriteMaterial;
             if (mMaterial != null)
             {
                 // A material of the font's own draws the dynamic font's current glyph texture.
@@ -94,6 +130,8 @@ public class UIFont : MonoBehaviour
         {
             if (mReplacement != null)
                 return mReplacement.premultipliedAlpha;
+            if (mAtlas != null)
+                return mAtlas.premultipliedAlpha;
             if (mPMA == -1)
             {
                 Material mat = material;
@@ -129,12 +167,22 @@ public class UIFont : MonoBehaviour
 
     public float pixelSize
     {
-        get { return mReplacement != null ? mReplacement.pixelSize : mPixelSize; }
+        get
+        {
+            if (mReplacement != null)
+                return mReplacement.pixelSize;
+            return mAtlas != null ? mAtlas.pixelSize : mPixelSize;
+        }
         set
         {
             if (mReplacement != null)
             {
                 mReplacement.pixelSize = value;
+                return;
+            }
+            if (mAtlas != null)
+            {
+                mAtlas.pixelSize = value;
                 return;
             }
             float clamped = Mathf.Clamp(value, 0.25f, 4f);
@@ -146,9 +194,62 @@ public class UIFont : MonoBehaviour
         }
     }
 
+    // The atlas sprite that holds the glyph texture, looked up once until the font is marked dirty.
+    public UIAtlas.Sprite sprite
+    {
+        get
+        {
+            if (mReplacement != null)
+                return mReplacement.sprite;
+            if (!mSpriteResolved)
+                mSprite = null;
+            if (mSprite == null)
+            {
+                if (mAtlas != null && !string.IsNullOrEmpty(mGlyphSet.spriteName))
+                {
+                    mSprite = mAtlas.GetSprite(mGlyphSet.spriteName);
+                    if (mSprite == null)
+                        mSprite = mAtlas.GetSprite(name);
+                    mSpriteResolved = true;
+                    if (mSprite == null)
+                        mGlyphSet.spriteName = null;
+                }
+                for (int i = 0, imax = mSymbols.Count; i < imax; ++i)
+                    mSymbols[i].MarkAsDirty();
+            }
+            return mSprite;
+        }
+    }
+
+    // The glyph texture's rectangle in texture coordinates; from the atlas sprite, widened by its
+    // padding, when the font lives in an atlas.
     public Rect uvRect
     {
-        get { return mReplacement != null ? mReplacement.uvRect : mUVRect; }
+        get
+        {
+            if (mReplacement != null)
+                return mReplacement.uvRect;
+            if (mAtlas != null && mSprite == null && sprite != null)
+            {
+                Texture tex = mAtlas.texture;
+                if (tex != null)
+                {
+                    mUVRect = mSprite.outer;
+                    if (mAtlas.coordinates == UIAtlas.Coordinates.Pixels)
+                        mUVRect = UIMath.PixelRectToUV(mUVRect, tex.width, tex.height);
+                    if (mSprite.hasPadding)
+                    {
+                        Rect rect = mUVRect;
+                        mUVRect.xMin = rect.xMin - mSprite.paddingLeft * rect.width;
+                        mUVRect.xMax = rect.xMax + mSprite.paddingRight * rect.width;
+                        mUVRect.yMin = rect.yMin - mSprite.paddingBottom * rect.height;
+                        mUVRect.yMax = rect.yMax + mSprite.paddingTop * rect.height;
+                        Trim();
+                    }
+                }
+            }
+            return mUVRect;
+        }
         set
         {
             if (mReplacement != null)
@@ -156,7 +257,7 @@ public class UIFont : MonoBehaviour
                 mReplacement.uvRect = value;
                 return;
             }
-            if (mUVRect != value)
+            if (sprite == null && mUVRect != value)
             {
                 mUVRect = value;
                 MarkAsDirty();
@@ -383,6 +484,7 @@ public class UIFont : MonoBehaviour
     {
         if (mReplacement != null)
             mReplacement.MarkAsDirty();
+        mSprite = null;
         UILabel[] labels = UITools.FindAllActive<UILabel>();
         for (int i = 0; i < labels.Length; ++i)
         {
@@ -394,6 +496,107 @@ public class UIFont : MonoBehaviour
                 lbl.font = fnt;
             }
         }
+        for (int i = 0, imax = mSymbols.Count; i < imax; ++i)
+            mSymbols[i].MarkAsDirty();
+    }
+
+    // Cuts the glyph rectangles to the part of the texture that the atlas sprite covers.
+    void Trim()
+    {
+        Texture tex = mAtlas.texture;
+        Texture2D own = texture;
+        if (tex == null || mSprite == null || own == null)
+            return;
+        Rect full = UIMath.UVRectToPixels(mUVRect, own.width, own.height, true);
+        Rect trimmed = mSprite.outer;
+        if (mAtlas.coordinates == UIAtlas.Coordinates.TexCoords)
+            trimmed = UIMath.UVRectToPixels(trimmed, tex.width, tex.height, true);
+        int xMin = Mathf.RoundToInt(trimmed.xMin - full.xMin);
+        int yMin = Mathf.RoundToInt(trimmed.yMin - full.yMin);
+        int xMax = Mathf.RoundToInt(trimmed.xMax - full.xMin);
+        int yMax = Mathf.RoundToInt(trimmed.yMax - full.yMin);
+        mGlyphSet.Trim(xMin, yMin, xMax, yMax);
+    }
+
+    // The first symbol, in list order, whose sequence starts at offset and whose sprite exists.
+    public BMSpriteSymbol MatchSymbol(string text, int offset, int textLength)
+    {
+        int count = mSymbols.Count;
+        if (count == 0)
+            return null;
+        textLength -= offset;
+        for (int i = 0; i < count; ++i)
+        {
+            BMSpriteSymbol sym = mSymbols[i];
+            int symbolLength = sym.length;
+            if (symbolLength == 0 || textLength < symbolLength)
+                continue;
+            bool match = true;
+            for (int c = 0; c < symbolLength; ++c)
+            {
+                if (text[offset + c] != sym.sequence[c])
+                {
+                    match = false;
+                    break;
+                }
+            }
+            if (match && sym.Validate(atlas))
+                return sym;
+        }
+        return null;
+    }
+
+    BMSpriteSymbol GetSymbol(string sequence, bool createIfMissing)
+    {
+        for (int i = 0, imax = mSymbols.Count; i < imax; ++i)
+        {
+            BMSpriteSymbol sym = mSymbols[i];
+            if (sym.sequence == sequence)
+                return sym;
+        }
+        if (!createIfMissing)
+            return null;
+        var created = new BMSpriteSymbol();
+        created.sequence = sequence;
+        mSymbols.Add(created);
+        return created;
+    }
+
+    public void AddSymbol(string sequence, string spriteName)
+    {
+        BMSpriteSymbol symbol = GetSymbol(sequence, true);
+        symbol.spriteName = spriteName;
+        MarkAsDirty();
+    }
+
+    public void RemoveSymbol(string sequence)
+    {
+        BMSpriteSymbol symbol = GetSymbol(sequence, false);
+        if (symbol != null)
+            mSymbols.Remove(symbol);
+        MarkAsDirty();
+    }
+
+    public void RenameSymbol(string sequence, string newSequence)
+    {
+        BMSpriteSymbol symbol = GetSymbol(sequence, false);
+        if (symbol != null)
+            symbol.sequence = newSequence;
+        MarkAsDirty();
+    }
+
+    public bool UsesSprite(string s)
+    {
+        if (string.IsNullOrEmpty(s))
+            return false;
+        if (s == spriteName)
+            return true;
+        for (int i = 0, imax = symbols.Count; i < imax; ++i)
+        {
+            if (s == symbols[i].spriteName)
+                return true;
+        }
+        return false;
     }
 
     // Makes sure a dynamic font holds the text's glyphs in its style, and places the baseline
@@ -447,6 +650,7 @@ public class UIFont : MonoBehaviour
         int fontSize = size;
         int x = 0, y = 0, widest = 0, prev = 0;
         int lineHeight = fontSize + mSpacingY;
+        bool useSymbols = encoding && symbols != SymbolMode.None && hasSymbols;
         for (int i = 0, imax = text.Length; i < imax; ++i)
         {
             char c = text[i];
@@ -475,6 +679,14 @@ public class UIFont : MonoBehaviour
             }
             if (mDynamicFont == null)
             {
+                BMSpriteSymbol symbol = useSymbols ? MatchSymbol(text, i, imax) : null;
+                if (symbol != null)
+                {
+                    x += mSpacingX + symbol.advance;
+                    i += symbol.length - 1;
+                    prev = 0;
+                    continue;
+                }
                 BMGlyph glyph = mGlyphSet.GetGlyph(c);
                 if (glyph != null)
                 {
@@ -505,11 +717,17 @@ public class UIFont : MonoBehaviour
         int textLength = text.Length;
         int currentCharacterIndex = textLength;
         BMGlyph followingGlyph = null;
+        bool useSymbols = encoding && symbols != SymbolMode.None && hasSymbols;
         while (currentCharacterIndex > 0 && remaining > 0)
         {
             char c = text[--currentCharacterIndex];
             int width = mSpacingX;
-            if (mDynamicFont == null)
+            BMSpriteSymbol symbol = mDynamicFont == null && useSymbols ? MatchSymbol(text, currentCharacterIndex, textLength) : null;
+            if (symbol != null)
+            {
+                width += symbol.advance;
+            }
+            else if (mDynamicFont == null)
             {
                 BMGlyph glyph = mGlyphSet.GetGlyph(c);
                 if (glyph != null)
@@ -581,6 +799,7 @@ public class UIFont : MonoBehaviour
         bool lineIsEmpty = true;
         bool multiline = lines != 1;
         int lineCount = 1;
+        bool useSymbols = encoding && symbols != SymbolMode.None && hasSymbols;
 
         for (; offset < textLength; ++offset)
         {
@@ -622,7 +841,12 @@ public class UIFont : MonoBehaviour
                 }
             }
             int charWidth = mSpacingX;
-            if (mDynamicFont == null)
+            BMSpriteSymbol symbol = mDynamicFont == null && useSymbols ? MatchSymbol(text, offset, textLength) : null;
+            if (symbol != null)
+            {
+                charWidth += symbol.advance;
+            }
+            else if (mDynamicFont == null)
             {
                 BMGlyph glyph = mGlyphSet.GetGlyph(ch);
                 if (glyph == null)
@@ -676,6 +900,11 @@ public class UIFont : MonoBehaviour
             {
                 previousChar = ch;
             }
+            if (symbol != null)
+            {
+                offset += symbol.length - 1;
+                previousChar = 0;
+            }
         }
         if (start < offset)
             sb.Append(text, start, offset - start);
@@ -723,6 +952,7 @@ public class UIFont : MonoBehaviour
         }
         Vector3 v0 = Vector3.zero, v1 = Vector3.zero;
         Vector2 u0 = Vector2.zero, u1 = Vector2.zero;
+        bool useSymbols = encoding && symbolStyle != SymbolMode.None && hasSymbols && sprite != null;
 
         for (int i = 0, imax = text.Length; i < imax; ++i)
         {
@@ -755,7 +985,29 @@ public class UIFont : MonoBehaviour
                 }
             }
 
-            if (mDynamicFont == null)
+            BMSpriteSymbol symbol = mDynamicFont == null && useSymbols ? MatchSymbol(text, i, imax) : null;
+            if (symbol != null)
+            {
+                v0.x = scale * (x + symbol.offsetX);
+                v0.y = -scale * (y + symbol.offsetY);
+                v1.x = v0.x + scale * symbol.width;
+                v1.y = v0.y - scale * symbol.height;
+                Rect uv = symbol.uvRect;
+                u0.x = uv.xMin;
+                u0.y = uv.yMax;
+                u1.x = uv.xMax;
+                u1.y = uv.yMin;
+                x += mSpacingX + symbol.advance;
+                i += symbol.length - 1;
+                prev = 0;
+                Color32 symbolColor = color;
+                if (symbolStyle != SymbolMode.Tinted)
+                    symbolColor = new Color32(255, 255, 255, color.a);
+                for (int b = 0; b < 4; ++b)
+                    cols.Add(symbolColor);
+                AddQuad(verts, uvs, v0, v1, u0, u1);
+            }
+            else if (mDynamicFont == null)
             {
                 BMGlyph glyph = mGlyphSet.GetGlyph(c);
                 if (glyph == null)
@@ -800,14 +1052,7 @@ public class UIFont : MonoBehaviour
                     for (int b = 0; b < 4; ++b)
                         cols.Add(col);
                 }
-                verts.Add(new Vector3(v1.x, v0.y));
-                verts.Add(new Vector3(v1.x, v1.y));
-                verts.Add(new Vector3(v0.x, v1.y));
-                verts.Add(new Vector3(v0.x, v0.y));
-                uvs.Add(new Vector2(u1.x, u0.y));
-                uvs.Add(new Vector2(u1.x, u1.y));
-                uvs.Add(new Vector2(u0.x, u1.y));
-                uvs.Add(new Vector2(u0.x, u0.y));
+                AddQuad(verts, uvs, v0, v1, u0, u1);
             }
             else if (mDynamicFont.GetCharacterInfo(c, out mTempChar, mDynamicFontSize, mDynamicFontStyle))
             {
@@ -844,6 +1089,18 @@ public class UIFont : MonoBehaviour
         }
         if (alignment != LineAlignment.Left && indexOffset < verts.size)
             Align(verts, indexOffset, alignment, x, lineWidth);
+    }
+
+    static void AddQuad(BetterList<Vector3> verts, BetterList<Vector2> uvs, Vector3 v0, Vector3 v1, Vector2 u0, Vector2 u1)
+    {
+        verts.Add(new Vector3(v1.x, v0.y));
+        verts.Add(new Vector3(v1.x, v1.y));
+        verts.Add(new Vector3(v0.x, v1.y));
+        verts.Add(new Vector3(v0.x, v0.y));
+        uvs.Add(new Vector2(u1.x, u0.y));
+        uvs.Add(new Vector2(u1.x, u1.y));
+        uvs.Add(new Vector2(u0.x, u1.y));
+        uvs.Add(new Vector2(u0.x, u0.y));
     }
 
     // Shifts the vertices of one printed line (from indexOffset on) for Center or Right.

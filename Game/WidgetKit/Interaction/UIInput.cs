@@ -213,6 +213,10 @@ public class UIInput : MonoBehaviour
 
     public void Append(string input)
     {
+        if (mDoInit)
+            Init();
+        if (label == null || input == null)
+            return;
         for (int i = 0, imax = input.Length; i < imax; ++i)
         {
             char c = input[i];
@@ -284,7 +288,7 @@ public class UIInput : MonoBehaviour
             Init();
         if (maxLength > 0 && mText.Length > maxLength)
             mText = mText.Substring(0, maxLength);
-        if (label.font == null)
+        if (label == null || label.font == null)
             return;
         string processed;
         if (password && selected)

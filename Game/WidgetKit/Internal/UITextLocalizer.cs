@@ -46,6 +46,15 @@ public class UITextLocalizer : MonoBehaviour
                 lbl.text = val;
             lbl.ApplyLanguageLayout(loc);
         }
+        else
+        {
+            UISprite sp = w as UISprite;
+            if (sp != null)
+            {
+                sp.spriteName = val;
+                sp.MakePixelPerfect();
+            }
+        }
         mLanguage = loc.currentLanguage;
     }
 }

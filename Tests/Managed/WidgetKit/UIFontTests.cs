@@ -150,6 +150,41 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void SymbolsPrintAsAtlasSpritesFirstMatchFirst()
+        {
+            UIAtlas atlas = MakeAtlas("atlas", 1024, 64, Record("glyphs", 0, 0, 1024, 32), Record("smile", 0, 32, 16, 16),
+                                      Record("grin", 16, 32, 24, 16));
+            mFont.atlas = atlas;
+            mFont.spriteName = "glyphs";
+            mFont.AddSymbol(":)", "smile");
+            mFont.AddSymbol(":))", "grin");
+            Assert.AreSame(atlas.spriteMaterial, mFont.material);
+            Assert.IsTrue(mFont.UsesSprite("grin"));
+            Assert.IsFalse(mFont.UsesSprite(""));
+            var verts = new BetterList<Vector3>();
+            var uvs = new BetterList<Vector2>();
+            var cols = new BetterList<Color32>();
+            mFont.Print(":))", C(255, 0, 0, 200), verts, uvs, cols, true, UIFont.SymbolMode.Untinted, UIFont.LineAlignment.Left, 0,
+                        false);
+            Assert.AreEqual(8, verts.size, "the first symbol, then ')' as a glyph");
+            Assert.AreEqual(new Vector3(0.8f, -0.8f, 0f), verts[1], "the smile is 16 pixels square");
+            Assert.AreEqual(new Vector2(16f / 1024f, 0.25f), uvs[1], "from the atlas, bottom-up");
+            Assert.AreEqual(C(255, 255, 255, 200), cols[0], "untinted: white with the text's alpha");
+            Assert.AreEqual(C(255, 0, 0, 200), cols[4]);
+            Assert.AreEqual(0.8f, verts[7].x, 1e-5f, "the glyph after the smile's advance");
+            Assert.AreEqual(new Vector2(645f / 1024f, 1f), uvs[7], "glyphs in the atlas sprite's upper half (the 65th glyph, at 645)");
+            Assert.AreEqual(1.3f, mFont.MeasureText(":))", true, UIFont.SymbolMode.Untinted).x, 1e-5f);
+            Assert.AreEqual(1.5f, mFont.MeasureText(":))", true, UIFont.SymbolMode.None).x, 1e-5f, "symbols off: three glyphs");
+            string wrapped;
+            mFont.WrapText(":):)", out wrapped, 1f, 0f, 0, true, UIFont.SymbolMode.Tinted);
+            Assert.AreEqual(":)\n:)", wrapped, "a symbol wraps whole");
+            cols.Clear();
+            verts.Clear();
+            mFont.Print(":)", C(255, 0, 0, 200), verts, uvs, cols, true, UIFont.SymbolMode.Tinted, UIFont.LineAlignment.Left, 0, false);
+            Assert.AreEqual(C(255, 0, 0, 200), cols[0], "tinted: the text's colour");
+        }
+
+        [Test]
         public void ReplacementsForwardAndNeverLoop()
         {
             UIFont other = Keep(new GameObject("other")).AddComponent<UIFont>();

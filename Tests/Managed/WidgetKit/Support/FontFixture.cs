@@ -18,7 +18,7 @@ namespace KorvaGame.Tests
             set.textureWidth = 1024;
             set.textureHeight = 32;
             int x = 0;
-            string characters = " *ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+            string characters = " *ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789:)";
             foreach (char c in characters)
             {
                 BMGlyph g = set.GetGlyph(c, true);
