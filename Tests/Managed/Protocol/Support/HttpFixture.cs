@@ -81,10 +81,19 @@ namespace KorvaGame.Tests
             return server.Lines("requests.log");
         }
 
+        // What http_oracle.py beside these tests (KORVA_HTTP_ORACLE names the folder) prints.
+        protected static string HttpOracle(string arguments)
+        {
+            string folder = Environment.GetEnvironmentVariable("KORVA_HTTP_ORACLE");
+            Assert.IsNotNull(folder, "KORVA_HTTP_ORACLE names Tests/Managed/Protocol");
+            return PythonOracle.RunFile(Path.Combine(folder, "http_oracle.py"), arguments);
+        }
+
         protected static void RunFrame()
         {
             Thread.Sleep(2);
-            GraphicsHost.RunFrame(1f / 60f);
+            // Rendered, as the player's frames are: end-of-frame waits resume after rendering.
+            GraphicsHost.RenderFrame(1f / 60f);
         }
 
         // Frames until the condition holds; fails after 20 real seconds.
