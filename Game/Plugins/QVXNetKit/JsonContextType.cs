@@ -1,0 +1,8 @@
+namespace QVXNetKit
+{
+    public enum JsonContextType
+    {
+        InObject = 0,
+        InArray = 1,
+    }
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Expected values from Python's standard library for the plugin toolkit's tests.
+
+Texts travel as hexadecimal UTF-16LE code units. A JSON tree is described as
+  n  t  f  l<int>  d<float64 bits, hex LE>  s<hex units>;  [elem,elem,]  {key:value,key:value,}
+and a text json.loads refuses as "error".
+
+  plugin_json_oracle.py loads HEX...     per text: the description of json.loads
+  plugin_json_oracle.py epoch TEXT...    per ISO 8601 time: microseconds since 1970 (datetime)
+  plugin_json_oracle.py round NUMBER...  per number: Python's round (ties to even)
+  plugin_json_oracle.py equal HEX HEX...  per pair of texts: "yes" when json.loads gives equal
+                                         values (Python's ==: 1 equals 1.0), else "no"
+"""
+import datetime
+import json
+import struct
+import sys
+
+
+def units(text):
+    return text.encode("utf-16-le", "surrogatepass").hex()
+
+
+def from_units(hex_text):
+    return bytes.fromhex(hex_text).decode("utf-16-le", "surrogatepass")
+
+
+def describe(value):
+    if value is None:
+        return "n"
+    if value is True:
+        return "t"
+    if value is False:
+        return "f"
+    if isinstance(value, int):
+        return "l" + str(value)
+    if isinstance(value, float):
+        return "d" + struct.pack("<d", value).hex()
+    if isinstance(value, str):
+        return "s" + units(value) + ";"
+    if isinstance(value, list):
+        return "[" + "".join(describe(v) + "," for v in value) + "]"
+    return "{" + "".join(describe(k) + ":" + describe(v) + "," for k, v in value.items()) + "}"
+
+
+def main():
+    mode, values = sys.argv[1], sys.argv[2:]
+    if mode == "equal":
+        for first, second in zip(values[0::2], values[1::2]):
+            same = json.loads(from_units(first)) == json.loads(from_units(second))
+            print("yes" if same else "no")
+        return
+    for value in values:
+        if mode == "loads":
+            try:
+                print(describe(json.loads(from_units(value))))
+            except ValueError:
+                print("error")
+        elif mode == "epoch":
+            moment = datetime.datetime.fromisoformat(value.replace("Z", "+00:00"))
+            epoch = datetime.datetime(1970, 1, 1, tzinfo=datetime.timezone.utc)
+            print((moment - epoch) // datetime.timedelta(microseconds=1))
+        elif mode == "round":
+            print(round(float(value)))
+        else:
+            raise SystemExit("unknown mode " + mode)
+
+
+if __name__ == "__main__":
+    main()
