@@ -16,6 +16,7 @@ of standard output once it listens. Besides plain files it answers these paths:
   /auth/<file>                401 with a Basic challenge unless the credentials of --auth match
   /headers                    a text body with charset in its Content-Type and a repeated header
   /HWStats.cgi                POST: answers "ok" (a hardware statistics service)
+  /reply/<file>               POST: answers with that served file (a peer's canned reply)
 
 Every request is appended to --log (one "METHOD PATH" line) when given, and every POST to --posts
 (one JSON object per line: "path", "content_type" and "body", the body's bytes as Latin-1).
@@ -161,6 +162,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 posts.write(json.dumps(record) + "\n")
         if urllib.parse.urlsplit(self.path).path == "/HWStats.cgi":
             self.send_body(200, b"ok", "text/plain")
+            return
+        post_path = urllib.parse.urlsplit(self.path).path
+        if post_path.startswith("/reply/"):
+            data = self.file_bytes(post_path[len("/reply/"):])
+            if data is None:
+                self.send_body(404, b"not found", "text/plain")
+            else:
+                self.send_body(200, data, "application/json")
             return
         if urllib.parse.urlsplit(self.path).path != "/echo":
             self.send_body(404, b"not found", "text/plain")

@@ -24,6 +24,7 @@
 #include "Platform/Services/ServiceSettings.h"
 #include "PlatformDependent/iPhonePlayer/AdvertisingServices.h"
 #include "PlatformDependent/iPhonePlayer/CrashReporter.h"
+#include "PlatformDependent/iPhonePlayer/NotificationServices.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/SensorEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
@@ -589,10 +590,11 @@ void ServiceHost_Configure(MonoString* text)
     ConfigurePluginStandIns(settings);
 }
 
-// The shell's per-frame service steps.
+// The shell's per-frame service steps: due answers, then the notifications' and the advertising's.
 void ServiceHost_Step()
 {
     ServiceScheduler::Get().FrameStep();
+    DeliverPlatformNotificationEvents();
     AdvertisingStep();
 }
 
