@@ -70,6 +70,10 @@ public class UIGrid : MonoBehaviour
             for (int i = 0; i < myTrans.childCount; ++i)
                 Place(myTrans.GetChild(i), ref x, ref y);
         }
+        // The scroll bars follow the new content size.
+        UIDraggablePanel drag = UITools.FindComponentUpwards<UIDraggablePanel>(gameObject);
+        if (drag != null)
+            drag.UpdateScrollbars(true);
     }
 
     void Place(Transform t, ref int x, ref int y)

@@ -16,6 +16,7 @@ public class UITable : MonoBehaviour
 
     public OnReposition onReposition;
     UIPanel panel;
+    UIDraggablePanel draggablePanel;
     List<Transform> childList = new List<Transform>();
     public int columns = 0;
     public Direction direction = Direction.Down;
@@ -122,8 +123,15 @@ public class UITable : MonoBehaviour
         List<Transform> list = children;
         if (list.Count > 0)
             LayOutChildren(list);
-        if (panel != null)
+        if (draggablePanel != null)
+        {
+            draggablePanel.UpdateScrollbars(true);
+            draggablePanel.RestrictWithinBounds(true);
+        }
+        else if (panel != null)
+        {
             panel.ConstrainTargetToBounds(transform, true);
+        }
         if (onReposition != null)
             onReposition();
     }
@@ -132,7 +140,10 @@ public class UITable : MonoBehaviour
     {
         started = true;
         if (constrainToPanel)
+        {
             panel = UITools.FindComponentUpwards<UIPanel>(gameObject);
+            draggablePanel = UITools.FindComponentUpwards<UIDraggablePanel>(gameObject);
+        }
         Reposition();
     }
 
