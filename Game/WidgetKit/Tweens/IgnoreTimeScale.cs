@@ -22,6 +22,13 @@ public abstract class IgnoreTimeScale : MonoBehaviour
         mLastTime = Time.realtimeSinceStartup;
     }
 
+    // Switched off and on again, the clock starts afresh: the time it was off is no frame's delta
+    // (a tween played again later would otherwise jump by up to a second at once).
+    protected virtual void OnEnable()
+    {
+        mStarted = false;
+    }
+
     protected float UpdateRealTimeDelta()
     {
         mNow = Time.realtimeSinceStartup;

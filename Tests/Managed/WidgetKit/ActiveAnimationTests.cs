@@ -75,6 +75,7 @@ namespace KorvaGame.Tests
 
             aa = ActiveAnimation.Play(anim, null, Direction.Toggle, EnableCondition.DoNothing, DisableCondition.DisableAfterReverse);
             Assert.IsNull(aa.onFinished, "each play starts without callbacks");
+            GraphicsHost.RunFrame(0f);
             GraphicsHost.RunFrame(1f);
             GraphicsHost.RunFrame(1f);
             GraphicsHost.RunFrame(0.1f);

@@ -27,6 +27,21 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void AClockSwitchedOffAndOnStartsAfresh()
+        {
+            RealTimeClock clock = Make("clock").AddComponent<RealTimeClock>();
+            GraphicsHost.RunFrame(0f);
+            GraphicsHost.RunFrame(0.25f);
+            Assert.AreEqual(0.25f, clock.Step(), 1e-6f);
+            clock.enabled = false;
+            GraphicsHost.RunFrame(3f);
+            clock.enabled = true;
+            Assert.AreEqual(0f, clock.Step(), "the time it was off is no delta");
+            GraphicsHost.RunFrame(0.1f);
+            Assert.AreEqual(0.1f, clock.Step(), 1e-6f);
+        }
+
+        [Test]
         public void TheTimeScaleDoesNotSlowTheSpring()
         {
             GameObject go = Make("sprung");

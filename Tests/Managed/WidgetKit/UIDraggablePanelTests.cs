@@ -11,7 +11,7 @@ namespace KorvaGame.Tests
     [TestFixture]
     public class UIDraggablePanelTests : KitFixture
     {
-        const float Began = 0f, Moved = 1f, Ended = 3f;
+        const float Began = TouchSteps.Began, Moved = TouchSteps.Moved, Ended = TouchSteps.Ended;
         const float CentreX = 480f;
         UIPanel mPanel;
         UIDraggablePanel mDrag;
@@ -21,16 +21,6 @@ namespace KorvaGame.Tests
         static float ScreenY(float worldY)
         {
             return 320f + worldY;
-        }
-
-        // A finger whose touch ended is gone from the next frame's table, as on the device.
-        static void Touch(params float[] touches)
-        {
-            Assert.IsTrue(GraphicsHost.SetTouches(touches));
-            Frames(1);
-            for (int i = 1; i < touches.Length; i += 4)
-                if (touches[i] == Ended)
-                    Assert.IsTrue(GraphicsHost.SetTouches(new float[0]));
         }
 
         UIScrollBar VerticalBar()
@@ -94,16 +84,16 @@ namespace KorvaGame.Tests
         {
             Start();
             Assert.AreEqual(new Vector3(0f, -50f, 0f), mGrid.transform.GetChild(1).localPosition, "the grid laid the items out");
-            Touch(0f, Began, CentreX, ScreenY(-20f));
-            Touch(0f, Moved, CentreX, ScreenY(25f));
+            TouchSteps.Touch(0f, Began, CentreX, ScreenY(-20f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(25f));
             Assert.AreEqual(0f, mPanel.transform.localPosition.y, 1e-4f, "the first drag frame moves nothing");
-            Touch(0f, Moved, CentreX, ScreenY(45f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(45f));
             Assert.AreEqual(20f, mPanel.transform.localPosition.y, 1e-3f);
             AssertWindowStays();
-            Touch(0f, Moved, CentreX, ScreenY(55f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(55f));
             Assert.AreEqual(30f, mPanel.transform.localPosition.y, 1e-3f);
             Assert.AreEqual(0f, mFinished);
-            Touch(0f, Ended, CentreX, ScreenY(55f));
+            TouchSteps.Touch(0f, Ended, CentreX, ScreenY(55f));
             Assert.Greater(mFinished, 0, "raised at the release");
             AssertWindowStays();
         }
@@ -112,11 +102,11 @@ namespace KorvaGame.Tests
         public void AFlickGlidesUntilTheMomentumDiesAndRaisesTheEndTwice()
         {
             Start();
-            Touch(0f, Began, CentreX, ScreenY(-20f));
-            Touch(0f, Moved, CentreX, ScreenY(25f));
-            Touch(0f, Moved, CentreX, ScreenY(45f));
-            Touch(0f, Moved, CentreX, ScreenY(65f));
-            Touch(0f, Ended, CentreX, ScreenY(65f));
+            TouchSteps.Touch(0f, Began, CentreX, ScreenY(-20f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(25f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(45f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(65f));
+            TouchSteps.Touch(0f, Ended, CentreX, ScreenY(65f));
             Assert.AreEqual(1, mFinished, "at the release");
             float atRelease = mPanel.transform.localPosition.y;
             Assert.Greater(mDrag.currentMomentum.y, 0f, "released with momentum");
@@ -145,13 +135,13 @@ namespace KorvaGame.Tests
         public void PulledPastTheEndItMovesAtHalfSpeedAndSpringsBack()
         {
             Start();
-            Touch(0f, Began, CentreX, ScreenY(-20f));
-            Touch(0f, Moved, CentreX, ScreenY(-65f));
-            Touch(0f, Moved, CentreX, ScreenY(-105f));
+            TouchSteps.Touch(0f, Began, CentreX, ScreenY(-20f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(-65f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(-105f));
             Assert.AreEqual(-40f, mPanel.transform.localPosition.y, 1e-3f, "inside the bounds the drag moves it fully");
-            Touch(0f, Moved, CentreX, ScreenY(-145f));
+            TouchSteps.Touch(0f, Moved, CentreX, ScreenY(-145f));
             Assert.AreEqual(-60f, mPanel.transform.localPosition.y, 1e-3f, "out of bounds at half speed");
-            Touch(0f, Ended, CentreX, ScreenY(-145f));
+            TouchSteps.Touch(0f, Ended, CentreX, ScreenY(-145f));
             Assert.IsNotNull(mPanel.GetComponent<SpringPanel>(), "released out of bounds it springs");
             for (int i = 0; i < 180; ++i)
             {
