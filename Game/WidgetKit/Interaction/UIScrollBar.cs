@@ -1,6 +1,6 @@
 using KorvaEngine;
 
-// A scroll bar of two widgets, a track and a thumb: a value in 0..1 (where the thumb is along the
+// A scroll bar of two sprites, a track and a thumb: a value in 0..1 (where the thumb is along the
 // track) and a size in 0..1 (the thumb's length as a part of the track) lay both out; pressing or
 // dragging either sets the value. Changes of value or size are reported through onChange, the
 // end of a press through onDragEnded.
@@ -16,8 +16,8 @@ public class UIScrollBar : MonoBehaviour
 
     public delegate void OnDragFinished();
 
-    [SerializeField] UIWidget mBG;
-    [SerializeField] UIWidget mFG;
+    [SerializeField] UISprite mBG;
+    [SerializeField] UISprite mFG;
     Transform mTrans;
     Camera mCam;
     public OnScrollBarChange onChange;
@@ -49,7 +49,7 @@ public class UIScrollBar : MonoBehaviour
         }
     }
 
-    public UIWidget background
+    public UISprite background
     {
         get { return mBG; }
         set
@@ -62,7 +62,7 @@ public class UIScrollBar : MonoBehaviour
         }
     }
 
-    public UIWidget foreground
+    public UISprite foreground
     {
         get { return mFG; }
         set
@@ -246,8 +246,8 @@ public class UIScrollBar : MonoBehaviour
     {
         if (mBG == null || mFG == null)
             return;
-        Bounds bg = InnerBounds(mBG);
-        Bounds fg = InnerBounds(mFG);
+        Bounds bg = UIMath.GetSpriteInnerBoundsLocal(cachedTransform, mBG);
+        Bounds fg = UIMath.GetSpriteInnerBoundsLocal(cachedTransform, mFG);
         float value;
         if (mDir == Direction.Horizontal)
         {
@@ -262,41 +262,6 @@ public class UIScrollBar : MonoBehaviour
             value = span > 0f ? 1f - (localPos.y - start) / span : 0f;
         }
         scrollValue = mInverted ? 1f - value : value;
-    }
-
-    // The area inside the widget's border, in the bar's space (the whole widget without a border).
-    Bounds InnerBounds(UIWidget w)
-    {
-        Vector4 border = w.border;
-        if (border == Vector4.zero)
-            return UIMath.GetWidgetBoundsLocal(cachedTransform, w.cachedTransform);
-        Matrix4x4 toLocal = cachedTransform.worldToLocalMatrix;
-        Vector2 size = w.relativeSize;
-        Vector2 offset = w.pivotOffset;
-        float cx = (offset.x + 0.5f) * size.x;
-        float cy = (offset.y - 0.5f) * size.y;
-        Vector2 half = size * 0.5f;
-        Transform t = w.cachedTransform;
-        Vector3 s = t.localScale;
-        if (s.x != 0f)
-        {
-            border.x /= s.x;
-            border.z /= s.x;
-        }
-        if (s.y != 0f)
-        {
-            border.y /= s.y;
-            border.w /= s.y;
-        }
-        float left = cx - half.x + border.x;
-        float right = cx + half.x - border.z;
-        float bottom = cy - half.y + border.y;
-        float top = cy + half.y - border.w;
-        var b = new Bounds(toLocal.MultiplyPoint3x4(t.TransformPoint(left, bottom, 0f)), Vector3.zero);
-        b.Encapsulate(toLocal.MultiplyPoint3x4(t.TransformPoint(left, top, 0f)));
-        b.Encapsulate(toLocal.MultiplyPoint3x4(t.TransformPoint(right, top, 0f)));
-        b.Encapsulate(toLocal.MultiplyPoint3x4(t.TransformPoint(right, bottom, 0f)));
-        return b;
     }
 
     public void Refresh()

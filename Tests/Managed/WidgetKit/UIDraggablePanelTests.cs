@@ -31,8 +31,8 @@ namespace KorvaGame.Tests
             GameObject track = MakeChild(barObject, "track");
             track.transform.localScale = new Vector3(20f, 200f, 1f);
             GameObject thumb = MakeChild(barObject, "thumb");
-            bar.background = track.AddComponent<PlainWidget>();
-            bar.foreground = thumb.AddComponent<PlainWidget>();
+            bar.background = track.AddComponent<UISprite>();
+            bar.foreground = thumb.AddComponent<UISprite>();
             bar.direction = UIScrollBar.Direction.Vertical;
             return bar;
         }

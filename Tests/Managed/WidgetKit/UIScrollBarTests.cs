@@ -13,8 +13,8 @@ namespace KorvaGame.Tests
             UIScrollBar bar = barObject.AddComponent<UIScrollBar>();
             GameObject track = MakeChild(barObject, "track");
             track.transform.localScale = new Vector3(width, height, 1f);
-            bar.background = track.AddComponent<PlainWidget>();
-            bar.foreground = MakeChild(barObject, "thumb").AddComponent<PlainWidget>();
+            bar.background = track.AddComponent<UISprite>();
+            bar.foreground = MakeChild(barObject, "thumb").AddComponent<UISprite>();
             return bar;
         }
 
