@@ -72,6 +72,7 @@ int main(int argc, char** argv)
 
     // Bad lines are reported and leave their defaults.
     LoadShellSettings(options);
+    ApplyLanguageToEnvironment(options);
     if (!options.screenshotPath.empty())
         ShellFrameCapture::instance().enable(options.screenshotPath);
     if (!options.frameStatsPath.empty())

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -242,6 +243,44 @@ bool ApplyShellSettings(const std::string& text, ShellOptions& options)
         }
     }
     return allApplied;
+}
+
+std::string PosixLocaleOfLanguage(const std::string& language)
+{
+    size_t letters = 0;
+    while (letters < language.size() && std::isalpha(static_cast<unsigned char>(language[letters])))
+        ++letters;
+    if (letters < 2 || letters > 3)
+        return std::string();
+    std::string locale = language.substr(0, letters);
+    for (size_t i = letters; i < language.size();)
+    {
+        if (language[i] != '-' && language[i] != '_')
+            return std::string();
+        size_t end = ++i;
+        while (end < language.size() && std::isalnum(static_cast<unsigned char>(language[end])))
+            ++end;
+        if (end == i || end - i > 8)
+            return std::string();
+        locale += '_' + language.substr(i, end - i);
+        i = end;
+    }
+    return locale + ".UTF-8";
+}
+
+void ApplyLanguageToEnvironment(const ShellOptions& options)
+{
+    if (options.language.empty())
+        return;
+    const std::string locale = PosixLocaleOfLanguage(options.language);
+    if (locale.empty())
+    {
+        ErrorString(FormatString("The language '%s' is not a language tag; the scripts keep the host's culture",
+                                 options.language.c_str()));
+        return;
+    }
+    setenv("LANG", locale.c_str(), 1);
+    unsetenv("LC_ALL");
 }
 
 bool LoadShellSettings(ShellOptions& options)

@@ -67,3 +67,10 @@ inline constexpr char kShellSettingsFileName[] = "ShellSettings.txt";
 bool ApplyShellSettings(const std::string& text, ShellOptions& options);
 // Reads the settings file of the data folder; a missing file leaves the defaults.
 bool LoadShellSettings(ShellOptions& options);
+
+// The POSIX locale of a language tag ("pt-BR" is "pt_BR.UTF-8"); empty for a tag that is not
+// letters (2 or 3) followed by "-" or "_" parts of letters and digits.
+std::string PosixLocaleOfLanguage(const std::string& language);
+// The managed runtime takes its culture from the environment (LC_ALL, else LANG): a configured
+// language becomes LANG, and LC_ALL goes, before the runtime starts. Without one the host's stay.
+void ApplyLanguageToEnvironment(const ShellOptions& options);

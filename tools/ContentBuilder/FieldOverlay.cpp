@@ -114,7 +114,10 @@ public:
 private:
     static bool IsContainer(const TypeTree& node)
     {
-        return node.m_Type == "map" || node.m_Type == "set" || node.m_Type == "vector" || node.m_Type == "list";
+        if (node.m_Type == "map" || node.m_Type == "set" || node.m_Type == "vector" || node.m_Type == "list")
+            return true;
+        // A script's list of a serializable class is named after the class, its single child the array.
+        return node.m_Type != "string" && node.m_Children.size() == 1 && node.m_Children.front().m_IsArray;
     }
     static bool IsString(const TypeTree& node)
     {

@@ -155,3 +155,16 @@ TEST(ShellSettingsTests, FileInTheDataFolder)
     EXPECT_EQ(options.screenWidth, 1024);
     std::filesystem::remove_all(folder);
 }
+
+TEST(ShellSettingsTests, LanguageTagsBecomePosixLocales)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"pt-BR", "pt_BR.UTF-8"}, {"de", "de.UTF-8"},     {"zh-Hant-TW", "zh_Hant_TW.UTF-8"},
+        {"en_GB", "en_GB.UTF-8"}, {"fil-PH", "fil_PH.UTF-8"}, {"e", ""},
+        {"english", ""},          {"de-", ""},            {"de-DE.UTF-8", ""},
+        {"de;rm", ""},            {"de-$(x)", ""},        {"", ""},
+        {"de-abcdefghi", ""},
+    };
+    for (const auto& [tag, locale] : cases)
+        EXPECT_EQ(PosixLocaleOfLanguage(tag), locale) << tag;
+}
