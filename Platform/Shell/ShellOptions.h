@@ -18,7 +18,8 @@
 //                 turned by the orientation the game asks for)
 //   screenScale   pixels per point, 1 .. 4                         (default 2)
 //   deviceModel   the hardware model, as "iPhone4,1"                (default: none, generation 0)
-//   language      the preferred language, as "pt-BR"               (default: the host's $LANG)
+//   language      the preferred language, as "pt-BR"; also the scripts' culture
+//                 (default: the host's $LANG)
 //   advertisingIdentifier  the advertising support's identifier, a UUID such as
 //                 "6F9619FF-8B86-D011-B42D-00C04FC964FF"          (default: none, no advertising support)
 //   advertisingTracking    whether the user allows tracking, on or off (default: off)

@@ -65,10 +65,7 @@ public class UISprite : UIWidget
             mSpriteSet = false;
             mSprite = null;
             if (string.IsNullOrEmpty(mSpriteName) && mAtlas != null && mAtlas.spriteList.Count > 0)
-            {
                 SetAtlasSprite(mAtlas.spriteList[0]);
-                mSpriteName = mSprite != null ? mSprite.name : mSpriteName;
-            }
             if (!string.IsNullOrEmpty(mSpriteName))
             {
                 string sprite = mSpriteName;

@@ -204,6 +204,58 @@ namespace KorvaGame.Tests
             Assert.IsFalse(log.Contains("OnClick"), mA.Joined());
         }
 
+        // Hovering starts the tooltip's delay (1 s); once it passes the tooltip shows, and the
+        // mouse leaving hides it and ends the hover.
+        [Test]
+        public void AMouseHoverShowsTheTooltipAfterItsDelay()
+        {
+            mUICam.useMouse = true;
+            Assert.IsTrue(GraphicsHost.SetMouse(430f, Y, false));
+            Frames(30);
+            Assert.AreEqual("OnHover True", mA.Joined(), "half a second: no tooltip yet");
+            Frames(40);
+            Assert.AreEqual("OnHover True; OnTooltip True", mA.Joined());
+            Assert.IsTrue(GraphicsHost.SetMouse(300f, Y, false));
+            Frames(2);
+            mUICam.useMouse = false;
+            Assert.AreEqual("OnHover True; OnTooltip True; OnTooltip False; OnHover False", mA.Joined());
+        }
+
+        [Test]
+        public void AnImageButtonFollowsTheMouse()
+        {
+            UIAtlas atlas = MakeAtlas("atlas", 64, 64, Record("idle", 0, 0, 10, 6), Record("hover", 0, 0, 12, 8),
+                                      Record("pressed", 0, 0, 14, 10), Record("disabled", 0, 0, 16, 12));
+            UISprite sprite = MakeChild(mA.gameObject, "image").AddComponent<UISprite>();
+            sprite.atlas = atlas;
+            UIImageButton button = mA.gameObject.AddComponent<UIImageButton>();
+            button.targetSprite = sprite;
+            button.idleSpriteName = "idle";
+            button.hoverSpriteName = "hover";
+            button.pressedSpriteName = "pressed";
+            button.disabledSpriteName = "disabled";
+            mUICam.useMouse = true;
+            var seen = new List<string>();
+            float[] steps = { 300f, 0f, 430f, 0f, 430f, 1f, 430f, 0f };
+            for (int i = 0; i < steps.Length; i += 2)
+            {
+                Assert.IsTrue(GraphicsHost.SetMouse(steps[i], Y, steps[i + 1] != 0f));
+                Frames(2);
+                seen.Add(sprite.spriteName);
+            }
+            button.isEnabled = false;
+            seen.Add(sprite.spriteName);
+            button.isEnabled = true;
+            seen.Add(sprite.spriteName);
+            Assert.IsTrue(GraphicsHost.SetMouse(300f, Y, false));
+            Frames(2);
+            seen.Add(sprite.spriteName);
+            mUICam.useMouse = false;
+            Assert.AreEqual(new[] { "idle", "hover", "pressed", "hover", "disabled", "hover", "idle" }, seen.ToArray(),
+                            "released and re-enabled under the mouse, it is still highlighted");
+            Assert.AreEqual(new Vector3(10f, 6f, 1f), sprite.transform.localScale, "pixel-perfect to its idle image");
+        }
+
         [Test]
         public void AHeldKeySendsOneKeyMessage()
         {

@@ -24,6 +24,7 @@ namespace KorvaGame.Tests
         void OnInput(string text) { Add("OnInput", text); }
         void OnScroll(float delta) { Add("OnScroll", delta); }
         void OnSubmit() { Add("OnSubmit", null); }
+        void OnTooltip(bool show) { Add("OnTooltip", show); }
 
         void OnKey(KeyCode key)
         {
