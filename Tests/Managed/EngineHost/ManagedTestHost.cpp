@@ -10,6 +10,9 @@
 #include <mono/metadata/object.h>
 
 #include "Classes/Plugins/PluginEntryPoints.h"
+#include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -26,6 +29,17 @@ std::string FileNameOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The player's audio manager on the kit's default output (a null device whose clock follows the
+// frames), so that scripts' sources play as in the player.
+void InstallAudioManager()
+{
+    audiokit::SetOutputConfiguration(audiokit::OutputConfiguration{});
+    Object* audio = Object::CreateInstanceOfClass(AudioManager::kClassID, 0, kMemManager, kCreateObjectDefault);
+    audio->ResetToDefaults();
+    SetManagerByIndex(kAudioManagerSlot, audio);
+    audio->AwakeFromLoad(0);
 }
 
 std::string WithoutExtension(const std::string& fileName)
@@ -59,6 +73,7 @@ int main(int argc, char** argv)
     if (StartScriptingTestHost(assemblies, dataFolder))
     {
         RegisterTestHostInternalCalls();
+        InstallAudioManager();
         MonoClass* runner = GetMonoManager().FindClassInAssembly(runnerFile, "KorvaEngine.TestRunner", "ManagedTestRunner");
         void* arguments[] = {CreateManagedStringFromStd(WithoutExtension(testsFile)), &passed, &failed};
         if (runner != nullptr)

@@ -11,7 +11,7 @@ namespace KorvaGame.Tests
     public class GameFixture
     {
         protected const float FrameSeconds = 1f / 60f;
-        readonly List<GameObject> m_Made = new List<GameObject>();
+        readonly List<KorvaEngine.Object> m_Made = new List<KorvaEngine.Object>();
         float m_TimeScale;
 
         [SetUp]
@@ -19,6 +19,12 @@ namespace KorvaGame.Tests
         {
             Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
             m_TimeScale = Time.timeScale;
+            BeforeEachTest();
+        }
+
+        // What a fixture prepares for each of its tests (a fixture's own [SetUp] would replace this one's).
+        protected virtual void BeforeEachTest()
+        {
         }
 
         [TearDown]
@@ -36,6 +42,13 @@ namespace KorvaGame.Tests
         protected GameObject Make(string name, params Type[] components)
         {
             var made = new GameObject(name, components);
+            m_Made.Add(made);
+            return made;
+        }
+
+        // An engine object the test made otherwise, destroyed with the rest.
+        protected T Keep<T>(T made) where T : KorvaEngine.Object
+        {
             m_Made.Add(made);
             return made;
         }

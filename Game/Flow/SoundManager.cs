@@ -1,0 +1,216 @@
+using System.Collections.Generic;
+using KorvaEngine;
+
+// Plays the game's music and effects on two fixed pools of audio sources on its own object (2 for
+// music, 20 for effects). Each pool has an on/off factor for the sound settings; the volume the
+// game asked for is kept per source, so switching a pool back on restores it. A request that
+// finds no free source is dropped: the pools never grow.
+public class SoundManager : MonoBehaviour
+{
+    const int MusicChannelCount = 2;
+    const int EffectChannelCount = 20;
+
+    List<SoundChannel> musicChannels = new List<SoundChannel>();
+    List<SoundChannel> effectChannels = new List<SoundChannel>();
+    Dictionary<AudioSource, float> musicVolumes = new Dictionary<AudioSource, float>();
+    Dictionary<AudioSource, float> effectVolumes = new Dictionary<AudioSource, float>();
+    bool initialised;
+    float musicFactor = 1f;
+    float effectFactor = 1f;
+
+    static SoundManager instance;
+
+    // The scene's manager, looked up while there is none (an object of a derived class does not
+    // count); never created here.
+    public static SoundManager GetInstance()
+    {
+        if (instance == null)
+        {
+            Object found = FindObjectOfType(typeof(SoundManager));
+            instance = found != null && found.GetType() == typeof(SoundManager) ? (SoundManager)found : null;
+        }
+        return instance;
+    }
+
+    void Awake()
+    {
+        Init();
+    }
+
+    // Fills the pools, once.
+    public bool Init()
+    {
+        if (initialised)
+            return initialised;
+        instance = this;
+        for (int i = 0; i < MusicChannelCount; ++i)
+            musicChannels.Add(new SoundChannel(gameObject.AddComponent<AudioSource>()));
+        for (int i = 0; i < EffectChannelCount; ++i)
+            effectChannels.Add(new SoundChannel(gameObject.AddComponent<AudioSource>()));
+        initialised = true;
+        return true;
+    }
+
+    public void PlayEffect(AudioClip clip)
+    {
+        PlayOnChannel(clip, false, true, 1f);
+    }
+
+    public void PlayEffectAtVolume(AudioClip clip, float volume)
+    {
+        PlayOnChannel(clip, false, true, volume);
+    }
+
+    public void PlayMusic(AudioClip clip, bool loop)
+    {
+        PlayOnChannel(clip, loop, false, 1f);
+    }
+
+    public void PlayClip(AudioClip clip, bool loop, bool isEffect)
+    {
+        PlayOnChannel(clip, loop, isEffect, 1f);
+    }
+
+    public void PlayOnChannel(AudioClip clip, bool loop, bool isEffect, float volume)
+    {
+        if (clip == null)
+            return;
+        SoundChannel channel = isEffect ? GetFreeEffectChannel() : GetFreeMusicChannel();
+        if (channel == null)
+            return;
+        float factor = isEffect ? effectFactor : musicFactor;
+        Dictionary<AudioSource, float> volumes = isEffect ? effectVolumes : musicVolumes;
+        volumes[channel.source] = volume;
+        channel.source.clip = clip;
+        channel.clip = clip;
+        channel.source.loop = loop;
+        channel.source.volume = volume * factor;
+        channel.source.Play();
+    }
+
+    // The first channel, music pool first, whose last started clip is this one.
+    public SoundChannel FindChannel(AudioClip clip)
+    {
+        foreach (SoundChannel channel in musicChannels)
+        {
+            if (channel.clip == clip)
+                return channel;
+        }
+        foreach (SoundChannel channel in effectChannels)
+        {
+            if (channel.clip == clip)
+                return channel;
+        }
+        return null;
+    }
+
+    public bool GetSource(AudioClip clip, out AudioSource source)
+    {
+        SoundChannel channel = FindChannel(clip);
+        source = channel != null ? channel.source : null;
+        return source != null;
+    }
+
+    public void Stop(AudioClip clip)
+    {
+        SoundChannel channel = FindChannel(clip);
+        if (channel != null && channel.source.isPlaying)
+            channel.source.Stop();
+    }
+
+    public bool IsPlaying(AudioClip clip)
+    {
+        SoundChannel channel = FindChannel(clip);
+        return channel != null && channel.source.isPlaying;
+    }
+
+    // The source's volume as it is now, the pool's factor included; 0 when no channel holds the clip.
+    public float GetVolume(AudioClip clip)
+    {
+        SoundChannel channel = FindChannel(clip);
+        return channel != null ? channel.source.volume : 0f;
+    }
+
+    // Sets a playing source's volume directly, past the kept volume and the factor.
+    public void SetVolume(AudioClip clip, float volume)
+    {
+        SoundChannel channel = FindChannel(clip);
+        if (channel != null && channel.source.isPlaying)
+            channel.source.volume = volume;
+    }
+
+    public SoundChannel GetFreeMusicChannel()
+    {
+        return FreeChannel(musicChannels);
+    }
+
+    public SoundChannel GetFreeEffectChannel()
+    {
+        return FreeChannel(effectChannels);
+    }
+
+    static SoundChannel FreeChannel(List<SoundChannel> pool)
+    {
+        foreach (SoundChannel channel in pool)
+        {
+            if (!channel.source.isPlaying)
+                return channel;
+        }
+        return null;
+    }
+
+    // The sources keep playing; only their volumes follow the switch.
+    public void SetMusicEnabled(bool on)
+    {
+        musicFactor = ApplyFactor(musicVolumes, on);
+    }
+
+    public void SetEffectsEnabled(bool on)
+    {
+        effectFactor = ApplyFactor(effectVolumes, on);
+    }
+
+    static float ApplyFactor(Dictionary<AudioSource, float> volumes, bool on)
+    {
+        float factor = on ? 1f : 0f;
+        foreach (KeyValuePair<AudioSource, float> entry in volumes)
+            entry.Key.volume = factor * entry.Value;
+        return factor;
+    }
+
+    public void StopAllMusic()
+    {
+        foreach (SoundChannel channel in musicChannels)
+            channel.source.Stop();
+    }
+
+    public void PauseAllMusic()
+    {
+        foreach (SoundChannel channel in musicChannels)
+            channel.source.Pause();
+    }
+
+    public void ResumeAllMusic()
+    {
+        foreach (SoundChannel channel in musicChannels)
+            channel.source.Play();
+    }
+
+    public void PauseMusic(AudioClip clip)
+    {
+        foreach (SoundChannel channel in musicChannels)
+        {
+            if (channel.source.clip == clip)
+                channel.source.Pause();
+        }
+    }
+
+    public void ResumeMusic(AudioClip clip)
+    {
+        foreach (SoundChannel channel in musicChannels)
+        {
+            if (channel.clip == clip)
+                channel.source.Play();
+        }
+    }
+}
