@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using System.IO;
 using System.Runtime.CompilerServices;
 using KorvaEngine;
@@ -72,6 +71,8 @@ public static class WidgetPanelLoops
         public int drawCalls;
     }
 
+    // The managed bytes of a frame are what the heap grew by in it, over the frames that had no
+    // collection (one would hide what they allocated).
     static Timing Time(int frames, Action<int> change)
     {
         for (int f = 0; f < 30; ++f)
@@ -81,18 +82,30 @@ public static class WidgetPanelLoops
         }
         GC.Collect();
         int collections = GC.CollectionCount(0);
-        long before = GC.GetTotalMemory(false);
-        var watch = System.Diagnostics.Stopwatch.StartNew();
+        long grown = 0;
+        int measured = 0;
+        double elapsed = 0;
+        var watch = new System.Diagnostics.Stopwatch();
         for (int f = 0; f < frames; ++f)
         {
+            int before = GC.CollectionCount(0);
+            long heap = GC.GetTotalMemory(false);
+            watch.Reset();
+            watch.Start();
             change(30 + f);
             GraphicsHost.RenderFrame(FrameSeconds);
+            watch.Stop();
+            elapsed += watch.Elapsed.TotalMilliseconds;
+            long after = GC.GetTotalMemory(false);
+            if (GC.CollectionCount(0) == before)
+            {
+                grown += after - heap;
+                ++measured;
+            }
         }
-        watch.Stop();
-        long after = GC.GetTotalMemory(false);
         var timing = new Timing();
-        timing.milliseconds = watch.Elapsed.TotalMilliseconds / frames;
-        timing.bytes = (double)(after - before) / frames;
+        timing.milliseconds = elapsed / frames;
+        timing.bytes = measured > 0 ? (double)grown / measured : double.NaN;
         timing.collections = GC.CollectionCount(0) - collections;
         timing.drawCalls = GraphicsHost.DrawCalls();
         return timing;

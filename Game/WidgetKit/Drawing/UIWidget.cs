@@ -42,7 +42,8 @@ public abstract class UIWidget : MonoBehaviour
         get { return mColor; }
         set
         {
-            if (!mColor.Equals(value))
+            // Exact, as Equals compares, without boxing the colour on every call.
+            if (mColor.r != value.r || mColor.g != value.g || mColor.b != value.b || mColor.a != value.a)
             {
                 mColor = value;
                 mChanged = true;
