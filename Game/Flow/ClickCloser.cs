@@ -1,15 +1,8 @@
 using KorvaEngine;
 
 // Closes its panel (and companions) a delay after a click on its object.
-public class ClickCloser : MonoBehaviour
+public class ClickCloser : PanelCloser
 {
-    public PanelBase panel;
-    public PanelBase[] companions;
-    public float delay;
-    public bool releaseOnClose;
-    // Game time at which to close; 0: nothing pending.
-    public float dueTime;
-
     void Awake()
     {
         if (panel == null)
@@ -19,15 +12,11 @@ public class ClickCloser : MonoBehaviour
 
     void OnClick()
     {
-        dueTime = GameBehaviour.GetTime() + delay;
+        Trigger();
     }
 
     void Update()
     {
-        if (dueTime > 0f && GameBehaviour.GetTime() >= dueTime)
-        {
-            PanelBase.CloseGroup(panel, companions, releaseOnClose);
-            dueTime = 0f;
-        }
+        CloseWhenDue();
     }
 }

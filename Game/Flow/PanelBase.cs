@@ -111,20 +111,6 @@ public class PanelBase : GameBehaviour
         shown = false;
     }
 
-    // The closers' step: the panel with the release flag, every companion plainly.
-    public static void CloseGroup(PanelBase panel, PanelBase[] companions, bool release)
-    {
-        if (panel != null)
-            panel.CloseWith(release);
-        if (companions == null)
-            return;
-        foreach (PanelBase companion in companions)
-        {
-            if (companion != null)
-                companion.Close();
-        }
-    }
-
     public bool IsAnimating() { return activeAnimation != null && activeAnimation.isPlaying; }
     public bool IsIdleOpen() { return IsActiveSelf() && !IsAnimating() && !closing; }
     public bool IsShown() { return shown; }

@@ -100,5 +100,15 @@ namespace KorvaGame.Tests
             RunFrame(FrameSeconds);
             Assert.AreEqual(1, target.calls, "no target, no call");
         }
+
+        [Test]
+        public void WithoutALabelOrFontTheFallbackIsTaken()
+        {
+            Assert.AreEqual("fallback", LabelHelper.TextOrFallback(null, "text", "fallback"));
+            Assert.AreEqual(Vector2.zero, LabelHelper.MeasureText(null, "text"));
+            UILabel bare = Make("label").AddComponent<UILabel>();
+            Assert.AreEqual(Vector2.zero, LabelHelper.MeasureText(bare, "text"), "no font");
+            Assert.AreEqual("fallback", LabelHelper.TextOrFallback(bare, "text", "fallback"));
+        }
     }
 }
