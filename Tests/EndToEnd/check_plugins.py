@@ -2,7 +2,8 @@
 """The player on the plugin level (Plugins/): three taps make its probe call every plugin's
 stand-in, name the offer wall's receiver, and load the second level, where a fourth calls the
 store again. The log must list each call with its arguments (secrets masked), and the answers
-ServiceSettings.txt scripts must reach their receivers, a missing receiver only logged.
+ServiceSettings.txt scripts must reach their receivers, a missing receiver only logged. It runs
+with LANG set to C, de_DE.UTF-8 and tr_TR.UTF-8: numbers read and written the same in each.
 
   check_plugins.py PLAYER DATA SETTINGS
 """
@@ -23,8 +24,8 @@ def check(condition, message):
         FAILURES.append(message)
 
 
-def main():
-    player, data, settings = sys.argv[1:4]
+def run_level(player, data, settings, lang):
+    del FAILURES[:]
     work = tempfile.mkdtemp(prefix="korva-plugins-")
     try:
         run_data = os.path.join(work, "Data")
@@ -34,8 +35,9 @@ def main():
         with open(touches, "w") as script:
             for frame in TAPS:
                 script.write("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2))
+        environment = dict(os.environ, LANG=lang, LC_ALL=lang)
         run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
         log = run.stdout.decode("utf-8", "replace")
         check(run.returncode == 0, "the player exited with %d" % run.returncode)
         lines = log.splitlines()
@@ -102,15 +104,23 @@ def main():
                 line = "probe managers level %d %s 1 under KorvaPluginManagers" % (level, manager)
                 check(line in lines, "not: " + line)
         check("-> native entry point" not in log, "an entry point is missing")
+        culture = {"C": "", "de_DE.UTF-8": "de-DE", "tr_TR.UTF-8": "tr-TR"}[lang]
+        check("probe json %s 1 [0.5,1.5] [0.5, 1.5]" % culture in lines, "the toolkit's numbers under %s" % lang)
         if FAILURES:
             print(log[-6000:])
             for failure in FAILURES:
-                print("FAILED: " + failure)
-            return 1
-        print("plugin level: %d calls, %d answers, as expected" % (len(calls), len(answers)))
-        return 0
+                print("FAILED (LANG=%s): %s" % (lang, failure))
+            return False
+        print("plugin level, LANG=%s: %d calls, %d answers, as expected" % (lang, len(calls), len(answers)))
+        return True
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    player, data, settings = sys.argv[1:4]
+    passed = [run_level(player, data, settings, lang) for lang in ("C", "de_DE.UTF-8", "tr_TR.UTF-8")]
+    return 0 if all(passed) else 1
 
 
 if __name__ == "__main__":

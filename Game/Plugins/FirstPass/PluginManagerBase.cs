@@ -43,7 +43,8 @@ public class PluginManagerBase : MonoBehaviour
         }
     }
 
-    // The managers call this from their class constructors: nothing when one of the type exists.
+    // The managers call this from their class constructors (their Vendra.PluginMessageReceiver.Register):
+    // nothing when one of the type exists.
     public static void CreateManagerObject(Type type)
     {
         if (FindObjectOfType(type) != null)

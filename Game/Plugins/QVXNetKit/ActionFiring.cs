@@ -3,7 +3,8 @@ using KorvaEngine;
 
 namespace QVXNetKit
 {
-    // Raises events whose handlers may belong to engine objects that were destroyed meanwhile.
+    // Raises events whose handlers may belong to engine objects that were destroyed meanwhile
+    // (the plugin managers' HandlerListExtensions.Raise).
     public static class ActionFiring
     {
         public static void Fire(Action handlers)

@@ -2,8 +2,8 @@ using KorvaEngine;
 
 namespace QVXNetKit
 {
-    // The JSON facade the plugin managers and the REST client call: MappedJson while
-    // UseMappedJson is on (from the start), else PlainJson.
+    // The JSON facade the plugin managers (their Vendra.JsonText) and the REST client call:
+    // MappedJson while UseMappedJson is on (from the start), else PlainJson.
     public static class RestJson
     {
         internal const string DecodeFailureMessage = "RestJson: the text is not JSON: ";

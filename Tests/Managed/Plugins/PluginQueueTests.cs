@@ -163,5 +163,17 @@ namespace KorvaGame.Tests
                 Assert.AreEqual(c.equal, PluginMisc.BytesEqual(c.a, c.b));
             Assert.AreEqual("(3 bytes)", PluginLogger.DescribeBytes(new byte[3]));
         }
+
+        [Test]
+        public void AStampedValueTakesTheLocalTimeAndALazyInstanceIsMadeOnce()
+        {
+            DateTime before = DateTime.Now;
+            var stamped = new StampedValue("v");
+            DateTime after = DateTime.Now;
+            Assert.AreEqual(DateTimeKind.Local, stamped.time.Kind);
+            Assert.IsTrue(stamped.time >= before && stamped.time <= after);
+            Assert.AreEqual(new DateTime(2013, 5, 1), new StampedValue(1, new DateTime(2013, 5, 1)).time);
+            Assert.AreSame(LazyInstance<List<int>>.Instance, LazyInstance<List<int>>.Instance);
+        }
     }
 }

@@ -72,6 +72,11 @@ public class PluginProbe : MonoBehaviour
             GameObject.Find(manager.Name).AddComponent<PluginAnswerLog>();
         }
         LogManagers();
+        // The toolkit's numbers do not follow the culture the run's LANG gives.
+        object decoded = ((System.Collections.IList)QVXNetKit.RestJson.Decode("[0.25,1e3]"))[0];
+        Debug.Log("probe json " + System.Globalization.CultureInfo.CurrentCulture.Name + " " +
+                  ((double)decoded * 4).ToString(System.Globalization.CultureInfo.InvariantCulture) + " " +
+                  QVXNetKit.RestJson.Encode(new object[] { 0.5, 1.5f }) + " " + QVXNetKit.RestJson.EncodePlain(new object[] { 0.5, 1.5f }));
         Debug.Log("probe canMakePayments " + StoreKitBinding._storeKitCanMakePayments());
         StoreKitBinding._storeKitRequestProductData("a,b");
         OfferlyPluginIOS._SetCallbackHandler("Nope");
