@@ -1233,6 +1233,20 @@ Asset* ContentBuilder::LoadAsset(const std::string& path, const std::string& whe
     return result;
 }
 
+
+// A behaviour of the class, or of a class derived from it (a field of a base class may hold any
+// of its subclasses).
+static bool ScriptClassDerivesFrom(const MonoBehaviour& behaviour, const std::string& className)
+{
+    if (behaviour.GetScriptClassName() == className)
+        return true;
+    for (MonoClass* klass = behaviour.GetClass(); klass != nullptr; klass = mono_class_get_parent(klass))
+    {
+        if (className == mono_class_get_name(klass))
+            return true;
+    }
+    return false;
+}
 bool ContentBuilder::Resolve(const json& value, const std::string& expectedClass, const PendingFields& pending,
                              int& instanceID, std::string& error)
 {
@@ -1331,7 +1345,7 @@ bool ContentBuilder::Resolve(const json& value, const std::string& expectedClass
     const bool matches =
         expectedID != -1 ? Object::IsDerivedFromClassID(target->GetClassID(), expectedID)
                          : target->GetClassID() == MonoBehaviour::kClassID &&
-                               static_cast<MonoBehaviour*>(target)->GetScriptClassName() == expected;
+                               ScriptClassDerivesFrom(static_cast<MonoBehaviour&>(*target), expected);
     if (!matches)
     {
         error = "expected a reference to " + expected + ", got a " + Object::ClassIDToString(target->GetClassID());

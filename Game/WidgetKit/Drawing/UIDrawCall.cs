@@ -177,6 +177,11 @@ public class UIDrawCall : MonoBehaviour
             mClippedMat.CopyPropertiesFromMaterial(mSharedMat);
             mClippedMat.renderQueue = mSharedMat.renderQueue + mDepth;
         }
+        else if (mClippedMat.mainTexture != mSharedMat.mainTexture)
+        {
+            // A dynamic font's glyph texture is made, and remade, after the copy was taken.
+            mClippedMat.mainTexture = mSharedMat.mainTexture;
+        }
         if (mClipping != Clipping.None)
         {
             string shaderName = mSharedMat.shader.name;

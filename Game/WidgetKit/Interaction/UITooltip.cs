@@ -106,10 +106,14 @@ public class UITooltip : MonoBehaviour
             Vector2 max = new Vector2(ratio * mSize.x / Screen.width, ratio * mSize.y / Screen.height);
             mPos.x = Mathf.Min(mPos.x, 1f - max.x);
             mPos.y = Mathf.Max(mPos.y, max.y);
+            // The pointer has no depth: the window keeps its own, or it would sit on the camera's
+            // plane, before a near clip plane in front of the camera.
+            float depth = mTrans.localPosition.z;
             mTrans.position = uiCamera.ViewportToWorldPoint(mPos);
             mPos = mTrans.localPosition;
             mPos.x = Mathf.Round(mPos.x);
             mPos.y = Mathf.Round(mPos.y);
+            mPos.z = depth;
             mTrans.localPosition = mPos;
         }
         else

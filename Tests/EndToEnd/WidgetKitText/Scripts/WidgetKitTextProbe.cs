@@ -1,0 +1,82 @@
+using KorvaEngine;
+
+// On the UI camera of the kit's text level: logs what localization answers, what the dynamic
+// font measures, what the wrapped label prints, switches languages, fills the text list and
+// shows the tooltip at the pointer, and logs where its window lands on screen.
+public class WidgetKitTextProbe : MonoBehaviour
+{
+    public UIFont dynamicFont;
+    public UILabel wrapped;
+    public UILabel localized;
+    public UIInput input;
+    public UITextList textList;
+    public UISprite tooltipBackground;
+
+    int mFrame;
+
+    static string Escape(string text)
+    {
+        return text.Replace("\n", "\\n");
+    }
+
+    void Update()
+    {
+        ++mFrame;
+        Localization loc = Localization.instance;
+        if (mFrame == 2)
+        {
+            Debug.Log("probe language now " + loc.currentLanguage + " saved " + PlayerPrefs.GetString("Language", "(none)"));
+            Debug.Log("probe get Greeting = " + loc.Get("Greeting"));
+            Debug.Log("probe get Title = " + loc.Get("Title"));
+            Debug.Log("probe get Duplicate = " + loc.Get("Duplicate"));
+            Debug.Log("probe get Missing key = " + loc.Get("Missing key"));
+            Debug.Log("probe get Lines = " + Escape(loc.Get("Lines")));
+            Debug.Log("probe format Pins = " + loc.Format("Pins", 7));
+            Debug.Log("probe format Score = " + loc.Format("Score", 3, 10));
+            Debug.Log("probe format Broken = " + loc.Format("Broken", 7));
+            Debug.Log("probe localized label = " + localized.text);
+            Debug.Log("probe wrapped printed = " + Escape(wrapped.printedText));
+            foreach (string text in new[] { "Dynamic Caf\u00e9", "AVAV Wo", "The quick brown fox" })
+            {
+                dynamicFont.PrepareText(text);
+                Vector2 size = dynamicFont.MeasureText(text, true, UIFont.SymbolMode.None);
+                Debug.Log("probe measure " + Mathf.RoundToInt(size.x * dynamicFont.size) + " " + text);
+            }
+            for (int i = 1; i <= 3; ++i)
+                textList.Add("Line " + i);
+        }
+        else if (mFrame == 4)
+        {
+            loc.currentLanguage = "French";
+        }
+        else if (mFrame == 5)
+        {
+            Debug.Log("probe after French saved " + PlayerPrefs.GetString("Language", "(none)") + " label " + localized.text +
+                      " format " + loc.Format("Pins", 7));
+            loc.currentLanguage = "Klingon";
+            Debug.Log("probe after Klingon get Title = " + loc.Get("Title") + " saved " + PlayerPrefs.HasKey("Language") +
+                      " language " + loc.currentLanguage);
+        }
+        else if (mFrame == 6)
+        {
+            loc.currentLanguage = "English";
+            Debug.Log("probe back to English label " + localized.text);
+        }
+        else if (mFrame == 30)
+        {
+            Vector3 pointer = Input.mousePosition;
+            Debug.Log("probe tooltip at " + pointer.x + " " + pointer.y);
+            UITooltip.ShowText("Tip: 7 pins");
+        }
+        else if (mFrame == 85)
+        {
+            Vector3[] corners = UIMath.GetWidgetCorners(tooltipBackground);
+            Camera cam = camera;
+            Vector3 low = cam.WorldToScreenPoint(corners[0]);
+            Vector3 high = cam.WorldToScreenPoint(corners[2]);
+            Debug.Log("probe tooltip corners " + low.x + " " + low.y + " " + high.x + " " + high.y + " alpha " +
+                      tooltipBackground.color.a);
+            Debug.Log("probe text list = " + Escape(textList.textLabel.text));
+        }
+    }
+}
