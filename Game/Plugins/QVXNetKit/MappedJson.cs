@@ -60,14 +60,16 @@ namespace QVXNetKit
             return Deserialize(json, type, null);
         }
 
+        // Malformed text (logged) or null gives T's default.
         public static T Deserialize<T>(string json)
         {
-            return (T)Deserialize(json, typeof(T), null);
+            return Deserialize<T>(json, null);
         }
 
         public static T Deserialize<T>(string json, string key)
         {
-            return (T)Deserialize(json, typeof(T), key);
+            object value = Deserialize(json, typeof(T), key);
+            return value == null ? default(T) : (T)value;
         }
 
         // The member under key of the parsed object (when a key is given) as the type.
@@ -158,15 +160,23 @@ namespace QVXNetKit
                    SerializeValue(strategy, replacement, builder, depth + 1);
         }
 
+        static bool IsFinite(double value)
+        {
+            return !double.IsNaN(value) && !double.IsInfinity(value);
+        }
+
         static bool IsNumber(object value)
         {
             return value is sbyte || value is byte || value is short || value is ushort || value is int || value is uint ||
                    value is long || value is ulong || value is float || value is double || value is decimal;
         }
 
+        // NaN and the infinities have no JSON form: they are written as null.
         static void WriteNumber(object value, StringBuilder builder)
         {
-            if (value is long || value is ulong || value is int || value is uint || value is decimal || value is float)
+            if ((value is double && !IsFinite((double)value)) || (value is float && !IsFinite((float)value)))
+                builder.Append("null");
+            else if (value is long || value is ulong || value is int || value is uint || value is decimal || value is float)
                 builder.Append(((IFormattable)value).ToString(null, CultureInfo.InvariantCulture));
             else
                 builder.Append(Convert.ToDouble(value, CultureInfo.InvariantCulture).ToString("R", CultureInfo.InvariantCulture));

@@ -25,7 +25,8 @@ namespace QVXNetKit
             return reader.Failed ? null : value;
         }
 
-        // Nothing for a value nested deeper than the readers accept (or a cycle).
+        // Nothing for a value nested deeper than the readers accept (or a cycle). Characters are
+        // written as texts and NaN and the infinities as null, so that the text stays JSON.
         public static string Encode(object value)
         {
             var builder = new StringBuilder();
@@ -105,6 +106,11 @@ namespace QVXNetKit
             }
             else if (value is bool)
                 builder.Append((bool)value ? "true" : "false");
+            else if (value is char)
+                JsonTokens.WriteString(value.ToString(), builder, true);
+            else if ((value is double && (double.IsNaN((double)value) || double.IsInfinity((double)value))) ||
+                     (value is float && (float.IsNaN((float)value) || float.IsInfinity((float)value))))
+                builder.Append("null");
             else if (value.GetType().IsPrimitive)
                 builder.Append(Convert.ToString(value, CultureInfo.InvariantCulture));
             else if (value is DateTime)

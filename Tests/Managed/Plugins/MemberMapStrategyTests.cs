@@ -70,6 +70,8 @@ namespace KorvaGame.Tests
             Assert.AreEqual(7, MappedJson.Deserialize<Purchase>("{\"bonus\":7}").bonus);
             Assert.IsNull(MappedJson.Deserialize<Purchase>("{\"bonus\":null}").bonus);
             Assert.AreEqual(5, MappedJson.Deserialize<int>("{\"n\":5}", "n"));
+            Assert.AreEqual(0, MappedJson.Deserialize<int>("{\"n\":"), "malformed text gives the default");
+            Assert.IsNull(MappedJson.Deserialize<Purchase>("null"));
             Assert.Throws<ArgumentException>(() => MappedJson.Deserialize<int>("{\"n\":5}", "m"));
             Assert.Throws<ArgumentException>(() => MappedJson.Deserialize<int>("[5]", "n"));
         }

@@ -104,6 +104,8 @@ namespace KorvaGame.Tests
                 Assert.IsFalse(MappedJson.TryDeserialize("10000000000000000000", out value));
                 Assert.AreEqual("[1.5, 2, -0.25]", PlainJson.Encode(new object[] { 1.5, 2L, -0.25f }));
                 Assert.AreEqual("[1.5,2,-0.25,0.1]", MappedJson.Serialize(new object[] { 1.5, 2L, -0.25f, 0.1 }));
+                Assert.AreEqual("[null, null, null, \"x\"]", PlainJson.Encode(new object[] { double.NaN, float.PositiveInfinity, double.NegativeInfinity, 'x' }));
+                Assert.AreEqual("[null,null,null]", MappedJson.Serialize(new object[] { double.NaN, float.PositiveInfinity, double.NegativeInfinity }));
             });
         }
 
