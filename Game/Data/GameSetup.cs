@@ -31,13 +31,27 @@ public class GameSetup
     public const string DownloadAddress = "downloadAddress";
     public const string PushAddress = "pushAddress";
     public const string GameServerAddress = "gameServerAddress";
+    // The web API's vocabulary, shared with its server (comma-separated lists): the base
+    // addresses a version-check reply may switch to; the thirteen request paths and the two
+    // purchase paths; the sixteen body keys, then the success, result-code, base-address,
+    // table-version, flag and table-list keys of the replies; the form field, the query text
+    // before the send counter and the client code.
+    public const string WebApiAllowedBases = "webApiAllowedBases";
+    public const string WebApiPaths = "webApiPaths";
+    public const string WebApiKeys = "webApiKeys";
+    public const string WebApiFormField = "webApiFormField";
+    public const string WebApiQuery = "webApiQuery";
+    public const string WebApiClientCode = "webApiClientCode";
 
     static readonly string[] sKeyTexts = { StringCryptoKey, VersionCheckKey };
     static readonly string[] sVectors = {
         StringCryptoEncryptIV, StringCryptoDecryptIV, VersionCheckEncryptIV, VersionCheckDecryptIV,
         TableTextEncryptIV, TableTextDecryptIV,
     };
-    static readonly string[] sTexts = { TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress };
+    static readonly string[] sTexts = {
+        TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress,
+        WebApiAllowedBases, WebApiPaths, WebApiKeys, WebApiFormField, WebApiQuery, WebApiClientCode,
+    };
 
     static GameSetup sCurrent;
 

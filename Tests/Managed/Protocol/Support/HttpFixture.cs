@@ -41,9 +41,15 @@ namespace KorvaGame.Tests
             m_Frames.Add(Time.frameCount);
         }
 
+        // A fixture's own peers, stopped after each test (the runner calls one tear-down only).
+        protected virtual void StopOwnPeers()
+        {
+        }
+
         [TearDown]
         public void StopServerAndQueue()
         {
+            StopOwnPeers();
             if (manager != null)
                 manager.CancelAll();
             for (int i = m_Made.Count - 1; i >= 0; --i)

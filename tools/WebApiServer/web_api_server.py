@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""The game's web API on 127.0.0.1, for the web-API client's tests and the main job.
+
+Listens at a free port (or --port) and prints "PORT <n>" once it listens. The vocabulary (the
+thirteen paths, the form field, the body and reply keys) and the cipher keys and vectors come
+from the game's setup file (--setup, "key = value" lines), the same file the game reads.
+
+Every request is a form post of one field holding encrypted JSON (AES-CBC, PKCS#7, Base64; type 0
+with the version-check key, the rest and the purchase paths with the string key); the reply is
+encrypted JSON with the success and result-code members.
+
+  type 0    the table version, the download URLs and the base address (--base, default the
+            server's own address)
+  type 3    a new login id, added to --accounts (JSON object login id -> account, shared with
+            the game-server peer: the game logs in there with this id)
+  type 4    the login data of a known login id (unknown: code 1)
+  others    success with the members the client reads (or what the scenario says)
+  purchase start   a new order id;  purchase grant   credits the order once in --ledger (one
+            JSON line per credit); a repeat answers result false, "already credited"
+
+--scenario names a JSON file: {"<type>": [step, ...]} (the last step repeats), a step being
+  {"reply": {...}}        members added to (or replacing) the default reply
+  {"code": N}             success false with result code N
+  {"fail": "html500"}     HTTP 500 with an HTML page;  {"fail": "noreply"} the connection closes
+  {"fail": "undecryptable"} a 200 reply that is no cipher text;  {"fail": "slow", "seconds": S}
+                          the default reply after S seconds
+
+Every post is appended to --log: one JSON object per line with "type", "path", "query", the
+form-encoded "body" as it came, the field's "field" value as parse_qs gives it and the decrypted
+"json" (null when it did not decrypt).
+"""
+import argparse
+import base64
+import http.server
+import json
+import os
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+
+from cryptography.hazmat.primitives import padding
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+
+def read_setup(path):
+    values = {}
+    with open(path, encoding="utf-8") as setup:
+        for line in setup:
+            line = line.strip()
+            if not line or line.startswith("#") or "=" not in line:
+                continue
+            name, value = line.split("=", 1)
+            values[name.strip()] = value.strip()
+    return values
+
+
+def words(value):
+    return [word.strip() for word in value.split(",")]
+
+
+class Cipherer:
+    """One text cipher of the game: key text, encryption and decryption vectors (hex)."""
+
+    def __init__(self, key, encrypt_iv, decrypt_iv, replace):
+        self.key = key.encode("utf-8")
+        self.encrypt_iv = bytes.fromhex(encrypt_iv)
+        self.decrypt_iv = bytes.fromhex(decrypt_iv)
+        self.replace = replace
+
+    # What the game encrypted with its encryption vector.
+    def decrypt(self, text):
+        if self.replace:
+            text = text.replace(self.replace[0], self.replace[1])
+        data = base64.b64decode(text, validate=True)
+        decryptor = Cipher(algorithms.AES(self.key), modes.CBC(self.encrypt_iv)).decryptor()
+        padded = decryptor.update(data) + decryptor.finalize()
+        unpadder = padding.PKCS7(128).unpadder()
+        return (unpadder.update(padded) + unpadder.finalize()).decode("utf-8")
+
+    # What the game decrypts with its decryption vector.
+    def encrypt(self, text):
+        padder = padding.PKCS7(128).padder()
+        padded = padder.update(text.encode("utf-8")) + padder.finalize()
+        encryptor = Cipher(algorithms.AES(self.key), modes.CBC(self.decrypt_iv)).encryptor()
+        return base64.b64encode(encryptor.update(padded) + encryptor.finalize()).decode("ascii")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "KorvaWebApiServer/1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def send_text(self, code, text, content_type="text/plain"):
+        body = text.encode("utf-8")
+        self.send_response(code)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        # One request per connection: a client resends a request whose reused connection closed
+        # without a reply, which would take the next scenario step.
+        self.send_header("Connection", "close")
+        self.close_connection = True
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        self.send_text(404, "not found")
+
+    def do_POST(self):
+        server = self.server
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode("latin-1")
+        url = urllib.parse.urlsplit(self.path)
+        path = url.path.lstrip("/")
+        kind = server.kind_of(path)
+        if kind is None:
+            self.send_text(404, "not found")
+            return
+        fields = urllib.parse.parse_qs(body, keep_blank_values=True)
+        field = fields.get(server.form_field, [None])[0]
+        cipher = server.boot if kind == 0 else server.string
+        request = None
+        plain = None
+        try:
+            plain = cipher.decrypt(field)
+            request = json.loads(plain)
+        except Exception:
+            request = None
+        server.log({"type": kind, "path": path, "query": url.query, "body": body, "field": field, "json": plain})
+        if not isinstance(request, dict):
+            self.send_text(400, "unreadable request")
+            return
+        step = server.next_step(kind)
+        fail = step.get("fail")
+        if fail == "html500":
+            self.send_text(500, "<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html")
+            return
+        if fail == "noreply":
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        if fail == "undecryptable":
+            self.send_text(200, "this is no cipher text")
+            return
+        if fail == "slow":
+            time.sleep(float(step.get("seconds", 2)))
+        reply = server.reply_to(kind, request)
+        if "code" in step:
+            reply[server.success_key] = False
+            reply[server.code_key] = step["code"]
+        reply.update(step.get("reply", {}))
+        self.send_text(200, cipher.encrypt(json.dumps(reply, ensure_ascii=True, separators=(",", ":"))))
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def setup_from(self, args):
+        setup = read_setup(args.setup)
+        paths = [path.lstrip("/") for path in words(setup["webApiPaths"])]
+        self.paths, self.purchase_paths = paths[:13], paths[13:15]
+        self.form_field = setup["webApiFormField"]
+        keys = words(setup["webApiKeys"])
+        self.body_keys = dict(zip("ABCDEFGHIJKLMNOP", keys[:16]))
+        self.success_key, self.code_key, self.base_key, self.version_key, self.flag_key, self.tables_key = keys[16:22]
+        # The purchase requests' members: the login, product and result keys are the web API's,
+        # the rest the purchase server's own.
+        self.purchase_keys = {"result": self.success_key, "order": "order", "data": "data",
+                              "product": self.body_keys["K"], "value": "value"}
+        points = setup.get("cipherTextReplace", "").split()
+        replace = (chr(int(points[0], 16)), chr(int(points[1], 16))) if len(points) == 2 else None
+        self.string = Cipherer(setup["stringCryptoKey"], setup["stringCryptoEncryptIV"], setup["stringCryptoDecryptIV"], replace)
+        self.boot = Cipherer(setup["versionCheckKey"], setup["versionCheckEncryptIV"], setup["versionCheckDecryptIV"], replace)
+        self.scenario = {}
+        if args.scenario:
+            with open(args.scenario, encoding="utf-8") as scenario:
+                self.scenario = {int(kind): steps for kind, steps in json.load(scenario).items()}
+        self.accounts_path = args.accounts
+        self.ledger_path = args.ledger
+        self.log_path = args.log
+        self.base = args.base
+        self.table_version = args.table_version
+        self.tables = args.table or []
+        self.lock = threading.Lock()
+        self.steps_taken = {}
+        self.orders = 0
+
+    def kind_of(self, path):
+        if path in self.paths:
+            return self.paths.index(path)
+        if path in self.purchase_paths:
+            return 100 + self.purchase_paths.index(path)
+        return None
+
+    def log(self, record):
+        if self.log_path:
+            with self.lock, open(self.log_path, "a", encoding="utf-8") as log:
+                log.write(json.dumps(record) + "\n")
+
+    def next_step(self, kind):
+        with self.lock:
+            steps = self.scenario.get(kind)
+            if not steps:
+                return {}
+            taken = self.steps_taken.get(kind, 0)
+            self.steps_taken[kind] = taken + 1
+            return steps[min(taken, len(steps) - 1)]
+
+    def accounts(self):
+        if not self.accounts_path or not os.path.exists(self.accounts_path):
+            return {}
+        with open(self.accounts_path, encoding="utf-8") as accounts:
+            return json.load(accounts)
+
+    def save_accounts(self, accounts):
+        if not self.accounts_path:
+            return
+        partial = self.accounts_path + ".part"
+        with open(partial, "w", encoding="utf-8") as out:
+            json.dump(accounts, out)
+        os.replace(partial, self.accounts_path)
+
+    def reply_to(self, kind, request):
+        keys = self.body_keys
+        reply = {self.success_key: True, self.code_key: 0}
+        if kind == 0:
+            reply[self.base_key] = self.base or "http://127.0.0.1:%d/" % self.server_address[1]
+            reply[self.version_key] = self.table_version
+            reply[self.flag_key] = 0
+            reply[self.tables_key] = self.tables
+        elif kind == 2:
+            reply[keys["M"]] = 1
+        elif kind == 3:
+            with self.lock:
+                accounts = self.accounts()
+                login = "K%06d" % (len(accounts) + 1)
+                accounts[login] = {"nickname": "Bowler %d" % (len(accounts) + 1), "level": 1,
+                                   "balance0": 0, "balance1": 1000}
+                self.save_accounts(accounts)
+            reply[keys["A"]] = login
+        elif kind == 4:
+            account = self.accounts().get(request.get(keys["A"], ""))
+            if account is None:
+                return {self.success_key: False, self.code_key: 1}
+            reply.update(account)
+        elif kind in (5, 7):
+            account = self.accounts().get(request.get(keys["A"], ""), {"balance0": 0, "balance1": 0})
+            reply["balance0"] = account.get("balance0", 0)
+            reply["balance1"] = account.get("balance1", 0)
+        elif kind in (6, 8):
+            reply[keys["M"]] = request.get(keys["M"], 0)
+        elif kind in (9, 10):
+            reply[keys["A"]] = request.get(keys["A"], "")
+        elif kind == 11:
+            reply["list"] = []
+        elif kind == 100:
+            return self.purchase_start(request)
+        elif kind == 101:
+            return self.purchase_grant(request)
+        return reply
+
+    def purchase_start(self, request):
+        with self.lock:
+            self.orders += 1
+            order = "O%d-%d" % (self.server_address[1], self.orders)
+        return {self.purchase_keys["result"]: True, self.purchase_keys["order"]: order}
+
+    # Each order is credited once; the ledger holds one line per credit.
+    def purchase_grant(self, request):
+        keys = self.purchase_keys
+        order = str(request.get(keys["order"], ""))
+        with self.lock:
+            credited = set()
+            if self.ledger_path and os.path.exists(self.ledger_path):
+                with open(self.ledger_path, encoding="utf-8") as ledger:
+                    credited = {json.loads(line)["order"] for line in ledger if line.strip()}
+            if not order or order in credited:
+                return {keys["result"]: False, self.code_key: 2, "message": "already credited" if order else "no order"}
+            data = request.get(keys["data"], {})
+            entry = {"order": order, "login": request.get(self.body_keys["A"], ""),
+                     "product": data.get(keys["product"], "") if isinstance(data, dict) else "",
+                     "value": request.get(keys["value"], 0)}
+            if self.ledger_path:
+                with open(self.ledger_path, "a", encoding="utf-8") as ledger:
+                    ledger.write(json.dumps(entry) + "\n")
+        return {keys["result"]: True, self.code_key: 0}
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Local web-API server (127.0.0.1 only).")
+    parser.add_argument("--setup", required=True, help="the game's setup file (vocabulary, keys)")
+    parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
+    parser.add_argument("--scenario", help="JSON file of replies per request type")
+    parser.add_argument("--accounts", help="JSON file of accounts, shared with the game-server peer")
+    parser.add_argument("--ledger", help="file of credited purchases, one JSON line each")
+    parser.add_argument("--log", help="append every post, decrypted, to this file")
+    parser.add_argument("--base", help="the base address type 0 gives (default: this server)")
+    parser.add_argument("--table-version", type=int, default=1, help="the table version type 0 gives")
+    parser.add_argument("--table", action="append", help="a download URL type 0 lists (repeatable)")
+    args = parser.parse_args()
+    server = Server(("127.0.0.1", args.port), Handler)
+    server.setup_from(args)
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
