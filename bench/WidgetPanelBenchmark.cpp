@@ -1,8 +1,10 @@
 // A thousand texture widgets of the widget kit in one panel, rendered for 600 frames with every
 // widget changing colour each frame, and with one widget changing each frame, against the same
 // quads in one mesh that native code writes every frame (positions, texture coordinates,
-// colours), on the headless ES 2.0 device of the managed test host. Prints the milliseconds
-// per frame of each, the managed bytes allocated per frame and the kit / native ratios.
+// colours), on the headless ES 2.0 device of the managed test host; then 500 sprites and 500
+// one-character labels in one atlas, still and with one label changing its text each frame.
+// Prints the milliseconds per frame of each, the managed bytes allocated per frame and the
+// kit / native ratios.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -6,8 +6,9 @@ using KorvaEngine.Tests;
 using Object = KorvaEngine.Object;
 
 // The scenes the widget panel benchmark times: a thousand texture widgets in one panel (all of
-// them, or one of them, changing colour every frame), and the same quads in one mesh whose
-// vertices, texture coordinates and colours native code writes every frame.
+// them, or one of them, changing colour every frame), five hundred sprites and five hundred
+// one-character labels (still, or one label changing its text), and the same quads in one mesh
+// whose vertices, texture coordinates and colours native code writes every frame.
 public static class WidgetPanelLoops
 {
     public const int Widgets = 1000;
@@ -117,6 +118,67 @@ public static class WidgetPanelLoops
                                         what, t.milliseconds, t.bytes, t.collections, t.drawCalls));
     }
 
+    static void DestroyDrawCalls()
+    {
+        foreach (UIDrawCall dc in Object.FindObjectsOfType(typeof(UIDrawCall)))
+            Object.DestroyImmediate(dc.gameObject);
+    }
+
+    // Even places hold sprites, odd ones labels of one digit, whose glyphs fill the same atlas
+    // square as the sprites.
+    static GameObject SpritesAndLabels(Material material, out UILabel[] labels)
+    {
+        var atlasObject = new GameObject("atlas");
+        UIAtlas atlas = atlasObject.AddComponent<UIAtlas>();
+        atlas.spriteMaterial = material;
+        var square = new UIAtlas.Sprite();
+        square.name = "square";
+        square.outer = new Rect(0f, 0f, 4f, 4f);
+        square.inner = square.outer;
+        atlas.spriteList = new System.Collections.Generic.List<UIAtlas.Sprite> { square };
+        UIFont font = atlasObject.AddComponent<UIFont>();
+        font.atlas = atlas;
+        font.spriteName = "square";
+        BMGlyphSet glyphs = font.glyphSet;
+        glyphs.lineHeight = (int)Size;
+        glyphs.textureWidth = 4;
+        glyphs.textureHeight = 4;
+        for (char c = '0'; c <= '9'; ++c)
+        {
+            BMGlyph g = glyphs.GetGlyph(c, true);
+            g.width = 4;
+            g.height = 4;
+            g.advance = 4;
+        }
+        var root = new GameObject("panel");
+        root.AddComponent<UIPanel>();
+        atlasObject.transform.parent = root.transform;
+        labels = new UILabel[Widgets / 2];
+        for (int i = 0; i < Widgets; ++i)
+        {
+            var go = new GameObject("widget " + i);
+            go.transform.parent = root.transform;
+            go.transform.localPosition = CentreOf(i);
+            go.transform.localScale = new Vector3(Size, Size, 1f);
+            if (i % 2 == 0)
+            {
+                UISprite sprite = go.AddComponent<UISprite>();
+                sprite.atlas = atlas;
+                sprite.spriteName = "square";
+                sprite.depth = i;
+            }
+            else
+            {
+                UILabel label = go.AddComponent<UILabel>();
+                label.font = font;
+                label.text = ((char)('0' + i % 10)).ToString();
+                label.depth = i;
+                labels[i / 2] = label;
+            }
+        }
+        return root;
+    }
+
     // Runs the three scenes for that many frames each and prints their times and ratios.
     public static void Run(string shaderFolder, int frames)
     {
@@ -151,8 +213,17 @@ public static class WidgetPanelLoops
         Timing all = Time(frames, allChange);
         Timing one = Time(frames, oneChanges);
         Object.DestroyImmediate(root);
-        foreach (UIDrawCall dc in Object.FindObjectsOfType(typeof(UIDrawCall)))
-            Object.DestroyImmediate(dc.gameObject);
+        DestroyDrawCalls();
+
+        // Half sprites, half one-character labels, in one atlas: the same thousand quads.
+        UILabel[] labels;
+        GameObject mixed = SpritesAndLabels(material, out labels);
+        Action<int> still = frame => { };
+        Action<int> oneLabel = frame => labels[frame % labels.Length].text = ((char)('0' + frame % 10)).ToString();
+        Timing mixedStill = Time(frames, still);
+        Timing mixedOne = Time(frames, oneLabel);
+        Object.DestroyImmediate(mixed);
+        DestroyDrawCalls();
 
         var quads = new GameObject("quads");
         var mesh = new Mesh();
@@ -181,5 +252,10 @@ public static class WidgetPanelLoops
         Print("native code writes the same quads' mesh", byNative);
         Console.WriteLine(string.Format("ratio kit (all changing) / native           {0,8:F2}", all.milliseconds / byNative.milliseconds));
         Console.WriteLine(string.Format("ratio kit (one changing) / native           {0,8:F2}", one.milliseconds / byNative.milliseconds));
+        Console.WriteLine(string.Format("{0} sprites and {0} one-character labels in one panel and atlas", Widgets / 2));
+        Print("kit, nothing changes", mixedStill);
+        Print("kit, one label changes its text", mixedOne);
+        Console.WriteLine(string.Format("ratio kit sprites and labels (still) / native {0,8:F2}", mixedStill.milliseconds / byNative.milliseconds));
+        Console.WriteLine(string.Format("ratio kit sprites and labels (one label) / native {0,8:F2}", mixedOne.milliseconds / byNative.milliseconds));
     }
 }
