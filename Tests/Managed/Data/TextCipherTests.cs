@@ -178,6 +178,37 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void RandomSetupTextsNeverThrow()
+        {
+            string[] words = { "stringCryptoKey", "tableKey", "cipherTextReplace", "pushAddress", "stringCryptoEncryptIV",
+                               "=", " = ", "#", "\r", "\n", "\t", "0020 002B", "00112233445566778899AABBCCDDEEFF",
+                               SetupFile.KeyA, "Grüße", "\u0000", "\uFFFF", "==", "x" };
+            var random = new Random(116);
+            for (int i = 0; i < 300; ++i)
+            {
+                var text = new StringBuilder();
+                for (int w = random.Next(30); w > 0; --w)
+                    text.Append(words[random.Next(words.Length)]);
+                GameSetup setup;
+                using (var console = new ConsoleCapture())
+                    setup = SetupFile.Use(text.ToString());
+                // Whatever it took is valid: keys of an AES size, 16-byte vectors.
+                int keyBytes = Encoding.UTF8.GetByteCount(setup.GetText(GameSetup.StringCryptoKey));
+                Assert.That(keyBytes == 0 || keyBytes == 16 || keyBytes == 24 || keyBytes == 32, text.ToString());
+                try
+                {
+                    Assert.AreEqual(16, setup.RequireVector(GameSetup.StringCryptoEncryptIV).Length, text.ToString());
+                }
+                catch (InvalidOperationException)
+                {
+                }
+                char from, to;
+                if (!setup.GetReplacement(out from, out to))
+                    Assert.AreEqual('\0', from);
+            }
+        }
+
+        [Test]
         public void AMissingFileIsReported()
         {
             string report;
