@@ -1,0 +1,46 @@
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The tooltip window: it fades in towards the text's target with the square of its visibility
+    // as the widgets' alpha, snaps when within 0.001, and an empty text fades it out keeping the
+    // last text.
+    [TestFixture]
+    public class UITooltipTests : KitFixture
+    {
+        [Test]
+        public void TheWindowFadesWithTheSquareOfItsVisibility()
+        {
+            GameObject window = Make("tooltip");
+            GameObject labelObject = MakeChild(window, "label");
+            labelObject.transform.localScale = new Vector3(FontFixture.Size, FontFixture.Size, 1f);
+            UILabel label = labelObject.AddComponent<UILabel>();
+            label.font = Keep(FontFixture.GlyphFont().gameObject).GetComponent<UIFont>();
+            UITooltip tooltip = window.AddComponent<UITooltip>();
+            tooltip.text = label;
+            tooltip.scalingTransitions = false;
+            Frames(1);
+            Assert.AreEqual(0f, label.alpha, "hidden once started");
+            UITooltip.ShowText("tip");
+            Assert.AreEqual("tip", label.text);
+            Frames(1);
+            // One step of a 60th of a second at speed 10: a sixth of the way, squared.
+            float current = 10f * FrameSeconds;
+            Assert.AreEqual(current * current, label.alpha, 1e-4f);
+            int frames = 1;
+            while (label.alpha < 1f && frames < 200)
+            {
+                Frames(1);
+                ++frames;
+            }
+            Assert.AreEqual(1f, label.alpha, "snapped to the target");
+            // (5/6)^n below 0.001 from n = 38 on: the step that gets within it snaps.
+            Assert.AreEqual(38, frames);
+            UITooltip.ShowText("");
+            Frames(60);
+            Assert.AreEqual(0f, label.alpha);
+            Assert.AreEqual("tip", label.text, "fading out keeps the last text");
+        }
+    }
+}
