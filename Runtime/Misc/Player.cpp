@@ -33,6 +33,7 @@
 #include "Runtime/Shaders/ShaderClasses.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
@@ -111,6 +112,8 @@ bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& 
     }
     CreatePersistentManager();
     SetCurrentDirectoryString(dataPath);
+    // Scripts find the folder the player runs on (Application.dataPath), the --data one included.
+    SetDataFolder(dataPath);
     PersistentManager& persistent = GetPersistentManager();
     persistent.SetPathRemap("library/korva default resources", JoinPath(bundlePath, "Data/korva default resources"));
     persistent.SetPathRemap(ToLower("Resources/korva_builtin_extra"), "Resources/korva_builtin_extra");

@@ -73,9 +73,24 @@ std::string GetCachesPath()
     return UserFolder("XDG_CACHE_HOME", ".cache", "Caches");
 }
 
+namespace
+{
+std::string& DataFolderOverride()
+{
+    static std::string path;
+    return path;
+}
+}
+
 std::string GetDataFolder()
 {
-    return JoinPath(GetBundlePath(), "Data");
+    const std::string& path = DataFolderOverride();
+    return path.empty() ? JoinPath(GetBundlePath(), "Data") : path;
+}
+
+void SetDataFolder(const std::string& path)
+{
+    DataFolderOverride() = path;
 }
 
 std::string GetStreamingAssetsFolder()

@@ -18,8 +18,10 @@ std::string GetBundlePath();
 std::string GetDocumentsPath();
 std::string GetCachesPath();
 
-// JoinPath(bundle, "Data").
+// The data folder the player runs on (SetDataFolder), else JoinPath(bundle, "Data").
 std::string GetDataFolder();
+// The player's data folder when it is not the bundle's (the player's --data).
+void SetDataFolder(const std::string& path);
 // JoinPath(data folder, "Raw").
 std::string GetStreamingAssetsFolder();
 // The documents folder, created when missing; empty when it cannot be created.

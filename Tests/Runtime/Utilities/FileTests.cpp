@@ -152,6 +152,15 @@ TEST_F(FileTest, LockedFilesAreDetectedInFolders)
     EXPECT_FALSE(IsPathLocked(Path("nothing")));
 }
 
+TEST_F(FileTest, TheDataFolderIsThePlayersOwnWhenSet)
+{
+    SetDataFolder("/elsewhere/Data");
+    EXPECT_EQ(GetDataFolder(), "/elsewhere/Data");
+    EXPECT_EQ(GetStreamingAssetsFolder(), "/elsewhere/Data/Raw");
+    SetDataFolder("");
+    EXPECT_EQ(GetDataFolder(), JoinPath(GetBundlePath(), "Data"));
+}
+
 TEST_F(FileTest, ApplicationFoldersFollowTheUserFolders)
 {
     EXPECT_EQ(GetDataFolder(), JoinPath(GetBundlePath(), "Data"));
