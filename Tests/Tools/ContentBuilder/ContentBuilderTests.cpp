@@ -86,6 +86,8 @@ const char kFirstScene[] = R"({
       "components": [
         { "script": "ContentTestBehaviour",
           "fields": { "speed": 8.25, "label": "straight", "offset": [0, 1, 0],
+                      "steps": [ { "name": "first step", "area": [0, 0, 16, 16] },
+                                 { "name": "second step", "area": { "x": 4, "y": 4, "width": 8, "height": 8 } } ],
                       "target": { "object": "Lane/Ball", "component": "Rigidbody" },
                       "other": { "object": "Pin 1/Head" } } }
       ] }
@@ -543,6 +545,13 @@ TEST(ContentBuilder, TheLevelsHoldTheScenesObjectsWithTheirFieldsAndReferences)
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->GetScriptClassName(), "ContentTestBehaviour");
     EXPECT_EQ(OtherOf(*script), pin1->GetTransformPtr()->GetChild(0).GetGameObject().GetInstanceID());
+    // A list of a serializable class, given element by element, is in the script's stream.
+    DynamicArray<UInt8> stream(kMemSerializationTemp);
+    WriteObjectToVector(*script, stream, 0);
+    const std::string bytes(reinterpret_cast<const char*>(stream.data()), stream.size());
+    const float area[4] = {4, 4, 8, 8};
+    EXPECT_NE(bytes.find("second step"), std::string::npos);
+    EXPECT_NE(bytes.find(std::string(reinterpret_cast<const char*>(area), sizeof(area))), std::string::npos);
 
     // The second level shares the first level's material and has its own mesh, imported.
     GameObject* floor = FindRoot("level0", "Floor");
