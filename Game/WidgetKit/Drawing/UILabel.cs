@@ -66,9 +66,11 @@ public class UILabel : UIWidget
             RemoveFromPanel();
             mFont = value;
             hasChanged = true;
-            if (mFont != null && mFont.isDynamic && enabled)
+            if (mFont != null && mFont.isDynamic)
             {
-                Subscribe();
+                // A disabled label listens from its next enabling on.
+                if (enabled)
+                    Subscribe();
                 mFont.PrepareText(mText);
             }
             MarkAsChanged();

@@ -140,6 +140,24 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void RefreshingTheAtlasRebuildsItsFontsLabels()
+        {
+            UIAtlas atlas = MakeAtlas("atlas", 1024, 32, Record("glyphs", 0, 0, 1024, 32));
+            mFont.atlas = atlas;
+            mFont.spriteName = "glyphs";
+            UILabel inAtlas = Label("ab");
+            UILabel elsewhere = Label("ab");
+            elsewhere.font = Keep(FontFixture.GlyphFont().gameObject).GetComponent<UIFont>();
+            Frames(1);
+            Assert.AreEqual("ab", inAtlas.printedText);
+            inAtlas.hasChanged = false;
+            elsewhere.hasChanged = false;
+            atlas.MarkAsDirty();
+            Assert.IsTrue(inAtlas.hasChanged, "the label of the atlas's font rebuilds");
+            Assert.IsFalse(elsewhere.hasChanged, "a label of another font does not");
+        }
+
+        [Test]
         public void TheLanguageLayoutScalesTheSavedTransform()
         {
             float saved = UILabel.languageScale;
