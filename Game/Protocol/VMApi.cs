@@ -318,15 +318,23 @@ public class VMApi
             OnReply(false, null);
             return;
         }
-        string text = request.GetWWW().text;
+        Receive(request.GetWWW().text);
+    }
+
+    // The reply body of the request in flight, as the server sent it (encrypted).
+    public void Receive(string body)
+    {
+        if (m_Current == null)
+            return;
+        string text;
         try
         {
-            text = m_Current.type == ApiType.Api0 ? VersionCheckCrypto.Decrypt(text) : StringCrypto.Decrypt(text);
+            text = m_Current.type == ApiType.Api0 ? VersionCheckCrypto.Decrypt(body) : StringCrypto.Decrypt(body);
         }
         catch (Exception error)
         {
             Debug.LogWarning("web API reply of request " + (int)m_Current.type + " cannot be decrypted: " + error.Message);
-            Complete(false, 0, text);
+            Complete(false, 0, body);
             return;
         }
         OnReply(true, text);

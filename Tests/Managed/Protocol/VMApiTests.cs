@@ -22,7 +22,7 @@ namespace KorvaGame.Tests
         const string EncryptB = "F0E1D2C3B4A5968778695A4B3C2D1E0F";
         const string DecryptB = "0F1E2D3C4B5A69788796A5B4C3D2E1F0";
 
-        const string Vocabulary =
+        internal const string Vocabulary =
             "webApiPaths = api/version, api/notice, api/info, api/join, api/login, api/ball_buy, api/ball_equip, api/pin_buy, " +
             "api/pin_equip, api/social_login, api/social_register, api/social_friends, api/profile, iap/purchase_start, iap/purchase_grant\n" +
             "webApiKeys = uid, build, clientversion, tableversionnum, loginflag, sid, mail, nam, pwd, cli, productid, ear, iid, " +
