@@ -31,6 +31,7 @@ public class GameSetup
     public const string DownloadAddress = "downloadAddress";
     public const string PushAddress = "pushAddress";
     public const string GameServerAddress = "gameServerAddress";
+    public const string SocialGraphAddress = "socialGraphAddress";
     // The web API's vocabulary, shared with its server (comma-separated lists): the base
     // addresses a version-check reply may switch to; the thirteen request paths and the two
     // purchase paths; the sixteen body keys, then the success, result-code, base-address,
@@ -49,7 +50,7 @@ public class GameSetup
         TableTextEncryptIV, TableTextDecryptIV,
     };
     static readonly string[] sTexts = {
-        TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress,
+        TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress, SocialGraphAddress,
         WebApiAllowedBases, WebApiPaths, WebApiKeys, WebApiFormField, WebApiQuery, WebApiClientCode,
     };
 

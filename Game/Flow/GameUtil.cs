@@ -18,6 +18,7 @@ public static class GameUtil
     const long TicksPerDay = 864000000000L;
 
     static bool sReportedDeviceKey;
+    static TimeSpan sClockOffset = TimeSpan.Zero;
 
     // Sets the parent and puts the child's local position, scale and rotation back.
     public static void SetParentKeepLocal(Transform child, Transform parent)
@@ -169,13 +170,25 @@ public static class GameUtil
 
     public static int GetUnixNow()
     {
-        return ToUnixSeconds(DateTime.Now);
+        return ToUnixSeconds(Now);
+    }
+
+    // The game's local time: the platform's, moved by the offset. Day-bound records (daily
+    // counters, reward days) read it, so a day change can be brought about without waiting.
+    public static DateTime Now
+    {
+        get { return DateTime.Now + sClockOffset; }
+    }
+
+    public static void SetClockOffset(TimeSpan offset)
+    {
+        sClockOffset = offset;
     }
 
     // Whole days from the epoch to the local date-time: it changes at local midnight.
     public static int GetDayNumber()
     {
-        return GetDayNumber(DateTime.Now);
+        return GetDayNumber(Now);
     }
 
     public static int GetDayNumber(DateTime localNow)

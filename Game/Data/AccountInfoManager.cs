@@ -1,0 +1,209 @@
+using System.Collections.Generic;
+using KorvaEngine;
+
+// The account tables: experience and rewards per level, and the seven grades as ranges of the
+// player's money. Also the two default profile pictures and the small country flags.
+public class AccountInfoManager
+{
+    public class LevelInfo
+    {
+        public int rowId;
+        public int level;
+        public int expNeeded;
+        public int levelUpReward1;
+        public int levelUpReward2;
+        public int levelUpReward3;
+        public int bonusMultiplier;
+
+        public LevelInfo(int rowId, int level, int expNeeded, int levelUpReward1, int levelUpReward2,
+                         int levelUpReward3, int bonusMultiplier)
+        {
+            this.rowId = rowId;
+            this.level = level;
+            this.expNeeded = expNeeded;
+            this.levelUpReward1 = levelUpReward1;
+            this.levelUpReward2 = levelUpReward2;
+            this.levelUpReward3 = levelUpReward3;
+            this.bonusMultiplier = bonusMultiplier;
+        }
+    }
+
+    public class GradeInfo
+    {
+        public int rowId;
+        public string name;
+        public int grade;
+        public long minBalance;
+        public long maxBalance;
+        public int gradeValue;
+
+        public GradeInfo(int rowId, string name, int grade, long minBalance, long maxBalance, int gradeValue)
+        {
+            this.rowId = rowId;
+            this.name = name;
+            this.grade = grade;
+            this.minBalance = minBalance;
+            this.maxBalance = maxBalance;
+            this.gradeValue = gradeValue;
+        }
+    }
+
+    public const string DefaultPicturePath = "Pictures/DefaultProfile";
+    public const string NoIdPicturePath = "Pictures/NoIdProfile";
+    public const string FlagFolder = "Flags/";
+    public const string DefaultFlagCode = "us";
+    static readonly string[] sGradeIconNames =
+    {
+        "grade_icon_0", "grade_icon_1", "grade_icon_2", "grade_icon_3", "grade_icon_4", "grade_icon_5", "grade_icon_6",
+    };
+    const CommonDefine.UserGrade NoGrade = CommonDefine.UserGrade.Grade6;
+
+    static AccountInfoManager sInstance;
+
+    public Texture2D defaultPicture;
+    public Texture2D noIdPicture;
+    public Dictionary<int, LevelInfo> levels = new Dictionary<int, LevelInfo>();
+    public Dictionary<CommonDefine.UserGrade, GradeInfo> grades = new Dictionary<CommonDefine.UserGrade, GradeInfo>();
+    // The grade rows in the order they were read: the first whose range holds a balance wins.
+    readonly List<GradeInfo> m_GradeOrder = new List<GradeInfo>();
+
+    public static AccountInfoManager GetInstance()
+    {
+        if (sInstance == null)
+            sInstance = new AccountInfoManager();
+        return sInstance;
+    }
+
+    public void AddLevel(LevelInfo row)
+    {
+        levels.Add(row.level, row);
+    }
+
+    // A row without a grade is not kept.
+    public void AddGrade(GradeInfo row)
+    {
+        if (row.grade == -1)
+            return;
+        grades[(CommonDefine.UserGrade)row.grade] = row;
+        m_GradeOrder.RemoveAll(kept => kept.grade == row.grade);
+        m_GradeOrder.Add(row);
+    }
+
+    public void LoadPictures()
+    {
+        defaultPicture = Resources.Load(DefaultPicturePath) as Texture2D;
+        noIdPicture = Resources.Load(NoIdPicturePath) as Texture2D;
+        if (defaultPicture == null)
+            Debug.LogWarning("No default profile picture at " + DefaultPicturePath);
+    }
+
+    public CommonDefine.UserGrade GetGradeForMoney(long balance)
+    {
+        foreach (GradeInfo row in m_GradeOrder)
+        {
+            if (row.minBalance <= balance && balance <= row.maxBalance)
+                return (CommonDefine.UserGrade)row.grade;
+        }
+        return NoGrade;
+    }
+
+    public string GetGradeName(CommonDefine.UserGrade grade)
+    {
+        GradeInfo row;
+        return grades.TryGetValue(grade, out row) ? row.name : "";
+    }
+
+    public int GetGradeValue(CommonDefine.UserGrade grade)
+    {
+        GradeInfo row;
+        return grades.TryGetValue(grade, out row) ? row.gradeValue : -1;
+    }
+
+    public long GetGradeMin(CommonDefine.UserGrade grade)
+    {
+        GradeInfo row;
+        return grades.TryGetValue(grade, out row) ? row.minBalance : 0;
+    }
+
+    public long GetGradeMax(CommonDefine.UserGrade grade)
+    {
+        GradeInfo row;
+        return grades.TryGetValue(grade, out row) ? row.maxBalance : 0;
+    }
+
+    // The bar position from 0 to 1 over the grades low..high, one even segment per grade. Two
+    // grades with one minimum give the segment's start rather than a division by zero.
+    public float GetGradeProgress(long balance, CommonDefine.UserGrade lowGrade, CommonDefine.UserGrade highGrade)
+    {
+        int g = (int)GetGradeForMoney(balance);
+        int next = System.Math.Min(g + 1, (int)NoGrade);
+        if (g == (int)highGrade)
+            return 1f;
+        if (g < (int)lowGrade)
+            return 0f;
+        int n = (int)highGrade - (int)lowGrade;
+        if (n <= 0)
+            return 0f;
+        long lo = GetGradeMin((CommonDefine.UserGrade)g);
+        long hi = GetGradeMin((CommonDefine.UserGrade)next);
+        float f = hi == lo ? 0f : (float)(balance - lo) / (float)(hi - lo);
+        return (1f / n) * f + (float)(g - (int)lowGrade) / n;
+    }
+
+    public static string GetGradeIconName(int index)
+    {
+        return sGradeIconNames[index];
+    }
+
+    public int GetLevelValue(int level)
+    {
+        LevelInfo row;
+        return levels.TryGetValue(level, out row) ? row.expNeeded : 1;
+    }
+
+    public int GetLevelMultiplier(int level)
+    {
+        LevelInfo row;
+        return levels.TryGetValue(level, out row) ? row.bonusMultiplier : 1;
+    }
+
+    public void GetLevelRewards(int level, out int a, out int b, out int c)
+    {
+        LevelInfo row;
+        if (levels.TryGetValue(level, out row))
+        {
+            a = row.levelUpReward1;
+            b = row.levelUpReward2;
+            c = row.levelUpReward3;
+        }
+        else
+        {
+            a = b = c = 0;
+        }
+    }
+
+    // The first level above this one with a doubled bonus; 0 when a gap or the table's end comes first.
+    public int FindNextBonusLevel(int level)
+    {
+        LevelInfo row;
+        for (int next = level + 1; levels.TryGetValue(next, out row); ++next)
+        {
+            if ((float)row.bonusMultiplier > 1.999f)
+                return next;
+        }
+        return 0;
+    }
+
+    public static string MakeFlagPath(string code)
+    {
+        return FlagFolder + (code ?? "").ToLowerInvariant();
+    }
+
+    public static Texture2D LoadFlagTexture(string code)
+    {
+        Texture2D flag = Resources.Load(MakeFlagPath(code)) as Texture2D;
+        if (flag == null)
+            flag = Resources.Load(MakeFlagPath(DefaultFlagCode)) as Texture2D;
+        return flag;
+    }
+}

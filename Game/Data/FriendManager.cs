@@ -1,0 +1,70 @@
+using System.Collections.Generic;
+
+// The game's friend list: the player's social friends who play, as the game server names them.
+public class FriendManager
+{
+    static FriendManager sInstance;
+
+    public Dictionary<string, SocialFriend> friendsById = new Dictionary<string, SocialFriend>();
+    public bool refreshDone;
+
+    public static FriendManager GetInstance()
+    {
+        if (sInstance == null)
+            sInstance = new FriendManager();
+        return sInstance;
+    }
+
+    // Asks the game server which of the social friends play (answered by a server message).
+    public void Refresh()
+    {
+        refreshDone = false;
+        PlayerData player = PlayerData.GetInstance();
+        if (!player.socialLinked)
+            return;
+        var ids = new List<string>();
+        foreach (SocialFriend friend in SocialManager.GetInstance().friends)
+        {
+            if (friend.userId != player.socialId)
+                ids.Add(friend.userId);
+        }
+        ServerConnectionManager.GetInstance().Request3025(ids);
+    }
+
+    public void Clear()
+    {
+        friendsById.Clear();
+    }
+
+    public void AddFriend(SocialFriend friend)
+    {
+        if (!friendsById.ContainsKey(friend.userId))
+            friendsById.Add(friend.userId, friend);
+    }
+
+    public SocialFriend FindFriend(string userId)
+    {
+        SocialFriend friend;
+        return friendsById.TryGetValue(userId, out friend) ? friend : null;
+    }
+
+    public SocialFriend FindByGameId(int id)
+    {
+        foreach (SocialFriend friend in friendsById.Values)
+        {
+            if (friend.gameId == id)
+                return friend;
+        }
+        return null;
+    }
+
+    public bool IsFriend(int gameId)
+    {
+        return FindByGameId(gameId) != null;
+    }
+
+    public List<string> GetFriendIds()
+    {
+        return new List<string>(friendsById.Keys);
+    }
+}

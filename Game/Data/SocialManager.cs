@@ -1,0 +1,222 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Text;
+using KorvaEngine;
+
+// The social network side of the player: the signed-in user, friend lists, invitations and a
+// cache of profile pictures, downloaded one at a time. Two small files under the temporary cache
+// keep the user's name and the invitations sent per day.
+public class SocialManager : MonoBehaviour
+{
+    public const string ObjectName = "SocialManager";
+    public const string PictureQuery = "/picture";
+    public const string UserFilePrefix = "social_user_";
+    public const string InviteLogFile = "social_invites.json";
+    public const string NameKey = "name";
+    public const string RecipientsKey = "to";
+
+    static SocialManager sInstance;
+
+    public string userName = "";
+    public List<SocialFriend> friends = new List<SocialFriend>();
+    public List<SocialFriend> invitableFriends = new List<SocialFriend>();
+    public Queue<PictureRequest> pictureRequests = new Queue<PictureRequest>();
+    public Dictionary<string, Texture2D> pictureCache = new Dictionary<string, Texture2D>();
+    public Dictionary<string, object> inviteLog = new Dictionary<string, object>();
+    public bool pictureBusy;
+
+    public static SocialManager GetInstance()
+    {
+        if (sInstance == null)
+        {
+            sInstance = (SocialManager)FindObjectOfType(typeof(SocialManager));
+            if (sInstance == null)
+            {
+                var holder = new GameObject(ObjectName);
+                DontDestroyOnLoad(holder);
+                sInstance = holder.AddComponent<SocialManager>();
+            }
+        }
+        return sInstance;
+    }
+
+    void Awake()
+    {
+        if (sInstance == null)
+            sInstance = this;
+    }
+
+    void OnDestroy()
+    {
+        if (sInstance == this)
+            sInstance = null;
+    }
+
+    public bool IsLoggedIn() { return PZ.IsLoggedIn; }
+
+    public string GetUserId() { return PZ.UserId; }
+
+    // A cached picture answers at once; any other (also one that failed before) is downloaded.
+    public void GetPicture(string userId, PictureRequest.Callback callback)
+    {
+        Texture2D cached;
+        if (pictureCache.TryGetValue(userId ?? "", out cached) && cached != null)
+        {
+            callback(true, cached);
+            return;
+        }
+        pictureRequests.Enqueue(new PictureRequest(userId ?? "", callback));
+        NextPicture();
+    }
+
+    public void ClearPictures()
+    {
+        pictureCache.Clear();
+    }
+
+    void Update()
+    {
+        NextPicture();
+    }
+
+    void NextPicture()
+    {
+        if (pictureBusy || pictureRequests.Count == 0)
+            return;
+        pictureBusy = true;
+        PZ.ApiRequest(Uri.EscapeDataString(pictureRequests.Peek().userId) + PictureQuery, OnPicture);
+    }
+
+    void OnPicture(PZ.Result result)
+    {
+        pictureBusy = false;
+        bool ok = string.IsNullOrEmpty(result.Error);
+        Texture2D picture = ok ? result.Texture : null;
+        if (!ok)
+            Debug.LogWarning("A profile picture did not download: " + result.Error);
+        if (pictureRequests.Count > 0)
+        {
+            PictureRequest request = pictureRequests.Dequeue();
+            if (!pictureCache.ContainsKey(request.userId))
+                pictureCache.Add(request.userId, picture);
+            else if (pictureCache[request.userId] == null)
+                pictureCache[request.userId] = picture;
+            request.callback(ok, picture);
+        }
+        NextPicture();
+    }
+
+    public SocialFriend FindFriend(string userId)
+    {
+        foreach (SocialFriend friend in friends)
+        {
+            if (friend.userId == userId)
+                return friend;
+        }
+        return null;
+    }
+
+    public bool CanInviteToday()
+    {
+        return InvitesOn(GameUtil.GetDayNumber()) < GameConfig.GetInstance().dailyInviteLimit;
+    }
+
+    int InvitesOn(int day)
+    {
+        object count;
+        if (!inviteLog.TryGetValue(day.ToString(CultureInfo.InvariantCulture), out count))
+            return 0;
+        return count is int ? (int)count : count is long ? (int)Math.Min((long)count, int.MaxValue) : 0;
+    }
+
+    // The invitation answer's recipients are recorded with the player and counted for today.
+    public void OnAppRequest(PZ.Result result)
+    {
+        if (!string.IsNullOrEmpty(result.Error))
+        {
+            Debug.LogWarning("The invitation was not sent: " + result.Error);
+            return;
+        }
+        var reply = JsonCodec.Parse(result.Text) as Dictionary<string, object>;
+        object recipients;
+        if (reply == null || !reply.TryGetValue(RecipientsKey, out recipients) || !(recipients is List<object>))
+        {
+            Debug.LogWarning("The invitation answer names no recipients: " + result.Text);
+            return;
+        }
+        var ids = new List<string>();
+        foreach (object id in (List<object>)recipients)
+        {
+            if (id != null)
+                ids.Add(Convert.ToString(id, CultureInfo.InvariantCulture));
+        }
+        List<string> added = PlayerData.GetInstance().AddInvitedMany(ids, true);
+        int today = GameUtil.GetDayNumber();
+        inviteLog[today.ToString(CultureInfo.InvariantCulture)] = InvitesOn(today) + added.Count;
+        SaveInviteLog();
+    }
+
+    public void LoadCacheFiles()
+    {
+        string user = ReadCacheFile(UserFileName(GetUserId()));
+        if (!string.IsNullOrEmpty(user))
+        {
+            var map = JsonCodec.Parse(user) as Dictionary<string, object>;
+            object name;
+            if (map != null && map.TryGetValue(NameKey, out name) && name is string)
+                userName = (string)name;
+            else
+                Debug.LogWarning("The cached social user file holds no name; it is ignored");
+        }
+        inviteLog = new Dictionary<string, object>();
+        string log = ReadCacheFile(InviteLogFile);
+        if (!string.IsNullOrEmpty(log))
+        {
+            var map = JsonCodec.Parse(log) as Dictionary<string, object>;
+            if (map != null)
+                inviteLog = map;
+            else
+                Debug.LogWarning("The invitation log is not a JSON object; it starts empty");
+        }
+    }
+
+    public void SaveUserFile()
+    {
+        var map = new Dictionary<string, object>();
+        map[NameKey] = userName;
+        WriteCacheFile(UserFileName(GetUserId()), JsonCodec.Serialize(map));
+    }
+
+    void SaveInviteLog()
+    {
+        WriteCacheFile(InviteLogFile, JsonCodec.Serialize(inviteLog));
+    }
+
+    // The network's user id names the file: only letters, digits, '-' and '_' are kept as they are,
+    // every other character as its hexadecimal code, so an id can never leave the cache folder.
+    public static string UserFileName(string userId)
+    {
+        var name = new StringBuilder(UserFilePrefix);
+        foreach (char c in userId ?? "")
+        {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+                name.Append(c);
+            else
+                name.Append('%').Append(((int)c).ToString("x4"));
+        }
+        return name.Append(".json").ToString();
+    }
+
+    static string ReadCacheFile(string fileName)
+    {
+        byte[] bytes = SavedFile.Read(Path.Combine(Application.temporaryCachePath, fileName));
+        return bytes == null ? null : Encoding.UTF8.GetString(bytes);
+    }
+
+    static void WriteCacheFile(string fileName, string text)
+    {
+        SavedFile.WriteAtomically(Path.Combine(Application.temporaryCachePath, fileName), Encoding.UTF8.GetBytes(text));
+    }
+}

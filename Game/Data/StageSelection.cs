@@ -1,0 +1,17 @@
+// The stage chosen for the next stage or match game. Only the frame count the play record groups
+// games by is here.
+public class StageSelection
+{
+    static StageSelection sInstance;
+
+    public int selectedStageId;
+    // Frames of the selected stage: 5, 7 or 10.
+    public int frameCount = 10;
+
+    public static StageSelection GetInstance()
+    {
+        if (sInstance == null)
+            sInstance = new StageSelection();
+        return sInstance;
+    }
+}

@@ -1,0 +1,37 @@
+using KorvaEngine;
+
+// The profile report (web-API request 12) with the player's social id and level.
+public class WebRequestHelper
+{
+    public enum ProfileReportType
+    {
+        SocialLogin = 1,
+        LevelUp = 2,
+        Screen = 3,
+    }
+
+    static readonly string[] sTypeTextKeys = { "ProfileReportSocial", "ProfileReportLevel", "ProfileReportScreen" };
+
+    static WebRequestHelper sInstance;
+
+    public static WebRequestHelper GetInstance()
+    {
+        if (sInstance == null)
+            sInstance = new WebRequestHelper();
+        return sInstance;
+    }
+
+    // The reply is not read.
+    public void RequestUserProfile(int type)
+    {
+        PlayerData player = PlayerData.GetInstance();
+        VMApi.GetInstance().RequestApi12((ProfileReportType)type, player.socialId, player.level, (ok, code, text) => {});
+    }
+
+    public static string GetTypeText(int type)
+    {
+        if (type < 1 || type > sTypeTextKeys.Length)
+            return "";
+        return Localization.instance.Get(sTypeTextKeys[type - 1]);
+    }
+}
