@@ -189,9 +189,15 @@ def main():
                      "probe back to English label Hello, bowler"]:
             logged(text)
         check("cannot be formatted" in log, "the broken placeholder is not reported")
-        for root in ["UI Root", "Second Root"]:
-            french = [line for line in lines if line.startswith("probe language %s French" % root)]
-            check(len(french) == 1, "%s heard the French choice %d times" % (root, len(french)))
+        # Each choice is heard once by every root (the first, English at start-up, only by the root
+        # already awake); choosing the current language again is not heard.
+        for root, french_count, english_count in [("UI Root", 1, 2), ("Second Root", 1, 1)]:
+            heard = [line for line in lines if line.startswith("probe language %s " % root)]
+            french = [line for line in heard if line.split()[-2] == "French"]
+            english = [line for line in heard if line.split()[-2] == "English"]
+            check(len(french) == french_count, "%s heard French %d times" % (root, len(french)))
+            check(len(english) == english_count, "%s heard English %d times" % (root, len(english)))
+        logged("probe second localization gone True instance kept True 1")
 
         # The dynamic font's widths are FreeType's advances added up.
         for line in lines:

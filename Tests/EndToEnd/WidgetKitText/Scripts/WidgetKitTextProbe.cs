@@ -13,6 +13,7 @@ public class WidgetKitTextProbe : MonoBehaviour
     public UISprite tooltipBackground;
 
     int mFrame;
+    GameObject mSecond;
 
     static string Escape(string text)
     {
@@ -61,6 +62,15 @@ public class WidgetKitTextProbe : MonoBehaviour
         {
             loc.currentLanguage = "English";
             Debug.Log("probe back to English label " + localized.text);
+            // The current language again: nothing is loaded or announced.
+            loc.currentLanguage = "English";
+            mSecond = new GameObject("second localization");
+            mSecond.AddComponent<Localization>();
+        }
+        else if (mFrame == 7)
+        {
+            Debug.Log("probe second localization gone " + (mSecond == null) + " instance kept " + (Localization.instance == loc) +
+                      " " + Object.FindObjectsOfType(typeof(Localization)).Length);
         }
         else if (mFrame == 30)
         {
