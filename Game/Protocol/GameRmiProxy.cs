@@ -1,4 +1,4 @@
-// Generated from the protocol's argument tables; edit the tables, not this file.
+// Written by tools/ProtocolCodegen/gen.py from its tables; change the tables and run it again.
 using System;
 using System.Collections.Generic;
 using KorvaNet;

@@ -180,3 +180,32 @@ def decode_call(data):
         raise ValueError("call %d is not the game's" % number)
     values = [decoder.value(t) for t in types(table[number])]
     return number, values, data[decoder.pos:]
+
+
+def sample(kind, seed):
+    """A plain value of the type, varied by seed (for the random-input corpus)."""
+    if kind == "?":
+        return seed % 2 == 1
+    if kind in FIXED:
+        return (seed * 7919 + 3) % 120
+    if kind == "s":
+        return "" if seed % 3 == 0 else "p\u00e9" + str(seed)
+    if kind.startswith("["):
+        return [sample(kind[1:-1], seed + i) for i in range(seed % 3 + 1)]
+    if kind.startswith("{"):
+        key, val = kind[1:-1].split(":")
+        return [[sample(key, seed + 10 * i), sample(val, seed + i)] for i in range(seed % 3)]
+    return [sample(t, seed + i) for i, t in enumerate(types(RECORDS[kind]))]
+
+
+if __name__ == "__main__":
+    import argparse
+    import os
+    parser = argparse.ArgumentParser(description="writes one file per game message, made by this encoder")
+    parser.add_argument("--corpus", required=True, help="folder for the files")
+    folder = parser.parse_args().corpus
+    os.makedirs(folder, exist_ok=True)
+    for number in sorted(MESSAGES):
+        values = [sample(t, number + i) for i, t in enumerate(types(MESSAGES[number]))]
+        with open(os.path.join(folder, "%d.bin" % number), "wb") as out:
+            out.write(encode_call(number, values))

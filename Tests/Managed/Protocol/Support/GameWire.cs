@@ -3,6 +3,8 @@ using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
+using System.Linq;
+using System.Linq.Expressions;
 using System.Reflection;
 using System.Text;
 using KorvaEngine.Tests;
@@ -94,6 +96,17 @@ namespace KorvaGame.Tests
             foreach (FieldInfo field in value.GetType().GetFields(BindingFlags.Public | BindingFlags.Instance))
                 fields.Add(Literal(field.GetValue(value)));
             return "[" + string.Join(", ", fields) + "]";
+        }
+
+        // A delegate of a handler type of the stub that hands its arguments (after the host and
+        // the context) to note and returns true.
+        public static Delegate Handler(Type handlerType, Action<object[]> note)
+        {
+            ParameterExpression[] parameters = handlerType.GetMethod("Invoke").GetParameters()
+                .Select(p => Expression.Parameter(p.ParameterType, p.Name)).ToArray();
+            var boxed = parameters.Skip(2).Select(p => (Expression)Expression.Convert(p, typeof(object)));
+            var call = Expression.Invoke(Expression.Constant(note), Expression.NewArrayInit(typeof(object), boxed));
+            return Expression.Lambda(handlerType, Expression.Block(call, Expression.Constant(true)), parameters).Compile();
         }
 
         // A value of the type made from the seed: every field of a record and every item of a
