@@ -47,7 +47,8 @@ namespace KorvaGame.Tests
             string folder = Path.Combine(Path.GetTempPath(), "korva-webapi-" + Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(folder);
             File.WriteAllText(Path.Combine(folder, "setup.txt"), Setup(null));
-            string arguments = "--setup \"" + Path.Combine(folder, "setup.txt") + "\" --log {folder}/posts.log --accounts {folder}/accounts.json";
+            string arguments = "--setup \"" + Path.Combine(folder, "setup.txt") + "\" --log {folder}/posts.log --accounts {folder}/accounts.json" +
+                               " --ledger {folder}/ledger.txt";
             if (scenario != null)
             {
                 File.WriteAllText(Path.Combine(folder, "scenario.json"), scenario);
@@ -193,6 +194,40 @@ namespace KorvaGame.Tests
             Assert.AreEqual("http://allowed.invalid/iap/purchase_start", PurchaseManager.GetInstance().startAddress);
             Assert.AreEqual("http://allowed.invalid/api/x", m_Client.MakeUrl("///api/x"));
             Assert.AreEqual("https://o/p", m_Client.MakeUrl("https://o/p"));
+        }
+
+        // The purchase server's two paths, posted as the purchase manager posts them: the order of
+        // the start is credited once in the ledger, a repeated grant is refused.
+        [Test]
+        public void APurchaseIsCreditedOnce()
+        {
+            Start(null);
+            var replies = new List<Dictionary<string, object>>();
+            Action<string, string> post = (address, json) =>
+            {
+                WWWRequest form = manager.GetPendingRequest();
+                form.SetHeader("Content-Type", "application/x-www-form-urlencoded");
+                form.AddField("dat", UriText.EscapeData(StringCrypto.Encrypt(json)));
+                manager.Request(address, true, request =>
+                    replies.Add((Dictionary<string, object>)JsonCodec.Parse(StringCrypto.Decrypt(request.GetWWW().text))));
+            };
+            PurchaseManager purchases = PurchaseManager.GetInstance();
+            post(purchases.startAddress, "{\"uid\":\"K1\",\"productid\":\"chips.100\"}");
+            RunFramesUntil(() => replies.Count == 1, "the start reply");
+            Assert.AreEqual(true, replies[0]["result"]);
+            string grant = "{\"kind\":1,\"order\":\"" + replies[0]["order"] + "\",\"uid\":\"K1\",\"data\":{\"receipt\":\"r\",\"productid\":\"chips.100\"},\"value\":5}";
+            post(purchases.grantAddress, grant);
+            post(purchases.grantAddress, grant);
+            RunFramesUntil(() => replies.Count == 3, "two grant replies");
+            Assert.AreEqual(true, replies[1]["result"]);
+            Assert.AreEqual(false, replies[2]["result"]);
+            Assert.AreEqual("already credited", replies[2]["message"]);
+            List<string> ledger = m_Api.Lines("ledger.txt");
+            Assert.AreEqual(1, ledger.Count);
+            var credit = (Dictionary<string, object>)JsonCodec.Parse(ledger[0]);
+            Assert.AreEqual(replies[0]["order"], credit["order"]);
+            Assert.AreEqual("chips.100", credit["product"]);
+            Assert.AreEqual("K1", credit["login"]);
         }
 
         // A stored reply with a lifetime answers without a post and leaves the counter alone.
