@@ -58,4 +58,12 @@ public static class UILiterals
     public const string Caret = "|";
     // Asked of a dynamic font before its metrics of this character place the baseline.
     public const string BaselineProbe = "j";
+
+    public const string UpdateManagerObject = "_UpdateManager";
+    public const string PopupListObject = "Drop-down List";
+    // Saved options' preference keys start with this: never change it, earlier runs stored under it.
+    public const string SavedOptionKeyPrefix = "Saved Option ";
+    public const string SliderValueMessage = "OnSliderValueChanged";
+    public const string PopupSelectionMessage = "OnSelectionChange";
+    public const string CheckboxMessage = "OnActivate";
 }

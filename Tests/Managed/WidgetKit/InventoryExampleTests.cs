@@ -1,0 +1,179 @@
+using System.Collections.Generic;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The example inventory: databases, item scaling, equipment and its attachment points, the
+    // storage grid and the slots' drag and drop by touch through the UI camera.
+    [TestFixture]
+    public class InventoryExampleTests : KitFixture
+    {
+        const float Began = TouchSteps.Began, Ended = TouchSteps.Ended;
+
+        static InvBaseItem Template(string name, int localId, InvBaseItem.Slot slot, params int[] idAmount)
+        {
+            var item = new InvBaseItem();
+            item.name = name;
+            item.localId = localId;
+            item.slot = slot;
+            for (int i = 0; i + 1 < idAmount.Length; i += 2)
+            {
+                var stat = new InvStat();
+                stat.id = (InvStat.Identifier)idAmount[i];
+                stat.amount = idAmount[i + 1];
+                item.stats.Add(stat);
+            }
+            return item;
+        }
+
+        InvDatabase Database(int id, params InvBaseItem[] items)
+        {
+            InvDatabase db = Make("database " + id).AddComponent<InvDatabase>();
+            db.databaseId = id;
+            db.items = new List<InvBaseItem>(items);
+            return db;
+        }
+
+        [Test]
+        public void FullIdsFindTheirDatabaseAndLocalId()
+        {
+            InvBaseItem five = Template("five", 5, InvBaseItem.Slot.Weapon);
+            Database(0, Template("zero five", 5, InvBaseItem.Slot.Weapon));
+            Database(1, Template("one four", 4, InvBaseItem.Slot.Weapon), five);
+            Assert.AreSame(five, InvDatabase.FindById(65541), "65541 = database 1, local 5");
+            Assert.IsNull(InvDatabase.FindById(65542));
+            Assert.IsNull(InvDatabase.FindById(3 << 16 | 5), "no database 3");
+            Assert.AreEqual(65541, InvDatabase.FindItemId(five));
+            Assert.AreEqual(-1, InvDatabase.FindItemId(new InvBaseItem()));
+            Assert.AreSame(five, InvDatabase.FindByName("five"));
+            Assert.IsNull(InvDatabase.FindByName("FIVE"), "names compare exactly");
+        }
+
+        [Test]
+        public void QualityAndLevelScaleTheStats()
+        {
+            InvBaseItem sword = Template("sword", 1, InvBaseItem.Slot.Weapon, 2, 10, 2, 5, 6, 4, 4, -20);
+            var item = new InvGameItem(1, sword);
+            item.itemLevel = 25;
+            Assert.AreEqual(0.375f, item.statMultiplier, 1e-6f, "level 25, quality 4: lerp(0.5, 0.25, 0.5)");
+            item.itemLevel = 50;
+            Assert.AreEqual(1f, item.statMultiplier);
+            List<InvStat> stats = item.CalculateStats();
+            // Armor (6) first, then damage (4), then the others; +10 and +5 of one id add up.
+            Assert.AreEqual(new[] { "Armor 4", "Damage -20", "Agility 15" },
+                            stats.ConvertAll(s => s.id + " " + s.amount).ToArray());
+            item.quality = InvGameItem.Quality.Cursed;
+            Assert.AreEqual(new[] { "Armor -4", "Damage 20", "Agility -15" },
+                            item.CalculateStats().ConvertAll(s => s.id + " " + s.amount).ToArray(), "quality 1 negates");
+            item.quality = InvGameItem.Quality.Broken;
+            Assert.AreEqual(0, item.CalculateStats().Count, "quality 0 drops every stat");
+            item.quality = (InvGameItem.Quality)8;
+            Assert.AreEqual(new Color(0f, 186f / 255f, 1f, 1f), item.color, "hex 00BAFFFF");
+        }
+
+        [Test]
+        public void ReplaceRefusesAnotherSlotsItemAndEquipPlacesIt()
+        {
+            GameObject body = Make("body");
+            InvEquipment eq = body.AddComponent<InvEquipment>();
+            InvAttachmentPoint point = MakeChild(body, "hand").AddComponent<InvAttachmentPoint>();
+            point.slot = InvBaseItem.Slot.Body;
+            GameObject model = Make("model");
+            model.AddComponent<MeshRenderer>();
+            InvBaseItem armour = Template("armour", 1, InvBaseItem.Slot.Body);
+            armour.attachmentPrefab = model;
+            armour.color = Color.red;
+            var first = new InvGameItem(1, armour);
+            var second = new InvGameItem(1, armour);
+
+            Assert.AreSame(first, eq.Replace(InvBaseItem.Slot.Bracers, first), "a slot-3 item refused in slot 5");
+            Assert.IsFalse(eq.HasEquipped(first));
+            Assert.IsNull(eq.Equip(first), "slot 3 was empty");
+            Assert.AreSame(first, eq.GetItem(InvBaseItem.Slot.Body));
+            Assert.AreEqual(1, point.transform.childCount, "the model is shown on the attachment point");
+            Transform shown = point.transform.GetChild(0);
+            Assert.AreEqual(Color.red, shown.renderer.material.color);
+            Assert.AreSame(first, eq.Equip(second), "the previous occupant comes back");
+            Assert.AreSame(shown, point.transform.GetChild(0), "the same prefab keeps its instance");
+            Assert.AreSame(second, eq.Unequip(second));
+            Frames(1);
+            Assert.AreEqual(0, point.transform.childCount, "no item: no model");
+            Assert.IsNull(eq.GetItem(InvBaseItem.Slot.None));
+        }
+
+        [Test]
+        public void TheStorageLaysOutItsCellsAndCoversThemWithTheBackground()
+        {
+            foreach (int count in new[] { 8, 5 })
+            {
+                GameObject template = Make("cell");
+                template.AddComponent<UIStorageSlot>();
+                UIItemStorage storage = Make("storage").AddComponent<UIItemStorage>();
+                storage.template = template;
+                storage.maxItemCount = count;
+                storage.background = Make("background").AddComponent<UITexture>();
+                Frames(1);
+                Keep(storage.gameObject);
+                UIStorageSlot[] cells = storage.GetComponentsInChildren<UIStorageSlot>();
+                Assert.AreEqual(count, cells.Length);
+                Assert.AreEqual(count, storage.items.Count);
+                Assert.AreEqual(count - 1, cells[count - 1].slot);
+                Assert.AreEqual(new Vector3(74f, -74f, 0f), cells[0].transform.localPosition);
+                // Two full rows of four, or one and a single cell: the same box.
+                Assert.AreEqual(new Vector3(532f, 276f, 0f), storage.background.transform.localScale, count + " cells");
+                Assert.AreSame(storage.items[0], storage.Replace(count, storage.items[0]), "outside the cells: refused");
+            }
+        }
+
+        [Test]
+        public void ADropOnAFullCellSwapsAndARefusedDropKeepsTheItemOnTheCursor()
+        {
+            OrthographicCamera("ui camera").gameObject.AddComponent<UICamera>();
+            Assert.IsTrue(GraphicsHost.SetTouches(new float[0]));
+            GameObject template = Make("cell");
+            BoxCollider box = template.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = new Vector3(100f, 100f, 1f);
+            template.AddComponent<UIStorageSlot>();
+            UIItemStorage storage = Make("storage").AddComponent<UIItemStorage>();
+            storage.template = template;
+            storage.transform.position = new Vector3(-138f, 138f, 0f);
+            template.transform.position = new Vector3(0f, 1000f, 0f);
+            var sword = new InvGameItem(1, Template("sword", 1, InvBaseItem.Slot.Weapon));
+            var shield = new InvGameItem(2, Template("shield", 2, InvBaseItem.Slot.Shield));
+            storage.Replace(0, sword);
+            storage.Replace(1, shield);
+            GameObject body = Make("body");
+            InvEquipment eq = body.AddComponent<InvEquipment>();
+            body.transform.position = new Vector3(0f, -200f, 0f);
+            BoxCollider slotBox = body.AddComponent<BoxCollider>();
+            slotBox.isTrigger = true;
+            slotBox.size = new Vector3(100f, 100f, 1f);
+            UIEquipmentSlot weaponSlot = body.AddComponent<UIEquipmentSlot>();
+            weaponSlot.equipment = eq;
+            weaponSlot.slot = InvBaseItem.Slot.Weapon;
+            Frames(2);
+            Keep(storage.gameObject);
+            // Cells 0 and 1 sit at world (-64, 64) and (64, 64).
+            Tap(-64f, 64f);
+            Assert.IsNull(storage.GetItem(0), "the sword is on the cursor");
+            Tap(64f, 64f);
+            Assert.AreSame(sword, storage.GetItem(1), "dropped on the shield's cell: swapped");
+            Tap(0f, -200f);
+            Assert.IsNull(eq.GetItem(InvBaseItem.Slot.Weapon), "the weapon slot refuses the shield");
+            Tap(-64f, 64f);
+            Assert.AreSame(shield, storage.GetItem(0), "which stayed on the cursor");
+            Tap(64f, 64f);
+            Tap(0f, -200f);
+            Assert.AreSame(sword, eq.GetItem(InvBaseItem.Slot.Weapon), "the sword it takes");
+        }
+
+        static void Tap(float x, float y)
+        {
+            TouchSteps.Touch(0f, Began, 480f + x, 320f + y);
+            TouchSteps.Touch(0f, Ended, 480f + x, 320f + y);
+        }
+    }
+}

@@ -1,0 +1,105 @@
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The motion components on the host's clock and mouse.
+    [TestFixture]
+    public class MotionComponentTests : KitFixture
+    {
+        [Test]
+        public void ARealTimeLagFollowsItsParentWhileTheGameIsStopped()
+        {
+            GameObject parent = Make("parent");
+            GameObject real = MakeChild(parent, "real");
+            real.transform.localPosition = new Vector3(0f, 10f, 0f);
+            real.AddComponent<LagPosition>().ignoreTimeScale = true;
+            GameObject frame = MakeChild(parent, "frame");
+            frame.AddComponent<LagPosition>();
+            Frames(1);
+            float scale = Time.timeScale;
+            Time.timeScale = 0f;
+            try
+            {
+                parent.transform.position = new Vector3(100f, 0f, 0f);
+                Frames(1);
+                float firstStep = real.transform.position.x;
+                Assert.That(firstStep, Is.GreaterThan(0f).And.LessThan(100f), "a lagged step");
+                // Each step closes speed x delta of the distance left.
+                Assert.AreEqual(100f * 10f / 60f, firstStep, 1f);
+                Frames(120);
+                Assert.AreEqual(new Vector3(100f, 10f, 0f).x, real.transform.position.x, 0.01f, "caught up in real time");
+                Assert.AreEqual(10f, real.transform.position.y, 0.01f, "at its offset from the parent");
+                Assert.AreEqual(0f, frame.transform.position.x, "the game's delta is 0 with its time stopped");
+            }
+            finally
+            {
+                Time.timeScale = scale;
+            }
+            Frames(120);
+            Assert.AreEqual(100f, frame.transform.position.x, 0.01f, "and follows once it runs");
+        }
+
+        [Test]
+        public void ASidewaysStepTiltsTheWindowAndTheSpringBringsItBack()
+        {
+            GameObject window = Make("window");
+            window.AddComponent<WindowDragTilt>();
+            Frames(2);
+            window.transform.position = new Vector3(0.1f, 0f, 0f);
+            Frames(1);
+            // 3 degrees from the move, less what one spring step of 1/60 s takes back.
+            float tilt = -UIMath.NormalizeAngle(window.transform.localEulerAngles.z);
+            Assert.That(tilt, Is.GreaterThan(2f).And.LessThan(3f));
+            Frames(120);
+            Assert.AreEqual(0f, UIMath.NormalizeAngle(window.transform.localEulerAngles.z), 0.01f, "back to rest");
+        }
+
+        [Test]
+        public void LookAtKeepsItsRotationOnItsTargetAndTurnsTowardsOneAway()
+        {
+            GameObject looker = Make("looker");
+            LookAtTarget look = looker.AddComponent<LookAtTarget>();
+            look.target = looker.transform;
+            looker.transform.rotation = Quaternion.Euler(0f, 30f, 0f);
+            Frames(3);
+            Assert.AreEqual(30f, looker.transform.eulerAngles.y, 1e-3f, "a target on itself: no turn");
+            GameObject right = Make("right");
+            right.transform.position = new Vector3(10f, 0f, 0f);
+            look.target = right.transform;
+            Frames(120);
+            Assert.AreEqual(90f, looker.transform.eulerAngles.y, 0.1f, "facing +x");
+        }
+
+        [Test]
+        public void APanRangeOfAHalfReachesTheFullAnglesHalfwayToTheEdge()
+        {
+            GameObject panned = Make("panned");
+            PanWithMouse pan = panned.AddComponent<PanWithMouse>();
+            pan.range = 0.5f;
+            // The host's screen is 960 x 640: halfway from the centre to the right and top edges.
+            Assert.IsTrue(GraphicsHost.SetMouse(720f, 480f, false));
+            Frames(200);
+            Vector3 angles = panned.transform.localEulerAngles;
+            Assert.AreEqual(5f, UIMath.NormalizeAngle(angles.y), 0.01f, "full yaw");
+            Assert.AreEqual(-3f, UIMath.NormalizeAngle(angles.x), 0.01f, "full pitch");
+            Assert.IsTrue(GraphicsHost.SetMouse(0f, 0f, false));
+        }
+
+        [Test]
+        public void AWindowYawsByItsPlaceOnScreen()
+        {
+            Camera cam = OrthographicCamera("camera");
+            GameObject window = Make("window");
+            WindowAutoYaw yaw = window.AddComponent<WindowAutoYaw>();
+            yaw.uiCamera = cam;
+            // The camera sees 960 units across: x 240 is at viewport 0.75.
+            window.transform.position = new Vector3(240f, 0f, 0f);
+            Frames(2);
+            Assert.AreEqual(10f, UIMath.NormalizeAngle(window.transform.localEulerAngles.y), 1e-3f);
+            yaw.enabled = false;
+            Assert.AreEqual(Quaternion.identity, window.transform.localRotation);
+        }
+    }
+}
