@@ -23,10 +23,11 @@ namespace KorvaGame.Tests
             return go;
         }
 
+        // The hovered object is refreshed in the physics steps, which not every frame has.
         static void Mouse(float x, float y, bool held)
         {
             Assert.IsTrue(GraphicsHost.SetMouse(x, y, held));
-            Frames(1);
+            Frames(4);
         }
 
         static void Key(KeyCode key, bool down)
@@ -62,9 +63,8 @@ namespace KorvaGame.Tests
             Frames(1);
             mUICam.useMouse = true;
             Mouse(480f, 320f, false);
-            Frames(6);
             Assert.AreNotEqual(button.hoverColor, face.color, "a blend, not a jump");
-            Frames(10);
+            Frames(12);
             Assert.AreEqual(new Color(0.6f, 1f, 0.2f, 1f), face.color, "the default hover colour after 0.2 s");
             Mouse(0f, 0f, false);
             Frames(15);
