@@ -6,6 +6,13 @@ a button's isEnabled off blends to the disabled colour in 0.15 s, a button start
 it from the first frame; a tint switched off mid-blend shows exactly the default; a release outside
 its button sends OnPress false and plays the release sound, but no click and no click sound; a
 real click sends the button's message, hides the activation target and plays the click sound once.
+Checking a radio checkbox unchecks and announces the checked one first, tapping the checked one
+again does nothing; a slider drag sets the value under the finger (from the layout), the colour
+companion tints at 0.25 to halfway between red and yellow, and the volume set to 0.2 by touch and
+the checked option come back in a second run; popups open above the control at viewport y 0.3 and
+below at 0.7 with a label per item (translated where localized), an item press announces the
+untranslated item once with the caption translated, closing fades for 0.15 s with the colliders
+off at once, and clearing the selection announces nothing.
 
 Usage: check_kit_controls.py <player> <data folder> <Tests/EndToEnd/KitControls>"""
 import json
@@ -19,8 +26,8 @@ import wave
 import numpy as np
 from PIL import Image
 
-WIDTH, HEIGHT = 320, 480
-FRAMES = 140
+WIDTH, HEIGHT = 320, 640
+FRAMES = 330
 FPS = 60.0
 TOUCHES = """10 0 began {Tint}
 10 1 began {MidBlend}
@@ -35,6 +42,28 @@ TOUCHES = """10 0 began {Tint}
 64 1 ended {outside}
 100 0 began {Clicker}
 102 0 ended {Clicker}
+110 0 began {Low}
+112 0 ended {Low}
+120 0 began {Mid}
+122 0 ended {Mid}
+130 0 began {Mid}
+132 0 ended {Mid}
+140 0 began {plain_press}
+142 0 moved {plain_drag}
+144 0 ended {plain_drag}
+150 0 began {volume}
+152 0 ended {volume}
+170 0 began {Lower}
+172 0 ended {Lower}
+185 screenshot {popup}
+190 0 began {item}
+192 0 ended {item}
+200 0 began {outside}
+202 0 ended {outside}
+220 0 began {Upper}
+222 0 ended {Upper}
+240 0 began {outside}
+242 0 ended {outside}
 """
 WHITE = (1.0, 1.0, 1.0, 1.0)
 PRESSED = (0.5, 0.5, 0.5, 1.0)
@@ -56,9 +85,13 @@ def layout(folder):
     root = [o for o in scene["objects"] if o["name"] == "UI Root"][0]
     panel = [c for c in root["children"] if c["name"] == "Controls"][0]
     placed = {}
-    for child in panel["children"]:
+    pending = [((0, 0), child) for child in panel["children"]]
+    while pending:
+        (ox, oy), child = pending.pop()
         fields = [c for c in child["components"] if c.get("class") == "Transform"][0]["fields"]
-        placed[child["name"]] = (fields["m_LocalPosition"][:2], fields["m_LocalScale"][:2])
+        x, y = ox + fields["m_LocalPosition"][0], oy + fields["m_LocalPosition"][1]
+        placed[child["name"]] = ((x, y), fields["m_LocalScale"][:2])
+        pending.extend(((x, y), c) for c in child.get("children", []) if c["name"] not in ("Check", "Bar", "Face", "Caption"))
     return placed
 
 
@@ -122,23 +155,92 @@ def tone_activity(path, frequency):
     return active
 
 
+def check_controls(lines, placed, final, popup_png):
+    def events(kind):
+        return [(int(l[3]), l[4:]) for l in lines if l[1] == kind]
+
+    # Checkboxes: each announces its unchecked start; then Low, then Mid (Low first); the second tap on Mid is silent.
+    boxes = [" ".join(e) for _, e in events("checkbox")]
+    check(sorted(boxes[:3]) == ["High False", "Low False", "Mid False"], "the checkboxes started with %s" % boxes[:3])
+    check(boxes[3:] == ["Low True", "Low False", "Mid True"], "the radio taps announced %s" % boxes[3:])
+    low_off = [f for f, e in events("checkbox") if e == ["Low", "False"]][-1]
+    check([f for f, e in events("checkbox") if e == ["Mid", "True"]] == [low_off], "Mid's check and Low's uncheck are not one frame")
+
+    # Sliders: announced at start with force, then the values under the finger.
+    plain = [float(e[1]) for _, e in events("slider") if e[0] == "Plain"]
+    check(plain[:1] == [0.5], "the plain slider's start announcement: %s" % plain[:1])
+    check(len(plain) >= 3 and abs(plain[1] - 0.25) <= 0.006 and abs(plain[-1] - 0.65) <= 0.006,
+          "the drag gave %s, expected 0.25 then 0.65" % plain)
+    swatch = colours(lines, "Swatch")
+    check(swatch and close(swatch[max(swatch)], (1.0, 0.46078432, 0.007843138, 1.0), 1e-6),
+          "the colour companion at 0.25 shows %s" % (swatch.get(max(swatch)) if swatch else None,))
+    check(close(tuple(int(v) for v in final[screen_point(placed["Swatch"][0])[1], screen_point(placed["Swatch"][0])[0]]), (255, 117, 2), 2),
+          "the swatch's pixel is not the blend of red and yellow")
+
+    # Popups.
+    lists = events("list")
+    labels = events("label")
+    lower_labels = {" ".join(e[3:]) for f, e in labels if e[0] == "Lower"}
+    upper_labels = {" ".join(e[3:]) for f, e in labels if e[0] == "Upper"}
+    # English.txt: Greeting's text on this platform (its " Mobile" key) and Title's.
+    check(sorted(lower_labels) == ["Hello, bowler", "Strike!"], "the localized list's labels: %s" % sorted(lower_labels))
+    check(sorted(upper_labels) == ["Blue", "Green", "Red"], "the plain list's labels: %s" % sorted(upper_labels))
+    lower_top = placed["Lower"][0][1] + 10
+    upper_bottom = placed["Upper"][0][1] - 10
+    # Positions of the last frame each was listed: the opening tweens are done.
+    last = {}
+    for f, e in labels:
+        last[(e[0], " ".join(e[3:]))] = (float(e[1]), float(e[2]))
+    check(all(last[("Lower", t)][1] - 20 >= lower_top - 0.01 for t in lower_labels), "viewport y 0.3 did not open above: %s" % last)
+    check(all(last[("Upper", t)][1] <= upper_bottom + 0.01 for t in upper_labels), "viewport y 0.7 did not open below: %s" % last)
+    check(abs(last[("Lower", "Strike!")][1] - (lower_top + 52 - 4 - 24)) <= 0.5, "the second item is not where the layout puts it")
+    picks = [(f, e) for f, e in events("popup")]
+    said = [" ".join(e) for f, e in picks]
+    check(sorted(said[:2]) == ["Lower Greeting caption Hello, bowler", "Upper Red caption none"] and said[2:] == ["Lower Title caption Strike!"],
+          "the popups announced %s (each its first item at start, then the pressed item once, untranslated)" % said)
+    # Closing: the list stays 0.15 s, fading, its colliders off from the first frame.
+    closing = [(f, e) for f, e in lists if e[0] == "Lower" and e[2] == "False"]
+    check(closing and all(e[6] == "0" for f, e in closing), "colliders stayed on while closing: %s" % closing[:2])
+    if closing:
+        span = (closing[-1][0] - closing[0][0] + 1) / FPS
+        check(0.13 <= span <= 0.2, "the closing list stayed %.3f s" % span)
+        alphas = [float(e[4]) for f, e in closing]
+        check(alphas == sorted(alphas, reverse=True) and alphas[-1] < 0.2, "the closing list did not fade: %s" % alphas)
+    cleared = [f for f, e in events("cleared")]
+    check(cleared and not [f for f, e in picks if f == cleared[0]], "clearing the selection announced it")
+    shot = np.asarray(Image.open(popup_png).convert("RGB"))
+    above = screen_point((placed["Lower"][0][0], lower_top + 20))
+    check(shot[above[1], above[0]].any(), "the open list is not drawn above the lower popup")
+
+
 def main():
     player, data, folder = sys.argv[1:4]
     placed = layout(folder)
     points = {name: "%d %d" % screen_point(pos) for name, (pos, size) in placed.items()}
-    points["outside"] = "300 440"
+    points["outside"] = "300 600"
+    # Sliders: the bar is 200 long from the slider's origin; a value v lies at origin + 200 v.
+    def on_slider(name, value):
+        (x, y), _ = placed[name]
+        return "%d %d" % screen_point((x + 200 * value, y))
+    points["plain_press"], points["plain_drag"], points["volume"] = on_slider("Plain", 0.25), on_slider("Plain", 0.65), on_slider("Volume", 0.2)
+    # The lower popup's list opens above it: 2 items of a 20-unit line and 4 of padding make it 52
+    # high above the control's top edge; item 1's line starts 4 + 24 below the list's top.
+    (lx, ly), _ = placed["Lower"]
+    top = ly + 10 + 52
+    points["item"] = "%d %d" % screen_point((lx - 50 + 14, top - 4 - 24 - 10))
     work = tempfile.mkdtemp(prefix="korva-kitcontrols-")
     try:
         run_data = os.path.join(work, "Data")
         shutil.copytree(data, run_data)
+        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"))
         with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
             settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-        pressed_png, final_png, wav = (os.path.join(work, n) for n in ("pressed.png", "final.png", "sound.wav"))
+        pressed_png, final_png, wav, popup_png = (os.path.join(work, n) for n in ("pressed.png", "final.png", "sound.wav", "popup.png"))
         touches = os.path.join(work, "touches.txt")
         with open(touches, "w") as script:
-            script.write(TOUCHES.format(pressed=pressed_png, **points))
+            script.write(TOUCHES.format(pressed=pressed_png, popup=popup_png, **points))
         run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches, "--screenshot", final_png,
-                              "--audio-wav", wav], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+                              "--audio-wav", wav], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
         log = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0 or not all(os.path.exists(p) for p in (pressed_png, final_png, wav)):
             print(log[-4000:])
@@ -207,6 +309,15 @@ def main():
         final = np.asarray(Image.open(final_png).convert("RGB"))
         check(pixel(final, "Tint") == (255, 255, 255), "at the end Tint shows %s" % (pixel(final, "Tint"),))
         check(pixel(final, "Lamp") == (0, 0, 0), "the click did not hide Lamp: %s" % (pixel(final, "Lamp"),))
+
+        check_controls(lines, placed, final, popup_png)
+
+        # A second run on the same preferences starts where the first left.
+        again = subprocess.run([player, "--data", run_data, "--frames", "5"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               timeout=240, env=environment)
+        second = [l.split() for l in again.stdout.decode("utf-8", "replace").splitlines() if l.startswith("probe start")]
+        check(["probe", "start", "volume", "0.2"] in second, "the volume did not survive the restart: %s" % second)
+        check(["probe", "start", "Mid", "True"] in second, "the checked option did not survive the restart: %s" % second)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     if failures:

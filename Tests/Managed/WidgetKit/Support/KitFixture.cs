@@ -131,6 +131,8 @@ namespace KorvaGame.Tests
         public void StartGraphics()
         {
             Assert.IsTrue(GraphicsHost.Start());
+            // A widget made without a material looks its shader up by name: in any test order.
+            KitShader(UILiterals.TextureDefaultShader);
         }
 
         [TearDown]
