@@ -72,7 +72,8 @@ public class Localization : MonoBehaviour
 
     void Awake()
     {
-        if (mInstance == null)
+        // A label woken earlier may have found this component by search before its own awake.
+        if (mInstance == null || mInstance == this)
         {
             mInstance = this;
             DontDestroyOnLoad(gameObject);
