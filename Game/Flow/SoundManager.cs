@@ -170,6 +170,10 @@ public class SoundManager : MonoBehaviour
         effectFactor = ApplyFactor(effectVolumes, on);
     }
 
+    public bool IsMusicEnabled() { return musicFactor > 0f; }
+
+    public bool IsEffectsEnabled() { return effectFactor > 0f; }
+
     static float ApplyFactor(Dictionary<AudioSource, float> volumes, bool on)
     {
         float factor = on ? 1f : 0f;
