@@ -1,17 +1,61 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Text;
 using KorvaEngine;
 
-// The in-app purchase component: here only the two web addresses of its purchase server, which
-// the web-API client derives from its base address. The purchase flow itself is not built yet.
+// One cash-shop purchase at a time: an order from the purchase server (start request), the
+// store's payment, then the store's receipt to the purchase server, which credits the product
+// (grant request). Transactions are finished only after the server confirmed the credit; a grant
+// that does not arrive is kept in the pending file and sent again at the next title sequence,
+// until the server has answered it.
 public class PurchaseManager : MonoBehaviour
 {
+    public delegate void PurchaseFinishedHandler(bool success, int code, string replyText);
+
     const string ObjectName = "PurchaseManager";
+    public const string PendingFileName = "pending_purchases.json";
+    const string FormContentType = "application/x-www-form-urlencoded";
+    public const string ListKey = "list";
+    public const string OrderKey = "order";
+    public const string DataKey = "data";
+    public const string KindKey = "kind";
+    public const string UserKey = "user";
+    public const string ValueKey = "value";
+    public const string ReceiptKey = "receipt";
+    public const string FixedKey = "fixed";
+    public const string ExtraKey = "extra";
+    public const string ExtraAKey = "extraA";
+    public const string ExtraBKey = "extraB";
+    public const string TransactionKey = "transaction";
 
     public static PurchaseManager Instance;
+    static event PurchaseFinishedHandler PurchaseFinished;
 
-    public string startAddress = "";
+    public string spareText = "";
+    public string fixedText = "";
+    public string loginId = "";
+    public string productId = "";
+    public string receipt = "";
+    public string receiptExtra = "";
+    public string orderId = "";
+    public string extraTextA = "";
+    public string extraTextB = "";
+    public string extraTextC = "";
     public string grantAddress = "";
+    public string startAddress = "";
+    public List<Dictionary<string, string>> pendingPurchases = new List<Dictionary<string, string>>();
+    public Dictionary<string, StoreProductInfo> products = new Dictionary<string, StoreProductInfo>();
+    public bool isPurchasing;
+    public long purchaseValue;
 
-    // The component in the scene, else a new persistent one.
+    string m_TransactionId = "";
+    // Orders resent in this run: one whose resend failed waits for the next run.
+    readonly HashSet<string> m_ResentOrders = new HashSet<string>();
+    bool m_OldPendingFileRead;
+
+    // The component in the scene, else a new persistent one with its store listener.
     public static PurchaseManager GetInstance()
     {
         if (Instance == null)
@@ -21,11 +65,28 @@ public class PurchaseManager : MonoBehaviour
             {
                 var holder = new GameObject(ObjectName);
                 DontDestroyOnLoad(holder);
+                holder.AddComponent<StoreEventListener>();
                 Instance = holder.AddComponent<PurchaseManager>();
             }
         }
         return Instance;
     }
+
+    void Awake()
+    {
+        if (Instance == null)
+            Instance = this;
+    }
+
+    void OnDestroy()
+    {
+        if (Instance == this)
+            Instance = null;
+    }
+
+    public static void AddPurchaseFinishedListener(PurchaseFinishedHandler handler) { PurchaseFinished += handler; }
+
+    public static void RemovePurchaseFinishedListener(PurchaseFinishedHandler handler) { PurchaseFinished -= handler; }
 
     public void SetAddresses(string start, string grant)
     {
@@ -33,9 +94,363 @@ public class PurchaseManager : MonoBehaviour
         grantAddress = grant;
     }
 
-    void OnDestroy()
+    public void PrepareProducts(string fixedText, string[] productIds)
     {
-        if (Instance == this)
-            Instance = null;
+        this.fixedText = fixedText ?? "";
+        LoadPendingFile();
+        StoreKitBinding.RequestProductData(productIds);
+    }
+
+    public void StartPurchase(string loginId, long purchaseValue, string productId)
+    {
+        isPurchasing = true;
+        this.loginId = loginId ?? "";
+        this.purchaseValue = purchaseValue;
+        this.productId = productId ?? "";
+        receipt = "";
+        orderId = "";
+        m_TransactionId = "";
+        var request = new Dictionary<string, object>();
+        request[UserKey] = this.loginId;
+        request[ProductKey()] = this.productId;
+        request[LoginKey()] = this.loginId;
+        Post(startAddress, JsonCodec.Serialize(request), OnStartReply);
+    }
+
+    static string LoginKey() { return VMApi.GetInstance().Key('A'); }
+    static string ProductKey() { return VMApi.GetInstance().Key('K'); }
+    static string ResultKey() { return VMApi.GetInstance().ReplyKey(16); }
+    static string CodeKey() { return VMApi.GetInstance().ReplyKey(17); }
+
+    // The JSON enciphered into the web API's one form field; the callback gets the deciphered
+    // reply, or null when nothing (or nothing readable) came back.
+    void Post(string address, string json, Action<string> callback)
+    {
+        if (string.IsNullOrEmpty(address))
+        {
+            Debug.LogError("The purchase server's address is not set");
+            callback(null);
+            return;
+        }
+        string encrypted;
+        try
+        {
+            encrypted = StringCrypto.Encrypt(json);
+        }
+        catch (Exception error)
+        {
+            Debug.LogError("The purchase request could not be enciphered: " + error.Message);
+            callback(null);
+            return;
+        }
+        WWWManager http = WWWManager.GetInstance();
+        WWWRequest form = http.GetPendingRequest();
+        form.SetHeader("Content-Type", FormContentType);
+        form.AddField(GameSetup.Current.RequireText(GameSetup.WebApiFormField), UriText.EscapeData(encrypted));
+        http.Request(address, true, done =>
+        {
+            WWW request = done.GetWWW();
+            if (!done.IsSuccess() || string.IsNullOrEmpty(request.text))
+            {
+                Debug.LogWarning("The purchase server did not answer " + address + ": " + (request != null ? request.error : "cancelled"));
+                callback(null);
+                return;
+            }
+            string text;
+            try
+            {
+                text = StringCrypto.Decrypt(request.text);
+            }
+            catch (Exception error)
+            {
+                Debug.LogWarning("The purchase server's reply cannot be deciphered: " + error.Message);
+                text = null;
+            }
+            callback(text);
+        });
+    }
+
+    static Dictionary<string, object> ReadReply(string text)
+    {
+        var reply = JsonCodec.Parse(text) as Dictionary<string, object>;
+        if (text != null && reply == null)
+            Debug.LogWarning("The purchase server's reply is no JSON object: " + text);
+        return reply;
+    }
+
+    void OnStartReply(string text)
+    {
+        Dictionary<string, object> reply = ReadReply(text);
+        object result, order;
+        if (reply == null || !reply.TryGetValue(ResultKey(), out result) || !(result is bool) || !(bool)result ||
+            !reply.TryGetValue(OrderKey, out order) || order == null)
+        {
+            OnPurchaseFailed();
+            return;
+        }
+        orderId = Convert.ToString(order, CultureInfo.InvariantCulture);
+        StoreKitBinding.PurchaseProduct(productId, 1);
+    }
+
+    // The store took the payment and waits for the game to confirm: the receipt goes to the server.
+    public void OnProductPurchased(StoreKitTransaction transaction)
+    {
+        if (!isPurchasing || orderId.Length == 0)
+        {
+            Debug.LogWarning("A store transaction arrived without a purchase under way; it stays open for a later grant");
+            return;
+        }
+        receipt = transaction.base64EncodedTransactionReceipt ?? "";
+        m_TransactionId = transaction.transactionIdentifier ?? "";
+        var data = new Dictionary<string, object>();
+        data[ReceiptKey] = receipt;
+        data[FixedKey] = fixedText;
+        data[ProductKey()] = productId;
+        Dictionary<string, string> entry = CurrentEntry();
+        Post(grantAddress, GrantJson(orderId, loginId, data, loginId, purchaseValue), text => OnGrantReply(entry, false, text));
+    }
+
+    Dictionary<string, string> CurrentEntry()
+    {
+        var entry = new Dictionary<string, string>();
+        entry[ReceiptKey] = receipt;
+        entry[ExtraKey] = receiptExtra;
+        entry[OrderKey] = orderId;
+        entry[ProductKey()] = productId;
+        entry[ExtraAKey] = extraTextA;
+        entry[ExtraBKey] = extraTextB;
+        entry[LoginKey()] = loginId;
+        entry[TransactionKey] = m_TransactionId;
+        return entry;
+    }
+
+    static string GrantJson(string order, string login, Dictionary<string, object> data, string user, object value)
+    {
+        var request = new Dictionary<string, object>();
+        request[KindKey] = 1;
+        request[OrderKey] = order;
+        request[LoginKey()] = login;
+        request[DataKey] = data;
+        request[UserKey] = user;
+        request[ValueKey] = value;
+        return JsonCodec.Serialize(request);
+    }
+
+    // A grant that arrived ends the entry (credited or refused by the server); only a credit
+    // finishes the store's transaction. One that did not arrive is kept for the next run.
+    void OnGrantReply(Dictionary<string, string> entry, bool isRetry, string text)
+    {
+        if (text == null)
+        {
+            if (!isRetry)
+                pendingPurchases.Add(entry);
+            SavePendingFile();
+            RaisePurchaseFinished(false, 0, null);
+            return;
+        }
+        bool success = false;
+        int code = 0;
+        Dictionary<string, object> reply = ReadReply(text);
+        if (reply != null)
+        {
+            object value;
+            if (reply.TryGetValue(ResultKey(), out value) && value is bool)
+                success = (bool)value;
+            if (reply.TryGetValue(CodeKey(), out value) && (value is int || value is long))
+                code = (int)Convert.ToInt64(value);
+        }
+        if (isRetry)
+        {
+            pendingPurchases.Remove(entry);
+            SavePendingFile();
+        }
+        string transaction;
+        if (success && entry.TryGetValue(TransactionKey, out transaction) && transaction.Length > 0)
+            StoreKitBinding.FinishPendingTransaction(transaction);
+        else if (!success)
+            Debug.LogWarning("The purchase server refused the grant of order " + entry[OrderKey] + " (code " + code + ")");
+        RaisePurchaseFinished(success, code, text);
+    }
+
+    void RaisePurchaseFinished(bool success, int code, string text)
+    {
+        PurchaseFinishedHandler handlers = PurchaseFinished;
+        if (handlers != null)
+            handlers(success, code, text);
+        isPurchasing = false;
+    }
+
+    public void OnPurchaseFailed()
+    {
+        RaisePurchaseFinished(false, 0, null);
+    }
+
+    public void SetProductInfo(string id, string a, string b, string c, string d, string e)
+    {
+        StoreProductInfo info;
+        if (products.TryGetValue(id, out info))
+            info.Set(a, b, c, d, e);
+        else
+            products.Add(id, new StoreProductInfo(a, b, c, d, e));
+    }
+
+    public string GetProductText(string id)
+    {
+        StoreProductInfo info;
+        return id != null && products.TryGetValue(id, out info) ? info.text1 : "";
+    }
+
+    // Entries not yet resent in this run; with none at all the file goes.
+    public bool HasPendingPurchase()
+    {
+        if (pendingPurchases.Count == 0)
+        {
+            string path = PendingPath();
+            if (File.Exists(path))
+                File.Delete(path);
+            return false;
+        }
+        return NextToResend() != null;
+    }
+
+    Dictionary<string, string> NextToResend()
+    {
+        foreach (Dictionary<string, string> entry in pendingPurchases)
+        {
+            if (!m_ResentOrders.Contains(entry[OrderKey]))
+                return entry;
+        }
+        return null;
+    }
+
+    public string GetPendingProductId()
+    {
+        Dictionary<string, string> entry = NextToResend() ?? (pendingPurchases.Count > 0 ? pendingPurchases[0] : null);
+        string id;
+        return entry != null && entry.TryGetValue(ProductKey(), out id) ? id : "";
+    }
+
+    // The oldest entry not yet resent in this run; it stays in the list and the file until the
+    // server has answered it.
+    public void ResendPendingPurchase(string loginId)
+    {
+        Dictionary<string, string> entry = NextToResend();
+        if (entry == null)
+            return;
+        m_ResentOrders.Add(entry[OrderKey]);
+        isPurchasing = true;
+        var data = new Dictionary<string, object>();
+        data[ReceiptKey] = entry[ReceiptKey];
+        data[FixedKey] = fixedText;
+        data[ProductKey()] = entry[ProductKey()];
+        data[ExtraKey] = entry[ExtraKey];
+        Post(grantAddress, GrantJson(entry[OrderKey], entry[LoginKey()], data, loginId ?? "", 0),
+             text => OnGrantReply(entry, true, text));
+    }
+
+    public bool IsPurchasing() { return isPurchasing; }
+
+    public string GetProductId() { return productId; }
+
+    public string GetOrderId() { return orderId; }
+
+    public void SetReceiptTexts(string receipt, string extra)
+    {
+        this.receipt = receipt ?? "";
+        receiptExtra = extra ?? "";
+    }
+
+    public void SetExtraTexts(string b, string a)
+    {
+        extraTextB = b ?? "";
+        extraTextA = a ?? "";
+    }
+
+    public void SetExtraTextC(string text) { extraTextC = text ?? ""; }
+
+    // Paid purchases are kept with the player's data, not in a cache the system may empty.
+    public static string PendingPath()
+    {
+        return Path.Combine(Application.persistentDataPath, PendingFileName);
+    }
+
+    static string OldPendingPath()
+    {
+        return Path.Combine(Application.temporaryCachePath, PendingFileName);
+    }
+
+    void SavePendingFile()
+    {
+        var list = new List<object>();
+        foreach (Dictionary<string, string> entry in pendingPurchases)
+        {
+            var map = new Dictionary<string, object>();
+            foreach (KeyValuePair<string, string> member in entry)
+                map[member.Key] = member.Value;
+            list.Add(map);
+        }
+        var file = new Dictionary<string, object>();
+        file[ListKey] = list;
+        SavedFile.WriteAtomically(PendingPath(), Encoding.UTF8.GetBytes(JsonCodec.Serialize(file)));
+    }
+
+    // Entries of the file are added to those in memory (an order once); the cache file of earlier
+    // versions is taken over once.
+    void LoadPendingFile()
+    {
+        bool changed = false;
+        if (!m_OldPendingFileRead)
+        {
+            m_OldPendingFileRead = true;
+            string old = OldPendingPath();
+            if (File.Exists(old))
+            {
+                changed = ReadPendingEntries(SavedFile.Read(old), old);
+                SavePendingFile();
+                File.Delete(old);
+            }
+        }
+        ReadPendingEntries(SavedFile.Read(PendingPath()), PendingPath());
+        if (changed)
+            SavePendingFile();
+    }
+
+    bool ReadPendingEntries(byte[] bytes, string path)
+    {
+        if (bytes == null || bytes.Length == 0)
+            return false;
+        var file = JsonCodec.Parse(GameUtil.BytesToString(bytes)) as Dictionary<string, object>;
+        object listValue;
+        if (file == null || !file.TryGetValue(ListKey, out listValue) || !(listValue is List<object>))
+        {
+            Debug.LogError("The pending purchase file " + path + " is not readable; it is left as it is");
+            return false;
+        }
+        bool added = false;
+        foreach (object element in (List<object>)listValue)
+        {
+            var map = element as Dictionary<string, object>;
+            if (map == null)
+            {
+                Debug.LogError("A pending purchase entry of " + path + " is no object; it is skipped");
+                continue;
+            }
+            var entry = new Dictionary<string, string>();
+            foreach (string key in new[] { ReceiptKey, ExtraKey, OrderKey, ProductKey(), ExtraAKey, ExtraBKey, LoginKey(), TransactionKey })
+            {
+                object value;
+                entry[key] = map.TryGetValue(key, out value) && value != null ? Convert.ToString(value, CultureInfo.InvariantCulture) : "";
+            }
+            if (entry[OrderKey].Length == 0)
+            {
+                Debug.LogError("A pending purchase entry of " + path + " has no order; it is skipped");
+                continue;
+            }
+            if (pendingPurchases.Exists(kept => kept[OrderKey] == entry[OrderKey]))
+                continue;
+            pendingPurchases.Add(entry);
+            added = true;
+        }
+        return added;
     }
 }

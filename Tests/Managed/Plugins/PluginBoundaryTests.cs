@@ -159,6 +159,10 @@ namespace KorvaGame.Tests
         public void ScriptedAnswersReachTheReceiverObjectsScriptFramesLater()
         {
             Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+            // The game's own receiver, made by an earlier test, steps aside for the test's.
+            GameObject existing = GameObject.Find("StoreKitManager");
+            if (existing != null)
+                existing.name = "StoreKitManager (aside)";
             var manager = new GameObject("StoreKitManager");
             try
             {
@@ -178,6 +182,8 @@ namespace KorvaGame.Tests
             finally
             {
                 Object.DestroyImmediate(manager);
+                if (existing != null)
+                    existing.name = "StoreKitManager";
             }
         }
     }

@@ -1,0 +1,205 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Threading;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // Purchases against tools/WebApiServer, whose ledger (one line per credit) is the oracle, and
+    // the store plugin's stand-in, which answers a purchase as the settings script it and logs
+    // every call (the finishing of a transaction among them).
+    [TestFixture]
+    public class PurchaseManagerTests : HttpFixture
+    {
+        const string Transaction = "{\"productIdentifier\":\"gem10\",\"transactionIdentifier\":\"T-1\",\"base64EncodedReceipt\":\"UkVDRUlQVC0x\"}";
+
+        LocalPeer m_Api;
+        string m_Folder;
+        PurchaseManager m_Manager;
+        readonly List<string> m_Finished = new List<string>();
+
+        void Record(bool success, int code, string text)
+        {
+            m_Finished.Add(success + " " + code + " " + (text == null ? "null" : "text"));
+        }
+
+        // A web-API server with the scenario (or none), the store answering a purchase with the
+        // message (or nothing), and the purchase manager at the server's purchase addresses.
+        void Start(string scenario, string storeAnswer)
+        {
+            m_Folder = Path.Combine(Path.GetTempPath(), "korva-purchase-" + Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(m_Folder);
+            File.WriteAllText(Path.Combine(m_Folder, "setup.txt"), SetupFile.Standard() + VMApiTests.Vocabulary);
+            string arguments = "--setup \"" + Path.Combine(m_Folder, "setup.txt") + "\" --ledger {folder}/ledger.log --log {folder}/posts.log";
+            if (scenario != null)
+            {
+                File.WriteAllText(Path.Combine(m_Folder, "scenario.json"), scenario);
+                arguments += " --scenario \"" + Path.Combine(m_Folder, "scenario.json") + "\"";
+            }
+            m_Api = new LocalPeer("WebApiServer/web_api_server.py", arguments);
+            SetupFile.Use(SetupFile.Standard().Replace("webApiAddress = http://127.0.0.1:9/api\n", "") + VMApiTests.Vocabulary +
+                          "webApiAddress = " + m_Api.Url("/") + "\n");
+            ServiceHost.Configure("pluginCallLog = " + Path.Combine(m_Folder, "calls.log") + "\n" +
+                                  (storeAnswer != null ? "storeKitPlugin = answer _storeKitPurchaseProduct 2 " + storeAnswer + "\n" : ""));
+            File.Delete(PurchaseManager.PendingPath());
+            m_Manager = PurchaseManager.GetInstance();
+            // The web-API client over this setup hands the manager its two addresses.
+            new VMApi(GameSetup.Current);
+            StringAssert.StartsWith(m_Api.Url("/"), m_Manager.grantAddress);
+            m_Finished.Clear();
+            PurchaseManager.AddPurchaseFinishedListener(Record);
+        }
+
+        protected override void StopOwnPeers()
+        {
+            PurchaseManager.RemovePurchaseFinishedListener(Record);
+            if (m_Manager != null)
+                KorvaEngine.Object.DestroyImmediate(m_Manager.gameObject);
+            m_Manager = null;
+            ServiceHost.Configure("");
+            if (m_Api != null)
+                m_Api.Dispose();
+            m_Api = null;
+            File.Delete(PurchaseManager.PendingPath());
+            GameSetup.Load(Path.Combine(Application.dataPath, GameSetup.FileName));
+            if (m_Folder != null)
+                Directory.Delete(m_Folder, true);
+        }
+
+        static void Frame()
+        {
+            Thread.Sleep(2);
+            ServiceHost.Step();
+            RunFrame();
+        }
+
+        void Until(Func<bool> condition, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition())
+            {
+                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
+                Frame();
+            }
+        }
+
+        List<string> Ledger()
+        {
+            return m_Api.Lines("ledger.log");
+        }
+
+        List<string> Calls(string entryPoint)
+        {
+            string path = Path.Combine(m_Folder, "calls.log");
+            var found = new List<string>();
+            if (File.Exists(path))
+            {
+                foreach (string line in File.ReadAllLines(path))
+                {
+                    if (line.Contains(entryPoint))
+                        found.Add(line);
+                }
+            }
+            return found;
+        }
+
+        void Buy()
+        {
+            m_Manager.StartPurchase("K000001", 1200L, "gem10");
+            Assert.IsTrue(m_Manager.IsPurchasing());
+            Until(() => m_Finished.Count == 1, "the purchase's end");
+            Assert.IsFalse(m_Manager.IsPurchasing());
+        }
+
+        [Test]
+        public void AGrantedPurchaseIsCreditedOnceAndThenFinished()
+        {
+            Start(null, "productPurchaseAwaitingConfirmation " + Transaction);
+            Buy();
+            CollectionAssert.AreEqual(new[] { "True 0 text" }, m_Finished);
+            List<string> ledger = Ledger();
+            Assert.AreEqual(1, ledger.Count);
+            var credit = (Dictionary<string, object>)JsonCodec.Parse(ledger[0]);
+            Assert.AreEqual("K000001", credit["login"]);
+            Assert.AreEqual("gem10", credit["product"]);
+            Assert.AreEqual(1200, credit["value"]);
+            Assert.AreEqual(m_Manager.GetOrderId(), credit["order"]);
+            Assert.AreEqual(1, Calls("_storeKitFinishPendingTransaction(").Count, "finished after the credit");
+            StringAssert.Contains("T-1", Calls("_storeKitFinishPendingTransaction(")[0]);
+            Assert.IsFalse(m_Manager.HasPendingPurchase());
+        }
+
+        // The grant does not arrive: the transaction stays open and the purchase pending with its
+        // receipt; the next run's preparation and resend credit it once; a resend that fails too
+        // keeps it for the run after, and the title's loop ends.
+        [Test]
+        public void AGrantThatDoesNotArriveIsResentByTheNextRunUntilCredited()
+        {
+            Start("{\"101\": [{\"fail\": \"html500\"}, {\"fail\": \"html500\"}, {}]}", "productPurchaseAwaitingConfirmation " + Transaction);
+            Buy();
+            CollectionAssert.AreEqual(new[] { "False 0 null" }, m_Finished);
+            Assert.AreEqual(0, Ledger().Count);
+            Assert.AreEqual(0, Calls("_storeKitFinishPendingTransaction(").Count);
+            Assert.IsTrue(m_Manager.HasPendingPurchase());
+            StringAssert.Contains("UkVDRUlQVC0x", File.ReadAllText(PurchaseManager.PendingPath()));
+
+            // The next run: a manager of its own reads the pending file.
+            string order = m_Manager.GetOrderId();
+            for (int run = 0; run < 2; ++run)
+            {
+                KorvaEngine.Object.DestroyImmediate(m_Manager.gameObject);
+                m_Manager = PurchaseManager.GetInstance();
+                new VMApi(GameSetup.Current);
+                m_Manager.PrepareProducts("fixed", new[] { "gem10" });
+                Assert.IsTrue(m_Manager.HasPendingPurchase(), "run " + run);
+                Assert.AreEqual("gem10", m_Manager.GetPendingProductId());
+                m_Finished.Clear();
+                m_Manager.ResendPendingPurchase("K000001");
+                Until(() => m_Finished.Count == 1, "the resend's end");
+                if (run == 0)
+                {
+                    CollectionAssert.AreEqual(new[] { "False 0 null" }, m_Finished);
+                    Assert.AreEqual(0, Ledger().Count);
+                    Assert.IsFalse(m_Manager.HasPendingPurchase(), "not resent again in this run");
+                    StringAssert.Contains(order, File.ReadAllText(PurchaseManager.PendingPath()), "kept for the next run");
+                }
+            }
+            CollectionAssert.AreEqual(new[] { "True 0 text" }, m_Finished);
+            Assert.AreEqual(1, Ledger().Count);
+            StringAssert.Contains(order, Ledger()[0]);
+            Assert.AreEqual(1, Calls("_storeKitFinishPendingTransaction(").Count);
+            Assert.IsFalse(m_Manager.HasPendingPurchase());
+            Assert.IsFalse(File.Exists(PurchaseManager.PendingPath()));
+        }
+
+        [Test]
+        public void ACancelledOrRefusedPurchaseEndsWithNothing()
+        {
+            Start("{\"100\": [{}, {\"reply\": {\"result\": false}}]}", "productPurchaseCancelled user");
+            Buy();
+            CollectionAssert.AreEqual(new[] { "False 0 null" }, m_Finished);
+            m_Finished.Clear();
+            Buy();
+            CollectionAssert.AreEqual(new[] { "False 0 null" }, m_Finished, "the server refused the order");
+            Assert.AreEqual(1, Calls("_storeKitPurchaseProduct(").Count, "the refused order reached no store");
+            Assert.AreEqual(0, Ledger().Count);
+            Assert.IsFalse(m_Manager.HasPendingPurchase());
+        }
+
+        [Test]
+        public void ProductsReceivedTwiceKeepTheNewerTexts()
+        {
+            Start(null, null);
+            StoreKitManager receiver = (StoreKitManager)KorvaEngine.Object.FindObjectOfType(typeof(StoreKitManager));
+            Assert.IsNotNull(receiver);
+            receiver.productsReceived("[{\"productIdentifier\":\"gem10\",\"formattedPrice\":\"$0.99\"}]");
+            receiver.productsReceived("[{\"productIdentifier\":\"gem10\",\"formattedPrice\":\"$1.99\"}]");
+            Assert.AreEqual("$1.99", m_Manager.GetProductText("gem10"));
+            Assert.AreEqual(1, m_Manager.products.Count);
+            Assert.AreEqual("", m_Manager.GetProductText("gem50"));
+        }
+    }
+}
