@@ -11,7 +11,7 @@ namespace KorvaGame.Tests
     }
 
     // The small scene components: overrides that put back what they found, activation helpers,
-    // the colour probe and the click forwarder.
+    // the texture setter, the colour probe and the click forwarder.
     [TestFixture]
     public class SceneHelperTests : GameFixture
     {
@@ -68,6 +68,32 @@ namespace KorvaGame.Tests
             Assert.IsTrue(marker.activeSelf);
             RunFrame(FrameSeconds);
             Assert.IsFalse(marker.activeSelf);
+        }
+
+        const string DecalShader = "Shader \"Test/Decal\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} " +
+            "_Decal (\"Decal\", 2D) = \"black\" {} } SubShader { Pass { SetTexture [_MainTex] { Combine texture } " +
+            "SetTexture [_Decal] { Combine texture + previous } } } }";
+
+        [Test]
+        public void TheTextureSetterGivesTheWidgetsMaterialItsTextureOnlyWhenBothAreSet()
+        {
+            var decal = new Texture2D(2, 2);
+            // name, texture given: whether the material holds it after start.
+            var cases = new[] { new { name = "_Decal", given = true, holds = true },
+                                new { name = "", given = true, holds = false },
+                                new { name = "_Decal", given = false, holds = false } };
+            foreach (var c in cases)
+            {
+                GameObject widgetObject = Make("textured");
+                UITexture widget = widgetObject.AddComponent<UITexture>();
+                widget.material = new Material(DecalShader);
+                WidgetTextureSetter setter = widgetObject.AddComponent<WidgetTextureSetter>();
+                setter.propertyName = c.name;
+                setter.texture = c.given ? decal : null;
+                RunFrame(FrameSeconds);
+                Texture held = widget.material.GetTexture("_Decal");
+                Assert.AreEqual(c.holds, held == decal, "name '" + c.name + "', texture given " + c.given);
+            }
         }
 
         [Test]
