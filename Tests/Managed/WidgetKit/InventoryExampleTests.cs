@@ -170,6 +170,20 @@ namespace KorvaGame.Tests
             Assert.AreSame(sword, eq.GetItem(InvBaseItem.Slot.Weapon), "the sword it takes");
         }
 
+        [Test]
+        public void ARandomItemIsEquippedWithItsFullId()
+        {
+            GameObject body = Make("body");
+            InvEquipment eq = body.AddComponent<InvEquipment>();
+            Database(2, Template("ring", 7, InvBaseItem.Slot.Trinket));
+            EquipRandomItem random = Make("button").AddComponent<EquipRandomItem>();
+            random.equipment = eq;
+            random.SendMessage("OnClick");
+            InvGameItem equipped = eq.GetItem(InvBaseItem.Slot.Trinket);
+            Assert.IsNotNull(equipped);
+            Assert.AreEqual((2 << 16) | 7, equipped.baseItemId, "the full id finds the template again");
+        }
+
         static void Tap(float x, float y)
         {
             TouchSteps.Touch(0f, Began, 480f + x, 320f + y);
