@@ -281,7 +281,7 @@ void KorvaAppController::startTouchSources(const ShellOptions& options)
             pointerTouch(phase, x, y, width, height);
         });
         // The window's keys reach the engine as a script's key lines do.
-        ShellX11Window::setKeyHandler(&PlatformReceiveKey);
+        ShellX11Window::setKeyHandler([](int keyCode, bool down) { PlatformReceiveKey(keyCode, down, 0, 0); });
     }
     if (options.touchScriptPath.empty())
         return;
@@ -341,7 +341,7 @@ void KorvaAppController::applyScriptCommand(const TouchScriptEvent& event)
         ShellApplication::shared()->enterBackground();
         break;
     case TouchScriptEventKind::kKey:
-        PlatformReceiveKey(event.key, event.down);
+        PlatformReceiveKey(event.key, event.down, event.character, event.modifiers);
         break;
     case TouchScriptEventKind::kScreenshot:
         ShellFrameCapture::instance().requestShot(event.text);

@@ -11,6 +11,7 @@
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/UTF8.h"
 
 namespace
 {
@@ -75,6 +76,31 @@ void ReportLine(int lineNumber, const std::string& line)
 {
     const std::string message = "Touch script line " + std::to_string(lineNumber) + " ignored: " + line;
     LogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
+}
+
+// A key line's optional character and modifiers: one character as itself (a UTF-16 unit, so
+// from the Basic Multilingual Plane) or U+ and 1 to 4 hex digits (U+0009 a tab, U+0020 a space),
+// then the modifier bits as the GUI's events hold them (0 .. 127).
+bool ReadKeyCharacter(std::istream& fields, TouchScriptEvent& event)
+{
+    std::string character;
+    if (!(fields >> character))
+        return true;
+    std::vector<uint16_t> units;
+    if (character.size() > 2 && character.size() <= 6 && character.compare(0, 2, "U+") == 0 &&
+        character.find_first_not_of("0123456789ABCDEFabcdef", 2) == std::string::npos)
+        event.character = int(std::stoul(character.substr(2), nullptr, 16));
+    else if (UTF8ToUTF16Array(character.c_str(), units) && units.size() == 1)
+        event.character = units[0];
+    else
+        return false;
+    std::string modifiers;
+    if (!(fields >> modifiers))
+        return true;
+    if (modifiers.size() > 3 || modifiers.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    event.modifiers = std::stoi(modifiers);
+    return event.modifiers <= 127;
 }
 }
 
@@ -172,7 +198,7 @@ bool TouchScript::Parse(const std::string& text)
             if (good && fields >> action)
             {
                 event.down = action == "down";
-                good = event.down || action == "up";
+                good = (event.down || action == "up") && ReadKeyCharacter(fields, event);
             }
             else
             {

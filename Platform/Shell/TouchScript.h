@@ -39,6 +39,8 @@ struct TouchScriptEvent
     std::string text;   // keyboard text, screenshot path
     int key;            // KeyCode value
     bool down;
+    int character;      // a key's UTF-16 character, 0 for none
+    int modifiers;      // a key's modifier bits
     int count;          // background frames
 };
 

@@ -14,7 +14,7 @@ extern "C" void PlatformReceiveTouches(const PlatformTouch* touches, int touchCo
     ReceiveTouches(touches, touchCount, allTouches, allCount);
 }
 
-extern "C" void PlatformReceiveKey(int keyCode, bool down)
+extern "C" void PlatformReceiveKey(int keyCode, bool down, int character, int modifiers)
 {
     InputManager* input = GetInputManagerIfExists();
     if (input == nullptr || keyCode <= 0 || keyCode >= kMouseButton0Key)
@@ -28,6 +28,8 @@ extern "C" void PlatformReceiveKey(int keyCode, bool down)
     event.type = down ? kGUIKeyDown : kGUIKeyUp;
     event.mousePosition = gui->GetLastEvent().mousePosition;
     event.keyCode = UInt16(keyCode);
+    event.character = UInt16(character);
+    event.modifiers = modifiers;
     gui->QueueEvent(event);
 }
 

@@ -24,8 +24,9 @@ void PlatformReceiveTouches(const struct PlatformTouch* touches, int touchCount,
                             int allCount);
 // A keyboard key (a KeyCode value below the mouse buttons) pressed or released: the input
 // manager's key state, and a KeyDown or KeyUp event for the immediate-mode GUI. Other codes and
-// keys before the engine starts are dropped.
-void PlatformReceiveKey(int keyCode, bool down);
+// keys before the engine starts are dropped. The GUI's event carries the key's UTF-16 character
+// (0 for none) and modifier bits.
+void PlatformReceiveKey(int keyCode, bool down, int character, int modifiers);
 // An accelerometer sample, already turned to the current orientation.
 void PlatformPushAcceleration(float x, float y, float z, double timestamp);
 

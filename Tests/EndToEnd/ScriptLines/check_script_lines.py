@@ -2,7 +2,7 @@
 """check_script_lines.py PLAYER DATA SCRIPT: runs the player on the key probe's level with the touch
 script (its @SHOT@ replaced by a file in a temporary folder) and a frame limit far beyond the
 script's quit, then checks the probe's log (the keys as the input manager and the GUI see them,
-one frame apart as the script has them), the exit status and the screenshot (Pillow: the
+one frame apart as the script has them, the GUI's with the lines' characters and modifiers), the exit status and the screenshot (Pillow: the
 camera's clear colour); then a wait that nothing ends must fail the run at its limit. Exits 0 when everything holds, else prints what differs."""
 import re
 import shutil
@@ -69,6 +69,7 @@ def check(run, shot):
                        (a, "down A"), (a, "gui KeyDown A"), (a, "held A"), (a + 1, "held A"),
                        (a + 2, "up A"), (a + 2, "gui KeyUp A"), (a + 2, "down LeftArrow"), (a + 2, "gui KeyDown LeftArrow"),
                        (a + 4, "down Escape"), (a + 4, "gui KeyDown Escape"), (a + 5, "up Escape"), (a + 5, "gui KeyUp Escape"),
+                       (a + 7, "gui KeyDown Tab char 9 modifiers 1"), (a + 7, "gui KeyDown E char 233 modifiers 2"),
                        (a + 5, "OnApplicationPause True"), (a + 5, "OnApplicationPause False"),
                        (a + 8, "OnApplicationQuit")])
     got = sorted(events)

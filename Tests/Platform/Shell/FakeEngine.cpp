@@ -280,9 +280,9 @@ void PlatformReceiveTouches(const PlatformTouch* touches, int touchCount, const 
                             touches[i].viewWidth, touches[i].viewHeight, allCount));
 }
 
-void PlatformReceiveKey(int keyCode, bool down)
+void PlatformReceiveKey(int keyCode, bool down, int character, int modifiers)
 {
-    Record(FormatString("PlatformReceiveKey %d %s", keyCode, down ? "down" : "up"));
+    Record(FormatString("PlatformReceiveKey %d %s %d %d", keyCode, down ? "down" : "up", character, modifiers));
 }
 
 void SetDeviceInputHooks(const DeviceInputHooks* hooks)

@@ -165,6 +165,43 @@ TEST(TouchScriptParse, KeyScreenshotAndQuitLines)
         EXPECT_FALSE(script.Parse(line)) << line;
         EXPECT_TRUE(script.events().empty()) << line;
     }
+    // A pressed or released key's optional character (itself or U+ hex) and modifier bits.
+    struct Typed { const char* line; int character; int modifiers; };
+    const Typed typed[] = {
+        {"4 key A down a", 'a', 0},
+        {"4 key A down A 1", 'A', 1},
+        {"4 key Tab down U+0009", 9, 0},
+        {"4 key Tab down U+19 1", 25, 1},
+        {"4 key Space up U+0020 127", ' ', 127},
+        {"4 key A down \xC3\x84 2", 0xC4, 2},  // a two-byte UTF-8 character
+        {"4 key A down U 8", 'U', 8},
+        {"4 key A down", 0, 0},
+    };
+    for (const Typed& test : typed)
+    {
+        TouchScript script;
+        EXPECT_TRUE(script.Parse(test.line)) << test.line;
+        ASSERT_EQ(script.events().size(), 1u) << test.line;
+        EXPECT_EQ(script.events()[0].character, test.character) << test.line;
+        EXPECT_EQ(script.events()[0].modifiers, test.modifiers) << test.line;
+    }
+    const char* const badTyped[] = {
+        "4 key A a",              // a character needs down or up
+        "4 key A down ab",        // two characters
+        "4 key A down U+",        // no digits
+        "4 key A down U+12345",   // beyond one UTF-16 unit
+        "4 key A down U+00G1",
+        "4 key A down \xF0\x9F\x8E\xB3",  // outside the Basic Multilingual Plane: two units
+        "4 key A down \xC3",    // broken UTF-8
+        "4 key A down a 128", "4 key A down a -1", "4 key A down a 1.5", "4 key A down a 0001",
+        "4 key A down a 1 2",
+    };
+    for (const char* line : badTyped)
+    {
+        TouchScript script;
+        EXPECT_FALSE(script.Parse(line)) << line;
+        EXPECT_TRUE(script.events().empty()) << line;
+    }
     TouchScript script;
     EXPECT_TRUE(script.Parse("2147483647 key Escape down"));
     EXPECT_EQ(script.events().size(), 1u) << "the last frame can press a key, only a bare key needs the next";
@@ -225,18 +262,26 @@ TEST_F(KeyEntry, AKeyReachesTheInputManagerAndTheGUIQueue)
 {
     GUIManager& gui = GetGUIManager();
     const size_t queued = gui.GetQueuedEventCount();
-    PlatformReceiveKey(27, true);
+    PlatformReceiveKey(27, true, 0, 0);
     EXPECT_TRUE(input().keysDown.Test(27));
     EXPECT_TRUE(input().IsKeyHeldOrDown(27));
-    PlatformReceiveKey(27, false);
+    PlatformReceiveKey(27, false, 0, 0);
     EXPECT_TRUE(input().keysUp.Test(27));
     // Mouse buttons and codes beyond the enumeration are not keys.
-    PlatformReceiveKey(kMouseButton0Key, true);
-    PlatformReceiveKey(0, true);
-    PlatformReceiveKey(kKeyCodeCount, true);
+    PlatformReceiveKey(kMouseButton0Key, true, 0, 0);
+    PlatformReceiveKey(0, true, 0, 0);
+    PlatformReceiveKey(kKeyCodeCount, true, 0, 0);
     EXPECT_FALSE(input().keysDown.Test(kMouseButton0Key));
     ASSERT_EQ(gui.GetQueuedEventCount(), queued + 2);
     EXPECT_EQ(gui.GetLastEvent().type, UInt32(kGUIKeyUp));
     EXPECT_EQ(gui.GetLastEvent().keyCode, 27);
+    EXPECT_EQ(gui.GetLastEvent().character, 0);
+    // A key with its character and modifiers: the GUI's event carries both.
+    PlatformReceiveKey('a', true, 0x00C4, 3);
+    ASSERT_EQ(gui.GetQueuedEventCount(), queued + 3);
+    EXPECT_EQ(gui.GetLastEvent().type, UInt32(kGUIKeyDown));
+    EXPECT_EQ(gui.GetLastEvent().keyCode, 'a');
+    EXPECT_EQ(gui.GetLastEvent().character, 0x00C4);
+    EXPECT_EQ(gui.GetLastEvent().modifiers, 3);
     CleanupGUIManager();
 }

@@ -1,7 +1,8 @@
 using System;
 using KorvaEngine;
 
-// Prints, with the frame, the keys the input manager and the GUI see, the pause and resume and
+// Prints, with the frame, the keys the input manager and the GUI see (the GUI's with their
+// character and modifiers), the pause and resume and
 // the quit, and logs that it is ready at frame 40; every line it prints begins with "KeyProbe: ".
 public class KeyProbe : MonoBehaviour
 {
@@ -27,7 +28,11 @@ public class KeyProbe : MonoBehaviour
     {
         Event current = Event.current;
         if (current.type == EventType.KeyDown || current.type == EventType.KeyUp)
-            Report("gui " + current.type + " " + current.keyCode);
+        {
+            string typed = current.character != '\0'
+                ? " char " + (int)current.character + " modifiers " + (int)current.modifiers : "";
+            Report("gui " + current.type + " " + current.keyCode + typed);
+        }
     }
 
     void OnApplicationPause(bool paused)
