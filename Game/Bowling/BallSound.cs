@@ -1,0 +1,121 @@
+using KorvaEngine;
+
+// The ball's sounds: rolling and landing on the lane, the gutter, a pin-hit sound chosen by the
+// pins in the ball's path and its speed, leaving the pin deck short of the pit, and obstacles.
+public class BallSound : GameBehaviour
+{
+    public AudioClip rollClip;
+    public AudioClip landClipA;
+    public AudioClip landClipB;
+    public BallHitSound[] hitSounds;
+    public AudioClip[] extraClips;
+    public AudioClip gutterClip;
+    public AudioClip deckExitClip;
+    // For obstacle types 0, 1, 2, 4, 5 and 6, in that order.
+    public AudioClip[] obstacleClips = new AudioClip[6];
+    public Ball ball;
+    public float extraChance = 1.0f;
+    Vector3 lastPosition;
+    Vector3 motion;
+
+    void Update()
+    {
+        SoundManager sound = SoundManager.GetInstance();
+        if (sound != null && sound.IsPlaying(rollClip))
+        {
+            Vector3 v = GetRigidbody().velocity;
+            if (v.z != 0f && -v.z < 1.5f)
+                sound.Stop(rollClip);
+        }
+        Vector3 position = GetPosition();
+        motion = position - lastPosition;
+        lastPosition = position;
+    }
+
+    void OnTriggerEnter(Collider other)
+    {
+        if (other.CompareTag(LaneTags.Lane))
+        {
+            Play(rollClip);
+            Play(landClipA);
+            Play(landClipB);
+        }
+        if (other.CompareTag(LaneTags.PinDeck))
+            PlayHitSound();
+        if (other.CompareTag(LaneTags.Gutter))
+            Play(gutterClip);
+    }
+
+    void OnTriggerExit(Collider other)
+    {
+        SoundManager sound = SoundManager.GetInstance();
+        if (other.CompareTag(LaneTags.Lane) && sound != null)
+            sound.Stop(rollClip);
+        if (other.CompareTag(LaneTags.PinDeck) && ball != null && !ball.IsInPit())
+            Play(deckExitClip);
+        if (other.CompareTag(LaneTags.Obstacle))
+        {
+            Obstacle obstacle = other.gameObject.GetComponent<Obstacle>();
+            if (obstacle != null)
+                Play(ObstacleClip(obstacle.obstacleType));
+        }
+    }
+
+    AudioClip ObstacleClip(int type)
+    {
+        int index;
+        switch (type)
+        {
+            case 0: index = 0; break;
+            case 1: index = 1; break;
+            case 2: index = 2; break;
+            case 4: index = 3; break;
+            case 5: index = 4; break;
+            case 6: index = 5; break;
+            default: return null;
+        }
+        return obstacleClips != null && index < obstacleClips.Length ? obstacleClips[index] : null;
+    }
+
+    void PlayHitSound()
+    {
+        SoundManager sound = SoundManager.GetInstance();
+        if (sound == null || hitSounds == null)
+            return;
+        foreach (BallHitSound entry in hitSounds)
+        {
+            if (entry != null && sound.IsPlaying(entry.clip))
+                return;
+        }
+        RaycastHit[] hits = Physics.RaycastAll(lastPosition, motion);
+        int pins = 0;
+        foreach (RaycastHit hit in hits)
+        {
+            if (hit.collider != null && hit.collider.CompareTag(LaneTags.Pin))
+                ++pins;
+        }
+        float delta = GetDeltaTime();
+        float speed = delta > 0f ? motion.magnitude / delta : 0f;
+        if (pins == 0)
+            return;
+        foreach (BallHitSound entry in hitSounds)
+        {
+            if (entry == null || pins < entry.minPins || pins > entry.maxPins || speed < entry.minSpeed || speed > entry.maxSpeed)
+                continue;
+            sound.PlayEffect(entry.clip);
+            if (entry.withExtra && extraClips != null && extraClips.Length > 0)
+            {
+                float r = Random.Range(0.0f, 1.0f);
+                if (r <= extraChance)
+                    sound.PlayEffect(extraClips[Random.Range(0, extraClips.Length)]);
+            }
+        }
+    }
+
+    void Play(AudioClip clip)
+    {
+        SoundManager sound = SoundManager.GetInstance();
+        if (sound != null)
+            sound.PlayEffect(clip);
+    }
+}

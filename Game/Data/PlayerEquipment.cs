@@ -1,0 +1,61 @@
+using System.Collections.Generic;
+
+// The balls and pin sets the player owns, and the ones equipped.
+public class PlayerEquipment
+{
+    static PlayerEquipment s_Instance;
+
+    List<int> ownedBalls = new List<int>();
+    BallInfo equippedBall;
+    List<int> ownedPins = new List<int>();
+    PinInfo equippedPin;
+
+    public static PlayerEquipment GetInstance()
+    {
+        if (s_Instance == null)
+            s_Instance = new PlayerEquipment();
+        return s_Instance;
+    }
+
+    public void AddBall(int id)
+    {
+        if (!ownedBalls.Contains(id))
+            ownedBalls.Add(id);
+    }
+
+    public bool HasBall(int id) { return ownedBalls.Contains(id); }
+
+    public void EquipBall(int id)
+    {
+        equippedBall = BallInfoManager.GetInstance().GetBallInfo(id);
+    }
+
+    public void AddPin(int id)
+    {
+        if (!ownedPins.Contains(id))
+            ownedPins.Add(id);
+    }
+
+    public bool HasPin(int id) { return ownedPins.Contains(id); }
+
+    public void EquipPin(int id)
+    {
+        equippedPin = BallInfoManager.GetInstance().GetPinInfo(id);
+    }
+
+    // The owned lists go; the equipped items stay.
+    public void Reset()
+    {
+        ownedBalls.Clear();
+        ownedPins.Clear();
+    }
+
+    public BallInfo GetEquippedBall() { return equippedBall; }
+    public int GetEquippedBallId() { return equippedBall.id; }
+    public List<int> GetOwnedBalls() { return ownedBalls; }
+    public int GetOwnedBallCount() { return ownedBalls.Count; }
+    public PinInfo GetEquippedPin() { return equippedPin; }
+    public int GetEquippedPinId() { return equippedPin.id; }
+    public List<int> GetOwnedPins() { return ownedPins; }
+    public int GetOwnedPinCount() { return ownedPins.Count; }
+}

@@ -1,0 +1,203 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Text;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The ball, pin-set, hurdle and bundle tables, written scrambled into the temporary cache by
+    // Python (the table text XORed with the setup's table key) and read by the managers.
+    [TestFixture]
+    public class BowlingTablesTests : GameFixture
+    {
+        readonly List<string> m_Written = new List<string>();
+
+        protected override void BeforeEachTest()
+        {
+            SetupFile.Use(SetupFile.Standard());
+        }
+
+        [TearDown]
+        public void RemoveTables()
+        {
+            foreach (string path in m_Written)
+                File.Delete(path);
+            m_Written.Clear();
+        }
+
+        void WriteTable(string fileName, string text)
+        {
+            string path = Path.Combine(Application.temporaryCachePath, fileName);
+            m_Written.Add(path);
+            PythonOracle.Run(
+                "import sys\n" +
+                "data = bytearray(sys.stdin.buffer.read())\n" +
+                "key = bytes.fromhex('" + SetupFile.Hex(Encoding.UTF8.GetBytes(SetupFile.TableKey)) + "')\n" +
+                "for i in range(len(data)): data[i] ^= key[i % len(key)]\n" +
+                "open(bytes.fromhex('" + SetupFile.Hex(Encoding.UTF8.GetBytes(path)) + "').decode('utf-8'), 'wb').write(bytes(data))\n",
+                Encoding.UTF8.GetBytes(text));
+            Assert.IsTrue(File.Exists(path), "the oracle wrote " + path);
+        }
+
+        static string Rows(params string[] rows)
+        {
+            var text = new StringBuilder("<Table>\n");
+            foreach (string row in rows)
+                text.Append("<Row>").Append(row).Append("</Row>\n");
+            return text.Append("</Table>\n").ToString();
+        }
+
+        [Test]
+        public void BallPercentagesAreDividedAndDefaultsAreNot()
+        {
+            WriteTable(BallInfoManager.BallTableFile, Rows(
+                "<id>1</id><image>b1</image><name>Red</name><model>red</model><minPower>700</minPower><maxPower>1100.5</maxPower>" +
+                "<leftGain>150</leftGain><rightGain>80</rightGain><mass>125</mass><loft>5</loft><substituteKind>1</substituteKind><substituteAmount>300</substituteAmount>",
+                "<id>2</id><model>plain</model>"));
+            WriteTable(BallInfoManager.PinTableFile, Rows("<id>7</id><image>p</image><name>Classic</name><model>classic</model>"));
+            BallInfoManager.GetInstance().LoadTables();
+            BallInfo red = BallInfoManager.GetInstance().GetBallInfo(1);
+            Assert.AreEqual(700f, red.minPower);
+            Assert.AreEqual(1100.5f, red.maxPower);
+            Assert.AreEqual(1.5f, red.leftSteerGain, 1e-6f);
+            Assert.AreEqual(0.8f, red.rightSteerGain, 1e-6f);
+            Assert.AreEqual(1.25f, red.mass, 1e-6f);
+            Assert.AreEqual(0.05f, red.loft, 1e-6f);
+            Assert.AreEqual("red", red.modelName);
+            BallSubstituteInfo substitute = BallInfoManager.GetInstance().GetSubstitute(1);
+            Assert.AreEqual(1, substitute.goodsKind);
+            Assert.AreEqual(300, substitute.amount);
+            BallInfo plain = BallInfoManager.GetInstance().GetBallInfo(2);
+            Assert.AreEqual(800f, plain.minPower);
+            Assert.AreEqual(900f, plain.maxPower);
+            Assert.AreEqual(1f, plain.leftSteerGain);
+            Assert.AreEqual(1f, plain.mass);
+            Assert.AreEqual(0.1f, plain.loft, 1e-6f);
+            Assert.AreEqual("classic", BallInfoManager.GetInstance().GetPinInfo(7).modelName);
+            Assert.IsNull(BallInfoManager.GetInstance().GetBallInfo(3));
+        }
+
+        [Test]
+        public void ARepeatedBallStopsTheLoadWithAnErrorAndTheFirstRowStays()
+        {
+            WriteTable(BallInfoManager.BallTableFile, Rows(
+                "<id>4</id><model>first</model>", "<id>4</id><model>second</model>", "<id>5</id><model>after</model>"));
+            WriteTable(BallInfoManager.PinTableFile, Rows());
+            using (var console = new ConsoleCapture())
+            {
+                BallInfoManager.GetInstance().LoadTables();
+                StringAssert.Contains("ball 4 is listed twice", console.Text);
+            }
+            Assert.AreEqual("first", BallInfoManager.GetInstance().GetBallInfo(4).modelName);
+            Assert.IsNull(BallInfoManager.GetInstance().GetBallInfo(5), "the load stopped at the repeated row");
+            Assert.AreEqual(1, BallInfoManager.GetInstance().GetBalls().Count);
+        }
+
+        [Test]
+        public void ANumberFieldThatIsNoNumberStopsTheLoad()
+        {
+            WriteTable(HurdleInfoManager.TableFile, Rows("<id>1</id><type>2</type>", "<id>2</id><type>two</type>", "<id>3</id>"));
+            HurdleInfoManager.GetInstance().LoadTables();
+            Assert.AreEqual(2, HurdleInfoManager.GetInstance().Get(1).HurdleType);
+            Assert.IsNull(HurdleInfoManager.GetInstance().Get(2));
+            Assert.IsNull(HurdleInfoManager.GetInstance().Get(3));
+            Assert.IsFalse(HurdleInfoManager.GetInstance().IsLogged(9));
+        }
+
+        [Test]
+        public void HurdleRowsAndAFrameAssignment()
+        {
+            WriteTable(HurdleInfoManager.TableFile, Rows(
+                "<id>11</id><type>0</type><rack>0</rack><pins>10</pins><log>0</log>",
+                "<id>12</id><type>3</type><rack>1</rack><pins>6</pins><log>1</log>",
+                "<id>13</id><log>2</log>"));
+            HurdleInfoManager.GetInstance().LoadTables();
+            HurdleInfo row = HurdleInfoManager.GetInstance().Get(12);
+            Assert.AreEqual(3, row.HurdleType);
+            Assert.AreEqual(1, row.RackLayout);
+            Assert.AreEqual(6, row.PinCount);
+            Assert.IsTrue(HurdleInfoManager.GetInstance().IsLogged(12));
+            Assert.IsFalse(HurdleInfoManager.GetInstance().IsLogged(13), "a flag is set only by 1");
+            HurdleManager.GetInstance().SetFrameHurdles(new Dictionary<int, int> { { 1, 12 }, { 2, 99 } });
+            Assert.AreSame(row, HurdleManager.GetInstance().Get(1));
+            Assert.IsNull(HurdleManager.GetInstance().Get(2), "an id the table does not know");
+            Assert.IsNull(HurdleManager.GetInstance().Get(3), "a frame without a hurdle");
+            // No bundle is loaded here: the loader records the type and shows nothing.
+            HurdleManager.GetInstance().PlaceFrameHurdle(1);
+            Assert.AreEqual(3, HurdleObjectLoader.GetInstance().CurrentType);
+            Assert.IsNull(HurdleObjectLoader.GetInstance().Current);
+            Assert.IsNull(HurdleObjectLoader.GetInstance().Show(-1));
+            Assert.AreEqual(-1, HurdleObjectLoader.GetInstance().CurrentType);
+        }
+
+        [Test]
+        public void DisabledBundlesAreLeftOutAndAssetsOfUnloadedBundlesAreNull()
+        {
+            WriteTable(BundleDownloader.TableFile, Rows(
+                "<name>off</name><enabled>0</enabled><location>http://127.0.0.1:9/off</location><version>1</version>",
+                "<name>unset</name><location>http://127.0.0.1:9/unset</location>"));
+            BundleDownloader loader = Make("loader").AddComponent<BundleDownloader>();
+            loader.Prepare();
+            Assert.IsTrue(loader.IsComplete());
+            Assert.AreEqual(1f, loader.GetProgress());
+            RunFrames(2);
+            Assert.IsNull(loader.LoadAsset<GameObject>("off", "anything"));
+            Assert.IsNull(loader.LoadAsset<GameObject>(null, null));
+        }
+
+        // Tables mutated at random from the ones above: every load either reads them or reports
+        // what stopped it; none throws.
+        [Test]
+        public void MutatedTablesLoadOrReportAndNeverThrow()
+        {
+            string[] seeds =
+            {
+                Rows("<id>1</id><image>b1</image><name>Red</name><model>red</model><minPower>700</minPower><leftGain>150</leftGain><mass>125</mass>",
+                     "<id>2</id><model>plain</model>"),
+                Rows("<id>12</id><type>3</type><rack>1</rack><pins>6</pins><log>1</log>", "<id>13</id><log>2</log>"),
+                Rows("<name>off</name><enabled>0</enabled><location>http://127.0.0.1:9/off</location><version>1</version>"),
+            };
+            string[] files = { BallInfoManager.BallTableFile, HurdleInfoManager.TableFile, BundleDownloader.TableFile };
+            var random = new System.Random(20261218);
+            const string alphabet = "<>/ 0123456789-.Rowidmaskx\n\u00e9";
+            BundleDownloader loader = Make("loader").AddComponent<BundleDownloader>();
+            byte[] key = Encoding.UTF8.GetBytes(SetupFile.TableKey);
+            for (int round = 0; round < 200; ++round)
+            {
+                int which = round % seeds.Length;
+                var text = new StringBuilder(seeds[which]);
+                for (int edit = random.Next(1, 6); edit > 0 && text.Length > 0; --edit)
+                {
+                    int at = random.Next(text.Length);
+                    switch (random.Next(3))
+                    {
+                        case 0: text.Remove(at, 1); break;
+                        case 1: text.Insert(at, alphabet[random.Next(alphabet.Length)]); break;
+                        default: text[at] = alphabet[random.Next(alphabet.Length)]; break;
+                    }
+                }
+                byte[] data = Encoding.UTF8.GetBytes(text.ToString());
+                for (int i = 0; i < data.Length; ++i)
+                    data[i] ^= key[i % key.Length];
+                string path = Path.Combine(Application.temporaryCachePath, files[which]);
+                File.WriteAllBytes(path, data);
+                m_Written.Add(path);
+                using (new ConsoleCapture())
+                {
+                    Assert.DoesNotThrow(() =>
+                    {
+                        if (which == 0)
+                            BallInfoManager.GetInstance().LoadTables();
+                        else if (which == 1)
+                            HurdleInfoManager.GetInstance().LoadTables();
+                        else
+                            loader.Prepare();
+                    }, "round " + round + ": " + text);
+                }
+            }
+        }
+    }
+}
