@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""check_game_lane.py PLAYER DATA_FOLDER DOWNLOAD_SERVER
+
+Runs the real player headless on a copy of the game lane's data folder (ShellSettings.txt:
+frameRate = 60) with GameLane/throws.txt as its touch script, twice. The tables (ball, pin set,
+hurdles, bundles) are written here, their text XORed with the table key, into the player's
+temporary cache; the bundles come from the local download server. Checks what the lane's probe
+logged: strokes begun on the button, while the ball rolls or lifted mid-swing throw nothing; the
+release force m * dv / dt of the first step is 1000 at a full backswing, 875 at -32.5 degrees and
+750 without backswing; a straight stroke throws with vx = 0; the arm stays in [-80, 15] and the
+ball in [-0.5, 0.5]; tilt impulses of 10 and 2.5 (dvx = f dt / m), flipped when reversed, at
+least 0.04 s apart; a straight throw at the head pin knocks down 7 or more, a gutter ball none;
+a partial rack respots the standing pins and the next count is that roll's alone; pin models by
+the variant table; hurdles; the bundles (a disabled one never asked for, a failing one asked
+again after growing delays); the camera. The sound capture: the rolling tone starts when the ball
+reaches the lane, and the pin-hit tones never overlap. Both runs log the same."""
+import math
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+TABLE_KEY = "lanekey42"
+PREFIX = "LaneProbe: "
+
+
+def fail(message, output=""):
+    print("FAIL: " + message)
+    if output:
+        print(output[-20000:])
+    sys.exit(1)
+
+
+def write_table(folder, name, rows):
+    text = "<table>\n"
+    for row in rows:
+        text += "<Row>" + "".join("<%s>%s</%s>" % (tag, value, tag) for tag, value in row) + "</Row>\n"
+    text += "</table>\n"
+    data = bytearray(text.encode("utf-8"))
+    key = TABLE_KEY.encode("utf-8")
+    for i in range(len(data)):
+        data[i] ^= key[i % len(key)]
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(bytes(data))
+
+
+def start_server(script, root, log):
+    server = subprocess.Popen([sys.executable, script, "--root", root, "--log", log], stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    if not line.startswith("PORT "):
+        server.kill()
+        fail("the download server did not start: " + line)
+    return server, int(line.split()[1])
+
+
+def run(player, data, script, folder, wav):
+    cache = os.path.join(folder, "cache")
+    tables = os.path.join(cache, "Korva", "korva-player")
+    os.makedirs(tables, exist_ok=True)
+    env = dict(os.environ, XDG_CACHE_HOME=cache, XDG_DATA_HOME=os.path.join(folder, "data"))
+    server_log = os.path.join(folder, "server.log")
+    server, port = start_server(script, os.path.join(data, "Bundles"), server_log)
+    try:
+        base = "http://127.0.0.1:%d/" % port
+        write_table(tables, "ball_table.txt", [[("id", 1), ("image", "ball1"), ("name", "ball1"), ("model", "red"),
+                                                ("minPower", 750), ("maxPower", 1000), ("leftGain", 100), ("rightGain", 100),
+                                                ("mass", 100), ("loft", 0)]])
+        write_table(tables, "pin_table.txt", [[("id", 1), ("image", "pins1"), ("name", "classic"), ("model", "classic")]])
+        write_table(tables, "hurdle_table.txt", [[("id", 101), ("type", 1), ("rack", 1), ("pins", 6), ("log", 1)],
+                                                 [("id", 102), ("type", 2), ("rack", 0), ("pins", 10), ("log", 0)]])
+        write_table(tables, "bundle_table.txt", [
+            [("name", "pinset"), ("enabled", 1), ("location", base + "pinset.korva3d"), ("version", 1)],
+            [("name", "ball"), ("enabled", 1), ("location", base + "ball.korva3d"), ("version", 1)],
+            [("name", "hurdle"), ("enabled", 1), ("location", base + "hurdle.korva3d"), ("version", 1)],
+            [("name", "unused"), ("enabled", 0), ("location", base + "unused.korva3d"), ("version", 1)],
+            [("name", "missing"), ("location", base + "missing.korva3d"), ("version", 1)],
+            [("name", "broken"), ("enabled", 1), ("location", base + "status/404"), ("version", 1)]])
+        command = [player, "--data", data, "--frames", "2400", "--touches",
+                   os.path.join(os.path.dirname(os.path.abspath(__file__)), "GameLane", "throws.txt")]
+        if wav:
+            command += ["--audio-wav", wav]
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=400)
+    finally:
+        server.terminate()
+        server.wait()
+    output = result.stdout.decode("utf-8", "replace")
+    if result.returncode != 0:
+        fail("the player ended with status %d" % result.returncode, output)
+    with open(server_log) as log:
+        requests = [line.split()[1] for line in log if line.strip()]
+    return output, requests
+
+
+def probe_lines(output):
+    return [line[len(PREFIX):] for line in output.splitlines() if line.startswith(PREFIX)]
+
+
+def field(pattern, lines, output):
+    for line in lines:
+        match = re.fullmatch(pattern, line)
+        if match:
+            return match
+    fail("no probe line matches " + pattern, output)
+
+
+def check_throws(lines, output):
+    # One launch per throw, after the strokes that must not throw.
+    launches = [line for line in lines if re.fullmatch(r"throw \d launched.*", line)]
+    if len(launches) != 4:
+        fail("four launches expected, got %s" % launches, output)
+    for number, (low, high) in enumerate([(-80, 15), (-26.6667, 15), (-32.5, 15), (15, 15)], 1):
+        match = field(r"throw %d launched, arm (\S+) to (\S+), x (\S+) to (\S+)" % number, lines, output)
+        arm_low, arm_high, x_low, x_high = (float(value) for value in match.groups())
+        if abs(arm_low - low) > 0.01 or abs(arm_high - high) > 0.01:
+            fail("throw %d swung from %g to %g, expected %g to %g" % (number, arm_low, arm_high, low, high), output)
+        if x_low < -0.5 - 1e-4 or x_high > 0.5 + 1e-4:
+            fail("throw %d moved the ball to x %g .. %g" % (number, x_low, x_high), output)
+    # Throw 2 was dragged past the right edge (screen right is -x) and held there by the limit.
+    if float(field(r"throw 2 launched.*x (\S+) to \S+", lines, output).group(1)) != -0.5:
+        fail("the drag to the right did not reach the limit", output)
+    # Force = m dv / dt of the first 0.01 s step with m = 1 (the ball table's 100 %).
+    for number, force in [(1, 1000.0), (3, 875.0), (4, 750.0)]:
+        match = field(r"throw %d release velocity x (\S+) z (\S+) force \S+" % number, lines, output)
+        vx, vz = float(match.group(1)), float(match.group(2))
+        measured = math.hypot(vx, vz) * 1.0 / 0.01
+        if abs(measured - force) > force * 0.01:
+            fail("throw %d was released with %g, expected %g" % (number, measured, force), output)
+        if vx != 0.0:
+            fail("the straight throw %d has vx %g" % (number, vx), output)
+
+
+def check_steering(lines, output):
+    def impulses(number):
+        found = []
+        for line in lines:
+            match = re.fullmatch(r"throw %d steer dvx (\S+) at (\S+) gutter False z (\S+)" % number, line)
+            if match and float(match.group(3)) > -17.0:
+                found.append((float(match.group(1)), float(match.group(2))))
+        return found
+    # f dt / m with dt 0.01 and m 1: full tilt 10 -> 0.1, half tilt (0.25 past the baseline) 2.5 -> 0.025;
+    # the ball's sliding friction takes a little of each.
+    second = impulses(2)
+    expected = [-0.1] * 5 + [-0.025] * 3
+    if len(second) < len(expected) or any(abs(dvx - want) > abs(want) * 0.06 for (dvx, _), want in zip(second, expected)):
+        fail("throw 2's impulses %s, expected %s" % (second[:len(expected)], expected), output)
+    third = impulses(3)
+    if not third or abs(third[0][0] - 0.1) > 0.006:
+        fail("the reversed throw 3's impulse %s, expected +0.1" % third[:1], output)
+    times = [at for _, at in second[:len(expected)]]
+    if any(later - earlier < 0.04 - 1e-6 for earlier, later in zip(times, times[1:])):
+        fail("impulses closer than 0.04 s: %s" % times, output)
+
+
+def check_pins(lines, output):
+    counts = {int(m.group(2)): (int(m.group(1)), m.group(3), m.group(4)) for m in
+              (re.fullmatch(r"pins down: (\d+) \(throw (\d)\) of 10, standing (\d+), gutter (\w+)", line) for line in lines) if m}
+    if sorted(counts) != [1, 2, 3, 4]:
+        fail("four counts expected: %s" % counts, output)
+    if counts[1][0] < 7 or counts[1][2] != "False":
+        fail("the straight throw at the head pin knocked down %d" % counts[1][0], output)
+    if counts[2][0] != 0 or counts[2][2] != "True":
+        fail("the gutter ball counted %s" % (counts[2],), output)
+    # Throw 3 left pins standing on a full rack; throw 4's count is its own roll's alone.
+    standing = counts[3][1].count("1")
+    if "rack reset (full False): %d standing" % standing not in lines:
+        fail("the partial rack did not respot the %d standing pins" % standing, output)
+    fell = sum(1 for before, after in zip(counts[3][1], counts[4][1]) if before == "1" and after == "0")
+    if counts[4][0] != fell:
+        fail("throw 4 counted %d, its roll knocked %d" % (counts[4][0], fell), output)
+    # Variant table (0,0,0,0,0,0,1,1,1,2): pins 7-9 variant 1, 10 and every later number variant 2.
+    for number in range(1, 17):
+        variant = 0 if number <= 6 else 1 if number <= 9 else 2
+        if not any(re.fullmatch(r"pin %d .* model classic_%d\(Clone\)" % (number, variant), line) for line in lines):
+            fail("pin %d does not show variant %d" % (number, variant), output)
+    if not any(re.fullmatch(r"pin 11 Six Pin Rack/Pin 1 .*", line) for line in lines):
+        fail("the second layout's first pin is not number 11", output)
+
+
+def check_setup(lines, requests, output):
+    expected = [
+        "before the bundles, pin-set variant table null",
+        "ball effect ball_glow(Clone) active False under Effect Anchor",
+        "hurdle type 0 markers none, question box place (0.0000, 0.0000, -15.0000)",
+        "frames 1 and 2 type 1 same object True objects 1",
+        "frame 1 hurdle rack 1 pins 6 logged True",
+        "frame 4 hurdle null",
+        "after Show(-1) current null type -1",
+        "after reset type 0",
+        "ball mass 1.0000",
+    ]
+    for line in expected:
+        if line not in lines:
+            fail("missing probe line: " + line, output)
+    if "bundles loaded, complete False" not in lines:
+        fail("the failing bundle counted as loaded", output)
+    if "QuestionBoxController: collected reward 7" not in output:
+        fail("the ball did not collect the question box", output)
+    for name in ("/unused.korva3d", "/missing.korva3d"):
+        if name in requests:
+            fail("a disabled bundle was downloaded: " + name, output)
+    for name in ("/pinset.korva3d", "/ball.korva3d", "/hurdle.korva3d"):
+        if requests.count(name) != 1:
+            fail("%s asked for %d times" % (name, requests.count(name)), output)
+    # The failing bundle: asked again after 1, 2, 4, ... s (at most 60), each failure logged.
+    delays = [float(value) for value in re.findall(r"bundle broken from \S+ failed: .*; attempt \d+, trying again in (\S+) s", output)]
+    if len(delays) < 4 or delays[:4] != [1, 2, 4, 8]:
+        fail("the failing bundle's delays were %s" % delays, output)
+    if requests.count("/status/404") != len(delays) and requests.count("/status/404") != len(delays) + 1:
+        fail("/status/404 asked %d times for %d failures" % (requests.count("/status/404"), len(delays)), output)
+
+
+def check_camera(lines, output):
+    for number in (1, 3):
+        match = field(r"throw %d camera follow rig \((\S+), (\S+), (\S+)\) lowest below 1.65 by (\S+), pivot turned up to (\S+)" % number, lines, output)
+        x, y, z, drop, turned = (float(value) for value in match.groups())
+        if y < 1.65 or drop != 0 or z > -10 or turned != 0:
+            fail("the follow camera of throw %d: %s" % (number, match.group(0)), output)
+    for number in (2, 4):
+        match = field(r"throw %d camera look rig \((\S+), (\S+), (\S+)\) .* pivot turned up to (\S+)" % number, lines, output)
+        x, y, z, turned = (float(value) for value in match.groups())
+        if (x, y, z) != (0.0, 1.9, 2.6) or turned < 1:
+            fail("the look camera of throw %d: %s" % (number, match.group(0)), output)
+
+
+def tone_power(samples, start, count, frequency, rate):
+    """Goertzel power of one frequency over samples[start:start + count]."""
+    coefficient = 2 * math.cos(2 * math.pi * frequency / rate)
+    previous = before = 0.0
+    for value in samples[start:start + count]:
+        previous, before = value + coefficient * previous - before, previous
+    return (previous * previous + before * before - coefficient * previous * before) / (count * count)
+
+
+def check_sound(wav, lines, output):
+    with wave.open(wav) as capture:
+        rate, channels = capture.getframerate(), capture.getnchannels()
+        frames = capture.readframes(capture.getnframes())
+    left = struct.unpack("<%dh" % (len(frames) // 2), frames)[::channels]
+    window = rate // 50
+    def present(frequency):
+        # A clip's tone at amplitude 0.3 gives a power near (0.3 * 32767 / 2)^2; silence near 0.
+        threshold = (0.05 * 32767 / 2) ** 2
+        return [tone_power(left, start, window, frequency, rate) > threshold for start in range(0, len(left) - window, window)]
+    roll = present(200.0)
+    onsets = [i / 50.0 for i in range(1, len(roll)) if roll[i] and not roll[i - 1]]
+    for number in (1, 2, 3, 4):
+        frame = int(field(r"throw %d on the lane at z \S+ frame (\d+)" % number, lines, output).group(1))
+        seconds = frame / 60.0
+        if not any(abs(onset - seconds) <= 0.06 for onset in onsets):
+            fail("no rolling tone starts at %.3f s (throw %d); onsets %s" % (seconds, number, onsets), output)
+    few, many = present(900.0), present(1200.0)
+    if any(a and b for a, b in zip(few, many)):
+        fail("two pin-hit sounds overlap", output)
+    for hits in (few, many):
+        runs, length = [], 0
+        for on in hits + [False]:
+            if on:
+                length += 1
+            elif length:
+                runs.append(length)
+                length = 0
+        if any(run > 33 for run in runs):
+            fail("a pin-hit tone lasts %d windows, longer than one clip" % max(runs), output)
+    if not any(many) and not any(few):
+        fail("no pin-hit sound", output)
+
+
+def main():
+    player, data, server = sys.argv[1], sys.argv[2], sys.argv[3]
+    with tempfile.TemporaryDirectory() as folder:
+        outputs = []
+        for attempt in range(2):
+            run_folder = os.path.join(folder, "run%d" % attempt)
+            copy = os.path.join(run_folder, "Data")
+            shutil.copytree(data, copy)
+            # The game reads GameSetup.txt from Application.dataPath, the Data folder beside the
+            # program, whatever --data says: the player runs from beside the copy.
+            local_player = os.path.join(run_folder, os.path.basename(player))
+            try:
+                os.link(player, local_player)
+            except OSError:
+                shutil.copy2(player, local_player)
+            with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
+                settings.write("frameRate = 60\n")
+            with open(os.path.join(copy, "GameSetup.txt"), "w") as setup:
+                setup.write("tableKey = %s\n" % TABLE_KEY)
+            wav = os.path.join(run_folder, "lane.wav") if attempt == 0 else None
+            output, requests = run(local_player, copy, server, run_folder, wav)
+            lines = probe_lines(output)
+            if "done" not in lines:
+                fail("the probe did not finish its throws", output)
+            if "Exception" in output:
+                fail("a script threw", output)
+            check_setup(lines, requests, output)
+            check_throws(lines, output)
+            check_steering(lines, output)
+            check_pins(lines, output)
+            check_camera(lines, output)
+            if wav:
+                check_sound(wav, lines, output)
+            outputs.append(lines)
+        if outputs[0] != outputs[1]:
+            for first, second in zip(outputs[0], outputs[1]):
+                if first != second:
+                    fail("the runs differ: %r / %r" % (first, second))
+            fail("the runs logged different numbers of lines")
+    print("game lane: four throws checked, both runs alike")
+
+
+main()
