@@ -111,6 +111,9 @@ public:
     bool usesCompound() const { return m_Compound != nullptr; }
     // Per-step work before Bullet's tick: damping, speed cap, sleep thresholds, trigger poses.
     void preStep(float dt);
+    // The linear velocity after preStep, before Bullet's tick (kept by the scene each step).
+    void keepStepStartVelocity() { m_StepStartVelocity = getLinearVelocity(); }
+    Vec3 getStepStartVelocity() const { return m_StepStartVelocity; }
     // Runs the wheel shapes: their forces only on an awake, non-kinematic body.
     void stepWheels(float dt);
     void syncTriggerObjects();
@@ -143,6 +146,7 @@ private:
     std::vector<KitShape*> m_Shapes;
     std::vector<KitShape*> m_CollisionShapes;  // the non-trigger shapes in compound order
     Pose m_MassLocal;
+    Vec3 m_StepStartVelocity;
     float m_Mass = 0.0f;
     Vec3 m_Inertia{1.0f, 1.0f, 1.0f};
     unsigned m_BodyFlags = 0;

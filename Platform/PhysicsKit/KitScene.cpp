@@ -400,7 +400,10 @@ void KitScene::simulate(float dt)
 {
     m_LastStep = dt;
     for (KitActor* actor : m_Actors)
+    {
         actor->preStep(dt);
+        actor->keepStepStartVelocity();
+    }
     for (KitActor* actor : m_Actors)
         actor->stepWheels(dt);
     for (KitJoint* joint : m_Joints)
@@ -528,6 +531,8 @@ void KitScene::collectReports()
             {
                 pair.actors[0] = key.first;
                 pair.actors[1] = key.second;
+                pair.velocities[0] = key.first->getStepStartVelocity();
+                pair.velocities[1] = key.second->getStepStartVelocity();
             }
             KitContactPoint contact;
             KitShape* shape0 = ShapeOfObject(object0, point.m_index0);
@@ -587,6 +592,8 @@ void KitScene::collectReports()
         PendingContact ended;
         ended.pair.actors[0] = key.first;
         ended.pair.actors[1] = key.second;
+        ended.pair.velocities[0] = key.first->getStepStartVelocity();
+        ended.pair.velocities[1] = key.second->getStepStartVelocity();
         ended.events = events;
         m_PendingContacts.push_back(ended);
     }

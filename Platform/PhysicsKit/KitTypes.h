@@ -318,6 +318,9 @@ struct KitContactPoint
 struct KitContactPair
 {
     KitActor* actors[2] = {nullptr, nullptr};
+    // Each actor's linear velocity as it entered the step: an impact's speed, which the solver
+    // has already taken away by the time the pair is reported.
+    Vec3 velocities[2];
     Vec3 sumNormalForce;
     Vec3 sumFrictionForce;
     std::vector<KitContactPoint> points;  // empty for an end of touch

@@ -49,11 +49,13 @@ public:
         record.collider1 = FirstCollider(pair.actors[1]);
         record.sumNormalForce = FromKit(pair.sumNormalForce);
         record.sumFrictionForce = FromKit(pair.sumFrictionForce);
-        const auto velocity = [](const kit::KitActor* actor) {
-            return actor->isDynamic() && !actor->readBodyFlag(kit::kBodyKinematic) ? FromKit(actor->getLinearVelocity())
+        // The velocities the bodies came in with: after the solver a stopped body reports none.
+        const auto velocity = [&pair](int side) {
+            const kit::KitActor* actor = pair.actors[side];
+            return actor->isDynamic() && !actor->readBodyFlag(kit::kBodyKinematic) ? FromKit(pair.velocities[side])
                                                                                    : Vector3f(0.0f, 0.0f, 0.0f);
         };
-        record.relativeVelocity = velocity(pair.actors[0]) - velocity(pair.actors[1]);
+        record.relativeVelocity = velocity(0) - velocity(1);
         for (const kit::KitContactPoint& point : pair.points)
             record.points.push_back(
                 ContactRecordPoint{ColliderOf(point.shapes[0]), ColliderOf(point.shapes[1]), FromKit(point.point), FromKit(point.normal)});

@@ -112,6 +112,23 @@ TEST_F(PhysicsScripts, FreeFallFromScript)
     }
 }
 
+// The collision tells the speed of the impact, not what the solver left of it.
+TEST_F(PhysicsScripts, CollisionTellsTheImpactSpeed)
+{
+    CallProbe("PhysicsProbe", "BallIntoWall");
+    for (int frame = 0; frame < 40; ++frame)
+        RunScriptApiFrame(FixedDelta());
+    const std::vector<std::string> lines = Lines(CallProbeString("PhysicsProbe", "Take"));
+    const std::string ballOnWall = Find(lines, "Enter Ball Wall");
+    const std::string wallOnBall = Find(lines, "Enter Wall Ball");
+    ASSERT_FALSE(ballOnWall.empty()) << ::testing::PrintToString(lines);
+    ASSERT_FALSE(wallOnBall.empty());
+    const auto after = [](const std::string& line, const char* key) { return std::stof(line.substr(line.find(key) + 2)); };
+    EXPECT_NEAR(std::fabs(after(ballOnWall, "v=")), 6.0f, 1e-3f) << ballOnWall;
+    EXPECT_NEAR(after(wallOnBall, "v="), 6.0f, 1e-3f) << wallOnBall;
+    EXPECT_NEAR(Floats(CallProbeString("PhysicsProbe", "BodyVelocity"))[2], 0.0f, 0.5f);
+}
+
 TEST_F(PhysicsScripts, KinematicMovePositionLandsAfterTheStep)
 {
     CallProbe("PhysicsProbe", "MakeKinematicAndMove");

@@ -69,6 +69,18 @@ public class PhysicsProbe : MonoBehaviour
     public static string BodyVelocity() { return V(s_Body.velocity); }
     public static string BodyPosition() { return V(s_Body.transform.position); }
 
+    // A ball at 6 m/s along z, without gravity, into a wall 2 m ahead.
+    public static void BallIntoWall()
+    {
+        GameObject wall = s_Made.Make("Wall", new Vector3(0, 0, 3), typeof(BoxCollider), typeof(CollisionWatcher));
+        wall.GetComponent<BoxCollider>().size = new Vector3(4, 4, 1);
+        GameObject ball = s_Made.Make("Ball", new Vector3(0, 0, 0), typeof(SphereCollider), typeof(Rigidbody), typeof(CollisionWatcher));
+        ball.GetComponent<SphereCollider>().radius = 0.25f;
+        s_Body = ball.GetComponent<Rigidbody>();
+        s_Body.useGravity = false;
+        s_Body.velocity = new Vector3(0, 0, 6);
+    }
+
     public static void DropBall(float height)
     {
         GameObject ball = s_Made.Make("Faller", new Vector3(0, height, 0), typeof(SphereCollider), typeof(Rigidbody));
