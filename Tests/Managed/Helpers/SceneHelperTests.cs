@@ -11,7 +11,7 @@ namespace KorvaGame.Tests
     }
 
     // The small scene components: overrides that put back what they found, activation helpers,
-    // the texture setter, the colour probe and the click forwarder.
+    // the texture setter, the checkbox tint, the colour probe and the click forwarder.
     [TestFixture]
     public class SceneHelperTests : GameFixture
     {
@@ -94,6 +94,27 @@ namespace KorvaGame.Tests
                 Texture held = widget.material.GetTexture("_Decal");
                 Assert.AreEqual(c.holds, held == decal, "name '" + c.name + "', texture given " + c.given);
             }
+        }
+
+        [Test]
+        public void TheCheckboxTintColoursItsWidgetAtEachChange()
+        {
+            GameObject box = Make("checkbox");
+            UICheckbox checkbox = box.AddComponent<UICheckbox>();
+            UITexture widget = Make("tinted").AddComponent<UITexture>();
+            CheckboxTint tint = box.AddComponent<CheckboxTint>();
+            tint.widget = widget;
+            tint.checkedColour = new Color(0f, 1f, 0f, 1f);
+            tint.uncheckedColour = new Color(1f, 0f, 0f, 0.5f);
+            RunFrame(FrameSeconds);
+            checkbox.isChecked = false;
+            Assert.AreEqual(tint.uncheckedColour, widget.color);
+            checkbox.isChecked = true;
+            Assert.AreEqual(tint.checkedColour, widget.color);
+            // A tint without a checkbox warns and stays out of the way.
+            Make("alone").AddComponent<CheckboxTint>().widget = widget;
+            RunFrame(FrameSeconds);
+            Assert.AreEqual(tint.checkedColour, widget.color);
         }
 
         [Test]
