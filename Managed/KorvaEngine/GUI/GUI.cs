@@ -12,7 +12,7 @@ namespace KorvaEngine
 
     // The immediate-mode GUI that scripts use from OnGUI: the per-pass state, the current skin and
     // the basic controls. The state lives natively in the GUI state.
-    public class GUI
+    public partial class GUI
     {
         static GUISkin s_Skin;
         static readonly int boxHint = Hash("box");

@@ -120,19 +120,25 @@ def check_frame(frame, skin):
     return problems
 
 
+def run_player(player, data, taps, frames, folder):
+    """The player on a copy of data in folder on a 480 x 320 screen at scale 1, driven by the touch
+    script: its log, a list with the problem of a failed exit, and the last frame's file."""
+    run_data = os.path.join(folder, "data")
+    shutil.copytree(data, run_data)
+    with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
+        settings.write("screenWidth = 480\nscreenHeight = 320\nscreenScale = 1\n")
+    shot = os.path.join(folder, "frame.png")
+    run = subprocess.run([player, "--data", run_data, "--frames", str(frames), "--touches", taps, "--screenshot", shot],
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+    output = run.stdout.decode("utf-8", "replace")
+    return output, [] if run.returncode == 0 else ["player exited with %d" % run.returncode], shot
+
+
 def main():
     player, data, taps, skin = sys.argv[1:5]
     folder = tempfile.mkdtemp(prefix="korva-gui-")
     try:
-        run_data = os.path.join(folder, "data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = 480\nscreenHeight = 320\nscreenScale = 1\n")
-        shot = os.path.join(folder, "frame.png")
-        run = subprocess.run([player, "--data", run_data, "--frames", "80", "--touches", taps, "--screenshot", shot],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        output = run.stdout.decode("utf-8", "replace")
-        problems = [] if run.returncode == 0 else ["player exited with %d" % run.returncode]
+        output, problems, shot = run_player(player, data, taps, 80, folder)
         problems += check_log(output)
         if os.path.exists(shot):
             problems += check_frame(Image.open(shot).convert("RGB"), skin)
