@@ -1,0 +1,87 @@
+using System.Collections.Generic;
+using KorvaEngine;
+
+// Announces completed achievements one after another in the popup panel, then offers the
+// rewards of those that ask for it in the reward panel.
+public class AchievementNotifier : MonoBehaviour
+{
+    static AchievementNotifier sInstance;
+
+    public PanelBase popupPanel;
+    public PanelBase rewardPanel;
+    public PanelBase listPanel;
+    public AudioClip popupSound;
+    public Queue<AchievementInfo> toAnnounce = new Queue<AchievementInfo>();
+    public Queue<AchievementInfo> toReward = new Queue<AchievementInfo>();
+    public Queue<AchievementInfo> announced = new Queue<AchievementInfo>();
+    public AchievementInfo currentReward;
+    public bool announceEnabled;
+    public bool rewardEnabled;
+    public bool rewardShowing;
+
+    public static AchievementNotifier GetInstance() { return sInstance; }
+
+    void Awake() { sInstance = this; }
+
+    void OnDestroy()
+    {
+        if (sInstance == this)
+            sInstance = null;
+    }
+
+    public void Enqueue(AchievementInfo row)
+    {
+        if (GameConfig.GetInstance().noticeSwitch || row.rewardNotice)
+            toAnnounce.Enqueue(row);
+    }
+
+    public void SetAnnounceEnabled(bool enabled) { announceEnabled = enabled; }
+
+    public void SetRewardEnabled(bool enabled) { rewardEnabled = enabled; }
+
+    public void OnRewardClosed()
+    {
+        currentReward = null;
+        rewardShowing = false;
+    }
+
+    public void ShowList()
+    {
+        PanelManager.ShowPanel(listPanel);
+        AchievementProgress.GetInstance().ReportIfTracked(CommonDefine.AchievementType.AchievementListOpened);
+    }
+
+    public AchievementInfo GetCurrentReward() { return currentReward; }
+
+    // What the popup shows of the row is the screens' own work.
+    void Update()
+    {
+        if (announceEnabled && popupPanel != null)
+        {
+            if (!popupPanel.gameObject.activeSelf && toAnnounce.Count > 0)
+            {
+                AchievementInfo row = toAnnounce.Dequeue();
+                announced.Enqueue(row);
+                PanelManager.ShowPanel(popupPanel);
+                SoundManager sound = SoundManager.GetInstance();
+                if (sound != null && popupSound != null)
+                    sound.PlayEffect(popupSound);
+            }
+            if (toAnnounce.Count == 0)
+            {
+                while (announced.Count > 0)
+                {
+                    AchievementInfo row = announced.Dequeue();
+                    if (row.announce)
+                        toReward.Enqueue(row);
+                }
+            }
+        }
+        if (rewardEnabled && !rewardShowing && toReward.Count > 0 && rewardPanel != null)
+        {
+            rewardShowing = true;
+            currentReward = toReward.Dequeue();
+            PanelManager.ShowPanel(rewardPanel);
+        }
+    }
+}

@@ -1,0 +1,93 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Text;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // Profile pictures from tools/DownloadServer standing in for the social graph (PNGs made by
+    // Pillow), one download at a time; the social user file in UTF-8.
+    [TestFixture]
+    public class SocialManagerTests : HttpFixture
+    {
+        SocialManager m_Social;
+        readonly List<string> m_Answers = new List<string>();
+
+        protected override void StopOwnPeers()
+        {
+            if (m_Social != null)
+                KorvaEngine.Object.DestroyImmediate(m_Social.gameObject);
+            m_Social = null;
+            PZ.SetLogin("");
+            GameSetup.Load(Path.Combine(Application.dataPath, GameSetup.FileName));
+        }
+
+        void Start()
+        {
+            SetupFile.Use(SetupFile.Standard() + "socialGraphAddress = " + server.Url("/graph/") + "\n");
+            m_Social = SocialManager.GetInstance();
+            m_Answers.Clear();
+        }
+
+        void ServePicture(string userId, int width)
+        {
+            Directory.CreateDirectory(server.PathOf("graph/" + userId));
+            PythonOracle.Run(
+                "import sys\nfrom PIL import Image\n" +
+                "Image.new('RGBA', (" + width + ", 4), (10, 200, 30, 255)).save(sys.stdin.read().strip(), 'PNG')",
+                Encoding.UTF8.GetBytes(server.PathOf("graph/" + userId + "/picture")));
+        }
+
+        PictureRequest.Callback Answer(string name)
+        {
+            return (ok, picture) => m_Answers.Add(name + " " + ok + " " + (picture != null ? picture.width.ToString() : "none"));
+        }
+
+        [Test]
+        public void PicturesDownloadInTurnAndAFailedOneIsFetchedAgain()
+        {
+            Start();
+            ServePicture("sns-1", 8);
+            m_Social.GetPicture("sns-1", Answer("first"));
+            m_Social.GetPicture("sns-1", Answer("second"));
+            m_Social.GetPicture("sns-2", Answer("missing"));
+            RunFramesUntil(() => m_Answers.Count == 3, "three answers");
+            CollectionAssert.AreEqual(new[] { "first True 8", "second True 8", "missing False none" }, m_Answers);
+            List<string> requests = Requests();
+            CollectionAssert.AreEqual(new[] { "GET /graph/sns-1/picture", "GET /graph/sns-1/picture", "GET /graph/sns-2/picture" }, requests);
+
+            m_Answers.Clear();
+            m_Social.GetPicture("sns-1", Answer("cached"));
+            Assert.AreEqual(new[] { "cached True 8" }, m_Answers.ToArray(), "a cached picture answers at once");
+            ServePicture("sns-2", 6);
+            m_Social.GetPicture("sns-2", Answer("again"));
+            RunFramesUntil(() => m_Answers.Count == 2, "the failed picture again");
+            Assert.AreEqual("again True 6", m_Answers[1]);
+            Assert.AreEqual(4, Requests().Count);
+        }
+
+        [Test]
+        public void TheUserNameIsCachedAsUtf8()
+        {
+            Start();
+            PZ.SetLogin("../u/1");
+            m_Social.userName = "\u00c9lodie \u4e2d\u6587 \u0100";
+            m_Social.SaveUserFile();
+            string path = Path.Combine(Application.temporaryCachePath, SocialManager.UserFileName("../u/1"));
+            try
+            {
+                StringAssert.Contains("\u4e2d", File.ReadAllText(path, Encoding.UTF8).Replace("\\u4e2d", "\u4e2d"));
+                m_Social.userName = "";
+                m_Social.LoadCacheFiles();
+                Assert.AreEqual("\u00c9lodie \u4e2d\u6587 \u0100", m_Social.userName);
+            }
+            finally
+            {
+                File.Delete(path);
+            }
+        }
+    }
+}
