@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using System.Globalization;
 using KorvaEngine;
 
 // The account tables: experience and rewards per level, and the seven grades as ranges of the
@@ -72,6 +73,77 @@ public class AccountInfoManager
         if (sInstance == null)
             sInstance = new AccountInfoManager();
         return sInstance;
+    }
+
+    public const string LevelTableFile = "account_level.txt";
+    public const string GradeTableFile = "account_grade.txt";
+
+    static long Long(string value)
+    {
+        return long.Parse(value, NumberStyles.Integer, CultureInfo.InvariantCulture);
+    }
+
+    public void LoadTables()
+    {
+        LoadLevelTable();
+        LoadGradeTable();
+        LoadPictures();
+    }
+
+    void LoadLevelTable()
+    {
+        levels.Clear();
+        int rowId = 0, level = 0, exp = 0, reward1 = 0, reward2 = 0, reward3 = 0, bonus = 1;
+        TableRows.Read(LevelTableFile,
+            () => { rowId = level = exp = reward1 = reward2 = reward3 = 0; bonus = 1; },
+            (tag, value) =>
+            {
+                switch (tag)
+                {
+                    case "id": rowId = TableRows.Int(value); break;
+                    case "level": level = TableRows.Int(value); break;
+                    case "exp": exp = TableRows.Int(value); break;
+                    case "reward1": reward1 = TableRows.Int(value); break;
+                    case "reward2": reward2 = TableRows.Int(value); break;
+                    case "reward3": reward3 = TableRows.Int(value); break;
+                    case "bonus": bonus = TableRows.Int(value); break;
+                }
+            },
+            () =>
+            {
+                if (levels.ContainsKey(level))
+                    throw new TableRows.RowException("level " + level + " is listed twice");
+                AddLevel(new LevelInfo(rowId, level, exp, reward1, reward2, reward3, bonus));
+            });
+    }
+
+    void LoadGradeTable()
+    {
+        grades.Clear();
+        m_GradeOrder.Clear();
+        int rowId = 0, grade = -1, gradeValue = 0;
+        long min = 0, max = 0;
+        string name = "";
+        TableRows.Read(GradeTableFile,
+            () => { rowId = 0; grade = -1; gradeValue = 0; min = max = 0; name = ""; },
+            (tag, value) =>
+            {
+                switch (tag)
+                {
+                    case "id": rowId = TableRows.Int(value); break;
+                    case "name": name = TextTable.GetInstance().GetText(value); break;
+                    case "grade": grade = TableRows.Int(value); break;
+                    case "min": min = Long(value); break;
+                    case "max": max = Long(value); break;
+                    case "value": gradeValue = TableRows.Int(value); break;
+                }
+            },
+            () =>
+            {
+                if (grade != -1 && grades.ContainsKey((CommonDefine.UserGrade)grade))
+                    throw new TableRows.RowException("grade " + grade + " is listed twice");
+                AddGrade(new GradeInfo(rowId, name, grade, min, max, gradeValue));
+            });
     }
 
     public void AddLevel(LevelInfo row)

@@ -28,6 +28,76 @@ public class AccountRewardManager
         return sInstance;
     }
 
+    public const string RewardTableFile = "account_reward.txt";
+    public const string PeriodicTableFile = "periodic_reward.txt";
+
+    public void LoadTables()
+    {
+        receivedCounts.Clear();
+        firstStepRow.Clear();
+        currentStep.Clear();
+        timer.Clear();
+        LoadRewardTable();
+        LoadPeriodicTable();
+    }
+
+    void LoadRewardTable()
+    {
+        rewards.Clear();
+        int type = -1, goodsKind = -1, goodsId = 0, amount = 0, limit = 0;
+        TableRows.Read(RewardTableFile,
+            () => { type = goodsKind = -1; goodsId = amount = limit = 0; },
+            (tag, value) =>
+            {
+                switch (tag)
+                {
+                    case "type": type = TableRows.Int(value); break;
+                    case "goodsKind": goodsKind = TableRows.Int(value); break;
+                    case "goodsId": goodsId = TableRows.Int(value); break;
+                    case "amount": amount = TableRows.Int(value); break;
+                    case "limit": limit = TableRows.Int(value); break;
+                }
+            },
+            () =>
+            {
+                if (rewards.ContainsKey((CommonDefine.RewardType)type))
+                    throw new TableRows.RowException("reward type " + type + " is listed twice");
+                rewards.Add((CommonDefine.RewardType)type, new AccountRewardInfo(type, goodsKind, goodsId, amount, limit));
+            });
+    }
+
+    void LoadPeriodicTable()
+    {
+        periodicRows.Clear();
+        int rowId = 0, type = -1, waitDays = 0, step = 0, goodsKind = -1, goodsId = 0, amount = 0;
+        TableRows.Read(PeriodicTableFile,
+            () => { rowId = waitDays = step = goodsId = amount = 0; type = goodsKind = -1; },
+            (tag, value) =>
+            {
+                switch (tag)
+                {
+                    case "id": rowId = TableRows.Int(value); break;
+                    case "type": type = TableRows.Int(value); break;
+                    case "waitDays": waitDays = TableRows.Int(value); break;
+                    case "step": step = TableRows.Int(value); break;
+                    case "goodsKind": goodsKind = TableRows.Int(value); break;
+                    case "goodsId": goodsId = TableRows.Int(value); break;
+                    case "amount": amount = TableRows.Int(value); break;
+                }
+            },
+            () =>
+            {
+                if (periodicRows.ContainsKey(rowId))
+                    throw new TableRows.RowException("periodic reward row " + rowId + " is listed twice");
+                periodicRows.Add(rowId, new AccountPeriodicRewardInfo(type, waitDays, step, goodsKind, goodsId, amount));
+            });
+        foreach (KeyValuePair<int, AccountPeriodicRewardInfo> row in periodicRows)
+        {
+            if (row.Value.step == 1)
+                firstStepRow[(CommonDefine.PeriodicRewardType)row.Value.periodicType] = row.Key;
+        }
+    }
+
     public void ResetForLogout()
     {
         receivedCounts.Clear();

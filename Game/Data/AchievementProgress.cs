@@ -134,6 +134,8 @@ public class AchievementProgress
         row.progress = row.goal;
         completedIds.Insert(0, key);
         inProgress.Remove(key);
+        if (row.rewardKind == (int)CommonDefine.GoodsKind.Ball)
+            PlayerEquipment.GetInstance().AddBall(row.rewardAmount);
     }
 
     public bool IsCompleted(string id) { return completedIds.Contains(id); }

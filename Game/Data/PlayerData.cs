@@ -120,6 +120,7 @@ public class PlayerData
         adsRemoved = false;
         SetProfilePicture(null);
         ResetInvited();
+        PlayerEquipment.GetInstance().Reset();
         AccountRewardManager.GetInstance().ResetForLogout();
         PanelManager.CloseAllPanels();
         PhaseManager phases = PhaseManager.GetInstance();

@@ -1,0 +1,71 @@
+using System;
+using System.Globalization;
+using KorvaEngine;
+
+// Number and text forms the screens share.
+public static class DisplayUtil
+{
+    public const string BillionsFormatKey = "AmountBillions";
+    public const string MillionsFormatKey = "AmountMillions";
+    public const string ThousandsFormatKey = "AmountThousands";
+    public const string PlainFormatKey = "AmountPlain";
+    public const string UserCodeFormat = "#{0}";
+    public const int BuildNumber = 10008;
+    const string BuildSuffix = " (Korva)";
+
+    // Billions, millions and, from 10,000 on, thousands; below that the plain number.
+    public static string FormatAmount(long value, bool floor)
+    {
+        string key;
+        float shown;
+        if (value >= 1000000000L)
+        {
+            key = BillionsFormatKey;
+            shown = value / 1e9f;
+        }
+        else if (value >= 1000000L)
+        {
+            key = MillionsFormatKey;
+            shown = value / 1e6f;
+        }
+        else if (value >= 10000L)
+        {
+            key = ThousandsFormatKey;
+            shown = value / 1000f;
+        }
+        else
+        {
+            key = PlainFormatKey;
+            shown = value;
+        }
+        if (floor)
+            shown = Mathf.Floor(shown);
+        return string.Format(Localization.instance.Get(key), shown);
+    }
+
+    public static string FormatAmount(long value)
+    {
+        return FormatAmount(value, false);
+    }
+
+    public static string FormatUserCode(int id)
+    {
+        return string.Format(CultureInfo.InvariantCulture, UserCodeFormat, id + 9999);
+    }
+
+    // Whether a comma-separated list holds the number 1.
+    public static bool ListHasOne(string text)
+    {
+        foreach (string part in (text ?? "").Split(new[] { ',' }, StringSplitOptions.RemoveEmptyEntries))
+        {
+            int value;
+            if (int.TryParse(part.Trim(), NumberStyles.Integer, CultureInfo.InvariantCulture, out value) && value == 1)
+                return true;
+        }
+        return false;
+    }
+
+    public static int GetBuildNumber() { return BuildNumber; }
+
+    public static string GetBuildText() { return BuildNumber.ToString(CultureInfo.InvariantCulture) + BuildSuffix; }
+}
