@@ -228,20 +228,24 @@ void LoadLevel(int levelIndex, const std::string& path, AwakeFromLoadQueue& queu
             survivors.insert(object->GetInstanceID());
         ++i;
     }
-    std::vector<Object*> flagged;
+    // Instance IDs: a marked child of a scene object goes with its parent in the unload.
+    std::vector<int> flagged;
     for (int instanceID : survivors)
     {
         Object* object = Object::IDToPointer(instanceID);
         if (object != nullptr && !HasDontSave(*object))
         {
             object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
-            flagged.push_back(object);
+            flagged.push_back(instanceID);
         }
     }
     BaseVideoTexture::PauseVideoTextures();
     UnloadLevel();
-    for (Object* object : flagged)
-        object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
+    for (int instanceID : flagged)
+    {
+        if (Object* object = Object::IDToPointer(instanceID))
+            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
+    }
 
     gLoadedLevel.levelIndex = levelIndex;
     gLoadedLevel.fromAssetBundle = false;

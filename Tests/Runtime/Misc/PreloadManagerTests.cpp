@@ -247,6 +247,33 @@ TEST_F(PreloadManagerTest, LevelLoadsWithThePreloadedAssetsOfItsSharedFile)
     operation->Release();
 }
 
+// A marked root keeps its hierarchy through the load and loses the unload's keep flag again; a
+// marked child of a scene object goes with its parent (it was written after being freed).
+TEST_F(PreloadManagerTest, ObjectsMarkedToSurviveALoadKeepTheirHierarchyAndMarkedSceneChildrenGo)
+{
+    WriteLevel("level7", {"Lane"});
+    GameObject* keeper = NewGameObjectWithTransform("Keeper", true);
+    GameObject* keeperChild = NewGameObjectWithTransform("Keeper Child", true);
+    ASSERT_TRUE(keeperChild->GetTransformPtr()->SetParent(keeper->GetTransformPtr(), 0));
+    GameObject* scene = NewGameObjectWithTransform("Scene", true);
+    GameObject* sceneChild = NewGameObjectWithTransform("Scene Child", true);
+    ASSERT_TRUE(sceneChild->GetTransformPtr()->SetParent(scene->GetTransformPtr(), 0));
+    const int keeperChildID = keeperChild->GetInstanceID();
+    const int sceneChildID = sceneChild->GetInstanceID();
+    MarkDontDestroyOnLoad(keeper);
+    MarkDontDestroyOnLoad(sceneChild);
+
+    PreloadLevelOperation* operation = QueueLevelLoadOperation("level7", "", 7, PreloadLevelOperation::kLoadLevel, false);
+    ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); }));
+    operation->Release();
+
+    EXPECT_EQ(SceneNames(), "Keeper Keeper Child Lane");
+    EXPECT_EQ(Object::IDToPointer(sceneChildID), nullptr);
+    ASSERT_NE(Object::IDToPointer(keeperChildID), nullptr);
+    EXPECT_EQ(keeper->GetHideFlags(), 0);
+    EXPECT_EQ(Object::IDToPointer(keeperChildID)->GetHideFlags(), 0);
+}
+
 TEST_F(PreloadManagerTest, AdditiveLoadAppendsItsLightmapsAndShiftsItsRenderers)
 {
     // The level: dual lightmaps (two entries), and renderers with lightmap 1, 254 (lit without
