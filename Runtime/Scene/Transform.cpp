@@ -970,6 +970,17 @@ void Transform::RemoveChildrenWithOtherParents()
     }
 }
 
+void Transform::RepairLoadedLinks()
+{
+    BreakParentCycle();
+    RemoveChildrenWithOtherParents();
+    // A father whose list lacks this transform would leave it behind, pointing at the deleted
+    // father, when the father's hierarchy is destroyed.
+    Transform* father = GetParent();
+    if (father != nullptr && father->FindChild(this) == father->end())
+        father->m_Children.push_back(this);
+}
+
 void Transform::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
@@ -977,15 +988,7 @@ void Transform::AwakeFromLoad(int awakeMode)
     // parent, or name a parent that does not list this one: walks of the hierarchy would then
     // run forever or miss transforms.
     if (awakeMode & kDidLoadFromDisk)
-    {
-        BreakParentCycle();
-        RemoveChildrenWithOtherParents();
-        // A father whose list lacks this transform would leave it behind, pointing at the
-        // deleted father, when the father's hierarchy is destroyed.
-        Transform* father = GetParent();
-        if (father != nullptr && father->FindChild(this) == father->end())
-            father->m_Children.push_back(this);
-    }
+        RepairLoadedLinks();
     MakeHierarchyDirty();
     // Objects integrated after loading from a file send nothing during their awake.
     if ((awakeMode & kDidLoadFromDisk) == 0)

@@ -180,6 +180,12 @@ public:
     int GetHandledMessageMask() override;
     void HandledMessagesChanged(int newMask) override;
 
+    // The links a file gave this transform made a tree: a father that closes a cycle goes, child
+    // entries that do not name this one as their father go, and the father lists this one. Run by
+    // the awake from a file, and by the awake queue for all its transforms before any other awake
+    // (a rigidbody's awake reads the world pose first).
+    void RepairLoadedLinks();
+
 private:
     // visit(transform) for this transform and every descendant, pre-order in child order, in a
     // loop: files set the depth.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -109,8 +110,22 @@ void AwakeFromLoadQueue::AwakeQueue(int queue, int awakeMode)
     }
 }
 
+void AwakeFromLoadQueue::RepairLoadedTransforms(int awakeMode)
+{
+    if ((awakeMode & kDidLoadFromDisk) == 0)
+        return;
+    for (const Item& item : m_ItemArrays[kGameObjectAndComponentQueue])
+    {
+        if (!Object::IsDerivedFromClassID(item.classID, Transform::kClassID))
+            continue;
+        if (Object* object = InstanceIDToObject(item.objectInstanceID))
+            static_cast<Transform*>(object)->RepairLoadedLinks();
+    }
+}
+
 void AwakeFromLoadQueue::AwakeAll(int awakeMode)
 {
+    RepairLoadedTransforms(awakeMode);
     for (int queue = 0; queue < kMaxQueues; ++queue)
     {
         std::sort(m_ItemArrays[queue].begin(), m_ItemArrays[queue].end(), ByInstanceID);
@@ -133,6 +148,7 @@ void AwakeFromLoadQueue::AwakeAllInCreationOrder(int awakeMode)
     for (size_t i = 0; i < keyed.size(); ++i)
         behaviours[i] = keyed[i].second;
 
+    RepairLoadedTransforms(awakeMode);
     for (int queue = 0; queue < kMaxQueues; ++queue)
         AwakeQueue(queue, awakeMode);
 }

@@ -48,6 +48,8 @@ public:
 
 private:
     void AwakeQueue(int queue, int awakeMode);
+    // The loaded transforms' links made a tree before any awake walks them.
+    void RepairLoadedTransforms(int awakeMode);
 
     DynamicArray<Item> m_ItemArrays[kMaxQueues];
 };
