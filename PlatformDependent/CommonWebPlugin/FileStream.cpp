@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <new>
 
 #include <fcntl.h>
@@ -103,6 +104,7 @@ bool FileStream::ParseDirectory(const uint8_t* bytes, size_t count)
         m_ErrorText = kDirectoryError;
         return false;
     }
+    std::set<std::string> names;
     for (uint32_t i = 0; i < fileCount; ++i)
     {
         const uint8_t* terminator = static_cast<const uint8_t*>(std::memchr(cursor, 0, end - cursor));
@@ -115,9 +117,10 @@ bool FileStream::ParseDirectory(const uint8_t* bytes, size_t count)
         cursor = terminator + 1;
         uint32_t offset = 0;
         uint32_t size = 0;
-        // An entry must lie inside the data: the offsets come from a downloaded file.
+        // An entry must lie inside the data: the offsets come from a downloaded file. A name
+        // listed twice would read as whichever entry comes first.
         if (!ReadBigEndian32(cursor, end, offset) || !ReadBigEndian32(cursor, end, size) ||
-            uint64_t(offset) + size > dataSize)
+            uint64_t(offset) + size > dataSize || !names.insert(name).second)
         {
             m_ErrorText = kDirectoryError;
             return false;

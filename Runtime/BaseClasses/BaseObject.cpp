@@ -522,6 +522,11 @@ Object* ReadObjectFromPersistentManager(int instanceID)
 {
     if (instanceID <= 0 || gObjectPersistence == nullptr)
         return nullptr;
+    // Off the main thread (a reference resolved while the loading thread reads) the object is
+    // read for the main thread to integrate and awake: an awake there may wait for the loads,
+    // which would wait for it.
+    if (!CurrentThreadIsMainThread())
+        return gObjectPersistence->LoadObjectThreaded(instanceID);
     return gObjectPersistence->ReadObject(instanceID);
 }
 

@@ -385,27 +385,49 @@ TEST(WebStream, BrokenFilesFailWithTheirErrors)
     }
 }
 
-TEST(WebStream, DirectoryEntriesOutsideTheDataAreRefused)
+TEST(WebStream, DirectoriesWithEntriesOutsideTheDataOrANameTwiceAreRefused)
 {
-    // A raw payload whose one entry claims more bytes than the data has.
-    std::vector<uint8_t> payload;
-    PutU32(payload, 1);
-    PutString(payload, "f");
-    PutU32(payload, 4 + 2 + 8);
-    PutU32(payload, 0xFFFFFFF0u);  // offset + size wraps in 32 bits
-    payload.insert(payload.end(), 16, 9);
-    HandHeader hand = MakeHeader("KorvaRaw", 2, 1, {{static_cast<uint32_t>(payload.size()), static_cast<uint32_t>(payload.size())}});
-    const uint32_t complete = static_cast<uint32_t>(hand.bytes.size() + payload.size());
-    const size_t completeOffset = hand.bytes.size() - 4;
-    for (int i = 0; i < 4; ++i)
-        hand.bytes[completeOffset + i] = uint8_t(complete >> (24 - 8 * i));
-    std::vector<uint8_t> bytes = hand.bytes;
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    StreamRun run;
-    RunStream(run, bytes, 0);
-    ASSERT_TRUE(run.done);
-    EXPECT_TRUE(run.stream->HasFailed());
-    EXPECT_EQ(run.stream->GetError(), "Invalid Korva Web File (Can't read Directory).");
+    struct Entry
+    {
+        const char* name;
+        uint32_t offset;
+        uint32_t size;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Entry> entries;
+    };
+    const uint32_t data = 4 + 2 + 8 + 2 + 8;  // past a two-entry directory of one-letter names
+    const Case cases[] = {
+        {"offset + size wraps in 32 bits", {{"f", data, 0xFFFFFFF0u}, {"g", data, 1}}},
+        {"one name twice, at other sizes", {{"f", data, 4}, {"f", data + 4, 8}}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> payload;
+        PutU32(payload, uint32_t(c.entries.size()));
+        for (const Entry& entry : c.entries)
+        {
+            PutString(payload, entry.name);
+            PutU32(payload, entry.offset);
+            PutU32(payload, entry.size);
+        }
+        payload.insert(payload.end(), 16, 9);
+        HandHeader hand =
+            MakeHeader("KorvaRaw", 2, 1, {{static_cast<uint32_t>(payload.size()), static_cast<uint32_t>(payload.size())}});
+        const uint32_t complete = static_cast<uint32_t>(hand.bytes.size() + payload.size());
+        const size_t completeOffset = hand.bytes.size() - 4;
+        for (int i = 0; i < 4; ++i)
+            hand.bytes[completeOffset + i] = uint8_t(complete >> (24 - 8 * i));
+        std::vector<uint8_t> bytes = hand.bytes;
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        StreamRun run;
+        RunStream(run, bytes, 0);
+        ASSERT_TRUE(run.done) << c.what;
+        EXPECT_TRUE(run.stream->HasFailed()) << c.what;
+        EXPECT_EQ(run.stream->GetError(), "Invalid Korva Web File (Can't read Directory).") << c.what;
+    }
 }
 
 TEST(WebStream, AFailedTransferEndsTheStream)

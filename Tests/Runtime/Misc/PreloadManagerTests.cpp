@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -272,6 +273,25 @@ TEST_F(PreloadManagerTest, ObjectsMarkedToSurviveALoadKeepTheirHierarchyAndMarke
     ASSERT_NE(Object::IDToPointer(keeperChildID), nullptr);
     EXPECT_EQ(keeper->GetHideFlags(), 0);
     EXPECT_EQ(Object::IDToPointer(keeperChildID)->GetHideFlags(), 0);
+}
+
+// A reference resolved off the main thread (as the loading thread does while it reads) reads the
+// object for the main thread's integration: awoken there, it could wait for the loads that wait
+// for it, as the script manager's awake does.
+TEST_F(PreloadManagerTest, AnObjectReadOffTheMainThreadIsIntegratedByTheMainThread)
+{
+    WriteAssets("offthread.assets", {"pin sound"}, false);
+    const int instanceID = AssetID("offthread.assets", 2);
+    Object* read = nullptr;
+    std::thread reader([&] { read = PPtr<TextAsset>::FromInstanceID(instanceID).Get(); });
+    reader.join();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Object::IDToPointer(instanceID), nullptr) << "integrated on the reading thread";
+    EXPECT_TRUE(GetPersistentManager().IsThreadLoadedOrLoading(instanceID));
+    // The main thread's own look-up integrates it.
+    EXPECT_EQ(PPtr<TextAsset>::FromInstanceID(instanceID).Get(), read);
+    EXPECT_EQ(Object::IDToPointer(instanceID), read);
+    EXPECT_EQ(LoadedText(instanceID), "pin sound");
 }
 
 TEST_F(PreloadManagerTest, AdditiveLoadAppendsItsLightmapsAndShiftsItsRenderers)
