@@ -314,26 +314,8 @@ bool Save()
             line = "s " + Escape(key) + " " + Escape(std::get<std::string>(value));
         text += line + "\n";
     }
-    // Write beside the file under a name of its own (several players may save at once), flush
-    // to disk, then rename over it: a crash leaves the old or the new file.
-    std::string temporary = store.path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    bool written = descriptor >= 0 && fchmod(descriptor, 0644) == 0;
-    for (size_t done = 0; written && done < text.size();)
+    if (!WriteFileAtomically(text, store.path))
     {
-        const ssize_t count = write(descriptor, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        written = count > 0;
-        done += written ? static_cast<size_t>(count) : 0;
-    }
-    written = written && fsync(descriptor) == 0;
-    if (descriptor >= 0)
-        written = close(descriptor) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), store.path.c_str()) != 0)
-    {
-        if (descriptor >= 0)
-            std::remove(temporary.c_str());
         ReportPrefsError("cannot write " + store.path);
         return false;
     }

@@ -244,6 +244,34 @@ bool WriteBytesToFile(const void* data, int count, const std::string& path)
     return fclose(stream) == 0 && complete;
 }
 
+bool WriteFileAtomically(const std::string& text, const std::string& path)
+{
+    // Beside the file under a name of its own (several processes may write at once), flushed to
+    // disk, then renamed over it.
+    const std::string target = PathToAbsolutePath(path);
+    std::string temporary = target + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    bool written = descriptor >= 0 && fchmod(descriptor, 0644) == 0;
+    for (size_t done = 0; written && done < text.size();)
+    {
+        const ssize_t count = write(descriptor, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        written = count > 0;
+        done += written ? static_cast<size_t>(count) : 0;
+    }
+    written = written && fsync(descriptor) == 0;
+    if (descriptor >= 0)
+        written = close(descriptor) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        if (descriptor >= 0)
+            std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 int GetFileLength(const std::string& path)
 {
     FILE* stream = OpenFileWithMode(path, kReadPermission);

@@ -64,6 +64,9 @@ inline constexpr size_t kMaxReadFileLength = size_t(1) << 30;
 bool ReadStringFromFile(std::string* output, const std::string& path, size_t maxLength = kMaxReadFileLength,
                         std::string* failure = nullptr);
 bool WriteBytesToFile(const void* data, int count, const std::string& path);
+// Replaces the file with the text so that a crash at any moment leaves the old or the new file
+// whole, never a part of either.
+bool WriteFileAtomically(const std::string& text, const std::string& path);
 // 0 when the file cannot be opened.
 int GetFileLength(const std::string& path);
 

@@ -1,11 +1,13 @@
 #include "Platform/Services/Plugins/PluginStandIn.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "Platform/Services/Plugins/PluginStandIns.h"
+#include "Platform/Services/Plugins/StoreKitClient.h"
 #include "Platform/Services/ServiceScheduler.h"
 #include "Platform/Services/ServiceSettings.h"
 #include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
@@ -244,6 +246,9 @@ void PluginStandIn::Configure(const ServiceSettings& settings)
         if (setting.key != m_SettingKey)
             continue;
         std::vector<std::string> words;
+        if ((SplitServiceWords(setting.value, 2, words) || SplitServiceWords(setting.value, 1, words)) &&
+            std::find(m_OwnVerbs.begin(), m_OwnVerbs.end(), words[0]) != m_OwnVerbs.end())
+            continue;
         if (!SplitServiceWords(setting.value, 2, words) || (words[0] != "answer" && words[0] != "result"))
         {
             ServiceSettings::Reject(setting, usage);
@@ -339,4 +344,5 @@ void ConfigurePluginStandIns(const ServiceSettings& settings)
     PluginCallLog::Get().UseFile(callLog);
     for (PluginStandIn* standIn : AllPluginStandIns())
         standIn->Configure(settings);
+    StoreKitClient::Get().Configure(settings);
 }

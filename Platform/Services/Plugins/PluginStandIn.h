@@ -58,6 +58,7 @@ public:
     PluginResult() = default;
     explicit PluginResult(std::string value) : m_Scripted(true), m_Value(std::move(value)) {}
 
+    bool Scripted() const { return m_Scripted; }
     int Bool() const;
     int Int() const;
     float Single() const;
@@ -81,8 +82,10 @@ public:
     PluginResult Call(const char* entryPoint, std::initializer_list<std::string> arguments);
     void SetReceiver(const std::string& objectName);
     std::string Receiver() const;
-    // Takes this plugin's lines of the settings; forgets the receiver a call set.
+    // Takes this plugin's lines of the settings; forgets the receiver a call set. Lines whose
+    // first word is one of the plugin's own verbs are left to the plugin's own reader.
     void Configure(const ServiceSettings& settings);
+    void SetOwnVerbs(std::initializer_list<const char*> verbs) { m_OwnVerbs.assign(verbs.begin(), verbs.end()); }
 
     const char* SettingKey() const { return m_SettingKey; }
 
@@ -106,6 +109,7 @@ private:
     const char* m_FixedReceiver;
     bool m_SendsMessages;
     std::vector<PluginEntryPointSpec> m_EntryPoints;
+    std::vector<std::string> m_OwnVerbs;
     mutable std::mutex m_Mutex;  // answers are sent on the services' worker
     std::string m_Receiver;
     std::vector<Answer> m_Answers;
