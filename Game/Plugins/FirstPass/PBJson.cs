@@ -400,7 +400,8 @@ namespace Promoboard
             for (int digits = 1; digits <= 17; digits++)
             {
                 string text = value.ToString("E" + (digits - 1), CultureInfo.InvariantCulture);
-                if (double.Parse(text, CultureInfo.InvariantCulture) == value)
+                double back;
+                if (double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out back) && back == value)
                     return Layout(text);
             }
             return Layout(value.ToString("E16", CultureInfo.InvariantCulture));
@@ -413,7 +414,8 @@ namespace Promoboard
             for (int digits = 1; digits <= 9; digits++)
             {
                 string text = value.ToString("E" + (digits - 1), CultureInfo.InvariantCulture);
-                if (float.Parse(text, CultureInfo.InvariantCulture) == value)
+                float back;
+                if (float.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out back) && back == value)
                     return Layout(text);
             }
             return Layout(value.ToString("E8", CultureInfo.InvariantCulture));

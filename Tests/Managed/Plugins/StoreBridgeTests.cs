@@ -74,15 +74,6 @@ namespace KorvaGame.Tests
             get { return Path.Combine(m_Folder, "calls.log"); }
         }
 
-        static void Frames(int count)
-        {
-            for (int i = 0; i < count; i++)
-            {
-                ServiceHost.Step();
-                GraphicsHost.RunFrame();
-            }
-        }
-
         string[] TakeEvents()
         {
             string[] events = m_Events.ToArray();
@@ -110,9 +101,9 @@ namespace KorvaGame.Tests
             Assert.AreEqual("[]", StoreKitBinding._storeKitGetAllSavedTransactions());
 
             StoreKitBinding.PurchaseProduct("coins.small", 1);
-            Frames(2);
+            StandInFrames.Run(2);
             StoreKitBinding.RequestProductData(new[] { "coins.small", " coins.large", "coins.unknown" });
-            Frames(2);
+            StandInFrames.Run(2);
             CollectionAssert.AreEqual(new[] { "failed products have not yet been received. Did you call requestProductData and wait for a return event?",
                                               "products 2" }, TakeEvents());
             Assert.AreEqual("coins.small", m_Products[0].productIdentifier);
@@ -125,7 +116,7 @@ namespace KorvaGame.Tests
             StoreKitBinding.PurchaseProduct("coins.small", 1);
             StoreKitBinding.PurchaseProduct("coins.unknown", 1);
             StoreKitBinding.PurchaseProduct("coins.large", 1);
-            Frames(3);
+            StandInFrames.Run(3);
             CollectionAssert.AreEqual(new[] { "awaiting coins.small", "failed cannot find product", "cancelled The user cancelled the payment.",
                                               "purchased coins.small" }, TakeEvents());
             Assert.AreEqual(m_Awaiting[0].transactionIdentifier, m_Purchased[0].transactionIdentifier);
@@ -138,7 +129,7 @@ namespace KorvaGame.Tests
             Assert.AreEqual(m_Purchased[0].transactionIdentifier, saved[0].transactionIdentifier);
 
             Launch(Products);
-            Frames(3);
+            StandInFrames.Run(3);
             CollectionAssert.IsEmpty(TakeEvents(), "nothing was left pending");
             saved = StoreKitBinding.GetAllSavedTransactions();
             Assert.AreEqual(1, saved.Count, "the saved list outlives the run");
@@ -150,12 +141,12 @@ namespace KorvaGame.Tests
         {
             Launch(Products.Replace("outcome coins.large cancelled", "outcome coins.large purchased"));
             StoreKitBinding.RequestProductData(new[] { "coins.small", "coins.large" });
-            Frames(2);
+            StandInFrames.Run(2);
             TakeEvents();
             File.WriteAllText(CallLog, "");
             StoreKitBinding.PurchaseProduct("coins.small", 1);
             StoreKitBinding.PurchaseProduct("coins.large", 1);
-            Frames(4);
+            StandInFrames.Run(4);
             string calls = File.ReadAllText(CallLog);
             Assert.AreEqual(2, Occurrences(calls, "_storeKitFinishPendingTransactions()"), calls);
             CollectionAssert.AreEqual(new[] { "awaiting coins.small", "awaiting coins.large", "purchased coins.small", "purchased coins.large" }, TakeEvents());
@@ -177,28 +168,28 @@ namespace KorvaGame.Tests
             Launch(settings);
             StoreKitManager.autoFinishTransactions = false;
             StoreKitBinding.RequestProductData(new[] { "coins.small", "coins.held" });
-            Frames(2);
+            StandInFrames.Run(2);
             StoreKitBinding.PurchaseProduct("coins.small", 1);
             StoreKitBinding.PurchaseProduct("coins.held", 1);
-            Frames(4);
+            StandInFrames.Run(4);
             CollectionAssert.AreEqual(new[] { "products 2", "awaiting coins.small" }, TakeEvents(), "not finished, nothing purchased; the held one waits");
             string first = m_Awaiting[0].transactionIdentifier;
             // Kept on disk before it was announced: a crash now loses nothing.
             StringAssert.Contains(first, File.ReadAllText(Path.Combine(m_Folder, "storeKitPending.archive")));
 
             Launch(settings);
-            Frames(2);
+            StandInFrames.Run(2);
             CollectionAssert.AreEquivalent(new[] { "awaiting coins.small", "awaiting coins.held" }, TakeEvents());
             Assert.AreEqual(first, m_Awaiting[1].transactionIdentifier == first ? m_Awaiting[1].transactionIdentifier : m_Awaiting[2].transactionIdentifier);
 
             StoreKitBinding.FinishPendingTransaction(first);
             StoreKitBinding.FinishPendingTransaction("no-such-transaction");
-            Frames(2);
+            StandInFrames.Run(2);
             CollectionAssert.AreEqual(new[] { "purchased coins.small" }, TakeEvents());
             Assert.AreEqual(first, m_Purchased[0].transactionIdentifier);
 
             Launch(settings);
-            Frames(2);
+            StandInFrames.Run(2);
             CollectionAssert.AreEqual(new[] { "awaiting coins.held" }, TakeEvents(), "the finished one is not announced again");
             Assert.AreEqual(1, StoreKitBinding.GetAllSavedTransactions().Count);
         }
@@ -213,7 +204,7 @@ namespace KorvaGame.Tests
                 StringAssert.Contains("\"maybe\" is no outcome", console.Text);
             }
             StoreKitBinding.RequestProductData(new[] { "x" });
-            Frames(2);
+            StandInFrames.Run(2);
             CollectionAssert.AreEqual(new[] { "products failed No network" }, TakeEvents());
             Launch("storeKitPlugin = noPayments\n");
             Assert.IsFalse(StoreKitBinding.CanMakePayments());

@@ -10,6 +10,9 @@ and a text json.loads refuses as "error".
   plugin_json_oracle.py round NUMBER...  per number: Python's round (ties to even)
   plugin_json_oracle.py equal HEX HEX...  per pair of texts: "yes" when json.loads gives equal
                                          values (Python's ==: 1 equals 1.0), else "no"
+  plugin_json_oracle.py dumps HEX...     the texts as one list: the hex of json.dumps(list,
+                                         separators=(",", ":"), ensure_ascii=False), one line
+  plugin_json_oracle.py repr BITS...     per float64 (hex of its bits, little-endian): repr
 """
 import datetime
 import json
@@ -50,6 +53,10 @@ def main():
             same = json.loads(from_units(first)) == json.loads(from_units(second))
             print("yes" if same else "no")
         return
+    if mode == "dumps":
+        items = [from_units(value) for value in values]
+        print(units(json.dumps(items, separators=(",", ":"), ensure_ascii=False)))
+        return
     for value in values:
         if mode == "loads":
             try:
@@ -60,6 +67,8 @@ def main():
             moment = datetime.datetime.fromisoformat(value.replace("Z", "+00:00"))
             epoch = datetime.datetime(1970, 1, 1, tzinfo=datetime.timezone.utc)
             print((moment - epoch) // datetime.timedelta(microseconds=1))
+        elif mode == "repr":
+            print(repr(struct.unpack("<d", bytes.fromhex(value))[0]))
         elif mode == "round":
             print(round(float(value)))
         else:
