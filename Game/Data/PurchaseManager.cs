@@ -200,7 +200,7 @@ public class PurchaseManager : MonoBehaviour
             Debug.LogWarning("A store transaction arrived without a purchase under way; it stays open for a later grant");
             return;
         }
-        receipt = transaction.base64EncodedTransactionReceipt ?? "";
+        receipt = transaction.base64EncodedReceipt ?? "";
         m_TransactionId = transaction.transactionIdentifier ?? "";
         var data = new Dictionary<string, object>();
         data[ReceiptKey] = receipt;

@@ -7,20 +7,22 @@ public class StoreEventListener : MonoBehaviour
 {
     void OnEnable()
     {
-        StoreKitManager.productListReceivedEvent += OnProductsReceived;
-        StoreKitManager.productListRequestFailedEvent += OnProductsFailed;
+        // Nothing is finished before the purchase server has credited it.
+        StoreKitManager.autoFinishTransactions = false;
+        StoreKitManager.productsReceivedEvent += OnProductsReceived;
+        StoreKitManager.productsRequestDidFailEvent += OnProductsFailed;
         StoreKitManager.productPurchaseAwaitingConfirmationEvent += OnPurchased;
-        StoreKitManager.purchaseFailedEvent += OnFailed;
-        StoreKitManager.purchaseCancelledEvent += OnFailed;
+        StoreKitManager.productPurchaseFailedEvent += OnFailed;
+        StoreKitManager.productPurchaseCancelledEvent += OnFailed;
     }
 
     void OnDisable()
     {
-        StoreKitManager.productListReceivedEvent -= OnProductsReceived;
-        StoreKitManager.productListRequestFailedEvent -= OnProductsFailed;
+        StoreKitManager.productsReceivedEvent -= OnProductsReceived;
+        StoreKitManager.productsRequestDidFailEvent -= OnProductsFailed;
         StoreKitManager.productPurchaseAwaitingConfirmationEvent -= OnPurchased;
-        StoreKitManager.purchaseFailedEvent -= OnFailed;
-        StoreKitManager.purchaseCancelledEvent -= OnFailed;
+        StoreKitManager.productPurchaseFailedEvent -= OnFailed;
+        StoreKitManager.productPurchaseCancelledEvent -= OnFailed;
     }
 
     static void OnProductsReceived(List<StoreKitProduct> products)
