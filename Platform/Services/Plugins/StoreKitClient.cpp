@@ -162,8 +162,9 @@ void StoreKitClient::Configure(const ServiceSettings& settings)
         m_Folder = GetPersistentDataFolder();
     else if (!CreateDirectoryRecursive(m_Folder))
         ErrorString(FormatString("The store's folder %s cannot be made; its purchases will not be kept.", m_Folder.c_str()));
-    Load(kSavedFile, m_Saved);
-    Load(kPendingFile, m_Pending);
+    // A file that cannot be read is never written over: what it holds may be paid for.
+    m_SavedUnreadable = !Load(kSavedFile, m_Saved);
+    m_PendingUnreadable = !Load(kPendingFile, m_Pending);
     // What an earlier run left: the unfinished are announced again, the held payments complete.
     bool released = false;
     for (Transaction& transaction : m_Pending)
@@ -404,8 +405,14 @@ bool StoreKitClient::Load(const char* name, std::vector<Transaction>& transactio
         ErrorString(FormatString("The store's file %s cannot be read (%s); it is left as it is.", path.c_str(), failure.c_str()));
         return false;
     }
-    size_t start = 0;
-    int lineNumber = 0;
+    const std::string header = std::string(kFileHeader) + "\n";
+    if (text.compare(0, header.size(), header) != 0 && text != kFileHeader)
+    {
+        ErrorString(FormatString("The store's file %s is not in the store's format; it is left as it is.", path.c_str()));
+        return false;
+    }
+    size_t start = header.size();
+    int lineNumber = 1;
     while (start < text.size())
     {
         size_t end = text.find('\n', start);
@@ -413,16 +420,7 @@ bool StoreKitClient::Load(const char* name, std::vector<Transaction>& transactio
             end = text.size();
         const std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (++lineNumber == 1)
-        {
-            if (line != kFileHeader)
-            {
-                ErrorString(FormatString("The store's file %s is not in the store's format; it is left as it is.", path.c_str()));
-                transactions.clear();
-                return false;
-            }
-            continue;
-        }
+        ++lineNumber;
         if (line.empty())
             continue;
         std::vector<std::string> fields;
@@ -457,7 +455,8 @@ bool StoreKitClient::Save(const char* name, const std::vector<Transaction>& tran
         text += transaction.state + "\t" + transaction.product + "\t" + transaction.identifier + "\t" +
                 std::to_string(transaction.quantity) + "\t" + transaction.receipt + "\n";
     const std::string path = FilePath(name);
-    if (!m_Folder.empty() && WriteFileAtomically(text, path))
+    const bool unreadable = name == kSavedFile ? m_SavedUnreadable : m_PendingUnreadable;
+    if (!m_Folder.empty() && !unreadable && WriteFileAtomically(text, path))
         return true;
     ErrorString(FormatString("The store's file %s cannot be written.", path.c_str()));
     return false;

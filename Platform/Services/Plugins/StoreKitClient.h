@@ -21,6 +21,7 @@
 // replaced atomically before what it holds is announced:
 //   storeKitReceipts.archive  the saved list: every finished transaction, never removed
 //   storeKitPending.archive   the transactions not finished yet, announced again when a run starts
+// A file that cannot be read is left as it is: nothing is written over it.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -99,5 +100,7 @@ private:
     bool m_ProductsReceived = false;
     std::vector<Transaction> m_Pending;  // the pending file: pending and queued ones
     std::vector<Transaction> m_Saved;
+    bool m_SavedUnreadable = false;
+    bool m_PendingUnreadable = false;
     unsigned m_Counter = 0;
 };

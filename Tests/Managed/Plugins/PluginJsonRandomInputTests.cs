@@ -18,7 +18,7 @@ namespace KorvaGame.Tests
         const int Cases = 4000;
         const string Alphabet = "{}[]:,\"\\/ \t\r\n-+.eE0123456789truefalsnubfu\u00e9\ud83c\udfb3'";
 
-        static string Mutate(System.Random random, string text, List<string> pool)
+        internal static string Mutate(System.Random random, string text, List<string> pool)
         {
             var builder = new StringBuilder(text);
             int edits = 1 + random.Next(6);

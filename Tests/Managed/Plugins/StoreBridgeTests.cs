@@ -195,6 +195,25 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void AnUnreadableSavedListIsNeverWrittenOver()
+        {
+            string saved = Path.Combine(m_Folder, "storeKitReceipts.archive");
+            File.WriteAllText(saved, "receipts of another program\n");
+            using (var console = new ConsoleCapture())
+            {
+                Launch(Products);
+                StringAssert.Contains("is not in the store's format", console.Text);
+            }
+            StoreKitBinding.RequestProductData(new[] { "coins.small" });
+            StandInFrames.Run(2);
+            StoreKitBinding.PurchaseProduct("coins.small", 1);
+            StandInFrames.Run(4);
+            CollectionAssert.AreEqual(new[] { "products 1", "awaiting coins.small" }, TakeEvents(), "not finished, so not lost");
+            Assert.AreEqual("receipts of another program\n", File.ReadAllText(saved));
+            StringAssert.Contains(m_Awaiting[0].transactionIdentifier, File.ReadAllText(Path.Combine(m_Folder, "storeKitPending.archive")));
+        }
+
+        [Test]
         public void AFailingProductsRequestAndRefusedLinesAreReported()
         {
             using (var console = new ConsoleCapture())

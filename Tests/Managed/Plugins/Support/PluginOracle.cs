@@ -104,9 +104,15 @@ namespace KorvaGame.Tests
         // The corpus of plugin JSON texts (Tests/Fuzz/corpus/plugin_json), by file name.
         public static SortedDictionary<string, string> Corpus()
         {
-            string folder = Environment.GetEnvironmentVariable("KORVA_PLUGIN_JSON_CORPUS");
+            return Corpus("KORVA_PLUGIN_JSON_CORPUS");
+        }
+
+        // The corpus in the folder an environment variable names.
+        public static SortedDictionary<string, string> Corpus(string variable)
+        {
+            string folder = Environment.GetEnvironmentVariable(variable);
             if (string.IsNullOrEmpty(folder))
-                throw new InvalidOperationException("KORVA_PLUGIN_JSON_CORPUS names no folder");
+                throw new InvalidOperationException(variable + " names no folder");
             var files = new SortedDictionary<string, string>(StringComparer.Ordinal);
             foreach (string path in Directory.GetFiles(folder))
                 files[Path.GetFileName(path)] = File.ReadAllText(path, Encoding.UTF8);

@@ -1,0 +1,1 @@
+{"location":null,"errorCode":6}
