@@ -75,7 +75,7 @@ public class UIPopupList : MonoBehaviour
     }
 
     // The control's key navigation stays off while the list has the keys.
-    bool handlesKeys
+    public bool handlesKeys
     {
         get
         {
