@@ -104,6 +104,7 @@ namespace KorvaEngine
             ownerInstanceID = instanceID;
             GUI.SetCurrentSkin(null);
             GUI.changed = false;
+            GUI.ForgetScrollRegions();
         }
 
         // The engine's call after every OnGUI that returned.

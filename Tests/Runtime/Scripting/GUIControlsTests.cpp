@@ -48,11 +48,12 @@ protected:
     }
 
     // What the control answered to one event at (x, y).
-    static std::string Dispatch(UInt32 type, float x, float y)
+    static std::string Dispatch(UInt32 type, float x, float y, Vector2f delta = Vector2f(0, 0))
     {
         EventRecord event;
         event.type = type;
         event.mousePosition = Vector2f(x, y);
+        event.delta = delta;
         GetGUIManager().DispatchEvent(event, type == kGUIRepaint ? GUIManager::kDispatchRepaint
                                                                  : GUIManager::kDispatchInput);
         return TakeCalls();
@@ -168,4 +169,34 @@ TEST_F(GUIControls, AChoiceGridWithoutColumnsKeepsItsSelectionAndSaysWhy)
     Run("grid0", 1, {{kGUIMouseDown, 150, 10, 0, "1/False/MouseDown"}, {kGUIMouseUp, 150, 10, 0, "1/False/MouseUp"}});
     // Each call says so: Layout and the event of both events and of the release that ends Run.
     EXPECT_EQ(log.Count("A choice grid needs at least one column, not 0"), 3 * 2);
+}
+
+TEST_F(GUIControls, AScrollRegionTakesTheWheelAndScrollIntoViewOverTheScriptsPosition)
+{
+    Show("scroll", 500);
+    const std::string first = Dispatch(kGUIRepaint, 50, 50);
+    ASSERT_EQ(first.substr(0, 4), "500@") << first;
+    const std::string inside = first.substr(4, first.find('/') - 4);
+    const auto Both = [&](const char* layout, const char* event, const char* type) {
+        return std::string(layout) + "@" + inside + "/Layout " + event + "@" + inside + "/" + type;
+    };
+    // Layout leaves the position; without bar styles the others clamp it into the view's room
+    // (300 - 100). The same ID inside on both: Layout reserves the bars' six.
+    EXPECT_EQ(first, Both("500", "200", "Repaint"));
+    Show("scroll", 0);
+    // The wheel over the region, 3 lines of 20: the next begin answers it although the script
+    // passes its old position, and only that one.
+    EXPECT_EQ(Dispatch(kGUIScrollWheel, 50, 50, Vector2f(0, 3)), Both("0", "0", "Used"));
+    EXPECT_EQ(Dispatch(kGUIRepaint, 50, 50), Both("60", "0", "Repaint"));
+    // Outside the region the wheel is not its own.
+    EXPECT_EQ(Dispatch(kGUIScrollWheel, 150, 50, Vector2f(0, 3)), Both("0", "0", "ScrollWheel"));
+    EXPECT_EQ(Dispatch(kGUIRepaint, 50, 50), Both("0", "0", "Repaint"));
+    // Far down the wheel stops at the end of the view.
+    Show("scroll", 180);
+    EXPECT_EQ(Dispatch(kGUIScrollWheel, 50, 50, Vector2f(0, 3)), Both("180", "180", "Used"));
+    EXPECT_EQ(Dispatch(kGUIRepaint, 50, 50), Both("200", "180", "Repaint"));
+    // A rectangle below the visible part: scrolled until its bottom (270) is the region's.
+    Show("scroll", 0);
+    EXPECT_EQ(Dispatch(kGUIKeyDown, 50, 50), Both("0", "0", "KeyDown"));
+    EXPECT_EQ(Dispatch(kGUIRepaint, 50, 50), Both("170", "0", "Repaint"));
 }

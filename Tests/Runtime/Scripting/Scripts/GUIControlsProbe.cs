@@ -12,6 +12,9 @@ using KorvaEngine;
 //   backbar   the same from 100 to 0
 //   grid3     a choice grid of three over (0, 0, 300, 30) in margin-free styles
 //   grid0     the same with no columns
+//   scroll    a scroll region (0, 0, 100, 100) over a view 300 high without bar styles; records
+//             "<scroll y>@<ID of a control inside>" on every event, Layout too; a key down asks to
+//             see (0, 250, 10, 20)
 public class GUIControlsProbe : MonoBehaviour
 {
     static string s_Control = "";
@@ -59,6 +62,7 @@ public class GUIControlsProbe : MonoBehaviour
             case "backbar": s_Value = Scrollbar(100, 0); break;
             case "grid3": s_Selected = GUI.ChoiceGrid(new Rect(0, 0, 300, 30), s_Selected, new[] { "a", "b", "c" }, 3, s_Button); break;
             case "grid0": s_Selected = GUI.ChoiceGrid(new Rect(0, 0, 300, 30), s_Selected, new[] { "a", "b", "c" }, 0, s_Button); break;
+            case "scroll": Scroll(); return;
             default: return;
         }
         if (type == EventType.Layout)
@@ -66,6 +70,18 @@ public class GUIControlsProbe : MonoBehaviour
         result = s_Control.StartsWith("grid") ? s_Selected.ToString(CultureInfo.InvariantCulture)
                                                : s_Value.ToString("0.###", CultureInfo.InvariantCulture);
         MessageRecorder.Record(result + "/" + GUI.changed + "/" + current.type);
+    }
+
+    static void Scroll()
+    {
+        Vector2 scrolled = GUI.BeginScrollRegion(new Rect(0, 0, 100, 100), new Vector2(0, s_Value), new Rect(0, 0, 100, 300), false,
+                                                 false, GUIStyle.none, GUIStyle.none);
+        int inside = GUIUtility.GetControlID(FocusType.Passive);
+        if (Event.current.type == EventType.KeyDown)
+            GUI.ScrollIntoView(new Rect(0, 250, 10, 20));
+        GUI.EndScrollRegion();
+        // The script passes its old position every time: only the region's own changes show.
+        MessageRecorder.Record(scrolled.y.ToString(CultureInfo.InvariantCulture) + "@" + inside + "/" + Event.current.type);
     }
 
     // The scrollbar with the probe's own styles and 20-wide step buttons (the test host has no
