@@ -225,6 +225,29 @@ namespace KorvaGame.Tests
             table.rows.Clear();
         }
 
+        [Test]
+        public void ASnapshotShowsWhatAGameChanged()
+        {
+            WriteAccountTables();
+            PlayerData.Discard();
+            PlayerData player = PlayerData.GetInstance();
+            player.level = 2;
+            player.levelExp = 200;
+            player.money = 1000;
+            PlayerSnapshot snapshot = PlayerSnapshot.GetInstance();
+            snapshot.Capture();
+            player.level = 3;
+            player.levelExp = 30;
+            player.money = 400;
+            snapshot.Capture();
+            Assert.AreEqual(1, snapshot.GetLevelGain());
+            Assert.AreEqual(250 - 200 + 30, snapshot.GetExpGain(), "the rest of level 2 and the start of 3");
+            Assert.AreEqual(-600L, snapshot.GetMoneyGain());
+            snapshot.Capture();
+            Assert.AreEqual(0, snapshot.GetExpGain());
+            PlayerData.Discard();
+        }
+
         // Random texts grown from a valid table load or stop with a report, never throw.
         [Test]
         public void DamagedTablesLoadOrAreReported()

@@ -17,9 +17,7 @@ namespace KorvaGame.Tests
 
         protected override void BeforeEachTest()
         {
-            m_Folder = Path.Combine(Path.GetTempPath(), "korva-settings-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(m_Folder);
-            PreferencesStore.UseFile(Path.Combine(m_Folder, "PlayerPrefs.txt"));
+            m_Folder = TestPreferences.Use("korva-settings-");
             m_Log.Clear();
             Application.RegisterLogCallback((text, trace, type) => m_Log.Add(text));
         }
@@ -29,8 +27,7 @@ namespace KorvaGame.Tests
         {
             Application.RegisterLogCallback(null);
             DestroyMade();
-            PreferencesStore.UseFile("");
-            Directory.Delete(m_Folder, true);
+            TestPreferences.Release(m_Folder);
         }
 
         int ServerCalls()

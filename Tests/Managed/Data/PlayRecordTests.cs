@@ -15,11 +15,7 @@ namespace KorvaGame.Tests
 
         protected override void BeforeEachTest()
         {
-            m_Folder = Path.Combine(Path.GetTempPath(), "korva-playrecord-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(m_Folder);
-            PreferencesStore.UseFile(Path.Combine(m_Folder, "PlayerPrefs.txt"));
-            PlayerData.Discard();
-            PlayRecord.Discard();
+            m_Folder = TestPreferences.Use("korva-playrecord-");
             StageSelection.GetInstance().frameCount = 10;
         }
 
@@ -29,10 +25,7 @@ namespace KorvaGame.Tests
             DestroyMade();
             GameUtil.SetClockOffset(TimeSpan.Zero);
             StageSelection.GetInstance().frameCount = 10;
-            PlayerData.Discard();
-            PlayRecord.Discard();
-            PreferencesStore.UseFile("");
-            Directory.Delete(m_Folder, true);
+            TestPreferences.Release(m_Folder);
         }
 
         static void Login(PlayRecord record)

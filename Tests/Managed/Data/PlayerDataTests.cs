@@ -21,21 +21,14 @@ namespace KorvaGame.Tests
         public void BeginRecords()
         {
             MakeUiCamera();
-            m_Folder = Path.Combine(Path.GetTempPath(), "korva-records-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(m_Folder);
-            PreferencesStore.UseFile(Path.Combine(m_Folder, "PlayerPrefs.txt"));
-            PlayerData.Discard();
-            PlayRecord.Discard();
+            m_Folder = TestPreferences.Use("korva-records-");
         }
 
         [TearDown]
         public void CloseRecords()
         {
             CloseUiScene();
-            PlayerData.Discard();
-            PlayRecord.Discard();
-            PreferencesStore.UseFile("");
-            Directory.Delete(m_Folder, true);
+            TestPreferences.Release(m_Folder);
         }
 
         // The saved preference deciphered by openssl: the key is the device identifier's characters

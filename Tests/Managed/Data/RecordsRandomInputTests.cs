@@ -16,23 +16,16 @@ namespace KorvaGame.Tests
 
         protected override void BeforeEachTest()
         {
-            m_Folder = Path.Combine(Path.GetTempPath(), "korva-random-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(m_Folder);
-            PreferencesStore.UseFile(Path.Combine(m_Folder, "PlayerPrefs.txt"));
-            PlayerData.Discard();
-            PlayRecord.Discard();
+            m_Folder = TestPreferences.Use("korva-random-");
         }
 
         [TearDown]
         public void CloseRandomInputs()
         {
             DestroyMade();
-            PlayerData.Discard();
-            PlayRecord.Discard();
-            PreferencesStore.UseFile("");
             File.Delete(PurchaseManager.PendingPath());
             File.Delete(Path.Combine(Application.temporaryCachePath, SocialManager.InviteLogFile));
-            Directory.Delete(m_Folder, true);
+            TestPreferences.Release(m_Folder);
         }
 
         static string Mutate(System.Random random, string valid)
