@@ -349,6 +349,15 @@ void KorvaAppController::applyScriptCommand(const TouchScriptEvent& event)
     case TouchScriptEventKind::kQuit:
         m_QuitAfterFrame = true;
         break;
+    case TouchScriptEventKind::kContextLoss:
+        if (DisplayConnection* main = DisplayManager::Instance().mainDisplay(); main != nullptr && main->replaceContext())
+        {
+            PlatformGraphicsContextReplaced();
+            ConsolePrintf("Touch script: the GL context was lost and made again\n");
+        }
+        else
+            ErrorString("Touch script: no new GL context could be made; the old one is kept");
+        break;
     default:
         break;
     }

@@ -236,6 +236,27 @@ void DisplayConnection::recreateSurface(bool use32bitColor, bool use24bitDepth, 
         CreateKorvaRenderingSurfaces(surface);
 }
 
+bool DisplayConnection::replaceContext()
+{
+    if (!m_Context)
+        return false;
+    std::unique_ptr<ShellGLESContext> fresh = ShellGLESContext::create(m_Context->apiLevel(), nullptr);
+    if (!fresh)
+        return false;
+    const int renderW = surface.targetW != surface.systemW ? int(surface.targetW) : -1;
+    const int renderH = surface.targetH != surface.systemH ? int(surface.targetH) : -1;
+    DestroyRenderingSurfaceCompletely(surface);
+    ShellGLESContext::setCurrentContext(nullptr);
+    m_Context = std::move(fresh);
+    surface.context = m_Context.get();
+    // Every part of the surface is made again.
+    surface.systemW = surface.systemH = 0;
+    recreateSurface(surface.use32bitColor, surface.use24bitDepth, 0, renderW, renderH);
+    ShellGLESContext::setCurrentContext(surface.context);
+    BindSurfaceDrawFramebuffer(surface);
+    return true;
+}
+
 void DisplayConnection::present()
 {
     if (surface.context == nullptr)

@@ -64,6 +64,10 @@ public:
     void recreateSurface(bool use32bitColor, bool use24bitDepth = false, int msaaSampleCount = 0, int renderW = -1,
                          int renderH = -1);
     void present();
+    // As when the system takes the GL context away: the surface and the context go, a new
+    // context that shares nothing is made and the surface made again on it. False when no new
+    // context could be made (the old one is kept).
+    bool replaceContext();
     // Taken at the next present.
     void requestRenderingResolution(float width, float height);
 

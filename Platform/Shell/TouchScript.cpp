@@ -214,6 +214,8 @@ bool TouchScript::Parse(const std::string& text)
         }
         else if (good && kind == "quit")
             event.kind = TouchScriptEventKind::kQuit;
+        else if (good && kind == "contextloss")
+            event.kind = TouchScriptEventKind::kContextLoss;
         else if (good && kind == "wait")
         {
             // The rest of the line after one separator, spaces included; never empty.
@@ -307,6 +309,7 @@ void TouchScript::ReplayFrame(int frame, float viewWidth, float viewHeight, doub
         case TouchScriptEventKind::kScreenshot:
         case TouchScriptEventKind::kQuit:
         case TouchScriptEventKind::kBackground:
+        case TouchScriptEventKind::kContextLoss:
             if (m_CommandHandler)
                 m_CommandHandler(event);
             continue;

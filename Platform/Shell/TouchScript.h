@@ -24,6 +24,7 @@ enum class TouchScriptEventKind
     kQuit,
     kWait,           // text: what a log line must contain before later lines replay
     kBackground,     // count: frames in the background
+    kContextLoss,    // the GL context is taken away and a new one made
 };
 
 struct TouchScriptEvent

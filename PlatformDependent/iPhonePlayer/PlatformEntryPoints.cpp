@@ -146,6 +146,8 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
     ScreenManagerIPhone::Hooks hooks = GetScreenManager().GetHooks();
     hooks.setWindowRect = [](int x, int y, int width, int height) {
         GetRenderManager().SetWindowRect(Rectf(float(x), float(y), float(width), float(height)));
+        if (IsGfxDeviceCreated())
+            GetGfxDevice().SetScreenSize(width, height);
     };
     hooks.queryDisplaySize = &QueryDisplaySystemSize;
     hooks.queryDisplayBuffers = &QueryDisplayEngineBuffers;
@@ -198,6 +200,12 @@ void PlatformUpdateDisplayList()
 void SetMainScreenScale(float scale)
 {
     GetScreenManager().SetContentScale(scale);
+}
+
+void PlatformGraphicsContextReplaced()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().ReleaseAllResources();
 }
 
 void PlatformSetFrameRate(int framesPerSecond)

@@ -54,6 +54,9 @@ void PlatformRegisterManagedModules(void);
 void PlatformInitEngine(const char* bundlePath, const char* dataPath);
 // Hands the displays (ShellDisplayCount / ShellDisplayAt) to the scripts.
 void PlatformUpdateDisplayList(void);
+// The shell replaced a lost GL context (now current): the device forgets the GL objects it held
+// and makes its resources again.
+void PlatformGraphicsContextReplaced(void);
 void SetMainScreenScale(float scale);
 void PlatformLoadFirstLevel(void);
 // After PlatformInitEngine, when the shell's settings ask for it: every player-loop pass takes

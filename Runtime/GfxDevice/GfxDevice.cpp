@@ -473,13 +473,28 @@ void DestroyGfxDevice()
     gDevice = nullptr;
 }
 
+void GfxDevice::SetScreenSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    for (GfxDeviceStats* stats : {&m_Stats, &m_SavedStats})
+    {
+        stats->screenWidth = width;
+        stats->screenHeight = height;
+        stats->screenBytes = width * height * (stats->screenFrontBPP + stats->screenBackBPP + stats->screenDepthBPP);
+    }
+}
+
 GfxDevice* CreateGfxDeviceForContext(int apiVersion, int screenWidth, int screenHeight)
 {
+    GfxDevice* device = nullptr;
     if (apiVersion == 2)
-        return CreateGfxDeviceGLES20();
-    if (apiVersion == 1)
-        return CreateGfxDeviceGLES();
-    return nullptr;
+        device = CreateGfxDeviceGLES20();
+    else if (apiVersion == 1)
+        device = CreateGfxDeviceGLES();
+    if (device != nullptr)
+        device->SetScreenSize(screenWidth, screenHeight);
+    return device;
 }
 
 bool InitializeGfxDevice()

@@ -288,6 +288,9 @@ public:
     virtual void RestoreFrameStats();
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetSavedFrameStats() const { return m_SavedStats; }
+    // The screen figures of both records follow the real surface: the back buffer's full viewport
+    // and the memory estimates read them.
+    void SetScreenSize(int width, int height);
 
     // After the GL context was lost and made again: drops every GL object and reloads resources.
     virtual void ReleaseAllResources() = 0;

@@ -400,11 +400,21 @@ FixedFunctionProgramGLES20& GfxDeviceGLES20::GetFixedFunctionProgram(const Fixed
     return *program;
 }
 
-void GfxDeviceGLES20::ReleaseFixedFunctionPrograms()
+void GfxDeviceGLES20::ReleaseFixedFunctionPrograms(bool contextLost)
 {
     for (auto& entry : m_FFPrograms)
+    {
+        if (contextLost)
+            entry.second->AbandonGLProgram();
         delete entry.second;
+    }
     m_FFPrograms.clear();
+    if (contextLost)
+    {
+        m_FFVertexShaders.clear();
+        m_FFFragmentShaders.clear();
+        return;
+    }
     DeleteShaders(m_FFVertexShaders);
     DeleteShaders(m_FFFragmentShaders);
 }

@@ -21,6 +21,8 @@ public:
     // Makes the program current and sends its values from the sheet (and the built-ins).
     void ApplyFixedFunctionProgram(const PropertySheet* sheet);
     GLuint GetGLProgram() const { return m_Program; }
+    // The context that held the program is gone: the destructor then deletes nothing.
+    void AbandonGLProgram() { m_Program = 0; }
     GpuProgramParameters& GetParameters() { return m_Parameters; }
     UniformCacheGLES20& GetUniformCache() { return m_UniformCache; }
 

@@ -717,6 +717,7 @@ void GfxDeviceGLES20::SetVertexAttribEnabled(int location, bool enabled)
 
 void GfxDeviceGLES20::ReleaseAllResources()
 {
+    ++m_ContextGeneration;
     RecreateAllVBOs();
     ReloadResources(7);
     m_Surfaces.ReleaseFramebufferCache();
@@ -724,6 +725,6 @@ void GfxDeviceGLES20::ReleaseAllResources()
     // hit whatever the new context gave the same name.
     m_AuxFramebuffers[0] = m_AuxFramebuffers[1] = 0;
     ForgetImmediateBuffers();
-    ReleaseFixedFunctionPrograms();
+    ReleaseFixedFunctionPrograms(true);
     InvalidateState();
 }

@@ -95,7 +95,10 @@ public:
     // The key of the current fixed-function state, as the next draw without a GLSL program sees it.
     FixedFunctionStateGLES20 BuildFixedFunctionState() const;
     // Deletes the generated shaders and programs and empties their caches.
-    void ReleaseFixedFunctionPrograms();
+    // After a lost context the names are only forgotten: the new context may have given them out again.
+    void ReleaseFixedFunctionPrograms(bool contextLost = false);
+    // Counts the GL contexts the device has drawn with (one more at each ReleaseAllResources).
+    unsigned GetContextGeneration() const { return m_ContextGeneration; }
     bool IsPositionRequiredForTexGen(int unit) const override;
     bool IsNormalRequiredForTexGen(int unit) const override;
     bool IsPositionRequiredForTexGenAny() const override;
@@ -310,6 +313,7 @@ private:
     ImmediateMode m_Imm;
     RenderSurfacesGLES20 m_Surfaces;
     GLuint m_AuxFramebuffers[2] = {0, 0};
+    unsigned m_ContextGeneration = 0;
 
     // Generated shaders and programs; a key that failed keeps its 0 shader or program.
     std::map<FixedFunctionStateGLES20, GLuint, VertexShaderKeyLess> m_FFVertexShaders;

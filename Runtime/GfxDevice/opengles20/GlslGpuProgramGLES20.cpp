@@ -333,6 +333,8 @@ void ApplyGLSLValueParameters(GpuProgramParameters& params, const PropertySheet*
 GlslGpuProgramGLES20::GlslGpuProgramGLES20(SubProgram& owner, const char* text, PropertyNamesSet* names)
     : m_Owner(owner)
 {
+    if (const GfxDeviceGLES20* device = Device())
+        m_ContextGeneration = device->GetContextGeneration();
     m_Kind = kGpuProgramGLSLES;
     owner.ResizeParameters(true);
     if (text == nullptr || text[0] == '\0')
@@ -379,6 +381,9 @@ GlslGpuProgramGLES20::GlslGpuProgramGLES20(SubProgram& owner, const char* text, 
 
 GlslGpuProgramGLES20::~GlslGpuProgramGLES20()
 {
+    // Names of a lost context are not deleted: the new one may have given them out again.
+    if (const GfxDeviceGLES20* device = Device(); device != nullptr && device->GetContextGeneration() != m_ContextGeneration)
+        return;
     for (int mode = 0; mode < 4; ++mode)
     {
         if (m_VertexShaders[mode] != 0)

@@ -74,4 +74,5 @@ private:
     GLint m_FogColorLocations[4] = {-1, -1, -1, -1};
     GLint m_FogParamsLocations[4] = {-1, -1, -1, -1};
     bool m_FogFailed[4] = {false, false, false, false};
+    unsigned m_ContextGeneration = 0;  // the device's context when the program was made
 };

@@ -123,6 +123,11 @@ void PlatformUpdateDisplayList()
     Record("PlatformUpdateDisplayList");
 }
 
+void PlatformGraphicsContextReplaced()
+{
+    Record("PlatformGraphicsContextReplaced");
+}
+
 void SetMainScreenScale(float scale)
 {
     Record("SetMainScreenScale " + std::to_string(int(scale)));

@@ -104,6 +104,39 @@ TEST_F(RenderTextureTest, RenderedPixelsReadBackFromTheTexture)
             << "texel " << i / 4;
 }
 
+// The device's screen figures come from the surface the platform describes, so going back to
+// the back buffer restores its whole viewport (not the figures' 64 x 64 defaults).
+TEST_F(RenderTextureTest, TheBackBufferGetsTheWholeScreenViewport)
+{
+    DestroyGfxDevice();
+    GetGfxDevicePlatform().describeContext = [](int& apiVersion, int& width, int& height) {
+        apiVersion = 2;
+        width = 96;
+        height = 40;
+        return true;
+    };
+    ASSERT_TRUE(InitializeGfxDevice());
+    const GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    EXPECT_EQ(stats.screenWidth, 96);
+    EXPECT_EQ(stats.screenHeight, 40);
+    EXPECT_EQ(stats.screenBytes, 96 * 40 * 12);
+    EXPECT_EQ(GetGfxDevice().GetSavedFrameStats().screenWidth, 96);
+    RenderTexture* texture = NewRenderTexture(16, 8);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    int viewport[4] = {};
+    GetGfxDevice().GetViewport(viewport);
+    EXPECT_EQ(std::vector<int>(viewport, viewport + 4), (std::vector<int>{0, 0, 16, 8}));
+    RenderTexture::SetActive(nullptr);
+    GetGfxDevice().GetViewport(viewport);
+    EXPECT_EQ(std::vector<int>(viewport, viewport + 4), (std::vector<int>{0, 0, 96, 40}));
+    // A rotated surface brings its size along.
+    GetGfxDevice().SetScreenSize(40, 96);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    RenderTexture::SetActive(nullptr);
+    GetGfxDevice().GetViewport(viewport);
+    EXPECT_EQ(std::vector<int>(viewport, viewport + 4), (std::vector<int>{0, 0, 40, 96}));
+}
+
 TEST_F(RenderTextureTest, CreatedTexturesRefuseShapeChanges)
 {
     RenderTexture* texture = NewRenderTexture(32, 32);
