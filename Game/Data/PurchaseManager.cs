@@ -29,6 +29,8 @@ public class PurchaseManager : MonoBehaviour
     public const string ExtraAKey = "extraA";
     public const string ExtraBKey = "extraB";
     public const string TransactionKey = "transaction";
+    // The purchase server's code for an order it credited before.
+    const int AlreadyCreditedCode = 2;
 
     public static PurchaseManager Instance;
     static event PurchaseFinishedHandler PurchaseFinished;
@@ -193,8 +195,19 @@ public class PurchaseManager : MonoBehaviour
     }
 
     // The store took the payment and waits for the game to confirm: the receipt goes to the server.
+    // An earlier run's transaction, announced again by the store, is granted from its kept entry.
     public void OnProductPurchased(StoreKitTransaction transaction)
     {
+        string transactionId = transaction.transactionIdentifier ?? "";
+        LoadPendingFile();
+        Dictionary<string, string> kept = transactionId.Length == 0 ? null : pendingPurchases.Find(
+            listed => listed.ContainsKey(TransactionKey) && listed[TransactionKey] == transactionId);
+        if (kept != null)
+        {
+            if (!m_ResentOrders.Contains(kept[OrderKey]))
+                Resend(kept, loginId);
+            return;
+        }
         if (!isPurchasing || orderId.Length == 0)
         {
             Debug.LogWarning("A store transaction arrived without a purchase under way; it stays open for a later grant");
@@ -206,8 +219,11 @@ public class PurchaseManager : MonoBehaviour
         data[ReceiptKey] = receipt;
         data[FixedKey] = fixedText;
         data[ProductKey()] = productId;
+        // Kept before the grant goes out: a run that ends while it is on its way loses nothing.
         Dictionary<string, string> entry = CurrentEntry();
-        Post(grantAddress, GrantJson(orderId, loginId, data, loginId, purchaseValue), text => OnGrantReply(entry, false, text));
+        pendingPurchases.Add(entry);
+        SavePendingFile();
+        Post(grantAddress, GrantJson(orderId, loginId, data, loginId, purchaseValue), text => OnGrantReply(entry, text));
     }
 
     Dictionary<string, string> CurrentEntry()
@@ -236,15 +252,12 @@ public class PurchaseManager : MonoBehaviour
         return JsonCodec.Serialize(request);
     }
 
-    // A grant that arrived ends the entry (credited or refused by the server); only a credit
-    // finishes the store's transaction. One that did not arrive is kept for the next run.
-    void OnGrantReply(Dictionary<string, string> entry, bool isRetry, string text)
+    // A grant that arrived ends the entry (credited, credited before or refused by the server);
+    // only a credit finishes the store's transaction. One that did not arrive stays kept.
+    void OnGrantReply(Dictionary<string, string> entry, string text)
     {
         if (text == null)
         {
-            if (!isRetry)
-                pendingPurchases.Add(entry);
-            SavePendingFile();
             RaisePurchaseFinished(false, 0, null);
             return;
         }
@@ -259,15 +272,14 @@ public class PurchaseManager : MonoBehaviour
             if (reply.TryGetValue(CodeKey(), out value) && (value is int || value is long))
                 code = (int)Convert.ToInt64(value);
         }
-        if (isRetry)
-        {
-            pendingPurchases.Remove(entry);
-            SavePendingFile();
-        }
+        pendingPurchases.Remove(entry);
+        SavePendingFile();
+        // An order credited before (its first reply was lost) is paid for: finish it too.
+        bool credited = success || code == AlreadyCreditedCode;
         string transaction;
-        if (success && entry.TryGetValue(TransactionKey, out transaction) && transaction.Length > 0)
+        if (credited && entry.TryGetValue(TransactionKey, out transaction) && transaction.Length > 0)
             StoreKitBinding.FinishPendingTransaction(transaction);
-        else if (!success)
+        if (!success)
             Debug.LogWarning("The purchase server refused the grant of order " + entry[OrderKey] + " (code " + code + ")");
         RaisePurchaseFinished(success, code, text);
     }
@@ -337,6 +349,11 @@ public class PurchaseManager : MonoBehaviour
         Dictionary<string, string> entry = NextToResend();
         if (entry == null)
             return;
+        Resend(entry, loginId);
+    }
+
+    void Resend(Dictionary<string, string> entry, string loginId)
+    {
         m_ResentOrders.Add(entry[OrderKey]);
         isPurchasing = true;
         var data = new Dictionary<string, object>();
@@ -345,7 +362,7 @@ public class PurchaseManager : MonoBehaviour
         data[ProductKey()] = entry[ProductKey()];
         data[ExtraKey] = entry[ExtraKey];
         Post(grantAddress, GrantJson(entry[OrderKey], entry[LoginKey()], data, loginId ?? "", 0),
-             text => OnGrantReply(entry, true, text));
+             text => OnGrantReply(entry, text));
     }
 
     public bool IsPurchasing() { return isPurchasing; }

@@ -175,6 +175,37 @@ namespace KorvaGame.Tests
             Assert.IsFalse(File.Exists(PurchaseManager.PendingPath()));
         }
 
+        // The entry is on disk while the grant is on its way, which is what a killed run leaves;
+        // the server credits, the reply is lost with the run. The next run's store announces the
+        // open transaction again: its kept entry is resent, the server answers "already credited",
+        // the transaction is finished and nothing is credited twice.
+        [Test]
+        public void AKeptGrantWhoseReplyWasLostEndsOnTheResendsAlreadyCredited()
+        {
+            Start("{\"101\": [{\"fail\": \"slow\", \"seconds\": 1}, {}]}", "productPurchaseAwaitingConfirmation " + Transaction);
+            m_Manager.StartPurchase("K000001", 1200L, "gem10");
+            Until(() => File.Exists(PurchaseManager.PendingPath()) && File.ReadAllText(PurchaseManager.PendingPath()).Contains("UkVDRUlQVC0x"),
+                  "the entry kept before the grant's reply");
+            Assert.AreEqual(0, m_Finished.Count, "the grant is still on its way");
+            string leftByAKill = File.ReadAllText(PurchaseManager.PendingPath());
+            Until(() => m_Finished.Count == 1, "the purchase's end");
+            Assert.AreEqual(1, Ledger().Count);
+            Assert.AreEqual(1, Calls("_storeKitFinishPendingTransaction(").Count);
+
+            KorvaEngine.Object.DestroyImmediate(m_Manager.gameObject);
+            File.WriteAllText(PurchaseManager.PendingPath(), leftByAKill);
+            m_Manager = PurchaseManager.GetInstance();
+            new VMApi(GameSetup.Current);
+            m_Finished.Clear();
+            var receiver = (StoreKitManager)KorvaEngine.Object.FindObjectOfType(typeof(StoreKitManager));
+            receiver.productPurchaseAwaitingConfirmation(Transaction);
+            Until(() => m_Finished.Count == 1, "the resend's end");
+            StringAssert.StartsWith("False 2", m_Finished[0]);
+            Assert.AreEqual(1, Ledger().Count, "credited once");
+            Assert.AreEqual(2, Calls("_storeKitFinishPendingTransaction(").Count, "finished on the resend's answer");
+            Assert.IsFalse(m_Manager.HasPendingPurchase());
+        }
+
         [Test]
         public void ACancelledOrRefusedPurchaseEndsWithNothing()
         {
