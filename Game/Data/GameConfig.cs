@@ -15,6 +15,10 @@ public class GameConfig
     public int rouletteDivisor = 5;
     // currency2 per slot-machine play.
     public int slotPointsPerPlay = 1;
+    // The connection keeper's reconnect time limit.
+    public int reconnectSeconds = 30;
+    // The free-chips timer restarted by the server.
+    public float timerSeconds = 3600f;
 
     public static GameConfig GetInstance()
     {

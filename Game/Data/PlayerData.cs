@@ -24,6 +24,8 @@ public class PlayerData
     public string socialId = "";
     public string displayName = "";
     public string countryCode = "";
+    // Names the grade picture; the game server sends it at login.
+    public string gradeName = "";
     public Texture2D profilePicture;
     public List<string> invitedSocialIds = new List<string>();
     public Dictionary<CommonDefine.InGameItem, int> itemCounts = new Dictionary<CommonDefine.InGameItem, int>();

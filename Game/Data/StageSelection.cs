@@ -7,6 +7,8 @@ public class StageSelection
     public int selectedStageId;
     // Frames of the selected stage: 5, 7 or 10.
     public int frameCount = 10;
+    // The selected stage row's multiplier of a match's start bonus.
+    public float multiplier = 1f;
 
     public static StageSelection GetInstance()
     {

@@ -22,13 +22,18 @@ namespace VMNetworkFrameworkCS
         public static CBowlingVector FromPose(Vector3 position, Vector3 eulerAngles)
         {
             var sample = new CBowlingVector();
+            Fill(sample, position, eulerAngles);
+            return sample;
+        }
+
+        public static void Fill(CBowlingVector sample, Vector3 position, Vector3 eulerAngles)
+        {
             sample.posX = BowlingSampleCoding.Hundredths(position.x);
             sample.posY = BowlingSampleCoding.Hundredths(position.y);
             sample.posZ = BowlingSampleCoding.Hundredths(position.z);
             sample.rotX = BowlingSampleCoding.WholeDegrees(eulerAngles.x);
             sample.rotY = BowlingSampleCoding.WholeDegrees(eulerAngles.y);
             sample.rotZ = BowlingSampleCoding.WholeDegrees(eulerAngles.z);
-            return sample;
         }
 
         public Vector3 Position { get { return new Vector3(posX / 100f, posY / 100f, posZ / 100f); } }
@@ -40,10 +45,15 @@ namespace VMNetworkFrameworkCS
         public static CNewBowlingVector FromPosition(Vector3 position)
         {
             var sample = new CNewBowlingVector();
+            Fill(sample, position);
+            return sample;
+        }
+
+        public static void Fill(CNewBowlingVector sample, Vector3 position)
+        {
             sample.posX = BowlingSampleCoding.Hundredths(position.x);
             sample.posY = BowlingSampleCoding.Hundredths(position.y);
             sample.posZ = BowlingSampleCoding.Hundredths(position.z);
-            return sample;
         }
 
         public Vector3 Position { get { return new Vector3(posX / 100f, posY / 100f, posZ / 100f); } }

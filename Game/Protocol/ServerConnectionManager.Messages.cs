@@ -1,0 +1,316 @@
+using System;
+using System.Collections.Generic;
+using KorvaEngine;
+using KorvaNet;
+using VMNetworkFrameworkCS;
+using Vector3 = KorvaEngine.Vector3;
+
+// The bodies of the server's messages and the slots through which they reach the game. Each
+// returns true when it handled its message.
+public partial class ServerConnectionManager
+{
+    public Action<int, short, Vector3, Quaternion> onRemoteBallSample;
+    public Action<int, short, List<Vector3>, List<Quaternion>> onRemotePinSamples;
+    public Action<int, float, Vector3> onRemoteBallPosition;
+    public Action<int, float, List<Vector3>, List<Quaternion>> onRemotePinPositions;
+    public Action<int, bool, string, string> onRemoteThrowOptions;
+    public event Action<int, string> OnEmoticon;
+    public event Action<int, bool, int, int> OnPlayerValue;
+    public Action<int, byte, byte, bool[], bool> onPinStates;
+    public Action<byte, int, long> onGameFinished;
+    public Action<int> onTurnChanged;
+    public Action<bool, int> onMatchQueued;
+    public Action<int> onResultReady;
+    public Action onResultClosed;
+    public Action<bool, int, byte, int, int, byte> onSlotResult;
+    public event Action OnTimerRestarted;
+    public Action<bool, int> onChallengeSent;
+    public Action<bool, int> onChallengeAccepted;
+    public Action<RouletteResultType, CReward> onRouletteResult;
+    public Action<List<CSearchPlayerInfo>> onSearchResult;
+    public Action<Dictionary<int, int>> onPlayerValueTable;
+    public Action<bool, int> onStageResult;
+
+    // The stub's handlers for the messages whose bodies are here; the others keep the stub's
+    // default, which reports them as not handled.
+    void BindHandlers()
+    {
+        stub.Handle4001 = OnMessage4001;
+        stub.Handle4002 = OnMessage4002;
+        stub.Handle4003 = OnMessage4003;
+        stub.Handle4004 = OnMessage4004;
+        stub.Handle4005 = OnMessage4005;
+        stub.Handle4006 = OnMessage4006;
+        stub.Handle4007 = OnMessage4007;
+        stub.Handle4011 = OnMessage4011;
+        stub.Handle4012 = OnMessage4012;
+        stub.Handle4013 = OnMessage4013;
+        stub.Handle4014 = OnMessage4014;
+        stub.Handle4015 = OnMessage4015;
+        stub.Handle4016 = OnMessage4016;
+        stub.Handle4017 = OnMessage4017;
+        stub.Handle4018 = OnMessage4018;
+        stub.Handle4019 = OnMessage4019;
+        stub.Handle4029 = OnMessage4029;
+        stub.Handle4030 = OnMessage4030;
+        stub.Handle4033 = OnMessage4033;
+        stub.Handle4041 = OnMessage4041;
+        stub.Handle4043 = OnMessage4043;
+        stub.Handle4044 = OnMessage4044;
+        stub.Handle4045 = OnMessage4045;
+        stub.Handle4046 = OnMessage4046;
+        stub.Handle4054 = OnMessage4054;
+        stub.Handle4055 = OnMessage4055;
+        stub.Handle4056 = OnMessage4056;
+        stub.Handle4057 = OnMessage4057;
+        stub.Handle4058 = OnMessage4058;
+        stub.Handle4063 = OnMessage4063;
+        stub.Handle4064 = OnMessage4064;
+        stub.Handle4065 = OnMessage4065;
+    }
+
+    // ---- login and account ----
+
+    bool OnMessage4001(HostID remote, RmiContext context, bool success, CActorInfo actor, List<CAchievementInProgress> achievements, DateTime serverTime)
+    {
+        if (!success)
+        {
+            Disconnect();
+            return true;
+        }
+        serverTimeOffset = serverTime - DateTime.Now;
+        PlayerData.GetInstance().gradeName = actor.profileText;
+        FriendManager.GetInstance().Refresh();
+        return true;
+    }
+
+    bool OnMessage4018(HostID remote, RmiContext context, long chips)
+    {
+        PlayerData.GetInstance().SetMoney(chips);
+        return true;
+    }
+
+    bool OnMessage4019(HostID remote, RmiContext context, long balance)
+    {
+        PlayerData.GetInstance().currency0 = balance;
+        return true;
+    }
+
+    bool OnMessage4030(HostID remote, RmiContext context, bool done, int ignored)
+    {
+        if (!done)
+            return false;
+        PlayerData.GetInstance().SetTimerEnd(GameConfig.GetInstance().timerSeconds);
+        if (OnTimerRestarted != null)
+            OnTimerRestarted();
+        return true;
+    }
+
+    // The friend list completes the login; a key named twice keeps its first entry.
+    bool OnMessage4033(HostID remote, RmiContext context, List<CFriendInfo> friends)
+    {
+        FriendManager manager = FriendManager.GetInstance();
+        manager.Clear();
+        foreach (CFriendInfo friend in friends)
+            manager.AddFriend(new SocialFriend(friend.friendKey, friend.friendText1, friend.friendText2, friend.friendFlag1 == 1,
+                                               friend.friendFlag2 == 1, friend.friendNumber, friend.friendTime.Ticks));
+        manager.refreshDone = true;
+        SetState(ServerConnectionState.LoggedIn);
+        return true;
+    }
+
+    // The port is kept to its low 16 bits; the move waits for CarryOutPendingMove.
+    bool OnMessage4057(HostID remote, RmiContext context, string address, int port)
+    {
+        moveAddress = address;
+        movePort = unchecked((ushort)port);
+        movePending = true;
+        return true;
+    }
+
+    // ---- match flow ----
+
+    bool Queued(bool accepted, int value, Action<bool, int> slot)
+    {
+        matchState = accepted ? MatchSyncState.SyncQueued : MatchSyncState.SyncNone;
+        if (slot != null)
+            slot(accepted, value);
+        return true;
+    }
+
+    bool OnMessage4003(HostID remote, RmiContext context, bool accepted, int value) { return Queued(accepted, value, onMatchQueued); }
+    bool OnMessage4041(HostID remote, RmiContext context, bool accepted, int value) { return Queued(accepted, value, onChallengeSent); }
+    bool OnMessage4043(HostID remote, RmiContext context, bool accepted, int value) { return Queued(accepted, value, onChallengeAccepted); }
+
+    bool Abort()
+    {
+        matchState = MatchSyncState.SyncNone;
+        return true;
+    }
+
+    bool OnMessage4006(HostID remote, RmiContext context) { return Abort(); }
+    bool OnMessage4007(HostID remote, RmiContext context) { return Abort(); }
+    bool OnMessage4044(HostID remote, RmiContext context, bool value1, int value2) { return Abort(); }
+    bool OnMessage4045(HostID remote, RmiContext context) { return Abort(); }
+    bool OnMessage4046(HostID remote, RmiContext context, string text) { return Abort(); }
+
+    // The opponent found; the lane's players, items and boxes come with the game-on-the-lane work.
+    bool OnMessage4004(HostID remote, RmiContext context, CActorInfo_Opponent opponent, CEquipBallInfo ball, int slotsValue,
+                       List<int> slots, Dictionary<byte, int> hurdles, Dictionary<byte, int> boxes, int mission, int itemValue)
+    {
+        matchState = MatchSyncState.SyncOpponentFound;
+        return true;
+    }
+
+    // The bonus in double precision: a float would lose values above 2^24.
+    public static long StartBonus(long value, float multiplier)
+    {
+        return (long)Math.Truncate((double)value * multiplier + (double)0.1f);
+    }
+
+    bool OnMessage4005(HostID remote, RmiContext context, ulong ignored, byte localFirst, long fee, long value)
+    {
+        if (matchState == MatchSyncState.SyncNone)
+            return true;
+        long bonus = StartBonus(value, StageSelection.GetInstance().multiplier);
+        InGameItemController.GetInstance().SetItemValues(fee, value, bonus);
+        matchState = MatchSyncState.SyncStarted;
+        return true;
+    }
+
+    bool OnMessage4011(HostID remote, RmiContext context)
+    {
+        if (onResultClosed != null)
+            onResultClosed();
+        return true;
+    }
+
+    bool OnMessage4002(HostID remote, RmiContext context, int playerId, string emoticon)
+    {
+        if (OnEmoticon != null)
+            OnEmoticon(playerId, emoticon);
+        return true;
+    }
+
+    bool OnMessage4012(HostID remote, RmiContext context, int ignored, bool flag, int playerId, int result, int value)
+    {
+        if (OnPlayerValue != null)
+            OnPlayerValue(playerId, flag, result, value);
+        return true;
+    }
+
+    bool OnMessage4016(HostID remote, RmiContext context, int playerId)
+    {
+        if (onTurnChanged != null)
+            onTurnChanged(playerId);
+        return true;
+    }
+
+    bool OnMessage4017(HostID remote, RmiContext context, byte value1, int value2, long value3)
+    {
+        if (onGameFinished != null)
+            onGameFinished(value1, value2, value3);
+        if (matchState != MatchSyncState.SyncNone)
+            matchState = MatchSyncState.SyncFinished;
+        return true;
+    }
+
+    bool OnMessage4064(HostID remote, RmiContext context, Dictionary<int, int> table)
+    {
+        if (onPlayerValueTable != null)
+            onPlayerValueTable(table);
+        return true;
+    }
+
+    bool OnMessage4065(HostID remote, RmiContext context, bool value1, int value2)
+    {
+        if (onStageResult != null)
+            onStageResult(value1, value2);
+        PopupController.GetInstance().ClosePopup();
+        return true;
+    }
+
+    // ---- match relay ----
+
+    bool OnMessage4013(HostID remote, RmiContext context, int playerId, short tick, CBowlingVector sample)
+    {
+        if (onRemoteBallSample != null)
+            onRemoteBallSample(playerId, tick, sample.Position, sample.Rotation);
+        return true;
+    }
+
+    static void Split(List<CBowlingVector> samples, out List<Vector3> positions, out List<Quaternion> rotations)
+    {
+        positions = new List<Vector3>(samples.Count);
+        rotations = new List<Quaternion>(samples.Count);
+        foreach (CBowlingVector sample in samples)
+        {
+            positions.Add(sample.Position);
+            rotations.Add(sample.Rotation);
+        }
+    }
+
+    bool OnMessage4014(HostID remote, RmiContext context, int playerId, short tick, List<CBowlingVector> samples)
+    {
+        List<Vector3> positions;
+        List<Quaternion> rotations;
+        Split(samples, out positions, out rotations);
+        if (onRemotePinSamples != null)
+            onRemotePinSamples(playerId, tick, positions, rotations);
+        return true;
+    }
+
+    bool OnMessage4054(HostID remote, RmiContext context, int playerId, short hundredths, CNewBowlingVector sample)
+    {
+        if (onRemoteBallPosition != null)
+            onRemoteBallPosition(playerId, hundredths / 100f, sample.Position);
+        return true;
+    }
+
+    bool OnMessage4055(HostID remote, RmiContext context, int playerId, short hundredths, List<CBowlingVector> samples)
+    {
+        List<Vector3> positions;
+        List<Quaternion> rotations;
+        Split(samples, out positions, out rotations);
+        if (onRemotePinPositions != null)
+            onRemotePinPositions(playerId, hundredths / 100f, positions, rotations);
+        return true;
+    }
+
+    bool OnMessage4056(HostID remote, RmiContext context, int value1, bool value2, string text1, string text2)
+    {
+        if (onRemoteThrowOptions != null)
+            onRemoteThrowOptions(value1, value2, text1, text2);
+        return true;
+    }
+
+    bool OnMessage4015(HostID remote, RmiContext context, int playerId, byte ignored, byte second, byte third, List<bool> pins, bool flag)
+    {
+        if (onPinStates != null)
+            onPinStates(playerId, second, third, pins.ToArray(), flag);
+        return true;
+    }
+
+    // ---- other messages ----
+
+    bool OnMessage4029(HostID remote, RmiContext context, bool a, int b, byte c, int d, int e, byte f)
+    {
+        if (onSlotResult != null)
+            onSlotResult(a, b, c, d, e, f);
+        return true;
+    }
+
+    bool OnMessage4058(HostID remote, RmiContext context, RouletteResultType result, CReward reward)
+    {
+        if (onRouletteResult != null)
+            onRouletteResult(result, reward);
+        return true;
+    }
+
+    bool OnMessage4063(HostID remote, RmiContext context, List<CSearchPlayerInfo> players)
+    {
+        if (onSearchResult != null)
+            onSearchResult(players);
+        return true;
+    }
+}
