@@ -7,6 +7,9 @@ handshake (server hello with its RSA public key, the client's keys, the join req
 accepted or refused), framed messages, the encrypted and compressed envelopes, the UDP link,
 the connection keeper's control messages, and it relays the clients' remote calls to each other.
 
+With --game SCENARIO it is the game's server instead of a relay (game_mode.py): it refuses
+another protocol version, answers the game's requests and relays a match's throws.
+
 Commands arrive one per line on standard input; every command is answered by one line on
 standard output that starts with "OK" (or "ERR"):
 
@@ -63,6 +66,9 @@ import time
 import uuid
 import zlib
 
+import game_mode
+from game_protocol import scalar
+
 from cryptography.hazmat.primitives import hashes, serialization
 from cryptography.hazmat.primitives.asymmetric import padding, rsa
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
@@ -90,25 +96,6 @@ C2S_DIRECT_LOST, C2S_MEMBER_ACK, C2S_DIRECT_UP, C2S_REQUEST_DIRECT = 64002, 6400
 
 # Keeper control kinds.
 K_HELLO, K_RESUME, K_WELCOME, K_CLOSE, K_ACK, K_GOODBYE = 1, 2, 3, 4, 5, 6
-
-
-def scalar(value):
-    negative = value < 0
-    magnitude = ~value if negative else value
-    out = bytearray()
-    while True:
-        group = magnitude & 0x7F
-        magnitude >>= 7
-        if magnitude == 0:
-            break
-        out.append(0x80 | group)
-    if group & 0x40:
-        out.append(0x80 | group)
-        group = 0
-    if negative:
-        group |= 0x40
-    out.append(group)
-    return bytes(out)
 
 
 class Reader:
@@ -546,8 +533,12 @@ class Client:
     def on_join(self, r):
         server = self.server
         user_data = r.blob()
-        r.take(16)
+        version = r.take(16)
         r.i32()
+        if server.game is not None and not server.game.accepts_version(version):
+            server.log("join refused: protocol " + version.hex())
+            self.send_raw(bytes([JOIN_REFUSED]))
+            return
         if server.mode == "refuse-join":
             self.send_raw(bytes([JOIN_REFUSED]))
             return
@@ -578,6 +569,16 @@ class Client:
             server.on_direct_call(self, rmi, r)
         elif rmi in (C2S_KEEPALIVE_REPLY, C2S_UDP_RESULT) or rmi >= 63000:
             pass
+        elif server.game is not None:
+            # The keeper journals every request until it is acknowledged.
+            if self.session:
+                with server.lock:
+                    self.session.received += 1
+                    count = self.session.received
+                every = server.ack_every or 10
+                if count % every == 0:
+                    self.send_keeper(K_ACK, self.host, count)
+            server.game.on_request(self, payload[1:])
         else:
             first = struct.unpack("<i", payload[3:7])[0] if len(payload) >= 7 else None
             with server.lock:
@@ -632,6 +633,7 @@ class Server:
     def __init__(self, args):
         self.args = args
         self.mode = args.mode
+        self.game = game_mode.Game(args.game, args.calls_log) if args.game else None
         self.lock = threading.Lock()
         self.clients = {}
         self.all = set()
@@ -1108,6 +1110,9 @@ def main():
     parser.add_argument("--udp-usage", type=int, default=2)
     parser.add_argument("--ack-every", type=int, default=0, help="send a keeper Ack every N calls of a session")
     parser.add_argument("--direct", action="store_true", help="group members may open direct routes to each other")
+    parser.add_argument("--game", metavar="SCENARIO",
+                        help="answer the game's requests from this JSON scenario (see game_mode.py)")
+    parser.add_argument("--calls-log", help="with --game: every request as a JSON line")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
 
@@ -1125,6 +1130,10 @@ def main():
             print("OK " + server.command(words), flush=True)
         except Exception as error:  # a bad command must not end the server
             print("ERR %s" % error, flush=True)
+    else:
+        # A game server started without commands serves until it is stopped.
+        if server.game is not None:
+            threading.Event().wait()
     os._exit(0)
 
 

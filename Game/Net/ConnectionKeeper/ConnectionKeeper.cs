@@ -221,9 +221,11 @@ namespace KorvaNet
                     SendHelloOrResume();
                     return true;
                 case KeeperState.Connected:
+                    // The journal first: a call the join's handler sends is journaled and sent at
+                    // once, and would otherwise go a second time with the journal.
+                    SendUnconfirmed();
                     if (m_FirstJoin && Joined != null)
                         Joined(m_EmptyError);
-                    SendUnconfirmed();
                     m_FirstJoin = false;
                     m_RetryCount = 0;
                     m_RetrySeconds = 0.0;

@@ -129,6 +129,23 @@ namespace KorvaNet.Tests
         }
 
         [Test]
+        public void ACallMadeByTheJoinHandlerGoesOnce()
+        {
+            using (var server = new GameServerPeer())
+            using (var f = new Fixture(server.Port))
+            {
+                // A game logs in from its join handler; the journal sent on joining must not
+                // carry that call a second time.
+                f.Keeper.Joined += info => f.Proxy.Throw(HostID.Server, RmiContext.ReliablePlain, 42);
+                Assert.IsTrue(f.Keeper.Connect(f.Settings));
+                Assert.IsFalse(f.Proxy.Throw(HostID.Server, RmiContext.ReliablePlain, 41));
+                f.UpdateUntil(() => SessionValues(server).Count >= 2, "calls missing");
+                f.UpdateFor(200);
+                CollectionAssert.AreEqual(new[] { 41, 42 }, SessionValues(server));
+            }
+        }
+
+        [Test]
         public void NoServerWithinTheLimitGivesLeft()
         {
             using (var server = new GameServerPeer())

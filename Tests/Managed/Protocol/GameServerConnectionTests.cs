@@ -1,0 +1,159 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Linq;
+using System.Threading;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The connection manager against tools/GameServer in its game mode: the login's states, a
+    // refused login, a cut message closing the connection, and which requests go out, read from
+    // the peer's calls log.
+    [TestFixture]
+    public class GameServerConnectionTests
+    {
+        LocalPeer m_Peer;
+        GameObject m_Holder;
+        ServerConnectionManager m_Manager;
+        readonly List<int> m_States = new List<int>();
+
+        const string Accounts = "\"accounts\": {" +
+            "\"alice\": {\"userId\": 11, \"profileText\": \"gold\", \"friendsDelayMs\": 400," +
+            "  \"friends\": [[\"f1\", {\"number\": 5, \"text1\": \"first\"}], [\"f1\", {\"number\": 6, \"text1\": \"second\"}], [\"f2\", {\"number\": 7}]]}," +
+            "\"bob\": {\"userId\": 12, \"refuse\": true}}";
+
+        void Start(string scenario, string login)
+        {
+            string folder = Path.Combine(Path.GetTempPath(), "korva-game-" + Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(folder);
+            string path = Path.Combine(folder, "scenario.json");
+            File.WriteAllText(path, "{" + scenario + "}");
+            m_Peer = new LocalPeer("GameServer/game_server.py", "--game \"" + path + "\" --calls-log {folder}/calls.log");
+            Directory.Delete(folder, true);
+            Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+            PlayerData.Discard();
+            PlayerData player = PlayerData.GetInstance();
+            player.loginId = login;
+            player.sessionCode = 7;
+            m_Holder = new GameObject("server connection");
+            m_Manager = m_Holder.AddComponent<ServerConnectionManager>();
+            Assert.AreSame(m_Manager, ServerConnectionManager.GetInstance());
+            m_States.Clear();
+            m_States.Add(m_Manager.GetState());
+            m_Manager.Connect("127.0.0.1", (ushort)m_Peer.Port);
+            Note();
+        }
+
+        [TearDown]
+        public void Stop()
+        {
+            if (m_Holder != null)
+                KorvaEngine.Object.DestroyImmediate(m_Holder);
+            if (m_Peer != null)
+                m_Peer.Dispose();
+            m_Peer = null;
+            PlayerData.Discard();
+            GameConfig.GetInstance().rewardSwitch = true;
+        }
+
+        void Note()
+        {
+            if (m_States[m_States.Count - 1] != m_Manager.GetState())
+                m_States.Add(m_Manager.GetState());
+        }
+
+        void RunFramesUntil(Func<bool> condition, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition())
+            {
+                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what + "; states " + string.Join(",", m_States));
+                Thread.Sleep(2);
+                GraphicsHost.RenderFrame(1f / 60f);
+                Note();
+            }
+        }
+
+        List<string> Calls()
+        {
+            return m_Peer.Lines("calls.log");
+        }
+
+        [Test]
+        public void TheLoginEndsWithTheFriendList()
+        {
+            Start(Accounts, "alice");
+            RunFramesUntil(() => PlayerData.GetInstance().gradeName == "gold", "the login reply");
+            Assert.AreEqual(ServerConnectionState.LoggingIn, m_Manager.GetState(), "logged in only with the friend list");
+            Assert.IsFalse(m_Manager.IsLoggedIn());
+            RunFramesUntil(() => m_Manager.IsLoggedIn(), "the friend list");
+            CollectionAssert.AreEqual(new[] { 0, 1, 4, 5 }, m_States);
+            StringAssert.Contains("\"rmi\": 3001, \"args\": [\"alice\", 7]", Calls()[0]);
+            // The key named twice keeps its first entry.
+            FriendManager friends = FriendManager.GetInstance();
+            Assert.AreEqual(2, friends.friendsById.Count);
+            Assert.AreEqual("first", friends.FindFriend("f1").name);
+            Assert.AreEqual(5, friends.FindFriend("f1").gameId);
+            // The server's clock is the device's here.
+            Assert.Less(Math.Abs((m_Manager.GetServerTime() - DateTime.Now).TotalSeconds), 5.0);
+        }
+
+        [Test]
+        public void ARefusedLoginDisconnectsAndChangesNothing()
+        {
+            Start(Accounts, "bob");
+            RunFramesUntil(() => m_Manager.GetState() == ServerConnectionState.Disconnected, "the refusal");
+            CollectionAssert.AreEqual(new[] { 0, 1, 4, 3 }, m_States);
+            Assert.IsFalse(m_Manager.IsConnected());
+            Assert.AreEqual("", PlayerData.GetInstance().gradeName);
+        }
+
+        [Test]
+        public void ACutMessageClosesTheConnectionUnapplied()
+        {
+            Start(Accounts + ", \"pushes\": [{\"message\": 4018, \"args\": [5000], \"cut\": 1, \"afterMs\": 800}]", "alice");
+            RunFramesUntil(() => m_Manager.IsLoggedIn(), "the login");
+            long money = PlayerData.GetInstance().money;
+            RunFramesUntil(() => m_Manager.GetState() == ServerConnectionState.Disconnected, "the cut message");
+            Assert.AreEqual(money, PlayerData.GetInstance().money);
+            Assert.IsTrue(Calls().Any(line => line.Contains("\"sent\": 4018") && line.Contains("\"cut\": 1")));
+        }
+
+        [Test]
+        public void RewardRequestsWaitForTheSwitchAndAnEmptyPinListSendsNothing()
+        {
+            Start(Accounts, "alice");
+            RunFramesUntil(() => m_Manager.IsLoggedIn(), "the login");
+            GameConfig.GetInstance().rewardSwitch = false;
+            m_Manager.Request3020();
+            m_Manager.Request3022();
+            m_Manager.Request3023();
+            m_Manager.Request3035();
+            m_Manager.Request3044(0.5f, new List<Transform>());
+            GameConfig.GetInstance().rewardSwitch = true;
+            m_Manager.Request3022();
+            m_Manager.Request3016(new[] { 1, 255, 256, 513 });
+            RunFramesUntil(() => Calls().Any(line => line.Contains("\"rmi\": 3016")), "the last request");
+            List<int> sent = Calls().Where(line => line.Contains("\"rmi\"")).Select(
+                line => int.Parse(line.Substring(line.IndexOf("\"rmi\": ") + 7, 4))).ToList();
+            CollectionAssert.AreEqual(new[] { 3001, 3022, 3016 }, sent, string.Join("\n", Calls()));
+            StringAssert.Contains("\"args\": [[1, 255, 0, 1]]", Calls().Last(line => line.Contains("\"rmi\": 3016")));
+        }
+
+        [Test]
+        public void TheStartBonusIsExactInDoublePrecision()
+        {
+            // The float 0.1 widened to double is added before truncating.
+            string[] expected = PythonOracle.Run("import struct, math\n" +
+                "tenth = struct.unpack('<f', struct.pack('<f', 0.1))[0]\n" +
+                "print(math.trunc(100 * 1.5 + tenth), math.trunc(2**40 * 1.5 + tenth), math.trunc(2**25 * 1.5 + tenth))", new byte[0]).Split(' ');
+            Assert.AreEqual(long.Parse(expected[0]), ServerConnectionManager.StartBonus(100, 1.5f));
+            Assert.AreEqual(150L, ServerConnectionManager.StartBonus(100, 1.5f));
+            Assert.AreEqual(long.Parse(expected[1]), ServerConnectionManager.StartBonus(1L << 40, 1.5f));
+            Assert.AreEqual(long.Parse(expected[2]), ServerConnectionManager.StartBonus((1L << 25) + 0, 1.5f));
+        }
+    }
+}
