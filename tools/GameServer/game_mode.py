@@ -47,17 +47,23 @@ class Game:
         self.opponents = {}     # host -> client
         self.ready = set()
         self.throws = {}        # host -> pin reports sent in the game
+        self.move_port = 0      # the second listener's port; "MOVE_PORT" in a push's args
 
     def accepts_version(self, version):
         return version == self.version
 
     def note(self, entry):
         if self.log_file:
+            if "client" in entry:
+                entry["port"] = entry.pop("client").sock.getsockname()[1]
             with self.lock:
                 self.log_file.write(json.dumps(entry, ensure_ascii=False) + "\n")
                 self.log_file.flush()
 
     def send(self, client, number, values, cut=0):
+        # "MOVE_PORT" stands for the second listener's port, "MOVE_PORT+n" for it plus n.
+        values = [self.move_port + int(v[10:] or 0) if isinstance(v, str) and v.startswith("MOVE_PORT") else v
+                  for v in values]
         data = gp.encode_call(number, values)
         if cut:
             data = data[:max(2, len(data) - cut)]
@@ -73,7 +79,7 @@ class Game:
         except (gp.Short, ValueError) as error:
             self.note({"host": client.host, "error": str(error), "hex": payload.hex()})
             return
-        self.note({"host": client.host, "rmi": number, "args": values})
+        self.note({"host": client.host, "rmi": number, "args": values, "client": client})
         handler = getattr(self, "on_%d" % number, None)
         if handler is not None:
             handler(client, values)

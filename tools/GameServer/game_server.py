@@ -686,6 +686,16 @@ class Server:
         self.listener = listener
         threading.Thread(target=self.accept_loop, args=(listener,), daemon=True).start()
 
+    def open_move_listener(self):
+        """A second port of the same server, announced by the scenario's server moves."""
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(16)
+        self.game.move_port = listener.getsockname()[1]
+        self.move_listener = listener
+        threading.Thread(target=self.accept_loop, args=(listener,), daemon=True).start()
+
     def accept_loop(self, listener):
         while True:
             try:
@@ -1119,6 +1129,8 @@ def main():
     server = Server(args)
     server.open_listener()
     server.open_udp()
+    if server.game is not None:
+        server.open_move_listener()
     print("PORT %d" % server.port, flush=True)
     for line in sys.stdin:
         words = line.split()

@@ -144,6 +144,60 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void AnAnnouncedMoveWaitsAndThenLogsInOnTheOtherPort()
+        {
+            // The port comes with bits above 16, which the client drops.
+            Start(Accounts + ", \"pushes\": [{\"message\": 4057, \"args\": [\"127.0.0.1\", \"MOVE_PORT+65536\"]}]", "alice");
+            RunFramesUntil(() => m_Manager.IsLoggedIn() && m_Manager.IsMovePending(), "the login and the announcement");
+            m_States.Clear();
+            m_States.Add(m_Manager.GetState());
+            m_Manager.CarryOutPendingMove();
+            Note();
+            Assert.IsFalse(m_Manager.IsMovePending());
+            RunFramesUntil(() => m_Manager.IsLoggedIn(), "the login after the move");
+            CollectionAssert.AreEqual(new[] { 5, 6, 4, 5 }, m_States);
+            List<string> logins = Calls().Where(line => line.Contains("\"rmi\": 3001")).ToList();
+            Assert.AreEqual(2, logins.Count);
+            StringAssert.Contains("\"port\": " + m_Peer.Port + "}", logins[0]);
+            StringAssert.DoesNotContain("\"port\": " + m_Peer.Port + "}", logins[1]);
+        }
+
+        [Test]
+        public void ALostConnectionShowsOnePopupOutsideTheTitleAndLogsOutWhenAnswered()
+        {
+            GameConfig.GetInstance().reconnectSeconds = 1;
+            var phasesObject = new GameObject("phases");
+            try
+            {
+                PhaseManager phases = phasesObject.AddComponent<PhaseManager>();
+                phases.ChangePhase((int)CommonDefine.Phase.Title);
+                Start(Accounts, "alice");
+                RunFramesUntil(() => m_Manager.IsLoggedIn(), "the login");
+                m_Peer.Dispose();
+                m_Peer = null;
+                RunFramesUntil(() => m_Manager.GetState() == ServerConnectionState.Disconnected, "the keeper giving up");
+                for (int i = 0; i < 10; i++)
+                    GraphicsHost.RenderFrame(1f / 60f);
+                Assert.IsFalse(PopupController.GetInstance().IsConnectionLostShown(), "none in the title phase");
+
+                phases.ChangePhase((int)CommonDefine.Phase.Lobby);
+                GraphicsHost.RenderFrame(1f / 60f);
+                Assert.IsTrue(PopupController.GetInstance().IsConnectionLostShown(), "one in the lobby");
+                PopupController.GetInstance().AnswerConnectionLost();
+                Assert.AreEqual((int)CommonDefine.Phase.Title, phases.GetCurrentPhase(), "answering logs out to the title");
+                for (int i = 0; i < 10; i++)
+                    GraphicsHost.RenderFrame(1f / 60f);
+                Assert.IsFalse(PopupController.GetInstance().IsConnectionLostShown());
+            }
+            finally
+            {
+                KorvaEngine.Object.DestroyImmediate(phasesObject);
+                KorvaEngine.Object.DestroyImmediate(PopupController.GetInstance().gameObject);
+                GameConfig.GetInstance().reconnectSeconds = 30;
+            }
+        }
+
+        [Test]
         public void TheStartBonusIsExactInDoublePrecision()
         {
             // The float 0.1 widened to double is added before truncating.
