@@ -197,6 +197,74 @@ namespace KorvaGame.Tests
             }
         }
 
+        // Two managers in one process stand for two players: the peer pairs their requests and
+        // relays their throws.
+        [Test]
+        public void TwoPlayersGoThroughAMatch()
+        {
+            Start(Accounts, "alice");
+            var otherHolder = new GameObject("second player");
+            var ball = new GameObject("ball");
+            try
+            {
+                ServerConnectionManager other = otherHolder.AddComponent<ServerConnectionManager>();
+                other.Connect("127.0.0.1", (ushort)m_Peer.Port);
+                ServerConnectionManager first = m_Manager;
+                RunFramesUntil(() => first.IsLoggedIn() && other.IsLoggedIn(), "both logins");
+
+                var positions = new List<string>();
+                other.onRemoteBallPosition = (player, seconds, position) =>
+                    positions.Add(player + " " + seconds.ToString("R") + " " + position.x.ToString("R") + " " + position.y.ToString("R") + " " + position.z.ToString("R"));
+                var pins = new List<string>();
+                first.onPinStates = (player, second, third, standing, flag) => pins.Add(player + " " + second + " " + string.Join(",", standing));
+                var finished = new List<int>();
+                first.onGameFinished = (a, winner, c) => finished.Add(winner);
+                other.onGameFinished = (a, winner, c) => finished.Add(winner);
+
+                first.Request3003(0, 5, false);
+                RunFramesUntil(() => first.GetMatchState() == MatchSyncState.SyncQueued, "the first in the queue");
+                other.Request3003(0, 5, false);
+                RunFramesUntil(() => first.GetMatchState() == MatchSyncState.SyncOpponentFound &&
+                                     other.GetMatchState() == MatchSyncState.SyncOpponentFound, "the opponents found");
+                // Ready before the intro ends: the ready request waits for the intro flag, and
+                // goes a frame after it.
+                first.SetReady();
+                other.SetReady();
+                GraphicsHost.RenderFrame(1f / 60f);
+                Assert.AreEqual(MatchSyncState.SyncOpponentFound, first.GetMatchState());
+                first.SetIntroFinished();
+                other.SetIntroFinished();
+                GraphicsHost.RenderFrame(1f / 60f);
+                Assert.AreEqual(MatchSyncState.SyncLoading, first.GetMatchState());
+                GraphicsHost.RenderFrame(1f / 60f);
+                Assert.AreEqual(MatchSyncState.SyncReadySent, first.GetMatchState());
+                RunFramesUntil(() => first.GetMatchState() == MatchSyncState.SyncStarted &&
+                                     other.GetMatchState() == MatchSyncState.SyncStarted, "the start");
+                InGameItemController items = InGameItemController.GetInstance();
+                Assert.AreEqual(new long[] { 100, 100, 100 }, new[] { items.fee, items.value, items.bonus }, "value 100 times 1, plus 0.1, truncated");
+
+                ball.transform.position = new Vector3(1.234f, -0.5f, 20.009f);
+                first.Request3043(1.237f, ball.transform);
+                first.Request3011(0, 3, 3, new List<bool> { true, false, true }, false);
+                other.Request3011(0, 1, 1, new List<bool> { false }, true);
+                RunFramesUntil(() => finished.Count == 2, "the game's end");
+                Assert.AreEqual(MatchSyncState.SyncFinished, first.GetMatchState());
+                Assert.AreEqual(MatchSyncState.SyncFinished, other.GetMatchState());
+                CollectionAssert.AreEqual(new[] { "0 1.23 1.23 -0.5 20" }, positions, "the user id comes with the web login");
+                CollectionAssert.AreEqual(new[] { "0 1 False" }, pins);
+
+                List<string> calls = Calls();
+                int[] order = new[] { 3003, 3007, 3043, 3011 }.Select(n => calls.FindIndex(line => line.Contains("\"rmi\": " + n))).ToArray();
+                CollectionAssert.AreEqual(order.OrderBy(i => i).ToArray(), order, "requests in match order");
+                StringAssert.Contains("\"args\": [0, 123, [123, -50, 2000]]", calls.First(line => line.Contains("\"sent\": 4054")));
+            }
+            finally
+            {
+                KorvaEngine.Object.DestroyImmediate(otherHolder);
+                KorvaEngine.Object.DestroyImmediate(ball);
+            }
+        }
+
         [Test]
         public void TheStartBonusIsExactInDoublePrecision()
         {
