@@ -10,6 +10,15 @@ public partial class ServerConnectionManager
     static RmiContext Context { get { return ServerProxy.RequestContext; } }
     static bool RewardsEnabled { get { return GameConfig.GetInstance().rewardSwitch; } }
 
+    // The records' requests say when they find no connection (their callers' tests read it).
+    bool Offline(int number, string arguments)
+    {
+        if (IsConnected())
+            return false;
+        Debug.Log("Game-server request " + number + " (" + arguments + ") not sent: no game-server connection");
+        return true;
+    }
+
     public void Request3001()
     {
         PlayerData player = PlayerData.GetInstance();
@@ -61,13 +70,30 @@ public partial class ServerConnectionManager
 
     public void Request3017(byte option) { proxy.Send3017(HostID.Server, Context, option); }
     public void Request3018(byte option) { proxy.Send3018(HostID.Server, Context, option); }
-    public void Request3019(List<string> socialIds) { proxy.Send3019(HostID.Server, Context, socialIds); }
+    public void Request3019(List<string> socialIds)
+    {
+        if (!Offline(3019, string.Join(",", socialIds.ToArray())))
+            proxy.Send3019(HostID.Server, Context, socialIds);
+    }
     public void Request3020() { if (RewardsEnabled) proxy.Send3020(HostID.Server, Context); }
-    public void Request3021(string socialId, string socialName) { proxy.Send3021(HostID.Server, Context, socialId, socialName); }
+    public void Request3021(string socialId, string socialName)
+    {
+        if (!Offline(3021, socialId + ", " + socialName))
+            proxy.Send3021(HostID.Server, Context, socialId, socialName);
+    }
     public void Request3022() { if (RewardsEnabled) proxy.Send3022(HostID.Server, Context); }
     public void Request3023() { if (RewardsEnabled) proxy.Send3023(HostID.Server, Context); }
-    public void Request3024(int noticeKind) { proxy.Send3024(HostID.Server, Context, unchecked((byte)noticeKind)); }
-    public void Request3025(List<string> friendIds) { proxy.Send3025(HostID.Server, Context, friendIds); }
+    public void Request3024(int noticeKind)
+    {
+        if (!Offline(3024, noticeKind.ToString(System.Globalization.CultureInfo.InvariantCulture)))
+            proxy.Send3024(HostID.Server, Context, unchecked((byte)noticeKind));
+    }
+
+    public void Request3025(List<string> friendIds)
+    {
+        if (!Offline(3025, string.Join(",", friendIds.ToArray())))
+            proxy.Send3025(HostID.Server, Context, friendIds);
+    }
     public void Request3026(int otherUserId) { proxy.Send3026(HostID.Server, Context, otherUserId); }
     public void Request3027(string friendKey, int friendNumber) { proxy.Send3027(HostID.Server, Context, friendKey, friendNumber); }
     public void Request3028(string friendKey, int friendNumber) { proxy.Send3028(HostID.Server, Context, friendKey, friendNumber); }
@@ -145,5 +171,9 @@ public partial class ServerConnectionManager
     public void Request3053(int userId, int pinSetId) { proxy.Send3053(HostID.Server, Context, userId, pinSetId); }
     public void Request3054(int pinSetId) { proxy.Send3054(HostID.Server, Context, pinSetId); }
     public void Request3055(string socialId) { proxy.Send3055(HostID.Server, Context, socialId); }
-    public void Request3056(byte settingKind, string value) { proxy.Send3056(HostID.Server, Context, settingKind, value); }
+    public void Request3056(byte settingKind, string value)
+    {
+        if (!Offline(3056, settingKind + ", " + value))
+            proxy.Send3056(HostID.Server, Context, settingKind, value);
+    }
 }

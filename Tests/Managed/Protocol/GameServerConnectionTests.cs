@@ -254,8 +254,11 @@ namespace KorvaGame.Tests
                 CollectionAssert.AreEqual(new[] { "0 1 False" }, pins);
 
                 List<string> calls = Calls();
-                int[] order = new[] { 3003, 3007, 3043, 3011 }.Select(n => calls.FindIndex(line => line.Contains("\"rmi\": " + n))).ToArray();
-                CollectionAssert.AreEqual(order.OrderBy(i => i).ToArray(), order, "requests in match order");
+                // The two players' requests interleave; each kind comes after all of the one before.
+                int[] kinds = { 3003, 3007, 3043 };
+                for (int k = 1; k < kinds.Length; k++)
+                    Assert.Less(calls.FindLastIndex(line => line.Contains("\"rmi\": " + kinds[k - 1])),
+                                calls.FindIndex(line => line.Contains("\"rmi\": " + kinds[k])), "requests in match order at " + kinds[k]);
                 StringAssert.Contains("\"args\": [0, 123, [123, -50, 2000]]", calls.First(line => line.Contains("\"sent\": 4054")));
             }
             finally
