@@ -12,7 +12,8 @@ ball in [-0.5, 0.5]; tilt impulses of 10 and 2.5 (dvx = f dt / m), flipped when 
 least 0.04 s apart; a straight throw at the head pin knocks down 7 or more, a gutter ball none;
 a partial rack respots the standing pins and the next count is that roll's alone; pin models by
 the variant table; hurdles; the bundles (a disabled one never asked for, a failing one asked
-again after growing delays); the camera. The sound capture: the rolling tone starts when the ball
+again after growing delays); the camera; a throw over a hurdle (a type-0 ramp sends the ball up, a booster speeds it, neither
+ends the run) and an upright pin lifted off the deck counted down. The sound capture: the rolling tone starts when the ball
 reaches the lane, and the pin-hit tones never overlap. Both runs log the same."""
 import math
 import os
@@ -80,7 +81,7 @@ def run(player, data, script, folder, wav):
             [("name", "unused"), ("enabled", 0), ("location", base + "unused.korva3d"), ("version", 1)],
             [("name", "missing"), ("location", base + "missing.korva3d"), ("version", 1)],
             [("name", "broken"), ("enabled", 1), ("location", base + "status/404"), ("version", 1)]])
-        command = [player, "--data", data, "--frames", "2400", "--touches",
+        command = [player, "--data", data, "--frames", "3000", "--touches",
                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "GameLane", "throws.txt")]
         if wav:
             command += ["--audio-wav", wav]
@@ -111,9 +112,9 @@ def field(pattern, lines, output):
 def check_throws(lines, output):
     # One launch per throw, after the strokes that must not throw.
     launches = [line for line in lines if re.fullmatch(r"throw \d launched.*", line)]
-    if len(launches) != 4:
-        fail("four launches expected, got %s" % launches, output)
-    for number, (low, high) in enumerate([(-80, 15), (-26.6667, 15), (-32.5, 15), (15, 15)], 1):
+    if len(launches) != 5:
+        fail("five launches expected, got %s" % launches, output)
+    for number, (low, high) in enumerate([(-80, 15), (-26.6667, 15), (-32.5, 15), (15, 15), (15, 15)], 1):
         match = field(r"throw %d launched, arm (\S+) to (\S+), x (\S+) to (\S+)" % number, lines, output)
         arm_low, arm_high, x_low, x_high = (float(value) for value in match.groups())
         if abs(arm_low - low) > 0.01 or abs(arm_high - high) > 0.01:
@@ -156,11 +157,15 @@ def check_steering(lines, output):
         fail("impulses closer than 0.04 s: %s" % times, output)
 
 
+def read_counts(lines):
+    return {int(m.group(2)): (int(m.group(1)), m.group(3), m.group(4)) for m in
+            (re.fullmatch(r"pins down: (\d+) \(throw (\d)\) of 10, standing (\d+), gutter (\w+)", line) for line in lines) if m}
+
+
 def check_pins(lines, output):
-    counts = {int(m.group(2)): (int(m.group(1)), m.group(3), m.group(4)) for m in
-              (re.fullmatch(r"pins down: (\d+) \(throw (\d)\) of 10, standing (\d+), gutter (\w+)", line) for line in lines) if m}
-    if sorted(counts) != [1, 2, 3, 4]:
-        fail("four counts expected: %s" % counts, output)
+    counts = read_counts(lines)
+    if sorted(counts) != [1, 2, 3, 4, 5]:
+        fail("five counts expected: %s" % counts, output)
     if counts[1][0] < 7 or counts[1][2] != "False":
         fail("the straight throw at the head pin knocked down %d" % counts[1][0], output)
     if counts[2][0] != 0 or counts[2][2] != "True":
@@ -212,6 +217,38 @@ def check_setup(lines, requests, output):
         fail("the failing bundle's delays were %s" % delays, output)
     if requests.count("/status/404") != len(delays) and requests.count("/status/404") != len(delays) + 1:
         fail("/status/404 asked %d times for %d failures" % (requests.count("/status/404"), len(delays)), output)
+
+
+def check_hurdle(lines, counts, output):
+    """Throw 5 runs over hurdle 1: a type-0 ramp at z -6 (1 m long) and a booster of power 2 at z -9
+    (0.5 m deep); then a standing pin is lifted off the deck upright."""
+    if "throw 5 over hurdle 1 shown" not in lines:
+        fail("the hurdle of throw 5 was not shown", output)
+    def index(pattern):
+        for i, line in enumerate(lines):
+            match = re.fullmatch(pattern, line)
+            if match:
+                return i, match
+        fail("no probe line matches " + pattern, output)
+    up, match = index(r"throw 5 airborne True at z (\S+)")
+    # The ball (radius 0.109) meets the ramp's near edge, moving up to 0.075 m a step.
+    if not -6.7 <= float(match.group(1)) <= -5.3:
+        fail("the ball went airborne at z %s, not on the ramp" % match.group(1), output)
+    down, match = index(r"throw 5 airborne False at z (\S+)")
+    if down < up or float(match.group(1)) > -6.0:
+        fail("the ball did not land on the lane after the ramp: %s" % match.group(0), output)
+    boost, match = index(r"throw 5 sped up by (\S+) at z (\S+)")
+    if abs(float(match.group(1)) - 2.0) > 0.1 or abs(float(match.group(2)) + 9.0) > 0.45:
+        fail("the booster's push: %s" % match.group(0), output)
+    # Neither the ramp nor the booster ends the run: it ends at the pins.
+    done, match = index(r"throw 5 finished, gutter False pit \S+ speed \S+ z (\S+) time \S+")
+    if done < boost or float(match.group(1)) > -17.0:
+        fail("throw 5's run ended before the pins: %s" % match.group(0), output)
+    lifted, match = index(r"throw 5 lifted pin (\d+) off the deck")
+    number = int(match.group(1))
+    tilt, match = index(r"throw 5 lifted pin tilt (\S+) fallen (\w+)")
+    if float(match.group(1)) >= 15.0 or match.group(2) != "True" or counts[5][1][number - 1] != "0":
+        fail("the upright pin %d off the deck was not counted down: %s, standing %s" % (number, match.group(0), counts[5][1]), output)
 
 
 def check_camera(lines, output):
@@ -301,6 +338,7 @@ def main():
             check_steering(lines, output)
             check_pins(lines, output)
             check_camera(lines, output)
+            check_hurdle(lines, read_counts(lines), output)
             if wav:
                 check_sound(wav, lines, output)
             outputs.append(lines)
@@ -309,7 +347,7 @@ def main():
                 if first != second:
                     fail("the runs differ: %r / %r" % (first, second))
             fail("the runs logged different numbers of lines")
-    print("game lane: four throws checked, both runs alike")
+    print("game lane: five throws checked, both runs alike")
 
 
 main()

@@ -6,7 +6,8 @@ using KorvaEngine;
 // Stands in for the play phases on the game's lane: loads the tables and bundles, racks the pins,
 // arms the throw control for each throw, counts the pins 2.2 s after the ball's run is over and
 // logs what a test needs to check (throws, release forces, steering impulses, counts, the
-// camera). Every line starts "LaneProbe: ".
+// camera). The last throw runs over the bundle's hurdle 1 (a type-0 ramp and a booster), and before
+// its count one standing pin is lifted off the deck upright. Every line starts "LaneProbe: ".
 public class LaneProbe : MonoBehaviour
 {
     public Ball ball;
@@ -20,7 +21,11 @@ public class LaneProbe : MonoBehaviour
     public int pinSetId = 1;
     // Throws with steering reversed (1-based), and the last throw armed.
     public int reversedThrow = 3;
-    public int throwCount = 4;
+    public int throwCount = 5;
+    public int hurdleThrow = 5;
+    public int hurdleType = 1;
+    public float liftHeight = 1.0f;
+    public float liftWait = 0.1f;
     public float countDelay = 2.2f;
     public float bundleWaitLimit = 20f;
     public int readyFrame = 180;
@@ -35,6 +40,9 @@ public class LaneProbe : MonoBehaviour
     float minX;
     float maxX;
     float lastVx;
+    float lastVz;
+    bool wasAirborne;
+    Pin liftedPin;
     bool rolling;
     bool wasOnLane;
     float maxCameraDrop;
@@ -155,7 +163,13 @@ public class LaneProbe : MonoBehaviour
         laneCamera.StartThrowView(throwNumber % 2 == 1);
         lastRig = laneCamera.transform.position;
         lastPivot = armedPivot = laneCamera.lookPivot.rotation;
-        launchedSeen = releaseLogged = finishedSeen = rolling = wasOnLane = false;
+        launchedSeen = releaseLogged = finishedSeen = rolling = wasOnLane = wasAirborne = false;
+        liftedPin = null;
+        if (throwNumber == hurdleThrow)
+        {
+            HurdleObject hurdle = HurdleObjectLoader.GetInstance().Show(hurdleType);
+            Log("throw " + throwNumber + " over hurdle " + hurdleType + " " + (hurdle == null ? "missing" : "shown"));
+        }
         minAngle = maxAngle = Angle();
         minX = maxX = ball.transform.position.x;
         maxCameraDrop = 0f;
@@ -204,11 +218,16 @@ public class LaneProbe : MonoBehaviour
             finishedSeen = true;
             rolling = false;
             countTime = Time.time + countDelay;
-            Log("throw " + throwNumber + " finished, gutter " + ball.IsInGutter() + " pit " + ball.IsInPit() + " speed " + F(ball.GetForwardSpeed()) +
+            Log("throw " + throwNumber + " finished, gutter " + ball.IsInGutter() + " pit " + ball.IsInPit() + " speed " + F(ball.GetForwardSpeed()) + " z " + F(ball.transform.position.z) +
                 " time " + F(Time.time));
         }
         if (finishedSeen && Time.time >= countTime)
-            Count();
+        {
+            if (throwNumber == hurdleThrow && liftedPin == null && LiftStandingPin())
+                countTime = Time.time + liftWait;
+            else
+                Count();
+        }
     }
 
     void LateUpdate()
@@ -232,12 +251,48 @@ public class LaneProbe : MonoBehaviour
             Log("throw " + throwNumber + " steer dvx " + F(vx - lastVx) + " at " + F(Time.fixedTime) + " gutter " + ball.IsInGutter() +
                 " z " + F(ball.transform.position.z));
         lastVx = vx;
+        float vz = ball.GetComponent<Rigidbody>().velocity.z;
+        // A booster adds speed along the travel (-z); nothing else on the lane speeds the ball up.
+        if (releaseLogged && lastVz - vz > 0.5f)
+            Log("throw " + throwNumber + " sped up by " + F(lastVz - vz) + " at z " + F(ball.transform.position.z));
+        lastVz = vz;
+        if (ball.IsAirborne() != wasAirborne)
+        {
+            wasAirborne = ball.IsAirborne();
+            Log("throw " + throwNumber + " airborne " + wasAirborne + " at z " + F(ball.transform.position.z));
+        }
+    }
+
+    // Lifts the first standing pin straight up out of the deck, as a push off the deck would leave
+    // it: upright but gone.
+    bool LiftStandingPin()
+    {
+        Pin[] pins = pinDeck.CurrentPins;
+        for (int i = 0; i < pins.Length; ++i)
+        {
+            if (pins[i].IsShown() && !pins[i].IsFallen())
+            {
+                liftedPin = pins[i];
+                Rigidbody body = liftedPin.GetComponent<Rigidbody>();
+                body.velocity = Vector3.zero;
+                body.angularVelocity = Vector3.zero;
+                liftedPin.transform.position = liftedPin.transform.position + new Vector3(0f, liftHeight, 0f);
+                Log("throw " + throwNumber + " lifted pin " + (i + 1) + " off the deck");
+                return true;
+            }
+        }
+        return false;
     }
 
     void Count()
     {
         finishedSeen = false;
         pinDeck.CountFallen();
+        if (liftedPin != null)
+        {
+            Vector3 axis = liftedPin.head.position - liftedPin.transform.position;
+            Log("throw " + throwNumber + " lifted pin tilt " + F(Vector3.Angle(Vector3.up, axis)) + " fallen " + liftedPin.IsFallen());
+        }
         bool[] states = pinDeck.GetStandingStates();
         string standing = "";
         foreach (bool state in states)
