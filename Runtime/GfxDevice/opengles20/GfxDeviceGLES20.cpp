@@ -510,7 +510,8 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
         return;
     GLuint name = *found;
     UnregisterExternalAllocation(ExternalTextureKey(texture));
-    gGL.glDeleteTextures(1, &name);
+    if (!m_ForgetTextureNames)
+        gGL.glDeleteTextures(1, &name);
     for (int unit = 0; unit < std::min(gGraphicsCaps.maxTexImageUnits, kMaxTextureUnits); ++unit)
     {
         if (m_State.textures[unit].texID == name)
@@ -719,7 +720,10 @@ void GfxDeviceGLES20::ReleaseAllResources()
 {
     ++m_ContextGeneration;
     RecreateAllVBOs();
+    // The textures' names belong to the lost context too: their reload forgets them.
+    m_ForgetTextureNames = true;
     ReloadResources(7);
+    m_ForgetTextureNames = false;
     m_Surfaces.ReleaseFramebufferCache();
     // The names belong to the lost context: forget them without deleting, or the deletion would
     // hit whatever the new context gave the same name.

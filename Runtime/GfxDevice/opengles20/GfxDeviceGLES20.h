@@ -314,6 +314,7 @@ private:
     RenderSurfacesGLES20 m_Surfaces;
     GLuint m_AuxFramebuffers[2] = {0, 0};
     unsigned m_ContextGeneration = 0;
+    bool m_ForgetTextureNames = false;  // while reloading after a lost context
 
     // Generated shaders and programs; a key that failed keeps its 0 shader or program.
     std::map<FixedFunctionStateGLES20, GLuint, VertexShaderKeyLess> m_FFVertexShaders;

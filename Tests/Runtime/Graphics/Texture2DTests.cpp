@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
@@ -97,6 +100,42 @@ TEST_F(Texture2DTest, UploadedPixelsDrawOnTheDevice)
     EXPECT_EQ(Pixel(target, kSize, 50, 10), (std::vector<uint8_t>{0, 255, 0, 255}));
     EXPECT_EQ(Pixel(target, kSize, 10, 50), (std::vector<uint8_t>{0, 0, 255, 255}));
     EXPECT_EQ(Pixel(target, kSize, 50, 50), (std::vector<uint8_t>{255, 255, 255, 255}));
+}
+
+// After a lost context the reload forgets the texture's old GL name instead of deleting it: the
+// new context may already have given that name to something else.
+TEST_F(Texture2DTest, AReloadAfterALostContextDeletesNoNameOfTheNewContext)
+{
+    Texture2D* texture = NewTexture();
+    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatARGB32));
+    texture->SetFilterMode(kTexFilterNearest);
+    std::memset(texture->GetRawImageData(), 255, 16);
+    texture->Apply(false, false);
+    ASSERT_TRUE(texture->IsUploaded());
+    const unsigned oldName = TextureIDMap::QueryNativeTexture(texture->GetTextureID());
+    ASSERT_NE(oldName, 0u);
+
+    m_Context.Destroy();
+    ASSERT_TRUE(m_Context.Create(kSize, kSize));
+    // The new context hands out names from the start again, the old one among them.
+    std::vector<GLuint> names(oldName);
+    glGenTextures(GLsizei(names.size()), names.data());
+    for (GLuint name : names)
+        glBindTexture(GL_TEXTURE_2D, name);
+    ASSERT_TRUE(std::find(names.begin(), names.end(), oldName) != names.end());
+
+    // The texture class's start-up wires the reload, as the player's start does.
+    const GfxResourceReloadHooks savedHooks = GetGfxResourceReloadHooks();
+    GetClassCallbacks(Texture::kClassID)->initialize();
+    GetGfxDevice().ReleaseAllResources();
+    GetGfxResourceReloadHooks() = savedHooks;
+    EXPECT_TRUE(glIsTexture(oldName)) << "the reload deleted a texture of the new context";
+    const unsigned newName = TextureIDMap::QueryNativeTexture(texture->GetTextureID());
+    EXPECT_NE(newName, 0u);
+    EXPECT_TRUE(std::find(names.begin(), names.end(), newName) == names.end());
+    const std::vector<uint8_t> target = DrawTexture(texture->GetTextureID());
+    EXPECT_EQ(Pixel(target, kSize, 10, 10), (std::vector<uint8_t>{255, 255, 255, 255})) << "reloaded";
+    glDeleteTextures(GLsizei(names.size()), names.data());
 }
 
 TEST_F(Texture2DTest, SizesTheDeviceCannotTakeGetAScaledAndAPaddedCopy)
