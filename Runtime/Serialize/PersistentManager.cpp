@@ -185,6 +185,13 @@ SerializedFile* PersistentManager::GetSerializedFile(int index)
     if (!file->InitializeRead(path, images, kCacheBlockSize, m_CacheCount, builtin ? kIsBuiltinResourcesFile : 0, 0))
     {
         DeleteObjectWithLabel(file, kMemSerialization);
+        // Its objects would be missing without a word: a level would load empty, an asset as
+        // null. Said once, as every reference into the file asks again.
+        if (!m_Streams[index].unreadableReported)
+        {
+            m_Streams[index].unreadableReported = true;
+            ErrorString(FormatString("The file '%s' could not be read: it is empty, truncated or damaged.", name.c_str()));
+        }
         return nullptr;
     }
     m_Streams[index].stream = file;

@@ -185,6 +185,7 @@ private:
     {
         SerializedFile* stream = nullptr;  // owned; null while not loaded
         SInt32 highestID = 0;
+        bool unreadableReported = false;   // said once that the file there cannot be read
     };
 
     using ThreadLoadedMap = WideKeyTable<ThreadLoadedObject*, kMemSerialization, InstanceIDKeyHash>;

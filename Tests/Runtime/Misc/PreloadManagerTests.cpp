@@ -23,6 +23,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -292,6 +293,35 @@ TEST_F(PreloadManagerTest, AnObjectReadOffTheMainThreadIsIntegratedByTheMainThre
     EXPECT_EQ(PPtr<TextAsset>::FromInstanceID(instanceID).Get(), read);
     EXPECT_EQ(Object::IDToPointer(instanceID), read);
     EXPECT_EQ(LoadedText(instanceID), "pin sound");
+}
+
+// A level file that exists but cannot be read is named, once, instead of loading as an empty
+// level without a word.
+TEST_F(PreloadManagerTest, AnUnreadableLevelFileIsNamedOnce)
+{
+    WriteLevel("level3", {"Lane", "Ball"});
+    std::string whole;
+    ASSERT_TRUE(ReadStringFromFile(&whole, JoinPath(m_Folder, "level3")));
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"level4", ""}, {"level5", whole.substr(0, whole.size() / 2)}, {"level6", whole.substr(0, 12)}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(WriteBytesToFile(c.bytes.data(), int(c.bytes.size()), JoinPath(m_Folder, c.name)));
+        m_Files.push_back(c.name);
+        TestLogCapture log;
+        for (int load = 0; load < 2; ++load)
+        {
+            PreloadLevelOperation* operation =
+                QueueLevelLoadOperation(c.name, "", 4, PreloadLevelOperation::kLoadLevelAdditive, false);
+            ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); })) << c.name;
+            operation->Release();
+        }
+        EXPECT_EQ(log.Count(FormatString("The file '%s' could not be read: it is empty, truncated or damaged.", c.name)), 1)
+            << c.name;
+    }
 }
 
 TEST_F(PreloadManagerTest, AdditiveLoadAppendsItsLightmapsAndShiftsItsRenderers)
