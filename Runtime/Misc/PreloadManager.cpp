@@ -11,6 +11,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {
@@ -308,7 +309,9 @@ void PreloadManager::UpdatePreloading(bool force)
     if (awaiting != nullptr && (awaiting->GetAllowSceneActivation() || force))
     {
         m_AwaitingIntegration.store(nullptr, std::memory_order_release);
+        m_IntegratingOnMainThread = true;
         awaiting->IntegrateMainThread();
+        m_IntegratingOnMainThread = false;
         m_IntegrationSemaphore.Signal();
     }
     FinishCompletedOperations();
@@ -316,6 +319,11 @@ void PreloadManager::UpdatePreloading(bool force)
 
 void PreloadManager::WaitForAllAsyncOperationsToComplete()
 {
+    if (m_IntegratingOnMainThread)
+    {
+        ErrorString("Waiting for the loads while a load is integrated would never end: not waited");
+        return;
+    }
     while (IsLoadingOrQueued())
     {
         UpdatePreloading(true);

@@ -103,6 +103,9 @@ private:
     std::vector<PreloadManagerOperation*> m_Completed;  // completion order
     PreloadManagerOperation* m_CurrentOperation = nullptr;
     std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
+    // The main thread is integrating an operation: a wait for every load from inside it (an
+    // awake of what it integrates) would wait for itself.
+    bool m_IntegratingOnMainThread = false;
     std::atomic<bool> m_QuitRequested{false};
     // The idle thread waits here between its polls, so that a stop does not wait out the poll;
     // the thread also tells here that its loop has ended.
