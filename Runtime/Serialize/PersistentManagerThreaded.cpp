@@ -303,8 +303,10 @@ void PersistentManager::ReadIntoRecord(ThreadLoadedObject& record, int instanceI
 Object* PersistentManager::LoadObjectThreaded(int instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
-    if (Object* object = PeekThreadLoadedObject(instanceID))
-        return object;
+    // An object whose read is under way (a reference back to it from what it refers to) is
+    // never read a second time: references in a file may form a cycle.
+    if (IsThreadLoadedOrLoading(instanceID))
+        return PeekThreadLoadedObject(instanceID);
     SerializedObjectIdentifier identifier;
     SerializedFile* file = GetSerializedFileOfInstanceID(instanceID, identifier);
     if (file == nullptr)
