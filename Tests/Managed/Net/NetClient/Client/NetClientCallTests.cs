@@ -209,7 +209,10 @@ namespace KorvaNet.Tests
                 client.PumpUntil(() => synced >= 3, "no time pongs");
                 int sample = client.Client.LatencySampleMs(HostID.Server, out error);
                 Assert.AreEqual(ErrorType.Ok, error);
-                Assert.That(sample, Is.InRange(50, 200), "half of a 100 ms round trip, and what load adds");
+                // The pong's echo is the server's estimate of the client clock from whole
+                // milliseconds on both sides, so half the round trip may read a millisecond or
+                // two short of 50.
+                Assert.That(sample, Is.InRange(48, 200), "half of a 100 ms round trip, and what load adds");
                 // The two clocks start seconds apart; the estimate lands within the latencies.
                 long serverNow = long.Parse(server.Command("clock"));
                 long estimate = client.Client.ServerClockNow();
