@@ -7,6 +7,8 @@ public class FriendManager
 
     public Dictionary<string, SocialFriend> friendsById = new Dictionary<string, SocialFriend>();
     public bool refreshDone;
+    // The keys the game server reported with each state.
+    public Dictionary<int, List<string>> presenceGroups = new Dictionary<int, List<string>>();
 
     public static FriendManager GetInstance()
     {
@@ -40,6 +42,27 @@ public class FriendManager
     {
         if (!friendsById.ContainsKey(friend.userId))
             friendsById.Add(friend.userId, friend);
+    }
+
+    // Only friends have a presence; another key changes nothing.
+    public void SetPresence(string userId, bool present)
+    {
+        SocialFriend friend = FindFriend(userId ?? "");
+        if (friend != null)
+            friend.present = present;
+    }
+
+    public void ClearPresenceGroups()
+    {
+        presenceGroups.Clear();
+    }
+
+    public void AddToPresenceGroup(int state, string userId)
+    {
+        List<string> group;
+        if (!presenceGroups.TryGetValue(state, out group))
+            presenceGroups.Add(state, group = new List<string>());
+        group.Add(userId);
     }
 
     public SocialFriend FindFriend(string userId)

@@ -9,6 +9,8 @@ public class SocialFriend
     public int gameId;
     public long timestamp;
     public bool hasId;
+    // Whether the game server reports the friend online.
+    public bool present;
 
     public SocialFriend(string userId, string name, string text, bool invited, bool installed, int gameId, long timestamp)
     {

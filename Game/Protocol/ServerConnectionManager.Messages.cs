@@ -30,6 +30,8 @@ public partial class ServerConnectionManager
     public Action<List<CSearchPlayerInfo>> onSearchResult;
     public Action<Dictionary<int, int>> onPlayerValueTable;
     public Action<bool, int> onStageResult;
+    public event Action<int, int, int, int> OnRewardGranted;
+    public Action<bool> onMessage4028;
 
     // The stub's handlers for the messages whose bodies are here; the others keep the stub's
     // default, which reports them as not handled.
@@ -51,22 +53,43 @@ public partial class ServerConnectionManager
         stub.Handle4017 = OnMessage4017;
         stub.Handle4018 = OnMessage4018;
         stub.Handle4019 = OnMessage4019;
+        stub.Handle4020 = OnMessage4020;
+        stub.Handle4021 = OnMessage4021;
+        stub.Handle4022 = OnMessage4022;
+        stub.Handle4023 = (remote, context, ignored) => true;
+        stub.Handle4024 = (remote, context, ignored) => true;
+        stub.Handle4028 = OnMessage4028;
         stub.Handle4029 = OnMessage4029;
         stub.Handle4030 = OnMessage4030;
+        stub.Handle4031 = OnMessage4031;
         stub.Handle4033 = OnMessage4033;
+        stub.Handle4034 = OnMessage4034;
+        stub.Handle4035 = OnMessage4035;
+        stub.Handle4037 = (remote, context, key, done, ignored) => SetFriendState(key, done, true, true);
+        stub.Handle4038 = (remote, context, key, done, ignored) => SetFriendState(key, done, true, false);
+        stub.Handle4039 = (remote, context, key, done, ignored) => SetFriendState(key, done, false, true);
+        stub.Handle4040 = (remote, context, key, done, ignored) => SetFriendState(key, done, false, false);
         stub.Handle4041 = OnMessage4041;
         stub.Handle4043 = OnMessage4043;
         stub.Handle4044 = OnMessage4044;
         stub.Handle4045 = OnMessage4045;
         stub.Handle4046 = OnMessage4046;
+        stub.Handle4049 = OnMessage4049;
+        stub.Handle4050 = OnMessage4050;
+        stub.Handle4051 = OnMessage4051;
+        stub.Handle4052 = OnMessage4052;
+        stub.Handle4053 = OnMessage4053;
         stub.Handle4054 = OnMessage4054;
         stub.Handle4055 = OnMessage4055;
         stub.Handle4056 = OnMessage4056;
         stub.Handle4057 = OnMessage4057;
         stub.Handle4058 = OnMessage4058;
+        stub.Handle4059 = OnMessage4059;
+        stub.Handle4061 = OnMessage4061;
         stub.Handle4063 = OnMessage4063;
         stub.Handle4064 = OnMessage4064;
         stub.Handle4065 = OnMessage4065;
+        stub.Handle4068 = OnMessage4068;
     }
 
     // ---- login and account ----
@@ -96,6 +119,95 @@ public partial class ServerConnectionManager
         return true;
     }
 
+    bool OnMessage4020(HostID remote, RmiContext context, int levelExp, int ignored)
+    {
+        PlayerData.GetInstance().levelExp = levelExp;
+        return true;
+    }
+
+    bool OnMessage4021(HostID remote, RmiContext context, int level)
+    {
+        PlayerData player = PlayerData.GetInstance();
+        player.SetLevel(level);
+        if (player.socialLinked)
+            WebRequestHelper.GetInstance().RequestUserProfile(2);
+        return true;
+    }
+
+    // The value the web login's ninth field fills.
+    bool OnMessage4022(HostID remote, RmiContext context, int value)
+    {
+        PlayerData.GetInstance().auxValue = value;
+        return true;
+    }
+
+    bool OnMessage4061(HostID remote, RmiContext context, int key, short value)
+    {
+        PlayerData.GetInstance().SetIntValue((CommonDefine.InGameItem)key, value);
+        return true;
+    }
+
+    bool OnMessage4059(HostID remote, RmiContext context, int stageKey, int ignored, int value)
+    {
+        StageSelection.GetInstance().SetStageRecord(stageKey, value);
+        return true;
+    }
+
+    bool OnMessage4068(HostID remote, RmiContext context, int ignored, int value, bool done)
+    {
+        MissionManager missions = MissionManager.GetInstance();
+        if (missions != null)
+            missions.OnProgress(value, done);
+        return true;
+    }
+
+    // A reward without an amount takes its kind and amount from the ball table's substitute for
+    // the id, and is then credited under id 4, as the server has always meant it; one the table
+    // does not know is skipped. Kind 3 counts the amount under the id, kind 4 gives the ball.
+    static void CreditReward(ref byte kind, ref int id, ref int amount)
+    {
+        if (amount == 0)
+        {
+            BallSubstituteInfo entry = BallInfoManager.GetInstance().GetSubstitute(id);
+            if (entry == null)
+            {
+                Debug.LogWarning("ServerConnectionManager: a reward of id " + id + " without an amount has no table entry and is skipped");
+                return;
+            }
+            kind = (byte)entry.goodsKind;
+            amount = entry.amount;
+            id = 4;
+        }
+        if (kind == 3)
+            PlayerData.GetInstance().AddItemCount((CommonDefine.InGameItem)id, amount);
+        else if (kind == 4)
+        {
+            PlayerEquipment equipment = PlayerEquipment.GetInstance();
+            if (!equipment.HasBall(id))
+                equipment.AddBall(id);
+        }
+    }
+
+    bool OnMessage4031(HostID remote, RmiContext context, bool done, int ignored, byte rewardType, byte kind, int id, int amount)
+    {
+        if (!done)
+            return false;
+        CreditReward(ref kind, ref id, ref amount);
+        AccountRewardManager.GetInstance().CountReceived((CommonDefine.RewardType)rewardType);
+        if (OnRewardGranted != null)
+            OnRewardGranted(rewardType, kind, id, amount);
+        return true;
+    }
+
+    bool OnMessage4053(HostID remote, RmiContext context, bool done, int ignored, byte rewardType, byte kind, int id, int amount, int value)
+    {
+        if (!done)
+            return true;
+        CreditReward(ref kind, ref id, ref amount);
+        AccountRewardManager.GetInstance().SetReceived((CommonDefine.RewardType)rewardType, value);
+        return true;
+    }
+
     bool OnMessage4030(HostID remote, RmiContext context, bool done, int ignored)
     {
         if (!done)
@@ -116,6 +228,41 @@ public partial class ServerConnectionManager
                                                friend.friendFlag2 == 1, friend.friendNumber, friend.friendTime.Ticks));
         manager.refreshDone = true;
         SetState(ServerConnectionState.LoggedIn);
+        return true;
+    }
+
+    // Everyone the server names is present; the keys are grouped by their state.
+    bool OnMessage4034(HostID remote, RmiContext context, Dictionary<string, int> states)
+    {
+        FriendManager manager = FriendManager.GetInstance();
+        manager.ClearPresenceGroups();
+        foreach (KeyValuePair<string, int> entry in states)
+        {
+            manager.SetPresence(entry.Key, true);
+            manager.AddToPresenceGroup(entry.Value, entry.Key);
+        }
+        friendListTime = Time.realtimeSinceStartup;
+        return true;
+    }
+
+    bool OnMessage4035(HostID remote, RmiContext context, string key, byte present)
+    {
+        FriendManager.GetInstance().SetPresence(key, present == 1);
+        return true;
+    }
+
+    // The first (invited) or second (installed) state flag of a friend, when the server says done.
+    static bool SetFriendState(string key, bool done, bool first, bool value)
+    {
+        if (!done)
+            return true;
+        SocialFriend friend = FriendManager.GetInstance().FindFriend(key ?? "");
+        if (friend == null)
+            return true;
+        if (first)
+            friend.invited = value;
+        else
+            friend.installed = value;
         return true;
     }
 
@@ -291,7 +438,39 @@ public partial class ServerConnectionManager
         return true;
     }
 
-    // ---- other messages ----
+    // ---- rankings and other messages ----
+
+    bool OnMessage4049(HostID remote, RmiContext context, RankingSeasonInfo season)
+    {
+        RankManager.GetInstance().SetSeasonInfo(season);
+        return true;
+    }
+
+    bool OnMessage4050(HostID remote, RmiContext context, CRankingInfo info)
+    {
+        RankManager.GetInstance().SetRankingInfo(info);
+        return true;
+    }
+
+    bool OnMessage4051(HostID remote, RmiContext context, RankingType rankingType, RankingListResultType result,
+                       RankingListType listType, List<CRankingUserData> page)
+    {
+        RankManager.GetInstance().StoreRankingList(result, rankingType, listType, page);
+        return true;
+    }
+
+    bool OnMessage4052(HostID remote, RmiContext context, CRankingUserHistory history)
+    {
+        RankManager.GetInstance().SetHistory(history);
+        return true;
+    }
+
+    bool OnMessage4028(HostID remote, RmiContext context, bool value)
+    {
+        if (onMessage4028 != null)
+            onMessage4028(value);
+        return true;
+    }
 
     bool OnMessage4029(HostID remote, RmiContext context, bool a, int b, byte c, int d, int e, byte f)
     {

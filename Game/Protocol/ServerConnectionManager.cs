@@ -36,6 +36,9 @@ public partial class ServerConnectionManager : MonoBehaviour
     bool videoBonusFlag;
     bool disconnectPopupShown;
     TimeSpan serverTimeOffset = TimeSpan.Zero;
+    // When the friends' states last came (realtime since start-up); a stage screen asks again
+    // once this is old.
+    public float friendListTime;
 
     // The records call requests before any scene holds the manager (their tests too): then an
     // object of its own holds one, whose idle keeper drops them.

@@ -30,15 +30,8 @@ namespace KorvaGame.Tests
 
         void WriteTable(string fileName, string text)
         {
-            string path = Path.Combine(Application.temporaryCachePath, fileName);
+            string path = SetupFile.WriteTable(fileName, text);
             m_Written.Add(path);
-            PythonOracle.Run(
-                "import sys\n" +
-                "data = bytearray(sys.stdin.buffer.read())\n" +
-                "key = bytes.fromhex('" + SetupFile.Hex(Encoding.UTF8.GetBytes(SetupFile.TableKey)) + "')\n" +
-                "for i in range(len(data)): data[i] ^= key[i % len(key)]\n" +
-                "open(bytes.fromhex('" + SetupFile.Hex(Encoding.UTF8.GetBytes(path)) + "').decode('utf-8'), 'wb').write(bytes(data))\n",
-                Encoding.UTF8.GetBytes(text));
             Assert.IsTrue(File.Exists(path), "the oracle wrote " + path);
         }
 

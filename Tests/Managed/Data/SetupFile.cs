@@ -46,6 +46,21 @@ namespace KorvaGame.Tests
             }
         }
 
+        // A data table as the game downloads it, scrambled by Python (the text XORed with the
+        // setup's table key) into the temporary cache; its path.
+        public static string WriteTable(string fileName, string text)
+        {
+            string path = Path.Combine(KorvaEngine.Application.temporaryCachePath, fileName);
+            PythonOracle.Run(
+                "import sys\n" +
+                "data = bytearray(sys.stdin.buffer.read())\n" +
+                "key = bytes.fromhex('" + Hex(Encoding.UTF8.GetBytes(TableKey)) + "')\n" +
+                "for i in range(len(data)): data[i] ^= key[i % len(key)]\n" +
+                "open(bytes.fromhex('" + Hex(Encoding.UTF8.GetBytes(path)) + "').decode('utf-8'), 'wb').write(bytes(data))\n",
+                Encoding.UTF8.GetBytes(text));
+            return path;
+        }
+
         public static string Hex(byte[] bytes)
         {
             return BitConverter.ToString(bytes).Replace("-", "");

@@ -6,6 +6,7 @@ using System.Threading;
 using KorvaEngine;
 using KorvaEngine.Tests;
 using NUnit.Framework;
+using VMNetworkFrameworkCS;
 
 namespace KorvaGame.Tests
 {
@@ -56,6 +57,7 @@ namespace KorvaGame.Tests
                 m_Peer.Dispose();
             m_Peer = null;
             PlayerData.Discard();
+            RankManager.Discard();
             GameConfig.GetInstance().rewardSwitch = true;
         }
 
@@ -266,6 +268,107 @@ namespace KorvaGame.Tests
                 KorvaEngine.Object.DestroyImmediate(otherHolder);
                 KorvaEngine.Object.DestroyImmediate(ball);
             }
+        }
+
+        // The account, friend and ranking messages the peer pushes after the login, in order; the
+        // last (a new season) asks the server for the ranking state again.
+        [Test]
+        public void AccountFriendAndRankingBodiesApplyWhatTheServerSends()
+        {
+            SetupFile.Use(SetupFile.Standard());
+            string table = SetupFile.WriteTable(BallInfoManager.BallTableFile,
+                "<Table>\n<Row><id>77</id><model>m</model><substituteKind>3</substituteKind><substituteAmount>25</substituteAmount></Row>\n</Table>\n");
+            try
+            {
+                BallInfoManager.GetInstance().LoadTables();
+                Assert.IsNotNull(BallInfoManager.GetInstance().GetSubstitute(77));
+                RankManager.Discard();
+                string page1 = "[[1, \"u1\", \"g\", \"first\", 1, 1, 10, 0, 0, \"\", 0, 0, 0, 0, 0]]";
+                string page2 = "[[2, \"u2\", \"g\", \"second\", 1, 2, 9, 0, 0, \"\", 0, 0, 0, 0, 0]]";
+                string[] pushes =
+                {
+                    "{\"message\": 4031, \"args\": [true, 0, 10, 0, 77, 0]}",
+                    "{\"message\": 4031, \"args\": [true, 0, 10, 3, 9, 5]}",
+                    "{\"message\": 4031, \"args\": [false, 0, 10, 3, 9, 100]}",
+                    "{\"message\": 4031, \"args\": [true, 0, 10, 0, 78, 0]}",
+                    "{\"message\": 4030, \"args\": [false, 0]}",
+                    "{\"message\": 4061, \"args\": [3, -2]}",
+                    "{\"message\": 4049, \"args\": [[0, 1, 0, 0, 36000000000, 0]]}",
+                    "{\"message\": 4051, \"args\": [0, 1, 1, " + page1 + "]}",
+                    "{\"message\": 4051, \"args\": [0, 1, 1, " + page2 + "]}",
+                    "{\"message\": 4059, \"args\": [50, 0, 900]}",
+                    "{\"message\": 4035, \"args\": [\"f2\", 1]}",
+                    "{\"message\": 4035, \"args\": [\"nobody\", 1]}",
+                    "{\"message\": 4039, \"args\": [\"f1\", true, 0]}",
+                    "{\"message\": 4049, \"args\": [[0, 2, 0, 0, 36000000000, 0]]}",
+                };
+                var timed = new List<string>();
+                for (int i = 0; i < pushes.Length; i++)
+                    timed.Add(pushes[i].Replace("{\"message\"", "{\"afterMs\": " + (700 + 20 * i) + ", \"message\""));
+                Start(Accounts + ", \"pushes\": [" + string.Join(", ", timed) + "]", "alice");
+                int restarts = 0;
+                m_Manager.OnTimerRestarted += () => restarts++;
+                var granted = new List<string>();
+                m_Manager.OnRewardGranted += (type, kind, id, amount) => granted.Add(type + " " + kind + " " + id + " " + amount);
+                RankingType stages = (RankingType)0;
+                RankingListType weekly = (RankingListType)1;
+                bool firstSeasonSentNothing = true;
+                RunFramesUntil(() =>
+                {
+                    if (RankManager.GetInstance().GetSeason(stages) != null && RankManager.GetInstance().GetSeason(stages).seasonNumber == 1 &&
+                        Calls().Any(line => line.Contains("\"rmi\": 3042")))
+                        firstSeasonSentNothing = false;
+                    return Calls().Any(line => line.Contains("\"rmi\": 3042"));
+                }, "the new season's request");
+                Assert.IsTrue(firstSeasonSentNothing, "the first season of a type clears nothing and sends nothing");
+
+                PlayerData player = PlayerData.GetInstance();
+                Assert.AreEqual(25, player.GetItemCount((CommonDefine.InGameItem)4), "no amount: the table's kind 3 and amount, under id 4");
+                Assert.AreEqual(5, player.GetItemCount((CommonDefine.InGameItem)9), "the refused reward added nothing");
+                Assert.AreEqual(-2, player.GetItemCount((CommonDefine.InGameItem)3));
+                CollectionAssert.AreEqual(new[] { "10 3 4 25", "10 3 9 5", "10 0 78 0" }, granted, "an unknown id credits nothing but is announced");
+                Assert.AreEqual(0, restarts, "a refused timer restart");
+
+                Assert.AreEqual(2, RankManager.GetInstance().GetSeason(stages).seasonNumber);
+                Assert.AreEqual(RankingState.NewSeason, RankManager.GetInstance().GetRankingInfo(stages).state);
+                CollectionAssert.IsEmpty(RankManager.GetInstance().GetRankingList(stages, weekly), "the new season emptied the pages");
+                Assert.AreEqual(0, StageSelection.GetInstance().GetStageRecord(50), "and the stage records");
+                Assert.AreEqual(1, Calls().Count(line => line.Contains("\"rmi\": 3042")));
+
+                FriendManager friends = FriendManager.GetInstance();
+                Assert.IsTrue(friends.FindFriend("f2").present);
+                Assert.IsFalse(friends.FindFriend("f1").present);
+                Assert.IsNull(friends.FindFriend("nobody"));
+                Assert.IsTrue(friends.FindFriend("f1").installed);
+            }
+            finally
+            {
+                File.Delete(table);
+                StageSelection.GetInstance().ResetStageRecords();
+            }
+        }
+
+        [Test]
+        public void RankingPagesJoinInOrderUntilTheSeasonChanges()
+        {
+            RankManager ranks = RankManager.GetInstance();
+            RankingType type = (RankingType)1;
+            RankingListType list = (RankingListType)2;
+            var first = new CRankingUserData { displayName = "a" };
+            var second = new CRankingUserData { displayName = "b" };
+            ranks.StoreRankingList((RankingListResultType)1, type, list, new List<CRankingUserData> { first });
+            ranks.StoreRankingList((RankingListResultType)1, type, list, new List<CRankingUserData> { second });
+            CollectionAssert.AreEqual(new[] { first, second }, ranks.GetRankingList(type, list));
+            Assert.IsTrue(ranks.IsListReceived(type, list));
+            var state = new CRankingInfo { rankingType = type, score = 5 };
+            ranks.SetRankingInfo(state);
+            ranks.SetRankingInfo(new CRankingInfo { rankingType = RankingType.None, score = 6 });
+            Assert.AreSame(state, ranks.GetRankingInfo(type), "type -1 is ignored");
+            var season = new RankingSeasonInfo { rankingType = type, seasonNumber = 3, remaining = TimeSpan.FromHours(1) };
+            Assert.IsFalse(ranks.SetSeasonInfo(season));
+            Assert.IsFalse(ranks.SetSeasonInfo(new RankingSeasonInfo { rankingType = type, seasonNumber = 3, remaining = TimeSpan.FromHours(2) }));
+            Assert.AreEqual(2, ranks.GetRankingList(type, list).Count, "the same season keeps the pages");
+            Assert.Greater(ranks.GetSeasonEnd(type), DateTime.Now + TimeSpan.FromMinutes(110), "and moves the end");
         }
 
         [Test]
