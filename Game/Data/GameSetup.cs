@@ -43,6 +43,11 @@ public class GameSetup
     public const string WebApiFormField = "webApiFormField";
     public const string WebApiQuery = "webApiQuery";
     public const string WebApiClientCode = "webApiClientCode";
+    // The advertising clients' application ids and secrets (empty: the client is not started).
+    public const string InterstitialAppId = "interstitialAppId";
+    public const string InterstitialAppSignature = "interstitialAppSignature";
+    public const string OfferWallAppId = "offerWallAppId";
+    public const string OfferWallSecretKey = "offerWallSecretKey";
 
     static readonly string[] sKeyTexts = { StringCryptoKey, VersionCheckKey };
     static readonly string[] sVectors = {
@@ -52,6 +57,7 @@ public class GameSetup
     static readonly string[] sTexts = {
         TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress, SocialGraphAddress,
         WebApiAllowedBases, WebApiPaths, WebApiKeys, WebApiFormField, WebApiQuery, WebApiClientCode,
+        InterstitialAppId, InterstitialAppSignature, OfferWallAppId, OfferWallSecretKey,
     };
 
     static GameSetup sCurrent;

@@ -1,14 +1,14 @@
 // The install-attribution client the game talks to: the account id and its one custom event go
-// to the native plugin.
+// to the plugin once its component has started.
 public static class InstallAttribution
 {
     public static void SetUserId(string userId)
     {
-        Tracklet.SetTrackletClientID_(userId ?? "");
+        Tracklet.SetClientID(userId ?? "");
     }
 
     public static void SendCustomEvent()
     {
-        Tracklet.UploadCustomEvent_();
+        Tracklet.UploadCustomEvent();
     }
 }
