@@ -175,6 +175,45 @@ namespace KorvaGame.Tests
             }
         }
 
+        [Test]
+        public void VideosWaitForCampaignsAndTheManagerFollowsTheShow()
+        {
+            ServiceHost.Configure("reelImpactPlugin = answer init 2 onCampaignsAvailable\n" +
+                                  "reelImpactPlugin = result canShowImpact yes\n" +
+                                  "reelImpactPlugin = result canShowCampaigns yes\n" +
+                                  "reelImpactPlugin = result showImpact yes\n");
+            var host = new GameObject("ReelImpactHost");
+            try
+            {
+                host.AddComponent<ReelImpactPlugin>();
+                var videos = new VideoAdManager();
+                var completed = new List<string>();
+                Action<string, bool> onCompleted = (key, skipped) => completed.Add(key + " " + skipped);
+                VideoAdManager.onVideoCompleted += onCompleted;
+                Assert.IsFalse(videos.CanShowVideo(), "no campaigns yet, though the client says yes");
+                videos.ShowVideo();
+                Assert.IsFalse(videos.IsShowing);
+                StandInFrames.Run(3);
+                Assert.IsTrue(videos.CanShowVideo());
+                videos.ShowVideo();
+                Assert.IsTrue(videos.IsShowing);
+                host.SendMessage("onVideoCompleted", "coins;false");
+                host.SendMessage("onImpactClose", "");
+                Assert.IsFalse(videos.IsShowing);
+                CollectionAssert.AreEqual(new[] { "coins False" }, completed);
+                VideoAdManager.onVideoCompleted -= onCompleted;
+            }
+            finally
+            {
+                KorvaEngine.Object.DestroyImmediate(host);
+                ReelImpactPlugin.campaignsReady = false;
+                ReelImpactPlugin.showing = false;
+                Time.timeScale = 1.0f;
+                AudioListener.volume = 1.0f;
+                AudioListener.pause = false;
+            }
+        }
+
         class Heard : IOfferWallEventHandler
         {
             readonly List<string> m_Heard;

@@ -1,0 +1,64 @@
+using KorvaEngine;
+
+// The start-up scene's plugin manager as the game boots it: the banner made hidden before the
+// first phase, then taps that turn advertising on, ask for and show an interstitial, turn
+// advertising off and ask again, and connect the offer wall. Each step and event is logged.
+public class PluginBootProbe : MonoBehaviour
+{
+    int m_Step;
+
+    void Start()
+    {
+        PluginManager manager = PluginManager.Instance;
+        Transform root = manager.transform;
+        var children = new System.Text.StringBuilder();
+        for (int i = 0; i < root.childCount; i++)
+            children.Append(i == 0 ? "" : ",").Append(root.GetChild(i).name);
+        Debug.Log("probe boot " + FindObjectsOfType(typeof(PluginManager)).Length + " " + manager.gameObject.name + " [" + children + "] ads " + PluginManager.AdsEnabled);
+        Adlet.InterstitialReceived += () => Debug.Log("probe interstitial received frame " + Time.frameCount);
+        Adlet.InterstitialFailed += () => Debug.Log("probe interstitial failed frame " + Time.frameCount);
+        OfferWallPlugin.PointsLoaded += points => Debug.Log("probe offer points " + points);
+        manager.GetAdlet().CreateBannerEx(BannerSize.SmartBanner, false, 1, 1);
+    }
+
+    void Update()
+    {
+        for (int i = 0; i < Input.touchCount; ++i)
+        {
+            if (Input.GetTouch(i).phase == TouchPhase.Began)
+                Step();
+        }
+    }
+
+    void Step()
+    {
+        ++m_Step;
+        Debug.Log("probe step " + m_Step + " frame " + Time.frameCount);
+        PluginManager manager = PluginManager.Instance;
+        Adlet adlet = manager.GetAdlet();
+        switch (m_Step)
+        {
+            case 1:
+                PluginManager.SetAdsEnabled(true);
+                adlet.ShowBanner();
+                adlet.CreateInterstitial();
+                break;
+            case 2:
+                adlet.ShowInterstitial();
+                InterstitialAdManager.ShowInterstitial("lobby");
+                break;
+            case 3:
+                PluginManager.SetAdsEnabled(false);
+                adlet.ShowBanner();
+                adlet.CreateInterstitial();
+                adlet.ShowInterstitial();
+                InterstitialAdManager.ShowInterstitial("lobby");
+                Debug.Log("probe ads off done");
+                break;
+            case 4:
+                GameSetup setup = GameSetup.Current;
+                manager.GetOfferWallManager().Connect(setup.GetText(GameSetup.OfferWallAppId), setup.GetText(GameSetup.OfferWallSecretKey), "player-77");
+                break;
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""The player on the plugin boot level (PluginBoot/): its start-up scene's PluginManager makes one
+plugin object with the ad network's, the offer wall's and the second interstitial client's
+children and the banner hidden; four taps turn advertising on (an interstitial requested, loaded,
+heard and shown by both clients), turn it off (nothing requested or shown, whoever asks), and
+connect the offer wall with the game setup's id and secret. Read from the player's log: the
+stand-ins' call log, the ad plugin's own lines and the probe's.
+
+  check_plugin_boot.py PLAYER DATA SETTINGS GAMESETUP
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TAPS = [10, 30, 50, 70]
+FRAMES = 100
+SECRETS = {"interstitialAppId": "boot-app", "interstitialAppSignature": "boot-signature-9",
+           "offerWallAppId": "wall-app", "offerWallSecretKey": "wall-secret-4"}
+
+
+def main():
+    player, data, settings, game_setup = sys.argv[1:5]
+    failures = []
+
+    def check(condition, message):
+        if not condition:
+            failures.append(message)
+
+    work = tempfile.mkdtemp(prefix="korva-plugin-boot-")
+    try:
+        run_data = os.path.join(work, "Data")
+        shutil.copytree(data, run_data)
+        shutil.copy(settings, os.path.join(run_data, "ServiceSettings.txt"))
+        with open(game_setup, encoding="utf-8") as f:
+            lines = [line for line in f.read().splitlines() if line.split("=")[0].strip() not in SECRETS]
+        lines += ["%s = %s" % item for item in SECRETS.items()]
+        with open(os.path.join(run_data, "GameSetup.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+        touches = os.path.join(work, "touches.txt")
+        with open(touches, "w") as script:
+            for frame in TAPS:
+                script.write("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2))
+        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+        log = run.stdout.decode("utf-8", "replace")
+        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+        lines = log.splitlines()
+        steps = [i for step in range(1, 5) for i, line in enumerate(lines) if line.startswith("probe step %d " % step)]
+        check(len(steps) == 4, "not every step ran: %s" % steps)
+        if len(steps) != 4:
+            steps = [len(lines)] * 4
+        check("probe boot 1 PluginManager [Adlet,OfferWallPlugin,New Game Object] ads False" in lines,
+              "the boot line: %s" % [line for line in lines if line.startswith("probe boot")])
+
+        def between(first, last, text):
+            return [i for i in range(first, last) if text in lines[i]]
+
+        # Boot: the banner made (hidden) and requested; the second client started with its id only.
+        check(between(0, steps[0], "AdletPlugin: createBannerViewEx"), "the banner was not made before the first tap")
+        check(between(0, steps[0], 'Plugin call: _promoBoardInit("boot-app", "***")'), "the interstitial client was not started")
+        check(between(0, steps[0], "Plugin call: _SetCallbackHandler(\"OfferWallPlugin\")"), "the offer wall's receiver was not named")
+        # Advertising on: requested, loaded, heard, shown by both clients.
+        check(between(steps[0], steps[1], "AdletPlugin: createIntertitial"), "no interstitial requested with advertising on")
+        check(between(steps[0], steps[1], "probe interstitial received"), "the loaded interstitial was not heard")
+        check(between(steps[1], steps[2], "AdletPlugin: showInterstitial"), "the ad network's interstitial was not shown")
+        check(between(steps[1], steps[2], 'Plugin call: _promoBoardShowInterstitial("lobby")'), "the second client's interstitial was not shown")
+        # Advertising off: nothing requested or shown, whoever asks.
+        done = [i for i, line in enumerate(lines) if line == "probe ads off done"]
+        check(len(done) == 1, "the off step did not finish")
+        last = done[0] if done else steps[3]
+        for text in ("AdletPlugin: createIntertitial", "AdletPlugin: showInterstitial", "_promoBoardShowInterstitial"):
+            check(not between(steps[2], last, text), "with advertising off: " + text)
+        check(not between(steps[2], steps[3], "probe interstitial"), "an interstitial heard with advertising off")
+        # The offer wall: the option, the connect (secret masked), the points, the user id.
+        connect = [line[len("Plugin call: "):] for line in lines[steps[3]:] if line.startswith("Plugin call: ")]
+        check(connect[:3] == ['_SetFlagKeyValue("TJC_OPTION_ENABLE_LOGGING", "false")', '_RequestOfferlyConnect("wall-app", "***")', '_GetOfferPoints()'],
+              "the offer wall's connect: %s" % connect)
+        check('_SetUserID("player-77")' in connect, "the user id was not handed on after the connect")
+        check("probe offer points 120" in lines, "the points did not arrive")
+        for secret in ("boot-signature-9", "wall-secret-4"):
+            check(secret not in log, "the secret %s is in the log" % secret)
+        check("-> native entry point" not in log, "an entry point is missing")
+        if failures:
+            print(log[-8000:])
+            for failure in failures:
+                print("FAILED: " + failure)
+            return 1
+        print("plugin boot level: advertising followed its switch, the offer wall connected")
+        return 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
