@@ -246,9 +246,11 @@ public partial class ServerConnectionManager : MonoBehaviour
 
     void OnServerMoveFinished(DateTime at) { }
     void OnKeeperException(Exception error) { }
-    void OnKeeperLog(string text) { }
-    void OnKeeperError(ErrorInfo error) { }
-    void OnKeeperUnhandled(RmiID id) { }
+    // The keeper's notes (its connection steps, the library's warnings: a message no handler
+    // took among them) and errors go to the engine's log.
+    void OnKeeperLog(string text) { Debug.Log("game server: " + text); }
+    void OnKeeperError(ErrorInfo error) { Debug.LogWarning("game server error: " + error); }
+    void OnKeeperUnhandled(RmiID id) { Debug.LogWarning("game server: message " + (ushort)id + " is not the game's"); }
 
     // A message that does not hold its arguments means a server we cannot follow: leave it as a
     // refused login does.

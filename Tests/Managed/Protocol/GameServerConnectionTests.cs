@@ -305,6 +305,7 @@ namespace KorvaGame.Tests
                 var timed = new List<string>();
                 for (int i = 0; i < pushes.Length; i++)
                     timed.Add(pushes[i].Replace("{\"message\"", "{\"afterMs\": " + (700 + 20 * i) + ", \"message\""));
+                var console = new ConsoleCapture();
                 Start(Accounts + ", \"pushes\": [" + string.Join(", ", timed) + "]", "alice");
                 int restarts = 0;
                 m_Manager.OnTimerRestarted += () => restarts++;
@@ -328,6 +329,10 @@ namespace KorvaGame.Tests
                 Assert.AreEqual(-2, player.GetItemCount((CommonDefine.InGameItem)3));
                 CollectionAssert.AreEqual(new[] { "10 3 4 25", "10 3 9 5", "10 0 78 0" }, granted, "an unknown id credits nothing but is announced");
                 Assert.AreEqual(0, restarts, "a refused timer restart");
+                string log = console.Text;
+                console.Dispose();
+                StringAssert.Contains("call Message4030 has no handler", log, "a refused restart counts as not handled");
+                Assert.AreEqual(1, log.Split(new[] { "call Message4031 has no handler" }, StringSplitOptions.None).Length - 1, "nor a refused reward");
 
                 Assert.AreEqual(2, RankManager.GetInstance().GetSeason(stages).seasonNumber);
                 Assert.AreEqual(RankingState.NewSeason, RankManager.GetInstance().GetRankingInfo(stages).state);
