@@ -67,9 +67,14 @@ def main():
         for login, log in logs.items():
             lines = [line[len("Protocol: "):] for line in log.splitlines() if line.startswith("Protocol: ")]
             states = [int(line.split()[1]) for line in lines if line.startswith("state ")]
-            check(states[:4] == [0, 1, 4, 5], "%s's connection states %s, not 0, 1, 4, 5" % (login, states))
+            # A state that lasts less than a frame (connected; logging in when the friend list
+            # comes at once) is not seen.
+            check(states[:2] == [0, 1] and 5 in states and states == sorted(states) and 3 not in states,
+                  "%s's connection states %s, not 0, 1, (4,) 5" % (login, states))
             matches = [(int(m.group(1)), int(m.group(2))) for m in (re.match(r"match (\d+) frame (\d+)$", line) for line in lines) if m]
-            check([m for m, _ in matches] == [0, 1, 2, 3, 4, 5, 6], "%s's match states %s" % (login, matches))
+            seen = [m for m, _ in matches]
+            check(seen == sorted(seen) and seen[0] == 0 and seen[-1] == 6 and all(m in seen for m in (2, 3, 4, 5)),
+                  "%s's match states %s, not 0, (1,) 2, 3, 4, 5, 6" % (login, matches))
             intro = [int(line.split()[-1]) for line in lines if line.startswith("intro finished frame ")]
             ready = [frame for state, frame in matches if state == 4]
             check(len(intro) == 1 and ready and ready[0] > intro[0], "%s's ready request before its intro ended: %s %s" % (login, intro, ready))

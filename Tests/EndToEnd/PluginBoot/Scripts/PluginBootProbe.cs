@@ -1,8 +1,8 @@
 using KorvaEngine;
 
 // The start-up scene's plugin manager as the game boots it: the banner made hidden before the
-// first phase, then taps that turn advertising on, ask for and show an interstitial, turn
-// advertising off and ask again, and connect the offer wall. Each step and event is logged.
+// first phase, then taps that turn advertising on, ask for and show an interstitial and ask for
+// another, turn advertising off and ask to show it, and connect the offer wall. Each step and event is logged.
 public class PluginBootProbe : MonoBehaviour
 {
     int m_Step;
@@ -46,6 +46,8 @@ public class PluginBootProbe : MonoBehaviour
             case 2:
                 adlet.ShowInterstitial();
                 InterstitialAdManager.ShowInterstitial("lobby");
+                // One more, ready to be shown by the next step.
+                adlet.CreateInterstitial();
                 break;
             case 3:
                 PluginManager.SetAdsEnabled(false);

@@ -30,6 +30,8 @@ public class ProtocolProbe : MonoBehaviour
         m_Manager.onPinStates = (id, second, third, standing, flag) =>
             Debug.Log("Protocol: remote pins " + id + " " + second + " " + third + " " + standing.Length + " " + flag);
         m_Manager.onGameFinished = (a, winner, c) => Debug.Log("Protocol: game finished " + winner);
+        m_LastState = m_Manager.GetState();
+        Debug.Log("Protocol: state " + m_LastState + " frame " + Time.frameCount);
         m_Manager.Connect(address.Substring(0, colon), ushort.Parse(address.Substring(colon + 1), CultureInfo.InvariantCulture));
     }
 
