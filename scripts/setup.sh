@@ -19,6 +19,7 @@ packages=(
   nlohmann-json3-dev uuid-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   flex bison
+  faketime
   godot3-server
 )
 

@@ -12,6 +12,9 @@ public class WebRequestHelper
 
     static readonly string[] sTypeTextKeys = { "ProfileReportSocial", "ProfileReportLevel", "ProfileReportScreen" };
 
+    // The name shown for a player whose name the label's font cannot print: this prefix and a number.
+    public const string DefaultNamePrefix = "Bowler";
+
     static WebRequestHelper sInstance;
 
     public static WebRequestHelper GetInstance()
@@ -33,5 +36,10 @@ public class WebRequestHelper
         if (type < 1 || type > sTypeTextKeys.Length)
             return "";
         return Localization.instance.Get(sTypeTextKeys[type - 1]);
+    }
+
+    public static string MakeDefaultName(int number)
+    {
+        return DefaultNamePrefix + number.ToString(System.Globalization.CultureInfo.InvariantCulture);
     }
 }

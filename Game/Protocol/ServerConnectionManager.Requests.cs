@@ -63,9 +63,14 @@ public partial class ServerConnectionManager
     public void Request3016(int[] values)
     {
         var bytes = new List<byte>(values.Length);
-        foreach (int value in values)
-            bytes.Add(unchecked((byte)value));
-        proxy.Send3016(HostID.Server, Context, bytes);
+        var texts = new string[values.Length];
+        for (int i = 0; i < values.Length; ++i)
+        {
+            bytes.Add(unchecked((byte)values[i]));
+            texts[i] = values[i].ToString(System.Globalization.CultureInfo.InvariantCulture);
+        }
+        if (!Offline(3016, string.Join(",", texts)))
+            proxy.Send3016(HostID.Server, Context, bytes);
     }
 
     public void Request3017(byte option) { proxy.Send3017(HostID.Server, Context, option); }

@@ -1,0 +1,274 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Text;
+using KorvaEngine;
+
+// Drives the screens test level from a fixture in the data folder ("ScreenFixture.txt"): fills
+// the player record, then at the frames its steps name opens a panel or calls a popup operation,
+// and after every frame logs what a touch script and its check need: each shown button's screen
+// centre in view points from the top left (as touch scripts take them), the texts of shown labels
+// and the active state of watched objects, each when it changes, and every callback a popup
+// raises. Every line starts "harness ".
+//
+// Fixture lines: "player.<field> = value" (level, currency0, money, currency2, auxValue, userId,
+// loginId, socialId, displayName); "watch = <path below a panel>"; "at <frame> <step> [args]",
+// where a step is one of: open <panel>, language <name>, message.connection, message.title,
+// message.plain, message.question, message.code <n>, message.confirm <name>,
+// message.period <start> <end> <text>, message.server <kind> <text> (with the handler a "pending"
+// step left), message.texts <a>|<b>, pending, reply (opens the reply popup and listens to it),
+// reward <a> <b> <c>. '#' starts a comment line.
+public class ScreenHarness : MonoBehaviour
+{
+    public const string FixtureFile = "ScreenFixture.txt";
+
+    public Camera uiCamera;
+    public Transform uiRoot;
+
+    readonly List<KeyValuePair<int, string>> steps = new List<KeyValuePair<int, string>>();
+    readonly List<string> watched = new List<string>();
+    readonly Dictionary<string, string> lastLogged = new Dictionary<string, string>();
+    int stepNumber;
+
+    void Awake()
+    {
+        string path = Path.Combine(Application.dataPath, FixtureFile);
+        if (!File.Exists(path))
+        {
+            Debug.Log("harness no fixture at " + path);
+            return;
+        }
+        string[] lines = File.ReadAllText(path, Encoding.UTF8).Split('\n');
+        for (int i = 0; i < lines.Length; ++i)
+        {
+            string line = lines[i].Trim();
+            if (line.Length == 0 || line.StartsWith("#"))
+                continue;
+            if (!ReadLine(line))
+                Debug.LogError("harness " + FixtureFile + ":" + (i + 1) + ": cannot read \"" + line + "\"");
+        }
+    }
+
+    bool ReadLine(string line)
+    {
+        if (line.StartsWith("at "))
+        {
+            string[] parts = line.Split(new[] { ' ' }, 3);
+            int frame;
+            if (parts.Length < 3 || !int.TryParse(parts[1], NumberStyles.Integer, CultureInfo.InvariantCulture, out frame))
+                return false;
+            steps.Add(new KeyValuePair<int, string>(frame, parts[2]));
+            return true;
+        }
+        int equals = line.IndexOf('=');
+        if (equals < 0)
+            return false;
+        string key = line.Substring(0, equals).Trim();
+        string value = line.Substring(equals + 1).Trim();
+        if (key == "watch")
+        {
+            watched.Add(value);
+            return true;
+        }
+        if (key.StartsWith("player."))
+            return SetPlayerField(key.Substring("player.".Length), value);
+        return false;
+    }
+
+    static bool SetPlayerField(string field, string value)
+    {
+        PlayerData player = PlayerData.GetInstance();
+        long number;
+        bool isNumber = long.TryParse(value, NumberStyles.Integer, CultureInfo.InvariantCulture, out number);
+        switch (field)
+        {
+            case "loginId": player.loginId = value; return true;
+            case "socialId": player.socialId = value; return true;
+            case "displayName": player.displayName = value; return true;
+        }
+        if (!isNumber)
+            return false;
+        switch (field)
+        {
+            case "level": player.level = (int)number; return true;
+            case "currency0": player.currency0 = number; return true;
+            case "money": player.money = number; return true;
+            case "currency2": player.currency2 = (int)number; return true;
+            case "auxValue": player.auxValue = (int)number; return true;
+            case "userId": player.userId = (int)number; return true;
+        }
+        return false;
+    }
+
+    void Update()
+    {
+        foreach (KeyValuePair<int, string> step in steps)
+        {
+            if (step.Key == Time.frameCount)
+                RunStep(step.Value);
+        }
+    }
+
+    void RunStep(string step)
+    {
+        int id = ++stepNumber;
+        Debug.Log("harness step " + id + " frame " + Time.frameCount + " " + step);
+        string[] parts = step.Split(new[] { ' ' }, 2);
+        string args = parts.Length > 1 ? parts[1] : "";
+        PopupController popups = PopupController.GetInstance();
+        PanelPopupMessage message = popups.messagePopup;
+        try
+        {
+            switch (parts[0])
+            {
+                case "open":
+                    PanelBase panel = FindPanel(args);
+                    if (panel == null)
+                        Debug.LogError("harness no panel named " + args);
+                    else
+                        PanelManager.ShowPanel(panel);
+                    break;
+                case "language":
+                    Localization.instance.currentLanguage = args;
+                    break;
+                case "message.connection": popups.ShowMessageB(Callback(id, "confirm")); break;
+                case "message.title": popups.ShowMessageA(Callback(id, "confirm")); break;
+                case "message.plain": popups.ShowMessageC(Callback(id, "confirm")); break;
+                case "message.question": message.ShowQuestion(Callback(id, "confirm")); break;
+                case "message.code": popups.ShowPopupWithArgs(Int(args), Callback(id, "confirm")); break;
+                case "message.confirm":
+                    popups.ShowMessageWithTwoHandlers(args, Callback(id, "confirm"), Callback(id, "cancel"));
+                    break;
+                case "message.period":
+                {
+                    string[] period = args.Split(new[] { ' ' }, 3);
+                    popups.ShowMessageWithValues(period.Length > 2 ? period[2] : "", Int(period[0]), Int(period[1]), Callback(id, "confirm"));
+                    break;
+                }
+                case "message.server":
+                {
+                    string[] notice = args.Split(new[] { ' ' }, 2);
+                    popups.ShowMessageWithPendingHandler(notice.Length > 1 ? notice[1] : "", (byte)Int(notice[0]));
+                    break;
+                }
+                case "message.texts":
+                {
+                    string[] texts = args.Split(new[] { '|' }, 2);
+                    popups.ShowMessageWithTexts(texts[0], texts.Length > 1 ? texts[1] : "", Callback(id, "confirm"));
+                    break;
+                }
+                case "pending": popups.SetPendingHandler(Callback(id, "pending")); break;
+                case "reply":
+                {
+                    var reply = FindPanel("PanelReplyPopup") as PanelReplyPopup;
+                    PanelManager.ShowPanel(reply);
+                    reply.onReply += Callback(id, "reply");
+                    break;
+                }
+                case "reward":
+                {
+                    string[] values = args.Split(' ');
+                    popups.QueueRewardMessage(Int(values[0]), Int(values[1]), Int(values[2]));
+                    break;
+                }
+                default:
+                    Debug.LogError("harness unknown step " + parts[0]);
+                    break;
+            }
+        }
+        catch (Exception exception)
+        {
+            Debug.LogError("harness step " + id + " failed: " + exception.Message);
+        }
+    }
+
+    static int Int(string text)
+    {
+        return int.Parse(text.Trim(), NumberStyles.Integer, CultureInfo.InvariantCulture);
+    }
+
+    static Action Callback(int id, string role)
+    {
+        return () => Debug.Log("harness callback " + id + " " + role + " frame " + Time.frameCount);
+    }
+
+    PanelBase FindPanel(string panelName)
+    {
+        foreach (PanelBase panel in uiRoot.GetComponentsInChildren<PanelBase>(true))
+        {
+            if (panel.name == panelName)
+                return panel;
+        }
+        return null;
+    }
+
+    void LateUpdate()
+    {
+        if (uiRoot == null || uiCamera == null)
+            return;
+        var seen = new HashSet<string>();
+        foreach (PanelBase panel in uiRoot.GetComponentsInChildren<PanelBase>(true))
+        {
+            bool panelShown = panel.gameObject.activeInHierarchy && panel.IsShown();
+            Report(seen, "panel " + panel.name, panelShown ? "shown" : "hidden");
+            foreach (Collider button in panel.GetComponentsInChildren<Collider>(true))
+            {
+                string path = PathBelowPanel(button.transform);
+                if (panelShown && button.gameObject.activeInHierarchy && button.enabled)
+                {
+                    Vector3 centre = uiCamera.WorldToScreenPoint(button.bounds.center);
+                    Report(seen, "button " + path, string.Format(CultureInfo.InvariantCulture, "{0} {1}",
+                        Mathf.RoundToInt(centre.x), Mathf.RoundToInt(Screen.height - centre.y)));
+                }
+                else
+                {
+                    Report(seen, "button " + path, "hidden");
+                }
+            }
+            foreach (UILabel label in panel.GetComponentsInChildren<UILabel>(true))
+            {
+                if (panelShown && label.gameObject.activeInHierarchy)
+                    Report(seen, "label " + PathBelowPanel(label.transform), label.text.Replace("\n", "\\n"));
+            }
+        }
+        foreach (string path in watched)
+        {
+            Transform found = FindBelowPanels(path);
+            Report(seen, "active " + path, found != null && found.gameObject.activeInHierarchy ? "true" : "false");
+        }
+    }
+
+    void Report(HashSet<string> seen, string what, string state)
+    {
+        seen.Add(what);
+        string previous;
+        if (lastLogged.TryGetValue(what, out previous) && previous == state)
+            return;
+        lastLogged[what] = state;
+        Debug.Log("harness frame " + Time.frameCount + " " + what + " " + state);
+    }
+
+    Transform FindBelowPanels(string path)
+    {
+        string[] parts = path.Split(new[] { '/' }, 2);
+        PanelBase panel = FindPanel(parts[0]);
+        if (panel == null)
+            return null;
+        return parts.Length > 1 ? panel.transform.Find(parts[1]) : panel.transform;
+    }
+
+    // The object's path from its panel down ("PanelPopupMessage/MessageButton0"): panels move
+    // between the panel manager's levels, so paths from the root would change.
+    static string PathBelowPanel(Transform target)
+    {
+        string path = target.name;
+        Transform current = target;
+        while (current.GetComponent<PanelBase>() == null && current.parent != null)
+        {
+            current = current.parent;
+            path = current.name + "/" + path;
+        }
+        return path;
+    }
+}

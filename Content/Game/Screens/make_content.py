@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Writes the shared popups' prefabs (Prefabs/*.prefab) and the screens test level
+(Levels/ScreenHarness.scene): the UI root and camera on the "UI" layer, a centre anchor holding
+the popups, the popup controller wired to them, the sound manager, the localization with two
+languages and the harness driver. Laid out one unit per screen pixel around the screen's centre
+(320 x 640). Run it after changing a layout.
+
+Usage: make_content.py <Content/Game/Screens>"""
+import json
+import os
+import sys
+
+GAME = "KorvaGame.dll"
+HARNESS = "ScreenHarness.dll"
+ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
+FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
+CENTRE = 4
+SLICED = 1
+TEXT = [1, 1, 1, 1]
+DARK = [0.1, 0.1, 0.1, 1]
+
+
+def transform(x=0, y=0, sx=1, sy=1):
+    return {"class": "Transform", "fields": {"m_LocalPosition": [x, y, 0], "m_LocalScale": [sx, sy, 1]}}
+
+
+def obj(name, components=(), children=(), active=True):
+    made = {"name": name, "layer": "UI", "components": list(components)}
+    if children:
+        made["children"] = list(children)
+    if not active:
+        made["active"] = False
+    return made
+
+
+def script(name, fields=None, assembly=GAME):
+    made = {"script": name, "assembly": assembly}
+    if fields:
+        made["fields"] = fields
+    return made
+
+
+def sprite(name, x, y, w, h, sprite_name="frame", colour=(1, 1, 1, 1), depth=0):
+    return obj(name, [transform(x, y, w, h), script("UISprite", {
+        "mAtlas": ATLAS, "mSpriteName": sprite_name, "mType": SLICED, "mPivot": CENTRE,
+        "mColor": list(colour), "mDepth": depth})])
+
+
+def label(name, x, y, text="", width=0, colour=TEXT, depth=2, codes=True, size=20):
+    fields = {"mFont": FONT, "mText": text, "mPivot": CENTRE, "mColor": list(colour), "mDepth": depth,
+              "mLineWidth": width, "mProcessCodes": 1 if codes else 0}
+    return obj(name, [transform(x, y, size, size), script("UILabel", fields)])
+
+
+def button(name, x, y, caption, w=120, h=44):
+    """A touch target: the collider on the object, its face and caption below it."""
+    return obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [w, h, 1]}}],
+               [sprite("Face", 0, 0, w, h, "button", (0.25, 0.45, 0.8, 1), depth=1),
+                label("Caption", 0, 0, caption, depth=3)])
+
+
+def ref(prefab, path, component=None):
+    made = {"object": prefab + ("/" + path if path else "")}
+    if component:
+        made["component"] = component
+    return made
+
+
+def message_popup(name):
+    """Nine layouts (their fixed texts made here) and twelve buttons; see the popup's script for
+    which layout and which buttons each message shows."""
+    fixed = ["The connection to the game server was lost.", "The game could not reach its server.",
+             "The purchase did not go through.", None, None, None, None,
+             "Do you want to leave?", None]
+    layouts = []
+    for i, text in enumerate(fixed):
+        children = [label("Title", 0, 60, text, width=300)] if text else []
+        layouts.append(obj("MessageLayout%d" % i, [transform()], children, active=False))
+    layouts[3]["children"] = [label("PeriodNoticeLabel", 0, 50, width=300)]
+    layouts[4]["children"] = [label("ServerNoticeLabel", 0, 50, width=300, codes=False)]
+    layouts[5]["children"] = [label("ConfirmTitleLabel", 0, 80, width=300, codes=False),
+                              label("ConfirmTextLabel", 0, 30, width=300, codes=False)]
+    layouts[6]["children"] = [label("CodeMessageLabel", 0, 50, width=300)]
+    layouts[8]["children"] = [label("FirstTextLabel", 0, 80, width=300, codes=False),
+                              label("SecondTextLabel", 0, 30, width=300, codes=False)]
+    # Confirm buttons on the right, cancel on the left, a lone button in the middle.
+    places = {0: (0, "OK"), 1: (0, "OK"), 2: (-75, "Cancel"), 3: (75, "OK"), 4: (75, "OK"), 5: (-75, "Cancel"),
+              6: (-75, "Cancel"), 7: (75, "OK"), 8: (75, "Yes"), 9: (-75, "No"), 10: (-75, "OK"), 11: (75, "Notice")}
+    buttons = [button("MessageButton%d" % i, places[i][0], -90, places[i][1]) for i in range(12)]
+    for b in buttons:
+        b["active"] = False
+    fields = {"MessageButton%d" % i: ref(name, "MessageButton%d" % i) for i in range(12)}
+    fields.update({"MessageLayout%d" % i: ref(name, "MessageLayout%d" % i) for i in range(9)})
+    for layout, names in ((3, ["PeriodNoticeLabel"]), (4, ["ServerNoticeLabel"]), (5, ["ConfirmTitleLabel", "ConfirmTextLabel"]),
+                          (6, ["CodeMessageLabel"]), (8, ["FirstTextLabel", "SecondTextLabel"])):
+        for n in names:
+            fields[n] = ref(name, "MessageLayout%d/%s" % (layout, n), "UILabel")
+    fields["noticeAddress"] = "https://notice.korva-bowling.invalid/"
+    return obj(name, [transform(), script("UIPanel"), script("PanelPopupMessage", fields)],
+               [sprite("Frame", 0, 0, 340, 280)] + layouts + buttons)
+
+
+def reply_popup():
+    name = "PanelReplyPopup"
+    return obj(name, [transform(), script("UIPanel"), script("PanelReplyPopup", {"replyButton": ref(name, "ReplyButton")})],
+               [sprite("Frame", 0, 0, 300, 200), label("Title", 0, 40, "Your friend has left.", width=260),
+                button("ReplyButton", 0, -50, "OK")])
+
+
+def reward_popup():
+    name = "PanelRewardReceived"
+    kinds = [obj("Kind%d" % k, [transform()], [label("Name", 0, 40, text)]) for k, text in
+             enumerate(["Gold", "Chips", "Tickets", "Items", "A ball"])]
+    close = button("CloseButton", 0, -70, "OK")
+    close["components"].append(script("ClickCloser"))
+    kinds[4]["children"].append(obj("BallIcon", [transform(0, 90, 48, 48), script("UITexture", {"mPivot": CENTRE})]))
+    return obj(name, [transform(), script("UIPanel"), script("PanelRewardReceived", {
+        "kindObjects": [ref(name, "Kind%d" % k) for k in range(5)],
+        "ballIcon": ref(name, "Kind4/BallIcon", "UITexture"),
+        "amountLabel": ref(name, "AmountLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 220)] + kinds + [label("AmountLabel", 0, 0), close])
+
+
+def shop_waiting():
+    name = "PanelShopWaiting"
+    return obj(name, [transform(), script("UIPanel"), script("PanelShopWaiting", {"label": ref(name, "Label", "UILabel")})],
+               [sprite("Frame", 0, 0, 260, 100), label("Label", 0, 0)])
+
+
+def level():
+    centre = "UI Root/UI Camera/Centre"
+    panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting"]
+    placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
+               "active": False} for p in panels]
+    root = obj("UI Root", [script("UIRoot", {"manualHeight": 640, "minimumHeight": 100})], [
+        obj("UI Camera", [{"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.05, 0.05, 0.1, 1],
+                                                           "orthographic": True, "orthographic size": 1,
+                                                           "near clip plane": 0.01, "far clip plane": 20}},
+                          {"class": "AudioListener"}, script("UICamera")],
+            [obj("Centre", [script("UIAnchor")], placed)])])
+
+    def panel(p, component):
+        return {"object": "%s/%s" % (centre, p), "component": component}
+
+    popups = {"name": "Popups", "components": [script("PopupController", {
+        "messagePopup": panel("PanelPopupMessage", "PanelPopupMessage"),
+        "serverNoticePopup": panel("PanelServerNotice", "PanelPopupMessage"),
+        "rewardMessagePopup": panel("PanelRewardReceived", "PanelRewardReceived"),
+        "waitingPopup": panel("PanelShopWaiting", "PanelShopWaiting")})]}
+    return {"objects": [
+        root,
+        {"name": "Sound", "components": [script("SoundManager")]},
+        {"name": "Localization", "components": [script("Localization", {
+            "languages": [{"asset": "Resources/English.asset"}, {"asset": "Resources/French.asset"}]})]},
+        popups,
+        {"name": "Harness", "components": [script("ScreenHarness", {
+            "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
+            "uiRoot": {"object": "UI Root", "component": "Transform"}}, HARNESS)]},
+    ]}
+
+
+def write(folder, path, content):
+    with open(os.path.join(folder, path), "w") as out:
+        json.dump(content, out, indent=1)
+        out.write("\n")
+
+
+def main():
+    folder = sys.argv[1]
+    write(folder, "Prefabs/PanelPopupMessage.prefab", message_popup("PanelPopupMessage"))
+    write(folder, "Prefabs/PanelReplyPopup.prefab", reply_popup())
+    write(folder, "Prefabs/PanelRewardReceived.prefab", reward_popup())
+    write(folder, "Prefabs/PanelShopWaiting.prefab", shop_waiting())
+    write(folder, "Levels/ScreenHarness.scene", level())
+
+
+if __name__ == "__main__":
+    main()

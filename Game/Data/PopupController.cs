@@ -1,0 +1,261 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using KorvaEngine;
+
+// The one door through which game code opens the shared popups. Reward messages queue so that
+// one shows at a time; some popups show at most once a calendar day, their day kept in the
+// preferences.
+public class PopupController : MonoBehaviour
+{
+    // The day numbers (GameUtil.GetDayNumber) on which the daily popup, the daily pair popup and
+    // the offer popup last showed.
+    public const string DailyDayKey = "PopupDailyDay";
+    public const string DailyPairDayKey = "PopupDailyPairDay";
+    public const string OfferDayKey = "PopupOfferDay";
+    // The daily popups show only while the login reply's value is below this.
+    public const int DailyValueLimit = 40;
+
+    // One reward message waiting for its popup: the values of the server's message.
+    public struct RewardMessage
+    {
+        public int a, b, c;
+        public RewardMessage(int a, int b, int c) { this.a = a; this.b = b; this.c = c; }
+    }
+
+    static PopupController instance;
+
+    public PanelPopupMessage messagePopup;
+    // The second message popup, for the server's notices.
+    public PanelPopupMessage serverNoticePopup;
+    public PanelRewardReceived rewardMessagePopup;
+    public PanelBase dailyCheckPopup;
+    public PanelBase dailyPopup;
+    public PanelBase socialPopup;
+    public PanelBase offerPopup;
+    public PanelBase waitingPopup;
+
+    readonly Queue<RewardMessage> messageQueue = new Queue<RewardMessage>();
+    Action pendingHandler;
+    Action connectionLostAnswer;
+
+    public static PopupController GetInstance()
+    {
+        if (instance == null)
+            instance = (PopupController)FindObjectOfType(typeof(PopupController));
+        if (instance == null)
+            instance = new GameObject("PopupController").AddComponent<PopupController>();
+        return instance;
+    }
+
+    void Awake()
+    {
+        instance = this;
+    }
+
+    void OnDestroy()
+    {
+        if (instance == this)
+            instance = null;
+    }
+
+    void Update()
+    {
+        ProcessMessageQueue();
+    }
+
+    // Reward messages (server messages 4031 and 4053).
+
+    public void QueueRewardMessage(int a, int b, int c)
+    {
+        if (messageQueue.Count == 0 && !IsActive(rewardMessagePopup))
+            ShowRewardMessage(a, b, c);
+        else
+            messageQueue.Enqueue(new RewardMessage(a, b, c));
+    }
+
+    public int QueuedRewardMessages() { return messageQueue.Count; }
+
+    public void ProcessMessageQueue()
+    {
+        if (messageQueue.Count == 0 || IsActive(rewardMessagePopup))
+            return;
+        RewardMessage oldest = messageQueue.Dequeue();
+        ShowRewardMessage(oldest.a, oldest.b, oldest.c);
+    }
+
+    public void ShowRewardMessage(int a, int b, int c)
+    {
+        if (!Present(rewardMessagePopup, "reward message"))
+            return;
+        rewardMessagePopup.Set(a, b, c);
+        PanelManager.ShowPanel(rewardMessagePopup);
+    }
+
+    // Daily popups, only for a player with a linked social account.
+
+    public void ShowDailyCheckPopup()
+    {
+        if (DailyAllowed())
+            Show(dailyCheckPopup, "daily check");
+    }
+
+    public void ShowDailyPopup()
+    {
+        if (DailyAllowed() && Show(dailyPopup, "daily"))
+            PlayerPrefs.SetInt(DailyDayKey, GameUtil.GetDayNumber());
+    }
+
+    public void ShowSocialPopup()
+    {
+        if (PlayerData.GetInstance().IsSocialLinked())
+            Show(socialPopup, "social");
+    }
+
+    bool DailyAllowed()
+    {
+        PlayerData player = PlayerData.GetInstance();
+        return player.IsSocialLinked() && player.auxValue < DailyValueLimit && !ShownToday(DailyDayKey);
+    }
+
+    static bool ShownToday(string dayKey)
+    {
+        return PlayerPrefs.HasKey(dayKey) && PlayerPrefs.GetInt(dayKey) == GameUtil.GetDayNumber();
+    }
+
+    // The offer popup: once a day at most, with a chance of one half per start, a second after it.
+    public IEnumerator MakeOfferRoutine()
+    {
+        if (ShownToday(OfferDayKey))
+            yield break;
+        if (KorvaEngine.Random.Range(0, 2) != 0)
+            yield break;
+        yield return new WaitForSeconds(1f);
+        if (Show(offerPopup, "offer"))
+            PlayerPrefs.SetInt(OfferDayKey, GameUtil.GetDayNumber());
+    }
+
+    // Replies that arrive later as server messages.
+
+    // A screen that sends a request whose outcome comes back as a notice leaves its handler here.
+    public void SetPendingHandler(Action handler)
+    {
+        pendingHandler = handler;
+    }
+
+    // The notice takes the pending handler once: a later notice must not run a closed screen's handler.
+    public void ShowMessageWithPendingHandler(string text, byte kind)
+    {
+        Action handler = pendingHandler;
+        pendingHandler = null;
+        if (Present(serverNoticePopup, "server notice"))
+            serverNoticePopup.ShowServerNotice(text, kind, handler);
+    }
+
+    // Message layouts of the common message popup.
+
+    // Times are seconds since 1970-01-01 00:00 UTC.
+    public void ShowMessageWithValues(string text, int startTime, int endTime, Action onConfirm)
+    {
+        if (Present(messagePopup, "message"))
+            messagePopup.ShowPeriodNotice(text, startTime, endTime, onConfirm);
+    }
+
+    public void ShowMessageA(Action onConfirm)
+    {
+        if (Present(messagePopup, "message"))
+            messagePopup.ShowTitleMessage(onConfirm);
+    }
+
+    public void ShowMessageB(Action onConfirm)
+    {
+        if (Present(messagePopup, "message"))
+            messagePopup.ShowConnectionMessage(onConfirm);
+    }
+
+    public void ShowMessageC(Action onConfirm)
+    {
+        if (Present(messagePopup, "message"))
+            messagePopup.ShowMessage(onConfirm);
+    }
+
+    public void ShowMessageWithTwoHandlers(string value, Action onConfirm, Action onCancel)
+    {
+        if (Present(messagePopup, "message"))
+            messagePopup.ShowConfirm(value, onConfirm, onCancel);
+    }
+
+    public void ShowPopupWithArgs(int code, Action onConfirm)
+    {
+        if (Present(messagePopup, "message"))
+            messagePopup.ShowCodeMessage(code, onConfirm);
+    }
+
+    // A code message without an answer (a refused equip, for one).
+    public void ShowMessagePopup(int code)
+    {
+        ShowPopupWithArgs(code, null);
+    }
+
+    public void ShowMessageWithTexts(string title, string body, Action onConfirm)
+    {
+        if (Present(messagePopup, "message"))
+            messagePopup.ShowTwoTexts(title, body, onConfirm);
+    }
+
+    // The lost connection: the connection message, answered once.
+
+    public bool IsConnectionLostShown() { return connectionLostAnswer != null; }
+
+    public void ShowConnectionLost(Action onAnswer)
+    {
+        Debug.Log("connection to the game server lost");
+        connectionLostAnswer = onAnswer;
+        ShowMessageB(AnswerConnectionLost);
+    }
+
+    // The popup's confirm button, or the game answering for the player.
+    public void AnswerConnectionLost()
+    {
+        Action answer = connectionLostAnswer;
+        connectionLostAnswer = null;
+        if (messagePopup != null && messagePopup.gameObject.activeSelf)
+            messagePopup.Close();
+        if (answer != null)
+            answer();
+    }
+
+    // The waiting popup of server call 3051.
+
+    public void ShowPopupB()
+    {
+        Show(waitingPopup, "waiting");
+    }
+
+    public void ClosePopup()
+    {
+        if (waitingPopup != null)
+            waitingPopup.CloseImmediately();
+    }
+
+    bool Show(PanelBase panel, string what)
+    {
+        if (!Present(panel, what))
+            return false;
+        PanelManager.ShowPanel(panel);
+        return true;
+    }
+
+    bool Present(PanelBase panel, string what)
+    {
+        if (panel != null)
+            return true;
+        Debug.LogError("PopupController: the " + what + " popup is not set");
+        return false;
+    }
+
+    static bool IsActive(PanelBase panel)
+    {
+        return panel != null && panel.gameObject.activeSelf;
+    }
+}

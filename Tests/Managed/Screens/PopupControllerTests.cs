@@ -1,0 +1,229 @@
+using System.Collections;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    [TestFixture]
+    public class PopupControllerTests : PopupFixture
+    {
+        PopupController controller;
+
+        PopupController Wired()
+        {
+            controller = Controller();
+            controller.messagePopup = MessagePopup("PanelPopupMessage");
+            controller.serverNoticePopup = MessagePopup("PanelServerNotice");
+            controller.rewardMessagePopup = RewardPopup();
+            controller.dailyCheckPopup = PlainPopup("daily check");
+            controller.dailyPopup = PlainPopup("daily");
+            controller.socialPopup = PlainPopup("social");
+            controller.offerPopup = PlainPopup("offer");
+            controller.waitingPopup = PlainPopup("waiting");
+            return controller;
+        }
+
+        static void Linked(bool linked, int loginValue)
+        {
+            PlayerData player = PlayerData.GetInstance();
+            player.socialId = linked ? "social-1" : "";
+            player.auxValue = loginValue;
+        }
+
+        [Test]
+        public void RewardMessagesShowOneAfterAnotherInArrivalOrder()
+        {
+            Wired();
+            PanelRewardReceived popup = controller.rewardMessagePopup;
+            controller.QueueRewardMessage(2, 100, 0);
+            controller.QueueRewardMessage(0, 200, 0);
+            controller.QueueRewardMessage(4, 1, 31);
+            RunFrames(2);
+            var shown = new System.Collections.Generic.List<string>();
+            for (int i = 0; i < 3; ++i)
+            {
+                Assert.IsTrue(popup.gameObject.activeSelf, "message " + i + " shows");
+                shown.Add(popup.Kind + " " + popup.Amount + " " + popup.BallId);
+                Assert.IsTrue(popup.kindObjects[popup.Kind].activeSelf);
+                Assert.AreEqual(2 - i, controller.QueuedRewardMessages(), "one at a time");
+                RunFrames(3);
+                Assert.AreEqual(shown[i], popup.Kind + " " + popup.Amount + " " + popup.BallId, "kept while shown");
+                popup.Close();
+                RunFrames(3);
+            }
+            Assert.AreEqual("2 100 0, 0 200 0, 4 1 31", string.Join(", ", shown.ToArray()));
+            Assert.IsFalse(popup.gameObject.activeSelf);
+        }
+
+        [Test]
+        public void TheDailyPopupShowsOnceADayAndTheCheckPopupUntilThen()
+        {
+            Wired();
+            Linked(true, 0);
+            PlayerPrefs.SetInt(PopupController.DailyDayKey, GameUtil.GetDayNumber() - 1);
+            for (int i = 0; i < 2; ++i)
+            {
+                controller.ShowDailyCheckPopup();
+                RunFrames(2);
+                Assert.IsTrue(controller.dailyCheckPopup.gameObject.activeSelf, "check popup, call " + i);
+                controller.dailyCheckPopup.Close();
+                RunFrames(2);
+            }
+            Assert.AreEqual(GameUtil.GetDayNumber() - 1, PlayerPrefs.GetInt(PopupController.DailyDayKey), "the check stores nothing");
+
+            controller.ShowDailyPopup();
+            RunFrames(2);
+            Assert.IsTrue(controller.dailyPopup.gameObject.activeSelf);
+            Assert.AreEqual(GameUtil.GetDayNumber(), PlayerPrefs.GetInt(PopupController.DailyDayKey));
+            controller.dailyPopup.Close();
+            RunFrames(2);
+
+            controller.ShowDailyPopup();
+            controller.ShowDailyCheckPopup();
+            RunFrames(2);
+            Assert.IsFalse(controller.dailyPopup.gameObject.activeSelf, "a second time that day");
+            Assert.IsFalse(controller.dailyCheckPopup.gameObject.activeSelf, "nor the check once the daily showed");
+        }
+
+        [Test]
+        public void WithoutALinkedAccountOrAtTheLoginValueLimitNoDailyOrSocialPopupShows()
+        {
+            Wired();
+            int[][] cases = { new[] { 0, 0 }, new[] { 1, PopupController.DailyValueLimit } };
+            foreach (int[] c in cases)
+            {
+                Linked(c[0] == 1, c[1]);
+                controller.ShowDailyCheckPopup();
+                controller.ShowDailyPopup();
+                RunFrames(2);
+                Assert.IsFalse(controller.dailyCheckPopup.gameObject.activeSelf, "linked " + c[0] + ", value " + c[1]);
+                Assert.IsFalse(controller.dailyPopup.gameObject.activeSelf, "linked " + c[0] + ", value " + c[1]);
+                Assert.IsFalse(PlayerPrefs.HasKey(PopupController.DailyDayKey));
+            }
+            Linked(false, 0);
+            controller.ShowSocialPopup();
+            RunFrames(2);
+            Assert.IsFalse(controller.socialPopup.gameObject.activeSelf);
+            Linked(true, 0);
+            controller.ShowSocialPopup();
+            RunFrames(2);
+            Assert.IsTrue(controller.socialPopup.gameObject.activeSelf);
+        }
+
+        // The pending handler goes with one notice only: a later notice must not run a closed
+        // screen's handler.
+        [Test]
+        public void ThePendingHandlerIsHandedOverOnce()
+        {
+            Wired();
+            PanelPopupMessage notice = controller.serverNoticePopup;
+            controller.SetPendingHandler(Note("friend screen"));
+            controller.ShowMessageWithPendingHandler("Bob", 1);
+            RunFrames(2);
+            Assert.IsTrue(MessageLayouts(notice)[4].activeSelf, "the server notice layout");
+            Click(notice.MessageButton0);
+            RunFrames(2);
+            Assert.AreEqual("friend screen", Calls());
+
+            controller.ShowMessageWithPendingHandler("Carl", 1);
+            RunFrames(2);
+            Click(notice.MessageButton0);
+            RunFrames(2);
+            Assert.AreEqual("friend screen", Calls(), "the second notice has no handler");
+            Assert.IsFalse(notice.gameObject.activeSelf);
+        }
+
+        [Test]
+        public void TheMessageOperationsUseTheirLayouts()
+        {
+            Wired();
+            PanelPopupMessage message = controller.messagePopup;
+            System.Action[] operations = {
+                () => controller.ShowMessageB(Note("B")),
+                () => controller.ShowMessageA(Note("A")),
+                () => controller.ShowMessageC(Note("C")),
+                () => controller.ShowMessageWithValues("Sale", 0, 60, Note("values")),
+                null,
+                () => controller.ShowMessageWithTwoHandlers("Bob", Note("yes"), Note("no")),
+                () => controller.ShowPopupWithArgs(1801, Note("code")),
+                null,
+                () => controller.ShowMessageWithTexts("Title", "Body", Note("texts")),
+            };
+            for (int layout = 0; layout < operations.Length; ++layout)
+            {
+                if (operations[layout] == null)
+                    continue;
+                operations[layout]();
+                RunFrames(2);
+                GameObject[] layouts = MessageLayouts(message);
+                for (int i = 0; i < layouts.Length; ++i)
+                    Assert.AreEqual(i == layout, layouts[i].activeSelf, "operation of layout " + layout + ": layout " + i);
+                message.CloseImmediately();
+                RunFrames(2);
+            }
+            Assert.AreEqual("Title", message.FirstTextLabel.text);
+            Assert.AreEqual("Body", message.SecondTextLabel.text);
+        }
+
+        [Test]
+        public void TheLostConnectionIsAnsweredOnceByTheMessagesButton()
+        {
+            Wired();
+            controller.ShowConnectionLost(Note("answer"));
+            RunFrames(2);
+            Assert.IsTrue(controller.IsConnectionLostShown());
+            Assert.IsTrue(controller.messagePopup.MessageLayout0.activeSelf);
+            Click(controller.messagePopup.MessageButton0);
+            RunFrames(2);
+            Assert.AreEqual("answer", Calls());
+            Assert.IsFalse(controller.IsConnectionLostShown());
+            Assert.IsFalse(controller.messagePopup.gameObject.activeSelf);
+        }
+
+        IEnumerator RunOffer()
+        {
+            IEnumerator routine = controller.MakeOfferRoutine();
+            controller.StartCoroutine(routine);
+            return routine;
+        }
+
+        [Test]
+        public void TheOfferShowsAtMostOnceADayASecondAfterItsStart()
+        {
+            Wired();
+            PanelBase offer = controller.offerPopup;
+            PlayerPrefs.SetInt(PopupController.OfferDayKey, GameUtil.GetDayNumber());
+            for (int i = 0; i < 8; ++i)
+            {
+                RunOffer();
+                RunFrames(90);
+                Assert.IsFalse(offer.gameObject.activeSelf, "shown already today");
+            }
+
+            KorvaEngine.Random.seed = 12345;
+            int shows = 0;
+            for (int i = 0; i < 16; ++i)
+            {
+                PlayerPrefs.DeleteKey(PopupController.OfferDayKey);
+                RunOffer();
+                // Frames of game time: one long frame would be cut to the engine's largest step.
+                RunFrames(54);
+                Assert.IsFalse(offer.gameObject.activeSelf, "not before a second");
+                RunFrames(12);
+                if (offer.gameObject.activeSelf)
+                {
+                    ++shows;
+                    Assert.AreEqual(GameUtil.GetDayNumber(), PlayerPrefs.GetInt(PopupController.OfferDayKey));
+                    offer.Close();
+                    RunFrames(3);
+                }
+                else
+                {
+                    Assert.IsFalse(PlayerPrefs.HasKey(PopupController.OfferDayKey), "no day stored without the popup");
+                }
+            }
+            Assert.That(shows > 0 && shows < 16, "about one start in two shows it: " + shows + " of 16");
+        }
+    }
+}
