@@ -4,7 +4,12 @@ script and checks its log: a dragged item released over nothing goes back to its
 the shelf into the shelf, over the floor surface it becomes the drop prefab at the finger; the
 typewriter reveals its text a character at a time, holding four times as long after the full
 stop; the language list, filled from the localization's files, switches the language to the item
-pressed.
+pressed; the shaders' level of detail follows each change of the quality level, 100 a level, and
+is left alone while the quality stays; a button loads the inventory level, whose hero starts equipped by full item ids from two
+databases with the items' models on their attachment points; a tap takes the shield out of its
+slot onto the cursor (its icon, pixel-perfect), another puts it in a bag cell, the trinket slot
+refuses it, the shield slot takes it back; a tap on the chat line and the keyboard's
+text and Done put the line, without its colour codes, into the chat list and empty the line.
 
 Usage: check_kit_examples.py <player> <data folder> <Tests/EndToEnd/KitExamples>"""
 import os
@@ -14,7 +19,7 @@ import sys
 import tempfile
 
 WIDTH, HEIGHT = 320, 480
-FRAMES = 150
+FRAMES = 230
 FPS = 60.0
 
 
@@ -44,6 +49,18 @@ FRENCH = (-50 + 14, -170 + 52 - 4 - 24 - 10)
 TOUCHES = drag(10, (80, 120), NOTHING) + drag(30, (40, 160), (-80, 120)) + drag(50, (-20, 140), FLOOR) + [
     "80 0 began %s" % screen(0, -180), "82 0 ended %s" % screen(0, -180),
     "100 0 began %s" % screen(*FRENCH), "102 0 ended %s" % screen(*FRENCH)]
+
+
+def tap(frame, point):
+    return ["%d 0 began %s" % (frame, screen(*point)), "%d 0 ended %s" % (frame + 2, screen(*point))]
+
+
+# The next-level button at (120, 210); on the inventory level (make_scene.py) the shield slot at
+# (-60, 130), the trinket slot at (60, 130), the bag's second cell at (-30, 30), the chat line at
+# (0, -150).
+SHIELD_SLOT, TRINKET_SLOT, CELL, CHAT = (-60, 130), (60, 130), (-30, 30), (0, -150)
+TOUCHES += tap(120, (120, 210)) + tap(140, SHIELD_SLOT) + tap(150, CELL) + tap(160, CELL) + tap(170, TRINKET_SLOT) + \
+    tap(180, SHIELD_SLOT) + tap(190, CHAT) + ["196 keyboard text Strike [FF0000]now[-]", "200 keyboard done"]
 
 failures = []
 
@@ -95,6 +112,42 @@ def main():
 
         languages = [l[4] for l in lines if l[1] == "language"]
         check(languages[-1:] == ["French"] and "English" in languages, "the languages were %s" % languages)
+
+        # The level of detail: the quality's at start, then 300 and 100 (with something else's 123
+        # between, which the unchanged quality leaves).
+        details = [(int(l[3]), int(l[4]), int(l[6])) for l in lines if l[1] == "detail"]
+        check([(d, q) for f, d, q in details][1:] == [(300, 2), (123, 2), (100, 0)], "the level of detail went %s" % details)
+        check(bool(details) and details[0][1] == (details[0][2] + 1) * 100 and details[0][2] != 2,
+              "the first level of detail %s" % (details[:1],))
+
+        # The inventory level: each state as the probe logged it when it changed.
+        def states(kind):
+            return [" ".join(l[2:-2]) for l in lines if l[1] == kind]
+
+        equipped = [l[2:-2] for l in lines if l[1] == "equipped"]
+        # shield, its full id, trinket, its id, and the models on the hand and the neck.
+        # (A model taken off goes at the end of its frame: states where slot and model disagree pass.)
+        # (Names carry the item's random quality first: "Legendary_Grin_Shield".)
+        worn = [(e[1].endswith("Grin_Shield") or e[1], e[2], e[4].endswith("Smile_Charm"), e[5],
+                 e[7].startswith("Shield_Model"), e[9].startswith("Charm_Model"))
+                for e in equipped if (e[1] == "none") == (e[7] == "none")]
+        worn = [w for i, w in enumerate(worn) if i == 0 or worn[i - 1] != w]
+        expected = [(True, str(1 << 16 | 2), True, "1", True, True),
+                    ("none", "0", True, "1", False, True),
+                    (True, str(1 << 16 | 2), True, "1", True, True)]
+        check(worn == expected, "the equipment went %s" % equipped)
+        bags = states("bag")
+        # What each cell holds (its icon is not checked: the cells, clones of a template loaded
+        # with the level, lose their references to their icons in the engine's cloning).
+        held = [" ".join(c.split(":")[0] for c in b.split()) for b in bags]
+        check(len(held) == 3 and held[0] == "none none none none" and held[2] == held[0] and
+              held[1].split()[0] == "none" and held[1].split()[1].endswith("Grin_Shield") and held[1].split()[2:] == ["none", "none"],
+              "the bag went %s" % bags)
+        cursors = states("cursor")
+        check(cursors == ["white 2x2", "grin 24x16", "white 2x2", "grin 24x16", "white 2x2"], "the cursor went %s" % cursors)
+        chats = states("chat")
+        check(chats[-1:] == ["list [Strike now] input [] selected False"], "the chat went %s" % chats)
+        check(any(c.startswith("list [] input [Strike [FF0000]now[-]") for c in chats), "the chat line was not typed: %s" % chats)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     if failures:

@@ -189,6 +189,13 @@ def main():
                      "probe back to English label Hello, bowler"]:
             logged(text)
         check("cannot be formatted" in log, "the broken placeholder is not reported")
+        # The text assets hold the language files' bytes as they are (the mark, CR LF).
+        for name in ("English", "French"):
+            with open(os.path.join(content, "Resources", name + ".txt"), "rb") as source:
+                data = source.read()
+            head = data[:3].hex() if len(data) >= 3 else "short"
+            weighted = sum(b * (i % 251 + 1) for i, b in enumerate(data))
+            logged("probe text asset %s bytes %d head %s crlf %d sum %d" % (name, len(data), head, data.count(b"\r\n"), weighted))
         # Each choice is heard once by every root (the first, English at start-up, only by the root
         # already awake); choosing the current language again is not heard.
         for root, french_count, english_count in [("UI Root", 1, 2), ("Second Root", 1, 1)]:

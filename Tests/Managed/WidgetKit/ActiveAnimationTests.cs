@@ -13,14 +13,7 @@ namespace KorvaGame.Tests
         // An object whose clip "slide" moves it from x 0 to x 100 in 2 s.
         Animation Sliding(string name)
         {
-            GameObject go = Make(name);
-            var clip = new AnimationClip();
-            clip.name = "slide";
-            clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 2f, 100f));
-            Animation anim = go.AddComponent<Animation>();
-            anim.AddClip(clip, "slide");
-            anim.clip = clip;
-            return anim;
+            return AddLinearClip(Make(name), "slide", typeof(Transform), "localPosition.x", 0f, 100f, 2f);
         }
 
         [Test]

@@ -184,6 +184,121 @@ namespace KorvaGame.Tests
             Assert.AreEqual((2 << 16) | 7, equipped.baseItemId, "the full id finds the template again");
         }
 
+        [Test]
+        public void ASlotShowsItsItemAndTheCursorCarriesItsIconUnderTheMouse()
+        {
+            Camera cam = OrthographicCamera("ui camera");
+            cam.gameObject.AddComponent<UICamera>();
+            Assert.IsTrue(GraphicsHost.SetTouches(new float[0]));
+            UIAtlas atlas = MakeAtlas("icons", 64, 64, Record("sword", 0, 0, 12, 8), Record("hand", 16, 0, 4, 6));
+            GameObject cursorObject = Make("cursor");
+            UISprite pointer = MakeChild(cursorObject, "pointer").AddComponent<UISprite>();
+            pointer.atlas = atlas;
+            pointer.spriteName = "hand";
+            UICursor cursor = cursorObject.AddComponent<UICursor>();
+            cursor.uiCamera = cam;
+
+            GameObject template = Make("cell");
+            BoxCollider box = template.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = new Vector3(100f, 100f, 1f);
+            UIStorageSlot cell = template.AddComponent<UIStorageSlot>();
+            cell.icon = MakeChild(template, "icon").AddComponent<UISprite>();
+            cell.background = MakeChild(template, "background").AddComponent<UITexture>();
+            GameObject labelObject = MakeChild(template, "label");
+            labelObject.transform.localScale = new Vector3(FontFixture.Size, FontFixture.Size, 1f);
+            cell.label = labelObject.AddComponent<UILabel>();
+            cell.label.font = Keep(FontFixture.GlyphFont().gameObject).GetComponent<UIFont>();
+            cell.label.text = "Empty";
+            UIItemStorage storage = Make("storage").AddComponent<UIItemStorage>();
+            storage.template = template;
+            storage.maxItemCount = 2;
+            storage.transform.position = new Vector3(-138f, 138f, 0f);
+            template.transform.position = new Vector3(0f, 1000f, 0f);
+            InvBaseItem swordTemplate = Template("sword", 1, InvBaseItem.Slot.Weapon, 4, 10, 6, -3);
+            swordTemplate.iconAtlas = atlas;
+            swordTemplate.iconName = "sword";
+            swordTemplate.description = "Sharp.";
+            var sword = new InvGameItem(1, swordTemplate);
+            sword.itemLevel = 50;
+            storage.Replace(0, sword);
+            GameObject tipWindow = Make("tooltip");
+            GameObject tipLabel = MakeChild(tipWindow, "text");
+            tipLabel.transform.localScale = new Vector3(FontFixture.Size, FontFixture.Size, 1f);
+            UILabel tipText = tipLabel.AddComponent<UILabel>();
+            tipText.font = cell.label.font;
+            UITooltip tooltip = tipWindow.AddComponent<UITooltip>();
+            tooltip.text = tipText;
+            try
+            {
+                Assert.IsTrue(GraphicsHost.SetMouse(100f, 200f, false));
+                Frames(2);
+                Keep(storage.gameObject);
+                UIStorageSlot[] cells = storage.GetComponentsInChildren<UIStorageSlot>();
+                Assert.AreEqual(2, cells.Length);
+                Assert.AreEqual("sword", cells[0].icon.spriteName);
+                Assert.IsTrue(cells[0].icon.enabled);
+                Assert.AreEqual(new Vector3(12f, 8f, 1f), cells[0].icon.transform.localScale, "pixel-perfect");
+                Assert.AreEqual(sword.name, cells[0].label.text);
+                Assert.AreEqual(sword.color, cells[0].background.color, "the quality's colour");
+                Assert.AreEqual("Empty", cells[1].label.text, "an empty cell keeps its label's own text");
+                Assert.AreEqual(Color.white, cells[1].background.color);
+                Assert.AreEqual(100, pointer.depth, "the cursor draws above the rest");
+                // The cursor at the mouse: (100, 200) on the 960 x 640 screen is (-380, -120).
+                Assert.AreEqual(-380f, cursorObject.transform.position.x, 0.51f);
+                Assert.AreEqual(-120f, cursorObject.transform.position.y, 0.51f);
+
+                cells[0].SendMessage("OnTooltip", true);
+                string tip = tipText.text;
+                StringAssert.StartsWith("[" + UITools.FormatColorCode(sword.color) + "]" + sword.name, tip);
+                StringAssert.Contains("50", tip, "the level");
+                StringAssert.Contains("Weapon", tip);
+                StringAssert.Contains("+10", tip, "a positive stat with its sign");
+                StringAssert.Contains("-3", tip);
+                StringAssert.Contains("Sharp.", tip);
+                cells[0].SendMessage("OnTooltip", false);
+                Frames(60);
+                Assert.AreEqual(0f, tipText.alpha, "hidden again");
+
+                // Cells 0 and 1 sit at world (-64, 64) and (64, 64).
+                Tap(-64f, 64f);
+                Assert.AreEqual("sword", pointer.spriteName, "the carried item's icon on the cursor");
+                Assert.AreEqual(new Vector3(12f, 8f, 1f), pointer.transform.localScale);
+                Frames(1);
+                Assert.IsFalse(cells[0].icon.enabled, "taken out of its cell");
+                Tap(64f, 64f);
+                Assert.AreEqual("hand", pointer.spriteName, "placed: the cursor's own image again");
+                Assert.AreEqual(new Vector3(4f, 6f, 1f), pointer.transform.localScale);
+                Assert.AreSame(sword, storage.GetItem(1));
+            }
+            finally
+            {
+                GraphicsHost.SetMouse(0f, 0f, false);
+            }
+        }
+
+        [Test]
+        public void ListedItemsAreEquippedAtStartWithinTheirLevelsAndTheListerGoes()
+        {
+            InvBaseItem helm = Template("helm", 3, InvBaseItem.Slot.Shoulders);
+            helm.minLevel = 10;
+            helm.maxLevel = 12;
+            Database(4, helm, Template("boots", 9, InvBaseItem.Slot.Boots));
+            GameObject body = Make("body");
+            EquipItems lister = body.AddComponent<EquipItems>();
+            lister.itemIds = new[] { (4 << 16) | 3, (4 << 16) | 9, (4 << 16) | 77 };
+            Frames(1);
+            Assert.IsTrue(lister == null, "gone after its start");
+            InvEquipment eq = body.GetComponent<InvEquipment>();
+            Assert.IsNotNull(eq, "equipment added when missing");
+            InvGameItem worn = eq.GetItem(InvBaseItem.Slot.Shoulders);
+            Assert.IsNotNull(worn);
+            Assert.AreEqual((4 << 16) | 3, worn.baseItemId);
+            Assert.That(worn.itemLevel, Is.InRange(10, 12));
+            Assert.That((int)worn.quality, Is.InRange(0, 11));
+            Assert.IsNotNull(eq.GetItem(InvBaseItem.Slot.Boots));
+        }
+
         static void Tap(float x, float y)
         {
             TouchSteps.Touch(0f, Began, 480f + x, 320f + y);

@@ -4,6 +4,14 @@ using NUnit.Framework;
 
 namespace KorvaGame.Tests
 {
+    // Counts the physics steps the host runs.
+    public class FixedStepCounter : MonoBehaviour
+    {
+        public int count;
+
+        void FixedUpdate() { ++count; }
+    }
+
     // The motion components on the host's clock and mouse.
     [TestFixture]
     public class MotionComponentTests : KitFixture
@@ -100,6 +108,70 @@ namespace KorvaGame.Tests
             Assert.AreEqual(10f, UIMath.NormalizeAngle(window.transform.localEulerAngles.y), 1e-3f);
             yaw.enabled = false;
             Assert.AreEqual(Quaternion.identity, window.transform.localRotation);
+        }
+
+        [Test]
+        public void SpinsTurnAboutTheWorldOrLocalAxesAndThroughTheRigidbodyOnlyInPhysicsSteps()
+        {
+            // Tilted 90 degrees about x, its local y axis lies along the world's z: a spin about the
+            // world's y and one about its own y end on different rotations.
+            GameObject world = Make("world spin");
+            world.transform.rotation = Quaternion.Euler(90f, 0f, 0f);
+            world.AddComponent<WorldSpin>().eulerPerSecond = new Vector3(0f, 90f, 0f);
+            GameObject local = Make("local spin");
+            local.transform.rotation = Quaternion.Euler(90f, 0f, 0f);
+            local.AddComponent<Spin>().rotationsPerSecond = new Vector3(0f, 0.25f, 0f);
+            GameObject body = Make("rigid spin");
+            Rigidbody rb = body.AddComponent<Rigidbody>();
+            rb.isKinematic = true;
+            rb.useGravity = false;
+            body.AddComponent<Spin>().rotationsPerSecond = new Vector3(0f, 0.25f, 0f);
+            FixedStepCounter steps = body.AddComponent<FixedStepCounter>();
+            Frames(1);
+            int stepsBefore = steps.count;
+            float before = UIMath.NormalizeAngle(body.transform.eulerAngles.y);
+            Frames(30);
+            // 31 frames of a 60th of a second at 90 degrees a second.
+            Quaternion expectedWorld = Quaternion.Euler(0f, 46.5f, 0f) * Quaternion.Euler(90f, 0f, 0f);
+            Quaternion expectedLocal = Quaternion.Euler(90f, 0f, 0f) * Quaternion.Euler(0f, 46.5f, 0f);
+            Assert.AreEqual(0f, Quaternion.Angle(expectedWorld, world.transform.rotation), 0.05f, "46.5 degrees about the world's y");
+            Assert.AreEqual(0f, Quaternion.Angle(expectedLocal, local.transform.rotation), 0.05f, "a quarter turn a second about its own y");
+            Assert.Greater(Quaternion.Angle(expectedWorld, expectedLocal), 10f, "the two axes differ");
+            int taken = steps.count - stepsBefore;
+            Assert.Greater(taken, 0, "the host ran physics steps");
+            // 90 degrees a second, one fixed step's worth per step, none between them.
+            float turned = UIMath.NormalizeAngle(body.transform.eulerAngles.y) - before;
+            Assert.AreEqual(taken * Time.fixedDeltaTime * 90f, turned, 0.05f, taken + " steps");
+        }
+
+        [Test]
+        public void ARealTimeLagRotationTrailsItsParentWhileTheGameIsStopped()
+        {
+            GameObject parent = Make("parent");
+            GameObject real = MakeChild(parent, "real");
+            real.AddComponent<LagRotation>().ignoreTimeScale = true;
+            GameObject frame = MakeChild(parent, "frame");
+            frame.AddComponent<LagRotation>();
+            Frames(1);
+            float scale = Time.timeScale;
+            Time.timeScale = 0f;
+            try
+            {
+                parent.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+                Frames(1);
+                float first = real.transform.eulerAngles.z;
+                // One step slerps speed x delta of the way: 10/60 of 90 degrees.
+                Assert.AreEqual(90f * 10f / 60f, first, 0.5f, "a lagged step");
+                Frames(120);
+                Assert.AreEqual(90f, real.transform.eulerAngles.z, 0.05f, "caught up in real time");
+                Assert.AreEqual(0f, UIMath.NormalizeAngle(frame.transform.eulerAngles.z), 1e-3f, "the game's delta is 0");
+            }
+            finally
+            {
+                Time.timeScale = scale;
+            }
+            Frames(120);
+            Assert.AreEqual(90f, frame.transform.eulerAngles.z, 0.05f, "and follows once it runs");
         }
     }
 }

@@ -298,5 +298,37 @@ namespace KorvaGame.Tests
                 Assert.LessOrEqual(gap, 0.25f + FrameSeconds + 1e-4f);
             }
         }
+
+        // A mouse drag of 6 pixels is past the drag threshold (4) and short of the click one (10):
+        // it clicks box b, but on a, whose drag spins a target, it only turns the target.
+        [Test]
+        public void ADragThatSpinsATargetNeverClicks()
+        {
+            GameObject turned = Make("turned");
+            SpinWithMouse spin = mA.gameObject.AddComponent<SpinWithMouse>();
+            spin.target = turned.transform;
+            spin.speed = 2f;
+            mUICam.useMouse = true;
+            foreach (float x in new[] { 440f, 540f })
+            {
+                Assert.IsTrue(GraphicsHost.SetMouse(x, Y, false));
+                Frames(1);
+                Assert.IsTrue(GraphicsHost.SetMouse(x, Y, true));
+                Frames(1);
+                Assert.IsTrue(GraphicsHost.SetMouse(x + 6f, Y, true));
+                Frames(1);
+                Assert.IsTrue(GraphicsHost.SetMouse(x + 6f, Y, false));
+                Frames(1);
+            }
+            Assert.IsTrue(GraphicsHost.SetMouse(0f, 0f, false));
+            Frames(1);
+            mUICam.useMouse = false;
+            Assert.Contains("OnDrag 6,0", mA.log);
+            Assert.IsFalse(mA.log.Contains("OnClick"), mA.Joined());
+            Assert.Contains("OnClick", mB.log, "the same drag clicks a box that does not spin");
+            // -0.5 x 6 pixels x speed 2 about the parent's vertical axis.
+            Assert.AreEqual(-6f, UIMath.NormalizeAngle(turned.transform.localEulerAngles.y), 1e-3f);
+            Assert.AreEqual(Quaternion.identity, mA.transform.localRotation, "its own object stays");
+        }
     }
 }

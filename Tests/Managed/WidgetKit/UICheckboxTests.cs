@@ -5,6 +5,15 @@ using NUnit.Framework;
 
 namespace KorvaGame.Tests
 {
+    // Counts how often it is switched on and off.
+    public class SwitchCounter : MonoBehaviour
+    {
+        public int switches;
+
+        void OnEnable() { ++switches; }
+        void OnDisable() { ++switches; }
+    }
+
     // Checkboxes alone and in radio groups, their controlled objects and saved options.
     [TestFixture]
     public class UICheckboxTests : KitFixture
@@ -129,6 +138,38 @@ namespace KorvaGame.Tests
             saved.enabled = false;
             saved.enabled = true;
             Assert.AreEqual("Small", list.selection);
+        }
+
+        [Test]
+        public void AControlledComponentFollowsItsOwnCheckboxOnceAndAnotherByMessage()
+        {
+            UICheckbox cb = Checkbox(null, "box", true);
+            SwitchCounter own = Make("own target").AddComponent<SwitchCounter>();
+            UICheckboxControlledComponent controlled = cb.gameObject.AddComponent<UICheckboxControlledComponent>();
+            controlled.target = own;
+            // A second checkbox whose activate message goes to another object's controlled component.
+            UICheckbox remote = Checkbox(null, "remote", false);
+            GameObject receiver = Make("receiver");
+            remote.eventReceiver = receiver;
+            SwitchCounter other = Make("other target").AddComponent<SwitchCounter>();
+            UICheckboxControlledComponent byMessage = receiver.AddComponent<UICheckboxControlledComponent>();
+            byMessage.target = other;
+            byMessage.inverse = true;
+            Frames(1);
+            Assert.IsTrue(own.enabled);
+            Assert.IsTrue(other.enabled, "inverse of unchecked");
+            int ownSwitches = own.switches, otherSwitches = other.switches;
+            cb.isChecked = false;
+            Assert.IsFalse(own.enabled);
+            Assert.AreEqual(ownSwitches + 1, own.switches, "the delegate alone drives it, not the message too");
+            cb.isChecked = true;
+            Assert.IsTrue(own.enabled);
+            remote.isChecked = true;
+            Assert.IsFalse(other.enabled, "the message drives the other, inverted");
+            Assert.AreEqual(otherSwitches + 1, other.switches);
+            byMessage.enabled = false;
+            remote.isChecked = false;
+            Assert.IsFalse(other.enabled, "a disabled controller leaves its target");
         }
     }
 }

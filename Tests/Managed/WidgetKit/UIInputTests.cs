@@ -98,6 +98,36 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void ASelectedPasswordFieldShowsOnlyMasksAndTheCaret()
+        {
+            Camera cam = OrthographicCamera("camera");
+            cam.gameObject.AddComponent<UICamera>();
+            UIInput input = Input<UIInput>("Password", 1);
+            input.password = true;
+            try
+            {
+                UICamera.selectedObject = input.gameObject;
+                Frames(1);
+                Assert.IsTrue(input.selected);
+                input.Append("abc");
+                Assert.AreEqual("abc", input.text);
+                foreach (string shown in new[] { input.label.text, input.label.printedText })
+                {
+                    Assert.IsFalse(shown.Contains("a") || shown.Contains("b") || shown.Contains("c"), "shown: " + shown);
+                    StringAssert.StartsWith("**", shown);
+                }
+                UICamera.selectedObject = null;
+                Frames(1);
+                Assert.IsTrue(input.label.password, "still masked once deselected with a text");
+                StringAssert.DoesNotContain("a", input.label.printedText);
+            }
+            finally
+            {
+                UICamera.selectedObject = null;
+            }
+        }
+
+        [Test]
         public void PersistentInputsKeepTheirTextButNeverAPassword()
         {
             const string key = "kittext test input";

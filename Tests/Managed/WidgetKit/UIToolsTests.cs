@@ -133,5 +133,21 @@ namespace KorvaGame.Tests
             Assert.IsTrue(a.activeSelf, "a child already on stops the walk");
             Assert.IsFalse(c.activeSelf);
         }
+
+        [Test]
+        public void TheDebugLogKeepsTheLast21LinesOnOneSurvivingObject()
+        {
+            using (var console = new ConsoleCapture())
+            {
+                for (int i = 1; i <= 25; ++i)
+                    UIDebugLog.Log("kit debug line " + i);
+                StringAssert.Contains("kit debug line 25", console.Text, "each line reaches the log too");
+            }
+            BetterList<string> lines = UIDebugLog.lines;
+            Assert.AreEqual(21, lines.size);
+            Assert.AreEqual("kit debug line 5", lines[0]);
+            Assert.AreEqual("kit debug line 25", lines[20]);
+            Assert.AreEqual(1, Object.FindObjectsOfType(typeof(UIDebugLog)).Length, "one object for all the lines");
+        }
     }
 }

@@ -26,6 +26,22 @@ public class WidgetKitTextProbe : MonoBehaviour
         Localization loc = Localization.instance;
         if (mFrame == 2)
         {
+            // The language files' bytes as imported: the mark and the CR LF line ends kept.
+            foreach (TextAsset file in loc.languages)
+            {
+                byte[] bytes = file.bytes;
+                int ends = 0;
+                long sum = 0;
+                for (int i = 0; i < bytes.Length; ++i)
+                {
+                    sum += bytes[i] * (long)(i % 251 + 1);
+                    if (bytes[i] == 13 && i + 1 < bytes.Length && bytes[i + 1] == 10)
+                        ++ends;
+                }
+                Debug.Log("probe text asset " + file.name + " bytes " + bytes.Length + " head " +
+                          (bytes.Length >= 3 ? bytes[0].ToString("x2") + bytes[1].ToString("x2") + bytes[2].ToString("x2") : "short") +
+                          " crlf " + ends + " sum " + sum);
+            }
             Debug.Log("probe language now " + loc.currentLanguage + " saved " + PlayerPrefs.GetString("Language", "(none)"));
             Debug.Log("probe get Greeting = " + loc.Get("Greeting"));
             Debug.Log("probe get Title = " + loc.Get("Title"));

@@ -120,6 +120,21 @@ namespace KorvaGame.Tests
             return sprite;
         }
 
+        // An animation on the object with a clip of that name driving one property linearly.
+        protected static Animation AddLinearClip(GameObject go, string clipName, System.Type type, string property,
+                                                 float from, float to, float seconds)
+        {
+            var clip = new AnimationClip();
+            clip.name = clipName;
+            clip.SetCurve("", type, property, AnimationCurve.Linear(0f, from, seconds, to));
+            Animation anim = go.GetComponent<Animation>();
+            if (anim == null)
+                anim = go.AddComponent<Animation>();
+            anim.AddClip(clip, clipName);
+            anim.clip = clip;
+            return anim;
+        }
+
         protected static void Frames(int count)
         {
             for (int i = 0; i < count; ++i)
