@@ -103,11 +103,19 @@ void EngineStaticCleanup()
     ShutdownEngineRuntime();
 }
 
-bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& bundlePath)
+bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& /*bundlePath*/)
 {
     if (!FileExists(JoinPath(dataPath, "mainData")))
     {
         ConsolePrintf("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    // The built-in resources belong to the data folder (--data may put it away from the program);
+    // without them shaders, fonts and skins would come back null much later in some script.
+    const std::string builtinPath = JoinPath(dataPath, "korva default resources");
+    if (!FileExists(builtinPath))
+    {
+        ConsolePrintf("The built-in resources file %s was not found, quitting player!\n", builtinPath.c_str());
         return false;
     }
     CreatePersistentManager();
@@ -115,7 +123,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& 
     // Scripts find the folder the player runs on (Application.dataPath), the --data one included.
     SetDataFolder(dataPath);
     PersistentManager& persistent = GetPersistentManager();
-    persistent.SetPathRemap("library/korva default resources", JoinPath(bundlePath, "Data/korva default resources"));
+    persistent.SetPathRemap("library/korva default resources", builtinPath);
     persistent.SetPathRemap(ToLower("Resources/korva_builtin_extra"), "Resources/korva_builtin_extra");
 
     InitializeEngine();

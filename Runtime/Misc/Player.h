@@ -11,8 +11,8 @@ inline constexpr char kKorvaVersion[] = "4.2.1f4 (5a1d0c0e2f41)";
 void EngineStaticInitialize();
 void EngineStaticCleanup();
 
-// False (after printing why) when the data folder has no "mainData" or its early managers
-// cannot be read.
+// False (after printing why) when the data folder has no "mainData" or built-in resources, or
+// its early managers cannot be read.
 bool PlayerInitEngineNoGraphics(const std::string& dataPath, const std::string& bundlePath);
 // Class registration and the engine's core singletons.
 bool InitializeEngine();

@@ -47,7 +47,8 @@ struct Run
 // Far beyond a three-frame run: a player still going then is stuck.
 constexpr std::chrono::seconds kStuckAfter{90};
 
-// A data folder with the changed mainData and the sample's managed assemblies.
+// A data folder with the changed mainData and the sample's managed assemblies and built-in
+// resources.
 std::string MakeDataFolder(const Mutation& mutation)
 {
     char pattern[] = "/tmp/korva-mutation-XXXXXX";
@@ -56,6 +57,9 @@ std::string MakeDataFolder(const Mutation& mutation)
     const std::string folder = pattern;
     WriteBytesToFile(mutation.bytes.data(), int(mutation.bytes.size()), JoinPath(folder, "mainData"));
     if (symlink(JoinPath(gSampleData, "Managed").c_str(), JoinPath(folder, "Managed").c_str()) != 0)
+        return std::string();
+    const std::string builtin = "korva default resources";
+    if (symlink(JoinPath(gSampleData, builtin).c_str(), JoinPath(folder, builtin).c_str()) != 0)
         return std::string();
     return folder;
 }

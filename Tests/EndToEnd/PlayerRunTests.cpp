@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,6 +89,40 @@ std::vector<FaceSample> ExpectedFaces(int width, int height)
         faces.clear();
     return faces;
 }
+
+// The sample level's frame: the skybox around the block and its lit faces as the built-in
+// Diffuse shader's formula gives them.
+void ExpectSampleFrame(const std::string& screenshot, const std::string& output)
+{
+    PngImage image;
+    ASSERT_TRUE(ReadPngFile(screenshot, image)) << output;
+    ASSERT_GT(image.width * image.height, 0);
+    // Around the block the level's camera draws its six-pass skybox, not its background colour
+    // (51, 102, 204): looking down +z it sees the front face, the first pass's (0.1, 0.3, 0.5).
+    const unsigned char expected[4] = {26, 77, 128, 255};
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{0, image.height / 2}, std::pair{image.width / 2, 0},
+                                      std::pair{image.width - 1, image.height - 1}, std::pair{image.width - 1, 0}})
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(image.Pixel(column, row)[channel], expected[channel], 1) << column << ", " << row << " channel " << channel;
+    }
+    // The block's lit faces, within 2/255 of the shader's formula.
+    const std::vector<FaceSample> faces = ExpectedFaces(image.width, image.height);
+    ASSERT_EQ(faces.size(), 3u) << "python3 with numpy is needed for the reference";
+    for (const FaceSample& face : faces)
+    {
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(image.Pixel(face.column, face.row)[channel], face.rgb[channel], 2)
+                << "face at " << face.column << ", " << face.row << " channel " << channel;
+    }
+}
+
+// Every data folder carries its own built-in resources: a link to the sample's.
+void LinkBuiltinResources(const std::string& folder)
+{
+    const std::string name = "korva default resources";
+    ASSERT_EQ(symlink(JoinPath(gSampleData, name).c_str(), JoinPath(folder, name).c_str()), 0) << folder;
+}
 }
 
 TEST(PlayerRun, WithoutMainDataStartUpFails)
@@ -97,6 +132,39 @@ TEST(PlayerRun, WithoutMainDataStartUpFails)
     ASSERT_TRUE(run.exited) << run.output;
     EXPECT_EQ(run.status, 1) << run.output;
     ExpectLinesInOrder(run.output, {"No mainData file was found, quitting player!\n", "   engine intialization failed\n"});
+}
+
+// The built-in resources come from the data folder given, not from a "Data" folder beside the
+// program: a player alone in a folder renders the sample with its built-in shaders.
+TEST(PlayerRun, TheBuiltinResourcesAreReadFromTheDataFolderGiven)
+{
+    TempFolder program;
+    const std::string player = JoinPath(program.path, "korva-player");
+    std::error_code error;
+    std::filesystem::copy_file(gPlayer, player, error);
+    ASSERT_FALSE(error) << error.message();
+    chmod(player.c_str(), 0755);
+    const std::string screenshot = JoinPath(program.path, "frame.png");
+    const ProcessRun process =
+        RunProcess("'" + player + "' --data '" + gSampleData + "' --frames 5 --screenshot '" + screenshot + "'");
+    ASSERT_EQ(process.status, 0) << process.output;
+    EXPECT_EQ(process.output.find("(Filename:"), std::string::npos) << process.output;
+    ExpectSampleFrame(screenshot, process.output);
+}
+
+TEST(PlayerRun, WithoutTheBuiltinResourcesStartUpFailsNamingTheFile)
+{
+    TempFolder data;
+    std::string bytes;
+    ASSERT_TRUE(ReadStringFromFile(&bytes, JoinPath(gSampleData, "mainData")));
+    ASSERT_TRUE(WriteBytesToFile(bytes.data(), int(bytes.size()), JoinPath(data.path, "mainData")));
+    ASSERT_EQ(symlink(JoinPath(gSampleData, "Managed").c_str(), JoinPath(data.path, "Managed").c_str()), 0);
+    const RunResult run = RunPlayer("--data '" + data.path + "' --frames 3");
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    ExpectLinesInOrder(run.output, {"The built-in resources file " + data.path +
+                                        "/korva default resources was not found, quitting player!\n",
+                                    "   engine intialization failed\n"});
 }
 
 TEST(PlayerRun, BrokenMainDataIsReportedNotCrashedOn)
@@ -118,6 +186,7 @@ TEST(PlayerRun, BrokenMainDataIsReportedNotCrashedOn)
     {
         TempFolder data;
         ASSERT_TRUE(WriteBytesToFile(c.bytes.data(), int(c.bytes.size()), JoinPath(data.path, "mainData")));
+        LinkBuiltinResources(data.path);
         const RunResult run = RunPlayer("--data '" + data.path + "' --frames 3");
         ASSERT_TRUE(run.exited) << c.what << "\n" << run.output;
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
@@ -148,27 +217,7 @@ TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
     // Nothing was logged as an error or a warning (each entry ends with its source line).
     EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
 
-    PngImage image;
-    ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;
-    ASSERT_GT(image.width * image.height, 0);
-    // Around the block the level's camera draws its six-pass skybox, not its background colour
-    // (51, 102, 204): looking down +z it sees the front face, the first pass's (0.1, 0.3, 0.5).
-    const unsigned char expected[4] = {26, 77, 128, 255};
-    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{0, image.height / 2}, std::pair{image.width / 2, 0},
-                                      std::pair{image.width - 1, image.height - 1}, std::pair{image.width - 1, 0}})
-    {
-        for (int channel = 0; channel < 4; ++channel)
-            EXPECT_NEAR(image.Pixel(column, row)[channel], expected[channel], 1) << column << ", " << row << " channel " << channel;
-    }
-    // The block's lit faces, within 2/255 of the shader's formula.
-    const std::vector<FaceSample> faces = ExpectedFaces(image.width, image.height);
-    ASSERT_EQ(faces.size(), 3u) << "python3 with numpy is needed for the reference";
-    for (const FaceSample& face : faces)
-    {
-        for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(image.Pixel(face.column, face.row)[channel], face.rgb[channel], 2)
-                << "face at " << face.column << ", " << face.row << " channel " << channel;
-    }
+    ExpectSampleFrame(screenshot, run.output);
 }
 
 // The same level built for a player whose settings ask for OpenGL ES 1.x: the shell makes a 1.1
@@ -402,6 +451,7 @@ std::string CopySampleWithAssemblies(const std::string& folder, std::initializer
     ReadStringFromFile(&bytes, JoinPath(gSampleData, "mainData"));
     WriteBytesToFile(bytes.data(), int(bytes.size()), JoinPath(folder, "mainData"));
     CreateDirectoryAtPath(JoinPath(folder, "Managed"));
+    LinkBuiltinResources(folder);
     for (const char* assembly : assemblies)
     {
         ReadStringFromFile(&bytes, JoinPath(gSampleData, std::string("Managed/") + assembly));
