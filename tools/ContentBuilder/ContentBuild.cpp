@@ -17,6 +17,7 @@
 #include FT_FREETYPE_H
 
 #include "Platform/AudioKit/AudioKit.h"
+#include "Platform/AudioKit/KitDecoder.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -119,6 +120,39 @@ T* CreateObject(int classID = T::kClassID, int instanceID = 0)
 std::string Join(const std::string& context, const std::string& detail)
 {
     return context.empty() ? detail : context + ": " + detail;
+}
+
+// A sound file decoded to its end as the player's audio kit will: empty when it decodes, else
+// what is wrong. The player would only play nothing (or stop early) without a word.
+std::string CheckSoundDecodes(int type, const std::string& bytes)
+{
+    std::unique_ptr<audiokit::Decoder> decoder;
+    audiokit::CreateSoundExInfo info;
+    if (audiokit::OpenDecoder(type, false, info, audiokit::MakeMemorySource(bytes.data(), bytes.size()), decoder) !=
+            audiokit::kOK ||
+        decoder == nullptr || decoder->type != type)
+        return "its header cannot be read";
+    const int frameBytes = decoder->BytesPerFrame();
+    if (frameBytes <= 0)
+        return "its header cannot be read";
+    constexpr unsigned kFramesPerRead = 4096;
+    std::vector<uint8_t> buffer(size_t(kFramesPerRead) * size_t(frameBytes));
+    uint64_t decoded = 0;
+    for (;;)
+    {
+        unsigned got = 0;
+        if (decoder->read(buffer.data(), kFramesPerRead, &got) != audiokit::kOK)
+            return "its data is damaged after " + std::to_string(decoded) + " frames";
+        if (got == 0)
+            break;
+        decoded += got;
+    }
+    if (decoded == 0)
+        return "it holds no sound";
+    if (decoder->lengthFrames != 0 && decoded != decoder->lengthFrames)
+        return "its data is damaged: " + std::to_string(decoded) + " of its " + std::to_string(decoder->lengthFrames) +
+               " frames decode";
+    return std::string();
 }
 
 bool CheckKeys(const json& spec, std::initializer_list<const char*> allowed, const std::string& where, std::string& error)
@@ -1099,6 +1133,9 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
             return Fail(Join(where, file + " is not an Ogg file"));
         if (!ogg && (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0))
             return Fail(Join(where, file + " is not a WAV file"));
+        if (const std::string fault = CheckSoundDecodes(ogg ? audiokit::kSoundTypeOGGVORBIS : audiokit::kSoundTypeWAV, bytes);
+            !fault.empty())
+            return Fail(Join(where, file + " does not decode: " + fault));
         // The clip keeps the file as it stands, decoded by the audio kit when it loads; set
         // through its fields, so that nothing here loads (and drops) the data.
         importedFields = {{"m_Type", int(ogg ? audiokit::kSoundTypeOGGVORBIS : audiokit::kSoundTypeWAV)}, {"m_Stream", 0},

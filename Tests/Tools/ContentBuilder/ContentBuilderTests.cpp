@@ -433,6 +433,44 @@ TEST(ContentBuilder, BadSceneManagersAndNavigationMeshesAreClearErrors)
     }
 }
 
+// Sound files whose data the player could not play are refused by name, decoded at build time:
+// the good content's WAV (Python's wave) and Ogg (the reference encoder) damaged by Python.
+TEST(ContentBuilder, SoundsThatDoNotDecodeAreRefusedNamingTheFile)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;    // in Sounds/
+        const char* damage;  // Python on the bytes b of the file
+        const char* error;
+    };
+    const Case cases[] = {
+        {"WAV of 13-bit samples", "click.wav", "b[34:36] = (13).to_bytes(2, 'little')",
+         "Sounds/Click.asset: Sounds/click.wav does not decode: its header cannot be read"},
+        {"WAV without its format chunk", "click.wav", "b[12:16] = b'junk'",
+         "Sounds/Click.asset: Sounds/click.wav does not decode: its header cannot be read"},
+        {"WAV of no samples", "click.wav", "b[40:44] = (0).to_bytes(4, 'little'); del b[44:]",
+         "Sounds/Click.asset: Sounds/click.wav does not decode: it holds no sound"},
+        {"Ogg with a damaged identification header", "hum.ogg", "b[30:40] = bytes(10)",
+         "Sounds/Hum.asset: Sounds/hum.ogg does not decode: its header cannot be read"},
+        {"Ogg whose only audio page is damaged", "hum.ogg", "n = len(b) - 600; b[n:n + 64] = bytes(64)",
+         "Sounds/Hum.asset: Sounds/hum.ogg does not decode: it holds no sound"},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder content;
+        WriteGoodContent(content);
+        const std::string path = content.Path() + "/Sounds/" + c.file;
+        const ProcessRun damage = RunProcess("python3 -c \"import sys; p = sys.argv[1]; b = bytearray(open(p, 'rb').read()); " +
+                                             std::string(c.damage) + "; open(p, 'wb').write(b)\" '" + path + "'");
+        ASSERT_EQ(damage.status, 0) << c.what << "\n" << damage.output;
+        TempFolder output;
+        const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
+
 TEST(ContentBuilder, AGoodBuildReplacesTheWholeOutputFolder)
 {
     TempFolder content;
