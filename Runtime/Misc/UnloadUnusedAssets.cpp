@@ -15,6 +15,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -243,6 +244,10 @@ int CollectUnusedAssets(bool includeManagedHeap)
     if (Object::FindAllDerivedObjectIDs(Object::kClassID, nullptr, false) != objectsBefore)
         ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
     collector.DeleteObjects();
+    // Files read from disk open again when an object of theirs is asked for; until then their
+    // tables and cached blocks are memory nothing uses.
+    if (IsPersistentManagerCreated())
+        GetPersistentManager().UnloadNonDirtyStreams();
     const Clock::time_point deleted = Clock::now();
     const int objectsAfter = Object::FindAllDerivedObjectIDs(Object::kClassID, nullptr, false);
     const int unloaded = objectsBefore - objectsAfter;

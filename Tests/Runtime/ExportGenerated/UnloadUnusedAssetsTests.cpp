@@ -1,5 +1,6 @@
 // The collection of unused assets with the managed heap: what scripts hold survives, the rest
 // goes.
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,11 @@
 #include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
 
 namespace
@@ -129,4 +134,53 @@ TEST_F(UnloadUnusedAssetsTest, ScriptsQueueTheCollectionAndItIsDoneAfterTheLoadi
     }
     EXPECT_EQ(CallProbeString("UnusedAssetsQueue", "State"), "True 1");
     EXPECT_FALSE(Alive(unreferenced));
+}
+
+// A file read from disk is closed by the collection even while one of its objects lives on; an
+// object of it not read yet reads from the file opened again. A file loaded explicitly stays.
+TEST_F(UnloadUnusedAssetsTest, TheCollectionClosesTheFilesReadFromDiskAndTheyOpenAgainWhenAsked)
+{
+    char pattern[] = "/tmp/korva-unused-streams-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string lazy = "korva unused streams lazy.assets", kept = "korva unused streams kept.assets";
+    PersistentManager& persistent = GetPersistentManager();
+    for (const std::string& name : {lazy, kept})
+    {
+        PhysicMaterial* first = NewMaterial("first");
+        PhysicMaterial* second = NewMaterial("second");
+        SerializedFileWriter writer;
+        ASSERT_TRUE(writer.AddObject(*first, 1));
+        ASSERT_TRUE(writer.AddObject(*second, 2));
+        ASSERT_TRUE(writer.WriteToFile(JoinPath(folder, name)));
+        DestroyObjectImmediate(first);
+        DestroyObjectImmediate(second);
+        persistent.SetPathRemap(name, JoinPath(folder, name));
+    }
+    ASSERT_TRUE(persistent.LoadExternalStream(kept, JoinPath(folder, kept)));
+
+    PhysicMaterial* held = PPtr<PhysicMaterial>::FromInstanceID(persistent.GetInstanceIDFromPathAndFileID(lazy, 1));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetName(), std::string("first"));
+    Hold("HoldStatically", held);
+    ASSERT_TRUE(persistent.IsStreamLoaded(lazy));
+
+    ConsoleCapture console;
+    CollectUnusedAssets(true);
+    EXPECT_NE(console.Text().find(" Unused Serialized files (Serialized files now loaded: "), std::string::npos) << console.Text();
+    EXPECT_FALSE(persistent.IsStreamLoaded(lazy));
+    EXPECT_TRUE(persistent.IsStreamLoaded(kept));
+    EXPECT_TRUE(Alive(held->GetInstanceID())) << "a script holds it";
+
+    PhysicMaterial* later = PPtr<PhysicMaterial>::FromInstanceID(persistent.GetInstanceIDFromPathAndFileID(lazy, 2));
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->GetName(), std::string("second"));
+    EXPECT_TRUE(persistent.IsStreamLoaded(lazy));
+
+    CallProbe("UnusedAssetsProbe", "ReleaseStatics");
+    CollectUnusedAssets(true);
+    persistent.UnloadStream(kept);
+    for (const std::string& name : {lazy, kept})
+        persistent.SetPathRemap(name, std::string());
+    DeleteRecursive(folder);
 }
