@@ -15,6 +15,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 
+class Light;
 class CameraRenderLoop;
 class Cubemap;
 class IntermediateRenderer;
@@ -194,6 +195,13 @@ public:
     float GetFarPlaneWorldWidth() const;
 
     // Culling.
+    // Terrains cull themselves in the scripting layer's terrain class, which fills these hooks:
+    // the culling pass's layer mask, and the light whose shadow casters are culled (adding its
+    // casters to this camera's intermediate renderers).
+    using CullTerrainsHook = void (*)(int cullingMask);
+    using CullTerrainShadowCastersHook = void (*)(const Light& light);
+    static void SetTerrainCullingHooks(CullTerrainsHook cull, CullTerrainShadowCastersHook cullShadowCasters);
+    static CullTerrainShadowCastersHook GetCullTerrainShadowCastersHook();
     void Cull();
     void CustomCull(const Camera& parameterSource, bool force, bool useOcclusion);
     void CalculateCullingParameters(CullingParameters& parameters, bool useOcclusion) const;

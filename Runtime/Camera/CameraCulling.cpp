@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/Intersection.h"
@@ -167,6 +168,23 @@ void Camera::CalculateCullingParameters(CullingParameters& parameters, bool useO
     }
 }
 
+namespace
+{
+Camera::CullTerrainsHook gCullTerrains = nullptr;
+Camera::CullTerrainShadowCastersHook gCullTerrainShadowCasters = nullptr;
+}
+
+void Camera::SetTerrainCullingHooks(CullTerrainsHook cull, CullTerrainShadowCastersHook cullShadowCasters)
+{
+    gCullTerrains = cull;
+    gCullTerrainShadowCasters = cullShadowCasters;
+}
+
+Camera::CullTerrainShadowCastersHook Camera::GetCullTerrainShadowCastersHook()
+{
+    return gCullTerrainShadowCasters;
+}
+
 void Camera::Cull()
 {
     CustomCull(*this, false, m_UseOcclusionCulling);
@@ -182,7 +200,15 @@ void Camera::CustomCull(const Camera& parameterSource, bool force, bool useOcclu
     SendMessageToGameObject(kOnPreCull, message);
     CullingParameters parameters;
     parameterSource.CalculateCullingParameters(parameters, useOcclusion);
-    // Terrains cull themselves in the terrain module, which this engine does not have.
+    if (parameters.cullingMask != 0 && gCullTerrains != nullptr)
+    {
+        // Scripts asking for the current camera meanwhile get this one.
+        RenderManager& renderManager = GetRenderManager();
+        Camera* previous = renderManager.GetCurrentCamera();
+        renderManager.SetCurrentCamera(this);
+        gCullTerrains(int(parameters.cullingMask));
+        renderManager.SetCurrentCamera(previous);
+    }
     if (force || (IsActive() && GetEnabled()))
     {
         if (m_CullResults == nullptr)

@@ -1,3 +1,4 @@
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/ShadowMaps.h"
 
 #include <algorithm>
@@ -568,6 +569,11 @@ RenderTexture* RenderShadowMap(ShadowCullData& cullData, const MinMaxAABB& recei
     casters.reserve(64);
     parts.reserve(64);
     MinMaxAABB casterBounds;
+    // Terrains add their casters to the camera's intermediate renderers; unused, they go again.
+    std::vector<IntermediateRenderer*>& intermediate = const_cast<Camera&>(camera).GetIntermediateRenderers();
+    const size_t intermediateBefore = intermediate.size();
+    if (Camera::CullTerrainShadowCastersHook cullTerrains = Camera::GetCullTerrainShadowCastersHook())
+        cullTerrains(light);
     const UInt32 cullingMask = light.GetCullingMask() & camera.GetCullingMask();
     if (cullData.shadowDistance > camera.GetNear() && cullingMask != 0 && GetSceneIfExists() != nullptr)
     {
@@ -612,11 +618,11 @@ RenderTexture* RenderShadowMap(ShadowCullData& cullData, const MinMaxAABB& recei
             ExtractProjectionPlanes(Multiply(context.lightProjection, context.worldToLight), context.lightPlanes);
             walk.test = &CullSpotLightCaster;
         }
-        GetScene().CullShadowCasters(parameters, &WalkCaster, &walk,
-                                     &const_cast<Camera&>(camera).GetIntermediateRenderers());
+        GetScene().CullShadowCasters(parameters, &WalkCaster, &walk, &intermediate);
     }
     if (casters.empty())
     {
+        IntermediateRendererList::Clear(intermediate, intermediateBefore);
         pool.ReleaseTempBuffer(texture);
         return nullptr;
     }

@@ -137,6 +137,11 @@ void ScriptingManager::FillCommonScriptingClasses()
     common.endGUI = m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIUtility", "EndGUI", 0);
     common.endGUIFromException =
         m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIUtility", "EndGUIFromException", 0);
+    // The terrain class may be absent: cameras then skip the calls.
+    common.cullAllTerrains =
+        m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "Terrain", "CullAllTerrains", kScriptingMethodStaticOnly);
+    common.cullAllTerrainsShadowCaster = m_MethodRegistry->FindManagedMethodByName(
+        kEngineNamespace, "Terrain", "CullAllTerrainsShadowCaster", kScriptingMethodStaticOnly);
     common.makeMasterEventCurrent =
         m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "Event", "Internal_MakeMasterEventCurrent", 0);
     common.waitForSeconds = requiredEngineClass("WaitForSeconds");

@@ -52,6 +52,8 @@ struct CommonScriptingClasses
     ScriptingMethod* beginGUI = nullptr;                            // GUIUtility.BeginGUI
     ScriptingMethod* endGUI = nullptr;                              // GUIUtility.EndGUI
     ScriptingMethod* endGUIFromException = nullptr;                 // GUIUtility.EndGUIFromException
+    ScriptingMethod* cullAllTerrains = nullptr;                     // Terrain.CullAllTerrains(int)
+    ScriptingMethod* cullAllTerrainsShadowCaster = nullptr;         // Terrain.CullAllTerrainsShadowCaster(Light)
     ScriptingMethod* makeMasterEventCurrent = nullptr;              // Event.Internal_MakeMasterEventCurrent
     // What coroutines yield and how they are stepped; asyncOperation and www may be absent.
     MonoClass* waitForSeconds = nullptr;

@@ -10,7 +10,13 @@ Runs the player headless through the tour's four levels, one loaded after anothe
 - blocks at four depths under linear and exponential-squared scene fog, read from screenshots
   against the fog formula on the clip-space depth mixed with the ambient-lit colour;
 - an animation culled by its clip's bounds, whose time runs while the camera sees it, stands
-  while the camera looks away, and runs again when it looks back, catching up the time it stood."""
+  while the camera looks away, and runs again when it looks back, catching up the time it stood;
+- the terrains' culling (a stand-in of the terrain class the cameras call by name) called once per
+  rendered frame with the culling camera's layer mask, that camera current, and never for a camera
+  whose mask is empty;
+- a level with a lightmap added to one with two: the merged list holds the two and then the
+  added one, the added level's lightmapped renderer points past the first two, and neither a
+  renderer lit without a texture (254) nor one of the first level moves."""
 import math
 import os
 import shutil
@@ -142,6 +148,30 @@ def check_culling(output):
         fail("seen again, the animation did not catch up the 31 frames since its last update: %r -> %r" % (times[30], times[61]), output)
 
 
+def check_terrain_culling(output):
+    frame, calls = None, {}
+    for line in output.splitlines():
+        if line.startswith("CullingProbe: frame "):
+            frame = int(line.split()[2])
+        elif line.startswith("Terrain: "):
+            words = line.split()
+            if words[-1] == "none" or words[-2:] == ["Blind", "Camera"] or words[3] == "0":
+                fail("a terrain culling call without a culling camera or with an empty mask: " + line, output)
+            if frame is not None:
+                calls.setdefault(frame, []).append((int(words[3]), " ".join(words[5:])))
+    for f in range(1, 90):
+        want = [((1 << 0) | (1 << 8) if 10 <= f <= 19 else -1, "Main Camera")]
+        if calls.get(f) != want:
+            fail("frame %d: terrain culling calls %s, expected %s" % (f, calls.get(f), want), output)
+
+
+def check_lightmaps(output):
+    lines = probe_lines(output, "LightmapProbe: ")
+    want = ["lightmaps 3 First Second Loaded", "Lit Here index 1", "Lit There index 2", "Lit Plain index 254"]
+    if lines != want:
+        fail("the added level's lightmaps: %s, expected %s" % (lines, want), output)
+
+
 def main():
     player, data = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
@@ -166,6 +196,8 @@ def main():
                 fail("no %s fog screenshot" % mode, output)
             check_fog(shot, mode)
         check_culling(output)
+        check_terrain_culling(output)
+        check_lightmaps(output)
     print("ok")
 
 

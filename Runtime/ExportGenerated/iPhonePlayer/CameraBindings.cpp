@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Graphics/CubemapTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/Log.h"
@@ -347,9 +349,34 @@ const InternalCall kCameraCalls[] = {
     CAMERA_CALL(IsFiltered),
 };
 #undef CAMERA_CALL
+
+void InvokeCullAllTerrains(int cullingMask)
+{
+    ScriptingManager* scripting = GetScriptingManagerIfExists();
+    ScriptingMethod* method = scripting != nullptr ? scripting->GetCommonClasses().cullAllTerrains : nullptr;
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(cullingMask);
+    // A terrain class whose method takes other parameters is not called.
+    invocation.CheckAndInvoke();
+}
+
+void InvokeCullAllTerrainsShadowCaster(const Light& light)
+{
+    ScriptingManager* scripting = GetScriptingManagerIfExists();
+    ScriptingMethod* method = scripting != nullptr ? scripting->GetCommonClasses().cullAllTerrainsShadowCaster : nullptr;
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddObject(GetManagedWrapper(const_cast<Light*>(&light)));
+    invocation.logContext = const_cast<Light*>(&light);
+    invocation.CheckAndInvoke();
+}
 }  // namespace
 
 void RegisterCameraInternalCalls()
 {
     RegisterInternalCalls(kCameraCalls);
+    Camera::SetTerrainCullingHooks(&InvokeCullAllTerrains, &InvokeCullAllTerrainsShadowCaster);
 }
