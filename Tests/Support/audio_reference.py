@@ -14,6 +14,14 @@
       (first frame whose magnitude exceeds T), and "bin_hz B"
   biquad GAIN --type lowpass|highpass --cutoff F0 --q Q --freq F --rate R
       the magnitude of the audio-EQ-cookbook biquad's response at F
+  effect DRY WET --type echo|distortion|chorus --values V,V,...
+      the textbook effect applied with numpy to the first channel of DRY (aligned on its first
+      sound), against WET's first channel (aligned on its own): "error E", the RMS of the
+      difference over WET's RMS, "wet_rms R" and "model_rms M".
+      echo: delay ms, decay, dry, wet (a feedback delay line: each repeat decay times the last);
+      distortion: level (the soft clip x (1 + k) / (1 + k |x|), k = 2 level / (1 - level), on
+      the signal before the mix's gain, taken from DRY's peak over the known amplitude A);
+      chorus without modulation: dry, tap 1, tap 2, tap 3, delay ms (each tap the signal delayed)
 """
 import argparse
 import math
@@ -146,6 +154,44 @@ def command_biquad(args):
     print("gain %.7f" % abs(response))
 
 
+def command_effect(args):
+    rate, _, dry = read_wav(args.dry)
+    _, _, wet = read_wav(args.wet)
+    values = [float(v) for v in args.values.split(",")]
+
+    def aligned(column):
+        loud = numpy.nonzero(numpy.abs(column) > 0.002)[0]
+        return column[loud[0]:] if loud.size else column[:0]
+
+    x, y = aligned(dry[:, 0]), aligned(wet[:, 0])
+    n = min(len(x), len(y))
+    x, y = x[:n], y[:n]
+    if args.type == "echo":
+        delay, decay, dry_mix, wet_mix = values
+        d = int(round(delay * rate / 1000.0))
+        model = dry_mix * x.copy()
+        k, gain = 1, wet_mix
+        while k * d < n:
+            model[k * d:] += gain * x[: n - k * d]
+            k, gain = k + 1, gain * decay
+    elif args.type == "distortion":
+        level, amplitude = values
+        g = float(numpy.max(numpy.abs(x))) / amplitude
+        k = 2 * level / (1 - level)
+        s = x / g
+        model = g * s * (1 + k) / (1 + k * numpy.abs(s))
+    else:
+        dry_mix, t1, t2, t3, delay = values
+        d = int(round(delay * rate / 1000.0))
+        model = dry_mix * x.copy()
+        model[d:] += (t1 + t2 + t3) * x[: n - d]
+    wet_rms = math.sqrt(float(numpy.mean(y * y))) if n else 0.0
+    difference = math.sqrt(float(numpy.mean((model - y) ** 2))) if n else 0.0
+    print("error %.6f" % (difference / wet_rms if wet_rms else 1.0))
+    print("wet_rms %.6f" % wet_rms)
+    print("model_rms %.6f" % (math.sqrt(float(numpy.mean(model * model))) if n else 0.0))
+
+
 def main():
     parser = argparse.ArgumentParser()
     sub = parser.add_subparsers(dest="command", required=True)
@@ -178,6 +224,12 @@ def main():
     biquad.add_argument("--freq", type=float, required=True)
     biquad.add_argument("--rate", type=float, required=True)
     biquad.set_defaults(run=command_biquad)
+    effect = sub.add_parser("effect")
+    effect.add_argument("dry")
+    effect.add_argument("wet")
+    effect.add_argument("--type", choices=["echo", "distortion", "chorus"], required=True)
+    effect.add_argument("--values", required=True)
+    effect.set_defaults(run=command_effect)
     args = parser.parse_args()
     args.run(args)
 

@@ -1,6 +1,8 @@
 // The built-in filters added and set from scripts, their effect measured in the WAV capture
-// against the cookbook biquad's response (numpy).
+// against the cookbook biquad's response and textbook echo, distortion and chorus (numpy).
 #include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,9 +17,9 @@
 
 namespace
 {
-// One second of the probe's tone through the filter of that kind, captured to path; the
-// report of the filter's settings as the script read them back.
-std::string CaptureTone(const std::string& path, float frequency, int kind)
+// One second of the probe's Play (a looped tone) or PlayBurst (a burst once) with its filter of
+// that kind, captured to path; the report of the filter's settings as the script read them back.
+std::string Capture(const std::string& path, const char* play, void** arguments)
 {
     audiokit::OutputConfiguration configuration;
     configuration.device = audiokit::OutputDevice::kWav;
@@ -28,8 +30,7 @@ std::string CaptureTone(const std::string& path, float frequency, int kind)
     manager->ResetToDefaults();
     SetManagerByIndex(kAudioManagerSlot, manager);
     manager->AwakeFromLoad(0);
-    void* arguments[] = {&frequency, &kind};
-    MonoObject* report = CallProbe("AudioFilterEffectProbe", "Play", arguments);
+    MonoObject* report = CallProbe("AudioFilterEffectProbe", play, arguments);
     const std::string text = report == nullptr ? std::string() : ManagedStringToUtf8(reinterpret_cast<MonoString*>(report));
     for (int i = 0; i < 60; ++i)
         RunScriptApiFrame(1.0 / 60.0);
@@ -38,6 +39,18 @@ std::string CaptureTone(const std::string& path, float frequency, int kind)
     DeleteObject(manager);
     audiokit::SetOutputConfiguration(audiokit::OutputConfiguration());
     return text;
+}
+
+std::string CaptureTone(const std::string& path, float frequency, int kind)
+{
+    void* arguments[] = {&frequency, &kind};
+    return Capture(path, "Play", arguments);
+}
+
+std::string CaptureBurst(const std::string& path, int kind)
+{
+    void* arguments[] = {&kind};
+    return Capture(path, "PlayBurst", arguments);
 }
 
 double ToneRms(const std::string& path)
@@ -72,5 +85,40 @@ TEST(AudioFilterScripts, LowAndHighPassFiltersSetByScriptShapeTheMixLikeTheirBiq
         ASSERT_GT(expected, 0.0) << c.type;
         ASSERT_LT(expected, 0.5) << c.type;
         EXPECT_NEAR(wetRms / dryRms, expected, 0.05 * expected + 0.005) << c.type;
+    }
+}
+
+TEST(AudioFilterScripts, EchoDistortionAndChorusSetByScriptShapeTheMixLikeTheirTextbookForms)
+{
+    audiotest::TemporaryFolder folder;
+    const std::string dry = folder.File("burst-dry.wav");
+    ASSERT_EQ(CaptureBurst(dry, 0), "none");
+    struct Case
+    {
+        const char* type;
+        int kind;
+        const char* report;
+        const char* values;  // the model's, as the script set them (distortion: level, burst amplitude)
+    };
+    const Case cases[] = {
+        {"echo", 3, "200 0.5 1 0.6", "200,0.5,1,0.6"},
+        {"distortion", 4, "0.5", "0.5,0.5"},
+        {"chorus", 5, "1 0.3 0.2 0.1 40 0 0", "1,0.3,0.2,0.1,40"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string wet = folder.File(std::string(c.type) + "-wet.wav");
+        EXPECT_EQ(CaptureBurst(wet, c.kind), c.report) << c.type;
+        std::istringstream lines(
+            audiotest::RunAudioReference("effect '" + dry + "' '" + wet + "' --type " + c.type + " --values " + c.values));
+        std::map<std::string, double> measured;
+        std::string key;
+        double value = 0.0;
+        while (lines >> key >> value)
+            measured[key] = value;
+        ASSERT_EQ(measured.count("error"), 1u) << c.type << ": python3 with numpy is needed for the reference";
+        EXPECT_GT(measured["wet_rms"], 0.01) << c.type;
+        // Within the capture's 16-bit rounding of the textbook form.
+        EXPECT_LT(measured["error"], 0.01) << c.type << " wet " << measured["wet_rms"] << " model " << measured["model_rms"];
     }
 }
