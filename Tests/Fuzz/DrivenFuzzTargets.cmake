@@ -36,11 +36,13 @@ korva_add_driven_fuzz_target(player_load_fuzzer
 # Scripts may bind to the program's symbols with DllImport("__Internal"), as in the player.
 set_target_properties(player_load_fuzzer PROPERTIES ENABLE_EXPORTS ON)
 add_dependencies(player_load_fuzzer korva_sample_bundle korva_lane_content korva_effects_content korva_loading_content
-                 korva_kit_examples_content)
+                 korva_kit_examples_content korva_engine_tour_content)
 set(effects_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/EffectsData")
 # Their first frames load from resources.assets (Resources.Load).
 set(loading_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/LoadingData")
 set(kit_examples_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/KitExamplesData")
+# Level files after the first: the loading run's second level and the engine tour's third.
+set(tour_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/EngineTourData")
 # Inputs that once failed are kept under corpus/player_load_fuzzer/<the file they replace>.
 # Each case: name, data folder, the file the input replaces, mutated cases.
 foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
@@ -48,12 +50,19 @@ foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
                       "lane_sharedassets|${KORVA_LANE_DATA_DIR}|sharedassets0.assets|60"
                       "effects|${effects_data}|mainData|60"
                       "loading_resources|${loading_data}|resources.assets|60"
-                      "kit_resources|${kit_examples_data}|resources.assets|60")
+                      "kit_resources|${kit_examples_data}|resources.assets|60"
+                      "loading_level1|${loading_data}|level0|60|1"
+                      "tour_level2|${tour_data}|level1|60|2")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 case_name)
   list(GET parts 1 data)
   list(GET parts 2 file)
   list(GET parts 3 runs)
+  set(level 0)
+  list(LENGTH parts part_count)
+  if(part_count GREATER 4)
+    list(GET parts 4 level)
+  endif()
   set(regressions)
   if(IS_DIRECTORY "${KORVA_FUZZ_CORPUS}/player_load_fuzzer/${file}")
     set(regressions "${KORVA_FUZZ_CORPUS}/player_load_fuzzer/${file}")
@@ -61,22 +70,28 @@ foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
   korva_add_driven_fuzz_test(player_load_fuzzer.${case_name}
     TARGET player_load_fuzzer RUNS ${runs}
     SEEDS "${data}/${file}" ${regressions}
-    ENVIRONMENT "KORVA_FUZZ_DATA=${data};KORVA_FUZZ_FILE=${file}")
+    ENVIRONMENT "KORVA_FUZZ_DATA=${data};KORVA_FUZZ_FILE=${file};KORVA_FUZZ_LEVEL=${level}")
 endforeach()
 
-# Scene files (SceneBuildFuzzer.cpp): the content builder run on the sample's and the lane's
-# scenes with the input in place of one; each case is a run of the builder program.
+# Content files (SceneBuildFuzzer.cpp): the content builder run on the sample's and the lane's
+# content with the input in place of one scene, prefab, asset or project file; each case is a
+# run of the builder program.
 korva_add_driven_fuzz_target(scene_build_fuzzer
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/SceneBuildFuzzer.cpp"
   LIBS korva_core)
 add_dependencies(scene_build_fuzzer korva-contentbuilder KorvaEngine korva_sample_scripts korva_lane_scripts)
-foreach(case IN ITEMS "sample|Sample|Levels/SampleLane.scene|korva_sample_scripts"
-                      "lane|Lane|Levels/Lane.scene|korva_lane_scripts")
+foreach(case IN ITEMS "sample|Sample|Levels/SampleLane.scene|korva_sample_scripts|24"
+                      "lane|Lane|Levels/Lane.scene|korva_lane_scripts|24"
+                      "lane_prefab|Lane|Prefabs/Pin.prefab|korva_lane_scripts|8"
+                      "lane_asset|Lane|Materials/Ball.asset|korva_lane_scripts|8"
+                      "lane_sound|Lane|Sounds/Knock.asset|korva_lane_scripts|8"
+                      "sample_project|Sample|project.json|korva_sample_scripts|8")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 case_name)
   list(GET parts 1 content)
   list(GET parts 2 file)
   list(GET parts 3 scripts)
+  list(GET parts 4 runs)
   set(regressions)
   if(IS_DIRECTORY "${KORVA_FUZZ_CORPUS}/scene_build_fuzzer/${case_name}")
     set(regressions "${KORVA_FUZZ_CORPUS}/scene_build_fuzzer/${case_name}")
@@ -86,7 +101,7 @@ foreach(case IN ITEMS "sample|Sample|Levels/SampleLane.scene|korva_sample_script
             "KORVA_FUZZ_CONTENT=${PROJECT_SOURCE_DIR}/Content/${content}" "KORVA_FUZZ_FILE=${file}"
             "KORVA_FUZZ_BUILDER=$<TARGET_FILE:korva-contentbuilder>"
             "KORVA_FUZZ_ASSEMBLIES=$<TARGET_PROPERTY:KorvaEngine,KORVA_ASSEMBLY_FILE>;$<TARGET_PROPERTY:${scripts},KORVA_ASSEMBLY_FILE>"
-            $<TARGET_FILE:scene_build_fuzzer> -runs=24 -seed=1 -timeout=120 -artifact_prefix=scene_build_fuzzer.${case_name}-
+            $<TARGET_FILE:scene_build_fuzzer> -runs=${runs} -seed=1 -timeout=120 -artifact_prefix=scene_build_fuzzer.${case_name}-
             "${PROJECT_SOURCE_DIR}/Content/${content}/${file}" ${regressions}
     WORKING_DIRECTORY "${KORVA_FUZZ_WORK_DIR}")
   set_tests_properties(fuzz.scene_build_fuzzer.${case_name} PROPERTIES LABELS fuzz TIMEOUT 600)
@@ -127,3 +142,19 @@ korva_add_driven_fuzz_target(navmesh_set_fuzzer
   LIBS korva_navmeshcore)
 korva_add_driven_fuzz_test(navmesh_set_fuzzer TARGET navmesh_set_fuzzer RUNS 2000
   SEEDS "${KORVA_FUZZ_CORPUS}/navmesh_set_fuzzer")
+
+# The services' settings file (ServiceSettingsFuzzer.cpp): parsed, then read by every service
+# stand-in of the platform layer; seeded with settings of the services' tests.
+korva_add_driven_fuzz_target(service_settings_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/ServiceSettingsFuzzer.cpp"
+  LIBS korva_services)
+korva_add_driven_fuzz_test(service_settings_fuzzer TARGET service_settings_fuzzer RUNS 4000
+  SEEDS "${KORVA_FUZZ_CORPUS}/service_settings_fuzzer")
+
+# Images a script decodes (ImageDecodeFuzzer.cpp): PNG and JPEG into textures of several kinds,
+# seeded with small images of each colour type written by Pillow.
+korva_add_driven_fuzz_target(image_decode_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/ImageDecodeFuzzer.cpp" "${PROJECT_SOURCE_DIR}/Tests/Runtime/GfxDevice/EGLTestContext.cpp"
+  LIBS korva_misc)
+korva_add_driven_fuzz_test(image_decode_fuzzer TARGET image_decode_fuzzer RUNS 2000
+  SEEDS "${KORVA_FUZZ_CORPUS}/image_decode_fuzzer")

@@ -6,7 +6,8 @@
 // player runs at exit destroys every object and manager. The scripting runtime, the graphics
 // device and the class tables start once (the runtime cannot start twice in a process).
 // KORVA_FUZZ_DATA names the data folder whose other files (the managed assemblies, the shared
-// assets, the built-in resources) sit beside the input.
+// assets, the built-in resources) sit beside the input. With KORVA_FUZZ_LEVEL a level of that
+// index is then loaded as scripts load one, and runs a frame (the input is then a level file).
 #include <unistd.h>
 
 #include <cstdint>
@@ -39,6 +40,7 @@ constexpr int kScreenSize = 64;
 
 std::string gDataFolder;   // the player's data folder: the input beside links to the real files
 std::string gInputName;    // the file of it the input replaces
+std::vector<std::string> gLevelFiles;  // the later level's data and shared assets files
 EGLTestContext* gContext = nullptr;
 
 [[noreturn]] void Fail(const std::string& what)
@@ -120,6 +122,20 @@ void LoadAsThePlayerDoes()
         return;
     PlayerLoadFirstLevel();
     PlayerLoop(nullptr, true, nullptr);
+    // A level file as the scripts' LoadLevel reads it, after the first level.
+    const int level = atoi(Environment("KORVA_FUZZ_LEVEL", "0").c_str());
+    if (level <= 0)
+        return;
+    std::string name, dataFile, sharedAssetsFile;
+    int foundIndex = -1;
+    if (!GetLevelFileNames(name, level, dataFile, sharedAssetsFile, foundIndex))
+        Fail("the build has no level " + std::to_string(level));
+    gLevelFiles = {dataFile, sharedAssetsFile};
+    PreloadLevelOperation* operation =
+        QueueLevelLoadOperation(dataFile, sharedAssetsFile, foundIndex, PreloadLevelOperation::kLoadLevel, true);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    operation->Release();
+    PlayerLoop(nullptr, true, nullptr);
 }
 
 // The first case is the unchanged file: when it no longer loads a scene, every other case tests
@@ -130,6 +146,9 @@ void CheckTheSeedLoaded()
     Object::FindAllDerivedObjectIDs(GameObject::kClassID, &gameObjects, true);
     if (gameObjects.empty())
         Fail("the unchanged " + gInputName + " of " + Environment("KORVA_FUZZ_DATA", "") + " loaded no game object");
+    const int level = atoi(Environment("KORVA_FUZZ_LEVEL", "0").c_str());
+    if (level > 0 && GetLoadedLevel() != level)
+        Fail("the unchanged " + gInputName + " did not load as level " + std::to_string(level));
 }
 
 // What PlayerCleanup does at exit, but for ending the scripting runtime and the engine's class
@@ -142,6 +161,8 @@ void CleanUpAsThePlayerDoes()
     PersistentManager& persistent = GetPersistentManager();
     persistent.UnloadNonDirtyStreams();
     for (const char* name : {"mainData", "sharedassets0.assets", "korva default resources"})
+        persistent.UnloadStream(name);
+    for (const std::string& name : gLevelFiles)
         persistent.UnloadStream(name);
 }
 }
