@@ -24,6 +24,12 @@ namespace KorvaEngine.Tests
             return RunProgram("\"" + path + "\" " + arguments, null);
         }
 
+        // A script file with its arguments and its standard input.
+        public static string RunFile(string path, string arguments, byte[] input)
+        {
+            return RunProgram("\"" + path + "\" " + arguments, input);
+        }
+
         static string Run(string script, byte[] input, string arguments)
         {
             return RunProgram("-c \"" + script.Replace("\"", "\\\"") + "\" " + arguments, input);
