@@ -205,6 +205,10 @@ def main():
             check(len(french) == french_count, "%s heard French %d times" % (root, len(french)))
             check(len(english) == english_count, "%s heard English %d times" % (root, len(english)))
         logged("probe second localization gone True instance kept True 1")
+        # A label's own scale for French is taken as it stands; back in English the shared
+        # language scale (1 here) of its saved 20 x 20, and the font's label offsets (none).
+        logged("probe scaled French 24 22 at -150 -900 shared 1")
+        logged("probe scaled English 20 20 at -150 -900 shared 1")
 
         # The dynamic font's widths are FreeType's advances added up.
         for line in lines:

@@ -11,9 +11,17 @@ public class WidgetKitTextProbe : MonoBehaviour
     public UIInput input;
     public UITextList textList;
     public UISprite tooltipBackground;
+    public UILabel scaled;
 
     int mFrame;
     GameObject mSecond;
+
+    static string ScaleOf(UILabel label)
+    {
+        Vector3 s = label.cachedTransform.localScale;
+        Vector3 p = label.cachedTransform.localPosition;
+        return s.x + " " + s.y + " at " + p.x + " " + p.y;
+    }
 
     static string Escape(string text)
     {
@@ -70,6 +78,7 @@ public class WidgetKitTextProbe : MonoBehaviour
         {
             Debug.Log("probe after French saved " + PlayerPrefs.GetString("Language", "(none)") + " label " + localized.text +
                       " format " + loc.Format("Pins", 7));
+            Debug.Log("probe scaled French " + ScaleOf(scaled) + " shared " + UILabel.languageScale);
             loc.currentLanguage = "Klingon";
             Debug.Log("probe after Klingon get Title = " + loc.Get("Title") + " saved " + PlayerPrefs.HasKey("Language") +
                       " language " + loc.currentLanguage);
@@ -78,6 +87,7 @@ public class WidgetKitTextProbe : MonoBehaviour
         {
             loc.currentLanguage = "English";
             Debug.Log("probe back to English label " + localized.text);
+            Debug.Log("probe scaled English " + ScaleOf(scaled) + " shared " + UILabel.languageScale);
             // The current language again: nothing is loaded or announced.
             loc.currentLanguage = "English";
             mSecond = new GameObject("second localization");
