@@ -1,19 +1,18 @@
 using System.Collections.Generic;
 
-// The stage chosen for the next stage or match game. Only the frame count the play record groups
-// games by, and the stages' records the server keeps, are here.
+// The stage chosen for the next stage or match game, and how often each stage was played (the
+// server's counts and the client's own plays), on which a stage's entry fee grows.
 public class StageSelection
 {
     static StageSelection sInstance;
+    static readonly Dictionary<int, int> s_PlayCounts = new Dictionary<int, int>();
 
     public int selectedStageId;
+    public StageInfo selectedStage;
     // Frames of the selected stage: 5, 7 or 10.
     public int frameCount = 10;
     // The selected stage row's multiplier of a match's start bonus.
     public float multiplier = 1f;
-
-    // Each stage's record of the current ranking season, by stage key.
-    readonly Dictionary<int, int> stageRecords = new Dictionary<int, int>();
 
     public static StageSelection GetInstance()
     {
@@ -22,21 +21,49 @@ public class StageSelection
         return sInstance;
     }
 
-    public void SetStageRecord(int stageKey, int value)
+    // Keeps the stage and asks the scenery loader for its scenery.
+    public void SelectStage(int stageId)
     {
-        stageRecords[stageKey] = value;
+        selectedStageId = stageId;
+        selectedStage = StageInfoManager.GetInstance().FindStage(stageId);
+        if (selectedStage != null)
+            StageSceneLoader.GetInstance().SetRequestedScenery(selectedStage.sceneryName);
     }
 
-    public int GetStageRecord(int stageKey)
+    public int GetSelectedStageId() { return selectedStageId; }
+    public StageInfo GetSelectedStage() { return selectedStage; }
+    public int GetSelectedDuration() { return selectedStage != null ? selectedStage.durationValue : 0; }
+
+    public static void SetPlayCount(int stageId, int count)
     {
-        int value;
-        return stageRecords.TryGetValue(stageKey, out value) ? value : 0;
+        s_PlayCounts[stageId] = count;
     }
 
-    // A new season of the stage ranking: every stage's record back to 0.
-    public void ResetStageRecords()
+    // A new ranking season: every stage unplayed, the table's and those the server counted.
+    public static void ResetPlayCounts()
     {
-        foreach (int stageKey in new List<int>(stageRecords.Keys))
-            SetStageRecord(stageKey, 0);
+        foreach (int stageId in new List<int>(s_PlayCounts.Keys))
+            s_PlayCounts[stageId] = 0;
+        foreach (StageInfo stage in StageInfoManager.GetInstance().GetStages())
+            s_PlayCounts[stage.id] = 0;
+    }
+
+    // The server's names for the play counts of the season (message 4059).
+    public void SetStageRecord(int stageId, int count) { SetPlayCount(stageId, count); }
+    public int GetStageRecord(int stageId) { return GetPlayCount(stageId); }
+    public void ResetStageRecords() { ResetPlayCounts(); }
+
+    // A match on the selected stage starts.
+    public void CountPlay()
+    {
+        int count;
+        s_PlayCounts.TryGetValue(selectedStageId, out count);
+        s_PlayCounts[selectedStageId] = count + 1;
+    }
+
+    public static int GetPlayCount(int stageId)
+    {
+        int count;
+        return s_PlayCounts.TryGetValue(stageId, out count) ? count : 0;
     }
 }

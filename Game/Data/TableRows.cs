@@ -1,14 +1,15 @@
 using System;
 using System.Globalization;
-using System.IO;
 using KorvaEngine;
 
 // The record loop of a data table: the cached table file, unscrambled and decoded, walked with a
 // tag reader; each record's opening field tags are handed to the loader. A value that is not a
-// number, or a row the loader refuses, stops the load with an error; rows read before it stay.
+// number, or a row the loader refuses, either stops the load with an error (Read; rows read
+// before it stay) or skips that row alone, reported with its file, record and field
+// (ReadSkippingBadRows).
 public static class TableRows
 {
-    // Thrown by a loader's field or row step to stop the load with this message.
+    // Thrown by a loader's field or row step to refuse the row with this message.
     public class RowException : Exception
     {
         public RowException(string message) : base(message) {}
@@ -18,53 +19,83 @@ public static class TableRows
     // end: the record is complete. False when the file is missing or the load stopped.
     public static bool Read(string fileName, Action begin, Action<string, string> field, Action end)
     {
+        return Walk(fileName, begin, field, end, false);
+    }
+
+    // As Read, but a refused row is reported and left out and the rest is read; false only when
+    // the file is missing.
+    public static bool ReadSkippingBadRows(string fileName, Action begin, Action<string, string> field, Action end)
+    {
+        return Walk(fileName, begin, field, end, true);
+    }
+
+    static bool IsRowFailure(Exception failure)
+    {
+        return failure is RowException || failure is FormatException || failure is OverflowException;
+    }
+
+    static bool Walk(string fileName, Action begin, Action<string, string> field, Action end, bool skipBadRows)
+    {
         string text = ReadText(fileName);
         if (text == null)
             return false;
         TagReader reader = new TagReader(text);
         int record = 0;
-        try
+        while (reader.ReadNext())
         {
-            while (reader.ReadNext())
+            if (reader.Tag != TagReader.RecordTag || !reader.IsOpening)
+                continue;
+            ++record;
+            begin();
+            string problem = null;
+            while (reader.ReadUntilClose(TagReader.RecordTag))
             {
-                if (reader.Tag != TagReader.RecordTag || !reader.IsOpening)
+                if (!reader.IsOpening || problem != null)
                     continue;
-                ++record;
-                begin();
-                while (reader.ReadUntilClose(TagReader.RecordTag))
+                try
                 {
-                    if (reader.IsOpening)
-                        field(reader.Tag, reader.Value);
+                    field(reader.Tag, reader.Value);
                 }
-                end();
+                catch (Exception failure)
+                {
+                    if (!IsRowFailure(failure))
+                        throw;
+                    problem = "field " + reader.Tag + " \"" + reader.Value + "\": " + failure.Message;
+                    if (!skipBadRows)
+                        break;
+                }
             }
-        }
-        catch (Exception failure)
-        {
-            if (!(failure is RowException || failure is FormatException || failure is OverflowException))
-                throw;
-            Debug.LogError("Table " + fileName + ", record " + record + ": " + failure.Message + "; the rest of the table is not read");
-            return false;
+            if (problem == null)
+            {
+                try
+                {
+                    end();
+                }
+                catch (Exception failure)
+                {
+                    if (!IsRowFailure(failure))
+                        throw;
+                    problem = failure.Message;
+                }
+            }
+            if (problem == null)
+                continue;
+            if (!skipBadRows)
+            {
+                Debug.LogError("Table " + fileName + ", record " + record + ": " + problem + "; the rest of the table is not read");
+                return false;
+            }
+            Debug.LogError("Table " + fileName + ", record " + record + ": " + problem + "; the record is left out");
         }
         return true;
     }
 
-    // The decoded text of a table file in the temporary cache, or null (reported).
+    // The decoded text of a cached table file, or null (reported).
     public static string ReadText(string fileName)
     {
-        string path = Path.Combine(Application.temporaryCachePath, fileName);
-        byte[] bytes;
-        try
-        {
-            bytes = File.ReadAllBytes(path);
-        }
-        catch (Exception failure)
-        {
-            if (!(failure is IOException || failure is UnauthorizedAccessException))
-                throw;
-            Debug.LogError("Table " + fileName + " cannot be read: " + failure.Message);
+        byte[] bytes = TableDownloader.GetInstance().ReadTableBytes(fileName);
+        if (bytes == null)
             return null;
-        }
         try
         {
             return GameUtil.BytesToString(TableCrypto.XorBytes(bytes));
@@ -82,9 +113,24 @@ public static class TableRows
         return int.Parse(value, NumberStyles.Integer, CultureInfo.InvariantCulture);
     }
 
+    public static long Long(string value)
+    {
+        return long.Parse(value, NumberStyles.Integer, CultureInfo.InvariantCulture);
+    }
+
+    public static short Short(string value)
+    {
+        return short.Parse(value, NumberStyles.Integer, CultureInfo.InvariantCulture);
+    }
+
     public static double Double(string value)
     {
         return double.Parse(value, NumberStyles.Float, CultureInfo.InvariantCulture);
+    }
+
+    public static float Float(string value)
+    {
+        return float.Parse(value, NumberStyles.Float, CultureInfo.InvariantCulture);
     }
 
     // A boolean is true exactly when its text read as an integer is 1.

@@ -254,7 +254,7 @@ namespace VMNetworkFrameworkCS
                 && Read(msg, out value.state)
                 && Marshaler.ReadByte(msg, out value.rank)
                 && Marshaler.ReadInt64(msg, out value.score)
-                && Marshaler.ReadInt64(msg, out value.unread5)
+                && Marshaler.ReadInt64(msg, out value.score2)
                 && Marshaler.ReadInt64(msg, out value.unread6)
                 && Marshaler.ReadInt32(msg, out value.position)
                 && Read(msg, out value.reward1)
@@ -269,7 +269,7 @@ namespace VMNetworkFrameworkCS
             Write(msg, value.state);
             Marshaler.WriteByte(msg, value.rank);
             Marshaler.WriteInt64(msg, value.score);
-            Marshaler.WriteInt64(msg, value.unread5);
+            Marshaler.WriteInt64(msg, value.score2);
             Marshaler.WriteInt64(msg, value.unread6);
             Marshaler.WriteInt32(msg, value.position);
             Write(msg, value.reward1);
@@ -368,7 +368,7 @@ namespace VMNetworkFrameworkCS
                 && Read(msg, out value.unread3)
                 && Read(msg, out value.unread4)
                 && Read(msg, out value.remaining)
-                && Marshaler.ReadInt16(msg, out value.unread6);
+                && Marshaler.ReadInt16(msg, out value.grade);
         }
 
         public static void Write(Message msg, RankingSeasonInfo value)
@@ -380,7 +380,7 @@ namespace VMNetworkFrameworkCS
             Write(msg, value.unread3);
             Write(msg, value.unread4);
             Write(msg, value.remaining);
-            Marshaler.WriteInt16(msg, value.unread6);
+            Marshaler.WriteInt16(msg, value.grade);
         }
 
         public static bool Read(Message msg, out List<RankingSeasonInfo> list) { return ReadList(msg, out list, new ItemReader<RankingSeasonInfo>(Read)); }

@@ -202,7 +202,7 @@ namespace VMNetworkFrameworkCS
         public RankingState state;
         public byte rank;
         public long score;
-        public long unread5;
+        public long score2;
         public long unread6;
         public int position;
         public CReward reward1;
@@ -214,7 +214,7 @@ namespace VMNetworkFrameworkCS
             state = default(RankingState);
             rank = default(byte);
             score = default(long);
-            unread5 = default(long);
+            score2 = default(long);
             unread6 = default(long);
             position = default(int);
             reward1 = new CReward();
@@ -298,7 +298,7 @@ namespace VMNetworkFrameworkCS
         public DateTime unread3;
         public DateTime unread4;
         public TimeSpan remaining;
-        public short unread6;
+        public short grade;
 
         public RankingSeasonInfo()
         {
@@ -307,7 +307,7 @@ namespace VMNetworkFrameworkCS
             unread3 = new DateTime(0);
             unread4 = new DateTime(0);
             remaining = default(TimeSpan);
-            unread6 = default(short);
+            grade = default(short);
         }
     }
 

@@ -301,11 +301,14 @@ public partial class ServerConnectionManager
     bool OnMessage4045(HostID remote, RmiContext context) { return Abort(); }
     bool OnMessage4046(HostID remote, RmiContext context, string text) { return Abort(); }
 
-    // The opponent found; the lane's players, items and boxes come with the game-on-the-lane work.
+    // The opponent found, with the game's question boxes; the lane's players and items come with
+    // the game-on-the-lane work.
     bool OnMessage4004(HostID remote, RmiContext context, CActorInfo_Opponent opponent, CEquipBallInfo ball, int slotsValue,
                        List<int> slots, Dictionary<byte, int> hurdles, Dictionary<byte, int> boxes, int mission, int itemValue)
     {
         matchState = MatchSyncState.SyncOpponentFound;
+        if (QuestionBoxController.Instance != null)
+            QuestionBoxController.Instance.SetBoxes(boxes);
         return true;
     }
 

@@ -59,7 +59,7 @@ def start_server(script, root, log):
     return server, int(line.split()[1])
 
 
-def run(player, data, script, folder, wav):
+def run(player, data, script, folder, wav, extra=()):
     cache = os.path.join(folder, "cache")
     tables = os.path.join(cache, "Korva", "korva-player")
     os.makedirs(tables, exist_ok=True)
@@ -85,6 +85,7 @@ def run(player, data, script, folder, wav):
                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "GameLane", "throws.txt")]
         if wav:
             command += ["--audio-wav", wav]
+        command += list(extra)
         result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=400)
     finally:
         server.terminate()
@@ -350,4 +351,5 @@ def main():
     print("game lane: five throws checked, both runs alike")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -7,6 +7,7 @@ of standard output once it listens. Besides plain files it answers these paths:
   /status/<code>              that status, body "status <code>"
   /slow/<file>?delay=S&chunk=N  the file in pieces of N bytes (default 1024), S seconds apart
   /cut/<file>?after=N         the full Content-Length, then the connection closes after N bytes
+  /flaky/<n>/<file>           500 for the first n requests of that path, then the file
   /lie/<file>?length=N        the file with a Content-Length of N (which is not its size)
   /nolength/<file>            the file without a Content-Length (the connection closes at the end)
   /redirect?to=<path>         302 to that path
@@ -75,6 +76,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             code = int(rest)
             self.send_body(code, ("status %d" % code).encode(), "text/plain")
             return
+        if kind == "flaky":
+            count, _, name = rest.partition("/")
+            with self.server.log_lock:
+                seen = self.server.flaky_counts.get(url.path, 0)
+                self.server.flaky_counts[url.path] = seen + 1
+            if seen < int(count):
+                self.send_body(500, b"flaky", "text/plain")
+                return
+            rest = name
         if kind == "redirect":
             self.send_response(302)
             self.send_header("Location", query.get("to", "/"))
@@ -94,7 +104,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             rest_path = rest
         else:
             rest_path = rest
-        data = self.file_bytes(rest_path if kind in ("slow", "cut", "lie", "nolength", "auth") else url.path)
+        data = self.file_bytes(rest_path if kind in ("slow", "cut", "lie", "nolength", "auth", "flaky") else url.path)
         if data is None:
             self.send_body(404, b"not found", "text/plain")
             return
@@ -198,6 +208,7 @@ def main():
     server.log_lock = threading.Lock()
     server.auth = args.auth
     server.posts_path = args.posts
+    server.flaky_counts = {}
     print("PORT %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

@@ -9,7 +9,8 @@ Every request is a form post of one field holding encrypted JSON (AES-CBC, PKCS#
 with the version-check key, the rest and the purchase paths with the string key); the reply is
 encrypted JSON with the success and result-code members.
 
-  type 0    the table version, the download URLs and the base address (--base, default the
+  type 0    the table version, the download URLs (--table, and --table-list's files under
+            --table-base) and the base address (--base, default the
             server's own address)
   type 3    a new login id, added to --accounts (JSON object login id -> account, shared with
             the game-server peer: the game logs in there with this id)
@@ -184,7 +185,11 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         self.log_path = args.log
         self.base = args.base
         self.table_version = args.table_version
-        self.tables = args.table or []
+        self.tables = list(args.table or [])
+        if args.table_list:
+            # A table builder's index: one file name a line, listed under --table-base.
+            with open(args.table_list, encoding="utf-8") as index:
+                self.tables += [args.table_base + name.strip() for name in index if name.strip()]
         self.lock = threading.Lock()
         self.steps_taken = {}
         self.orders = 0
@@ -301,6 +306,8 @@ def main():
     parser.add_argument("--base", help="the base address type 0 gives (default: this server)")
     parser.add_argument("--table-version", type=int, default=1, help="the table version type 0 gives")
     parser.add_argument("--table", action="append", help="a download URL type 0 lists (repeatable)")
+    parser.add_argument("--table-list", help="tools/TableBuilder's index.txt: its files are listed after the --table URLs")
+    parser.add_argument("--table-base", default="", help="the address the --table-list names are appended to")
     args = parser.parse_args()
     server = Server(("127.0.0.1", args.port), Handler)
     server.setup_from(args)

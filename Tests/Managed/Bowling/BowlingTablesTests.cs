@@ -21,11 +21,13 @@ namespace KorvaGame.Tests
         }
 
         [TearDown]
-        public void RemoveTables()
+        public void ClearTables()
         {
             foreach (string path in m_Written)
                 File.Delete(path);
             m_Written.Clear();
+            // The runner calls one tear-down, the first by name: the base's goes here.
+            DestroyMade();
         }
 
         void WriteTable(string fileName, string text)

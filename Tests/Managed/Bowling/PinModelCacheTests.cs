@@ -18,9 +18,11 @@ namespace KorvaGame.Tests
         }
 
         [TearDown]
-        public void StopLog()
+        public void CloseLog()
         {
             Application.RegisterLogCallback(null);
+            // The runner calls one tear-down, the first by name: the base's goes here.
+            DestroyMade();
         }
 
         [Test]

@@ -22,7 +22,7 @@ namespace KorvaGame.Tests
 
         // Lifts the fingers a test left down, so that later fixtures start without touches.
         [TearDown]
-        public void LiftFingers()
+        public void ClearFingers()
         {
             var ends = new System.Collections.Generic.List<float>();
             foreach (int finger in s_Down)
@@ -30,6 +30,8 @@ namespace KorvaGame.Tests
             if (ends.Count > 0)
                 Frame(ends.ToArray());
             Frame();
+            // The runner calls one tear-down, the first by name: the base's goes here.
+            DestroyMade();
         }
 
         // Touches as (finger, phase, x, y) fours; phase 0 began, 1 moved, 2 stationary, 3 ended.

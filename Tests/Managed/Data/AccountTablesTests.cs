@@ -174,13 +174,25 @@ namespace KorvaGame.Tests
             rewards.LoadTables();
             for (int i = 0; i < 10; ++i)
                 rewards.CountReceived((CommonDefine.RewardType)1);
-            Assert.IsTrue(rewards.CanReceive((CommonDefine.RewardType)1), "limit 0 never refuses");
-            for (int i = 0; i < 3; ++i)
+            // Rewards are off until the configuration table switches them on.
+            bool switchWas = GameConfig.GetInstance().rewardSwitch;
+            GameConfig.GetInstance().rewardSwitch = false;
+            Assert.IsFalse(rewards.CanReceive((CommonDefine.RewardType)1), "rewards switched off");
+            GameConfig.GetInstance().rewardSwitch = true;
+            try
             {
-                Assert.IsTrue(rewards.CanReceive((CommonDefine.RewardType)2), "receipt " + (i + 1));
-                rewards.CountReceived((CommonDefine.RewardType)2);
+                Assert.IsTrue(rewards.CanReceive((CommonDefine.RewardType)1), "limit 0 never refuses");
+                for (int i = 0; i < 3; ++i)
+                {
+                    Assert.IsTrue(rewards.CanReceive((CommonDefine.RewardType)2), "receipt " + (i + 1));
+                    rewards.CountReceived((CommonDefine.RewardType)2);
+                }
+                Assert.IsFalse(rewards.CanReceive((CommonDefine.RewardType)2), "limit 3 refuses the fourth");
             }
-            Assert.IsFalse(rewards.CanReceive((CommonDefine.RewardType)2), "limit 3 refuses the fourth");
+            finally
+            {
+                GameConfig.GetInstance().rewardSwitch = switchWas;
+            }
             AccountRewardInfo next;
             Assert.IsTrue(rewards.NextInviteReward(10, out next));
             Assert.AreEqual(7, next.rewardType, "10 invitations: the 20 milestone");

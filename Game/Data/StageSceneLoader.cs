@@ -1,0 +1,135 @@
+using System;
+using KorvaEngine;
+
+// Swaps the lane's scenery when another stage is selected: the new scenery prefab is made as an
+// inactive copy, and a later frame destroys the old scenery and shows the new one. A scenery
+// prefab that does not exist is reported and forgotten, and the old scenery stays.
+public class StageSceneLoader : MonoBehaviour
+{
+    const string ObjectName = "StageSceneLoader";
+    // The resource folder of the scenery prefabs.
+    public const string PrefabFolder = "Stages/";
+
+    static StageSceneLoader s_Instance;
+
+    // Raised with the scenery each time one is shown (the one found at start, then every swap),
+    // for the play code to register.
+    public static event Action<StageScenery> onSceneryShown;
+
+    string m_CurrentName = "";
+    GameObject m_Current;
+    string m_PendingName = "";
+    GameObject m_Pending;
+    string m_RequestedName = "";
+    bool m_Initialized;
+
+    public static StageSceneLoader GetInstance()
+    {
+        if (s_Instance != null)
+            return s_Instance;
+        var found = (StageSceneLoader)FindObjectOfType(typeof(StageSceneLoader));
+        if (found == null)
+            found = new GameObject(ObjectName).AddComponent<StageSceneLoader>();
+        found.Install();
+        return s_Instance;
+    }
+
+    // A load is pending or requested: the match start waits for the swap.
+    public static bool IsLoading
+    {
+        get { return s_Instance != null && (s_Instance.HasPendingLoad() || s_Instance.m_RequestedName.Length > 0); }
+    }
+
+    void Awake()
+    {
+        Install();
+    }
+
+    void Install()
+    {
+        if (s_Instance == null)
+            s_Instance = this;
+        DontDestroyOnLoad(gameObject);
+        Init();
+    }
+
+    void OnDestroy()
+    {
+        if (s_Instance == this)
+            s_Instance = null;
+    }
+
+    // Takes the scenery the scene already shows as the current one.
+    void Init()
+    {
+        if (m_Initialized)
+            return;
+        m_Initialized = true;
+        var scenery = (StageScenery)FindObjectOfType(typeof(StageScenery));
+        if (scenery == null)
+            return;
+        m_Current = scenery.gameObject;
+        m_CurrentName = scenery.gameObject.name;
+        Announce(scenery);
+    }
+
+    static void Announce(StageScenery scenery)
+    {
+        if (scenery != null && onSceneryShown != null)
+            onSceneryShown(scenery);
+    }
+
+    public void SetRequestedScenery(string name) { m_RequestedName = name ?? ""; }
+    public string GetCurrentName() { return m_CurrentName; }
+    public GameObject GetCurrentObject() { return m_Current; }
+    public bool HasPendingLoad() { return m_PendingName.Length > 0; }
+
+    public StageScenery GetCurrentScenery()
+    {
+        return m_Current != null ? m_Current.GetComponent<StageScenery>() : null;
+    }
+
+    void Update()
+    {
+        if (HasPendingLoad() && m_Pending != null)
+            SwapScenery();
+        if (!HasPendingLoad() && m_RequestedName.Length > 0)
+        {
+            string name = m_RequestedName;
+            m_RequestedName = "";
+            LoadScenery(name);
+        }
+    }
+
+    void LoadScenery(string name)
+    {
+        if (name == m_CurrentName)
+        {
+            m_PendingName = "";
+            return;
+        }
+        var prefab = Resources.Load(PrefabFolder + name, typeof(GameObject)) as GameObject;
+        if (prefab == null)
+        {
+            Debug.LogError("StageSceneLoader: no scenery prefab " + PrefabFolder + name + "; the scenery " + m_CurrentName + " stays");
+            m_PendingName = "";
+            return;
+        }
+        m_PendingName = name;
+        m_Pending = (GameObject)Instantiate(prefab);
+        m_Pending.name = name;
+        m_Pending.SetActive(false);
+    }
+
+    void SwapScenery()
+    {
+        if (m_Current != null)
+            DestroyImmediate(m_Current);
+        m_Pending.SetActive(true);
+        m_CurrentName = m_PendingName;
+        m_Current = m_Pending;
+        m_PendingName = "";
+        m_Pending = null;
+        Announce(m_Current.GetComponent<StageScenery>());
+    }
+}

@@ -1,0 +1,79 @@
+using System.Collections.Generic;
+using System.Text;
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The language chosen for a system language, the font groups the languages apply from a font
+    // table, and a name outside the list.
+    [TestFixture]
+    public class LanguageManagerTests : GameFixture
+    {
+        string m_Folder;
+        readonly List<string> m_Log = new List<string>();
+
+        protected override void BeforeEachTest()
+        {
+            m_Folder = TestPreferences.Use("korva-language-");
+            m_Log.Clear();
+            Application.RegisterLogCallback((text, trace, type) => m_Log.Add(text));
+        }
+
+        [TearDown]
+        public void CloseLanguage()
+        {
+            Application.RegisterLogCallback(null);
+            DestroyMade();
+            TestPreferences.Release(m_Folder);
+        }
+
+        [TestCase(23, 9, 10)]
+        [TestCase(22, 0, 0)]
+        [TestCase(14, 1, 1)]
+        [TestCase(21, 3, 4)]
+        [TestCase(15, 8, 9)]
+        [TestCase(-5, 0, 0)]
+        public void TheSystemLanguageChoosesTheLanguageAndItsFontGroup(int system, int index, int group)
+        {
+            Assert.AreEqual(index, LanguageManager.IndexForSystemLanguage(system));
+            Assert.AreEqual(group, LanguageManager.FontGroupOf(LanguageManager.LanguageNames[index]));
+        }
+
+        // Two kit fonts; group g gives horizontal spacing 10 g + 1 (and a fraction, truncated).
+        static string FontTable()
+        {
+            var text = new StringBuilder();
+            foreach (string target in new[] { "Title Font", "Body Font" })
+            {
+                text.Append("<Font><target>").Append(target).Append("</target>");
+                for (int g = 0; g < 11; ++g)
+                    text.Append("<hspace" + g + ">" + (10 * g + 1) + ".7</hspace" + g + "><vspace" + g + ">-" + g + "</vspace" + g + ">");
+                text.Append("<scale3>bad</scale3></Font>\n");
+            }
+            return text.ToString();
+        }
+
+        [Test]
+        public void ALanguageAppliesItsGroupAndANameOutsideTheListOnlySwitchesTheTexts()
+        {
+            GameObject holder = Make("language");
+            holder.SetActive(false);
+            LanguageManager languages = holder.AddComponent<LanguageManager>();
+            UIFont title = Make("Title Font").AddComponent<UIFont>();
+            UIFont body = Make("Body Font").AddComponent<UIFont>();
+            languages.fonts = new[] { title, body };
+            languages.LoadFontTable(FontTable());
+            Assert.AreEqual(2, languages.fontTable.Count);
+            Assert.IsTrue(m_Log.Exists(line => line.Contains("scale3") && line.Contains("bad")), "a bad number is reported");
+            languages.ApplyLanguage(LanguageManager.LanguageNames[3]);
+            Assert.AreEqual(41, title.horizontalSpacing, "group 4 of index 3, truncated");
+            Assert.AreEqual(-4, body.verticalSpacing);
+            languages.ApplyLanguage(LanguageManager.LanguageNames[9]);
+            Assert.AreEqual(101, body.horizontalSpacing, "group 10");
+            languages.ApplyLanguage("Klingon");
+            Assert.AreEqual(101, body.horizontalSpacing, "no font changes");
+            Assert.AreEqual(Localization.instance.currentLanguage ?? "Klingon", PlayerPrefs.GetString("Language", "-"), "saved as the kit reports it");
+        }
+    }
+}

@@ -1,0 +1,165 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Text;
+using System.Text.RegularExpressions;
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The table cache against tools/DownloadServer: the files a set stores, the version file's
+    // bytes, progress, a flaky file asked again after growing delays, and sets refused whole.
+    [TestFixture]
+    public class TableDownloaderTests : HttpFixture
+    {
+        readonly List<string> m_Log = new List<string>();
+        readonly List<string> m_Cached = new List<string>();
+
+        TableDownloader Downloader()
+        {
+            TableDownloader downloader = TableDownloader.GetInstance();
+            Assert.IsFalse(downloader.IsDownloading(), "no download left from another test");
+            return downloader;
+        }
+
+        void StartLog()
+        {
+            m_Log.Clear();
+            Application.RegisterLogCallback((text, trace, type) => m_Log.Add(text));
+        }
+
+        protected override void StopOwnPeers()
+        {
+            Application.RegisterLogCallback(null);
+            foreach (string name in m_Cached)
+                File.Delete(Path.Combine(Application.temporaryCachePath, name));
+            m_Cached.Clear();
+            File.Delete(TableDownloader.GetInstance().GetVersionFilePath());
+        }
+
+        // A file of the set under a folder of its own on the server; its cached copy goes after the test.
+        string ServeTable(string folder, string name, byte[] bytes)
+        {
+            Directory.CreateDirectory(server.PathOf(folder));
+            File.WriteAllBytes(Path.Combine(server.PathOf(folder), name), bytes);
+            m_Cached.Add(name);
+            return server.Url("/" + folder + "/" + name);
+        }
+
+        static byte[] CachedBytes(string name)
+        {
+            return File.ReadAllBytes(Path.Combine(Application.temporaryCachePath, name));
+        }
+
+        [Test]
+        public void AFirstStartFetchesTheSetAndRecordsItsVersionLast()
+        {
+            File.Delete(TableDownloader.GetInstance().GetVersionFilePath());
+            TableDownloader downloader = Downloader();
+            downloader.LoadVersion();
+            Assert.AreEqual(0, downloader.GetVersion(), "no version file is version 0");
+            var urls = new List<string>();
+            var served = new List<byte[]>();
+            for (int i = 0; i < 4; ++i)
+            {
+                served.Add(Bytes(100 + i, 20 + i));
+                urls.Add(ServeTable("sets/7/part" + i, "table_" + i + ".txt", served[i]));
+            }
+            Assert.IsTrue(downloader.StartDownload(7, urls));
+            Assert.IsTrue(downloader.IsDownloading());
+            Assert.AreEqual(0f, downloader.GetProgress());
+            RunFramesUntil(() => downloader.GetProgress() > 0f, "the first file");
+            Assert.AreEqual(0.25f, downloader.GetProgress(), "one of four saved");
+            Assert.IsFalse(File.Exists(downloader.GetVersionFilePath()), "no version before the last file");
+            RunFramesUntil(() => !downloader.IsDownloading(), "the set");
+            Assert.AreEqual(1f, downloader.GetProgress());
+            for (int i = 0; i < 4; ++i)
+                CollectionAssert.AreEqual(served[i], CachedBytes("table_" + i + ".txt"), "stored by the URL's last component");
+            CollectionAssert.AreEqual(Encoding.ASCII.GetBytes("7"), File.ReadAllBytes(downloader.GetVersionFilePath()));
+            Assert.AreEqual(7, downloader.GetVersion());
+            CollectionAssert.AreEqual(new[] { "GET /sets/7/part0/table_0.txt", "GET /sets/7/part1/table_1.txt",
+                                              "GET /sets/7/part2/table_2.txt", "GET /sets/7/part3/table_3.txt" }, Requests());
+            CollectionAssert.AreEqual(served[2], downloader.ReadTableBytes("table_2.txt"));
+
+            downloader.ResetVersion();
+            Assert.AreEqual(0, downloader.GetVersion(), "reset in memory");
+            downloader.LoadVersion();
+            Assert.AreEqual(7, downloader.GetVersion(), "the file was not rewritten");
+
+            Assert.IsTrue(downloader.StartDownload(9, new string[0]));
+            Assert.IsFalse(downloader.IsDownloading(), "an empty list starts nothing");
+            Assert.AreEqual(1f, downloader.GetProgress());
+            Assert.AreEqual(7, downloader.GetVersion(), "an empty list keeps the version");
+            CollectionAssert.AreEqual(Encoding.ASCII.GetBytes("7"), File.ReadAllBytes(downloader.GetVersionFilePath()));
+        }
+
+        // The second of three answers 500 twice: asked three times in all, after 1 s and then 2 s,
+        // each failure logged; then the third file, then the version.
+        [Test]
+        public void AFailingFileIsAskedAgainAfterGrowingDelays()
+        {
+            TableDownloader downloader = Downloader();
+            StartLog();
+            string first = ServeTable("a", "first.txt", Bytes(10, 1));
+            File.WriteAllBytes(server.PathOf("second.txt"), Bytes(10, 2));
+            m_Cached.Add("second.txt");
+            string third = ServeTable("c", "third.txt", Bytes(10, 3));
+            float started = GameBehaviour.GetRealtime();
+            Assert.IsTrue(downloader.StartDownload(3, new[] { first, server.Url("/flaky/2/second.txt"), third }));
+            RunFramesUntil(() => !downloader.IsDownloading(), "the set");
+            Assert.GreaterOrEqual(GameBehaviour.GetRealtime() - started, 3f, "waited 1 s and 2 s of the player's real time");
+            CollectionAssert.AreEqual(new[] { "GET /a/first.txt", "GET /flaky/2/second.txt", "GET /flaky/2/second.txt",
+                                              "GET /flaky/2/second.txt", "GET /c/third.txt" }, Requests());
+            var delays = new List<string>();
+            foreach (string line in m_Log)
+            {
+                Match match = Regex.Match(line, @"table \S+/second\.txt failed: .*; attempt (\d), trying again in (\S+) s");
+                if (match.Success)
+                    delays.Add(match.Groups[1].Value + ":" + match.Groups[2].Value);
+            }
+            CollectionAssert.AreEqual(new[] { "1:1", "2:2" }, delays, string.Join("\n", m_Log.ToArray()));
+            CollectionAssert.AreEqual(Bytes(10, 2), CachedBytes("second.txt"));
+            Assert.AreEqual(3, downloader.GetVersion());
+        }
+
+        [TestCase("/dir/")]
+        [TestCase("/dir/.")]
+        [TestCase("/dir/..")]
+        [TestCase("/table_version")]
+        public void ASetWithAnUnsafeFileNameIsRefusedWhole(string path)
+        {
+            TableDownloader downloader = Downloader();
+            int version = downloader.GetVersion();
+            StartLog();
+            string good = ServeTable("ok", "good.txt", Bytes(10, 4));
+            Assert.IsFalse(downloader.StartDownload(11, new[] { good, server.Url(path) }));
+            Assert.IsFalse(downloader.IsDownloading());
+            RunFramesFor(0.2);
+            CollectionAssert.IsEmpty(Requests(), "nothing of the set is fetched");
+            Assert.AreEqual(version, downloader.GetVersion());
+            Assert.IsTrue(m_Log.Exists(line => line.Contains("names no file") && line.Contains(path)), string.Join("\n", m_Log.ToArray()));
+            Assert.IsNull(downloader.ReadTableBytes(".."), "a read is no way out of the cache either");
+        }
+
+        // A cancelled queue drops the request in flight without a callback: the set is abandoned
+        // and the next one can start.
+        [Test]
+        public void CancellingTheQueueAbandonsTheSet()
+        {
+            TableDownloader downloader = Downloader();
+            int version = downloader.GetVersion();
+            Directory.CreateDirectory(server.PathOf("slow"));
+            ServeTable("slow", "big.txt", Bytes(4096, 5));
+            Assert.IsTrue(downloader.StartDownload(12, new[] { server.Url("/slow/slow/big.txt?delay=0.3&chunk=1024") }));
+            RunFramesUntil(() => manager.IsBusy(), "the download");
+            manager.CancelAll();
+            Assert.IsFalse(downloader.IsDownloading());
+            Assert.AreEqual(version, downloader.GetVersion());
+            string next = ServeTable("n", "next.txt", Bytes(10, 6));
+            Assert.IsTrue(downloader.StartDownload(13, new[] { next }));
+            RunFramesUntil(() => !downloader.IsDownloading(), "the next set");
+            Assert.AreEqual(13, downloader.GetVersion());
+        }
+    }
+}
