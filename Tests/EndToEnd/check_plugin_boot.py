@@ -3,7 +3,8 @@
 plugin object with the ad network's, the offer wall's and the second interstitial client's
 children and the banner hidden; four taps turn advertising on (an interstitial requested, loaded,
 heard and shown by both clients), turn it off (nothing requested or shown, whoever asks), and
-connect the offer wall with the game setup's id and secret. Read from the player's log: the
+connect the offer wall with the game setup's id and secret, and record through the video recorder
+(its recording client made from the settings asset on that first use), under de_DE. Read from the player's log: the
 stand-ins' call log, the ad plugin's own lines and the probe's.
 
   check_plugin_boot.py PLAYER DATA SETTINGS GAMESETUP
@@ -14,8 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-TAPS = [10, 30, 50, 70]
-FRAMES = 100
+TAPS = [10, 30, 50, 70, 90]
+FRAMES = 130
 SECRETS = {"interstitialAppId": "boot-app", "interstitialAppSignature": "boot-signature-9",
            "offerWallAppId": "wall-app", "offerWallSecretKey": "wall-secret-4"}
 
@@ -43,14 +44,15 @@ def main():
             for frame in TAPS:
                 script.write("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2))
         run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
+                             env=dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8"))
         log = run.stdout.decode("utf-8", "replace")
         check(run.returncode == 0, "the player exited with %d" % run.returncode)
         lines = log.splitlines()
-        steps = [i for step in range(1, 5) for i, line in enumerate(lines) if line.startswith("probe step %d " % step)]
-        check(len(steps) == 4, "not every step ran: %s" % steps)
-        if len(steps) != 4:
-            steps = [len(lines)] * 4
+        steps = [i for step in range(1, 6) for i, line in enumerate(lines) if line.startswith("probe step %d " % step)]
+        check(len(steps) == 5, "not every step ran: %s" % steps)
+        if len(steps) != 5:
+            steps = [len(lines)] * 5
         check("probe boot 1 PluginManager [Adlet,OfferWallPlugin,New Game Object] ads False" in lines,
               "the boot line: %s" % [line for line in lines if line.startswith("probe boot")])
 
@@ -74,12 +76,24 @@ def main():
             check(not between(steps[2], last, text), "with advertising off: " + text)
         check(not between(steps[2], steps[3], "probe interstitial"), "an interstitial heard with advertising off")
         # The offer wall: the option, the connect (secret masked), the points, the user id.
-        connect = [line[len("Plugin call: "):] for line in lines[steps[3]:] if line.startswith("Plugin call: ")]
+        connect = [line[len("Plugin call: "):] for line in lines[steps[3]:steps[4]] if line.startswith("Plugin call: ")]
         check(connect[:3] == ['_SetFlagKeyValue("TJC_OPTION_ENABLE_LOGGING", "false")', '_RequestOfferlyConnect("wall-app", "***")', '_GetOfferPoints()'],
               "the offer wall's connect: %s" % connect)
         check('_SetUserID("player-77")' in connect, "the user id was not handed on after the connect")
         check("probe offer points 120" in lines, "the points did not arrive")
-        for secret in ("boot-signature-9", "wall-secret-4"):
+        # The recorder: nothing of the recording client before its first use, which makes its one
+        # object and starts it once, switching off single-core devices and limiting recordings
+        # to 20 minutes before anything is recorded; the upload's payload read in de_DE.
+        clip = [line[len("Plugin call: "):] for line in lines if line.startswith("Plugin call: Clipcast") or line.startswith("Plugin call: InitClipcast")]
+        check(clip[:6] == ['InitClipcast("clip-id", "***", "korva://clip")', "ClipcastSetDisableSingleCoreDevices(true)",
+                           "ClipcastSetMaxRecordingMinutesLength(20)", "ClipcastIsSupported()", "ClipcastIsRecordingSupported()",
+                           "ClipcastStartRecording()"], "the recording client's calls: %s" % clip)
+        check(clip.count('InitClipcast("clip-id", "***", "korva://clip")') == 1, "the recording client was started more than once")
+        check('ClipcastSetMetadata("{\\"score\\":182}")' in clip, "the metadata entry: %s" % clip)
+        check(not [l for l in lines[:steps[4]] if "Clipcast" in l], "the recording client was used before the recorder")
+        check("probe clipcast before False" in lines and "probe clipcast objects 1 recording True" in lines, "the recording client's object")
+        check("probe upload progress 7 0.25" in lines, "the upload's progress did not arrive as (7, 0.25)")
+        for secret in ("boot-signature-9", "wall-secret-4", "clip-secret-3"):
             check(secret not in log, "the secret %s is in the log" % secret)
         check("-> native entry point" not in log, "an entry point is missing")
         if failures:

@@ -2,7 +2,8 @@ using KorvaEngine;
 
 // The start-up scene's plugin manager as the game boots it: the banner made hidden before the
 // first phase, then taps that turn advertising on, ask for and show an interstitial and ask for
-// another, turn advertising off and ask to show it, and connect the offer wall. Each step and event is logged.
+// another, turn advertising off and ask to show it, connect the offer wall, and record a game
+// through the video recorder (the recording client made on that first use). Each step and event is logged.
 public class PluginBootProbe : MonoBehaviour
 {
     int m_Step;
@@ -28,6 +29,17 @@ public class PluginBootProbe : MonoBehaviour
             if (Input.GetTouch(i).phase == TouchPhase.Began)
                 Step();
         }
+    }
+
+    static int CountNamed(string name)
+    {
+        int count = 0;
+        foreach (Object found in FindObjectsOfType(typeof(GameObject)))
+        {
+            if (found.name == name)
+                count++;
+        }
+        return count;
     }
 
     void Step()
@@ -60,6 +72,15 @@ public class PluginBootProbe : MonoBehaviour
             case 4:
                 GameSetup setup = GameSetup.Current;
                 manager.GetOfferWallManager().Connect(setup.GetText(GameSetup.OfferWallAppId), setup.GetText(GameSetup.OfferWallSecretKey), "player-77");
+                break;
+            case 5:
+                Debug.Log("probe clipcast before " + (GameObject.Find("Clipcast") != null));
+                Clipcast.UploadDidProgress += (video, progress) =>
+                    Debug.Log("probe upload progress " + video + " " + progress.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
+                VideoRecorder recorder = VideoRecorder.GetInstance();
+                recorder.StartRecording();
+                recorder.SetMetadata("score", 182);
+                Debug.Log("probe clipcast objects " + CountNamed("Clipcast") + " recording " + recorder.IsRecording());
                 break;
         }
     }

@@ -1,0 +1,267 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using KorvaEngine;
+
+// The recording client's managed side: the plugin object "Clipcast", made on first use when the
+// settings asset among the resources enables it (a missing or disabled asset leaves every call
+// doing nothing and returning its default, and the asset is looked for again next time); the
+// static API over the native entry points; and the client's answers as twelve events. After the
+// application's quit no object is made again and no event is raised.
+public partial class Clipcast : MonoBehaviour
+{
+    // The settings asset's path below Resources/.
+    public const string ConfigPath = "ClipcastClientCfg";
+    const string InitializeMissingLine = "Clipcast: no enabled ClipcastClientCfg among the resources; video recording is off";
+
+    static Clipcast sInstance;
+    static bool sQuitting;
+    public static string clientId = "";
+
+    public static event Action Hidden;
+    public static event Action<bool> ReadyForRecording;
+    public static event Action RecordingStarted;
+    public static event Action RecordingStopped;
+    public static event Action FaceCamSessionStarted;
+    public static event Action<bool> FaceCamRecordingPermission;
+    public static event Action FaceCamSessionStopped;
+    public static event Action<string> ThumbnailReadyAtFilePath;
+    public static event Action<int, bool> ThumbnailReadyAtTextureId;
+    public static event Action<int> UploadDidStart;
+    public static event Action<int, float> UploadDidProgress;
+    public static event Action<int> UploadDidComplete;
+
+    // The plugin object, made once an enabled asset is found; null before, without one, and after
+    // the quit. Something other than the settings at the path is the caller's invalid cast.
+    public static Clipcast GetInstance()
+    {
+        if (sInstance != null)
+            return sInstance;
+        if (sQuitting)
+            return null;
+        KorvaEngine.Object found = Resources.Load(ConfigPath);
+        var config = (ClipcastClientConfig)found;
+        if (config == null || !config.enabled)
+            return null;
+        var holder = new GameObject("Clipcast");
+        sInstance = holder.AddComponent<Clipcast>();
+        clientId = config.clientId ?? "";
+        InitClipcast(config.clientId, config.clientSecret, config.redirectURI);
+        DontDestroyOnLoad(holder);
+        return sInstance;
+    }
+
+    public static void Initialize()
+    {
+        if (GetInstance() == null)
+            Debug.Log(InitializeMissingLine);
+    }
+
+    public static void Show() { if (GetInstance() != null) ClipcastShow(); }
+    public static void ShowWithPath(string path) { if (GetInstance() != null) ClipcastShowWithPath(path); }
+    public static void PlayVideoWithURL(string url) { if (GetInstance() != null) ClipcastPlayVideoWithURL(url); }
+    public static void ShowSharingModal() { if (GetInstance() != null) ClipcastShowSharingModal(); }
+    public static string AccessToken() { return GetInstance() != null ? ClipcastAccountAccessToken() : null; }
+    public static void StartRecording() { if (GetInstance() != null) ClipcastStartRecording(); }
+    public static void StopRecording() { if (GetInstance() != null) ClipcastStopRecording(); }
+    public static void PauseRecording() { if (GetInstance() != null) ClipcastPauseRecording(); }
+    public static void ResumeRecording() { if (GetInstance() != null) ClipcastResumeRecording(); }
+    public static void PlayLastRecording() { if (GetInstance() != null) ClipcastPlayLastRecording(); }
+    public static bool IsRecording() { return GetInstance() != null ? ClipcastIsRecording() : false; }
+    public static bool IsRecordingSupported() { return GetInstance() != null ? ClipcastIsRecordingSupported() : false; }
+    public static bool IsPaused() { return GetInstance() != null ? ClipcastIsPaused() : false; }
+    public static bool SnapshotRenderbuffer() { return GetInstance() != null ? ClipcastSnapshotRenderbuffer() : false; }
+    public static bool IsSupported() { return GetInstance() != null ? ClipcastIsSupported() : false; }
+    public static bool IsSingleCoreDevice() { return GetInstance() != null ? ClipcastIsSingleCoreDevice() : false; }
+    public static int GetUserInterfaceIdiom() { return GetInstance() != null ? ClipcastGetUserInterfaceIdiom() : 0; }
+    public static void SetTargetFPS(int fps) { if (GetInstance() != null) ClipcastSetTargetFPS(fps); }
+    public static void SetMotionFactor(int factor) { if (GetInstance() != null) ClipcastSetMotionFactor(factor); }
+    public static void SetMaxRecordingMinutesLength(int minutes) { if (GetInstance() != null) ClipcastSetMaxRecordingMinutesLength(minutes); }
+    public static void SetLowMemoryDevice(bool lowMemory) { if (GetInstance() != null) ClipcastSetLowMemoryDevice(lowMemory); }
+    public static void SetDisableSingleCoreDevices(bool disable) { if (GetInstance() != null) ClipcastSetDisableSingleCoreDevices(disable); }
+    public static bool FaceCamIsVideoRecordingSupported() { return GetInstance() != null ? ClipcastFaceCamIsVideoRecordingSupported() : false; }
+    public static bool FaceCamIsAudioRecordingSupported() { return GetInstance() != null ? ClipcastFaceCamIsAudioRecordingSupported() : false; }
+    public static bool FaceCamIsHeadphonesPluggedIn() { return GetInstance() != null ? ClipcastFaceCamIsHeadphonesPluggedIn() : false; }
+    public static bool FaceCamIsSessionRunning() { return GetInstance() != null ? ClipcastFaceCamIsSessionRunning() : false; }
+    public static bool FaceCamIsRecordingPermissionGranted() { return GetInstance() != null ? ClipcastFaceCamIsRecordingPermissionGranted() : false; }
+    public static float FaceCamAudioPeakLevel() { return GetInstance() != null ? ClipcastFaceCamAudioPeakLevel() : 0f; }
+    public static float FaceCamAudioPowerLevel() { return GetInstance() != null ? ClipcastFaceCamAudioPowerLevel() : 0f; }
+    public static void FaceCamSetMonitorAudioLevels(bool monitor) { if (GetInstance() != null) ClipcastFaceCamSetMonitorAudioLevels(monitor); }
+    public static void FaceCamSetAudioOnly(bool audioOnly) { if (GetInstance() != null) ClipcastFaceCamSetAudioOnly(audioOnly); }
+    public static void FaceCamSetPreviewVisible(bool visible) { if (GetInstance() != null) ClipcastFaceCamSetPreviewVisible(visible); }
+    public static void FaceCamSetPreviewScaleRetina(bool scale) { if (GetInstance() != null) ClipcastFaceCamSetPreviewScaleRetina(scale); }
+    public static void FaceCamSetPreviewSideWidth(int width) { if (GetInstance() != null) ClipcastFaceCamSetPreviewSideWidth(width); }
+    public static void FaceCamSetPreviewBorderWidth(int width) { if (GetInstance() != null) ClipcastFaceCamSetPreviewBorderWidth(width); }
+    public static void FaceCamSetPreviewPositionX(int x) { if (GetInstance() != null) ClipcastFaceCamSetPreviewPositionX(x); }
+    public static void FaceCamSetPreviewPositionY(int y) { if (GetInstance() != null) ClipcastFaceCamSetPreviewPositionY(y); }
+    public static void FaceCamSetPreviewOrigin(int origin) { if (GetInstance() != null) ClipcastFaceCamSetPreviewOrigin(origin); }
+    public static void FaceCamSetPreviewBorderColor(float red, float green, float blue, float alpha) { if (GetInstance() != null) ClipcastFaceCamSetPreviewBorderColor(red, green, blue, alpha); }
+    public static void FaceCamSetTargetTextureId(int textureId) { if (GetInstance() != null) ClipcastFaceCamSetTargetTextureId(textureId); }
+    public static void FaceCamSetTargetTextureWidth(int width) { if (GetInstance() != null) ClipcastFaceCamSetTargetTextureWidth(width); }
+    public static void FaceCamSetTargetTextureHeight(int height) { if (GetInstance() != null) ClipcastFaceCamSetTargetTextureHeight(height); }
+    public static void FaceCamStartSession() { if (GetInstance() != null) ClipcastFaceCamStartSession(); }
+    public static void FaceCamRequestRecordingPermission() { if (GetInstance() != null) ClipcastFaceCamRequestRecordingPermission(); }
+    public static void FaceCamStopSession() { if (GetInstance() != null) ClipcastFaceCamStopSession(); }
+    public static void SetThumbnailWidth(int width) { if (GetInstance() != null) ClipcastSetThumbnailWidth(width); }
+    public static void SetThumbnailTargetTextureId(int textureId) { if (GetInstance() != null) ClipcastSetThumbnailTargetTextureId(textureId); }
+    public static void SetThumbnailTargetTextureWidth(int width) { if (GetInstance() != null) ClipcastSetThumbnailTargetTextureWidth(width); }
+    public static void SetThumbnailTargetTextureHeight(int height) { if (GetInstance() != null) ClipcastSetThumbnailTargetTextureHeight(height); }
+    public static void TakeThumbnail() { if (GetInstance() != null) ClipcastTakeThumbnail(); }
+
+    public static void PlayVideoWithDictionary(Dictionary<string, object> values)
+    {
+        if (GetInstance() != null)
+            ClipcastPlayVideoWithDictionary(ClipcastJson.Serialize(values));
+    }
+
+    public static void SetMetadataEntry(string key, object value)
+    {
+        if (key == null || value == null || GetInstance() == null)
+            return;
+        ClipcastSetMetadata(ClipcastJson.Serialize(new Dictionary<string, object> { { key, value } }));
+    }
+
+    public static void SetMetadata(Dictionary<string, object> values)
+    {
+        if (values == null || values.Count == 0 || GetInstance() == null)
+            return;
+        ClipcastSetMetadata(ClipcastJson.Serialize(values));
+    }
+
+    public static void RemoveAllEventHandlers()
+    {
+        Hidden = null;
+        ReadyForRecording = null;
+        RecordingStarted = null;
+        RecordingStopped = null;
+        FaceCamSessionStarted = null;
+        FaceCamRecordingPermission = null;
+        FaceCamSessionStopped = null;
+        ThumbnailReadyAtFilePath = null;
+        ThumbnailReadyAtTextureId = null;
+        UploadDidStart = null;
+        UploadDidProgress = null;
+        UploadDidComplete = null;
+    }
+
+    void OnApplicationQuit()
+    {
+        RemoveAllEventHandlers();
+        sQuitting = true;
+        sInstance = null;
+    }
+
+    // ---- the client's messages ----
+
+    static void Raise(Action handlers) { if (handlers != null) handlers(); }
+
+    // The payload's members, or null for an empty, non-object or malformed payload, or one
+    // missing a member the message needs.
+    static Dictionary<string, object> Members(string payload, params string[] needed)
+    {
+        if (string.IsNullOrEmpty(payload))
+            return null;
+        var members = ClipcastJson.Deserialize(payload) as Dictionary<string, object>;
+        if (members == null)
+            return null;
+        foreach (string key in needed)
+        {
+            if (!members.ContainsKey(key))
+                return null;
+        }
+        return members;
+    }
+
+    // A member as a number; a list or an object is no number and the message is dropped, logged.
+    static bool Number(Dictionary<string, object> members, string key, string message, out double value)
+    {
+        object member = members[key];
+        value = 0;
+        if (member == null)
+            return true;
+        if (member is long || member is double || member is bool || member is string)
+        {
+            try
+            {
+                value = Convert.ToDouble(member, CultureInfo.InvariantCulture);
+                return true;
+            }
+            catch (FormatException)
+            {
+            }
+        }
+        Debug.LogWarning("Clipcast: " + message + " came with " + key + " that is no number; dropped");
+        return false;
+    }
+
+    void ClipcastHidden(string unused) { Raise(Hidden); }
+    void ClipcastRecordingStarted(string unused) { Raise(RecordingStarted); }
+    void ClipcastRecordingStopped(string unused) { Raise(RecordingStopped); }
+    void ClipcastFaceCamSessionStarted(string unused) { Raise(FaceCamSessionStarted); }
+    void ClipcastFaceCamSessionStopped(string unused) { Raise(FaceCamSessionStopped); }
+
+    void ClipcastReadyForRecording(string payload)
+    {
+        Dictionary<string, object> members = Members(payload, "enabled");
+        double enabled;
+        if (members != null && Number(members, "enabled", "ClipcastReadyForRecording", out enabled) && ReadyForRecording != null)
+            ReadyForRecording((long)enabled == 1);
+    }
+
+    void ClipcastFaceCamRecordingPermission(string payload)
+    {
+        Dictionary<string, object> members = Members(payload, "granted");
+        double granted;
+        if (members != null && Number(members, "granted", "ClipcastFaceCamRecordingPermission", out granted) && FaceCamRecordingPermission != null)
+            FaceCamRecordingPermission((long)granted == 1);
+    }
+
+    void ClipcastThumbnailReadyAtFilePath(string payload)
+    {
+        Dictionary<string, object> members = Members(payload, "thumbnailFilePath");
+        if (members == null || members["thumbnailFilePath"] == null)
+            return;
+        var path = members["thumbnailFilePath"] as string;
+        if (path == null)
+        {
+            Debug.LogWarning("Clipcast: ClipcastThumbnailReadyAtFilePath came with a path that is no text; dropped");
+            return;
+        }
+        if (ThumbnailReadyAtFilePath != null)
+            ThumbnailReadyAtFilePath(path);
+    }
+
+    void ClipcastThumbnailReadyAtTextureId(string payload)
+    {
+        Dictionary<string, object> members = Members(payload, "textureId", "portrait");
+        double texture, portrait;
+        if (members != null && Number(members, "textureId", "ClipcastThumbnailReadyAtTextureId", out texture) &&
+            Number(members, "portrait", "ClipcastThumbnailReadyAtTextureId", out portrait) && ThumbnailReadyAtTextureId != null)
+            ThumbnailReadyAtTextureId((int)texture, (long)portrait > 0);
+    }
+
+    void ClipcastUploadDidStart(string payload)
+    {
+        Dictionary<string, object> members = Members(payload, "videoId");
+        double video;
+        if (members != null && Number(members, "videoId", "ClipcastUploadDidStart", out video) && UploadDidStart != null)
+            UploadDidStart((int)video);
+    }
+
+    void ClipcastUploadDidProgress(string payload)
+    {
+        Dictionary<string, object> members = Members(payload, "videoId", "progress");
+        double video, progress;
+        if (members != null && Number(members, "videoId", "ClipcastUploadDidProgress", out video) &&
+            Number(members, "progress", "ClipcastUploadDidProgress", out progress) && UploadDidProgress != null)
+            UploadDidProgress((int)video, (float)progress);
+    }
+
+    void ClipcastUploadDidComplete(string payload)
+    {
+        Dictionary<string, object> members = Members(payload, "videoId");
+        double video;
+        if (members != null && Number(members, "videoId", "ClipcastUploadDidComplete", out video) && UploadDidComplete != null)
+            UploadDidComplete((int)video);
+    }
+}

@@ -1,0 +1,106 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Threading;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The recording API without its settings asset (the test host has no resources): every call
+    // does nothing and returns its default; and the plugin object's receivers decoding the
+    // client's payloads, in three cultures.
+    [TestFixture]
+    public class ClipcastApiTests
+    {
+        [SetUp]
+        public void Start()
+        {
+            Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+        }
+
+        static string Logged(Action calls)
+        {
+            using (var console = new ConsoleCapture())
+            {
+                calls();
+                return console.Text;
+            }
+        }
+
+        [Test]
+        public void WithoutTheSettingsEveryCallIsADefaultAndTheAssetIsLookedForAgain()
+        {
+            string log = Logged(() =>
+            {
+                Assert.IsFalse(Clipcast.IsRecording());
+                Assert.IsNull(Clipcast.AccessToken());
+                Assert.AreEqual(0, Clipcast.GetUserInterfaceIdiom());
+                Assert.AreEqual(0f, Clipcast.FaceCamAudioPeakLevel());
+                Clipcast.StartRecording();
+                Clipcast.SetMetadataEntry("score", 182);
+                Assert.IsFalse(VideoRecorder.GetInstance().IsAvailable());
+                Clipcast.Initialize();
+            });
+            StringAssert.DoesNotContain("Plugin call: ", log, "nothing reaches the native half");
+            StringAssert.Contains("video recording is off", log);
+            Assert.IsNull(GameObject.Find("Clipcast"));
+            Assert.IsNull(Clipcast.GetInstance(), "looked for again, still missing");
+        }
+
+        [Test]
+        public void PayloadsRaiseTheirEventsInEveryCulture()
+        {
+            var holder = new GameObject("Clipcast payloads");
+            var heard = new List<string>();
+            Action<bool> ready = enabled => heard.Add("ready " + enabled);
+            Action<int, bool> texture = (id, portrait) => heard.Add("texture " + id + " " + portrait);
+            Action<int, float> progress = (id, fraction) => heard.Add("progress " + id + " " + fraction.ToString("R", CultureInfo.InvariantCulture));
+            Action<string> path = text => heard.Add("path " + text);
+            Action<int> complete = id => heard.Add("complete " + id);
+            Clipcast.ReadyForRecording += ready;
+            Clipcast.ThumbnailReadyAtTextureId += texture;
+            Clipcast.UploadDidProgress += progress;
+            Clipcast.ThumbnailReadyAtFilePath += path;
+            Clipcast.UploadDidComplete += complete;
+            CultureInfo saved = Thread.CurrentThread.CurrentCulture;
+            try
+            {
+                holder.AddComponent<Clipcast>();
+                foreach (string culture in new[] { "", "de-DE", "tr-TR" })
+                {
+                    Thread.CurrentThread.CurrentCulture = culture.Length == 0 ? CultureInfo.InvariantCulture : new CultureInfo(culture);
+                    heard.Clear();
+                    holder.SendMessage("ClipcastReadyForRecording", "{ \"enabled\":2 }");
+                    holder.SendMessage("ClipcastReadyForRecording", "{ \"enabled\":1 }");
+                    holder.SendMessage("ClipcastThumbnailReadyAtTextureId", "{ \"textureId\":3,\"portrait\":2 }");
+                    holder.SendMessage("ClipcastUploadDidProgress", "{ \"videoId\":7,\"progress\":0.250000 }");
+                    holder.SendMessage("ClipcastUploadDidProgress", "{ \"videoId\":7 }");
+                    holder.SendMessage("ClipcastUploadDidProgress", "");
+                    holder.SendMessage("ClipcastUploadDidComplete", "[7]");
+                    holder.SendMessage("ClipcastThumbnailReadyAtFilePath", "{ \"thumbnailFilePath\":null }");
+                    holder.SendMessage("ClipcastThumbnailReadyAtFilePath", "{ \"thumbnailFilePath\":\"/tmp/t\\/1.png\" }");
+                    holder.SendMessage("ClipcastUploadDidComplete", "{ \"videoId\":null }");
+                    using (var console = new ConsoleCapture())
+                    {
+                        holder.SendMessage("ClipcastUploadDidComplete", "{ \"videoId\":[1] }");
+                        StringAssert.Contains("no number", console.Text);
+                    }
+                    CollectionAssert.AreEqual(new[] { "ready False", "ready True", "texture 3 True", "progress 7 0.25", "path /tmp/t/1.png", "complete 0" },
+                                              heard, "culture " + culture);
+                }
+            }
+            finally
+            {
+                Thread.CurrentThread.CurrentCulture = saved;
+                Clipcast.ReadyForRecording -= ready;
+                Clipcast.ThumbnailReadyAtTextureId -= texture;
+                Clipcast.UploadDidProgress -= progress;
+                Clipcast.ThumbnailReadyAtFilePath -= path;
+                Clipcast.UploadDidComplete -= complete;
+                KorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+    }
+}
