@@ -22,6 +22,10 @@
       distortion: level (the soft clip x (1 + k) / (1 + k |x|), k = 2 level / (1 - level), on
       the signal before the mix's gain, taken from DRY's peak over the known amplitude A);
       chorus without modulation: dry, tap 1, tap 2, tap 3, delay ms (each tap the signal delayed)
+  decay WAV --from MS --to MS
+      the first channel's level in 20 ms windows from MS to MS after its first sound, and the
+      least-squares slope of that level: "slope_db_per_s S" (a reverb's decay time is the time
+      its level takes to fall 60 dB)
 """
 import argparse
 import math
@@ -192,6 +196,25 @@ def command_effect(args):
     print("model_rms %.6f" % (math.sqrt(float(numpy.mean(model * model))) if n else 0.0))
 
 
+def command_decay(args):
+    rate, _, data = read_wav(args.path)
+    column = data[:, 0]
+    loud = numpy.nonzero(numpy.abs(column) > 0.002)[0]
+    if not loud.size:
+        print("slope_db_per_s 0")
+        return
+    window = int(rate * 0.02)
+    times, levels = [], []
+    start = loud[0] + int(rate * args.start / 1000.0)
+    end = loud[0] + int(rate * args.end / 1000.0)
+    for first in range(start, min(end, len(column)) - window, window):
+        part = column[first:first + window]
+        times.append((first - loud[0]) / rate)
+        levels.append(20 * math.log10(max(math.sqrt(float(numpy.mean(part * part))), 1e-9)))
+    slope = numpy.polyfit(numpy.array(times), numpy.array(levels), 1)[0] if len(times) > 1 else 0.0
+    print("slope_db_per_s %.4f" % slope)
+
+
 def main():
     parser = argparse.ArgumentParser()
     sub = parser.add_subparsers(dest="command", required=True)
@@ -230,6 +253,11 @@ def main():
     effect.add_argument("--type", choices=["echo", "distortion", "chorus"], required=True)
     effect.add_argument("--values", required=True)
     effect.set_defaults(run=command_effect)
+    decay = sub.add_parser("decay")
+    decay.add_argument("path")
+    decay.add_argument("--from", dest="start", type=float, required=True)
+    decay.add_argument("--to", dest="end", type=float, required=True)
+    decay.set_defaults(run=command_decay)
     args = parser.parse_args()
     args.run(args)
 

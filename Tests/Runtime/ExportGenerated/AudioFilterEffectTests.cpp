@@ -122,3 +122,17 @@ TEST(AudioFilterScripts, EchoDistortionAndChorusSetByScriptShapeTheMixLikeTheirT
         EXPECT_LT(measured["error"], 0.01) << c.type << " wet " << measured["wet_rms"] << " model " << measured["model_rms"];
     }
 }
+
+// The reverb's decay time is the time its level takes to fall by 60 dB: the tail of a burst
+// through a reverb of 0.8 s (no dry signal, no early reflections, no damping), measured by numpy.
+TEST(AudioFilterScripts, AReverbSetByScriptDecaysSixtyDecibelsInItsDecayTime)
+{
+    audiotest::TemporaryFolder folder;
+    const std::string wet = folder.File("reverb-wet.wav");
+    EXPECT_EQ(CaptureBurst(wet, 6), "27 -10000 0.8 2");
+    std::istringstream lines(audiotest::RunAudioReference("decay '" + wet + "' --from 100 --to 700"));
+    std::string key;
+    double slope = 0.0;
+    ASSERT_TRUE(lines >> key >> slope) << "python3 with numpy is needed for the reference";
+    EXPECT_NEAR(slope, -60.0 / 0.8, 0.05 * 60.0 / 0.8);
+}

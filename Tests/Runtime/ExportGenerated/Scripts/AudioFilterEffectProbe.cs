@@ -63,7 +63,8 @@ public class AudioFilterEffectProbe : MonoBehaviour
 
     // A burst once through one filter set by script; the values the script reads back.
     // kind 0: no filter; 3: echo (200 ms, decay 0.5, dry 1, wet 0.6); 4: distortion (level 0.5);
-    // 5: chorus without modulation (dry 1, taps 0.3, 0.2 and 0.1 at 40 ms).
+    // 5: chorus without modulation (dry 1, taps 0.3, 0.2 and 0.1 at 40 ms); 6: reverb alone (no dry
+    // signal, no early reflections, 0.8 s decay, no high-frequency damping).
     public static string PlayBurst(int kind)
     {
         s_Reads = 0;
@@ -96,6 +97,19 @@ public class AudioFilterEffectProbe : MonoBehaviour
             chorus.depth = 0.0f;
             set = chorus.dryMix + " " + chorus.wetMix1 + " " + chorus.wetMix2 + " " + chorus.wetMix3 + " " + chorus.delay + " " +
                   chorus.rate + " " + chorus.depth;
+        }
+        else if (kind == 6)
+        {
+            AudioReverbFilter reverb = (AudioReverbFilter)s_Object.AddComponent(typeof(AudioReverbFilter));
+            reverb.reverbPreset = AudioReverbPreset.User;
+            reverb.dryLevel = -10000.0f;
+            reverb.room = 0.0f;
+            reverb.roomHF = 0.0f;
+            reverb.decayTime = 0.8f;
+            reverb.decayHFRatio = 2.0f;
+            reverb.reflectionsLevel = -10000.0f;
+            reverb.reverbLevel = 0.0f;
+            set = (int)reverb.reverbPreset + " " + reverb.dryLevel + " " + reverb.decayTime + " " + reverb.decayHFRatio;
         }
         source.Play();
         return set;
