@@ -158,3 +158,11 @@ korva_add_driven_fuzz_target(image_decode_fuzzer
   LIBS korva_misc)
 korva_add_driven_fuzz_test(image_decode_fuzzer TARGET image_decode_fuzzer RUNS 2000
   SEEDS "${KORVA_FUZZ_CORPUS}/image_decode_fuzzer")
+
+# Wavefront OBJ files the content builder imports (ObjMeshFuzzer.cpp), from hand-written files
+# of every corner form.
+korva_add_driven_fuzz_target(obj_mesh_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/ObjMeshFuzzer.cpp"
+  LIBS korva_contentbuilder)
+korva_add_driven_fuzz_test(obj_mesh_fuzzer TARGET obj_mesh_fuzzer RUNS 4000
+  SEEDS "${KORVA_FUZZ_CORPUS}/obj_mesh_fuzzer")
