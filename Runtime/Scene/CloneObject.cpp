@@ -180,8 +180,13 @@ Object* CloneObjectImpl(Object& source, TempRemapTable& table)
         clone->VirtualTransferRead(read);
         if (read.GetCachedReader().IsOutOfBounds())
             ErrorStringObject("Error while reading serialized data.", clone->GetInstanceID());
-
-        clone->VirtualTransferRemap(remap);
+    }
+    // References move to the copies once every copy is read: a script's reference to a copy
+    // read later would find no managed object of it yet and be left empty.
+    for (const TempRemapTable::Pair& pair : table)
+    {
+        if (Object* clone = InstanceIDToObject(pair.second))
+            clone->VirtualTransferRemap(remap);
     }
     return InstanceIDToObject(table.find(source.GetInstanceID()));
 }

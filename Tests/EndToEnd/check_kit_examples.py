@@ -7,8 +7,8 @@ stop; the language list, filled from the localization's files, switches the lang
 pressed; the shaders' level of detail follows each change of the quality level, 100 a level, and
 is left alone while the quality stays; a button loads the inventory level, whose hero starts equipped by full item ids from two
 databases with the items' models on their attachment points; a tap takes the shield out of its
-slot onto the cursor (its icon, pixel-perfect), another puts it in a bag cell, the trinket slot
-refuses it, the shield slot takes it back; a tap on the chat line and the keyboard's
+slot onto the cursor (its icon, pixel-perfect), another puts it in a bag cell (a copy of a
+prefab, showing the item's icon), the trinket slot refuses it, the shield slot takes it back; a tap on the chat line and the keyboard's
 text and Done put the line, without its colour codes, into the chat list and empty the line.
 
 Usage: check_kit_examples.py <player> <data folder> <Tests/EndToEnd/KitExamples>"""
@@ -137,11 +137,11 @@ def main():
                     (True, str(1 << 16 | 2), True, "1", True, True)]
         check(worn == expected, "the equipment went %s" % equipped)
         bags = states("bag")
-        # What each cell holds (its icon is not checked: the cells, clones of a template loaded
-        # with the level, lose their references to their icons in the engine's cloning).
-        held = [" ".join(c.split(":")[0] for c in b.split()) for b in bags]
-        check(len(held) == 3 and held[0] == "none none none none" and held[2] == held[0] and
-              held[1].split()[0] == "none" and held[1].split()[1].endswith("Grin_Shield") and held[1].split()[2:] == ["none", "none"],
+        # Each cell's item and icon: the prefab's own until an item has been in it, then the item's,
+        # then none.
+        check(len(bags) == 3 and bags[0] == "none:white none:white none:white none:white" and
+              bags[1].split()[0] == "none:white" and bags[1].split()[1].endswith("Grin_Shield:grin") and
+              bags[1].split()[2:] == ["none:white", "none:white"] and bags[2] == "none:white none:hidden none:white none:white",
               "the bag went %s" % bags)
         cursors = states("cursor")
         check(cursors == ["white 2x2", "grin 24x16", "white 2x2", "grin 24x16", "white 2x2"], "the cursor went %s" % cursors)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes Content/Levels/KitExamples.scene: the kit's drag-and-drop, typewriter and language
-examples and a button that loads the second level; and Content/Levels/KitInventory.scene with the
-items' model prefabs: the inventory example (two item databases, equipment with attachment points, equipment
+examples and a button that loads the second level; and Content/Levels/KitInventory.scene with its
+prefabs: the inventory example (two item databases, equipment with attachment points, equipment
 slots, a storage grid, the drag cursor and a tooltip) and a chat line over a text list. Both are
 laid out one unit per screen pixel around the screen's centre (320 x 480).
 
@@ -80,13 +80,12 @@ def inventory(folder):
     """The inventory and chat level. Equipment slots at (-60, 130) (shield) and (60, 130)
     (trinket), 50 x 50; the bag's four cells, 60 apart, centred at y 30 from x -90; the chat
     input's field x -100..100 around y -150."""
-    # The bag's cell template is an object of the level, far off screen: the bag's clones of a
-    # prefab asset lose the cell's references to its own icon and background.
-    cell = {"name": "Cell Template", "components": [transform(1000, 1000), collider((50, 50)), script("UIStorageSlot", {
-        "icon": {"object": "UI Root/Panel/Cell Template/Icon", "component": "UISprite"},
-        "background": {"object": "UI Root/Panel/Cell Template/Back", "component": "UISprite"}})],
+    # The bag's cells are copies of a prefab, which refers to its own icon and background.
+    cell = {"name": "Cell", "components": [transform(0, 0), collider((50, 50)), script("UIStorageSlot", {
+        "icon": {"object": "Cell/Icon", "component": "UISprite"}, "background": {"object": "Cell/Back", "component": "UISprite"}})],
         "children": [{"name": "Back", "components": [transform(0, 0, 50, 50), sprite("white", 1, [0.3, 0.3, 0.3, 1])]},
-                     {"name": "Icon", "components": [transform(0, 0, 16, 16), sprite("", 2)]}]}
+                     {"name": "Icon", "components": [transform(0, 0, 16, 16), sprite("white", 2)]}]}
+    write(folder, "Prefabs/Cell.prefab", cell)
     for model in ("Shield", "Charm"):
         write(folder, "Prefabs/%sModel.prefab" % model, {"name": model + " Model", "components": [transform(0, 0)]})
 
@@ -101,8 +100,7 @@ def inventory(folder):
         slot("Shield Slot", -60, 2), slot("Trinket Slot", 60, 7),
         {"name": "Bag", "components": [transform(-120, 60), script("UIItemStorage", {
             "maxItemCount": 4, "maxRows": 1, "maxColumns": 4, "spacing": 60, "padding": 0,
-            "template": {"object": "UI Root/Panel/Cell Template"}})]},
-        cell,
+            "template": {"asset": "Prefabs/Cell.prefab"}})]},
         {"name": "Cursor", "components": [transform(0, 0), script("UICursor", {"uiCamera": {"object": "UI Root/Camera", "component": "Camera"}})],
          "children": [{"name": "Pointer", "components": [transform(0, 0, 2, 2), sprite("white")]}]},
         {"name": "Tooltip", "components": [transform(-150, -40), script("UITooltip", {"text": {"object": "UI Root/Panel/Tooltip/Text", "component": "UILabel"}})],

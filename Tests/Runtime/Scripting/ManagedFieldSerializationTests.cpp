@@ -379,6 +379,28 @@ TEST(ManagedFieldSerialization, ACopiedGameObjectsScriptsHoldCopiesOfTheFieldsAn
     DestroyObjectImmediate(&filled.behaviour->GetGameObject());
 }
 
+// Whichever of the two the copying reaches first, the copy's reference is to the other copy.
+TEST(ManagedFieldSerialization, ACopysReferenceToAnotherScriptOfTheCopyIsKeptInEitherOrder)
+{
+    for (const bool partnerFirst : {true, false})
+    {
+        MonoBehaviour* first = CreateFieldBehaviour("FieldKinds");
+        MonoBehaviour* second = AddScript(first->GetGameObject(), first->GetScript());
+        MonoBehaviour& behaviour = partnerFirst ? *second : *first;
+        MonoBehaviour& partner = partnerFirst ? *first : *second;
+        FillFieldKinds(behaviour, &partner);
+        GameObject* copy = dynamic_cast<GameObject*>(CloneObject(first->GetGameObject()));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetComponentCount(), 3);
+        MonoBehaviour& copied = static_cast<MonoBehaviour&>(copy->GetComponentAtIndex(partnerFirst ? 2 : 1));
+        MonoBehaviour& copiedPartner = static_cast<MonoBehaviour&>(copy->GetComponentAtIndex(partnerFirst ? 1 : 2));
+        EXPECT_NE(ObjectField(copied, "partner"), nullptr) << "partner first: " << partnerFirst;
+        EXPECT_EQ(ObjectField(copied, "partner"), copiedPartner.GetInstance()) << "partner first: " << partnerFirst;
+        DestroyObjectImmediate(copy);
+        DestroyObjectImmediate(&first->GetGameObject());
+    }
+}
+
 TEST(ManagedFieldSerialization, CopyingFieldsOntoABehaviourOfAnotherScriptIsRefused)
 {
     FilledPair filled = CreateFilledFieldKinds();

@@ -48,11 +48,7 @@ public class InventoryReport : MonoBehaviour
         foreach (UIStorageSlot cell in storage.GetComponentsInChildren<UIStorageSlot>())
         {
             bag.Append(' ').Append(NameOf(storage.GetItem(cell.slot)));
-            // (A clone of a loaded template has lost its reference to its icon: noticed, not the kit's.)
-            if (cell.icon == null)
-                bag.Append(":unbound");
-            else
-                bag.Append(cell.icon.enabled ? ":" + cell.icon.spriteName : ":hidden");
+            bag.Append(cell.icon.enabled ? ":" + cell.icon.spriteName : ":hidden");
         }
         Log(ref mBag, bag.ToString());
         Log(ref mCursor, "cursor " + cursor.spriteName + " " + Mathf.RoundToInt(cursor.transform.localScale.x) + "x" +
