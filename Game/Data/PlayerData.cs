@@ -122,6 +122,8 @@ public class PlayerData
         adsRemoved = false;
         SetProfilePicture(null);
         ResetInvited();
+        MatchInvite.GetInstance().Clear();
+        MatchInvite.GetInstance().ResetIncoming();
         PlayerEquipment.GetInstance().Reset();
         AccountRewardManager.GetInstance().ResetForLogout();
         PanelManager.CloseAllPanels();

@@ -24,6 +24,9 @@ public partial class ServerConnectionManager
     public Action onResultClosed;
     public Action<bool, int, byte, int, int, byte> onSlotResult;
     public event Action OnTimerRestarted;
+    // A friend's invitation to a match: key, id, display name, social id, grade, stage, seconds it
+    // stays valid, challenge number, whether the match needs a server move, host address and port.
+    public event Action<string, int, string, string, string, int, int, int, bool, string, int> OnChallengeReceived;
     public Action<bool, int> onChallengeSent;
     public Action<bool, int> onChallengeAccepted;
     public Action<RouletteResultType, CReward> onRouletteResult;
@@ -70,10 +73,12 @@ public partial class ServerConnectionManager
         stub.Handle4039 = (remote, context, key, done, ignored) => SetFriendState(key, done, false, true);
         stub.Handle4040 = (remote, context, key, done, ignored) => SetFriendState(key, done, false, false);
         stub.Handle4041 = OnMessage4041;
+        stub.Handle4042 = OnMessage4042;
         stub.Handle4043 = OnMessage4043;
         stub.Handle4044 = OnMessage4044;
         stub.Handle4045 = OnMessage4045;
         stub.Handle4046 = OnMessage4046;
+        stub.Handle4047 = (remote, context, ignored) => { MatchInvite.GetInstance().DismissIncoming(); return true; };
         stub.Handle4049 = OnMessage4049;
         stub.Handle4050 = OnMessage4050;
         stub.Handle4051 = OnMessage4051;
@@ -286,6 +291,16 @@ public partial class ServerConnectionManager
     }
 
     bool OnMessage4003(HostID remote, RmiContext context, bool accepted, int value) { return Queued(accepted, value, onMatchQueued); }
+    bool OnMessage4042(HostID remote, RmiContext context, CUserMatchingInfo challenge)
+    {
+        Action<string, int, string, string, string, int, int, int, bool, string, int> handlers = OnChallengeReceived;
+        if (handlers != null)
+            handlers(challenge.userKey, challenge.userId, challenge.displayName, challenge.socialId, challenge.gradeName,
+                     challenge.stageId, challenge.validSeconds, challenge.challengeNumber, challenge.moveServer,
+                     challenge.hostAddress, challenge.hostPort);
+        return true;
+    }
+
     bool OnMessage4041(HostID remote, RmiContext context, bool accepted, int value) { return Queued(accepted, value, onChallengeSent); }
     bool OnMessage4043(HostID remote, RmiContext context, bool accepted, int value) { return Queued(accepted, value, onChallengeAccepted); }
 

@@ -1,0 +1,100 @@
+using KorvaEngine;
+
+// The panels of the invitation flow: the inviter's waiting screen with its three companions (the
+// third a reply popup whose answer ends the wait), and the small notice of a received invitation
+// shown over a game in play.
+public class InvitePopup : MonoBehaviour
+{
+    static InvitePopup sInstance;
+
+    public PanelBase waitingScreen;
+    public PanelBase firstCompanion;
+    public PanelBase secondCompanion;
+    public PanelReplyPopup replyCompanion;
+    public PanelBase friendProfilePopup;
+    public PanelBase incomingNotice;
+
+    public static InvitePopup GetInstance()
+    {
+        if (sInstance == null)
+            sInstance = (InvitePopup)FindObjectOfType(typeof(InvitePopup));
+        return sInstance;
+    }
+
+    public static void SetInstance(InvitePopup instance)
+    {
+        sInstance = instance;
+    }
+
+    void Awake()
+    {
+        sInstance = this;
+    }
+
+    void OnDestroy()
+    {
+        if (sInstance == this)
+            sInstance = null;
+    }
+
+    public void Show()
+    {
+        if (waitingScreen == null)
+        {
+            Debug.LogError("InvitePopup: no waiting screen is set");
+            return;
+        }
+        if (replyCompanion != null)
+        {
+            replyCompanion.onReply -= OnReply;
+            replyCompanion.onReply += OnReply;
+        }
+        PanelManager.CloseAllPanels();
+        PanelManager.OpenPanel(waitingScreen, new PanelBase[] { firstCompanion, secondCompanion, replyCompanion });
+    }
+
+    public void CloseAll()
+    {
+        if (replyCompanion != null)
+        {
+            replyCompanion.onReply -= OnReply;
+            replyCompanion.Close();
+        }
+        Close(secondCompanion);
+        Close(firstCompanion);
+        Close(waitingScreen);
+    }
+
+    void OnReply()
+    {
+        MatchInvite.GetInstance().Clear();
+        CloseAll();
+    }
+
+    public bool IsShown()
+    {
+        return waitingScreen != null && waitingScreen.gameObject.activeSelf;
+    }
+
+    // Over a game in play only, by itself: the game's open panels stay open.
+    public void ShowIncomingNotice()
+    {
+        PhaseManager phases = PhaseManager.GetInstance();
+        if (phases == null || incomingNotice == null)
+            return;
+        int phase = phases.GetCurrentPhase();
+        if (phase == (int)CommonDefine.Phase.MatchPlay || phase == (int)CommonDefine.Phase.StagePlay)
+            incomingNotice.Open();
+    }
+
+    public void CloseIncomingNotice()
+    {
+        Close(incomingNotice);
+    }
+
+    static void Close(PanelBase panel)
+    {
+        if (panel != null)
+            panel.Close();
+    }
+}

@@ -1,0 +1,148 @@
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    [TestFixture]
+    public class MatchInviteTests : PopupFixture
+    {
+        MatchInvite invite;
+        InvitePopup popups;
+        PhaseManager phases;
+
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            MatchInvite.Discard();
+            invite = MatchInvite.GetInstance();
+        }
+
+        // After the set-up, which makes the UI camera after this fixture's preparation.
+        void Scene()
+        {
+            popups = Make("InvitePopup").AddComponent<InvitePopup>();
+            popups.incomingNotice = PlainPopup("in-play notice");
+            phases = Make("phases").AddComponent<PhaseManager>();
+            // Its start enters the boot phase, which closes every panel.
+            RunFrames(1);
+        }
+
+        void Receive(string from, int lifetimeSeconds)
+        {
+            invite.OnIncoming(from, 7, "Bob B.", "social-7", "gold", 12, lifetimeSeconds, 99, true, "10.0.0.2", 4100);
+        }
+
+        [Test]
+        public void ARequestFromTheFriendBeingInvitedIsIgnored()
+        {
+            Scene();
+            phases.ChangePhase((int)CommonDefine.Phase.MatchPlay);
+            invite.SetOutgoing("bob", 7, "Bob B.", "social-7", "gold");
+            invite.StartOutgoing(12);
+            Receive("bob", 30);
+            RunFrames(2);
+            Assert.IsFalse(invite.IncomingPending);
+            Assert.IsFalse(popups.incomingNotice.gameObject.activeSelf, "no notice");
+            Assert.AreEqual("bob", invite.Partner.name, "the own invitation stands");
+        }
+
+        [Test]
+        public void DuringPlayARequestOpensTheNoticeAndInTheLobbyNone()
+        {
+            Scene();
+            phases.ChangePhase((int)CommonDefine.Phase.Lobby);
+            Receive("carl", 30);
+            RunFrames(2);
+            Assert.IsTrue(invite.IsValid(), "stored in the lobby");
+            Assert.IsFalse(popups.incomingNotice.gameObject.activeSelf, "no notice in the lobby");
+
+            int[] playPhases = { (int)CommonDefine.Phase.MatchPlay, (int)CommonDefine.Phase.StagePlay };
+            foreach (int phase in playPhases)
+            {
+                phases.ChangePhase(phase);
+                Receive("carl", 30);
+                RunFrames(2);
+                Assert.IsTrue(popups.incomingNotice.gameObject.activeSelf, "the notice in phase " + phase);
+                popups.CloseIncomingNotice();
+                RunFrames(2);
+                Assert.IsFalse(popups.incomingNotice.gameObject.activeSelf);
+            }
+            Assert.AreEqual(12, invite.IncomingStageId);
+            Assert.AreEqual(99, invite.IncomingValue1);
+            Assert.IsTrue(invite.IncomingFlag);
+            Assert.AreEqual(4100, invite.IncomingValue2);
+            Assert.AreEqual("10.0.0.2", invite.Message);
+        }
+
+        [Test]
+        public void AnInvitationLapsesAtItsExpiryButCanStillBeAccepted()
+        {
+            Scene();
+            Receive("dana", 1);
+            RunFrames(2);
+            Assert.IsTrue(invite.IsValid());
+            Assert.That(invite.GetIncomingRemaining() > 0.5f && invite.GetIncomingRemaining() <= 1f);
+            for (int i = 0; i < 70; ++i)
+                RunFrame(FrameSeconds);
+            Assert.IsFalse(invite.IsValid(), "lapsed");
+            Assert.IsTrue(invite.IncomingPending, "still stored");
+            Assert.AreEqual(0f, invite.GetIncomingRemaining(), "never below 0");
+            Assert.AreEqual(0f, invite.GetOutgoingRemaining());
+            invite.AcceptIncoming();
+            Assert.AreEqual("dana", invite.Partner.name);
+            Assert.AreEqual(12, invite.StageId);
+            Assert.IsFalse(invite.Sent);
+            Assert.IsFalse(invite.IncomingPending);
+        }
+
+        [Test]
+        public void TheDismissedInvitationStaysUntilTheNextOutgoingIncomingOrClear()
+        {
+            Scene();
+            System.Action[] forgetters = {
+                () => invite.SetOutgoing("erin", 1, "", "", ""),
+                () => Receive("fred", 30),
+                () => invite.Clear(),
+            };
+            foreach (System.Action forget in forgetters)
+            {
+                Receive("gail", 30);
+                invite.DismissIncoming();
+                Assert.IsFalse(invite.IncomingPending);
+                Assert.AreEqual("gail", invite.LastDismissed.name);
+                invite.ResetIncoming();
+                Assert.AreEqual("gail", invite.LastDismissed.name, "a reset keeps it");
+                forget();
+                Assert.IsNull(invite.LastDismissed);
+            }
+            invite.ResetIncoming();
+            invite.DismissIncoming();
+            Assert.IsNull(invite.LastDismissed, "nothing held, no copy");
+        }
+
+        [Test]
+        public void TheWaitingScreensReplyClearsTheInvitationAndClosesTheFlow()
+        {
+            Scene();
+            popups.waitingScreen = PlainPopup("waiting");
+            popups.firstCompanion = PlainPopup("first");
+            popups.secondCompanion = PlainPopup("second");
+            LoggingPanel template = PlainPopup("reply");
+            GameObject replyObject = template.gameObject;
+            KorvaEngine.Object.DestroyImmediate(template);
+            popups.replyCompanion = replyObject.AddComponent<PanelReplyPopup>();
+            popups.replyCompanion.replyButton = Button(replyObject, "ReplyButton");
+            invite.SetOutgoing("hank", 3, "", "", "");
+            popups.Show();
+            RunFrames(3);
+            Assert.IsTrue(popups.IsShown());
+            Assert.IsTrue(popups.replyCompanion.gameObject.activeSelf);
+            Click(popups.replyCompanion.replyButton);
+            RunFrames(3);
+            Assert.IsNull(invite.Partner);
+            Assert.IsFalse(popups.IsShown());
+            Assert.IsFalse(popups.firstCompanion.gameObject.activeSelf || popups.secondCompanion.gameObject.activeSelf ||
+                           popups.replyCompanion.gameObject.activeSelf);
+        }
+    }
+}
