@@ -8,7 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
-  libmonoboehm-2.0-dev libmono-2.0-dev mono-runtime mono-mcs libnunit-cil-dev mono-devel
+  libmonoboehm-2.0-dev libmono-2.0-dev mono-runtime mono-mcs libnunit-cil-dev mono-devel libmono-system-io-compression4.0-cil
   libgles2-mesa-dev libgles-dev libgles1 libegl-dev libegl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xdotool
   glslang-tools
   libbullet-dev

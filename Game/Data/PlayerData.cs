@@ -55,6 +55,8 @@ public class PlayerData
     public int invitesCounted;
     public int sessionBonus;
     public DateTime accountTime;
+    // Seconds the play log waits after an upload before it uploads again.
+    public int playLogUploadInterval = 24 * 60 * 60;
 
     public static PlayerData GetInstance()
     {
