@@ -126,25 +126,6 @@ namespace KorvaGame.Tests
             return Path.Combine(Path.Combine(Tools(), ".."), Path.Combine("Content", Path.Combine("Game", Path.Combine("Tables", "tables.json"))));
         }
 
-        // Every table load of the title, in its order.
-        void LoadAll()
-        {
-            TextTable.GetInstance().Load();
-            RandomTextTable.Load();
-            AccountInfoManager.GetInstance().LoadTables();
-            AccountRewardManager.GetInstance().LoadTables();
-            AchievementInfoManager.GetInstance().LoadTables();
-            BallInfoManager.GetInstance().LoadTables();
-            HurdleInfoManager.GetInstance().LoadTables();
-            RankManager.GetInstance().LoadTables();
-            RandomTable.GetInstance().Load();
-            GameConfig.GetInstance().LoadAll();
-            ShopInfoManager.GetInstance().LoadTables();
-            SlotMachineInfoManager.GetInstance().LoadTables();
-            StageInfoManager.GetInstance().LoadTables();
-            QuestionBoxTable.GetInstance().Load();
-        }
-
         List<KeyValuePair<string, byte[]>> BuildGameSet()
         {
             string folder = Build(GameSource(), "7");
@@ -166,7 +147,7 @@ namespace KorvaGame.Tests
             m_Log.Clear();
             try
             {
-                LoadAll();
+                GameTables.LoadAll();
                 CollectionAssert.IsEmpty(m_Log, "every table of the set reads");
                 Assert.AreEqual(3, StageInfoManager.GetInstance().GetStages().Length);
                 Assert.AreEqual("Ten Frames", StageInfoManager.GetInstance().FindStage(3).name);
@@ -220,7 +201,7 @@ namespace KorvaGame.Tests
                             scrambled[i] ^= key[i % key.Length];
                         Cache(file.Key, scrambled);
                     }
-                    LoadAll();
+                    GameTables.LoadAll();
                 }
             }
             finally
@@ -228,7 +209,7 @@ namespace KorvaGame.Tests
                 // The managers are left with the whole set, not with a damaged one.
                 foreach (KeyValuePair<string, byte[]> file in files)
                     Cache(file.Key, file.Value);
-                LoadAll();
+                GameTables.LoadAll();
                 GameConfig.GetInstance().rewardSwitch = rewards;
             }
         }
