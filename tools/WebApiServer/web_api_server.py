@@ -24,7 +24,8 @@ encrypted JSON with the success and result-code members.
   {"code": N}             success false with result code N
   {"fail": "html500"}     HTTP 500 with an HTML page;  {"fail": "noreply"} the connection closes
   {"fail": "undecryptable"} a 200 reply that is no cipher text;  {"fail": "slow", "seconds": S}
-                          the default reply after S seconds
+                          the default reply after S seconds;  {"fail": "lostreply"} the request is
+                          carried out (a grant credited) but the connection closes unanswered
 
 Every post is appended to --log: one JSON object per line with "type", "path", "query", the
 form-encoded "body" as it came, the field's "field" value as parse_qs gives it and the decrypted
@@ -149,6 +150,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if fail == "slow":
             time.sleep(float(step.get("seconds", 2)))
         reply = server.reply_to(kind, request)
+        if fail == "lostreply":
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
         if "code" in step:
             reply[server.success_key] = False
             reply[server.code_key] = step["code"]

@@ -153,13 +153,13 @@ public partial class Clipcast : MonoBehaviour
 
     // ---- the client's messages ----
 
-    static void Raise(Action handlers) { if (handlers != null) handlers(); }
+    static void Raise(Action handlers) { if (handlers != null && !sQuitting) handlers(); }
 
     // The payload's members, or null for an empty, non-object or malformed payload, or one
-    // missing a member the message needs.
+    // missing a member the message needs, and for everything after the quit.
     static Dictionary<string, object> Members(string payload, params string[] needed)
     {
-        if (string.IsNullOrEmpty(payload))
+        if (sQuitting || string.IsNullOrEmpty(payload))
             return null;
         var members = ClipcastJson.Deserialize(payload) as Dictionary<string, object>;
         if (members == null)
