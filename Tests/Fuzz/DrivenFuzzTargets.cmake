@@ -166,3 +166,12 @@ korva_add_driven_fuzz_target(obj_mesh_fuzzer
   LIBS korva_contentbuilder)
 korva_add_driven_fuzz_test(obj_mesh_fuzzer TARGET obj_mesh_fuzzer RUNS 4000
   SEEDS "${KORVA_FUZZ_CORPUS}/obj_mesh_fuzzer")
+
+# What a web server answers (HttpResponseFuzzer.cpp): the input served whole by a listener on
+# 127.0.0.1 to a web request; seeded with sized, chunked, close-delimited, interim and redirect
+# answers written by hand.
+korva_add_driven_fuzz_target(http_response_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/HttpResponseFuzzer.cpp"
+  LIBS korva_web)
+korva_add_driven_fuzz_test(http_response_fuzzer TARGET http_response_fuzzer RUNS 300
+  SEEDS "${KORVA_FUZZ_CORPUS}/http_response_fuzzer")
