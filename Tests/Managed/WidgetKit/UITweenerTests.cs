@@ -241,5 +241,43 @@ namespace KorvaGame.Tests
             idle.Sample(1f, true);
             Assert.AreSame(target.transform, moved.transform.parent);
         }
+
+        [Test]
+        public void CameraAndRotationTweensRunFromTheCurrentValueOnRealTime()
+        {
+            Camera cam = Make("lens").AddComponent<Camera>();
+            cam.fieldOfView = 60f;
+            cam.orthographicSize = 5f;
+            TweenFOV fov = TweenFOV.Begin(cam.gameObject, 1f, 30f);
+            TweenOrthoSize size = TweenOrthoSize.Begin(cam.gameObject, 1f, 9f);
+            GameObject turned = Make("turned");
+            turned.transform.localRotation = Quaternion.Euler(0f, 0f, 10f);
+            TweenRotation rotation = TweenRotation.Begin(turned, 1f, Quaternion.Euler(0f, 0f, 110f));
+            Assert.AreEqual(60f, fov.from);
+            Assert.AreEqual(5f, size.from);
+            Assert.AreEqual(10f, rotation.from.z, 1e-4f, "from as Euler angles");
+            float scale = Time.timeScale;
+            Time.timeScale = 0f;
+            try
+            {
+                GraphicsHost.RunFrame(0f);
+                GraphicsHost.RunFrame(0.5f);
+                // Linear by default: halfway after half a real second with the game stopped.
+                Assert.AreEqual(45f, cam.fieldOfView, 1e-3f);
+                Assert.AreEqual(7f, cam.orthographicSize, 1e-3f);
+                Assert.AreEqual(60f, turned.transform.localEulerAngles.z, 1e-2f, "halfway along the arc");
+                GraphicsHost.RunFrame(0.6f);
+                Assert.AreEqual(30f, cam.fieldOfView, 1e-4f);
+                Assert.AreEqual(9f, cam.orthographicSize, 1e-4f);
+                Assert.AreEqual(110f, turned.transform.localEulerAngles.z, 1e-2f);
+                Assert.IsFalse(fov.enabled || size.enabled || rotation.enabled, "finished");
+            }
+            finally
+            {
+                Time.timeScale = scale;
+            }
+            TweenFOV.Begin(cam.gameObject, 0f, 50f);
+            Assert.AreEqual(50f, cam.fieldOfView, "a zero duration sets at once");
+        }
     }
 }
