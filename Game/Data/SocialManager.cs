@@ -54,6 +54,26 @@ public class SocialManager : MonoBehaviour
             sInstance = null;
     }
 
+    Action initCallback;
+
+    // The social network interface is initialised; the callback follows once it has been.
+    public void Init(Action callback)
+    {
+        initCallback = callback;
+        OnInit();
+    }
+
+    // The front end keeps no session of its own across runs, so its initialisation completes at
+    // once; a login it already holds loads the cache files first.
+    void OnInit()
+    {
+        if (PZ.IsLoggedIn)
+            LoadCacheFiles();
+        Action callback = initCallback;
+        if (callback != null)
+            callback();
+    }
+
     public bool IsLoggedIn() { return PZ.IsLoggedIn; }
 
     public string GetUserId() { return PZ.UserId; }

@@ -15,7 +15,13 @@ public class WebRequestHelper
     // The name shown for a player whose name the label's font cannot print: this prefix and a number.
     public const string DefaultNamePrefix = "Bowler";
 
+    // This platform's name in a user notice's platform list.
+    public const string PlatformName = "ios";
+
     static WebRequestHelper sInstance;
+
+    UserNoticeInfo notice;
+    bool noticePending;
 
     public static WebRequestHelper GetInstance()
     {
@@ -42,4 +48,21 @@ public class WebRequestHelper
     {
         return DefaultNamePrefix + number.ToString(System.Globalization.CultureInfo.InvariantCulture);
     }
+
+    // Keeps the notice; it is pending when its platform list names this platform, its first
+    // bound is 0 or less and its second bound greater than 0.
+    public void SetNotice(UserNoticeInfo record)
+    {
+        notice = record;
+        noticePending = false;
+        if (record == null)
+            return;
+        bool forThisPlatform = false;
+        foreach (string platform in (record.platforms ?? "").Split(','))
+            forThisPlatform |= platform.Trim() == PlatformName;
+        noticePending = forThisPlatform && record.firstBound <= 0 && record.secondBound > 0;
+    }
+
+    public UserNoticeInfo GetNotice() { return notice; }
+    public bool IsNoticePending() { return noticePending; }
 }

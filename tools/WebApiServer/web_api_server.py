@@ -12,9 +12,12 @@ encrypted JSON with the success and result-code members.
   type 0    the table version, the download URLs (--table, and --table-list's files under
             --table-base) and the base address (--base, default the
             server's own address)
+  type 2    the account state: 1 for a login id of --accounts, 0 (a new player) otherwise
   type 3    a new login id, added to --accounts (JSON object login id -> account, shared with
             the game-server peer: the game logs in there with this id)
-  type 4    the login data of a known login id (unknown: code 1)
+  type 4    the login data of a known login id (unknown: code 1): every member the title reads,
+            at login_defaults() unless the account holds it, and the game server of
+            --game-server (host:port)
   others    success with the members the client reads (or what the scenario says)
   purchase start   a new order id;  purchase grant   credits the order once in --ledger (one
             JSON line per credit); a repeat answers result false, "already credited"
@@ -189,6 +192,7 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         self.ledger_path = args.ledger
         self.log_path = args.log
         self.base = args.base
+        self.game_server = args.game_server
         self.table_version = args.table_version
         self.tables = list(args.table or [])
         if args.table_list:
@@ -243,7 +247,7 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             reply[self.flag_key] = 0
             reply[self.tables_key] = self.tables
         elif kind == 2:
-            reply[keys["M"]] = 1
+            reply["state"] = 1 if request.get(keys["A"], "") in self.accounts() else 0
         elif kind == 3:
             with self.lock:
                 accounts = self.accounts()
@@ -256,6 +260,9 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             account = self.accounts().get(request.get(keys["A"], ""))
             if account is None:
                 return {self.success_key: False, self.code_key: 1}
+            reply.update(self.login_defaults())
+            reply["currency0"] = account.get("balance0", 0)
+            reply["money"] = account.get("balance1", 0)
             reply.update(account)
         elif kind in (5, 7):
             account = self.accounts().get(request.get(keys["A"], ""), {"balance0": 0, "balance1": 0})
@@ -271,6 +278,20 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             return self.purchase_start(request)
         elif kind == 101:
             return self.purchase_grant(request)
+        return reply
+
+    # The login reply's members, as the game's title reads them, for an account that holds none.
+    def login_defaults(self):
+        host, _, port = (self.game_server or "127.0.0.1:0").rpartition(":")
+        reply = {"sessioncode": 1234, "userid": 7, "level": 1, "levelexp": 0, "currency0": 0, "money": 0,
+                 "currency2": 0, "aux": 0, "socialuid": "", "freeslot": False, "strikes": 0, "spares": 0,
+                 "beststrikes": 0, "playminutes": 0, "countb": 0, "beststreak": 0, "countc": 0, "invites": 0,
+                 "timerms": 1500, "noads": False, "totalwon": 0, "accountsecs": 0, "balls": [], "pins": [],
+                 "items": [], "rewardcounts": [], "periodic": [], "achievements": [], "invited": [],
+                 "bought": [], "timed": [], "productcounts": [], "serverhost": host, "serverport": int(port),
+                 "missionstep": 0, "missionsecs": 3600}
+        for group in range(3):
+            reply.update({"average%d" % group: 0.0, "wins%d" % group: 0, "games%d" % group: 0, "best%d" % group: 0})
         return reply
 
     def purchase_start(self, request):
@@ -313,6 +334,7 @@ def main():
     parser.add_argument("--table", action="append", help="a download URL type 0 lists (repeatable)")
     parser.add_argument("--table-list", help="tools/TableBuilder's index.txt: its files are listed after the --table URLs")
     parser.add_argument("--table-base", default="", help="the address the --table-list names are appended to")
+    parser.add_argument("--game-server", help="host:port of the game server the login reply names")
     args = parser.parse_args()
     server = Server(("127.0.0.1", args.port), Handler)
     server.setup_from(args)

@@ -1,0 +1,4 @@
+namespace GameStart
+{
+    public class RoulettePhase : PlaceholderPhase { }
+}

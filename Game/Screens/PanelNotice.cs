@@ -1,0 +1,27 @@
+using KorvaEngine;
+
+// The popup of one notice image. A tap on the image, when the notice leads somewhere, keeps the
+// destination for the lobby and closes the popup.
+public class PanelNotice : PanelBase
+{
+    public UITexture image;
+    int destination = -1;
+
+    public static int pendingDestination = -1;
+
+    public void SetNotice(Texture texture, int destination)
+    {
+        this.destination = destination;
+        if (image != null)
+            image.mainTexture = texture;
+    }
+
+    public int GetDestination() { return destination; }
+
+    void OnClick()
+    {
+        if (destination != -1)
+            pendingDestination = destination;
+        Close();
+    }
+}

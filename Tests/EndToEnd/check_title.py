@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""check_title.py PLAYER DATA_FOLDER SETUP TOOLS
+
+The game's start-up in the real player on the built start scene, against the local peers started
+by tools/GameRun, driven by touch scripts that wait for the game's log lines:
+
+  run 1 (new player): boot's frame rate 50 and sleep -1; title step ids 0 .. 16 in order with 13
+        and no 12; four tables, the last one slow, show 25, 50, 75 %; requests 0, 2, 3, 4 carry
+        their parameters (deciphered at the server); the game server sees the login of the new id
+        with the reply's session code; the first-play panel waits for a tap, then phase 4.
+  run 2 (same device, a pending purchase kept): request 0 carries table version 7, no request 3,
+        no table download; the purchase is credited once in the server's ledger; phase 3.
+  run 3: version code 2 makes the next request 0 carry version 0 and fetch every table; a failed
+        login shows the retry popup, whose tap restarts without requests 2 and 3; phase 3. The
+        device copy (run 1's) still holds the purchase run 2 had credited: its resent grant is
+        answered as already credited and the ledger keeps its one credit.
+  run 4: version code 3 stops at its popup (no further request).
+  run 5: version code 4 shows the server notice with its window; its tap restarts; phase 3."""
+import json
+import os
+import sys
+import tempfile
+
+
+def fail(message, output=""):
+    print("FAIL: " + message)
+    if output:
+        print(output[-20000:])
+    sys.exit(1)
+
+
+def game_lines(output):
+    return [line for line in output.splitlines()
+            if line.startswith(("title", "boot:", "phase ", "popup:"))]
+
+
+def steps_of(output):
+    return [int(line.split()[3]) for line in output.splitlines() if line.startswith("title screen: step ")]
+
+
+TAP = "{f} 0 began 160 240\n{g} 0 ended 160 240\n"
+
+
+def play(run, script, frames=20000):
+    status, output = run.play(script, frames=frames)
+    if status != 0:
+        fail("the player ended with status %d" % status, output)
+    return output
+
+
+def posts_of(run, since=0):
+    return [(p["type"], json.loads(p["json"]) if p["json"] else None) for p in run.web_posts()[since:]]
+
+
+def main():
+    player, data, setup, tools = sys.argv[1:5]
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    from game_run import GameRun
+
+    tables = ["tables/one.txt", "tables/two.txt", "tables/three.txt", "slow/tables/four.txt?delay=0.3&chunk=4"]
+    with tempfile.TemporaryDirectory() as work:
+        # ---- run 1: a new player ----
+        with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
+            for name in ("one", "two", "three", "four"):
+                run.serve("tables/%s.txt" % name, ("<row><id>%s</id></row>" % name * 8).encode())
+            run.start(tables=tables, table_version=7)
+            output = play(run, "1 wait title screen: step 16 Finish\n" + TAP.format(f=30, g=31) +
+                          "32 wait phase MatchReadyPhase entered\n33 quit\n")
+            lines = game_lines(output)
+            if "boot: frame rate 50, sleep time-out -1" not in lines:
+                fail("boot sets 50 fps and sleep -1", output)
+            if steps_of(output) != [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16]:
+                fail("the title's step ids: %s" % steps_of(output), output)
+            percents = [line for line in lines if line.startswith("title screen: tables ")]
+            if "title screen: tables 75 %" not in percents or "title screen: tables 100 %" in percents:
+                fail("75 %% with one of four tables left: %s" % percents, output)
+            posts = posts_of(run)
+            kinds = [kind for kind, _ in posts]
+            if kinds != [0, 2, 3, 4]:
+                fail("requests 0, 2, 3, 4 in order: %s" % kinds)
+            expected = [
+                {"build": 8, "clientversion": 10008, "tableversionnum": 0, "loginflag": 1, "uid": ""},
+                {"uid": ""},
+                {"mail": "", "nam": "", "pwd": "", "loginflag": 1, "cli": "LX"},
+                {"uid": "K000001", "loginflag": 1, "cli": "LX", "pwd": ""},
+            ]
+            for (kind, body), want in zip(posts, expected):
+                if body != want:
+                    fail("request %d carries %s, not %s" % (kind, body, want))
+            logins = [c for c in run.game_calls() if c.get("rmi") == 3001]
+            if len(logins) != 1 or logins[0]["args"] != ["K000001", 1234]:
+                fail("the game server's login: %s" % logins)
+            if "phase MatchReadyPhase entered (1)" not in lines or "phase LobbyPhase entered (1)" in lines:
+                fail("a new player goes from the first-play panel to phase 4: %s" % lines, output)
+            home, caches = run.home, run.caches
+
+        # ---- run 2: the same device, with a purchase paid but not credited ----
+        # The player's persistent data folder, as the engine makes it of XDG_DATA_HOME.
+        documents = os.path.join(home, "Korva", "korva-player")
+        os.makedirs(documents, exist_ok=True)
+        pending = os.path.join(documents, "pending_purchases.json")
+        with open(pending, "w", encoding="utf-8") as out:
+            json.dump({"list": [{"order": "O-kept-1", "productid": "chips_100", "receipt": "receipt-1",
+                                 "extra": "", "uid": "K000001"}]}, out)
+
+        def again(name, **start):
+            run = GameRun(tools, player, data, setup, os.path.join(work, name))
+            import shutil
+            shutil.copytree(home, run.home)
+            shutil.copytree(caches, run.caches)
+            with open(os.path.join(work, "r1", "accounts.json"), encoding="utf-8") as f:
+                start.setdefault("accounts", json.load(f))
+            return run, start
+
+        ledger = os.path.join(work, "ledger.log")
+        run, start = again("r2")
+        with run:
+            run.ledger = ledger
+            for name in ("one", "two", "three", "four"):
+                run.serve("tables/%s.txt" % name, b"<row></row>")
+            run.start(tables=tables, table_version=7, **start)
+            output = play(run, "1 wait phase LobbyPhase entered\n2 quit\n")
+            posts = posts_of(run)
+            kinds = [kind for kind, _ in posts]
+            if kinds != [0, 2, 4, 101]:
+                fail("a returning player sends 0, 2, 4 and the purchase's grant: %s" % kinds, output)
+            if posts[0][1]["tableversionnum"] != 7 or posts[0][1]["uid"] != "K000001":
+                fail("request 0 carries the cached table version and the saved id: %s" % posts[0][1])
+            if any("/tables/" in line for line in run.downloads()):
+                fail("no table is downloaded again: %s" % run.downloads())
+            with open(ledger, encoding="utf-8") as f:
+                credits = [json.loads(line) for line in f if line.strip()]
+            if [c["order"] for c in credits] != ["O-kept-1"] or credits[0]["product"] != "chips_100":
+                fail("the pending purchase is credited once: %s" % credits, output)
+            kept = os.path.join(run.home, os.path.relpath(pending, home))
+            if os.path.exists(kept):
+                with open(kept, encoding="utf-8") as f:
+                    if "O-kept-1" in f.read():
+                        fail("the credited purchase is no longer pending")
+            if "phase LobbyPhase entered (1)" not in game_lines(output):
+                fail("a returning player reaches the lobby", output)
+
+        # ---- run 3: version code 2, then a failed login and the retry ----
+        run, start = again("r3")
+        with run:
+            run.ledger = ledger
+            for name in ("one", "two", "three", "four"):
+                run.serve("tables/%s.txt" % name, b"<row></row>")
+            run.start(tables=tables, table_version=7, web_scenario={"0": [{"code": 2}, {}], "4": [{"code": 9}, {}]}, **start)
+            output = play(run, "1 wait popup: retry\n" + TAP.format(f=10, g=11) +
+                          "12 wait phase LobbyPhase entered\n13 quit\n")
+            posts = posts_of(run)
+            kinds = [kind for kind, _ in posts]
+            # The device copy still holds the purchase run 2 had credited: its grant is resent and
+            # answered as already credited.
+            if kinds != [0, 0, 2, 4, 0, 4, 101]:
+                fail("code 2 restarts, the retry after the failed login skips 2 and 3: %s" % kinds, output)
+            if [body["tableversionnum"] for kind, body in posts if kind == 0] != [7, 0, 7]:
+                fail("after code 2 request 0 carries version 0: %s" % posts)
+            fetched = [line for line in run.downloads() if "/tables/" in line]
+            if len(fetched) != 4:
+                fail("version 0 fetches every table again: %s" % fetched)
+            steps = steps_of(output)
+            if -1 not in steps or steps[steps.index(-1) + 1] != 0:
+                fail("the failure shows no step, then step 0: %s" % steps)
+            with open(ledger, encoding="utf-8") as f:
+                if len([line for line in f if line.strip()]) != 1:
+                    fail("the ledger keeps its one credit")
+
+        # ---- run 4: version code 3 stops at its popup ----
+        run, start = again("r4")
+        with run:
+            run.start(web_scenario={"0": [{"code": 3}]}, **start)
+            output = play(run, "1 wait popup: version check\n120 quit\n")
+            if [kind for kind, _ in posts_of(run)] != [0]:
+                fail("code 3 stops the sequence: %s" % posts_of(run), output)
+            if any(line.startswith("phase ") for line in game_lines(output)):
+                fail("code 3 leaves the title", output)
+
+        # ---- run 5: version code 4, its notice, then on ----
+        run, start = again("r5")
+        with run:
+            notice = {"message": "Lanes closed for waxing", "start": 1798761600, "end": 1798772400}
+            run.start(web_scenario={"0": [{"code": 4, "reply": notice}, {}]}, **start)
+            output = play(run, "1 wait popup: server notice\n" + TAP.format(f=10, g=11) +
+                          "12 wait phase LobbyPhase entered\n13 quit\n")
+            # 2027-01-01 00:00 to 03:00 UTC, as Python reads the seconds.
+            import datetime
+            window = " - ".join(datetime.datetime.fromtimestamp(s, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M")
+                                for s in (notice["start"], notice["end"]))
+            if 'popup: server notice "Lanes closed for waxing" ' + window not in game_lines(output):
+                fail("the server notice with its window %s" % window, output)
+            if [kind for kind, _ in posts_of(run)] != [0, 0, 2, 4, 101]:
+                fail("closing the notice restarts: %s" % posts_of(run), output)
+    print("PASS")
+
+
+main()

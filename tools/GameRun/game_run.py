@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""The one driver of every run of the game against the local peers.
+
+It starts tools/DownloadServer, tools/GameServer (--game) and tools/WebApiServer on free ports
+(each prints the port it bound to 0), copies the data folder, writes into the copy GameSetup.txt
+(the given setup with the peers' addresses), ShellSettings.txt (frameRate = 60) and
+ServiceSettings.txt, runs build/korva-player on it with a touch script, and stops the peers after,
+whether the run passed or not.
+
+As a module (the game's end-to-end tests):
+
+    with GameRun(tools, player, data, setup, work) as run:
+        run.serve("tables/a.txt", b"...")
+        run.start(web_scenario={...}, game_scenario={...}, tables=["tables/a.txt"])
+        output = run.play(touches_text, frames=3000)
+        run.web_posts()            # the web-API server's log, decrypted
+
+From the command line:
+
+    game_run.py --player build/korva-player --data build/GameData --touches FILE [--frames N]
+                [--web-scenario F] [--game-scenario F] [--services F] [--work DIR]
+
+prints the player's output and where the peers' logs went.
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+class PeerError(Exception):
+    pass
+
+
+class GameRun:
+    def __init__(self, tools, player, data, setup, work):
+        self.tools, self.player, self.data, self.setup, self.work = tools, player, data, setup, work
+        self.served = os.path.join(work, "served")
+        os.makedirs(self.served, exist_ok=True)
+        self.peers = []
+        self.ports = {}
+        self.copy = os.path.join(work, "Data")
+        self.home = os.path.join(work, "home")
+        self.caches = os.path.join(work, "caches")
+        self.web_log = os.path.join(work, "web_posts.log")
+        self.download_log = os.path.join(work, "downloads.log")
+        self.calls_log = os.path.join(work, "game_calls.log")
+        self.accounts = os.path.join(work, "accounts.json")
+        self.ledger = os.path.join(work, "ledger.log")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    # A file the download server serves, by its path below the server's root.
+    def serve(self, path, data):
+        target = os.path.join(self.served, path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as out:
+            out.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+    def url(self, path):
+        return "http://127.0.0.1:%d/%s" % (self.ports["download"], path.lstrip("/"))
+
+    def _start(self, name, arguments, keep_stdin=False):
+        peer = subprocess.Popen([sys.executable] + arguments, stdout=subprocess.PIPE,
+                                stdin=subprocess.PIPE if keep_stdin else subprocess.DEVNULL, text=True)
+        self.peers.append(peer)
+        first = peer.stdout.readline()
+        if not first.startswith("PORT "):
+            raise PeerError("%s did not start: %r" % (name, first))
+        self.ports[name] = int(first.split()[1])
+        return self.ports[name]
+
+    def start(self, web_scenario=None, game_scenario=None, tables=(), table_version=1, accounts=None,
+              services="", setup_lines=(), logins=20):
+        """Starts the peers and writes the data folder copy. tables: paths (with their query) on the
+        download server that the version reply lists; accounts: the web API's accounts at start;
+        logins: how many of the login ids the web API hands out (K000001 ...) the game server knows."""
+        self._start("download", [os.path.join(self.tools, "DownloadServer", "download_server.py"),
+                                 "--root", self.served, "--log", self.download_log])
+        scenario = dict(game_scenario or {})
+        known = dict(scenario.get("accounts", {}))
+        for number in range(1, logins + 1):
+            known.setdefault("K%06d" % number, {"userId": 100 + number, "name": "Bowler %d" % number})
+        for login in (accounts or {}):
+            known.setdefault(login, {"userId": 900, "name": login})
+        scenario["accounts"] = known
+        game_file = os.path.join(self.work, "game_scenario.json")
+        with open(game_file, "w", encoding="utf-8") as out:
+            json.dump(scenario, out)
+        game_port = self._start("game", [os.path.join(self.tools, "GameServer", "game_server.py"),
+                                         "--game", game_file, "--calls-log", self.calls_log], keep_stdin=True)
+        with open(self.accounts, "w", encoding="utf-8") as out:
+            json.dump(accounts or {}, out)
+        web = [os.path.join(self.tools, "WebApiServer", "web_api_server.py"), "--setup", self.setup,
+               "--accounts", self.accounts, "--ledger", self.ledger, "--log", self.web_log,
+               "--table-version", str(table_version), "--game-server", "127.0.0.1:%d" % game_port]
+        for path in tables:
+            web += ["--table", self.url(path)]
+        if web_scenario:
+            web_file = os.path.join(self.work, "web_scenario.json")
+            with open(web_file, "w", encoding="utf-8") as out:
+                json.dump(web_scenario, out)
+            web += ["--scenario", web_file]
+        web_port = self._start("web", web)
+        self._write_data(web_port, services, setup_lines)
+
+    def _write_data(self, web_port, services, setup_lines):
+        if os.path.exists(self.copy):
+            shutil.rmtree(self.copy)
+        shutil.copytree(self.data, self.copy)
+        address = "http://127.0.0.1:%d/" % web_port
+        replaced = ("webApiAddress", "webApiAllowedBases", "downloadAddress", "gameServerAddress")
+        with open(self.setup, encoding="utf-8") as original:
+            lines = [line for line in original.read().splitlines() if not line.startswith(replaced)]
+        lines += ["webApiAddress = " + address, "webApiAllowedBases = " + address,
+                  "downloadAddress = " + self.url(""), "gameServerAddress = 127.0.0.1:%d" % self.ports["game"]]
+        lines += list(setup_lines)
+        with open(os.path.join(self.copy, "GameSetup.txt"), "w", encoding="utf-8") as out:
+            out.write("\n".join(lines) + "\n")
+        with open(os.path.join(self.copy, "ShellSettings.txt"), "w", encoding="utf-8") as out:
+            out.write("frameRate = 60\n")
+        with open(os.path.join(self.copy, "ServiceSettings.txt"), "w", encoding="utf-8") as out:
+            out.write(services)
+
+    def play(self, touches, frames=3000, extra=(), timeout=280):
+        """Runs the player on the copy with the touch script's text; returns (status, output)."""
+        script = os.path.join(self.work, "touches.txt")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write(touches)
+        environment = dict(os.environ, TZ="UTC", XDG_DATA_HOME=self.home, XDG_CACHE_HOME=self.caches)
+        run = subprocess.run([self.player, "--data", self.copy, "--frames", str(frames), "--touches", script] + list(extra),
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout, env=environment)
+        return run.returncode, run.stdout.decode("utf-8", "replace")
+
+    def web_posts(self):
+        if not os.path.exists(self.web_log):
+            return []
+        with open(self.web_log, encoding="utf-8") as log:
+            return [json.loads(line) for line in log if line.strip()]
+
+    def game_calls(self):
+        if not os.path.exists(self.calls_log):
+            return []
+        with open(self.calls_log, encoding="utf-8") as log:
+            return [json.loads(line) for line in log if line.strip()]
+
+    def downloads(self):
+        if not os.path.exists(self.download_log):
+            return []
+        with open(self.download_log, encoding="utf-8") as log:
+            return [line.strip() for line in log if line.strip()]
+
+    def stop(self):
+        for peer in self.peers:
+            if peer.poll() is None:
+                peer.kill()
+            peer.wait()
+        self.peers = []
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    parser = argparse.ArgumentParser(description="Runs the game headless against the local peers.")
+    parser.add_argument("--player", default=os.path.join(root, "build", "korva-player"))
+    parser.add_argument("--data", default=os.path.join(root, "build", "GameData"))
+    parser.add_argument("--setup", default=os.path.join(root, "Content", "Game", "GameSetup.txt"))
+    parser.add_argument("--touches", required=True, help="the touch script")
+    parser.add_argument("--frames", type=int, default=3000)
+    parser.add_argument("--web-scenario", help="JSON file of the web API's replies (web_api_server.py)")
+    parser.add_argument("--game-scenario", help="JSON file of the game server's scenario (game_mode.py)")
+    parser.add_argument("--services", help="the services' settings file (ServiceSettings.txt)")
+    parser.add_argument("--work", help="folder for the data copy and the peers' logs (default: a new one)")
+    args = parser.parse_args()
+    work = args.work or tempfile.mkdtemp(prefix="korva-game-")
+    os.makedirs(work, exist_ok=True)
+
+    def load(path):
+        if not path:
+            return None
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+
+    services = ""
+    if args.services:
+        with open(args.services, encoding="utf-8") as f:
+            services = f.read()
+    with open(args.touches, encoding="utf-8") as f:
+        touches = f.read()
+    with GameRun(os.path.join(root, "tools"), args.player, args.data, args.setup, work) as run:
+        run.start(web_scenario=load(args.web_scenario), game_scenario=load(args.game_scenario), services=services)
+        status, output = run.play(touches, frames=args.frames)
+    sys.stdout.write(output)
+    print("game_run: player status %d; data, logs and peers' logs in %s" % (status, work))
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
