@@ -83,7 +83,12 @@ public partial class TitlePhase
             {
                 Debug.Log("title: table version " + tables.GetVersion() + " -> " + latest + ", " + files.Length +
                           " files (flag " + flag + ")");
-                tables.StartDownload(latest, files);
+                // A set the downloader refuses (a URL that names no file) is a failed check.
+                if (!tables.StartDownload(latest, files))
+                {
+                    ShowErrorAndRestart();
+                    return;
+                }
             }
             // Refused (and reported) unless the address is the configured one or allow-listed.
             api.SetBaseUrl(address);
