@@ -207,8 +207,11 @@ public partial class TitlePhase
             return;
         }
         ApplyLogin(reply);
-        Debug.Log("title: logged in as " + PlayerData.GetInstance().loginId + " (user " + reply.userId + ", level " +
-                  reply.level + "), game server " + serverHost + ":" + serverPort);
+        PlayerData player = PlayerData.GetInstance();
+        Debug.Log("title: logged in as " + player.loginId + " (user " + player.userId + ", level " + player.level +
+                  ", money " + player.money + ", currency0 " + player.currency0 + ", strikes " +
+                  PlayRecord.GetInstance().strikeTotal + ", balls " + PlayerEquipment.GetInstance().GetOwnedBallCount() +
+                  "), game server " + serverHost + ":" + serverPort);
         NextStep();
     }
 

@@ -5,13 +5,17 @@ The game's start-up in the real player on the built start scene, against the loc
 by tools/GameRun, driven by touch scripts that wait for the game's log lines:
 
   run 1 (new player): boot's frame rate 50 and sleep -1; title step ids 0 .. 16 in order with 13
-        and no 12; four tables, the last one slow, show 25, 50, 75 %; requests 0, 2, 3, 4 carry
-        their parameters (deciphered at the server); the game server sees the login of the new id
-        with the reply's session code; the first-play panel waits for a tap, then phase 4.
-  run 2 (same device, a pending purchase kept): request 0 carries table version 7, no request 3,
-        no table download; the purchase is credited once in the server's ledger; phase 3.
+        and no 12; four tables, the last one slow, show 75 % while it comes; requests 0, 2, 3, 4
+        carry their parameters (deciphered at the server); the game server sees the login of the
+        new id with the reply's session code; the notice list (its address from the address table
+        of the set) shows its three notices with an image, one after another, the image two of
+        them share downloaded once; the first-play panel waits for a tap, then phase 4.
+  run 2 (same device, a pending purchase kept): request 0 carries table version 7, no request 3;
+        of set 8 only its one listed table is fetched; only the forced notice (same day, same list version); the purchase is
+        credited once in the server's ledger; phase 3.
   run 3: version code 2 makes the next request 0 carry version 0 and fetch every table; a failed
-        login shows the retry popup, whose tap restarts without requests 2 and 3; phase 3. The
+        login shows the retry popup, whose tap restarts without requests 2 and 3; a new list version
+        shows every notice again the same day; phase 3. The
         device copy (run 1's) still holds the purchase run 2 had credited: its resent grant is
         answered as already credited and the ledger keeps its one credit.
   run 4: version code 3 stops at its popup (no further request).
@@ -41,6 +45,59 @@ def steps_of(output):
 TAP = "{f} 0 began 160 240\n{g} 0 ended 160 240\n"
 
 
+def setup_value(setup, name):
+    with open(setup, encoding="utf-8") as f:
+        for line in f:
+            if "=" in line and line.split("=", 1)[0].strip() == name:
+                return line.split("=", 1)[1].strip()
+    fail("the setup has no " + name)
+
+
+def scrambled(text, key):
+    data, key = text.encode("utf-8"), key.encode("utf-8")
+    return bytes(b ^ key[i % len(key)] for i, b in enumerate(data))
+
+
+def png(width, height, rgb):
+    """A plain RGB PNG, written here from the format (zlib, CRC-32), not by the engine."""
+    import struct
+    import zlib
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def serve_set(run, setup, list_version=1):
+    """The four tables (the last one slow), the address table naming the notice list, the list of
+    three notices (two of one image, one forced) and the two images."""
+    run.start_download_server()
+    key = setup_value(setup, "tableKey")
+    for name in ("one", "two", "four"):
+        run.serve("tables/%s.txt" % name, scrambled("<Row><id>%s</id></Row>" % name * 6, key))
+    run.serve("tables/address_table.txt", scrambled(
+        "<Row><language>English</language><address>%s</address></Row>" % run.url("notices/list.json"), key))
+    run.serve("notices/a.png", png(8, 8, (200, 40, 40)))
+    run.serve("notices/b.png", png(8, 8, (40, 200, 40)))
+    run.serve("notices/list.json", json.dumps({"version": list_version, "notices": [
+        {"image": run.url("notices/a.png"), "destination": 3},
+        {"image": run.url("notices/b.png"), "force": True},
+        {"image": ""},
+        {"image": run.url("notices/a.png")}]}))
+
+
+def shown_notices(output):
+    return [line.split()[2].rsplit("/", 1)[1] for line in output.splitlines()
+            if line.startswith("title: notice ") and line.endswith(" shown")]
+
+
+# Taps that close the notices one after another as the title shows them. A script's frames go on
+# from a wait's frame, so each tap comes after the frame given.
+def notice_taps(after):
+    return "".join(TAP.format(f=after + 10 * k, g=after + 10 * k + 1) for k in range(1, 4))
+
+
 def play(run, script, frames=20000):
     status, output = run.play(script, frames=frames)
     if status != 0:
@@ -57,15 +114,15 @@ def main():
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     from game_run import GameRun
 
-    tables = ["tables/one.txt", "tables/two.txt", "tables/three.txt", "slow/tables/four.txt?delay=0.3&chunk=4"]
+    tables = ["tables/address_table.txt", "tables/one.txt", "tables/two.txt", "slow/tables/four.txt?delay=0.3&chunk=4"]
     with tempfile.TemporaryDirectory() as work:
         # ---- run 1: a new player ----
         with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
-            for name in ("one", "two", "three", "four"):
-                run.serve("tables/%s.txt" % name, ("<row><id>%s</id></row>" % name * 8).encode())
+            serve_set(run, setup)
             run.start(tables=tables, table_version=7)
-            output = play(run, "1 wait title screen: step 16 Finish\n" + TAP.format(f=30, g=31) +
-                          "32 wait phase MatchReadyPhase entered\n33 quit\n")
+            output = play(run, "1 wait title screen: step 14 ShowNotices\n" + notice_taps(1) +
+                          "32 wait title screen: step 16 Finish\n" + TAP.format(f=60, g=61) +
+                          "61 wait phase MatchReadyPhase entered\n62 quit\n")
             lines = game_lines(output)
             if "boot: frame rate 50, sleep time-out -1" not in lines:
                 fail("boot sets 50 fps and sleep -1", output)
@@ -74,6 +131,12 @@ def main():
             percents = [line for line in lines if line.startswith("title screen: tables ")]
             if "title screen: tables 75 %" not in percents or "title screen: tables 100 %" in percents:
                 fail("75 %% with one of four tables left: %s" % percents, output)
+            # A new day: all three notices with an image, the one image of two asked for once.
+            if shown_notices(output) != ["a.png", "b.png", "a.png"]:
+                fail("the day's notices: %s" % shown_notices(output), output)
+            if [line for line in run.downloads() if "/notices/" in line] != [
+                    "GET /notices/list.json", "GET /notices/a.png", "GET /notices/b.png"]:
+                fail("each notice image is downloaded once: %s" % run.downloads())
             posts = posts_of(run)
             kinds = [kind for kind, _ in posts]
             if kinds != [0, 2, 3, 4]:
@@ -87,6 +150,12 @@ def main():
             for (kind, body), want in zip(posts, expected):
                 if body != want:
                     fail("request %d carries %s, not %s" % (kind, body, want))
+            # The record as the login reply filled it: the account the web API made (money 1000)
+            # and the reply's values (user 7, two balls).
+            logged = [line for line in lines if line.startswith("title: logged in as ")]
+            if len(logged) != 1 or not logged[0].startswith(
+                    "title: logged in as K000001 (user 7, level 1, money 1000, currency0 0, strikes 11, balls 2)"):
+                fail("the login reply fills the records: %s" % logged, output)
             logins = [c for c in run.game_calls() if c.get("rmi") == 3001]
             if len(logins) != 1 or logins[0]["args"] != ["K000001", 1234]:
                 fail("the game server's login: %s" % logins)
@@ -116,18 +185,21 @@ def main():
         run, start = again("r2")
         with run:
             run.ledger = ledger
-            for name in ("one", "two", "three", "four"):
-                run.serve("tables/%s.txt" % name, b"<row></row>")
-            run.start(tables=tables, table_version=7, **start)
-            output = play(run, "1 wait phase LobbyPhase entered\n2 quit\n")
+            serve_set(run, setup)
+            # Set 8 changes the address table only (this run's notice list address).
+            run.start(tables=tables[:1], table_version=8, **start)
+            output = play(run, "1 wait title screen: step 14 ShowNotices\n" + TAP.format(f=10, g=11) +
+                          "11 wait phase LobbyPhase entered\n12 quit\n")
+            if shown_notices(output) != ["b.png"]:
+                fail("the same day and list version: only the forced notice: %s" % shown_notices(output), output)
             posts = posts_of(run)
             kinds = [kind for kind, _ in posts]
             if kinds != [0, 2, 4, 101]:
                 fail("a returning player sends 0, 2, 4 and the purchase's grant: %s" % kinds, output)
             if posts[0][1]["tableversionnum"] != 7 or posts[0][1]["uid"] != "K000001":
                 fail("request 0 carries the cached table version and the saved id: %s" % posts[0][1])
-            if any("/tables/" in line for line in run.downloads()):
-                fail("no table is downloaded again: %s" % run.downloads())
+            if [line for line in run.downloads() if "/tables/" in line] != ["GET /tables/address_table.txt"]:
+                fail("only the listed table of the newer set is fetched: %s" % run.downloads())
             with open(ledger, encoding="utf-8") as f:
                 credits = [json.loads(line) for line in f if line.strip()]
             if [c["order"] for c in credits] != ["O-kept-1"] or credits[0]["product"] != "chips_100":
@@ -144,11 +216,13 @@ def main():
         run, start = again("r3")
         with run:
             run.ledger = ledger
-            for name in ("one", "two", "three", "four"):
-                run.serve("tables/%s.txt" % name, b"<row></row>")
+            serve_set(run, setup, list_version=2)
             run.start(tables=tables, table_version=7, web_scenario={"0": [{"code": 2}, {}], "4": [{"code": 9}, {}]}, **start)
             output = play(run, "1 wait popup: retry\n" + TAP.format(f=10, g=11) +
-                          "12 wait phase LobbyPhase entered\n13 quit\n")
+                          "11 wait title screen: step 14 ShowNotices\n" + notice_taps(11) +
+                          "42 wait phase LobbyPhase entered\n43 quit\n")
+            if shown_notices(output) != ["a.png", "b.png", "a.png"]:
+                fail("a new list version shows every notice again the same day: %s" % shown_notices(output), output)
             posts = posts_of(run)
             kinds = [kind for kind, _ in posts]
             # The device copy still holds the purchase run 2 had credited: its grant is resent and
@@ -170,7 +244,8 @@ def main():
         # ---- run 4: version code 3 stops at its popup ----
         run, start = again("r4")
         with run:
-            run.start(web_scenario={"0": [{"code": 3}]}, **start)
+            serve_set(run, setup)
+            run.start(tables=tables, table_version=7, web_scenario={"0": [{"code": 3}]}, **start)
             output = play(run, "1 wait popup: version check\n120 quit\n")
             if [kind for kind, _ in posts_of(run)] != [0]:
                 fail("code 3 stops the sequence: %s" % posts_of(run), output)
@@ -181,9 +256,11 @@ def main():
         run, start = again("r5")
         with run:
             notice = {"message": "Lanes closed for waxing", "start": 1798761600, "end": 1798772400}
-            run.start(web_scenario={"0": [{"code": 4, "reply": notice}, {}]}, **start)
+            serve_set(run, setup)
+            run.start(tables=tables[:1], table_version=8, web_scenario={"0": [{"code": 4, "reply": notice}, {}]}, **start)
             output = play(run, "1 wait popup: server notice\n" + TAP.format(f=10, g=11) +
-                          "12 wait phase LobbyPhase entered\n13 quit\n")
+                          "11 wait title screen: step 14 ShowNotices\n" + TAP.format(f=20, g=21) +
+                          "21 wait phase LobbyPhase entered\n22 quit\n")
             # 2027-01-01 00:00 to 03:00 UTC, as Python reads the seconds.
             import datetime
             window = " - ".join(datetime.datetime.fromtimestamp(s, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M")

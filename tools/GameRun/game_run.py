@@ -65,6 +65,12 @@ class GameRun:
         with open(target, "wb") as out:
             out.write(data if isinstance(data, bytes) else data.encode("utf-8"))
 
+    # Started by start() when not yet: served files that name other served files need its port first.
+    def start_download_server(self):
+        if "download" not in self.ports:
+            self._start("download", [os.path.join(self.tools, "DownloadServer", "download_server.py"),
+                                     "--root", self.served, "--log", self.download_log])
+
     def url(self, path):
         return "http://127.0.0.1:%d/%s" % (self.ports["download"], path.lstrip("/"))
 
@@ -83,8 +89,7 @@ class GameRun:
         """Starts the peers and writes the data folder copy. tables: paths (with their query) on the
         download server that the version reply lists; accounts: the web API's accounts at start;
         logins: how many of the login ids the web API hands out (K000001 ...) the game server knows."""
-        self._start("download", [os.path.join(self.tools, "DownloadServer", "download_server.py"),
-                                 "--root", self.served, "--log", self.download_log])
+        self.start_download_server()
         scenario = dict(game_scenario or {})
         known = dict(scenario.get("accounts", {}))
         for number in range(1, logins + 1):

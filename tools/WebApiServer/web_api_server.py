@@ -284,9 +284,10 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     def login_defaults(self):
         host, _, port = (self.game_server or "127.0.0.1:0").rpartition(":")
         reply = {"sessioncode": 1234, "userid": 7, "level": 1, "levelexp": 0, "currency0": 0, "money": 0,
-                 "currency2": 0, "aux": 0, "socialuid": "", "freeslot": False, "strikes": 0, "spares": 0,
+                 "currency2": 0, "aux": 0, "socialuid": "", "freeslot": False, "strikes": 11, "spares": 4,
                  "beststrikes": 0, "playminutes": 0, "countb": 0, "beststreak": 0, "countc": 0, "invites": 0,
-                 "timerms": 1500, "noads": False, "totalwon": 0, "accountsecs": 0, "balls": [], "pins": [],
+                 "timerms": 1500, "noads": False, "totalwon": 0, "accountsecs": 0,
+                 "balls": [{"id": 1, "equipped": False}, {"id": 2, "equipped": True}], "pins": [{"id": 1, "equipped": True}],
                  "items": [], "rewardcounts": [], "periodic": [], "achievements": [], "invited": [],
                  "bought": [], "timed": [], "productcounts": [], "serverhost": host, "serverport": int(port),
                  "missionstep": 0, "missionsecs": 3600}
