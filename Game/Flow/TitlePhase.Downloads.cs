@@ -52,6 +52,7 @@ public partial class TitlePhase
             AchievementInfoManager.GetInstance().LoadTables();
             BallInfoManager.GetInstance().LoadTables();
             HurdleInfoManager.GetInstance().LoadTables();
+            GameConfig.GetInstance().LoadTables();
             MissionManager missions = MissionManager.GetInstance();
             if (missions != null)
                 missions.LoadTables();
