@@ -36,7 +36,7 @@ namespace KorvaGame.Tests
         [Test]
         public void EveryValueOfTheLoginReplyGoesToItsPlace()
         {
-            TitlePhase.LoginReply r = TitlePhase.LoginReply.Parse(ValidLogin);
+            global::TitlePhase.LoginReply r = global::TitlePhase.LoginReply.Parse(ValidLogin);
             Assert.AreEqual(new[] { 501, 502, 503, 504 }, new[] { r.sessionCode, r.userId, r.level, r.levelExp });
             Assert.AreEqual(5000000000L, r.currency0);
             Assert.AreEqual(506L, r.money);
@@ -85,7 +85,7 @@ namespace KorvaGame.Tests
             reply.Remove("settings");
             reply["socialuid"] = null;
             reply["level"] = null;
-            TitlePhase.LoginReply r = TitlePhase.LoginReply.Read(reply);
+            global::TitlePhase.LoginReply r = global::TitlePhase.LoginReply.Read(reply);
             Assert.IsFalse(r.hasBonus);
             Assert.IsNull(r.rewardNotes);
             Assert.IsNull(r.settings);
@@ -121,14 +121,14 @@ namespace KorvaGame.Tests
                     reply.Remove(fault.member);
                 else
                     reply[fault.member] = fault.value;
-                var error = Assert.Throws<ReplyReader.FieldException>(() => TitlePhase.LoginReply.Read(reply), fault.member);
+                var error = Assert.Throws<ReplyReader.FieldException>(() => global::TitlePhase.LoginReply.Read(reply), fault.member);
                 StringAssert.Contains(fault.named, error.Message, fault.member);
             }
             var entry = Parsed(ValidLogin);
             ((Dictionary<string, object>)((List<object>)entry["balls"])[0]).Remove("equipped");
-            Assert.Throws<ReplyReader.FieldException>(() => TitlePhase.LoginReply.Read(entry));
+            Assert.Throws<ReplyReader.FieldException>(() => global::TitlePhase.LoginReply.Read(entry));
             foreach (string text in new[] { null, "", "[1,2]", "\"text\"", "{\"sessioncode\":" })
-                Assert.Throws<ReplyReader.FieldException>(() => TitlePhase.LoginReply.Parse(text), text ?? "null");
+                Assert.Throws<ReplyReader.FieldException>(() => global::TitlePhase.LoginReply.Parse(text), text ?? "null");
         }
 
         static readonly object[] sKinds = { null, true, 0, -1, 5000000000L, 2.5f, "", "text", new List<object>(), new Dictionary<string, object>() };
@@ -187,7 +187,7 @@ namespace KorvaGame.Tests
                 string text = Mutated(ValidLogin, random);
                 try
                 {
-                    TitlePhase.LoginReply.Parse(text);
+                    global::TitlePhase.LoginReply.Parse(text);
                     ++read;
                 }
                 catch (ReplyReader.FieldException)
@@ -235,18 +235,18 @@ namespace KorvaGame.Tests
             foreach (NoticeCase c in cases)
             {
                 int version = c.versionBefore;
-                List<TitlePhase.NoticeEntry> shown = TitlePhase.SelectNotices(c.list, c.lastDay, c.lastVersion, c.today, ref version);
+                List<global::TitlePhase.NoticeEntry> shown = global::TitlePhase.SelectNotices(c.list, c.lastDay, c.lastVersion, c.today, ref version);
                 var urls = shown.ConvertAll(n => n.Url);
                 Assert.AreEqual(c.shown, urls.ToArray(), c.list + " day " + c.today);
                 Assert.AreEqual(c.versionAfter, version);
             }
             int v = 0;
-            List<TitlePhase.NoticeEntry> all = TitlePhase.SelectNotices(ValidNotices, 0, 0, 1, ref v);
+            List<global::TitlePhase.NoticeEntry> all = global::TitlePhase.SelectNotices(ValidNotices, 0, 0, 1, ref v);
             Assert.AreEqual(3, all[0].Destination);
             Assert.AreEqual(-1, all[1].Destination, "no destination: -1");
             Assert.IsTrue(all[1].Force);
             foreach (string bad in new[] { "{\"notices\":{}}", "{\"version\":\"4\"}", "{\"notices\":[3]}", "{\"notices\":[{\"force\":1}]}", "[]" })
-                Assert.Throws<ReplyReader.FieldException>(() => TitlePhase.SelectNotices(bad, 0, 0, 1, ref v), bad);
+                Assert.Throws<ReplyReader.FieldException>(() => global::TitlePhase.SelectNotices(bad, 0, 0, 1, ref v), bad);
         }
 
         [Test]
@@ -259,7 +259,7 @@ namespace KorvaGame.Tests
                 int version = 0;
                 try
                 {
-                    foreach (TitlePhase.NoticeEntry notice in TitlePhase.SelectNotices(text, 1, 0, 1, ref version))
+                    foreach (global::TitlePhase.NoticeEntry notice in global::TitlePhase.SelectNotices(text, 1, 0, 1, ref version))
                         Assert.IsFalse(string.IsNullOrEmpty(notice.Url), text);
                 }
                 catch (ReplyReader.FieldException)
