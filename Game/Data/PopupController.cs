@@ -34,6 +34,8 @@ public class PopupController : MonoBehaviour
     public PanelBase socialPopup;
     public PanelBase offerPopup;
     public PanelBase waitingPopup;
+    // The title's popup for a client the version check finds too old.
+    public PanelBase versionCheckPopup;
 
     readonly Queue<RewardMessage> messageQueue = new Queue<RewardMessage>();
     Action pendingHandler;
@@ -223,6 +225,12 @@ public class PopupController : MonoBehaviour
             messagePopup.Close();
         if (answer != null)
             answer();
+    }
+
+    // The version check's code 3; the popup stays, as nothing goes on with this client.
+    public void ShowPopupC()
+    {
+        Show(versionCheckPopup, "version check");
     }
 
     // The waiting popup of server call 3051.

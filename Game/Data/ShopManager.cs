@@ -85,6 +85,12 @@ public class ShopManager
         AddNotice(NoticePins);
     }
 
+    // The login reply's list of bought products replaces the one before.
+    public void ClearBoughtProducts()
+    {
+        boughtOnce.Clear();
+    }
+
     public void RecordBoughtOnce(int id)
     {
         if (!boughtOnce.Contains(id))

@@ -252,15 +252,19 @@ public partial class TitlePhase
         AchievementProgress.GetInstance().SetCompleted(reply.achievements.ToArray());
         foreach (string friend in reply.invited)
             player.AddInvited(friend, false);
-        // The shop's records of bought, timed and counted products belong to the shop tables,
-        // which this build does not have yet: the lists are checked and counted only.
-        if (reply.bought.Count + reply.timed.Count + reply.productCounts.Count > 0)
-            Debug.Log("title: the login reply's " + reply.bought.Count + " bought, " + reply.timed.Count + " timed and " +
-                      reply.productCounts.Count + " counted products have no shop records to go to");
+        ShopManager shop = ShopManager.GetInstance();
+        shop.ClearBoughtProducts();
+        foreach (int product in reply.bought)
+            shop.RecordBoughtOnce(product);
+        // The products' end times belong to the shop tables, which this build does not have yet.
+        if (reply.timed.Count > 0)
+            Debug.Log("title: the login reply's " + reply.timed.Count + " timed products have no shop table to go to");
         serverHost = reply.serverHost;
         serverPort = reply.serverPort;
         if (reply.hasBonus)
             player.sessionBonus = reply.bonus;
+        foreach (KeyValuePair<int, int> count in reply.productCounts)
+            shop.SetPurchaseCount(count.Key, count.Value);
         rewards.ClearNotes();
         pendingRewardNotices.Clear();
         if (reply.rewardNotes != null)

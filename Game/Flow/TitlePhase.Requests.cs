@@ -22,6 +22,12 @@ public partial class TitlePhase
     public const string UserNoticeBodyKey = "body";
     public const string UserNoticePlatformsKey = "platforms";
 
+    static string UtcText(int unixSeconds)
+    {
+        return new DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind.Utc).AddSeconds(unixSeconds)
+            .ToString("yyyy-MM-dd HH:mm", System.Globalization.CultureInfo.InvariantCulture);
+    }
+
     static Dictionary<string, object> ParseObject(string body)
     {
         var reply = body != null ? JsonCodec.Parse(body) as Dictionary<string, object> : null;
@@ -51,7 +57,7 @@ public partial class TitlePhase
                 {
                 case 3:
                     Debug.Log("title: the version check asks for a newer client");
-                    PopupController.GetInstance().ShowVersionCheckPopup();
+                    PopupController.GetInstance().ShowPopupC();
                     return;
                 case 4:
                 {
@@ -59,7 +65,8 @@ public partial class TitlePhase
                     string message = notice.Text(NoticeMessageKey);
                     int start = notice.Int(NoticeStartKey);
                     int end = notice.Int(NoticeEndKey);
-                    PopupController.GetInstance().ShowServerNotice(message, start, end, RestartSequence);
+                    Debug.Log("title: server notice \"" + message + "\" " + UtcText(start) + " - " + UtcText(end));
+                    PopupController.GetInstance().ShowMessageWithValues(message, start, end, RestartSequence);
                     return;
                 }
                 case 2:

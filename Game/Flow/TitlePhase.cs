@@ -204,7 +204,8 @@ public partial class TitlePhase : PhaseBase
         ++pass;
         PurchaseManager.RemovePurchaseFinishedListener(OnPurchaseFinished);
         SetStep(-1);
-        PopupController.GetInstance().ShowRetryPopup(RestartSequence);
+        Debug.Log("title: retry popup");
+        PopupController.GetInstance().ShowMessageA(RestartSequence);
     }
 
     // The callback of a request sent by the current step in this pass; once the pass or the step

@@ -218,7 +218,7 @@ def main():
             run.ledger = ledger
             serve_set(run, setup, list_version=2)
             run.start(tables=tables, table_version=7, web_scenario={"0": [{"code": 2}, {}], "4": [{"code": 9}, {}]}, **start)
-            output = play(run, "1 wait popup: retry\n" + TAP.format(f=10, g=11) +
+            output = play(run, "1 wait title: retry popup\n" + TAP.format(f=10, g=11) +
                           "11 wait title screen: step 14 ShowNotices\n" + notice_taps(11) +
                           "42 wait phase LobbyPhase entered\n43 quit\n")
             if shown_notices(output) != ["a.png", "b.png", "a.png"]:
@@ -246,7 +246,7 @@ def main():
         with run:
             serve_set(run, setup)
             run.start(tables=tables, table_version=7, web_scenario={"0": [{"code": 3}]}, **start)
-            output = play(run, "1 wait popup: version check\n120 quit\n")
+            output = play(run, "1 wait title: the version check asks for a newer client\n120 quit\n")
             if [kind for kind, _ in posts_of(run)] != [0]:
                 fail("code 3 stops the sequence: %s" % posts_of(run), output)
             if any(line.startswith("phase ") for line in game_lines(output)):
@@ -258,14 +258,14 @@ def main():
             notice = {"message": "Lanes closed for waxing", "start": 1798761600, "end": 1798772400}
             serve_set(run, setup)
             run.start(tables=tables[:1], table_version=8, web_scenario={"0": [{"code": 4, "reply": notice}, {}]}, **start)
-            output = play(run, "1 wait popup: server notice\n" + TAP.format(f=10, g=11) +
+            output = play(run, "1 wait title: server notice\n" + TAP.format(f=10, g=11) +
                           "11 wait title screen: step 14 ShowNotices\n" + TAP.format(f=20, g=21) +
                           "21 wait phase LobbyPhase entered\n22 quit\n")
             # 2027-01-01 00:00 to 03:00 UTC, as Python reads the seconds.
             import datetime
             window = " - ".join(datetime.datetime.fromtimestamp(s, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M")
                                 for s in (notice["start"], notice["end"]))
-            if 'popup: server notice "Lanes closed for waxing" ' + window not in game_lines(output):
+            if 'title: server notice "Lanes closed for waxing" ' + window not in game_lines(output):
                 fail("the server notice with its window %s" % window, output)
             if [kind for kind, _ in posts_of(run)] != [0, 0, 2, 4, 101]:
                 fail("closing the notice restarts: %s" % posts_of(run), output)
