@@ -66,10 +66,4 @@ public class StageSelection
         int count;
         return s_PlayCounts.TryGetValue(stageId, out count) ? count : 0;
     }
-
-    // Selects the stage for the next stage or match phase.
-    public void SelectStage(int stageId)
-    {
-        selectedStageId = stageId;
-    }
 }

@@ -1,7 +1,7 @@
 using KorvaEngine;
 
 // Phase 0: the engine settings and the game's services; once the social network is initialised,
-// the start phase. (The hidden banner waits for the plugin manager's banner component.)
+// a hidden banner and the start phase.
 public class BootPhase : PhaseBase
 {
     bool isFirstFrame = true;
@@ -23,6 +23,7 @@ public class BootPhase : PhaseBase
         Application.targetFrameRate = 50;
         Screen.sleepTimeout = -1;
         GameSettings.GetInstance().ApplySoundSetting();
+        GameCenterManager.GetInstance().EnsureAuthenticated();
         Debug.Log("boot: frame rate " + Application.targetFrameRate + ", sleep time-out " + Screen.sleepTimeout);
     }
 
@@ -37,6 +38,11 @@ public class BootPhase : PhaseBase
 
     public void OnSocialReady()
     {
+        PluginManager plugins = PluginManager.Instance;
+        if (plugins != null && plugins.GetAdlet() != null)
+            plugins.GetAdlet().CreateBanner(BannerSize.Banner, false, 1, 1);
+        else
+            Debug.LogWarning("boot: no plugin manager in the scene: no banner is made");
         PhaseManager.GetInstance().ChangePhase((int)CommonDefine.Phase.Start);
     }
 }

@@ -47,16 +47,25 @@ public partial class TitlePhase
         try
         {
             TextTable.GetInstance().Load();
+            RandomTable.GetInstance().Load();
             AccountInfoManager.GetInstance().LoadTables();
             AccountRewardManager.GetInstance().LoadTables();
             AchievementInfoManager.GetInstance().LoadTables();
             BallInfoManager.GetInstance().LoadTables();
+            if (HotDealManager.Instance != null)
+                HotDealManager.Instance.LoadTables();
             HurdleInfoManager.GetInstance().LoadTables();
+            RankManager.GetInstance().LoadTables();
+            RandomTextTable.Load();
             GameConfig.GetInstance().LoadTables();
+            ShopInfoManager.GetInstance().LoadTables();
+            SlotMachineInfoManager.GetInstance().LoadTables();
+            StageInfoManager.GetInstance().LoadTables();
+            QuestionBoxTable.GetInstance().Load();
             MissionManager missions = MissionManager.GetInstance();
             if (missions != null)
                 missions.LoadTables();
-            PurchaseManager.GetInstance().PrepareProducts(PurchaseFixedText, new string[0]);
+            PurchaseManager.GetInstance().PrepareProducts(PurchaseFixedText, ShopInfoManager.GetInstance().GetStoreProductIds());
             PinModelCache.GetInstance().LoadVariantTables();
         }
         catch (Exception error)

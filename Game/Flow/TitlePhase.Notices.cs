@@ -29,7 +29,7 @@ public partial class TitlePhase
         if (!purchases.HasPendingPurchase())
             return;
         string productId = purchases.GetPendingProductId();
-        pendingProduct = productId;
+        pendingProduct = ShopInfoManager.GetInstance().FindCashShopInfo(productId);
         Debug.Log("title: completing the pending purchase of " + productId);
         purchaseBusy = true;
         purchases.ResendPendingPurchase(PlayerData.GetInstance().loginId);
@@ -40,12 +40,13 @@ public partial class TitlePhase
     {
         if (GetCurrentStepId() != (int)StepId.ResumePurchases)
             return;
-        // Granting the product into the player's record is the shop's (not in this build); the
-        // server's ledger holds the credit.
+        // The server's ledger holds the credit; granting the product into the player's record is
+        // the shop's, which has no grant of a cash-shop product yet.
+        string product = pendingProduct != null ? "product " + pendingProduct.id : "a product not in the cash shop table";
         if (success)
-            Debug.Log("title: the pending purchase of " + pendingProduct + " is credited");
+            Debug.Log("title: the pending purchase (" + product + ") is credited");
         else
-            Debug.LogWarning("title: the pending purchase of " + pendingProduct + " was not confirmed");
+            Debug.LogWarning("title: the pending purchase (" + product + ") was not confirmed");
         pendingProduct = null;
         purchaseBusy = false;
         TryResumePurchase();

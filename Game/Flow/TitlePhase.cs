@@ -61,8 +61,7 @@ public partial class TitlePhase : PhaseBase
     public PanelRewardNotice rewardNoticePanel;
 
     List<StepEntry> steps = new List<StepEntry>();
-    // The product of the purchase being completed.
-    string pendingProduct;
+    CashShopInfo pendingProduct;
     string serverHost = "";
     Dictionary<string, Texture> noticeImages = new Dictionary<string, Texture>();
     Queue<NoticeEntry> pendingNotices = new Queue<NoticeEntry>();
