@@ -14,7 +14,10 @@ a partial rack respots the standing pins and the next count is that roll's alone
 the variant table; hurdles; the bundles (a disabled one never asked for, a failing one asked
 again after growing delays); the camera; a throw over a hurdle (a type-0 ramp sends the ball up, a booster speeds it, neither
 ends the run) and an upright pin lifted off the deck counted down. The sound capture: the rolling tone starts when the ball
-reaches the lane, and the pin-hit tones never overlap. Both runs log the same."""
+reaches the lane, and the pin-hit tones never overlap. The play log: each throw's ball and pin samples as the
+throw synchroniser took them, read with zipfile and struct (check_play_log). Both runs log the same."""
+import base64
+import io
 import math
 import os
 import re
@@ -25,6 +28,7 @@ import sys
 import tempfile
 import time
 import wave
+import zipfile
 
 TABLE_KEY = "lanekey42"
 PREFIX = "LaneProbe: "
@@ -308,6 +312,80 @@ def check_sound(wav, lines, output):
         fail("no pin-hit sound", output)
 
 
+PLAY_PREFIX = "PlayLogProbe: "
+
+
+def play_log_lines(output):
+    return [line[len(PLAY_PREFIX):] for line in output.splitlines() if line.startswith(PLAY_PREFIX)]
+
+
+def read_stream(text, values, what, output):
+    archive = zipfile.ZipFile(io.BytesIO(base64.b64decode(text)))
+    if archive.testzip() is not None or len(archive.namelist()) != 1:
+        fail("%s: the archive's entry fails its CRC or is not alone" % what, output)
+    data = archive.read(archive.namelist()[0])
+    count = struct.unpack_from("<i", data)[0]
+    if len(data) != 4 + 2 * values * count:
+        fail("%s: %d samples in %d bytes" % (what, count, len(data)), output)
+    return [struct.unpack_from("<%dh" % values, data, 4 + 2 * values * i) for i in range(count)]
+
+
+def check_play_log(output):
+    """The throw synchroniser's samples of each throw as the play log stored them, read with
+    zipfile and struct: the ball's first sample at 0 and then none sooner than 0.2 s after the
+    last on the lane (0.1 s in the air, and at once when it takes off or lands, over the hurdle
+    only), none once it rests; the pins' first at 0, then, once the respotted rack has settled,
+    none until the ball reaches them (at most a nudge for the gutter ball), every 0.2 s while they
+    move; the pins hidden after the partial rack left out; the duration from the first to the
+    last ball sample plus 2.2 s."""
+    lines = play_log_lines(output)
+    rested = 0
+    for number in range(1, 6):
+        begun = field(r"throw %d sampling from frame \d+, (\d+) standing" % number, lines, output)
+        ended = field(r"throw %d ended, pins (\d+) duration (\S+) sampled (\S+) complete True" % number, lines, output)
+        ball = read_stream(field(r"throw %d ball (\S+)" % number, lines, output).group(1), 7, "throw %d ball" % number, output)
+        pins = read_stream(field(r"throw %d pins (\S+)" % number, lines, output).group(1), 61, "throw %d pins" % number, output)
+        sampled = float(ended.group(3))
+        times = [sample[0] for sample in ball]
+        if times[0] != 0 or len(times) < 5:
+            fail("throw %d: ball samples at %s" % (number, times), output)
+        gaps = [later - earlier for earlier, later in zip(times, times[1:])]
+        hurdle = number == 5
+        # Hundredths truncated: a gap of 0.2 s reads 19 to 21; a frame late, 22 or 23.
+        if any(gap < (1 if hurdle else 19) for gap in gaps):
+            fail("throw %d: ball samples closer than 0.2 s: %s" % (number, times), output)
+        if not hurdle and sum(1 for gap in gaps if gap <= 23) < len(gaps) - 3:
+            fail("throw %d: the rolling ball not sampled every 0.2 s: %s" % (number, times), output)
+        if hurdle and sum(1 for gap in gaps if 9 <= gap <= 13) < 2:
+            fail("throw %d: the ball over the ramp not sampled every 0.1 s in the air: %s" % (number, times), output)
+        if times[-1] <= (sampled - 0.5) * 100:
+            rested += 1
+        duration = float(ended.group(2))
+        if abs(duration - ((times[-1] - times[0]) / 100.0 + 2.2)) > 0.011:
+            fail("throw %d: duration %.2f for ball samples %d to %d" % (number, duration, times[0], times[-1]), output)
+        pin_times = [sample[0] for sample in pins]
+        pin_gaps = [later - earlier for earlier, later in zip(pin_times, pin_times[1:])]
+        if pin_times[0] != 0 or any(gap < 19 for gap in pin_gaps):
+            fail("throw %d: pin samples at %s" % (number, pin_times), output)
+        if number == 2:
+            # The gutter ball knocks nothing down; passing the rack's corner it may nudge a pin.
+            if len(pin_times) > 3:
+                fail("the gutter ball left the pins standing, yet they were sampled at %s" % pin_times, output)
+        elif max(pin_gaps) < 100 or sum(1 for gap in pin_gaps if gap <= 23) < 5:
+            fail("throw %d: standing pins sampled, or hit pins not every 0.2 s: %s" % (number, pin_times), output)
+        # Slot i holds the i-th shown pin; the rest stay zero.
+        shown = int(begun.group(1))
+        for sample in pins:
+            filled = [any(sample[1 + 6 * slot:7 + 6 * slot]) for slot in range(10)]
+            if filled != [True] * shown + [False] * (10 - shown):
+                fail("throw %d: %d pins shown, a sample fills slots %s" % (number, shown, filled), output)
+    if rested == 0:
+        fail("no throw's ball rested unsampled for its last half second", output)
+    if "frames 5, complete 5, upload texts 0" not in lines:
+        fail("five complete frames, none uploaded before the configuration's throw limit is loaded", output)
+    return lines
+
+
 def main():
     player, data, server = sys.argv[1], sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory() as folder:
@@ -342,13 +420,13 @@ def main():
             check_hurdle(lines, read_counts(lines), output)
             if wav:
                 check_sound(wav, lines, output)
-            outputs.append(lines)
+            outputs.append(lines + check_play_log(output))
         if outputs[0] != outputs[1]:
             for first, second in zip(outputs[0], outputs[1]):
                 if first != second:
                     fail("the runs differ: %r / %r" % (first, second))
             fail("the runs logged different numbers of lines")
-    print("game lane: five throws checked, both runs alike")
+    print("game lane: five throws and their play log checked, both runs alike")
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@ public class PlayLogProbe : MonoBehaviour
     bool inThrow;
     bool finishedSeen;
     float endTime;
+    float beginRealtime;
     int standingAtStart;
 
     static void Log(string line)
@@ -59,6 +60,7 @@ public class PlayLogProbe : MonoBehaviour
         inThrow = true;
         finishedSeen = false;
         standingAtStart = pinDeck.CountStanding();
+        beginRealtime = Time.realtimeSinceStartup;
         PlayLogRecorder log = PlayLogRecorder.GetInstance();
         log.BeginFrame(hurdleId);
         log.BeginThrow();
@@ -79,7 +81,7 @@ public class PlayLogProbe : MonoBehaviour
         log.EndThrow(fallen, standing, ball.IsInGutter(), false, ballId);
         ThrowLogRecord record = log.CurrentThrow;
         Log("throw " + throwNumber + " ended, pins " + record.Pins + " duration " + record.Duration.ToString("F2", CultureInfo.InvariantCulture) +
-            " complete " + record.Complete);
+            " sampled " + (Time.realtimeSinceStartup - beginRealtime).ToString("F2", CultureInfo.InvariantCulture) + " complete " + record.Complete);
         Log("throw " + throwNumber + " ball " + record.BallData);
         Log("throw " + throwNumber + " pins " + record.PinData);
         if (throwNumber == throwCount)
