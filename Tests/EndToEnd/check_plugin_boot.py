@@ -4,7 +4,8 @@ plugin object with the ad network's, the offer wall's and the second interstitia
 children and the banner hidden; four taps turn advertising on (an interstitial requested, loaded,
 heard and shown by both clients), turn it off (nothing requested or shown, whoever asks), and
 connect the offer wall with the game setup's id and secret, and record through the video recorder
-(its recording client made from the settings asset on that first use), under de_DE. Read from the player's log: the
+(its recording client made from the settings asset on that first use; pausing and resuming
+twice each), under de_DE. Read from the player's log: the
 stand-ins' call log, the ad plugin's own lines and the probe's.
 
   check_plugin_boot.py PLAYER DATA SETTINGS GAMESETUP
@@ -89,6 +90,8 @@ def main():
                            "ClipcastSetMaxRecordingMinutesLength(20)", "ClipcastIsSupported()", "ClipcastIsRecordingSupported()",
                            "ClipcastStartRecording()"], "the recording client's calls: %s" % clip)
         check(clip.count('InitClipcast("clip-id", "***", "korva://clip")') == 1, "the recording client was started more than once")
+        check(clip.count("ClipcastPauseRecording()") == 1 and clip.count("ClipcastResumeRecording()") == 1,
+              "pausing twice and resuming twice: %s" % clip)
         check('ClipcastSetMetadata("{\\"score\\":182}")' in clip, "the metadata entry: %s" % clip)
         check(not [l for l in lines[:steps[4]] if "Clipcast" in l], "the recording client was used before the recorder")
         check("probe clipcast before False" in lines and "probe clipcast objects 1 recording True" in lines, "the recording client's object")

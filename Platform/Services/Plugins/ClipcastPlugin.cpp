@@ -1,5 +1,14 @@
 #include "Platform/Services/Plugins/ClipcastPlugin.h"
 
+#include <atomic>
+
+namespace
+{
+// The recording's pause as the client keeps it: a pause holds until a resume or a new start, and
+// ClipcastIsPaused answers it unless the settings script its result.
+std::atomic<bool> s_Paused{false};
+}
+
 PluginStandIn& ClipcastStandIn()
 {
     static PluginStandIn* standIn = new PluginStandIn("clipcastPlugin", "Clipcast", true, {
@@ -98,6 +107,7 @@ void ClipcastShowSharingModal()
 
 void ClipcastStartRecording()
 {
+    s_Paused = false;
     ClipcastStandIn().Call("ClipcastStartRecording", {});
 }
 
@@ -108,11 +118,13 @@ void ClipcastStopRecording()
 
 void ClipcastPauseRecording()
 {
+    s_Paused = true;
     ClipcastStandIn().Call("ClipcastPauseRecording", {});
 }
 
 void ClipcastResumeRecording()
 {
+    s_Paused = false;
     ClipcastStandIn().Call("ClipcastResumeRecording", {});
 }
 
@@ -128,7 +140,8 @@ int ClipcastIsRecordingSupported()
 
 int ClipcastIsPaused()
 {
-    return ClipcastStandIn().Call("ClipcastIsPaused", {}).Bool();
+    const PluginResult result = ClipcastStandIn().Call("ClipcastIsPaused", {});
+    return result.Scripted() ? result.Bool() : (s_Paused ? 1 : 0);
 }
 
 int ClipcastSnapshotRenderbuffer()

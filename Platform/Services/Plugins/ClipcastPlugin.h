@@ -1,6 +1,7 @@
 #pragma once
 // Video recording: the plugin's native entry points on its stand-in (PluginStandIn.h), settings key
-// "clipcastPlugin", receiver "Clipcast".
+// "clipcastPlugin", receiver "Clipcast". The stand-in keeps the recording's pause: after a pause
+// and until a resume or a start, ClipcastIsPaused answers true (unless its result is scripted).
 #include "Platform/Services/Plugins/PluginStandIn.h"
 
 PluginStandIn& ClipcastStandIn();

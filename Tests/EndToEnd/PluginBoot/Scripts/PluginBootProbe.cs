@@ -79,6 +79,10 @@ public class PluginBootProbe : MonoBehaviour
                     Debug.Log("probe upload progress " + video + " " + progress.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
                 VideoRecorder recorder = VideoRecorder.GetInstance();
                 recorder.StartRecording();
+                recorder.PauseRecording();
+                recorder.PauseRecording();
+                recorder.ResumeRecording();
+                recorder.ResumeRecording();
                 recorder.SetMetadata("score", 182);
                 Debug.Log("probe clipcast objects " + CountNamed("Clipcast") + " recording " + recorder.IsRecording());
                 break;
