@@ -26,11 +26,12 @@ import sys
 import tempfile
 
 
+class Failure(Exception):
+    pass
+
+
 def fail(message, output=""):
-    print("FAIL: " + message)
-    if output:
-        print(output[-20000:])
-    sys.exit(1)
+    raise Failure("FAIL: " + message + ("\n" + output[-20000:] if output else ""))
 
 
 def game_lines(output):
@@ -109,7 +110,7 @@ def posts_of(run, since=0):
     return [(p["type"], json.loads(p["json"]) if p["json"] else None) for p in run.web_posts()[since:]]
 
 
-def main():
+def check_runs():
     player, data, setup, tools = sys.argv[1:5]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     from game_run import GameRun
@@ -269,7 +270,30 @@ def main():
                 fail("the server notice with its window %s" % window, output)
             if [kind for kind, _ in posts_of(run)] != [0, 0, 2, 4, 101]:
                 fail("closing the notice restarts: %s" % posts_of(run), output)
-    print("PASS")
 
+
+def utc_day():
+    import datetime
+    return datetime.datetime.now(datetime.timezone.utc).date()
+
+
+# The notices are shown once a (UTC, as the runs' TZ) day: runs that cross midnight are run again.
+def main():
+    for attempt in range(2):
+        day = utc_day()
+        try:
+            check_runs()
+        except Failure as failure:
+            if utc_day() != day and attempt == 0:
+                print("the day changed during the runs: once more")
+                continue
+            print(failure)
+            sys.exit(1)
+        if utc_day() == day:
+            print("PASS")
+            return
+        print("the day changed during the runs: once more")
+    print("FAIL: the day changed twice")
+    sys.exit(1)
 
 main()
