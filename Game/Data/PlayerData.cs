@@ -221,6 +221,9 @@ public class PlayerData
         long gain = value - money;
         money = value;
         PlayRecord.GetInstance().AddDailyChange(gain);
+        TurnController turns = TurnController.Instance;
+        if (turns != null)
+            turns.SetPlayerExp(userId, value);
     }
 
     public void SetLevel(int value)

@@ -338,7 +338,11 @@ public partial class ServerConnectionManager
         if (matchState == MatchSyncState.SyncNone)
             return true;
         long bonus = StartBonus(value, StageSelection.GetInstance().multiplier);
-        InGameItemController.GetInstance().SetItemValues(fee, value, bonus);
+        InGameItemController items = InGameItemController.GetInstance();
+        if (items != null)
+            items.SetItemValues(fee, value, bonus);
+        else
+            Debug.LogWarning("Game start without the scene's in-game item controller: its values " + fee + ", " + value + ", " + bonus + " are not kept");
         matchState = MatchSyncState.SyncStarted;
         return true;
     }

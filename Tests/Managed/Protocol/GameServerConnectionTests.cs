@@ -207,8 +207,11 @@ namespace KorvaGame.Tests
             Start(Accounts, "alice");
             var otherHolder = new GameObject("second player");
             var ball = new GameObject("ball");
+            // The scene's record of the game, which the game start fills.
+            var record = new GameObject("game record");
             try
             {
+                InGameItemController items = record.AddComponent<InGameItemController>();
                 ServerConnectionManager other = otherHolder.AddComponent<ServerConnectionManager>();
                 other.Connect("127.0.0.1", (ushort)m_Peer.Port);
                 ServerConnectionManager first = m_Manager;
@@ -242,8 +245,8 @@ namespace KorvaGame.Tests
                 Assert.AreEqual(MatchSyncState.SyncReadySent, first.GetMatchState());
                 RunFramesUntil(() => first.GetMatchState() == MatchSyncState.SyncStarted &&
                                      other.GetMatchState() == MatchSyncState.SyncStarted, "the start");
-                InGameItemController items = InGameItemController.GetInstance();
-                Assert.AreEqual(new long[] { 100, 100, 100 }, new[] { items.fee, items.value, items.bonus }, "value 100 times 1, plus 0.1, truncated");
+                Assert.AreSame(items, InGameItemController.GetInstance());
+                Assert.AreEqual(new long[] { 100, 100, 100 }, new[] { items.gameValueA, items.gameValueB, items.prize }, "value 100 times 1, plus 0.1, truncated");
 
                 ball.transform.position = new Vector3(1.234f, -0.5f, 20.009f);
                 first.Request3043(1.237f, ball.transform);
@@ -267,6 +270,7 @@ namespace KorvaGame.Tests
             {
                 KorvaEngine.Object.DestroyImmediate(otherHolder);
                 KorvaEngine.Object.DestroyImmediate(ball);
+                KorvaEngine.Object.DestroyImmediate(record);
             }
         }
 

@@ -78,7 +78,10 @@ public class ProtocolProbe : MonoBehaviour
         {
             m_Thrown = true;
             InGameItemController items = InGameItemController.GetInstance();
-            Debug.Log("Protocol: started fee " + items.fee + " value " + items.value + " bonus " + items.bonus);
+            if (items == null)
+                Debug.Log("Protocol: started without the scene's game record");
+            else
+                Debug.Log("Protocol: started fee " + items.gameValueA + " value " + items.gameValueB + " bonus " + items.prize);
             m_Manager.Request3043(1.237f, GameObject.Find("Ball").transform);
             m_Manager.Request3011(0, 3, 3, new List<bool> { true, false, true }, false);
         }
