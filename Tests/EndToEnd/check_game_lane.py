@@ -15,7 +15,20 @@ the variant table; hurdles; the bundles (a disabled one never asked for, a faili
 again after growing delays); the camera; a throw over a hurdle (a type-0 ramp sends the ball up, a booster speeds it, neither
 ends the run) and an upright pin lifted off the deck counted down. The sound capture: the rolling tone starts when the ball
 reaches the lane, and the pin-hit tones never overlap. The play log: each throw's ball and pin samples as the
-throw synchroniser took them, read with zipfile and struct (check_play_log). Both runs log the same."""
+throw synchroniser took them, read with zipfile and struct (check_play_log).
+
+Then the lane's game probe (LaneGame: lines) plays two frames of a ten-frame game for the local
+player through the turn controller, the game session and its score sheet, and the sessions log
+the game in their line format:
+  Game session: start player U frames F
+  Game session: turn player U frame N roll K
+  Game session: roll player U frame N pins P gutter True|False flagged True|False
+  Game session: sheet player U total T streak S frames R,R:C:F|- ...
+  Game session: result player U won True|False streak S
+(a sheet frame is its rolls' pins comma-separated, its score, and F when final or - while it may
+change). Checked: the turns in order, each roll the deck's count (the pins standing at the turn's
+start that no longer stand), each sheet the one the rules give for the rolls so far
+(Tests/Managed/Bowling/score_oracle.py), the result. Both runs log the same."""
 import base64
 import io
 import math
@@ -29,6 +42,9 @@ import tempfile
 import time
 import wave
 import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Managed", "Bowling"))
+import score_oracle  # noqa: E402
 
 TABLE_KEY = "lanekey42"
 PREFIX = "LaneProbe: "
@@ -72,7 +88,7 @@ def run(player, data, script, folder, wav, extra=()):
     server, port = start_server(script, os.path.join(data, "Bundles"), server_log)
     try:
         base = "http://127.0.0.1:%d/" % port
-        write_table(tables, "ball_table.txt", [[("id", 1), ("image", "ball1"), ("name", "ball1"), ("model", "red"),
+        write_table(tables, "ball_table.txt", [[("id", 1), ("image", "ball1"), ("name", "ball1"), ("model", "ball_glow"),
                                                 ("minPower", 750), ("maxPower", 1000), ("leftGain", 100), ("rightGain", 100),
                                                 ("mass", 100), ("loft", 0)]])
         write_table(tables, "pin_table.txt", [[("id", 1), ("image", "pins1"), ("name", "classic"), ("model", "classic")]])
@@ -85,7 +101,7 @@ def run(player, data, script, folder, wav, extra=()):
             [("name", "unused"), ("enabled", 0), ("location", base + "unused.korva3d"), ("version", 1)],
             [("name", "missing"), ("location", base + "missing.korva3d"), ("version", 1)],
             [("name", "broken"), ("enabled", 1), ("location", base + "status/404"), ("version", 1)]])
-        command = [player, "--data", data, "--frames", "3000", "--touches",
+        command = [player, "--data", data, "--frames", "6000", "--touches",
                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "GameLane", "throws.txt")]
         if wav:
             command += ["--audio-wav", wav]
@@ -104,6 +120,64 @@ def run(player, data, script, folder, wav, extra=()):
 
 def probe_lines(output):
     return [line[len(PREFIX):] for line in output.splitlines() if line.startswith(PREFIX)]
+
+
+GAME_PREFIXES = ("LaneGame: ", "Game session: ")
+
+
+def game_lines(output):
+    return [line for line in output.splitlines() if line.startswith(GAME_PREFIXES)]
+
+
+def sheet_text(frame_rolls):
+    """The sheet line's part after the player, by the rules, for a ten-frame game of ten pins."""
+    scores, finals, total, streak, _ = score_oracle.sheet(10, [10] * 10, frame_rolls)
+    frames = " ".join("%s:%d:%s" % (",".join(map(str, rolls)), score, "F" if final else "-")
+                      for rolls, score, final in zip(frame_rolls, scores, finals))
+    return "total %d streak %d frames %s" % (total, streak, frames)
+
+
+def check_game(lines, output):
+    """Two frames by touch: each throw's turn, the deck's count, the roll and the sheet."""
+    user = 7
+    if "Game session: start player %d frames 10" % user not in lines:
+        fail("the game did not start with ten frames", output)
+    turns = [tuple(map(int, m.groups())) for m in
+             (re.fullmatch(r"Game session: turn player %d frame (\d+) roll (\d+)" % user, line) for line in lines) if m]
+    # Each frame's first throw is a gutter ball, so every frame takes two rolls.
+    if turns != [(1, 1), (1, 2), (2, 1), (2, 2)]:
+        fail("turns %s, expected frames 1 and 2 of two rolls each" % turns, output)
+    frame_rolls = []
+    for number in range(1, 5):
+        ready = field(r"LaneGame: ready for throw %d, standing ([01]+)" % number, lines, output).group(1)
+        match = field(r"LaneGame: throw %d counted (\d+) of 10, standing ([01]+), gutter (\w+)" % number, lines, output)
+        counted, after, gutter = int(match.group(1)), match.group(2), match.group(3)
+        fell = sum(1 for before, now in zip(ready, after) if before == "1" and now == "0")
+        if counted != fell:
+            fail("throw %d counted %d, its roll knocked %d" % (number, counted, fell), output)
+        if number % 2 == 1 and (counted != 0 or gutter != "True"):
+            fail("throw %d, the gutter ball, counted %d, gutter %s" % (number, counted, gutter), output)
+        if number % 2 == 0 and (counted < 1 or ready.count("1") != 10):
+            fail("throw %d at a full rack counted %d (rack %s)" % (number, counted, ready), output)
+        frame = (number + 1) // 2
+        index = lines.index(match.group(0))
+        roll = "Game session: roll player %d frame %d pins %d gutter %s flagged False" % (user, frame, counted, gutter)
+        if lines[index + 1] != roll:
+            fail("after throw %d's count %r, expected %r" % (number, lines[index + 1], roll), output)
+        if number % 2 == 1:
+            frame_rolls.append([])
+        frame_rolls[-1].append(counted)
+        sheet = "Game session: sheet player %d %s" % (user, sheet_text(frame_rolls))
+        if lines[index + 2] != sheet:
+            fail("after throw %d the sheet %r, the rules give %r" % (number, lines[index + 2], sheet), output)
+    total = score_oracle.sheet(10, [10] * 10, frame_rolls)[2]
+    spares = sum(1 for rolls in frame_rolls if sum(rolls) == 10)
+    record = "LaneGame: record turns 4 rolls 4 strikes 0 spares %d streak 0" % spares
+    if record not in lines:
+        fail("the game record after four rolls is not %r" % record, output)
+    for line in ("Game session: result player %d won False streak 0" % user, "LaneGame: done, total %d" % total):
+        if line not in lines:
+            fail("missing line: " + line, output)
 
 
 def field(pattern, lines, output):
@@ -408,6 +482,7 @@ def main():
             wav = os.path.join(run_folder, "lane.wav") if attempt == 0 else None
             output, requests = run(local_player, copy, server, run_folder, wav)
             lines = probe_lines(output)
+            game = game_lines(output)
             if "done" not in lines:
                 fail("the probe did not finish its throws", output)
             if "Exception" in output:
@@ -420,13 +495,15 @@ def main():
             check_hurdle(lines, read_counts(lines), output)
             if wav:
                 check_sound(wav, lines, output)
-            outputs.append(lines + check_play_log(output))
+            check_game(game, output)
+            outputs.append(lines + check_play_log(output) + game)
         if outputs[0] != outputs[1]:
             for first, second in zip(outputs[0], outputs[1]):
                 if first != second:
                     fail("the runs differ: %r / %r" % (first, second))
             fail("the runs logged different numbers of lines")
-    print("game lane: five throws and their play log checked, both runs alike")
+    sheets = [line for line in outputs[0] if line.startswith("Game session: sheet")]
+    print("game lane: five throws, their play log and a game of two frames checked, both runs alike; " + sheets[-1])
 
 
 if __name__ == "__main__":

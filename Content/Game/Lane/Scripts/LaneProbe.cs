@@ -51,6 +51,9 @@ public class LaneProbe : MonoBehaviour
     Quaternion armedPivot;
     float maxPivotTurn;
 
+    // Every throw counted and logged.
+    public bool IsDone() { return throwNumber > throwCount; }
+
     static string F(float value)
     {
         return value.ToString("F4", CultureInfo.InvariantCulture);
