@@ -1,9 +1,12 @@
+using System;
 using System.Collections.Generic;
+using System.Globalization;
 using KorvaEngine;
 
-// The shop's bookkeeping that its screens share: the notice codes that tell the server which shop
-// sections changed while the shop was open, products bought once and purchase counts. Created on
-// first use.
+// The purchase of cash-shop products through the platform store, the grant of a bought product's
+// package, and the shop's bookkeeping that its screens share: the notice codes that tell the server
+// which shop sections changed while the shop was open, products bought once and purchase counts.
+// Created on first use.
 public class ShopManager
 {
     // Notice sections: general, balls, keyed counters, pin sets.
@@ -18,6 +21,149 @@ public class ShopManager
     readonly List<int> boughtOnce = new List<int>();
     readonly Dictionary<int, int> purchaseCounts = new Dictionary<int, int>();
 
+    // The currency text of the purchase reports to the attribution service.
+    public const string ReportCurrency = "USD";
+    // The keyed counter whose current value always reads 0 when a package adds to it.
+    public const int UnreadCounterKey = 100;
+
+    CashShopInfo pendingProduct;
+    long pendingExtra;
+    Action<bool, CashShopInfo> purchaseListener;
+
+    ShopManager()
+    {
+        PurchaseManager.AddPurchaseFinishedListener(OnStoreFinished);
+    }
+
+    public void AttachPurchaseListener(Action<bool, CashShopInfo> listener) { purchaseListener += listener; }
+
+    public void DetachPurchaseListener(Action<bool, CashShopInfo> listener) { purchaseListener -= listener; }
+
+    public bool IsPurchasing() { return pendingProduct != null; }
+
+    public void Buy(int productId) { Buy(productId, 0); }
+
+    // A second purchase while one is pending is refused: the store's answer would grant the
+    // second product for the first one's payment.
+    public void Buy(int productId, long extraAmount)
+    {
+        CashShopInfo product = ShopInfoManager.GetInstance().FindCashShopInfoById(productId);
+        if (product == null)
+        {
+            Debug.LogWarning("ShopManager: no product " + productId + " to buy");
+            return;
+        }
+        if (pendingProduct != null)
+        {
+            Debug.LogWarning("ShopManager: product " + productId + " is not bought while the purchase of product " +
+                             pendingProduct.id + " waits for the store");
+            return;
+        }
+        pendingProduct = product;
+        pendingExtra = extraAmount;
+        ShopUI shop = ShopUI.GetInstance();
+        if (shop != null)
+            shop.ShowWaiting();
+        // The start may fail at once, answering before it returns.
+        PurchaseManager.GetInstance().StartPurchase(PlayerData.GetInstance().loginId, extraAmount, product.storeProductId);
+    }
+
+    void OnStoreFinished(bool success, int code, string replyText)
+    {
+        OnPurchaseResult(success);
+    }
+
+    public void OnPurchaseResult(bool success)
+    {
+        ShopUI shop = ShopUI.GetInstance();
+        if (shop != null)
+            shop.HideWaiting();
+        CashShopInfo product = pendingProduct;
+        long extra = pendingExtra;
+        pendingProduct = null;
+        pendingExtra = 0;
+        if (product == null)
+        {
+            Debug.LogWarning("ShopManager: a store answer (" + (success ? "success" : "failure") + ") with no purchase pending is ignored");
+            return;
+        }
+        if (!success)
+        {
+            PopupController.GetInstance().ShowMessageC(null);
+            Tell(false, product);
+            return;
+        }
+        Grant(product, extra, true);
+        if (shop != null)
+            ShopUI.PlayClip(shop.GetPurchaseSound(product));
+        Tell(true, product);
+        // Once per purchase: the revenue is the product's price, whatever its package holds.
+        string price = product.price.ToString(CultureInfo.InvariantCulture);
+        AnalyticsEvents.GetInstance().OnPurchase(price);
+        Tracklet.UploadPurchaseEvent(PlayerData.GetInstance().loginId, product.price, ReportCurrency);
+    }
+
+    void Tell(bool success, CashShopInfo product)
+    {
+        Action<bool, CashShopInfo> listener = purchaseListener;
+        if (listener != null)
+            listener(success, product);
+    }
+
+    // The package's items in their order; a product without items grants nothing and is not counted.
+    public void Grant(CashShopInfo product, long extraAmount, bool recordNotices)
+    {
+        PackageItemInfo[] items = ShopInfoManager.GetInstance().GetPackageItems(product.packageId);
+        if (items == null || items.Length == 0)
+        {
+            Debug.LogWarning("ShopManager: product " + product.id + " has no package items; nothing is granted");
+            return;
+        }
+        PlayerData player = PlayerData.GetInstance();
+        foreach (PackageItemInfo item in items)
+        {
+            int section = GrantItem(player, item, extraAmount);
+            if (recordNotices && section >= 0)
+                AddNotice((byte)section);
+        }
+        if (!product.repeatable)
+            RecordBoughtOnce(product.id);
+        CountPurchase(product.id);
+    }
+
+    // The notice section of the item's type, -1 for none.
+    static int GrantItem(PlayerData player, PackageItemInfo item, long extraAmount)
+    {
+        switch (item.itemType)
+        {
+            case 0:
+                player.currency0 += item.amount;
+                return NoticeGeneral;
+            case 1:
+                player.SetMoney(player.money + item.amount);
+                return NoticeGeneral;
+            case 2:
+                player.currency2 += unchecked((int)item.amount);
+                return NoticeGeneral;
+            case 3:
+            {
+                var key = (CommonDefine.InGameItem)item.itemId;
+                int current = item.itemId == UnreadCounterKey ? 0 : player.GetItemCount(key);
+                player.SetIntValue(key, current + unchecked((int)item.amount));
+                return NoticeCounters;
+            }
+            case 4:
+                PlayerEquipment.GetInstance().AddBall(item.itemId);
+                return NoticeBalls;
+            case 5:
+                player.SetMoney(player.money + extraAmount);
+                return NoticeGeneral;
+            default:
+                Debug.LogWarning("ShopManager: package " + item.packageId + " holds an item of unknown type " + item.itemType);
+                return -1;
+        }
+    }
+
     public static ShopManager GetInstance()
     {
         if (sInstance == null)
@@ -28,6 +174,8 @@ public class ShopManager
     // Forgets everything (log-out, tests).
     public static void Discard()
     {
+        if (sInstance != null)
+            PurchaseManager.RemovePurchaseFinishedListener(sInstance.OnStoreFinished);
         sInstance = null;
     }
 

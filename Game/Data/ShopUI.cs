@@ -21,9 +21,18 @@ public class ShopUI : MonoBehaviour
     public PanelShopWaiting waitingPanel;
     public AudioClip openSound;
     public AudioClip tabSound;
+    // The two sounds of a purchase with game currency, and of a change that spends none.
     public AudioClip purchaseSound;
     public AudioClip balanceSound;
     public AudioClip changeSound;
+    // The store purchases' sounds by product type.
+    public AudioClip type0PurchaseSound;
+    public AudioClip type1PurchaseSound;
+    public AudioClip type2PurchaseSound;
+    public AudioClip type4PurchaseSound;
+    public AudioClip ballPackagePurchaseSound;
+    public AudioClip packagePurchaseSound;
+    public AudioClip defaultPurchaseSound;
 
     readonly List<int> history = new List<int>();
 
@@ -164,6 +173,27 @@ public class ShopUI : MonoBehaviour
                 ClosePanel(page);
         }
         CloseAll();
+    }
+
+    // The purchase sound of a product, by its product type: types 0, 1, 2 and 4 each their own,
+    // type 3 one when its package starts with a ball and another otherwise, any other the default.
+    public AudioClip GetPurchaseSound(CashShopInfo product)
+    {
+        if (product == null)
+            return defaultPurchaseSound;
+        switch ((int)product.productType)
+        {
+            case 0: return type0PurchaseSound;
+            case 1: return type1PurchaseSound;
+            case 2: return type2PurchaseSound;
+            case 4: return type4PurchaseSound;
+            case 3:
+            {
+                PackageItemInfo first = ShopInfoManager.GetInstance().GetFirstPackageItem(product.packageId);
+                return first != null && first.itemType == 4 ? ballPackagePurchaseSound : packagePurchaseSound;
+            }
+            default: return defaultPurchaseSound;
+        }
     }
 
     public void ShowWaiting()

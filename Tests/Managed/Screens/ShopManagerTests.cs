@@ -1,0 +1,138 @@
+using System.Collections.Generic;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The purchase flow over shop tables written by Python: what a package grants, the notices it
+    // leaves, and the store's answers that must not grant.
+    [TestFixture]
+    public class ShopManagerTests : PopupFixture
+    {
+        readonly TableFiles tables = new TableFiles();
+        readonly List<string> answers = new List<string>();
+        bool storeExisted;
+
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            SetupFile.Use(SetupFile.Standard());
+            ShopManager.Discard();
+            answers.Clear();
+            storeExisted = PurchaseManager.Instance != null;
+            // Products: 1 a ball then chips, 2 an item of type 5 with no amount of its own,
+            // 3 one without package items, 4 a repeatable pack of gems.
+            tables.Write(ShopInfoManager.ProductTableFile, TableFiles.Rows(
+                "<id>1</id><storeId>ball.pack</storeId><type>3</type><enable>1</enable><package>10</package><price>4.99</price>",
+                "<id>2</id><storeId>exp.pack</storeId><type>1</type><enable>1</enable><package>20</package><price>0.99</price>",
+                "<id>3</id><storeId>empty.pack</storeId><type>1</type><enable>1</enable><package>30</package>",
+                "<id>4</id><storeId>gems</storeId><type>0</type><enable>1</enable><package>40</package><repeatable>1</repeatable>"));
+            tables.Write(ShopInfoManager.PackageTableFile, TableFiles.Rows(
+                "<package>10</package><itemType>4</itemType><itemId>12</itemId><amount>1</amount>",
+                "<package>10</package><itemType>0</itemType><itemId>0</itemId><amount>500</amount>",
+                "<package>20</package><itemType>5</itemType><itemId>0</itemId><amount>0</amount>",
+                "<package>40</package><itemType>2</itemType><itemId>0</itemId><amount>30</amount>",
+                "<package>40</package><itemType>3</itemType><itemId>100</itemId><amount>2</amount>"));
+            tables.Write(ShopInfoManager.BallOfferTableFile, TableFiles.Rows());
+            tables.Write(ShopInfoManager.PinOfferTableFile, TableFiles.Rows());
+            tables.Write(ShopInfoManager.ItemValueTableFile, TableFiles.Rows());
+            tables.Write(ShopInfoManager.RefillTableFile, TableFiles.Rows());
+            ShopInfoManager.GetInstance().LoadTables();
+            ShopManager.GetInstance().AttachPurchaseListener((ok, product) => answers.Add(ok + " " + product.id));
+        }
+
+        [TearDown]
+        public void AClearShop()
+        {
+            tables.Remove();
+            ShopManager.Discard();
+            PlayerEquipment.GetInstance().Reset();
+            if (!storeExisted && PurchaseManager.Instance != null)
+                KorvaEngine.Object.DestroyImmediate(PurchaseManager.Instance.gameObject);
+            CleanPopups();
+        }
+
+        static CashShopInfo Product(int id)
+        {
+            return ShopInfoManager.GetInstance().FindCashShopInfoById(id);
+        }
+
+        [Test]
+        public void ABallThenChipsPackageLeavesNoticesOneThenZeroOnce()
+        {
+            ShopManager shop = ShopManager.GetInstance();
+            PlayerData player = PlayerData.GetInstance();
+            player.currency0 = 1000;
+            shop.Grant(Product(1), 0, true);
+            CollectionAssert.AreEqual(new byte[] { 1, 0 }, shop.GetNotices());
+            Assert.IsTrue(PlayerEquipment.GetInstance().HasBall(12));
+            Assert.AreEqual(1500, player.currency0);
+            shop.Grant(Product(1), 0, true);
+            CollectionAssert.AreEqual(new byte[] { 1, 0 }, shop.GetNotices(), "nothing new the second time");
+            Assert.AreEqual(2000, player.currency0);
+            Assert.AreEqual(2, shop.GetPurchaseCount(1));
+            Assert.IsTrue(shop.WasBoughtOnce(1), "not repeatable");
+
+            shop.ClearNotices();
+            shop.Grant(Product(4), 0, false);
+            Assert.AreEqual(0, shop.GetNotices().Length, "notices off");
+            Assert.IsFalse(shop.WasBoughtOnce(4), "repeatable");
+        }
+
+        [Test]
+        public void TypeFiveAddsThePurchasesExtraAmount()
+        {
+            ShopManager shop = ShopManager.GetInstance();
+            PlayerData player = PlayerData.GetInstance();
+            player.money = 100;
+            shop.Grant(Product(2), 5000000000L, true);
+            Assert.AreEqual(5000000100L, player.money, "the extra amount, not the item's 0");
+            shop.Grant(Product(2), 0, true);
+            Assert.AreEqual(5000000100L, player.money, "no extra amount adds 0");
+        }
+
+        [Test]
+        public void KeyedCountersAndTheThirdBalanceAddUp()
+        {
+            PlayerData player = PlayerData.GetInstance();
+            player.currency2 = 5;
+            player.SetIntValue((CommonDefine.InGameItem)100, 40);
+            ShopManager.GetInstance().Grant(Product(4), 0, true);
+            Assert.AreEqual(35, player.currency2);
+            Assert.AreEqual(2, player.itemCounts[(CommonDefine.InGameItem)100], "key 100's current value reads 0: 0 + 2, not 40 + 2");
+            CollectionAssert.AreEqual(new byte[] { 0, 2 }, ShopManager.GetInstance().GetNotices());
+        }
+
+        [Test]
+        public void AProductWithoutItemsGrantsNothingAndIsNotCounted()
+        {
+            ShopManager shop = ShopManager.GetInstance();
+            shop.Grant(Product(3), 0, true);
+            Assert.AreEqual(0, shop.GetPurchaseCount(3));
+            Assert.IsFalse(shop.WasBoughtOnce(3));
+            Assert.AreEqual(0, shop.GetNotices().Length);
+        }
+
+        [Test]
+        public void AnAnswerWithNothingPendingIsIgnoredAndAFailureGrantsNothing()
+        {
+            ShopManager shop = ShopManager.GetInstance();
+            shop.OnPurchaseResult(true);
+            shop.OnPurchaseResult(false);
+            Assert.AreEqual(0, answers.Count, "no listener call without a purchase");
+            Assert.AreEqual(0, shop.GetPurchaseCount(1));
+
+            // No purchase server is set: the store's start fails at once.
+            PurchaseManager.GetInstance().SetAddresses("", "");
+            PlayerData.GetInstance().currency0 = 0;
+            shop.Buy(1);
+            Assert.IsFalse(shop.IsPurchasing(), "the failure clears the pending product");
+            CollectionAssert.AreEqual(new[] { "False 1" }, answers);
+            Assert.AreEqual(0, PlayerData.GetInstance().currency0);
+            Assert.AreEqual(0, shop.GetPurchaseCount(1));
+            shop.Buy(99);
+            Assert.IsFalse(shop.IsPurchasing(), "an unknown product is ignored");
+        }
+    }
+}
