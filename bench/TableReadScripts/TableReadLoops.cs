@@ -142,4 +142,47 @@ public static class TableReadLoops
             throw new InvalidOperationException("the table read wrong: " + rows.Count + " rows");
         return rows.Count;
     }
+
+    static string[] sSetFiles = new string[0];
+
+    // The game's built table set (tools/TableBuilder) copied into the cache, under the setup that
+    // keys it; the number of its files.
+    public static int PrepareSet(string setFolder, string setupPath)
+    {
+        GameSetup.Load(setupPath);
+        sSetFiles = File.ReadAllLines(Path.Combine(setFolder, "index.txt"));
+        foreach (string name in sSetFiles)
+            File.Copy(Path.Combine(setFolder, name), Path.Combine(KorvaEngine.Application.temporaryCachePath, name), true);
+        return sSetFiles.Length;
+    }
+
+    // Every table loaded from the cache as the title loads them; files read.
+    public static int LoadSet(int rounds)
+    {
+        for (int round = 0; round < rounds; ++round)
+            GameTables.LoadAll();
+        return rounds * sSetFiles.Length;
+    }
+
+    // The same files read raw.
+    public static int ReadSetRaw(int rounds)
+    {
+        int read = 0;
+        for (int round = 0; round < rounds; ++round)
+        {
+            foreach (string name in sSetFiles)
+            {
+                if (File.ReadAllBytes(Path.Combine(KorvaEngine.Application.temporaryCachePath, name)).Length >= 0)
+                    ++read;
+            }
+        }
+        return read;
+    }
+
+    // The copied set removed from the cache again.
+    public static void RemoveSet()
+    {
+        foreach (string name in sSetFiles)
+            File.Delete(Path.Combine(KorvaEngine.Application.temporaryCachePath, name));
+    }
 }
