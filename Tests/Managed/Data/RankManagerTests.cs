@@ -200,6 +200,8 @@ namespace KorvaGame.Tests
             PlayerData.GetInstance().loginId = "alice";
             m_Holder = new GameObject("server connection");
             var connection = m_Holder.AddComponent<ServerConnectionManager>();
+            // A season another test left behind would make season 7 a new one.
+            RankManager.Discard();
             connection.Connect("127.0.0.1", (ushort)m_Peer.Port);
             RankManager ranks = RankManager.GetInstance();
             RunFramesUntil(() => connection.IsLoggedIn() && ranks.GetSeasonInfo((RankingType)0) != null &&
