@@ -36,6 +36,6 @@ if [ "$every" = 1 ] || [ "${KORVA_FUZZ_DRIVEN:-0}" = "1" ]; then
   KORVA_FUZZ_RUNS=2000000000 KORVA_FUZZ_SECONDS="$seconds" KORVA_FUZZ_SEED="${KORVA_FUZZ_SEED:-$(date +%s)}" \
     ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$driven_build" --output-on-failure --timeout $((seconds * 2 + 300)) \
-      -R '^fuzz\.(player_load|scene_build|font|resource_image|web_stream|service_settings|navmesh_set|image_decode|obj_mesh|http_response)_fuzzer' || status=1
+      -R '^fuzz\.(player_load|scene_build|font|resource_image|web_stream|service_settings|navmesh_set|image_decode|obj_mesh|http_response|movie_read)_fuzzer' || status=1
 fi
 exit $status

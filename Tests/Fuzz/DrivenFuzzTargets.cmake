@@ -175,3 +175,11 @@ korva_add_driven_fuzz_target(http_response_fuzzer
   LIBS korva_web)
 korva_add_driven_fuzz_test(http_response_fuzzer TARGET http_response_fuzzer RUNS 300
   SEEDS "${KORVA_FUZZ_CORPUS}/http_response_fuzzer")
+
+# Movie files (MovieReadFuzzer.cpp): opened, decoded, seeked and read by the movie kit; seeded
+# with one-second movies of four codecs and containers made by ffmpeg.
+korva_add_driven_fuzz_target(movie_read_fuzzer
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/MovieReadFuzzer.cpp"
+  LIBS korva_moviekit)
+korva_add_driven_fuzz_test(movie_read_fuzzer TARGET movie_read_fuzzer RUNS 600
+  SEEDS "${KORVA_FUZZ_CORPUS}/movie_read_fuzzer")
