@@ -177,10 +177,24 @@ bool MovieReader::ConvertCurrent(MovieFrame& frame, std::string& error)
     }
     frame.width = decoded->width;
     frame.height = decoded->height;
-    frame.bgra.resize(static_cast<size_t>(frame.width) * frame.height * 4);
-    uint8_t* planes[4] = {frame.bgra.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {frame.width * 4, 0, 0, 0};
+    // The conversion writes whole vectors, past the last pixel of a row whose width is no
+    // multiple of them (an 11-pixel-wide movie overran a tight frame and broke the heap): it
+    // converts into rows aligned as FFmpeg allocates images, which are then copied out tightly.
+    uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
+    int strides[4] = {0, 0, 0, 0};
+    if (av_image_alloc(planes, strides, frame.width, frame.height, AV_PIX_FMT_BGRA, 64) < 0)
+    {
+        error = "no memory for a decoded frame";
+        av_frame_unref(decoded);
+        return false;
+    }
     sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides);
+    const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
+    frame.bgra.resize(rowBytes * static_cast<size_t>(frame.height));
+    for (int row = 0; row < frame.height; ++row)
+        std::memcpy(frame.bgra.data() + rowBytes * static_cast<size_t>(row), planes[0] + static_cast<ptrdiff_t>(strides[0]) * row,
+                    rowBytes);
+    av_freep(&planes[0]);
     int64_t timestamp = decoded->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE)
         timestamp = decoded->pts;
