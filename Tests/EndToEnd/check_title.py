@@ -99,8 +99,13 @@ def notice_taps(after):
     return "".join(TAP.format(f=after + 10 * k, g=after + 10 * k + 1) for k in range(1, 4))
 
 
+# The notices count days: every run's clock starts at the same noon, so the runs share one day
+# whenever they run.
+CLOCK = "2026-06-01 12:00:00"
+
+
 def play(run, script, frames=20000):
-    status, output = run.play(script, frames=frames)
+    status, output = run.play(script, frames=frames, clock=CLOCK)
     if status != 0:
         fail("the player ended with status %d" % status, output)
     return output
@@ -272,28 +277,12 @@ def check_runs():
                 fail("closing the notice restarts: %s" % posts_of(run), output)
 
 
-def utc_day():
-    import datetime
-    return datetime.datetime.now(datetime.timezone.utc).date()
-
-
-# The notices are shown once a (UTC, as the runs' TZ) day: runs that cross midnight are run again.
 def main():
-    for attempt in range(2):
-        day = utc_day()
-        try:
-            check_runs()
-        except Failure as failure:
-            if utc_day() != day and attempt == 0:
-                print("the day changed during the runs: once more")
-                continue
-            print(failure)
-            sys.exit(1)
-        if utc_day() == day:
-            print("PASS")
-            return
-        print("the day changed during the runs: once more")
-    print("FAIL: the day changed twice")
-    sys.exit(1)
+    try:
+        check_runs()
+    except Failure as failure:
+        print(failure)
+        sys.exit(1)
+    print("PASS")
 
 main()

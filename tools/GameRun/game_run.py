@@ -135,13 +135,18 @@ class GameRun:
         with open(os.path.join(self.copy, "ServiceSettings.txt"), "w", encoding="utf-8") as out:
             out.write(services)
 
-    def play(self, touches, frames=3000, extra=(), timeout=280):
-        """Runs the player on the copy with the touch script's text; returns (status, output)."""
+    def play(self, touches, frames=3000, extra=(), timeout=280, clock=None):
+        """Runs the player on the copy with the touch script's text; returns (status, output).
+        clock ("2026-06-01 12:00:00", UTC) starts the player's wall clock there, through faketime,
+        for runs whose outcome depends on the day."""
         script = os.path.join(self.work, "touches.txt")
         with open(script, "w", encoding="utf-8") as out:
             out.write(touches)
         environment = dict(os.environ, TZ="UTC", XDG_DATA_HOME=self.home, XDG_CACHE_HOME=self.caches)
-        run = subprocess.run([self.player, "--data", self.copy, "--frames", str(frames), "--touches", script] + list(extra),
+        command = [self.player, "--data", self.copy, "--frames", str(frames), "--touches", script] + list(extra)
+        if clock:
+            command = ["faketime", "-f", "@" + clock] + command
+        run = subprocess.run(command,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout, env=environment)
         return run.returncode, run.stdout.decode("utf-8", "replace")
 
