@@ -100,8 +100,17 @@ public partial class ServerConnectionManager
             proxy.Send3025(HostID.Server, Context, friendIds);
     }
     public void Request3026(int otherUserId) { proxy.Send3026(HostID.Server, Context, otherUserId); }
-    public void Request3027(string friendKey, int friendNumber) { proxy.Send3027(HostID.Server, Context, friendKey, friendNumber); }
-    public void Request3028(string friendKey, int friendNumber) { proxy.Send3028(HostID.Server, Context, friendKey, friendNumber); }
+    public void Request3027(string friendKey, int friendNumber)
+    {
+        if (!Offline(3027, friendKey + "," + friendNumber.ToString(System.Globalization.CultureInfo.InvariantCulture)))
+            proxy.Send3027(HostID.Server, Context, friendKey, friendNumber);
+    }
+
+    public void Request3028(string friendKey, int friendNumber)
+    {
+        if (!Offline(3028, friendKey + "," + friendNumber.ToString(System.Globalization.CultureInfo.InvariantCulture)))
+            proxy.Send3028(HostID.Server, Context, friendKey, friendNumber);
+    }
     public void Request3029(string friendKey) { proxy.Send3029(HostID.Server, Context, friendKey); }
     public void Request3030(string friendKey) { proxy.Send3030(HostID.Server, Context, friendKey); }
 

@@ -3,7 +3,8 @@
 opens the shared popups one after another and a touch script that answers them, then checks the
 harness's log: the confirm layout's confirm button calls its confirm callback, the question's
 cancel only closes, code 1806 and another code show their own texts (in English, then French),
-the period notice shows its Unix times as Python's datetime prints them in the pinned zone and its
+a colour code in a player's name prints as typed (no red in the screenshot), the period notice
+shows its Unix times as Python's datetime prints them in the pinned zone and its
 link opens the notice address twice while the popup stays open, a server notice whose name the
 bitmap font cannot print shows the fallback name and takes the pending handler once only, three
 reward messages show one after another in order, and the reply popup answers its button and the
@@ -21,6 +22,8 @@ import sys
 import tempfile
 import time
 
+from PIL import Image
+
 WIDTH, HEIGHT = 320, 640
 FRAMES = 520
 ZONE = "Asia/Kolkata"  # a half-hour offset from UTC
@@ -30,7 +33,7 @@ HANGUL = "\ud55c\uae00"
 FIXTURE = """# The shared popups one after another; the touch script answers them.
 player.loginId = tester
 player.socialId = social-1
-at 10 message.confirm Bob
+at 10 message.confirm [ff0000]Bob
 at 40 message.question
 at 70 message.code 1806
 at 100 message.period {start} {end} Autumn sale
@@ -168,6 +171,9 @@ def main():
             script.append("%d 0 began %d %d" % (frame, x, y))
             script.append("%d 0 ended %d %d" % (frame + 1, x, y))
         script.append("%d key Escape" % BACK_KEY_FRAME)
+        shot_path = os.path.join(work, "confirm.png")
+        script.append("20 screenshot %s" % shot_path)
+        script.sort(key=lambda line: int(line.split()[0]))
         log, opens = run(player, data, work, "touch", "\n".join(script) + "\n")
         lines = harness_lines(log)
 
@@ -188,7 +194,14 @@ def main():
         check(notices == ["Bowler3 sent you a friend request.", "Carl sent you a friend request."],
               "the server notices read %s (a Hangul name in a Latin font shows the fallback)" % notices)
         titles = [t for _, t in label_texts(lines, "PanelPopupMessage/MessageLayout5/ConfirmTitleLabel")]
-        check(titles == ["Friend request from Bob"], "the confirm title reads %s" % titles)
+        check(titles == ["Friend request from [ff0000]Bob"], "the confirm title reads %s" % titles)
+        # Player names print as typed: a colour code in one neither colours the text nor vanishes.
+        shot = Image.open(shot_path).convert("RGB")
+        pixels = list(shot.getdata())
+        red = sum(1 for r, g, b in pixels if r > 180 and g < 80 and b < 80)
+        text = sum(1 for r, g, b in pixels if r > 200 and g > 200 and b > 200)
+        print("screens: the coded-name confirmation shows %d red and %d white pixels" % (red, text))
+        check(red == 0 and text > 200, "the confirmation with a coded name shows %d red and %d white pixels" % (red, text))
 
         amounts = [t for _, t in label_texts(lines, "PanelRewardReceived/AmountLabel")]
         check(amounts == ["You received 500.", "You received 1.", "You received 20."], "the reward messages read %s" % amounts)
