@@ -7,7 +7,7 @@ gives table version 7 and lists the files of TABLE_SET (tools/TableBuilder's bui
 and tools/DownloadServer serving them. The touch script Tables/tables.txt waits for the loaded
 set, taps to pick stage 3, taps to open a kind-0 question box, backgrounds the player and quits.
 Checks the probe's lines (set 7 fetched and loaded, the scenery loaded inactive and shown a later
-frame, the reminders of the pause in delay order with the season's first, none after the
+frame, the screen's centre red before the swap and blue after it (Pillow), the reminders of the pause in delay order with the season's first, none after the
 return), the download server's log (every file of the set once, in the index's order) and the
 WAV capture (the box's 660 Hz tone starts a second after the tap, by numpy)."""
 import os
@@ -19,6 +19,7 @@ import tempfile
 import wave
 
 import numpy
+from PIL import Image
 
 PREFIX = "Tables: "
 
@@ -92,8 +93,12 @@ def main():
             wav = os.path.join(folder, "tables.wav")
             environment = dict(os.environ, TZ="UTC", XDG_CACHE_HOME=os.path.join(folder, "caches"),
                                XDG_DATA_HOME=os.path.join(folder, "data"))
+            before, after = os.path.join(folder, "before.png"), os.path.join(folder, "after.png")
+            script = os.path.join(folder, "tables.txt")
+            with open(os.path.join(here, "Tables", "tables.txt")) as source, open(script, "w") as target:
+                target.write(source.read().replace("@BEFORE@", before).replace("@AFTER@", after))
             run = subprocess.run([player, "--data", copy, "--frames", "2000", "--wait-limit", "120", "--audio-wav", wav,
-                                  "--touches", os.path.join(here, "Tables", "tables.txt")],
+                                  "--touches", script],
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300, env=environment)
         finally:
             api.kill()
@@ -120,6 +125,14 @@ def main():
             fail("the scenery loads inactive after the choice and shows a later frame: %d, %d, %d" % (selected, loaded, shown), output)
         if len([line for line in lines if line.startswith("scenery lane_night loaded inactive")]) != shown - loaded:
             fail("the scenery stays inactive until it is shown", output)
+        # The screen's centre: the old scenery's red cube, then the new one's blue cube.
+        for path, name, (channel, other) in ((before, "before", (0, 2)), (after, "after", (2, 0))):
+            if not os.path.exists(path):
+                fail("no screenshot " + name, output)
+            with Image.open(path) as image:
+                pixel = image.convert("RGB").getpixel((image.size[0] // 2, image.size[1] // 2))
+            if pixel[channel] < pixel[other] + 60:
+                fail("the centre %s the swap is %s" % (name, pixel), output)
         match, paused = frame_of(lines, r"pause True reminders ([0-9. ]+)", output)
         delays = [float(value) for value in match.group(1).split()]
         if len(delays) != 6 or abs(delays[0] - 2.0) > 0.05 or delays != sorted(delays) or \
