@@ -36,6 +36,8 @@ public class PopupController : MonoBehaviour
     public PanelBase waitingPopup;
     // The title's popup for a client the version check finds too old.
     public PanelBase versionCheckPopup;
+    // The player's own profile, opened from the lobby's status bar.
+    public PanelBase profilePopup;
 
     readonly Queue<RewardMessage> messageQueue = new Queue<RewardMessage>();
     Action pendingHandler;
@@ -106,6 +108,12 @@ public class PopupController : MonoBehaviour
     {
         if (DailyAllowed() && Show(dailyPopup, "daily"))
             PlayerPrefs.SetInt(DailyDayKey, GameUtil.GetDayNumber());
+    }
+
+    // The lobby's own-profile popup; ShowPopupC is the title's version-check popup.
+    public void ShowProfilePopup()
+    {
+        Show(profilePopup, "profile");
     }
 
     public void ShowSocialPopup()

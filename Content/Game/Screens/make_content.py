@@ -127,9 +127,86 @@ def shop_waiting():
                [sprite("Frame", 0, 0, 260, 100), label("Label", 0, 0)])
 
 
+def balance_clip(grow):
+    """A pulse of the chips' label: up for a rise, down for a fall, a slow breath when idle."""
+    keys = [(0, 1), (0.15, grow), (0.3, 1)]
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 2 if grow == 1.05 else 1, "m_ScaleCurves": [{"path": "", "curve": {"m_Curve": [
+        {"time": t, "value": [v, v, 1], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]} for t, v in keys]}}]}}
+
+
+BALANCE_CLIPS = {"BalanceIncrease": 1.3, "BalanceDecrease": 0.7, "BalanceIdle": 1.05}
+
+
+def balance_fields(name, path):
+    return {"balanceAnimation": ref(name, path, "Animation"), "increaseClip": "BalanceIncrease",
+            "decreaseClip": "BalanceDecrease", "idleClip": "BalanceIdle"}
+
+
+def balance_object(x, y):
+    """The chips' label under the object its clips scale."""
+    return obj("SecondBalance", [transform(x, y), {"class": "Animation", "fields": {
+        "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in BALANCE_CLIPS]}}],
+        [label("SecondBalanceLabel", 0, 0)])
+
+
+def lobby_status():
+    name = "PanelLobbyStatus"
+    badge = obj("InviteBadge", [transform(0, -60), script("InviteFriendBadge", {
+        "pictureWidget": ref(name, "InviteBadge/Picture", "UITexture"), "nameLabel": ref(name, "InviteBadge/NameLabel", "UILabel")})],
+        [obj("Picture", [transform(-60, 0, 32, 32), script("UITexture", {"mPivot": CENTRE})]), label("NameLabel", 20, 0)], active=False)
+    fields = {"nameLabel": ref(name, "NameLabel", "UILabel"), "pictureWidget": ref(name, "Picture", "UITexture"),
+              "gradeWidget": ref(name, "Grade", "UISprite"), "levelLabel": ref(name, "LevelLabel", "UILabel"),
+              "experienceBar": ref(name, "ExperienceBar", "UISprite"), "firstBalanceLabel": ref(name, "FirstBalanceLabel", "UILabel"),
+              "secondBalanceLabel": ref(name, "SecondBalance/SecondBalanceLabel", "UILabel"),
+              "firstShopButton": ref(name, "FirstShopButton"), "secondShopButton": ref(name, "SecondShopButton"),
+              "playerButton": ref(name, "PlayerButton"), "inviteBadge": ref(name, "InviteBadge", "InviteFriendBadge")}
+    fields.update(balance_fields(name, "SecondBalance"))
+    bar = sprite("ExperienceBar", 0, 180, 200, 12, "white", (0.3, 0.8, 0.3, 1), depth=1)
+    bar["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    wait = label("WaitLabel", 0, 100)
+    wait["components"].append(script("WaitCountdownLabel", {"label": ref(name, "WaitLabel", "UILabel")}))
+    return obj(name, [transform(0, 0), script("UIPanel"), script("PanelLobbyStatus", fields)],
+               [sprite("Frame", 0, 220, 320, 120), label("NameLabel", -60, 260),
+                obj("Picture", [transform(-130, 250, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
+                sprite("Grade", 130, 250, 32, 32, "frame", depth=1), label("LevelLabel", 60, 260), bar,
+                label("FirstBalanceLabel", -80, 140), balance_object(80, 140),
+                button("FirstShopButton", -80, 60, "Gold", w=100), button("SecondShopButton", 80, 60, "Chips", w=100),
+                button("PlayerButton", 0, 10, "Me", w=100), wait, badge])
+
+
+def mission_popup():
+    name = "PanelPopupMissionProgress"
+    kinds = ["Gold", "Chips", "Tickets", "Items"]
+
+    def icons(prefix, with_amount):
+        made = []
+        for k, text in enumerate(kinds):
+            children = [label("Name", 0, 0 if with_amount else 24, text)]
+            if with_amount:
+                children.append(label("Amount", 0, -24))
+            made.append(obj("%s%d" % (prefix, k), [transform()], children))
+        return made
+
+    marker = obj("Marker", [transform(), script("PanelPopupMissionProgressMarker", {
+        "kindIcons": [ref(name, "Marker/Kind%d" % k) for k in range(4)], "currentMark": ref(name, "Marker/Current")})],
+        [sprite("Dot", 0, 0, 16, 16, "button", depth=3)] + icons("Kind", False) + [sprite("Current", 0, 0, 24, 24, "white", (1, 0.8, 0.2, 1), depth=2)])
+    fill = sprite("FillBar", 0, 40, 240, 10, "white", (0.3, 0.8, 0.3, 1), depth=1)
+    fill["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    reward = obj("Reward", [transform(0, -40), script("PanelPopupMissionProgressReward", {
+        "kindIcons": [ref(name, "Reward/Kind%d" % k) for k in range(4)],
+        "amountLabels": [ref(name, "Reward/Kind%d/Amount" % k, "UILabel") for k in range(4)]})], icons("Kind", True))
+    return obj(name, [transform(), script("UIPanel"), script("PanelPopupMissionProgress", {
+        "markerParent": ref(name, "Markers"), "fillBar": ref(name, "FillBar", "UISprite"), "markerPrefab": ref(name, "Marker"),
+        "trackStart": ref(name, "TrackStart", "Transform"), "trackEnd": ref(name, "TrackEnd", "Transform"),
+        "currentReward": ref(name, "Reward", "PanelPopupMissionProgressReward"), "closeButton": ref(name, "CloseButton")})],
+        [sprite("Frame", 0, 0, 300, 240), fill, obj("Markers", [transform(0, 70)]), obj("TrackStart", [transform(-120, 0)]),
+         obj("TrackEnd", [transform(120, 0)]), marker, reward, button("CloseButton", 0, -95, "OK")])
+
+
 def level():
     centre = "UI Root/UI Camera/Centre"
-    panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting"]
+    panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
+              "PanelLobbyStatus", "PanelPopupMissionProgress"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     root = obj("UI Root", [script("UIRoot", {"manualHeight": 640, "minimumHeight": 100})], [
@@ -150,6 +227,7 @@ def level():
     return {"objects": [
         root,
         {"name": "Sound", "components": [script("SoundManager")]},
+        {"name": "Missions", "components": [script("MissionManager")]},
         {"name": "Localization", "components": [script("Localization", {
             "languages": [{"asset": "Resources/English.asset"}, {"asset": "Resources/French.asset"}]})]},
         popups,
@@ -171,6 +249,11 @@ def main():
     write(folder, "Prefabs/PanelReplyPopup.prefab", reply_popup())
     write(folder, "Prefabs/PanelRewardReceived.prefab", reward_popup())
     write(folder, "Prefabs/PanelShopWaiting.prefab", shop_waiting())
+    os.makedirs(os.path.join(folder, "Clips"), exist_ok=True)
+    for clip, grow in BALANCE_CLIPS.items():
+        write(folder, "Clips/%s.asset" % clip, balance_clip(grow))
+    write(folder, "Prefabs/PanelLobbyStatus.prefab", lobby_status())
+    write(folder, "Prefabs/PanelPopupMissionProgress.prefab", mission_popup())
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

@@ -18,7 +18,9 @@ using KorvaEngine;
 // message.plain, message.question, message.code <n>, message.confirm <name>,
 // message.period <start> <end> <text>, message.server <kind> <text> (with the handler a "pending"
 // step left), message.texts <a>|<b>, pending, reply (opens the reply popup and listens to it),
-// reward <a> <b> <c>. '#' starts a comment line.
+// reward <a> <b> <c>, chips <n> (the chips as the server's message sets them), timer <seconds>,
+// mission <step> <kind>,<kind>... (one reward row a kind, steps from 1). "clip = <path below a
+// panel>" logs which clip its animation plays. '#' starts a comment line.
 public class ScreenHarness : MonoBehaviour
 {
     public const string FixtureFile = "ScreenFixture.txt";
@@ -28,6 +30,7 @@ public class ScreenHarness : MonoBehaviour
 
     readonly List<KeyValuePair<int, string>> steps = new List<KeyValuePair<int, string>>();
     readonly List<string> watched = new List<string>();
+    readonly List<string> clipsWatched = new List<string>();
     readonly Dictionary<string, string> lastLogged = new Dictionary<string, string>();
     int stepNumber;
 
@@ -66,6 +69,11 @@ public class ScreenHarness : MonoBehaviour
             return false;
         string key = line.Substring(0, equals).Trim();
         string value = line.Substring(equals + 1).Trim();
+        if (key == "clip")
+        {
+            clipsWatched.Add(value);
+            return true;
+        }
         if (key == "watch")
         {
             watched.Add(value);
@@ -172,6 +180,19 @@ public class ScreenHarness : MonoBehaviour
                     popups.QueueRewardMessage(Int(values[0]), Int(values[1]), Int(values[2]));
                     break;
                 }
+                case "chips": PlayerData.GetInstance().SetMoney(Int(args)); break;
+                case "timer": PlayerData.GetInstance().SetTimerEnd(Int(args)); break;
+                case "mission":
+                {
+                    string[] mission = args.Split(' ');
+                    MissionManager missions = MissionManager.GetInstance();
+                    missions.rewards.Clear();
+                    string[] kinds = mission[1].Split(',');
+                    for (int i = 0; i < kinds.Length; ++i)
+                        missions.rewards.Add(i + 1, new MissionRewardInfo(i + 1, Int(kinds[i]), 0, 100 * (i + 1)));
+                    missions.SetStep(Int(mission[0]));
+                    break;
+                }
                 default:
                     Debug.LogError("harness unknown step " + parts[0]);
                     break;
@@ -236,6 +257,21 @@ public class ScreenHarness : MonoBehaviour
         {
             Transform found = FindBelowPanels(path);
             Report(seen, "active " + path, found != null && found.gameObject.activeInHierarchy ? "true" : "false");
+        }
+        foreach (string path in clipsWatched)
+        {
+            Transform found = FindBelowPanels(path);
+            Animation animation = found != null ? found.GetComponent<Animation>() : null;
+            string playing = "none";
+            if (animation != null)
+            {
+                foreach (AnimationState state in animation)
+                {
+                    if (animation.IsPlaying(state.name))
+                        playing = state.name;
+                }
+            }
+            Report(seen, "clip " + path, playing);
         }
     }
 

@@ -1,0 +1,22 @@
+using KorvaEngine;
+
+// The time left on the player's timer as hours, minutes and seconds, redrawn when the whole
+// seconds change.
+public class WaitCountdownLabel : MonoBehaviour
+{
+    public const string PatternKey = "WaitCountdown";
+
+    public UILabel label;
+
+    int lastShown = -1;
+
+    void Update()
+    {
+        int seconds = (int)PlayerData.GetInstance().GetTimerRemaining();
+        if (seconds == lastShown)
+            return;
+        lastShown = seconds;
+        if (label != null)
+            label.text = Localization.instance.Format(PatternKey, seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    }
+}

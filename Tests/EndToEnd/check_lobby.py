@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Runs the player headless on the screens test level (Content/Game/Screens) with a fixture for
+the lobby's counters and the mission track, then checks the harness's log and a screenshot: a
+mission table of one row draws the bar full with its one marker at the track's end, and the
+popup's close button, tapped by touch script, closes it; on the status bar a rise of the chips
+counts up along a straight line over 1.616 s with the increase clip and a fall counts down with
+the decrease clip, each followed by the idle clip; the wait countdown redraws once a second, as
+hours, minutes and seconds. The button's place comes from a first run without touches.
+
+Usage: check_lobby.py <player> <data folder>"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_screens import harness_lines  # noqa: E402
+
+WIDTH, HEIGHT = 320, 640
+FRAMES = 520
+COUNT_SECONDS = 1.616
+TIMER = 3725
+RISE = (2000, 5000, 100)
+FALL = (5000, 1500, 260)
+
+FIXTURE = """# The mission track of one row, then the lobby's status bar.
+player.money = 2000
+player.level = 7
+player.displayName = Tester
+clip = PanelLobbyStatus/SecondBalance
+at 5 mission 1 3
+at 6 open PanelPopupMissionProgress
+at 60 open PanelLobbyStatus
+at 61 timer {timer}
+at {rise_frame} chips {rise}
+at {fall_frame} chips {fall}
+"""
+SHOT_FRAME = 30
+CLOSE_FRAME = 40
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def run(player, data, work, name, touches):
+    run_data = os.path.join(work, name)
+    shutil.copytree(data, run_data)
+    with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
+        settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
+    with open(os.path.join(run_data, "ScreenFixture.txt"), "w", encoding="utf-8") as fixture:
+        fixture.write(FIXTURE.format(timer=TIMER, rise_frame=RISE[2], rise=RISE[1], fall_frame=FALL[2], fall=FALL[1]))
+    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, name + "-home"))
+    command = [player, "--data", run_data, "--frames", str(FRAMES)]
+    if touches is not None:
+        script_path = os.path.join(work, name + "-touches.txt")
+        with open(script_path, "w") as script:
+            script.write(touches)
+        command += ["--touches", script_path]
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
+    log = result.stdout.decode("utf-8", "replace")
+    if result.returncode != 0:
+        print(log[-4000:])
+        raise SystemExit("FAILED: the player exited with %d" % result.returncode)
+    return log
+
+
+def changes(lines, kind, path):
+    out = []
+    for line in lines:
+        m = re.match(r"harness frame (\d+) %s (\S+) (.*)$" % kind, line)
+        if m and m.group(2) == path:
+            out.append((int(m.group(1)), m.group(3)))
+    return out
+
+
+def check_count(values, start, end, first_frame, what):
+    """values: (frame, number) from the frame the change was seen; a straight line from start to
+    end over COUNT_SECONDS at 60 frames a second, within two frames' step."""
+    step = abs(end - start) / (COUNT_SECONDS * 60)
+    seen = [(f, v) for f, v in values if f >= first_frame]
+    check(seen and seen[-1][1] == end, "%s ends on %d: %s" % (what, end, seen[-3:]))
+    check(len([v for _, v in seen if v not in (start, end)]) > 80, "%s counts frame by frame: %d values" % (what, len(seen)))
+    for f, v in seen:
+        elapsed = (f - first_frame) / 60.0
+        expected = start + (end - start) * min(1.0, max(0.0, elapsed / COUNT_SECONDS))
+        if abs(v - expected) > 2 * step + 1:
+            check(False, "%s shows %d at frame %d, a straight count gives %.0f" % (what, v, f, expected))
+            break
+    done = [f for f, v in seen if v == end]
+    check(done and done[0] - first_frame <= COUNT_SECONDS * 60 + 3, "%s reaches %d by %.3f s: %s" % (what, end, COUNT_SECONDS, done[:1]))
+
+
+def main():
+    player, data = sys.argv[1:3]
+    work = tempfile.mkdtemp(prefix="korva-lobby-")
+    try:
+        first = harness_lines(run(player, data, work, "discover", None))
+        places = {}
+        for line in first:
+            m = re.match(r"harness frame \d+ button (\S+) (-?\d+) (-?\d+)$", line)
+            if m:
+                places[m.group(1)] = (int(m.group(2)), int(m.group(3)))
+        close = places.get("PanelPopupMissionProgress/CloseButton")
+        if close is None:
+            print("\n".join(first)[-4000:])
+            raise SystemExit("FAILED: the harness logged no place for the mission popup's close button")
+        shot = os.path.join(work, "mission.png")
+        script = "%d screenshot %s\n%d 0 began %d %d\n%d 0 ended %d %d\n" % (
+            SHOT_FRAME, shot, CLOSE_FRAME, close[0], close[1], CLOSE_FRAME + 1, close[0], close[1])
+        log = run(player, data, work, "touch", script)
+        lines = harness_lines(log)
+
+        # The mission track: the fill bar (240 wide at the popup's centre, 40 up; its sprite's
+        # filtered edge fades over its last 15 pixels) is green to its right end; the one marker's current mark (gold, 24 wide) sits at the track's end, x +120.
+        image = Image.open(shot).convert("RGB")
+        cx, cy = WIDTH // 2, HEIGHT // 2
+
+        def green(p):
+            return p[1] > 120 and p[1] > p[0] + 50 and p[1] > p[2] + 50
+
+        def gold(p):
+            return p[0] > 200 and p[1] > 150 and p[2] < 100
+
+        bar_y = cy - 40
+        check(all(green(image.getpixel((x, bar_y))) for x in range(cx - 100, cx + 101, 10)),
+              "the one-row bar is full: %s" % [image.getpixel((x, bar_y)) for x in range(cx - 110, cx + 111, 44)])
+        mark_y = cy - 70
+        check(gold(image.getpixel((cx + 120 + 10, mark_y))) and not gold(image.getpixel((cx - 120 + 10, mark_y))),
+              "the marker sits at the track's end: %s, %s" % (image.getpixel((cx + 130, mark_y)), image.getpixel((cx - 110, mark_y))))
+        reward = [t for _, t in changes(lines, "label", "PanelPopupMissionProgress/Reward/Kind3/Amount")]
+        check(reward == ["x100"], "the current reward reads %s" % reward)
+        states = changes(lines, "panel", "PanelPopupMissionProgress")
+        check(any(s == "hidden" and CLOSE_FRAME < f < CLOSE_FRAME + 30 for f, s in states), "the close button closed it: %s" % states)
+
+        # The chips: a rise and a fall.
+        balance = [(f, int(t)) for f, t in changes(lines, "label", "PanelLobbyStatus/SecondBalance/SecondBalanceLabel")]
+        clips = changes(lines, "clip", "PanelLobbyStatus/SecondBalance")
+        check(balance and balance[0][1] == RISE[0], "the bar opens on the record's chips: %s" % balance[:2])
+        rise_seen = min([f for f, v in balance if RISE[0] < v <= RISE[1]] or [0])
+        fall_seen = min([f for f, v in balance if f > FALL[2] and v < FALL[0]] or [0])
+        check_count([x for x in balance if x[0] < FALL[2]], RISE[0], RISE[1], rise_seen - 1, "the rise")
+        check_count(balance, FALL[0], FALL[1], fall_seen - 1, "the fall")
+
+        def clip_at(frame):
+            playing = "none"
+            for f, c in clips:
+                if f <= frame:
+                    playing = c
+            return playing
+
+        check(clip_at(RISE[2] + 2).startswith("BalanceIncrease"), "the rise plays %s: %s" % (clip_at(RISE[2] + 2), clips))
+        check(clip_at(RISE[2] + 60).startswith("BalanceIdle"), "then the idle clip: %s" % clips)
+        check(clip_at(FALL[2] + 2).startswith("BalanceDecrease"), "the fall plays %s: %s" % (clip_at(FALL[2] + 2), clips))
+        check(not any(c.startswith("BalanceDecrease") for f, c in clips if f < FALL[2]), "no decrease clip before the fall: %s" % clips)
+
+        # The countdown: once a second, one second less each time.
+        countdown = [(f, t) for f, t in changes(lines, "label", "PanelLobbyStatus/WaitLabel") if f > 61]
+        check(len(countdown) >= 6, "the countdown redrew %d times" % len(countdown))
+        for (f0, t0), (f1, t1) in zip(countdown, countdown[1:]):
+            check(59 <= f1 - f0 <= 61, "the countdown redrew after %d frames (%s to %s)" % (f1 - f0, t0, t1))
+        if countdown:
+            s = TIMER - 1
+            expected = ["%02d:%02d:%02d" % ((s - i) // 3600, (s - i) % 3600 // 60, (s - i) % 60) for i in range(len(countdown))]
+            check([t for _, t in countdown] == expected, "the countdown read %s, expected %s" % ([t for _, t in countdown][:4], expected[:4]))
+
+        errors = [l for l in log.splitlines() if "harness" in l and ("cannot read" in l or "failed" in l or "unknown" in l or "no panel" in l)]
+        check(not errors, "harness errors: %s" % errors)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print("\n".join("FAILED: " + f for f in failures))
+        return 1
+    print("lobby: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
