@@ -5,7 +5,8 @@ mission table of one row draws the bar full with its one marker at the track's e
 popup's close button, tapped by touch script, closes it; on the status bar a rise of the chips
 counts up along a straight line over 1.616 s with the increase clip and a fall counts down with
 the decrease clip, each followed by the idle clip; the wait countdown redraws once a second, as
-hours, minutes and seconds. The button's place comes from a first run without touches.
+hours, minutes and seconds; the level popup names the next bonus level, how far it is and its
+note, and its reward text of eight characters takes the short label, nine the long. The button's place comes from a first run without touches.
 
 Usage: check_lobby.py <player> <data folder>"""
 import os
@@ -38,7 +39,35 @@ at 60 open PanelLobbyStatus
 at 61 timer {timer}
 at {rise_frame} chips {rise}
 at {fall_frame} chips {fall}
+# The level popup: level 5 a bonus level paying 123456789 (nine characters), level 7 one paying
+# 12345678 (eight), opened at levels 3, 4, 5 and 7.
+watch = PanelPopupLevelInfo/FarBonus
+watch = PanelPopupLevelInfo/Reward/FirstRewardBox/ShortFrame
+watch = PanelPopupLevelInfo/Reward/FirstRewardBox/LongFrame
+at 380 levelrow 4 500 0 0 1
+at 380 levelrow 5 123456789 0 0 2
+at 380 levelrow 6 0 50 0 1
+at 380 levelrow 7 12345678 0 0 3
+at 381 level 3
+at 382 open PanelPopupLevelInfo
+at 400 close PanelPopupLevelInfo
+at 401 level 4
+at 402 open PanelPopupLevelInfo
+at 420 close PanelPopupLevelInfo
+at 421 level 5
+at 422 open PanelPopupLevelInfo
+at 440 close PanelPopupLevelInfo
+at 441 level 7
+at 442 open PanelPopupLevelInfo
 """
+# Per opening: its frame, then the distance, bonus level, note and reward texts and which frame
+# shows (far-bonus object, short frame, long frame), as the popup's rules give them.
+LEVEL_OPENINGS = [
+    (382, "2 levels to the bonus level", "5", "At level 5: x2", ("", "123456789"), (True, False, True)),
+    (402, "The next level is a bonus level!", "5", "Level 5 pays x2!", ("", "123456789"), (False, False, True)),
+    (422, "2 levels to the bonus level", "7", "At level 7: x3", ("12345678", ""), (True, True, False)),
+    (442, "The next level is a bonus level!", "0", "", None, None),
+]
 SHOT_FRAME = 30
 CLOSE_FRAME = 40
 
@@ -162,14 +191,39 @@ def main():
         check(not any(c.startswith("BalanceDecrease") for f, c in clips if f < FALL[2]), "no decrease clip before the fall: %s" % clips)
 
         # The countdown: once a second, one second less each time.
-        countdown = [(f, t) for f, t in changes(lines, "label", "PanelLobbyStatus/WaitLabel") if f > 61]
-        check(len(countdown) >= 6, "the countdown redrew %d times" % len(countdown))
+        # (Until the level popup takes the status bar's place at frame 382.)
+        countdown = [(f, t) for f, t in changes(lines, "label", "PanelLobbyStatus/WaitLabel") if 61 < f < 380]
+        check(len(countdown) >= 5, "the countdown redrew %d times" % len(countdown))
         for (f0, t0), (f1, t1) in zip(countdown, countdown[1:]):
             check(59 <= f1 - f0 <= 61, "the countdown redrew after %d frames (%s to %s)" % (f1 - f0, t0, t1))
         if countdown:
             s = TIMER - 1
             expected = ["%02d:%02d:%02d" % ((s - i) // 3600, (s - i) % 3600 // 60, (s - i) % 60) for i in range(len(countdown))]
             check([t for _, t in countdown] == expected, "the countdown read %s, expected %s" % ([t for _, t in countdown][:4], expected[:4]))
+
+        # The level popup at each opening, from what the log says by the opening's end.
+        def state_at(kind, path, frame):
+            value = None
+            for f, t in changes(lines, kind, path):
+                if f <= frame:
+                    value = t
+            return value
+
+        level = "PanelPopupLevelInfo/"
+        for frame, distance, bonus, note, texts, shown in LEVEL_OPENINGS:
+            at = frame + 10
+            got = (state_at("label", level + "DistanceLabel", at), state_at("label", level + "BonusLevelLabel", at),
+                   state_at("label", level + "BonusNoteLabel", at) or "")
+            check(got == (distance, bonus, note), "the level popup opened at frame %d reads %s, expected %s" % (frame, got, (distance, bonus, note)))
+            if texts is not None:
+                # A label is logged only while shown: the shown frame's label holds the text.
+                short_text = state_at("label", level + "Reward/FirstRewardBox/ShortFrame/ShortRewardLabel", at) or ""
+                long_text = state_at("label", level + "Reward/FirstRewardBox/LongFrame/LongRewardLabel", at) or ""
+                reward = (short_text if shown[1] else "", long_text if shown[2] else "")
+                check(reward == texts, "the reward at frame %d reads %s, expected %s (eight characters short, nine long)" % (frame, reward, texts))
+                frames = tuple(state_at("active", level + p, at) == "true" for p in
+                               ("FarBonus", "Reward/FirstRewardBox/ShortFrame", "Reward/FirstRewardBox/LongFrame"))
+                check(frames == shown, "far bonus, short and long frames at frame %d: %s, expected %s" % (frame, frames, shown))
 
         errors = [l for l in log.splitlines() if "harness" in l and ("cannot read" in l or "failed" in l or "unknown" in l or "no panel" in l)]
         check(not errors, "harness errors: %s" % errors)

@@ -203,10 +203,34 @@ def mission_popup():
          obj("TrackEnd", [transform(120, 0)]), marker, reward, button("CloseButton", 0, -95, "OK")])
 
 
+def level_info_popup():
+    name = "PanelPopupLevelInfo"
+    reward = obj("Reward", [transform(0, -30), script("LevelRewardView", {
+        "firstRewardBox": ref(name, "Reward/FirstRewardBox"), "otherRewardBox": ref(name, "Reward/OtherRewardBox"),
+        "shortRewardLabel": ref(name, "Reward/FirstRewardBox/ShortFrame/ShortRewardLabel", "UILabel"),
+        "longRewardLabel": ref(name, "Reward/FirstRewardBox/LongFrame/LongRewardLabel", "UILabel"),
+        "shortLabelFrame": ref(name, "Reward/FirstRewardBox/ShortFrame"), "longLabelFrame": ref(name, "Reward/FirstRewardBox/LongFrame"),
+        "otherRewardLabel": ref(name, "Reward/OtherRewardBox/OtherRewardLabel", "UILabel")})], [
+        obj("FirstRewardBox", [transform()], [
+            obj("ShortFrame", [transform()], [sprite("Face", 0, 0, 120, 30, "frame", depth=1), label("ShortRewardLabel", 0, 0)]),
+            obj("LongFrame", [transform()], [sprite("Face", 0, 0, 220, 30, "frame", depth=1), label("LongRewardLabel", 0, 0)])]),
+        obj("OtherRewardBox", [transform()], [label("OtherRewardLabel", 0, 0)])])
+    close = button("CloseButton", 0, -100, "OK")
+    close["components"].append(script("ClickCloser"))
+    return obj(name, [transform(), script("UIPanel"), script("PanelPopupLevelInfo", {
+        "distanceLabel": ref(name, "DistanceLabel", "UILabel"), "currentLevelLabel": ref(name, "CurrentLevelLabel", "UILabel"),
+        "nextLevelLabel": ref(name, "NextLevelLabel", "UILabel"), "bonusLevelLabel": ref(name, "BonusLevelLabel", "UILabel"),
+        "farBonusObject": ref(name, "FarBonus"), "reward": ref(name, "Reward", "LevelRewardView"),
+        "bonusNoteLabel": ref(name, "BonusNoteLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 260), label("DistanceLabel", 0, 100, width=280), label("CurrentLevelLabel", -90, 60),
+         label("NextLevelLabel", 0, 60), obj("FarBonus", [transform(45, 60)], [label("Dots", 0, 0, "...")]),
+         label("BonusLevelLabel", 90, 60), reward, label("BonusNoteLabel", 0, -65, width=280), close])
+
+
 def level():
     centre = "UI Root/UI Camera/Centre"
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
-              "PanelLobbyStatus", "PanelPopupMissionProgress"]
+              "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     root = obj("UI Root", [script("UIRoot", {"manualHeight": 640, "minimumHeight": 100})], [
@@ -254,6 +278,7 @@ def main():
         write(folder, "Clips/%s.asset" % clip, balance_clip(grow))
     write(folder, "Prefabs/PanelLobbyStatus.prefab", lobby_status())
     write(folder, "Prefabs/PanelPopupMissionProgress.prefab", mission_popup())
+    write(folder, "Prefabs/PanelPopupLevelInfo.prefab", level_info_popup())
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

@@ -29,6 +29,8 @@ namespace KorvaGame.Tests
             for (int i = 0; i < kinds.Length; ++i)
                 missions.rewards.Add(i + 1, new MissionRewardInfo(i + 1, kinds[i], 0, 100 * (i + 1)));
             missions.SetStep(step);
+            // The period's end resets the step: not during the test.
+            missions.SetTimer(3600f);
         }
 
         GameObject[] KindIcons(GameObject parent)

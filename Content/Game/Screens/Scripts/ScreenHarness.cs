@@ -19,7 +19,8 @@ using KorvaEngine;
 // message.period <start> <end> <text>, message.server <kind> <text> (with the handler a "pending"
 // step left), message.texts <a>|<b>, pending, reply (opens the reply popup and listens to it),
 // reward <a> <b> <c>, chips <n> (the chips as the server's message sets them), timer <seconds>,
-// mission <step> <kind>,<kind>... (one reward row a kind, steps from 1). "clip = <path below a
+// mission <step> <kind>,<kind>... (one reward row a kind, steps from 1), levelrow <level> <reward a>
+// <b> <c> <bonus>, level <n> (the player's), close <panel>. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line.
 public class ScreenHarness : MonoBehaviour
 {
@@ -181,6 +182,24 @@ public class ScreenHarness : MonoBehaviour
                     break;
                 }
                 case "chips": PlayerData.GetInstance().SetMoney(Int(args)); break;
+                case "level": PlayerData.GetInstance().level = Int(args); break;
+                case "levelrow":
+                {
+                    string[] row = args.Split(' ');
+                    int rowLevel = Int(row[0]);
+                    AccountInfoManager.GetInstance().AddLevel(new AccountInfoManager.LevelInfo(rowLevel, rowLevel, 100,
+                        Int(row[1]), Int(row[2]), Int(row[3]), Int(row[4])));
+                    break;
+                }
+                case "close":
+                {
+                    PanelBase shown = FindPanel(args);
+                    if (shown == null)
+                        Debug.LogError("harness no panel named " + args);
+                    else
+                        shown.Close();
+                    break;
+                }
                 case "timer": PlayerData.GetInstance().SetTimerEnd(Int(args)); break;
                 case "mission":
                 {
@@ -191,6 +210,7 @@ public class ScreenHarness : MonoBehaviour
                     for (int i = 0; i < kinds.Length; ++i)
                         missions.rewards.Add(i + 1, new MissionRewardInfo(i + 1, Int(kinds[i]), 0, 100 * (i + 1)));
                     missions.SetStep(Int(mission[0]));
+                    missions.SetTimer(24 * 60 * 60);
                     break;
                 }
                 default:
