@@ -121,6 +121,7 @@ public partial class Tween : MonoBehaviour
         public const string alpha = "alpha";
         public const string withchildren = "withchildren";
         public const string audiosource = "audiosource";
+        public const string audioclip = "audioclip";
         public const string volume = "volume";
         public const string pitch = "pitch";
         public const string path = "path";
@@ -300,6 +301,8 @@ public partial class Tween : MonoBehaviour
         if (!isPaused)
             return;
         isPaused = false;
+        // A real-time tween would otherwise count the time spent paused on its next step.
+        lastRealTime = Time.realtimeSinceStartup;
         if (delay > 0f)
         {
             resumeAfterDelay = true;
@@ -406,6 +409,36 @@ public partial class Tween : MonoBehaviour
     {
         switch (kind)
         {
+        case Words.value:
+            PrepareValueTargets();
+            break;
+        case Words.look:
+            if (variant == Words.to)
+            {
+                PrepareLook();
+                applyStep = StepLook;
+            }
+            break;
+        case Words.shake:
+            PrepareShake();
+            break;
+        case Words.punch:
+            PreparePunch();
+            break;
+        case Words.audio:
+            if (variant == Words.to)
+                PrepareAudio();
+            break;
+        case Words.oneshot:
+            PrepareOneShot();
+            break;
+        case Words.color:
+            if (variant == Words.to)
+            {
+                PrepareColor();
+                applyStep = StepColor;
+            }
+            break;
         case Words.move:
             switch (variant)
             {
@@ -477,6 +510,9 @@ public partial class Tween : MonoBehaviour
                 ResolveConflicts();
                 PrepareTargets();
             }
+            // Given way to another tween, or found nothing to drive: nothing may touch it now.
+            if (disposed)
+                return;
             if (kind == Words.oneshot && audioSource != null)
                 audioSource.PlayOneShot(audioSource.clip, 1f);
             isRunning = true;

@@ -22,6 +22,7 @@ namespace KorvaGame.Tests
         {
             Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
             TweenReceiver.Calls.Clear();
+            TweenReceiver.Values.Clear();
         }
 
         [TearDown]

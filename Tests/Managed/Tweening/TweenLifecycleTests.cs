@@ -272,7 +272,7 @@ namespace KorvaGame.Tests
         public void AValueTweenEarlierOnTheObjectStopsTheConflictRule()
         {
             GameObject cube = Make("Cube");
-            Tween.Launch(cube, Tween.MakeArgs("kind", "value", "variant", "float", "duration", 5f));
+            Tween.Launch(cube, Tween.MakeArgs("kind", "value", "variant", "float", "from", 0f, "to", 1f, "duration", 5f));
             Tween.MoveTo(cube, new Vector3(5, 0, 0), 1f);
             RunFrames(2);
             Tween.MoveTo(cube, new Vector3(-5, 0, 0), 1f);

@@ -7,6 +7,8 @@ namespace KorvaGame.Tests
     public class TweenReceiver : MonoBehaviour
     {
         public static readonly List<string> Calls = new List<string>();
+        // The update parameters of value tweens, as received.
+        public static readonly List<object> Values = new List<object>();
 
         public static string Take()
         {
@@ -23,5 +25,6 @@ namespace KorvaGame.Tests
         void OnTweenStart() { Record("start", null); }
         void OnTweenComplete() { Record("complete", null); }
         void OnTweenCompleteWith(object value) { Record("complete", value); }
+        void OnTweenValue(object value) { Values.Add(value); }
     }
 }

@@ -9,7 +9,12 @@
   tween_oracle.py approach DISTANCE SMOOTHTIME DT1 DT2 ...
       the distance covered after each frame by a damped approach from a standing start: each
       frame leaves r of the remaining distance, r = (1 + x) / (1 + x + 0.48 x^2 + 0.235 x^3),
-      x = 2 DT / SMOOTHTIME (at a steady DT, DISTANCE (1 - r^n) after n frames)."""
+      x = 2 DT / SMOOTHTIME (at a steady DT, DISTANCE (1 - r^n) after n frames).
+  tween_oracle.py value START END DURATION DT1 DT2 ...
+      the update parameters of a 1-D value tween with the overshooting outBack curve, frame by
+      frame as for move: after the last step, the completion's end value.
+  tween_oracle.py punch AMPLITUDE T1 T2 ...
+      the punch swing at each percentage: AMPLITUDE 2^(-10 t) sin(2 pi t / 0.3), 0 at 0 and 1."""
 import struct
 import sys
 
@@ -47,10 +52,35 @@ def approach(distance, smooth_time, *frame_seconds):
     return covered
 
 
+def value(start, end, duration, *frame_seconds):
+    from easing_oracle import out_back
+    duration = f32(duration)
+    running, percentage = 0.0, 0.0
+    values = []
+    for dt in frame_seconds:
+        if not percentage < 1:
+            values.append(end)
+            break
+        values.append(out_back(percentage, start, end - start, 1.0))
+        running = f32(running + f32(dt))
+        percentage = f32(running / duration)
+    return values
+
+
+def punch(amplitude, *percentages):
+    import math
+    return [0.0 if t in (0.0, 1.0) else amplitude * 2 ** (-10 * t) * math.sin(t * 2 * math.pi / 0.3)
+            for t in percentages]
+
+
 def main():
     kind, args = sys.argv[1], [float(a) for a in sys.argv[2:]]
     if kind == "move":
         values = move(*args)
+    elif kind == "punch":
+        values = punch(*args)
+    elif kind == "value":
+        values = value(*args)
     elif kind == "approach":
         values = approach(*args)
     else:
