@@ -2,13 +2,18 @@
 """check_tween_run.py PLAYER DATA_FOLDER PNG_TOOLS_FOLDER
 
 Runs the player headless on a copy of the tween level's data folder with a clock of 60 frames per
-second (ShellSettings.txt: frameRate = 60) and a tap in frame 3, which makes the level's probe
+second (ShellSettings.txt: a 320 x 480 device, frameRate = 60) and a tap in frame 3, which makes the level's probe
 start Tween.MoveTo(cube, (10, 0, 0), 1). Checks what the probe printed against a Python model of
 the tween: the first running frame applies percentage 0, every later one the percentage reached
 in the frame before (outExpo, c (1 - 2^(-10 p)) + s, the running time summed in singles), the
 completing frame puts the cube exactly on (10, 0, 0), and the complete message arrives once,
 after the tween has left the registry. Then checks the last frame's screenshot: the cube is drawn
-where (10, 0, 0) projects and no longer where (0, 0, 0) does."""
+where (10, 0, 0) projects and no longer where (0, 0, 0) does.
+
+A second run taps the right of the landscape screen (480 x 320): the probe creates the camera
+fade object, which must show a screen-sized opaque black ARGB32 texture at z 999999 with colour
+alpha 0; a second create returns nothing; CameraFadeTo(1, 1) raises the alpha to exactly 1 (linear,
+so about half-way after half a second), and the last frame read back is black."""
 import math
 import os
 import shutil
@@ -64,7 +69,7 @@ def main():
         copy = os.path.join(folder, "Data")
         shutil.copytree(data, copy)
         with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
-            settings.write("frameRate = 60\n")
+            settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = 60\n")
         shot = os.path.join(folder, "frame.png")
         run = subprocess.run([player, "--data", copy, "--frames", "90", "--touches", os.path.join(here, "Tween", "tap.txt"),
                               "--screenshot", shot], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
@@ -128,6 +133,32 @@ def main():
                                                                                  pixel(start_column, start_row)))
         print("tween run: %d steps match the model, complete in frame %d, cube drawn at (%d, %d)" %
               (len(expected), done, end_column, end_row))
+
+        fade_shot = os.path.join(folder, "fade.png")
+        run = subprocess.run([player, "--data", copy, "--frames", "90", "--touches", os.path.join(here, "Tween", "fade.txt"),
+                              "--screenshot", fade_shot], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+        output = run.stdout.decode("utf-8", "replace")
+        if run.returncode != 0:
+            fail("the fade run ended with status %d" % run.returncode, output)
+        lines = [line[len("TweenProbe: "):] for line in output.splitlines() if line.startswith("TweenProbe: ")]
+        created = [line for line in lines if line.startswith("fade screen")]
+        want = "fade screen 480x320 texture 480x320 ARGB32 pixel 0 0 0 1 z 999999 alpha 0"
+        if created != [want]:
+            fail("the fade object: %s, expected %r" % (created, want), output)
+        if "second create nothing" not in lines or "fading registry 1" not in lines:
+            fail("a second create must return nothing and one fade tween run", output)
+        alphas = [float(line.split()[4]) for line in lines if line.startswith("fade frame")]
+        if len(alphas) < 70 or alphas[-1] != 1.0:
+            fail("the fade did not reach alpha 1: %s" % alphas[-5:], output)
+        if not any(0.4 < a < 0.6 for a in alphas) or any(b < a for a, b in zip(alphas, alphas[1:])):
+            fail("the alpha must rise steadily through one half: %s" % alphas, output)
+        header, rows, step = compare_png.read(fade_shot)
+        width, height = header[0], header[1]
+        for column, row in ((0, 0), (width - 1, height - 1), (width // 2, height // 2)):
+            colour = tuple(rows[row][column * step:column * step + 3])
+            if max(colour) > 1:
+                fail("the faded frame is not black at (%d, %d): %s" % (column, row, colour))
+        print("fade run: %dx%d black after %d frames" % (width, height, len(alphas)))
 
 
 main()

@@ -3,12 +3,15 @@ using System.Globalization;
 using KorvaEngine;
 
 // On the first touch moves the cube to (10, 0, 0) in one second with Tween.MoveTo, then prints
-// every frame's delta time, the cube's x and its tween count; every line it prints begins with
-// "TweenProbe: ".
+// every frame's delta time, the cube's x and its tween count. A first touch on the right of the
+// screen instead creates the camera fade object, prints what it shows, tries a second one, and
+// fades the screen to black in one second, printing the fade's alpha every frame. Every line it
+// prints begins with "TweenProbe: ".
 public class TweenProbe : MonoBehaviour
 {
     GameObject m_Cube;
     bool m_Launched;
+    GameObject m_Fade;
 
     void Start()
     {
@@ -25,6 +28,11 @@ public class TweenProbe : MonoBehaviour
             if (touch.phase != TouchPhase.Began)
                 continue;
             m_Launched = true;
+            if (touch.position.x > Screen.width * 0.75f)
+            {
+                StartFade();
+                return;
+            }
             Tween.MoveTo(m_Cube, Tween.MakeArgs("position", new Vector3(10, 0, 0), "duration", 1f,
                                                 "completemessage", "OnMoveComplete", "completemessagetarget", gameObject));
             Report("launched in frame " + Time.frameCount + " registry " + Tween.registry.Count);
@@ -32,8 +40,26 @@ public class TweenProbe : MonoBehaviour
         }
     }
 
+    void StartFade()
+    {
+        m_Fade = Tween.CreateCameraFade();
+        var texture = (Texture2D)m_Fade.guiTexture.texture;
+        Color corner = texture.GetPixel(0, 0);
+        Report("fade screen " + Screen.width + "x" + Screen.height + " texture " + texture.width + "x" + texture.height + " " +
+               texture.format + " pixel " + Exact(corner.r) + " " + Exact(corner.g) + " " + Exact(corner.b) + " " + Exact(corner.a) +
+               " z " + Exact(m_Fade.transform.position.z) + " alpha " + Exact(m_Fade.guiTexture.color.a));
+        Report("second create " + (Tween.CreateCameraFade() == null ? "nothing" : "an object"));
+        Tween.CameraFadeTo(1f, 1f);
+        Report("fading registry " + Tween.Count("colorto"));
+    }
+
     void LateUpdate()
     {
+        if (m_Fade != null)
+        {
+            Report("fade frame " + Time.frameCount + " alpha " + Exact(m_Fade.guiTexture.color.a) + " tweens " + Tween.Count());
+            return;
+        }
         if (m_Launched)
             Report("frame " + Time.frameCount + " dt " + Exact(Time.deltaTime) + " x " + Exact(m_Cube.transform.position.x) +
                    " tweens " + m_Cube.GetComponents(typeof(Tween)).Length);
