@@ -13,7 +13,10 @@ where (10, 0, 0) projects and no longer where (0, 0, 0) does.
 A second run taps the right of the landscape screen (480 x 320): the probe creates the camera
 fade object, which must show a screen-sized opaque black ARGB32 texture at z 999999 with colour
 alpha 0; a second create returns nothing; CameraFadeTo(1, 1) raises the alpha to exactly 1 (linear,
-so about half-way after half a second), and the last frame read back is black."""
+so about half-way after half a second), and the last frame read back is black. The example
+components added in that run normalise their mixed-case keys, integer and doubles: the move
+example eases out to x 2 and back (in-out expo, no overshoot), the rotate example turns a quarter
+turn about x past 90 degrees (in-out back overshoots) and back, and the information example logs."""
 import math
 import os
 import shutil
@@ -135,7 +138,7 @@ def main():
               (len(expected), done, end_column, end_row))
 
         fade_shot = os.path.join(folder, "fade.png")
-        run = subprocess.run([player, "--data", copy, "--frames", "90", "--touches", os.path.join(here, "Tween", "fade.txt"),
+        run = subprocess.run([player, "--data", copy, "--frames", "200", "--touches", os.path.join(here, "Tween", "fade.txt"),
                               "--screenshot", fade_shot], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:
@@ -159,6 +162,28 @@ def main():
             if max(colour) > 1:
                 fail("the faded frame is not black at (%d, %d): %s" % (column, row, colour))
         print("fade run: %dx%d black after %d frames" % (width, height, len(alphas)))
+
+        moves, turns = [], []
+        for line in lines:
+            if line.startswith("example frame"):
+                words = line.split()
+                moves.append(float(words[5]))
+                turns.append(math.degrees(math.atan2(-float(words[7]), float(words[8]))))
+        # In-out expo ends its pass at (1 - 2^-11) of the way, x 1.99902.
+        top = max(range(len(moves)), key=lambda i: moves[i])
+        if abs(moves[top] - 2 * (1 - 2 ** -11)) > 1e-4 or min(moves) < -1e-5 or min(moves[top:]) > 0.05:
+            fail("the move example must ease to x 2 and back: top %r, lowest after it %r, lowest %r" %
+                 (moves[top], min(moves[top:]), min(moves)))
+        if moves[:6] != [0.0] * 6:
+            fail("the move example waits its delay of 0.1 s: %s" % moves[:8])
+        peak = max(turns)
+        crest = turns.index(peak)
+        if not 90.5 < peak < 120 or min(turns[crest:]) > 10:
+            fail("the rotate example must overshoot a quarter turn and come back: peak %r, lowest after it %r" %
+                 (peak, min(turns[crest:])))
+        if not any("Tween examples:" in line for line in output.splitlines()):
+            fail("the information example logged nothing", output)
+        print("examples: move peak x %r, turn peak %.2f degrees" % (moves[top], peak))
 
 
 main()

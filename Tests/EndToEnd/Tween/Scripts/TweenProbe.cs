@@ -5,13 +5,16 @@ using KorvaEngine;
 // On the first touch moves the cube to (10, 0, 0) in one second with Tween.MoveTo, then prints
 // every frame's delta time, the cube's x and its tween count. A first touch on the right of the
 // screen instead creates the camera fade object, prints what it shows, tries a second one, and
-// fades the screen to black in one second, printing the fade's alpha every frame. Every line it
+// fades the screen to black in one second, printing the fade's alpha every frame; it also adds the
+// tween example components and prints where they move and turn. Every line it
 // prints begins with "TweenProbe: ".
 public class TweenProbe : MonoBehaviour
 {
     GameObject m_Cube;
     bool m_Launched;
     GameObject m_Fade;
+    GameObject m_MoveExample;
+    GameObject m_RotateExample;
 
     void Start()
     {
@@ -51,6 +54,12 @@ public class TweenProbe : MonoBehaviour
         Report("second create " + (Tween.CreateCameraFade() == null ? "nothing" : "an object"));
         Tween.CameraFadeTo(1f, 1f);
         Report("fading registry " + Tween.Count("colorto"));
+        // The examples, added by name as a scene would have them.
+        m_MoveExample = new GameObject("Move example");
+        m_MoveExample.AddComponent("TweenMoveExample");
+        m_RotateExample = new GameObject("Rotate example");
+        m_RotateExample.AddComponent("TweenRotateExample");
+        new GameObject("Example info").AddComponent("TweenExampleInfo");
     }
 
     void LateUpdate()
@@ -58,6 +67,9 @@ public class TweenProbe : MonoBehaviour
         if (m_Fade != null)
         {
             Report("fade frame " + Time.frameCount + " alpha " + Exact(m_Fade.guiTexture.color.a) + " tweens " + Tween.Count());
+            Vector3 forward = m_RotateExample.transform.forward;
+            Report("example frame " + Time.frameCount + " move x " + Exact(m_MoveExample.transform.position.x) + " forward " +
+                   Exact(forward.y) + " " + Exact(forward.z));
             return;
         }
         if (m_Launched)
