@@ -8,7 +8,9 @@ the tween: the first running frame applies percentage 0, every later one the per
 in the frame before (outExpo, c (1 - 2^(-10 p)) + s, the running time summed in singles), the
 completing frame puts the cube exactly on (10, 0, 0), and the complete message arrives once,
 after the tween has left the registry. Then checks the last frame's screenshot: the cube is drawn
-where (10, 0, 0) projects and no longer where (0, 0, 0) does.
+where (10, 0, 0) projects and no longer where (0, 0, 0) does. The same tap tweens a lit cube's
+colour with an overshooting curve to that of a reference cube beside it: its material ends exactly
+on the colour and both are drawn alike within 1/255.
 
 A second run taps the right of the landscape screen (480 x 320): the probe creates the camera
 fade object, which must show a screen-sized opaque black ARGB32 texture at z 999999 with colour
@@ -134,6 +136,14 @@ def main():
         if differs(pixel(start_column, start_row)):
             fail("something is still drawn at (0, 0, 0): pixel (%d, %d) is %s" % (start_column, start_row,
                                                                                  pixel(start_column, start_row)))
+        # The driven cube's colour tween ended exactly on the reference cube's colour: drawn alike.
+        colours = [[float(w) for w in line.split()[2:]] for line in lines if line.startswith("driven colour")]
+        if colours != [[f32(0.7), f32(0.3), f32(0.9), 1.0]]:
+            fail("the driven cube's material does not hold the end colour exactly: %s" % colours, output)
+        driven, reference = project(-1, 6, -0.5, width, height), project(3, 6, -0.5, width, height)
+        got, want = pixel(*driven), pixel(*reference)
+        if not differs(want) or max(abs(a - b) for a, b in zip(got, want)) > 1:
+            fail("the driven cube at %s is %s, the reference at %s %s" % (driven, got, reference, want))
         print("tween run: %d steps match the model, complete in frame %d, cube drawn at (%d, %d)" %
               (len(expected), done, end_column, end_row))
 

@@ -2,7 +2,8 @@ using System;
 using System.Globalization;
 using KorvaEngine;
 
-// On the first touch moves the cube to (10, 0, 0) in one second with Tween.MoveTo, then prints
+// On the first touch moves the cube to (10, 0, 0) in one second with Tween.MoveTo and tweens the
+// driven cube's colour to that of the reference cube, then prints
 // every frame's delta time, the cube's x and its tween count. A first touch on the right of the
 // screen instead creates the camera fade object, prints what it shows, tries a second one, and
 // fades the screen to black in one second, printing the fade's alpha every frame; it also adds the
@@ -39,6 +40,8 @@ public class TweenProbe : MonoBehaviour
             Tween.MoveTo(m_Cube, Tween.MakeArgs("position", new Vector3(10, 0, 0), "duration", 1f,
                                                 "completemessage", "OnMoveComplete", "completemessagetarget", gameObject));
             Report("launched in frame " + Time.frameCount + " registry " + Tween.registry.Count);
+            // The driven cube's colour overshoots on the way and must end exactly on its reference's.
+            Tween.ColorTo(GameObject.Find("Driven"), Tween.MakeArgs("color", new Color(0.7f, 0.3f, 0.9f, 1f), "duration", 0.5f, "ease", "outElastic"));
             return;
         }
     }
@@ -81,6 +84,8 @@ public class TweenProbe : MonoBehaviour
     {
         Report("complete in frame " + Time.frameCount + " registry " + Tween.registry.Count + " x " +
                Exact(m_Cube.transform.position.x));
+        Color driven = GameObject.Find("Driven").renderer.material.color;
+        Report("driven colour " + Exact(driven.r) + " " + Exact(driven.g) + " " + Exact(driven.b) + " " + Exact(driven.a));
     }
 
     // A single's exact value.
