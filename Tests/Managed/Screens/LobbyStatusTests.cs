@@ -61,6 +61,10 @@ namespace KorvaGame.Tests
             status.firstShopButton = Button(root, "FirstShopButton");
             status.secondShopButton = Button(root, "SecondShopButton");
             status.playerButton = Button(root, "PlayerButton");
+            GameObject badge = Child(root, "InviteBadge");
+            status.inviteBadge = badge.AddComponent<InviteFriendBadge>();
+            status.inviteBadge.nameLabel = Label(badge, "NameLabel");
+            badge.SetActive(false);
             root.SetActive(false);
             return status;
         }
@@ -159,6 +163,33 @@ namespace KorvaGame.Tests
             bar.Enable();
             RunFrames(2);
             Assert.IsTrue(bar.balanceAnimation.IsPlaying("increase"));
+        }
+
+        [Test]
+        public void TheInvitationBadgeShowsTheInvitedFriendOnlyWhileInvitingToAMatch()
+        {
+            PanelLobbyStatus status = StatusBar();
+            MatchInvite.Discard();
+            MatchInvite.GetInstance().SetOutgoing("bob-login", 12, "Bob", "", "gold");
+            GameModeState.GetInstance().SetMode(0);
+            try
+            {
+                PanelManager.ShowPanel(status);
+                RunFrames(2);
+                Assert.IsFalse(status.inviteBadge.IsShown(), "not in the friend-match mode");
+                GameModeState.GetInstance().SetMode(PanelLobbyStatus.InviteModeState);
+                RunFrames(2);
+                Assert.IsTrue(status.inviteBadge.IsShown());
+                Assert.AreEqual("Bob", status.inviteBadge.nameLabel.text);
+                MatchInvite.GetInstance().Clear();
+                RunFrames(2);
+                Assert.IsFalse(status.inviteBadge.IsShown(), "the invitation's end hides it");
+            }
+            finally
+            {
+                GameModeState.GetInstance().SetMode(0);
+                MatchInvite.Discard();
+            }
         }
 
         [TestCase(0, 100, 0f)]
