@@ -18,7 +18,9 @@ alpha 0; a second create returns nothing; CameraFadeTo(1, 1) raises the alpha to
 so about half-way after half a second), and the last frame read back is black. The example
 components added in that run normalise their mixed-case keys, integer and doubles: the move
 example eases out to x 2 and back (in-out expo, no overshoot), the rotate example turns a quarter
-turn about x past 90 degrees (in-out back overshoots) and back, and the information example logs."""
+turn about x past 90 degrees (in-out back overshoots) and back, and the information example logs.
+A one-shot of a 3 s 440 Hz tone at pitch 2 on an object without a source adds one (play-on-awake
+off), lasts 1.5 s on the clock, and the WAV capture holds the tone once, 1.5 s of 880 Hz."""
 import math
 import os
 import shutil
@@ -26,6 +28,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import wave
 
 sys.path.insert(0, sys.argv[3])
 import compare_png  # noqa: E402  (reads PNG files with struct and zlib only)
@@ -53,6 +56,19 @@ def model(seconds, duration=1.0, start=0.0, end=10.0):
         running = f32(running + f32(dt))
         percentage = f32(running / f32(duration))
     return xs
+
+
+def read_wav(path):
+    """The capture's rate and its first channel as floats, with wave and struct only."""
+    with wave.open(path, "rb") as capture:
+        rate, channels, width = capture.getframerate(), capture.getnchannels(), capture.getsampwidth()
+        raw = capture.readframes(capture.getnframes())
+    kinds = {2: ("h", 32768.0), 4: ("i", 2147483648.0)}
+    if width not in kinds:
+        fail("a WAV of %d-byte samples" % width)
+    code, scale = kinds[width]
+    values = struct.unpack("<%d%s" % (len(raw) // width, code), raw)
+    return rate, [v / scale for v in values[::channels]]
 
 
 def project(x, y, z, width, height):
@@ -148,8 +164,9 @@ def main():
               (len(expected), done, end_column, end_row))
 
         fade_shot = os.path.join(folder, "fade.png")
+        wav = os.path.join(folder, "sound.wav")
         run = subprocess.run([player, "--data", copy, "--frames", "200", "--touches", os.path.join(here, "Tween", "fade.txt"),
-                              "--screenshot", fade_shot], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+                              "--screenshot", fade_shot, "--audio-wav", wav], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:
             fail("the fade run ended with status %d" % run.returncode, output)
@@ -194,6 +211,31 @@ def main():
         if not any("Tween examples:" in line for line in output.splitlines()):
             fail("the information example logged nothing", output)
         print("examples: move peak x %r, turn peak %.2f degrees" % (moves[top], peak))
+
+        # The one-shot: a source added with play-on-awake off, pitch 2, over in half the clip's 3 s.
+        shots = [line.split() for line in lines if line.startswith("shot frame")]
+        if not shots or shots[0][6:] != ["1", "source", "pitch", "2", "awake", "False"]:
+            fail("the one-shot must add a source of pitch 2 without play-on-awake: %s" % shots[:1], output)
+        over = next((words for words in shots if words[6] == "0"), None)
+        if over is None:
+            fail("the one-shot never ended", output)
+        lasted = float(over[4]) - float(shots[0][4])
+        # Counted from the first frame the probe reports, a frame or two after the start.
+        if abs(lasted - 1.5) > 4.0 / 60:
+            fail("the one-shot lasted %r s, not 1.5" % lasted, output)
+        rate, samples = read_wav(wav)
+        loud = [i for i, v in enumerate(samples) if abs(v) > 0.05]
+        if not loud:
+            fail("the capture is silent")
+        span = (loud[-1] - loud[0]) / rate
+        if abs(span - 1.5) > 0.05:
+            fail("the capture holds %.3f s of tone, not the clip once at pitch 2 (1.5 s)" % span)
+        middle = samples[loud[0] + rate // 4:loud[0] + rate // 4 + rate // 2]
+        crossings = sum(1 for a, b in zip(middle, middle[1:]) if (a < 0) != (b < 0))
+        if abs(crossings - 880) > 0.05 * 880:
+            fail("the tone has %d sign changes in half a second, 880 for 880 Hz" % crossings)
+        print("one-shot: %.3f s on the clock, %.3f s of tone in the capture, %d sign changes in 0.5 s" %
+              (lasted, span, crossings))
 
 
 main()

@@ -16,6 +16,7 @@ public class TweenProbe : MonoBehaviour
     GameObject m_Fade;
     GameObject m_MoveExample;
     GameObject m_RotateExample;
+    GameObject m_Speaker;
 
     void Start()
     {
@@ -63,6 +64,21 @@ public class TweenProbe : MonoBehaviour
         m_RotateExample = new GameObject("Rotate example");
         m_RotateExample.AddComponent("TweenRotateExample");
         new GameObject("Example info").AddComponent("TweenExampleInfo");
+        // A 3 s tone of 440 Hz played once at pitch 2 on an object without a source.
+        m_Speaker = new GameObject("Speaker");
+        Tween.OneShot(m_Speaker, Tween.MakeArgs("audioclip", Tone(3f), "pitch", 2, "volume", 0.5));
+    }
+
+    static AudioClip Tone(float seconds)
+    {
+        const int rate = 44100;
+        int samples = (int)(seconds * rate);
+        AudioClip clip = AudioClip.CreateUserClip("tone 440", samples, 1, rate, false, false);
+        var data = new float[samples];
+        for (int i = 0; i < samples; ++i)
+            data[i] = Mathf.Sin(2f * Mathf.PI * 440f * i / rate);
+        clip.SetData(data, 0);
+        return clip;
     }
 
     void LateUpdate()
@@ -70,6 +86,9 @@ public class TweenProbe : MonoBehaviour
         if (m_Fade != null)
         {
             Report("fade frame " + Time.frameCount + " alpha " + Exact(m_Fade.guiTexture.color.a) + " tweens " + Tween.Count());
+            AudioSource source = m_Speaker.GetComponent<AudioSource>();
+            Report("shot frame " + Time.frameCount + " time " + Exact(Time.time) + " oneshots " + Tween.Count("oneshot") +
+                   (source != null ? " source pitch " + Exact(source.pitch) + " awake " + source.playOnAwake : " no source"));
             Vector3 forward = m_RotateExample.transform.forward;
             Report("example frame " + Time.frameCount + " move x " + Exact(m_MoveExample.transform.position.x) + " forward " +
                    Exact(forward.y) + " " + Exact(forward.z));
