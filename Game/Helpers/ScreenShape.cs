@@ -1,0 +1,25 @@
+using KorvaEngine;
+
+// The screen's shape against the 640 x 960 portrait layout the screens are made for.
+public static class ScreenShape
+{
+    public const float LayoutRatio = 1.5f;
+    public const float LayoutHeight = 960f;
+
+    public static bool HasSize()
+    {
+        return Screen.width > 0 && Screen.height > 0;
+    }
+
+    // Height-to-width ratio over the layout's: 1 on a 2:3 screen, above 1 on taller ones.
+    public static float RelativeRatio()
+    {
+        return (float)Screen.height / Screen.width / LayoutRatio;
+    }
+
+    // The height the layout gains on this screen, in the widget kit's virtual pixels.
+    public static float ExtraHeight()
+    {
+        return LayoutHeight * RelativeRatio() - LayoutHeight;
+    }
+}

@@ -1,0 +1,187 @@
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The screen adapters on the host's screen turned to the three portrait shapes, and the
+    // transform helpers.
+    [TestFixture]
+    public class ScreenAdapterTests : GameFixture
+    {
+        const float Tolerance = 1e-3f;
+
+        protected override void BeforeEachTest()
+        {
+            GraphicsHost.SetScreenOrientation(1);
+        }
+
+        [TearDown]
+        public void BackToLandscape()
+        {
+            GraphicsHost.SetScreenOrientation(3);
+            Screen.SetResolution(960, 640, false);
+            GraphicsHost.RunFrame();
+        }
+
+        static void UseScreen(int width, int height)
+        {
+            Screen.SetResolution(width, height, false);
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(width, Screen.width);
+            Assert.AreEqual(height, Screen.height);
+        }
+
+        // Width, height, the expected scale factor of a growing / shrinking scaler, extra height.
+        public static readonly object[] Shapes =
+        {
+            new object[] { 640, 960, 1f, 1f, 0f },
+            new object[] { 640, 1136, 1136f / 960f, 1f, 176f },
+            new object[] { 768, 1024, 1f, 1024f / 768f / 1.5f, 1024f / 768f / 1.5f * 960f - 960f },
+        };
+
+        [TestCaseSource("Shapes")]
+        public void AdaptersFollowTheScreenShape(int width, int height, float grown, float shrunk, float extra)
+        {
+            UseScreen(width, height);
+            var baseScale = new Vector3(2f, 3f, 4f);
+            AspectScaler growing = MakeScaler("growing", baseScale, true, false);
+            AspectScaler shrinking = MakeScaler("shrinking", baseScale, false, true);
+            AspectScaler fixedOne = MakeScaler("fixed", baseScale, false, false);
+
+            GameObject background = Make("background");
+            background.transform.localScale = new Vector3(640f, 960f, 1f);
+            background.AddComponent<HeightStretcher>();
+
+            GameObject panelObject = Make("panel");
+            UIPanel panel = panelObject.AddComponent<UIPanel>();
+            panel.clipRange = new Vector4(0f, -20f, 600f, 800f);
+            var gridObject = new GameObject("grid");
+            gridObject.transform.parent = panelObject.transform;
+            gridObject.transform.localPosition = new Vector3(5f, 100f, 0f);
+            gridObject.AddComponent<UIGrid>();
+            panelObject.AddComponent<ClipHeightExtender>();
+
+            GraphicsHost.RunFrame();
+            AssertScale(baseScale * grown, growing.transform.localScale, "grow-enabled");
+            AssertScale(baseScale * shrunk, shrinking.transform.localScale, "shrink-enabled");
+            AssertScale(baseScale, fixedOne.transform.localScale, "neither");
+            Assert.AreEqual(960f + extra, background.transform.localScale.y, Tolerance, "stretched by the extra height");
+            Assert.AreEqual(640f, background.transform.localScale.x);
+            Assert.AreEqual(800f + extra, panel.clipRange.w, Tolerance, "clip height");
+            Assert.AreEqual(-20f, panel.clipRange.y, "the clip centre stays");
+            Assert.AreEqual(100f + extra / 2f, gridObject.transform.localPosition.y, Tolerance, "content lifted by half");
+            Assert.AreEqual(0f, panelObject.transform.localPosition.y, "the panel itself stays");
+
+            // A later frame on the same screen does not scale again.
+            GraphicsHost.RunFrame();
+            AssertScale(baseScale * grown, growing.transform.localScale, "once per screen size");
+        }
+
+        [Test]
+        public void AScalerFollowsAScreenChange()
+        {
+            UseScreen(640, 960);
+            AspectScaler growing = MakeScaler("growing", new Vector3(1f, 1f, 1f), true, true);
+            GraphicsHost.RunFrame();
+            AssertScale(new Vector3(1f, 1f, 1f), growing.transform.localScale, "at 640 x 960");
+            UseScreen(640, 1136);
+            GraphicsHost.RunFrame();
+            float q = 1136f / 960f;
+            AssertScale(new Vector3(q, q, q), growing.transform.localScale, "from the first scale, not compounded");
+        }
+
+        AspectScaler MakeScaler(string name, Vector3 scale, bool grow, bool shrink)
+        {
+            GameObject made = Make(name);
+            made.transform.localScale = scale;
+            AspectScaler scaler = made.AddComponent<AspectScaler>();
+            scaler.allowGrow = grow;
+            scaler.allowShrink = shrink;
+            return scaler;
+        }
+
+        static void AssertScale(Vector3 expected, Vector3 actual, string what)
+        {
+            Assert.AreEqual(expected.x, actual.x, Tolerance, what + " x");
+            Assert.AreEqual(expected.y, actual.y, Tolerance, what + " y");
+            Assert.AreEqual(expected.z, actual.z, Tolerance, what + " z");
+        }
+
+        [Test]
+        public void DistanceScalerInterpolatesBetweenNearAndFar()
+        {
+            UseScreen(640, 960);
+            GameObject target = Make("target");
+            GameObject scaled = Make("scaled");
+            scaled.transform.localScale = new Vector3(2f, 2f, 5f);
+            DistanceScaler scaler = scaled.AddComponent<DistanceScaler>();
+            scaler.target = target.transform;
+            scaler.nearDistance = 2f;
+            scaler.farDistance = 10f;
+            scaler.minScale = 1f;
+            scaler.maxScale = 3f;
+
+            float[][] cases = { new[] { 0f, 1f }, new[] { 2f, 1f }, new[] { 6f, 2f }, new[] { 10f, 3f }, new[] { 40f, 3f } };
+            foreach (float[] c in cases)
+            {
+                target.transform.position = new Vector3(0f, 0f, c[0]);
+                GraphicsHost.RunFrame();
+                AssertScale(new Vector3(2f * c[1], 2f * c[1], 5f), scaled.transform.localScale, "at distance " + c[0]);
+            }
+        }
+
+        [Test]
+        public void FollowerKeepsItsFirstOffsetAndALateTargetIsFollowedAtZero()
+        {
+            GameObject target = Make("target");
+            target.transform.position = new Vector3(1f, 2f, 3f);
+            GameObject follower = Make("follower");
+            follower.transform.position = new Vector3(4f, 2f, 3f);
+            follower.transform.localScale = new Vector3(2f, 2f, 2f);
+            OffsetFollower follows = follower.AddComponent<OffsetFollower>();
+            follows.target = target.transform;
+            GraphicsHost.RunFrame();
+            target.transform.position = new Vector3(0f, 10f, 0f);
+            target.transform.localScale = new Vector3(3f, 1f, 1f);
+            GraphicsHost.RunFrame();
+            AssertScale(new Vector3(3f, 10f, 0f), follower.transform.position, "offset kept");
+            AssertScale(new Vector3(4f, 2f, 2f), follower.transform.localScale, "scale offset kept");
+
+            GameObject late = Make("late follower");
+            late.transform.position = new Vector3(7f, 7f, 7f);
+            OffsetFollower lateFollows = late.AddComponent<OffsetFollower>();
+            GraphicsHost.RunFrame();
+            AssertScale(new Vector3(7f, 7f, 7f), late.transform.position, "no target, no move");
+            lateFollows.target = target.transform;
+            GraphicsHost.RunFrame();
+            AssertScale(new Vector3(0f, 10f, 0f), late.transform.position, "snaps onto the late target");
+        }
+
+        [Test]
+        public void RotationLockAndSnapshot()
+        {
+            GameObject parent = Make("parent");
+            var child = new GameObject("locked");
+            child.transform.parent = parent.transform;
+            child.AddComponent<RotationLock>();
+            GraphicsHost.RunFrame();
+            parent.transform.rotation = Quaternion.Euler(0f, 90f, 0f);
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(0f, Quaternion.Angle(Quaternion.identity, child.transform.rotation), 0.01f, "world rotation kept");
+
+            TransformSnapshot snapshot = Make("snapshot").AddComponent<TransformSnapshot>();
+            snapshot.transform.position = new Vector3(1f, 2f, 3f);
+            snapshot.transform.rotation = Quaternion.Euler(10f, 20f, 30f);
+            snapshot.transform.localScale = new Vector3(4f, 5f, 6f);
+            snapshot.Save();
+            snapshot.transform.position = Vector3.zero;
+            snapshot.transform.rotation = Quaternion.identity;
+            snapshot.transform.localScale = Vector3.one;
+            snapshot.Restore();
+            AssertScale(new Vector3(1f, 2f, 3f), snapshot.transform.position, "position");
+            AssertScale(new Vector3(4f, 5f, 6f), snapshot.transform.localScale, "scale");
+            Assert.AreEqual(0f, Quaternion.Angle(Quaternion.Euler(10f, 20f, 30f), snapshot.transform.rotation), 0.01f);
+        }
+    }
+}
