@@ -2,6 +2,7 @@ using System;
 using System.Collections;
 using System.Collections.Generic;
 using KorvaEngine;
+using VMNetworkFrameworkCS;
 
 // The one door through which game code opens the shared popups. Reward messages queue so that
 // one shows at a time; some popups show at most once a calendar day, their day kept in the
@@ -13,6 +14,8 @@ public class PopupController : MonoBehaviour
     public const string DailyDayKey = "PopupDailyDay";
     public const string DailyPairDayKey = "PopupDailyPairDay";
     public const string OfferDayKey = "PopupOfferDay";
+    // Joined with a ranking type's name: the season number whose result last showed for that type.
+    public const string SeasonKeyPrefix = "PopupSeason";
     // The daily popups show only while the login reply's value is below this.
     public const int DailyValueLimit = 40;
 
@@ -34,12 +37,17 @@ public class PopupController : MonoBehaviour
     public PanelBase socialPopup;
     public PanelBase offerPopup;
     public PanelBase waitingPopup;
+    // The season-result popups of ranking types 0 and 1.
+    public PanelBase seasonResultPopup0;
+    public PanelBase seasonResultPopup1;
     // The title's popup for a client the version check finds too old.
     public PanelBase versionCheckPopup;
     // The player's own profile, opened from the lobby's status bar.
     public PanelBase profilePopup;
 
     readonly Queue<RewardMessage> messageQueue = new Queue<RewardMessage>();
+    readonly Queue<CRankingInfo> stateQueue = new Queue<CRankingInfo>();
+    bool statesActive;
     Action pendingHandler;
     Action connectionLostAnswer;
 
@@ -66,6 +74,55 @@ public class PopupController : MonoBehaviour
     void Update()
     {
         ProcessMessageQueue();
+        ProcessStateQueue();
+    }
+
+    // Season results: each ranking type's current state, type 1 first, shown at most once a season.
+
+    public static string SeasonKey(int rankingType)
+    {
+        return SeasonKeyPrefix + ((RankingType)rankingType).ToString();
+    }
+
+    public void QueueRankingStates()
+    {
+        statesActive = true;
+        stateQueue.Clear();
+        RankManager ranks = RankManager.GetInstance();
+        for (int type = 1; type >= 0; --type)
+        {
+            CRankingInfo state = ranks.GetRankingInfo((RankingType)type);
+            if (state != null)
+                stateQueue.Enqueue(state);
+        }
+    }
+
+    public bool AreStatesActive() { return statesActive; }
+
+    public void ProcessStateQueue()
+    {
+        if (!statesActive)
+            return;
+        bool shown = IsActive(seasonResultPopup0) || IsActive(seasonResultPopup1);
+        if (stateQueue.Count == 0 && !shown)
+        {
+            statesActive = false;
+            return;
+        }
+        if (shown || stateQueue.Count == 0)
+            return;
+        CRankingInfo state = stateQueue.Dequeue();
+        if (state.state != RankingState.Active && state.state != RankingState.NewSeason)
+            return;
+        int type = (int)state.rankingType;
+        RankingSeasonInfo season = RankManager.GetInstance().GetSeason(state.rankingType);
+        if (season == null || (type != 0 && type != 1))
+            return;
+        string key = SeasonKey(type);
+        if (PlayerPrefs.GetInt(key, 0) == season.seasonNumber)
+            return;
+        if (Show(type == 0 ? seasonResultPopup0 : seasonResultPopup1, "season result " + type))
+            PlayerPrefs.SetInt(key, season.seasonNumber);
     }
 
     // Reward messages (server messages 4031 and 4053).

@@ -225,5 +225,53 @@ namespace KorvaGame.Tests
             }
             Assert.That(shows > 0 && shows < 16, "about one start in two shows it: " + shows + " of 16");
         }
+        static void Season(int type, int number, VMNetworkFrameworkCS.RankingState state)
+        {
+            var season = new VMNetworkFrameworkCS.RankingSeasonInfo();
+            season.rankingType = (VMNetworkFrameworkCS.RankingType)type;
+            season.seasonNumber = number;
+            RankManager.GetInstance().SetSeasonInfo(season);
+            var info = new VMNetworkFrameworkCS.CRankingInfo();
+            info.rankingType = (VMNetworkFrameworkCS.RankingType)type;
+            info.state = state;
+            RankManager.GetInstance().SetRankingInfo(info);
+        }
+
+        // A season whose result already showed is dropped; a new one shows once, type 1 first.
+        [Test]
+        public void SeasonResultsShowOncePerSeasonTypeOneFirst()
+        {
+            Wired();
+            controller.seasonResultPopup0 = PlainPopup("season 0");
+            controller.seasonResultPopup1 = PlainPopup("season 1");
+            RankManager.Discard();
+            Season(0, 7, VMNetworkFrameworkCS.RankingState.Active);
+            Season(1, 3, VMNetworkFrameworkCS.RankingState.NewSeason);
+            PlayerPrefs.SetInt(PopupController.SeasonKey(0), 6);
+            PlayerPrefs.SetInt(PopupController.SeasonKey(1), 3);
+            controller.QueueRankingStates();
+            RunFrames(3);
+            Assert.IsFalse(controller.seasonResultPopup1.gameObject.activeSelf, "type 1's season 3 already showed");
+            Assert.IsTrue(controller.seasonResultPopup0.gameObject.activeSelf, "type 0's season 7 is new");
+            Assert.AreEqual(7, PlayerPrefs.GetInt(PopupController.SeasonKey(0)));
+            controller.seasonResultPopup0.Close();
+            RunFrames(3);
+            Assert.IsFalse(controller.AreStatesActive(), "worked off");
+
+            controller.QueueRankingStates();
+            RunFrames(3);
+            Assert.IsFalse(controller.seasonResultPopup0.gameObject.activeSelf, "shown once");
+
+            PlayerPrefs.DeleteKey(PopupController.SeasonKey(0));
+            PlayerPrefs.DeleteKey(PopupController.SeasonKey(1));
+            controller.QueueRankingStates();
+            RunFrames(3);
+            Assert.IsTrue(controller.seasonResultPopup1.gameObject.activeSelf, "type 1 first");
+            Assert.IsFalse(controller.seasonResultPopup0.gameObject.activeSelf, "one at a time");
+            controller.seasonResultPopup1.Close();
+            RunFrames(3);
+            Assert.IsTrue(controller.seasonResultPopup0.gameObject.activeSelf, "then type 0");
+            RankManager.Discard();
+        }
     }
 }
