@@ -39,7 +39,7 @@ namespace KorvaGame.Tests
         }
 
         [TearDown]
-        public void RestoreLog()
+        public void CloseLog()
         {
             DestroyMade();
             SetMaxThrowSeconds(m_MaxDuration);

@@ -26,7 +26,7 @@ namespace KorvaGame.Tests
         }
 
         [TearDown]
-        public void ForgetLog()
+        public void CloseLog()
         {
             DestroyMade();
             PlayLogRecorder.GetInstance().ResetLog();

@@ -50,7 +50,7 @@ namespace KorvaGame.Tests
         }
 
         [TearDown]
-        public void ForgetLog()
+        public void CloseLog()
         {
             DestroyMade();
             PlayLogRecorder.GetInstance().ResetLog();
