@@ -20,7 +20,9 @@ components added in that run normalise their mixed-case keys, integer and double
 example eases out to x 2 and back (in-out expo, no overshoot), the rotate example turns a quarter
 turn about x past 90 degrees (in-out back overshoots) and back, and the information example logs.
 A one-shot of a 3 s 440 Hz tone at pitch 2 on an object without a source adds one (play-on-awake
-off), lasts 1.5 s on the clock, and the WAV capture holds the tone once, 1.5 s of 880 Hz."""
+off), lasts 1.5 s on the clock, and the WAV capture holds the tone once, 1.5 s of 880 Hz. A look
+from y 350 ends facing y 10 the short way, a shake and a punch end on their starts, and a lamp with
+two child lamps ends red, all three."""
 import math
 import os
 import shutil
@@ -211,6 +213,20 @@ def main():
         if not any("Tween examples:" in line for line in output.splitlines()):
             fail("the information example logged nothing", output)
         print("examples: move peak x %r, turn peak %.2f degrees" % (moves[top], peak))
+
+        # Look, shake, punch and the lamps, a second after their start.
+        motion = [line.split() for line in lines if line.startswith("motion look")]
+        # Three colour tweens beside the camera fade's.
+        if "lamps colouring 4" not in lines or len(motion) != 1:
+            fail("a lamp with two children starts three colour tweens; one motion line", output)
+        words = motion[0]
+        if abs(float(words[2]) - 10.0) > 0.01:
+            fail("the look ends facing y 10: %s" % words[2], output)
+        # The punch moves by its swing's changes: their sum is 0 up to a single's rounding.
+        if [float(v) for v in words[4:7]] != [1.0, 2.0, 3.0] or max(abs(float(v)) for v in words[8:11]) > 1e-6:
+            fail("the shake ends exactly and the punch on its start: %s" % words, output)
+        if words[12:] != ["1,0,0"] * 3:
+            fail("the lamp and its two children end red: %s" % words[12:], output)
 
         # The one-shot: a source added with play-on-awake off, pitch 2, over in half the clip's 3 s.
         shots = [line.split() for line in lines if line.startswith("shot frame")]

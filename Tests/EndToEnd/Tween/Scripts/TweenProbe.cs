@@ -17,6 +17,10 @@ public class TweenProbe : MonoBehaviour
     GameObject m_MoveExample;
     GameObject m_RotateExample;
     GameObject m_Speaker;
+    GameObject m_Looker;
+    GameObject m_Shaker;
+    GameObject m_Puncher;
+    GameObject m_Lamp;
 
     void Start()
     {
@@ -64,6 +68,21 @@ public class TweenProbe : MonoBehaviour
         m_RotateExample = new GameObject("Rotate example");
         m_RotateExample.AddComponent("TweenRotateExample");
         new GameObject("Example info").AddComponent("TweenExampleInfo");
+        // Look, shake and punch objects, and a lamp with two child lamps coloured as one.
+        m_Looker = new GameObject("Looker");
+        m_Looker.transform.eulerAngles = new Vector3(0, 350, 0);
+        float yaw = 10f * Mathf.Deg2Rad;
+        Tween.LookTo(m_Looker, Tween.MakeArgs("lookat", new Vector3(Mathf.Sin(yaw), 0, Mathf.Cos(yaw)), "duration", 0.5f, "ease", "linear"));
+        m_Shaker = new GameObject("Shaker");
+        m_Shaker.transform.position = new Vector3(1, 2, 3);
+        Tween.ShakePosition(m_Shaker, new Vector3(1, 0, 0), 0.5f);
+        m_Puncher = new GameObject("Puncher");
+        Tween.PunchPosition(m_Puncher, new Vector3(0, -2, 0), 0.5f);
+        m_Lamp = new GameObject("Lamp", typeof(Light));
+        for (int i = 0; i < 2; ++i)
+            new GameObject("Child lamp", typeof(Light)).transform.parent = m_Lamp.transform;
+        Tween.ColorTo(m_Lamp, new Color(1, 0, 0, 1), 0.5f);
+        Report("lamps colouring " + Tween.Count("colorto"));
         // A 3 s tone of 440 Hz played once at pitch 2 on an object without a source.
         m_Speaker = new GameObject("Speaker");
         Tween.OneShot(m_Speaker, Tween.MakeArgs("audioclip", Tone(3f), "pitch", 2, "volume", 0.5));
@@ -86,6 +105,15 @@ public class TweenProbe : MonoBehaviour
         if (m_Fade != null)
         {
             Report("fade frame " + Time.frameCount + " alpha " + Exact(m_Fade.guiTexture.color.a) + " tweens " + Tween.Count());
+            if (Time.frameCount == 100)
+            {
+                string lamps = "";
+                foreach (Light light in m_Lamp.GetComponentsInChildren<Light>())
+                    lamps += " " + Exact(light.color.r) + "," + Exact(light.color.g) + "," + Exact(light.color.b);
+                Vector3 shaken = m_Shaker.transform.position, punched = m_Puncher.transform.position;
+                Report("motion look " + Exact(m_Looker.transform.eulerAngles.y) + " shake " + Exact(shaken.x) + " " + Exact(shaken.y) + " " +
+                       Exact(shaken.z) + " punch " + Exact(punched.x) + " " + Exact(punched.y) + " " + Exact(punched.z) + " lamps" + lamps);
+            }
             AudioSource source = m_Speaker.GetComponent<AudioSource>();
             Report("shot frame " + Time.frameCount + " time " + Exact(Time.time) + " oneshots " + Tween.Count("oneshot") +
                    (source != null ? " source pitch " + Exact(source.pitch) + " awake " + source.playOnAwake : " no source"));
