@@ -16,7 +16,7 @@ namespace KorvaEngine
         public static int ChoiceBar(Rect position, int selected, GUIContent[] contents, GUIStyle style)
         {
             GUIStyle first, middle, last;
-            FindChoiceStyles(ref style, out first, out middle, out last, "left", "mid", "right");
+            FindChoiceStyles(ref style, out first, out middle, out last);
             return DoChoiceGrid(position, selected, contents, contents.Length, style, first, middle, last);
         }
 
@@ -31,6 +31,11 @@ namespace KorvaEngine
             if (style == null)
                 style = s_Skin.buttonStyle;
             return DoChoiceGrid(position, selected, contents, xCount, style, style, style, style);
+        }
+
+        internal static void FindChoiceStyles(ref GUIStyle style, out GUIStyle first, out GUIStyle middle, out GUIStyle last)
+        {
+            FindChoiceStyles(ref style, out first, out middle, out last, "left", "mid", "right");
         }
 
         static void FindChoiceStyles(ref GUIStyle style, out GUIStyle first, out GUIStyle middle, out GUIStyle last,

@@ -103,13 +103,26 @@ namespace KorvaEngine
             skinMode = skin;
             ownerInstanceID = instanceID;
             GUI.SetCurrentSkin(null);
+            if (useGUILayout != 0)
+            {
+                GUILayoutUtility.SelectCache(instanceID, false);
+                GUILayoutUtility.Begin(instanceID);
+            }
             GUI.changed = false;
             GUI.ForgetScrollRegions();
         }
 
-        // The engine's call after every OnGUI that returned.
+        // The engine's call after every OnGUI that returned: the Layout event places what it reserved.
         internal static void EndGUI(int layoutType)
         {
+            if (Event.current.type == EventType.Layout)
+            {
+                if (layoutType == 1)
+                    GUILayoutUtility.Layout();
+                else if (layoutType == 2)
+                    GUILayoutUtility.LayoutFullScreen();
+            }
+            GUILayoutUtility.SelectCache(ownerInstanceID, false);
             Internal_ExitGUI();
         }
 

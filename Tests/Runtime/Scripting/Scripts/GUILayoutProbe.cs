@@ -1,0 +1,62 @@
+using System.Globalization;
+using KorvaEngine;
+
+// Automatically laid-out controls in one OnGUI, chosen by Show; records "<event>:<rect>" for
+// every rectangle a reservation hands out (x,y,w,h).
+//   three     a column of three sized reservations, 40x20, 60x10 and 30x30
+//   extra     the same, with a fourth reservation on every event but Layout
+//   gaps      InsertGap(10) in a column, then in a row; records the gaps' rectangles
+//   flexible  in a 300-wide fixed area, a row of a stretching 50x20, a flexible gap and a 50x20
+public class GUILayoutProbe : MonoBehaviour
+{
+    static string s_Mode = "";
+
+    public static void Show(string mode)
+    {
+        s_Mode = mode;
+    }
+
+    static void Record(Rect rect)
+    {
+        MessageRecorder.Record(Event.current.type + ":" + string.Format(CultureInfo.InvariantCulture, "{0},{1},{2},{3}", rect.x, rect.y,
+                                                                        rect.width, rect.height));
+    }
+
+    void OnGUI()
+    {
+        switch (s_Mode)
+        {
+            case "three":
+            case "extra":
+                Record(GUILayoutUtility.ReserveRect(40, 20));
+                Record(GUILayoutUtility.ReserveRect(60, 10));
+                Record(GUILayoutUtility.ReserveRect(30, 30));
+                if (s_Mode == "extra" && Event.current.type != EventType.Layout)
+                    Record(GUILayoutUtility.ReserveRect(30, 30));
+                break;
+            case "gaps":
+                GUILayoutControls.BeginColumn();
+                GUILayoutUtility.ReserveRect(40, 20);
+                GUILayoutControls.InsertGap(10);
+                Record(GUILayoutUtility.GetLastRect());
+                GUILayoutUtility.ReserveRect(40, 20);
+                GUILayoutControls.EndColumn();
+                GUILayoutControls.BeginRow();
+                GUILayoutUtility.ReserveRect(40, 20);
+                GUILayoutControls.InsertGap(10);
+                Record(GUILayoutUtility.GetLastRect());
+                Record(GUILayoutUtility.ReserveRect(40, 20));
+                GUILayoutControls.EndRow();
+                break;
+            case "flexible":
+                GUILayoutControls.BeginFixedArea(new Rect(0, 0, 300, 100));
+                GUILayoutControls.BeginRow();
+                Record(GUILayoutUtility.ReserveRect(50, 20, GUILayoutControls.ExpandWidthOption(true)));
+                GUILayoutControls.FlexibleGap();
+                Record(GUILayoutUtility.ReserveRect(50, 20));
+                GUILayoutControls.EndRow();
+                GUILayoutControls.EndArea();
+                break;
+        }
+    }
+}
