@@ -35,6 +35,8 @@ EXPECTED = [
     "FAIL KorvaEngine.RunnerSelfTest.Cases.WrongCount(1,2): 2 arguments for 1 parameters",
     "FAIL KorvaEngine.RunnerSelfTest.FixtureWithArguments: [TestFixture] with arguments is not supported by this runner",
     "IGNORED KorvaEngine.RunnerSelfTest.IgnoredFixture.Inside: whole fixture",
+    "PASS KorvaEngine.RunnerSelfTest.DerivedSetUpsAndTearDowns.First",
+    "PASS KorvaEngine.RunnerSelfTest.DerivedSetUpsAndTearDowns.Second",
 ]
 
 

@@ -133,15 +133,15 @@ namespace KorvaEngine.TestRunner
 
             MethodInfo[] methods = fixture.GetMethods(BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance | BindingFlags.Static);
             Array.Sort(methods, (a, b) => string.CompareOrdinal(a.Name, b.Name));
-            MethodInfo setUp = FindWith(methods, typeof(SetUpAttribute));
-            MethodInfo tearDown = FindWith(methods, typeof(TearDownAttribute));
+            MethodInfo[] setUps = FindAllWith(methods, typeof(SetUpAttribute), true);
+            MethodInfo[] tearDowns = FindAllWith(methods, typeof(TearDownAttribute), false);
             object instance = null;
             Exception fixtureFailure = null;
             if (fixtureIgnore == null)
             {
                 fixtureFailure = Call(() => instance = Activator.CreateInstance(fixture));
                 if (fixtureFailure == null)
-                    fixtureFailure = Call(FindWith(methods, typeof(TestFixtureSetUpAttribute)), instance, new object[0]);
+                    fixtureFailure = CallAll(FindAllWith(methods, typeof(TestFixtureSetUpAttribute), true), instance, true);
             }
             foreach (MethodInfo method in methods)
             {
@@ -164,22 +164,22 @@ namespace KorvaEngine.TestRunner
                     else if (fixtureFailure != null)
                         Report(counts, name, Outcome.Failed, "fixture set-up: " + fixtureFailure);
                     else
-                        RunCall(counts, name, method, call, instance, setUp, tearDown);
+                        RunCall(counts, name, method, call, instance, setUps, tearDowns);
                 }
             }
             if (instance == null)
                 return;
-            Exception tearDownFailure = Call(FindWith(methods, typeof(TestFixtureTearDownAttribute)), instance, new object[0]);
+            Exception tearDownFailure = CallAll(FindAllWith(methods, typeof(TestFixtureTearDownAttribute), false), instance, false);
             if (tearDownFailure != null)
                 Report(counts, fixture.FullName + " (fixture tear-down)", Outcome.Failed, tearDownFailure.ToString());
         }
 
         static void RunCall(Counts counts, string name, MethodInfo method, TestCall call, object instance,
-                            MethodInfo setUp, MethodInfo tearDown)
+                            MethodInfo[] setUps, MethodInfo[] tearDowns)
         {
             Outcome outcome = Outcome.Passed;
             string detail = null;
-            Exception failure = Call(setUp, instance, new object[0]);
+            Exception failure = CallAll(setUps, instance, true);
             if (failure != null)
             {
                 outcome = Outcome.Failed;
@@ -190,7 +190,7 @@ namespace KorvaEngine.TestRunner
                 object result = null;
                 failure = Call(() => result = method.Invoke(method.IsStatic ? null : instance, call.arguments));
                 Judge(call, failure, result, out outcome, out detail);
-                Exception tearDownFailure = Call(tearDown, instance, new object[0]);
+                Exception tearDownFailure = CallAll(tearDowns, instance, false);
                 if (tearDownFailure != null && outcome != Outcome.Failed)
                 {
                     outcome = Outcome.Failed;
@@ -565,14 +565,47 @@ namespace KorvaEngine.TestRunner
             }
         }
 
-        static MethodInfo FindWith(MethodInfo[] methods, Type attribute)
+        // Every method with the attribute, as NUnit orders them: set-ups of a base class before the
+        // derived class's, tear-downs the other way round; by name within one class.
+        static MethodInfo[] FindAllWith(MethodInfo[] methods, Type attribute, bool baseFirst)
         {
+            var found = new System.Collections.Generic.List<MethodInfo>();
             foreach (MethodInfo method in methods)
             {
                 if (method.IsDefined(attribute, true))
-                    return method;
+                    found.Add(method);
             }
-            return null;
+            found.Sort((a, b) =>
+            {
+                int depth = Depth(a.DeclaringType) - Depth(b.DeclaringType);
+                if (depth != 0)
+                    return baseFirst ? depth : -depth;
+                return string.CompareOrdinal(a.Name, b.Name);
+            });
+            return found.ToArray();
+        }
+
+        static int Depth(Type type)
+        {
+            int depth = 0;
+            for (Type t = type.BaseType; t != null; t = t.BaseType)
+                ++depth;
+            return depth;
+        }
+
+        // Set-ups stop at the first failure; every tear-down runs, the first failure is kept.
+        static Exception CallAll(MethodInfo[] methods, object instance, bool stopAtFailure)
+        {
+            Exception first = null;
+            foreach (MethodInfo method in methods)
+            {
+                Exception failure = Call(method, instance, new object[0]);
+                if (failure != null && first == null)
+                    first = failure;
+                if (failure != null && stopAtFailure)
+                    break;
+            }
+            return first;
         }
     }
 }

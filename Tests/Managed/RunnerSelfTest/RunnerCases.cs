@@ -111,4 +111,36 @@ namespace KorvaEngine.RunnerSelfTest
         [Test]
         public void Inside() { }
     }
+
+    // A base class's set-up and tear-down run as well as the derived class's, base set-up first
+    // and base tear-down last, whatever their names.
+    public class OrderedBase
+    {
+        protected string calls = "";
+
+        [SetUp]
+        public void ZBaseSetUp() { calls += "base set-up, "; }
+
+        [TearDown]
+        public void ABaseTearDown() { calls += "base tear-down, "; }
+    }
+
+    [TestFixture]
+    public class DerivedSetUpsAndTearDowns : OrderedBase
+    {
+        [SetUp]
+        public void ADerivedSetUp() { calls += "derived set-up, "; }
+
+        [TearDown]
+        public void ZDerivedTearDown() { calls += "derived tear-down, "; }
+
+        [Test]
+        public void First() { Assert.AreEqual("base set-up, derived set-up, ", calls); }
+
+        [Test]
+        public void Second()
+        {
+            Assert.AreEqual("base set-up, derived set-up, derived tear-down, base tear-down, base set-up, derived set-up, ", calls);
+        }
+    }
 }
