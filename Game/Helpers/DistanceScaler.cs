@@ -32,7 +32,9 @@ public class DistanceScaler : GameBehaviour
             return;
         float d = useLocalPositions ? Vector3.Distance(-target.localPosition, GetLocalPosition())
                                     : Vector3.Distance(target.position, GetPosition());
-        float t = Mathf.Clamp01((d - nearDistance) / (farDistance - nearDistance));
+        // Equal (or swapped) distances leave no range to divide: the scale steps at the near distance.
+        float range = farDistance - nearDistance;
+        float t = range > 0f ? Mathf.Clamp01((d - nearDistance) / range) : (d < nearDistance ? 0f : 1f);
         float s = (maxScale - minScale) * t + minScale;
         GetTransform().localScale = new Vector3(adjustedScale.x * s, adjustedScale.y * s, adjustedScale.z);
     }

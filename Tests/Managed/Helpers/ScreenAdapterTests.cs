@@ -129,6 +129,16 @@ namespace KorvaGame.Tests
                 GraphicsHost.RunFrame();
                 AssertScale(new Vector3(2f * c[1], 2f * c[1], 5f), scaled.transform.localScale, "at distance " + c[0]);
             }
+
+            // Near and far equal: no range to divide by, the scale steps there instead of going NaN.
+            scaler.farDistance = 2f;
+            float[][] stepCases = { new[] { 1f, 1f }, new[] { 2f, 3f }, new[] { 5f, 3f } };
+            foreach (float[] c in stepCases)
+            {
+                target.transform.position = new Vector3(0f, 0f, c[0]);
+                GraphicsHost.RunFrame();
+                AssertScale(new Vector3(2f * c[1], 2f * c[1], 5f), scaled.transform.localScale, "equal ends, at distance " + c[0]);
+            }
         }
 
         [Test]
