@@ -127,12 +127,6 @@ public class GameConfig
         LoadAddresses();
     }
 
-    // The title's name for LoadAll.
-    public void LoadTables()
-    {
-        LoadAll();
-    }
-
     public void LoadConstants()
     {
         string key = "", value = "";

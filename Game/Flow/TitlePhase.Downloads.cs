@@ -46,26 +46,9 @@ public partial class TitlePhase
     {
         try
         {
-            TextTable.GetInstance().Load();
-            RandomTable.GetInstance().Load();
-            AccountInfoManager.GetInstance().LoadTables();
-            AccountRewardManager.GetInstance().LoadTables();
-            AchievementInfoManager.GetInstance().LoadTables();
-            BallInfoManager.GetInstance().LoadTables();
-            if (HotDealManager.Instance != null)
-                HotDealManager.Instance.LoadTables();
-            HurdleInfoManager.GetInstance().LoadTables();
-            RankManager.GetInstance().LoadTables();
-            RandomTextTable.Load();
-            GameConfig.GetInstance().LoadTables();
-            ShopInfoManager.GetInstance().LoadTables();
-            SlotMachineInfoManager.GetInstance().LoadTables();
-            StageInfoManager.GetInstance().LoadTables();
-            QuestionBoxTable.GetInstance().Load();
-            MissionManager missions = MissionManager.GetInstance();
-            if (missions != null)
-                missions.LoadTables();
+            GameTables.LoadAll();
             PurchaseManager.GetInstance().PrepareProducts(PurchaseFixedText, ShopInfoManager.GetInstance().GetStoreProductIds());
+            // The pin sets' variant tables come with the pin-set bundle, not the table set.
             PinModelCache.GetInstance().LoadVariantTables();
         }
         catch (Exception error)
