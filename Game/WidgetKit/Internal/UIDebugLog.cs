@@ -1,7 +1,8 @@
 using KorvaEngine;
 
 // A development aid: the recent lines the kit reports (the toolbox's file errors among them),
-// kept on a component that survives level loads. The lines go to the engine's log as they come.
+// kept on a component that survives level loads and drawn in the screen's top-left corner. The
+// lines go to the engine's log as they come.
 public class UIDebugLog : MonoBehaviour
 {
     const int KeptLines = 21;
@@ -24,5 +25,11 @@ public class UIDebugLog : MonoBehaviour
             mInstance = go.AddComponent<UIDebugLog>();
             DontDestroyOnLoad(go);
         }
+    }
+
+    void OnGUI()
+    {
+        for (int i = 0; i < mLines.size; ++i)
+            GUILayoutControls.Label(mLines[i]);
     }
 }
