@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/TouchToMouse.h"
 #include "Runtime/IMGUI/DefaultGUIFont.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -54,6 +55,7 @@ GUIManager::~GUIManager()
 {
     m_GUIBehaviours.clear();
     delete m_KeyboardState.namedControls;
+    delete m_KeyboardState.windows;
 }
 
 void GUIManager::QueueEvent(const EventRecord& event)
@@ -122,6 +124,9 @@ void GUIManager::DispatchEvent(EventRecord& source, DispatchMode mode)
     state.focusedWindowFlag = m_KeyboardState.focusedWindowFlag;
     state.namedControls = m_KeyboardState.namedControls;
     m_KeyboardState.namedControls = nullptr;
+    delete state.windows;  // none outside a pass; only a failed pass could leave one
+    state.windows = m_KeyboardState.windows;
+    m_KeyboardState.windows = nullptr;
 
     if (GetScreenManager().GetLockCursor())
         event.mousePosition = Vector2f(-10000.0f, -10000.0f);
@@ -151,10 +156,12 @@ void GUIManager::DispatchEvent(EventRecord& source, DispatchMode mode)
         }
     }
 
+    const bool modalShown = HasModalWindow(state);
     m_SortedBehaviours.clear();
     if (!layoutBehaviours.empty())
     {
         event.type = kGUILayout;
+        BeginWindows(state, true, !modalShown);
         for (SInt32 instanceID : layoutBehaviours)
         {
             MonoBehaviour* behaviour = BehaviourOf(instanceID);
@@ -164,6 +171,9 @@ void GUIManager::DispatchEvent(EventRecord& source, DispatchMode mode)
             if (BehaviourOf(instanceID) != nullptr)
                 m_SortedBehaviours.push_back(DispatchEntry{state.depth, instanceID});
         }
+        state.clip.BeginOnGUI(event);
+        EndWindows(state, !modalShown);
+        state.clip.EndOnGUI(event);
         std::stable_sort(m_SortedBehaviours.begin(), m_SortedBehaviours.end(),
                          [](const DispatchEntry& a, const DispatchEntry& b) { return a.depth < b.depth; });
         event.type = originalType;
@@ -172,12 +182,35 @@ void GUIManager::DispatchEvent(EventRecord& source, DispatchMode mode)
     if (mode == kDispatchInput)
     {
         state.mouseUsed = m_MouseUsed;
-        for (const DispatchEntry& entry : m_SortedBehaviours)
+        // The windows see the event once, around the first behaviour at depth 1 or more (the
+        // last when all are below 1; the first with a modal window).
+        size_t windowsAt = m_SortedBehaviours.size() - 1;
+        if (!modalShown)
         {
-            if (used)
-                break;
-            if (MonoBehaviour* behaviour = BehaviourOf(entry.instanceID))
+            for (size_t i = 0; i < m_SortedBehaviours.size(); ++i)
+            {
+                if (m_SortedBehaviours[i].depth >= 1)
+                {
+                    windowsAt = i;
+                    break;
+                }
+            }
+        }
+        else
+            windowsAt = 0;
+        for (size_t i = 0; i < m_SortedBehaviours.size() && !used; ++i)
+        {
+            MonoBehaviour* behaviour = BehaviourOf(m_SortedBehaviours[i].instanceID);
+            if (i == windowsAt)
+                BeginWindows(state, true, !modalShown);
+            if (behaviour != nullptr)
                 used = behaviour->InvokeGUIMethod(1, 0);
+            if (i == windowsAt)
+            {
+                state.clip.BeginOnGUI(event);
+                EndWindows(state, !modalShown);
+                state.clip.EndOnGUI(event);
+            }
         }
         if (originalType == kGUIMouseDown && !used)
             state.keyboardControl = 0;
@@ -188,20 +221,39 @@ void GUIManager::DispatchEvent(EventRecord& source, DispatchMode mode)
     {
         state.mouseUsed = false;
         m_MouseUsed = false;
-        for (auto entry = m_SortedBehaviours.rbegin(); entry != m_SortedBehaviours.rend(); ++entry)
+        BeginWindows(state, true, !modalShown);
+        for (size_t i = m_SortedBehaviours.size(); i-- > 0;)
         {
-            if (MonoBehaviour* behaviour = BehaviourOf(entry->instanceID))
+            if (MonoBehaviour* behaviour = BehaviourOf(m_SortedBehaviours[i].instanceID))
                 behaviour->InvokeGUIMethod(1, 0);
+            // The windows go over the behaviours of depth 1 and more, under the others.
+            if (i == 0 || m_SortedBehaviours[i - 1].depth <= 0)
+            {
+                state.clip.BeginOnGUI(event);
+                EndWindows(state, !modalShown);
+                state.clip.EndOnGUI(event);
+            }
+        }
+        if (modalShown)
+        {
+            state.clip.BeginOnGUI(event);
+            RepaintModalWindow(state);
+            state.clip.EndOnGUI(event);
         }
     }
 
     if (tabDirection != 0 && !used && !m_SortedBehaviours.empty())
     {
         std::vector<ObjectGUIState*> candidates;
-        for (const DispatchEntry& entry : m_SortedBehaviours)
+        if (GUIWindow* focused = GetFocusedWindow(state))
+            candidates.push_back(&focused->objectGUIState);
+        else
         {
-            if (MonoBehaviour* behaviour = BehaviourOf(entry.instanceID))
-                candidates.push_back(&behaviour->GetObjectGUIState());
+            for (const DispatchEntry& entry : m_SortedBehaviours)
+            {
+                if (MonoBehaviour* behaviour = BehaviourOf(entry.instanceID))
+                    candidates.push_back(&behaviour->GetObjectGUIState());
+            }
         }
         state.CycleKeyboardFocus(candidates, tabDirection);
     }
@@ -210,6 +262,10 @@ void GUIManager::DispatchEvent(EventRecord& source, DispatchMode mode)
     m_KeyboardState.focusedWindowFlag = state.focusedWindowFlag;
     m_KeyboardState.namedControls = state.namedControls;
     state.namedControls = nullptr;
+    m_KeyboardState.windows = state.windows;
+    state.windows = nullptr;
+    if (m_KeyboardState.windows != nullptr)
+        m_KeyboardState.windows->ReleaseScriptReferences();
     m_MouseUsed = state.mouseUsed;
 }
 

@@ -55,6 +55,8 @@ public:
     const EventRecord& GetLastEvent() const { return m_LastEvent; }
     size_t GetQueuedEventCount() const { return m_EventQueue.size(); }
     SInt32 GetKeyboardControl() const { return m_KeyboardState.keyboardControl; }
+    // The windows between passes; none before the first is declared.
+    const struct GUIWindowState* GetWindowState() const { return m_KeyboardState.windows; }
 
 private:
     struct DispatchEntry

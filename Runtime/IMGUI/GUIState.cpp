@@ -1,5 +1,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 
+#include "Runtime/IMGUI/GUIWindows.h"
+
 namespace
 {
 GUIState* gGUIState = nullptr;
@@ -31,6 +33,7 @@ GUIState::GUIState()
 GUIState::~GUIState()
 {
     delete namedControls;
+    delete windows;
 }
 
 void GUIState::BeginOnGUI(ObjectGUIState& objectState)
@@ -107,8 +110,8 @@ SInt32 GUIState::GetControlID(SInt32 hint, int focusType, const Rectf* rect)
     {
         if (namedControls == nullptr)
             namedControls = new NamedControlMap();
-        // Windows are not drawn in this state yet: every name belongs to no window.
-        (*namedControls)[*nextControlName] = NamedControl{answer, -1};
+        const GUIWindow* window = windows != nullptr ? windows->currentWindow : nullptr;
+        (*namedControls)[*nextControlName] = NamedControl{answer, window != nullptr ? window->id : -1};
         nextControlName.reset();
     }
     return answer;
@@ -139,10 +142,12 @@ void GUIState::FocusKeyboardControl(const std::string& name)
         if (found != namedControls->end())
         {
             keyboardControl = found->second.controlID;
+            FocusWindow(*this, found->second.windowID);
             return;
         }
     }
     keyboardControl = 0;
+    FocusWindow(*this, -1);
 }
 
 void GUIState::CycleKeyboardFocus(const std::vector<ObjectGUIState*>& states, int direction)

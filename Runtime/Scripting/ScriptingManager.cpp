@@ -137,6 +137,7 @@ void ScriptingManager::FillCommonScriptingClasses()
     common.endGUI = m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIUtility", "EndGUI", 0);
     common.endGUIFromException =
         m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUIUtility", "EndGUIFromException", 0);
+    common.callWindowDelegate = m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "GUI", "CallWindowDelegate", 0);
     // The terrain class may be absent: cameras then skip the calls.
     common.cullAllTerrains =
         m_MethodRegistry->FindManagedMethodByName(kEngineNamespace, "Terrain", "CullAllTerrains", kScriptingMethodStaticOnly);

@@ -52,6 +52,7 @@ struct CommonScriptingClasses
     ScriptingMethod* beginGUI = nullptr;                            // GUIUtility.BeginGUI
     ScriptingMethod* endGUI = nullptr;                              // GUIUtility.EndGUI
     ScriptingMethod* endGUIFromException = nullptr;                 // GUIUtility.EndGUIFromException
+    ScriptingMethod* callWindowDelegate = nullptr;                  // GUI.CallWindowDelegate
     ScriptingMethod* cullAllTerrains = nullptr;                     // Terrain.CullAllTerrains(int)
     ScriptingMethod* cullAllTerrainsShadowCaster = nullptr;         // Terrain.CullAllTerrainsShadowCaster(Light)
     ScriptingMethod* makeMasterEventCurrent = nullptr;              // Event.Internal_MakeMasterEventCurrent

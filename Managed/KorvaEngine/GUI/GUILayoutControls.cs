@@ -4,7 +4,7 @@ namespace KorvaEngine
 {
     // Controls placed by the automatic layout: each reserves its rectangle and then runs the
     // positioned control of GUI in it. Rows, columns, areas and scroll areas group them.
-    public class GUILayoutControls
+    public partial class GUILayoutControls
     {
         // Texts measured for the sliders' and scrollbars' thickness.
         const string kHorizontalSliderText = "mmmm";

@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 
 namespace KorvaEngine
 {
@@ -133,8 +134,18 @@ namespace KorvaEngine
 
         static void LayoutSingleGroup(LayoutGroup group)
         {
-            // Laid-out windows take their place from the native window list, which is not part of
-            // this layout yet: they are placed like any free group.
+            if (group.isWindow)
+            {
+                // A laid-out window keeps the native window's place and takes the size its
+                // contents need within the group's limits; the native window follows.
+                group.CalcWidth();
+                Rect window = Internal_GetWindowRect(group.windowID);
+                group.SetHorizontal(window.x, Mathf.Clamp(window.width, group.minWidth, group.maxWidth));
+                group.CalcHeight();
+                group.SetVertical(window.y, Mathf.Clamp(window.height, group.minHeight, group.maxHeight));
+                Internal_MoveWindow(group.windowID, group.rect);
+                return;
+            }
             float minWidth = group.minWidth, maxWidth = group.maxWidth;
             group.CalcWidth();
             group.SetHorizontal(group.rect.x, Mathf.Clamp(group.maxWidth, minWidth, maxWidth));
@@ -142,6 +153,29 @@ namespace KorvaEngine
             group.CalcHeight();
             group.SetVertical(group.rect.y, Mathf.Clamp(group.maxHeight, minHeight, maxHeight));
         }
+
+        static Rect Internal_GetWindowRect(int windowID)
+        {
+            Rect value;
+            INTERNAL_CALL_Internal_GetWindowRect(windowID, out value);
+            return value;
+        }
+
+        static void Internal_MoveWindow(int windowID, Rect r)
+        {
+            INTERNAL_CALL_Internal_MoveWindow(windowID, ref r);
+        }
+
+        public static Rect GetWindowsBounds()
+        {
+            Rect value;
+            INTERNAL_CALL_GetWindowsBounds(out value);
+            return value;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Internal_GetWindowRect(int windowID, out Rect value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Internal_MoveWindow(int windowID, ref Rect r);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_GetWindowsBounds(out Rect value);
 
         internal static LayoutGroup CreateGroup(Type groupType)
         {

@@ -10,6 +10,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleWrapper.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -102,6 +103,31 @@ mono_bool GUI_DoToggle(const Rectf* rect, SInt32 controlID, mono_bool value, Mon
     return GUIToggleControl(State(), *rect, value != 0, ManagedGUIContentToNative(content), native, controlID);
 }
 
+void GUI_DoWindow(SInt32 id, const Rectf* rect, MonoObject* function, MonoObject* title, MonoObject* style,
+                  MonoObject* skin, mono_bool forceRect, Rectf* out)
+{
+    const GUIContent& content = ManagedGUIContentToNative(title);
+    *out = DoWindow(State(), GUIWindowDeclaration{id, *rect, function, &content, style, skin, forceRect != 0, false});
+}
+
+void GUI_DoModalWindow(SInt32 id, const Rectf* rect, MonoObject* function, MonoObject* title, MonoObject* style,
+                       MonoObject* skin, Rectf* out)
+{
+    const GUIContent& content = ManagedGUIContentToNative(title);
+    *out = DoWindow(State(), GUIWindowDeclaration{id, *rect, function, &content, style, skin, true, true});
+}
+
+void GUI_DragWindow(const Rectf* rect) { DragWindow(State(), *rect); }
+void GUI_BringWindowToFront(SInt32 id) { BringWindowToFront(State(), id); }
+void GUI_BringWindowToBack(SInt32 id) { BringWindowToBack(State(), id); }
+void GUI_FocusWindow(SInt32 id) { FocusWindow(State(), id); }
+void GUI_UnfocusWindow() { FocusWindow(State(), -1); }
+void GUI_Internal_BeginWindows() { BeginWindows(State(), false, true); }
+void GUI_Internal_EndWindows() { EndWindows(State(), true); }
+void GUILayoutUtility_Internal_GetWindowRect(SInt32 id, Rectf* out) { *out = GetWindowRect(State(), id); }
+void GUILayoutUtility_Internal_MoveWindow(SInt32 id, const Rectf* rect) { MoveWindow(State(), id, *rect); }
+void GUILayoutUtility_GetWindowsBounds(Rectf* out) { *out = GetWindowsBounds(State()); }
+
 void GUI_InitializeGUIClipTexture() { GetGUIClipTexture(); }
 MonoObject* GUI_get_blendMaterial() { return ObjectToManagedWrapper(GetGUIBlendMaterial()); }
 MonoObject* GUI_get_blitMaterial() { return ObjectToManagedWrapper(GetGUIBlitMaterial()); }
@@ -128,8 +154,7 @@ void GUIUtility_Internal_ExitGUI() {}
 SInt32 GUIUtility_Internal_GetGUIDepth() { return State().guiCallDepth; }
 mono_bool GUIUtility_get_mouseUsed() { return State().mouseUsed; }
 void GUIUtility_set_mouseUsed(mono_bool value) { State().mouseUsed = value != 0; }
-// Windows are not kept yet, so there is never a modal one.
-mono_bool GUIUtility_get_hasModalWindow() { return false; }
+mono_bool GUIUtility_get_hasModalWindow() { return HasModalWindow(State()); }
 mono_bool GUIUtility_get_textFieldInput()
 {
     InputManager* input = GetInputManagerIfExists();
@@ -276,6 +301,18 @@ void RegisterGUIInternalCalls()
         KORVA_ICALL("KorvaEngine.GUI::INTERNAL_CALL_DoToggle", GUI_DoToggle),
         KORVA_ICALL("KorvaEngine.GUI::get_usePageScrollbars", GUI_get_usePageScrollbars),
         KORVA_ICALL("KorvaEngine.GUI::InternalRepaintEditorWindow", GUI_InternalRepaintEditorWindow),
+        KORVA_ICALL("KorvaEngine.GUI::INTERNAL_CALL_DoWindow", GUI_DoWindow),
+        KORVA_ICALL("KorvaEngine.GUI::INTERNAL_CALL_DoModalWindow", GUI_DoModalWindow),
+        KORVA_ICALL("KorvaEngine.GUI::INTERNAL_CALL_DragWindow", GUI_DragWindow),
+        KORVA_ICALL("KorvaEngine.GUI::BringWindowToFront", GUI_BringWindowToFront),
+        KORVA_ICALL("KorvaEngine.GUI::BringWindowToBack", GUI_BringWindowToBack),
+        KORVA_ICALL("KorvaEngine.GUI::FocusWindow", GUI_FocusWindow),
+        KORVA_ICALL("KorvaEngine.GUI::UnfocusWindow", GUI_UnfocusWindow),
+        KORVA_ICALL("KorvaEngine.GUI::Internal_BeginWindows", GUI_Internal_BeginWindows),
+        KORVA_ICALL("KorvaEngine.GUI::Internal_EndWindows", GUI_Internal_EndWindows),
+        KORVA_ICALL("KorvaEngine.GUILayoutUtility::INTERNAL_CALL_Internal_GetWindowRect", GUILayoutUtility_Internal_GetWindowRect),
+        KORVA_ICALL("KorvaEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow", GUILayoutUtility_Internal_MoveWindow),
+        KORVA_ICALL("KorvaEngine.GUILayoutUtility::INTERNAL_CALL_GetWindowsBounds", GUILayoutUtility_GetWindowsBounds),
         KORVA_ICALL("KorvaEngine.GUIUtility::GetControlID", GUIUtility_GetControlID),
         KORVA_ICALL("KorvaEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2", GUIUtility_GetControlIDWithRect),
         KORVA_ICALL("KorvaEngine.GUIUtility::GetPermanentControlID", GUIUtility_GetPermanentControlID),

@@ -1,0 +1,58 @@
+using System.Globalization;
+using KorvaEngine;
+
+// A window in the built-in skin, draggable by its title bar, holding a laid-out column with a
+// slider; prints the window's place and the slider's value when they change and the slider's
+// rectangle in the window once, each line beginning with "WindowProbe: ", and quits at frame 60.
+public class WindowProbe : MonoBehaviour
+{
+    Rect window = new Rect(20, 20, 200, 120);
+    Rect reportedWindow;
+    float volume;
+    bool sliderReported;
+
+    void OnGUI()
+    {
+        window = GUI.Window(1, window, DrawWindow, "Settings");
+        if (Event.current.type == EventType.Repaint && window != reportedWindow)
+        {
+            reportedWindow = window;
+            Report("window at " + Place(window));
+        }
+    }
+
+    void DrawWindow(int id)
+    {
+        GUILayoutControls.BeginColumn();
+        float slid = GUILayoutControls.HSlider(volume, 0, 100);
+        Rect slider = GUILayoutUtility.GetLastRect();
+        GUILayoutControls.EndColumn();
+        if (slid != volume)
+        {
+            volume = slid;
+            Report("slider " + volume.ToString("0.###", CultureInfo.InvariantCulture) + " on " + Event.current.type);
+        }
+        if (Event.current.type == EventType.Repaint && !sliderReported)
+        {
+            sliderReported = true;
+            Report("slider at " + Place(slider) + " in window " + id);
+        }
+        GUI.DragWindow(new Rect(0, 0, 10000, 20));
+    }
+
+    void Update()
+    {
+        if (Time.frameCount == 60)
+            Application.Quit();
+    }
+
+    static string Place(Rect rect)
+    {
+        return string.Format(CultureInfo.InvariantCulture, "{0} {1} {2} {3}", rect.x, rect.y, rect.width, rect.height);
+    }
+
+    static void Report(string line)
+    {
+        System.Console.WriteLine("WindowProbe: " + line);
+    }
+}

@@ -1,0 +1,86 @@
+using KorvaEngine;
+
+// Windows declared by one OnGUI, chosen by Show; what they see goes to MessageRecorder.
+//   two       window 1 at (0, 0, 100, 100) and window 2 at (50, 50, 100, 100), both draggable
+//             by their whole area, each kept as GUI.Window returns it; every event but Layout
+//             records "r<id>:<x>,<y>" of the rectangle the script passed and "=<x>,<y>" of the
+//             one returned, and each window function "w<id>:<event type>"
+//   one       window 1 alone, as above
+//   modal     window 1 as above and modal window 5 at (200, 0, 100, 100); the behaviour
+//             records "b:<event type>" after the windows had the event
+//   twomodal  modal windows 5 and 6
+//   bounds    records "bounds:<x>,<y>,<w>,<h>" of GetWindowsBounds with windows at
+//             (10, 10, 50, 50) and (-40, 30, 20, 5)
+//   none      the same with no windows
+public class GUIWindowProbe : MonoBehaviour
+{
+    static string s_Mode = "";
+    static readonly Rect[] s_Rects = new Rect[3];
+    static GUIStyle s_Frame;
+
+    // A plain frame: the test host has no built-in skin.
+    static GUIStyle Frame { get { return s_Frame ?? (s_Frame = new GUIStyle()); } }
+
+    public static void Show(string mode)
+    {
+        s_Mode = mode;
+        s_Rects[1] = new Rect(0, 0, 100, 100);
+        s_Rects[2] = new Rect(50, 50, 100, 100);
+    }
+
+    void OnGUI()
+    {
+        EventType type = Event.current.type;
+        switch (s_Mode)
+        {
+            case "two":
+            case "one":
+                Declare(1, type);
+                if (s_Mode == "two")
+                    Declare(2, type);
+                break;
+            case "modal":
+                Declare(1, type);
+                GUI.ModalWindow(5, new Rect(200, 0, 100, 100), Draw, "Modal", Frame);
+                if (Event.current.type != EventType.Layout)
+                    MessageRecorder.Record("b:" + Event.current.type);
+                break;
+            case "twomodal":
+                GUI.ModalWindow(5, new Rect(200, 0, 100, 100), Draw, "Modal", Frame);
+                GUI.ModalWindow(6, new Rect(0, 200, 100, 100), Draw, "Second", Frame);
+                break;
+            case "bounds":
+                GUI.Window(1, new Rect(10, 10, 50, 50), Draw, "A", Frame);
+                GUI.Window(2, new Rect(-40, 30, 20, 5), Draw, "B", Frame);
+                RecordBounds(type);
+                break;
+            case "none":
+                RecordBounds(type);
+                break;
+        }
+    }
+
+    static void Declare(int id, EventType type)
+    {
+        Rect passed = s_Rects[id];
+        s_Rects[id] = GUI.Window(id, passed, Draw, "Window " + id, Frame);
+        if (type != EventType.Layout)
+            MessageRecorder.Record("r" + id + ":" + passed.x + "," + passed.y + "=" + s_Rects[id].x + "," + s_Rects[id].y);
+    }
+
+    static void RecordBounds(EventType type)
+    {
+        if (type == EventType.Layout)
+            return;
+        Rect bounds = GUILayoutUtility.GetWindowsBounds();
+        MessageRecorder.Record("bounds:" + bounds.x + "," + bounds.y + "," + bounds.width + "," + bounds.height);
+    }
+
+    static void Draw(int id)
+    {
+        EventType type = Event.current.type;
+        if (type != EventType.Layout && type != EventType.Repaint)
+            MessageRecorder.Record("w" + id + ":" + type);
+        GUI.DragWindow();
+    }
+}
