@@ -8,6 +8,8 @@ public static class BowlingRules
     // Where the lane's question box stands when the hurdle offers no place of its own.
     public static readonly Vector3 DefaultQuestionBoxPosition = new Vector3(0f, 0f, -15f);
     // Ids a screen tests for membership.
+    // The emoticons of the in-game list offered in its restricted mode.
+    public static readonly int[] AllowedEmoticons = { 0, 1, 2, 5, 8, 13, 21, 34 };
     public static readonly int[] ListedIds = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
 
     const string VariantTableSuffix = "_variants";

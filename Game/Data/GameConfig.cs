@@ -55,6 +55,13 @@ public class GameConfig
     public int LotteryDrawCost { get { return rouletteDivisor; } }
     public int IdleFriendDays { get; private set; }
     public int FriendGiftCooldownDays { get; private set; }
+    // The stage whose first game shows the tutorial guides and lines.
+    public int TutorialStageId { get; private set; }
+    // The in-game panel's second item slot is offered.
+    public bool SecondItemSlotEnabled { get; private set; }
+    // Uses of the special item (100) allowed in one game, and the first frame it may be used in.
+    public int SpecialItemMaxUses { get; private set; }
+    public int SpecialItemFirstFrame { get; private set; }
 
     // Language name -> notice address.
     readonly Dictionary<string, string> m_Addresses = new Dictionary<string, string>();
@@ -70,6 +77,9 @@ public class GameConfig
         PlayerThresholdB = 2;
         IdleFriendDays = 15;
         FriendGiftCooldownDays = 30;
+        TutorialStageId = 1;
+        SpecialItemMaxUses = 1;
+        SpecialItemFirstFrame = 1;
         m_Setters = new[]
         {
             Setter("MaxThrowSeconds", v => MaxThrowSeconds = Milliseconds(v)),
@@ -99,6 +109,10 @@ public class GameConfig
             Setter("LotteryDrawCost", v => rouletteDivisor = TableRows.Int(v)),
             Setter("IdleFriendDays", v => IdleFriendDays = TableRows.Int(v)),
             Setter("FriendGiftCooldownDays", v => FriendGiftCooldownDays = TableRows.Int(v)),
+            Setter("TutorialStageId", v => TutorialStageId = TableRows.Int(v)),
+            Setter("SecondItemSlotEnabled", v => SecondItemSlotEnabled = TableRows.Bool(v)),
+            Setter("SpecialItemMaxUses", v => SpecialItemMaxUses = TableRows.Int(v)),
+            Setter("SpecialItemFirstFrame", v => SpecialItemFirstFrame = TableRows.Int(v)),
         };
     }
 

@@ -44,6 +44,33 @@ public class WebRequestHelper
         return Localization.instance.Get(sTypeTextKeys[type - 1]);
     }
 
+    // The localization keys of the short number form, each with the divided value as its argument.
+    public const string ThousandsKey = "ShortThousands";
+    public const string MillionsKey = "ShortMillions";
+    public const string BillionsKey = "ShortBillions";
+
+    // Below 10,000 the shared number format; then thousands, millions or billions of the value,
+    // floored to a whole number with floor set, else with up to two decimals.
+    public static string FormatShortNumber(long value, bool floor)
+    {
+        if (value < 10000)
+            return Localization.instance.Format(LabelHelper.CountFormatKey, value);
+        string key;
+        double divisor;
+        if (value < 1000000) { key = ThousandsKey; divisor = 1e3; }
+        else if (value < 1000000000) { key = MillionsKey; divisor = 1e6; }
+        else { key = BillionsKey; divisor = 1e9; }
+        double divided = value / divisor;
+        if (floor)
+            divided = System.Math.Floor(divided);
+        return Localization.instance.Format(key, divided.ToString("0.##", System.Globalization.CultureInfo.InvariantCulture));
+    }
+
+    public static string FormatShortNumberPlain(long value)
+    {
+        return FormatShortNumber(value, false);
+    }
+
     public static string MakeDefaultName(int number)
     {
         return DefaultNamePrefix + number.ToString(System.Globalization.CultureInfo.InvariantCulture);

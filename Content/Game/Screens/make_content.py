@@ -227,18 +227,31 @@ def level_info_popup():
          label("BonusLevelLabel", 90, 60), reward, label("BonusNoteLabel", 0, -65, width=280), close])
 
 
+def ui_root(placed):
+    """The UI root and its orthographic camera, with a centre anchor holding the placed panels."""
+    return obj("UI Root", [script("UIRoot", {"manualHeight": 640, "minimumHeight": 100})], [
+        obj("UI Camera", [{"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.05, 0.05, 0.1, 1],
+                                                           "orthographic": True, "orthographic size": 1,
+                                                           "near clip plane": 0.01, "far clip plane": 20}},
+                          {"class": "AudioListener"}, script("UICamera")],
+            [obj("Centre", [script("UIAnchor")], placed)])])
+
+
+def services():
+    """The sound manager, the mission manager and the localization with both languages."""
+    return [{"name": "Sound", "components": [script("SoundManager")]},
+            {"name": "Missions", "components": [script("MissionManager")]},
+            {"name": "Localization", "components": [script("Localization", {
+                "languages": [{"asset": "Resources/English.asset"}, {"asset": "Resources/French.asset"}]})]}]
+
+
 def level():
     centre = "UI Root/UI Camera/Centre"
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
               "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
-    root = obj("UI Root", [script("UIRoot", {"manualHeight": 640, "minimumHeight": 100})], [
-        obj("UI Camera", [{"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.05, 0.05, 0.1, 1],
-                                                           "orthographic": True, "orthographic size": 1,
-                                                           "near clip plane": 0.01, "far clip plane": 20}},
-                          {"class": "AudioListener"}, script("UICamera")],
-            [obj("Centre", [script("UIAnchor")], placed)])])
+    root = ui_root(placed)
 
     def panel(p, component):
         return {"object": "%s/%s" % (centre, p), "component": component}
@@ -250,10 +263,7 @@ def level():
         "waitingPopup": panel("PanelShopWaiting", "PanelShopWaiting")})]}
     return {"objects": [
         root,
-        {"name": "Sound", "components": [script("SoundManager")]},
-        {"name": "Missions", "components": [script("MissionManager")]},
-        {"name": "Localization", "components": [script("Localization", {
-            "languages": [{"asset": "Resources/English.asset"}, {"asset": "Resources/French.asset"}]})]},
+    ] + services() + [
         popups,
         {"name": "Harness", "components": [script("ScreenHarness", {
             "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},

@@ -21,7 +21,8 @@ using KorvaEngine;
 // reward <a> <b> <c>, chips <n> (the chips as the server's message sets them), timer <seconds>,
 // mission <step> <kind>,<kind>... (one reward row a kind, steps from 1), levelrow <level> <reward a>
 // <b> <c> <bonus>, level <n> (the player's), close <panel>. "clip = <path below a
-// panel>" logs which clip its animation plays. '#' starts a comment line.
+// panel>" logs which clip its animation plays. '#' starts a comment line. A first line
+// "level = <n>" loads level n instead, whose harness reads the fixture.
 public class ScreenHarness : MonoBehaviour
 {
     public const string FixtureFile = "ScreenFixture.txt";
@@ -35,7 +36,7 @@ public class ScreenHarness : MonoBehaviour
     readonly Dictionary<string, string> lastLogged = new Dictionary<string, string>();
     int stepNumber;
 
-    void Awake()
+    protected void Awake()
     {
         string path = Path.Combine(Application.dataPath, FixtureFile);
         if (!File.Exists(path))
@@ -49,6 +50,16 @@ public class ScreenHarness : MonoBehaviour
             string line = lines[i].Trim();
             if (line.Length == 0 || line.StartsWith("#"))
                 continue;
+            int level;
+            if (line.StartsWith("level =") &&
+                int.TryParse(line.Substring("level =".Length).Trim(), NumberStyles.Integer, CultureInfo.InvariantCulture, out level))
+            {
+                if (level == Application.loadedLevel)
+                    continue;
+                Debug.Log("harness loads level " + level);
+                Application.LoadLevel(level);
+                return;
+            }
             if (!ReadLine(line))
                 Debug.LogError("harness " + FixtureFile + ":" + (i + 1) + ": cannot read \"" + line + "\"");
         }
@@ -82,6 +93,18 @@ public class ScreenHarness : MonoBehaviour
         }
         if (key.StartsWith("player."))
             return SetPlayerField(key.Substring("player.".Length), value);
+        return ReadSetting(key, value);
+    }
+
+    // A fixture setting of a derived harness; false when it is not one.
+    protected virtual bool ReadSetting(string key, string value)
+    {
+        return false;
+    }
+
+    // A step of a derived harness; false when it is not one.
+    protected virtual bool RunExtraStep(string step, string args)
+    {
         return false;
     }
 
@@ -110,7 +133,7 @@ public class ScreenHarness : MonoBehaviour
         return false;
     }
 
-    void Update()
+    protected void Update()
     {
         foreach (KeyValuePair<int, string> step in steps)
         {
@@ -214,7 +237,8 @@ public class ScreenHarness : MonoBehaviour
                     break;
                 }
                 default:
-                    Debug.LogError("harness unknown step " + parts[0]);
+                    if (!RunExtraStep(parts[0], args))
+                        Debug.LogError("harness unknown step " + parts[0]);
                     break;
             }
         }
@@ -224,17 +248,17 @@ public class ScreenHarness : MonoBehaviour
         }
     }
 
-    static int Int(string text)
+    protected static int Int(string text)
     {
         return int.Parse(text.Trim(), NumberStyles.Integer, CultureInfo.InvariantCulture);
     }
 
-    static Action Callback(int id, string role)
+    protected static Action Callback(int id, string role)
     {
         return () => Debug.Log("harness callback " + id + " " + role + " frame " + Time.frameCount);
     }
 
-    PanelBase FindPanel(string panelName)
+    protected PanelBase FindPanel(string panelName)
     {
         foreach (PanelBase panel in uiRoot.GetComponentsInChildren<PanelBase>(true))
         {
@@ -244,7 +268,7 @@ public class ScreenHarness : MonoBehaviour
         return null;
     }
 
-    void LateUpdate()
+    protected void LateUpdate()
     {
         if (uiRoot == null || uiCamera == null)
             return;
@@ -305,7 +329,7 @@ public class ScreenHarness : MonoBehaviour
         Debug.Log("harness frame " + Time.frameCount + " " + what + " " + state);
     }
 
-    Transform FindBelowPanels(string path)
+    protected Transform FindBelowPanels(string path)
     {
         string[] parts = path.Split(new[] { '/' }, 2);
         PanelBase panel = FindPanel(parts[0]);

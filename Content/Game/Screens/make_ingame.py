@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""Writes the in-game screens' prefabs and their test level: the overlay over the lane
+(Prefabs/InGameOverlay.prefab: the player panel with both cards, the item slots, the
+question-box notice and the mission board, the menu chain, the touch marker and the hints), the
+score board with its popups and score card (Prefabs/InGameScoreBoard.prefab), the match result
+screen (Prefabs/PanelResult.prefab), their clips, and Levels/InGameHarness.scene, the second
+level of the screens project, which a fixture starting "level = 1" loads. Laid out like
+make_content.py, one unit per pixel of the 320 x 640 screen around its centre.
+
+Usage: make_ingame.py <Content/Game/Screens>"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_content import (CENTRE, DARK, FONT, HARNESS, TEXT, button, label, obj, ref, script,  # noqa: E402
+                          services, sprite, transform, ui_root, write)
+
+FILLED = 3
+YELLOW = (1, 0.85, 0.2, 1)
+GREEN = (0.3, 0.8, 0.3, 1)
+GREY = (0.35, 0.35, 0.35, 1)
+
+# Clip name -> (seconds, scale keys): the popups show for a second, the card pulses on a warning.
+CLIPS = {
+    "PopupShow": [(0, 1), (0.1, 1.15), (0.25, 1), (1.0, 1)],
+    "CardNormal": [(0, 1), (0.1, 1)],
+    "CardWarning": [(0, 1), (0.15, 1.08), (0.3, 1), (0.45, 1.08), (0.6, 1)],
+    "ConfirmOpen": [(0, 0.6), (0.15, 1)],
+    "ConfirmClose": [(0, 1), (0.15, 0.6)],
+    "NoticeShow": [(0, 1), (0.2, 1.1), (0.4, 1), (1.5, 1)],
+    "NoticeIntro": [(0, 0.5), (0.2, 1)],
+    "NoticeClose": [(0, 1), (0.2, 0.5)],
+    "TotalSame": [(0, 1), (0.1, 1)],
+    "TotalChanged": [(0, 1), (0.12, 1.3), (0.25, 1)],
+}
+
+
+def clip_asset(keys):
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 1, "m_ScaleCurves": [{"path": "", "curve": {"m_Curve": [
+        {"time": t, "value": [v, v, 1], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]} for t, v in keys]}}]}}
+
+
+def animation(clips):
+    return {"class": "Animation", "fields": {"m_PlayAutomatically": False,
+                                              "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in clips]}}
+
+
+def filled(name, x, y, w, h, colour, depth=2):
+    bar = sprite(name, x, y, w, h, "white", colour, depth=depth)
+    bar["components"][1]["fields"].update({"mType": FILLED, "mFillDirection": 0, "mFillAmount": 1})
+    return bar
+
+
+def small(name, x, y, text="", codes=True, colour=TEXT, depth=4):
+    return label(name, x, y, text, colour=colour, depth=depth, codes=codes, size=14)
+
+
+def panel_root(name, components, children, x=0, y=0):
+    return obj(name, [transform(x, y), script("UIPanel")] + components, children, active=False)
+
+
+# The overlay ------------------------------------------------------------------------------------
+
+def card(root, path, with_emoticons):
+    """A player's card at its path below the overlay's root."""
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    children = [sprite("Frame", 0, 0, 150, 100, "frame", depth=1),
+                obj("TurnHighlight", [transform()], [sprite("Edge", 0, 0, 156, 106, "white", YELLOW, depth=0)], active=False),
+                small("NameLabel", -10, 32, codes=False), small("LevelLabel", -55, 10), small("ScoreLabel", 30, 10),
+                filled("ExperienceBar", 0, -10, 130, 4, GREEN), filled("TimerBar", 0, -24, 130, 8, (0.3, 0.6, 1, 1)),
+                sprite("StatusLight", 62, 32, 12, 12, "white", (1, 1, 1, 1), depth=3),
+                obj("SpeechBubble", [transform(0, 80), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
+                    [sprite("Frame", 0, 0, 150, 40, "frame", depth=5), small("Text", 0, 0, codes=False, depth=6)], active=False)]
+    fields = {"nameLabel": r("NameLabel", "UILabel"), "levelLabel": r("LevelLabel", "UILabel"),
+              "scoreLabel": r("ScoreLabel", "UILabel"), "experienceBar": r("ExperienceBar", "UISprite"),
+              "timerBar": r("TimerBar", "UISprite"), "statusWidget": r("StatusLight", "UISprite"),
+              "turnHighlight": r("TurnHighlight"), "speechBubble": r("SpeechBubble", "SpeechBubble"),
+              "animationTarget": ref(root, path, "Animation"), "normalClip": "CardNormal", "warningClip": "CardWarning",
+              "warningTimerColour": [1, 0.2, 0.2, 1]}
+    if with_emoticons:
+        children.append(button("EmoticonButton", 0, -40, "Emo", w=60, h=20))
+        template = obj("Item", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [70, 22, 1]}},
+                                script("EmoticonSlot", {"label": r("EmoticonList/Grid/Item/Label", "UILabel")})],
+                       [sprite("Face", 0, 0, 70, 22, "button", (0.25, 0.45, 0.8, 1), depth=7), small("Label", 0, 0, depth=8)])
+        grid = obj("Grid", [transform(-110, 100), script("UIGrid", {"arrangement": 0, "cellsPerLine": 4, "cellWidth": 74,
+                                                                    "cellHeight": 24, "sortByName": 1})], [template])
+        children.append(obj("EmoticonList", [transform(0, 120), script("EmoticonList", {
+            "itemTemplate": r("EmoticonList/Grid/Item"), "grid": r("EmoticonList/Grid", "UIGrid"),
+            "closeButton": r("EmoticonList/CloseButton")})],
+            [sprite("Frame", 40, 0, 310, 250, "frame", depth=6), grid, button("CloseButton", 40, -105, "Close", w=80, h=24)],
+            active=False))
+        fields.update({"emoticonButton": r("EmoticonButton"), "emoticonList": r("EmoticonList", "EmoticonList")})
+    return children, fields
+
+
+def item_slot(root, path, x, y, code, caption, keep):
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    confirm = obj("Confirm", [transform(0, 110), animation(["ConfirmOpen", "ConfirmClose"]), script("ItemBuyConfirm", {
+        "buyButton": r("Confirm/BuyButton"), "openClip": "ConfirmOpen", "closeClip": "ConfirmClose",
+        "titleLabel": r("Confirm/Title", "UILabel"), "descriptionLabel": r("Confirm/Description", "UILabel"),
+        "priceLabel": r("Confirm/Price", "UILabel"), "itemCode": code})],
+        [sprite("Frame", 0, 0, 200, 120, "frame", depth=8), small("Title", 0, 40, depth=9), small("Description", 0, 15, depth=9),
+         small("Price", 0, -10, depth=9), button("BuyButton", 0, -40, "Buy", w=80, h=26)], active=False)
+    children = [button("UseButton", 0, 0, caption, w=60, h=36),
+                obj("DisabledCover", [transform()], [sprite("Face", 0, 0, 60, 36, "white", GREY, depth=5)], active=False),
+                obj("Count", [transform(22, 16)], [small("ShortCount", 0, 0, depth=6), small("LongCount", -6, 0, depth=6)]),
+                confirm]
+    slot = obj(path.split("/")[-1], [transform(x, y), script("InGameItemSlot", {
+        "countObject": r("Count"), "shortCountLabel": r("Count/ShortCount", "UILabel"),
+        "longCountLabel": r("Count/LongCount", "UILabel"), "useButton": r("UseButton"), "disabledCover": r("DisabledCover"),
+        "confirmation": r("Confirm", "ItemBuyConfirm"), "keepAfterThrow": int(keep), "itemCode": code})], children)
+    return slot
+
+
+def question_notice(root, path):
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    groups = []
+    for k, text in enumerate(["Chips", "Gold", "Tickets", "Item"]):
+        children = [sprite("Frame", 0, 0, 220, 40, "frame", depth=8), small("Text", 0, 0, depth=9)]
+        if k == 3:
+            children.append(obj("Extra", [transform(90, 0)], [small("Star", 0, 0, "*", depth=10)], active=False))
+        groups.append(obj("Kind%d" % k, [transform(), animation(["NoticeShow"])], children, active=False))
+    groups.append(obj("Kind4", [transform(), animation(["NoticeIntro", "NoticeClose"])],
+                      [sprite("Frame", 0, 0, 220, 40, "frame", depth=8), small("Text", 0, 0, "Mystery box!", depth=9)], active=False))
+    return obj("QuestionBoxNotice", [transform(0, 360), script("QuestionBoxNotice", {
+        "groupObjects": [r("Kind%d" % k) for k in range(4)], "textLabels": [r("Kind%d/Text" % k, "UILabel") for k in range(4)],
+        "animations": [r("Kind%d" % k, "Animation") for k in range(4)], "clips": ["NoticeShow"] * 4,
+        "extraObject": r("Kind3/Extra"), "heldGroup": r("Kind4"), "heldAnimation": r("Kind4", "Animation"),
+        "heldIntroClip": "NoticeIntro", "heldCloseClip": "NoticeClose"})], groups, active=False)
+
+
+def mission_board(root, path):
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    lines = []
+    for i in range(2):
+        lines.append(obj("Line%d" % i, [transform(-140, -14 * i)], [
+            label("Text", 0, 0, colour=TEXT, depth=6, size=14),
+            obj("Done", [transform(-10, 0)], [small("Mark", 0, 0, "v", depth=7)]),
+            obj("Second", [transform(0, 0)], [small("Mark", 6, 0, "!", depth=7)])]))
+    for line in lines:
+        line["children"][0]["components"][1]["fields"]["mPivot"] = 3
+    icons = [obj("Icon%d" % i, [transform(120, 0)], [small("Name", 0, 0, text, depth=7)], active=False)
+             for i, text in enumerate(["Gold", "Chips", "Items", "Tickets"])]
+    board = obj("MissionBoard", [transform(0, 510), script("InGameMissionBoard", {
+        "lines": [{"root": r("Line%d" % i), "textLabel": r("Line%d/Text" % i, "UILabel"), "completedMark": r("Line%d/Done" % i),
+                   "secondMark": r("Line%d/Second" % i)} for i in range(2)],
+        "rewardIcons": [r("Icon%d" % i) for i in range(4)], "rewardLabel": r("RewardLabel", "UILabel"),
+        "backgrounds": [r("Background0", "Transform"), r("Background1", "Transform")],
+        "pendingColour": [1, 1, 1, 1], "completedColour": [0.4, 1, 0.4, 1]})],
+        [obj("Background0", [transform(-140, -7, 1, 36)], [sprite("Face", 0.5, 0, 1, 1, "white", (0, 0, 0, 0.5), depth=5)]),
+         obj("Background1", [transform(-140, -7, 1, 36)], [sprite("Face", 0.5, 0, 1, 1, "white", (0, 0, 0, 0.2), depth=5)])]
+        + lines + icons + [small("RewardLabel", 120, -16)])
+    return board
+
+
+def player_panel(root):
+    path = "PanelInGameTurn"
+
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    local_children, local_fields = card(root, path + "/LocalCard", True)
+    remote_children, remote_fields = card(root, path + "/OpponentCard", False)
+    guide = obj("FrameGuide", [transform(0, 150), script("FrameTutorialGuide", {
+        "guideObjects": [r("FrameGuide/Frame%d" % (i + 1)) for i in range(10)]})],
+        [small("Frame%d" % (i + 1), 0, 0, "Frame %d: aim for the head pin" % (i + 1), depth=9) for i in range(10)], active=False)
+    slots = [item_slot(root, path + "/Slot4", -120, 110, 4, "Big", False),
+             item_slot(root, path + "/Slot5", -50, 110, 5, "Lane", True),
+             item_slot(root, path + "/Slot100", 120, 110, 100, "Again", False)]
+    fields = {"turnMarker": r("TurnMarker"), "panelButton": r("PanelButton"), "buttonPanel": ref(root, "PanelItemHelp", "PanelBase"),
+              "itemSlots": [r("Slot4", "InGameItemSlot"), r("Slot5", "InGameItemSlot"), r("Slot100", "InGameItemSlot")],
+              "questionBoxNotice": r("QuestionBoxNotice", "QuestionBoxNotice"),
+              "localCard": r("LocalCard", "InGamePlayerCard"), "opponentCard": r("OpponentCard", "InGamePlayerCard"),
+              "frameGuide": r("FrameGuide", "FrameTutorialGuide"), "missionBoard": r("MissionBoard", "InGameMissionBoard"),
+              "stakeLabel": r("StakeLabel", "UILabel"), "flagObject": r("Flag")}
+    return panel_root(path, [script("PanelInGameTurnVersus", fields)], [
+        sprite("Frame", 0, 0, 320, 180, "frame", depth=0),
+        obj("LocalCard", [transform(-80, -20), animation(["CardNormal", "CardWarning"]), script("InGamePlayerCard", local_fields)],
+            local_children),
+        obj("OpponentCard", [transform(80, -20), animation(["CardNormal", "CardWarning"]), script("InGamePlayerCard", remote_fields)],
+            remote_children),
+        obj("TurnMarker", [transform(-80, 45)], [sprite("Arrow", 0, 0, 24, 10, "white", YELLOW, depth=3)], active=False),
+        button("PanelButton", 130, 60, "?", w=30, h=26), small("StakeLabel", 0, 62),
+        obj("Flag", [transform(-130, 62)], [small("Mark", 0, 0, "F")], active=False),
+        guide] + slots + [question_notice(root, path + "/QuestionBoxNotice"), mission_board(root, path + "/MissionBoard")],
+        y=-230)
+
+
+def menu_panel(root, name, x, y, text, caption, w=240, h=120):
+    children = []
+    if text:
+        children = [sprite("Frame", 0, 0, w, h, "frame"), label("Text", 0, 25, text, width=w - 20)]
+    children.append(button("ActionButton", 0, -25 if text else 0, caption, w=100 if text else 60, h=30))
+    return panel_root(name, [script("InGameMenuPanel", {"actionButton": ref(root, name + "/ActionButton")})], children, x, y)
+
+
+def overlay():
+    root = "InGameOverlay"
+    throw_hint = panel_root("PanelThrowHint", [script("PanelThrowHint", {
+        "normalObject": ref(root, "PanelThrowHint/Normal"), "alternateObject": ref(root, "PanelThrowHint/Alternate"),
+        "alternateOpenClip": "PopupShow", "autoClose": 1}), animation(["PopupShow"])],
+        [obj("Normal", [transform()], [label("Text", 0, 0, "Swipe to throw", width=260)]),
+         obj("Alternate", [transform()], [sprite("Frame", 0, 0, 260, 50, "frame"), label("Text", 0, 0, "Curve it with a bend!", width=250)],
+             active=False)], 0, 40)
+    hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [sprite("Frame", 0, 0, 260, 50, "frame"),
+                                                                     label("Text", 0, 0, "Knock down all ten!", width=250)], 0, 100)
+    marker = panel_root("PanelTouchMarker", [script("PanelBase")], [sprite("Ring", 0, 0, 24, 24, "button", YELLOW, depth=9)])
+    help_panel = panel_root("PanelItemHelp", [script("PanelBase")], [sprite("Frame", 0, 0, 260, 80, "frame"),
+                                                                   label("Text", 0, 0, "Items help you score.", width=250)])
+    menu_button = menu_panel(root, "PanelMenuButton", 130, 290, None, "Menu")
+    menu = menu_panel(root, "PanelMenu", 0, 0, "Paused", "Quit")
+    quit_confirm = menu_panel(root, "PanelQuitConfirm", 0, 0, "Leave the match?", "Leave")
+    return obj(root, [transform(), script("InGameHud", {
+        "touchCamera": None, "menuPopup": ref(root, "PanelMenu", "InGameMenuPanel"),
+        "quitConfirmation": ref(root, "PanelQuitConfirm", "InGameMenuPanel"),
+        "menuButtonPanel": ref(root, "PanelMenuButton", "InGameMenuPanel"),
+        "playerPanel": ref(root, "PanelInGameTurn", "PanelInGameTurnVersus"), "touchMarker": ref(root, "PanelTouchMarker", "PanelBase"),
+        "firstFrameHint": ref(root, "PanelFirstFrameHint", "PanelBase"), "throwHint": ref(root, "PanelThrowHint", "PanelThrowHint"),
+        "itemSound": {"asset": "Clips/ItemSound.asset"}, "specialItemSound": {"asset": "Clips/SpecialItemSound.asset"},
+        "touchLayerMask": 1 << 8})],
+        [player_panel(root), menu_button, menu, quit_confirm, marker, hint, throw_hint, help_panel])
+
+
+# The score board ------------------------------------------------------------------------------
+
+def popup(name, y, children, fields=None, component="PanelBase"):
+    f = {"openClip": "PopupShow", "autoClose": 1}
+    f.update(fields or {})
+    return panel_root(name, [animation(["PopupShow"]), script(component, f)], children, 0, y)
+
+
+def frame_cell(root, path, name, rolls, w):
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    xs = [-(w // 4), w // 4] if rolls == 2 else [-w // 3, 0, w // 3]
+    children = [sprite("Face", 0, 0, w - 2, 52, "frame", depth=1),
+                obj("Normal", [transform()], []), obj("Current", [transform()], [sprite("Edge", 0, 0, w + 2, 56, "white", YELLOW, depth=0)]),
+                small("Number", 0, 17, depth=3), small("Total", 0, -16, depth=3)]
+    for i, x in enumerate(xs):
+        children += [small("Roll%d" % i, x, 1, depth=3),
+                     obj("Strike%d" % i, [transform(x, 1)], [small("Mark", 0, 0, "X", colour=YELLOW, depth=3)], active=False),
+                     obj("Spare%d" % i, [transform(x, 1)], [small("Mark", 0, 0, "/", colour=(0.5, 0.9, 1, 1), depth=3)], active=False)]
+    return obj(name, [transform(), script("PanelScoreFrame", {
+        "frameNumberLabel": r("Number", "UILabel"), "rollLabels": [r("Roll%d" % i, "UILabel") for i in range(rolls)],
+        "totalLabel": r("Total", "UILabel"), "strikeMarks": [r("Strike%d" % i) for i in range(rolls)],
+        "spareMarks": [r("Spare%d" % i) for i in range(rolls)], "normalMarker": r("Normal"), "currentMarker": r("Current"),
+        "normalColour": [1, 1, 1, 1], "highlightColour": list(YELLOW)})], children, active=False)
+
+
+def strip(root, path, y):
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    total = obj("Total", [transform(135, 0), animation(["TotalSame", "TotalChanged"])], [label("Label", 0, 0, depth=4)])
+    return obj(path.split("/")[-1], [transform(0, y), script("PanelScoreCardStrip", {
+        "grid": r("Grid", "UIGrid"), "normalCellPrefab": r("NormalCell"), "lastCellPrefab": r("LastCell"),
+        "totalAnimations": [r("Total", "Animation"), r("Total", "Animation")], "sameTotalClips": ["TotalSame", "TotalSame"],
+        "changedTotalClips": ["TotalChanged", "TotalChanged"], "totalLabel": r("Total/Label", "UILabel"),
+        "nameLabel": r("NameLabel", "UILabel")})],
+        [small("NameLabel", -100, 36, codes=False),
+         obj("Grid", [transform(-128, 0), script("UIGrid", {"arrangement": 0, "cellWidth": 38, "cellHeight": 56, "sortByName": 1})]),
+         frame_cell(root, path + "/NormalCell", "NormalCell", 2, 36), frame_cell(root, path + "/LastCell", "LastCell", 3, 52), total])
+
+
+def score_board():
+    root = "InGameScoreBoard"
+    streak = ["Strike!", "Double!", "Turkey!", "4-bagger!", "5-bagger!"]
+    strike = popup("PanelStrikePopup", 150, [sprite("Frame", 0, 0, 220, 50, "frame")] +
+                   [obj("Streak%d" % i, [transform()], [label("Text", 0, 0, t)], active=False) for i, t in enumerate(streak)],
+                   {"streakObjects": [ref(root, "PanelStrikePopup/Streak%d" % i) for i in range(len(streak))]}, "PanelStrikePopup")
+    pins = popup("PanelPinCountPopup", 150, [sprite("Frame", 0, 0, 220, 50, "frame")] +
+                 [obj("Count%d" % n, [transform()], [label("Text", 0, 0, "%d pin%s" % (n, "" if n == 1 else "s"))], active=False)
+                  for n in range(11)],
+                 {"countObjects": [ref(root, "PanelPinCountPopup/Count%d" % n) for n in range(11)]}, "PanelPinCountPopup")
+    start = popup("PanelFrameStartPopup", 150, [
+        sprite("Frame", 0, 0, 240, 70, "frame"), label("FrameLabel", 60, -15), label("Caption", -20, -15, "Frame"),
+        obj("YourTurn", [transform()], [label("Text", 0, 15, "Your turn")], active=False),
+        obj("LastFrame", [transform()], [label("Text", 0, 15, "Last frame!")], active=False),
+        obj("Opponent", [transform()], [label("NameLabel", 0, 15, codes=False)], active=False)],
+        {"yourTurnObject": ref(root, "PanelFrameStartPopup/YourTurn"), "lastFrameObject": ref(root, "PanelFrameStartPopup/LastFrame"),
+         "opponentObject": ref(root, "PanelFrameStartPopup/Opponent"),
+         "frameLabels": [ref(root, "PanelFrameStartPopup/FrameLabel", "UILabel")],
+         "nameLabel": ref(root, "PanelFrameStartPopup/Opponent/NameLabel", "UILabel")}, "PanelFrameStartPopup")
+
+    def plain(name, text):
+        return popup(name, 150, [sprite("Frame", 0, 0, 220, 50, "frame"), label("Text", 0, 0, text)])
+
+    card = panel_root("PanelScoreCard", [script("PanelScoreCardVersus", {
+        "localStrip": ref(root, "PanelScoreCard/LocalStrip", "PanelScoreCardStrip"),
+        "opponentStrip": ref(root, "PanelScoreCard/OpponentStrip", "PanelScoreCardStrip")})],
+        [sprite("Frame", 0, 0, 316, 150, "frame", depth=0), strip(root, "PanelScoreCard/LocalStrip", 32),
+         strip(root, "PanelScoreCard/OpponentStrip", -40)], 0, 20)
+    panels = [strike, plain("PanelSparePopup", "Spare!"), plain("PanelPerfectPopup", "Perfect game!"),
+              plain("PanelMarkAPopup", "Gutter ball"), plain("PanelMarkBPopup", "Lucky roll!"), pins, start,
+              plain("PanelSecondRollPopup", "Pick up the spare"), card]
+    return obj(root, [transform(), script("InGameScoreBoard", {
+        "strikePopup": ref(root, "PanelStrikePopup", "PanelStrikePopup"), "sparePopup": ref(root, "PanelSparePopup", "PanelBase"),
+        "perfectGamePopup": ref(root, "PanelPerfectPopup", "PanelBase"), "markAPopup": ref(root, "PanelMarkAPopup", "PanelBase"),
+        "markBPopup": ref(root, "PanelMarkBPopup", "PanelBase"),
+        "pinCountPopup": ref(root, "PanelPinCountPopup", "PanelPinCountPopup"),
+        "frameStartPopup": ref(root, "PanelFrameStartPopup", "PanelFrameStartPopup"),
+        "secondRollPopup": ref(root, "PanelSecondRollPopup", "PanelBase"),
+        "scoreCard": ref(root, "PanelScoreCard", "PanelScoreCardVersus")})], panels)
+
+
+# The level --------------------------------------------------------------------------------------
+
+def level():
+    centre = "UI Root/UI Camera/Centre"
+    placed = [{"prefab": "Prefabs/%s.prefab" % p, "name": p, "layer": "UI"} for p in ("InGameOverlay", "InGameScoreBoard")]
+    root = ui_root(placed)
+    harness = {"name": "Harness", "components": [script("InGameHarness", {
+        "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
+        "uiRoot": {"object": "UI Root", "component": "Transform"},
+        "hud": {"object": centre + "/InGameOverlay", "component": "InGameHud"},
+        "board": {"object": centre + "/InGameScoreBoard", "component": "InGameScoreBoard"}}, HARNESS)]}
+    return {"objects": [
+        root,
+    ] + services() + [
+        {"name": "Popups", "components": [script("PopupController")]},
+        {"name": "In Game", "components": [script("TurnController"), script("InGameItemController")]},
+        harness,
+    ]}
+
+
+def tone(path, frequency):
+    """A short sine tone as a 16-bit mono WAV file."""
+    import math
+    import struct
+    rate, count = 22050, 2205
+    samples = b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * frequency * i / rate))) for i in range(count))
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+                  struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", len(samples)) + samples)
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(os.path.join(folder, "Clips"), exist_ok=True)
+    for name, keys in CLIPS.items():
+        write(folder, "Clips/%s.asset" % name, clip_asset(keys))
+    for name, frequency in (("ItemSound", 660), ("SpecialItemSound", 880)):
+        tone(os.path.join(folder, "Clips", name + ".wav"), frequency)
+        write(folder, "Clips/%s.asset" % name, {"class": "AudioClip", "import": {"wav": name + ".wav"}, "fields": {"m_3D": False}})
+    write(folder, "Prefabs/InGameOverlay.prefab", overlay())
+    write(folder, "Prefabs/InGameScoreBoard.prefab", score_board())
+    write(folder, "Levels/InGameHarness.scene", level())
+
+
+if __name__ == "__main__":
+    main()

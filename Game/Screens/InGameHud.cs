@@ -1,0 +1,178 @@
+using System.Collections;
+using KorvaEngine;
+
+// The overlay over the lane while a game is played, driven by the match and stage play phases: it
+// wires the menu chain (menu button, menu popup, quit confirmation), opens the player panel with
+// the menu button, opens the menu on the back key while no popup is stacked, plays the sound of a
+// used item, shows the first-game hints and, while the other player throws, marks where the
+// local player touches the screen. It holds no game logic of its own.
+public class InGameHud : GameBehaviour
+{
+    public const int ItemSoundCodeA = 4;
+    public const int ItemSoundCodeB = 5;
+    public const int SpecialItemCode = 100;
+
+    public Camera touchCamera;
+    public InGameMenuPanel menuPopup;
+    public InGameMenuPanel quitConfirmation;
+    public InGameMenuPanel menuButtonPanel;
+    public PanelInGameTurn playerPanel;
+    public PanelBase touchMarker;
+    public PanelBase firstFrameHint;
+    public PanelThrowHint throwHint;
+    public AudioClip itemSound;
+    public AudioClip specialItemSound;
+    // Layers a touch ray must miss for the marker to appear.
+    public int touchLayerMask;
+
+    public void Open()
+    {
+        if (menuPopup != null)
+            menuPopup.onAction = OpenQuitConfirmation;
+        if (quitConfirmation != null)
+            quitConfirmation.onAction = SendQuit;
+        if (menuButtonPanel != null)
+            menuButtonPanel.onAction = OpenMenu;
+        if (playerPanel != null)
+        {
+            playerPanel.Prepare();
+            PanelBase[] companions = menuButtonPanel != null ? new PanelBase[] { menuButtonPanel } : null;
+            PanelManager.GetInstance().OpenPanel(playerPanel, companions, false);
+        }
+        else
+        {
+            Debug.LogError(name + ": the overlay has no player panel");
+        }
+        StartCoroutine(TouchMarkerLoop());
+    }
+
+    public void Close()
+    {
+        if (playerPanel != null)
+        {
+            playerPanel.CloseItemConfirms();
+            playerPanel.Close();
+        }
+        if (menuButtonPanel != null)
+            menuButtonPanel.Close();
+        if (touchMarker != null)
+            touchMarker.CloseImmediately();
+        StopAllCoroutines();
+    }
+
+    public void RefreshTurnPanel()
+    {
+        if (playerPanel != null)
+            playerPanel.Refresh();
+    }
+
+    // Called when the local ball has been released.
+    public void ResetTurnPanel()
+    {
+        if (playerPanel != null)
+            playerPanel.RefreshSlots(0);
+    }
+
+    public void HideTurnPanelMarker()
+    {
+        if (playerPanel != null)
+            playerPanel.HideTurnMarker();
+    }
+
+    // The server confirmed the use of an item: its sound, then the panel's counts.
+    public void OnItemUsed(int itemCode)
+    {
+        AudioClip clip = ItemClip(itemCode);
+        if (clip != null)
+            SoundManager.GetInstance().PlayEffect(clip);
+        if (playerPanel != null)
+            playerPanel.OnItemUsed(itemCode);
+    }
+
+    // The clip of an item code: 4 and 5 the item sound, 100 the special one, any other none.
+    public AudioClip ItemClip(int itemCode)
+    {
+        if (itemCode == ItemSoundCodeA || itemCode == ItemSoundCodeB)
+            return itemSound;
+        if (itemCode == SpecialItemCode)
+            return specialItemSound;
+        return null;
+    }
+
+    public void ShowQuestionBoxResult(QuestionBoxReward result)
+    {
+        if (playerPanel != null)
+            playerPanel.ShowQuestionBoxResult(result);
+    }
+
+    public void RefreshQuestionBoxNotice()
+    {
+        if (playerPanel != null)
+            playerPanel.RefreshQuestionBoxNotice();
+    }
+
+    public void ShowFirstFrameHint()
+    {
+        if (firstFrameHint != null)
+            PanelManager.ShowPanel(firstFrameHint);
+    }
+
+    public void ShowThrowHint()
+    {
+        if (throwHint != null)
+            throwHint.ShowAlternate();
+        PlayerData.GetInstance().IncrementHintInGame();
+    }
+
+    public void OpenMenu()
+    {
+        if (menuPopup != null)
+            PanelManager.ShowPanel(menuPopup);
+    }
+
+    public void OpenQuitConfirmation()
+    {
+        if (quitConfirmation != null)
+            PanelManager.ShowPanel(quitConfirmation);
+    }
+
+    public void SendQuit()
+    {
+        ServerConnectionManager.GetInstance().Request3005();
+    }
+
+    // The back key belongs to a stacked popup while there is one.
+    void Update()
+    {
+        if (TouchInput.IsBackKeyDown() && PanelManager.GetLevel() == 0)
+            OpenMenu();
+    }
+
+    void OnDisable()
+    {
+        if (playerPanel != null)
+            playerPanel.CloseItemConfirms();
+    }
+
+    public IEnumerator TouchMarkerLoop()
+    {
+        while (true)
+        {
+            yield return 0f;
+            if (!TouchInput.AnyTouchBegan())
+                continue;
+            TurnController turns = TurnController.Instance;
+            GameSession thrower = turns != null ? turns.GetCurrentPlayer() : null;
+            if (thrower != null && thrower.IsLocalPlayerTurn())
+                continue;
+            if (touchCamera == null || touchMarker == null)
+                continue;
+            Vector3 screenPoint = TouchInput.GetTouchPosition();
+            Ray ray = touchCamera.ScreenPointToRay(screenPoint);
+            if (Physics.Raycast(ray, float.MaxValue, touchLayerMask))
+                continue;
+            touchMarker.SetPosition(touchCamera.ScreenToWorldPoint(screenPoint));
+            touchMarker.Open();
+        }
+    }
+}

@@ -1,0 +1,142 @@
+using System.Collections;
+using KorvaEngine;
+
+// Turns the score sheet's progress into popups over the lane: one when a player's frame starts,
+// one for the result of every roll (mark B, perfect game, strike with its streak, spare, mark A,
+// else the pin count, first match wins), then the score card. It watches the running game's
+// turn and roll counters once per frame instead of being called for each roll.
+public class InGameScoreBoard : GameBehaviour
+{
+    public PanelStrikePopup strikePopup;
+    public PanelBase sparePopup;
+    public PanelBase perfectGamePopup;
+    // The roll carried the first, or the second, roll mark.
+    public PanelBase markAPopup;
+    public PanelBase markBPopup;
+    public PanelPinCountPopup pinCountPopup;
+    public PanelFrameStartPopup frameStartPopup;
+    // Shown to the local player before a further roll of a frame.
+    public PanelBase secondRollPopup;
+    public PanelScoreCard scoreCard;
+
+    public int lastTurnCounter;
+    public int lastRollCounter;
+
+    public void Open()
+    {
+        if (scoreCard != null)
+            scoreCard.Refresh();
+        lastRollCounter = 0;
+        StartCoroutine(WatchLoop());
+    }
+
+    public void Close()
+    {
+        if (scoreCard != null)
+            scoreCard.Hide(true);
+        foreach (PanelBase popup in Popups())
+        {
+            if (popup != null)
+                popup.CloseImmediately();
+        }
+        StopAllCoroutines();
+    }
+
+    // The next pass of the watch loop shows the last turn and roll again.
+    public void Replay()
+    {
+        --lastTurnCounter;
+        --lastRollCounter;
+    }
+
+    PanelBase[] Popups()
+    {
+        return new PanelBase[] { strikePopup, sparePopup, perfectGamePopup, markAPopup, markBPopup, pinCountPopup,
+                                 frameStartPopup, secondRollPopup };
+    }
+
+    public IEnumerator WatchLoop()
+    {
+        while (true)
+        {
+            WatchPass();
+            yield return 0f;
+        }
+    }
+
+    public void WatchPass()
+    {
+        InGameItemController game = InGameItemController.GetInstance();
+        if (game == null)
+            return;
+        if (game.IsRunning() && game.GetRollCounter() != lastRollCounter)
+        {
+            ShowRollResult();
+            lastRollCounter = game.GetRollCounter();
+        }
+        if (game.GetTurnCounter() != lastTurnCounter)
+        {
+            if (PanelInGameTurn.IsLocalTurn() && scoreCard != null)
+                scoreCard.Hide(false);
+            lastTurnCounter = game.GetTurnCounter();
+            ShowTurnStart();
+        }
+    }
+
+    public void ShowTurnStart()
+    {
+        GameSession thrower = PanelInGameTurn.CurrentThrower();
+        if (thrower == null || thrower.Sheet == null)
+            return;
+        ScoreSheet sheet = thrower.Sheet;
+        bool local = thrower.IsLocalPlayerTurn();
+        if (sheet.GetCurrentRollCount() == 0)
+        {
+            if (frameStartPopup != null)
+                frameStartPopup.Show(sheet.FrameNumber, local, sheet.FrameNumber >= sheet.FrameCount, thrower.DisplayName,
+                                     thrower.LoginId);
+        }
+        else if (local && sheet.FrameNumber < sheet.FrameCount && secondRollPopup != null)
+        {
+            secondRollPopup.Open();
+        }
+    }
+
+    public void ShowRollResult()
+    {
+        GameSession thrower = PanelInGameTurn.CurrentThrower();
+        ScoreSheet sheet = thrower != null ? thrower.Sheet : null;
+        FrameRecord frame = sheet != null ? sheet.CurrentFrame() : null;
+        if (frame != null && frame.GetRollCount() == 0)
+            frame = sheet.PreviousFrame();
+        if (frame != null)
+            OpenRollPopup(sheet, frame);
+        if (scoreCard != null)
+            scoreCard.Open();
+    }
+
+    void OpenRollPopup(ScoreSheet sheet, FrameRecord frame)
+    {
+        if (frame.LastRollFlagged)
+            OpenPopup(markBPopup);
+        else if (sheet.StrikeStreak == sheet.FrameCount + 2)
+            OpenPopup(perfectGamePopup);
+        else if (frame.LastRollStrike)
+        {
+            if (strikePopup != null)
+                strikePopup.Show(sheet.StrikeStreak);
+        }
+        else if (frame.LastRollSpare)
+            OpenPopup(sparePopup);
+        else if (frame.LastRollGutter)
+            OpenPopup(markAPopup);
+        else if (pinCountPopup != null)
+            pinCountPopup.Show(frame.GetLastRollPins());
+    }
+
+    static void OpenPopup(PanelBase popup)
+    {
+        if (popup != null)
+            popup.Open();
+    }
+}
