@@ -39,6 +39,16 @@ public class AchievementNotifier : MonoBehaviour
 
     public void SetRewardEnabled(bool enabled) { rewardEnabled = enabled; }
 
+    // Announcements and rewards together, on the scene's notifier when there is one.
+    public static void SetShowing(bool enabled)
+    {
+        AchievementNotifier notifier = GetInstance();
+        if (notifier == null)
+            return;
+        notifier.announceEnabled = enabled;
+        notifier.rewardEnabled = enabled;
+    }
+
     public void OnRewardClosed()
     {
         currentReward = null;

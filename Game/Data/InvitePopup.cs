@@ -68,6 +68,7 @@ public class InvitePopup : MonoBehaviour
     void OnReply()
     {
         MatchInvite.GetInstance().Clear();
+        LobbyPhase.SetPendingScreen(0);
         CloseAll();
     }
 

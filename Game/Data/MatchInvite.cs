@@ -10,6 +10,7 @@ public class MatchInvite
     InviteInfo partner;
     InviteInfo incoming;
     InviteInfo lastDismissed;
+    InviteInfo chosenRequest;
     string message = "";
     bool sent;
     int stageId;
@@ -37,6 +38,9 @@ public class MatchInvite
     public InviteInfo Partner { get { return partner; } }
     public InviteInfo Incoming { get { return incoming; } }
     public InviteInfo LastDismissed { get { return lastDismissed; } }
+    // A friend the player chose to invite on a screen other than the lobby's; the lobby sends
+    // the invitation on its next entry.
+    public InviteInfo ChosenRequest { get { return chosenRequest; } }
     public string Message { get { return message; } }
     public bool Sent { get { return sent; } }
     public int StageId { get { return stageId; } }
@@ -62,6 +66,12 @@ public class MatchInvite
         sent = true;
         partner = new InviteInfo(partnerName, number, text1, text2, text3);
         lastDismissed = null;
+        chosenRequest = null;
+    }
+
+    public void ChooseRequest(InviteInfo request)
+    {
+        chosenRequest = request;
     }
 
     public void StartOutgoing(int stage)

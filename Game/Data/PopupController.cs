@@ -44,11 +44,19 @@ public class PopupController : MonoBehaviour
     public PanelBase versionCheckPopup;
     // The player's own profile, opened from the lobby's status bar.
     public PanelBase profilePopup;
+    // The lobby's fixed popups: the one its pending action 5 and low funds open, the reward for
+    // games played, the suggestion to link the social account, and the grade-up popup.
+    public PanelBase popupA;
+    public PanelBase rewardPopup;
+    public PanelBase linkSuggestionPopup;
+    public PanelBase gradeUpPopup;
 
     readonly Queue<RewardMessage> messageQueue = new Queue<RewardMessage>();
     readonly Queue<CRankingInfo> stateQueue = new Queue<CRankingInfo>();
     bool statesActive;
     Action pendingHandler;
+    int gradeUpOld = -1;
+    int gradeUpNew = -1;
     Action connectionLostAnswer;
 
     public static PopupController GetInstance()
@@ -268,6 +276,31 @@ public class PopupController : MonoBehaviour
     {
         if (Present(messagePopup, "message"))
             messagePopup.ShowTwoTexts(title, body, onConfirm);
+    }
+
+    // The lobby's popups.
+
+    public void ShowPopupA() { Show(popupA, "lobby"); }
+    public void ShowRewardPopup() { Show(rewardPopup, "games reward"); }
+    public void ShowLinkSuggestion() { Show(linkSuggestionPopup, "link suggestion"); }
+
+    // A fall in grade shows nothing.
+    public void ShowGradeUp(int oldGrade, int newGrade)
+    {
+        if (oldGrade >= newGrade)
+            return;
+        gradeUpOld = oldGrade;
+        gradeUpNew = newGrade;
+        Show(gradeUpPopup, "grade up");
+    }
+
+    // The grades the grade-up popup shows.
+    public int GetGradeUpOld() { return gradeUpOld; }
+    public int GetGradeUpNew() { return gradeUpNew; }
+
+    public void StartCashShopOffer()
+    {
+        StartCoroutine(MakeOfferRoutine());
     }
 
     // The lost connection: the connection message, answered once.

@@ -40,6 +40,7 @@ public class SlotMachineInfoManager
     int m_LargestPayoutValue = 1;
     int m_LargestIconPayout;
     int m_LastWin;
+    int m_LastKind;
     int m_LastGrade;
 
     public static SlotMachineInfoManager GetInstance()
@@ -218,6 +219,13 @@ public class SlotMachineInfoManager
     public int GetLargestWin() { return m_LargestIconPayout * m_LargestPayoutValue; }
     public int GetLastWin() { return m_LastWin; }
     public void SetLastWin(int win) { m_LastWin = win; }
+    // The kind (Evaluate) and the prize of the last spin the slot machine showed.
+    public int GetLastKind() { return m_LastKind; }
+    public void SetLastResult(int kind, int prize)
+    {
+        m_LastKind = kind;
+        m_LastWin = prize;
+    }
     public int GetLastGrade() { return m_LastGrade; }
     public void SetLastGrade(int grade) { m_LastGrade = grade; }
 }

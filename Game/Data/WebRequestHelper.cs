@@ -92,4 +92,10 @@ public class WebRequestHelper
 
     public UserNoticeInfo GetNotice() { return notice; }
     public bool IsNoticePending() { return noticePending; }
+
+    public void ShowNoticeIfPending()
+    {
+        if (noticePending && notice != null)
+            PopupController.GetInstance().ShowMessageWithTexts(notice.title, notice.body, null);
+    }
 }

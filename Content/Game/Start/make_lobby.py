@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Writes the lobby's screens (Prefabs/Lobby.prefab: the status bar, the top bar, the home screen
+with play menu and shortcuts, the match screen and the stage screen) and those of the slot
+machine and the roulette (Prefabs/Games.prefab), placed under the start scene's centre anchor. Laid out one unit per screen pixel around the centre of the 320 x 480
+screen, with the screens test level's atlas and font. Run it after changing a layout.
+
+Usage: make_lobby.py <Content/Game/Start>"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+import make_content as kit  # noqa: E402
+
+# The screens content's atlas, font and clips, linked into the start content (Atlas, Fonts, Clips).
+kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
+kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
+obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform
+
+LOBBY = "Lobby"
+GAMES = "Games"
+ROOT = LOBBY
+# The stages the match and stage screens play (Content/Game/Tables).
+MATCH_STAGE = 2
+SINGLE_STAGE = 3
+
+
+def ref(path, component=None):
+    return kit.ref(ROOT, path, component)
+
+
+def panel(name, script_name, fields, children):
+    return obj(name, [transform(), script("UIPanel"), script(script_name, fields)], children, active=False)
+
+
+def status_bar():
+    name = "Status Bar"
+    p = name + "/"
+    bar = sprite("ExperienceBar", 0, 178, 200, 8, "white", (0.3, 0.8, 0.3, 1), depth=1)
+    bar["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    balance = obj("SecondBalance", [transform(80, 196), {"class": "Animation", "fields": {
+        "m_PlayAutomatically": False,
+        "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in kit.BALANCE_CLIPS]}}],
+        [label("SecondBalanceLabel", 0, 0)])
+    fields = {"nameLabel": ref(p + "NameLabel", "UILabel"), "pictureWidget": ref(p + "Picture", "UITexture"),
+              "gradeWidget": ref(p + "Grade", "UISprite"), "levelLabel": ref(p + "LevelLabel", "UILabel"),
+              "experienceBar": ref(p + "ExperienceBar", "UISprite"),
+              "firstBalanceLabel": ref(p + "FirstBalanceLabel", "UILabel"),
+              "secondBalanceLabel": ref(p + "SecondBalance/SecondBalanceLabel", "UILabel"),
+              "firstShopButton": ref(p + "FirstShopButton"), "secondShopButton": ref(p + "SecondShopButton"),
+              "playerButton": ref(p + "PlayerButton"), "balanceAnimation": ref(p + "SecondBalance", "Animation"),
+              "increaseClip": "BalanceIncrease", "decreaseClip": "BalanceDecrease", "idleClip": "BalanceIdle"}
+    return panel(name, "PanelLobbyStatus", fields, [
+        sprite("Frame", 0, 205, 316, 66),
+        obj("Picture", [transform(-135, 222, 28, 28), script("UITexture", {"mPivot": kit.CENTRE})]),
+        label("NameLabel", -50, 222), sprite("Grade", 135, 222, 24, 24, "frame", depth=1), label("LevelLabel", 80, 222),
+        bar, label("FirstBalanceLabel", -80, 196), balance,
+        button("FirstShopButton", -138, 196, "+", w=24, h=20), button("SecondShopButton", 138, 196, "+", w=24, h=20),
+        button("PlayerButton", 0, 196, "Me", w=44, h=20)])
+
+
+def top_bar():
+    name = "Top Bar"
+    return panel(name, "PanelLobbyTop", {"homeButton": ref(name + "/HomeButton"), "backButton": ref(name + "/BackButton")},
+                 [button("HomeButton", -110, 150, "Home", w=80, h=30), button("BackButton", -110, 150, "Back", w=80, h=30)])
+
+
+def play_menu():
+    name = "Play Menu"
+    buttons = [("FirstModeButton", 80, "Random match"), ("SecondModeButton", 30, "Stage"),
+               ("InvitationButton", -20, "Invite a friend"), ("ThirdModeButton", -70, "Second match")]
+    fields = {"firstModeButton": ref(name + "/FirstModeButton"), "secondModeButton": ref(name + "/SecondModeButton"),
+              "invitationButton": ref(name + "/InvitationButton"), "thirdModeButton": ref(name + "/ThirdModeButton")}
+    return panel(name, "PanelLobbyPlayMenu", fields, [button(b, 0, y, text, w=200, h=40) for b, y, text in buttons])
+
+
+def shortcuts():
+    name = "Shortcuts"
+    children = []
+    for i, (b, x, text) in enumerate((("SlotMachineButton", -80, "Slots"), ("RouletteButton", 80, "Roulette"))):
+        badge = obj("Badge%d" % i, [transform(x + 50, -150)],
+                    [sprite("Dot", 0, 0, 26, 26, "button", (0.85, 0.2, 0.2, 1), depth=4), label("Count", 0, 0, "0", depth=5)],
+                    active=False)
+        children += [button(b, x, -170, text, w=130, h=44), badge]
+    fields = {"slotMachineButton": ref(name + "/SlotMachineButton"), "rouletteButton": ref(name + "/RouletteButton"),
+              "badgeObjects": [ref(name + "/Badge0"), ref(name + "/Badge1")],
+              "countLabels": [ref(name + "/Badge0/Count", "UILabel"), ref(name + "/Badge1/Count", "UILabel")]}
+    return panel(name, "PanelLobbyShortcuts", fields, children)
+
+
+def entry_screen(name, script_name, title, caption, stage):
+    return panel(name, script_name, {"playButton": ref(name + "/PlayButton"), "stageId": stage},
+                 [label("Title", 0, 80, title), button("PlayButton", 0, 0, caption, w=200, h=50)])
+
+
+def lobby():
+    return obj(LOBBY, [transform()], [
+        status_bar(), top_bar(), play_menu(), shortcuts(),
+        entry_screen("Match Screen", "PanelLobbyMatch", "Online match", "Find an opponent", MATCH_STAGE),
+        entry_screen("Stage Screen", "PanelLobbyStage", "Stage", "Play the stage", SINGLE_STAGE)])
+
+
+def games_status_bar():
+    """The balances over the slot machine and the roulette."""
+    name = "Games Status Bar"
+    p = name + "/"
+    return panel(name, "PanelStatusBar", {
+        "firstBalanceLabel": ref(p + "FirstBalanceLabel", "UILabel"), "secondBalanceLabel": ref(p + "SecondBalanceLabel", "UILabel"),
+        "ticketLabel": ref(p + "TicketLabel", "UILabel"), "firstShopButton": ref(p + "FirstShopButton"),
+        "ticketShopButton": ref(p + "TicketShopButton")}, [
+        sprite("Frame", 0, 210, 316, 50), label("FirstBalanceLabel", -95, 210), label("SecondBalanceLabel", 0, 210),
+        label("TicketLabel", 95, 210), button("FirstShopButton", -145, 210, "+", w=20, h=20),
+        button("TicketShopButton", 145, 210, "+", w=20, h=20)])
+
+
+def back_popup(name):
+    """The one-button popup whose reply goes back to the lobby."""
+    return panel(name, "PanelReplyPopup", {"replyButton": ref(name + "/ReplyButton")},
+                 [button("ReplyButton", 110, 150, "Lobby", w=80, h=30)])
+
+
+def checkbox(name, x, y, text, root):
+    mark = sprite("Mark", -40, 0, 16, 16, "white", (1, 0.8, 0.2, 1), depth=4)
+    return obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 36, 1]}},
+                      script("UICheckbox", {"checkSprite": ref(root + "/" + name + "/Mark", "UISprite"), "startsChecked": 0,
+                                            "radioButtonRoot": ref(root, "Transform")})],
+               [sprite("Face", 0, 0, 110, 36, "button", (0.3, 0.3, 0.4, 1), depth=1), mark, label("Caption", 10, 0, text, depth=3)])
+
+
+def slot_machine():
+    name = "Slot Machine Screen"
+    p = name + "/"
+    group = p + "Tickets"
+    result = obj("Result", [transform(0, -150)], [sprite("Frame", 0, 0, 220, 50, "frame", depth=5),
+                                                   label("ResultLabel", 0, 0, depth=7)], active=False)
+    fields = {"leverButton": ref(p + "Lever"), "tenSpinButton": ref(p + "TenSpins"),
+              "ticketOptions": [ref(group + "/Ticket0", "UICheckbox"), ref(group + "/Ticket1", "UICheckbox")],
+              "ticketKeys": [0, 1], "ticketGroup": ref(group), "freeSpinBadge": ref(p + "FreeSpin"),
+              "priceLabel": ref(p + "PriceLabel", "UILabel"), "multiplierLabel": ref(p + "MultiplierLabel", "UILabel"),
+              "resultView": ref(p + "Result"), "resultLabel": ref(p + "Result/ResultLabel", "UILabel")}
+    return panel(name, "PanelSlotMachine", fields, [
+        label("Title", 0, 110, "Slot machine"),
+        obj("Tickets", [transform()], [checkbox("Ticket0", -65, 70, "Small", group), checkbox("Ticket1", 65, 70, "Big", group)]),
+        obj("FreeSpin", [transform(0, 70)], [label("Caption", 0, 0, "Free spin!")], active=False),
+        label("PriceLabel", 0, 35), label("MultiplierLabel", 0, 5),
+        button("Lever", 0, -40, "Pull", w=160, h=50), button("TenSpins", 0, -95, "10 spins", w=160, h=40),
+        button("BackButton", -110, 150, "Back", w=80, h=30), result])
+
+
+def roulette():
+    name = "Roulette Screen"
+    p = name + "/"
+    wheel = obj("Wheel", [transform(0, 40)], [sprite("Face", 0, 0, 150, 150, "button", (0.7, 0.3, 0.3, 1), depth=1),
+                                              sprite("Pointer", 0, 60, 12, 30, "white", depth=2)])
+    buttons = obj("Buttons", [transform()], [button("SingleSpin", -75, -110, "Spin", w=130, h=44),
+                                             button("MultipleSpin", 75, -110, "Many", w=130, h=44),
+                                             label("SinglePrice", -75, -145), label("MultiplePrice", 75, -145)])
+    result = obj("Result", [transform()], [label("ResultLabel", 0, -110)], active=False)
+    fields = {"singleSpinButton": ref(p + "Buttons/SingleSpin"), "multipleSpinButton": ref(p + "Buttons/MultipleSpin"),
+              "singlePriceLabel": ref(p + "Buttons/SinglePrice", "UILabel"),
+              "multiplePriceLabel": ref(p + "Buttons/MultiplePrice", "UILabel"),
+              "wheel": ref(p + "Wheel", "Transform"), "buttonArea": ref(p + "Buttons"), "resultArea": ref(p + "Result"),
+              "resultLabel": ref(p + "Result/ResultLabel", "UILabel")}
+    return panel(name, "PanelRoulette", fields, [label("Title", 0, 130, "Roulette"), wheel, buttons, result,
+                                                 button("BackButton", -110, 150, "Back", w=80, h=30)])
+
+
+def games():
+    # References inside a prefab start from its root's name.
+    global ROOT
+    ROOT = GAMES
+    made = obj(GAMES, [transform()], [games_status_bar(), back_popup("Slot Back Popup"), slot_machine(),
+                                       back_popup("Roulette Back Popup"), roulette()])
+    ROOT = LOBBY
+    return made
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
+    kit.write(folder, "Prefabs/Lobby.prefab", lobby())
+    kit.write(folder, "Prefabs/Games.prefab", games())
+
+
+if __name__ == "__main__":
+    main()

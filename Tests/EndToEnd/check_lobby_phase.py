@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""check_lobby_phase.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
+
+The lobby in the real player on the built start scene, against the local peers of tools/GameRun
+serving the game's table set (TABLE_SET, tools/TableBuilder's build/GameTables/7), driven by
+touch scripts:
+
+  run 1 (a new player): the title runs to its last step; the web API keeps the new account.
+  run 2 (the same device, the account given 150 spin tickets and 12 gold): the title leads to the
+        lobby's home screen (status bar, top bar with its home button, play menu, shortcuts),
+        saved as a screenshot; "Random match" opens the match screen (the top bar's back button
+        showing), back goes home, "Stage" opens the stage screen, whose play button selects stage 3
+        and changes to phase 7. A second run from the lobby: the slot-machine shortcut changes to
+        phase 10, where the big ticket option is tapped and the ten-spin button asks for 10 spins; the tickets pay for 3 at the big
+        option's price of 50, so the game server sees request 3017 three times (it answers each
+        with 4029) and the machine arms again; its back button returns to the lobby's home
+        screen; the roulette shortcut changes to phase 11, a spin sends 3045, the server's 4058
+        (a ball) lands, and the lobby's reply popup button goes back to the lobby.
+Touch places are the prefab's layout (Content/Game/Start/make_lobby.py) on the 320 x 480 touch
+screen: x = 160 + layout x, y = 240 - layout y."""
+import json
+import os
+import shutil
+import sys
+import tempfile
+
+from PIL import Image
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message, output=""):
+    raise Failure("FAIL: " + message + ("\n" + output[-12000:] if output else ""))
+
+
+def tap(frame, x, y):
+    """A tap on the layout's point (x, y)."""
+    sx, sy = 160 + x, 240 - y
+    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, sx, sy, frame + 1, sx, sy)
+
+
+def game_lines(output):
+    return [line for line in output.splitlines()
+            if line.startswith(("lobby:", "phase ", "slot machine:", "roulette:"))]
+
+
+def check_runs():
+    player, data, setup, tools, table_set = sys.argv[1:6]
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    from game_run import GameRun
+    with open(os.path.join(table_set, "index.txt"), encoding="utf-8") as f:
+        names = [line.strip() for line in f if line.strip()]
+    tables = ["7/" + name for name in names]
+
+    def serve(run):
+        run.start_download_server()
+        for name in names:
+            with open(os.path.join(table_set, name), "rb") as f:
+                run.serve("7/" + name, f.read())
+
+    def play(run, script, frames=8000):
+        status, output = run.play(script, frames=frames)
+        if status != 0:
+            fail("the player ended with status %d" % status, output)
+        return output
+
+    with tempfile.TemporaryDirectory() as work:
+        with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
+            serve(run)
+            run.start(tables=tables, table_version=7)
+            play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
+            with open(run.accounts, encoding="utf-8") as f:
+                accounts = json.load(f)
+        if list(accounts) != ["K000001"]:
+            fail("run 1 made one account: %s" % accounts)
+        accounts["K000001"].update({"currency2": 150, "balance0": 12})
+
+        def again(name):
+            run = GameRun(tools, player, data, setup, os.path.join(work, name))
+            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
+            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
+            return run
+
+        # ---- the lobby's screens, then a stage ----
+        home_shot = os.path.join(work, "home.png")
+        with again("r2") as run:
+            serve(run)
+            run.start(tables=tables, table_version=7, accounts=accounts)
+            script = ("1 wait phase LobbyPhase entered\n20 screenshot %s\n" % home_shot + tap(30, 0, 80) +
+                      tap(60, -110, 150) + tap(80, 0, 30) + tap(110, 0, 0) + "140 quit\n")
+            output = play(run, script)
+        lines = game_lines(output)
+        expected = ["phase LobbyPhase entered (1)", "lobby: screen 0", "lobby: screen 1", "lobby: screen 0",
+                    "lobby: screen 2", "lobby: stage 3 chosen, mode 3, to phase 7", "phase StageReadyPhase entered (1)"]
+        seen = [line for line in lines if line in expected or line.startswith(("phase StageReady", "lobby: screen"))]
+        if seen != expected:
+            fail("the lobby's screens and the stage: %s" % seen, output)
+        image = Image.open(home_shot).convert("RGB")
+        scale = image.size[0] / 320.0
+
+        def pixel(x, y):
+            return image.getpixel((int((160 + x) * scale), int((240 - y) * scale)))
+
+        def blue(p):
+            return p[2] > 110 and p[2] > p[0] + 60
+
+        # The play menu's four buttons, the two shortcuts and the top bar's home button are drawn
+        # in their button blue; between the menu and the shortcuts lies the background.
+        # (Sampled beside the captions, inside the buttons' faces.)
+        for name, x, y in (("Random match", -88, 80), ("Stage", -88, 30), ("Invite a friend", -88, -20),
+                           ("Second match", -88, -70), ("Slots", -135, -170), ("Roulette", 135, -170), ("Home", -140, 150)):
+            if not blue(pixel(x, y)):
+                fail("the home screen shows its %s button: %s at (%d, %d)" % (name, pixel(x, y), x, y))
+        if blue(pixel(0, -120)):
+            fail("the home screen's background between the menu and the shortcuts: %s" % (pixel(0, -120),))
+
+        # ---- the slot machine and the roulette from the shortcuts ----
+        with again("r3") as run:
+            serve(run)
+            run.start(tables=tables, table_version=7, accounts=accounts, game_scenario={"replies": {
+                "3017": [[4029, [True, 0, 1, 4, 20, 2]]], "3045": [[4058, [1, [4, 2, 1]]]]}})
+            # Three spins of 5 s each (the reveal, the prize and the win display), then back; the
+            # roulette's spin takes 2 s to land and 2 s to show.
+            script = ("1 wait phase LobbyPhase entered\n" + tap(20, -80, -170) + tap(50, 65, 70) + tap(70, 0, -95) +
+                      tap(1400, -110, 150) + tap(1440, 80, -170) + tap(1480, -75, -110) + tap(1900, 110, 150) +
+                      "1950 quit\n")
+            output = play(run, script)
+            calls = [call["rmi"] for call in run.game_calls() if "rmi" in call]
+        lines = game_lines(output)
+        for wanted in ("slot machine: entered, 150 tickets", "slot machine: 3 spins at 50 (option 1)",
+                       "roulette: entered, 12 to spend", "roulette: result 1, reward 4 2", "roulette: landed"):
+            if wanted not in lines:
+                fail("the run logs %r: %s" % (wanted, lines), output)
+        if calls.count(3017) != 3:
+            fail("ten spins asked with tickets for three send 3017 three times: %s" % calls, output)
+        if calls.count(3045) != 1:
+            fail("one roulette spin sends 3045 once: %s" % calls, output)
+        results = [line for line in lines if line.startswith("slot machine: result")]
+        if results != ["slot machine: result ok, option 1, x2"] * 3:
+            fail("three results: %s" % results, output)
+        armed = [i for i, line in enumerate(lines) if line == "slot machine: armed"]
+        last_result = max(i for i, line in enumerate(lines) if line.startswith("slot machine: result"))
+        if len(armed) != 2 or armed[1] < last_result:
+            fail("armed on entry and again after the third result only: %s" % lines, output)
+        entries = [line for line in lines if line.startswith(("phase LobbyPhase", "lobby: screen"))]
+        if entries != ["phase LobbyPhase entered (1)", "lobby: screen 0", "phase LobbyPhase entered (2)", "lobby: screen 0",
+                       "phase LobbyPhase entered (3)", "lobby: screen 0"]:
+            fail("back from both games to the lobby's home screen: %s" % entries, output)
+        if not [line for line in lines if line.startswith("phase SlotMachinePhase entered")] or \
+                not [line for line in lines if line.startswith("phase RoulettePhase entered")]:
+            fail("the shortcuts change to phases 10 and 11: %s" % lines, output)
+
+
+def main():
+    try:
+        check_runs()
+    except Failure as failure:
+        print(failure)
+        return 1
+    print("lobby runs: OK")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,171 @@
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The lobby phase over logging panels and a real top bar: its screens and bars, a requested
+    // screen that waits for the popups to close, the games-played reward and pending actions.
+    [TestFixture]
+    public class LobbyPhaseTests : PopupFixture
+    {
+        global::LobbyPhase lobby;
+        LoggingPanel basePanel, homePanel, homeSide, matchPanel, screen2;
+        PanelLobbyTop topBar;
+        PopupController controller;
+
+        // The UI camera is made after the fixture's per-test preparation: each test builds the lobby.
+        void Build()
+        {
+            global::LobbyPhase.pendingScreen = -1;
+            global::LobbyPhase.pendingAction = -1;
+            controller = Controller();
+            controller.rewardPopup = PlainPopup("reward popup");
+            GameObject topObject = Make("top bar");
+            topObject.transform.parent = uiCamera.transform;
+            topBar = topObject.AddComponent<PanelLobbyTop>();
+            topBar.homeButton = Button(topObject, "HomeButton");
+            topBar.backButton = Button(topObject, "BackButton");
+            topObject.SetActive(false);
+            basePanel = PlainPopup("status bar");
+            homePanel = PlainPopup("home");
+            homeSide = PlainPopup("home side");
+            matchPanel = PlainPopup("match");
+            screen2 = PlainPopup("screen 2");
+            GameObject lobbyObject = Make("Lobby");
+            lobby = lobbyObject.AddComponent<global::LobbyPhase>();
+            lobby.basePanel = basePanel;
+            lobby.topBar = topBar;
+            lobby.homePanel = homePanel;
+            lobby.homeSidePanel = homeSide;
+            lobby.matchPanel = matchPanel;
+            lobby.screen2Panel = screen2;
+            lobbyObject.SetActive(false);
+            lobby.Init();
+        }
+
+        [TearDown]
+        public void ADiscardRecords()
+        {
+            global::LobbyPhase.pendingScreen = -1;
+            global::LobbyPhase.pendingAction = -1;
+            GameConfig.GetInstance().rewardSwitch = false;
+            AccountRewardManager.GetInstance().rewards.Clear();
+            PlayerData.Discard();
+            CleanPopups();
+        }
+
+        // The lobby current with its first screen, as its entry leaves it.
+        void Show()
+        {
+            lobby.gameObject.SetActive(true);
+            lobby.OpenScreen(0);
+            RunPastClips();
+        }
+
+        static bool Shown(PanelBase panel) { return panel.gameObject.activeSelf; }
+
+        [Test]
+        public void TheFirstScreenOpensWithTheBarsAndLaterOnesInTheirPlace()
+        {
+            Build();
+            Show();
+            Assert.AreEqual(0, lobby.GetCurrentScreen());
+            Assert.IsTrue(Shown(homePanel) && Shown(homeSide) && Shown(basePanel) && Shown(topBar));
+            Assert.IsTrue(topBar.homeButton.activeSelf && !topBar.backButton.activeSelf);
+
+            global::LobbyPhase.SetPendingScreen(1);
+            RunPastClips();
+            Assert.AreEqual(1, lobby.GetCurrentScreen());
+            Assert.IsTrue(Shown(matchPanel) && !Shown(homePanel) && !Shown(homeSide));
+            Assert.IsTrue(Shown(basePanel) && Shown(topBar), "the bars stay");
+            Assert.IsTrue(!topBar.homeButton.activeSelf && topBar.backButton.activeSelf);
+
+            // The top bar's back button asks for the home screen.
+            Click(topBar.backButton);
+            RunPastClips();
+            Assert.AreEqual(0, lobby.GetCurrentScreen());
+            Assert.IsTrue(Shown(homePanel) && !Shown(matchPanel));
+
+            global::LobbyPhase.SetPendingScreen(2);
+            RunPastClips();
+            Assert.AreEqual(2, lobby.GetCurrentScreen());
+            Assert.IsTrue(Shown(screen2) && !Shown(homePanel) && !Shown(homeSide));
+
+            lobby.Exit();
+            Assert.IsFalse(Shown(screen2) || Shown(basePanel) || Shown(topBar), "leaving closes every lobby panel");
+            Assert.AreEqual(-1, global::LobbyPhase.pendingScreen);
+            Assert.AreEqual(2, lobby.GetCurrentScreen(), "the screen shown is kept for the next entry");
+        }
+
+        [Test]
+        public void AScreenAskedForUnderAPopupOpensOnceThePopupHasClosed()
+        {
+            Build();
+            Show();
+            LoggingPanel popup = PlainPopup("popup");
+            PanelManager.ShowPanel(popup);
+            RunPastClips();
+            Assert.AreEqual(1, PanelManager.GetLevel());
+            global::LobbyPhase.SetPendingScreen(2);
+            RunPastClips();
+            RunFrames(10);
+            Assert.AreEqual(0, lobby.GetCurrentScreen(), "the request waits while the popup covers the lobby");
+            Assert.IsFalse(Shown(screen2));
+            Assert.AreEqual(2, global::LobbyPhase.pendingScreen);
+
+            popup.Close();
+            RunPastClips();
+            Assert.AreEqual(0, PanelManager.GetLevel());
+            Assert.AreEqual(2, lobby.GetCurrentScreen());
+            Assert.IsTrue(Shown(screen2) && !Shown(homePanel));
+            Assert.AreEqual(-1, global::LobbyPhase.pendingScreen);
+        }
+
+        [Test]
+        public void TheGamesRewardShowsAtFiveFifteenAndTwentyFiveGamesOnceEach()
+        {
+            Build();
+            GameConfig.GetInstance().rewardSwitch = true;
+            AccountRewardManager.GetInstance().rewards[(CommonDefine.RewardType)0] = new AccountRewardInfo(0, 1, 0, 100, 0);
+            // games started, shown, the count kept afterwards
+            int[,] cases = { { 1, 0, 0 }, { 5, 1, 5 }, { 5, 0, 5 }, { 10, 0, 5 }, { 15, 1, 15 }, { 20, 0, 15 },
+                             { 25, 1, 25 }, { 26, 0, 25 }, { 35, 1, 35 } };
+            for (int i = 0; i < cases.GetLength(0); ++i)
+            {
+                PlayerData.GetInstance().gamesStarted = cases[i, 0];
+                lobby.CheckRewardPopup();
+                string what = cases[i, 0] + " games";
+                Assert.AreEqual(cases[i, 1] == 1, Shown(controller.rewardPopup), what);
+                Assert.AreEqual(cases[i, 2], lobby.GetLastRewardGames(), what);
+                controller.rewardPopup.CloseImmediately();
+                RunPastClips();
+            }
+
+            // Without a receivable reward nothing shows, whatever the count.
+            GameConfig.GetInstance().rewardSwitch = false;
+            PlayerData.GetInstance().gamesStarted = 45;
+            lobby.CheckRewardPopup();
+            Assert.IsFalse(Shown(controller.rewardPopup));
+            Assert.AreEqual(35, lobby.GetLastRewardGames());
+        }
+
+        [Test]
+        public void APendingActionBeyondTheTableIsDroppedAndActionOneOpensTheMatchScreen()
+        {
+            Build();
+            Show();
+            global::LobbyPhase.SetPendingAction(13);
+            lobby.ApplyPendingAction();
+            Assert.AreEqual(-1, global::LobbyPhase.pendingAction);
+            Assert.AreEqual(0, lobby.GetCurrentScreen());
+
+            global::LobbyPhase.SetPendingAction(1);
+            lobby.ApplyPendingAction();
+            RunPastClips();
+            Assert.AreEqual(-1, global::LobbyPhase.pendingAction);
+            Assert.AreEqual((int)CommonDefine.GameMode.SecondMatch, GameModeState.GetInstance().mode);
+            Assert.AreEqual(1, lobby.GetCurrentScreen());
+            Assert.IsTrue(Shown(matchPanel));
+        }
+    }
+}
