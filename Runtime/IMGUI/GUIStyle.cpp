@@ -211,6 +211,15 @@ Vector2f GUIStyle::GetCursorPixelPosition(const Rectf& rect, const GUIContent& c
     return Vector2f(p.x + m_ContentOffset.x + m_ClipOffset.x, p.y + m_ContentOffset.y + m_ClipOffset.y);
 }
 
+int GUIStyle::GetCursorStringIndex(const Rectf& rect, const GUIContent& content, const Vector2f& point) const
+{
+    TextMeshGenerator* generator = GetGenerator(rect, content);
+    if (generator == nullptr)
+        return 0;
+    const Vector2f local(point.x - m_ContentOffset.x - m_ClipOffset.x, point.y - m_ContentOffset.y - m_ClipOffset.y);
+    return generator->GetCursorIndexAtPosition(m_Padding.Remove(rect), local);
+}
+
 void GUIStyle::Draw(GUIState& state, const Rectf& rect, const GUIContent& content, int controlID, bool on) const
 {
     const Vector2f& mouse = state.currentEvent->mousePosition;

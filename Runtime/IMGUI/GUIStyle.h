@@ -96,6 +96,8 @@ struct GUIStyle
     TextMeshGenerator* GetGenerator(const Rectf& rect, const GUIContent& content) const;
     TextMeshGenerator* GetGeneratorWithColor(const Rectf& rect, const GUIContent& content, ColorRGBA32 color) const;
     Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const;
+    // The text index nearest the point (in the same space as the pixel positions); 0 without text layout.
+    int GetCursorStringIndex(const Rectf& rect, const GUIContent& content, const Vector2f& point) const;
 
     // Drawing (on Repaint): hover, active and keyboard focus follow from the control ID, and the
     // tooltips are updated.

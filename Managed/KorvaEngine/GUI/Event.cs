@@ -239,7 +239,8 @@ namespace KorvaEngine
                 else break;
             }
             result.modifiers = prefixes;
-            string name = description.Substring(index).ToLower(CultureInfo.CurrentCulture);
+            // Invariant: under a Turkish culture "INSERT" would lower to a dotless "ınsert".
+            string name = description.Substring(index).ToLowerInvariant();
             Event entry;
             if (KeyNameMap().TryGetValue(name, out entry))
             {

@@ -213,6 +213,11 @@ void GUIStyle_Internal_GetCursorPixelPosition(void* style, const Rectf* position
     *out = static_cast<const GUIStyle*>(style)->GetCursorPixelPosition(*position, ManagedGUIContentToNative(content), index);
 }
 
+SInt32 GUIStyle_Internal_GetCursorStringIndex(void* style, const Rectf* position, MonoObject* content, const Vector2f* point)
+{
+    return static_cast<const GUIStyle*>(style)->GetCursorStringIndex(*position, ManagedGUIContentToNative(content), *point);
+}
+
 // A view (state inside a style) is never cleaned up by its wrapper; an owning one is.
 void GUIStyleState_Init(MonoObject* self)
 {
@@ -332,6 +337,7 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcHeight", GUIStyle_Internal_CalcHeight),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcMinMaxWidth", GUIStyle_Internal_CalcMinMaxWidth),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", GUIStyle_Internal_GetCursorPixelPosition),
+        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex", GUIStyle_Internal_GetCursorStringIndex),
     };
     RegisterInternalCalls(entries);
 }

@@ -2,14 +2,16 @@ using System.Globalization;
 using KorvaEngine;
 
 // A window in the built-in skin, draggable by its title bar, holding a laid-out column with a
-// slider; prints the window's place and the slider's value when they change and the slider's
-// rectangle in the window once, each line beginning with "WindowProbe: ", and quits at frame 60.
+// text entry (at most 12 characters) and a slider; prints the window's place, the entry's text
+// (with GUI.changed) and the slider's value when they change and the two rectangles in the window
+// once, each line beginning with "WindowProbe: ", and quits at frame 60.
 public class WindowProbe : MonoBehaviour
 {
     Rect window = new Rect(20, 20, 200, 120);
     Rect reportedWindow;
     float volume;
-    bool sliderReported;
+    string bowler = "";
+    bool placesReported;
 
     void OnGUI()
     {
@@ -24,6 +26,14 @@ public class WindowProbe : MonoBehaviour
     void DrawWindow(int id)
     {
         GUILayoutControls.BeginColumn();
+        GUI.changed = false;
+        string typed = GUILayoutControls.TextEntry(bowler, 12);
+        Rect entry = GUILayoutUtility.GetLastRect();
+        if (typed != bowler || GUI.changed)
+        {
+            bowler = typed;
+            Report("entry '" + bowler + "' changed " + GUI.changed + " on " + Event.current.type);
+        }
         float slid = GUILayoutControls.HSlider(volume, 0, 100);
         Rect slider = GUILayoutUtility.GetLastRect();
         GUILayoutControls.EndColumn();
@@ -32,10 +42,10 @@ public class WindowProbe : MonoBehaviour
             volume = slid;
             Report("slider " + volume.ToString("0.###", CultureInfo.InvariantCulture) + " on " + Event.current.type);
         }
-        if (Event.current.type == EventType.Repaint && !sliderReported)
+        if (Event.current.type == EventType.Repaint && !placesReported)
         {
-            sliderReported = true;
-            Report("slider at " + Place(slider) + " in window " + id);
+            placesReported = true;
+            Report("entry at " + Place(entry) + " slider at " + Place(slider) + " in window " + id);
         }
         GUI.DragWindow(new Rect(0, 0, 10000, 20));
     }
