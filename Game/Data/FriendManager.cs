@@ -90,4 +90,28 @@ public class FriendManager
     {
         return new List<string>(friendsById.Keys);
     }
+
+    // The friend screens' entries: the friends who play, in the game server's order of naming
+    // them, then the social friends who do not play yet (invitable).
+    public List<FriendEntry> GetFriends()
+    {
+        var entries = new List<FriendEntry>();
+        foreach (SocialFriend friend in friendsById.Values)
+            entries.Add(Entry(friend, false));
+        foreach (SocialFriend friend in SocialManager.GetInstance().invitableFriends)
+        {
+            if (!friendsById.ContainsKey(friend.userId))
+                entries.Add(Entry(friend, true));
+        }
+        return entries;
+    }
+
+    static FriendEntry Entry(SocialFriend friend, bool invitable)
+    {
+        return new FriendEntry
+        {
+            id = friend.userId, displayName = friend.name, pictureUserId = friend.userId, number = friend.gameId,
+            source = FriendEntry.SocialNetworkSource, nameReady = true, invitable = invitable,
+        };
+    }
 }

@@ -93,6 +93,46 @@ public class InvitePopup : MonoBehaviour
         Close(incomingNotice);
     }
 
+    // The waiting screen's list and the friend profile, as the server's messages change them.
+
+    public void RemoveEntry(string entryName)
+    {
+        PanelFriendInvitations list = WaitingList();
+        if (list != null)
+            list.RemoveFriend(entryName);
+    }
+
+    public void RefreshEntries()
+    {
+        PanelFriendInvitations list = WaitingList();
+        if (list != null)
+            list.RefreshInvites();
+    }
+
+    public void SetEntry(FriendEntry entry, bool flag)
+    {
+        PanelFriendInvitations list = WaitingList();
+        if (list != null)
+            list.UpdateInviteSlot(entry, flag);
+    }
+
+    public void ShowFriendProfile(FriendEntry friend)
+    {
+        var profile = friendProfilePopup as PanelPlayerPicture;
+        if (profile == null)
+            Debug.LogError("InvitePopup: no friend profile popup is set");
+        else
+            profile.Show(friend);
+    }
+
+    PanelFriendInvitations WaitingList()
+    {
+        var list = waitingScreen as PanelFriendInvitations;
+        if (list == null)
+            Debug.LogError("InvitePopup: the waiting screen holds no friend list");
+        return list;
+    }
+
     static void Close(PanelBase panel)
     {
         if (panel != null)

@@ -50,10 +50,30 @@ public class PopupController : MonoBehaviour
     public PanelBase rewardPopup;
     public PanelBase linkSuggestionPopup;
     public PanelBase gradeUpPopup;
+    // The ranking screen and the ranking-history popups of ranking types 0 and 1.
+    public PanelBase rankingScreen;
+    public PanelBase historyPopup0;
+    public PanelBase historyPopup1;
+    public PanelBase dailyPairPopup;
+    public PanelBase levelUpPopup;
+    public PanelBase recordPopup;
+    public PanelBase valuePopup;
+    public PanelBase refillOfferPopup;
+    // The popups that the match and other screens open by letter.
+    public PanelBase popupD;
+    public PanelBase popupE;
+    public PanelBase popupF;
+    public PanelBase popupG;
+    public PanelBase popupH;
+    public PanelBase popupI;
+    // The cash-shop product whose presence in the shop data lets the offer popup show.
+    public string offerProductId = "";
 
     readonly Queue<RewardMessage> messageQueue = new Queue<RewardMessage>();
     readonly Queue<CRankingInfo> stateQueue = new Queue<CRankingInfo>();
+    readonly Queue<CRankingUserHistory> historyQueue = new Queue<CRankingUserHistory>();
     bool statesActive;
+    bool historiesActive;
     Action pendingHandler;
     int gradeUpOld = -1;
     int gradeUpNew = -1;
@@ -71,7 +91,19 @@ public class PopupController : MonoBehaviour
     void Awake()
     {
         instance = this;
+        historiesActive = false;
     }
+
+    // What the controller handed to its popups, read by them as they open.
+    public CRankingUserHistory ShownHistory { get; private set; }
+    public int RankingScreenTab { get; private set; }
+    public int DailyPairX { get; private set; }
+    public int DailyPairY { get; private set; }
+    public int PreviousLevel { get; private set; }
+    public int NewLevel { get; private set; }
+    public object ShownRecord { get; private set; }
+    public int ShownValue { get; private set; }
+    public RefillInfo ShownRefill { get; private set; }
 
     void OnDestroy()
     {
@@ -82,7 +114,85 @@ public class PopupController : MonoBehaviour
     void Update()
     {
         ProcessMessageQueue();
+        ProcessHistoryQueue();
         ProcessStateQueue();
+    }
+
+    // The ranking screen, then its histories (type 1 first) and season results, one popup at a time.
+
+    public void ShowRankingScreen()
+    {
+        Show(rankingScreen, "ranking screen");
+        QueueHistories();
+        QueueRankingStates();
+    }
+
+    public void ShowRankingScreenWith(int tab)
+    {
+        RankingScreenTab = tab;
+        ShowRankingScreen();
+    }
+
+    public void CloseRankingScreen()
+    {
+        if (rankingScreen != null)
+            rankingScreen.Close();
+    }
+
+    // The store forgets both histories: each shows once.
+    public void QueueHistories()
+    {
+        historiesActive = true;
+        historyQueue.Clear();
+        RankManager ranks = RankManager.GetInstance();
+        CRankingUserHistory type1 = ranks.GetHistory((RankingType)1);
+        CRankingUserHistory type0 = ranks.GetHistory((RankingType)0);
+        ranks.ClearHistories();
+        if (type1 != null)
+            historyQueue.Enqueue(type1);
+        if (type0 != null)
+            historyQueue.Enqueue(type0);
+    }
+
+    public bool AreHistoriesActive() { return historiesActive; }
+
+    public void ProcessHistoryQueue()
+    {
+        if (!historiesActive)
+            return;
+        bool shown = IsActive(historyPopup0) || IsActive(historyPopup1);
+        if (historyQueue.Count == 0 && !shown)
+        {
+            historiesActive = false;
+            return;
+        }
+        if (shown || historyQueue.Count == 0)
+            return;
+        CRankingUserHistory history = historyQueue.Dequeue();
+        int type = (int)history.rankingType;
+        if (type != 0 && type != 1)
+            return;
+        ShownHistory = history;
+        Show(type == 0 ? historyPopup0 : historyPopup1, "ranking history " + type);
+    }
+
+    // What waits for the player on the ranking screen: per ranking type, a new season not shown
+    // yet and a history.
+    public int CountRankingNotices()
+    {
+        RankManager ranks = RankManager.GetInstance();
+        int count = 0;
+        for (int type = 0; type <= 1; ++type)
+        {
+            CRankingInfo state = ranks.GetRankingInfo((RankingType)type);
+            RankingSeasonInfo season = ranks.GetSeason((RankingType)type);
+            if (state != null && state.state == RankingState.NewSeason && season != null &&
+                season.seasonNumber != PlayerPrefs.GetInt(SeasonKey(type), 0))
+                ++count;
+            if (ranks.GetHistory((RankingType)type) != null)
+                ++count;
+        }
+        return count;
     }
 
     // Season results: each ranking type's current state, type 1 first, shown at most once a season.
@@ -109,7 +219,7 @@ public class PopupController : MonoBehaviour
 
     public void ProcessStateQueue()
     {
-        if (!statesActive)
+        if (historiesActive || !statesActive)
             return;
         bool shown = IsActive(seasonResultPopup0) || IsActive(seasonResultPopup1);
         if (stateQueue.Count == 0 && !shown)
@@ -175,6 +285,50 @@ public class PopupController : MonoBehaviour
             PlayerPrefs.SetInt(DailyDayKey, GameUtil.GetDayNumber());
     }
 
+    public void ShowDailyPairPopup(int x, int y)
+    {
+        if (ShownToday(DailyPairDayKey))
+            return;
+        DailyPairX = x;
+        DailyPairY = y;
+        if (Show(dailyPairPopup, "daily pair"))
+            PlayerPrefs.SetInt(DailyPairDayKey, GameUtil.GetDayNumber());
+    }
+
+    public void ShowLevelUpPopup(int previousLevel, int newLevel)
+    {
+        if (previousLevel >= newLevel)
+            return;
+        PreviousLevel = previousLevel;
+        NewLevel = newLevel;
+        Show(levelUpPopup, "level-up");
+    }
+
+    public void ShowRecordPopup(object record)
+    {
+        ShownRecord = record;
+        Show(recordPopup, "record");
+    }
+
+    public void ShowValuePopup(int value)
+    {
+        ShownValue = value;
+        Show(valuePopup, "value");
+    }
+
+    public void ShowRefillOfferPopup(RefillInfo refill)
+    {
+        ShownRefill = refill;
+        Show(refillOfferPopup, "refill offer");
+    }
+
+    public void ShowPopupD() { Show(popupD, "D"); }
+    public void ShowPopupE() { Show(popupE, "E"); }
+    public void ShowPopupF() { Show(popupF, "F"); }
+    public void ShowPopupG() { Show(popupG, "G"); }
+    public void ShowPopupH() { Show(popupH, "H"); }
+    public void ShowPopupI() { Show(popupI, "I"); }
+
     // The lobby's own-profile popup; ShowPopupC is the title's version-check popup.
     public void ShowProfilePopup()
     {
@@ -196,6 +350,14 @@ public class PopupController : MonoBehaviour
     static bool ShownToday(string dayKey)
     {
         return PlayerPrefs.HasKey(dayKey) && PlayerPrefs.GetInt(dayKey) == GameUtil.GetDayNumber();
+    }
+
+    // Called by the lobby: only while the shop data holds the offer's product.
+    public void StartOfferRoutine()
+    {
+        if (ShopInfoManager.GetInstance().FindCashShopInfo(offerProductId) == null)
+            return;
+        StartCoroutine(MakeOfferRoutine());
     }
 
     // The offer popup: once a day at most, with a chance of one half per start, a second after it.
@@ -298,9 +460,10 @@ public class PopupController : MonoBehaviour
     public int GetGradeUpOld() { return gradeUpOld; }
     public int GetGradeUpNew() { return gradeUpNew; }
 
+    // The lobby's name for the offer routine's start.
     public void StartCashShopOffer()
     {
-        StartCoroutine(MakeOfferRoutine());
+        StartOfferRoutine();
     }
 
     // The lost connection: the connection message, answered once.

@@ -289,6 +289,13 @@ public class ShopInfoManager
     }
 
     public BallOfferInfo[] GetBallOffers() { return m_BallOffers.ToArray(); }
+
+    // An offer after the table's, as a test level's fixture gives it.
+    public void AddBallOffer(BallOfferInfo offer)
+    {
+        if (offer != null)
+            m_BallOffers.Add(offer);
+    }
     public PinOfferInfo[] GetPinOffers() { return m_PinOffers.ToArray(); }
     public string[] GetStoreProductIds() { return m_StoreProductIds.ToArray(); }
 

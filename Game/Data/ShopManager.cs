@@ -100,7 +100,8 @@ public class ShopManager
         // Once per purchase: the revenue is the product's price, whatever its package holds.
         string price = product.price.ToString(CultureInfo.InvariantCulture);
         AnalyticsEvents.GetInstance().OnPurchase(price);
-        Tracklet.UploadPurchaseEvent(PlayerData.GetInstance().loginId, product.price, ReportCurrency);
+        // Through decimal: the table's price in single precision would widen to 4.98999977 for 4.99.
+        Tracklet.UploadPurchaseEvent(PlayerData.GetInstance().loginId, (double)(decimal)product.price, ReportCurrency);
     }
 
     void Tell(bool success, CashShopInfo product)

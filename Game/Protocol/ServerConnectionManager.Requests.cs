@@ -130,7 +130,9 @@ public partial class ServerConnectionManager
 
     public void Request3034(string inviterKey, int challengeNumber, int stageId)
     {
-        proxy.Send3034(HostID.Server, Context, inviterKey, challengeNumber, stageId);
+        var invariant = System.Globalization.CultureInfo.InvariantCulture;
+        if (!Offline(3034, inviterKey + "," + challengeNumber.ToString(invariant) + "," + stageId.ToString(invariant)))
+            proxy.Send3034(HostID.Server, Context, inviterKey, challengeNumber, stageId);
     }
 
     public void Request3035() { if (RewardsEnabled) proxy.Send3035(HostID.Server, Context); }

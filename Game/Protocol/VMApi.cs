@@ -78,6 +78,17 @@ public class VMApi
         return s_Instance;
     }
 
+    // Forgets the client (log-out, tests): the next GetInstance builds one over the current setup.
+    public static void Discard()
+    {
+        if (s_Instance != null)
+        {
+            s_Instance.ClearQueue();
+            WWWManager.onCancelAll -= s_Instance.OnHttpCancelled;
+        }
+        s_Instance = null;
+    }
+
     // A client of its own over a setup (the instance is built over the current one).
     public VMApi(GameSetup setup)
     {

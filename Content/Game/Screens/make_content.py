@@ -245,10 +245,58 @@ def services():
                 "languages": [{"asset": "Resources/English.asset"}, {"asset": "Resources/French.asset"}]})]}]
 
 
+def ball_slot(name, path):
+    """One ball offer: name and level, the price (while it can be bought) in the short or long label beside its currency,
+    and the buy, early-buy, equip and roulette buttons over one another (one shows at a time)."""
+    at = name + "/" + path
+    return obj("Template", [transform(), script("PanelShopBallSlot", {
+        "nameLabel": ref(at, "NameLabel", "UILabel"), "unlockLevelLabel": ref(at, "LevelLabel", "UILabel"),
+        "currency0Icon": ref(at, "PriceBox/Currency0"), "currency1Icon": ref(at, "PriceBox/Currency1"),
+        "shortPriceLabel": ref(at, "PriceBox/ShortPriceLabel", "UILabel"), "longPriceLabel": ref(at, "PriceBox/LongPriceLabel", "UILabel"),
+        "earlyObjects": [ref(at, "EarlyNote")], "normalObjects": [], "buyableObjects": [ref(at, "PriceBox")],
+        "buyButton": ref(at, "BuyButton"), "earlyBuyButton": ref(at, "EarlyBuyButton"), "equipButton": ref(at, "EquipButton"),
+        "rouletteButton": ref(at, "RouletteButton"), "equippedMark": ref(at, "EquippedMark"),
+        "rouletteMark": ref(at, "RouletteMark"), "bonusBadge": ref(at, "BonusBadge"),
+        "bonusLabel": ref(at, "BonusBadge/BonusLabel", "UILabel"), "earlyBonusLabel": ref(at, "BonusBadge/BonusLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 90, depth=0), label("NameLabel", -80, 22, codes=False), label("LevelLabel", -80, -2, size=16),
+         obj("EarlyNote", [transform(-110, -24)], [label("Text", 0, 0, "Early", colour=(1, 0.8, 0.3, 1), size=16)]),
+         obj("PriceBox", [transform(10, -24)], [sprite("Back", 0, 0, 140, 24, "white", (0.2, 0.25, 0.35, 1), depth=1),
+                                               sprite("Currency0", -50, 0, 16, 16, "white", (1, 0.85, 0.2, 1), depth=2),
+                                               sprite("Currency1", -50, 0, 16, 16, "white", (0.3, 0.8, 1, 1), depth=2),
+                                               label("ShortPriceLabel", 10, 0, size=18, depth=3),
+                                               label("LongPriceLabel", 10, 0, size=14, depth=3)]),
+         button("BuyButton", 100, 10, "Buy", w=80, h=36), button("EarlyBuyButton", 95, 10, "Buy now", w=100, h=36),
+         button("EquipButton", 100, 10, "Equip", w=80, h=36), button("RouletteButton", 100, 10, "Spin", w=80, h=36),
+         obj("EquippedMark", [transform(100, 10)], [label("Text", 0, 0, "Equipped", colour=(0.4, 1, 0.4, 1), size=16)]),
+         obj("RouletteMark", [transform(100, -26)], [label("Text", 0, 0, "Roulette", size=14)]),
+         obj("BonusBadge", [transform(120, 38)], [sprite("Back", 0, 0, 60, 20, "white", (0.9, 0.2, 0.2, 1), depth=4),
+                                                 label("BonusLabel", 0, 0, size=14, depth=5)])], active=False)
+
+
+def ball_shop():
+    """The equipment page on its ball tab: the list of ball offers, one slot a row."""
+    name = "PanelShopBall"
+
+    def tab(tab_name, x, caption):
+        made = button(tab_name, x, 270, caption, w=140, h=40)
+        made["components"].append(script("UICheckbox"))
+        return made
+
+    ball_list = obj("BallList", [transform(), script("PanelShopBallList", {
+        "slotPrefab": ref(name, "BallList/Template"), "grid": ref(name, "BallList/Grid", "UIGrid")})],
+        [obj("Grid", [transform(0, 190), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 100})]),
+         ball_slot(name, "BallList/Template")])
+    return obj(name, [transform(), script("UIPanel"), script("PanelShopBall", {
+        "ballList": ref(name, "BallList"), "pinList": ref(name, "PinList"),
+        "ballTab": ref(name, "BallTab", "UICheckbox"), "pinTab": ref(name, "PinTab", "UICheckbox")})],
+        [sprite("Frame", 0, 0, 316, 620), tab("BallTab", -75, "Balls"), tab("PinTab", 75, "Pins"), ball_list,
+         obj("PinList", [transform()], [label("Empty", 0, 0, "No pin sets")], active=False)])
+
+
 def level():
     centre = "UI Root/UI Camera/Centre"
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
-              "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo"]
+              "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     root = ui_root(placed)
@@ -265,6 +313,10 @@ def level():
         root,
     ] + services() + [
         popups,
+        # The shop's equipment page (states 1 and 2) and its waiting panel.
+        {"name": "Shop", "components": [script("ShopUI", {
+            "pages": [None, panel("PanelShopBall", "PanelShopBall"), None, None, None, None, None],
+            "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")})]},
         {"name": "Harness", "components": [script("ScreenHarness", {
             "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
             "uiRoot": {"object": "UI Root", "component": "Transform"}}, HARNESS)]},
@@ -289,6 +341,7 @@ def main():
     write(folder, "Prefabs/PanelLobbyStatus.prefab", lobby_status())
     write(folder, "Prefabs/PanelPopupMissionProgress.prefab", mission_popup())
     write(folder, "Prefabs/PanelPopupLevelInfo.prefab", level_info_popup())
+    write(folder, "Prefabs/PanelShopBall.prefab", ball_shop())
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

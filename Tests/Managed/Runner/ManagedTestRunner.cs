@@ -56,7 +56,9 @@ namespace KorvaEngine.TestRunner
                 failed = 1;
                 return;
             }
-            RunAssembly(tests, null, out passed, out failed);
+            // A developer's run of one fixture in the host: KORVA_TEST_FIXTURE names it (full name).
+            string only = Environment.GetEnvironmentVariable("KORVA_TEST_FIXTURE");
+            RunAssembly(tests, string.IsNullOrEmpty(only) ? null : only, out passed, out failed);
         }
 
         // What one run of a test method came to.

@@ -237,6 +237,59 @@ namespace KorvaGame.Tests
             RankManager.GetInstance().SetRankingInfo(info);
         }
 
+        static void History(int type)
+        {
+            var history = new VMNetworkFrameworkCS.CRankingUserHistory();
+            history.rankingType = (VMNetworkFrameworkCS.RankingType)type;
+            RankManager.GetInstance().SetHistory(history);
+        }
+
+        // The ranking screen: the type-1 history, then type 0's, then the season results; the
+        // notices counted before are a new season not shown yet and each history.
+        [Test]
+        public void HistoriesShowTypeOneThenZeroThenTheSeasons()
+        {
+            Wired();
+            controller.rankingScreen = PlainPopup("ranking");
+            controller.historyPopup0 = PlainPopup("history 0");
+            controller.historyPopup1 = PlainPopup("history 1");
+            controller.seasonResultPopup0 = PlainPopup("season 0");
+            controller.seasonResultPopup1 = PlainPopup("season 1");
+            RankManager.Discard();
+            Season(0, 7, VMNetworkFrameworkCS.RankingState.NewSeason);
+            Season(1, 3, VMNetworkFrameworkCS.RankingState.Active);
+            PlayerPrefs.SetInt(PopupController.SeasonKey(0), 6);
+            PlayerPrefs.DeleteKey(PopupController.SeasonKey(1));
+            Assert.AreEqual(1, controller.CountRankingNotices(), "type 0's new season 7; type 1 is no new season");
+            History(0);
+            History(1);
+            Assert.AreEqual(3, controller.CountRankingNotices(), "and both histories");
+
+            controller.ShowRankingScreen();
+            string[] order = { "history 1", "history 0", "season 1", "season 0" };
+            PanelBase[] popups = { controller.historyPopup1, controller.historyPopup0, controller.seasonResultPopup1,
+                                   controller.seasonResultPopup0 };
+            foreach (string expected in order)
+            {
+                RunFrames(3);
+                var shown = new System.Collections.Generic.List<string>();
+                foreach (PanelBase popup in popups)
+                {
+                    if (popup.gameObject.activeSelf)
+                        shown.Add(popup.name);
+                }
+                CollectionAssert.AreEqual(new[] { expected }, shown, "one at a time, in order");
+                if (expected.StartsWith("history"))
+                    Assert.AreEqual(expected == "history 1" ? 1 : 0, (int)controller.ShownHistory.rankingType);
+                System.Array.Find(popups, p => p.name == expected).Close();
+            }
+            RunFrames(3);
+            Assert.IsFalse(controller.AreHistoriesActive() || controller.AreStatesActive(), "worked off");
+            Assert.IsNull(RankManager.GetInstance().GetHistory((VMNetworkFrameworkCS.RankingType)0), "the store forgot them");
+            Assert.AreEqual(0, controller.CountRankingNotices(), "every notice shown");
+            RankManager.Discard();
+        }
+
         // A season whose result already showed is dropped; a new one shows once, type 1 first.
         [Test]
         public void SeasonResultsShowOncePerSeasonTypeOneFirst()

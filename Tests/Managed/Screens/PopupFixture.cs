@@ -121,6 +121,49 @@ namespace KorvaGame.Tests
             return Panel(name, null, false);
         }
 
+        protected ShopUI shop;
+        protected PanelShopBall equipment;
+        protected LoggingPanel[] pages;
+
+        protected T PanelOf<T>(string name) where T : PanelBase
+        {
+            LoggingPanel template = Panel(name, null, false);
+            GameObject root = template.gameObject;
+            KorvaEngine.Object.DestroyImmediate(template);
+            return root.AddComponent<T>();
+        }
+
+        protected UICheckbox Tab(GameObject parent, string name)
+        {
+            GameObject tab = Button(parent, name);
+            return tab.AddComponent<UICheckbox>();
+        }
+
+        // The shop with logging pages (the shared equipment page on states 1 and 2), its result
+        // panel, frame and fixed panel.
+        protected ShopUI Shop()
+        {
+            shop = Make("Shop").AddComponent<ShopUI>();
+            pages = new LoggingPanel[7];
+            for (int i = 0; i < pages.Length; ++i)
+            {
+                if (i != 1)
+                    pages[i] = Panel("page " + i, null, false);
+            }
+            equipment = PanelOf<PanelShopBall>("equipment");
+            equipment.ballList = Child(equipment.gameObject, "balls");
+            equipment.pinList = Child(equipment.gameObject, "pins");
+            equipment.ballTab = Tab(equipment.gameObject, "ball tab");
+            equipment.pinTab = Tab(equipment.gameObject, "pin tab");
+            shop.pages = new PanelBase[] { pages[0], equipment, pages[2], pages[3], pages[4], pages[5], pages[6] };
+            shop.resultPanel = PanelOf<PanelShopResult>("result");
+            shop.resultPanel.titleLabel = Label(shop.resultPanel.gameObject, "title");
+            shop.noticePopup = PanelOf<PanelShopNoticePopup>("frame");
+            shop.noticePopup.closeButton = Button(shop.noticePopup.gameObject, "close");
+            shop.fixedPanel = Panel("fixed", null, false);
+            return shop;
+        }
+
         protected PopupController Controller()
         {
             GameObject controllerObject = Make("PopupController");

@@ -7,51 +7,10 @@ namespace KorvaGame.Tests
     [TestFixture]
     public class ShopUITests : PopupFixture
     {
-        ShopUI shop;
-        PanelShopBall equipment;
-        LoggingPanel[] pages;
-
         protected override void BeforeEachTest()
         {
             base.BeforeEachTest();
             ShopManager.Discard();
-        }
-
-        T PanelOf<T>(string name) where T : PanelBase
-        {
-            LoggingPanel template = Panel(name, null, false);
-            GameObject root = template.gameObject;
-            KorvaEngine.Object.DestroyImmediate(template);
-            return root.AddComponent<T>();
-        }
-
-        UICheckbox Tab(GameObject parent, string name)
-        {
-            GameObject tab = Button(parent, name);
-            return tab.AddComponent<UICheckbox>();
-        }
-
-        ShopUI Shop()
-        {
-            shop = Make("Shop").AddComponent<ShopUI>();
-            pages = new LoggingPanel[7];
-            for (int i = 0; i < pages.Length; ++i)
-            {
-                if (i != 1)
-                    pages[i] = Panel("page " + i, null, false);
-            }
-            equipment = PanelOf<PanelShopBall>("equipment");
-            equipment.ballList = Child(equipment.gameObject, "balls");
-            equipment.pinList = Child(equipment.gameObject, "pins");
-            equipment.ballTab = Tab(equipment.gameObject, "ball tab");
-            equipment.pinTab = Tab(equipment.gameObject, "pin tab");
-            shop.pages = new PanelBase[] { pages[0], equipment, pages[2], pages[3], pages[4], pages[5], pages[6] };
-            shop.resultPanel = PanelOf<PanelShopResult>("result");
-            shop.resultPanel.titleLabel = Label(shop.resultPanel.gameObject, "title");
-            shop.noticePopup = PanelOf<PanelShopNoticePopup>("frame");
-            shop.noticePopup.closeButton = Button(shop.noticePopup.gameObject, "close");
-            shop.fixedPanel = Panel("fixed", null, false);
-            return shop;
         }
 
         string History()

@@ -10,7 +10,7 @@ using KorvaEngine;
 // and after every frame logs what a touch script and its check need: each shown button's screen
 // centre in view points from the top left (as touch scripts take them), the texts of shown labels
 // and the active state of watched objects, each when it changes, and every callback a popup
-// raises. Every line starts "harness ".
+// raises, and both balances of the player when they change. Every line starts "harness ".
 //
 // Fixture lines: "player.<field> = value" (level, currency0, money, currency2, auxValue, userId,
 // loginId, socialId, displayName); "watch = <path below a panel>"; "at <frame> <step> [args]",
@@ -20,7 +20,9 @@ using KorvaEngine;
 // step left), message.texts <a>|<b>, pending, reply (opens the reply popup and listens to it),
 // reward <a> <b> <c>, chips <n> (the chips as the server's message sets them), timer <seconds>,
 // mission <step> <kind>,<kind>... (one reward row a kind, steps from 1), levelrow <level> <reward a>
-// <b> <c> <bonus>, level <n> (the player's), close <panel>. "clip = <path below a
+// <b> <c> <bonus>, level <n> (the player's), close <panel>, ball <id> <name> (a ball table row),
+// offer <product> <id> <ball> <unlock level> <early currency> <early price> <currency> <price>
+// <order> <sale kind> <bonus> (a ball offer of the shop), own <ball id>. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
 public class ScreenHarness : MonoBehaviour
@@ -224,6 +226,26 @@ public class ScreenHarness : MonoBehaviour
                     break;
                 }
                 case "timer": PlayerData.GetInstance().SetTimerEnd(Int(args)); break;
+                case "ball":
+                {
+                    string[] ball = args.Split(new[] { ' ' }, 2);
+                    string ballName = ball.Length > 1 ? ball[1] : "";
+                    BallInfoManager.GetInstance().GetBalls().Add(new BallInfo(Int(ball[0]), ballName, ballName, ballName,
+                        0f, 0f, 0f, 0f, 0f, 0f, ""));
+                    break;
+                }
+                case "offer":
+                {
+                    string[] o = args.Split(' ');
+                    ShopInfoManager.GetInstance().AddBallOffer(new BallOfferInfo
+                    {
+                        name = o[0], id = Int(o[1]), ballId = Int(o[2]), levelThreshold = Int(o[3]), currencyBelow = Int(o[4]),
+                        priceBelow = Int(o[5]), currencyFrom = Int(o[6]), priceFrom = Int(o[7]), order = Int(o[8]),
+                        onSale = Int(o[9]), newMarker = Int(o[10]),
+                    });
+                    break;
+                }
+                case "own": PlayerEquipment.GetInstance().AddBall(Int(args)); break;
                 case "mission":
                 {
                     string[] mission = args.Split(' ');
@@ -297,6 +319,9 @@ public class ScreenHarness : MonoBehaviour
                     Report(seen, "label " + PathBelowPanel(label.transform), label.text.Replace("\n", "\\n"));
             }
         }
+        PlayerData player = PlayerData.GetInstance();
+        Report(seen, "balances", player.currency0.ToString(CultureInfo.InvariantCulture) + " " +
+                                 player.money.ToString(CultureInfo.InvariantCulture));
         foreach (string path in watched)
         {
             Transform found = FindBelowPanels(path);

@@ -1,0 +1,182 @@
+using System.Collections.Generic;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The friend screen over the friend manager's friends who play and the social network's
+    // invitable friends: its two lists and headers, removal, select-all and the search filter.
+    [TestFixture]
+    public class FriendInvitationsTests : PopupFixture
+    {
+        PanelFriendInvitations screen;
+
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            Friends(new[] { "p1", "p2" }, new[] { "Anna", "Ben", "Bianca", "Carl" });
+        }
+
+        [TearDown]
+        public void AClearFriends()
+        {
+            Friends(new string[0], new string[0]);
+            if (UICamera.selectedObject != null)
+                UICamera.selectedObject = null;
+            CleanPopups();
+        }
+
+        static Texture2D sPicture;
+
+        static Texture2D Picture()
+        {
+            if (sPicture == null)
+                sPicture = new Texture2D(2, 2);
+            return sPicture;
+        }
+
+        static void Friends(string[] playing, string[] invitable)
+        {
+            FriendManager friends = FriendManager.GetInstance();
+            friends.Clear();
+            for (int i = 0; i < playing.Length; ++i)
+                friends.AddFriend(new SocialFriend(playing[i], "Player " + i, "", false, true, 100 + i, 0));
+            SocialManager social = SocialManager.GetInstance();
+            social.invitableFriends.Clear();
+            foreach (string name in invitable)
+                social.invitableFriends.Add(new SocialFriend("id-" + name.ToLowerInvariant(), name, "", false, false, 0, 0));
+            // Pictures answer from the cache: no download of the social network's stand-in.
+            social.ClearPictures();
+            foreach (string id in playing)
+                social.pictureCache[id] = Picture();
+            foreach (string name in invitable)
+                social.pictureCache["id-" + name.ToLowerInvariant()] = Picture();
+        }
+
+        GameObject Template(GameObject parent, string name, bool invite)
+        {
+            GameObject template = Child(parent, name);
+            if (invite)
+            {
+                FriendSlot slot = template.AddComponent<FriendSlot>();
+                slot.nameLabel = Label(template, "Name");
+                slot.matchInviteButton = Button(template, "Invite");
+                slot.firstRequestButton = Button(template, "Request");
+                slot.secondRequestButton = Button(template, "Second");
+            }
+            else
+            {
+                FriendRequestSlot slot = template.AddComponent<FriendRequestSlot>();
+                slot.nameLabel = Label(template, "Name");
+                slot.answerButton = Button(template, "Answer");
+            }
+            return template;
+        }
+
+        PanelFriendInvitations Screen()
+        {
+            LoggingPanel template = Panel("PanelFriendInvitations", null, false);
+            GameObject root = template.gameObject;
+            KorvaEngine.Object.DestroyImmediate(template);
+            screen = root.AddComponent<PanelFriendInvitations>();
+            screen.friendTemplate = Template(root, "FriendTemplate", false);
+            screen.inviteTemplate = Template(root, "InviteTemplate", true);
+            screen.friendGrid = Child(root, "FriendGrid").AddComponent<UIGrid>();
+            screen.inviteGrid = Child(root, "InviteGrid").AddComponent<UIGrid>();
+            screen.friendHeader = Child(root, "FriendHeader");
+            screen.inviteHeader = Child(root, "InviteHeader");
+            screen.inviteHeader.SetActive(false);
+            screen.selectAllButton = Button(root, "SelectAll");
+            GameObject field = Button(root, "Search");
+            // Away from the other buttons' place at the centre.
+            field.transform.localPosition = new Vector3(0f, -250f, 0f);
+            UIInput input = field.AddComponent<UIInput>();
+            input.label = Label(field, "SearchText");
+            screen.searchField = input;
+            PanelManager.ShowPanel(screen);
+            for (int i = 0; i < 30 && !screen.IsShown(); ++i)
+                RunFrame(FrameSeconds);
+            RunFrame(FrameSeconds);
+            Assert.IsTrue(screen.IsShown(), "the screen opened");
+            return screen;
+        }
+
+        string Invites()
+        {
+            var names = new List<string>();
+            foreach (GameObject slot in screen.InviteSlots)
+                names.Add(slot.GetComponent<FriendSlot>().Entry.displayName);
+            names.Sort(System.StringComparer.Ordinal);
+            return string.Join(" ", names.ToArray());
+        }
+
+        [Test]
+        public void TheListsAndHeadersFollowTheFriendsAndRemoval()
+        {
+            Screen();
+            Assert.AreEqual(2, screen.FriendSlots.Count);
+            Assert.AreEqual("Anna Ben Bianca Carl", Invites(), "an empty search lists every invitable friend");
+            Assert.IsTrue(screen.friendHeader.activeSelf && screen.inviteHeader.activeSelf);
+            Assert.IsFalse(screen.friendTemplate.activeSelf || screen.inviteTemplate.activeSelf, "templates hidden");
+
+            string first = screen.FriendSlots[0].name;
+            screen.RemoveFriend(first);
+            Assert.IsTrue(screen.friendHeader.activeSelf, "one friend left");
+            screen.RemoveFriend(screen.FriendSlots[0].name);
+            Assert.AreEqual(0, screen.FriendSlots.Count);
+            Assert.IsFalse(screen.friendHeader.activeSelf, "the last one gone hides the header");
+
+            FriendSlot anna = screen.InviteSlots.Find(s => s.GetComponent<FriendSlot>().Entry.displayName == "Anna").GetComponent<FriendSlot>();
+            Assert.IsFalse(anna.matchInviteButton.activeSelf, "buttons hidden until select-all");
+            Click(screen.selectAllButton);
+            Assert.IsTrue(screen.SelectAll && anna.matchInviteButton.activeSelf);
+            Click(screen.selectAllButton);
+            Assert.IsFalse(screen.SelectAll);
+            foreach (GameObject slot in screen.InviteSlots)
+                Assert.IsFalse(slot.GetComponent<FriendSlot>().matchInviteButton.activeSelf, "twice: none selected");
+        }
+
+        // Typing applies at most every 2 s, the last text on the first frame after; a text that
+        // matches nobody keeps the list and header as they were.
+        [Test]
+        public void TheSearchAppliesAtMostEveryTwoSeconds()
+        {
+            Screen();
+            UICamera.selectedObject = screen.searchField.gameObject;
+            // The player's on-screen keyboard holds no text headless: the field keeps what the test
+            // types while its keyboard polling is off.
+            screen.searchField.enabled = false;
+            Assert.IsTrue(screen.searchField.selected);
+            screen.searchField.text = "b";
+            for (int i = 0; i < 110; ++i)
+                RunFrame(FrameSeconds);
+            Assert.AreEqual("", screen.SearchText, "1.8 s after opening: not yet");
+            Assert.AreEqual("Anna Ben Bianca Carl", Invites());
+            screen.searchField.text = "bi";
+            float start = Time.time;
+            while (screen.SearchText == "")
+            {
+                Assert.Less(Time.time - start, 1f, "the filter applies");
+                RunFrame(FrameSeconds);
+            }
+            Assert.AreEqual("bi", screen.SearchText, "the last text typed");
+            Assert.AreEqual("Bianca", Invites(), "ignoring case");
+
+            screen.searchField.text = "ben";
+            for (int i = 0; i < 60; ++i)
+                RunFrame(FrameSeconds);
+            Assert.AreEqual("bi", screen.SearchText, "one second after the last filter: still the old one");
+            for (int i = 0; i < 75; ++i)
+                RunFrame(FrameSeconds);
+            Assert.AreEqual("Ben", Invites());
+
+            screen.searchField.text = "zzz";
+            for (int i = 0; i < 130; ++i)
+                RunFrame(FrameSeconds);
+            Assert.AreEqual("zzz", screen.SearchText);
+            Assert.AreEqual("", Invites(), "nobody matches");
+            Assert.IsTrue(screen.inviteHeader.activeSelf, "the header stays as it was");
+        }
+    }
+}

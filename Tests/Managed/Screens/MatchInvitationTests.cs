@@ -1,0 +1,134 @@
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The received invitation's popup over a stage table written by Python: its lapse while shown,
+    // the decline's request 3034 and an accept without the entry fee.
+    [TestFixture]
+    public class MatchInvitationTests : PopupFixture
+    {
+        readonly TableFiles tables = new TableFiles();
+        MatchInvite invite;
+        PanelMatchInvitation popup;
+        PopupController controller;
+
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            SetupFile.Use(SetupFile.Standard());
+            MatchInvite.Discard();
+            ShopManager.Discard();
+            invite = MatchInvite.GetInstance();
+            // No social pictures: the cards keep the default one and download nothing.
+            PlayerData.GetInstance().socialId = "";
+            tables.Write(StageInfoManager.StageTableFile, TableFiles.Rows(
+                "<id>12</id><kind>1</kind><value1>3</value1><requiredBalance>5000</requiredBalance><amount2>9000</amount2>"));
+            tables.Write(StageInfoManager.EntryFeeTableFile, TableFiles.Rows());
+            tables.Write(StageInfoManager.ModeTableFile, TableFiles.Rows());
+            StageInfoManager.GetInstance().LoadTables();
+        }
+
+        [TearDown]
+        public void AClearInvitation()
+        {
+            tables.Remove();
+            MatchInvite.Discard();
+            ShopManager.Discard();
+            CleanPopups();
+        }
+
+        void Scene()
+        {
+            controller = Controller();
+            controller.messagePopup = MessagePopup("PanelPopupMessage");
+            Shop();
+            LoggingPanel template = Panel("PanelMatchInvitation", null, false);
+            GameObject root = template.gameObject;
+            KorvaEngine.Object.DestroyImmediate(template);
+            popup = root.AddComponent<PanelMatchInvitation>();
+            popup.acceptButton = Button(root, "Accept");
+            popup.declineButton = Button(root, "Decline");
+            popup.inviterLabel = Label(root, "Inviter");
+            popup.countdownLabel = Label(root, "Countdown");
+            popup.entryFeeLabel = Label(root, "Fee");
+            RunFrames(1);
+        }
+
+        void Receive(int lifetimeSeconds)
+        {
+            invite.OnIncoming("bob", 7, "Bob B.", "", "2", 12, lifetimeSeconds, 99, false, "", 0);
+        }
+
+        void Open()
+        {
+            PanelManager.ShowPanel(popup);
+            for (int i = 0; i < 30 && !popup.IsShown(); ++i)
+                RunFrame(FrameSeconds);
+            RunFrame(FrameSeconds);
+            Assert.IsTrue(popup.IsShown() && popup.gameObject.activeSelf, "the popup opened");
+        }
+
+        [Test]
+        public void AnInvitationLapsingWhileShownClosesItAndSays1801Once()
+        {
+            Scene();
+            Receive(1);
+            Open();
+            PanelPopupMessage message = controller.messagePopup;
+            for (int i = 0; i < 75 && popup.gameObject.activeSelf; ++i)
+                RunFrame(FrameSeconds);
+            RunFrames(2);
+            Assert.IsFalse(popup.gameObject.activeSelf, "closed at the lapse");
+            Assert.IsTrue(message.gameObject.activeSelf && message.MessageLayout6.activeSelf, "the code layout");
+            Assert.AreEqual("MessageCode", message.CodeMessageLabel.text, "1801 uses the plain code text");
+            message.Close();
+            RunFrames(30);
+            Assert.IsFalse(message.gameObject.activeSelf, "once only");
+        }
+
+        [Test]
+        public void DeclineSends3034WithKeyNumberAndStageAndDismisses()
+        {
+            Scene();
+            Receive(30);
+            Open();
+            string log;
+            using (var capture = new ConsoleCapture())
+            {
+                Click(popup.declineButton);
+                RunFrames(2);
+                Click(popup.declineButton);
+                RunFrames(2);
+                log = capture.Text;
+            }
+            StringAssert.Contains("Game-server request 3034 (bob,99,12)", log);
+            Assert.AreEqual(log.IndexOf("request 3034"), log.LastIndexOf("request 3034"), "answered once");
+            Assert.IsFalse(invite.IncomingPending);
+            Assert.AreEqual("bob", invite.LastDismissed.name);
+            Assert.IsFalse(popup.gameObject.activeSelf);
+            Assert.IsFalse(controller.messagePopup.gameObject.activeSelf, "a decline is no lapse");
+        }
+
+        [Test]
+        public void AcceptingWithoutTheFeeOpensTheChipsPageAndSendsNothing()
+        {
+            Scene();
+            PlayerData.GetInstance().money = 4999;
+            Receive(30);
+            Open();
+            string log;
+            using (var capture = new ConsoleCapture())
+            {
+                Click(popup.acceptButton);
+                RunFrames(3);
+                log = capture.Text;
+            }
+            CollectionAssert.AreEqual(new[] { 4 }, shop.GetHistory(), "the chips page");
+            StringAssert.DoesNotContain("Game-server request", log);
+            Assert.IsFalse(popup.Answered, "still to be answered");
+            Assert.IsTrue(invite.IncomingPending);
+        }
+    }
+}
