@@ -293,10 +293,47 @@ def ball_shop():
          obj("PinList", [transform()], [label("Empty", 0, 0, "No pin sets")], active=False)])
 
 
+def friend_screen():
+    """The friends who play (each a friend-request slot) and the invitable ones (each a friend slot
+    with its invite and request buttons), a search field and select-all above them."""
+    name = "PanelFriendInvitations"
+    request = obj("FriendTemplate", [transform(), script("FriendRequestSlot", {
+        "nameLabel": ref(name, "Lists/FriendTemplate/NameLabel", "UILabel"),
+        "answerButton": ref(name, "Lists/FriendTemplate/AnswerButton")})],
+        [sprite("Frame", 0, 0, 300, 40), label("NameLabel", -60, 0, codes=False, size=16),
+         button("AnswerButton", 100, 0, "Answer", w=90, h=30)], active=False)
+    invite = obj("InviteTemplate", [transform(), script("FriendSlot", {
+        "nameLabel": ref(name, "Lists/InviteTemplate/NameLabel", "UILabel"),
+        "matchInviteButton": ref(name, "Lists/InviteTemplate/InviteButton"),
+        "firstRequestButton": ref(name, "Lists/InviteTemplate/RequestButton"),
+        "secondRequestButton": ref(name, "Lists/InviteTemplate/SecondButton")})],
+        [sprite("Frame", 0, 0, 300, 40), label("NameLabel", -60, 0, codes=False, size=16),
+         button("InviteButton", 60, 0, "Play", w=70, h=30), button("RequestButton", 120, 0, "Add", w=50, h=30),
+         button("SecondButton", 120, 0, "Sent", w=50, h=30)], active=False)
+    search = obj("SearchField", [transform(-60, 230), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [160, 36, 1]}},
+                                 script("UIInput", {"label": ref(name, "SearchField/Text", "UILabel")})],
+                 [sprite("Face", 0, 0, 160, 36, "white", (0.2, 0.25, 0.35, 1), depth=1), label("Text", 0, 0, "", codes=False, depth=3, size=16)])
+    return obj(name, [transform(), script("UIPanel"), script("PanelFriendInvitations", {
+        "friendTemplate": ref(name, "Lists/FriendTemplate"), "inviteTemplate": ref(name, "Lists/InviteTemplate"),
+        "friendGrid": ref(name, "Lists/FriendGrid", "UIGrid"), "inviteGrid": ref(name, "Lists/InviteGrid", "UIGrid"),
+        "friendHeader": ref(name, "Lists/FriendHeader"), "inviteHeader": ref(name, "Lists/InviteHeader"),
+        "searchField": ref(name, "SearchField", "UIInput"), "selectAllButton": ref(name, "SelectAllButton"),
+        "inviteCountLabel": ref(name, "InviteCountLabel", "UILabel"), "friendCountLabel": ref(name, "FriendCountLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 316, 620), label("InviteCountLabel", -80, 280, size=16), label("FriendCountLabel", 80, 280, size=16),
+         search, button("SelectAllButton", 100, 230, "All", w=80, h=36),
+         obj("Lists", [transform()], [
+             obj("FriendHeader", [transform(0, 190)], [label("Text", 0, 0, "Playing", size=16)]),
+             obj("FriendGrid", [transform(0, 160), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
+             obj("InviteHeader", [transform(0, 0)], [label("Text", 0, 0, "Invite", size=16)], active=False),
+             obj("InviteGrid", [transform(0, -30), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
+             request, invite])])
+
+
 def level():
     centre = "UI Root/UI Camera/Centre"
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
-              "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall"]
+              "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall",
+              "PanelFriendInvitations"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     root = ui_root(placed)
@@ -342,6 +379,7 @@ def main():
     write(folder, "Prefabs/PanelPopupMissionProgress.prefab", mission_popup())
     write(folder, "Prefabs/PanelPopupLevelInfo.prefab", level_info_popup())
     write(folder, "Prefabs/PanelShopBall.prefab", ball_shop())
+    write(folder, "Prefabs/PanelFriendInvitations.prefab", friend_screen())
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

@@ -22,7 +22,10 @@ using KorvaEngine;
 // mission <step> <kind>,<kind>... (one reward row a kind, steps from 1), levelrow <level> <reward a>
 // <b> <c> <bonus>, level <n> (the player's), close <panel>, ball <id> <name> (a ball table row),
 // offer <product> <id> <ball> <unlock level> <early currency> <early price> <currency> <price>
-// <order> <sale kind> <bonus> (a ball offer of the shop), own <ball id>. "clip = <path below a
+// <order> <sale kind> <bonus> (a ball offer of the shop), own <ball id>, friends <playing>
+// <invitable> (that many social friends, named "Friend <n>"), offers <count> (that many ball
+// offers and balls from id 1000). "timing = on" logs each frame's wall time from the last one
+// ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
 public class ScreenHarness : MonoBehaviour
@@ -37,6 +40,8 @@ public class ScreenHarness : MonoBehaviour
     readonly List<string> clipsWatched = new List<string>();
     readonly Dictionary<string, string> lastLogged = new Dictionary<string, string>();
     int stepNumber;
+    bool timing;
+    readonly System.Diagnostics.Stopwatch frameClock = new System.Diagnostics.Stopwatch();
 
     protected void Awake()
     {
@@ -86,6 +91,11 @@ public class ScreenHarness : MonoBehaviour
         if (key == "clip")
         {
             clipsWatched.Add(value);
+            return true;
+        }
+        if (key == "timing")
+        {
+            timing = value == "on";
             return true;
         }
         if (key == "watch")
@@ -246,6 +256,43 @@ public class ScreenHarness : MonoBehaviour
                     break;
                 }
                 case "own": PlayerEquipment.GetInstance().AddBall(Int(args)); break;
+                case "friends":
+                {
+                    string[] counts = args.Split(' ');
+                    FriendManager friends = FriendManager.GetInstance();
+                    var picture = new Texture2D(2, 2);
+                    SocialManager social = SocialManager.GetInstance();
+                    int playing = Int(counts[0]);
+                    for (int i = 0; i < playing + Int(counts[1]); ++i)
+                    {
+                        string friendId = "f" + i.ToString(CultureInfo.InvariantCulture);
+                        var friend = new SocialFriend(friendId, "Friend " + i.ToString(CultureInfo.InvariantCulture), "", false, i < playing, i, 0);
+                        if (i < playing)
+                            friends.AddFriend(friend);
+                        else
+                            social.invitableFriends.Add(friend);
+                        // No picture download: the default picture stands in.
+                        social.pictureCache[friendId] = picture;
+                    }
+                    break;
+                }
+                case "offers":
+                {
+                    int count = Int(args);
+                    for (int i = 0; i < count; ++i)
+                    {
+                        int ballId = 1000 + i;
+                        string ballName = "Ball " + i.ToString(CultureInfo.InvariantCulture);
+                        BallInfoManager.GetInstance().GetBalls().Add(new BallInfo(ballId, ballName, ballName, ballName, 0f, 0f, 0f, 0f, 0f, 0f, ""));
+                        ShopInfoManager.GetInstance().AddBallOffer(new BallOfferInfo
+                        {
+                            name = "ball." + i.ToString(CultureInfo.InvariantCulture), id = ballId, ballId = ballId, levelThreshold = i % 10,
+                            currencyBelow = 0, priceBelow = 100 * i, currencyFrom = 1, priceFrom = 1000 * i, order = i, onSale = 1,
+                            newMarker = i % 3,
+                        });
+                    }
+                    break;
+                }
                 case "mission":
                 {
                     string[] mission = args.Split(' ');
@@ -292,6 +339,14 @@ public class ScreenHarness : MonoBehaviour
 
     protected void LateUpdate()
     {
+        if (timing)
+        {
+            if (frameClock.IsRunning)
+                Debug.Log("harness frametime " + Time.frameCount + " " +
+                          ((long)(frameClock.Elapsed.TotalMilliseconds * 1000)).ToString(CultureInfo.InvariantCulture));
+            frameClock.Reset();
+            frameClock.Start();
+        }
         if (uiRoot == null || uiCamera == null)
             return;
         var seen = new HashSet<string>();
