@@ -157,11 +157,12 @@ public class PanelMatchInvitation : PanelBase
         CloseInvitationPanels();
     }
 
+    // The invitation panels with their companions where the scene has them, else this popup.
     void CloseInvitationPanels()
     {
-        InvitePopup popup = InvitePopup.GetInstance();
-        if (popup != null)
-            popup.CloseAll();
+        InvitePanels panels = InvitePanels.GetInstance();
+        if (panels != null)
+            panels.CloseAll();
         Close();
     }
 
