@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using KorvaEngine;
 
 // The stage chosen for the next stage or match game, and how often each stage was played (the
 // server's counts and the client's own plays), on which a stage's entry fee grows.
@@ -21,13 +22,19 @@ public class StageSelection
         return sInstance;
     }
 
-    // Keeps the stage and asks the scenery loader for its scenery.
+    // Keeps the stage and its frame count and asks the scenery loader for its scenery.
     public void SelectStage(int stageId)
     {
         selectedStageId = stageId;
         selectedStage = StageInfoManager.GetInstance().FindStage(stageId);
-        if (selectedStage != null)
-            StageSceneLoader.GetInstance().SetRequestedScenery(selectedStage.sceneryName);
+        if (selectedStage == null)
+            return;
+        // The row's duration is its frames per game.
+        if (selectedStage.durationValue > 0)
+            frameCount = selectedStage.durationValue;
+        else
+            Debug.LogWarning("StageSelection: stage " + stageId + " gives no frame count; " + frameCount + " frames are played");
+        StageSceneLoader.GetInstance().SetRequestedScenery(selectedStage.sceneryName);
     }
 
     public int GetSelectedStageId() { return selectedStageId; }

@@ -19,6 +19,7 @@ public partial class ServerConnectionManager
     public Action<int, byte, byte, bool[], bool> onPinStates;
     public Action<byte, int, long> onGameFinished;
     public Action<int> onTurnChanged;
+    public Action<int> onReply;
     public Action<bool, int> onMatchQueued;
     public Action<int> onResultReady;
     public Action onResultClosed;
@@ -47,6 +48,9 @@ public partial class ServerConnectionManager
         stub.Handle4005 = OnMessage4005;
         stub.Handle4006 = OnMessage4006;
         stub.Handle4007 = OnMessage4007;
+        stub.Handle4008 = OnMessage4008;
+        stub.Handle4009 = OnMessage4009;
+        stub.Handle4010 = OnMessage4010;
         stub.Handle4011 = OnMessage4011;
         stub.Handle4012 = OnMessage4012;
         stub.Handle4013 = OnMessage4013;
@@ -316,14 +320,41 @@ public partial class ServerConnectionManager
     bool OnMessage4045(HostID remote, RmiContext context) { return Abort(); }
     bool OnMessage4046(HostID remote, RmiContext context, string text) { return Abort(); }
 
-    // The opponent found, with the game's question boxes; the lane's players and items come with
-    // the game-on-the-lane work.
+    // The opponent found: the lane's players are the opponent (a remote player, never a
+    // recording: the server replays a recorded one as it would relay a live one) and the local
+    // player, the game's question boxes and the pending item value.
     bool OnMessage4004(HostID remote, RmiContext context, CActorInfo_Opponent opponent, CEquipBallInfo ball, int slotsValue,
                        List<int> slots, Dictionary<byte, int> hurdles, Dictionary<byte, int> boxes, int mission, int itemValue)
     {
         matchState = MatchSyncState.SyncOpponentFound;
+        TurnController turns = TurnController.Instance;
+        if (turns != null)
+        {
+            if (opponent.userId != PlayerData.GetInstance().userId)
+                turns.AddOrUpdatePlayer(false, opponent.loginId, opponent.userId, opponent.playerValue1, (int)opponent.experience,
+                                        opponent.nameText, opponent.recordTotal, opponent.profileText, ball.ballId,
+                                        opponent.pinSetId, opponent.winCount, opponent.gameCount, opponent.recordValue1,
+                                        opponent.recordValue2, opponent.recordTotal, opponent.isSocialLinked,
+                                        opponent.socialId, opponent.opponentFlag != 0, opponent.rankingPosition,
+                                        opponent.rankingScore);
+            MatchReadyPhase.RegisterLocalPlayer(turns);
+        }
+        else
+        {
+            Debug.LogWarning("Opponent " + opponent.userId + " found without the scene's turn controller: not on the lane");
+        }
         if (QuestionBoxController.Instance != null)
             QuestionBoxController.Instance.SetBoxes(boxes);
+        var frameHurdles = new Dictionary<int, int>();
+        if (hurdles != null)
+        {
+            foreach (KeyValuePair<byte, int> frame in hurdles)
+                frameHurdles[frame.Key] = frame.Value;
+        }
+        HurdleManager.GetInstance().SetFrameHurdles(frameHurdles);
+        InGameItemController items = InGameItemController.GetInstance();
+        if (items != null)
+            items.SetPendingValue(itemValue);
         return true;
     }
 
@@ -343,9 +374,43 @@ public partial class ServerConnectionManager
             items.SetItemValues(fee, value, bonus);
         else
             Debug.LogWarning("Game start without the scene's in-game item controller: its values " + fee + ", " + value + ", " + bonus + " are not kept");
+        // Every registered player gets a new sheet; the first thrower is the local player when asked.
+        if (TurnController.Instance != null)
+            TurnController.Instance.StartGame(localFirst != 0, fee);
+        else
+            Debug.LogWarning("Game start without the scene's turn controller: nobody gets a score sheet");
         matchState = MatchSyncState.SyncStarted;
         return true;
     }
+
+    // The opponent left the match.
+    bool OnMessage4008(HostID remote, RmiContext context)
+    {
+        if (TurnController.Instance != null)
+            TurnController.Instance.RemoveRemotePlayers();
+        return Abort();
+    }
+
+    bool OnMessage4009(HostID remote, RmiContext context, int playerId)
+    {
+        if (TurnController.Instance != null)
+            TurnController.Instance.FlagRoll(playerId);
+        PlayLogRecorder.GetInstance().FlagThrow(playerId);
+        return true;
+    }
+
+    // A player's answer on the result screen (rematch or not).
+    bool OnMessage4010(HostID remote, RmiContext context, int playerId, bool ignored, int value, bool answer)
+    {
+        if (TurnController.Instance != null)
+            TurnController.Instance.SetReply(playerId, answer);
+        if (onReply != null)
+            onReply(playerId);
+        return true;
+    }
+
+    public void AddItemEventListener(Action<int, bool, int, int> listener) { OnPlayerValue += listener; }
+    public void RemoveItemEventListener(Action<int, bool, int, int> listener) { OnPlayerValue -= listener; }
 
     bool OnMessage4011(HostID remote, RmiContext context)
     {

@@ -2,13 +2,34 @@
 scripted replies and timed pushes (also cut short), two clients asking for a match on one stage
 paired, the match start once both are ready, and the throws relayed between them
 (3043 -> 4054, 3044 -> 4055, 3011 -> 4015, 3012 -> 4002). Every request goes to the calls log
-as one JSON line. The argument lists and their encoding are game_protocol's."""
+as one JSON line (with "t", seconds on the server's clock). The argument lists and their encoding
+are game_protocol's.
+
+A scenario with "frames" (frames per stage id, {"2": 5}; 10 for a stage it does not name) or an
+"opponent" has its matches refereed by the ten-pin scorer (ten_pin.py): each pin report (3011)
+of the player whose turn it is goes onto that player's sheet and back to every player of the
+match as 4015, the next thrower follows as 4016, and once every sheet is done the chips (4018,
+each player's balance) and the end (4017: reason 0, the winner's user id or 0 for a draw, the
+stake) go to every player. A report out of turn is logged and dropped. Chips: every player puts
+"fee" (scenario "start") in; the winner takes both stakes, a draw gives each its own back; a
+player starts with its account's "money" (1000).
+
+"opponent" is a recorded opponent: a random match request (3003 kind 0) is paired with it at
+once, it is always ready and always takes a rematch (3006). Its turns are replayed from its
+"throws" in order: each {"down": [indices of the standing pins it knocks down], "gutter": bool,
+"ball": [[t, x, y, z], ...], "pins": [[t, [[x, y, z, ax, ay, az], ...]], ...]} (times in seconds
+from the throw's start, positions times 100, angles in degrees) goes out as 4054 and 4055 at those
+times after "thinkMs" (default 500), and its result as 4015 "settleMs" (default 2500) after the
+last sample. "opponentFirst" makes it throw first. A status request (3050) is answered with 4064,
+"status" (default 100) for every id asked for."""
 import datetime
 import json
 import threading
+import time
 import uuid
 
 import game_protocol as gp
+import ten_pin
 
 EPOCH = datetime.datetime(1, 1, 1, tzinfo=datetime.timezone.utc)
 
@@ -48,11 +69,20 @@ class Game:
         self.ready = set()
         self.throws = {}        # host -> pin reports sent in the game
         self.move_port = 0      # the second listener's port; "MOVE_PORT" in a push's args
+        self.frames = scenario.get("frames")
+        self.recorded = scenario.get("opponent")
+        self.refereed = self.frames is not None or self.recorded is not None
+        self.opponent_first = scenario.get("opponentFirst", False)
+        self.status_value = scenario.get("status", 100)
+        self.chips = {}         # login -> balance
+        self.matches = {}       # host -> Match
+        self.clock = time.monotonic()
 
     def accepts_version(self, version):
         return version == self.version
 
     def note(self, entry):
+        entry["t"] = round(time.monotonic() - self.clock, 3)
         if self.log_file:
             if "client" in entry:
                 entry["port"] = entry.pop("client").sock.getsockname()[1]
@@ -116,6 +146,9 @@ class Game:
     def on_3003(self, client, values):
         kind, stage = values[0], values[1]
         self.send(client, 4003, [True, 0])
+        if self.recorded is not None and kind == 0:
+            self.start_match([client, None], stage)
+            return
         with self.lock:
             other = self.waiting.pop((kind, stage), None)
             if other is None or other is client or not other.alive:
@@ -126,11 +159,60 @@ class Game:
             for host in (client.host, other.host):
                 self.ready.discard(host)
                 self.throws[host] = 0
+        if self.refereed:
+            self.start_match([other, client], stage)
+            return
+        with self.lock:
             mine, theirs = self.players.get(client.host, {}), self.players.get(other.host, {})
         self.send(client, 4004, [opponent(theirs), [theirs.get("ballId", 0), 0, 0, 0], 0, [], [], [], 0, 0])
         self.send(other, 4004, [opponent(mine), [mine.get("ballId", 0), 0, 0, 0], 0, [], [], [], 0, 0])
 
+    # ---- refereed matches ----
+
+    def account_of(self, client):
+        if client is None:
+            return dict(self.recorded, login=self.recorded.get("login", "recorded"))
+        with self.lock:
+            return self.players.get(client.host, {})
+
+    def balance(self, account):
+        login = account.get("login", "")
+        with self.lock:
+            return self.chips.setdefault(login, account.get("money", 1000))
+
+    def add_chips(self, account, amount):
+        login = account.get("login", "")
+        with self.lock:
+            self.chips[login] = self.chips.setdefault(login, account.get("money", 1000)) + amount
+            return self.chips[login]
+
+    def start_match(self, clients, stage):
+        """A match of these players (None: the recorded opponent), first asker first; every live
+        one is told of the others (4004)."""
+        match = Match(self, clients, stage)
+        with self.lock:
+            for client in clients:
+                if client is not None:
+                    self.matches[client.host] = match
+        match.announce()
+
+    def match_of(self, client):
+        with self.lock:
+            return self.matches.get(client.host)
+
+    def on_3006(self, client, values):
+        match = self.match_of(client)
+        if match is not None:
+            match.rematch(client)
+
+    def on_3050(self, client, values):
+        self.send(client, 4064, [[[user_id, self.status_value] for user_id in values[0]]])
+
     def on_3005(self, client, values):
+        with self.lock:
+            match = self.matches.pop(client.host, None)
+        if match is not None:
+            match.abandon(client)
         with self.lock:
             for key, waiting in list(self.waiting.items()):
                 if waiting is client:
@@ -142,6 +224,10 @@ class Game:
             self.send(other, 4008, [])
 
     def on_3007(self, client, values):
+        match = self.match_of(client)
+        if match is not None:
+            match.set_ready(client)
+            return
         with self.lock:
             other = self.opponents.get(client.host)
             self.ready.add(client.host)
@@ -169,6 +255,10 @@ class Game:
         self.relay(client, 4002, values)
 
     def on_3011(self, client, values):
+        match = self.match_of(client)
+        if match is not None:
+            match.report(client, values)
+            return
         other = self.relay(client, 4015, values)
         if other is None:
             return
@@ -180,3 +270,207 @@ class Game:
         if done:
             for player in (client, other):
                 self.send(player, 4017, [0, self.players.get(client.host, {}).get("userId", 0), 0])
+
+
+class Player:
+    def __init__(self, client, account):
+        self.client, self.account = client, account
+        self.user_id = account.get("userId", 0)
+        self.sheet = None
+        self.ready = False
+        self.rematch = False
+
+
+class Match:
+    """One refereed match: its players in throwing order, their sheets, the turn, the chips."""
+
+    def __init__(self, game, clients, stage):
+        self.game, self.stage = game, stage
+        self.players = [Player(c, game.account_of(c)) for c in clients]
+        frames = game.frames or {}
+        self.frame_count = int(frames.get(str(stage), 10))
+        self.fee = game.start["fee"]
+        self.value = game.start["value"]
+        self.lock = threading.RLock()
+        self.turn = 0
+        self.running = False
+        self.generation = 0         # one per game: a replay of an earlier game stops
+        self.standing = []
+        self.recorded_throws = list((game.recorded or {}).get("throws", []))
+        self.next_recorded = 0
+
+    def live(self):
+        return [p for p in self.players if p.client is not None]
+
+    def player_of(self, client):
+        for p in self.players:
+            if p.client is client:
+                return p
+        return None
+
+    def broadcast(self, number, values):
+        for p in self.live():
+            self.game.send(p.client, number, values)
+
+    def announce(self):
+        for p in self.live():
+            for other in self.players:
+                if other is not p:
+                    account = other.account
+                    self.game.send(p.client, 4004, [opponent(account), [account.get("ballId", 0), 0, 0, 0], 0, [], [], [],
+                                                    0, 0])
+
+    def set_ready(self, client):
+        with self.lock:
+            p = self.player_of(client)
+            if p is None or self.running:
+                return
+            p.ready = True
+            if not all(q.ready or q.client is None for q in self.players):
+                return
+            self.start()
+
+    def start(self):
+        # The recorded opponent throws first only when the scenario says so; live players in the
+        # order they asked for the match.
+        if self.game.opponent_first:
+            self.players.sort(key=lambda q: q.client is not None)
+        else:
+            self.players.sort(key=lambda q: q.client is None)
+        self.generation += 1
+        self.running = True
+        self.turn = 0
+        for p in self.players:
+            p.sheet = ten_pin.Sheet(self.frame_count)
+            p.rematch = False
+            self.game.add_chips(p.account, -self.fee)
+        first = self.players[0]
+        for p in self.live():
+            self.game.send(p.client, 4005, [0, 1 if p is first else 0, self.fee, self.value])
+        self.new_rack()
+        self.begin_turn()
+
+    def current(self):
+        return self.players[self.turn]
+
+    def new_rack(self):
+        self.standing = [True] * 10
+
+    def begin_turn(self):
+        p = self.current()
+        if p.client is None:
+            generation = self.generation
+            threading.Thread(target=self.replay, args=(generation,), daemon=True).start()
+
+    def report(self, client, values):
+        with self.lock:
+            p = self.player_of(client)
+            if not self.running or p is None or p is not self.current() or values[0] != p.user_id:
+                self.game.note({"host": client.host, "refused": 3011, "args": values,
+                                "reason": "not this player's turn" if self.running else "no game running"})
+                return
+            self.roll(p, values[3], list(values[4]), bool(values[5]))
+
+    def roll(self, p, pins, states, gutter):
+        sheet = p.sheet
+        try:
+            sheet.add(pins)
+        except ValueError as error:
+            self.game.note({"refused": 3011, "user": p.user_id, "reason": str(error)})
+            return
+        self.broadcast(4015, [p.user_id, 0, pins, pins, states, gutter])
+        self.game.note({"sheet": p.user_id, "frames": sheet.frames, "totals": sheet.running_totals(),
+                        "total": sheet.total()})
+        if all(q.sheet.finished() for q in self.players):
+            self.finish()
+            return
+        if sheet.frame_complete(len(sheet.frames) - 1):
+            for step in range(1, len(self.players) + 1):
+                candidate = (self.turn + step) % len(self.players)
+                if not self.players[candidate].sheet.finished():
+                    self.turn = candidate
+                    break
+            self.new_rack()
+        elif sheet.standing() == sheet.pins:
+            # A strike or a spare in the last frame racks all pins again.
+            self.new_rack()
+        self.broadcast(4016, [self.current().user_id])
+        self.begin_turn()
+
+    def finish(self):
+        self.running = False
+        totals = {p.user_id: p.sheet.total() for p in self.players}
+        best = max(totals, key=totals.get)
+        if list(totals.values()).count(totals[best]) > 1:
+            best = None
+        for p in self.players:
+            if best is None:
+                self.game.add_chips(p.account, self.fee)
+            elif p.user_id == best:
+                self.game.add_chips(p.account, self.fee * len(self.players))
+        winner_id = best if best is not None else 0
+        self.game.note({"result": totals, "winner": winner_id,
+                        "chips": {p.user_id: self.game.balance(p.account) for p in self.players}})
+        for p in self.live():
+            self.game.send(p.client, 4018, [self.game.balance(p.account)])
+            self.game.send(p.client, 4017, [0, winner_id, self.fee])
+
+    def rematch(self, client):
+        with self.lock:
+            p = self.player_of(client)
+            if p is None or self.running:
+                return
+            p.rematch = True
+            for q in self.players:
+                if q.client is None:
+                    q.rematch = True
+            for q in self.players:
+                if q.rematch:
+                    self.broadcast(4010, [q.user_id, True, 0, True])
+            if not all(q.rematch for q in self.players):
+                return
+            for q in self.players:
+                q.ready = False
+            self.announce()
+
+    def abandon(self, client):
+        with self.lock:
+            self.running = False
+            self.generation += 1
+            self.players = [p for p in self.players if p.client is not client]
+
+    # ---- the recorded opponent ----
+
+    def replay(self, generation):
+        recorded = self.game.recorded or {}
+        time.sleep(recorded.get("thinkMs", 500) / 1000.0)
+        with self.lock:
+            if generation != self.generation or not self.running:
+                return
+            p = self.current()
+            if self.next_recorded < len(self.recorded_throws):
+                throw = self.recorded_throws[self.next_recorded]
+            else:
+                throw = {"down": [], "gutter": True}
+                self.game.note({"recorded": "no throws left: a gutter ball"})
+            self.next_recorded += 1
+        events = [(t, 4054, [p.user_id, int(round(t * 100)), [x, y, z]]) for t, x, y, z in throw.get("ball", [])]
+        events += [(t, 4055, [p.user_id, int(round(t * 100)), pins]) for t, pins in throw.get("pins", [])]
+        events.sort(key=lambda e: (e[0], e[1]))
+        began = time.monotonic()
+        for t, number, values in events:
+            wait = began + t - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+            with self.lock:
+                if generation != self.generation:
+                    return
+                self.broadcast(number, values)
+        time.sleep(recorded.get("settleMs", 2500) / 1000.0)
+        with self.lock:
+            if generation != self.generation or not self.running or self.current() is not p:
+                return
+            down = [i for i in throw.get("down", []) if 0 <= i < len(self.standing) and self.standing[i]]
+            for i in down:
+                self.standing[i] = False
+            self.roll(p, len(down), list(self.standing), bool(throw.get("gutter", False)))
