@@ -185,13 +185,14 @@ public class InGamePlayerCard : MonoBehaviour
             t = game.GetTurnTimeFraction() - TimerOffset;
         if (timerBar != null)
             timerBar.fillAmount = t;
-        if (lastTimerFraction >= WarningFraction && t < WarningFraction)
+        // Only the running turn warns: the bar empties when the turn passes to the other player.
+        if (turnActive && lastTimerFraction >= WarningFraction && t < WarningFraction)
         {
             if (timerBar != null)
                 timerBar.color = warningTimerColour;
             PlayClip(warningClip);
         }
-        else if (lastTimerFraction < WarningFraction && t >= WarningFraction)
+        else if (turnActive && lastTimerFraction < WarningFraction && t >= WarningFraction)
         {
             PlayClip(normalClip);
             if (timerBar != null)

@@ -79,15 +79,24 @@ public class PanelScoreCardStrip : MonoBehaviour
         pictureShown = false;
         if (pictureWidget != null)
             pictureWidget.mainTexture = AccountInfoManager.GetInstance().defaultPicture;
+        var used = new List<PanelScoreFrame>();
+        if (entry != null && entry.Sheet != null)
+            ShowFrames(frameNumber, used);
+        // Only the cells left unused go inactive: a cell switched off and on again within one
+        // frame would lose its labels' geometry.
         foreach (PanelScoreFrame cell in cells)
         {
-            if (cell != null)
+            if (cell != null && !used.Contains(cell))
                 cell.SetActive(false);
         }
-        if (lastCell != null)
+        if (lastCell != null && !used.Contains(lastCell))
             lastCell.SetActive(false);
-        if (entry == null || entry.Sheet == null)
-            return;
+        if (grid != null)
+            grid.Reposition();
+    }
+
+    void ShowFrames(int frameNumber, List<PanelScoreFrame> used)
+    {
         ScoreSheet sheet = entry.Sheet;
         GameSession thrower = CurrentThrower();
         bool isThrower = thrower == entry;
@@ -115,6 +124,7 @@ public class PanelScoreCardStrip : MonoBehaviour
                 cell.Show(isThrower, i + 1 == currentFrame, 0, null);
             }
             cell.SetActive(true);
+            used.Add(cell);
         }
 
         bool same = sheet.Total == lastShownTotal;
@@ -128,8 +138,6 @@ public class PanelScoreCardStrip : MonoBehaviour
         if (totalLabel != null)
             totalLabel.text = sheet.Total.ToString(CultureInfo.InvariantCulture);
         lastShownTotal = sheet.Total;
-        if (grid != null)
-            grid.Reposition();
     }
 
     PanelScoreFrame Cell(int index)

@@ -19,7 +19,7 @@ import tempfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_screens import harness_lines  # noqa: E402
+from check_screens import changes, harness_lines  # noqa: E402
 
 WIDTH, HEIGHT = 320, 640
 FRAMES = 520
@@ -99,15 +99,6 @@ def run(player, data, work, name, touches):
         print(log[-4000:])
         raise SystemExit("FAILED: the player exited with %d" % result.returncode)
     return log
-
-
-def changes(lines, kind, path):
-    out = []
-    for line in lines:
-        m = re.match(r"harness frame (\d+) %s (\S+) (.*)$" % kind, line)
-        if m and m.group(2) == path:
-            out.append((int(m.group(1)), m.group(3)))
-    return out
 
 
 def check_count(values, start, end, first_frame, what):

@@ -116,6 +116,16 @@ def harness_lines(log):
     return [line[line.index("harness "):] for line in log.splitlines() if "harness " in line]
 
 
+def changes(lines, kind, path):
+    """(frame, state) of each logged change of kind ("label", "panel", "active" ...) at path."""
+    out = []
+    for line in lines:
+        m = re.match(r"harness frame (\d+) %s (\S+) ?(.*)$" % kind, line)
+        if m and m.group(2) == path:
+            out.append((int(m.group(1)), m.group(3)))
+    return out
+
+
 def centres(lines):
     """The last screen centre each button had while shown."""
     found = {}

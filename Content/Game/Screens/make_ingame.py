@@ -56,7 +56,9 @@ def small(name, x, y, text="", codes=True, colour=TEXT, depth=4):
 
 
 def panel_root(name, components, children, x=0, y=0):
-    return obj(name, [transform(x, y), script("UIPanel")] + components, children, active=False)
+    """A panel whose draw calls go in the order of their widgets' depths: the texts, deepest,
+    draw over the sprites whichever draw call the panel made first."""
+    return obj(name, [transform(x, y), script("UIPanel", {"sortByDepth": 1})] + components, children, active=False)
 
 
 # The overlay ------------------------------------------------------------------------------------

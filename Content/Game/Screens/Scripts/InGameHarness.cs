@@ -14,7 +14,8 @@ using KorvaEngine;
 // <pins> [g] [f] (the current thrower's roll, g the first mark, f the second); release (the
 // local ball left the hand); item <code> (the server confirmed its use); count <code> <n>;
 // balance <n> (first currency); status <user id> <value>; question <kind> <item kind> <amount>;
-// question.replay; hint.first; hint.throw; turntime <milliseconds>; timer <fraction> (that
+// question.replay; hint.first; hint.throw; config <key> <value> (a configuration table row);
+// turnleft <fraction> (that
 // fraction of the turn is left); result <winner id> <stake> <match amount> <result amount> (the
 // game ends, the result screen opens). Settings: "fill = <path>" logs a sprite's fill amount,
 // "colour = <path>" a widget's colour.
@@ -76,13 +77,13 @@ public class InGameHarness : ScreenHarness
             case "question.replay": hud.RefreshQuestionBoxNotice(); return true;
             case "hint.first": hud.ShowFirstFrameHint(); return true;
             case "hint.throw": hud.ShowThrowHint(); return true;
-            case "timer":
+            case "turnleft":
             {
                 float left = float.Parse(values[0], CultureInfo.InvariantCulture);
                 game.turnStartTime = Time.realtimeSinceStartup - (1f - left) * GameConfig.GetInstance().TurnTimeSeconds;
                 return true;
             }
-            case "turntime": GameConfig.GetInstance().Set("TurnTimeSeconds", values[0]); return true;
+            case "config": GameConfig.GetInstance().Set(values[0], values[1]); return true;
             case "result": ShowResult(Int(values[0]), long.Parse(values[1], CultureInfo.InvariantCulture),
                                       long.Parse(values[2], CultureInfo.InvariantCulture), long.Parse(values[3], CultureInfo.InvariantCulture));
                 return true;
@@ -92,6 +93,10 @@ public class InGameHarness : ScreenHarness
 
     void StartGame(int opponentId, string opponentName, bool localFirst)
     {
+        // This level has no lane: touches are cast through the UI camera, as a prefab cannot
+        // refer to the scene's camera.
+        if (hud.touchCamera == null)
+            hud.touchCamera = uiCamera;
         turns = TurnController.Instance;
         game = InGameItemController.GetInstance();
         PlayerData player = PlayerData.GetInstance();
