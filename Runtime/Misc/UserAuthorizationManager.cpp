@@ -11,6 +11,8 @@
 namespace
 {
 constexpr char kDialogClassName[] = "UserAuthorizationDialog";
+// The engine's own script class is added by its full name.
+constexpr char kDialogComponentName[] = "KorvaEngine.UserAuthorizationDialog";
 constexpr int kHideInHierarchy = 1;
 }
 
@@ -76,7 +78,7 @@ MonoBehaviour* UserAuthorizationManager::GetDialog()
             return nullptr;
         }
         GameObject& created = CreateGameObjectWithHideFlags(kDialogClassName, true, kHideInHierarchy,
-                                                            {"Transform", kDialogClassName});
+                                                            {"Transform", kDialogComponentName});
         m_DialogObjectID = created.GetInstanceID();
         dialog = &created;
     }

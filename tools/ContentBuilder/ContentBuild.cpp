@@ -681,6 +681,18 @@ bool ContentBuilder::MakeBuiltinSkin()
         texture->SetWrapMode(kTexWrapClamp);
         texture->SetFilterMode(kTexFilterNearest);
     }
+    // The permission dialog's icon, a PNG of ours under the built-in name.
+    const char* iconName = "WarningSign.psd";
+    std::ifstream iconStream(folder / "WarningSign.png", std::ios::binary);
+    const std::string iconBytes((std::istreambuf_iterator<char>(iconStream)), std::istreambuf_iterator<char>());
+    Texture2D* icon = NewBuiltin<Texture2D>(iconName);
+    if (icon == nullptr)
+        return false;
+    if (iconBytes.empty() || !LoadPNGIntoTexture(*icon, reinterpret_cast<const uint8_t*>(iconBytes.data()), iconBytes.size()))
+        return Fail(std::string(kBuiltinFileName) + ": WarningSign.png is not a PNG image in " + folder.string());
+    icon->SetName("WarningSign");
+    icon->SetWrapMode(kTexWrapClamp);
+
     const char* skinName = "GameSkin/GameSkin.guiskin";
     std::ifstream stream(folder / "GameSkin.json");
     json spec = json::parse(stream, nullptr, false);

@@ -7,11 +7,15 @@ from the skin file's window padding and margins; the entry's height is the font'
 text cut to the entry's 12 characters and reported changed only on the repaint after Done, and,
 in the last frame, the window drawn where the drag left it, focused, with the slider's thumb where
 its drag left it, the entry's text drawn, and nothing left at the window's first place (Pillow:
-the built-in skin's images as point-sampled nine-slices over the black screen). Exits 0 when
-everything holds."""
+the built-in skin's images as point-sampled nine-slices over the black screen). Then the R key
+asks for the microphone: the permission dialog alone is drawn, centred, in the built-in window
+image; a second run taps its third button (found on that frame by the button image's colour),
+which grants the request once, and the dialog goes; on a 360 x 200 screen (the level is landscape) the
+dialog logs that it does not fit and denies the request. Exits 0 when everything holds."""
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -77,6 +81,75 @@ def compare_outside(frame, expected, origin, skips, tolerance=2):
     return None
 
 
+DIALOG = (480 // 2 - 192, 320 // 2 - 77, 385, 155)
+BUTTON_INSIDE = (70, 90, 140)  # the button image's interior, under a white tint
+
+
+def run(player, data, lines, frames, folder, settings="screenWidth = 480\nscreenHeight = 320\nscreenScale = 1\n"):
+    """The player on a copy of data with the touch script's lines and the screen settings: its
+    log and last frame."""
+    os.makedirs(folder)
+    run_data = os.path.join(folder, "data")
+    shutil.copytree(data, run_data)
+    with open(os.path.join(run_data, "ShellSettings.txt"), "w") as out:
+        out.write(settings)
+    script = os.path.join(folder, "touches.txt")
+    with open(script, "w") as out:
+        out.write(lines)
+    shot = os.path.join(folder, "frame.png")
+    result = subprocess.run([player, "--data", run_data, "--frames", str(frames), "--touches", script, "--screenshot", shot],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+    output = result.stdout.decode("utf-8", "replace")
+    frame = Image.open(shot).convert("RGB") if os.path.exists(shot) else None
+    return output, frame
+
+
+def probe_lines(output):
+    return [line[len("WindowProbe: "):] for line in output.splitlines() if line.startswith("WindowProbe: ")]
+
+
+def check_dialog(player, data, skin, folder):
+    problems = []
+    output, frame = run(player, data, "5 key R down\n", 40, os.path.join(folder, "asked"))
+    if frame is None:
+        return ["the dialog run wrote no screenshot"]
+    fields = json.load(open(os.path.join(skin, "GameSkin.json")))["fields"]
+    window = nine_slice(Image.open(os.path.join(skin, "window.png")).convert("RGBA"), DIALOG[2:], 8, 8, 18, 8)
+    expected = over_black(window)
+    # Its frame's left, right and bottom edges (the title and the contents are left out).
+    frame_only = ((8, 18, DIALOG[2] - 8, DIALOG[3] - 8), (0, 0, DIALOG[2], 18))
+    problem = compare_outside(frame, expected, DIALOG[:2], frame_only)
+    if problem:
+        problems.append("dialog " + problem)
+    if frame.crop((START[0], START[1], START[0] + START[2], DIALOG[1])).getbbox() is not None:
+        problems.append("the scripts' window is drawn beside the dialog")
+    # The three buttons along the dialog's bottom: runs of the button image's interior colour.
+    row = DIALOG[1] + DIALOG[3] - 26
+    columns = [x for x in range(DIALOG[0], DIALOG[0] + DIALOG[2]) if frame.getpixel((x, row)) == BUTTON_INSIDE]
+    buttons = []
+    for x in columns:
+        if buttons and x - buttons[-1][1] <= 12:  # a caption's letters interrupt the colour
+            buttons[-1][1] = x
+        else:
+            buttons.append([x, x])
+    if len(buttons) != 3:
+        return problems + ["the dialog shows %d buttons along row %d: %s" % (len(buttons), row, buttons)]
+    once = ((buttons[2][0] + buttons[2][1]) // 2, row)
+    tap = "5 key R down\n15 0 began %d %d\n17 0 ended %d %d\n" % (once * 2)
+    output, frame = run(player, data, tap, 40, os.path.join(folder, "allowed"))
+    lines = probe_lines(output)
+    if lines[-2:] != ["requested the microphone", "request done, granted True"]:
+        problems.append("the third button did not grant the request: %s" % lines)
+    if frame is not None and frame.crop(DIALOG[:2] + (DIALOG[0] + DIALOG[2], DIALOG[1] + DIALOG[3])).getbbox() is not None \
+            and frame.getpixel((DIALOG[0] + 2, DIALOG[1] + DIALOG[3] - 2)) != (0, 0, 0):
+        problems.append("the dialog is still drawn after the answer")
+    output, frame = run(player, data, "5 key R down\n", 40, os.path.join(folder, "narrow"),
+                        "screenWidth = 360\nscreenHeight = 200\nscreenScale = 1\n")
+    if "too small for the permission dialog" not in output or "request done, granted False" not in probe_lines(output):
+        problems.append("on a 360 x 200 screen the dialog did not log and deny: %s" % probe_lines(output))
+    return problems
+
+
 def main():
     player, data, script, skin = sys.argv[1:5]
     folder = tempfile.mkdtemp(prefix="korva-windows-")
@@ -119,6 +192,7 @@ def main():
                 problems.append("something is left at the window's first place: %s" % (empty.getbbox(),))
         else:
             problems.append("no screenshot written")
+        problems += check_dialog(player, data, skin, folder)
         if problems:
             print(output[-6000:])
             print("\n".join(problems))

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the built-in GUI skin's images: small framed squares drawn as nine-slices (a frame
+"""Writes the built-in GUI skin's images (and the permission dialog's icon): small framed squares drawn as nine-slices (a frame
 of `frame` pixels kept at its size around an interior that stretches). Run again after a change;
 the images are committed beside the skin's description."""
 import os
@@ -35,6 +35,8 @@ IMAGES = {
     "horizontal scrollbar thumb": (16, 3, (200, 200, 200, 255), (130, 130, 130, 255)),
     "vertical scrollbar": (16, 3, (90, 90, 90, 255), (45, 45, 45, 255)),
     "vertical scrollbar thumb": (16, 3, (200, 200, 200, 255), (130, 130, 130, 255)),
+    # The permission dialog's icon, written into the built-in file as "WarningSign.psd".
+    "WarningSign": (32, 5, (250, 200, 40, 255), (90, 60, 10, 255)),
 }
 
 

@@ -4,7 +4,8 @@ using KorvaEngine;
 // A window in the built-in skin, draggable by its title bar, holding a laid-out column with a
 // text entry (at most 12 characters) and a slider; prints the window's place, the entry's text
 // (with GUI.changed) and the slider's value when they change and the two rectangles in the window
-// once, each line beginning with "WindowProbe: ", and quits at frame 60.
+// once, each line beginning with "WindowProbe: ", and quits at frame 60. The R key asks for the
+// microphone; the probe reports when the request completes and whether it was granted.
 public class WindowProbe : MonoBehaviour
 {
     Rect window = new Rect(20, 20, 200, 120);
@@ -12,6 +13,7 @@ public class WindowProbe : MonoBehaviour
     float volume;
     string bowler = "";
     bool placesReported;
+    AsyncOperation request;
 
     void OnGUI()
     {
@@ -52,6 +54,16 @@ public class WindowProbe : MonoBehaviour
 
     void Update()
     {
+        if (Input.GetKeyDown(KeyCode.R))
+        {
+            request = Application.RequestUserAuthorization(UserAuthorization.Microphone);
+            Report("requested the microphone");
+        }
+        if (request != null && request.isDone)
+        {
+            Report("request done, granted " + Application.HasUserAuthorization(UserAuthorization.Microphone));
+            request = null;
+        }
         if (Time.frameCount == 60)
             Application.Quit();
     }
