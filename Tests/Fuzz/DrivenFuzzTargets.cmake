@@ -32,7 +32,7 @@ set(KORVA_FUZZ_CORPUS "${CMAKE_CURRENT_LIST_DIR}/corpus")
 # the resources files of the loading and kit examples levels.
 korva_add_driven_fuzz_target(player_load_fuzzer
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/PlayerLoadFuzzer.cpp" "${PROJECT_SOURCE_DIR}/Tests/Runtime/GfxDevice/EGLTestContext.cpp"
-  LIBS korva_misc)
+  LIBS korva_misc korva_webstreamwriter)
 # Scripts may bind to the program's symbols with DllImport("__Internal"), as in the player.
 set_target_properties(player_load_fuzzer PROPERTIES ENABLE_EXPORTS ON)
 add_dependencies(player_load_fuzzer korva_sample_bundle korva_lane_content korva_effects_content korva_loading_content
@@ -71,6 +71,48 @@ foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
     TARGET player_load_fuzzer RUNS ${runs}
     SEEDS "${data}/${file}" ${regressions}
     ENVIRONMENT "KORVA_FUZZ_DATA=${data};KORVA_FUZZ_FILE=${file};KORVA_FUZZ_LEVEL=${level}")
+endforeach()
+
+# The files inside the loading run's bundles (their assets bundle and their level bundle), each
+# opened after the first level as scripts open them: from memory, or from an entry of the bundle
+# cache that holds them. The seeds are the bundles' files, taken out of the built bundles by
+# extract_bundle_files.py (Python's own reading of the format).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(bundle_seeds "${KORVA_FUZZ_WORK_DIR}/bundle-seeds")
+set(bundle_seed_outputs)
+foreach(bundle IN ITEMS pins lanes)
+  add_custom_command(
+    OUTPUT "${bundle_seeds}/${bundle}/files.txt"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_LIST_DIR}/extract_bundle_files.py"
+            "${loading_data}/Bundles/${bundle}.korva3d" "${bundle_seeds}/${bundle}"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/extract_bundle_files.py" "${CMAKE_BINARY_DIR}/Tests/EndToEnd/korva_loading_content.stamp"
+    COMMENT "Taking the files out of the ${bundle} bundle for the player load fuzzer"
+    VERBATIM)
+  list(APPEND bundle_seed_outputs "${bundle_seeds}/${bundle}/files.txt")
+endforeach()
+add_custom_target(player_load_fuzzer_bundle_seeds DEPENDS ${bundle_seed_outputs})
+add_dependencies(player_load_fuzzer_bundle_seeds korva_loading_content)
+add_dependencies(player_load_fuzzer player_load_fuzzer_bundle_seeds)
+# Each case: name, bundle, the file the input replaces, opened from, level to load, mutated cases.
+foreach(case IN ITEMS "pins_bundle|pins|CAB-pins|memory||40"
+                      "pins_cache|pins|CAB-pins|cache||40"
+                      "lanes_bundle_level|lanes|BuildPlayer-Bundled|memory|Bundled|40"
+                      "lanes_cache_shared|lanes|BuildPlayer-Bundled.sharedAssets|cache|Bundled|40")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 case_name)
+  list(GET parts 1 bundle)
+  list(GET parts 2 file)
+  list(GET parts 3 from)
+  list(GET parts 4 level)
+  list(GET parts 5 runs)
+  set(regressions)
+  if(IS_DIRECTORY "${KORVA_FUZZ_CORPUS}/player_load_fuzzer/${bundle}/${file}")
+    set(regressions "${KORVA_FUZZ_CORPUS}/player_load_fuzzer/${bundle}/${file}")
+  endif()
+  korva_add_driven_fuzz_test(player_load_fuzzer.${case_name}
+    TARGET player_load_fuzzer RUNS ${runs}
+    SEEDS "${bundle_seeds}/${bundle}/${file}" ${regressions}
+    ENVIRONMENT "KORVA_FUZZ_DATA=${loading_data};KORVA_FUZZ_FILE=${file};KORVA_FUZZ_BUNDLE=${bundle_seeds}/${bundle};KORVA_FUZZ_BUNDLE_FROM=${from};KORVA_FUZZ_BUNDLE_LEVEL=${level}")
 endforeach()
 
 # Content files (SceneBuildFuzzer.cpp): the content builder run on the sample's and the lane's

@@ -8,6 +8,11 @@
 // KORVA_FUZZ_DATA names the data folder whose other files (the managed assemblies, the shared
 // assets, the built-in resources) sit beside the input. With KORVA_FUZZ_LEVEL a level of that
 // index is then loaded as scripts load one, and runs a frame (the input is then a level file).
+// With KORVA_FUZZ_BUNDLE (a folder of a bundle's files and their files.txt, written by
+// extract_bundle_files.py) the input is instead the bundle's file KORVA_FUZZ_FILE: after the first
+// level the bundle is opened as a script opens it, from memory (KORVA_FUZZ_BUNDLE_FROM=memory) or
+// from its entry in the bundle cache (=cache), then every asset it holds is loaded, or its level
+// KORVA_FUZZ_BUNDLE_LEVEL, a frame runs and the bundle is unloaded with its objects.
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,6 +27,12 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleCreateRequest.h"
+#include "Runtime/Misc/AsyncCachedKorvaWebStream.h"
+#include "Runtime/Misc/Caching/Cache.h"
+#include "Runtime/Misc/Caching/CacheFiles.h"
+#include "Runtime/Misc/Caching/CachingManager.h"
 #include "Runtime/Misc/GlobalManagers.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/Player.h"
@@ -33,6 +44,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
+#include "tools/WebStreamWriter/WebStreamWriter.h"
 
 namespace
 {
@@ -42,6 +54,17 @@ std::string gDataFolder;   // the player's data folder: the input beside links t
 std::string gInputName;    // the file of it the input replaces
 std::vector<std::string> gLevelFiles;  // the later level's data and shared assets files
 EGLTestContext* gContext = nullptr;
+
+// The bundle cases: the bundle's files in order (the input takes the place of gInputName's).
+struct BundleCase
+{
+    bool active = false;
+    bool fromCache = false;
+    std::string level;  // a level bundle's level to load; empty: load every asset
+    std::vector<WebStreamFile> files;
+};
+BundleCase gBundle;
+constexpr const char* kBundleURL = "http://127.0.0.1:9/bundles/fuzzed.korva3d";
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -76,13 +99,53 @@ void MakeDataFolder(const std::string& source)
     }
 }
 
+void ReadBundleFiles(const std::string& folder)
+{
+    gBundle.active = true;
+    const std::string from = Environment("KORVA_FUZZ_BUNDLE_FROM", "memory");
+    if (from != "memory" && from != "cache")
+        Fail("KORVA_FUZZ_BUNDLE_FROM must be memory or cache");
+    gBundle.fromCache = from == "cache";
+    gBundle.level = Environment("KORVA_FUZZ_BUNDLE_LEVEL", "");
+    std::string list;
+    if (!ReadStringFromFile(&list, JoinPath(folder, "files.txt")))
+        Fail("cannot read " + JoinPath(folder, "files.txt"));
+    bool inputListed = false;
+    size_t start = 0;
+    while (start < list.size())
+    {
+        size_t end = list.find('\n', start);
+        if (end == std::string::npos)
+            end = list.size();
+        WebStreamFile file;
+        file.name = list.substr(start, end - start);
+        start = end + 1;
+        if (file.name.empty())
+            continue;
+        inputListed = inputListed || file.name == gInputName;
+        std::string bytes;
+        if (!ReadStringFromFile(&bytes, JoinPath(folder, file.name)))
+            Fail("cannot read the bundle's file " + file.name);
+        file.data.assign(bytes.begin(), bytes.end());
+        gBundle.files.push_back(std::move(file));
+    }
+    if (!inputListed)
+        Fail("the bundle in " + folder + " holds no file " + gInputName);
+}
+
 void StartOnce()
 {
     gInputName = Environment("KORVA_FUZZ_FILE", "mainData");
     const std::string source = Environment("KORVA_FUZZ_DATA", "");
     if (source.empty() || !DirectoryExists(JoinPath(source, "Managed")))
         Fail("KORVA_FUZZ_DATA must name a player data folder with its Managed folder");
+    const std::string bundleFolder = Environment("KORVA_FUZZ_BUNDLE", "");
+    if (!bundleFolder.empty())
+        ReadBundleFiles(bundleFolder);
     MakeDataFolder(source);
+    // The bundle cache lives beside the data folder, so that no case sees another run's entries.
+    if (gBundle.active)
+        setenv("XDG_CACHE_HOME", JoinPath(RemoveLastPathComponent(gDataFolder), "caches").c_str(), 1);
 
     EngineStaticInitialize();
     const std::string managed = JoinPath(gDataFolder, "Managed");
@@ -138,6 +201,98 @@ void LoadAsThePlayerDoes()
     PlayerLoop(nullptr, true, nullptr);
 }
 
+// The bundle's files with the input in its file's place.
+std::vector<WebStreamFile> BundleFilesWithInput(const uint8_t* data, size_t size)
+{
+    std::vector<WebStreamFile> files = gBundle.files;
+    for (WebStreamFile& file : files)
+    {
+        if (file.name == gInputName)
+            file.data.assign(data, data + size);
+    }
+    return files;
+}
+
+// The bundle as a script opens it from bytes (AssetBundle.CreateFromMemory): null when refused.
+AssetBundle* OpenFromMemory(const std::vector<WebStreamFile>& files)
+{
+    std::vector<uint8_t> web;
+    std::string error;
+    WebStreamWriteOptions options;
+    options.compressed = false;
+    if (!WriteWebStream(files, options, web, error))
+        Fail("cannot write the bundle: " + error);
+    AssetBundleCreateRequest* request = AssetBundleCreateRequest::CreateFromMemory(web.data(), web.size());
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    if (!request->IsDone())
+        Fail("the bundle's opening never ended");
+    AssetBundle* bundle = request->GetAssetBundle();
+    request->Release();
+    return bundle;
+}
+
+// The bundle as a cached request opens it after an earlier run stored it: its files in its entry
+// of the current cache, with the entry's information file.
+AssetBundle* OpenFromCache(const std::vector<WebStreamFile>& files)
+{
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    cache.WaitUntilReady();
+    const std::string folder = cache.GetEntryPath(GetEntryFolderName(kBundleURL, 1), true);
+    if (folder.empty())
+        Fail("cannot make the cache entry");
+    std::vector<std::string> names;
+    for (const WebStreamFile& file : files)
+    {
+        if (!WriteBytesToFile(file.data.data(), int(file.data.size()), JoinPath(folder, file.name)))
+            Fail("cannot write the cache entry's " + file.name);
+        names.push_back(file.name);
+    }
+    if (WriteEntryInfo(folder, names, GetCacheCurrentTime(), kBundleURL) == 0)
+        Fail("cannot write the cache entry's information");
+    AsyncCachedKorvaWebStream* load = QueueCachedLoad(kBundleURL, 1, 0);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    if (!load->IsDone())
+        Fail("the cached bundle's opening never ended");
+    Object* object = Object::IDToPointer(load->GetBundleInstanceID());
+    load->Release();
+    return object != nullptr && object->GetClassID() == AssetBundle::kClassID ? static_cast<AssetBundle*>(object) : nullptr;
+}
+
+// Opens the fuzzed bundle, loads its level or every asset, runs a frame and unloads it with its
+// objects. True when the level loaded or some asset did.
+bool UseBundle(const uint8_t* data, size_t size)
+{
+    const std::vector<WebStreamFile> files = BundleFilesWithInput(data, size);
+    AssetBundle* bundle = gBundle.fromCache ? OpenFromCache(files) : OpenFromMemory(files);
+    if (bundle == nullptr)
+        return false;
+    const int bundleID = bundle->GetInstanceID();
+    bool used = false;
+    if (!gBundle.level.empty())
+    {
+        std::string name = gBundle.level, dataFile, sharedAssetsFile;
+        int foundIndex = -1;
+        if (GetLevelFileNames(name, -1, dataFile, sharedAssetsFile, foundIndex))
+        {
+            gLevelFiles = {dataFile, sharedAssetsFile};
+            PreloadLevelOperation* operation = QueueLevelLoadOperation(dataFile, sharedAssetsFile, foundIndex,
+                                                                       PreloadLevelOperation::kLoadLevel, true);
+            GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+            operation->Release();
+            used = GetLoadedLevelName() == gBundle.level;
+        }
+    }
+    else
+    {
+        used = !bundle->LoadAllAssets(Object::GetClassIDStatic()).empty();
+    }
+    PlayerLoop(nullptr, true, nullptr);
+    // A script may have destroyed it meanwhile.
+    if (Object* object = Object::IDToPointer(bundleID); object != nullptr && object->GetClassID() == AssetBundle::kClassID)
+        UnloadAssetBundleFile(static_cast<AssetBundle*>(object), true);
+    return used;
+}
+
 // The first case is the unchanged file: when it no longer loads a scene, every other case tests
 // nothing but the refusal of broken files.
 void CheckTheSeedLoaded()
@@ -171,12 +326,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool started = (StartOnce(), true);
     (void)started;
-    if (!WriteBytesToFile(data, int(size), JoinPath(gDataFolder, gInputName)))
-        Fail("cannot write the input");
-    LoadAsThePlayerDoes();
     static bool first = true;
-    if (first)
-        CheckTheSeedLoaded();
+    if (gBundle.active)
+    {
+        LoadAsThePlayerDoes();
+        if (!UseBundle(data, size) && first)
+            Fail("the unchanged bundle file " + gInputName + (gBundle.level.empty() ? " gave no asset" : " loaded no level"));
+    }
+    else
+    {
+        if (!WriteBytesToFile(data, int(size), JoinPath(gDataFolder, gInputName)))
+            Fail("cannot write the input");
+        LoadAsThePlayerDoes();
+        if (first)
+            CheckTheSeedLoaded();
+    }
     first = false;
     CleanUpAsThePlayerDoes();
     return 0;
