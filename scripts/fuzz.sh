@@ -2,10 +2,11 @@
 # Long fuzzing runs, not part of CI: builds the fuzz targets with clang and runs each for
 # KORVA_FUZZ_SECONDS (default 600) from the committed seeds, keeping what it finds under
 # build/fuzz/long/<target>; without target names it runs every one. Then the targets built on the
-# engine's libraries (Tests/Fuzz/DrivenFuzzTargets.cmake) run their CTest commands for as long,
-# with a seed of the clock (KORVA_FUZZ_SEED to replay one); with KORVA_FUZZ_BUILD_DIR=build-asan
-# (made by KORVA_ASAN=1 bash scripts/test.sh) they run sanitized. Failing inputs are left in
-# <build>/fuzz-driven.
+# engine's libraries (Tests/Fuzz/DrivenFuzzTargets.cmake) run their CTest commands for as long
+# (scripts/fuzz_driven.py, KORVA_FUZZ_JOBS at a time), with a seed of the clock (KORVA_FUZZ_SEED to
+# replay one); with KORVA_FUZZ_BUILD_DIR=build-asan (made by KORVA_ASAN=1 bash scripts/test.sh) they
+# run sanitized. Failing inputs are left in <build>/fuzz-driven, each case's output in its
+# long-<case>.log.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORVA_BUILD_DIR:-$root/build}/fuzz"
@@ -33,9 +34,9 @@ done
 if [ "$every" = 1 ] || [ "${KORVA_FUZZ_DRIVEN:-0}" = "1" ]; then
   driven_build="${KORVA_FUZZ_BUILD_DIR:-${KORVA_BUILD_DIR:-$root/build}}"
   echo "fuzz.sh: the driven targets in $driven_build for $seconds s each"
-  KORVA_FUZZ_RUNS=2000000000 KORVA_FUZZ_SECONDS="$seconds" KORVA_FUZZ_SEED="${KORVA_FUZZ_SEED:-$(date +%s)}" \
-    ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$driven_build" --output-on-failure --timeout $((seconds * 2 + 300)) \
-      -R '^fuzz\.(player_load|scene_build|font|resource_image|web_stream|service_settings|navmesh_set|image_decode|obj_mesh|http_response|movie_read)_fuzzer' || status=1
+  # Their CTest commands, run outside CTest: its timeout for the short runs would end them.
+  python3 "$root/scripts/fuzz_driven.py" "$driven_build" \
+    '^fuzz\.(player_load|scene_build|font|resource_image|web_stream|service_settings|navmesh_set|image_decode|obj_mesh|http_response|movie_read)_fuzzer' \
+    "$seconds" "${KORVA_FUZZ_JOBS:-1}" || status=1
 fi
 exit $status
