@@ -26,6 +26,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/Screenshot.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/DestroyDelayed.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -214,6 +215,8 @@ bool PlayerCleanup(bool cleanupEngine, bool forced)
     {
         CleanupEngine();
         CleanupScriptingRuntime();
+        // Coroutine handles finalized since the last frame queued their records' release.
+        Coroutine::ProcessPendingWrapperReleases();
         // Objects that stay alive still resolve their references through it.
         DestroyPersistentManager();
     }

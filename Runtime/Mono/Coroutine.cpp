@@ -8,6 +8,7 @@
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/AsyncOperationBindings.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Mono/ManagedOwnedValues.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -342,6 +343,18 @@ void Coroutine::Delete(Coroutine* coroutine)
     --gLiveRecords;
 }
 
+namespace
+{
+// A handle never finalized (the scripting runtime is never shut down) ends its hold when the
+// runtime is cleaned up, on the main thread, with the holds its finalized neighbours queued.
+void ReleaseHoldAtCleanup(void* managed)
+{
+    Coroutine*& held = reinterpret_cast<ManagedCoroutine*>(managed)->nativeCoroutine;
+    Coroutine::ReleaseFromWrapper(std::exchange(held, nullptr));
+    Coroutine::ProcessPendingWrapperReleases();
+}
+}
+
 MonoObject* CreateManagedCoroutine(Coroutine* coroutine)
 {
     if (coroutine == nullptr)
@@ -351,6 +364,8 @@ MonoObject* CreateManagedCoroutine(Coroutine* coroutine)
         return nullptr;
     coroutine->heldByWrapper = 1;
     reinterpret_cast<ManagedCoroutine*>(managed)->nativeCoroutine = coroutine;
+    // Boehm's collector does not move objects: the handle keeps its address.
+    RegisterManagedOwnedValue(managed, &ReleaseHoldAtCleanup);
     return managed;
 }
 
@@ -361,7 +376,8 @@ Coroutine* ManagedCoroutineToNative(MonoObject* managed)
 
 void ReleaseManagedCoroutine(MonoObject* managed)
 {
-    if (managed == nullptr)
+    // Ended at the runtime's clean-up already.
+    if (managed == nullptr || !UnregisterManagedOwnedValue(managed))
         return;
     Coroutine*& held = reinterpret_cast<ManagedCoroutine*>(managed)->nativeCoroutine;
     Coroutine::ReleaseFromWrapper(std::exchange(held, nullptr));

@@ -7,6 +7,7 @@
 
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Mono/ManagedOwnedValues.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Utilities/Log.h"
@@ -29,15 +30,23 @@ AsyncOperation* Self(MonoObject* self)
     return operation;
 }
 
-// From the finalizer: the reference count is atomic, and the operation outlives this reference
-// wherever else it is still in use (the queue and a waiting coroutine hold their own).
-void AsyncOperation_CUSTOM_InternalDestroy(MonoObject* self)
+// The wrapper's reference: the reference count is atomic, and the operation outlives it wherever
+// else it is still in use (the queue and a waiting coroutine hold their own).
+void ReleaseWrapperReference(void* self)
 {
-    ManagedAsyncOperation* wrapper = reinterpret_cast<ManagedAsyncOperation*>(self);
+    ManagedAsyncOperation* wrapper = static_cast<ManagedAsyncOperation*>(self);
     if (wrapper->native == nullptr)
         return;
     wrapper->native->Release();
     wrapper->native = nullptr;
+}
+
+// From the finalizer; a wrapper still alive when the runtime is cleaned up (never finalized) has
+// its reference released then instead, and nothing here after that.
+void AsyncOperation_CUSTOM_InternalDestroy(MonoObject* self)
+{
+    if (UnregisterManagedOwnedValue(self))
+        ReleaseWrapperReference(self);
 }
 
 mono_bool AsyncOperation_Get_Custom_PropIsDone(MonoObject* self)
@@ -97,6 +106,8 @@ MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation, MonoClass* de
         return nullptr;
     }
     reinterpret_cast<ManagedAsyncOperation*>(wrapper)->native = operation;
+    // Boehm's collector does not move objects: the wrapper keeps its address.
+    RegisterManagedOwnedValue(wrapper, &ReleaseWrapperReference);
     return wrapper;
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/WWWCached.h"
+#include "Runtime/Mono/ManagedOwnedValues.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
@@ -31,6 +32,24 @@ WWW* Self(MonoObject* self)
     if (self == nullptr || NativeField(self) == nullptr)
         RaiseNullReferenceException("WWW class has already been disposed.");
     return NativeField(self);
+}
+
+// The wrapper's request, released as its finalizer would when the runtime is cleaned up with the
+// wrapper never disposed nor finalized, such as a download still under way at exit. Not
+// cancelled: a cached request's cancel waits for its load, and the loading thread is gone by then.
+// Boehm's collector does not move objects: the wrapper keeps its address.
+void ReleaseAtCleanup(void* self)
+{
+    WWW* request = NativeField(static_cast<MonoObject*>(self));
+    NativeField(static_cast<MonoObject*>(self)) = nullptr;
+    if (request != nullptr)
+        request->Release();
+}
+
+void Adopt(MonoObject* self, WWW* request)
+{
+    NativeField(self) = request;
+    RegisterManagedOwnedValue(self, &ReleaseAtCleanup);
 }
 
 const char kCachedDataError[] = "WWWCached data can only be accessed using the assetBundle property!";
@@ -55,18 +74,21 @@ void WWW_CUSTOM_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, 
         bytes = reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(postData, 1, 0));
     }
     const std::string urlText = ManagedStringToUtf8(url);
-    NativeField(self) = WWW::Create(urlText.c_str(), bytes, length, headerMap, false, 0, 0);
+    Adopt(self, WWW::Create(urlText.c_str(), bytes, length, headerMap, false, 0, 0));
 }
 
 // WWW.LoadFromCacheOrDownload's request.
 void WWW_CUSTOM_CachedConstructor(MonoObject* self, MonoString* url, int version, uint32_t crc)
 {
     const std::string urlText = ManagedStringToUtf8(url);
-    NativeField(self) = new WWWCached(urlText.c_str(), version, crc);
+    Adopt(self, new WWWCached(urlText.c_str(), version, crc));
 }
 
 void WWW_CUSTOM_DestroyWWW(MonoObject* self, mono_bool cancel)
 {
+    // Released at the runtime's clean-up already.
+    if (!UnregisterManagedOwnedValue(self))
+        return;
     WWW* request = NativeField(self);
     NativeField(self) = nullptr;
     if (request == nullptr)
