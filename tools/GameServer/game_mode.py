@@ -21,7 +21,7 @@ once, it is always ready and always takes a rematch (3006). Its turns are replay
 from the throw's start, positions times 100, angles in degrees) goes out as 4054 and 4055 at those
 times after "thinkMs" (default 500), and its result as 4015 "settleMs" (default 2500) after the
 last sample. "opponentFirst" makes it throw first. A status request (3050) is answered with 4064,
-"status" (default 100) for every id asked for."""
+"status" (default 100) for every id asked for; "status": null leaves it unanswered."""
 import datetime
 import json
 import threading
@@ -206,6 +206,8 @@ class Game:
             match.rematch(client)
 
     def on_3050(self, client, values):
+        if self.status_value is None:
+            return
         self.send(client, 4064, [[[user_id, self.status_value] for user_id in values[0]]])
 
     def on_3005(self, client, values):

@@ -78,17 +78,20 @@ namespace KorvaGame.Tests
 
         int Phase() { return m_Phases.GetCurrentPhase(); }
 
-        static string Scenario()
+        // status: what the peer answers to 3050 ("null": nothing); without the recorded opponent
+        // a match request waits.
+        static string Scenario(string status, bool withOpponent)
         {
             // Opponent: a strike in frame 1; 7 then 2 in frame 2.
             string ball = "\"ball\": [[0.0, 0, 20, 1800], [0.2, 0, 20, 1500], [0.4, 0, 20, 1200]]";
             string pins = "\"pins\": [[0.1, [[0, 20, -100, 0, 0, 0], [30, 20, -110, 0, 0, 0]]]]";
+            string opponent = " \"opponent\": {\"login\": \"recorded\", \"userId\": 77, \"name\": \"Rec\", \"money\": 1000," +
+                              " \"thinkMs\": 20, \"settleMs\": 100, \"throws\": [" +
+                              "{\"down\": [0,1,2,3,4,5,6,7,8,9], " + ball + ", " + pins + "}," +
+                              "{\"down\": [0,1,2,3,4,5,6], " + ball + "}, {\"down\": [7,8]}]},";
             return "{\"accounts\": {\"alice\": {\"userId\": 11, \"name\": \"Alice\", \"money\": 1000}}," +
-                   " \"frames\": {\"2\": 2}, \"status\": 123, \"start\": {\"fee\": 100, \"value\": 100}," +
-                   " \"opponent\": {\"login\": \"recorded\", \"userId\": 77, \"name\": \"Rec\", \"money\": 1000," +
-                   " \"thinkMs\": 20, \"settleMs\": 100, \"throws\": [" +
-                   "{\"down\": [0,1,2,3,4,5,6,7,8,9], " + ball + ", " + pins + "}," +
-                   "{\"down\": [0,1,2,3,4,5,6], " + ball + "}, {\"down\": [7,8]}]}}";
+                   (withOpponent ? opponent : "") +
+                   " \"frames\": {\"2\": 2}, \"status\": " + status + ", \"start\": {\"fee\": 100, \"value\": 100}}";
         }
 
         GameObject MakeButton(string name)
@@ -96,12 +99,12 @@ namespace KorvaGame.Tests
             return Make(name, typeof(BoxCollider));
         }
 
-        void StartGame()
+        void StartGame(string status = "123", bool withOpponent = true)
         {
             string folder = Path.Combine(Path.GetTempPath(), "korva-match-" + Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(folder);
             string scenario = Path.Combine(folder, "scenario.json");
-            File.WriteAllText(scenario, Scenario());
+            File.WriteAllText(scenario, Scenario(status, withOpponent));
             m_Peer = new LocalPeer("GameServer/game_server.py", "--game \"" + scenario + "\" --calls-log {folder}/calls.log");
             Directory.Delete(folder, true);
             PlayerData.Discard();
@@ -222,6 +225,44 @@ namespace KorvaGame.Tests
             Assert.AreEqual(1, Requests(3006).Count, "the rematch request once");
             Assert.AreEqual(2, Requests(3007).Count);
             Assert.AreEqual(0, Rolls(Local()), "a new sheet");
+        }
+        [Test]
+        public void ACancelledMatchRequestSendsOneCancelAndReturnsToTheLobby()
+        {
+            StartGame("123", false);
+            m_Phases.ChangePhase((int)CommonDefine.Phase.MatchReady);
+            var ready = (MatchReadyPhase)m_Phases.GetPhase((int)CommonDefine.Phase.MatchReady);
+            RunFramesUntil(() => m_Server.GetMatchState() == MatchSyncState.SyncQueued, "the request's acceptance");
+            // No opponent comes: the request waits, and a state that stays 0 or 1 never leaves.
+            for (int frame = 0; frame < 60; ++frame)
+                RunFrame(FrameSeconds);
+            Assert.AreEqual((int)CommonDefine.Phase.MatchReady, Phase());
+            ready.OnCancel();
+            ready.OnCancel();
+            Assert.IsTrue(ready.IsLeaving());
+            RunFramesUntil(() => Phase() == (int)CommonDefine.Phase.Lobby, "the lobby");
+            WaitForLog(() => Requests(3005).Count >= 1, "the cancel request");
+            Thread.Sleep(200);
+            Assert.AreEqual(1, Requests(3005).Count, "cancelled once");
+            Assert.AreEqual(1, Requests(3003).Count);
+        }
+
+        [Test]
+        public void WithoutAStatusAnswerTheLocalStatusValueShowsNoReplyAfterTwoSeconds()
+        {
+            StartGame("null", true);
+            m_Phases.ChangePhase((int)CommonDefine.Phase.MatchReady);
+            RunFramesUntil(() => Phase() == (int)CommonDefine.Phase.MatchPlay, "the game's start");
+            WaitForLog(() => Requests(3050).Count == 1, "the status request");
+            Assert.AreEqual(0, Local().StatusValue);
+            for (int frame = 0; frame < 114; ++frame)
+                RunFrame(FrameSeconds);
+            Assert.AreEqual(0, Local().StatusValue, "1.9 s without an answer");
+            for (int frame = 0; frame < 8; ++frame)
+                RunFrame(FrameSeconds);
+            Assert.AreEqual(MatchPlayPhase.StatusUnanswered, Local().StatusValue, "2.0 s without an answer: 600");
+            Assert.AreEqual(0, Opponent().StatusValue, "only the local player's");
+            Assert.AreEqual(1, Requests(3050).Count, "asked again only after an answer");
         }
     }
 }
