@@ -4,6 +4,7 @@ using System.Globalization;
 using System.IO;
 using System.Text;
 using KorvaEngine;
+using Plaza;
 
 // The social network side of the player: the signed-in user, friend lists, invitations and a
 // cache of profile pictures, downloaded one at a time. Two small files under the temporary cache
@@ -46,6 +47,14 @@ public class SocialManager : MonoBehaviour
     {
         if (sInstance == null)
             sInstance = this;
+        ApplyEndpoints();
+    }
+
+    // The social module's web addresses are the game's settings.
+    static void ApplyEndpoints()
+    {
+        PlazaEndpoints.GraphAddress = GameSetup.Current.GetText(GameSetup.SocialGraphAddress);
+        PlazaEndpoints.DownloadAddress = GameSetup.Current.GetText(GameSetup.SocialModuleAddress);
     }
 
     void OnDestroy()
@@ -55,23 +64,30 @@ public class SocialManager : MonoBehaviour
     }
 
     Action initCallback;
+    bool initialised;
 
     // The social network interface is initialised; the callback follows once it has been.
     public void Init(Action callback)
     {
         initCallback = callback;
-        OnInit();
+        ApplyEndpoints();
+        PZ.Init(OnInit, OnHideUnity, null);
     }
 
-    // The front end keeps no session of its own across runs, so its initialisation completes at
-    // once; a login it already holds loads the cache files first.
+    // A login the network already holds loads the cache files first.
     void OnInit()
     {
+        initialised = true;
         if (PZ.IsLoggedIn)
             LoadCacheFiles();
         Action callback = initCallback;
         if (callback != null)
             callback();
+    }
+
+    void OnHideUnity(bool isGameShown)
+    {
+        Debug.Log("social: the game is " + (isGameShown ? "shown" : "hidden"));
     }
 
     public bool IsLoggedIn() { return PZ.IsLoggedIn; }
@@ -101,15 +117,17 @@ public class SocialManager : MonoBehaviour
         NextPicture();
     }
 
+    // Pictures wait until the network is initialised.
     void NextPicture()
     {
-        if (pictureBusy || pictureRequests.Count == 0)
+        if (!initialised || pictureBusy || pictureRequests.Count == 0)
             return;
         pictureBusy = true;
-        PZ.ApiRequest(Uri.EscapeDataString(pictureRequests.Peek().userId) + PictureQuery, OnPicture);
+        PZ.ApiRequest(Uri.EscapeDataString(pictureRequests.Peek().userId) + PictureQuery, GraphVerb.GET, OnPicture,
+                      (Dictionary<string, string>)null);
     }
 
-    void OnPicture(PZ.Result result)
+    void OnPicture(PZResult result)
     {
         pictureBusy = false;
         bool ok = string.IsNullOrEmpty(result.Error);
@@ -152,7 +170,7 @@ public class SocialManager : MonoBehaviour
     }
 
     // The invitation answer's recipients are recorded with the player and counted for today.
-    public void OnAppRequest(PZ.Result result)
+    public void OnAppRequest(PZResult result)
     {
         if (!string.IsNullOrEmpty(result.Error))
         {

@@ -71,6 +71,10 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
     gRootDomain = mono_jit_init_version("Korva Root Domain", kRuntimeVersion);
     if (gRootDomain == nullptr)
         return false;
+    // The base library's configuration (the web request's prefixes, for one) needs the domain to
+    // name a configuration file; none need exist, the machine's settings then hold.
+    if (!configPath.empty())
+        mono_domain_set_config(gRootDomain, configPath.c_str(), (configPath + "/Korva.config").c_str());
     mono_thread_set_main(mono_thread_current());
     // The unhandled-exception policy switch is not exported by this runtime: its default policy
     // stays, and the managed handler installed after the assemblies load reports exceptions.

@@ -246,7 +246,8 @@ MonoObject* CreateScriptableObjectFromType(MonoReflectionType* type)
     MonoClass* klass = ClassOfType(type);
     if (klass == nullptr)
         return nullptr;
-    MonoScript* script = CheckScriptableObjectScript(FindScriptForClass(klass), GetManagedClassName(klass));
+    // A loaded class needs no script asset of the content: one is made for it, as for new.
+    MonoScript* script = CheckScriptableObjectScript(FindOrCreateScriptForClass(klass), GetManagedClassName(klass));
     return script != nullptr ? CreateScriptableObject(*script) : nullptr;
 }
 

@@ -33,6 +33,14 @@ encrypted JSON with the success and result-code members.
 Every post is appended to --log: one JSON object per line with "type", "path", "query", the
 form-encoded "body" as it came, the field's "field" value as parse_qs gives it and the decrypted
 "json" (null when it did not decrypt).
+
+--plain makes it a plain HTTP peer instead (for the social graph, the REST client and the OAuth
+signer; no --setup): every request of any method gets the reply --replies names for its method
+and path (a JSON file {"GET /me": {"status": 200, "type": "application/json", "body": "..."}}, read
+for each request;
+anything else: 200, text/plain, "ok"), and is appended whole to --log: one JSON object per line
+with "method", "path", "query", "headers" (a list of [name, value] in the order they came) and
+"body" (its bytes as latin-1 text).
 """
 import argparse
 import base64
@@ -90,6 +98,54 @@ class Cipherer:
         padded = padder.update(text.encode("utf-8")) + padder.finalize()
         encryptor = Cipher(algorithms.AES(self.key), modes.CBC(self.decrypt_iv)).encryptor()
         return base64.b64encode(encryptor.update(padded) + encryptor.finalize()).decode("ascii")
+
+
+class PlainHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "KorvaWebApiServer/1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def answer(self):
+        server = self.server
+        length = int(self.headers.get("Content-Length", "0") or "0")
+        body = self.rfile.read(length) if length > 0 else b""
+        url = urllib.parse.urlsplit(self.path)
+        entry = {"method": self.command, "path": url.path, "query": url.query,
+                 "headers": [[name, value] for name, value in self.headers.items()],
+                 "body": body.decode("latin-1")}
+        if server.log_path:
+            with server.lock, open(server.log_path, "a", encoding="utf-8") as log:
+                log.write(json.dumps(entry) + "\n")
+        reply = server.replies().get("%s %s" % (self.command, url.path), {})
+        text = reply.get("body", "ok").encode("utf-8")
+        self.send_response(int(reply.get("status", 200)))
+        self.send_header("Content-Type", reply.get("type", "text/plain"))
+        self.send_header("Content-Length", str(len(text)))
+        self.send_header("Connection", "close")
+        self.close_connection = True
+        self.end_headers()
+        self.wfile.write(text)
+
+    do_GET = do_POST = do_PUT = do_DELETE = answer
+
+
+class PlainServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+    def __init__(self, address, log_path, replies_path):
+        super().__init__(address, PlainHandler)
+        self.lock = threading.Lock()
+        self.log_path = log_path
+        self.replies_path = replies_path
+
+    # Read for every request, so that a test may write them after the server started.
+    def replies(self):
+        if not self.replies_path or not os.path.exists(self.replies_path):
+            return {}
+        with open(self.replies_path, encoding="utf-8") as replies:
+            return json.load(replies)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -324,7 +380,9 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 def main():
     parser = argparse.ArgumentParser(description="Local web-API server (127.0.0.1 only).")
-    parser.add_argument("--setup", required=True, help="the game's setup file (vocabulary, keys)")
+    parser.add_argument("--setup", help="the game's setup file (vocabulary, keys); needed unless --plain")
+    parser.add_argument("--plain", action="store_true", help="a plain HTTP peer: replies by method and path")
+    parser.add_argument("--replies", help="--plain: JSON file of replies by \"METHOD /path\"")
     parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
     parser.add_argument("--scenario", help="JSON file of replies per request type")
     parser.add_argument("--accounts", help="JSON file of accounts, shared with the game-server peer")
@@ -337,8 +395,13 @@ def main():
     parser.add_argument("--table-base", default="", help="the address the --table-list names are appended to")
     parser.add_argument("--game-server", help="host:port of the game server the login reply names")
     args = parser.parse_args()
-    server = Server(("127.0.0.1", args.port), Handler)
-    server.setup_from(args)
+    if args.plain:
+        server = PlainServer(("127.0.0.1", args.port), args.log, args.replies)
+    else:
+        if not args.setup:
+            parser.error("--setup is needed unless --plain")
+        server = Server(("127.0.0.1", args.port), Handler)
+        server.setup_from(args)
     print("PORT %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

@@ -1,42 +1,227 @@
-using System.Runtime.InteropServices;
+using System;
+using System.Collections.Generic;
+using System.Globalization;
 
 namespace Plaza
 {
-    // The social network's native entry points; its answers go to the object "KorvaPlazaSDKPlugin".
-    // A text array travels with a null after its last text, and with its count.
-    public partial class IOSPlaza
+    // The device's social network: every operation is one call of the native plugin, whose answers
+    // come back as messages to this component on the host object.
+    public partial class IOSPlaza : SocialPlatformBase
     {
-        [DllImport("__Internal")]
-        public static extern void iosInit(bool cookie, bool logging, bool status, bool frictionlessRequests, string urlSchemeSuffix);
+        public const string PlaceholderAccessToken = "NOT_LOGGED_IN";
+        public const string DefaultCurrency = "USD";
+        public const string PayNotSupported = "Pay is not supported on this platform";
 
-        [DllImport("__Internal")]
-        public static extern void iosLogin(string scope);
+        InitCallback m_InitCallback;
+        PZCallback m_DeepLinkCallback;
+        int m_ShareDialogMode = 1;
 
-        [DllImport("__Internal")]
-        public static extern void iosLogout();
+        protected override void OnAwake()
+        {
+            AccessToken = PlaceholderAccessToken;
+        }
 
-        [DllImport("__Internal")]
-        public static extern void iosSetShareDialogMode(int mode);
+        public override int ShareDialogMode
+        {
+            get { return m_ShareDialogMode; }
+            set
+            {
+                m_ShareDialogMode = value;
+                iosSetShareDialogMode(value);
+            }
+        }
 
-        [DllImport("__Internal")]
-        public static extern void iosFeedRequest(int requestId, string recipient, string link, string linkName, string linkCaption, string linkDescription, string picture, string mediaSource, string actionName, string actionLink, string reference);
+        public override bool LimitEventUsage
+        {
+            get { return m_LimitEventUsage; }
+            set
+            {
+                m_LimitEventUsage = value;
+                iosPZAppEventsSetLimitEventUsage(value);
+            }
+        }
 
-        [DllImport("__Internal")]
-        public static extern void iosAppRequest(int requestId, string message, string[] recipients, int recipientCount, string filters, string[] excludeIds, int excludeCount, bool hasMaxRecipients, int maxRecipients, string data, string title);
+        public override void Init(InitCallback onInitComplete, string appId, bool cookie, bool logging, bool status, bool xfbml,
+                                  string channelUrl, string authResponse, bool frictionlessRequests, VisibilityCallback hideUnityDelegate)
+        {
+            m_InitCallback = onInitComplete;
+            iosInit(cookie, logging, status, frictionlessRequests, SocialSettings.IosURLSuffix);
+        }
 
-        [DllImport("__Internal")]
-        public static extern void iosPZSettingsPublishInstall(int requestId, string applicationId);
+        public override void Login(string scope, PZCallback callback)
+        {
+            AddAuthCallback(callback);
+            iosLogin(scope);
+        }
 
-        [DllImport("__Internal")]
-        public static extern void iosPZAppEventsLogEvent(string eventName, double value, int parameterCount, string[] keys, string[] values);
+        public override void Logout()
+        {
+            iosLogout();
+            IsLoggedIn = false;
+        }
 
-        [DllImport("__Internal")]
-        public static extern void iosPZAppEventsLogPurchase(double amount, string currency, int parameterCount, string[] keys, string[] values);
+        public override void AppRequest(string message, string[] to, string filters, string[] excludeIds, int? maxRecipients,
+                                        string data, string title, PZCallback callback)
+        {
+            int requestId = int.Parse(AddRequestCallback(callback), CultureInfo.InvariantCulture);
+            iosAppRequest(requestId, message, NullTerminated(to), to != null ? to.Length : 0, filters, NullTerminated(excludeIds),
+                          excludeIds != null ? excludeIds.Length : 0, maxRecipients.HasValue, maxRecipients ?? 0, data, title);
+        }
 
-        [DllImport("__Internal")]
-        public static extern void iosPZAppEventsSetLimitEventUsage(bool limit);
+        public override void FeedRequest(string toId, string link, string linkName, string linkCaption, string linkDescription,
+                                         string picture, string mediaSource, string actionName, string actionLink, string reference,
+                                         Dictionary<string, string[]> properties, PZCallback callback)
+        {
+            int requestId = int.Parse(AddRequestCallback(callback), CultureInfo.InvariantCulture);
+            iosFeedRequest(requestId, toId, link, linkName, linkCaption, linkDescription, picture, mediaSource, actionName, actionLink, reference);
+        }
 
-        [DllImport("__Internal")]
-        public static extern void iosGetDeepLink();
+        public override void Pay(string product, string action, int quantity, int? quantityMin, int? quantityMax, string requestId,
+                                 string pricepointId, string testCurrency, PZCallback callback)
+        {
+            throw new PlatformNotSupportedException(PayNotSupported);
+        }
+
+        public override void AppEventsLogEvent(string logEvent, float? valueToSum, Dictionary<string, object> parameters)
+        {
+            var table = new AppEventParameters(parameters);
+            iosPZAppEventsLogEvent(logEvent, valueToSum.HasValue ? (double)valueToSum.Value : 0.0, table.count,
+                                   NullTerminated(table.keys), NullTerminated(table.values));
+        }
+
+        public override void AppEventsLogPurchase(float logPurchase, string currency, Dictionary<string, object> parameters)
+        {
+            var table = new AppEventParameters(parameters);
+            iosPZAppEventsLogPurchase(logPurchase, string.IsNullOrEmpty(currency) ? DefaultCurrency : currency, table.count,
+                                      NullTerminated(table.keys), NullTerminated(table.values));
+        }
+
+        public override void PublishInstall(string appId, PZCallback callback)
+        {
+            int requestId = int.Parse(AddRequestCallback(callback), CultureInfo.InvariantCulture);
+            iosPZSettingsPublishInstall(requestId, appId);
+        }
+
+        public override void GetDeepLink(PZCallback callback)
+        {
+            if (callback == null)
+                return;
+            m_DeepLinkCallback = callback;
+            iosGetDeepLink();
+        }
+
+        // The native side reads a text array up to its null, so one follows the last text.
+        static string[] NullTerminated(string[] texts)
+        {
+            if (texts == null)
+                return null;
+            var terminated = new string[texts.Length + 1];
+            Array.Copy(texts, terminated, texts.Length);
+            return terminated;
+        }
+
+        // The plugin's answers, by method name.
+
+        public void OnInitComplete(string message)
+        {
+            if (!string.IsNullOrEmpty(message))
+                OnLogin(message);
+            if (m_InitCallback != null)
+                m_InitCallback();
+        }
+
+        public void OnLogin(string message)
+        {
+            Dictionary<string, object> answer = ReadAnswer(message);
+            if (answer.ContainsKey("user_id"))
+                IsLoggedIn = true;
+            ApplyLoginData(answer);
+            OnAuthResponse(new PZResult(message, null));
+        }
+
+        public void OnAccessTokenRefresh(string message)
+        {
+            ApplyLoginData(ReadAnswer(message));
+        }
+
+        public void OnLogout(string message)
+        {
+            IsLoggedIn = false;
+        }
+
+        public void OnGetDeepLinkComplete(string message)
+        {
+            Dictionary<string, object> answer = ReadAnswer(message);
+            if (m_DeepLinkCallback == null)
+                return;
+            object link;
+            string text = answer.TryGetValue("deep_link", out link) && link != null
+                ? Convert.ToString(link, CultureInfo.InvariantCulture) : "";
+            m_DeepLinkCallback(new PZResult(text, null));
+        }
+
+        public void OnRequestComplete(string message)
+        {
+            int colon = message != null ? message.IndexOf(':') : -1;
+            if (colon <= 0)
+            {
+                PzDebug.Error("A social request completion without a request id was dropped");
+                PzDebug.Error("The completion was: " + message);
+                return;
+            }
+            string key = message.Substring(0, colon);
+            string result = message.Substring(colon + 1);
+            PzDebug.Info("Social request " + key + " completed: " + result);
+            OnRequestResponse(key, new PZResult(result, null));
+        }
+
+        // An answer that holds no JSON object (an empty one after a closed login, a malformed
+        // one) is taken as an object without members.
+        static Dictionary<string, object> ReadAnswer(string message)
+        {
+            try
+            {
+                var answer = SocialJson.Deserialize(message) as Dictionary<string, object>;
+                if (answer != null)
+                    return answer;
+            }
+            catch (FormatException error)
+            {
+                PzDebug.Error("The social plugin's answer is no JSON (" + error.Message + "): " + message);
+            }
+            return new Dictionary<string, object>();
+        }
+
+        void ApplyLoginData(Dictionary<string, object> data)
+        {
+            object value;
+            if (data.TryGetValue("user_id", out value))
+                UserId = value == null ? "" : Convert.ToString(value, CultureInfo.InvariantCulture);
+            if (data.TryGetValue("access_token", out value))
+                AccessToken = value == null ? "" : Convert.ToString(value, CultureInfo.InvariantCulture);
+            if (data.TryGetValue("expiration_timestamp", out value))
+            {
+                DateTime expiry;
+                if (TryParseExpiry(value, out expiry))
+                    AccessTokenExpiresAt = expiry;
+                else
+                    PzDebug.Error("The access token's expiry is no time in seconds; the old one is kept: " + value);
+            }
+        }
+
+        // Seconds since 1970 as decimal text, in 64 bits (the 32-bit range ends in 2038).
+        public static bool TryParseExpiry(object value, out DateTime expiry)
+        {
+            expiry = DateTime.MinValue;
+            long seconds;
+            string text = value == null ? null : Convert.ToString(value, CultureInfo.InvariantCulture);
+            if (!long.TryParse(text, NumberStyles.Integer, CultureInfo.InvariantCulture, out seconds))
+                return false;
+            var epoch = new DateTime(1970, 1, 1, 0, 0, 0);
+            if (seconds < 0 || seconds > (DateTime.MaxValue - epoch).Ticks / TimeSpan.TicksPerSecond)
+                return false;
+            expiry = epoch.AddSeconds(seconds);
+            return true;
+        }
     }
 }

@@ -21,7 +21,12 @@ PluginStandIn& PlazaStandIn()
 extern "C" {
 void iosInit(int cookie, int logging, int status, int frictionlessRequests, const char* urlSchemeSuffix)
 {
-    PlazaStandIn().Call("iosInit", {PluginBool(cookie), PluginBool(logging), PluginBool(status), PluginBool(frictionlessRequests), PluginText(urlSchemeSuffix)});
+    PluginStandIn& standIn = PlazaStandIn();
+    standIn.Call("iosInit", {PluginBool(cookie), PluginBool(logging), PluginBool(status), PluginBool(frictionlessRequests), PluginText(urlSchemeSuffix)});
+    // The network's initialisation always completes (without a login held) unless the settings
+    // script its answer.
+    if (!standIn.AnswersScripted("iosInit"))
+        standIn.SendAfter(1, "OnInitComplete", "");
 }
 
 void iosLogin(const char* scope)

@@ -1,6 +1,7 @@
 #pragma once
 // The social network: the plugin's native entry points on its stand-in (PluginStandIn.h), settings key
-// "plazaPlugin", receiver "KorvaPlazaSDKPlugin".
+// "plazaPlugin", receiver "KorvaPlazaSDKPlugin". Unless answers are scripted for it, iosInit is
+// answered by OnInitComplete with no login, a frame later.
 #include "Platform/Services/Plugins/PluginStandIn.h"
 
 PluginStandIn& PlazaStandIn();

@@ -212,6 +212,22 @@ PluginResult PluginStandIn::Call(const char* entryPoint, std::initializer_list<s
     return result;
 }
 
+bool PluginStandIn::AnswersScripted(const char* entryPoint) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (const Answer& answer : m_Answers)
+    {
+        if (answer.entryPoint == entryPoint)
+            return true;
+    }
+    return false;
+}
+
+void PluginStandIn::SendAfter(int frames, const std::string& method, const std::string& payload)
+{
+    ServiceScheduler::Get().Schedule(frames, [this, method, payload] { Send(method, payload); });
+}
+
 void PluginStandIn::Send(const std::string& method, const std::string& payload) const
 {
     const std::string receiver = Receiver();

@@ -81,6 +81,10 @@ public:
     // Logs the call, schedules its scripted answers and returns its result.
     PluginResult Call(const char* entryPoint, std::initializer_list<std::string> arguments);
     void SetReceiver(const std::string& objectName);
+    // Whether the settings script answers for the entry point (a plugin's own answers then give way).
+    bool AnswersScripted(const char* entryPoint) const;
+    // A message of the plugin's own to its receiver, frames from now.
+    void SendAfter(int frames, const std::string& method, const std::string& payload);
     std::string Receiver() const;
     // Takes this plugin's lines of the settings; forgets the receiver a call set. Lines whose
     // first word is one of the plugin's own verbs are left to the plugin's own reader.

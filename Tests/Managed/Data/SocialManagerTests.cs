@@ -9,7 +9,8 @@ using NUnit.Framework;
 namespace KorvaGame.Tests
 {
     // Profile pictures from tools/DownloadServer standing in for the social graph (PNGs made by
-    // Pillow), one download at a time; the social user file in UTF-8.
+    // Pillow), one download at a time, once the social network's stand-in has initialised; the
+    // social user file in UTF-8.
     [TestFixture]
     public class SocialManagerTests : HttpFixture
     {
@@ -21,15 +22,22 @@ namespace KorvaGame.Tests
             if (m_Social != null)
                 KorvaEngine.Object.DestroyImmediate(m_Social.gameObject);
             m_Social = null;
-            PZ.SetLogin("");
+            KorvaEngine.Object.DestroyImmediate(Plaza.PluginObjectHost.Host);
+            ServiceHost.Configure("");
             GameSetup.Load(Path.Combine(Application.dataPath, GameSetup.FileName));
         }
 
-        void Start()
+        void Start(string serviceSettings = "")
         {
             SetupFile.Use(SetupFile.Standard() + "socialGraphAddress = " + server.Url("/graph/") + "\n");
+            ServiceHost.Configure(serviceSettings);
             m_Social = SocialManager.GetInstance();
             m_Answers.Clear();
+            bool ready = false;
+            m_Social.Init(() => ready = true);
+            for (int frame = 0; frame < 10 && !ready; frame++)
+                StandInFrames.Run(1);
+            Assert.IsTrue(ready, "the social network's initialisation did not complete");
         }
 
         void ServePicture(string userId, int width)
@@ -57,7 +65,7 @@ namespace KorvaGame.Tests
             RunFramesUntil(() => m_Answers.Count == 3, "three answers");
             CollectionAssert.AreEqual(new[] { "first True 8", "second True 8", "missing False none" }, m_Answers);
             List<string> requests = Requests();
-            CollectionAssert.AreEqual(new[] { "GET /graph/sns-1/picture", "GET /graph/sns-1/picture", "GET /graph/sns-2/picture" }, requests);
+            CollectionAssert.AreEqual(new[] { "GET /graph/sns-1/picture?", "GET /graph/sns-1/picture?", "GET /graph/sns-2/picture?" }, requests);
 
             m_Answers.Clear();
             m_Social.GetPicture("sns-1", Answer("cached"));
@@ -72,8 +80,10 @@ namespace KorvaGame.Tests
         [Test]
         public void TheUserNameIsCachedAsUtf8()
         {
-            Start();
-            PZ.SetLogin("../u/1");
+            Start("plazaPlugin = answer iosLogin 1 OnLogin {\"user_id\":\"../u/1\"}\n");
+            PZ.Login("", null);
+            StandInFrames.Run(3);
+            Assert.AreEqual("../u/1", PZ.UserId);
             m_Social.userName = "\u00c9lodie \u4e2d\u6587 \u0100";
             m_Social.SaveUserFile();
             string path = Path.Combine(Application.temporaryCachePath, SocialManager.UserFileName("../u/1"));

@@ -1,0 +1,1 @@
+[assembly: Plaza.SdkBuild("261219.korva", "1.0.0")]

@@ -1,0 +1,5 @@
+namespace Plaza
+{
+    // Initialisation has finished.
+    public delegate void InitCallback();
+}
