@@ -264,6 +264,91 @@ public class ShopManager
         purchaseCounts[id] = GetPurchaseCount(id) + 1;
     }
 
+    // The purchases of every product of the type.
+    public int GetTypePurchaseCount(CommonDefine.ProductType type)
+    {
+        int sum = 0;
+        foreach (CashShopInfo product in ShopInfoManager.GetInstance().GetProducts(type))
+            sum += GetPurchaseCount(product.id);
+        return sum;
+    }
+
+    // Badges of the lobby: the ball and pin-set offers on sale, not owned and payable now.
+    public int CountAffordableOffers()
+    {
+        ShopInfoManager shop = ShopInfoManager.GetInstance();
+        PlayerData player = PlayerData.GetInstance();
+        PlayerEquipment equipment = PlayerEquipment.GetInstance();
+        int count = 0;
+        foreach (BallOfferInfo offer in shop.GetBallOffers())
+        {
+            if (offer.onSale != 1 || equipment.HasBall(offer.ballId))
+                continue;
+            bool below = player.level < offer.levelThreshold;
+            if (CanPay(player, below ? offer.currencyBelow : offer.currencyFrom, below ? offer.priceBelow : offer.priceFrom))
+                ++count;
+        }
+        foreach (PinOfferInfo offer in shop.GetPinOffers())
+        {
+            if (offer.onSale && !equipment.HasPin(offer.pinSetId) && CanPay(player, offer.currency, offer.price))
+                ++count;
+        }
+        return count;
+    }
+
+    static bool CanPay(PlayerData player, int currency, int price)
+    {
+        return currency == 0 ? (long)price <= player.currency0 : (long)price <= player.money;
+    }
+
+    // Something new on sale: a cash product of types 0 to 3 or a ball offer with a new marker.
+    public bool HasNewProducts()
+    {
+        ShopInfoManager shop = ShopInfoManager.GetInstance();
+        for (int type = 0; type <= 3; ++type)
+        {
+            foreach (CashShopInfo product in shop.GetProducts((CommonDefine.ProductType)type))
+            {
+                if (product.newMarker != 0)
+                    return true;
+            }
+        }
+        foreach (BallOfferInfo offer in shop.GetBallOffers())
+        {
+            if (offer.newMarker != 0)
+                return true;
+        }
+        return false;
+    }
+
+    public bool HasNewPinOffers()
+    {
+        foreach (PinOfferInfo offer in ShopInfoManager.GetInstance().GetPinOffers())
+        {
+            if (offer.newMarker != 0)
+                return true;
+        }
+        return false;
+    }
+
+    // The soonest end of a timed sale of the type-4 products still running.
+    public bool GetNextSaleEnd(out TimeSpan remaining)
+    {
+        remaining = TimeSpan.Zero;
+        bool found = false;
+        ShopInfoManager shop = ShopInfoManager.GetInstance();
+        foreach (CashShopInfo product in shop.GetProducts((CommonDefine.ProductType)4))
+        {
+            TimeSpan left;
+            if (!shop.GetSaleRemaining(product, out left) || left <= TimeSpan.Zero)
+                continue;
+            if (!found || left < remaining)
+                remaining = left;
+            found = true;
+        }
+        return found;
+    }
+
     static void PlayShopSounds()
     {
         ShopUI shop = ShopUI.GetInstance();

@@ -114,6 +114,62 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0, shop.GetNotices().Length);
         }
 
+        // The lobby's badges over offers written by Python: what is payable now (the price below
+        // the level threshold under it), owned or off sale not counted; new markers; the soonest
+        // running sale of the type-4 products.
+        [Test]
+        public void TheBadgesCountPayableOffersNewMarkersAndTheNextSaleEnd()
+        {
+            tables.Write(ShopInfoManager.ProductTableFile, TableFiles.Rows(
+                "<id>1</id><storeId>a</storeId><type>4</type><enable>1</enable><package>10</package><saleKind>1</saleKind>",
+                "<id>2</id><storeId>b</storeId><type>4</type><enable>1</enable><package>10</package><saleKind>1</saleKind>",
+                "<id>3</id><storeId>c</storeId><type>4</type><enable>1</enable><package>10</package><saleKind>1</saleKind>",
+                "<id>5</id><storeId>d</storeId><type>5</type><enable>1</enable><package>10</package><new>1</new>"));
+            tables.Write(ShopInfoManager.BallOfferTableFile, TableFiles.Rows(
+                "<id>1</id><ballId>11</ballId><level>5</level><currencyBelow>0</currencyBelow><priceBelow>100</priceBelow>" +
+                "<currencyFrom>1</currencyFrom><priceFrom>5000</priceFrom><onSale>1</onSale>",
+                "<id>2</id><ballId>12</ballId><currencyFrom>1</currencyFrom><priceFrom>2000</priceFrom><onSale>1</onSale>",
+                "<id>3</id><ballId>13</ballId><currencyFrom>1</currencyFrom><priceFrom>1</priceFrom><onSale>2</onSale>",
+                "<id>4</id><ballId>14</ballId><currencyFrom>1</currencyFrom><priceFrom>1</priceFrom><onSale>1</onSale>"));
+            tables.Write(ShopInfoManager.PinOfferTableFile, TableFiles.Rows(
+                "<id>1</id><pinSetId>21</pinSetId><currency>0</currency><price>100</price><onSale>1</onSale>",
+                "<id>2</id><pinSetId>22</pinSetId><currency>1</currency><price>1</price><onSale>0</onSale><new>3</new>"));
+            ShopInfoManager.GetInstance().LoadTables();
+            ShopManager shop = ShopManager.GetInstance();
+            PlayerData player = PlayerData.GetInstance();
+            PlayerEquipment.GetInstance().AddBall(14);
+            player.currency0 = 100;
+            player.money = 2000;
+            var cases = new[]
+            {
+                new { level = 4, expected = 3, why = "ball 1 at its 100 below level 5, ball 2 at 2000, pin set 1" },
+                new { level = 5, expected = 2, why = "from level 5 ball 1 costs 5000 of the total" },
+            };
+            foreach (var c in cases)
+            {
+                player.level = c.level;
+                Assert.AreEqual(c.expected, shop.CountAffordableOffers(), c.why);
+            }
+            player.money = 1999;
+            Assert.AreEqual(1, shop.CountAffordableOffers(), "one short of ball 2: only the pin set");
+
+            Assert.IsFalse(shop.HasNewProducts(), "a new marker of type 5 does not count");
+            Assert.IsTrue(shop.HasNewPinOffers(), "pin set 2, though off sale");
+
+            System.TimeSpan next;
+            Assert.IsFalse(shop.GetNextSaleEnd(out next), "no sale end recorded yet");
+            ShopInfoManager.GetInstance().SetSaleEnd(1, 3600.0);
+            ShopInfoManager.GetInstance().SetSaleEnd(2, 600.0);
+            ShopInfoManager.GetInstance().SetSaleEnd(3, -5.0);
+            Assert.IsTrue(shop.GetNextSaleEnd(out next));
+            Assert.That(next.TotalSeconds > 590 && next.TotalSeconds <= 600, "the soonest running sale: " + next);
+
+            shop.SetPurchaseCount(1, 2);
+            shop.SetPurchaseCount(3, 4);
+            shop.SetPurchaseCount(5, 7);
+            Assert.AreEqual(6, shop.GetTypePurchaseCount((CommonDefine.ProductType)4));
+        }
+
         [Test]
         public void AnAnswerWithNothingPendingIsIgnoredAndAFailureGrantsNothing()
         {
