@@ -128,6 +128,13 @@ public class StageInfoManager
     public StageInfo FindStage(int id) { return m_Stages.Find(stage => stage.id == id); }
     public StageInfo[] GetStages() { return m_Stages.ToArray(); }
 
+    // A stage after the table's, as a test level's fixture gives it.
+    public void AddStage(StageInfo stage)
+    {
+        if (stage != null)
+            m_Stages.Add(stage);
+    }
+
     public void SetStageServerValue(int stageId, int value)
     {
         StageInfo stage = FindStage(stageId);

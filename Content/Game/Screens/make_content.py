@@ -329,11 +329,36 @@ def friend_screen():
              request, invite])])
 
 
+def match_invitation():
+    """A received invitation: who invites, the stage's prize, fee and value, the countdown, both
+    players' cards, accept and decline."""
+    name = "PanelMatchInvitation"
+
+    def card(card_name, x):
+        at = name + "/" + card_name
+        return obj(card_name, [transform(x, 40), script("InvitePlayerCard", {
+            "pictureWidget": ref(at, "Picture", "UITexture"), "gradeWidget": ref(at, "Grade", "UISprite"),
+            "nameLabel": ref(at, "NameLabel", "UILabel")})],
+            [obj("Picture", [transform(0, 20, 48, 48), script("UITexture", {"mPivot": CENTRE})]),
+             sprite("Grade", 30, 40, 20, 20, "frame", depth=3), label("NameLabel", 0, -20, codes=False, size=16)])
+
+    return obj(name, [transform(), script("UIPanel"), script("PanelMatchInvitation", {
+        "acceptButton": ref(name, "AcceptButton"), "declineButton": ref(name, "DeclineButton"),
+        "inviterLabel": ref(name, "InviterLabel", "UILabel"), "prizeLabel": ref(name, "PrizeLabel", "UILabel"),
+        "entryFeeLabel": ref(name, "EntryFeeLabel", "UILabel"), "stageValueLabel": ref(name, "StageValueLabel", "UILabel"),
+        "countdownLabel": ref(name, "CountdownLabel", "UILabel"),
+        "localCard": ref(name, "LocalCard", "InvitePlayerCard"), "inviterCard": ref(name, "InviterCard", "InvitePlayerCard")})],
+        [sprite("Frame", 0, 0, 300, 300), label("InviterLabel", 0, 120, width=280, codes=False),
+         card("LocalCard", -70), card("InviterCard", 70), label("PrizeLabel", 0, -20, size=16),
+         label("EntryFeeLabel", 0, -42, size=16), label("StageValueLabel", 0, -64, size=16), label("CountdownLabel", 0, -88, size=16),
+         button("DeclineButton", -70, -125, "No", w=110, h=36), button("AcceptButton", 70, -125, "Play", w=110, h=36)])
+
+
 def level():
     centre = "UI Root/UI Camera/Centre"
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
               "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall",
-              "PanelFriendInvitations"]
+              "PanelFriendInvitations", "PanelMatchInvitation"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     root = ui_root(placed)
@@ -380,6 +405,7 @@ def main():
     write(folder, "Prefabs/PanelPopupLevelInfo.prefab", level_info_popup())
     write(folder, "Prefabs/PanelShopBall.prefab", ball_shop())
     write(folder, "Prefabs/PanelFriendInvitations.prefab", friend_screen())
+    write(folder, "Prefabs/PanelMatchInvitation.prefab", match_invitation())
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

@@ -24,7 +24,9 @@ using KorvaEngine;
 // offer <product> <id> <ball> <unlock level> <early currency> <early price> <currency> <price>
 // <order> <sale kind> <bonus> (a ball offer of the shop), own <ball id>, friends <playing>
 // <invitable> (that many social friends, named "Friend <n>"), offers <count> (that many ball
-// offers and balls from id 1000). "timing = on" logs each frame's wall time from the last one
+// offers and balls from id 1000), stage <id> <entry fee> <prize> <value> (a stage table row),
+// invite <key> <name> <lifetime seconds> <stage> <number> (a friend-match request as the game
+// server's message brings it). "timing = on" logs each frame's wall time from the last one
 // ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
@@ -256,6 +258,22 @@ public class ScreenHarness : MonoBehaviour
                     break;
                 }
                 case "own": PlayerEquipment.GetInstance().AddBall(Int(args)); break;
+                case "stage":
+                {
+                    string[] stage = args.Split(' ');
+                    StageInfoManager.GetInstance().AddStage(new StageInfo
+                    {
+                        id = Int(stage[0]), requiredBalance = Int(stage[1]), amount2 = Int(stage[2]), value1 = Int(stage[3]),
+                    });
+                    break;
+                }
+                case "invite":
+                {
+                    string[] request = args.Split(' ');
+                    MatchInvite.GetInstance().OnIncoming(request[0], 7, request[1], "", "2", Int(request[3]), Int(request[2]),
+                                                         Int(request[4]), false, "", 0);
+                    break;
+                }
                 case "friends":
                 {
                     string[] counts = args.Split(' ');
