@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Writes the shared popups of the game's start scene (Prefabs/Popups.prefab, placed under its
+centre anchor): the shop with its equipment page and waiting panel (ShopUI), the received
+friend-match invitation (InvitePanels) and the friend screen that waits on an invitation
+(InvitePopup), each panel as the screens test level has it (Content/Game/Screens/make_content.py),
+with the screens content's atlas, font and texts. Run it after changing a layout.
+
+Usage: make_popups.py <Content/Game/Start>"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+import make_content as kit  # noqa: E402
+
+kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
+kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
+
+ROOT = "Shared Popups"
+PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting,
+          "PanelMatchInvitation": kit.match_invitation, "PanelFriendInvitations": kit.friend_screen}
+
+
+def panel(name, component):
+    return {"object": "%s/%s" % (ROOT, name), "component": component}
+
+
+def under_root(made):
+    """The panel's own references, which start at the panel, from this prefab's root instead."""
+    if isinstance(made, dict):
+        if isinstance(made.get("object"), str) and made["object"].split("/")[0] in PANELS:
+            made = dict(made, object=ROOT + "/" + made["object"])
+        return {key: under_root(value) for key, value in made.items()}
+    if isinstance(made, list):
+        return [under_root(value) for value in made]
+    return made
+
+
+def popups():
+    placed = []
+    for name, make in PANELS.items():
+        made = under_root(make())
+        made["active"] = False
+        placed.append(made)
+    return kit.obj(ROOT, [kit.transform(),
+                          kit.script("ShopUI", {
+                              "pages": [None, panel("PanelShopBall", "PanelShopBall"), None, None, None, None, None],
+                              "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")}),
+                          kit.script("InvitePanels", {"invitationPanel": panel("PanelMatchInvitation", "PanelMatchInvitation")}),
+                          kit.script("InvitePopup", {"waitingScreen": panel("PanelFriendInvitations", "PanelFriendInvitations")})],
+                   placed)
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
+    kit.write(folder, "Prefabs/Popups.prefab", popups())
+
+
+if __name__ == "__main__":
+    main()
