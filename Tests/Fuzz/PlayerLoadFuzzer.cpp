@@ -86,6 +86,9 @@ void MakeDataFolder(const std::string& source)
         Fail("cannot make a folder");
     const std::string bundle = pattern;
     gDataFolder = JoinPath(bundle, "Data");
+    // Gone at a clean end (the links, the input and the bundle cases' cache); a failing run keeps
+    // it for a look.
+    std::atexit([] { DeleteRecursive(RemoveLastPathComponent(gDataFolder)); });
     if (!CreateDirectoryAtPath(gDataFolder))
         Fail("cannot make " + gDataFolder);
     std::set<std::string> entries;
