@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """check_windows_run.py PLAYER DATA SCRIPT SKIN: runs the player on the windows level with the
 touch script: the window dragged by its title bar, then the thumb of the laid-out slider inside
-it, then a tap on the laid-out text entry above the slider, typing on the keyboard it opens and
-its Done button. Checks the places and values the probe logs (the column's rectangles worked out
+it, then taps on the laid-out text and password entries above the slider, typing on the keyboard
+they open and its Done button. Checks the places and values the probe logs (the column's rectangles worked out
 from the skin file's window padding and margins; the entry's height is the font's), the typed
-text cut to the entry's 12 characters and reported changed only on the repaint after Done, and,
+text cut to the entry's 12 characters and reported changed only on the repaint after Done, the
+password entry taking the keyboard over and returning its text only after Done, and,
 in the last frame, the window drawn where the drag left it, focused, with the slider's thumb where
 its drag left it, the entry's text drawn, and nothing left at the window's first place (Pillow:
 the built-in skin's images as point-sampled nine-slices over the black screen). Then the R key
@@ -27,15 +28,23 @@ from check_gui_run import nine_slice, over_black, run_player  # noqa: E402
 START = (20, 20, 200, 120)
 DRAG = (150, 100)  # the title bar's drag
 THUMB_DRAG = 86    # the thumb's, in two steps of 43
-# "Bowling Lane 7" typed into an entry of at most 12 characters.
-ENTRY_TEXT = "entry 'Bowling Lane' changed %s on Repaint"
+# "Bowling Lane 7" typed into an entry of at most 12 characters: unchanged while typing, changed
+# after Done; then typing into it again, the password entry taking the keyboard over (the entry
+# keeps its text and reports no change) and the password coming back only after Done.
+ENTRIES = [
+    "entry 'Bowling Lane' changed False on Repaint",
+    "entry 'Bowling Lane' changed True on Repaint",
+    "entry 'Changed' changed False on Repaint",
+    "password 'secret' changed True on Repaint",
+]
 
 
 def column_in_window(skin, entry_height):
-    """The laid-out entry's and slider's rectangles in the window: the column fills the window
+    """The laid-out entries' and slider's rectangles in the window: the column fills the window
     inside its padding and takes the smaller side margins of its children (the slider's, 0), so
-    the entry keeps its own; the first child starts at the padding's top, the slider follows
-    after the larger of the entry's bottom and its own top margin, at the skin's fixed height."""
+    the entries keep their own; the first child starts at the padding's top, each next one after
+    the larger of the bottom margin before it and its own top margin; the slider has the skin's
+    fixed height."""
     fields = json.load(open(os.path.join(skin, "GameSkin.json")))["fields"]
     padding = fields["m_window"]["m_Padding"]
     margin = fields["m_textField"].get("m_Margin", {})
@@ -43,9 +52,11 @@ def column_in_window(skin, entry_height):
     width = START[2] - padding["m_Left"] - padding["m_Right"]
     entry = (padding["m_Left"] + margin.get("m_Left", 0), padding["m_Top"],
              width - margin.get("m_Left", 0) - margin.get("m_Right", 0), entry_height)
+    between = max(margin.get("m_Bottom", 0), margin.get("m_Top", 0))
+    password = (entry[0], entry[1] + entry_height + between, entry[2], entry_height)
     gap = max(margin.get("m_Bottom", 0), slider_style.get("m_Margin", {}).get("m_Top", 0))
-    slider = (padding["m_Left"], padding["m_Top"] + entry_height + gap, width, slider_style["m_FixedHeight"])
-    return entry, slider, fields
+    slider = (padding["m_Left"], password[1] + entry_height + gap, width, slider_style["m_FixedHeight"])
+    return entry, password, slider, fields
 
 
 def place(rect):
@@ -158,7 +169,7 @@ def main():
         lines = [line[len("WindowProbe: "):] for line in output.splitlines() if line.startswith("WindowProbe: ")]
         placed = [line.split() for line in lines if line.startswith("entry at ")]
         entry_height = int(float(placed[0][5])) if placed and len(placed[0]) > 5 else 0
-        entry, slider, fields = column_in_window(skin, entry_height)
+        entry, password, slider, fields = column_in_window(skin, entry_height)
         moved = (START[0] + DRAG[0], START[1] + DRAG[1]) + START[2:]
         thumb_width = fields["m_horizontalSliderThumb"]["m_FixedWidth"]
         # Units per pixel of thumb travel: 100 over the track less the thumb.
@@ -167,26 +178,27 @@ def main():
         windows = [line for line in lines if line.startswith("window at")]
         if not windows or windows[0] != "window at " + place(START) or windows[-1] != "window at " + place(moved):
             problems.append("window places %s, expected from %s to %s" % (windows, place(START), place(moved)))
-        if entry_height < 10 or "entry at %s slider at %s in window 1" % (place(entry), place(slider)) not in lines:
-            problems.append("the column is not at %s and %s in the window: %s" % (place(entry), place(slider), lines))
+        column = "entry at %s password at %s slider at %s in window 1" % (place(entry), place(password), place(slider))
+        if entry_height < 10 or column not in lines:
+            problems.append("the column is not %s: %s" % (column, lines))
         logged = [line for line in lines if line.startswith("slider ") and " on " in line]
         if logged != values:
             problems.append("slider values %s, expected %s" % (logged, values))
-        typed = [line for line in lines if line.startswith("entry '")]
-        if typed != [ENTRY_TEXT % "False", ENTRY_TEXT % "True"]:
-            problems.append("entry reports %s, expected the 12 characters unchanged while typing, then changed" % typed)
+        typed = [line for line in lines if line.startswith("entry '") or line.startswith("password '")]
+        if typed != ENTRIES:
+            problems.append("the entries report %s, expected %s" % (typed, ENTRIES))
         if os.path.exists(shot):
             frame = Image.open(shot).convert("RGB")
             expected = expected_window(skin, fields, slider, THUMB_DRAG)
             # The title's text (its descenders reach row 19) and the entry are left out.
-            entry_box = (entry[0], entry[1], entry[0] + entry[2], entry[1] + entry[3])
-            problem = compare_outside(frame, expected, moved[:2], ((40, 0, 160, 20), entry_box))
+            boxes = [(r[0], r[1], r[0] + r[2], r[1] + r[3]) for r in (entry, password)]
+            problem = compare_outside(frame, expected, moved[:2], [(40, 0, 160, 20)] + boxes)
             if problem:
                 problems.append(problem)
-            text = frame.crop((moved[0] + entry[0] + 4, moved[1] + entry[1] + 4,
-                               moved[0] + entry[0] + entry[2] - 4, moved[1] + entry[1] + entry[3] - 4))
-            if max(max(p) for p in text.getdata()) < 200:
-                problems.append("the entry shows no text")
+            for name, box in zip(("entry", "password entry"), boxes):
+                text = frame.crop((moved[0] + box[0] + 4, moved[1] + box[1] + 4, moved[0] + box[2] - 4, moved[1] + box[3] - 4))
+                if max(max(p) for p in text.getdata()) < 200:
+                    problems.append("the %s shows no text" % name)
             empty = frame.crop((START[0], START[1], moved[0], moved[1]))
             if empty.getbbox() is not None:
                 problems.append("something is left at the window's first place: %s" % (empty.getbbox(),))

@@ -2,9 +2,9 @@ using System.Globalization;
 using KorvaEngine;
 
 // A window in the built-in skin, draggable by its title bar, holding a laid-out column with a
-// text entry (at most 12 characters) and a slider; prints the window's place, the entry's text
-// (with GUI.changed) and the slider's value when they change and the two rectangles in the window
-// once, each line beginning with "WindowProbe: ", and quits at frame 60. The R key asks for the
+// text entry (at most 12 characters), a password entry and a slider; prints the window's place,
+// the entries' texts (with GUI.changed) and the slider's value when they change and the three
+// rectangles in the window once, each line beginning with "WindowProbe: ", and quits at frame 60. The R key asks for the
 // microphone; the probe reports when the request completes and whether it was granted.
 public class WindowProbe : MonoBehaviour
 {
@@ -12,6 +12,7 @@ public class WindowProbe : MonoBehaviour
     Rect reportedWindow;
     float volume;
     string bowler = "";
+    string password = "";
     bool placesReported;
     AsyncOperation request;
 
@@ -36,6 +37,14 @@ public class WindowProbe : MonoBehaviour
             bowler = typed;
             Report("entry '" + bowler + "' changed " + GUI.changed + " on " + Event.current.type);
         }
+        GUI.changed = false;
+        string secret = GUILayoutControls.PasswordEntry(password, '*');
+        Rect hidden = GUILayoutUtility.GetLastRect();
+        if (secret != password || GUI.changed)
+        {
+            password = secret;
+            Report("password '" + password + "' changed " + GUI.changed + " on " + Event.current.type);
+        }
         float slid = GUILayoutControls.HSlider(volume, 0, 100);
         Rect slider = GUILayoutUtility.GetLastRect();
         GUILayoutControls.EndColumn();
@@ -47,7 +56,7 @@ public class WindowProbe : MonoBehaviour
         if (Event.current.type == EventType.Repaint && !placesReported)
         {
             placesReported = true;
-            Report("entry at " + Place(entry) + " slider at " + Place(slider) + " in window " + id);
+            Report("entry at " + Place(entry) + " password at " + Place(hidden) + " slider at " + Place(slider) + " in window " + id);
         }
         GUI.DragWindow(new Rect(0, 0, 10000, 20));
     }
