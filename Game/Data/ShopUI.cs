@@ -232,10 +232,6 @@ public class ShopUI : MonoBehaviour
 
     public static void PlayClip(AudioClip clip)
     {
-        if (clip == null)
-            return;
-        SoundManager sound = SoundManager.GetInstance();
-        if (sound != null)
-            sound.PlayEffect(clip);
+        SoundManager.PlayOnce(clip);
     }
 }

@@ -32,6 +32,16 @@ public class SoundManager : MonoBehaviour
         return instance;
     }
 
+    // The clip once on the scene's manager; nothing without a clip or a manager.
+    public static void PlayOnce(AudioClip clip)
+    {
+        if (clip == null)
+            return;
+        SoundManager sound = GetInstance();
+        if (sound != null)
+            sound.PlayEffect(clip);
+    }
+
     void Awake()
     {
         Init();

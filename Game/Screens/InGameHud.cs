@@ -12,6 +12,7 @@ public class InGameHud : GameBehaviour
     public const int ItemSoundCodeB = 5;
     public const int SpecialItemCode = 100;
 
+    // The camera that draws the overlay when not set.
     public Camera touchCamera;
     public InGameMenuPanel menuPopup;
     public InGameMenuPanel quitConfirmation;
@@ -27,6 +28,9 @@ public class InGameHud : GameBehaviour
 
     public void Open()
     {
+        // Without a camera of its own the overlay casts touches through the camera that draws it.
+        if (touchCamera == null)
+            touchCamera = UITools.FindComponentUpwards<Camera>(GetGameObject());
         if (menuPopup != null)
             menuPopup.onAction = OpenQuitConfirmation;
         if (quitConfirmation != null)
@@ -83,8 +87,7 @@ public class InGameHud : GameBehaviour
     public void OnItemUsed(int itemCode)
     {
         AudioClip clip = ItemClip(itemCode);
-        if (clip != null)
-            SoundManager.GetInstance().PlayEffect(clip);
+        SoundManager.PlayOnce(clip);
         if (playerPanel != null)
             playerPanel.OnItemUsed(itemCode);
     }

@@ -55,8 +55,7 @@ public class PanelScoreFrame : GameBehaviour
         if (frame.IsComplete)
         {
             totalLabel.text = total.ToString(CultureInfo.InvariantCulture);
-            if (completionClip != null)
-                SoundManager.GetInstance().PlayEffect(completionClip);
+            SoundManager.PlayOnce(completionClip);
         }
         else
         {

@@ -17,7 +17,7 @@ public class PanelStrikePopup : PanelBase
                 streakObjects[i].SetActive(i == index);
         }
         if (index >= 0 && index < streakSounds.Length && streakSounds[index] != null)
-            SoundManager.GetInstance().PlayEffect(streakSounds[index]);
+            SoundManager.PlayOnce(streakSounds[index]);
         Open();
     }
 }

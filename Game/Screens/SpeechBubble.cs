@@ -13,8 +13,7 @@ public class SpeechBubble : GameBehaviour
         if (textLabel != null)
             textLabel.text = Localization.instance.Get(textKey);
         hideTime = GetTime() + seconds;
-        if (bubbleSound != null)
-            SoundManager.GetInstance().PlayEffect(bubbleSound);
+        SoundManager.PlayOnce(bubbleSound);
     }
 
     public void Hide()

@@ -16,6 +16,10 @@ from make_content import (CENTRE, DARK, FONT, HARNESS, TEXT, button, label, obj,
                           services, sprite, transform, ui_root, write)
 
 FILLED = 3
+# The screen's height: 640 on the screens level, 480 in the game (set by main for each).
+HEIGHT = 640
+# The question-box notice's height above the player panel.
+PANEL_TOP = 230
 YELLOW = (1, 0.85, 0.2, 1)
 GREEN = (0.3, 0.8, 0.3, 1)
 GREY = (0.35, 0.35, 0.35, 1)
@@ -130,7 +134,7 @@ def question_notice(root, path):
         groups.append(obj("Kind%d" % k, [transform(), animation(["NoticeShow"])], children, active=False))
     groups.append(obj("Kind4", [transform(), animation(["NoticeIntro", "NoticeClose"])],
                       [sprite("Frame", 0, 0, 220, 40, "frame", depth=8), small("Text", 0, 0, "Mystery box!", depth=9)], active=False))
-    return obj("QuestionBoxNotice", [transform(0, 360), script("QuestionBoxNotice", {
+    return obj("QuestionBoxNotice", [transform(0, PANEL_TOP + 130), script("QuestionBoxNotice", {
         "groupObjects": [r("Kind%d" % k) for k in range(4)], "textLabels": [r("Kind%d/Text" % k, "UILabel") for k in range(4)],
         "animations": [r("Kind%d" % k, "Animation") for k in range(4)], "clips": ["NoticeShow"] * 4,
         "extraObject": r("Kind3/Extra"), "heldGroup": r("Kind4"), "heldAnimation": r("Kind4", "Animation"),
@@ -151,7 +155,7 @@ def mission_board(root, path):
         line["children"][0]["components"][1]["fields"]["mPivot"] = 3
     icons = [obj("Icon%d" % i, [transform(120, 0)], [small("Name", 0, 0, text, depth=7)], active=False)
              for i, text in enumerate(["Gold", "Chips", "Items", "Tickets"])]
-    board = obj("MissionBoard", [transform(0, 510), script("InGameMissionBoard", {
+    board = obj("MissionBoard", [transform(0, HEIGHT - 130), script("InGameMissionBoard", {
         "lines": [{"root": r("Line%d" % i), "textLabel": r("Line%d/Text" % i, "UILabel"), "completedMark": r("Line%d/Done" % i),
                    "secondMark": r("Line%d/Second" % i)} for i in range(2)],
         "rewardIcons": [r("Icon%d" % i) for i in range(4)], "rewardLabel": r("RewardLabel", "UILabel"),
@@ -193,7 +197,7 @@ def player_panel(root):
         button("PanelButton", 130, 60, "?", w=30, h=26), small("StakeLabel", 0, 62),
         obj("Flag", [transform(-130, 62)], [small("Mark", 0, 0, "F")], active=False),
         guide] + slots + [question_notice(root, path + "/QuestionBoxNotice"), mission_board(root, path + "/MissionBoard")],
-        y=-230)
+        y=-HEIGHT // 2 + 90)
 
 
 def menu_panel(root, name, x, y, text, caption, w=240, h=120):
@@ -217,7 +221,7 @@ def overlay():
     marker = panel_root("PanelTouchMarker", [script("PanelBase")], [sprite("Ring", 0, 0, 24, 24, "button", YELLOW, depth=9)])
     help_panel = panel_root("PanelItemHelp", [script("PanelBase")], [sprite("Frame", 0, 0, 260, 80, "frame"),
                                                                    label("Text", 0, 0, "Items help you score.", width=250)])
-    menu_button = menu_panel(root, "PanelMenuButton", 130, 290, None, "Menu")
+    menu_button = menu_panel(root, "PanelMenuButton", 130, HEIGHT // 2 - 30, None, "Menu")
     menu = menu_panel(root, "PanelMenu", 0, 0, "Paused", "Quit")
     quit_confirm = menu_panel(root, "PanelQuitConfirm", 0, 0, "Leave the match?", "Leave")
     return obj(root, [transform(), script("InGameHud", {
@@ -346,6 +350,9 @@ def tone(path, frequency):
 
 
 def main():
+    """Writes the screens level's prefabs and level here, and the game's prefabs for its 320 x 480
+    screen into the start content (../Start/Prefabs), which links this folder's atlas, font and clips."""
+    global HEIGHT
     folder = sys.argv[1]
     os.makedirs(os.path.join(folder, "Clips"), exist_ok=True)
     for name, keys in CLIPS.items():
@@ -353,8 +360,10 @@ def main():
     for name, frequency in (("ItemSound", 660), ("SpecialItemSound", 880)):
         tone(os.path.join(folder, "Clips", name + ".wav"), frequency)
         write(folder, "Clips/%s.asset" % name, {"class": "AudioClip", "import": {"wav": name + ".wav"}, "fields": {"m_3D": False}})
-    write(folder, "Prefabs/InGameOverlay.prefab", overlay())
-    write(folder, "Prefabs/InGameScoreBoard.prefab", score_board())
+    for height, target in ((640, folder), (480, os.path.join(folder, "..", "Start"))):
+        HEIGHT = height
+        write(target, "Prefabs/InGameOverlay.prefab", overlay())
+        write(target, "Prefabs/InGameScoreBoard.prefab", score_board())
     write(folder, "Levels/InGameHarness.scene", level())
 
 

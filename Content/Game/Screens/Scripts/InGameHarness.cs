@@ -93,10 +93,6 @@ public class InGameHarness : ScreenHarness
 
     void StartGame(int opponentId, string opponentName, bool localFirst)
     {
-        // This level has no lane: touches are cast through the UI camera, as a prefab cannot
-        // refer to the scene's camera.
-        if (hud.touchCamera == null)
-            hud.touchCamera = uiCamera;
         turns = TurnController.Instance;
         game = InGameItemController.GetInstance();
         PlayerData player = PlayerData.GetInstance();

@@ -1,0 +1,303 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Linq;
+using System.Threading;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The overlay's requests against the game server peer (tools/GameServer, read from its calls
+    // log): the menu chain's quit confirmation sends 3005, a chosen emoticon 3012 with its key, the
+    // special item's buy 3051 only when the balance affords it (else the shop opens); and a 4002
+    // relayed by the server shows in the sender's card for 4 s, its text printed as typed.
+    [TestFixture]
+    public class InGameOverlayTests : PopupFixture
+    {
+        const int LocalId = 11;
+        const int RemoteId = 12;
+        LocalPeer peer;
+        GameObject holder;
+
+        [TearDown]
+        public void AStopServer()
+        {
+            if (holder != null)
+                KorvaEngine.Object.DestroyImmediate(holder);
+            holder = null;
+            if (peer != null)
+                peer.Dispose();
+            peer = null;
+            PlayerData.Discard();
+            CleanPopups();
+        }
+
+        void Connect(string pushes)
+        {
+            string folder = Path.Combine(Path.GetTempPath(), "korva-ingame-" + Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(folder);
+            string path = Path.Combine(folder, "scenario.json");
+            File.WriteAllText(path, "{\"accounts\": {\"alice\": {\"userId\": " + LocalId + "}}, \"pushes\": [" + pushes + "]}");
+            peer = new LocalPeer("GameServer/game_server.py", "--game \"" + path + "\" --calls-log {folder}/calls.log");
+            Directory.Delete(folder, true);
+            PlayerData.Discard();
+            PlayerData.GetInstance().loginId = "alice";
+            holder = new GameObject("server connection");
+            ServerConnectionManager manager = holder.AddComponent<ServerConnectionManager>();
+            manager.Connect("127.0.0.1", (ushort)peer.Port);
+            RunFramesUntil(manager.IsLoggedIn, "the login");
+            PlayerData.GetInstance().userId = LocalId;
+        }
+
+        static void RunFramesUntil(Func<bool> condition, string what)
+        {
+            System.Diagnostics.Stopwatch clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition())
+            {
+                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
+                Thread.Sleep(2);
+                RunFrame(FrameSeconds);
+            }
+        }
+
+        List<string> Calls(int request)
+        {
+            return peer.Lines("calls.log").Where(line => line.Contains("\"rmi\": " + request + ",")).ToList();
+        }
+
+        // Requests are sent as they are made: a few frames and a moment for the peer to log them.
+        void Settle()
+        {
+            for (int i = 0; i < 20; ++i)
+            {
+                Thread.Sleep(5);
+                RunFrame(FrameSeconds);
+            }
+        }
+
+        InGameMenuPanel MenuPanel(string name)
+        {
+            GameObject root = Make(name);
+            root.transform.parent = uiCamera.transform;
+            InGameMenuPanel panel = root.AddComponent<InGameMenuPanel>();
+            panel.actionButton = Button(root, "ActionButton");
+            root.SetActive(false);
+            return panel;
+        }
+
+        InGameItemSlot Slot(GameObject parent, int code)
+        {
+            GameObject root = Child(parent, "Slot" + code);
+            InGameItemSlot slot = root.AddComponent<InGameItemSlot>();
+            slot.itemCode = code;
+            slot.useButton = Button(root, "UseButton");
+            slot.disabledCover = Child(root, "DisabledCover");
+            slot.countObject = Child(root, "Count");
+            slot.shortCountLabel = Label(slot.countObject, "ShortCount");
+            slot.longCountLabel = Label(slot.countObject, "LongCount");
+            GameObject confirmObject = Child(root, "Confirm");
+            ItemBuyConfirm confirm = confirmObject.AddComponent<ItemBuyConfirm>();
+            confirm.itemCode = code;
+            confirm.buyButton = Button(confirmObject, "BuyButton");
+            confirm.priceLabel = Label(confirmObject, "Price");
+            confirmObject.SetActive(false);
+            slot.confirmation = confirm;
+            return slot;
+        }
+
+        InGameHud Overlay(out PanelInGameTurnSolo panel)
+        {
+            InGameHud hud = Make("overlay").AddComponent<InGameHud>();
+            hud.menuButtonPanel = MenuPanel("menuButton");
+            hud.menuPopup = MenuPanel("menu");
+            hud.quitConfirmation = MenuPanel("quit");
+            GameObject panelObject = Make("playerPanel");
+            panelObject.transform.parent = uiCamera.transform;
+            panel = panelObject.AddComponent<PanelInGameTurnSolo>();
+            panel.itemSlots = new[] { Slot(panelObject, 4), Slot(panelObject, 7), Slot(panelObject, 100) };
+            panelObject.SetActive(false);
+            hud.playerPanel = panel;
+            hud.itemSound = Keep(AudioClip.CreateUserClip("item", 441, 1, 44100, false, false));
+            hud.specialItemSound = Keep(AudioClip.CreateUserClip("special", 441, 1, 44100, false, false));
+            return hud;
+        }
+
+        [Test]
+        public void TheMenuChainEndsInTheQuitConfirmationWhichSends3005()
+        {
+            Connect("");
+            PanelInGameTurnSolo panel;
+            InGameHud hud = Overlay(out panel);
+            hud.Open();
+            RunFrames(3);
+            Assert.IsTrue(panel.gameObject.activeSelf, "the player panel");
+            Assert.IsTrue(hud.menuButtonPanel.gameObject.activeSelf, "the menu button opens with it");
+            Click(hud.menuButtonPanel.actionButton);
+            RunFrames(3);
+            Assert.IsTrue(hud.menuPopup.gameObject.activeSelf, "the menu");
+            Assert.AreEqual(0, Calls(3005).Count);
+            Click(hud.menuPopup.actionButton);
+            RunFrames(3);
+            Assert.IsTrue(hud.quitConfirmation.gameObject.activeSelf, "the quit confirmation");
+            Assert.AreEqual(0, Calls(3005).Count, "nothing sent before the confirmation");
+            Click(hud.quitConfirmation.actionButton);
+            RunFramesUntil(() => Calls(3005).Count > 0, "request 3005");
+            Settle();
+            Assert.AreEqual(1, Calls(3005).Count);
+        }
+
+        [Test]
+        public void ItemsFourAndFiveTakeTheItemSoundAHundredTheSpecialOneAndEveryCodeReachesThePanel()
+        {
+            PanelInGameTurnSolo panel;
+            InGameHud hud = Overlay(out panel);
+            var expected = new Dictionary<int, AudioClip> { { 4, hud.itemSound }, { 5, hud.itemSound }, { 100, hud.specialItemSound },
+                                                            { 7, null }, { 0, null }, { 101, null } };
+            foreach (KeyValuePair<int, AudioClip> item in expected)
+                Assert.AreSame(item.Value, hud.ItemClip(item.Key), "item " + item.Key);
+            InGameItemSlot seven = panel.itemSlots[1];
+            seven.useButton.SetActive(true);
+            seven.disabledCover.SetActive(false);
+            hud.OnItemUsed(4);
+            Assert.IsTrue(seven.useButton.activeSelf, "another slot's code changes nothing");
+            hud.OnItemUsed(7);
+            Assert.IsFalse(seven.useButton.activeSelf, "item 7 reached its slot without a sound");
+            Assert.IsTrue(seven.disabledCover.activeSelf);
+        }
+
+        [Test]
+        public void TheSpecialItemsBuyOpensTheShopWhenTheBalanceFallsShortAndSendsOnlyWhenItAffords()
+        {
+            Connect("");
+            GameObject shopObject = Make("shop");
+            ShopUI shop = shopObject.AddComponent<ShopUI>();
+            shop.pages = new PanelBase[7];
+            shop.pages[2] = PlainPopup("currencyPage");
+            GameObject panelObject = Make("slots");
+            panelObject.transform.parent = uiCamera.transform;
+            InGameItemSlot slot = Slot(panelObject, 100);
+            RunFrames(2);
+            long price = InGameItemSlot.GetPrice(100);
+            Assert.AreEqual(GameConfig.GetInstance().Item100Value, price);
+            Assert.Greater(price, 0L);
+            PlayerData.GetInstance().currency0 = price - 1;
+
+            Click(slot.useButton);
+            RunFrames(2);
+            Assert.IsTrue(slot.confirmation.IsOpen(), "no item owned: the confirmation");
+            Click(slot.confirmation.buyButton);
+            Settle();
+            Assert.AreEqual(new[] { (int)ShopUI.State.Currency0 }, shop.GetHistory(), "the shop on the first currency's page");
+            Assert.AreEqual(0, Calls(3051).Count + Calls(3008).Count, "nothing bought");
+
+            PlayerData.GetInstance().currency0 = price;
+            Click(slot.confirmation.buyButton);
+            RunFramesUntil(() => Calls(3051).Count > 0, "request 3051");
+            Assert.AreEqual(0, Calls(3008).Count, "the special item goes by 3051");
+            Assert.IsFalse(slot.confirmation.IsOpen(), "bought: the confirmation closes");
+
+            // A second click on an open confirmation closes it.
+            RunFrames(2);
+            Click(slot.useButton);
+            RunFrames(1);
+            Assert.IsTrue(slot.confirmation.IsOpen());
+            Click(slot.useButton);
+            Assert.IsFalse(slot.confirmation.IsOpen());
+        }
+
+        [TestCase(99, "99", "")]
+        [TestCase(100, "", "100")]
+        [TestCase(7, "7", "")]
+        [TestCase(1000, "", "1000")]
+        public void ACountOfTwoDigitsTakesTheShortLabelAndOfThreeTheLongOne(int count, string shortText, string longText)
+        {
+            PlayerData player = PlayerData.GetInstance();
+            player.AddItemCount(CommonDefine.InGameItem.BigBall, count - player.GetItemCount(CommonDefine.InGameItem.BigBall));
+            GameObject panelObject = Make("slots");
+            InGameItemSlot slot = Slot(panelObject, 4);
+            slot.Refresh();
+            Assert.AreEqual(new[] { shortText, longText }, new[] { slot.shortCountLabel.text, slot.longCountLabel.text });
+            Assert.IsTrue(slot.useButton.activeSelf);
+        }
+
+        EmoticonList Emoticons(GameObject parent, bool restricted)
+        {
+            GameObject root = Child(parent, "Emoticons");
+            EmoticonList list = root.AddComponent<EmoticonList>();
+            list.restricted = restricted;
+            list.grid = Child(root, "Grid").AddComponent<UIGrid>();
+            GameObject template = Button(list.grid.gameObject, "Item");
+            template.AddComponent<EmoticonSlot>().label = Label(template, "Label");
+            list.itemTemplate = template;
+            list.closeButton = Button(root, "Close");
+            root.SetActive(false);
+            return list;
+        }
+
+        [Test]
+        public void AChosenEmoticonSends3012WithItsKeyAndRestrictedModeListsOnlyTheAllowedOnes()
+        {
+            Connect("");
+            EmoticonList list = Emoticons(Make("card"), false);
+            bool closed = false;
+            list.Open(() => closed = true);
+            Assert.AreEqual(EmoticonList.EmoticonCount, list.GetItems().Count);
+            GameObject fifth = list.GetItems()[5];
+            Assert.AreEqual("Emoticon05", fifth.GetComponent<EmoticonSlot>().key);
+            Click(fifth);
+            RunFramesUntil(() => Calls(3012).Count > 0, "request 3012");
+            StringAssert.Contains("\"Emoticon05\"", Calls(3012)[0]);
+            Assert.IsTrue(closed, "sending closes the list");
+            Assert.IsFalse(list.gameObject.activeSelf);
+
+            EmoticonList restricted = Emoticons(Make("restricted card"), true);
+            restricted.Open(null);
+            string[] keys = restricted.GetItems().Select(item => item.GetComponent<EmoticonSlot>().key).ToArray();
+            string[] allowed = BowlingRules.AllowedEmoticons.Select(i => "Emoticon" + i.ToString("00", CultureInfo.InvariantCulture)).ToArray();
+            Assert.AreEqual(allowed, keys);
+            Assert.Less(keys.Length, EmoticonList.EmoticonCount);
+        }
+
+        InGamePlayerCard Card(string name)
+        {
+            GameObject root = Make(name);
+            root.transform.parent = uiCamera.transform;
+            InGamePlayerCard card = root.AddComponent<InGamePlayerCard>();
+            GameObject bubbleObject = Child(root, "Bubble");
+            card.speechBubble = bubbleObject.AddComponent<SpeechBubble>();
+            card.speechBubble.textLabel = Label(bubbleObject, "Text");
+            card.speechBubble.textLabel.processCodes = false;
+            bubbleObject.SetActive(false);
+            return card;
+        }
+
+        [Test]
+        public void AnEmoticonFromTheServerShowsInTheSendersCardForFourSecondsAsTyped()
+        {
+            // The cards subscribe to the scene's connection manager when enabled: it comes first.
+            Connect("{\"message\": 4002, \"args\": [" + RemoteId + ", \"[ff0000]Hi\"], \"afterMs\": 1000}");
+            TurnController turns = Make("turns").AddComponent<TurnController>();
+            GameSession local = turns.AddOrUpdatePlayer(false, "alice", LocalId, 1, 0, "Alice", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+            GameSession remote = turns.AddOrUpdatePlayer(true, "bob", RemoteId, 1, 0, "Bob", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+            InGamePlayerCard localCard = Card("local card");
+            InGamePlayerCard remoteCard = Card("remote card");
+            localCard.Setup(local);
+            remoteCard.Setup(remote);
+            RunFramesUntil(() => remoteCard.speechBubble.gameObject.activeSelf, "message 4002");
+            Assert.AreEqual("[ff0000]Hi", remoteCard.speechBubble.textLabel.text, "the key as typed");
+            Assert.IsFalse(localCard.speechBubble.gameObject.activeSelf, "another user id leaves the card");
+            Assert.AreEqual(4f, remoteCard.speechBubble.hideTime - Time.time, 0.05f);
+            float shownAt = remoteCard.speechBubble.hideTime - 4f;
+            while (Time.time < shownAt + 3.9f)
+                RunFrame(0.1f);
+            Assert.IsTrue(remoteCard.speechBubble.gameObject.activeSelf, "still shown before 4 s");
+            while (Time.time < shownAt + 4.1f)
+                RunFrame(0.1f);
+            RunFrame(FrameSeconds);
+            Assert.IsFalse(remoteCard.speechBubble.gameObject.activeSelf, "gone after 4 s");
+        }
+    }
+}
