@@ -1,0 +1,131 @@
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The slot-machine phase on its screen, with a payout table written by Python: how many
+    // spins a run asked for gets from the tickets, results delivered through the server
+    // connection's 4029 slot one after another until the machine is armed again.
+    [TestFixture]
+    public class SlotMachinePhaseTests : TableFixture
+    {
+        const int BigTicket = 1;
+        const int BigPrice = 50;
+        // A ticket type the table does not price.
+        const int UnpricedTicket = 2;
+
+        SlotMachinePhase phase;
+        PanelSlotMachine screen;
+        UICheckbox[] options;
+
+        [TearDown]
+        public void ADiscardRecords()
+        {
+            ServerConnectionManager.GetInstance().onSlotResult = null;
+            PlayerData.Discard();
+        }
+
+        void Build(int checkedTicket)
+        {
+            WriteTable(SlotMachineInfoManager.PayoutTableFile, Rows(
+                "<ticket>0</ticket><key>10</key><pay1>1</pay1><weight1>5</weight1>",
+                "<ticket>" + BigTicket + "</ticket><key>" + BigPrice + "</key><pay1>1</pay1><weight1>5</weight1><pay2>2</pay2><weight2>3</weight2>"));
+            WriteTable(SlotMachineInfoManager.IconTableFile, Rows("<id>1</id><ticket>0</ticket><payout>3</payout>"));
+            SlotMachineInfoManager.GetInstance().LoadTables();
+            Assert.AreEqual(BigPrice, SlotMachineInfoManager.GetInstance().GetTicketValue((CommonDefine.SlotMachineTicketType)BigTicket));
+
+            GameObject screenObject = Make("Slot Machine Screen");
+            screen = screenObject.AddComponent<PanelSlotMachine>();
+            int[] keys = { 0, BigTicket, UnpricedTicket };
+            options = new UICheckbox[keys.Length];
+            for (int i = 0; i < keys.Length; ++i)
+            {
+                GameObject option = Make("Ticket" + keys[i]);
+                option.transform.parent = screenObject.transform;
+                options[i] = option.AddComponent<UICheckbox>();
+                options[i].optionCanBeNone = true;
+            }
+            screen.ticketOptions = options;
+            screen.ticketKeys = keys;
+            screen.displaySeconds = 2f;
+            GameObject phaseObject = Make("Slot Machine");
+            phase = phaseObject.AddComponent<SlotMachinePhase>();
+            phase.slotPanel = screen;
+            phase.Init();
+            RunFrames(2);
+            for (int i = 0; i < keys.Length; ++i)
+                options[i].isChecked = keys[i] == checkedTicket;
+        }
+
+        // Frames of a 60th of a second until that much game time has gone.
+        static void RunFor(float seconds)
+        {
+            RunFrames(Mathf.CeilToInt(seconds / FrameSeconds) + 2);
+        }
+
+        // Results for every spin the machine starts; the number of spins until it is armed again.
+        int RunSpins()
+        {
+            int spins = 0;
+            while (screen.GetState() == 1 && spins < 20)
+            {
+                ++spins;
+                ServerConnectionManager.GetInstance().onSlotResult(true, 0, (byte)screen.GetSelectedOption(), 4, 20, 2);
+                Assert.AreEqual(2, screen.GetState(), "the reels stop on the result");
+                RunFor(PanelSlotMachine.RevealDelay + PanelSlotMachine.PrizeDelay + 0.1f);
+                Assert.AreEqual(4, screen.GetState(), "the win display shows");
+                RunFor(screen.displaySeconds + 0.1f);
+            }
+            return spins;
+        }
+
+        [TestCase(BigTicket, 150, 5, 3, TestName = "FiveSpinsWithTicketsForThreeRunThree")]
+        [TestCase(BigTicket, 150, 2, 2, TestName = "TwoSpinsWithTicketsForThreeRunTwo")]
+        [TestCase(BigTicket, 100, 10, 2, TestName = "TenSpinsWithTicketsForTwoRunTwo")]
+        [TestCase(UnpricedTicket, 0, 5, 5, TestName = "AnUnpricedTicketRunsTheCountAskedFor")]
+        public void ARunSpinsAsOftenAsTheTicketsPay(int ticket, int tickets, int asked, int expected)
+        {
+            Build(ticket);
+            PlayerData.GetInstance().currency2 = tickets;
+            phase.gameObject.SetActive(true);
+            screen.gameObject.SetActive(true);
+            phase.Enter();
+            Assert.AreEqual(0, screen.GetState(), "armed on entry");
+            Assert.IsTrue(PlayerData.GetInstance().slotVisited, "marked visited at once");
+
+            phase.OnSpinPressed(asked);
+            Assert.AreEqual(expected - 1, phase.spinsLeft, "the spins after the first");
+            Assert.AreEqual(expected, RunSpins());
+            Assert.AreEqual(0, screen.GetState(), "armed again after the last result");
+            Assert.AreEqual(0, phase.spinsLeft);
+        }
+
+        [Test]
+        public void TooFewTicketsStartNoSpin()
+        {
+            Build(BigTicket);
+            PlayerData.GetInstance().currency2 = BigPrice - 1;
+            phase.gameObject.SetActive(true);
+            screen.gameObject.SetActive(true);
+            phase.Enter();
+            phase.OnSpinPressed(5);
+            Assert.AreEqual(0, screen.GetState());
+            Assert.AreEqual(0, phase.spinsLeft);
+        }
+
+        [Test]
+        public void SpinsLeftFromTheLastVisitRunOneSpinOnEntryAndNoMore()
+        {
+            Build(BigTicket);
+            PlayerData.GetInstance().currency2 = 500;
+            phase.spinsLeft = 3;
+            phase.gameObject.SetActive(true);
+            screen.gameObject.SetActive(true);
+            phase.Enter();
+            Assert.AreEqual(1, screen.GetState(), "a spin starts at once");
+            Assert.AreEqual(0, phase.spinsLeft);
+            Assert.AreEqual(1, RunSpins());
+            Assert.AreEqual(0, screen.GetState());
+        }
+    }
+}
