@@ -86,12 +86,6 @@ public class FriendManager
         return FindByGameId(gameId) != null;
     }
 
-    // A copy: callers may take friends out of it.
-    public List<SocialFriend> GetFriends()
-    {
-        return new List<SocialFriend>(friendsById.Values);
-    }
-
     public List<string> GetFriendIds()
     {
         return new List<string>(friendsById.Keys);

@@ -16,7 +16,7 @@ public class FriendInviteList : GameBehaviour
 
     void Start()
     {
-        if (slots.Count == 0 && FriendManager.GetInstance().friendsById.Count > 0)
+        if (slots.Count == 0 && FriendManager.GetInstance().GetFriends().Count > 0)
             Rebuild();
     }
 
@@ -44,7 +44,7 @@ public class FriendInviteList : GameBehaviour
                 DestroyImmediate(slot);
         }
         slots.Clear();
-        List<SocialFriend> remaining = FriendManager.GetInstance().GetFriends();
+        List<FriendEntry> remaining = FriendManager.GetInstance().GetFriends();
         int count = Mathf.Min(remaining.Count, MaxSlots);
         foreach (GameObject extra in extraObjects)
         {
@@ -61,7 +61,7 @@ public class FriendInviteList : GameBehaviour
         for (int i = 0; i < count; ++i)
         {
             int drawn = Random.Range(0, remaining.Count);
-            SocialFriend friend = remaining[drawn];
+            FriendEntry friend = remaining[drawn];
             remaining.RemoveAt(drawn);
             var slot = (GameObject)Instantiate(slotTemplate);
             slot.SetActive(true);

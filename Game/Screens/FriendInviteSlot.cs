@@ -7,9 +7,9 @@ public class FriendInviteSlot : MonoBehaviour
     public UITexture pictureWidget;
     public GameObject inviteButton;
 
-    SocialFriend friend;
+    FriendEntry friend;
 
-    public SocialFriend Friend { get { return friend; } }
+    public FriendEntry Friend { get { return friend; } }
 
     void Start()
     {
@@ -17,19 +17,19 @@ public class FriendInviteSlot : MonoBehaviour
             UIEventListener.Get(inviteButton).onClick = OnClickInvite;
     }
 
-    public void Setup(SocialFriend entry)
+    public void Setup(FriendEntry entry)
     {
         friend = entry;
         if (pictureWidget == null)
             return;
-        if (entry == null || entry.userId.Length == 0)
+        if (entry == null || entry.pictureUserId.Length == 0)
         {
             pictureWidget.mainTexture = AccountInfoManager.GetInstance().defaultPicture;
             return;
         }
         UITexture widget = pictureWidget;
         // A failed download leaves the picture the widget has.
-        SocialManager.GetInstance().GetPicture(entry.userId, (ok, picture) =>
+        SocialManager.GetInstance().GetPicture(entry.pictureUserId, (ok, picture) =>
         {
             if (ok && picture != null && widget != null)
                 widget.mainTexture = picture;
@@ -45,7 +45,7 @@ public class FriendInviteSlot : MonoBehaviour
     {
         if (friend == null)
             return;
-        MatchInvite.GetInstance().SetOutgoing(friend.userId, friend.gameId, friend.name, friend.userId, friend.text);
+        MatchInvite.GetInstance().SetOutgoing(friend.id, friend.number, friend.displayName, friend.pictureUserId, "");
         LobbyPhase.SetPendingScreen(1);
         GameModeState.GetInstance().mode = (int)CommonDefine.GameMode.FriendMatch;
     }

@@ -64,9 +64,9 @@ namespace KorvaGame.Tests
                 {
                     GameObject slot = list.GetSlot(i);
                     Assert.IsTrue(slot.activeSelf);
-                    SocialFriend friend = slot.GetComponent<FriendInviteSlot>().Friend;
-                    Assert.IsNotNull(FriendManager.GetInstance().FindFriend(friend.userId), "one of the player's friends");
-                    Assert.IsTrue(seen.Add(friend.userId), "each friend once: " + friend.userId);
+                    FriendEntry friend = slot.GetComponent<FriendInviteSlot>().Friend;
+                    Assert.IsNotNull(FriendManager.GetInstance().FindFriend(friend.id), "one of the player's friends");
+                    Assert.IsTrue(seen.Add(friend.id), "each friend once: " + friend.id);
                 }
                 Assert.AreEqual(friends > 0, extra.activeSelf, "the extra objects go with a non-empty list");
                 Assert.IsFalse(list.slotTemplate.activeSelf, "the template stays hidden");
@@ -83,9 +83,9 @@ namespace KorvaGame.Tests
             slot.inviteButton.SendMessage("OnClick", SendMessageOptions.DontRequireReceiver);
             InviteInfo partner = MatchInvite.GetInstance().Partner;
             Assert.IsNotNull(partner);
-            Assert.AreEqual(slot.Friend.userId, partner.name);
-            Assert.AreEqual(slot.Friend.gameId, partner.number);
-            Assert.AreEqual(slot.Friend.name, partner.text1);
+            Assert.AreEqual(slot.Friend.id, partner.name);
+            Assert.AreEqual(slot.Friend.number, partner.number);
+            Assert.AreEqual(slot.Friend.displayName, partner.text1);
             Assert.AreEqual(1, global::LobbyPhase.pendingScreen, "the lobby opens its match screen");
             Assert.AreEqual((int)CommonDefine.GameMode.FriendMatch, GameModeState.GetInstance().mode);
         }
