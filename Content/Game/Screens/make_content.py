@@ -361,6 +361,8 @@ def level():
               "PanelFriendInvitations", "PanelMatchInvitation"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
+    # The start scene's lobby screens (Prefabs/Lobby.prefab links to them) for the lobby phase below.
+    placed.append({"prefab": "Prefabs/Lobby.prefab", "name": "Lobby", "layer": "UI"})
     root = ui_root(placed)
 
     def panel(p, component):
@@ -379,6 +381,11 @@ def level():
         {"name": "Shop", "components": [script("ShopUI", {
             "pages": [None, panel("PanelShopBall", "PanelShopBall"), None, None, None, None, None],
             "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")})]},
+        # Entered and left by the harness's lobby steps.
+        {"name": "Lobby Phase", "active": False, "components": [script("LobbyPhase", {
+            "basePanel": panel("Lobby/Status Bar", "PanelLobbyStatus"), "topBar": panel("Lobby/Top Bar", "PanelLobbyTop"),
+            "homePanel": panel("Lobby/Play Menu", "PanelLobbyPlayMenu"), "homeSidePanel": panel("Lobby/Shortcuts", "PanelLobbyShortcuts"),
+            "matchPanel": panel("Lobby/Match Screen", "PanelLobbyMatch"), "screen2Panel": panel("Lobby/Stage Screen", "PanelLobbyStage")})]},
         {"name": "Harness", "components": [script("ScreenHarness", {
             "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
             "uiRoot": {"object": "UI Root", "component": "Transform"}}, HARNESS)]},

@@ -26,7 +26,8 @@ using KorvaEngine;
 // <invitable> (that many social friends, named "Friend <n>"), offers <count> (that many ball
 // offers and balls from id 1000), stage <id> <entry fee> <prize> <value> (a stage table row),
 // invite <key> <name> <lifetime seconds> <stage> <number> (a friend-match request as the game
-// server's message brings it). "timing = on" logs each frame's wall time from the last one
+// server's message brings it), lobby enter|leave|screen <n> (the level's lobby phase entered or
+// left as the phase manager does it, or asked for a screen). "timing = on" logs each frame's wall time from the last one
 // ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
@@ -323,6 +324,7 @@ public class ScreenHarness : MonoBehaviour
                     missions.SetTimer(24 * 60 * 60);
                     break;
                 }
+                case "lobby": RunLobbyStep(args); break;
                 default:
                     if (!RunExtraStep(parts[0], args))
                         Debug.LogError("harness unknown step " + parts[0]);
@@ -333,6 +335,49 @@ public class ScreenHarness : MonoBehaviour
         {
             Debug.LogError("harness step " + id + " failed: " + exception.Message);
         }
+    }
+
+    // The level's lobby phase entered and left as the phase manager does it, or asked for a screen.
+    static void RunLobbyStep(string args)
+    {
+        var lobby = (LobbyPhase)FindObjectOfType(typeof(LobbyPhase));
+        if (lobby == null)
+        {
+            // An inactive phase object is found through its panels' owner in the level.
+            foreach (LobbyPhase found in Resources.FindObjectsOfTypeAll(typeof(LobbyPhase)))
+                lobby = found;
+        }
+        if (lobby == null)
+        {
+            Debug.LogError("harness the level has no lobby phase");
+            return;
+        }
+        string[] words = args.Split(' ');
+        switch (words[0])
+        {
+            case "enter":
+                if (lobby.GetEnterCount() == 0)
+                    lobby.Init();
+                lobby.gameObject.SetActive(true);
+                lobby.Enter();
+                break;
+            case "leave":
+                lobby.Exit();
+                lobby.gameObject.SetActive(false);
+                PanelManager.CloseAllPanels();
+                break;
+            case "screen": LobbyPhase.SetPendingScreen(Int(words[1])); break;
+            default: Debug.LogError("harness unknown lobby step " + words[0]); return;
+        }
+        var open = new List<string>();
+        foreach (PanelBase panel in new PanelBase[] { lobby.basePanel, lobby.topBar, lobby.homePanel, lobby.homeSidePanel,
+                                                      lobby.matchPanel, lobby.screen2Panel })
+        {
+            if (panel != null && panel.gameObject.activeSelf)
+                open.Add(panel.name);
+        }
+        Debug.Log("harness frame " + Time.frameCount + " lobby " + words[0] + " screen " + lobby.GetCurrentScreen() +
+                  " open: " + string.Join(", ", open.ToArray()));
     }
 
     protected static int Int(string text)
