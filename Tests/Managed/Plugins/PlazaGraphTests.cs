@@ -176,21 +176,19 @@ namespace KorvaGame.Tests
             }
         }
 
-        [Test]
-        public void TheDownloadedLoaderRunsOnlyASignedModule()
+        // The module of a class deriving from the device implementation, signed with a key of its
+        // own whose token is trusted, served as the class's module. mcs refuses to sign a module
+        // that references the unsigned social module, so the class is written in IL for ilasm.
+        byte[] ServeSignedModule(string className)
         {
-            m_Server = new LocalPeer("DownloadServer/download_server.py", "--root {folder} --log {folder}/requests.log");
             string folder = m_Server.Folder;
             Run("sn", "-q -k kit.snk", folder);
             Run("sn", "-q -p kit.snk kit.pub", folder);
             string printed = Run("sn", "-tp kit.pub", folder);
             string token = printed.Substring(printed.IndexOf("Public Key Token:") + "Public Key Token:".Length).Trim().Substring(0, 16);
-            // mcs refuses to sign a module that references the unsigned social module, so the
-            // implementation class is written in IL and assembled with ilasm.
             File.WriteAllText(Path.Combine(folder, "kit.il"),
-                              ".assembly extern mscorlib {}\n.assembly extern KorvaPlaza {}\n.assembly CanvasPlazaKit {}\n" +
-                              ".class public auto ansi beforefieldinit Plaza." + DownloadedPlazaLoader.ImplementationClass +
-                              " extends [KorvaPlaza]Plaza.IOSPlaza {\n" +
+                              ".assembly extern mscorlib {}\n.assembly extern KorvaPlaza {}\n.assembly " + className + " {}\n" +
+                              ".class public auto ansi beforefieldinit Plaza." + className + " extends [KorvaPlaza]Plaza.IOSPlaza {\n" +
                               "  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {\n" +
                               "    ldarg.0\n    call instance void [KorvaPlaza]Plaza.IOSPlaza::.ctor()\n    ret\n  }\n}\n");
             Run("ilasm", "-dll -key:kit.snk -out:signed.dll kit.il", folder);
@@ -200,9 +198,19 @@ namespace KorvaGame.Tests
             AssemblyVerifier.AddTrustedPublisherToken(tokenBytes);
             // What the game's setup hands over (socialModuleAddress).
             PlazaEndpoints.DownloadAddress = m_Server.Url("/");
+            byte[] signed = File.ReadAllBytes(Path.Combine(folder, "signed.dll"));
+            File.WriteAllBytes(Path.Combine(folder, className + ".dll"), signed);
+            return signed;
+        }
+
+        [Test]
+        public void TheDownloadedLoaderRunsOnlyASignedModule()
+        {
+            m_Server = new LocalPeer("DownloadServer/download_server.py", "--root {folder} --log {folder}/requests.log");
+            string folder = m_Server.Folder;
+            byte[] signed = ServeSignedModule(DownloadedPlazaLoader.ImplementationClass);
 
             // One byte of the class name changed after signing: the module still reads, but is not run.
-            byte[] signed = File.ReadAllBytes(Path.Combine(folder, "signed.dll"));
             byte[] changed = (byte[])signed.Clone();
             byte[] name = Encoding.ASCII.GetBytes("CanvasPlazaKit");
             int at = IndexOf(changed, name);
@@ -219,6 +227,47 @@ namespace KorvaGame.Tests
             WaitForLoader();
             Assert.AreEqual("Plaza." + DownloadedPlazaLoader.ImplementationClass, PZ.Impl.GetType().FullName);
             CollectionAssert.AreEqual(new[] { "GET /CanvasPlazaKit.dll", "GET /CanvasPlazaKit.dll" }, m_Server.Lines("requests.log"));
+        }
+
+        [Test]
+        public void TheHostedTestImplementationInitialisesItsDownloadedOneOnceItArrives()
+        {
+            m_Server = new LocalPeer("DownloadServer/download_server.py", "--root {folder} --log {folder}/requests.log");
+            ServeSignedModule(HostedTestPlaza.ImplementationClass);
+            // The held implementation's own completion is not the one under test.
+            ServiceHost.Configure("plazaPlugin = answer iosInit 1 OnLogout\n");
+            var hosted = PluginObjectHost.GetComponent<HostedTestPlaza>(MissingComponentRule.AddNew);
+            int initialised = 0;
+            string calls = Calls(() =>
+            {
+                hosted.Init(() => initialised++, "app-1", true, false, true, false, "/channel.html", null, true, null);
+                Assert.AreEqual(0, initialised, "not before the module arrived");
+                var clock = System.Diagnostics.Stopwatch.StartNew();
+                while (initialised == 0)
+                {
+                    Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "the hosted implementation did not initialise");
+                    Thread.Sleep(2);
+                    StandInFrames.Run(1);
+                }
+                hosted.AppRequest("hi", null, null, null, null, null, null, null);
+                StandInFrames.Run(3);
+            });
+            Assert.AreEqual(1, initialised);
+            Assert.AreEqual("Plaza." + HostedTestPlaza.ImplementationClass, hosted.Held.GetType().FullName);
+            StringAssert.Contains("iosInit(true, false, true, true, \"\")", calls, "the held one initialised with the same arguments");
+            StringAssert.Contains("iosAppRequest(1, \"hi\"", calls, "requests go to the held one");
+            Assert.AreEqual(0, hosted.ShareDialogMode);
+            hosted.GetDeepLink(result => m_Answers.Add(result.Text));
+            Assert.AreEqual(1, m_Answers.Count);
+        }
+
+        static string Calls(Action calls)
+        {
+            using (var console = new ConsoleCapture())
+            {
+                calls();
+                return console.Text;
+            }
         }
 
         static void WaitForLoader()
