@@ -10,8 +10,8 @@ in the last frame, the window drawn where the drag left it, focused, with the sl
 its drag left it, the entry's text drawn, and nothing left at the window's first place (Pillow:
 the built-in skin's images as point-sampled nine-slices over the black screen). Then the R key
 asks for the microphone: the permission dialog alone is drawn, centred, in the built-in window
-image; a second run taps its third button (found on that frame by the button image's colour),
-which grants the request once, and the dialog goes; on a 360 x 200 screen (the level is landscape) the
+image; three more runs tap its buttons (found on that frame by the button image's colour): the
+first denies, the second and third grant, and the dialog goes; on a 360 x 200 screen (the level is landscape) the
 dialog logs that it does not fit and denies the request. Exits 0 when everything holds."""
 import json
 import os
@@ -145,15 +145,16 @@ def check_dialog(player, data, skin, folder):
             buttons.append([x, x])
     if len(buttons) != 3:
         return problems + ["the dialog shows %d buttons along row %d: %s" % (len(buttons), row, buttons)]
-    once = ((buttons[2][0] + buttons[2][1]) // 2, row)
-    tap = "5 key R down\n15 0 began %d %d\n17 0 ended %d %d\n" % (once * 2)
-    output, frame = run(player, data, tap, 40, os.path.join(folder, "allowed"))
-    lines = probe_lines(output)
-    if lines[-2:] != ["requested the microphone", "request done, granted True"]:
-        problems.append("the third button did not grant the request: %s" % lines)
-    if frame is not None and frame.crop(DIALOG[:2] + (DIALOG[0] + DIALOG[2], DIALOG[1] + DIALOG[3])).getbbox() is not None \
-            and frame.getpixel((DIALOG[0] + 2, DIALOG[1] + DIALOG[3] - 2)) != (0, 0, 0):
-        problems.append("the dialog is still drawn after the answer")
+    # Deny, allow and remember, allow once: each answers the request and the dialog goes.
+    for index, granted in ((0, False), (1, True), (2, True)):
+        at = ((buttons[index][0] + buttons[index][1]) // 2, row)
+        tap = "5 key R down\n15 0 began %d %d\n17 0 ended %d %d\n" % (at * 2)
+        output, frame = run(player, data, tap, 40, os.path.join(folder, "answer%d" % index))
+        lines = probe_lines(output)
+        if lines[-2:] != ["requested the microphone", "request done, granted %s" % granted]:
+            problems.append("button %d did not answer %s: %s" % (index + 1, granted, lines))
+        if frame is not None and frame.getpixel((DIALOG[0] + 2, DIALOG[1] + DIALOG[3] - 2)) != (0, 0, 0):
+            problems.append("the dialog is still drawn after button %d" % (index + 1))
     output, frame = run(player, data, "5 key R down\n", 40, os.path.join(folder, "narrow"),
                         "screenWidth = 360\nscreenHeight = 200\nscreenScale = 1\n")
     if "too small for the permission dialog" not in output or "request done, granted False" not in probe_lines(output):

@@ -145,3 +145,13 @@ TEST_F(GUIWindows, TheBoundsAreTheUnionOfTheWindowsAndEmptyWithoutOne)
     Show("none");
     EXPECT_EQ(Dispatch(kGUIRepaint, -1000, -1000), "bounds:0,0,0,0");
 }
+
+TEST_F(GUIWindows, ALaidOutWindowKeepsItsPlaceAndGrowsToHoldItsContents)
+{
+    Show("laidout");
+    // The window's own size (50 x 50) is its group's fixed size, which grows to the box's 100
+    // wide but keeps its 50 high for the 40-high box; the native window takes the laid-out
+    // rectangle, and the script's next call gets it.
+    Dispatch(kGUIRepaint, -1000, -1000);
+    EXPECT_EQ(Dispatch(kGUIRepaint, -1000, -1000), "r3:10,10,100,50");
+}

@@ -12,6 +12,8 @@ using KorvaEngine;
 //   bounds    records "bounds:<x>,<y>,<w>,<h>" of GetWindowsBounds with windows at
 //             (10, 10, 50, 50) and (-40, 30, 20, 5)
 //   none      the same with no windows
+//   laidout   a laid-out window 3 at (10, 10, 50, 50) holding a 100 x 40 box; records
+//             "r3:<x>,<y>,<w>,<h>" of the rectangle returned on every event but Layout
 public class GUIWindowProbe : MonoBehaviour
 {
     static string s_Mode = "";
@@ -57,6 +59,11 @@ public class GUIWindowProbe : MonoBehaviour
             case "none":
                 RecordBounds(type);
                 break;
+            case "laidout":
+                Rect laidOut = GUILayoutControls.Window(3, new Rect(10, 10, 50, 50), DrawBox, "Laid out", Frame);
+                if (type != EventType.Layout)
+                    MessageRecorder.Record("r3:" + laidOut.x + "," + laidOut.y + "," + laidOut.width + "," + laidOut.height);
+                break;
         }
     }
 
@@ -74,6 +81,11 @@ public class GUIWindowProbe : MonoBehaviour
             return;
         Rect bounds = GUILayoutUtility.GetWindowsBounds();
         MessageRecorder.Record("bounds:" + bounds.x + "," + bounds.y + "," + bounds.width + "," + bounds.height);
+    }
+
+    static void DrawBox(int id)
+    {
+        GUILayoutControls.Box("", Frame, GUILayoutControls.FixedWidthOption(100), GUILayoutControls.FixedHeightOption(40));
     }
 
     static void Draw(int id)
