@@ -5,7 +5,8 @@ fixture of five ball offers, against tools/WebApiServer, and checks: the slots' 
 owned-only offer listed only for the owned ball, which shows the equip button, the roulette offer
 without a price; a tap on the early-buy button posts web-API request 5 (product, early flag) as
 the server's log shows, the reply's balances become the player's and the slot turns to equip; and
-a screenshot of the page before the purchase matches the golden image within a tolerance.
+a screenshot of the page before the purchase matches the golden image within a tolerance; the
+frame's close button then closes the shop, which reports the changed sections (request 3016 with 1, 0).
 Button places come from a first run without touches.
 
 Usage: check_ball_shop.py <player> <data folder> [--update-golden]"""
@@ -26,6 +27,7 @@ WIDTH, HEIGHT = 320, 640
 FRAMES = 200
 SHOT_FRAME = 40
 BUY_FRAME = 60
+CLOSE_FRAME = 120
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Golden", "ball-shop.png")
 # Per channel, and the share of pixels allowed beyond it (font edges may differ by a shade).
 TOLERANCE = 24
@@ -63,7 +65,7 @@ at 3 offer ball.gold 3 13 1 1 10 1 10 3 0 0
 at 3 offer ball.star 4 14 1 1 10 1 10 4 2 0
 at 3 offer ball.jade 5 15 1 1 10 1 10 5 0 0
 at 4 own 15
-at 10 open PanelShopBall
+at 10 shop 1
 """
 SLOT = "PanelShopBall/BallList/Grid/ball-%06d/"
 
@@ -150,10 +152,15 @@ def main():
         if early not in places:
             print("\n".join(first)[-4000:])
             raise SystemExit("FAILED: the harness logged no place for %s" % early)
+        close = places.get("PanelShopNoticePopup/CloseButton")
+        if close is None:
+            raise SystemExit("FAILED: the harness logged no place for the shop frame's close button")
         shot = os.path.join(work, "ball-shop.png")
         x, y = places[early]
-        script = "%d screenshot %s\n%d 0 began %d %d\n%d 0 ended %d %d\n" % (SHOT_FRAME, shot, BUY_FRAME, x, y, BUY_FRAME + 1, x, y)
-        lines = harness_lines(run(player, data, work, "touch", port, script))
+        script = "%d screenshot %s\n%d 0 began %d %d\n%d 0 ended %d %d\n%d 0 began %d %d\n%d 0 ended %d %d\n" % (
+            SHOT_FRAME, shot, BUY_FRAME, x, y, BUY_FRAME + 1, x, y, CLOSE_FRAME, close[0], close[1], CLOSE_FRAME + 1, close[0], close[1])
+        log = run(player, data, work, "touch", port, script)
+        lines = harness_lines(log)
 
         slots = sorted(set(m.group(1) for line in lines
                            for m in [re.match(r"harness frame \d+ \S+ PanelShopBall/BallList/Grid/(ball-\d+)/", line)] if m))
@@ -179,6 +186,13 @@ def main():
         check(after, "the bought red ball offers its equip button")
         balances = [line.split(" balances ")[1] for line in lines if " balances " in line]
         check(balances[-1:] == ["40 123456"], "the reply's balances became the player's: %s" % balances[-2:])
+        # Back from the only state closes the shop and reports the sections the purchase changed
+        # (balls, then general) with request 3016; there is no game server, so it says it was not sent.
+        reports = re.findall(r"Game-server request 3016 \(([^)]*)\)", log)
+        check(reports == ["1,0"], "closing the shop reports notices 1, 0 once: %s" % reports)
+        states = [(int(m.group(1)), m.group(2)) for line in lines
+                  for m in [re.match(r"harness frame (\d+) panel PanelShopBall (shown|hidden)$", line)] if m]
+        check(states[-1:] and states[-1][1] == "hidden" and states[-1][0] > CLOSE_FRAME, "the frame's close closes the page: %s" % states)
         compare_golden(shot, update)
     finally:
         server.kill()

@@ -329,6 +329,20 @@ def friend_screen():
              request, invite])])
 
 
+def shop_frame():
+    """The frame around every shop page: its close button is the shop's back action."""
+    name = "PanelShopNoticePopup"
+    return obj(name, [transform(), script("UIPanel"), script("PanelShopNoticePopup", {"closeButton": ref(name, "CloseButton")})],
+               [button("CloseButton", 130, 300, "X", w=40, h=32)])
+
+
+def shop_title():
+    """The shop's title bar: the open state's title."""
+    name = "PanelShopResult"
+    return obj(name, [transform(), script("UIPanel"), script("PanelShopResult", {"titleLabel": ref(name, "TitleLabel", "UILabel")})],
+               [label("TitleLabel", -40, 300, size=16)])
+
+
 def match_invitation():
     """A received invitation: who invites, the stage's prize, fee and value, the countdown, both
     players' cards, accept and decline."""
@@ -358,7 +372,7 @@ def level():
     centre = "UI Root/UI Camera/Centre"
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
               "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall",
-              "PanelFriendInvitations", "PanelMatchInvitation"]
+              "PanelFriendInvitations", "PanelMatchInvitation", "PanelShopNoticePopup", "PanelShopResult"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     # The start scene's lobby screens (Prefabs/Lobby.prefab links to them) for the lobby phase below.
@@ -380,6 +394,8 @@ def level():
         # The shop's equipment page (states 1 and 2) and its waiting panel.
         {"name": "Shop", "components": [script("ShopUI", {
             "pages": [None, panel("PanelShopBall", "PanelShopBall"), None, None, None, None, None],
+            "noticePopup": panel("PanelShopNoticePopup", "PanelShopNoticePopup"),
+            "resultPanel": panel("PanelShopResult", "PanelShopResult"),
             "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")})]},
         # Entered and left by the harness's lobby steps.
         {"name": "Lobby Phase", "active": False, "components": [script("LobbyPhase", {
@@ -413,6 +429,8 @@ def main():
     write(folder, "Prefabs/PanelShopBall.prefab", ball_shop())
     write(folder, "Prefabs/PanelFriendInvitations.prefab", friend_screen())
     write(folder, "Prefabs/PanelMatchInvitation.prefab", match_invitation())
+    write(folder, "Prefabs/PanelShopNoticePopup.prefab", shop_frame())
+    write(folder, "Prefabs/PanelShopResult.prefab", shop_title())
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

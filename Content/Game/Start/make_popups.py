@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the shared popups of the game's start scene (Prefabs/Popups.prefab, placed under its
-centre anchor): the shop with its equipment page and waiting panel (ShopUI), the received
+centre anchor): the shop with its frame, title, equipment page and waiting panel (ShopUI), the received
 friend-match invitation (InvitePanels) and the friend screen that waits on an invitation
 (InvitePopup), each panel as the screens test level has it (Content/Game/Screens/make_content.py),
 with the screens content's atlas, font and texts. Run it after changing a layout.
@@ -16,7 +16,8 @@ kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
 kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
 
 ROOT = "Shared Popups"
-PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting,
+PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting, "PanelShopNoticePopup": kit.shop_frame,
+          "PanelShopResult": kit.shop_title,
           "PanelMatchInvitation": kit.match_invitation, "PanelFriendInvitations": kit.friend_screen}
 
 
@@ -44,6 +45,8 @@ def popups():
     return kit.obj(ROOT, [kit.transform(),
                           kit.script("ShopUI", {
                               "pages": [None, panel("PanelShopBall", "PanelShopBall"), None, None, None, None, None],
+                              "noticePopup": panel("PanelShopNoticePopup", "PanelShopNoticePopup"),
+                              "resultPanel": panel("PanelShopResult", "PanelShopResult"),
                               "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")}),
                           kit.script("InvitePanels", {"invitationPanel": panel("PanelMatchInvitation", "PanelMatchInvitation")}),
                           kit.script("InvitePopup", {"waitingScreen": panel("PanelFriendInvitations", "PanelFriendInvitations")})],

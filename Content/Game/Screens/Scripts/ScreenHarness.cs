@@ -27,7 +27,8 @@ using KorvaEngine;
 // offers and balls from id 1000), stage <id> <entry fee> <prize> <value> (a stage table row),
 // invite <key> <name> <lifetime seconds> <stage> <number> (a friend-match request as the game
 // server's message brings it), lobby enter|leave|screen <n> (the level's lobby phase entered or
-// left as the phase manager does it, or asked for a screen). "timing = on" logs each frame's wall time from the last one
+// left as the phase manager does it, or asked for a screen), shop <state> (opens the shop on that
+// state). "timing = on" logs each frame's wall time from the last one
 // ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
@@ -259,6 +260,7 @@ public class ScreenHarness : MonoBehaviour
                     break;
                 }
                 case "own": PlayerEquipment.GetInstance().AddBall(Int(args)); break;
+                case "shop": ShopUI.GetInstance().Open(Int(args)); break;
                 case "stage":
                 {
                     string[] stage = args.Split(' ');
