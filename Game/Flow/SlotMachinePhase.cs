@@ -21,7 +21,7 @@ public class SlotMachinePhase : SideGamePhase
         Arm();
         spinsLeft = 0;
         ServerConnectionManager.GetInstance().onSlotResult = OnResult;
-        Debug.Log("slot machine: entered, " + PlayerData.GetInstance().currency2 + " tickets");
+        Debug.Log("slot machine: entered, " + PlayerData.GetInstance().currency2 + " tickets, mode " + GameModeState.GetInstance().mode);
     }
 
     public override void OnPhaseExit()

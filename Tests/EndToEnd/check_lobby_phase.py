@@ -9,7 +9,8 @@ touch scripts:
   run 2 (the same device, the account given 150 spin tickets and 12 gold): the title leads to the
         lobby's home screen (status bar, top bar with its home button, play menu, shortcuts),
         saved as a screenshot; "Random match" opens the match screen (the top bar's back button
-        showing), back goes home, "Stage" opens the stage screen, whose play button selects stage 3
+        showing), back goes home; "Random match" again, then the match screen's slot shortcut changes
+        to phase 10 in mode 3, whose back button returns to the home screen; "Stage" opens the stage screen, whose play button selects stage 3
         and changes to phase 7. A second run from the lobby: the slot-machine shortcut changes to
         phase 10, where the big ticket option is tapped and the ten-spin button asks for 10 spins; the tickets pay for 3 at the big
         option's price of 50, so the game server sees request 3017 three times (it answers each
@@ -89,12 +90,16 @@ def check_runs():
             serve(run)
             run.start(tables=tables, table_version=7, accounts=accounts)
             script = ("1 wait phase LobbyPhase entered\n20 screenshot %s\n" % home_shot + tap(30, 0, 80) +
-                      tap(60, -110, 150) + tap(80, 0, 30) + tap(110, 0, 0) + "140 quit\n")
+                      tap(60, -110, 150) + tap(80, 0, 80) + tap(100, -80, -170) + tap(130, -110, 150) +
+                      tap(160, 0, 30) + tap(190, 0, 0) + "220 quit\n")
             output = play(run, script)
         lines = game_lines(output)
         expected = ["phase LobbyPhase entered (1)", "lobby: screen 0", "lobby: screen 1", "lobby: screen 0",
+                    "lobby: screen 1", "phase SlotMachinePhase entered (1)", "slot machine: entered, 150 tickets, mode 3",
+                    "phase LobbyPhase entered (2)", "lobby: screen 0",
                     "lobby: screen 2", "lobby: stage 3 chosen, mode 3, to phase 7", "phase StageReadyPhase entered (1)"]
-        seen = [line for line in lines if line in expected or line.startswith(("phase StageReady", "lobby: screen"))]
+        seen = [line for line in lines if line in expected or
+                line.startswith(("phase StageReady", "lobby: screen", "phase LobbyPhase", "slot machine: entered"))]
         if seen != expected:
             fail("the lobby's screens and the stage: %s" % seen, output)
         image = Image.open(home_shot).convert("RGB")
@@ -129,7 +134,7 @@ def check_runs():
             output = play(run, script)
             calls = [call["rmi"] for call in run.game_calls() if "rmi" in call]
         lines = game_lines(output)
-        for wanted in ("slot machine: entered, 150 tickets", "slot machine: 3 spins at 50 (option 1)",
+        for wanted in ("slot machine: entered, 150 tickets, mode 0", "slot machine: 3 spins at 50 (option 1)",
                        "roulette: entered, 12 to spend", "roulette: result 1, reward 4 2", "roulette: landed"):
             if wanted not in lines:
                 fail("the run logs %r: %s" % (wanted, lines), output)

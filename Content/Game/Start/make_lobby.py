@@ -93,9 +93,19 @@ def entry_screen(name, script_name, title, caption, stage):
                  [label("Title", 0, 80, title), button("PlayButton", 0, 0, caption, w=200, h=50)])
 
 
+def slot_shortcut():
+    """The match screen's companion: the slot machine and the invitation."""
+    name = "Slot Shortcut"
+    return panel(name, "PanelSlotShortcut", {"slotMachineButton": ref(name + "/SlotMachineButton"),
+                                             "invitationButton": ref(name + "/InvitationButton"),
+                                             "invitationOnlyObject": ref(name + "/InvitationButton")},
+                 [button("SlotMachineButton", -80, -170, "Slots", w=130, h=44),
+                  button("InvitationButton", 80, -170, "Invite", w=130, h=44)])
+
+
 def lobby():
     return obj(LOBBY, [transform()], [
-        status_bar(), top_bar(), play_menu(), shortcuts(),
+        status_bar(), top_bar(), play_menu(), shortcuts(), slot_shortcut(),
         entry_screen("Match Screen", "PanelLobbyMatch", "Online match", "Find an opponent", MATCH_STAGE),
         entry_screen("Stage Screen", "PanelLobbyStage", "Stage", "Play the stage", SINGLE_STAGE)])
 

@@ -1,0 +1,46 @@
+using KorvaEngine;
+
+// A smaller pair of lobby shortcuts: the slot machine, and the friend invitation, whose own
+// object is hidden while a friend match is being prepared.
+public class PanelSlotShortcut : PanelBase
+{
+    public GameObject slotMachineButton;
+    public GameObject invitationButton;
+    public GameObject invitationOnlyObject;
+
+    void Start()
+    {
+        foreach (GameObject button in new[] { slotMachineButton, invitationButton })
+        {
+            if (button == null)
+                Debug.LogError(name + ": the shortcut misses one of its buttons");
+            else
+                UIEventListener.Get(button).onClick = OnClickButton;
+        }
+    }
+
+    void OnEnable()
+    {
+        if (invitationOnlyObject != null)
+            invitationOnlyObject.SetActive(GameModeState.GetInstance().mode != (int)CommonDefine.GameMode.FriendMatch);
+    }
+
+    void OnClickButton(GameObject clicked)
+    {
+        if (clicked == slotMachineButton)
+        {
+            GameModeState.GetInstance().mode = (int)CommonDefine.GameMode.SlotOrRoulette;
+            PhaseManager phases = PhaseManager.GetInstance();
+            if (phases != null)
+                phases.ChangePhase((int)CommonDefine.Phase.SlotMachine);
+        }
+        else if (clicked == invitationButton)
+        {
+            InvitePopup popup = InvitePopup.GetInstance();
+            if (popup != null)
+                popup.Show();
+            else
+                Debug.LogError(name + ": no invitation popup in the scene");
+        }
+    }
+}
