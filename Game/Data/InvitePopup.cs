@@ -21,6 +21,16 @@ public class InvitePopup : MonoBehaviour
         return sInstance;
     }
 
+    // The scene's invitation popup shown; a scene without one is reported.
+    public static void ShowScenePopup()
+    {
+        InvitePopup popup = GetInstance();
+        if (popup != null)
+            popup.Show();
+        else
+            Debug.LogError("InvitePopup: no invitation popup in the scene");
+    }
+
     public static void SetInstance(InvitePopup instance)
     {
         sInstance = instance;

@@ -317,11 +317,7 @@ public class LobbyPhase : PhaseBase
             case 1: modeState.mode = (int)CommonDefine.GameMode.SecondMatch; OpenScreen(1); break;
             case 2: GoToPhase(CommonDefine.Phase.SlotMachine); break;
             case 3: GoToPhase(CommonDefine.Phase.Roulette); break;
-            case 4:
-                InvitePopup popup = InvitePopup.GetInstance();
-                if (popup != null)
-                    popup.Show();
-                break;
+            case 4: InvitePopup.ShowScenePopup(); break;
             case 5: PopupController.GetInstance().ShowPopupA(); break;
             case 6: ShopUI.OpenState0(); break;
             case 7: ShopUI.OpenState7(); break;

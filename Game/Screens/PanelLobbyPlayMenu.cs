@@ -30,13 +30,7 @@ public class PanelLobbyPlayMenu : PanelBase
         else if (clicked == secondModeButton)
             Choose(CommonDefine.GameMode.SlotOrRoulette, 2);
         else if (clicked == invitationButton)
-        {
-            InvitePopup popup = InvitePopup.GetInstance();
-            if (popup != null)
-                popup.Show();
-            else
-                Debug.LogError(name + ": no invitation popup in the scene");
-        }
+            InvitePopup.ShowScenePopup();
         else if (clicked == thirdModeButton)
             Choose(CommonDefine.GameMode.SecondMatch, 1);
     }

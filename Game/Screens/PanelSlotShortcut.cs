@@ -35,12 +35,6 @@ public class PanelSlotShortcut : PanelBase
                 phases.ChangePhase((int)CommonDefine.Phase.SlotMachine);
         }
         else if (clicked == invitationButton)
-        {
-            InvitePopup popup = InvitePopup.GetInstance();
-            if (popup != null)
-                popup.Show();
-            else
-                Debug.LogError(name + ": no invitation popup in the scene");
-        }
+            InvitePopup.ShowScenePopup();
     }
 }
