@@ -34,6 +34,8 @@ public class GameSetup
     public const string SocialGraphAddress = "socialGraphAddress";
     // Where the social network's hosted test implementation is downloaded from (signed modules only).
     public const string SocialModuleAddress = "socialModuleAddress";
+    // The video-sharing service the recording client's requests go to.
+    public const string ClipcastApiAddress = "clipcastApiAddress";
     // The web API's vocabulary, shared with its server (comma-separated lists): the base
     // addresses a version-check reply may switch to; the thirteen request paths and the two
     // purchase paths; the sixteen body keys, then the success, result-code, base-address,
@@ -57,7 +59,7 @@ public class GameSetup
         TableTextEncryptIV, TableTextDecryptIV,
     };
     static readonly string[] sTexts = {
-        TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress, SocialGraphAddress, SocialModuleAddress,
+        TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress, SocialGraphAddress, SocialModuleAddress, ClipcastApiAddress,
         WebApiAllowedBases, WebApiPaths, WebApiKeys, WebApiFormField, WebApiQuery, WebApiClientCode,
         InterstitialAppId, InterstitialAppSignature, OfferWallAppId, OfferWallSecretKey,
     };

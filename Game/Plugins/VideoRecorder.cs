@@ -1,12 +1,14 @@
 // The game's video recording: the play phases record each game and screens play the last one
 // back, only where the device can record. Made on first use, when it turns recording off on
-// single-core devices and limits a recording to 20 minutes.
+// single-core devices and limits a recording to 20 minutes, and hands the recording client the
+// sharing service's address of the game's setup.
 public class VideoRecorder
 {
     static VideoRecorder sInstance;
 
     VideoRecorder()
     {
+        Clipcast.apiBaseUrl = GameSetup.Current.GetText(GameSetup.ClipcastApiAddress);
         Clipcast.SetDisableSingleCoreDevices(true);
         Clipcast.SetMaxRecordingMinutesLength(20);
     }

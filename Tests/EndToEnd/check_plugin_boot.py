@@ -5,19 +5,26 @@ children and the banner hidden; four taps turn advertising on (an interstitial r
 heard and shown by both clients), turn it off (nothing requested or shown, whoever asks), and
 connect the offer wall with the game setup's id and secret, and record through the video recorder
 (its recording client made from the settings asset on that first use; pausing and resuming
-twice each), under de_DE. Read from the player's log: the
-stand-ins' call log, the ad plugin's own lines and the probe's.
+twice each), under de_DE; a sixth loads a thumbnail from a file (Pillow's PNG) and makes the
+recording client's requests to tools/DownloadServer (their URLs, bodies and headers read from its
+posts log). Read from the player's log: the stand-ins' call log, the ad plugin's own lines and the
+probe's.
 
   check_plugin_boot.py PLAYER DATA SETTINGS GAMESETUP
 """
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-TAPS = [10, 30, 50, 70, 90]
-FRAMES = 130
+from PIL import Image
+
+TAPS = [10, 30, 50, 70, 90, 110]
+FRAMES = 3000
+DOWNLOAD_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "DownloadServer",
+                               "download_server.py")
 SECRETS = {"interstitialAppId": "boot-app", "interstitialAppSignature": "boot-signature-9",
            "offerWallAppId": "wall-app", "offerWallSecretKey": "wall-secret-4"}
 
@@ -31,29 +38,41 @@ def main():
             failures.append(message)
 
     work = tempfile.mkdtemp(prefix="korva-plugin-boot-")
+    served = os.path.join(work, "served")
+    os.makedirs(served)
+    with open(os.path.join(served, "video.json"), "w") as reply:
+        reply.write('{"videoId":7}')
+    server = subprocess.Popen(["/usr/bin/python3", DOWNLOAD_SERVER, "--root", served, "--posts", os.path.join(work, "posts.log")],
+                              stdout=subprocess.PIPE)
     try:
+        port = int(server.stdout.readline().decode().split()[1])
         run_data = os.path.join(work, "Data")
         shutil.copytree(data, run_data)
         shutil.copy(settings, os.path.join(run_data, "ServiceSettings.txt"))
+        Image.new("RGBA", (6, 4), (10, 200, 30, 255)).save(os.path.join(run_data, "thumb.png"))
         with open(game_setup, encoding="utf-8") as f:
-            lines = [line for line in f.read().splitlines() if line.split("=")[0].strip() not in SECRETS]
+            lines = [line for line in f.read().splitlines()
+                     if line.split("=")[0].strip() not in SECRETS and line.split("=")[0].strip() != "clipcastApiAddress"]
         lines += ["%s = %s" % item for item in SECRETS.items()]
+        lines.append("clipcastApiAddress = http://127.0.0.1:%d/" % port)
         with open(os.path.join(run_data, "GameSetup.txt"), "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
         touches = os.path.join(work, "touches.txt")
         with open(touches, "w") as script:
             for frame in TAPS:
                 script.write("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2))
+            # The last request is made from the answer to the one before.
+            script.write("%d wait probe listed\n%d quit\n" % (TAPS[-1] + 3, TAPS[-1] + 4))
         run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
                              env=dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8"))
         log = run.stdout.decode("utf-8", "replace")
         check(run.returncode == 0, "the player exited with %d" % run.returncode)
         lines = log.splitlines()
-        steps = [i for step in range(1, 6) for i, line in enumerate(lines) if line.startswith("probe step %d " % step)]
-        check(len(steps) == 5, "not every step ran: %s" % steps)
-        if len(steps) != 5:
-            steps = [len(lines)] * 5
+        steps = [i for step in range(1, 7) for i, line in enumerate(lines) if line.startswith("probe step %d " % step)]
+        check(len(steps) == 6, "not every step ran: %s" % steps)
+        if len(steps) != 6:
+            steps = [len(lines)] * 6
         check("probe boot 1 PluginManager [Adlet,OfferWallPlugin,New Game Object] ads False" in lines,
               "the boot line: %s" % [line for line in lines if line.startswith("probe boot")])
 
@@ -99,6 +118,34 @@ def main():
         for secret in ("boot-signature-9", "wall-secret-4", "clip-secret-3"):
             check(secret not in log, "the secret %s is in the log" % secret)
         check("-> native entry point" not in log, "an entry point is missing")
+        # The thumbnail: the file's image, a missing file's and a null path's errors.
+        check("probe thumbnail 6x4" in lines, "the thumbnail did not load")
+        errors = [line for line in lines if line.startswith("probe clipcast error ")]
+        check("probe clipcast error Clipcast: no file path for the thumbnail." in errors, "the null path: %s" % errors)
+        check(len([e for e in errors if e.startswith("probe clipcast error Clipcast failed: ")]) == 1,
+              "one failure for the missing file: %s" % errors)
+        # The requests: below the service's address with the client id (the stand-in has no
+        # token), the data and the lower-cased method as the JSON body, and the headers.
+        check('probe request answer {"videoId":7}' in lines and 'probe listed {"videoId":7}' in lines, "the answers")
+        check(not [line for line in lines if line.startswith("probe missing answer")], "the missing reply answered")
+        posts = []
+        if os.path.exists(os.path.join(work, "posts.log")):
+            with open(os.path.join(work, "posts.log")) as log_file:
+                posts = [json.loads(line) for line in log_file if line.strip()]
+        by_path = {post["path"]: post for post in posts}
+        check(sorted(by_path) == ["/reply/missing.json?client_id=clip-id", "/reply/video.json?client_id=clip-id",
+                                  "/reply/video.json?page=2&client_id=clip-id"], "the request paths: %s" % sorted(by_path))
+        first = by_path.get("/reply/video.json?client_id=clip-id")
+        if first:
+            body = first["body"].encode("latin-1")
+            check(json.loads(body.decode("utf-8")) == {"title": "Strike \u00e9", "frames": 10, "_method": "post"}, "the body: %s" % body)
+            headers = {name: value for name, value in first["headers"]}
+            for name, value in (("Accept", "application/json"), ("Content-Type", "application/json"), ("X-Version", "v1.1"),
+                                ("Content-Length", str(len(body)))):
+                check(headers.get(name) == value, "the header %s: %s" % (name, headers.get(name)))
+            check("Authorization" not in headers, "a token header without a token")
+        listed = by_path.get("/reply/video.json?page=2&client_id=clip-id")
+        check(listed and json.loads(listed["body"]) == {"_method": "list"}, "the method in lower case: %s" % listed)
         if failures:
             print(log[-8000:])
             for failure in failures:
@@ -107,6 +154,8 @@ def main():
         print("plugin boot level: advertising followed its switch, the offer wall connected")
         return 0
     finally:
+        server.terminate()
+        server.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

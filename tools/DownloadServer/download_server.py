@@ -20,7 +20,8 @@ of standard output once it listens. Besides plain files it answers these paths:
   /reply/<file>               POST: answers with that served file (a peer's canned reply)
 
 Every request is appended to --log (one "METHOD PATH" line) when given, and every POST to --posts
-(one JSON object per line: "path", "content_type" and "body", the body's bytes as Latin-1).
+(one JSON object per line: "path", "content_type", "body", the body's bytes as Latin-1, and
+"headers", a list of [name, value] in the order they came).
 """
 import argparse
 import base64
@@ -167,7 +168,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = self.rfile.read(length)
         if self.server.posts_path:
             record = {"path": self.path, "content_type": self.headers.get("Content-Type", ""),
-                      "body": body.decode("latin-1")}
+                      "body": body.decode("latin-1"),
+                      "headers": [[name, value] for name, value in self.headers.items()]}
             with self.server.log_lock, open(self.server.posts_path, "a") as posts:
                 posts.write(json.dumps(record) + "\n")
         if urllib.parse.urlsplit(self.path).path == "/HWStats.cgi":

@@ -1,6 +1,8 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
+using System.Text;
 using KorvaEngine;
 
 // The recording client's managed side: the plugin object "Clipcast", made on first use when the
@@ -17,6 +19,25 @@ public partial class Clipcast : MonoBehaviour
     static Clipcast sInstance;
     static bool sQuitting;
     public static string clientId = "";
+    // The sharing service's address that MakeRequest puts before a path: a setting of the game,
+    // handed over before use; empty until then.
+    public static string apiBaseUrl = "";
+
+    const string kAbsoluteMarker = "http";
+    const string kPathSeparator = "/";
+    const string kClientIdMarker = "client_id";
+    const string kClientIdParameter = "client_id=";
+    const string kMethodKey = "_method";
+    const string kAuthorizationHeader = "Authorization";
+    const string kAuthorizationPrefix = "Bearer ";
+    const string kJsonType = "application/json";
+    const string kVersionHeader = "X-Version";
+    const string kVersionValue = "v1.1";
+    const string kErrorPrefix = "Clipcast failed: ";
+    const string kFileScheme = "file://";
+    const string kNoPathError = "Clipcast: no file path for the thumbnail.";
+    const string kNoTextureError = "Clipcast: the file held no loadable image.";
+    const string kNoAddressError = "Clipcast: no service address is configured";
 
     public static event Action Hidden;
     public static event Action<bool> ReadyForRecording;
@@ -126,6 +147,101 @@ public partial class Clipcast : MonoBehaviour
         if (values == null || values.Count == 0 || GetInstance() == null)
             return;
         ClipcastSetMetadata(ClipcastJson.Serialize(values));
+    }
+
+    // The thumbnail image at a file path, as a texture; both callbacks are required.
+    public static void LoadThumbnailFromFilePath(string filePath, Action<Texture2D> onSuccess, Action<string> onError)
+    {
+        if (filePath == null)
+        {
+            onError(kNoPathError);
+            return;
+        }
+        Clipcast instance = GetInstance();
+        if (instance != null)
+            instance.StartCoroutine(LoadThumbnail(filePath, onSuccess, onError));
+    }
+
+    static IEnumerator LoadThumbnail(string filePath, Action<Texture2D> onSuccess, Action<string> onError)
+    {
+        var request = new WWW(kFileScheme + filePath);
+        yield return request;
+        try
+        {
+            if (!string.IsNullOrEmpty(request.error))
+                onError(kErrorPrefix + request.error);
+            else
+            {
+                Texture2D texture = request.texture;
+                if (texture != null)
+                    onSuccess(texture);
+                else
+                    onError(kNoTextureError);
+            }
+        }
+        finally
+        {
+            request.Dispose();
+        }
+    }
+
+    // A request to the sharing service: a path goes below its address, the data (with the
+    // lower-cased method) is the JSON body, and the account's token, or else the client id,
+    // identifies the caller. Without an error callback a failure is silent.
+    public static void MakeRequest(string method, string url, Dictionary<string, object> data, Action<string> onSuccess, Action<string> onError)
+    {
+        Clipcast instance = GetInstance();
+        if (instance != null)
+            instance.StartCoroutine(Request(method, url, data, onSuccess, onError));
+    }
+
+    static IEnumerator Request(string method, string url, Dictionary<string, object> data, Action<string> onSuccess, Action<string> onError)
+    {
+        data = data ?? new Dictionary<string, object>();
+        url = url ?? "";
+        if (!url.StartsWith(kAbsoluteMarker, StringComparison.Ordinal))
+        {
+            if (apiBaseUrl.Length == 0)
+            {
+                Debug.LogError(kNoAddressError + " for " + url);
+                if (onError != null)
+                    onError(kErrorPrefix + kNoAddressError);
+                yield break;
+            }
+            if (!url.StartsWith(kPathSeparator, StringComparison.Ordinal))
+                url = kPathSeparator + url;
+            url = apiBaseUrl.TrimEnd('/') + url;
+        }
+        // Invariant: a Turkish culture would lower "I" to a dotless one.
+        string verb = (method ?? "").ToLowerInvariant();
+        var headers = new Hashtable();
+        string token = AccessToken();
+        if (!string.IsNullOrEmpty(token))
+            headers[kAuthorizationHeader] = kAuthorizationPrefix + token;
+        else if (!url.Contains(kClientIdMarker))
+            url += (url.Contains("?") ? "&" : "?") + kClientIdParameter + clientId;
+        data[kMethodKey] = verb;
+        byte[] body = Encoding.UTF8.GetBytes(ClipcastJson.Serialize(data));
+        headers["Accept"] = kJsonType;
+        headers["Content-Type"] = kJsonType;
+        headers[kVersionHeader] = kVersionValue;
+        headers["Content-Length"] = body.Length;
+        var request = new WWW(url, body, headers);
+        yield return request;
+        try
+        {
+            if (!string.IsNullOrEmpty(request.error))
+            {
+                if (onError != null)
+                    onError(kErrorPrefix + request.error);
+            }
+            else if (onSuccess != null)
+                onSuccess(request.text);
+        }
+        finally
+        {
+            request.Dispose();
+        }
     }
 
     public static void RemoveAllEventHandlers()

@@ -86,6 +86,20 @@ public class PluginBootProbe : MonoBehaviour
                 recorder.SetMetadata("score", 182);
                 Debug.Log("probe clipcast objects " + CountNamed("Clipcast") + " recording " + recorder.IsRecording());
                 break;
+            case 6:
+                System.Action<string> failed = error => Debug.Log("probe clipcast error " + error);
+                Clipcast.LoadThumbnailFromFilePath(Application.dataPath + "/thumb.png",
+                                                   texture => Debug.Log("probe thumbnail " + texture.width + "x" + texture.height), failed);
+                Clipcast.LoadThumbnailFromFilePath(Application.dataPath + "/missing.png", texture => Debug.Log("probe thumbnail missing?"), failed);
+                Clipcast.LoadThumbnailFromFilePath(null, texture => Debug.Log("probe thumbnail null?"), failed);
+                var data = new System.Collections.Generic.Dictionary<string, object> { { "title", "Strike \u00e9" }, { "frames", 10 } };
+                Clipcast.MakeRequest("GET", "reply/missing.json", null, text => Debug.Log("probe missing answer?"), null);
+                Clipcast.MakeRequest("POST", "reply/video.json", data, text =>
+                {
+                    Debug.Log("probe request answer " + text);
+                    Clipcast.MakeRequest("LIST", "/reply/video.json?page=2", null, listed => Debug.Log("probe listed " + listed), failed);
+                }, failed);
+                break;
         }
     }
 }
