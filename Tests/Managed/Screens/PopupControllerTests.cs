@@ -225,6 +225,39 @@ namespace KorvaGame.Tests
             }
             Assert.That(shows > 0 && shows < 16, "about one start in two shows it: " + shows + " of 16");
         }
+        // The level-up popup only for a rise; the daily pair once a day with its two values.
+        [Test]
+        public void TheLevelUpPopupShowsOnlyARiseAndTheDailyPairOnceADay()
+        {
+            Wired();
+            controller.levelUpPopup = PlainPopup("level up");
+            controller.dailyPairPopup = PlainPopup("daily pair");
+            var cases = new[] { new { from = 5, to = 5, shows = false }, new { from = 6, to = 5, shows = false },
+                                new { from = 4, to = 5, shows = true } };
+            foreach (var c in cases)
+            {
+                controller.ShowLevelUpPopup(c.from, c.to);
+                RunFrames(2);
+                Assert.AreEqual(c.shows, controller.levelUpPopup.gameObject.activeSelf, c.from + " to " + c.to);
+            }
+            Assert.AreEqual(4, controller.PreviousLevel);
+            Assert.AreEqual(5, controller.NewLevel);
+
+            PlayerPrefs.DeleteKey(PopupController.DailyPairDayKey);
+            controller.ShowDailyPairPopup(3, 8);
+            RunFrames(2);
+            Assert.IsTrue(controller.dailyPairPopup.gameObject.activeSelf);
+            Assert.AreEqual(3, controller.DailyPairX);
+            Assert.AreEqual(8, controller.DailyPairY);
+            Assert.AreEqual(GameUtil.GetDayNumber(), PlayerPrefs.GetInt(PopupController.DailyPairDayKey));
+            controller.dailyPairPopup.Close();
+            RunFrames(2);
+            controller.ShowDailyPairPopup(1, 1);
+            RunFrames(2);
+            Assert.IsFalse(controller.dailyPairPopup.gameObject.activeSelf, "once a day");
+            Assert.AreEqual(3, controller.DailyPairX, "nothing handed over");
+        }
+
         static void Season(int type, int number, VMNetworkFrameworkCS.RankingState state)
         {
             var season = new VMNetworkFrameworkCS.RankingSeasonInfo();
