@@ -12,7 +12,8 @@ the built-in skin's images as point-sampled nine-slices over the black screen). 
 asks for the microphone: the permission dialog alone is drawn, centred, in the built-in window
 image; three more runs tap its buttons (found on that frame by the button image's colour): the
 first denies, the second and third grant, and the dialog goes; on a 360 x 200 screen (the level is landscape) the
-dialog logs that it does not fit and denies the request. Exits 0 when everything holds."""
+dialog logs that it does not fit and denies the request, yet is drawn in that
+frame. Exits 0 when everything holds."""
 import json
 import os
 import shutil
@@ -159,6 +160,13 @@ def check_dialog(player, data, skin, folder):
                         "screenWidth = 360\nscreenHeight = 200\nscreenScale = 1\n")
     if "too small for the permission dialog" not in output or "request done, granted False" not in probe_lines(output):
         problems.append("on a 360 x 200 screen the dialog did not log and deny: %s" % probe_lines(output))
+    # Yet it is drawn in the frame of the request (its frame's bottom edge, 3 pixels up).
+    output, frame = run(player, data, "5 key R down\n", 6, os.path.join(folder, "narrow shown"),
+                        "screenWidth = 360\nscreenHeight = 200\nscreenScale = 1\n")
+    edge = Image.open(os.path.join(skin, "window.png")).convert("RGB").getpixel((0, 0))
+    bottom = 200 // 2 - 77 + DIALOG[3] - 3
+    if frame is None or frame.getpixel((100, bottom)) != edge:
+        problems.append("on a 360 x 200 screen the dialog is not drawn in the frame of the request")
     return problems
 
 
