@@ -183,6 +183,7 @@ void AdletPlugin::requestAd(bool testing, const nlohmann::json* extras)
         request.additionalParameters = extras->dump();
     m_BannerView->loadRequest(request);
     m_BannerView->addToRootView();
+    ShellLog("AdletPlugin: requestAd\n");
 }
 
 void AdletPlugin::hideBannerView()
@@ -193,6 +194,7 @@ void AdletPlugin::hideBannerView()
         return;
     }
     m_BannerView->setHidden(true);
+    ShellLog("AdletPlugin: hideBannerView\n");
 }
 
 void AdletPlugin::showBannerView()
@@ -203,6 +205,7 @@ void AdletPlugin::showBannerView()
         return;
     }
     m_BannerView->setHidden(false);
+    ShellLog("AdletPlugin: showBannerView\n");
 }
 
 void AdletPlugin::createInterstitial(const std::string& adUnitId)

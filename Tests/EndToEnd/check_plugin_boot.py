@@ -81,6 +81,13 @@ def main():
 
         # Boot: the banner made (hidden) and requested; the second client started with its id only.
         check(between(0, steps[0], "AdletPlugin: createBannerViewEx"), "the banner was not made before the first tap")
+        banner = [line for line in lines[:steps[0]] if line in ("AdletPlugin: createBannerViewEx", "AdletPlugin: hideBannerView",
+                                                                "AdletPlugin: showBannerView", "AdletPlugin: requestAd")]
+        check(banner == ["AdletPlugin: createBannerViewEx", "AdletPlugin: hideBannerView", "AdletPlugin: requestAd"],
+              "the banner made hidden, then requested: %s" % banner)
+        check(between(steps[0], steps[1], "AdletPlugin: showBannerView"), "the banner was not shown with advertising on")
+        check(between(steps[2], steps[3], "AdletPlugin: hideBannerView"), "turning advertising off did not hide the banner")
+        check(not between(steps[2], steps[3], "AdletPlugin: showBannerView"), "the banner was shown with advertising off")
         check(between(0, steps[0], 'Plugin call: _promoBoardInit("boot-app", "***")'), "the interstitial client was not started")
         check(between(0, steps[0], "Plugin call: _SetCallbackHandler(\"OfferWallPlugin\")"), "the offer wall's receiver was not named")
         # Advertising on: requested, loaded, heard, shown by both clients.

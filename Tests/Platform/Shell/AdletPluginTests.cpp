@@ -133,16 +133,16 @@ TEST_F(AdletPluginTest, MisuseIsLoggedAndChangesNothing)
     EXPECT_EQ(Frames(3), Messages{});
 
     Banner().setHidden(false);
-    _HideBannerView();
+    EXPECT_EQ(Logged([] { _HideBannerView(); }), "AdletPlugin: hideBannerView\n");
     EXPECT_TRUE(Banner().hidden());
-    _ShowBannerView();
+    EXPECT_EQ(Logged([] { _ShowBannerView(); }), "AdletPlugin: showBannerView\n");
     EXPECT_FALSE(Banner().hidden());
 }
 
 TEST_F(AdletPluginTest, RequestsCarryTheTestDeviceAndTheExtrasWithTheKorvaKey)
 {
     _CreateBannerView("pub-1", "BANNER", 0, 1);
-    _RequestBannerAd(1, "{}");
+    EXPECT_EQ(Logged([] { _RequestBannerAd(1, "{}"); }), "AdletPlugin: requestAd\n");
     _RequestBannerAd(0, "{\"korva\": 7, \"age\": \"30\", \"tags\": [\"bowling\", {\"lane\": 3}], \"n\": 1.5}");
     const std::vector<AdNetworkRequest> requests = Banner().requests();
     ASSERT_EQ(requests.size(), 2u);
