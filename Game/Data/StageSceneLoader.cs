@@ -22,6 +22,8 @@ public class StageSceneLoader : MonoBehaviour
     GameObject m_Pending;
     string m_RequestedName = "";
     bool m_Initialized;
+    // The current scenery's clips reached an active lane camera.
+    bool m_ClipsApplied;
 
     public static StageSceneLoader GetInstance()
     {
@@ -70,13 +72,36 @@ public class StageSceneLoader : MonoBehaviour
             return;
         m_Current = scenery.gameObject;
         m_CurrentName = scenery.gameObject.name;
+        m_ClipsApplied = FindObjectOfType(typeof(LaneCamera)) != null;
         Announce(scenery);
     }
 
     static void Announce(StageScenery scenery)
     {
-        if (scenery != null && onSceneryShown != null)
+        if (scenery == null)
+            return;
+        scenery.ApplyCameraClips();
+        PhaseManager phases = PhaseManager.GetInstance();
+        scenery.UpdateMusic(phases != null ? phases.GetCurrentPhase() : -1);
+        if (onSceneryShown != null)
             onSceneryShown(scenery);
+    }
+
+    // The phase manager's new phase: the scenery's music follows it, and the lane camera, inactive
+    // outside the in-game phases when a scenery came, takes the scenery's clips on entering them.
+    public static void OnPhaseChanged(int phaseId, bool inGame)
+    {
+        if (s_Instance == null)
+            return;
+        StageScenery scenery = s_Instance.GetCurrentScenery();
+        if (scenery == null)
+            return;
+        if (inGame && !s_Instance.m_ClipsApplied)
+        {
+            scenery.ApplyCameraClips();
+            s_Instance.m_ClipsApplied = true;
+        }
+        scenery.UpdateMusic(phaseId);
     }
 
     public void SetRequestedScenery(string name) { m_RequestedName = name ?? ""; }
@@ -130,6 +155,7 @@ public class StageSceneLoader : MonoBehaviour
         m_Current = m_Pending;
         m_PendingName = "";
         m_Pending = null;
+        m_ClipsApplied = FindObjectOfType(typeof(LaneCamera)) != null;
         Announce(m_Current.GetComponent<StageScenery>());
     }
 }

@@ -24,10 +24,16 @@ public class MatchReadyPhase : PhaseBase
     // The local player's entry on the lane, from the player's records and ranking.
     public static GameSession RegisterLocalPlayer(TurnController turns)
     {
+        return RegisterLocalPlayer(turns, 1);
+    }
+
+    // The ranking values come from the given ranking type's state (a stage game's is type 0).
+    public static GameSession RegisterLocalPlayer(TurnController turns, int rankingType)
+    {
         bool rankFlag = false;
         int rank = 0;
         long rankPoints = 0;
-        CRankingInfo ranking = RankManager.GetInstance().GetRankingState((RankingType)1);
+        CRankingInfo ranking = RankManager.GetInstance().GetRankingState((RankingType)rankingType);
         if (ranking != null)
         {
             rankFlag = true;

@@ -132,6 +132,7 @@ public class PhaseManager : MonoBehaviour
         currentPhase = id;
         if (inGameRoot != null)
             inGameRoot.SetActive(IsInGamePhase(id));
+        StageSceneLoader.OnPhaseChanged(id, IsInGamePhase(id));
         PhaseBase next = GetPhase(id);
         if (next != null)
         {

@@ -21,7 +21,17 @@ once, it is always ready and always takes a rematch (3006). Its turns are replay
 from the throw's start, positions times 100, angles in degrees) goes out as 4054 and 4055 at those
 times after "thinkMs" (default 500), and its result as 4015 "settleMs" (default 2500) after the
 last sample. "opponentFirst" makes it throw first. A status request (3050) is answered with 4064,
-"status" (default 100) for every id asked for; "status": null leaves it unanswered."""
+"status" (default 100) for every id asked for; "status": null leaves it unanswered.
+
+A stage game (3003 of kind 1 on the wire, the game's play mode 2) is played alone and refereed here: the scenario's "stage" object
+gives its "frames" (default 10); "refuse" (default 0) stage requests are answered 4003 false with
+"refuseCode"; the others 4003 true and 4004, and the ready request 3007 4005. Each 3011 is scored
+by ten_pin's sheet (a calls-log line {"stage": user id, "roll": pins, "frames": rolls per frame,
+"totals": running totals}); once the last frame is complete the game ends with 4017 (end reason 0),
+or, the first time when "continueFrom" is given, 4065 true with that frame, from which the sheet
+is rewound and played again. "endAfterRolls" ends the game with 4017 after that many rolls
+instead, before its last frame. "hurdle" names the hurdle id of every frame (4004); "chips" is
+the player's chip balance sent (4018) before the 4017."""
 import datetime
 import json
 import threading
@@ -77,6 +87,9 @@ class Game:
         self.chips = {}         # login -> balance
         self.matches = {}       # host -> Match
         self.clock = time.monotonic()
+        self.stage = scenario.get("stage", {})
+        self.stage_refusals = self.stage.get("refuse", 0)
+        self.stages = {}        # host -> the stage game's state
 
     def accepts_version(self, version):
         return version == self.version
@@ -145,6 +158,9 @@ class Game:
 
     def on_3003(self, client, values):
         kind, stage = values[0], values[1]
+        if kind == STAGE_GAME:
+            self.start_stage(client, stage)
+            return
         self.send(client, 4003, [True, 0])
         if self.recorded is not None and kind == 0:
             self.start_match([client, None], stage)
@@ -212,6 +228,7 @@ class Game:
 
     def on_3005(self, client, values):
         with self.lock:
+            self.stages.pop(client.host, None)
             match = self.matches.pop(client.host, None)
         if match is not None:
             match.abandon(client)
@@ -229,6 +246,11 @@ class Game:
         match = self.match_of(client)
         if match is not None:
             match.set_ready(client)
+            return
+        with self.lock:
+            game = self.stages.get(client.host)
+        if game is not None:
+            self.send(client, 4005, [0, 1, self.start["fee"], self.start["value"]])
             return
         with self.lock:
             other = self.opponents.get(client.host)
@@ -257,6 +279,11 @@ class Game:
         self.relay(client, 4002, values)
 
     def on_3011(self, client, values):
+        with self.lock:
+            game = self.stages.get(client.host)
+        if game is not None:
+            self.stage_roll(client, game, values)
+            return
         match = self.match_of(client)
         if match is not None:
             match.report(client, values)
@@ -272,6 +299,60 @@ class Game:
         if done:
             for player in (client, other):
                 self.send(player, 4017, [0, self.players.get(client.host, {}).get("userId", 0), 0])
+
+    # ---- stage games ----
+
+    def start_stage(self, client, stage):
+        with self.lock:
+            refused = self.stage_refusals > 0
+            if refused:
+                self.stage_refusals -= 1
+            else:
+                self.stages[client.host] = {"stage": stage, "sheet": ten_pin.Sheet(self.stage.get("frames", 10)),
+                                            "rolls": 0, "continued": False}
+            account = self.players.get(client.host, {})
+        if refused:
+            self.send(client, 4003, [False, self.stage.get("refuseCode", 1)])
+            return
+        self.send(client, 4003, [True, 0])
+        # A stage game has no opponent: the record is the player's own.
+        hurdle = self.stage.get("hurdle", 0)
+        hurdles = {frame: hurdle for frame in range(1, self.stage.get("frames", 10) + 1)} if hurdle else {}
+        self.send(client, 4004, [opponent(account), [account.get("ballId", 0), 0, 0, 0], 0, [], hurdles, {}, 0, 0])
+
+    def stage_roll(self, client, game, values):
+        user_id, pins = values[0], values[2]
+        sheet = game["sheet"]
+        try:
+            sheet.add(pins)
+        except ValueError as error:
+            self.note({"host": client.host, "stage": user_id, "error": str(error)})
+            return
+        game["rolls"] += 1
+        self.note({"host": client.host, "stage": user_id, "roll": pins, "frames": sheet.frames,
+                   "totals": sheet.running_totals(), "total": sheet.total()})
+        early = self.stage.get("endAfterRolls", 0)
+        if early and game["rolls"] >= early:
+            self.end_stage(client, user_id)
+        elif sheet.finished():
+            resume = self.stage.get("continueFrom", 0)
+            if resume and not game["continued"]:
+                game["continued"] = True
+                sheet.rewind(resume)
+                self.send(client, 4065, [True, resume])
+            else:
+                self.end_stage(client, user_id)
+
+    def end_stage(self, client, user_id):
+        with self.lock:
+            self.stages.pop(client.host, None)
+        if "chips" in self.stage:
+            self.send(client, 4018, [self.stage["chips"]])
+        self.send(client, 4017, [0, user_id, 0])
+
+
+# The wire's kind of a stage game request.
+STAGE_GAME = 1
 
 
 class Player:

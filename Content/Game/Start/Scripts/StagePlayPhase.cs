@@ -1,4 +1,0 @@
-namespace GameStart
-{
-    public class StagePlayPhase : PlaceholderPhase { }
-}

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""check_stage.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
+
+The whole game in the real player on the built start scene (build/GameData) against the local
+peers (tools/GameRun/stage_game.py drives them): a new player signs up; then, twice from a copy of
+that device, start-up, title, lobby, where the scene's stage starter picks the ten-frame stage 3;
+stage ready asks for it (3003 kind 2), the hint is tapped away, the server's answers (4003, 4004,
+4005) reach stage play; each throw (strokes, tilt) of the plan is made once the turn is logged,
+every throw reported (3011) and refereed by the peer's ten-pin scorer; its 4018 and 4017 after the
+last frame lead to the result screen, whose reply leaves to the lobby.
+
+Checked: every roll the game logs is the one it reported, and its sheet after each roll the one
+the rules give (Tests/Managed/Bowling/score_oracle.py), equal to the peer's running totals; the
+game holds open frames (and spares where a pocket stroke fells the whole rack); the play log sent with 3015 opens with zipfile,
+one frame per frame played, each throw's ball and pin samples; the preferences hold the play
+record's day and chip change; both runs throw twenty balls, every gutter ball none down.
+
+The throws are two a frame, a gutter ball and a pocket stroke at the full rack, so that the
+number of throws does not hang on how the pins fall: the pins' contacts differ by millimetres
+from one player process to the next."""
+import base64
+import io
+import json
+import os
+import re
+import struct
+import sys
+import tempfile
+import threading
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "Managed", "Bowling"))
+import score_oracle  # noqa: E402
+
+USER = 7
+CHIPS = 1450
+SCENARIO = {"stage": {"frames": 10, "hurdle": 2, "chips": CHIPS}}
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message, output=""):
+    raise Failure("FAIL: " + message + ("\n" + output[-30000:] if output else ""))
+
+
+def sheet_text(frame_rolls):
+    scores, finals, total, streak, _ = score_oracle.sheet(10, [10] * 10, frame_rolls)
+    frames = " ".join("%s:%d:%s" % (",".join(map(str, rolls)), score, "F" if final else "-")
+                      for rolls, score, final in zip(frame_rolls, scores, finals))
+    return "total %d streak %d frames %s" % (total, streak, frames)
+
+
+def game_lines(output):
+    return [line for line in output.splitlines()
+            if line.startswith(("Game session: ", "stage ", "phase "))]
+
+
+def rolls_of(lines):
+    return [(int(m.group(1)), int(m.group(2)), m.group(3) == "True") for m in
+            (re.fullmatch(r"Game session: roll player %d frame (\d+) pins (\d+) gutter (\w+) flagged False" % USER, line)
+             for line in lines) if m]
+
+
+def check_sheets(lines, output):
+    """Each roll's sheet is the rules' for the rolls so far; returns the frames' rolls."""
+    frame_rolls = []
+    for index, line in enumerate(lines):
+        match = re.fullmatch(r"Game session: roll player %d frame (\d+) pins (\d+) gutter \w+ flagged False" % USER, line)
+        if not match:
+            continue
+        frame, pins = int(match.group(1)), int(match.group(2))
+        while len(frame_rolls) < frame:
+            frame_rolls.append([])
+        del frame_rolls[frame:]
+        frame_rolls[frame - 1].append(pins)
+        want = "Game session: sheet player %d %s" % (USER, sheet_text(frame_rolls))
+        if index + 1 >= len(lines) or lines[index + 1] != want:
+            fail("after the roll %r the sheet %r, the rules give %r" %
+                 (line, lines[index + 1] if index + 1 < len(lines) else None, want), output)
+    return frame_rolls
+
+
+def peer_rolls(calls):
+    return [c for c in calls if "stage" in c and "roll" in c]
+
+
+def check_peer(calls, lines, output):
+    """The 3011s carry the logged rolls, and the peer's scorer agrees with the rules."""
+    reports = [c["args"] for c in calls if c.get("rmi") == 3011]
+    logged = rolls_of(lines)
+    if [(r[0], r[2], r[3], r[5]) for r in reports] != [(USER, pins, pins, gutter) for _, pins, gutter in logged]:
+        fail("the 3011 reports %s are not the logged rolls %s" % (reports, logged), output)
+    scored = peer_rolls(calls)
+    if len(scored) != len(reports):
+        fail("the peer scored %d of %d reports" % (len(scored), len(reports)))
+    for note in scored:
+        scores = score_oracle.sheet(10, [10] * 10, note["frames"])[0]
+        finals = score_oracle.sheet(10, [10] * 10, note["frames"])[1]
+        running, totals = 0, []
+        for score, final in zip(scores, finals):
+            running += score
+            totals.append(running if final and (not totals or totals[-1] is not None) else None)
+        if note["totals"] != totals:
+            fail("the peer's running totals %s for %s, the rules give %s" % (note["totals"], note["frames"], totals))
+    return scored
+
+
+def check_play_log(calls, frame_count):
+    """The 3015 uploads: JSON batches of frames whose throws' streams are one-entry ZIP archives."""
+    uploads = [c["args"][0] for c in calls if c.get("rmi") == 3015]
+    if not uploads:
+        fail("no play log was sent (3015)")
+    frames = []
+    for text in uploads:
+        frames += json.loads(text)["frames"]
+    if len(frames) != frame_count:
+        fail("the play log holds %d frames, %d were played" % (len(frames), frame_count))
+    poses = []
+    for frame in frames:
+        for throw in frame["throws"]:
+            for key, values in (("ballData", 7), ("pinData", 61)):
+                archive = zipfile.ZipFile(io.BytesIO(base64.b64decode(throw[key])))
+                if archive.testzip() is not None or len(archive.namelist()) != 1:
+                    fail("a throw's %s archive fails its CRC or holds more than one entry" % key)
+                data = archive.read(archive.namelist()[0])
+                count = struct.unpack_from("<i", data)[0]
+                if count < 1 or len(data) != 4 + 2 * values * count:
+                    fail("a throw's %s: %d samples in %d bytes" % (key, count, len(data)))
+                if key == "pinData":
+                    poses.append(data)
+    return uploads, poses
+
+
+def preferences(home):
+    path = os.path.join(home, "Korva", "korva-player", "PlayerPrefs.txt")
+    if not os.path.exists(path):
+        for folder, _, files in os.walk(home):
+            if "PlayerPrefs.txt" in files:
+                path = os.path.join(folder, "PlayerPrefs.txt")
+    entries = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines()[1:]:
+            kind, key, value = line.split(" ", 2)
+            entries[key] = value
+    return entries
+
+
+def check_run(status, output, run, device_money):
+    if status != 0:
+        fail("the player ended with status %d" % status, output)
+    lines = game_lines(output)
+    for line in ("stage starter: stage 3 (Ten Frames, 10 frames) selected", "Game session: start player %d frames 10" % USER,
+                 "phase LobbyPhase entered (2)"):
+        if line not in lines:
+            fail("missing line: " + line, output)
+    calls = run.game_calls()
+    asked = [c["args"] for c in calls if c.get("rmi") == 3003]
+    # Play mode 2, a stage game, goes on the wire as kind 1.
+    if len(asked) != 1 or asked[0][:3] != [1, 3, True]:
+        fail("one stage request 3003 (kind 1, stage 3, true): %s" % asked)
+    sent = [c["sent"] for c in calls if "sent" in c]
+    for number in (4003, 4004, 4005, 4018, 4017):
+        if number not in sent:
+            fail("the peer never sent %d: %s" % (number, sent))
+    if 3007 not in [c.get("rmi") for c in calls]:
+        fail("the game never said it was ready (3007)")
+    frame_rolls = check_sheets(lines, output)
+    if len(frame_rolls) != 10:
+        fail("ten frames played: %s" % frame_rolls, output)
+    kinds = score_oracle.sheet(10, [10] * 10, frame_rolls)[4]
+    flat = [kind for frame in kinds for kind in frame]
+    if "X" in [k[0] for k in kinds] or not any("X" not in k and "/" not in k for k in kinds):
+        fail("a gutter ball was a strike, or the game holds no open frame: %s" % frame_rolls, output)
+    scored = check_peer(calls, lines, output)
+    total = score_oracle.sheet(10, [10] * 10, frame_rolls)[2]
+    if scored[-1]["total"] != total or "stage result: total %d" % total not in lines:
+        fail("the result's total is not the rules' %d" % total, output)
+    uploads, poses = check_play_log(calls, 10)
+    prefs = preferences(run.home)
+    change = [value for key, value in prefs.items() if "aily" in key or "hange" in key]
+    if str(CHIPS - device_money) not in change:
+        fail("the preferences do not hold the play record's chip change %d: %s" % (CHIPS - device_money, prefs))
+    return lines, frame_rolls, poses
+
+
+def main():
+    player, data, setup, tools, table_set = sys.argv[1:6]
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    import stage_game
+    with tempfile.TemporaryDirectory() as work:
+        device = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
+        money = device[2]["K000001"]["balance1"]
+        # The two runs at once, each with its own peers and device copy.
+        played = {}
+
+        def play(attempt):
+            played[attempt] = stage_game.play_stage(
+                tools, player, data, setup, table_set, os.path.join(work, "run%d" % attempt), device, device[2],
+                stage_game.stage_script(stage_game.PLAN), game_scenario=SCENARIO)
+        runs = [threading.Thread(target=play, args=(attempt,)) for attempt in (1, 2)]
+        for thread in runs:
+            thread.start()
+        for thread in runs:
+            thread.join()
+        results = []
+        for attempt in (1, 2):
+            if attempt not in played:
+                fail("run %d did not finish" % attempt)
+            results.append(check_run(*played[attempt], device_money=money))
+        (lines1, rolls1, _), (lines2, rolls2, _) = results
+        # The pins' contacts are not reproduced exactly from one player process to the next (a
+        # pocket hit may fell a pin more or less), so the runs agree on what does not hang on them:
+        # twenty throws, each frame's gutter ball none down.
+        for lines in (lines1, lines2):
+            launches = [line for line in lines if line.startswith("stage play: the ball reached the lane")]
+            if len(launches) != 20:
+                fail("twenty balls reach the lane, not %d" % len(launches))
+        gutters = [[rolls[0] for rolls in frames] for frames in (rolls1, rolls2)]
+        if gutters != [[0] * 10] * 2:
+            fail("every frame's gutter ball counts none in both runs: %s, %s" % (rolls1, rolls2))
+        for rolls in (rolls1, rolls2):
+            print("stage game: rolls %s, total %d" % (rolls, score_oracle.sheet(10, [10] * 10, rolls)[2]))
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Failure as error:
+        print(error)
+        sys.exit(1)

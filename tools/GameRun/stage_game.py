@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""A stage game of the real game, headless, against the local peers of game_run.
+
+The game's table set (tools/TableBuilder's build/GameTables/7) is served by the download server,
+its address table pointing at an empty notice list of the download server. A first run signs a
+new player up (title, first-play panel); the stage runs start from a copy of its device (saved
+login, preferences, caches): title, lobby, where the start scene's stage starter picks the
+ten-frame stage, the stage's hint tapped away, each throw of the plan made by a touch stroke
+(with tilt) once the game logs its turn, the result screen, whose reply tap leaves to the lobby.
+
+As a module (check_stage.py): sign_up(...), stage_script(plan, ...), PLAN, STROKES.
+
+From the command line (scripts/play.sh):
+
+    stage_game.py --player P --data D --setup S --tables T [--output DIR]
+
+plays the plan's game, prints the score sheet (each frame's rolls and running total, then
+"score: N") and where the screenshot, the sound and the log went."""
+import argparse
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_run import GameRun  # noqa: E402
+
+TABLE_VERSION = 7
+USER = 7
+TAP = "{f} 0 began 160 240\n{g} 0 ended 160 240\n"
+
+# Touch strokes on the 320 x 480 screen: a finger moving down swings the arm back, moving up
+# throws; each is (frame offset, line after the frame number). "accel" tilts the device: its x
+# steers the rolling ball.
+def _swing(shift, back, forward, slant=0.0, step_back=6, step_forward=8):
+    """A stroke begun in the middle: the finger first slides shift points sideways (the ball
+    follows, right of the screen is the lane's -x), swings back, then up, slant points sideways
+    on each step up (the aim)."""
+    x, y = 160.0, 300.0
+    lines = [(0, "0 began %g %g" % (x, y))]
+    frame = 0
+    for _ in range(2 if shift else 0):
+        frame += 1
+        x += shift / 2.0
+        lines.append((frame, "0 moved %g %g" % (x, y)))
+    for _ in range(back):
+        frame += 1
+        y += step_back
+        lines.append((frame, "0 moved %g %g" % (x, y)))
+    for _ in range(forward):
+        frame += 1
+        y -= step_forward
+        x += slant
+        lines.append((frame, "0 moved %g %g" % (x, y)))
+    lines.append((frame + 1, "0 ended %g %g" % (x, y)))
+    return lines
+
+
+STROKES = {
+    # A full backswing straight up the middle: the head pin, 7 of a full rack.
+    "straight": _swing(0, 8, 9),
+    # The same swing from 28 points right of the middle: into the pocket, a strike.
+    "strike": _swing(28, 8, 9),
+    # From 26 points right, aimed a little left: 8 of a full rack.
+    "angled": _swing(26, 8, 9, -0.5),
+    # A short swing from the right edge, the device tilted right after the release: the gutter.
+    "gutter": _swing(64, 3, 6) + [(12, "accel 0.5 0 -1"), (27, "accel 0.25 0 -1"), (36, "accel 0 0 -1")],
+}
+
+# The game's throws, one stroke each, two a frame: a gutter ball (none down, so no strike ends a
+# frame early and the plan's count holds: the pins' contacts differ by millimetres from one player
+# process to the next), then a stroke into the pocket of the full rack, a spare or an open frame
+# as the pins fall; the last frame two gutter balls.
+PLAN = ["gutter", "strike"] * 9 + ["gutter", "gutter"]
+
+
+def scrambled(text, key):
+    data, key = text.encode("utf-8"), key.encode("utf-8")
+    return bytes(b ^ key[i % len(key)] for i, b in enumerate(data))
+
+
+def setup_value(setup, name):
+    with open(setup, encoding="utf-8") as f:
+        for line in f:
+            if "=" in line and line.split("=", 1)[0].strip() == name:
+                return line.split("=", 1)[1].strip()
+    raise KeyError("the setup has no " + name)
+
+
+def serve_tables(run, setup, table_set):
+    """Serves the table set, its address table pointing at an empty local notice list; returns
+    the tables' paths in the set's order."""
+    run.start_download_server()
+    with open(os.path.join(table_set, "index.txt"), encoding="utf-8") as index:
+        names = [line.strip() for line in index if line.strip()]
+    for name in names:
+        with open(os.path.join(table_set, name), "rb") as f:
+            run.serve("%d/%s" % (TABLE_VERSION, name), f.read())
+    run.serve("notices/list.json", json.dumps({"version": 1, "notices": []}))
+    run.serve("%d/address_table.txt" % TABLE_VERSION, scrambled(
+        "<Row><language>English</language><address>%s</address></Row>" % run.url("notices/list.json"),
+        setup_value(setup, "tableKey")))
+    return ["%d/%s" % (TABLE_VERSION, name) for name in names]
+
+
+def sign_up(tools, player, data, setup, table_set, work):
+    """A new player's first start: title, the first-play panel tapped away. Returns the run's
+    device folders and the web API's accounts."""
+    with GameRun(tools, player, data, setup, work) as run:
+        tables = serve_tables(run, setup, table_set)
+        run.start(tables=tables, table_version=TABLE_VERSION)
+        status, output = run.play("0 wait title screen: step 16 Finish\n" + TAP.format(f=10, g=11) +
+                                  "11 wait phase MatchReadyPhase entered\n12 quit\n",
+                                  frames=100000, extra=("--wait-limit", "60"))
+        if status != 0:
+            raise RuntimeError("the sign-up run ended with status %d\n%s" % (status, output[-20000:]))
+        with open(run.accounts, encoding="utf-8") as f:
+            accounts = json.load(f)
+    return run.home, run.caches, accounts
+
+
+def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"):
+    """The touch script of a stage game: the hint tapped away, then each throw of the plan, the
+    first once its turn is logged, each later one 2.5 s after the game logged the end of the
+    previous ball's run (the pins are counted and the next turn set up 2.2 s after it); then the
+    result screen (shot when asked), whose reply tap leaves; quits once end_wait is logged."""
+    lines = ["0 wait stage ready: stage"]
+    frame = 20
+    lines.append(TAP.format(f=frame, g=frame + 1).strip())
+    frame += 2
+    for number, stroke in enumerate(plan):
+        if number == 0:
+            lines.append("%d wait Game session: turn player %d frame 1 roll 1" % (frame, USER))
+            frame += 30
+        else:
+            frame += 150
+        for offset, text in STROKES[stroke]:
+            lines.append("%d %s" % (frame + offset, text))
+        frame += max(offset for offset, _ in STROKES[stroke]) + 1
+        lines.append("%d wait stage play: the ball's run is over" % frame)
+    lines.append("%d wait stage result: total" % frame)
+    frame += 60
+    if result_shot:
+        lines.append("%d screenshot %s" % (frame, result_shot))
+        frame += 2
+    lines.append(TAP.format(f=frame, g=frame + 1).strip())
+    frame += 2
+    lines.append("%d wait %s" % (frame, end_wait))
+    lines.append("%d quit" % (frame + 30))
+    return "\n".join(lines) + "\n"
+
+
+def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
+               extra=(), frames=200000):
+    """One stage run on a copy of the signed-up device; returns (status, output, run)."""
+    home, caches, _ = device
+    # The game server knows the signed-up account by the user id the web API's login gives it.
+    game_scenario = dict(game_scenario or {})
+    game_scenario["accounts"] = dict(game_scenario.get("accounts", {}))
+    for login in accounts:
+        game_scenario["accounts"].setdefault(login, {"userId": USER, "name": login})
+    run = GameRun(tools, player, data, setup, work)
+    shutil.copytree(home, run.home)
+    shutil.copytree(caches, run.caches)
+    with run:
+        tables = serve_tables(run, setup, table_set)
+        run.start(tables=tables, table_version=TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)
+        status, output = run.play(script, frames=frames, extra=("--wait-limit", "60") + tuple(extra))
+    return status, output, run
+
+
+SHEET = re.compile(r"Game session: sheet player (\d+) total (\d+) streak (\d+) frames (.*)")
+
+
+def last_sheet(output):
+    """The last sheet the game logged: (total, [(rolls, score, final)])."""
+    sheets = [SHEET.fullmatch(line) for line in output.splitlines()]
+    sheets = [m for m in sheets if m]
+    if not sheets:
+        return None
+    frames = []
+    for part in sheets[-1].group(4).split():
+        rolls, score, final = part.split(":")
+        frames.append(([int(p) for p in rolls.split(",") if p], int(score), final == "F"))
+    return int(sheets[-1].group(2)), frames
+
+
+def sheet_text(total, frames):
+    lines, running = [], 0
+    for number, (rolls, score, _) in enumerate(frames, 1):
+        running += score
+        lines.append("frame %2d: rolls %-9s total %d" % (number, ", ".join(map(str, rolls)), running))
+    lines.append("score: %d" % total)
+    return "\n".join(lines)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    parser = argparse.ArgumentParser(description="Plays a stage game of the game headless against the local peers.")
+    parser.add_argument("--player", default=os.path.join(root, "build", "korva-player"))
+    parser.add_argument("--data", default=os.path.join(root, "build", "GameData"))
+    parser.add_argument("--setup", default=os.path.join(root, "Content", "Game", "GameSetup.txt"))
+    parser.add_argument("--tables", default=os.path.join(root, "build", "GameTables", str(TABLE_VERSION)))
+    parser.add_argument("--output", default=os.path.join(root, "build", "play"))
+    parser.add_argument("extra", nargs="*", help="arguments for the player (for instance --window)")
+    args = parser.parse_args()
+    os.makedirs(args.output, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="korva-stage-")
+    tools = os.path.join(root, "tools")
+    shot = os.path.join(os.path.abspath(args.output), "result.png")
+    wav = os.path.join(os.path.abspath(args.output), "game.wav")
+    log = os.path.join(os.path.abspath(args.output), "game.log")
+    device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"))
+    status, output, _ = play_stage(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "stage"),
+                                   device, device[2], stage_script(PLAN, result_shot=shot),
+                                   extra=["--audio-wav", wav] + list(args.extra))
+    with open(log, "w", encoding="utf-8") as f:
+        f.write(output)
+    sheet = last_sheet(output)
+    if status != 0 or sheet is None:
+        print(output[-4000:])
+        print("play: the game ended with status %d; its log is in %s" % (status, log))
+        return status or 1
+    print(sheet_text(*sheet))
+    print("play: the result screen is in %s" % shot)
+    print("play: the sound is in %s" % wav)
+    print("play: the game's log is in %s (peers' logs in %s)" % (log, work))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
