@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Camera/GUITexture.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/IMGUI/DefaultGUIFont.h"
 #include "Runtime/IMGUI/GUIClipTexture.h"
@@ -284,6 +287,126 @@ const GUIStyleState& GUIStyle::GetStyleState(const GUIState& state, bool isHover
     if (candidate != nullptr && Qualifies(*candidate))
         return *candidate;
     return m_States[kNormal];
+}
+
+namespace
+{
+void DrawBar(const Rectf& rect, const ColorRGBAf& color)
+{
+    DrawGUITexture(rect, GetWhiteTexture(), ToColor32(color), GetGUIBlendMaterial());
+}
+}
+
+// The content rectangle the selection spans: with clipping, cut to the visible part and moved by
+// the offsets, and made the device's clip.
+Rectf GUIStyle::SelectionArea(GUIState& state, const Rectf& drawRect) const
+{
+    const Rectf& visible = state.clip.GetVisibleRect();
+    SetGUIClipRect(visible);
+    Rectf area = m_Padding.Remove(drawRect);
+    if (m_TextClipping != 0)
+    {
+        const float left = std::max(area.x, visible.x), top = std::max(area.y, visible.y);
+        const float right = std::min(area.x + area.width, visible.x + visible.width);
+        const float bottom = std::min(area.y + area.height, visible.y + visible.height);
+        area = Rectf(left + m_ContentOffset.x + m_ClipOffset.x, top + m_ContentOffset.y + m_ClipOffset.y,
+                     std::max(right - left, 0.0f), std::max(bottom - top, 0.0f));
+        SetGUIClipRect(area);
+    }
+    return area;
+}
+
+Vector2f GUIStyle::SelectionPoint(const Rectf& drawRect, const GUIContent& content, int index) const
+{
+    const Vector2f p = GetCursorPixelPosition(drawRect, content, index);
+    return Vector2f(p.x - m_ClipOffset.x, p.y - m_ClipOffset.y);
+}
+
+void GUIStyle::DrawTextSelection(GUIState& state, const Rectf& drawRect, const GUIContent& content, int first, int last,
+                                 const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+{
+    if (!state.enabled)
+        return;
+    const float lineHeight = GetLineHeight();
+    const Rectf area = SelectionArea(state, drawRect);
+    if (first == last)
+    {
+        Vector2f p = SelectionPoint(drawRect, content, first);
+        if (first == content.text.length() && p.x >= drawRect.x + drawRect.width)
+            p.x -= 1.0f;
+        DrawBar(Rectf(p.x, p.y, 1.0f, lineHeight), Multiply(cursorColor, state.color));
+    }
+    else
+    {
+        const ColorRGBAf color = Multiply(selectionColor, state.color);
+        const Vector2f p1 = SelectionPoint(drawRect, content, std::min(first, last));
+        const Vector2f p2 = SelectionPoint(drawRect, content, std::max(first, last));
+        const float left = area.x, right = area.x + area.width;
+        if (p1.y == p2.y)
+            DrawBar(Rectf(p1.x, p1.y, p2.x - p1.x + 1.0f, lineHeight), color);
+        else
+        {
+            DrawBar(Rectf(p1.x, p1.y, right - p1.x, lineHeight), color);
+            DrawBar(Rectf(left, p1.y + lineHeight, area.width, p2.y - p1.y - lineHeight), color);
+            if (p2.x != left)
+                DrawBar(Rectf(left, p2.y, p2.x - left + 1.0f, lineHeight), color);
+        }
+    }
+    SetGUIClipRect(state.clip.GetVisibleRect());
+}
+
+void GUIStyle::DrawCompositionUnderline(GUIState& state, const Rectf& drawRect, const GUIContent& content, int first,
+                                        int last, const GUIStyleState& styleState) const
+{
+    if (!state.enabled)
+        return;
+    const float lineHeight = GetLineHeight();
+    const Rectf area = SelectionArea(state, drawRect);
+    const ColorRGBAf color = Multiply(Multiply(styleState.m_TextColor, state.color), state.contentColor);
+    const float thickness = std::max(1.0f, lineHeight * 0.03f);
+    const Vector2f p1 = SelectionPoint(drawRect, content, std::min(first, last));
+    const Vector2f p2 = SelectionPoint(drawRect, content, std::max(first, last));
+    float x = p1.x, y = p1.y;
+    // One segment per line the composition spans; the lines are whole line heights apart.
+    for (int lines = 0; y < p2.y - 0.01f && lines < 10000; ++lines)
+    {
+        DrawBar(Rectf(x, y + lineHeight * 0.95f - thickness, area.x + area.width + 1.0f - x, thickness), color);
+        y += std::ceil(lineHeight);
+        x = area.x;
+    }
+    DrawBar(Rectf(x, y + lineHeight * 0.95f - thickness, p2.x + 1.0f - x, thickness), color);
+    SetGUIClipRect(state.clip.GetVisibleRect());
+}
+
+void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover,
+                                     bool isActive, bool on, bool hasKeyboardFocus, bool drawAsComposition, int first,
+                                     int last, const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+{
+    const float width = m_FixedWidth != 0.0f ? m_FixedWidth : rect.width;
+    const float height = m_FixedHeight != 0.0f ? m_FixedHeight : rect.height;
+    const Rectf drawRect(Snap(rect.x), Snap(rect.y), Snap(width), Snap(height));
+    const GUIStyleState& styleState = GetStyleState(state, isHover, isActive, on, hasKeyboardFocus);
+    DrawBackground(state, drawRect, styleState);
+    if (hasKeyboardFocus)
+    {
+        if (drawAsComposition)
+        {
+            DrawCompositionUnderline(state, drawRect, content, first, last, styleState);
+            DrawTextSelection(state, drawRect, content, last, last, cursorColor, selectionColor);
+        }
+        else
+            DrawTextSelection(state, drawRect, content, first, last, cursorColor, selectionColor);
+    }
+    DrawContent(state, drawRect, content, styleState);
+}
+
+void GUIStyle::DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int index,
+                          const ColorRGBAf& cursorColor) const
+{
+    if (!state.enabled)
+        return;
+    const Vector2f p = SelectionPoint(rect, content, index);
+    DrawBar(Rectf(p.x, p.y, 1.0f, GetLineHeight()), Multiply(cursorColor, state.color));
 }
 
 void GUIStyle::DrawBackground(GUIState& state, const Rectf& drawRect, const GUIStyleState& styleState) const

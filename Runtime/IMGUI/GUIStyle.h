@@ -106,7 +106,20 @@ struct GUIStyle
               bool hasKeyboardFocus) const;
     const GUIStyleState& GetStyleState(const GUIState& state, bool isHover, bool isActive, bool on,
                                        bool hasKeyboardFocus) const;
+    // A text field's drawing: background, then (with keyboard focus) the selection from first to
+    // last, or the cursor when they are equal, or a composition's underline, then the content.
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
+                               bool on, bool hasKeyboardFocus, bool drawAsComposition, int first, int last,
+                               const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+    // A lone cursor bar at the index.
+    void DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int index, const ColorRGBAf& cursorColor) const;
     void DrawBackground(GUIState& state, const Rectf& drawRect, const GUIStyleState& styleState) const;
+    void DrawTextSelection(GUIState& state, const Rectf& drawRect, const GUIContent& content, int first, int last,
+                           const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+    void DrawCompositionUnderline(GUIState& state, const Rectf& drawRect, const GUIContent& content, int first, int last,
+                                  const GUIStyleState& styleState) const;
+    Rectf SelectionArea(GUIState& state, const Rectf& drawRect) const;
+    Vector2f SelectionPoint(const Rectf& drawRect, const GUIContent& content, int index) const;
     void DrawContent(GUIState& state, const Rectf& drawRect, const GUIContent& content,
                      const GUIStyleState& styleState) const;
 

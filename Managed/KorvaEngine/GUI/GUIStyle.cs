@@ -16,6 +16,21 @@ namespace KorvaEngine
         public int hasKeyboardFocus;
     }
 
+    struct Internal_DrawWithTextSelectionArguments
+    {
+        public IntPtr stylePtr;
+        public Rect position;
+        public int firstPos;
+        public int lastPos;
+        public Color cursorColor;
+        public Color selectionColor;
+        public int hover;
+        public int active;
+        public int on;
+        public int keyboardFocus;
+        public int composition;
+    }
+
     // The look of a GUI control. The values live in a native style that this object owns; the
     // engine reads and writes it through nativePtr, so nativePtr stays the first field.
     [StructLayout(LayoutKind.Sequential)]
@@ -218,6 +233,58 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_Draw(GUIContent content, ref Internal_DrawArguments arguments);
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Internal_Draw2(IntPtr style, ref Rect position, GUIContent content, int controlID, bool on);
         [MethodImpl(MethodImplOptions.InternalCall)] internal static extern float Internal_GetCursorFlashOffset();
+
+        // The text cursor's colour: the skin's cursor colour for the first half of each flash
+        // period after the last input event, transparent for the second.
+        static Color CursorBlinkColor()
+        {
+            Color color = new Color(0, 0, 0, 0);
+            GUISettings settings = GUI.GetCurrentSkin().settings;
+            float speed = settings.cursorFlashSpeed;
+            double t = (double)Time.realtimeSinceStartup - Internal_GetCursorFlashOffset();
+            float phase = (float)((t % speed) / speed);
+            if (speed == 0 || phase < 0.5f)
+                color = settings.cursorColor;
+            return color;
+        }
+
+        public void DrawCursor(Rect position, GUIContent content, int controlID, int characterIndex)
+        {
+            if (Event.current.type != EventType.Repaint)
+                return;
+            Color color = CursorBlinkColor();
+            INTERNAL_CALL_Internal_DrawCursor(nativePtr, ref position, content, characterIndex, ref color);
+        }
+
+        public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
+                                          int lastSelectedCharacter)
+        {
+            DrawWithTextSelection(position, content, controlID, firstSelectedCharacter, lastSelectedCharacter, false);
+        }
+
+        public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
+                                          int lastSelectedCharacter, bool drawSelectionAsComposition)
+        {
+            var arguments = new Internal_DrawWithTextSelectionArguments();
+            arguments.stylePtr = nativePtr;
+            arguments.position = position;
+            arguments.firstPos = firstSelectedCharacter;
+            arguments.lastPos = lastSelectedCharacter;
+            arguments.cursorColor = CursorBlinkColor();
+            arguments.selectionColor = GUI.GetCurrentSkin().settings.selectionColor;
+            arguments.hover = position.Contains(Event.current.mousePosition) ? 1 : 0;
+            arguments.active = controlID == GUIUtility.hotControl ? 1 : 0;
+            arguments.on = 0;
+            arguments.keyboardFocus = controlID == GUIUtility.keyboardControl && keyboardFocusLook ? 1 : 0;
+            arguments.composition = drawSelectionAsComposition ? 1 : 0;
+            Internal_DrawWithTextSelection(content, ref arguments);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_DrawWithTextSelection(GUIContent content, ref Internal_DrawWithTextSelectionArguments arguments);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_DrawCursor(IntPtr target, ref Rect position, GUIContent content, int pos, ref Color cursorColor);
 
         public Vector2 GetCursorPixelPosition(Rect position, GUIContent content, int cursorStringIndex)
         {

@@ -462,6 +462,68 @@ namespace KorvaEngine
                 anchorIndex = LastNewline(anchorIndex - 1) + 1;
         }
 
+        // Draws newText (with the input method's pending composition in place of the selection)
+        // with the selection or the composition marked, scrolled so that the cursor stays in view;
+        // the content's text is as it was afterwards.
+        public void DrawField(string newText)
+        {
+            string kept = content.text;
+            string composition = Input.compositionString;
+            newText = newText ?? string.Empty;
+            bool composing = !string.IsNullOrEmpty(composition);
+            if (composing)
+            {
+                int before = Mathf.Clamp(cursorIndex, 0, newText.Length);
+                int after = Mathf.Clamp(Mathf.Max(anchorIndex, before), 0, newText.Length);
+                content.text = newText.Substring(0, before) + composition + newText.Substring(after);
+            }
+            else
+                content.text = newText;
+
+            float lineHeight = style.lineHeight;
+            graphicalCursorPos = style.GetCursorPixelPosition(new Rect(0, 0, rect.width, rect.height), content, cursorIndex);
+            Input.compositionCursorPos = graphicalCursorPos + new Vector2(rect.x, rect.y + lineHeight);
+            RectOffset padding = style.GetRectOffset2;
+            float innerWidth = rect.width - padding.horizontal, innerHeight = rect.height - padding.vertical;
+            Vector2 size = new Vector2(style.CalcSize(content).x, style.CalcHeight(content, rect.width));
+
+            if (size.x < rect.width)
+                scrollOffset.x = 0;
+            else
+            {
+                if (graphicalCursorPos.x + 1 > scrollOffset.x + innerWidth)
+                    scrollOffset.x = graphicalCursorPos.x - innerWidth;
+                if (graphicalCursorPos.x < scrollOffset.x + padding.left)
+                    scrollOffset.x = graphicalCursorPos.x - padding.left;
+            }
+            if (size.y < innerHeight)
+                scrollOffset.y = 0;
+            else
+            {
+                if (graphicalCursorPos.y + lineHeight > scrollOffset.y + innerHeight + padding.top)
+                    scrollOffset.y = graphicalCursorPos.y - innerHeight - padding.top + lineHeight;
+                if (graphicalCursorPos.y < scrollOffset.y + padding.top)
+                    scrollOffset.y = graphicalCursorPos.y - padding.top;
+                if (scrollOffset.y > 0 && size.y - scrollOffset.y < innerHeight)
+                    scrollOffset.y = size.y - innerHeight - padding.top - padding.bottom;
+            }
+            if (scrollOffset.y < 0)
+                scrollOffset.y = 0;
+
+            Vector2 keptOffset = style.contentOffset;
+            style.contentOffset = keptOffset - scrollOffset;
+            style.clipOffset = scrollOffset;
+            if (composing)
+                style.DrawWithTextSelection(rect, content, controlId, cursorIndex, cursorIndex + composition.Length, true);
+            else
+                style.DrawWithTextSelection(rect, content, controlId, cursorIndex, anchorIndex);
+            if (altCursorIndex != -1)
+                style.DrawCursor(rect, content, controlId, altCursorIndex);
+            style.contentOffset = keptOffset;
+            style.clipOffset = Vector2.zero;
+            content.text = kept;
+        }
+
         public void SaveBackup()
         {
             backupText = text;

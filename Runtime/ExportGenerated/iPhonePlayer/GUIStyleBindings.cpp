@@ -181,6 +181,40 @@ void GUIStyle_Internal_Draw(MonoObject* content, const DrawArguments* arguments)
                arguments->on != 0, arguments->keyboardFocus != 0);
 }
 
+struct DrawWithTextSelectionArguments
+{
+    void* style;
+    Rectf position;
+    SInt32 firstPos;
+    SInt32 lastPos;
+    ColorRGBAf cursorColor;
+    ColorRGBAf selectionColor;
+    SInt32 hover;
+    SInt32 active;
+    SInt32 on;
+    SInt32 keyboardFocus;
+    SInt32 composition;
+};
+
+void GUIStyle_Internal_DrawWithTextSelection(MonoObject* content, const DrawWithTextSelectionArguments* arguments)
+{
+    if (arguments->style == nullptr)
+        RaiseBareNullReferenceException();
+    const GUIContent& native = ManagedGUIContentToNative(content);
+    static_cast<const GUIStyle*>(arguments->style)
+        ->DrawWithTextSelection(GetGUIState(), arguments->position, native, arguments->hover != 0, arguments->active != 0,
+                                arguments->on != 0, arguments->keyboardFocus != 0, arguments->composition != 0,
+                                arguments->firstPos, arguments->lastPos, arguments->cursorColor, arguments->selectionColor);
+}
+
+void GUIStyle_Internal_DrawCursor(void* style, const Rectf* position, MonoObject* content, SInt32 index, const ColorRGBAf* color)
+{
+    if (style == nullptr)
+        RaiseBareNullReferenceException();
+    const GUIContent& native = ManagedGUIContentToNative(content);
+    static_cast<const GUIStyle*>(style)->DrawCursor(GetGUIState(), *position, native, index, *color);
+}
+
 void GUIStyle_Internal_Draw2(void* style, const Rectf* position, MonoObject* content, SInt32 controlID, mono_bool on)
 {
     const GUIContent& native = ManagedGUIContentToNative(content);
@@ -332,6 +366,8 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.GUIStyle::SetDefaultFont", GUIStyle_SetDefaultFont),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_Draw", GUIStyle_Internal_Draw),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", GUIStyle_Internal_Draw2),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_DrawWithTextSelection", GUIStyle_Internal_DrawWithTextSelection),
+        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor", GUIStyle_Internal_DrawCursor),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetCursorFlashOffset", GUIStyle_Internal_GetCursorFlashOffset),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcSize", GUIStyle_Internal_CalcSize),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcHeight", GUIStyle_Internal_CalcHeight),

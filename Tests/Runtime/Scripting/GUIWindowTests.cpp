@@ -155,3 +155,11 @@ TEST_F(GUIWindows, ALaidOutWindowKeepsItsPlaceAndGrowsToHoldItsContents)
     Dispatch(kGUIRepaint, -1000, -1000);
     EXPECT_EQ(Dispatch(kGUIRepaint, -1000, -1000), "r3:10,10,100,50");
 }
+
+TEST_F(GUIWindows, ATextEditorDrawsItsFieldAndLeavesTheTextAndTheStyleAsTheyWere)
+{
+    Show("field");
+    TestLogCapture log;
+    EXPECT_EQ(Dispatch(kGUIRepaint, -1000, -1000), "field:kept/(0.0, 0.0)/(0.0, 0.0)");
+    EXPECT_EQ(log.Count("Exception"), 0);
+}

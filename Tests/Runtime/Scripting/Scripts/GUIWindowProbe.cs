@@ -12,6 +12,9 @@ using KorvaEngine;
 //   bounds    records "bounds:<x>,<y>,<w>,<h>" of GetWindowsBounds with windows at
 //             (10, 10, 50, 50) and (-40, 30, 20, 5)
 //   none      the same with no windows
+//   field     on Repaint, a text editor draws "hello world" with a selection from 2 to 4 and a
+//             drop cursor at 1; records "field:<content text>/<content offset>/<clip offset>"
+//             after drawing
 //   laidout   a laid-out window 3 at (10, 10, 50, 50) holding a 100 x 40 box; records
 //             "r3:<x>,<y>,<w>,<h>" of the rectangle returned on every event but Layout
 public class GUIWindowProbe : MonoBehaviour
@@ -58,6 +61,27 @@ public class GUIWindowProbe : MonoBehaviour
                 break;
             case "none":
                 RecordBounds(type);
+                break;
+            case "field":
+                if (type == EventType.Repaint)
+                {
+                    // The test host has no built-in skin: the script brings its own.
+                    GUISkin skin = ScriptableObject.CreateInstance<GUISkin>();
+                    skin.customStyles = new GUIStyle[0];
+                    GUI.skin = skin;
+                    var editor = new TextEditor();
+                    editor.style = Frame;
+                    editor.rect = new Rect(0, 0, 60, 20);
+                    editor.content.text = "kept";
+                    editor.controlId = GUIUtility.GetControlID(FocusType.Keyboard);
+                    GUIUtility.keyboardControl = editor.controlId;
+                    editor.cursorIndex = 2;
+                    editor.anchorIndex = 4;
+                    editor.altCursorIndex = 1;
+                    editor.DrawField("hello world");
+                    MessageRecorder.Record("field:" + editor.content.text + "/" + Frame.contentOffset + "/" + Frame.clipOffset);
+                    Object.DestroyImmediate(skin);
+                }
                 break;
             case "laidout":
                 Rect laidOut = GUILayoutControls.Window(3, new Rect(10, 10, 50, 50), DrawBox, "Laid out", Frame);
