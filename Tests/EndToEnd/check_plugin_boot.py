@@ -151,6 +151,10 @@ def main():
                                 ("Content-Length", str(len(body)))):
                 check(headers.get(name) == value, "the header %s: %s" % (name, headers.get(name)))
             check("Authorization" not in headers, "a token header without a token")
+        # After the quit.
+        check("probe after quit instance False" in lines and "probe after quit done" in lines, "the quit's probe did not run or found an instance")
+        check(not [line for line in lines if line.startswith("probe after quit progress")], "an event raised after the quit")
+        check(len([line for line in lines if line.startswith("probe upload progress")]) == 1, "the earlier handler heard a message after the quit")
         listed = by_path.get("/reply/video.json?page=2&client_id=clip-id")
         check(listed and json.loads(listed["body"]) == {"_method": "list"}, "the method in lower case: %s" % listed)
         if failures:

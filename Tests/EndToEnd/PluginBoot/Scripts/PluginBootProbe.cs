@@ -7,6 +7,7 @@ using KorvaEngine;
 public class PluginBootProbe : MonoBehaviour
 {
     int m_Step;
+    Clipcast m_Clipcast;
 
     void Start()
     {
@@ -40,6 +41,22 @@ public class PluginBootProbe : MonoBehaviour
                 count++;
         }
         return count;
+    }
+
+    // After the script's quit (every object has had its quit message when the scene is torn
+    // down): the recording client makes no instance again, and a message its object still
+    // receives (the queue calls its receiver by name) raises nothing, also for a handler added now.
+    void OnDestroy()
+    {
+        if (m_Clipcast == null && (object)m_Clipcast == null)
+            return;
+        Clipcast.UploadDidProgress += (video, progress) => Debug.Log("probe after quit progress " + video);
+        Clipcast.Initialize();
+        Debug.Log("probe after quit instance " + (Clipcast.GetInstance() != null));
+        System.Reflection.MethodInfo receiver = typeof(Clipcast).GetMethod("ClipcastUploadDidProgress",
+            System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic);
+        receiver.Invoke(m_Clipcast, new object[] { "{ \"videoId\":8,\"progress\":0.5 }" });
+        Debug.Log("probe after quit done");
     }
 
     void Step()
@@ -85,6 +102,7 @@ public class PluginBootProbe : MonoBehaviour
                 recorder.ResumeRecording();
                 recorder.SetMetadata("score", 182);
                 Debug.Log("probe clipcast objects " + CountNamed("Clipcast") + " recording " + recorder.IsRecording());
+                m_Clipcast = Clipcast.GetInstance();
                 break;
             case 6:
                 System.Action<string> failed = error => Debug.Log("probe clipcast error " + error);
