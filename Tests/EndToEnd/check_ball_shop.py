@@ -21,7 +21,7 @@ import tempfile
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_screens import harness_lines, centres, label_texts  # noqa: E402
+from check_screens import harness_lines, centres, label_texts, run_level  # noqa: E402
 
 WIDTH, HEIGHT = 320, 640
 FRAMES = 200
@@ -95,28 +95,9 @@ def start_api(work):
 
 
 def run(player, data, work, name, port, touches):
-    run_data = os.path.join(work, name)
-    shutil.copytree(data, run_data)
-    with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-        settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-    with open(os.path.join(run_data, "GameSetup.txt"), "w") as setup:
-        setup.write(SETUP + "webApiAddress = http://127.0.0.1:%d/\n" % port)
-    with open(os.path.join(run_data, "ScreenFixture.txt"), "w", encoding="utf-8") as fixture:
-        fixture.write(FIXTURE)
-    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, name + "-home"),
-                       XDG_CACHE_HOME=os.path.join(work, name + "-cache"))
-    command = [player, "--data", run_data, "--frames", str(FRAMES)]
-    if touches is not None:
-        script_path = os.path.join(work, name + "-touches.txt")
-        with open(script_path, "w") as script:
-            script.write(touches)
-        command += ["--touches", script_path]
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
-    log = result.stdout.decode("utf-8", "replace")
-    if result.returncode != 0:
-        print(log[-4000:])
-        raise SystemExit("FAILED: the player exited with %d" % result.returncode)
-    return log
+    return run_level(player, data, work, name, FIXTURE, touches, FRAMES, (WIDTH, HEIGHT),
+                     files={"GameSetup.txt": SETUP + "webApiAddress = http://127.0.0.1:%d/\n" % port},
+                     env={"XDG_CACHE_HOME": os.path.join(work, name + "-cache")})
 
 
 def last_text(lines, path, before=None):

@@ -12,14 +12,13 @@ Usage: check_lobby.py <player> <data folder>"""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_screens import changes, harness_lines  # noqa: E402
+from check_screens import changes, harness_lines, run_level  # noqa: E402
 
 WIDTH, HEIGHT = 320, 640
 FRAMES = 520
@@ -80,25 +79,8 @@ def check(condition, message):
 
 
 def run(player, data, work, name, touches):
-    run_data = os.path.join(work, name)
-    shutil.copytree(data, run_data)
-    with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-        settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-    with open(os.path.join(run_data, "ScreenFixture.txt"), "w", encoding="utf-8") as fixture:
-        fixture.write(FIXTURE.format(timer=TIMER, rise_frame=RISE[2], rise=RISE[1], fall_frame=FALL[2], fall=FALL[1]))
-    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, name + "-home"))
-    command = [player, "--data", run_data, "--frames", str(FRAMES)]
-    if touches is not None:
-        script_path = os.path.join(work, name + "-touches.txt")
-        with open(script_path, "w") as script:
-            script.write(touches)
-        command += ["--touches", script_path]
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
-    log = result.stdout.decode("utf-8", "replace")
-    if result.returncode != 0:
-        print(log[-4000:])
-        raise SystemExit("FAILED: the player exited with %d" % result.returncode)
-    return log
+    fixture = FIXTURE.format(timer=TIMER, rise_frame=RISE[2], rise=RISE[1], fall_frame=FALL[2], fall=FALL[1])
+    return run_level(player, data, work, name, fixture, touches, FRAMES, (WIDTH, HEIGHT))
 
 
 def check_count(values, start, end, first_frame, what):

@@ -76,12 +76,6 @@ def check(condition, message):
 
 
 def run(player, data, work, name, touches):
-    run_data = os.path.join(work, name)
-    shutil.copytree(data, run_data)
-    with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-        settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-    with open(os.path.join(run_data, "ScreenFixture.txt"), "w", encoding="utf-8") as fixture:
-        fixture.write(FIXTURE.format(start=PERIOD[0], end=PERIOD[1], hangul=HANGUL))
     # A stand-in for the desktop's URL opener that notes what it was given.
     tools = os.path.join(work, "bin")
     os.makedirs(tools, exist_ok=True)
@@ -90,9 +84,30 @@ def run(player, data, work, name, touches):
     with open(opener, "w") as script:
         script.write("#!/bin/sh\necho \"$1\" >> \"%s\"\n" % opened)
     os.chmod(opener, stat.S_IRWXU)
-    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, name + "-home"), TZ=ZONE,
-                       PATH=tools + ":" + os.environ.get("PATH", "/usr/bin:/bin"))
-    command = [player, "--data", run_data, "--frames", str(FRAMES)]
+    log = run_level(player, data, work, name, FIXTURE.format(start=PERIOD[0], end=PERIOD[1], hangul=HANGUL), touches, FRAMES,
+                    env={"TZ": ZONE, "PATH": tools + ":" + os.environ.get("PATH", "/usr/bin:/bin")})
+    # The opener runs detached: give it a moment to write.
+    for _ in range(50):
+        if touches is None or os.path.exists(opened):
+            break
+        time.sleep(0.1)
+    opens = open(opened).read().split() if os.path.exists(opened) else []
+    return log, opens
+
+
+def run_level(player, data, work, name, fixture, touches, frames, size=(WIDTH, HEIGHT), files=None, env=None):
+    """One headless run of the screens level on a copy of the data folder with the fixture (and
+    any further files by name), the touch script (or none); the player's log."""
+    run_data = os.path.join(work, name)
+    shutil.copytree(data, run_data)
+    written = dict(files or {})
+    written["ShellSettings.txt"] = "screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % size
+    written["ScreenFixture.txt"] = fixture
+    for file_name, text in written.items():
+        with open(os.path.join(run_data, file_name), "w", encoding="utf-8") as out:
+            out.write(text)
+    environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, name + "-home"), **(env or {}))
+    command = [player, "--data", run_data, "--frames", str(frames)]
     if touches is not None:
         script_path = os.path.join(work, name + "-touches.txt")
         with open(script_path, "w") as script:
@@ -103,13 +118,7 @@ def run(player, data, work, name, touches):
     if result.returncode != 0:
         print(log[-4000:])
         raise SystemExit("FAILED: the player exited with %d" % result.returncode)
-    # The opener runs detached: give it a moment to write.
-    for _ in range(50):
-        if touches is None or os.path.exists(opened):
-            break
-        time.sleep(0.1)
-    opens = open(opened).read().split() if os.path.exists(opened) else []
-    return log, opens
+    return log
 
 
 def harness_lines(log):
