@@ -24,10 +24,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_screens import harness_lines, centres, label_texts, run_level  # noqa: E402
 
 WIDTH, HEIGHT = 320, 640
-FRAMES = 200
+FRAMES = 400
 SHOT_FRAME = 40
 BUY_FRAME = 60
-CLOSE_FRAME = 120
+# Well after the purchase's reply has closed the waiting panel (the web-API peer answers within a
+# few frames; the margin is for a loaded machine).
+CLOSE_FRAME = 320
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Golden", "ball-shop.png")
 # Per channel, and the share of pixels allowed beyond it (font edges may differ by a shade).
 TOLERANCE = 24
@@ -169,6 +171,10 @@ def main():
         check(balances[-1:] == ["40 123456"], "the reply's balances became the player's: %s" % balances[-2:])
         # Back from the only state closes the shop and reports the sections the purchase changed
         # (balls, then general) with request 3016; there is no game server, so it says it was not sent.
+        waiting = [(int(m.group(1)), m.group(2)) for line in lines
+                   for m in [re.match(r"harness frame (\d+) panel PanelShopWaiting (shown|hidden)$", line)] if m]
+        check(waiting and waiting[-1][1] == "hidden" and waiting[-1][0] < CLOSE_FRAME,
+              "the purchase's waiting panel closed before the close tap: %s" % waiting)
         reports = re.findall(r"Game-server request 3016 \(([^)]*)\)", log)
         check(reports == ["1,0"], "closing the shop reports notices 1, 0 once: %s" % reports)
         states = [(int(m.group(1)), m.group(2)) for line in lines
