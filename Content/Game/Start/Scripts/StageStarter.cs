@@ -4,7 +4,7 @@ namespace GameStart
 {
     // Stands in for the lobby's stage screens until they are in the game: the first time the
     // lobby is reached it selects its stage and starts a stage game (phase 7). Later lobby entries
-    // stay in the lobby.
+    // stay in the lobby, and so does a run whose match starter was armed.
     public class StageStarter : MonoBehaviour
     {
         public int stageId = 3;
@@ -13,7 +13,7 @@ namespace GameStart
         void Update()
         {
             PhaseManager phases = PhaseManager.GetInstance();
-            if (started || phases == null || phases.GetCurrentPhase() != (int)CommonDefine.Phase.Lobby)
+            if (started || MatchStarter.IsArmed() || phases == null || phases.GetCurrentPhase() != (int)CommonDefine.Phase.Lobby)
                 return;
             started = true;
             StageSelection.GetInstance().SelectStage(stageId);

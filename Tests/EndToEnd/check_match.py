@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""check_match.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
+
+An online match in the real player on the built start scene (build/GameData) against the local
+peers (tools/GameRun, tools/GameServer with a recorded opponent): a new player signs up
+(tools/GameRun/stage_game.py); then, from a copy of that device, start-up and login (the new
+player's web-API types 0, 3 and 4, the returning one's 0, 2 and 4, then the game server's 3001),
+the lobby, where the scene's match starter (armed by the key M) asks for a random match on the
+five-frame stage 2 (3003 kind 0); the peer pairs it with its recorded opponent and referees the
+match with its ten-pin scorer. Each local throw (a touch stroke) is made once the game logs its
+turn; the opponent's throws come as 4054/4055 samples and 4015 rolls; the peer's 4018 and 4017
+after the last frame lead to the result phase.
+
+Checked: the login's requests in order; every local throw's ball and pin samples (3043, 3044) and
+its pins (3011) reach the peer, the pins those the game logged for the roll; rolls reach the
+sheets only as the peer relayed them (4015); after each roll the game's sheet of that player is
+the one the rules give (Tests/Managed/Bowling/score_oracle.py) and the log ends with both sheets
+as the rules give them from the logged pins, equal to the peer's totals; the opponent's rolls are
+its recording's; the status request (3050) goes once per answer (4064), never sooner than the
+answer came; the result phase's winner (or draw) and chips are the peer's 4017 and 4018."""
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "Managed", "Bowling"))
+import score_oracle  # noqa: E402
+
+USER = 7
+OPPONENT = 500
+FRAMES = 5
+STAGE = 2
+FEE = 100
+
+# The local player's throws: a straight ball at a fresh rack (the head pin, 7 pins) and a gutter
+# ball in each of the first four frames, two gutter balls in the last: ten turns whatever the
+# opponent does.
+PLAN = ["straight", "gutter"] * 4 + ["gutter", "gutter"]
+TURNS = [(frame, roll) for frame in range(1, FRAMES) for roll in (1, 2)] + [(FRAMES, 1), (FRAMES, 2)]
+
+# The opponent's recorded throws: the pins each knocks down (indices into the rack of ten).
+RECORDED_DOWN = [list(range(10)),
+                 list(range(7)), [7, 8, 9],
+                 list(range(8)), [],
+                 list(range(10)),
+                 list(range(6)), [6, 7, 8, 9], list(range(10))]
+PIN_SPOTS = [(0.0, -18.29), (0.1525, -18.5541), (-0.1525, -18.5541), (0.305, -18.8182), (0.0, -18.8182),
+             (-0.305, -18.8182), (0.4575, -19.0823), (0.1525, -19.0823), (-0.1525, -19.0823), (-0.4575, -19.0823)]
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message, output=""):
+    # The log without the engine's stack lines under each entry.
+    shown = [line for line in output.splitlines()
+             if line.strip() and " (at " not in line and not line.startswith(("KorvaEngine.", "(Filename: "))]
+    raise Failure("FAIL: " + message + ("\n" + "\n".join(shown)[-30000:] if output else ""))
+
+
+def recorded_throw(down):
+    """A throw down the middle of the lane (positions times 100): the ball every 0.2 s from the
+    foul line to the pins, then the rack with the knocked-down pins lying."""
+    ball = [[round(0.2 * k, 2), 0, 30, -160 * k] for k in range(13)]
+    pins = []
+    for index, (x, z) in enumerate(PIN_SPOTS):
+        if index in down:
+            pins.append([int(x * 100) + 12, 8, int(z * 100) - 20, 90, 0, 0])
+        else:
+            pins.append([int(x * 100), 0, int(z * 100), 0, 0, 0])
+    return {"down": down, "gutter": False, "ball": ball, "pins": [[2.6, pins]]}
+
+
+def scenario(money):
+    return {"accounts": {"K000001": {"userId": USER, "name": "Bowler 1", "money": money}},
+            "frames": {str(STAGE): FRAMES}, "start": {"fee": FEE, "value": FEE},
+            "opponent": {"login": "recorded", "userId": OPPONENT, "name": "Recorded", "money": 1000,
+                         "thinkMs": 800, "settleMs": 2500, "throws": [recorded_throw(d) for d in RECORDED_DOWN]}}
+
+
+def match_script(strokes, tap):
+    lines = ["0 key M"]
+    frame = 2
+    for (frame_number, roll), stroke in zip(TURNS, PLAN):
+        lines.append("%d wait Game session: turn player %d frame %d roll %d" % (frame, USER, frame_number, roll))
+        frame += 30
+        for offset, text in strokes[stroke]:
+            lines.append("%d %s" % (frame + offset, text))
+        frame += max(offset for offset, _ in strokes[stroke]) + 2
+    lines.append("%d wait phase MatchResultPhase entered (1)" % frame)
+    lines.append("%d quit" % (frame + 60))
+    return "\n".join(lines) + "\n"
+
+
+def sheet_text(frame_rolls):
+    scores, finals, total, streak, _ = score_oracle.sheet(FRAMES, [10] * FRAMES, frame_rolls)
+    frames = " ".join("%s:%d:%s" % (",".join(map(str, rolls)), score, "F" if final else "-")
+                      for rolls, score, final in zip(frame_rolls, scores, finals))
+    return "total %d streak %d frames %s" % (total, streak, frames)
+
+
+def check_sheets(lines, user, output):
+    """Each roll of the player is followed by the sheet the rules give; returns the frames' rolls."""
+    frame_rolls, rolls = [], []
+    pattern = re.compile(r"Game session: roll player %d frame (\d+) pins (\d+) gutter (\w+) flagged \w+" % user)
+    for index, line in enumerate(lines):
+        match = pattern.fullmatch(line)
+        if not match:
+            continue
+        frame, pins = int(match.group(1)), int(match.group(2))
+        while len(frame_rolls) < frame:
+            frame_rolls.append([])
+        frame_rolls[frame - 1].append(pins)
+        rolls.append((frame, pins, match.group(3) == "True"))
+        want = "Game session: sheet player %d %s" % (user, sheet_text(frame_rolls))
+        if index + 1 >= len(lines) or lines[index + 1] != want:
+            fail("after %r the sheet %r, the rules give %r" %
+                 (line, lines[index + 1] if index + 1 < len(lines) else None, want), output)
+    return frame_rolls, rolls
+
+
+def check_run(status, output, calls, sign_up_types, web_types, money):
+    if status != 0:
+        fail("the player ended with status %d" % status, output)
+    lines = [line for line in output.splitlines()
+             if line.startswith(("Game session: ", "match starter: ", "phase ", "MatchResultPhase: ", "MatchPlayPhase: "))]
+    for line in ("match starter: stage %d (Five Frames, %d frames) selected for a random match" % (STAGE, FRAMES),
+                 "phase MatchReadyPhase entered (1)", "phase MatchPlayPhase entered (1)",
+                 "phase MatchResultPhase entered (1)"):
+        if line not in lines:
+            fail("missing line: " + line, output)
+
+    # The login: the new player's web-API types 0, 3 (the new account) and 4, the returning
+    # player's 0, 2 (the account found) and 4, then the game server's 3001 first.
+    for types, want in ((sign_up_types, [0, 3, 4]), (web_types, [0, 2, 4])):
+        if [t for t in types if t in want] != want:
+            fail("the web-API requests %s do not log in with %s" % (types, want))
+    requests = [c for c in calls if "rmi" in c]
+    if not requests or requests[0]["rmi"] != 3001:
+        fail("the game server's first request is not the login 3001: %s" % requests[:3])
+    asked = [c["args"] for c in requests if c["rmi"] == 3003]
+    if len(asked) != 1 or asked[0][:3] != [0, STAGE, True]:
+        fail("one random match request 3003 (kind 0, stage %d): %s" % (STAGE, asked))
+
+    # Every local throw: its samples, then its pins, as the game logged the roll.
+    local_frames, local_rolls = check_sheets(lines, USER, output)
+    opponent_frames, opponent_rolls = check_sheets(lines, OPPONENT, output)
+    reports, samples = [], {3043: 0, 3044: 0}
+    for call in requests:
+        if call["rmi"] in samples:
+            samples[call["rmi"]] += 1
+        elif call["rmi"] == 3011:
+            if samples[3043] == 0 or samples[3044] == 0:
+                fail("a throw reported (3011) without its ball and pin samples before it: %s" % samples)
+            samples = {3043: 0, 3044: 0}
+            reports.append(call["args"])
+    if [(r[0], r[2], r[3], r[5]) for r in reports] != [(USER, pins, pins, gutter) for _, pins, gutter in local_rolls]:
+        fail("the 3011 reports %s are not the logged rolls %s" % (reports, local_rolls), output)
+    if len(local_rolls) != len(PLAN):
+        fail("%d local rolls, the plan has %d throws" % (len(local_rolls), len(PLAN)), output)
+
+    # Rolls only from 4015: the game's rolls are the peer's relayed results, in order.
+    relayed = [(c["args"][0], c["args"][3]) for c in calls if c.get("sent") == 4015]
+    logged = [(int(m.group(1)), int(m.group(2))) for m in
+              (re.fullmatch(r"Game session: roll player (\d+) frame \d+ pins (\d+) .*", line) for line in lines) if m]
+    if logged != relayed:
+        fail("the game's rolls %s are not the peer's 4015 results %s" % (logged, relayed), output)
+    recorded = [len(down) for down in RECORDED_DOWN]
+    if [pins for _, pins, _ in opponent_rolls] != recorded:
+        fail("the opponent's rolls %s are not its recording's %s" % (opponent_rolls, recorded), output)
+    if not any(c.get("sent") == 4054 for c in calls) or not any(c.get("sent") == 4055 for c in calls):
+        fail("the opponent's throws were not replayed as 4054 and 4055 samples")
+
+    # Both sheets at the end as the rules give them, equal to the peer's totals.
+    sheets = {}
+    for line in lines:
+        match = re.fullmatch(r"Game session: sheet player (\d+) (.*)", line)
+        if match:
+            sheets[int(match.group(1))] = match.group(2)
+    for user, frames in ((USER, local_frames), (OPPONENT, opponent_frames)):
+        if len(frames) != FRAMES or sheets.get(user) != sheet_text(frames):
+            fail("player %d's last sheet %r, the rules give %r" % (user, sheets.get(user), sheet_text(frames)), output)
+    result = [c for c in calls if "result" in c]
+    if len(result) != 1:
+        fail("the peer ended %d games" % len(result))
+    totals = {int(k): v for k, v in result[0]["result"].items()}
+    want = {USER: score_oracle.sheet(FRAMES, [10] * FRAMES, local_frames)[2],
+            OPPONENT: score_oracle.sheet(FRAMES, [10] * FRAMES, opponent_frames)[2]}
+    if totals != want:
+        fail("the peer's totals %s, the rules give %s" % (totals, want))
+
+    # The status requests: one after each answer, never before it.
+    answered = 0
+    for call in calls:
+        if call.get("sent") == 4064:
+            answered += 1
+        elif call.get("rmi") == 3050:
+            if answered < sum(1 for c in calls[:calls.index(call)] if c.get("rmi") == 3050):
+                fail("a status request 3050 went before the previous one was answered")
+    if sum(1 for c in requests if c["rmi"] == 3050) < 2:
+        fail("the status values were not asked for again after the answer")
+
+    # The result phase's outcome and chips are the peer's.
+    end = [c["args"] for c in calls if c.get("sent") == 4017]
+    chips = [c["args"][0] for c in calls if c.get("sent") == 4018]
+    if len(end) != 1 or len(chips) != 1:
+        fail("the peer sent %d ends and %d chip balances" % (len(end), len(chips)))
+    winner = end[0][1]
+    outcome = "won" if winner == USER else "draw" if winner == 0 else "lost"
+    line = "MatchResultPhase: %s, winner %d, score %d to %d, chips %d" % (outcome, winner, want[USER], want[OPPONENT],
+                                                                           chips[0])
+    if line not in lines:
+        fail("the result phase does not show %r: %s" % (line, [l for l in lines if l.startswith("MatchResultPhase")]),
+             output)
+    stake = FEE if winner == USER else 0 if winner == 0 else -FEE
+    if chips[0] != money + stake:
+        fail("the chips %d are not %d %+d" % (chips[0], money, stake))
+    return local_frames, opponent_frames, winner, chips[0]
+
+
+def main():
+    player, data, setup, tools, table_set = sys.argv[1:6]
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    import stage_game
+    from game_run import GameRun
+    with tempfile.TemporaryDirectory() as work:
+        home, caches, accounts = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
+        money = accounts["K000001"]["balance1"]
+        run = GameRun(tools, player, data, setup, os.path.join(work, "match"))
+        shutil.copytree(home, run.home)
+        shutil.copytree(caches, run.caches)
+        with run:
+            tables = stage_game.serve_tables(run, setup, table_set)
+            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts,
+                      game_scenario=scenario(money))
+            status, output = run.play(match_script(stage_game.STROKES, stage_game.TAP), frames=200000,
+                                      extra=("--wait-limit", "90"), timeout=900)
+            calls = run.game_calls()
+            web_types = [p["type"] for p in run.web_posts()]
+        with open(os.path.join(work, "sign-up", "web_posts.log"), encoding="utf-8") as log:
+            sign_up_types = [json.loads(line)["type"] for line in log if line.strip()]
+        local, opponent, winner, chips = check_run(status, output, calls, sign_up_types, web_types, money)
+        print("match: local %s, opponent %s, winner %d, chips %d" % (local, opponent, winner, chips))
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Failure as error:
+        print(error)
+        sys.exit(1)
