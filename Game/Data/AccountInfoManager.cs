@@ -1,5 +1,4 @@
 using System.Collections.Generic;
-using System.Globalization;
 using KorvaEngine;
 
 // The account tables: experience and rewards per level, and the seven grades as ranges of the
@@ -78,11 +77,6 @@ public class AccountInfoManager
     public const string LevelTableFile = "account_level.txt";
     public const string GradeTableFile = "account_grade.txt";
 
-    static long Long(string value)
-    {
-        return long.Parse(value, NumberStyles.Integer, CultureInfo.InvariantCulture);
-    }
-
     public void LoadTables()
     {
         LoadLevelTable();
@@ -94,7 +88,7 @@ public class AccountInfoManager
     {
         levels.Clear();
         int rowId = 0, level = 0, exp = 0, reward1 = 0, reward2 = 0, reward3 = 0, bonus = 1;
-        TableRows.Read(LevelTableFile,
+        TableRows.ReadSkippingBadRows(LevelTableFile,
             () => { rowId = level = exp = reward1 = reward2 = reward3 = 0; bonus = 1; },
             (tag, value) =>
             {
@@ -124,7 +118,7 @@ public class AccountInfoManager
         int rowId = 0, grade = -1, gradeValue = 0;
         long min = 0, max = 0;
         string name = "";
-        TableRows.Read(GradeTableFile,
+        TableRows.ReadSkippingBadRows(GradeTableFile,
             () => { rowId = 0; grade = -1; gradeValue = 0; min = max = 0; name = ""; },
             (tag, value) =>
             {
@@ -133,8 +127,8 @@ public class AccountInfoManager
                     case "id": rowId = TableRows.Int(value); break;
                     case "name": name = TextTable.GetInstance().GetText(value); break;
                     case "grade": grade = TableRows.Int(value); break;
-                    case "min": min = Long(value); break;
-                    case "max": max = Long(value); break;
+                    case "min": min = TableRows.Long(value); break;
+                    case "max": max = TableRows.Long(value); break;
                     case "value": gradeValue = TableRows.Int(value); break;
                 }
             },

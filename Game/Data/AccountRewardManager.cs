@@ -45,7 +45,7 @@ public class AccountRewardManager
     {
         rewards.Clear();
         int type = -1, goodsKind = -1, goodsId = 0, amount = 0, limit = 0;
-        TableRows.Read(RewardTableFile,
+        TableRows.ReadSkippingBadRows(RewardTableFile,
             () => { type = goodsKind = -1; goodsId = amount = limit = 0; },
             (tag, value) =>
             {
@@ -70,7 +70,7 @@ public class AccountRewardManager
     {
         periodicRows.Clear();
         int rowId = 0, type = -1, waitDays = 0, step = 0, goodsKind = -1, goodsId = 0, amount = 0;
-        TableRows.Read(PeriodicTableFile,
+        TableRows.ReadSkippingBadRows(PeriodicTableFile,
             () => { rowId = waitDays = step = goodsId = amount = 0; type = goodsKind = -1; },
             (tag, value) =>
             {

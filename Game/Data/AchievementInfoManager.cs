@@ -18,13 +18,14 @@ public class AchievementInfoManager
     public const string KindTableFile = "achievement_kind.txt";
     public const string AchievementTableFile = "achievement.txt";
 
-    // The kind table, then the achievements; a kind key the kind table lacks stops the load.
+    // The kind table, then the achievements; an achievement of a kind key the kind table lacks is
+    // left out like any bad row.
     public void LoadTables()
     {
         kindByKey.Clear();
         string key = "";
         int kindValue = -1;
-        TableRows.Read(KindTableFile,
+        TableRows.ReadSkippingBadRows(KindTableFile,
             () => { key = ""; kindValue = -1; },
             (tag, value) =>
             {
@@ -34,14 +35,19 @@ public class AchievementInfoManager
                     case "kind": kindValue = TableRows.Int(value); break;
                 }
             },
-            () => { kindByKey[key] = (CommonDefine.AchievementType)kindValue; });
+            () =>
+            {
+                if (kindByKey.ContainsKey(key))
+                    throw new TableRows.RowException("achievement kind " + key + " is listed twice");
+                kindByKey.Add(key, (CommonDefine.AchievementType)kindValue);
+            });
 
         rows.Clear();
         string id = "", textKey = "", name = "", description = "";
         CommonDefine.AchievementType kind = (CommonDefine.AchievementType)(-1);
         int goal = 0, rewardKind = -1, rewardAmount = 0, rewardExtra = 0, order = 0;
         bool flagA = false, announce = true, rewardNotice = true;
-        TableRows.Read(AchievementTableFile,
+        TableRows.ReadSkippingBadRows(AchievementTableFile,
             () =>
             {
                 id = textKey = name = description = "";

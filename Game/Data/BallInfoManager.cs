@@ -37,7 +37,7 @@ public class BallInfoManager
         int id = 0, goodsKind = 0, amount = 0;
         string imageName = "", name = "", modelName = "", description = "";
         float minPower = 800f, maxPower = 900f, leftGain = 1f, rightGain = 1f, mass = 1f, loft = 0.1f;
-        TableRows.Read(BallTableFile,
+        TableRows.ReadSkippingBadRows(BallTableFile,
             () =>
             {
                 id = goodsKind = amount = 0;
@@ -78,7 +78,7 @@ public class BallInfoManager
         pinSets.Clear();
         int id = 0;
         string imageName = "", name = "", modelName = "", description = "";
-        TableRows.Read(PinTableFile,
+        TableRows.ReadSkippingBadRows(PinTableFile,
             () => { id = 0; imageName = name = modelName = description = ""; },
             (tag, value) =>
             {
@@ -91,7 +91,12 @@ public class BallInfoManager
                     case "description": description = Description(value); break;
                 }
             },
-            () => pinSets.Add(new PinInfo(id, imageName, name, description, modelName)));
+            () =>
+            {
+                if (pinSets.Exists(pinSet => pinSet.id == id))
+                    throw new TableRows.RowException("pin set " + id + " is listed twice");
+                pinSets.Add(new PinInfo(id, imageName, name, description, modelName));
+            });
     }
 
     static string Description(string textId)

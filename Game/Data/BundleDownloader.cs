@@ -37,7 +37,7 @@ public class BundleDownloader : MonoBehaviour
         entries.Clear();
         string name = "", location = "";
         int enabled = 0, version = 0;
-        TableRows.Read(TableFile,
+        TableRows.ReadSkippingBadRows(TableFile,
             () => { name = location = ""; enabled = version = 0; },
             (tag, value) =>
             {

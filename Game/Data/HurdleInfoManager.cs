@@ -21,7 +21,7 @@ public class HurdleInfoManager
         rows.Clear();
         int id = 0, type = 0, rack = 0, pins = 0;
         bool logPlay = false;
-        TableRows.Read(TableFile,
+        TableRows.ReadSkippingBadRows(TableFile,
             () => { id = type = rack = pins = 0; logPlay = false; },
             (tag, value) =>
             {

@@ -1,6 +1,5 @@
 using System;
 using System.Collections.Generic;
-using System.Globalization;
 using KorvaEngine;
 
 // The mission and mission reward tables, the mission of the game being played with the progress
@@ -31,7 +30,7 @@ public class MissionManager : MonoBehaviour
         int id = 0, param = 0;
         string target = "", textId = "";
         bool marked = false, showProgress = false;
-        TableRows.Read(MissionTableFile,
+        TableRows.ReadSkippingBadRows(MissionTableFile,
             () => { id = param = 0; target = textId = ""; marked = showProgress = false; },
             (tag, value) =>
             {
@@ -54,7 +53,7 @@ public class MissionManager : MonoBehaviour
         rewards.Clear();
         int rewardId = 0, kind = -1, extra = 0;
         long amount = 0;
-        TableRows.Read(RewardTableFile,
+        TableRows.ReadSkippingBadRows(RewardTableFile,
             () => { rewardId = extra = 0; kind = -1; amount = 0; },
             (tag, value) =>
             {
@@ -63,7 +62,7 @@ public class MissionManager : MonoBehaviour
                     case "id": rewardId = TableRows.Int(value); break;
                     case "goodsKind": kind = TableRows.Int(value); break;
                     case "extra": extra = TableRows.Int(value); break;
-                    case "amount": amount = long.Parse(value, NumberStyles.Integer, CultureInfo.InvariantCulture); break;
+                    case "amount": amount = TableRows.Long(value); break;
                 }
             },
             () =>

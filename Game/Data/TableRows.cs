@@ -4,9 +4,8 @@ using KorvaEngine;
 
 // The record loop of a data table: the cached table file, unscrambled and decoded, walked with a
 // tag reader; each record's opening field tags are handed to the loader. A value that is not a
-// number, or a row the loader refuses, either stops the load with an error (Read; rows read
-// before it stay) or skips that row alone, reported with its file, record and field
-// (ReadSkippingBadRows).
+// number, or a row the loader refuses, skips that row alone, reported with its file, record and
+// field: one bad row never costs the rest of the table, nor the title's chain of loads.
 public static class TableRows
 {
     // Thrown by a loader's field or row step to refuse the row with this message.
@@ -16,17 +15,15 @@ public static class TableRows
     }
 
     // begin: a record starts (set the defaults); field: an opening tag and its value inside it;
-    // end: the record is complete. False when the file is missing or the load stopped.
-    public static bool Read(string fileName, Action begin, Action<string, string> field, Action end)
-    {
-        return Walk(fileName, begin, field, end, false);
-    }
-
-    // As Read, but a refused row is reported and left out and the rest is read; false only when
-    // the file is missing.
+    // end: the record is complete. A refused row is reported and left out and the rest is read;
+    // false only when the file is missing.
     public static bool ReadSkippingBadRows(string fileName, Action begin, Action<string, string> field, Action end)
     {
-        return Walk(fileName, begin, field, end, true);
+        string text = ReadText(fileName);
+        if (text == null)
+            return false;
+        Walk(fileName, text, begin, field, end);
+        return true;
     }
 
     static bool IsRowFailure(Exception failure)
@@ -34,11 +31,8 @@ public static class TableRows
         return failure is RowException || failure is FormatException || failure is OverflowException;
     }
 
-    static bool Walk(string fileName, Action begin, Action<string, string> field, Action end, bool skipBadRows)
+    static void Walk(string fileName, string text, Action begin, Action<string, string> field, Action end)
     {
-        string text = ReadText(fileName);
-        if (text == null)
-            return false;
         TagReader reader = new TagReader(text);
         int record = 0;
         while (reader.ReadNext())
@@ -61,8 +55,6 @@ public static class TableRows
                     if (!IsRowFailure(failure))
                         throw;
                     problem = "field " + reader.Tag + " \"" + reader.Value + "\": " + failure.Message;
-                    if (!skipBadRows)
-                        break;
                 }
             }
             if (problem == null)
@@ -78,16 +70,9 @@ public static class TableRows
                     problem = failure.Message;
                 }
             }
-            if (problem == null)
-                continue;
-            if (!skipBadRows)
-            {
-                Debug.LogError("Table " + fileName + ", record " + record + ": " + problem + "; the rest of the table is not read");
-                return false;
-            }
-            Debug.LogError("Table " + fileName + ", record " + record + ": " + problem + "; the record is left out");
+            if (problem != null)
+                Debug.LogError("Table " + fileName + ", record " + record + ": " + problem + "; the record is left out");
         }
-        return true;
     }
 
     // The decoded text of a cached table file, or null (reported).

@@ -1,21 +1,17 @@
 using System.Collections.Generic;
 
-// The game's texts by id in ten languages.
+// The game's texts by id in ten languages, given in the widget kit's current language so that a
+// table's texts follow the language the player chose.
 public class TextTable
 {
     public const string TableFile = "text_table.txt";
     const string IdTag = "id";
-    public static readonly string[] LanguageNames =
-    {
-        "English", "Korean", "Japanese", "ChineseSimplified", "ChineseTraditional",
-        "French", "German", "Spanish", "Portuguese", "Russian",
-    };
+    // The columns are the language manager's languages, named as its language files.
+    public static readonly string[] LanguageNames = LanguageManager.LanguageNames;
 
     static TextTable s_Instance;
 
     Dictionary<string, Dictionary<string, string>> languages = new Dictionary<string, Dictionary<string, string>>();
-    // The language whose texts GetText gives.
-    string currentLanguage = LanguageNames[0];
 
     public static TextTable GetInstance()
     {
@@ -32,7 +28,7 @@ public class TextTable
             tables[i] = new Dictionary<string, string>();
         string id = "";
         var texts = new string[LanguageNames.Length];
-        TableRows.Read(TableFile,
+        TableRows.ReadSkippingBadRows(TableFile,
             () =>
             {
                 id = "";
@@ -61,14 +57,19 @@ public class TextTable
             languages[LanguageNames[i]] = tables[i];
     }
 
-    public void SetLanguage(string name) { currentLanguage = name; }
-
-    // The text of the id in the current language; the id itself when either is missing.
+    // The text of the id in the widget kit's current language; the id itself when either is
+    // missing. Until the kit has read a language file it has no language: the first one stands.
     public string GetText(string id)
+    {
+        string language = Localization.instance.currentLanguage;
+        return GetText(id, string.IsNullOrEmpty(language) ? LanguageNames[0] : language);
+    }
+
+    public string GetText(string id, string language)
     {
         Dictionary<string, string> texts;
         string text;
-        if (id != null && languages.TryGetValue(currentLanguage ?? "", out texts) && texts.TryGetValue(id, out text))
+        if (id != null && languages.TryGetValue(language ?? "", out texts) && texts.TryGetValue(id, out text))
             return text;
         return id;
     }

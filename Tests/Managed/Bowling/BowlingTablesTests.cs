@@ -76,7 +76,7 @@ namespace KorvaGame.Tests
         }
 
         [Test]
-        public void ARepeatedBallStopsTheLoadWithAnErrorAndTheFirstRowStays()
+        public void ARepeatedBallIsLeftOutWithAnErrorAndTheFirstRowStays()
         {
             WriteTable(BallInfoManager.BallTableFile, Rows(
                 "<id>4</id><model>first</model>", "<id>4</id><model>second</model>", "<id>5</id><model>after</model>"));
@@ -87,18 +87,18 @@ namespace KorvaGame.Tests
                 StringAssert.Contains("ball 4 is listed twice", console.Text);
             }
             Assert.AreEqual("first", BallInfoManager.GetInstance().GetBallInfo(4).modelName);
-            Assert.IsNull(BallInfoManager.GetInstance().GetBallInfo(5), "the load stopped at the repeated row");
-            Assert.AreEqual(1, BallInfoManager.GetInstance().GetBalls().Count);
+            Assert.AreEqual("after", BallInfoManager.GetInstance().GetBallInfo(5).modelName, "the rows after the repeat are read");
+            Assert.AreEqual(2, BallInfoManager.GetInstance().GetBalls().Count);
         }
 
         [Test]
-        public void ANumberFieldThatIsNoNumberStopsTheLoad()
+        public void ARowWithAFieldThatIsNoNumberIsLeftOut()
         {
             WriteTable(HurdleInfoManager.TableFile, Rows("<id>1</id><type>2</type>", "<id>2</id><type>two</type>", "<id>3</id>"));
             HurdleInfoManager.GetInstance().LoadTables();
             Assert.AreEqual(2, HurdleInfoManager.GetInstance().Get(1).HurdleType);
             Assert.IsNull(HurdleInfoManager.GetInstance().Get(2));
-            Assert.IsNull(HurdleInfoManager.GetInstance().Get(3));
+            Assert.IsNotNull(HurdleInfoManager.GetInstance().Get(3), "the rows after it are read");
             Assert.IsFalse(HurdleInfoManager.GetInstance().IsLogged(9));
         }
 

@@ -217,7 +217,8 @@ namespace KorvaGame.Tests
                 "<id>14</id><kind>strike</kind>"));
             AchievementInfoManager table = AchievementInfoManager.GetInstance();
             table.LoadTables();
-            Assert.AreEqual(2, table.Count(), "the unknown kind stops the load");
+            Assert.AreEqual(3, table.Count(), "the row of an unknown kind alone is left out");
+            Assert.IsNull(table.Get("13"));
             Assert.AreEqual(CommonDefine.AchievementType.StageEvent8, table.Get("11").kind);
             Assert.IsTrue(table.Get("11").rewardNotice && table.Get("11").announce);
             Assert.IsFalse(table.Get("12").rewardNotice || table.Get("12").announce);
