@@ -197,12 +197,12 @@ public class HotDealManager : MonoBehaviour
         return deal.DailyLimit == 0 || deal.DailyLimit > GetShowCount(deal.Id);
     }
 
-    // The purchase flow's record of bought products is not built yet, so a bought product is not
-    // left out here.
+    // A product the player already bought (as the login reply and the purchase flow record it)
+    // is offered no more.
     static bool IsProductOnSale(int productId)
     {
         CashShopInfo product = ShopInfoManager.GetInstance().FindCashShopInfoById(productId);
-        return product != null && ShopInfoManager.GetInstance().IsOnSale(product.id);
+        return product != null && ShopInfoManager.GetInstance().IsOnSale(product.id) && !ShopManager.GetInstance().WasBoughtOnce(product.id);
     }
 
     bool CheckCondition(int type, long min, long max)

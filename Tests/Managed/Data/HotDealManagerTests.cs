@@ -81,6 +81,29 @@ namespace KorvaGame.Tests
             Assert.AreEqual(1, deals.GetQueuedCount());
         }
 
+        // The login reply's bought products: a deal of a product bought is no longer offered; a
+        // login without it offers it again.
+        [Test]
+        public void AProductAlreadyBoughtIsNotOffered()
+        {
+            PlayerData.GetInstance().gamesStarted = 3;
+            string any = "<conditionType>0</conditionType><conditionMax>100</conditionMax><skipFirstRangeCheck>1</skipFirstRangeCheck><skipSecondRangeCheck>1</skipSecondRangeCheck>";
+            HotDealManager deals = Manager(Deal(1, 1, 5, 0, any), Deal(2, 2, 5, 0, any));
+            ShopManager shop = ShopManager.GetInstance();
+            shop.ClearBoughtProducts();
+            shop.RecordBoughtOnce(1);
+            try
+            {
+                Assert.AreEqual(1, deals.QueueLobbyDeals(), "of two equal priorities, product 1 is bought");
+                shop.ClearBoughtProducts();
+                Assert.AreEqual(2, deals.QueueLobbyDeals(), "not bought: offered again");
+            }
+            finally
+            {
+                shop.ClearBoughtProducts();
+            }
+        }
+
         [Test]
         public void EqualPrioritiesShowOneAfterAnotherAndAreCountedForTheDay()
         {
