@@ -36,6 +36,8 @@ import score_oracle  # noqa: E402
 USER = 7
 CHIPS = 1450
 SCENARIO = {"stage": {"frames": 10, "hurdle": 2, "chips": CHIPS}}
+CONTINUE_FRAME = 9
+EARLY_ROLLS = 5
 
 
 class Failure(Exception):
@@ -68,13 +70,16 @@ def check_sheets(lines, output):
     """Each roll's sheet is the rules' for the rolls so far; returns the frames' rolls."""
     frame_rolls = []
     for index, line in enumerate(lines):
+        resumed = re.fullmatch(r"stage play: continue from frame (\d+)", line)
+        if resumed:
+            del frame_rolls[int(resumed.group(1)) - 1:]
+            continue
         match = re.fullmatch(r"Game session: roll player %d frame (\d+) pins (\d+) gutter \w+ flagged False" % USER, line)
         if not match:
             continue
         frame, pins = int(match.group(1)), int(match.group(2))
         while len(frame_rolls) < frame:
             frame_rolls.append([])
-        del frame_rolls[frame:]
         frame_rolls[frame - 1].append(pins)
         want = "Game session: sheet player %d %s" % (USER, sheet_text(frame_rolls))
         if index + 1 >= len(lines) or lines[index + 1] != want:
@@ -186,6 +191,66 @@ def check_run(status, output, run, device_money):
     return lines, frame_rolls, poses
 
 
+def check_refused(status, output, run):
+    """A refused stage request (4003 false) sends 3005 and leaves to the lobby."""
+    if status != 0:
+        fail("the refused run ended with status %d" % status, output)
+    calls = run.game_calls()
+    answers = [c["args"] for c in calls if c.get("sent") == 4003]
+    if answers != [[False, 3]]:
+        fail("the peer's one answer 4003 (false, 3): %s" % answers)
+    numbers = [c.get("rmi") for c in calls]
+    if 3005 not in numbers or 3007 in numbers or 3011 in numbers:
+        fail("a refused stage sends 3005 and neither 3007 nor 3011: %s" % numbers)
+    lines = game_lines(output)
+    if "stage ready: the server refused the stage (code 3)" not in lines or "phase LobbyPhase entered (2)" not in lines:
+        fail("the refusal leads back to the lobby", output)
+    if any(line.startswith("Game session: start") for line in lines):
+        fail("a refused stage starts a game", output)
+
+
+def check_continued(status, output, run, frame):
+    """A 4065 continue after the last frame rewinds the sheet and plays from that frame again."""
+    if status != 0:
+        fail("the continued run ended with status %d" % status, output)
+    lines = game_lines(output)
+    calls = run.game_calls()
+    if [c["args"] for c in calls if c.get("sent") == 4065] != [[True, frame]]:
+        fail("the peer sends one 4065 (true, %d)" % frame)
+    mark = "stage play: continue from frame %d" % frame
+    if mark not in lines:
+        fail("the continue is not logged", output)
+    after = lines[lines.index(mark):]
+    turn = next((line for line in after if line.startswith("Game session: turn")), None)
+    if turn != "Game session: turn player %d frame %d roll 1" % (USER, frame):
+        fail("after the continue the next turn is %r" % turn, output)
+    frame_rolls = check_sheets(lines, output)
+    if len(frame_rolls) != 10:
+        fail("the continued game ends with ten frames: %s" % frame_rolls, output)
+    scored = check_peer(calls, lines, output)
+    total = score_oracle.sheet(10, [10] * 10, frame_rolls)[2]
+    if scored[-1]["total"] != total or "stage result: total %d" % total not in lines:
+        fail("the continued game's total is not the rules' %d" % total, output)
+    # The play log keeps every frame played: the two played again are logged twice.
+    check_play_log(calls, 10 + 10 - frame + 1)
+
+
+def check_ended_early(status, output, run, rolls):
+    """A 4017 before the last frame ends the game not completed: its play log is not sent."""
+    if status != 0:
+        fail("the early-end run ended with status %d" % status, output)
+    lines = game_lines(output)
+    calls = run.game_calls()
+    if len([c for c in calls if c.get("rmi") == 3011]) != rolls:
+        fail("%d rolls reported before the early end" % rolls)
+    if not any(line.startswith("stage play: the game ended") and line.endswith("not completed") for line in lines):
+        fail("the early end is not a completed game", output)
+    if any(c.get("rmi") == 3015 for c in calls):
+        fail("the play log of a game not completed was sent")
+    if "phase LobbyPhase entered (2)" not in lines:
+        fail("the early end leads back to the lobby", output)
+
+
 def main():
     player, data, setup, tools, table_set = sys.argv[1:6]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
@@ -193,23 +258,40 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         device = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
         money = device[2]["K000001"]["balance1"]
-        # The two runs at once, each with its own peers and device copy.
+        plan = stage_game.PLAN
+        # Each run with its own peers and device copy, two or three at once.
+        runs = {
+            1: (stage_game.stage_script(plan), SCENARIO),
+            2: (stage_game.stage_script(plan), SCENARIO),
+            # Refused: the stage starter's one request answered 4003 false; back in the lobby.
+            "refused": ("0 wait phase LobbyPhase entered (2)\n30 quit\n",
+                        {"stage": dict(SCENARIO["stage"], refuse=1, refuseCode=3)}),
+            # Continued: after the tenth frame the server lets the player go on from frame 9,
+            # which with frame 10 is played again.
+            "continued": (stage_game.stage_script(plan + ["gutter", "strike", "gutter", "gutter"]),
+                          {"stage": dict(SCENARIO["stage"], continueFrom=CONTINUE_FRAME)}),
+            # Ended early: the server's 4017 after five rolls.
+            "early": (stage_game.stage_script(plan[:EARLY_ROLLS]), {"stage": dict(SCENARIO["stage"], endAfterRolls=EARLY_ROLLS)}),
+        }
         played = {}
 
-        def play(attempt):
-            played[attempt] = stage_game.play_stage(
-                tools, player, data, setup, table_set, os.path.join(work, "run%d" % attempt), device, device[2],
-                stage_game.stage_script(stage_game.PLAN), game_scenario=SCENARIO)
-        runs = [threading.Thread(target=play, args=(attempt,)) for attempt in (1, 2)]
-        for thread in runs:
-            thread.start()
-        for thread in runs:
-            thread.join()
-        results = []
-        for attempt in (1, 2):
-            if attempt not in played:
-                fail("run %d did not finish" % attempt)
-            results.append(check_run(*played[attempt], device_money=money))
+        def play(name):
+            script, scenario = runs[name]
+            played[name] = stage_game.play_stage(tools, player, data, setup, table_set, os.path.join(work, str(name)),
+                                                 device, device[2], script, game_scenario=scenario)
+        for batch in ((1, 2), ("refused", "continued", "early")):
+            threads = [threading.Thread(target=play, args=(name,)) for name in batch]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+        for name in runs:
+            if name not in played:
+                fail("run %s did not finish" % name)
+        results = [check_run(*played[attempt], device_money=money) for attempt in (1, 2)]
+        check_refused(*played["refused"])
+        check_continued(*played["continued"], frame=CONTINUE_FRAME)
+        check_ended_early(*played["early"], rolls=EARLY_ROLLS)
         (lines1, rolls1, _), (lines2, rolls2, _) = results
         # The pins' contacts are not reproduced exactly from one player process to the next (a
         # pocket hit may fell a pin more or less), so the runs agree on what does not hang on them:
