@@ -17,7 +17,12 @@ namespace KorvaGame.Tests
         protected override void BeforeEachTest()
         {
             base.BeforeEachTest();
-            SetupFile.Use(SetupFile.Standard());
+            // The store's start names its fields through the web API's vocabulary: a client of
+            // this setup, not one another fixture left behind. Made now, since making it gives the
+            // store its addresses, which a test may then change.
+            SetupFile.Use(SetupFile.Standard() + VMApiTests.Vocabulary);
+            VMApi.Discard();
+            VMApi.GetInstance();
             ShopManager.Discard();
             answers.Clear();
             storeExisted = PurchaseManager.Instance != null;
@@ -47,6 +52,7 @@ namespace KorvaGame.Tests
         {
             tables.Remove();
             ShopManager.Discard();
+            VMApi.Discard();
             PlayerEquipment.GetInstance().Reset();
             if (!storeExisted && PurchaseManager.Instance != null)
                 KorvaEngine.Object.DestroyImmediate(PurchaseManager.Instance.gameObject);
