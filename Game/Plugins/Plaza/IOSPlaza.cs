@@ -132,11 +132,7 @@ namespace Plaza
 
         public void OnLogin(string message)
         {
-            Dictionary<string, object> answer = ReadAnswer(message);
-            if (answer.ContainsKey("user_id"))
-                IsLoggedIn = true;
-            ApplyLoginData(answer);
-            OnAuthResponse(new PZResult(message, null));
+            AnswerLogin(message);
         }
 
         public void OnAccessTokenRefresh(string message)
@@ -154,10 +150,7 @@ namespace Plaza
             Dictionary<string, object> answer = ReadAnswer(message);
             if (m_DeepLinkCallback == null)
                 return;
-            object link;
-            string text = answer.TryGetValue("deep_link", out link) && link != null
-                ? Convert.ToString(link, CultureInfo.InvariantCulture) : "";
-            m_DeepLinkCallback(new PZResult(text, null));
+            m_DeepLinkCallback(new PZResult(DeepLinkText(answer), null));
         }
 
         public void OnRequestComplete(string message)
@@ -173,55 +166,6 @@ namespace Plaza
             string result = message.Substring(colon + 1);
             PzDebug.Info("Social request " + key + " completed: " + result);
             OnRequestResponse(key, new PZResult(result, null));
-        }
-
-        // An answer that holds no JSON object (an empty one after a closed login, a malformed
-        // one) is taken as an object without members.
-        static Dictionary<string, object> ReadAnswer(string message)
-        {
-            try
-            {
-                var answer = SocialJson.Deserialize(message) as Dictionary<string, object>;
-                if (answer != null)
-                    return answer;
-            }
-            catch (FormatException error)
-            {
-                PzDebug.Error("The social plugin's answer is no JSON (" + error.Message + "): " + message);
-            }
-            return new Dictionary<string, object>();
-        }
-
-        void ApplyLoginData(Dictionary<string, object> data)
-        {
-            object value;
-            if (data.TryGetValue("user_id", out value))
-                UserId = value == null ? "" : Convert.ToString(value, CultureInfo.InvariantCulture);
-            if (data.TryGetValue("access_token", out value))
-                AccessToken = value == null ? "" : Convert.ToString(value, CultureInfo.InvariantCulture);
-            if (data.TryGetValue("expiration_timestamp", out value))
-            {
-                DateTime expiry;
-                if (TryParseExpiry(value, out expiry))
-                    AccessTokenExpiresAt = expiry;
-                else
-                    PzDebug.Error("The access token's expiry is no time in seconds; the old one is kept: " + value);
-            }
-        }
-
-        // Seconds since 1970 as decimal text, in 64 bits (the 32-bit range ends in 2038).
-        public static bool TryParseExpiry(object value, out DateTime expiry)
-        {
-            expiry = DateTime.MinValue;
-            long seconds;
-            string text = value == null ? null : Convert.ToString(value, CultureInfo.InvariantCulture);
-            if (!long.TryParse(text, NumberStyles.Integer, CultureInfo.InvariantCulture, out seconds))
-                return false;
-            var epoch = new DateTime(1970, 1, 1, 0, 0, 0);
-            if (seconds < 0 || seconds > (DateTime.MaxValue - epoch).Ticks / TimeSpan.TicksPerSecond)
-                return false;
-            expiry = epoch.AddSeconds(seconds);
-            return true;
         }
     }
 }

@@ -193,7 +193,14 @@ public static class PZ
 
     public static class BridgeInfo
     {
-        // Only the JSON-bridge platform has an app signature; this program has none.
-        public static string AppSignature { get { return ""; } }
+        // Only the JSON-bridge platform has an app signature.
+        public static string AppSignature
+        {
+            get
+            {
+                var bridge = Delivered as JsonBridgePlaza;
+                return bridge != null ? bridge.AppSignature : "";
+            }
+        }
     }
 }

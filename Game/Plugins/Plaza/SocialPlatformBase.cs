@@ -186,5 +186,78 @@ namespace Plaza
                 copy[pair.Key] = pair.Value == null ? null : string.Copy(pair.Value);
             return copy;
         }
+
+        // An answer that holds no JSON object (an empty one after a closed login, a malformed
+        // one) is taken as an object without members.
+        protected static Dictionary<string, object> ReadAnswer(string message)
+        {
+            try
+            {
+                var answer = SocialJson.Deserialize(message) as Dictionary<string, object>;
+                if (answer != null)
+                    return answer;
+            }
+            catch (FormatException error)
+            {
+                PzDebug.Error("The social plugin's answer is no JSON (" + error.Message + "): " + message);
+            }
+            return new Dictionary<string, object>();
+        }
+
+        protected void ApplyLoginData(Dictionary<string, object> data)
+        {
+            object value;
+            if (data.TryGetValue("user_id", out value))
+                UserId = value == null ? "" : Convert.ToString(value, CultureInfo.InvariantCulture);
+            if (data.TryGetValue("access_token", out value))
+                AccessToken = value == null ? "" : Convert.ToString(value, CultureInfo.InvariantCulture);
+            if (data.TryGetValue("expiration_timestamp", out value))
+            {
+                DateTime expiry;
+                if (TryParseExpiry(value, out expiry))
+                    AccessTokenExpiresAt = expiry;
+                else
+                    PzDebug.Error("The access token's expiry is no time in seconds; the old one is kept: " + value);
+            }
+        }
+
+        // Seconds since 1970 as decimal text, in 64 bits (the 32-bit range ends in 2038).
+        public static bool TryParseExpiry(object value, out DateTime expiry)
+        {
+            expiry = DateTime.MinValue;
+            long seconds;
+            string text = value == null ? null : Convert.ToString(value, CultureInfo.InvariantCulture);
+            if (!long.TryParse(text, NumberStyles.Integer, CultureInfo.InvariantCulture, out seconds))
+                return false;
+            var epoch = new DateTime(1970, 1, 1, 0, 0, 0);
+            if (seconds < 0 || seconds > (DateTime.MaxValue - epoch).Ticks / TimeSpan.TicksPerSecond)
+                return false;
+            expiry = epoch.AddSeconds(seconds);
+            return true;
+        }
+
+        // A login answer: logged in when it names the user; its data apply before every waiting
+        // auth callback gets the summary.
+        protected void AnswerLogin(string message)
+        {
+            Dictionary<string, object> answer = ReadAnswer(message);
+            if (answer.ContainsKey("user_id"))
+                IsLoggedIn = true;
+            ApplyLoginData(answer);
+            ApplyPlatformLoginData(answer);
+            OnAuthResponse(new PZResult(message, null));
+        }
+
+        // The members of a login answer only this platform sends.
+        protected virtual void ApplyPlatformLoginData(Dictionary<string, object> answer)
+        {
+        }
+
+        // The text form of an answer's "deep_link" member, empty when it has none.
+        protected static string DeepLinkText(Dictionary<string, object> answer)
+        {
+            object link;
+            return answer.TryGetValue("deep_link", out link) && link != null ? Convert.ToString(link, CultureInfo.InvariantCulture) : "";
+        }
     }
 }
