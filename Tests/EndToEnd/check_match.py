@@ -16,8 +16,9 @@ its pins (3011) reach the peer, the pins those the game logged for the roll; rol
 sheets only as the peer relayed them (4015); after each roll the game's sheet of that player is
 the one the rules give (Tests/Managed/Bowling/score_oracle.py) and the log ends with both sheets
 as the rules give them from the logged pins, equal to the peer's totals; the opponent's rolls are
-its recording's; the status request (3050) goes once per answer (4064), never sooner than the
-answer came; the result phase's winner (or draw) and chips are the peer's 4017 and 4018."""
+its recording's, its samples all taken by the throw synchroniser for the replay; the status
+request (3050) goes once per answer (4064), never sooner than the answer came; the result phase's
+winner (or draw) and chips are the peer's 4017 and 4018."""
 import json
 import os
 import re
@@ -174,6 +175,12 @@ def check_run(status, output, calls, sign_up_types, web_types, money):
         fail("the opponent's rolls %s are not its recording's %s" % (opponent_rolls, recorded), output)
     if not any(c.get("sent") == 4054 for c in calls) or not any(c.get("sent") == 4055 for c in calls):
         fail("the opponent's throws were not replayed as 4054 and 4055 samples")
+    # The throw synchroniser took every sample for the opponent's replay (it reports the ones it
+    # drops), and no relayed result came for a player out of turn.
+    dropped = [line for line in output.splitlines()
+               if line.startswith(("ThrowSynchronizer: ", "MatchPlayPhase: a pin result")) and "dropped" in line]
+    if dropped:
+        fail("samples or results dropped: %s" % dropped[:5], output)
 
     # Both sheets at the end as the rules give them, equal to the peer's totals.
     sheets = {}
