@@ -86,6 +86,17 @@ public class FriendManager
         return FindByGameId(gameId) != null;
     }
 
+    // The game ids a friend request was confirmed for.
+    readonly List<int> requestedIds = new List<int>();
+
+    public bool HasFriendId(int gameId) { return requestedIds.Contains(gameId); }
+
+    public void AddFriendId(int gameId)
+    {
+        if (!requestedIds.Contains(gameId))
+            requestedIds.Add(gameId);
+    }
+
     public List<string> GetFriendIds()
     {
         return new List<string>(friendsById.Keys);

@@ -72,6 +72,7 @@ public partial class ServerConnectionManager
         stub.Handle4033 = OnMessage4033;
         stub.Handle4034 = OnMessage4034;
         stub.Handle4035 = OnMessage4035;
+        stub.Handle4036 = OnMessage4036;
         stub.Handle4037 = (remote, context, key, done, ignored) => SetFriendState(key, done, true, true);
         stub.Handle4038 = (remote, context, key, done, ignored) => SetFriendState(key, done, true, false);
         stub.Handle4039 = (remote, context, key, done, ignored) => SetFriendState(key, done, false, true);
@@ -423,6 +424,24 @@ public partial class ServerConnectionManager
     {
         if (OnEmoticon != null)
             OnEmoticon(playerId, emoticon);
+        return true;
+    }
+
+    // The answer to a friend request (3026): the server notice with the player's name, from the
+    // running game's entry during a match or on its result screen, and the handler the sending
+    // screen left pending. The flag and the second number are not used.
+    bool OnMessage4036(HostID remote, RmiContext context, int playerId, bool ignored, int ignoredValue)
+    {
+        string name = "";
+        PhaseManager phases = PhaseManager.GetInstance();
+        int phase = phases != null ? phases.GetCurrentPhase() : -1;
+        if (phase == (int)CommonDefine.Phase.MatchPlay || phase == (int)CommonDefine.Phase.MatchResult)
+        {
+            GameSession entry = TurnController.Instance != null ? TurnController.Instance.FindById(playerId) : null;
+            if (entry != null)
+                name = entry.DisplayName ?? "";
+        }
+        PopupController.GetInstance().ShowMessageWithPendingHandler(name, (byte)(playerId & 0xff));
         return true;
     }
 

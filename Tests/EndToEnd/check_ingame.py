@@ -16,8 +16,10 @@ then checks the harness's log and screenshots:
   no second-roll popup for the opponent or in the last frame, Replay shows the last roll and the
   turn once more; the strips show frames from max(n, 5) - 5 with frame 10 in the last cell, and
   both totals and cards end on the scorer's totals;
-- the overlay and the score card against their golden PNGs (Tests/EndToEnd/Golden, within a
-  tolerance).
+- the result screen of a draw at a threshold's stake: draw markers on both cards, both pictures
+  of that threshold only, no invite or post button, the match amount counted down to 0;
+- the overlay, the score card and the result screen against their golden PNGs
+  (Tests/EndToEnd/Golden, within a tolerance).
 
 The button places come from a first run without touches. With --update the goldens are written.
 
@@ -57,6 +59,12 @@ REMOTE_FRAMES = [
     [(8, False, False), (2, False, False), (5, False, False)],
 ]
 REPLAY_BEFORE_LOCAL_FRAME = 4
+RESULT_STAKE = 5000
+RESULT_WATCHED = ["PanelResult/LocalCard/Draw0", "PanelResult/OpponentCard/Draw0", "PanelResult/LocalCard/Win0",
+                  "PanelResult/OpponentCard/Win0", "PanelResult/Chip/Win5000", "PanelResult/Chip/Lose5000",
+                  "PanelResult/Chip/Win1000", "PanelResult/Chip/Lose20000"]
+# After the count (2.1 s) and the level bar (3.65 s).
+RESULT_SHOT_AFTER = 240
 
 OVERLAY_STEPS = """level = 1
 player.userId = {local}
@@ -228,7 +236,12 @@ def main():
     fixture = OVERLAY_STEPS.format(local=LOCAL, remote=REMOTE) + "\n".join(steps) + "\n"
     for cell in ("000", "001", "002", "003", "004", "999"):
         fixture += "watch = PanelScoreCard/LocalStrip/Grid/%s\n" % cell
-    frames = end + 40
+    # The game ends in a draw at a stake of a threshold: the result screen.
+    result_frame = end + 30
+    fixture += "at %d result 0 %d 700 300\n" % (result_frame, RESULT_STAKE)
+    for path in RESULT_WATCHED:
+        fixture += "watch = %s\n" % path
+    frames = result_frame + RESULT_SHOT_AFTER + 20
     keys = "".join("%d key Back\n" % f for f in BACK_KEYS)
     work = tempfile.mkdtemp(prefix="korva-ingame-")
     try:
@@ -245,7 +258,9 @@ def main():
         overlay_shot = os.path.join(work, "overlay.png")
         card_shot = os.path.join(work, "card.png")
         remote_turn = [f for f, who, n, r in turns if who == "remote"][0]
-        touches = keys + "%d screenshot %s\n%d screenshot %s\n" % (OVERLAY_SHOT, overlay_shot, end + 20, card_shot)
+        result_shot = os.path.join(work, "result.png")
+        touches = keys + "%d screenshot %s\n%d screenshot %s\n%d screenshot %s\n" % (
+            OVERLAY_SHOT, overlay_shot, end + 20, card_shot, result_frame + RESULT_SHOT_AFTER, result_shot)
         for frame, (x, y) in ((MENU_TAP, menu_button), (LOCAL_TOUCH, (160, 120)), (remote_turn + 20, (160, 120))):
             touches += "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, x, y, frame + 1, x, y)
         log = run(player, data, work, "play", fixture, touches, frames)
@@ -346,6 +361,17 @@ def main():
         cards = (state_at(lines, "label", "PanelInGameTurn/LocalCard/ScoreLabel", end), state_at(lines, "label", "PanelInGameTurn/OpponentCard/ScoreLabel", end))
         check(cards == (str(local_total), str(remote_total)), "the cards' scores %s, the scorer's %s" % (cards, (local_total, remote_total)))
 
+        # The result screen of a draw: draw markers on both cards, both pictures of the stake's
+        # threshold and no other, no invite or post button; the match amount counted down to 0.
+        at = result_frame + RESULT_SHOT_AFTER
+        shown = [p for p in RESULT_WATCHED if state_at(lines, "active", p, at) == "true"]
+        check(shown == RESULT_WATCHED[:2] + RESULT_WATCHED[4:6], "the draw's result screen shows %s" % shown)
+        for button in ("PanelResult/InviteButton", "PanelResult/PostButton"):
+            check(state_at(lines, "button", button, at) == "hidden", "a draw hides %s: %s" % (button, state_at(lines, "button", button, at)))
+        check(state_at(lines, "label", "PanelResult/MatchAmount", at) == "0", "the match amount counts to 0: %s" %
+              changes(lines, "label", "PanelResult/MatchAmount")[-3:])
+        check(state_at(lines, "label", "PanelResult/ResultAmount", at) == "300", "the result amount")
+        compare(result_shot, "ingame-result.png", update, "the result screen")
         compare(overlay_shot, "ingame-overlay.png", update, "the overlay")
         compare(card_shot, "ingame-scorecard.png", update, "the score card")
         errors = [l for l in log.splitlines() if "harness" in l and ("cannot read" in l or "failed" in l or "unknown" in l or "no panel" in l)]

@@ -36,6 +36,8 @@ CLIPS = {
     "NoticeClose": [(0, 1), (0.2, 0.5)],
     "TotalSame": [(0, 1), (0.1, 1)],
     "TotalChanged": [(0, 1), (0.12, 1.3), (0.25, 1)],
+    "ResultIdle": [(0, 1), (0.5, 1.04), (1.0, 1)],
+    "ResultReward": [(0, 1), (0.2, 1.12), (0.4, 1)],
 }
 
 
@@ -318,17 +320,103 @@ def score_board():
         "scoreCard": ref(root, "PanelScoreCard", "PanelScoreCardVersus")})], panels)
 
 
+# The match result screen -------------------------------------------------------------------------
+
+RESULT_THRESHOLDS = [1000, 5000, 20000]
+
+
+def result_card(root, path, x):
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    children = [sprite("Frame", 0, 0, 140, 150, "frame", depth=1), label("Name", 0, 50, codes=False, depth=4),
+                small("Number", 0, 25), obj("Streak", [transform(0, -60)], [small("Text", -20, 0, "Streak"), small("Count", 30, 0)],
+                                               active=False),
+                obj("Left", [transform(0, -35)], [small("Text", 0, 0, "Left the game", colour=(1, 0.5, 0.5, 1))], active=False),
+                obj("Rematch", [transform(0, -35)], [small("Text", 0, 0, "Wants a rematch", colour=YELLOW)], active=False),
+                obj("SpeechBubble", [transform(0, 95), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
+                    [sprite("Frame", 0, 0, 150, 40, "frame", depth=5), small("Text", 0, 0, codes=False, depth=6)], active=False)]
+    children += [obj("Win0", [transform(0, -5)], [label("Text", 0, 0, "WIN", colour=YELLOW, depth=4)], active=False),
+                 obj("Draw0", [transform(0, -5)], [label("Text", 0, 0, "DRAW", colour=(0.6, 0.8, 1, 1), depth=4)], active=False)]
+    return obj(path.split("/")[-1], [transform(x, 110), script("PanelResultPlayer", {
+        "nameLabel": r("Name", "UILabel"), "numberLabel": r("Number", "UILabel"),
+        "winMarkers": [r("Win0")], "drawMarkers": [r("Draw0")], "speechBubble": r("SpeechBubble", "SpeechBubble"),
+        "streakObject": r("Streak"), "streakLabel": r("Streak/Count", "UILabel"), "leaveObject": r("Left"),
+        "eventObject": r("Rematch")})], children)
+
+
+def reward_button(root, name, x, caption):
+    path = name
+
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    face = button(name, x, -185, caption, w=84, h=30)
+    face["components"].append(animation(["ResultIdle", "ResultReward"]))
+    face["children"] += [obj("Kind%d" % k, [transform(0, 26)], [small("Name", -14, 0, text)], active=False)
+                         for k, text in enumerate(["Gold", "Chips", "Tickets"])]
+    face["children"].append(small("Amount", 18, 26))
+    return face, {"%sRewardKinds" % name[:-6].lower(): [r("Kind%d" % k) for k in range(3)],
+                  "%sAmountLabel" % name[:-6].lower(): r("Amount", "UILabel"),
+                  "%sAnimation" % name[:-6].lower(): ref(root, path, "Animation"),
+                  "%sButton" % name[:-6].lower(): ref(root, path)}
+
+
+def result_screen():
+    root = "PanelResult"
+
+    def r(p, component=None):
+        return ref(root, p, component)
+
+    chips = []
+    for i, t in enumerate(RESULT_THRESHOLDS):
+        size = 24 + 12 * i
+        chips.append(obj("Win%d" % t, [transform()], [sprite("Pile", 0, 0, size, size, "white", YELLOW, depth=2),
+                                                       small("Text", 0, -size // 2 - 10, "won", depth=3)], active=False))
+        chips.append(obj("Lose%d" % t, [transform(60, 0)], [sprite("Pile", 0, 0, size, size, "white", GREY, depth=2),
+                                                             small("Text", 0, -size // 2 - 10, "lost", depth=3)], active=False))
+    chip = obj("Chip", [transform(-30, 0), script("PanelResultChip", {
+        "thresholds": RESULT_THRESHOLDS, "winPictures": [r("Chip/Win%d" % t) for t in RESULT_THRESHOLDS],
+        "losePictures": [r("Chip/Lose%d" % t) for t in RESULT_THRESHOLDS]})], chips)
+    level = obj("Level", [transform(0, -110), script("PanelResultLevel", {
+        "experienceLabel": r("Level/Gain", "UILabel"), "levelBar": r("Level/Bar", "UISprite"),
+        "levelBeforeLabel": r("Level/Before", "UILabel"), "nextLevelLabel": r("Level/Next", "UILabel"),
+        "rewardObjects": [r("Level/Reward%d" % i) for i in range(3)]})],
+        [small("Before", -110, 0), small("Next", 110, 0), sprite("Track", 0, 0, 180, 10, "white", GREY, depth=1),
+         filled("Bar", 0, 0, 180, 10, GREEN), small("Gain", 0, -20)] +
+        [obj("Reward%d" % i, [transform(-40 + 40 * i, 22)], [small("Text", 0, 0, text)], active=False)
+         for i, text in enumerate(["Gold", "Chips", "Tix"])])
+    invite, invite_fields = reward_button(root, "InviteButton", -95, "Invite")
+    post, post_fields = reward_button(root, "PostButton", 0, "Post")
+    fields = {"matchAmountLabel": r("MatchAmount", "UILabel"), "resultAmountLabel": r("ResultAmount", "UILabel"),
+              "localCard": r("LocalCard", "PanelResultPlayer"), "opponentCard": r("OpponentCard", "PanelResultPlayer"),
+              "chip": r("Chip", "PanelResultChip"), "level": r("Level", "PanelResultLevel"),
+              "replayButton": r("ReplayButton"), "replayWinnerPosition": [95, -185, 0], "replayOtherPosition": [0, -185, 0],
+              "addFriendButton": r("AddFriendButton"), "idleClip": "ResultIdle", "rewardClip": "ResultReward"}
+    fields.update(invite_fields)
+    fields.update(post_fields)
+    add_friend = button("AddFriendButton", 75, 20, "Add friend", w=110, h=28)
+    add_friend["active"] = False
+    replay = button("ReplayButton", 95, -185, "Replay", w=84, h=30)
+    return panel_root(root, [script("PanelResult", fields)],
+                      [sprite("Frame", 0, 0, 310, 460, "frame", depth=0), label("Title", 0, 205, "Match result"),
+                       result_card(root, "LocalCard", -75), result_card(root, "OpponentCard", 75),
+                       chip, label("MatchAmount", 0, -50), small("ResultAmount", 0, -72), level, invite, post, replay,
+                       add_friend], 0, 0)
+
+
 # The level --------------------------------------------------------------------------------------
 
 def level():
     centre = "UI Root/UI Camera/Centre"
-    placed = [{"prefab": "Prefabs/%s.prefab" % p, "name": p, "layer": "UI"} for p in ("InGameOverlay", "InGameScoreBoard")]
+    placed = [{"prefab": "Prefabs/%s.prefab" % p, "name": p, "layer": "UI"} for p in ("InGameOverlay", "InGameScoreBoard", "PanelResult")]
     root = ui_root(placed)
     harness = {"name": "Harness", "components": [script("InGameHarness", {
         "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
         "uiRoot": {"object": "UI Root", "component": "Transform"},
         "hud": {"object": centre + "/InGameOverlay", "component": "InGameHud"},
-        "board": {"object": centre + "/InGameScoreBoard", "component": "InGameScoreBoard"}}, HARNESS)]}
+        "board": {"object": centre + "/InGameScoreBoard", "component": "InGameScoreBoard"},
+        "resultPanel": {"object": centre + "/PanelResult", "component": "PanelResult"}}, HARNESS)]}
     return {"objects": [
         root,
     ] + services() + [
@@ -364,6 +452,7 @@ def main():
         HEIGHT = height
         write(target, "Prefabs/InGameOverlay.prefab", overlay())
         write(target, "Prefabs/InGameScoreBoard.prefab", score_board())
+        write(target, "Prefabs/PanelResult.prefab", result_screen())
     write(folder, "Levels/InGameHarness.scene", level())
 
 
