@@ -1,0 +1,21 @@
+using KorvaEngine;
+
+// The full score panel: both players' rows with every frame of their sheets.
+public class PanelScore : PanelBase
+{
+    public PanelScorePlayer localRow;
+    public PanelScorePlayer opponentRow;
+
+    public override void OnOpen(bool firstTime)
+    {
+        TurnController turns = TurnController.Instance;
+        if (turns == null)
+            return;
+        foreach (GameSession player in turns.GetPlayers())
+        {
+            PanelScorePlayer row = player.IsLocalPlayerTurn() ? localRow : opponentRow;
+            if (row != null)
+                row.Fill(player);
+        }
+    }
+}
