@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""check_tables.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
+"""check_tables.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET NETLIB
 
 Runs the player headless (60 frames a second) on a copy of the tables level's data folder with
-the game setup SETUP pointed at two local peers of TOOLS: tools/WebApiServer, whose version check
+the game setup SETUP pointed at the local peers of TOOLS: tools/WebApiServer, whose version check
 gives table version 7 and lists the files of TABLE_SET (tools/TableBuilder's build/GameTables/7),
-and tools/DownloadServer serving them. The touch script Tables/tables.txt waits for the loaded
+tools/DownloadServer serving them, and tools/GameServer, which the game's server connection joins
+and logs in to (3001) and whose calls log records the game's requests (the networking library's native helper from
+NETLIB). The touch script Tables/tables.txt waits for the loaded
 set, taps to pick stage 3, taps to open a kind-0 question box, backgrounds the player and quits.
 Checks the probe's lines (set 7 fetched and loaded, the scenery loaded inactive and shown a later
 frame, the screen's centre red before the swap and blue after it (Pillow), the reminders of the pause in delay order with the season's first, none after the
-return), the download server's log (every file of the set once, in the index's order) and the
-WAV capture (the box's 660 Hz tone starts a second after the tap, by numpy)."""
+return), the download server's log (every file of the set once, in the index's order), the game
+server's calls log (the opened box reported once, 3047 with its id 1) and the WAV capture (the box's 660 Hz tone starts a second after the tap, by numpy)."""
+import json
 import os
 import re
 import shutil
@@ -32,7 +35,8 @@ def fail(message, output=""):
 
 
 def start(arguments):
-    peer = subprocess.Popen([sys.executable] + arguments, stdout=subprocess.PIPE, text=True)
+    # stdin held open: the game server stops when it closes.
+    peer = subprocess.Popen([sys.executable] + arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     first = peer.stdout.readline()
     if not first.startswith("PORT "):
         peer.kill()
@@ -65,7 +69,7 @@ def tone_onset(path, frequency):
 
 
 def main():
-    player, data, setup, tools, table_set = sys.argv[1:6]
+    player, data, setup, tools, table_set, netlib = sys.argv[1:7]
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(table_set, "index.txt"), encoding="utf-8") as index:
         names = [line.strip() for line in index if line.strip()]
@@ -78,6 +82,12 @@ def main():
                                "--log", os.path.join(folder, "posts.log"), "--table-version", "7",
                                "--table-list", os.path.join(table_set, "index.txt"),
                                "--table-base", "http://127.0.0.1:%d/7/" % download_port])
+        scenario = os.path.join(folder, "game_scenario.json")
+        with open(scenario, "w", encoding="utf-8") as out:
+            json.dump({"accounts": {"K000001": {"userId": 7, "name": "Bowler 1"}}}, out)
+        calls_log = os.path.join(folder, "game_calls.log")
+        game, game_port = start([os.path.join(tools, "GameServer", "game_server.py"), "--game", scenario,
+                                 "--calls-log", calls_log])
         try:
             copy = os.path.join(folder, "Data")
             shutil.copytree(data, copy)
@@ -92,7 +102,8 @@ def main():
                 settings.write("frameRate = 60\n")
             wav = os.path.join(folder, "tables.wav")
             environment = dict(os.environ, TZ="UTC", XDG_CACHE_HOME=os.path.join(folder, "caches"),
-                               XDG_DATA_HOME=os.path.join(folder, "data"))
+                               XDG_DATA_HOME=os.path.join(folder, "data"), KORVA_TABLES_GAME_PORT=str(game_port),
+                               LD_LIBRARY_PATH=netlib)
             before, after = os.path.join(folder, "before.png"), os.path.join(folder, "after.png")
             script = os.path.join(folder, "tables.txt")
             with open(os.path.join(here, "Tables", "tables.txt")) as source, open(script, "w") as target:
@@ -101,10 +112,9 @@ def main():
                                   "--touches", script],
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300, env=environment)
         finally:
-            api.kill()
-            downloads.kill()
-            api.wait()
-            downloads.wait()
+            for peer in (api, downloads, game):
+                peer.kill()
+                peer.wait()
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:
             fail("the player ended with status %d" % run.returncode, output)
@@ -142,6 +152,11 @@ def main():
         # pause after it: the set is there on the way out and gone on the return.
         frame_of(lines, r"pause False reminders ", output)
         _, opened = frame_of(lines, r"open box 1", output)
+        with open(calls_log, encoding="utf-8") as log:
+            calls = [json.loads(line) for line in log if line.strip()]
+        reports = [call["args"] for call in calls if call.get("rmi") == 3047]
+        if reports != [[1]]:
+            fail("the opened box is reported once to the game server (3047, box 1): %s" % reports, output)
         onset = tone_onset(wav, 660.0)
         if onset is None or abs(onset - (opened / 60.0 + 1.0)) > 0.05:
             fail("the box's tone starts at %s s, expected %.3f" % (onset, opened / 60.0 + 1.0), output)

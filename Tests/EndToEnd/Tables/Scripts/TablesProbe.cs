@@ -5,11 +5,14 @@ using VMNetworkFrameworkCS;
 // Stands in for the title phase and the stage screens: the version check, the table set's
 // download and the loads in the title's order; then a tap selects stage 3, a second opens a
 // kind-0 question box, and a pause reads the scheduled reminders back. The ranking season the
-// game server would send ends in three hours. Every line it prints begins with "Tables: ".
+// game server would send ends in three hours. The game's server connection joins the game server
+// peer on the port KORVA_TABLES_GAME_PORT names and logs in, and the peer hears the box's report. Every line it
+// prints begins with "Tables: ".
 public class TablesProbe : MonoBehaviour
 {
     bool m_Downloading;
     bool m_Loaded;
+    bool m_Connected;
     int m_Taps;
     int m_Scheduled = -1;
 
@@ -30,6 +33,15 @@ public class TablesProbe : MonoBehaviour
         StageSceneLoader.onSceneryShown += scenery => Report("scenery shown " + scenery.name + " active " + scenery.gameObject.activeSelf);
         StageSceneLoader.GetInstance();
         RankManager.GetInstance().OnSeasonInfo(new RankingSeasonInfo { rankingType = (RankingType)0, seasonNumber = 1, remaining = System.TimeSpan.FromHours(3) });
+        ushort port;
+        if (ushort.TryParse(System.Environment.GetEnvironmentVariable("KORVA_TABLES_GAME_PORT"), out port))
+        {
+            // The account the peer's scenario knows; the join logs it in.
+            PlayerData.GetInstance().loginId = "K000001";
+            ServerConnectionManager.GetInstance().Connect("127.0.0.1", port);
+        }
+        else
+            Report("no game server port");
         TableDownloader tables = TableDownloader.GetInstance();
         Report("cached version " + tables.GetVersion());
         VMApi api = VMApi.GetInstance();
@@ -62,13 +74,19 @@ public class TablesProbe : MonoBehaviour
                    " products " + ShopInfoManager.GetInstance().GetStoreProductIds().Length + " countdown " + GameConfig.GetInstance().MatchCountdownSeconds +
                    " stage 3 " + StageInfoManager.GetInstance().FindStage(3).name);
         }
+        // Said after the loads, so that the touch script waits for one and then the other.
+        if (m_Loaded && !m_Connected && ServerConnectionManager.GetInstance().IsLoggedIn())
+        {
+            m_Connected = true;
+            Report("logged in");
+        }
         int scheduled = NotificationServices.scheduledLocalNotifications.Length;
         if (scheduled != m_Scheduled)
         {
             m_Scheduled = scheduled;
             Report("reminders " + scheduled);
         }
-        if (!m_Loaded || Input.touchCount == 0 || Input.GetTouch(0).phase != TouchPhase.Began)
+        if (!m_Connected || Input.touchCount == 0 || Input.GetTouch(0).phase != TouchPhase.Began)
             return;
         ++m_Taps;
         if (m_Taps == 1)
