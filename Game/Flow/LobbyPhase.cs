@@ -83,6 +83,7 @@ public class LobbyPhase : PhaseBase
         if (HotDealManager.Instance != null)
             HotDealManager.Instance.QueueLobbyDeals();
         CheckSocialLinkSuggestion();
+        // The first of the two invitation popups, or the daily one (which alone marks the day).
         if (Random.Range(0, 2) == 0)
             PopupController.GetInstance().ShowDailyCheckPopup();
         else
@@ -345,6 +346,7 @@ public class LobbyPhase : PhaseBase
         PopupController.GetInstance().ShowSocialPopup();
     }
 
+    // The configuration table has no switch of its own for this popup; its rewards switch stands in.
     public void CheckLowFunds()
     {
         if (GameConfig.GetInstance().RewardsEnabled &&
