@@ -11,7 +11,7 @@ touch scripts:
         saved as a screenshot; "Random match" opens the match screen (the top bar's back button
         showing), back goes home; "Random match" again, then the match screen's slot shortcut changes
         to phase 10 in mode 3, whose back button returns to the home screen; "Stage" opens the stage screen, whose play button selects stage 3
-        and changes to phase 7. A second run from the lobby: the slot-machine shortcut changes to
+        and changes to phase 7, which asks the server for it. A second run from the lobby: the slot-machine shortcut changes to
         phase 10, where the big ticket option is tapped and the ten-spin button asks for 10 spins; the tickets pay for 3 at the big
         option's price of 50, so the game server sees request 3017 three times (it answers each
         with 4029) and the machine arms again; its back button returns to the lobby's home
@@ -44,7 +44,7 @@ def tap(frame, x, y):
 
 def game_lines(output):
     return [line for line in output.splitlines()
-            if line.startswith(("lobby:", "phase ", "slot machine:", "roulette:"))]
+            if line.startswith(("lobby:", "phase ", "slot machine:", "roulette:", "stage ready:"))]
 
 
 def check_runs():
@@ -97,9 +97,9 @@ def check_runs():
         expected = ["phase LobbyPhase entered (1)", "lobby: screen 0", "lobby: screen 1", "lobby: screen 0",
                     "lobby: screen 1", "phase SlotMachinePhase entered (1)", "slot machine: entered, 150 tickets, mode 3",
                     "phase LobbyPhase entered (2)", "lobby: screen 0",
-                    "lobby: screen 2", "lobby: stage 3 chosen, mode 3, to phase 7", "phase StageReadyPhase entered (1)"]
+                    "lobby: screen 2", "lobby: stage 3 chosen, mode 3, to phase 7", "stage ready: stage 3 asked for"]
         seen = [line for line in lines if line in expected or
-                line.startswith(("phase StageReady", "lobby: screen", "phase LobbyPhase", "slot machine: entered"))]
+                line.startswith(("stage ready: stage", "lobby: screen", "phase LobbyPhase", "slot machine: entered"))]
         if seen != expected:
             fail("the lobby's screens and the stage: %s" % seen, output)
         image = Image.open(home_shot).convert("RGB")

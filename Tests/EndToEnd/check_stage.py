@@ -3,7 +3,7 @@
 
 The whole game in the real player on the built start scene (build/GameData) against the local
 peers (tools/GameRun/stage_game.py drives them): a new player signs up; then, twice from a copy of
-that device, start-up, title, lobby, where the scene's stage starter picks the ten-frame stage 3;
+that device, start-up, title, lobby, where the lobby's stage screen, tapped, starts the ten-frame stage 3;
 stage ready asks for it (3003 kind 2), the hint is tapped away, the server's answers (4003, 4004,
 4005) reach stage play; each throw (strokes, tilt) of the plan is made once the turn is logged,
 every throw reported (3011) and refereed by the peer's ten-pin scorer; its 4018 and 4017 after the
@@ -57,7 +57,7 @@ def sheet_text(frame_rolls):
 
 def game_lines(output):
     return [line for line in output.splitlines()
-            if line.startswith(("Game session: ", "stage ", "phase "))]
+            if line.startswith(("Game session: ", "stage ", "phase ", "lobby: "))]
 
 
 def rolls_of(lines):
@@ -157,7 +157,7 @@ def check_run(status, output, run, device_money):
     if status != 0:
         fail("the player ended with status %d" % status, output)
     lines = game_lines(output)
-    for line in ("stage starter: stage 3 (Ten Frames, 10 frames) selected", "Game session: start player %d frames 10" % USER,
+    for line in ("lobby: stage 3 chosen, mode 3, to phase 7", "Game session: start player %d frames 10" % USER,
                  "phase LobbyPhase entered (2)"):
         if line not in lines:
             fail("missing line: " + line, output)

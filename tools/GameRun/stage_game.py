@@ -4,8 +4,8 @@
 The game's table set (tools/TableBuilder's build/GameTables/7) is served by the download server,
 its address table pointing at an empty notice list of the download server. A first run signs a
 new player up (title, first-play panel); the stage runs start from a copy of its device (saved
-login, preferences, caches): title, lobby, where the start scene's stage starter picks the
-ten-frame stage, the stage's hint tapped away, each throw of the plan made by a touch stroke
+login, preferences, caches): title, lobby, whose home screen's "Stage" button and the stage
+screen's play button (tapped) start the ten-frame stage, the stage's hint tapped away, each throw of the plan made by a touch stroke
 (with tilt) once the game logs its turn, the result screen, whose reply tap leaves to the lobby.
 
 As a module (check_stage.py): sign_up(...), stage_script(plan, ...), PLAN, STROKES.
@@ -122,12 +122,16 @@ def sign_up(tools, player, data, setup, table_set, work):
 
 
 def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"):
-    """The touch script of a stage game: the hint tapped away, then each throw of the plan, the
+    """The touch script of a stage game: the lobby's stage button and play button, the hint tapped away, then each throw of the plan, the
     first once its turn is logged, each later one 2.5 s after the game logged the end of the
     previous ball's run (the pins are counted and the next turn set up 2.2 s after it); then the
     result screen (shot when asked), whose reply tap leaves; quits once end_wait is logged."""
-    lines = ["0 wait stage ready: stage"]
-    frame = 20
+    # The lobby's home screen: "Stage" (layout 0, 30), then the stage screen's play button (0, 0).
+    # The stage ready phase asks for the stage in the frame of the tap, so the hint's tap follows
+    # by frame count.
+    lines = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210",
+             TAP.format(f=50, g=51).strip()]
+    frame = 71
     lines.append(TAP.format(f=frame, g=frame + 1).strip())
     frame += 2
     for number, stroke in enumerate(plan):

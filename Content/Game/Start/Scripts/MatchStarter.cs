@@ -4,15 +4,12 @@ namespace GameStart
 {
     // Stands in for the lobby's match screen until it is in the game: the key M (a touch script's
     // "key M") arms it, and the next time the lobby is reached it selects its stage and asks for a
-    // random match (phase 4). Once armed, the stage starter leaves the lobby to it.
+    // random match (phase 4).
     public class MatchStarter : MonoBehaviour
     {
         public int stageId = 2;
         static bool armed;
         bool started;
-
-        // The run is the match starter's: the stage starter does nothing in it.
-        public static bool IsArmed() { return armed; }
 
         void Update()
         {
