@@ -263,8 +263,9 @@ def main():
         runs = {
             1: (stage_game.stage_script(plan), SCENARIO),
             2: (stage_game.stage_script(plan), SCENARIO),
-            # Refused: the stage starter's one request answered 4003 false; back in the lobby.
-            "refused": ("0 wait phase LobbyPhase entered (2)\n30 quit\n",
+            # Refused: the one request of the stage the lobby's screens start answered 4003 false;
+            # back in the lobby.
+            "refused": ("\n".join(stage_game.lobby_taps()) + "\n51 wait phase LobbyPhase entered (2)\n90 quit\n",
                         {"stage": dict(SCENARIO["stage"], refuse=1, refuseCode=3)}),
             # Continued: after the tenth frame the server lets the player go on from frame 9,
             # which with frame 10 is played again.

@@ -121,16 +121,21 @@ def sign_up(tools, player, data, setup, table_set, work):
     return run.home, run.caches, accounts
 
 
+def lobby_taps():
+    """The lobby's home screen: "Stage" (layout 0, 30), then the stage screen's play button (0, 0),
+    whose tap ends on frame 51."""
+    return ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210",
+            TAP.format(f=50, g=51).strip()]
+
+
 def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"):
     """The touch script of a stage game: the lobby's stage button and play button, the hint tapped away, then each throw of the plan, the
     first once its turn is logged, each later one 2.5 s after the game logged the end of the
     previous ball's run (the pins are counted and the next turn set up 2.2 s after it); then the
     result screen (shot when asked), whose reply tap leaves; quits once end_wait is logged."""
-    # The lobby's home screen: "Stage" (layout 0, 30), then the stage screen's play button (0, 0).
     # The stage ready phase asks for the stage in the frame of the tap, so the hint's tap follows
     # by frame count.
-    lines = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210",
-             TAP.format(f=50, g=51).strip()]
+    lines = lobby_taps()
     frame = 71
     lines.append(TAP.format(f=frame, g=frame + 1).strip())
     frame += 2
