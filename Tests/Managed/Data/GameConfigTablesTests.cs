@@ -154,6 +154,37 @@ namespace KorvaGame.Tests
             Assert.IsNull(table.PickRandom(), "nothing to draw");
         }
 
+        // The text table's columns are the language manager's ten languages (Turkish and Italian
+        // among them), and a text is given in the widget kit's current language.
+        [Test]
+        public void TextsInTheLanguagesOfTheLanguageManager()
+        {
+            m_Tables.Write(TextTable.TableFile, TableFiles.Rows(
+                "<id>play</id><English>Play</English><Turkish>Oyna</Turkish><Korean>플레이</Korean><Italian>Gioca</Italian>",
+                "<id>play</id><English>Again</English>",
+                "<id>quit</id><Italian>Esci</Italian>"));
+            TextTable texts = TextTable.GetInstance();
+            texts.Load();
+            Assert.AreEqual("Oyna", texts.GetText("play", "Turkish"));
+            Assert.AreEqual("Gioca", texts.GetText("play", "Italian"));
+            Assert.AreEqual("플레이", texts.GetText("play", "Korean"));
+            Assert.AreEqual("Play", texts.GetText("play", "English"), "the first of a repeated id stays");
+            Assert.IsTrue(m_Log.Exists(line => line.StartsWith("Table " + TextTable.TableFile + ", record 2:") && line.Contains("listed twice")));
+            Assert.AreEqual("", texts.GetText("quit", "English"), "a missing column is empty");
+            Assert.AreEqual("play", texts.GetText("play", "Japanese"), "no such language: the id");
+            Assert.AreEqual("gone", texts.GetText("gone", "English"));
+            var written = new Dictionary<string, string> { { "English", "Play" }, { "Turkish", "Oyna" }, { "Korean", "플레이" }, { "Italian", "Gioca" } };
+            string kit = Localization.instance.currentLanguage;
+            string expected;
+            if (string.IsNullOrEmpty(kit))
+                expected = "Play";
+            else if (!written.TryGetValue(kit, out expected))
+                expected = Array.IndexOf(LanguageManager.LanguageNames, kit) >= 0 ? "" : "play";
+            Assert.AreEqual(expected, texts.GetText("play"), "in the kit's language " + (kit ?? "(none yet: the first)"));
+            m_Tables.Write(TextTable.TableFile, TableFiles.Rows());
+            texts.Load();
+        }
+
         [Test]
         public void RandomTextsInTheLanguageOrTheKey()
         {
