@@ -13,8 +13,8 @@ public class ShareHelper : MonoBehaviour
     public const string ObjectName = "ShareHelper";
     public const string ScreenshotFileName = "share_result.png";
     public const string LastShareKey = "LastShareTime";
-    public const string ShareTextKey = "ResultShare2";
-    public const string ShareTagKey = "ResultPostSuffix";
+    public const string ShareTextKey = PanelResult.ShareFormat2Key;
+    public const string ShareTagKey = PanelResult.PostSuffixKey;
     // The member of the service's status reply that holds the posted text.
     public const string StatusTextMember = "text";
     const int ExpectedStartLength = 10;

@@ -17,9 +17,9 @@ import tempfile
 
 from PIL import Image
 
-# Content/Game/Start/Languages/English.txt: ShareResultText with stage "" and score 0, then
-# ShareResultTag.
-POSTED = "My bowling score: 0 on \n#KorvaBowling"
+# The game's English texts (Content/Game/Screens/Resources/English.txt): ResultShare2 with no
+# stage selected and the score 0, then ResultPostSuffix, whose leading space the text reader trims.
+POSTED = "I bowled 0 on !#bowling"
 
 
 def fail(message, output=""):
