@@ -83,16 +83,17 @@ def scenario(money):
                          "thinkMs": 800, "settleMs": 2500, "throws": [recorded_throw(d) for d in RECORDED_DOWN]}}
 
 
-def match_script(strokes, tap):
+def match_script(strokes, tap, user=USER, plan=PLAN, turns=TURNS, end="phase MatchResultPhase entered (1)"):
+    """Key M, then each throw of the plan once the game logs the player's turn, then the end wait."""
     lines = ["0 key M"]
     frame = 2
-    for (frame_number, roll), stroke in zip(TURNS, PLAN):
-        lines.append("%d wait Game session: turn player %d frame %d roll %d" % (frame, USER, frame_number, roll))
+    for (frame_number, roll), stroke in zip(turns, plan):
+        lines.append("%d wait Game session: turn player %d frame %d roll %d" % (frame, user, frame_number, roll))
         frame += 30
         for offset, text in strokes[stroke]:
             lines.append("%d %s" % (frame + offset, text))
         frame += max(offset for offset, _ in strokes[stroke]) + 2
-    lines.append("%d wait phase MatchResultPhase entered (1)" % frame)
+    lines.append("%d wait %s" % (frame, end))
     lines.append("%d quit" % (frame + 60))
     return "\n".join(lines) + "\n"
 

@@ -35,12 +35,38 @@ class PeerError(Exception):
     pass
 
 
+class Launched:
+    """A running player: its process and the file its output goes to."""
+
+    def __init__(self, process, log):
+        self.process, self.log = process, log
+
+    def output(self):
+        with open(self.log, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def finish(self, timeout):
+        """Waits for the player's end (killed after timeout seconds); returns (status, output)."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise
+        return status, self.output()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
 class GameRun:
     def __init__(self, tools, player, data, setup, work):
         self.tools, self.player, self.data, self.setup, self.work = tools, player, data, setup, work
         self.served = os.path.join(work, "served")
         os.makedirs(self.served, exist_ok=True)
         self.peers = []
+        self.players = []
         self.ports = {}
         self.copy = os.path.join(work, "Data")
         self.home = os.path.join(work, "home")
@@ -135,20 +161,41 @@ class GameRun:
         with open(os.path.join(self.copy, "ServiceSettings.txt"), "w", encoding="utf-8") as out:
             out.write(services)
 
-    def play(self, touches, frames=3000, extra=(), timeout=280, clock=None):
+    def play(self, touches, frames=3000, extra=(), timeout=280, clock=None, device=None):
         """Runs the player on the copy with the touch script's text; returns (status, output).
         clock ("2026-06-01 12:00:00", UTC) starts the player's wall clock there, through faketime,
-        for runs whose outcome depends on the day."""
-        script = os.path.join(self.work, "touches.txt")
+        for runs whose outcome depends on the day. device: see launch()."""
+        launched = self.launch(touches, frames=frames, extra=extra, clock=clock, device=device)
+        return launched.finish(timeout)
+
+    def device(self, name=None):
+        """A player's own folders: (data copy, XDG_DATA_HOME, XDG_CACHE_HOME, work folder). None is
+        the run's own; a name gets a folder of its own below the work folder, its data copy made
+        from the run's on first use, so players side by side keep their records and setups apart."""
+        if name is None:
+            return self.copy, self.home, self.caches, self.work
+        folder = os.path.join(self.work, name)
+        copy = os.path.join(folder, "Data")
+        if not os.path.exists(copy):
+            shutil.copytree(self.copy, copy)
+        return copy, os.path.join(folder, "home"), os.path.join(folder, "caches"), folder
+
+    def launch(self, touches, frames=3000, extra=(), clock=None, device=None):
+        """Starts the player without waiting for it (several may run at once, each on its own
+        device); stop() kills the ones still running."""
+        copy, home, caches, folder = self.device(device)
+        script = os.path.join(folder, "touches.txt")
         with open(script, "w", encoding="utf-8") as out:
             out.write(touches)
-        environment = dict(os.environ, TZ="UTC", XDG_DATA_HOME=self.home, XDG_CACHE_HOME=self.caches)
-        command = [self.player, "--data", self.copy, "--frames", str(frames), "--touches", script] + list(extra)
+        environment = dict(os.environ, TZ="UTC", XDG_DATA_HOME=home, XDG_CACHE_HOME=caches)
+        command = [self.player, "--data", copy, "--frames", str(frames), "--touches", script] + list(extra)
         if clock:
             command = ["faketime", "-f", "@" + clock] + command
-        run = subprocess.run(command,
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout, env=environment)
-        return run.returncode, run.stdout.decode("utf-8", "replace")
+        launched = Launched(subprocess.Popen(command, stdout=open(os.path.join(folder, "player.log"), "wb"),
+                                             stderr=subprocess.STDOUT, env=environment),
+                            os.path.join(folder, "player.log"))
+        self.players.append(launched)
+        return launched
 
     def web_posts(self):
         if not os.path.exists(self.web_log):
@@ -169,6 +216,9 @@ class GameRun:
             return [line.strip() for line in log if line.strip()]
 
     def stop(self):
+        for launched in self.players:
+            launched.kill()
+        self.players = []
         for peer in self.peers:
             if peer.poll() is None:
                 peer.kill()

@@ -105,15 +105,17 @@ def serve_tables(run, setup, table_set):
     return ["%d/%s" % (TABLE_VERSION, name) for name in names]
 
 
+# A new player's first start: the title, its first-play panel tapped away.
+SIGN_UP = "0 wait title screen: step 16 Finish\n" + TAP.format(f=10, g=11) + "11 wait phase MatchReadyPhase entered\n12 quit\n"
+
+
 def sign_up(tools, player, data, setup, table_set, work):
     """A new player's first start: title, the first-play panel tapped away. Returns the run's
     device folders and the web API's accounts."""
     with GameRun(tools, player, data, setup, work) as run:
         tables = serve_tables(run, setup, table_set)
         run.start(tables=tables, table_version=TABLE_VERSION)
-        status, output = run.play("0 wait title screen: step 16 Finish\n" + TAP.format(f=10, g=11) +
-                                  "11 wait phase MatchReadyPhase entered\n12 quit\n",
-                                  frames=100000, extra=("--wait-limit", "60"))
+        status, output = run.play(SIGN_UP, frames=100000, extra=("--wait-limit", "60"))
         if status != 0:
             raise RuntimeError("the sign-up run ended with status %d\n%s" % (status, output[-20000:]))
         with open(run.accounts, encoding="utf-8") as f:

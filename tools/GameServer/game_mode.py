@@ -12,7 +12,9 @@ match as 4015, the next thrower follows as 4016, and once every sheet is done th
 each player's balance) and the end (4017: reason 0, the winner's user id or 0 for a draw, the
 stake) go to every player. A report out of turn is logged and dropped. Chips: every player puts
 "fee" (scenario "start") in; the winner takes both stakes, a draw gives each its own back; a
-player starts with its account's "money" (1000).
+player starts with its account's "money" (1000). A player whose connection drops has left: the
+others get 4008 and, while the game runs, their chips (4018) and the end (4017: reason 1, not
+completed), the one who stayed the winner with both stakes.
 
 "opponent" is a recorded opponent: a random match request (3003 kind 0) is paired with it at
 once, it is always ready and always takes a rematch (3006). Its turns are replayed from its
@@ -226,20 +228,34 @@ class Game:
             return
         self.send(client, 4064, [[[user_id, self.status_value] for user_id in values[0]]])
 
-    def on_3005(self, client, values):
+    def forget_games(self, client):
+        """Drops the client's stage game, refereed match, waiting request and opponent; returns
+        the match and the opponent it had."""
         with self.lock:
             self.stages.pop(client.host, None)
             match = self.matches.pop(client.host, None)
-        if match is not None:
-            match.abandon(client)
-        with self.lock:
             for key, waiting in list(self.waiting.items()):
                 if waiting is client:
                     del self.waiting[key]
             other = self.opponents.pop(client.host, None)
             if other is not None:
                 self.opponents.pop(other.host, None)
+        return match, other
+
+    def on_3005(self, client, values):
+        match, other = self.forget_games(client)
+        if match is not None:
+            match.abandon(client)
         if other is not None:
+            self.send(other, 4008, [])
+
+    def on_drop(self, client):
+        """A client's connection dropped: it has left. Its waiting request goes; in a refereed
+        match the others are told (4008) and, while the game runs, the game ends for them (below)."""
+        match, other = self.forget_games(client)
+        if match is not None:
+            match.leave(client)
+        elif other is not None and other.alive:
             self.send(other, 4008, [])
 
     def on_3007(self, client, values):
@@ -353,6 +369,8 @@ class Game:
 
 # The wire's kind of a stage game request.
 STAGE_GAME = 1
+# The end reason of a game a player left (4017): not completed.
+LEFT = 1
 
 
 class Player:
@@ -521,6 +539,37 @@ class Match:
             self.running = False
             self.generation += 1
             self.players = [p for p in self.players if p.client is not client]
+
+    def leave(self, client):
+        """A player's connection dropped: the others are told it left (4008); a game running ends
+        there (4017, end reason 1: not completed), one player left takes the stakes as the winner,
+        with its chips (4018) first as at a regular end."""
+        with self.lock:
+            p = self.player_of(client)
+            if p is None:
+                return
+            running = self.running
+            self.running = False
+            self.generation += 1
+            stakes = self.fee * len(self.players)
+            self.players = [q for q in self.players if q is not p]
+            for q in self.live():
+                self.game.send(q.client, 4008, [])
+            if not running:
+                self.game.note({"left": p.user_id, "running": False})
+                return
+            winner = self.players[0] if len(self.players) == 1 else None
+            if winner is not None:
+                self.game.add_chips(winner.account, stakes)
+            else:
+                for q in self.players:
+                    self.game.add_chips(q.account, self.fee)
+            winner_id = winner.user_id if winner is not None else 0
+            self.game.note({"left": p.user_id, "running": True, "winner": winner_id,
+                            "chips": {q.user_id: self.game.balance(q.account) for q in self.players + [p]}})
+            for q in self.live():
+                self.game.send(q.client, 4018, [self.game.balance(q.account)])
+                self.game.send(q.client, 4017, [LEFT, winner_id, self.fee])
 
     # ---- the recorded opponent ----
 

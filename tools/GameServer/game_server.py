@@ -754,6 +754,8 @@ class Server:
             with session.lock:
                 if session.client is client:
                     session.client = None
+        if self.game is not None:
+            self.game.on_drop(client)
 
     def note_frame(self, kind, payload):
         with self.lock:

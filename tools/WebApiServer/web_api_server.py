@@ -308,8 +308,10 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             with self.lock:
                 accounts = self.accounts()
                 login = "K%06d" % (len(accounts) + 1)
+                # Each account its own user id (the first 7, the login reply's default), so two
+                # players of one server can meet in a match.
                 accounts[login] = {"nickname": "Bowler %d" % (len(accounts) + 1), "level": 1,
-                                   "balance0": 0, "balance1": 1000}
+                                   "balance0": 0, "balance1": 1000, "userid": 6 + len(accounts) + 1}
                 self.save_accounts(accounts)
             reply[keys["A"]] = login
         elif kind == 4:
