@@ -6,6 +6,8 @@ of standard output once it listens. Besides plain files it answers these paths:
 
   /status/<code>              that status, body "status <code>"
   /slow/<file>?delay=S&chunk=N  the file in pieces of N bytes (default 1024), S seconds apart
+  /hold/<file>?until=<name>   the file once <name> exists in the served folder (a test's gate;
+                              404 after 30 s without it)
   /cut/<file>?after=N         the full Content-Length, then the connection closes after N bytes
   /flaky/<n>/<file>           500 for the first n requests of that path, then the file
   /lie/<file>?length=N        the file with a Content-Length of N (which is not its size)
@@ -58,10 +60,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(body)
 
-    def file_bytes(self, relative):
+    # The path of a name in the served folder; None for one outside it.
+    def file_path(self, relative):
         root = os.path.realpath(self.server.root)
         path = os.path.realpath(os.path.join(root, urllib.parse.unquote(relative).lstrip("/")))
-        if not path.startswith(root + os.sep) or not os.path.isfile(path):
+        return path if path.startswith(root + os.sep) else None
+
+    def file_bytes(self, relative):
+        path = self.file_path(relative)
+        if path is None or not os.path.isfile(path):
             return None
         with open(path, "rb") as f:
             return f.read()
@@ -105,9 +112,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             rest_path = rest
         else:
             rest_path = rest
-        data = self.file_bytes(rest_path if kind in ("slow", "cut", "lie", "nolength", "auth", "flaky") else url.path)
+        data = self.file_bytes(rest_path if kind in ("slow", "hold", "cut", "lie", "nolength", "auth", "flaky") else url.path)
         if data is None:
             self.send_body(404, b"not found", "text/plain")
+            return
+        if kind == "hold":
+            gate = self.file_path(query.get("until", ""))
+            deadline = time.monotonic() + 30.0
+            while gate is None or not os.path.exists(gate):
+                if gate is None or time.monotonic() > deadline:
+                    self.send_body(404, b"never released", "text/plain")
+                    return
+                time.sleep(0.01)
+            self.send_body(200, data)
             return
         if kind == "slow":
             chunk = int(query.get("chunk", "1024"))

@@ -48,8 +48,9 @@ namespace KorvaGame.Tests
             Assert.IsFalse(manager.IsBusy());
         }
 
-        // Three running at once: the quick two finish first and the slow one last, each
-        // completion in a frame of its own.
+        // Three running at once, each held by the server until the test lets it go: the two let
+        // go first are delivered first although the third started before them, each completion
+        // in a frame of its own. The two let go together may finish in either order.
         [Test]
         public void OneCompletionAFrameInFinishOrder()
         {
@@ -57,12 +58,18 @@ namespace KorvaGame.Tests
             Serve("quick1", Bytes(10, 4));
             Serve("quick2", Bytes(10, 5));
             manager.GetSlots().SetMaxRunning(3);
-            manager.Request(server.Url("/slow/slow.bin?delay=0.3&chunk=1024"), "slow", Record);
-            manager.Request(server.Url("/quick1"), Record);
-            manager.Request(server.Url("/quick2"), Record);
-            RunFramesUntil(() => m_Delivered.Count == 3, "three completions");
-            CollectionAssert.AreEqual(new[] { "quick1", "quick2", "slow" }, m_Delivered);
+            manager.Request(server.Url("/hold/slow.bin?until=slow.go"), "slow", Record);
+            manager.Request(server.Url("/hold/quick1?until=quick.go"), "quick1", Record);
+            manager.Request(server.Url("/hold/quick2?until=quick.go"), "quick2", Record);
+            RunFramesUntil(() => Requests().Count == 3, "three requests at the server");
+            File.WriteAllText(server.PathOf("quick.go"), "");
+            RunFramesUntil(() => m_Delivered.Count == 2, "two completions");
+            CollectionAssert.AreEquivalent(new[] { "quick1", "quick2" }, m_Delivered);
             Assert.Greater(m_Frames[1], m_Frames[0]);
+            Assert.IsTrue(manager.IsBusy(), "the slow one still runs");
+            File.WriteAllText(server.PathOf("slow.go"), "");
+            RunFramesUntil(() => m_Delivered.Count == 3, "the slow completion");
+            Assert.AreEqual("slow", m_Delivered[2]);
             Assert.Greater(m_Frames[2], m_Frames[1]);
         }
 
