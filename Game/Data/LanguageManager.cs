@@ -11,6 +11,9 @@ public class LanguageManager : MonoBehaviour
     public const string FontFolder = "Fonts/";
     public const string FontRecordTag = "Font";
     const string NoChoice = "-";
+    // The player's choice, apart from the kit localization's own entry: the kit saves its default
+    // language there on waking, before this component exists, which would pass for a choice.
+    public const string LanguageKey = "GameLanguage";
 
     // The languages by index, their language files' names.
     public static readonly string[] LanguageNames =
@@ -58,7 +61,7 @@ public class LanguageManager : MonoBehaviour
     {
         mInstance = this;
         DontDestroyOnLoad(gameObject);
-        currentName = PlayerPrefs.GetString(UILiterals.LanguagePreferenceKey, NoChoice);
+        currentName = PlayerPrefs.GetString(LanguageKey, NoChoice);
         if (currentName == NoChoice)
             currentName = LanguageNames[IndexForSystemLanguage((int)Application.systemLanguage)];
         var table = Resources.Load(FontTablePath, typeof(TextAsset)) as TextAsset;
@@ -116,7 +119,8 @@ public class LanguageManager : MonoBehaviour
         Localization localization = Localization.instance;
         localization.currentLanguage = name;
         UIRoot.Broadcast(UILiterals.LanguageChangedMessage);
-        PlayerPrefs.SetString(UILiterals.LanguagePreferenceKey, localization.currentLanguage ?? name);
+        PlayerPrefs.SetString(LanguageKey, localization.currentLanguage ?? name);
+        Debug.Log("language: " + name + ", font group " + group);
     }
 
     public UIFont FindFont(string name)

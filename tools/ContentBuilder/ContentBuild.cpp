@@ -1491,7 +1491,8 @@ bool ContentBuilder::MakeResources()
     {
         const std::string extension = entry.path().extension().string();
         if (entry.is_regular_file() && (extension == ".asset" || extension == ".prefab"))
-            paths.push_back(fs::relative(entry.path(), m_Options.contentFolder).generic_string());
+            // Lexically, so that a linked file keeps its place below Resources/ (its resource path).
+            paths.push_back(entry.path().lexically_relative(m_Options.contentFolder).generic_string());
     }
     std::sort(paths.begin(), paths.end());
     m_ResourcesFile = AddFile(kResourcesFileName, kResourcesFileName, 1);

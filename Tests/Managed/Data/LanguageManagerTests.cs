@@ -73,7 +73,7 @@ namespace KorvaGame.Tests
             Assert.AreEqual(101, body.horizontalSpacing, "group 10");
             languages.ApplyLanguage("Klingon");
             Assert.AreEqual(101, body.horizontalSpacing, "no font changes");
-            Assert.AreEqual(Localization.instance.currentLanguage ?? "Klingon", PlayerPrefs.GetString("Language", "-"), "saved as the kit reports it");
+            Assert.AreEqual(Localization.instance.currentLanguage ?? "Klingon", PlayerPrefs.GetString(LanguageManager.LanguageKey, "-"), "saved as the kit reports it");
         }
     }
 }
