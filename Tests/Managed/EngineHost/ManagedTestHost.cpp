@@ -13,6 +13,7 @@
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -40,6 +41,22 @@ void InstallAudioManager()
     audio->ResetToDefaults();
     SetManagerByIndex(kAudioManagerSlot, audio);
     audio->AwakeFromLoad(0);
+}
+
+// The loading thread joins the scripting runtime on its first start and stays. The player starts
+// it with its first level, before any script runs; started later, after managed threads have come
+// and gone, its attach crashes in the runtime's collector (a finished thread's record is taken for
+// its own). So the host starts it the same way: one unused-asset unload, as after a level load.
+bool StartLoadingThread()
+{
+    UnloadUnusedAssetsOperation* operation = QueueUnloadUnusedAssetsOperation();
+    for (int frame = 0; frame < 1000 && !operation->IsDone(); ++frame)
+        RunHostFrame(0.0);
+    const bool done = operation->IsDone();
+    operation->Release();
+    if (!done)
+        std::fprintf(stderr, "managed test host: the loading thread's first unload did not complete\n");
+    return done;
 }
 
 std::string WithoutExtension(const std::string& fileName)
@@ -70,7 +87,7 @@ int main(int argc, char** argv)
         assemblies.push_back({argv[i], FileNameOf(argv[i])});
     assemblies.push_back({argv[2], runnerFile});
     assemblies.push_back({argv[3], testsFile});
-    if (StartScriptingTestHost(assemblies, dataFolder))
+    if (StartScriptingTestHost(assemblies, dataFolder) && StartLoadingThread())
     {
         RegisterTestHostInternalCalls();
         InstallAudioManager();
