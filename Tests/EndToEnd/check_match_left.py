@@ -5,7 +5,8 @@ One player of a live match killed (SIGKILL) in frame 3 (check_match_pair.py's tw
 peer sees its connection drop and tells the other that its opponent left (4008), then ends the
 game for it (its chips 4018, then 4017 with end reason 1, not completed, the one who stayed the
 winner with both stakes). The other's game takes the path of an opponent who left: the result
-phase entered with the match state back at idle (no rematch offered), the win and the chips shown.
+phase entered with the match state back at idle (no rematch offered), the win and the chips shown;
+a tap on the result's wait popup leaves it (3005 to the peer) and the lobby is entered again.
 The killed player, started again on the same device, finds its saved preferences intact (every
 key it had before the match, its login id, language and sound setting unchanged) and logs in
 as the returning player (web-API types 0, 2, 4, then 3001 with its login)."""
@@ -38,6 +39,19 @@ def read_prefs(home):
     return prefs
 
 
+def leaving_script(user, plan, strokes, turns):
+    """The match script up to the result phase, then the wait popup's reply tapped once the outcome
+    has closed and the result menu opened; quits once the lobby is entered again."""
+    import stage_game
+    lines = script(user, plan, strokes, turns).splitlines()
+    # The script's quit comes 60 frames after the result is entered: the tap takes its place.
+    frame = int(lines.pop().split()[0])
+    lines.append(stage_game.TAP.format(f=frame, g=frame + 1).strip())
+    lines.append("%d wait phase LobbyPhase entered (2)" % (frame + 2))
+    lines.append("%d quit" % (frame + 32))
+    return "\n".join(lines) + "\n"
+
+
 def wait_for(launched, line, limit):
     """Polls a running player's log for a line, up to limit seconds (a time-out, not an assertion)."""
     deadline = time.monotonic() + limit
@@ -65,7 +79,7 @@ def main():
             before = read_prefs(home)
             # The one who stays throws first: its frames up to the killed one's, then the lobby.
             played = [turn for turn in TURNS if turn[0] <= KILLED_FRAME]
-            stays = run.launch(script(stay_user, stay_plan, stage_game.STROKES, played),
+            stays = run.launch(leaving_script(stay_user, stay_plan, stage_game.STROKES, played),
                                frames=200000, extra=("--wait-limit", "120"), device=stayer)
             # The one who stays asks for the match first, so it throws first.
             deadline = time.monotonic() + 300
@@ -111,9 +125,15 @@ def main():
         if reported.count(kill_user) not in (2 * KILLED_FRAME - 2, 2 * KILLED_FRAME - 1) or \
                 reported.count(stay_user) != 2 * KILLED_FRAME:
             fail("the throws before the kill %s" % reported)
-        for line in ("phase MatchResultPhase entered (1)",):
+        for line in ("phase MatchResultPhase entered (1)", "phase LobbyPhase entered (2)"):
             if line not in lines:
                 fail("the player who stayed: missing %r" % line, output)
+        if lines.index("phase LobbyPhase entered (2)") < lines.index("phase MatchResultPhase entered (1)"):
+            fail("the player who stayed entered the lobby before its result", output)
+        # Leaving the result: the peer hears 3005 with the player's id.
+        left = [c["args"] for c in calls if c.get("rmi") == 3005 and c.get("host") == hosts[stay_login]]
+        if left != [[stay_user]]:
+            fail("leaving the result, the player who stayed sent 3005 as %s, not once as %d" % (left, stay_user), output)
         result = [l for l in lines if l.startswith("MatchResultPhase: ")]
         if not result or not re.fullmatch(r"MatchResultPhase: won, winner %d, score \d+ to \d+, chips %d" %
                                           (stay_user, chips), result[0]):
