@@ -73,6 +73,10 @@ def main():
                   "%s's connection states %s, not 0, 1, (4,) 5" % (login, states))
             matches = [(int(m.group(1)), int(m.group(2))) for m in (re.match(r"match (\d+) frame (\d+)$", line) for line in lines) if m]
             seen = [m for m, _ in matches]
+            # Once the game has ended (6) the other probe may quit first: the peer then tells this
+            # one its opponent left (4008), which takes its match state back to 0.
+            if 6 in seen and seen[-1] == 0 and seen[seen.index(6) + 1:] == [0]:
+                seen = seen[:-1]
             check(seen == sorted(seen) and seen[0] == 0 and seen[-1] == 6 and all(m in seen for m in (2, 3, 4, 5)),
                   "%s's match states %s, not 0, (1,) 2, 3, 4, 5, 6" % (login, matches))
             intro = [int(line.split()[-1]) for line in lines if line.startswith("intro finished frame ")]

@@ -3,8 +3,10 @@
 // Usage: korva_managed_test_host <engine assembly> <runner assembly> <test assembly> [<assembly>...];
 // the further assemblies (the game's, the libraries it uses) load after the engine's.
 // Ends with "N passed, N failed"; the exit status is 0 only when tests ran and none failed.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <mono/metadata/object.h>
@@ -49,9 +51,15 @@ void InstallAudioManager()
 // its own). So the host starts it the same way: one unused-asset unload, as after a level load.
 bool StartLoadingThread()
 {
+    // The thread runs the unload on its own time: a loaded machine may take seconds, so the wait
+    // is bounded by the clock, not by a count of frames.
     UnloadUnusedAssetsOperation* operation = QueueUnloadUnusedAssetsOperation();
-    for (int frame = 0; frame < 1000 && !operation->IsDone(); ++frame)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!operation->IsDone() && std::chrono::steady_clock::now() < deadline)
+    {
         RunHostFrame(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const bool done = operation->IsDone();
     operation->Release();
     if (!done)
