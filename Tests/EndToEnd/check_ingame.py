@@ -295,7 +295,7 @@ def main():
               "100 goes to the long label: %s" % changes(lines, "label", "PanelInGameTurn/Slot5/Count/LongCount"))
         sounds = [(int(m.group(1)), m.group(2)) for m in (re.match(r"harness frame (\d+) sound (\S+)$", l) for l in lines) if m]
         item_sounds = [(f, s) for f, s in sounds if 100 <= f <= 140]
-        check(item_sounds == [(100, "ItemSound"), (110, "ItemSound"), (120, "SpecialItemSound")],
+        check(item_sounds == [(100, "ItemSound"), (110, "ItemSound"), (120, "BonusItemSound")],
               "items 4, 5, 100 and 7 sounded %s" % item_sounds)
         check(state_at(lines, "active", "PanelInGameTurn/Slot4/DisabledCover", 102) == "true" and
               state_at(lines, "active", "PanelInGameTurn/Slot4/UseButton", 102) == "false", "item 4's use reached its slot")

@@ -232,7 +232,7 @@ def overlay():
         "menuButtonPanel": ref(root, "PanelMenuButton", "InGameMenuPanel"),
         "playerPanel": ref(root, "PanelInGameTurn", "PanelInGameTurnVersus"), "touchMarker": ref(root, "PanelTouchMarker", "PanelBase"),
         "firstFrameHint": ref(root, "PanelFirstFrameHint", "PanelBase"), "throwHint": ref(root, "PanelThrowHint", "PanelThrowHint"),
-        "itemSound": {"asset": "Clips/ItemSound.asset"}, "specialItemSound": {"asset": "Clips/SpecialItemSound.asset"},
+        "itemSound": {"asset": "Clips/ItemSound.asset"}, "specialItemSound": {"asset": "Clips/BonusItemSound.asset"},
         "touchLayerMask": 1 << 8})],
         [player_panel(root), menu_button, menu, quit_confirm, marker, hint, throw_hint, help_panel])
 
@@ -445,7 +445,7 @@ def main():
     os.makedirs(os.path.join(folder, "Clips"), exist_ok=True)
     for name, keys in CLIPS.items():
         write(folder, "Clips/%s.asset" % name, clip_asset(keys))
-    for name, frequency in (("ItemSound", 660), ("SpecialItemSound", 880)):
+    for name, frequency in (("ItemSound", 660), ("BonusItemSound", 880)):
         tone(os.path.join(folder, "Clips", name + ".wav"), frequency)
         write(folder, "Clips/%s.asset" % name, {"class": "AudioClip", "import": {"wav": name + ".wav"}, "fields": {"m_3D": False}})
     for height, target in ((640, folder), (480, os.path.join(folder, "..", "Start"))):
