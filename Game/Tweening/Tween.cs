@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using KorvaEngine;
 
 // One component per running tween: it reads its argument table from the registry, waits its
@@ -538,8 +539,17 @@ public partial class Tween : MonoBehaviour
         percentage = percentage > 0.5f ? 1f : 0f;
         if (applyStep != null)
             applyStep();
-        if (kind == Words.value && !SendCallback(Keys.updatemessage))
-            return;
+        // A value tween reports its completing step as every step, then once more, so the
+        // receiver's last two parameters are the end value itself, each in a box of its own.
+        if (kind == Words.value)
+        {
+            if (!SendCallback(Keys.updatemessage))
+                return;
+            if (arguments.Contains(UpdateParamKey))
+                arguments[UpdateParamKey] = RuntimeHelpers.GetObjectValue(arguments[UpdateParamKey]);
+            if (!SendCallback(Keys.updatemessage))
+                return;
+        }
         if (loopType != LoopType.none)
             LoopTween();
         else

@@ -180,6 +180,10 @@ namespace KorvaGame.Tests
             RunFrame();
             Assert.AreEqual(3, Tween.Count());
             Assert.AreEqual(1, Tween.Count("scale"));
+            // A stopped object's components count until the end of the frame; its entries are gone.
+            Tween.Stop(b);
+            Assert.AreEqual(1, Tween.Count(b));
+            Assert.AreEqual(2, Tween.Count());
             Tween.Stop();
             Assert.AreEqual(0, Tween.Count());
             Assert.AreEqual(2, Tween.Count(a), "until the end of the frame");

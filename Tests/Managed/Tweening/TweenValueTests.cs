@@ -57,7 +57,7 @@ namespace KorvaGame.Tests
             Assert.IsTrue(tween == null, "completed");
             double[] expected = Numbers(OracleLines("tween_oracle.py", "value 0 10 0.1 " + Join(seconds))[0]);
             List<object> values = TweenReceiver.Values;
-            Assert.AreEqual(expected.Length, values.Count, "one parameter per step and one at the end");
+            Assert.AreEqual(expected.Length, values.Count, "one parameter per step and two in the completing frame");
             bool overshot = false;
             for (int i = 0; i < values.Count; ++i)
             {
@@ -69,6 +69,7 @@ namespace KorvaGame.Tests
             }
             Assert.IsTrue(overshot);
             Assert.AreEqual(10f, (float)values[values.Count - 1], "exactly the end");
+            Assert.AreEqual(10f, (float)values[values.Count - 2], "exactly the end, twice");
         }
 
         [Test]
@@ -83,7 +84,10 @@ namespace KorvaGame.Tests
                 GameObject holder = tween.gameObject;
                 RunFrames(10);
                 Assert.IsTrue(holder.GetComponent<Tween>() == null);
-                Assert.AreEqual(ends[i], TweenReceiver.Values[TweenReceiver.Values.Count - 1], ends[i].GetType().Name);
+                int last = TweenReceiver.Values.Count - 1;
+                Assert.AreEqual(ends[i], TweenReceiver.Values[last], ends[i].GetType().Name);
+                Assert.AreEqual(ends[i], TweenReceiver.Values[last - 1], ends[i].GetType().Name + " in both of the last messages");
+                Assert.AreNotSame(TweenReceiver.Values[last - 1], TweenReceiver.Values[last], "a box of its own");
                 Assert.AreEqual(starts[i], TweenReceiver.Values[0], "the first step is the start");
                 Assert.IsTrue(holder.transform.position == Vector3.zero);
                 KorvaEngine.Object.DestroyImmediate(holder);

@@ -12,7 +12,7 @@
       x = 2 DT / SMOOTHTIME (at a steady DT, DISTANCE (1 - r^n) after n frames).
   tween_oracle.py value START END DURATION DT1 DT2 ...
       the update parameters of a 1-D value tween with the overshooting outBack curve, frame by
-      frame as for move: after the last step, the completion's end value.
+      frame as for move: after the last step, the completing frame's two, both the end value.
   tween_oracle.py punch AMPLITUDE T1 T2 ...
       the punch swing at each percentage: AMPLITUDE 2^(-10 t) sin(2 pi t / 0.3), 0 at 0 and 1."""
 import struct
@@ -59,7 +59,7 @@ def value(start, end, duration, *frame_seconds):
     values = []
     for dt in frame_seconds:
         if not percentage < 1:
-            values.append(end)
+            values += [end, end]
             break
         values.append(out_back(percentage, start, end - start, 1.0))
         running = f32(running + f32(dt))
