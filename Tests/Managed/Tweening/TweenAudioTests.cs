@@ -104,6 +104,14 @@ namespace KorvaGame.Tests
                 KorvaEngine.Object.DestroyImmediate(shooter);
             }
 
+            // A null source counts as none: one is added.
+            GameObject unsourced = Make("Unsourced");
+            Tween.OneShot(unsourced, Tween.MakeArgs("audioclip", clip, "audiosource", null));
+            RunFrame();
+            Assert.IsNotNull(unsourced.GetComponent<AudioSource>());
+            Assert.AreEqual(3f, unsourced.GetComponent<Tween>().duration, 1e-5f);
+            KorvaEngine.Object.DestroyImmediate(unsourced);
+
             GameObject silent = Make("Silent");
             Tween.OneShot(silent, Tween.MakeArgs("delay", 0f));
             RunFrame();
