@@ -20,6 +20,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   flex bison
   faketime
+  iproute2 nftables vde-switch vde-wirefilter
   godot3-server
 )
 

@@ -100,12 +100,12 @@ def check_relay(calls, hosts):
     return reported
 
 
-def sign_up_two(tools, player, data, setup, table_set, work):
+def sign_up_two(tools, player, data, setup, table_set, work, **run_options):
     """Both players sign up against one web-API server: two accounts. Returns each one's device
-    folders (by name), the accounts and each one's money."""
+    folders (by name), the accounts and each one's money. run_options: GameRun's network ones."""
     import stage_game
     from game_run import GameRun
-    with GameRun(tools, player, data, setup, work) as run:
+    with GameRun(tools, player, data, setup, work, **run_options) as run:
         tables = stage_game.serve_tables(run, setup, table_set)
         run.start(tables=tables, table_version=stage_game.TABLE_VERSION)
         for name in PLAYERS:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A local HTTP server for the engine's web-request tests and the main job.
 
-Serves a folder on 127.0.0.1 at a free port (or --port) and prints "PORT <n>" on its first line
+Serves a folder on 127.0.0.1 (or --host) at a free port (or --port) and prints "PORT <n>" on its first line
 of standard output once it listens. Besides plain files it answers these paths:
 
   /status/<code>              that status, body "status <code>"
@@ -214,14 +214,16 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Local download server (127.0.0.1 only).")
+    parser = argparse.ArgumentParser(description="Local download server (127.0.0.1 or --host only).")
     parser.add_argument("--root", required=True, help="folder to serve")
     parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
+    parser.add_argument("--host", default="127.0.0.1",
+                        help="the address to listen on: loopback, or a test network namespace's own link address")
     parser.add_argument("--log", help="append one line per request to this file")
     parser.add_argument("--auth", help="user:password that /auth/ accepts")
     parser.add_argument("--posts", help="append every POST (path, content type, body) to this file")
     args = parser.parse_args()
-    server = Server(("127.0.0.1", args.port), Handler)
+    server = Server((args.host, args.port), Handler)
     server.root = args.root
     server.log_path = args.log
     server.log_lock = threading.Lock()

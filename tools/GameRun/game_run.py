@@ -61,8 +61,13 @@ class Launched:
 
 
 class GameRun:
-    def __init__(self, tools, player, data, setup, work):
+    """host: the address the peers listen on and the players are given (loopback, or the peers'
+    side of a test link, bad_link.py); peer_prefix and player_prefix: the commands each peer's and
+    player's command line is run under (e.g. ip netns exec NAME)."""
+
+    def __init__(self, tools, player, data, setup, work, host="127.0.0.1", peer_prefix=(), player_prefix=()):
         self.tools, self.player, self.data, self.setup, self.work = tools, player, data, setup, work
+        self.host, self.peer_prefix, self.player_prefix = host, list(peer_prefix), list(player_prefix)
         self.served = os.path.join(work, "served")
         os.makedirs(self.served, exist_ok=True)
         self.peers = []
@@ -98,10 +103,11 @@ class GameRun:
                                      "--root", self.served, "--log", self.download_log])
 
     def url(self, path):
-        return "http://127.0.0.1:%d/%s" % (self.ports["download"], path.lstrip("/"))
+        return "http://%s:%d/%s" % (self.host, self.ports["download"], path.lstrip("/"))
 
     def _start(self, name, arguments, keep_stdin=False):
-        peer = subprocess.Popen([sys.executable] + arguments, stdout=subprocess.PIPE,
+        arguments = self.peer_prefix + [sys.executable] + arguments + ["--host", self.host]
+        peer = subprocess.Popen(arguments, stdout=subprocess.PIPE,
                                 stdin=subprocess.PIPE if keep_stdin else subprocess.DEVNULL, text=True)
         self.peers.append(peer)
         first = peer.stdout.readline()
@@ -132,7 +138,7 @@ class GameRun:
             json.dump(accounts or {}, out)
         web = [os.path.join(self.tools, "WebApiServer", "web_api_server.py"), "--setup", self.setup,
                "--accounts", self.accounts, "--ledger", self.ledger, "--log", self.web_log,
-               "--table-version", str(table_version), "--game-server", "127.0.0.1:%d" % game_port]
+               "--table-version", str(table_version), "--game-server", "%s:%d" % (self.host, game_port)]
         for path in tables:
             web += ["--table", self.url(path)]
         if web_scenario:
@@ -147,12 +153,12 @@ class GameRun:
         if os.path.exists(self.copy):
             shutil.rmtree(self.copy)
         shutil.copytree(self.data, self.copy)
-        address = "http://127.0.0.1:%d/" % web_port
+        address = "http://%s:%d/" % (self.host, web_port)
         replaced = ("webApiAddress", "webApiAllowedBases", "downloadAddress", "gameServerAddress")
         with open(self.setup, encoding="utf-8") as original:
             lines = [line for line in original.read().splitlines() if not line.startswith(replaced)]
         lines += ["webApiAddress = " + address, "webApiAllowedBases = " + address,
-                  "downloadAddress = " + self.url(""), "gameServerAddress = 127.0.0.1:%d" % self.ports["game"]]
+                  "downloadAddress = " + self.url(""), "gameServerAddress = %s:%d" % (self.host, self.ports["game"])]
         lines += list(setup_lines)
         with open(os.path.join(self.copy, "GameSetup.txt"), "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
@@ -191,6 +197,7 @@ class GameRun:
         command = [self.player, "--data", copy, "--frames", str(frames), "--touches", script] + list(extra)
         if clock:
             command = ["faketime", "-f", "@" + clock] + command
+        command = self.player_prefix + command
         launched = Launched(subprocess.Popen(command, stdout=open(os.path.join(folder, "player.log"), "wb"),
                                              stderr=subprocess.STDOUT, env=environment),
                             os.path.join(folder, "player.log"))

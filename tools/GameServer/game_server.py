@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A local game server for the networking client's tests and benchmarks.
 
-Listens on 127.0.0.1 only (TCP, and UDP on the same port number when free) at a free port and
+Listens on 127.0.0.1 (or the address --host names: a test network's own link address) only (TCP,
+and UDP on the same port number when free) at a free port and
 prints "PORT <n>" once it listens. It speaks the client's wire protocol as a server would: the
 handshake (server hello with its RSA public key, the client's keys, the join request, join
 accepted or refused), framed messages, the encrypted and compressed envelopes, the UDP link,
@@ -680,7 +681,7 @@ class Server:
     def open_listener(self):
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", self.port))
+        listener.bind((self.args.host, self.port))
         listener.listen(16)
         self.port = listener.getsockname()[1]
         self.listener = listener
@@ -690,7 +691,7 @@ class Server:
         """A second port of the same server, announced by the scenario's server moves."""
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", 0))
+        listener.bind((self.args.host, 0))
         listener.listen(16)
         self.game.move_port = listener.getsockname()[1]
         self.move_listener = listener
@@ -861,9 +862,9 @@ class Server:
     def open_udp(self):
         udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         try:
-            udp.bind(("127.0.0.1", self.port))
+            udp.bind((self.args.host, self.port))
         except OSError:
-            udp.bind(("127.0.0.1", 0))
+            udp.bind((self.args.host, 0))
         self.udp = udp
         threading.Thread(target=self.udp_loop, daemon=True).start()
 
@@ -871,7 +872,7 @@ class Server:
         if self.args.udp_usage > 1:
             return
         port = self.udp.getsockname()[1]
-        client.send_call(S2C_UDP_ADDRESS, text("127.0.0.1") + struct.pack("<H", port))
+        client.send_call(S2C_UDP_ADDRESS, text(self.args.host) + struct.pack("<H", port))
         client.send_raw(bytes([UDP_TOKEN]) + client.udp_token)
 
     def note_udp_frame(self, kind):
@@ -1126,6 +1127,8 @@ def main():
                         help="answer the game's requests from this JSON scenario (see game_mode.py)")
     parser.add_argument("--calls-log", help="with --game: every request as a JSON line")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--host", default="127.0.0.1",
+                        help="the address to listen on: loopback, or a test network namespace's own link address")
     args = parser.parse_args()
 
     server = Server(args)

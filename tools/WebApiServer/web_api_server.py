@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The game's web API on 127.0.0.1, for the web-API client's tests and the main job.
+"""The game's web API on 127.0.0.1 (or --host), for the web-API client's tests and the main job.
 
 Listens at a free port (or --port) and prints "PORT <n>" once it listens. The vocabulary (the
 thirteen paths, the form field, the body and reply keys) and the cipher keys and vectors come
@@ -298,7 +298,7 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         keys = self.body_keys
         reply = {self.success_key: True, self.code_key: 0}
         if kind == 0:
-            reply[self.base_key] = self.base or "http://127.0.0.1:%d/" % self.server_address[1]
+            reply[self.base_key] = self.base or "http://%s:%d/" % self.server_address[:2]
             reply[self.version_key] = self.table_version
             reply[self.flag_key] = 0
             reply[self.tables_key] = self.tables
@@ -381,11 +381,13 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Local web-API server (127.0.0.1 only).")
+    parser = argparse.ArgumentParser(description="Local web-API server (127.0.0.1 or --host only).")
     parser.add_argument("--setup", help="the game's setup file (vocabulary, keys); needed unless --plain")
     parser.add_argument("--plain", action="store_true", help="a plain HTTP peer: replies by method and path")
     parser.add_argument("--replies", help="--plain: JSON file of replies by \"METHOD /path\"")
     parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
+    parser.add_argument("--host", default="127.0.0.1",
+                        help="the address to listen on: loopback, or a test network namespace's own link address")
     parser.add_argument("--scenario", help="JSON file of replies per request type")
     parser.add_argument("--accounts", help="JSON file of accounts, shared with the game-server peer")
     parser.add_argument("--ledger", help="file of credited purchases, one JSON line each")
@@ -398,11 +400,11 @@ def main():
     parser.add_argument("--game-server", help="host:port of the game server the login reply names")
     args = parser.parse_args()
     if args.plain:
-        server = PlainServer(("127.0.0.1", args.port), args.log, args.replies)
+        server = PlainServer((args.host, args.port), args.log, args.replies)
     else:
         if not args.setup:
             parser.error("--setup is needed unless --plain")
-        server = Server(("127.0.0.1", args.port), Handler)
+        server = Server((args.host, args.port), Handler)
         server.setup_from(args)
     print("PORT %d" % server.server_address[1], flush=True)
     try:
