@@ -224,10 +224,16 @@ def main():
     shot = os.path.join(os.path.abspath(args.output), "result.png")
     wav = os.path.join(os.path.abspath(args.output), "game.wav")
     log = os.path.join(os.path.abspath(args.output), "game.log")
+    extra = ["--audio-wav", wav] + list(args.extra)
+    if "--window" in args.extra:
+        # In a window the pointer is the finger and the script only waits, so a person plays at
+        # their own pace: each step may take a quarter of an hour.
+        extra += ["--wait-limit", "900"]
+        print("play: in the window, click Stage, then the play button and the hint; swipe down then up to "
+              "throw (mouse button held), ten frames; the result screen's button leads back to the lobby")
     device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"))
     status, output, _ = play_stage(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "stage"),
-                                   device, device[2], stage_script(PLAN, result_shot=shot),
-                                   extra=["--audio-wav", wav] + list(args.extra))
+                                   device, device[2], stage_script(PLAN, result_shot=shot), extra=extra)
     with open(log, "w", encoding="utf-8") as f:
         f.write(output)
     sheet = last_sheet(output)

@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""check_window.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET GOLDEN_DIR [--update]
+
+The game in an X11 window on a private Xvfb, played with the mouse as a person would (xdotool),
+against the local peers (tools/GameRun): a new player's start-up, the title's first-play panel
+clicked away (into the first stage, where the run ends); the same device started again, its title
+leading to the lobby, its "Stage" button and the stage screen's play button clicked, the
+stage's hint clicked away, a throw made by a mouse swipe once the game logs the player's turn,
+and the pins counted. The players' only scripts are their ends: each quits once its last step is logged.
+
+Checked: the lobby as the window shows it (grabbed from the X server) against its golden PNG
+(Golden/window_lobby.png, per-channel tolerance); the lobby and the stage entered after the
+clicks; the swipe's throw knocked pins down (the game's logged roll), and the window then shows
+the lane, not one flat colour. --update writes the golden PNG instead.
+
+Skips (exit 77) without Xvfb or xdotool, or where Xvfb cannot start."""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageChops, ImageGrab
+
+SKIP = 77
+USER = 7
+TOLERANCE = 24          # per channel, for the renderer's rounding
+MOST_DIFFERENT = 0.01   # share of pixels allowed past the tolerance
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message, log=None):
+    text = "FAIL: " + message
+    if log:
+        with open(log, "rb") as f:
+            text += "\n" + f.read().decode("utf-8", "replace")[-20000:]
+    raise Failure(text)
+
+
+def start_xvfb(work):
+    """A private display on a number Xvfb picks itself; returns (process, ":N") or (None, reason)."""
+    read, write = os.pipe()
+    log = open(os.path.join(work, "xvfb.log"), "wb")
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stdout=log, stderr=subprocess.STDOUT)
+    os.close(write)
+    number = b""
+    deadline = time.monotonic() + 20
+    os.set_blocking(read, False)
+    while time.monotonic() < deadline and not number.endswith(b"\n"):
+        try:
+            number += os.read(read, 16)
+        except BlockingIOError:
+            if xvfb.poll() is not None:
+                break
+            time.sleep(0.05)
+    os.close(read)
+    if not number.strip():
+        xvfb.kill()
+        xvfb.wait()
+        with open(os.path.join(work, "xvfb.log"), "rb") as f:
+            return None, "Xvfb did not start: " + f.read().decode("utf-8", "replace").strip()
+    return xvfb, ":" + number.decode().strip()
+
+
+class Watcher:
+    """The player's log as it grows: waits for lines, each wait with its time-out."""
+
+    def __init__(self, launched, log):
+        self.launched, self.log = launched, log
+
+    def wait(self, pattern, timeout=120):
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with open(self.log, "rb") as f:
+                for line in f.read().decode("utf-8", "replace").splitlines():
+                    found = regex.search(line)
+                    if found:
+                        return found
+            if self.launched.process.poll() is not None:
+                fail("the player ended (status %d) before logging %r" % (self.launched.process.returncode, pattern),
+                     self.log)
+            time.sleep(0.1)
+        fail("no log line %r within %d s" % (pattern, timeout), self.log)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool"] + [str(a) for a in arguments], check=True, timeout=30)
+
+
+def geometry(window):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True,
+                         check=True, timeout=30).stdout
+    values = dict(line.split("=", 1) for line in out.split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def pixel(window, x, y):
+    """The window's pixel of a point on the game's 320 x 480 point screen."""
+    scale = geometry(window)[2] / 320.0
+    return int(round(x * scale)), int(round(y * scale))
+
+
+def click(window, x, y):
+    """A person's tap at a point: the pointer moved there, pressed, held a moment, released."""
+    x, y = pixel(window, x, y)
+    xdotool("mousemove", "--window", window, x, y, "sleep", "0.1", "mousedown", "1", "sleep", "0.08", "mouseup", "1")
+
+
+def swipe(window):
+    """A full backswing straight up the middle, as a finger would throw: down 48 points, then up
+    72, one step each sixtieth of a second."""
+    scale = geometry(window)[2] / 320.0
+    x, y = pixel(window, 160, 300)
+    steps = ["mousemove", "--window", window, x, y, "sleep", "0.1", "mousedown", "1"]
+    for _ in range(8):
+        y += 6 * scale
+        steps += ["sleep", "0.016", "mousemove", "--window", window, x, int(y)]
+    for _ in range(9):
+        y -= 8 * scale
+        steps += ["sleep", "0.016", "mousemove", "--window", window, x, int(y)]
+    steps += ["sleep", "0.016", "mouseup", "1"]
+    xdotool(*steps)
+
+
+def grab(window, display):
+    """The window's pixels as the X server has them."""
+    x, y, w, h = geometry(window)
+    return ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=display).convert("RGB")
+
+
+def compare(image, golden, update):
+    if update:
+        image.save(golden)
+        print("check_window: wrote %s" % golden)
+        return
+    expected = Image.open(golden).convert("RGB")
+    if expected.size != image.size:
+        fail("the window is %s, its golden PNG %s" % (image.size, expected.size))
+    difference = ImageChops.difference(image, expected).convert("L").point(lambda v: 255 if v > TOLERANCE else 0)
+    share = sum(1 for v in difference.getdata() if v) / float(image.size[0] * image.size[1])
+    if share > MOST_DIFFERENT:
+        fail("%.1f %% of the window's pixels differ from %s by more than %d" % (100 * share, golden, TOLERANCE))
+
+
+def main():
+    player, data, setup, tools, table_set, golden_dir = sys.argv[1:7]
+    update = "--update" in sys.argv[7:]
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            print("check_window: skipped: %s is not installed (scripts/setup.sh installs xvfb and xdotool)" % tool)
+            return SKIP
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    import stage_game
+    from game_run import GameRun
+    with tempfile.TemporaryDirectory() as work:
+        xvfb, display = start_xvfb(work)
+        if xvfb is None:
+            print("check_window: skipped: %s" % display)
+            return SKIP
+        try:
+            os.environ["DISPLAY"] = display
+            with GameRun(tools, player, data, setup, work) as run:
+                tables = stage_game.serve_tables(run, setup, table_set)
+                run.start(tables=tables, table_version=stage_game.TABLE_VERSION,
+                          game_scenario={"accounts": {"K000001": {"userId": USER, "name": "Bowler 1"}}})
+                # A new player's first start: the title's first-play panel clicked away leads into
+                # the first stage; the run quits once that is set up.
+                first = run.launch("0 wait phase MatchReadyPhase entered\n30 quit\n", frames=1000000,
+                                   extra=("--window", "--wait-limit", "600"))
+                sign_up(Watcher(first, first.log))
+                finish(first)
+                # The same device again: the returning player's title leads to the lobby.
+                end = "0 wait Game session: roll player %d frame 1 pins\n240 quit\n" % USER
+                launched = run.launch(end, frames=1000000, extra=("--window", "--wait-limit", "600"))
+                play(Watcher(launched, launched.log), display, golden_dir, update)
+                finish(launched)
+        finally:
+            xvfb.kill()
+            xvfb.wait()
+    return 0
+
+
+def finish(launched):
+    status, _ = launched.finish(120)
+    if status != 0:
+        fail("the player ended with status %d" % status, launched.log)
+
+
+def player_window(watch):
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^korva-player$"],
+                           capture_output=True, text=True, timeout=60).stdout.split()
+    if not found:
+        fail("no player window appeared", watch.log)
+    return found[-1]
+
+
+def sign_up(watch):
+    window = player_window(watch)
+    watch.wait(r"title screen: step 16 Finish")
+    time.sleep(1)
+    click(window, 160, 240)
+    watch.wait(r"phase MatchReadyPhase entered")
+
+
+def play(watch, display, golden_dir, update):
+    window = player_window(watch)
+    watch.wait(r"phase LobbyPhase entered \(1\)")
+    # The lobby's screens slide in; the picture is taken once they are still.
+    time.sleep(3)
+    compare(grab(window, display), os.path.join(golden_dir, "window_lobby.png"), update)
+    click(window, 160, 210)
+    time.sleep(1)
+    click(window, 160, 240)
+    watch.wait(r"stage ready: stage \d+ asked for")
+    time.sleep(1.5)
+    click(window, 160, 240)
+    watch.wait(r"Game session: turn player %d frame 1 roll 1" % USER)
+    time.sleep(1)
+    swipe(window)
+    rolled = watch.wait(r"Game session: roll player %d frame 1 pins (\d+)" % USER)
+    if int(rolled.group(1)) == 0:
+        fail("the swipe's throw knocked no pin down", watch.log)
+    lane = grab(window, display)
+    if len(set(lane.getdata())) < 16:
+        fail("the window shows %d colours after the throw" % len(set(lane.getdata())))
+    print("window: the lobby as its golden PNG; the swipe knocked %s pins down" % rolled.group(1))
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("check_window: stopped by SIGTERM"))
+    try:
+        sys.exit(main())
+    except Failure as error:
+        print(error)
+        sys.exit(1)
