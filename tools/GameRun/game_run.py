@@ -71,6 +71,7 @@ class GameRun:
         self.served = os.path.join(work, "served")
         os.makedirs(self.served, exist_ok=True)
         self.peers = []
+        self.by_name = {}
         self.players = []
         self.ports = {}
         self.copy = os.path.join(work, "Data")
@@ -110,6 +111,7 @@ class GameRun:
         peer = subprocess.Popen(arguments, stdout=subprocess.PIPE,
                                 stdin=subprocess.PIPE if keep_stdin else subprocess.DEVNULL, text=True)
         self.peers.append(peer)
+        self.by_name[name] = peer
         first = peer.stdout.readline()
         if not first.startswith("PORT "):
             raise PeerError("%s did not start: %r" % (name, first))
@@ -117,10 +119,11 @@ class GameRun:
         return self.ports[name]
 
     def start(self, web_scenario=None, game_scenario=None, tables=(), table_version=1, accounts=None,
-              services="", setup_lines=(), logins=20):
+              services="", setup_lines=(), logins=20, game_options=()):
         """Starts the peers and writes the data folder copy. tables: paths (with their query) on the
         download server that the version reply lists; accounts: the web API's accounts at start;
-        logins: how many of the login ids the web API hands out (K000001 ...) the game server knows."""
+        logins: how many of the login ids the web API hands out (K000001 ...) the game server knows;
+        game_options: more of the game server's arguments (e.g. --timeout-ms)."""
         self.start_download_server()
         scenario = dict(game_scenario or {})
         known = dict(scenario.get("accounts", {}))
@@ -133,7 +136,8 @@ class GameRun:
         with open(game_file, "w", encoding="utf-8") as out:
             json.dump(scenario, out)
         game_port = self._start("game", [os.path.join(self.tools, "GameServer", "game_server.py"),
-                                         "--game", game_file, "--calls-log", self.calls_log], keep_stdin=True)
+                                         "--game", game_file, "--calls-log", self.calls_log] + list(game_options),
+                                keep_stdin=True)
         with open(self.accounts, "w", encoding="utf-8") as out:
             json.dump(accounts or {}, out)
         web = [os.path.join(self.tools, "WebApiServer", "web_api_server.py"), "--setup", self.setup,
@@ -204,6 +208,10 @@ class GameRun:
         self.players.append(launched)
         return launched
 
+    def peer(self, name):
+        """A started peer's process ("download", "game" or "web")."""
+        return self.by_name[name]
+
     def web_posts(self):
         if not os.path.exists(self.web_log):
             return []
@@ -231,6 +239,7 @@ class GameRun:
                 peer.kill()
             peer.wait()
         self.peers = []
+        self.by_name = {}
 
 
 def main():
