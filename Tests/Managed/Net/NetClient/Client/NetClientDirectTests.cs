@@ -346,14 +346,26 @@ namespace KorvaNet.Tests
                 Assert.IsFalse(Unassigned(pair.A.Client.GetPeerUdpLocalAddress(pair.HostB)));
                 pair.Exchange(100, 30);
 
-                // A second failure: the request went out once per record and does not go again.
+                // Usually only the first side's request went out: the server's new sockets
+                // reached the other before its own timer ran out.
+                int firstRound = pair.DirectCalls().Count(c => c[1] == 64012);
+                Assert.That(firstRound, Is.InRange(1, 2));
+
+                // A second failure: a side that asked once does not ask again; a side that has
+                // not asked yet asks now, and the server reopens both sockets. Which one that is
+                // depends on the two timers, so the check follows the first round's requests.
                 pair.Server.Command("punchfail " + (int)pair.HostA + " " + (int)pair.HostB);
-                pair.PumpBoth(() => Unassigned(pair.A.Client.GetPeerUdpLocalAddress(pair.HostB)), "the socket stayed open");
                 pair.Exchange(200, 30);
-                pair.A.PumpFor(3500);
+                bool oneLeft = firstRound == 1;
+                if (oneLeft)
+                    pair.PumpBoth(() => pair.RoutesA.Count(r => r.Value == ErrorType.Ok) == 2 && pair.RoutesB.Count(r => r.Value == ErrorType.Ok) == 2,
+                                  "the side that had not asked did not get a new route");
+                pair.PumpBoth(() => false, "", 3500);
                 List<int[]> requests = pair.DirectCalls().Where(c => c[1] == 64012).ToList();
                 Assert.That(requests.Count(c => c[0] == (int)pair.HostA), Is.EqualTo(1), "requests of A");
-                Assert.That(requests.Count(c => c[0] == (int)pair.HostB), Is.LessThanOrEqualTo(1), "requests of B");
+                Assert.That(requests.Count(c => c[0] == (int)pair.HostB), Is.EqualTo(1), "requests of B");
+                Assert.AreEqual(!oneLeft, Unassigned(pair.A.Client.GetPeerUdpLocalAddress(pair.HostB)),
+                                "after both asked, the failed punch leaves the socket closed");
             }
         }
     }
