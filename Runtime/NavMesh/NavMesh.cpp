@@ -50,7 +50,10 @@ void NavMesh::Create()
 
 void NavMesh::Destroy()
 {
-    if (NavMeshManager* manager = GetNavMeshManagerIfExists())
+    // Only a mesh the crowd may stand on is released; an asset without one (not yet built, or one
+    // that failed to build) leaves the scene's crowd alone instead of purging it.
+    NavMeshManager* manager = GetNavMeshManagerIfExists();
+    if (manager != nullptr && m_Mesh != nullptr)
         manager->CleanupMeshDependencies(m_Mesh);
     NavMeshQuery::Destroy(m_Query);
     TiledNavMesh::Destroy(m_Mesh);
