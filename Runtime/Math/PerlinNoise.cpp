@@ -1,5 +1,6 @@
 #include "Runtime/Math/PerlinNoise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,26 +59,23 @@ float PerlinNoise2D(float x, float y)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
         return std::numeric_limits<float>::quiet_NaN();
-    const float z = 0.0f;
-    const float floorX = std::floor(x);
-    const float floorY = std::floor(y);
-    const int cellX = WrapCell(floorX);
-    const int cellY = WrapCell(floorY);
-    const int cellZ = 0;
-    x -= floorX;
-    y -= floorY;
+    // Mirrored about both axes: the noise at (-x, y) is the noise at (x, y).
+    x = std::fabs(x);
+    y = std::fabs(y);
+    const float cellFloorX = std::trunc(x);
+    const float cellFloorY = std::trunc(y);
+    const int cellX = WrapCell(cellFloorX);
+    const int cellY = WrapCell(cellFloorY);
+    x = std::min(1.0f, x - cellFloorX);
+    y = std::min(1.0f, y - cellFloorY);
     const float u = Fade(x);
     const float v = Fade(y);
-    const float w = Fade(z);
     const int a = Permute(cellX) + cellY;
-    const int aa = Permute(a) + cellZ;
-    const int ab = Permute(a + 1) + cellZ;
+    const int aa = Permute(a);
+    const int ab = Permute(a + 1);
     const int b = Permute(cellX + 1) + cellY;
-    const int ba = Permute(b) + cellZ;
-    const int bb = Permute(b + 1) + cellZ;
-    return Lerp(w,
-                Lerp(v, Lerp(u, Gradient(Permute(aa), x, y, z), Gradient(Permute(ba), x - 1, y, z)),
-                     Lerp(u, Gradient(Permute(ab), x, y - 1, z), Gradient(Permute(bb), x - 1, y - 1, z))),
-                Lerp(v, Lerp(u, Gradient(Permute(aa + 1), x, y, z - 1), Gradient(Permute(ba + 1), x - 1, y, z - 1)),
-                     Lerp(u, Gradient(Permute(ab + 1), x, y - 1, z - 1), Gradient(Permute(bb + 1), x - 1, y - 1, z - 1))));
+    const int ba = Permute(b);
+    const int bb = Permute(b + 1);
+    return Lerp(v, Lerp(u, Gradient(Permute(aa), x, y, 0), Gradient(Permute(ba), x - 1, y, 0)),
+                Lerp(u, Gradient(Permute(ab), x, y - 1, 0), Gradient(Permute(bb), x - 1, y - 1, 0)));
 }

@@ -3,9 +3,11 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 void RegisterTerrainClasses()
 {
-    RegisterClassCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass);
+    RegisterClassCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, &TerrainManager::Create, nullptr,
+                           &TerrainManager::Destroy);
     RegisterClassCallbacks(TerrainCollider::kClassID, &TerrainCollider::RegisterClass, &TerrainCollider::InitializeClass);
 }

@@ -8,7 +8,7 @@ IMPLEMENT_CLASS(TerrainData, false)
 IMPLEMENT_OBJECT_SERIALIZE(TerrainData)
 
 TerrainData::TerrainData(MemLabelId label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_TreeDatabase(*this), m_DetailDatabase(m_TreeDatabase), m_Heightmap(this)
+    : NamedObject(label, mode), m_SplatDatabase(*this), m_TreeDatabase(*this), m_DetailDatabase(*this, m_TreeDatabase), m_Heightmap(this)
 {
 }
 
@@ -33,11 +33,31 @@ void TerrainData::ResetToDefaults()
     m_Heightmap.SetResolution(0);
 }
 
+void TerrainData::AwakeOnLoadingThread()
+{
+    Super::AwakeOnLoadingThread();
+    m_SplatDatabase.RecalculateBasemap(false);
+    m_DetailDatabase.SetDirty();
+    m_DetailDatabase.CreateAtlasFromPreload();
+}
+
 void TerrainData::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    m_SplatDatabase.AwakeFromLoad(awakeMode);
+    m_DetailDatabase.SetDirty();
+    const bool loadedThreaded = (awakeMode & 2) != 0;
+    // Otherwise the detail prototypes stay dirty until the detail renderer's next draw.
+    if (loadedThreaded)
+        m_DetailDatabase.RefreshPrototypesIfDirty();
+    m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kRebuildAll);
     m_Heightmap.AwakeFromLoad();
+    // Read on the loading thread, the base map was computed there and only needs its upload.
+    if (loadedThreaded)
+        m_SplatDatabase.UploadBasemap();
+    else
+        m_SplatDatabase.RecalculateBasemapIfDirty();
 }
 
 void TerrainData::AddUser(GameObject* user)

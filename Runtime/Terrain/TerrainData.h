@@ -34,6 +34,8 @@ public:
 
     void ResetToDefaults() override;
     void AwakeFromLoad(int awakeMode) override;
+    // The base map is computed here, unregistered, and uploaded by the main-thread awake.
+    void AwakeOnLoadingThread() override;
 
     Heightmap& GetHeightmap() { return m_Heightmap; }
     const Heightmap& GetHeightmap() const { return m_Heightmap; }

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/MeshFilter.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -81,6 +86,62 @@ void TreeDatabase::SetTreePrototypes(const std::vector<TreePrototype>& prototype
 {
     m_TreePrototypes = prototypes;
     ValidateTrees();
+    RefreshPrototypes();
+}
+
+void TreeDatabase::RefreshPrototypes()
+{
+    m_RuntimePrototypes.assign(m_TreePrototypes.size(), Prototype());
+    for (size_t i = 0; i < m_TreePrototypes.size(); ++i)
+    {
+        Prototype& runtime = m_RuntimePrototypes[i];
+        runtime.prefab = m_TreePrototypes[i].prefab;
+        GameObject* prefab = runtime.prefab.Get();
+        if (prefab == nullptr)
+        {
+            ErrorStringObject(FormatString("A tree couldn't be loaded because the prefab is missing.\nPlease select any "
+                                           "instance of the %s asset in a scene and make it reference only tree prefabs "
+                                           "that exist.",
+                                           m_Owner.GetName()),
+                              m_Owner.GetInstanceID());
+            continue;
+        }
+        MeshFilter* filter = prefab->QueryComponent<MeshFilter>();
+        Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Get() : nullptr;
+        Renderer* renderer = prefab->QueryComponent<Renderer>();
+        const std::string name = prefab->GetName();
+        if (mesh == nullptr || renderer == nullptr)
+        {
+            WarningStringObject("The tree " + name + " couldn't be instanced because the prefab contains no valid mesh renderer",
+                                prefab->GetInstanceID());
+            continue;
+        }
+        std::vector<Material*> materials;
+        for (int m = 0; m < renderer->GetMaterialCount(); ++m)
+            materials.push_back(dynamic_cast<Material*>(renderer->GetMaterial(m).Get()));
+        if (std::find(materials.begin(), materials.end(), nullptr) != materials.end())
+        {
+            WarningStringObject("The tree " + name + " couldn't be instanced because one of the materials is missing",
+                                prefab->GetInstanceID());
+            continue;
+        }
+        runtime.mesh = PPtr<Object>::FromInstanceID(mesh->GetInstanceID());
+        const FastPropertyName color("_Color"), cutoff("_Cutoff");
+        for (Material* material : materials)
+        {
+            runtime.colors.push_back(material->HasProperty(color) ? material->GetColor(color) : ColorRGBAf(1, 1, 1, 1));
+            runtime.halfOverCutoff.push_back(material->HasProperty(cutoff) ? 0.5f / material->GetFloat(cutoff) : 1.0f);
+        }
+        const AABB& bounds = mesh->GetBounds();
+        const Vector3f& c = bounds.GetCenter();
+        const Vector3f& e = bounds.GetExtent();
+        runtime.bounds = bounds;
+        runtime.visibleHeight = 2.0f * e.y;
+        runtime.height = c.y + e.y;
+        runtime.width = 1.9f * std::max({std::fabs(c.x - e.x), std::fabs(c.x + e.x), std::fabs(c.z - e.z), std::fabs(c.z + e.z)});
+        runtime.aspectRatio = runtime.width / runtime.visibleHeight;
+        runtime.bendFactor = m_TreePrototypes[i].bendFactor;
+    }
     m_Owner.NotifyUsers(kRebuildAll);
 }
 

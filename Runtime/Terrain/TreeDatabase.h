@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
@@ -39,6 +40,21 @@ static_assert(sizeof(TreeInstance) == 36);
 class TreeDatabase
 {
 public:
+    // What the tree renderer needs of a prototype, made from its prefab by RefreshPrototypes.
+    struct Prototype
+    {
+        PPtr<GameObject> prefab;
+        PPtr<Object> mesh;
+        std::vector<float> halfOverCutoff;  // per material: 0.5 / "_Cutoff", 1 without one
+        std::vector<ColorRGBAf> colors;     // per material: "_Color", white without one
+        float visibleHeight = 1.0f;
+        float height = 1.0f;
+        float width = 1.0f;
+        float aspectRatio = 1.0f;
+        AABB bounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        float bendFactor = 0.0f;
+    };
+
     explicit TreeDatabase(TerrainData& owner) : m_Owner(owner) {}
     TreeDatabase(const TreeDatabase&) = delete;
     TreeDatabase& operator=(const TreeDatabase&) = delete;
@@ -62,6 +78,9 @@ public:
     void SetTreePrototypes(const std::vector<TreePrototype>& prototypes);
     // Logs "only implemented in editor".
     void RemoveTreePrototype(int index);
+    // Remakes the run-time prototypes from the prefabs; users hear RebuildAll.
+    void RefreshPrototypes();
+    const std::vector<Prototype>& GetRuntimePrototypes() const { return m_RuntimePrototypes; }
 
 private:
     float NormalisedHeightAt(const TreeInstance& tree) const;
@@ -69,6 +88,7 @@ private:
     TerrainData& m_Owner;
     std::vector<TreePrototype> m_TreePrototypes;
     std::vector<TreeInstance> m_Instances;
+    std::vector<Prototype> m_RuntimePrototypes;
 };
 
 template <class TransferFunction>

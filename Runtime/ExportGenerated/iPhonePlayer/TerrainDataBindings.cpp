@@ -1,4 +1,7 @@
-// Internal calls of KorvaEngine.TerrainData (height map, users, trees) and TerrainCollider.
+// Internal calls of KorvaEngine.TerrainData (height map, users, trees, details, ground texturing)
+// and TerrainCollider.
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -41,6 +45,72 @@ MonoClass* TreeInstanceClass()
     if (mono_class_value_size(klass, nullptr) != int(sizeof(TreeInstance)))
         RaiseManagedException("System", "InvalidOperationException", "KorvaEngine.TreeInstance does not match the engine's layout.");
     return klass;
+}
+
+// A managed prototype record's fields, by name, in the order asked.
+struct RecordFields
+{
+    MonoClass* klass;
+    std::vector<MonoClassField*> fields;
+    MonoClassField* operator[](size_t i) const { return fields[i]; }
+};
+
+RecordFields FieldsOf(const char* className, std::initializer_list<const char*> names)
+{
+    RecordFields record{TerrainClass(className), {}};
+    for (const char* name : names)
+    {
+        MonoClassField* field = mono_class_get_field_from_name(record.klass, name);
+        if (field == nullptr)
+            RaiseManagedException("System", "MissingMemberException", "KorvaEngine.%s lacks %s.", className, name);
+        record.fields.push_back(field);
+    }
+    return record;
+}
+
+template <class T>
+T GetField(MonoObject* record, MonoClassField* field)
+{
+    T value{};
+    mono_field_get_value(record, field, &value);
+    return value;
+}
+
+template <class T>
+void SetField(MonoObject* record, MonoClassField* field, T value)
+{
+    mono_field_set_value(record, field, &value);
+}
+
+template <class T>
+PPtr<T> ReferenceField(MonoObject* record, MonoClassField* field)
+{
+    T* object = ManagedWrapperToNative<T>(GetField<MonoObject*>(record, field));
+    return PPtr<T>::FromInstanceID(object != nullptr ? object->GetInstanceID() : 0);
+}
+
+template <class T>
+void SetReferenceField(MonoObject* record, MonoClassField* field, const PPtr<T>& reference)
+{
+    mono_field_set_value(record, field, GetManagedWrapper(reference.Get()));
+}
+
+// The records of a prototype array; a null array is empty, a null element or one of another
+// class raises.
+std::vector<MonoObject*> RecordsOf(MonoArray* array, MonoClass* klass)
+{
+    std::vector<MonoObject*> records;
+    const int count = array != nullptr ? GetManagedArrayLength(array) : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        MonoObject* record = mono_array_get(array, MonoObject*, i);
+        if (record == nullptr)
+            RaiseNullReferenceException("(null)");
+        if (!IsManagedSubclassOf(GetManagedObjectClass(record), klass))
+            RaiseManagedException("System", "ArgumentException", "The array holds an object of another class.");
+        records.push_back(record);
+    }
+    return records;
 }
 
 void Internal_Create(MonoObject* self)
@@ -195,6 +265,192 @@ int INTERNAL_CALL_RemoveTrees(MonoObject* self, const Vector2f* position, float 
     return Self(self).GetTreeDatabase().RemoveTrees(*position, radius, prototypeIndex);
 }
 
+DetailDatabase& Details(MonoObject* self)
+{
+    return Self(self).GetDetailDatabase();
+}
+
+float get_wavingGrassStrength(MonoObject* self) { return Details(self).m_WavingGrassStrength; }
+void set_wavingGrassStrength(MonoObject* self, float value) { Details(self).m_WavingGrassStrength = value; }
+float get_wavingGrassAmount(MonoObject* self) { return Details(self).m_WavingGrassAmount; }
+void set_wavingGrassAmount(MonoObject* self, float value) { Details(self).m_WavingGrassAmount = value; }
+float get_wavingGrassSpeed(MonoObject* self) { return Details(self).m_WavingGrassSpeed; }
+void set_wavingGrassSpeed(MonoObject* self, float value) { Details(self).m_WavingGrassSpeed = value; }
+void INTERNAL_get_wavingGrassTint(MonoObject* self, ColorRGBAf* value) { *value = Details(self).m_WavingGrassTint; }
+void INTERNAL_set_wavingGrassTint(MonoObject* self, const ColorRGBAf* value) { Details(self).m_WavingGrassTint = *value; }
+int get_detailResolution(MonoObject* self) { return Details(self).GetResolution(); }
+int get_detailResolutionPerPatch(MonoObject* self) { return Details(self).GetResolutionPerPatch(); }
+void SetDetailResolution(MonoObject* self, int resolution, int perPatch) { Details(self).SetDetailResolution(resolution, perPatch); }
+void ResetDirtyDetails(MonoObject* self) { Details(self).ResetDirtyDetails(); }
+void RemoveDetailPrototype(MonoObject* self, int index) { Details(self).RemoveDetailPrototype(index); }
+
+void RefreshPrototypes(MonoObject* self)
+{
+    TerrainData& data = Self(self);
+    data.GetDetailDatabase().RefreshPrototypes();
+    data.GetTreeDatabase().RefreshPrototypes();
+}
+
+MonoArray* GetSupportedLayers(MonoObject* self, int xBase, int yBase, int width, int height)
+{
+    const DetailDatabase& details = Details(self);
+    std::vector<int> layers(details.GetDetailPrototypes().size());
+    layers.resize(size_t(details.GetSupportedLayers(xBase, yBase, width, height, layers.data())));
+    return NewManagedArrayCopy(mono_get_int32_class(), layers.data(), layers.size());
+}
+
+MonoArray* GetDetailLayer(MonoObject* self, int xBase, int yBase, int width, int height, int layer)
+{
+    const DetailDatabase& details = Details(self);
+    const int64_t r = details.GetResolution();
+    if (xBase < 0 || yBase < 0 || width < 0 || height < 0 || xBase + int64_t(width) > r || yBase + int64_t(height) > r)
+        RaiseKorvaException("Trying to access out-of-bounds terrain detail information.");
+    MonoArray* map = CreateManagedArray2D(height, width, mono_get_int32_class());
+    details.GetLayer(xBase, yBase, width, height, layer, ManagedArrayElements<int>(map));
+    return map;
+}
+
+void Internal_SetDetailLayer(MonoObject* self, int xBase, int yBase, int width, int height, int layer, MonoArray* map)
+{
+    DetailDatabase& details = Details(self);
+    if (map == nullptr)
+        RaiseNullReferenceException("(null)");
+    if (width < 0 || height < 0 || int64_t(GetManagedArrayLength(map)) < int64_t(width) * height)
+        RaiseManagedException("System", "ArgumentException", "The detail array is smaller than %d x %d.", width, height);
+    details.SetLayers(xBase, yBase, width, height, layer, ManagedArrayElements<int>(map));
+}
+
+RecordFields DetailFields()
+{
+    return FieldsOf("DetailPrototype", {"m_Prototype", "m_PrototypeTexture", "m_HealthyColor", "m_DryColor", "m_MinWidth",
+                                        "m_MaxWidth", "m_MinHeight", "m_MaxHeight", "m_NoiseSpread", "m_BendFactor",
+                                        "m_RenderMode", "m_UsePrototypeMesh"});
+}
+
+MonoArray* get_detailPrototypes(MonoObject* self)
+{
+    const std::vector<DetailPrototype>& prototypes = Details(self).GetDetailPrototypes();
+    const RecordFields f = DetailFields();
+    MonoArray* array = NewManagedArray(f.klass, prototypes.size());
+    for (size_t i = 0; i < prototypes.size(); ++i)
+    {
+        const DetailPrototype& p = prototypes[i];
+        MonoObject* record = NewManagedObject(f.klass);
+        SetReferenceField(record, f[0], p.prototype);
+        SetReferenceField(record, f[1], p.prototypeTexture);
+        SetField(record, f[2], p.healthyColor);
+        SetField(record, f[3], p.dryColor);
+        const float sizes[6] = {p.minWidth, p.maxWidth, p.minHeight, p.maxHeight, p.noiseSpread, p.bendFactor};
+        for (size_t k = 0; k < 6; ++k)
+            SetField(record, f[4 + k], sizes[k]);
+        SetField(record, f[10], p.renderMode);
+        SetField(record, f[11], p.usePrototypeMesh);
+        mono_array_setref(array, i, record);
+    }
+    return array;
+}
+
+void set_detailPrototypes(MonoObject* self, MonoArray* array)
+{
+    DetailDatabase& details = Details(self);
+    const RecordFields f = DetailFields();
+    std::vector<DetailPrototype> prototypes;
+    for (MonoObject* record : RecordsOf(array, f.klass))
+    {
+        // Fields the record lacks (the lightmap factor) keep their defaults.
+        DetailPrototype p;
+        p.prototype = ReferenceField<GameObject>(record, f[0]);
+        p.prototypeTexture = ReferenceField<Texture2D>(record, f[1]);
+        p.healthyColor = GetField<ColorRGBAf>(record, f[2]);
+        p.dryColor = GetField<ColorRGBAf>(record, f[3]);
+        float* sizes[6] = {&p.minWidth, &p.maxWidth, &p.minHeight, &p.maxHeight, &p.noiseSpread, &p.bendFactor};
+        for (size_t k = 0; k < 6; ++k)
+            *sizes[k] = GetField<float>(record, f[4 + k]);
+        p.renderMode = GetField<int>(record, f[10]);
+        p.usePrototypeMesh = GetField<int>(record, f[11]);
+        prototypes.push_back(p);
+    }
+    details.SetDetailPrototypes(prototypes);
+}
+
+SplatDatabase& Splats(MonoObject* self)
+{
+    return Self(self).GetSplatDatabase();
+}
+
+int get_alphamapLayers(MonoObject* self) { return Splats(self).GetAlphamapLayers(); }
+int get_alphamapResolution(MonoObject* self) { return Splats(self).GetAlphamapResolution(); }
+void set_alphamapResolution(MonoObject* self, int value) { Splats(self).SetAlphamapResolution(value); }
+int get_baseMapResolution(MonoObject* self) { return Splats(self).GetBaseMapResolution(); }
+void set_baseMapResolution(MonoObject* self, int value) { Splats(self).SetBaseMapResolution(value); }
+void RecalculateBasemapIfDirty(MonoObject* self) { Splats(self).RecalculateBasemapIfDirty(); }
+void SetBasemapDirty(MonoObject* self, mono_bool dirty) { Splats(self).SetBasemapDirty(dirty != 0); }
+int get_alphamapTextureCount(MonoObject* self) { return Splats(self).GetAlphamapTextureCount(); }
+MonoObject* GetAlphamapTexture(MonoObject* self, int index) { return GetManagedWrapper(Splats(self).GetAlphamapTexture(index)); }
+
+MonoArray* GetAlphamaps(MonoObject* self, int x, int y, int width, int height)
+{
+    const SplatDatabase& splats = Splats(self);
+    const int r = splats.GetAlphamapResolution();
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x > r - width || y > r - height)
+        RaiseKorvaException("Trying to access out-of-bounds alphamap information.");
+    MonoArray* map = CreateManagedArray3D(height, width, splats.GetAlphamapLayers(), mono_get_single_class());
+    splats.GetAlphamaps(x, y, width, height, ManagedArrayElements<float>(map));
+    return map;
+}
+
+void Internal_SetAlphamaps(MonoObject* self, int x, int y, int width, int height, MonoArray* map)
+{
+    SplatDatabase& splats = Splats(self);
+    if (map == nullptr)
+        RaiseNullReferenceException("(null)");
+    // The sizes come from the caller: never read past the array.
+    const int64_t needed = int64_t(std::max(width, 0)) * std::max(height, 0) * splats.GetAlphamapLayers();
+    if (width < 0 || height < 0 || int64_t(GetManagedArrayLength(map)) < needed)
+        RaiseManagedException("System", "ArgumentException", "The alphamap array is smaller than %d x %d x %d.", width,
+                              height, splats.GetAlphamapLayers());
+    splats.SetAlphamaps(x, y, width, height, ManagedArrayElements<float>(map));
+}
+
+RecordFields SplatFields()
+{
+    return FieldsOf("SplatPrototype", {"m_Texture", "m_NormalMap", "m_TileSize", "m_TileOffset"});
+}
+
+MonoArray* get_splatPrototypes(MonoObject* self)
+{
+    const std::vector<SplatPrototype>& splats = Splats(self).GetSplatPrototypes();
+    const RecordFields f = SplatFields();
+    MonoArray* array = NewManagedArray(f.klass, splats.size());
+    for (size_t i = 0; i < splats.size(); ++i)
+    {
+        MonoObject* record = NewManagedObject(f.klass);
+        SetReferenceField(record, f[0], splats[i].texture);
+        SetReferenceField(record, f[1], splats[i].normalMap);
+        SetField(record, f[2], splats[i].tileSize);
+        SetField(record, f[3], splats[i].tileOffset);
+        mono_array_setref(array, i, record);
+    }
+    return array;
+}
+
+void set_splatPrototypes(MonoObject* self, MonoArray* array)
+{
+    SplatDatabase& splats = Splats(self);
+    const RecordFields f = SplatFields();
+    std::vector<SplatPrototype> prototypes;
+    for (MonoObject* record : RecordsOf(array, f.klass))
+    {
+        SplatPrototype splat;
+        splat.texture = ReferenceField<Texture2D>(record, f[0]);
+        splat.normalMap = ReferenceField<Texture2D>(record, f[1]);
+        splat.tileSize = GetField<Vector2f>(record, f[2]);
+        splat.tileOffset = GetField<Vector2f>(record, f[3]);
+        prototypes.push_back(splat);
+    }
+    splats.SetSplatPrototypes(prototypes);
+}
+
 MonoObject* TerrainCollider_get_terrainData(MonoObject* self)
 {
     return GetManagedWrapper(ManagedWrapperToNativeOrThrow<TerrainCollider>(self)->GetTerrainData().Get());
@@ -240,6 +496,42 @@ void RegisterTerrainInternalCalls()
         TERRAIN_DATA_CALL(HasTreeInstances),
         TERRAIN_DATA_CALL(AddTree),
         TERRAIN_DATA_CALL(INTERNAL_CALL_RemoveTrees),
+        TERRAIN_DATA_CALL(get_wavingGrassStrength),
+        TERRAIN_DATA_CALL(set_wavingGrassStrength),
+        TERRAIN_DATA_CALL(get_wavingGrassAmount),
+        TERRAIN_DATA_CALL(set_wavingGrassAmount),
+        TERRAIN_DATA_CALL(get_wavingGrassSpeed),
+        TERRAIN_DATA_CALL(set_wavingGrassSpeed),
+        TERRAIN_DATA_CALL(INTERNAL_get_wavingGrassTint),
+        TERRAIN_DATA_CALL(INTERNAL_set_wavingGrassTint),
+        KORVA_ICALL("KorvaEngine.TerrainData::get_detailWidth", get_detailResolution),
+        KORVA_ICALL("KorvaEngine.TerrainData::get_detailHeight", get_detailResolution),
+        TERRAIN_DATA_CALL(get_detailResolution),
+        TERRAIN_DATA_CALL(get_detailResolutionPerPatch),
+        TERRAIN_DATA_CALL(SetDetailResolution),
+        TERRAIN_DATA_CALL(ResetDirtyDetails),
+        TERRAIN_DATA_CALL(RefreshPrototypes),
+        TERRAIN_DATA_CALL(get_detailPrototypes),
+        TERRAIN_DATA_CALL(set_detailPrototypes),
+        TERRAIN_DATA_CALL(GetSupportedLayers),
+        TERRAIN_DATA_CALL(GetDetailLayer),
+        TERRAIN_DATA_CALL(Internal_SetDetailLayer),
+        TERRAIN_DATA_CALL(RemoveDetailPrototype),
+        TERRAIN_DATA_CALL(get_alphamapLayers),
+        TERRAIN_DATA_CALL(GetAlphamaps),
+        TERRAIN_DATA_CALL(get_alphamapResolution),
+        KORVA_ICALL("KorvaEngine.TerrainData::get_alphamapWidth", get_alphamapResolution),
+        KORVA_ICALL("KorvaEngine.TerrainData::get_alphamapHeight", get_alphamapResolution),
+        TERRAIN_DATA_CALL(set_alphamapResolution),
+        TERRAIN_DATA_CALL(get_baseMapResolution),
+        TERRAIN_DATA_CALL(set_baseMapResolution),
+        TERRAIN_DATA_CALL(Internal_SetAlphamaps),
+        TERRAIN_DATA_CALL(RecalculateBasemapIfDirty),
+        TERRAIN_DATA_CALL(SetBasemapDirty),
+        TERRAIN_DATA_CALL(GetAlphamapTexture),
+        TERRAIN_DATA_CALL(get_alphamapTextureCount),
+        TERRAIN_DATA_CALL(get_splatPrototypes),
+        TERRAIN_DATA_CALL(set_splatPrototypes),
         KORVA_ICALL("KorvaEngine.TerrainCollider::get_terrainData", TerrainCollider_get_terrainData),
         KORVA_ICALL("KorvaEngine.TerrainCollider::set_terrainData", TerrainCollider_set_terrainData),
     };

@@ -316,6 +316,8 @@ def grad(h, x, y, z):
 
 
 def noise(x, y, z=0.0):
+    # The engine's noise is mirrored about both axes.
+    x, y = abs(x), abs(y)
     fade = lambda t: t * t * t * (t * (t * 6 - 15) + 10)
     lerp = lambda t, a, b: a + t * (b - a)
     X, Y, Z = int(math.floor(x)) & 255, int(math.floor(y)) & 255, int(math.floor(z)) & 255

@@ -155,6 +155,10 @@ namespace KorvaEngine.Tests
         {
             Assert.AreEqual(0.4652731f, Mathf.PerlinNoise(3f, 7f), 1e-7f);
             Assert.AreEqual(Mathf.PerlinNoise(3f, 7f), Mathf.PerlinNoise(-12f, 300f));
+            // Mirrored about both axes, not repeated.
+            Assert.AreEqual(Mathf.PerlinNoise(12.3f, 4.6f), Mathf.PerlinNoise(-12.3f, 4.6f));
+            Assert.AreEqual(Mathf.PerlinNoise(12.3f, 4.6f), Mathf.PerlinNoise(12.3f, -4.6f));
+            Assert.AreEqual(Mathf.PerlinNoise(12.3f, 4.6f), Mathf.PerlinNoise(-12.3f, -4.6f));
             for (int i = 0; i < R.NoiseResults.Length; ++i)
             {
                 float x = R.NoiseInputs[i * 2];
