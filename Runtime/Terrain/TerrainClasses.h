@@ -1,4 +1,5 @@
 #pragma once
 
-// Claims the terrain classes' IDs (terrain data, terrain collider) before the class table is built.
+// Claims the terrain classes' IDs (terrain data, terrain collider, wind zone, tree) before the class
+// table is built.
 void RegisterTerrainClasses();

@@ -1,5 +1,5 @@
-// Internal calls of KorvaEngine.TerrainData (height map, users, trees, details, ground texturing)
-// and TerrainCollider.
+// Internal calls of KorvaEngine.TerrainData (height map, users, trees, details, ground texturing),
+// TerrainCollider, WindZone and Tree.
 #include <algorithm>
 #include <initializer_list>
 #include <string>
@@ -16,6 +16,8 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
+#include "Runtime/Terrain/WindZone.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -451,6 +453,36 @@ void set_splatPrototypes(MonoObject* self, MonoArray* array)
     splats.SetSplatPrototypes(prototypes);
 }
 
+WindZone& Zone(MonoObject* self)
+{
+    return *ManagedWrapperToNativeOrThrow<WindZone>(self);
+}
+
+int WindZone_get_mode(MonoObject* self) { return Zone(self).GetMode(); }
+void WindZone_set_mode(MonoObject* self, int value) { Zone(self).SetMode(value); }
+float WindZone_get_radius(MonoObject* self) { return Zone(self).GetRadius(); }
+void WindZone_set_radius(MonoObject* self, float value) { Zone(self).SetRadius(value); }
+float WindZone_get_windMain(MonoObject* self) { return Zone(self).GetWindMain(); }
+void WindZone_set_windMain(MonoObject* self, float value) { Zone(self).SetWindMain(value); }
+float WindZone_get_windTurbulence(MonoObject* self) { return Zone(self).GetWindTurbulence(); }
+void WindZone_set_windTurbulence(MonoObject* self, float value) { Zone(self).SetWindTurbulence(value); }
+float WindZone_get_windPulseMagnitude(MonoObject* self) { return Zone(self).GetWindPulseMagnitude(); }
+void WindZone_set_windPulseMagnitude(MonoObject* self, float value) { Zone(self).SetWindPulseMagnitude(value); }
+float WindZone_get_windPulseFrequency(MonoObject* self) { return Zone(self).GetWindPulseFrequency(); }
+void WindZone_set_windPulseFrequency(MonoObject* self, float value) { Zone(self).SetWindPulseFrequency(value); }
+
+// A tree keeps no data object: reads give null, writes are ignored.
+MonoObject* Tree_get_data(MonoObject* self)
+{
+    ManagedWrapperToNativeOrThrow<Tree>(self);
+    return nullptr;
+}
+
+void Tree_set_data(MonoObject* self, MonoObject*)
+{
+    ManagedWrapperToNativeOrThrow<Tree>(self);
+}
+
 MonoObject* TerrainCollider_get_terrainData(MonoObject* self)
 {
     return GetManagedWrapper(ManagedWrapperToNativeOrThrow<TerrainCollider>(self)->GetTerrainData().Get());
@@ -534,6 +566,20 @@ void RegisterTerrainInternalCalls()
         TERRAIN_DATA_CALL(set_splatPrototypes),
         KORVA_ICALL("KorvaEngine.TerrainCollider::get_terrainData", TerrainCollider_get_terrainData),
         KORVA_ICALL("KorvaEngine.TerrainCollider::set_terrainData", TerrainCollider_set_terrainData),
+        KORVA_ICALL("KorvaEngine.WindZone::get_mode", WindZone_get_mode),
+        KORVA_ICALL("KorvaEngine.WindZone::set_mode", WindZone_set_mode),
+        KORVA_ICALL("KorvaEngine.WindZone::get_radius", WindZone_get_radius),
+        KORVA_ICALL("KorvaEngine.WindZone::set_radius", WindZone_set_radius),
+        KORVA_ICALL("KorvaEngine.WindZone::get_windMain", WindZone_get_windMain),
+        KORVA_ICALL("KorvaEngine.WindZone::set_windMain", WindZone_set_windMain),
+        KORVA_ICALL("KorvaEngine.WindZone::get_windTurbulence", WindZone_get_windTurbulence),
+        KORVA_ICALL("KorvaEngine.WindZone::set_windTurbulence", WindZone_set_windTurbulence),
+        KORVA_ICALL("KorvaEngine.WindZone::get_windPulseMagnitude", WindZone_get_windPulseMagnitude),
+        KORVA_ICALL("KorvaEngine.WindZone::set_windPulseMagnitude", WindZone_set_windPulseMagnitude),
+        KORVA_ICALL("KorvaEngine.WindZone::get_windPulseFrequency", WindZone_get_windPulseFrequency),
+        KORVA_ICALL("KorvaEngine.WindZone::set_windPulseFrequency", WindZone_set_windPulseFrequency),
+        KORVA_ICALL("KorvaEngine.Tree::get_data", Tree_get_data),
+        KORVA_ICALL("KorvaEngine.Tree::set_data", Tree_set_data),
     };
 #undef TERRAIN_DATA_CALL
     RegisterInternalCalls(calls);
