@@ -50,6 +50,10 @@ public class PanelResultLevel : MonoBehaviour
     {
         float p = Mathf.Clamp01((time - (startTime + BarDelay)) / BarSeconds);
         float need = AccountInfoManager.GetInstance().GetLevelValue(levelBefore);
+        // A level the table gives no experience for (the last one, or a missing row) has no
+        // fraction to move through: the bar stays full.
+        if (need <= 0f)
+            return 1f;
         PlayerSnapshot snapshot = PlayerSnapshot.GetInstance();
         float end = snapshot.GetLevelGain() > 0 ? need : PlayerData.GetInstance().levelExp;
         float gain = snapshot.GetExpGain();
@@ -73,8 +77,10 @@ public class PanelResultLevel : MonoBehaviour
             }
             yield return null;
         }
+        float fraction = Fraction(GameBehaviour.GetTime());
         if (levelBar != null)
-            levelBar.fillAmount = Fraction(GameBehaviour.GetTime());
+            levelBar.fillAmount = fraction;
+        Debug.Log("result level: bar at " + fraction.ToString("0.000", CultureInfo.InvariantCulture) + ", level " + levelBefore);
         SoundManager sound = SoundManager.GetInstance();
         if (sound != null && fillClip != null)
             sound.Stop(fillClip);

@@ -5,8 +5,8 @@ An online match in the real player on the built start scene (build/GameData) aga
 peers (tools/GameRun, tools/GameServer with a recorded opponent): a new player signs up
 (tools/GameRun/stage_game.py); then, from a copy of that device, start-up and login (the new
 player's web-API types 0, 3 and 4, the returning one's 0, 2 and 4, then the game server's 3001),
-the lobby, where the scene's match starter (armed by the key M) asks for a random match on the
-five-frame stage 2 (3003 kind 0); the peer pairs it with its recorded opponent and referees the
+the lobby, whose home screen's "Random match" and the match screen's play button (tapped) ask for
+a random match on the five-frame stage 2 (3003 kind 0); the peer pairs it with its recorded opponent and referees the
 match with its ten-pin scorer. Each local throw (a touch stroke) is made once the game logs its
 turn; the opponent's throws come as 4054/4055 samples and 4015 rolls; the peer's 4018 and 4017
 after the last frame lead to the result phase.
@@ -18,7 +18,9 @@ the one the rules give (Tests/Managed/Bowling/score_oracle.py) and the log ends 
 as the rules give them from the logged pins, equal to the peer's totals; the opponent's rolls are
 its recording's, its samples all taken by the throw synchroniser for the replay; the status
 request (3050) goes once per answer (4064), never sooner than the answer came; the result phase's
-winner (or draw) and chips are the peer's 4017 and 4018."""
+winner (or draw) and chips are the peer's 4017 and 4018; the result screen, shot once its level bar
+has stopped, matches Golden/match-result.png (golden.py's tolerance). With --update the golden
+is written from the run."""
 import json
 import os
 import re
@@ -29,6 +31,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "Managed", "Bowling"))
 import score_oracle  # noqa: E402
+sys.path.insert(0, HERE)
+import golden  # noqa: E402
 
 USER = 7
 OPPONENT = 500
@@ -83,10 +87,19 @@ def scenario(money):
                          "thinkMs": 800, "settleMs": 2500, "throws": [recorded_throw(d) for d in RECORDED_DOWN]}}
 
 
-def match_script(strokes, tap, user=USER, plan=PLAN, turns=TURNS, end="phase MatchResultPhase entered (1)"):
-    """Key M, then each throw of the plan once the game logs the player's turn, then the end wait."""
-    lines = ["0 key M"]
-    frame = 2
+# The lobby's taps on the 320 x 480 touch screen (Content/Game/Start/make_lobby.py's layout
+# (x, y) at 160 + x, 240 - y): the home screen's "Random match" (0, 80), then the match screen's
+# play button (0, 0), whose tap ends on frame 51.
+LOBBY_TAPS = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 160", "21 0 ended 160 160",
+              "50 0 began 160 240", "51 0 ended 160 240"]
+
+
+def match_script(strokes, tap, user=USER, plan=PLAN, turns=TURNS, end="phase MatchResultPhase entered (1)", after=None):
+    """The lobby's taps to the random match, then each throw of the plan once the game logs the
+    player's turn, then the end wait; then the lines of after(frame) when given (they end the
+    run), else a quit."""
+    lines = list(LOBBY_TAPS)
+    frame = 53
     for (frame_number, roll), stroke in zip(turns, plan):
         lines.append("%d wait Game session: turn player %d frame %d roll %d" % (frame, user, frame_number, roll))
         frame += 30
@@ -94,8 +107,19 @@ def match_script(strokes, tap, user=USER, plan=PLAN, turns=TURNS, end="phase Mat
             lines.append("%d %s" % (frame + offset, text))
         frame += max(offset for offset, _ in strokes[stroke]) + 2
     lines.append("%d wait %s" % (frame, end))
-    lines.append("%d quit" % (frame + 60))
+    lines += after(frame + 1) if after else ["%d quit" % (frame + 60)]
     return "\n".join(lines) + "\n"
+
+
+def result_shot(shot):
+    """The script's end after the result phase is entered: the result screen's shot once its level
+    bar has stopped (the last of its animations), then a quit."""
+    return lambda frame: ["%d wait %s" % (frame, BAR_STOPPED), "%d screenshot %s" % (frame + 2, shot),
+                          "%d quit" % (frame + 4)]
+
+
+# The result screen's level bar logs its end, the last of the screen's timed moves.
+BAR_STOPPED = "result level: bar at "
 
 
 def sheet_text(frame_rolls):
@@ -129,8 +153,8 @@ def check_run(status, output, calls, sign_up_types, web_types, money):
     if status != 0:
         fail("the player ended with status %d" % status, output)
     lines = [line for line in output.splitlines()
-             if line.startswith(("Game session: ", "match starter: ", "phase ", "MatchResultPhase: ", "MatchPlayPhase: "))]
-    for line in ("match starter: stage %d (Five Frames, %d frames) selected for a random match" % (STAGE, FRAMES),
+             if line.startswith(("Game session: ", "lobby: ", "phase ", "MatchResultPhase: ", "MatchPlayPhase: "))]
+    for line in ("lobby: screen 1", "lobby: stage %d chosen, mode 0, to phase 4" % STAGE,
                  "phase MatchReadyPhase entered (1)", "phase MatchPlayPhase entered (1)",
                  "phase MatchResultPhase entered (1)"):
         if line not in lines:
@@ -245,13 +269,17 @@ def main():
             tables = stage_game.serve_tables(run, setup, table_set)
             run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts,
                       game_scenario=scenario(money))
-            status, output = run.play(match_script(stage_game.STROKES, stage_game.TAP), frames=200000,
+            shot = os.path.join(work, "result.png")
+            status, output = run.play(match_script(stage_game.STROKES, None, after=result_shot(shot)), frames=200000,
                                       extra=("--wait-limit", "90"), timeout=900)
             calls = run.game_calls()
             web_types = [p["type"] for p in run.web_posts()]
         with open(os.path.join(work, "sign-up", "web_posts.log"), encoding="utf-8") as log:
             sign_up_types = [json.loads(line)["type"] for line in log if line.strip()]
         local, opponent, winner, chips = check_run(status, output, calls, sign_up_types, web_types, money)
+        differs = golden.compare(shot, "match-result.png", update="--update" in sys.argv[6:])
+        if differs:
+            fail("the result screen: " + differs)
         print("match: local %s, opponent %s, winner %d, chips %d" % (local, opponent, winner, chips))
     return 0
 

@@ -5,16 +5,19 @@ An online match between two live players in two real players side by side (tools
 new players sign up against one web-API server (so two logins, K000001 and K000002), then the
 peers are started once for the match and both players run at once, each with its own data copy
 (GameSetup.txt), XDG_DATA_HOME, XDG_CACHE_HOME and touch script. Each asks for the random match
-on the five-frame stage (key M arms the scene's match starter), the game-server peer pairs the
-two and referees the match with its ten-pin scorer; each makes its throws once its game logs its
-turn.
+on the five-frame stage by touch (the lobby's "Random match", then the match screen's play
+button), the game-server peer pairs the two and referees the match with its ten-pin scorer; each
+makes its throws once its game logs its turn. Each shoots its result screen once the screen's
+level bar has stopped; once both shots are written both players are ended (SIGTERM, as a user
+closes the game), so that neither sees the other leave before its shot.
 
 Checked: each login's web-API types (0, 3, 4) and then 3001 first at the game server; every
 throw's ball and pin samples (3043, 3044) and pins (3011) reach the peer and are relayed to the
 other player (4054, 4055, 4015); both logs end with the same two sheets, the ones the rules give
 (Tests/Managed/Bowling/score_oracle.py) from the logged pins, equal to the peer's totals; both
 result phases show the peer's winner (or draw) and each player's chips its 4018, its money less
-the fee plus its stake."""
+the fee plus its stake; each result screen matches its golden PNG (Golden/match-pair-<name>.png,
+golden.py's tolerance; --update writes them from the run)."""
 import json
 import os
 import re
@@ -22,11 +25,13 @@ import shutil
 import signal
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_match  # noqa: E402
-from check_match import Failure, fail, check_sheets, sheet_text, FRAMES, STAGE, FEE  # noqa: E402
+import golden  # noqa: E402
+from check_match import Failure, fail, check_sheets, sheet_text, FRAMES, STAGE, FEE, BAR_STOPPED  # noqa: E402
 
 # The two players by device name: their logins (sign-up order), user ids and throws. The first
 # knocks the head pin's seven down then throws a gutter ball each frame; the second throws two
@@ -36,21 +41,48 @@ PLAYERS = {"first": ("K000001", 7, ["straight", "gutter"] * FRAMES),
 TURNS = [(frame, roll) for frame in range(1, FRAMES + 1) for roll in (1, 2)]
 
 
-def script(user, plan, strokes, turns=TURNS, end="phase MatchResultPhase entered (1)"):
-    return check_match.match_script(strokes, None, user, plan, turns, end)
+# Ended by SIGTERM, the shell's status.
+TERMINATED = 143
+
+
+def script(user, plan, strokes, turns=TURNS, end="phase MatchResultPhase entered (1)", after=None):
+    return check_match.match_script(strokes, None, user, plan, turns, end, after)
+
+
+def shot_script(shot):
+    """After the result phase: the shot once the level bar has stopped, then a wait for the lobby,
+    which does not come (nobody leaves the result) before the check ends the player."""
+    return lambda frame: ["%d wait %s" % (frame, BAR_STOPPED), "%d screenshot %s" % (frame + 2, shot),
+                          "%d wait phase LobbyPhase entered (2)" % (frame + 4)]
+
+
+def wait_for_shots(launched, shots, limit):
+    """Polls until every player's shot is written whole, up to limit seconds (a time-out, not an
+    assertion); a player ending first fails."""
+    deadline = time.monotonic() + limit
+    while not all(golden.load(shot) is not None for shot in shots.values()):
+        for name, one in launched.items():
+            if one.process.poll() is not None:
+                fail("%s ended (status %d) before both result screens were shot" % (name, one.process.returncode),
+                     one.output())
+        if time.monotonic() > deadline:
+            missing = [name for name, shot in shots.items() if golden.load(shot) is None]
+            fail("no result screen shot of %s within %d s" % (missing, limit), launched[missing[0]].output())
+        time.sleep(0.2)
 
 
 def game_lines(output):
     return [line for line in output.splitlines()
-            if line.startswith(("Game session: ", "match starter: ", "phase ", "MatchResultPhase: ", "MatchPlayPhase: "))]
+            if line.startswith(("Game session: ", "lobby: ", "phase ", "MatchResultPhase: ", "MatchPlayPhase: "))]
 
 
-def check_player(name, status, output, calls, users):
+def check_player(name, status, output, calls, users, want_status=0):
     """One player's log: its sheets after every roll; returns (its frames, the other's frames, last sheets)."""
-    if status != 0:
-        fail("%s: the player ended with status %d" % (name, status), output)
+    if status != want_status:
+        fail("%s: the player ended with status %d, not %d" % (name, status, want_status), output)
     lines = game_lines(output)
-    for line in ("phase MatchReadyPhase entered (1)", "phase MatchPlayPhase entered (1)",
+    for line in ("lobby: screen 1", "lobby: stage %d chosen, mode 0, to phase 4" % STAGE,
+                 "phase MatchReadyPhase entered (1)", "phase MatchPlayPhase entered (1)",
                  "phase MatchResultPhase entered (1)"):
         if line not in lines:
             fail("%s: missing line: %s" % (name, line), output)
@@ -148,23 +180,32 @@ def main():
         run = GameRun(tools, player, data, setup, os.path.join(work, "match"))
         with run:
             start_match(run, signed, accounts, money, setup, table_set)
-            launched = {name: run.launch(script(user, plan, stage_game.STROKES), frames=200000,
-                                         extra=("--wait-limit", "120"), device=name)
+            shots = {name: os.path.join(work, "result-%s.png" % name) for name in PLAYERS}
+            launched = {name: run.launch(script(user, plan, stage_game.STROKES, after=shot_script(shots[name])),
+                                         frames=200000, extra=("--wait-limit", "120"), device=name)
                         for name, (login, user, plan) in PLAYERS.items()}
-            results = {name: launched[name].finish(900) for name in PLAYERS}
+            wait_for_shots(launched, shots, 800)
+            for one in launched.values():
+                one.process.send_signal(signal.SIGTERM)
+            results = {name: launched[name].finish(120) for name in PLAYERS}
             calls = run.game_calls()
-        check_players(results, calls, users, money)
+        check_players(results, calls, users, money, TERMINATED)
+        update = "--update" in sys.argv[6:]
+        for name, shot in shots.items():
+            differs = golden.compare(shot, "match-pair-%s.png" % name, update=update)
+            if differs:
+                fail("%s's result screen: %s" % (name, differs))
     return 0
 
 
-def check_players(results, calls, users, money):
+def check_players(results, calls, users, money, want_status=0):
     logins = {host: c["args"][0] for c in calls if c.get("rmi") == 3001 for host in [c["host"]]}
     hosts = sorted(logins)
     if sorted(logins.values()) != sorted(login for login, _, _ in PLAYERS.values()):
         fail("the game server's logins %s" % logins)
     seen = {}
     for name, (status, output) in results.items():
-        frames, sheets, lines = check_player(name, status, output, calls, users)
+        frames, sheets, lines = check_player(name, status, output, calls, users, want_status)
         seen[name] = (frames, sheets, lines)
     first, second = (seen[name] for name in PLAYERS)
     if first[1] != second[1]:

@@ -140,13 +140,27 @@ namespace KorvaGame.Tests
         [TestCase(1, 30, 3.0f, 120f / 200f)]
         public void TheLevelBarMovesFromThreeSecondsOverAHalfAndAQuarter(int levelsGained, int experience, float seconds, float expected)
         {
+            CheckLevelBar(200, levelsGained, experience, seconds, expected);
+        }
+
+        // A level the table gives no experience for would divide by zero: the bar is full throughout.
+        [TestCase(0, 150, 1.0f)]
+        [TestCase(0, 150, 3.3f)]
+        [TestCase(0, 150, 3.65f)]
+        public void TheLevelBarOfALevelWithoutExperienceIsFull(int levelsGained, int experience, float seconds)
+        {
+            CheckLevelBar(0, levelsGained, experience, seconds, 1f);
+        }
+
+        void CheckLevelBar(int need, int levelsGained, int experience, float seconds, float expected)
+        {
             var levels = AccountInfoManager.GetInstance().levels;
             AccountInfoManager.LevelInfo saved;
             bool hadLevel = levels.TryGetValue(4, out saved);
-            levels[4] = new AccountInfoManager.LevelInfo(4, 4, 200, 0, 0, 0, 1);
+            levels[4] = new AccountInfoManager.LevelInfo(4, 4, need, 0, 0, 0, 1);
             try
             {
-                CheckLevelBar(levelsGained, experience, seconds, expected);
+                CheckLevelBarWithLevels(levelsGained, experience, seconds, expected);
             }
             finally
             {
@@ -157,7 +171,7 @@ namespace KorvaGame.Tests
             }
         }
 
-        void CheckLevelBar(int levelsGained, int experience, float seconds, float expected)
+        void CheckLevelBarWithLevels(int levelsGained, int experience, float seconds, float expected)
         {
             PlayerSnapshot snapshot = PlayerSnapshot.GetInstance();
             PlayerData player = PlayerData.GetInstance();
