@@ -5,7 +5,8 @@ using KorvaEngine;
 // result amount, the stake's chip pile, the local player's level bar, and the invite, post,
 // replay and add-friend buttons. The invite and post rewards are offered to a winner only. Once
 // the opening has ended it reacts, once per opening and player, to a player leaving (the leave
-// note, and the add-friend button when a request is possible) and to a rematch answer.
+// note, and the add-friend button when a request is possible) and to a rematch answer. The ad
+// banner shows while the opening runs.
 public class PanelResult : PanelBase
 {
     public const float CountDelay = 1.42f;
@@ -43,6 +44,7 @@ public class PanelResult : PanelBase
     readonly List<int> rematchHandled = new List<int>();
     AccountPeriodicRewardInfo shownPostReward;
     bool postRewardShown;
+    bool bannerShown;
 
     void Start()
     {
@@ -99,16 +101,37 @@ public class PanelResult : PanelBase
             level.Show();
         leaveHandled.Clear();
         rematchHandled.Clear();
+        bannerShown = true;
+        ShowBanner(true);
         if (addFriendButton != null)
             addFriendButton.SetActive(false);
+    }
+
+    // The ad banner shows while the screen's opening runs and goes once it has ended.
+    static void ShowBanner(bool show)
+    {
+        PluginManager plugins = PluginManager.Instance;
+        Adlet banner = plugins != null ? plugins.GetAdlet() : null;
+        if (banner == null)
+            return;
+        if (show)
+            banner.ShowBanner();
+        else
+            banner.HideBanner();
     }
 
     public override void OnUpdate()
     {
         InGameItemController game = InGameItemController.GetInstance();
         ShowPost(game != null && game.IsLocalWinner());
-        if (!IsAnimating())
-            EventPass();
+        if (IsAnimating())
+            return;
+        EventPass();
+        if (bannerShown)
+        {
+            bannerShown = false;
+            ShowBanner(false);
+        }
     }
 
     public override void OnClose()

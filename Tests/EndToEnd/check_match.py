@@ -18,9 +18,10 @@ the one the rules give (Tests/Managed/Bowling/score_oracle.py) and the log ends 
 as the rules give them from the logged pins, equal to the peer's totals; the opponent's rolls are
 its recording's, its samples all taken by the throw synchroniser for the replay; the status
 request (3050) goes once per answer (4064), never sooner than the answer came; the result phase's
-winner (or draw) and chips are the peer's 4017 and 4018; the result screen, shot once its level bar
-has stopped, matches Golden/match-result.png (golden.py's tolerance). With --update the golden
-is written from the run."""
+winner (or draw) and chips are the peer's 4017 and 4018; the result screen hides the ad banner
+once its opening has ended; shot once its level bar has stopped, it matches
+Golden/match-result.png (golden.py's tolerance). With --update the golden is written from the
+run."""
 import json
 import os
 import re
@@ -120,6 +121,29 @@ def result_shot(shot):
 
 # The result screen's level bar logs its end, the last of the screen's timed moves.
 BAR_STOPPED = "result level: bar at "
+# The result screen's frame (Content/Game/Screens/make_ingame.py's layout, in the touch screen's
+# units from the top left): the lane around it is not compared. The row of the invite and post
+# buttons is left out too: their idle clip pulses them for as long as the screen is open, so they
+# are checked by their faces' colour instead, shown to a winner only.
+RESULT_BOX = (5, 10, 315, 470)
+RESULT_MASKS = [(5, 380, 315, 445)]
+RESULT_BUTTON_FACES = {"invite": (-127, -177), "post": (-32, -177)}
+
+
+def check_result_shot(shot, name, won, update):
+    """The result screen's shot against its golden, and its invite and post buttons there exactly
+    when the player won."""
+    differs = golden.compare(shot, name, update=update, box=RESULT_BOX, masks=RESULT_MASKS)
+    if differs:
+        return differs
+    image = golden.load(shot)
+    for button, (x, y) in RESULT_BUTTON_FACES.items():
+        red, green, blue = image.getpixel(golden.screen_point(image, x, y))
+        shown = blue > 110 and blue > red + 60
+        if shown != won:
+            return "the %s button is %s for a player who %s: %s at (%d, %d)" % (
+                button, "shown" if shown else "hidden", "won" if won else "did not win", (red, green, blue), x, y)
+    return None
 
 
 def sheet_text(frame_rolls):
@@ -251,6 +275,13 @@ def check_run(status, output, calls, sign_up_types, web_types, money):
     stake = FEE if winner == USER else 0 if winner == 0 else -FEE
     if chips[0] != money + stake:
         fail("the chips %d are not %d %+d" % (chips[0], money, stake))
+    # The result screen hides the ad banner once its opening has ended, before its level bar stops.
+    everything = output.splitlines()
+    entered = everything.index("phase MatchResultPhase entered (1)")
+    stopped = [i for i, l in enumerate(everything) if l.startswith(BAR_STOPPED)]
+    hidden = [i for i, l in enumerate(everything) if l == "AdletPlugin: hideBannerView" and i > entered]
+    if not stopped or not hidden or hidden[0] > stopped[0]:
+        fail("the result screen did not hide the ad banner before its level bar stopped", output)
     return local_frames, opponent_frames, winner, chips[0]
 
 
@@ -277,7 +308,7 @@ def main():
         with open(os.path.join(work, "sign-up", "web_posts.log"), encoding="utf-8") as log:
             sign_up_types = [json.loads(line)["type"] for line in log if line.strip()]
         local, opponent, winner, chips = check_run(status, output, calls, sign_up_types, web_types, money)
-        differs = golden.compare(shot, "match-result.png", update="--update" in sys.argv[6:])
+        differs = check_result_shot(shot, "match-result.png", winner == USER, "--update" in sys.argv[6:])
         if differs:
             fail("the result screen: " + differs)
         print("match: local %s, opponent %s, winner %d, chips %d" % (local, opponent, winner, chips))

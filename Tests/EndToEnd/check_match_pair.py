@@ -189,10 +189,10 @@ def main():
                 one.process.send_signal(signal.SIGTERM)
             results = {name: launched[name].finish(120) for name in PLAYERS}
             calls = run.game_calls()
-        check_players(results, calls, users, money, TERMINATED)
         update = "--update" in sys.argv[6:]
+        winner = check_players(results, calls, users, money, TERMINATED)
         for name, shot in shots.items():
-            differs = golden.compare(shot, "match-pair-%s.png" % name, update=update)
+            differs = check_match.check_result_shot(shot, "match-pair-%s.png" % name, winner == PLAYERS[name][1], update)
             if differs:
                 fail("%s's result screen: %s" % (name, differs))
     return 0
@@ -240,6 +240,7 @@ def check_players(results, calls, users, money, want_status=0):
             fail("%s's result phase does not show %r: %s" %
                  (name, line, [l for l in seen[name][2] if l.startswith("MatchResultPhase")]))
     print("match pair: totals %s, winner %d" % (totals, winner))
+    return winner
 
 
 if __name__ == "__main__":

@@ -1,13 +1,17 @@
 """Screenshots against the golden PNGs in Tests/EndToEnd/Golden, within a tolerance: a pixel
 differs when one of its channels is off by more than LEVEL, and a shot passes with at most
-`share` of its pixels differing (antialiasing and the GPU's rounding move edges by a pixel)."""
+`share` of the compared pixels differing (antialiasing and the GPU's rounding move edges by a
+pixel). Places are in the 320 x 480 touch screen's units (scaled to the shot's size): `box`
+limits the comparison to a rectangle (left, top, right, bottom), `masks` leave rectangles out of
+it. A shot that fails is kept beside the test's working folder as <golden name>-actual.png."""
 import os
 import shutil
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageDraw
 
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Golden")
 LEVEL = 40
+SCREEN_WIDTH = 320
 
 
 def load(path):
@@ -19,7 +23,25 @@ def load(path):
         return None
 
 
-def compare(shot, name, share=0.005, update=False):
+def screen_point(image, x, y):
+    """The pixel of the layout's point (x, y) around the screen's centre (y up)."""
+    scale = image.size[0] / float(SCREEN_WIDTH)
+    return int((SCREEN_WIDTH / 2 + x) * scale), int((image.size[1] / scale / 2 - y) * scale)
+
+
+def _prepared(image, box, masks):
+    scale = image.size[0] / float(SCREEN_WIDTH)
+    if masks:
+        image = image.copy()
+        draw = ImageDraw.Draw(image)
+        for left, top, right, bottom in masks:
+            draw.rectangle([left * scale, top * scale, right * scale, bottom * scale], fill=(0, 0, 0))
+    if box:
+        image = image.crop(tuple(int(v * scale) for v in box))
+    return image
+
+
+def compare(shot, name, share=0.005, update=False, box=None, masks=()):
     """None when the shot matches the golden `name`, else what differs. With update the golden
     is written from the shot instead (to be checked by eye)."""
     golden_path = os.path.join(FOLDER, name)
@@ -34,10 +56,12 @@ def compare(shot, name, share=0.005, update=False):
         return "no golden image %s" % golden_path
     if actual.size != expected.size:
         return "the screenshot is %s, the golden %s %s" % (actual.size, name, expected.size)
-    red, green, blue = ImageChops.difference(actual, expected).split()
+    red, green, blue = ImageChops.difference(_prepared(actual, box, masks), _prepared(expected, box, masks)).split()
     largest = ImageChops.lighter(ImageChops.lighter(red, green), blue)
     differing = sum(1 for v in largest.getdata() if v > LEVEL)
-    limit = int(actual.size[0] * actual.size[1] * share)
+    limit = int(largest.size[0] * largest.size[1] * share)
     if differing > limit:
-        return "the screenshot differs from %s in %d pixels (at most %d)" % (name, differing, limit)
+        kept = os.path.abspath(os.path.splitext(name)[0] + "-actual.png")
+        shutil.copy(shot, kept)
+        return "the screenshot differs from %s in %d pixels (at most %d); it is kept as %s" % (name, differing, limit, kept)
     return None
