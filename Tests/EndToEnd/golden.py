@@ -3,11 +3,10 @@ differs when one of its channels is off by more than LEVEL, and a shot passes wi
 `share` of the compared pixels differing (antialiasing and the GPU's rounding move edges by a
 pixel). Places are in the 320 x 480 touch screen's units (scaled to the shot's size): `box`
 limits the comparison to a rectangle (left, top, right, bottom), `masks` leave rectangles out of
-it. A shot that fails is kept beside the test's working folder as <golden name>-actual.png."""
+it. A shot that fails is kept beside the test's working folder as <golden name>-actual.png.
+Pillow is imported on use, so that runs which only share the match scripts need not have it."""
 import os
 import shutil
-
-from PIL import Image, ImageChops, ImageDraw
 
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Golden")
 LEVEL = 40
@@ -16,6 +15,7 @@ SCREEN_WIDTH = 320
 
 def load(path):
     """The PNG's pixels, or None while it is missing or not completely written."""
+    from PIL import Image
     try:
         with Image.open(path) as image:
             return image.convert("RGB")
@@ -30,6 +30,7 @@ def screen_point(image, x, y):
 
 
 def _prepared(image, box, masks):
+    from PIL import ImageDraw
     scale = image.size[0] / float(SCREEN_WIDTH)
     if masks:
         image = image.copy()
@@ -56,6 +57,7 @@ def compare(shot, name, share=0.005, update=False, box=None, masks=()):
         return "no golden image %s" % golden_path
     if actual.size != expected.size:
         return "the screenshot is %s, the golden %s %s" % (actual.size, name, expected.size)
+    from PIL import ImageChops
     red, green, blue = ImageChops.difference(_prepared(actual, box, masks), _prepared(expected, box, masks)).split()
     largest = ImageChops.lighter(ImageChops.lighter(red, green), blue)
     differing = sum(1 for v in largest.getdata() if v > LEVEL)
