@@ -56,6 +56,8 @@ public class PopupController : MonoBehaviour
     public PanelBase historyPopup1;
     public PanelBase dailyPairPopup;
     public PanelBase levelUpPopup;
+    // The mission track, shown by the result phases when a mission was completed in the game.
+    public PanelBase missionPopup;
     public PanelBase recordPopup;
     public PanelBase valuePopup;
     public PanelBase refillOfferPopup;
@@ -321,6 +323,8 @@ public class PopupController : MonoBehaviour
         ShownRefill = refill;
         Show(refillOfferPopup, "refill offer");
     }
+
+    public void ShowMissionPopup() { Show(missionPopup, "mission"); }
 
     public void ShowPopupD() { Show(popupD, "D"); }
     public void ShowPopupE() { Show(popupE, "E"); }

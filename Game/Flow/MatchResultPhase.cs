@@ -203,8 +203,8 @@ public class MatchResultPhase : PhaseBase
         MissionManager missions = MissionManager.Instance;
         if (missions != null && missions.IsJustCompleted())
         {
-            // The mission popup is not in the game yet; the completion is still cleared once seen.
             Debug.Log("MatchResultPhase: a mission was completed");
+            PopupController.GetInstance().ShowMissionPopup();
             missions.ClearCompleted();
         }
         RankManager ranks = RankManager.GetInstance();

@@ -121,6 +121,21 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void ThePopupControllersMissionPopupIsTheTrack()
+        {
+            Missions(2, 0, 1, 2);
+            PanelPopupMissionProgress popup = Popup();
+            PopupController controller = Make("Popups").AddComponent<PopupController>();
+            controller.missionPopup = popup;
+            controller.ShowMissionPopup();
+            RunFrames(2);
+            Assert.IsTrue(popup.gameObject.activeSelf, "shown");
+            Assert.AreSame(popup, PanelManager.GetCurrentPanel());
+            Assert.AreEqual(3, popup.markers.Count);
+            Assert.AreEqual(0.5f, popup.fillBar.fillAmount, 1e-5f);
+        }
+
+        [Test]
         public void ReopeningReplacesTheMarkersAndTheCloseButtonCloses()
         {
             Missions(2, 0, 1, 2);
