@@ -1,0 +1,265 @@
+// The navigation components on a scene mesh (the jump mesh: two 2 x 2 squares joined by a jump
+// link from (1.5, 1) to (4.5, 1)), wired as the player wires them: the layers and the scene's
+// settings installed as managers, the NavMesh asset awakened from its baked bytes, and game
+// objects whose components join the navigation manager when they are added.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/NavMeshAgent.h"
+#include "Runtime/NavMesh/NavMeshClasses.h"
+#include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshManager.h"
+#include "Runtime/NavMesh/NavMeshObstacle.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
+#include "Runtime/NavMeshCore/NavCrowd.h"
+#include "Runtime/NavMeshCore/TiledNavMesh.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
+#include "Tests/Runtime/NavMesh/NavTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
+
+namespace
+{
+constexpr float kPi = 3.14159265358979f;
+
+struct Scene
+{
+    NavMeshSettings* settings = nullptr;
+    NavMesh* navMesh = nullptr;
+};
+
+NavMesh* NewNavMesh(const std::vector<uint8_t>& bytes)
+{
+    NavMesh* navMesh = NewResetObject<NavMesh>();
+    navMesh->SetMeshData(bytes.data(), bytes.size());
+    navMesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return navMesh;
+}
+
+// Once per program: the classes, the layers with their defaults and the scene's settings on the
+// jump mesh, which builds the manager's crowd.
+Scene& TheScene()
+{
+    static Scene scene;
+    if (scene.settings == nullptr)
+    {
+        RegisterNavMeshClasses();
+        RegisterAllClasses();
+        InitializeRegisteredClasses();
+        InstallNewManager<NavMeshLayers>(kNavMeshLayersSlot);
+        scene.settings = InstallNewManager<NavMeshSettings>(kNavMeshSettingsSlot);
+        scene.navMesh = NewNavMesh(navtest::BakeMeshFile("jump.json"));
+        scene.settings->SetNavMesh(scene.navMesh);
+        scene.settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+    return scene;
+}
+
+NavCrowd& Crowd()
+{
+    TheScene();
+    return *GetNavMeshManagerIfExists()->GetCrowd();
+}
+
+// A game object at the position with the given components; its agent joins the crowd as it is added.
+GameObject* NewPlaced(const char* name, const Vector3f& position, std::initializer_list<int> components,
+                      const Vector3f& scale = Vector3f(1, 1, 1))
+{
+    TheScene();
+    GameObject* object = NewGameObjectWithTransform(name, true);
+    object->GetTransformPtr()->SetPosition(position);
+    object->GetTransformPtr()->SetLocalScale(scale);
+    for (int classID : components)
+        AddComponentUnchecked(*object, classID, nullptr);
+    return object;
+}
+
+// The crowd slot standing at the (x, z) point, or null.
+const NavCrowdAgent* CrowdAgentAt(float x, float z)
+{
+    NavCrowd& crowd = Crowd();
+    for (int i = 0; i < crowd.GetAgentCount(); ++i)
+    {
+        const NavCrowdAgent* agent = crowd.GetAgent(i);
+        if (agent != nullptr && agent->active && std::fabs(agent->npos[0] - x) < 1e-4f && std::fabs(agent->npos[2] - z) < 1e-4f)
+            return agent;
+    }
+    return nullptr;
+}
+
+// The obstacle slots in use, as their (x, z) positions.
+std::vector<std::pair<float, float>> ObstaclePositions()
+{
+    NavCrowd& crowd = Crowd();
+    std::vector<std::pair<float, float>> positions;
+    for (int i = 0; i < crowd.GetObstacleCapacity(); ++i)
+    {
+        if (const NavCrowdObstacle* obstacle = crowd.GetObstacle(i))
+            positions.push_back({obstacle->pos[0], obstacle->pos[2]});
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+float Yaw(const GameObject& object)
+{
+    const Quaternionf q = object.GetTransformPtr()->GetRotation();
+    return 2.0f * std::atan2(q.y, q.w);
+}
+}
+
+TEST(NavMeshAgentComponent, SettingsAreClampedAndTheCrowdRadiusFollowsTheScale)
+{
+    GameObject* object = NewPlaced("agent", Vector3f(1, 0, 1), {NavMeshAgent::kClassID});
+    NavMeshAgent* agent = object->QueryComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->InCrowd());
+    const NavCrowdAgent* slot = CrowdAgentAt(1, 1);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_FLOAT_EQ(slot->params.radius, 0.5f);
+
+    // Scaled by (2, 1, 3): the larger of |x| and |z| scales the radius, |y| the height.
+    object->GetTransformPtr()->SetLocalScale(Vector3f(2, 1, 3));
+    EXPECT_FLOAT_EQ(agent->GetRadius(), 0.5f);
+    EXPECT_FLOAT_EQ(slot->params.radius, 1.5f) << "the scale change reaches the crowd";
+    EXPECT_FLOAT_EQ(slot->params.height, 2.0f);
+
+    struct Case
+    {
+        float set, stored;
+    };
+    for (const Case& c : {Case{-3, 0}, Case{1e20f, 1e15f}, Case{4, 4}})
+    {
+        agent->SetSpeed(c.set);
+        EXPECT_EQ(agent->GetSpeed(), c.stored) << c.set;
+        EXPECT_EQ(slot->params.maxSpeed, c.stored) << c.set;
+    }
+    agent->SetAvoidancePriority(150);
+    EXPECT_EQ(agent->GetAvoidancePriority(), 99);
+    EXPECT_EQ(slot->params.avoidancePriority, 0) << "the crowd's priority is 99 less the agent's";
+    agent->SetRadius(0);
+    EXPECT_FLOAT_EQ(agent->GetRadius(), 1e-5f);
+    DestroyGameObjectAndComponents(object);
+    EXPECT_EQ(CrowdAgentAt(1, 1), nullptr) << "a destroyed agent leaves the crowd";
+}
+
+TEST(NavMeshAgentComponent, TurnsAtItsAngularSpeedWithoutPassingTheWay)
+{
+    GameObject* object = NewPlaced("turner", Vector3f(1, 0, 1), {NavMeshAgent::kClassID});
+    NavMeshAgent* agent = object->QueryComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->InCrowd());
+    agent->SetAutoRepath(false);
+    agent->SetAngularSpeed(120);
+    // Facing +z (yaw 0), moving 170 degrees away: 120 degrees a second turn it by 12 in 0.1 s.
+    const float way = 170.0f * kPi / 180.0f;
+    agent->SetVelocity(Vector3f(2 * std::sin(way), 0, 2 * std::cos(way)));
+    agent->UpdateState(0.1f);
+    EXPECT_NEAR(Yaw(*object), 12.0f * kPi / 180.0f, 1e-5f);
+    agent->UpdateState(0.1f);
+    EXPECT_NEAR(Yaw(*object), 24.0f * kPi / 180.0f, 1e-5f);
+    // Near the way the rate falls to the remaining angle times (speed + 1) a second: at speed 2
+    // and dt 0.1 each step turns 0.3 of what is left, so the heading never passes the way.
+    const float near = 26.0f * kPi / 180.0f;
+    agent->SetVelocity(Vector3f(2 * std::sin(near), 0, 2 * std::cos(near)));
+    for (float expected : {24.6f, 25.02f, 25.314f})
+    {
+        agent->UpdateState(0.1f);
+        EXPECT_NEAR(Yaw(*object), expected * kPi / 180.0f, 1e-5f);
+    }
+    DestroyGameObjectAndComponents(object);
+}
+
+TEST(NavMeshAgentComponent, AnAgentOffTheMeshStaysOutOfTheCrowdAndRefusesMoves)
+{
+    TestLogCapture log;
+    GameObject* object = NewPlaced("stray", Vector3f(50, 0, 50), {NavMeshAgent::kClassID});
+    NavMeshAgent* agent = object->QueryComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent->InCrowd());
+    EXPECT_TRUE(log.Contains("Failed to create agent because it is not close enough to the NavMesh"));
+    agent->Move(Vector3f(1, 0, 0));
+    EXPECT_TRUE(log.Contains("\"Move\" can only be called on an active agent that has been placed on a NavMesh."));
+    EXPECT_EQ(object->GetTransformPtr()->GetPosition(), Vector3f(50, 0, 50));
+    DestroyGameObjectAndComponents(object);
+}
+
+TEST(OffMeshLinkComponent, CostOverridesReachTheMeshOnceAndNegativeOnesRemoveIt)
+{
+    TiledNavMesh* mesh = TheScene().navMesh->GetNavMesh();
+    ASSERT_NE(mesh, nullptr);
+    const NavPolyRef link = mesh->GetPolyRefBase(mesh->GetTile(0)) | 2;  // after the two squares
+    GameObject* object = NewPlaced("link", Vector3f(0, 0, 0), {OffMeshLink::kClassID});
+    OffMeshLink* component = object->QueryComponent<OffMeshLink>();
+    component->SetNavPolyRef(link);
+    const uint32_t stamp = mesh->GetChangeStamp();
+    component->SetCostOverride(4);
+    component->SetCostOverride(4);
+    EXPECT_EQ(mesh->GetOffMeshConnectionByRef(link)->costOverride, 4.0f);
+    EXPECT_EQ(mesh->GetChangeStamp(), stamp + 1) << "the same override twice reaches the mesh once";
+    component->SetCostOverride(-5);
+    EXPECT_EQ(component->GetCostOverride(), -5.0f);
+    EXPECT_EQ(mesh->GetOffMeshConnectionByRef(link)->costOverride, -1.0f) << "no override in the mesh";
+    component->SetActivated(false);
+    EXPECT_FALSE(mesh->IsOffMeshConnectionUsable(link));
+    component->SetActivated(true);
+    EXPECT_TRUE(mesh->IsOffMeshConnectionUsable(link));
+    DestroyGameObjectAndComponents(object);
+}
+
+// The manager rebuilds the crowd when the scene's settings awake again: agents and obstacles are
+// added again, and each obstacle's handle names its own slot (moving one moves only it).
+TEST(NavMeshObstacleComponent, ObstaclesAreAddedAgainWhenTheCrowdIsRebuilt)
+{
+    GameObject* first = NewPlaced("first", Vector3f(1, 0, 1), {NavMeshObstacle::kClassID}, Vector3f(1, 3, 2));
+    GameObject* second = NewPlaced("second", Vector3f(5, 0, 1), {NavMeshObstacle::kClassID});
+    GameObject* walker = NewPlaced("walker", Vector3f(0.5f, 0, 0.5f), {NavMeshAgent::kClassID});
+    EXPECT_EQ(first->QueryComponent<NavMeshObstacle>()->GetScaledExtents(), Vector3f(1, 6, 1));
+    using Positions = std::vector<std::pair<float, float>>;
+    EXPECT_EQ(ObstaclePositions(), (Positions{{1, 1}, {5, 1}}));
+
+    // Leaving and joining again in the other order, then a rebuild.
+    first->QueryComponent<NavMeshObstacle>()->SetEnabled(false);
+    first->QueryComponent<NavMeshObstacle>()->SetEnabled(true);
+    TheScene().settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(ObstaclePositions(), (Positions{{1, 1}, {5, 1}}));
+    EXPECT_TRUE(walker->QueryComponent<NavMeshAgent>()->InCrowd());
+    first->GetTransformPtr()->SetPosition(Vector3f(1.5f, 0, 0.5f));
+    EXPECT_EQ(ObstaclePositions(), (Positions{{1.5f, 0.5f}, {5, 1}}));
+    second->GetTransformPtr()->SetPosition(Vector3f(5.5f, 0, 1.5f));
+    EXPECT_EQ(ObstaclePositions(), (Positions{{1.5f, 0.5f}, {5.5f, 1.5f}}));
+    float radii = 0;
+    for (int i = 0; i < Crowd().GetObstacleCapacity(); ++i)
+        radii += Crowd().GetObstacle(i) != nullptr ? Crowd().GetObstacle(i)->radius : 0.0f;
+    EXPECT_FLOAT_EQ(radii, 1.0f + 0.5f) << "the scaled radius 1 and the plain 0.5";
+
+    DestroyGameObjectAndComponents(first);
+    DestroyGameObjectAndComponents(second);
+    DestroyGameObjectAndComponents(walker);
+    EXPECT_TRUE(ObstaclePositions().empty());
+}
+
+// A NavMesh asset whose data does not build logs it and is left without a mesh; awakening it does
+// not touch the scene's crowd, whose agents keep their slots.
+TEST(NavMeshAsset, DataThatDoesNotBuildIsAnErrorAndLeavesTheCrowdAlone)
+{
+    GameObject* walker = NewPlaced("walker", Vector3f(1, 0, 1), {NavMeshAgent::kClassID});
+    ASSERT_TRUE(walker->QueryComponent<NavMeshAgent>()->InCrowd());
+    const char* broken[] = {
+        R"({"tiles": [{"x": 0, "y": 0, "verts": [[0,0,0], [0,0,1], [1,0,1], [1,0,0]], "polys": [{"verts": [0,1,2,3]}], "raw": {"version": 12}}]})",
+        R"({"setVersion": 2, "tiles": [{"x": 0, "y": 0, "verts": [[0,0,0], [0,0,1], [1,0,1], [1,0,0]], "polys": [{"verts": [0,1,2,3]}]}]})",
+    };
+    for (const char* json : broken)
+    {
+        TestLogCapture log;
+        NavMesh* navMesh = NewNavMesh(navtest::BakeMeshJson(std::string(R"({"origin": [0, 0, 0], "tileWidth": 1, "tileHeight": 1, )") + (json + 1)));
+        EXPECT_EQ(log.Count("Creating NavMesh failed"), 1) << json;
+        EXPECT_EQ(navMesh->GetNavMesh(), nullptr);
+        EXPECT_EQ(navMesh->GetQuery(), nullptr);
+        DeleteObject(navMesh);
+        EXPECT_TRUE(walker->QueryComponent<NavMeshAgent>()->InCrowd()) << json;
+        EXPECT_NE(CrowdAgentAt(1, 1), nullptr) << json;
+    }
+    DestroyGameObjectAndComponents(walker);
+}
