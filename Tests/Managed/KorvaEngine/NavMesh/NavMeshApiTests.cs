@@ -1,0 +1,121 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    // The navigation API from a script in a scene without a navigation mesh: the mesh queries'
+    // neutral answers, and components that cannot join the crowd.
+    [TestFixture]
+    public class NavMeshApiTests : SceneFixture
+    {
+        static List<string> Logged(LogType kind, System.Action action)
+        {
+            var logged = new List<string>();
+            Application.LogCallback handler = (condition, stackTrace, type) =>
+            {
+                if (type == kind)
+                    logged.Add(condition);
+            };
+            Application.RegisterLogCallback(handler);
+            try
+            {
+                action();
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            return logged;
+        }
+
+        [Test]
+        public void QueriesWithoutAMeshGiveTheirNeutralAnswers()
+        {
+            NavMeshHit hit = new NavMeshHit();
+            hit.mask = 7;
+            hit.hit = true;
+            Assert.IsFalse(NavMesh.SamplePosition(new Vector3(1, 0, 1), out hit, 10f, -1));
+            Assert.IsTrue(float.IsPositiveInfinity(hit.position.x) && float.IsPositiveInfinity(hit.position.y) &&
+                          float.IsPositiveInfinity(hit.position.z));
+            Assert.IsTrue(float.IsPositiveInfinity(hit.distance));
+            Assert.AreEqual(Vector3.zero, hit.normal);
+            Assert.IsFalse(hit.hit);
+            Assert.AreEqual(7, hit.mask, "the mask is left as it was");
+
+            hit = new NavMeshHit();
+            hit.mask = 5;
+            Assert.IsFalse(NavMesh.FindClosestEdge(new Vector3(1, 0, 1), out hit, -1));
+            Assert.IsTrue(float.IsPositiveInfinity(hit.distance));
+            Assert.AreEqual(5, hit.mask);
+
+            // A ray without a mesh reaches its target.
+            hit = new NavMeshHit();
+            hit.mask = 3;
+            Assert.IsFalse(NavMesh.Raycast(new Vector3(0, 0, 0), new Vector3(3, 0, 4), out hit, -1));
+            Assert.AreEqual(new Vector3(3, 0, 4), hit.position);
+            Assert.AreEqual(5f, hit.distance, 1e-6f);
+            Assert.AreEqual(Vector3.zero, hit.normal);
+            Assert.AreEqual(3, hit.mask);
+
+            NavMeshPath path = new NavMeshPath();
+            Assert.IsFalse(NavMesh.CalculatePath(new Vector3(0, 0, 0), new Vector3(3, 0, 4), -1, path));
+            Assert.AreEqual(NavMeshPathStatus.Invalid, path.status);
+            Assert.AreEqual(0, path.corners.Length);
+        }
+
+        [Test]
+        public void AnAgentWithoutAMeshStaysOutOfTheCrowd()
+        {
+            NavMeshAgent agent = null;
+            List<string> warnings = Logged(LogType.Warning, delegate { agent = Make("Agent", typeof(NavMeshAgent)).GetComponent<NavMeshAgent>(); });
+            CollectionAssert.Contains(warnings, "Failed to create agent because there is no valid NavMesh");
+            Assert.IsTrue(float.IsPositiveInfinity(agent.destination.x));
+            Assert.IsFalse(agent.hasPath);
+
+            List<string> errors = Logged(LogType.Error, delegate
+            {
+                agent.Move(new Vector3(1, 0, 0));
+                Assert.IsTrue(float.IsPositiveInfinity(agent.remainingDistance));
+                Assert.IsFalse(agent.SetDestination(new Vector3(1, 0, 1)));
+            });
+            CollectionAssert.AreEqual(new[]
+            {
+                "\"Move\" can only be called on an active agent that has been placed on a NavMesh.",
+                "\"GetRemainingDistance\" can only be called on an active agent that has been placed on a NavMesh.",
+                "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.",
+            }, errors);
+            Assert.AreEqual(Vector3.zero, agent.transform.position);
+
+            // Settings are kept in their ranges.
+            agent.speed = -3;
+            Assert.AreEqual(0f, agent.speed);
+            agent.speed = 1e20f;
+            Assert.AreEqual(1e15f, agent.speed);
+            agent.avoidancePriority = 150;
+            Assert.AreEqual(99, agent.avoidancePriority);
+            agent.acceleration = -1;
+            Assert.AreEqual(0f, agent.acceleration);
+            agent.height = 0;
+            Assert.AreEqual(1e-5f, agent.height);
+        }
+
+        [Test]
+        public void ObstaclesAndLinksWithoutAMeshKeepTheirFields()
+        {
+            GameObject made = Make("Obstacle", typeof(NavMeshObstacle), typeof(OffMeshLink));
+            NavMeshObstacle obstacle = made.GetComponent<NavMeshObstacle>();
+            obstacle.radius = 0;
+            Assert.AreEqual(1e-5f, obstacle.radius);
+            obstacle.height = 3;
+            Assert.AreEqual(3f, obstacle.height);
+            OffMeshLink link = made.GetComponent<OffMeshLink>();
+            Assert.IsTrue(link.activated);
+            Assert.AreEqual(-1f, link.costOverride);
+            link.costOverride = -5;
+            Assert.AreEqual(-5f, link.costOverride);
+            link.activated = false;
+            Assert.IsFalse(link.activated);
+            Assert.IsFalse(link.occupied);
+        }
+    }
+}
