@@ -394,6 +394,33 @@ void DetailDatabase::CreateAtlasFromPreload()
     m_AtlasRects = rects;
 }
 
+bool DetailDatabase::ValidateLoaded()
+{
+    const char* fault = nullptr;
+    if (m_PatchCount < 0 || m_PatchCount > kMaxPatchCount || m_PatchSamples < 1 || m_PatchSamples > 1000)
+        fault = "its patch count or samples per patch are out of range";
+    else if (m_Patches.size() != size_t(m_PatchCount) * size_t(m_PatchCount))
+        fault = "it holds another number of patches than its patch count";
+    else
+    {
+        const size_t area = size_t(m_PatchSamples) * size_t(m_PatchSamples);
+        for (const DetailPatch& patch : m_Patches)
+            if (patch.numberOfObjects.bytes.size() != patch.layerIndices.bytes.size() * area)
+            {
+                fault = "a patch holds another number of counts than its layers need";
+                break;
+            }
+    }
+    if (fault == nullptr)
+        return true;
+    ErrorStringObject(FormatString("The terrain data's details are damaged (%s); they are dropped.", fault),
+                      m_Owner.GetInstanceID());
+    m_Patches.clear();
+    m_PatchCount = 0;
+    m_PatchSamples = std::clamp(m_PatchSamples, 8, 1000);
+    return false;
+}
+
 bool DetailDatabase::IsPatchEmpty(int x, int y) const
 {
     const size_t index = size_t(x) + size_t(y) * size_t(m_PatchCount);

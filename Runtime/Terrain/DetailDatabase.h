@@ -124,6 +124,10 @@ public:
     Texture2D* GetAtlasTexture() const { return m_Atlas; }
     const std::vector<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
 
+    // After loading: a patch grid whose counts do not agree with its sizes is dropped, with an
+    // error, so that nothing indexes past it. False when that happened.
+    bool ValidateLoaded();
+
     bool IsPatchEmpty(int x, int y) const;
     bool IsPatchDirty(int x, int y) const;
 

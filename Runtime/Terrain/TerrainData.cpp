@@ -1,8 +1,12 @@
 #include "Runtime/Terrain/TerrainData.h"
 
+#include <algorithm>
+
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 IMPLEMENT_CLASS(TerrainData, false)
 IMPLEMENT_OBJECT_SERIALIZE(TerrainData)
@@ -33,9 +37,28 @@ void TerrainData::ResetToDefaults()
     m_Heightmap.SetResolution(0);
 }
 
+void TerrainData::ValidateLoaded()
+{
+    // Sizes read from a file are checked before anything allocates or indexes by them.
+    m_DetailDatabase.ValidateLoaded();
+    SplatDatabase& splats = m_SplatDatabase;
+    if (splats.m_AlphamapResolution < 16 || splats.m_AlphamapResolution > 2048 || splats.m_BaseMapResolution < 16 ||
+        splats.m_BaseMapResolution > 2048)
+    {
+        ErrorStringObject(FormatString("The terrain data's alphamap or base map resolution (%d, %d) is out of range; "
+                                       "it is clamped to 16..2048.",
+                                       splats.m_AlphamapResolution, splats.m_BaseMapResolution),
+                          GetInstanceID());
+        splats.m_AlphamapResolution = std::clamp(splats.m_AlphamapResolution, 16, 2048);
+        splats.m_BaseMapResolution = std::clamp(splats.m_BaseMapResolution, 16, 2048);
+    }
+    m_TreeDatabase.ValidateTrees();
+}
+
 void TerrainData::AwakeOnLoadingThread()
 {
     Super::AwakeOnLoadingThread();
+    ValidateLoaded();
     m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetDirty();
     m_DetailDatabase.CreateAtlasFromPreload();
@@ -44,6 +67,8 @@ void TerrainData::AwakeOnLoadingThread()
 void TerrainData::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    if ((awakeMode & kDidLoadFromDisk) != 0)
+        ValidateLoaded();
     m_SplatDatabase.AwakeFromLoad(awakeMode);
     m_DetailDatabase.SetDirty();
     const bool loadedThreaded = (awakeMode & 2) != 0;

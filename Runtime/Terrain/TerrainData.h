@@ -53,6 +53,8 @@ public:
     void NotifyUsers(int flags);
 
 private:
+    void ValidateLoaded();
+
     SplatDatabase m_SplatDatabase;
     TreeDatabase m_TreeDatabase;
     DetailDatabase m_DetailDatabase;

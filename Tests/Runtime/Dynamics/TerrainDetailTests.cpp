@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -260,4 +261,32 @@ TEST_F(TerrainDetailTests, PatchMeshesAreRepeatableAndKeepToDensityAndBudget)
     ASSERT_NE(billboards, nullptr);
     EXPECT_EQ(billboards->GetVertexCount(), 5 * 4);
     EXPECT_GE(billboards->GetBounds().GetMax().y, 1.0f);
+}
+
+TEST_F(TerrainDetailTests, ALoadedGridThatDoesNotAddUpIsDropped)
+{
+    TerrainData& data = Data();
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetDetailResolution(16, 8);
+    details.m_Patches[3].layerIndices.bytes = {0, 1};
+    details.m_Patches[3].numberOfObjects.bytes.assign(64, 1);  // one layer's counts for two layers
+    data.GetSplatDatabase().m_BaseMapResolution = 1 << 30;
+    TestLogCapture log;
+    data.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(log.Count("details are damaged (a patch holds another number of counts than its layers need)"), 1);
+    EXPECT_EQ(log.Count("is clamped to 16..2048"), 1);
+    EXPECT_EQ(details.m_PatchCount, 0);
+    EXPECT_TRUE(details.m_Patches.empty());
+    EXPECT_EQ(data.GetSplatDatabase().GetBaseMapResolution(), 2048);
+
+    for (const auto& [count, samples, patches] : std::vector<std::tuple<int, int, size_t>>{{2, 8, 3}, {-1, 8, 0}, {10001, 8, 0}, {1, 0, 1}})
+    {
+        details.m_PatchCount = count;
+        details.m_PatchSamples = samples;
+        details.m_Patches.assign(patches, DetailPatch());
+        EXPECT_FALSE(details.ValidateLoaded()) << count << " " << samples;
+        EXPECT_EQ(details.m_PatchCount, 0);
+    }
+    details.SetDetailResolution(16, 8);
+    EXPECT_TRUE(details.ValidateLoaded());
 }
