@@ -36,6 +36,7 @@
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -53,6 +54,7 @@
 #include "tools/ContentBuilder/MaterialImport.h"
 #include "tools/ContentBuilder/MeshImport.h"
 #include "tools/ContentBuilder/NavMeshImport.h"
+#include "tools/ContentBuilder/TerrainImport.h"
 #include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -1202,6 +1204,29 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
             !ReadImportedFile(import, "navmesh", folder, where, file, bytes))
             return false;
         if (!ImportNavMeshSet(bytes, file, importedFields, error))
+            return Fail(Join(where, error));
+    }
+    else if (classID == TerrainData::kClassID && !import.empty())
+    {
+        if (!CheckKeys(import, {"heightmap", "size", "detailResolution", "detailResolutionPerPatch", "details"},
+                       where + ": import", m_Error))
+            return false;
+        TerrainImportFiles files;
+        if (import.contains("heightmap") && !ReadImportedFile(import, "heightmap", folder, where, files.heightmapFile, files.heightmapBytes))
+            return false;
+        const json details = import.value("details", json::array());
+        if (!details.is_array())
+            return Fail(Join(where, "import: \"details\" is a list of detail layer pictures"));
+        for (const json& name : details)
+        {
+            std::string file, bytes;
+            if (!name.is_string() || !ReadImportedFile({{"details", name}}, "details", folder, where, file, bytes))
+                return name.is_string() ? false : Fail(Join(where, "import: \"details\" is a list of file names"));
+            files.detailFiles.push_back(file);
+            files.detailBytes.push_back(bytes);
+        }
+        std::string error;
+        if (!ImportTerrainData(static_cast<TerrainData&>(*object), import, files, error))
             return Fail(Join(where, error));
     }
     else if (classID == TextAsset::kClassID && !import.empty())

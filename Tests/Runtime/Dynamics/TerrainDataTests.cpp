@@ -1,13 +1,15 @@
 // The terrain asset's saved form against bytes packed independently with Python's struct (every
 // field of the ground texturing, details, trees and height map, odd-length arrays padded), and
-// its users told when it goes.
+// its users told when it goes; and our writer's bytes read and packed again by Python from the layout.
 #include <sstream>
 #include <string>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Terrain/TerrainCollider.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
 
 namespace
@@ -130,4 +132,104 @@ TEST_F(TerrainDataTests, AColliderMovedToOtherDataNoLongerHearsTheOld)
     std::erase(datas, &before);
     DestroyObjectImmediate(&before);
     EXPECT_NE(collider.GetShape(), nullptr);
+}
+
+// The reader's side of the saved form: our writer's bytes of a filled asset, parsed field by field
+// by Python's struct from the layout's table and packed again, come back unchanged.
+TEST_F(TerrainDataTests, PythonReadsOurSavedFormByItsTable)
+{
+    TerrainData& data = Data();
+    data.SetName("Written");
+    data.GetHeightmap().SetResolution(33);
+    data.GetHeightmap().SetSize(Vector3f(64, 12, 32));
+    std::vector<SplatPrototype> splats(5);
+    splats[3].tileOffset = Vector2f(1.5f, -2);
+    data.GetSplatDatabase().SetSplatPrototypes(splats);
+    DetailDatabase& details = data.GetDetailDatabase();
+    std::vector<DetailPrototype> prototypes(3);
+    prototypes[2].renderMode = 0;
+    details.SetDetailPrototypes(prototypes);
+    details.SetDetailResolution(24, 8);
+    const std::vector<int> counts(9, 7);
+    ASSERT_TRUE(details.SetLayers(5, 5, 3, 3, 2, counts.data()));
+    ASSERT_TRUE(details.SetLayers(6, 6, 1, 1, 1, counts.data()));
+    TreeInstance tree;
+    tree.position = Vector3f(0.25f, 0, 0.75f);
+    tree.index = 0;
+    data.GetTreeDatabase().SetTreePrototypes(std::vector<TreePrototype>(1));
+    data.GetTreeDatabase().AddTree(tree);
+
+    DynamicArray<UInt8> written(kMemDefault);
+    WriteObjectToVector(data, written, 0);
+    std::string hex;
+    for (UInt8 byte : written)
+        hex += FormatString("%02x", byte);
+    const std::string script = R"(import struct
+data = bytes.fromhex(')" + hex + R"(')
+p = 0
+out = []
+def take(fmt):
+    global p
+    v = struct.unpack_from('<' + fmt, data, p)
+    p += struct.calcsize('<' + fmt)
+    return v
+def copy(fmt):
+    v = take(fmt)
+    out.append(struct.pack('<' + fmt, *v))
+    return v
+def align():
+    global p
+    pad = -p % 4
+    assert data[p:p + pad] == b'\0' * pad
+    p += pad
+    out.append(b'\0' * pad)
+def raw():
+    global p
+    n, = copy('i')
+    out.append(data[p:p + n])
+    p += n
+    align()
+    return n
+def vec(element):
+    n, = copy('i')
+    for _ in range(n):
+        element()
+    return n
+pptr = lambda: copy('ii')
+raw()                                                         # m_Name
+splats = vec(lambda: (pptr(), pptr(), copy('4f')))            # m_Splats
+textures = vec(pptr)                                          # m_AlphaTextures
+copy('ii')                                                    # alphamap and base-map resolution
+layers = []
+def patch():
+    copy('6f')
+    layers.append(raw())
+    raw()
+patches = vec(patch)                                          # m_Patches
+vec(lambda: (pptr(), pptr(), copy('6f'), copy('8f'), copy('f'), copy('ii')))
+count, samples = copy('ii')
+vec(lambda: copy('3f'))                                       # m_RandomRotations
+copy('4f3f')                                                  # tint, strength, amount, speed
+trees = vec(lambda: copy('5f4B4Bi'))                          # m_TreeInstances
+vec(lambda: (pptr(), copy('f')))                              # m_TreePrototypes
+vec(pptr)                                                     # m_PreloadTextureAtlasData
+n, = copy('i')
+copy('%dh' % n)
+align()                                                       # m_Heights
+vec(lambda: copy('f'))
+vec(lambda: copy('f'))
+pptr()
+w, h, levels, sx, sy, sz = copy('iii3f')
+assert p == len(data), (p, len(data))
+print(splats, textures, patches, sum(layers), count, samples, trees, w, sy)
+print(b''.join(out).hex())
+)";
+    const std::string result = RunPython(script);
+    std::istringstream lines(result);
+    std::string summary, back;
+    std::getline(lines, summary);
+    std::getline(lines, back);
+    // 2 alphamap textures for 5 splats; 3 × 3 patches of 8, two layers in patch 0.
+    EXPECT_EQ(summary, "5 2 9 2 3 8 1 33 12.0");
+    EXPECT_EQ(back, hex);
 }

@@ -1058,3 +1058,47 @@ TEST(ContentBuilder, AReaderWrittenApartFromTheEngineSeesTheLevelsObjects)
     for (const char* line : entries)
         EXPECT_NE(("\n" + builtins.output).find(line), std::string::npos) << line << builtins.output;
 }
+
+// Terrain data imported from pictures (Pillow writes them): a heightmap of the wrong depth or
+// size, a file that is no PNG, a detail layer of another size than the grid, layers without a
+// grid and a size out of range are refused naming the file.
+TEST(ContentBuilder, TerrainPicturesOfTheWrongKindAreRefusedNamingTheFile)
+{
+    struct Case
+    {
+        const char* what;
+        const char* import;  // the TerrainData asset's import object
+        const char* error;
+    };
+    const Case cases[] = {
+        {"8-bit heights", R"({ "heightmap": "gray8.png" })", "Terrain/gray8.png must be a 16-bit grayscale PNG"},
+        {"heights not 16 × 2^n + 1", R"({ "heightmap": "wide.png" })",
+         "Terrain/wide.png must be square with 16 × 2^n + 1 pixels a side (33, 65, 129 …), not 40 x 40"},
+        {"no PNG", R"({ "heightmap": "Bad.asset" })", "Terrain/Bad.asset is not a PNG file"},
+        {"detail layer of another size", R"({ "detailResolution": 32, "details": ["gray8.png"] })",
+         "Terrain/gray8.png must be 32 pixels a side, as the detail resolution"},
+        {"16-bit detail layer", R"({ "detailResolution": 32, "details": ["hill.png"] })",
+         "Terrain/hill.png must be a 8-bit grayscale PNG"},
+        {"layers without a grid", R"({ "details": ["gray8.png"] })", "detail layers need a \"detailResolution\""},
+        {"flat size", R"({ "heightmap": "hill.png", "size": [0, 1, 1] })", "\"size\" is [x, y, z]"},
+        {"unknown key", R"({ "heights": "hill.png" })", "import: unknown key \"heights\""},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder content;
+        WriteGoodContent(content);
+        content.Write("Terrain/Bad.asset", std::string(R"({ "class": "TerrainData", "import": )") + c.import + " }");
+        const ProcessRun pictures = RunProcess(
+            "/usr/bin/python3 -c \"import sys, numpy as np; from PIL import Image; d = sys.argv[1]; "
+            "Image.fromarray(np.zeros((33, 33), np.uint16)).save(d + '/hill.png'); "
+            "Image.fromarray(np.zeros((40, 40), np.uint16)).save(d + '/wide.png'); "
+            "Image.fromarray(np.zeros((16, 16), np.uint8), mode='L').save(d + '/gray8.png')\" '" + content.Path() + "/Terrain'");
+        ASSERT_EQ(pictures.status, 0) << pictures.output;
+        content.Write("Levels/Second.scene", R"({ "objects": [ { "name": "Ground", "components": [
+            { "class": "TerrainCollider", "fields": { "m_TerrainData": { "asset": "Terrain/Bad.asset" } } } ] } ] })");
+        TempFolder output;
+        const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
