@@ -63,6 +63,7 @@ public partial class ServerConnectionManager
         stub.Handle4020 = OnMessage4020;
         stub.Handle4021 = OnMessage4021;
         stub.Handle4022 = OnMessage4022;
+        stub.Handle4025 = OnMessage4025;
         stub.Handle4023 = (remote, context, ignored) => true;
         stub.Handle4024 = (remote, context, ignored) => true;
         stub.Handle4028 = OnMessage4028;
@@ -154,6 +155,17 @@ public partial class ServerConnectionManager
     bool OnMessage4061(HostID remote, RmiContext context, int key, short value)
     {
         PlayerData.GetInstance().SetIntValue((CommonDefine.InGameItem)key, value);
+        return true;
+    }
+
+    // The players on each stage (the answer to 3013); stages the table lacks are skipped.
+    bool OnMessage4025(HostID remote, RmiContext context, Dictionary<int, int> counts)
+    {
+        if (counts == null)
+            return true;
+        foreach (KeyValuePair<int, int> entry in counts)
+            StageInfoManager.GetInstance().SetStageServerValue(entry.Key, entry.Value);
+        Debug.Log("server: the player counts of " + counts.Count + " stages");
         return true;
     }
 

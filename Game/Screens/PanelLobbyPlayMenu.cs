@@ -28,7 +28,7 @@ public class PanelLobbyPlayMenu : PanelBase
         if (clicked == firstModeButton)
             Choose(CommonDefine.GameMode.RandomMatch, 1);
         else if (clicked == secondModeButton)
-            Choose(CommonDefine.GameMode.SlotOrRoulette, 2);
+            Choose(CommonDefine.GameMode.SecondMatch, 2);
         else if (clicked == invitationButton)
             InvitePopup.ShowScenePopup();
         else if (clicked == thirdModeButton)

@@ -4,8 +4,8 @@
 The game's table set (tools/TableBuilder's build/GameTables/7) is served by the download server,
 its address table pointing at an empty notice list of the download server. A first run signs a
 new player up (title, first-play panel); the stage runs start from a copy of its device (saved
-login, preferences, caches): title, lobby, whose home screen's "Stage" button and the stage
-screen's play button (tapped) start the ten-frame stage, the stage's hint tapped away, each throw of the plan made by a touch stroke
+login, preferences, caches): title, lobby, whose home screen's "Stage" button and the stage-select
+screen's enter button (tapped) start the ten-frame stage, the stage's hint tapped away, each throw of the plan made by a touch stroke
 (with tilt) once the game logs its turn, the result screen, whose reply tap leaves to the lobby.
 
 As a module (check_stage.py): sign_up(...), stage_script(plan, ...), PLAN, STROKES.
@@ -123,11 +123,15 @@ def sign_up(tools, player, data, setup, table_set, work):
     return run.home, run.caches, accounts
 
 
+# The stage-select screen's centred slot's enter button (layout 0, -105).
+ENTER = (160, 345)
+
+
 def lobby_taps():
-    """The lobby's home screen: "Stage" (layout 0, 30), then the stage screen's play button (0, 0),
-    whose tap ends on frame 51."""
+    """The lobby's home screen: "Stage" (layout 0, 30), then, on the stage-select screen, the
+    enter button of the centred slot (the ten-frame stage 3), whose tap ends on frame 51."""
     return ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210",
-            TAP.format(f=50, g=51).strip()]
+            "50 0 began %d %d" % ENTER, "51 0 ended %d %d" % ENTER]
 
 
 def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"):

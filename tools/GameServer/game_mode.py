@@ -3,7 +3,8 @@ scripted replies and timed pushes (also cut short), two clients asking for a mat
 paired, the match start once both are ready, and the throws relayed between them
 (3043 -> 4054, 3044 -> 4055, 3011 -> 4015, 3012 -> 4002). Every request goes to the calls log
 as one JSON line (with "t", seconds on the server's clock). The argument lists and their encoding
-are game_protocol's.
+are game_protocol's. The login's answer (4001) gives the server's date and time: now, or the
+scenario's "serverTime" (ISO text, read as UTC).
 
 A scenario with "frames" (frames per stage id, {"2": 5}; 10 for a stage it does not name) or an
 "opponent" has its matches refereed by the ten-pin scorer (ten_pin.py): each pin report (3011)
@@ -46,8 +47,11 @@ import ten_pin
 EPOCH = datetime.datetime(1, 1, 1, tzinfo=datetime.timezone.utc)
 
 
-def utc_now_packed():
-    delta = datetime.datetime.now(datetime.timezone.utc) - EPOCH
+def utc_now_packed(at=None):
+    """The server's date and time for 4001: now, or the scenario's "serverTime" (ISO text, UTC)."""
+    when = datetime.datetime.fromisoformat(at).replace(tzinfo=datetime.timezone.utc) if at else \
+        datetime.datetime.now(datetime.timezone.utc)
+    delta = when - EPOCH
     ticks = (delta.days * 86400 + delta.seconds) * 10_000_000 + delta.microseconds * 10
     return ticks | 1 << 62
 
@@ -69,6 +73,7 @@ class Game:
             scenario = json.load(f)
         self.accounts = scenario.get("accounts", {})
         self.replies = scenario.get("replies", {})
+        self.server_time = scenario.get("serverTime")
         self.pushes = scenario.get("pushes", [])
         self.start = scenario.get("start", {"fee": 100, "value": 100})
         self.throws_per_game = scenario.get("throwsPerGame", 1)
@@ -140,7 +145,7 @@ class Game:
         account = dict(account, login=login)
         with self.lock:
             self.players[client.host] = account
-        self.send(client, 4001, [True, actor(account), account.get("items", []), utc_now_packed()])
+        self.send(client, 4001, [True, actor(account), account.get("items", []), utc_now_packed(self.server_time)])
         friends = [[key, f.get("number", 0), f.get("type", 0), f.get("text1", ""), f.get("text2", ""),
                     f.get("flag1", 0), f.get("flag2", 0), 0] for key, f in account.get("friends", [])]
         self.later(account.get("friendsDelayMs", 0), lambda: self.send(client, 4033, [friends]))

@@ -401,7 +401,7 @@ def level():
         {"name": "Lobby Phase", "active": False, "components": [script("LobbyPhase", {
             "basePanel": panel("Lobby/Status Bar", "PanelLobbyStatus"), "topBar": panel("Lobby/Top Bar", "PanelLobbyTop"),
             "homePanel": panel("Lobby/Play Menu", "PanelLobbyPlayMenu"), "homeSidePanel": panel("Lobby/Shortcuts", "PanelLobbyShortcuts"),
-            "matchPanel": panel("Lobby/Match Screen", "PanelLobbyMatch"), "screen2Panel": panel("Lobby/Stage Screen", "PanelLobbyStage")})]},
+            "matchPanel": panel("Lobby/Match Screen", "PanelLobbyMatch"), "screen2Panel": panel("Lobby/Stage Screen", "PanelStageSelect")})]},
         {"name": "Harness", "components": [script("ScreenHarness", {
             "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
             "uiRoot": {"object": "UI Root", "component": "Transform"}}, HARNESS)]},

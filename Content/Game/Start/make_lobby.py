@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the lobby's screens (Prefabs/Lobby.prefab: the status bar, the top bar, the home screen
-with play menu and shortcuts, the match screen and the stage screen) and those of the slot
+with play menu and shortcuts, the match screen and the stage-select screen, make_stage_select.py) and those of the slot
 machine and the roulette (Prefabs/Games.prefab), placed under the start scene's centre anchor. Laid out one unit per screen pixel around the centre of the 320 x 480
 screen, with the screens test level's atlas and font. Run it after changing a layout.
 
@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
 import make_content as kit  # noqa: E402
+import make_stage_select  # noqa: E402
 
 # The screens content's atlas, font and clips, linked into the start content (Atlas, Fonts, Clips).
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
@@ -20,9 +21,8 @@ obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite,
 LOBBY = "Lobby"
 GAMES = "Games"
 ROOT = LOBBY
-# The stages the match and stage screens play (Content/Game/Tables).
+# The stage the match screen plays (Content/Game/Tables).
 MATCH_STAGE = 2
-SINGLE_STAGE = 3
 
 
 def ref(path, component=None):
@@ -107,7 +107,7 @@ def lobby():
     return obj(LOBBY, [transform()], [
         status_bar(), top_bar(), play_menu(), shortcuts(), slot_shortcut(),
         entry_screen("Match Screen", "PanelLobbyMatch", "Online match", "Find an opponent", MATCH_STAGE),
-        entry_screen("Stage Screen", "PanelLobbyStage", "Stage", "Play the stage", SINGLE_STAGE)])
+        make_stage_select.stage_select(ref, make_stage_select.NAME)])
 
 
 def games_status_bar():

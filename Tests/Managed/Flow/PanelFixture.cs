@@ -65,7 +65,7 @@ namespace KorvaGame.Tests
             return anchorObject;
         }
 
-        static AnimationClip Clip(float from, float to)
+        protected static AnimationClip Clip(float from, float to)
         {
             var clip = new AnimationClip();
             clip.SetCurve("", typeof(Transform), "localScale.x", AnimationCurve.Linear(0f, from, ClipSeconds, to));

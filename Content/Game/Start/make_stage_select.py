@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""The lobby's stage-select screen (the "Stage Screen" of Prefabs/Lobby.prefab, written by
+make_lobby.py through stage_select()): the draggable, clipped row of slots with its grid and
+centring, the two slot templates (single-player and match stages) with every face, mark, badge,
+label and button wired, the arrows, and the slots' flip clips (Clips/SlotFlipBack.asset,
+Clips/SlotFlipFront.asset, written by main()). Laid out for the 320 x 480 screen.
+
+Usage: make_stage_select.py <Content/Game/Start>"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+import make_content as kit  # noqa: E402
+
+obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform
+
+NAME = "Stage Screen"
+CELL = 250
+FLIP_CLIPS = ("SlotFlipBack", "SlotFlipFront")
+# The slots' marks: the atlas's plain sprites in the colours of the tiers and currencies.
+TIER_COLOURS = {1: (0.95, 0.8, 0.2, 1), 3: (0.75, 0.75, 0.8, 1), 2: (0.8, 0.5, 0.25, 1), 5: (0.4, 0.8, 1, 1)}
+CURRENCY_COLOURS = {1: (0.95, 0.8, 0.2, 1), 0: (0.3, 0.85, 0.4, 1)}
+
+
+def flip_clip(back):
+    """The card turns edge on and back, its faces swapped half-way by the slot."""
+    keys = [(0, 1), (0.15, 0.02), (0.3, 1)]
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 1, "m_ScaleCurves": [{"path": "", "curve": {"m_Curve": [
+        {"time": t, "value": [v, 1, 1], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]} for t, v in keys]}}]}}
+
+
+def mark(name, x, y, colour, size=14, active=False):
+    made = sprite(name, x, y, size, size, "white", colour, depth=4)
+    if not active:
+        made["active"] = False
+    return made
+
+
+def flip_animation():
+    return {"class": "Animation", "fields": {"m_PlayAutomatically": False,
+                                             "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in FLIP_CLIPS]}}
+
+
+def single_slot(root, ref):
+    """The single-player stage's card: the front with the fee and the enter buttons, the back with
+    the nearby ranking rows."""
+    p = root + "/"
+    f = p + "Front/"
+    ranking = "Back/Ranking"
+    rows = []
+    for i in range(4):
+        y = 50 - 30 * i
+        rows.append(obj("Row%d" % i, [transform(0, y)], [
+            mark("Tier1", -80, 0, TIER_COLOURS[1]), mark("Tier3", -80, 0, TIER_COLOURS[3]),
+            mark("Tier2", -80, 0, TIER_COLOURS[2]), mark("Tier5", -80, 0, TIER_COLOURS[5]),
+            label("Score", 20, 0, "", depth=5)]))
+    ranking_fields = {
+        "tier1Marks": [ref(p + ranking + "/Row%d/Tier1" % i) for i in range(4)],
+        "tier3Marks": [ref(p + ranking + "/Row%d/Tier3" % i) for i in range(4)],
+        "tier2Marks": [ref(p + ranking + "/Row%d/Tier2" % i) for i in range(4)],
+        "tier5Marks": [ref(p + ranking + "/Row%d/Tier5" % i) for i in range(4)],
+        "scoreLabels": [ref(p + ranking + "/Row%d/Score" % i, "UILabel") for i in range(4)],
+        "localScale": [1, 1, 1]}
+    normal = obj("NormalEntry", [transform()], [
+        mark("FeeMark1", -60, -60, CURRENCY_COLOURS[1]), mark("FeeMark0", -60, -60, CURRENCY_COLOURS[0]),
+        label("FeeLabel", 10, -60, depth=5), button("EnterButton", 0, -95, "Enter", w=160, h=36)])
+    video = obj("VideoEntry", [transform()], [
+        mark("FeeMark1", -60, -60, CURRENCY_COLOURS[1]), mark("FeeMark0", -60, -60, CURRENCY_COLOURS[0]),
+        label("FeeLabel", 10, -60, depth=5), button("EnterButton", -45, -95, "Pay", w=80, h=36),
+        button("VideoButton", 45, -95, "Video", w=80, h=36)], active=False)
+    front = obj("Front", [transform()], [
+        sprite("Frame", 0, 0, 220, 250, "frame", depth=0),
+        obj("Picture1", [transform(-60, 70, 40, 40), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 1})]),
+        obj("Picture2", [transform(60, 70, 40, 40), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 1})]),
+        label("NameLabel", 0, 100, depth=5), label("FrameCountLabel", 0, 70, depth=5),
+        label("PlayerCountLabel", 0, 45, depth=5), label("StageScoreLabel", -50, 20, depth=5),
+        label("RankLabel", 50, 20, depth=5),
+        mark("Tier1", -70, -10, TIER_COLOURS[1]), mark("Tier3", -70, -10, TIER_COLOURS[3]),
+        mark("Tier2", -70, -10, TIER_COLOURS[2]), mark("Tier5", -70, -10, TIER_COLOURS[5]),
+        label("TierScoreLabel", -20, -10, depth=5),
+        mark("PreviousMark", 40, -10, TIER_COLOURS[3]), label("PreviousLabel", 75, -10, depth=5),
+        normal, video, button("FlipButton", 90, 105, "i", w=30, h=30),
+        mark("Badge1", -95, 110, (0.9, 0.2, 0.2, 1), size=16), mark("Badge2", -75, 110, (0.2, 0.5, 0.9, 1), size=16)])
+    back = obj("Back", [transform()], [
+        sprite("Frame", 0, 0, 220, 250, "frame", depth=0), label("Title", 0, 95, "Ranking", depth=5),
+        obj("Ranking", [transform(), script("PanelStageSelectRankingList", ranking_fields)], rows),
+        button("FlipButton", 0, -95, "Back", w=120, h=36)], active=False)
+    fields = {
+        "stageTexture1": ref(f + "Picture1", "UITexture"), "stageTexture2": ref(f + "Picture2", "UITexture"),
+        "nameLabel": ref(f + "NameLabel", "UILabel"), "stageScoreLabel": ref(f + "StageScoreLabel", "UILabel"),
+        "rankLabel": ref(f + "RankLabel", "UILabel"),
+        "tierMarks": [ref(f + "Tier%d" % t) for t in (1, 3, 2, 5)],
+        "tierScoreLabel": ref(f + "TierScoreLabel", "UILabel"),
+        "previousEntryMark": ref(f + "PreviousMark"), "previousEntryLabel": ref(f + "PreviousLabel", "UILabel"),
+        "normalEntryFace": ref(f + "NormalEntry"), "videoEntryFace": ref(f + "VideoEntry"),
+        "feeMarkType1": ref(f + "NormalEntry/FeeMark1"), "feeMarkType0": ref(f + "NormalEntry/FeeMark0"),
+        "feeLabel": ref(f + "NormalEntry/FeeLabel", "UILabel"),
+        "playerCountLabel": ref(f + "PlayerCountLabel", "UILabel"), "frameCountLabel": ref(f + "FrameCountLabel", "UILabel"),
+        "feeMarkType1b": ref(f + "VideoEntry/FeeMark1"), "feeMarkType0b": ref(f + "VideoEntry/FeeMark0"),
+        "feeLabelB": ref(f + "VideoEntry/FeeLabel", "UILabel"),
+        "enterButton": ref(f + "NormalEntry/EnterButton"), "flipBackButton": ref(f + "FlipButton"),
+        "flipFrontButton": ref(p + "Back/FlipButton"), "enterButtonB": ref(f + "VideoEntry/EnterButton"),
+        "videoButton": ref(f + "VideoEntry/VideoButton"),
+        "rankingList": ref(p + ranking, "PanelStageSelectRankingList"),
+        "flipAnimation": ref(root, component="Animation"), "backClip": FLIP_CLIPS[0], "frontClip": FLIP_CLIPS[1],
+        "backFace": ref(p + "Back"), "frontFace": ref(p + "Front"),
+        "badge1": ref(f + "Badge1"), "badge2": ref(f + "Badge2")}
+    return obj("Single Slot", [transform(), flip_animation(), script("PanelStageSelectSingleSlot", fields)], [front, back],
+               active=False)
+
+
+def match_slot(root, ref):
+    """A match stage's card: the open, too-high and too-low faces, the friends who play it, the
+    back with the level badge."""
+    p = root + "/"
+    f = p + "Front/"
+    friend = obj("Friend", [transform(), script("PanelStageSelectFriendSlot", {
+        "picture": ref(f + "Friends/Friend/Picture", "UITexture"), "challengeButton": ref(f + "Friends/Friend/Challenge")})], [
+        obj("Picture", [transform(0, 0, 28, 28), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 5})]),
+        obj("Challenge", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [30, 30, 1]}}])],
+        active=False)
+    friends = obj("Friends", [transform(0, -55), script("PanelStageSelectFriendList", {
+        "grid": ref(f + "Friends/Grid", "UIGrid"), "entryTemplate": ref(f + "Friends/Friend")})], [
+        obj("Grid", [transform(-35, 0), script("UIGrid", {"cellWidth": 35, "cellHeight": 35})]), friend])
+    too_low = obj("TooLow", [transform()], [
+        label("Caption", 0, -20, "Level too low", depth=5),
+        obj("LevelMark", [transform(), script("PanelStageSelectLevelMark", {
+            "levelMark": ref(f + "TooLow/LevelMark/Mark", "UISprite"),
+            "experienceLabel": ref(f + "TooLow/LevelMark/Experience", "UILabel"), "markSpriteFormat": "white"})], [
+            sprite("Mark", -60, -45, 16, 16, "white", TIER_COLOURS[3], depth=4), label("Experience", 10, -45, depth=5)])],
+        active=False)
+    front = obj("Front", [transform()], [
+        sprite("Frame", 0, 0, 220, 250, "frame", depth=0),
+        obj("Picture1", [transform(-60, 70, 40, 40), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 1})]),
+        obj("Picture2", [transform(60, 70, 40, 40), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 1})]),
+        label("NameLabel", 0, 100, depth=5), label("PrizeLabel", 0, 45, depth=5), label("StakeLabel", 0, 20, depth=5),
+        label("PlayerCountLabel", 0, 0, depth=5), label("FrameCountLabel", 0, 70, depth=5),
+        obj("Open", [transform()], [button("EnterButton", 0, -95, "Enter", w=160, h=36)], active=False),
+        obj("TooHigh", [transform()], [label("Caption", 0, -20, "Level too high", depth=5)], active=False),
+        too_low, friends, button("FlipButton", 90, 105, "i", w=30, h=30),
+        mark("Badge1", -95, 110, (0.9, 0.2, 0.2, 1), size=16), mark("Badge2", -75, 110, (0.2, 0.5, 0.9, 1), size=16)])
+    b = p + "Back/Badge/"
+    back = obj("Back", [transform()], [
+        sprite("Frame", 0, 0, 220, 250, "frame", depth=0),
+        obj("Badge", [transform(), script("PanelStageSelectLevelBadge", {
+            "frameCountLabel": ref(b + "Frames", "UILabel"), "firstCaptionLabel": ref(b + "FirstCaption", "UILabel"),
+            "prizeLabel": ref(b + "Prize", "UILabel"), "secondCaptionLabel": ref(b + "SecondCaption", "UILabel"),
+            "rangeLabel": ref(b + "Range", "UILabel"), "localScale": [1, 1, 1]})], [
+            label("FirstCaption", 0, 90, depth=5), label("Frames", 0, 65, depth=5), label("SecondCaption", 0, 35, depth=5),
+            label("Prize", 0, 10, depth=5), label("Range", 0, -20, depth=5)]),
+        button("FlipButton", 0, -95, "Back", w=120, h=36)], active=False)
+    fields = {
+        "stageTexture1": ref(f + "Picture1", "UITexture"), "stageTexture2": ref(f + "Picture2", "UITexture"),
+        "nameLabel": ref(f + "NameLabel", "UILabel"), "prizeLabel": ref(f + "PrizeLabel", "UILabel"),
+        "stakeLabel": ref(f + "StakeLabel", "UILabel"), "playerCountLabel": ref(f + "PlayerCountLabel", "UILabel"),
+        "frameCountLabel": ref(f + "FrameCountLabel", "UILabel"),
+        "enterButton": ref(f + "Open/EnterButton"), "flipBackButton": ref(f + "FlipButton"),
+        "flipFrontButton": ref(p + "Back/FlipButton"),
+        "levelBadge": ref(p + "Back/Badge", "PanelStageSelectLevelBadge"),
+        "levelMark": ref(f + "TooLow/LevelMark", "PanelStageSelectLevelMark"),
+        "friendList": ref(f + "Friends", "PanelStageSelectFriendList"),
+        "flipAnimation": ref(root, component="Animation"), "backClip": FLIP_CLIPS[0], "frontClip": FLIP_CLIPS[1],
+        "openFace": ref(f + "Open"), "tooHighFace": ref(f + "TooHigh"), "tooLowFace": ref(f + "TooLow"),
+        "backFace": ref(p + "Back"), "frontFace": ref(p + "Front"),
+        "badge1": ref(f + "Badge1"), "badge2": ref(f + "Badge2")}
+    return obj("Match Slot", [transform(), flip_animation(), script("PanelStageSelectStageSlot", fields)], [front, back],
+               active=False)
+
+
+def stage_select(ref, prefix):
+    """The screen; ref(path, component) makes a reference from the prefab's root, prefix is the
+    screen's path below it."""
+    p = prefix + "/"
+    arrows = obj("Arrows", [transform(), script("UIPanel"), script("PanelStageSelectArrows", {
+        "leftArrow": ref(p + "Arrows/Left"), "rightArrow": ref(p + "Arrows/Right")})], [
+        button("Left", -140, -10, "<", w=34, h=60), button("Right", 140, -10, ">", w=34, h=60)])
+    scroll = obj("Scroll", [transform(0, -10), script("UIPanel", {"mClipping": 3, "sortByDepth": 1, "mClipRange": [0, 0, 240, 270],
+                                                                   "mClipSoftness": [4, 4]}),
+                            script("UIDraggablePanel", {"scale": [1, 0, 0], "dragEffect": 2})], [
+        obj("Grid", [transform(), script("UIGrid", {"cellWidth": CELL, "cellHeight": 260}),
+                     script("UICenterOnChild")])])
+    fields = {"centerOnChild": ref(p + "Scroll/Grid", "UICenterOnChild"),
+              "draggablePanel": ref(p + "Scroll", "UIDraggablePanel"), "grid": ref(p + "Scroll/Grid", "UIGrid"),
+              "matchSlotPrefab": ref(p + "Templates/Match Slot"), "singleSlotPrefab": ref(p + "Templates/Single Slot"),
+              "arrows": ref(p + "Arrows", "PanelStageSelectArrows")}
+    templates = obj("Templates", [transform(0, -10)], [single_slot(p + "Templates/Single Slot", ref),
+                                                        match_slot(p + "Templates/Match Slot", ref)])
+    return obj(NAME, [transform(), script("UIPanel"), script("PanelStageSelect", fields)],
+               [label("Title", 0, 130, "Stages"), scroll, templates, arrows], active=False)
+
+
+def main():
+    folder = sys.argv[1]
+    for clip in FLIP_CLIPS:
+        kit.write(folder, "Clips/%s.asset" % clip, flip_clip(clip == FLIP_CLIPS[0]))
+
+
+if __name__ == "__main__":
+    main()
