@@ -44,7 +44,7 @@ def tap(frame, x, y):
 
 def game_lines(output):
     return [line for line in output.splitlines()
-            if line.startswith(("lobby:", "phase ", "slot machine:", "roulette:", "stage ready:"))]
+            if line.startswith(("lobby:", "phase ", "slot machine:", "roulette:", "stage ready:", "stage select:"))]
 
 
 def check_runs():
