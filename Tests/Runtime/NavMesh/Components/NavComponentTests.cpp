@@ -263,3 +263,34 @@ TEST(NavMeshAsset, DataThatDoesNotBuildIsAnErrorAndLeavesTheCrowdAlone)
     }
     DestroyGameObjectAndComponents(walker);
 }
+
+// The asset's nearest-point query: a point 0.5 beyond the first square's edge z = 2.
+TEST(NavMeshAsset, SamplePositionReachesExactlyItsDistance)
+{
+    const NavMesh& navMesh = *TheScene().navMesh;
+    const NavQueryFilter filter;
+    struct Case
+    {
+        float maxDistance;
+        bool found;
+    };
+    for (const Case& c : {Case{0.5f, true}, Case{0.75f, true}, Case{0.49f, false}})
+    {
+        NavMeshHit hit;
+        hit.normal = Vector3f(9, 9, 9);
+        EXPECT_EQ(navMesh.SamplePosition(Vector3f(1, 0, 2.5f), hit, filter, c.maxDistance), c.found) << c.maxDistance;
+        EXPECT_EQ(hit.hit != 0, c.found);
+        EXPECT_EQ(hit.normal, Vector3f(0, 0, 0));
+        if (c.found)
+        {
+            EXPECT_EQ(hit.position, Vector3f(1, 0, 2));
+            EXPECT_EQ(hit.distance, 0.5f);
+            EXPECT_EQ(hit.mask, 1);
+        }
+        else
+        {
+            EXPECT_TRUE(std::isinf(hit.position.x) && std::isinf(hit.distance)) << c.maxDistance;
+            EXPECT_EQ(hit.mask, 0);
+        }
+    }
+}
