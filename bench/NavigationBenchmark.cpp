@@ -8,7 +8,7 @@
 // so that ways across the whole mesh complete as Godot's do.
 #include <unistd.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
