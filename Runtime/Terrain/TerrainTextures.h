@@ -1,5 +1,6 @@
 #pragma once
-// What the terrain's own textures (alphamaps, base map, detail atlas) share.
+// What the objects the terrain makes for itself (alphamaps, base map, detail atlas, tree materials)
+// share.
 #include "Runtime/Graphics/Texture2D.h"
 
 // Objects the terrain makes for itself are neither shown nor saved.

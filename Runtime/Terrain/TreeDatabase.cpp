@@ -7,7 +7,9 @@
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainTextures.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -89,8 +91,28 @@ void TreeDatabase::SetTreePrototypes(const std::vector<TreePrototype>& prototype
     RefreshPrototypes();
 }
 
+TreeDatabase::~TreeDatabase()
+{
+    ReleaseRuntimePrototypes();
+}
+
+void TreeDatabase::ReleaseRuntimePrototypes()
+{
+    for (Prototype& prototype : m_RuntimePrototypes)
+    {
+        for (Material* material : prototype.materials)
+            if (material != nullptr)
+                DeleteObject(material);
+        for (Material* material : prototype.imposterMaterials)
+            if (material != nullptr)
+                DeleteObject(material);
+    }
+    m_RuntimePrototypes.clear();
+}
+
 void TreeDatabase::RefreshPrototypes()
 {
+    ReleaseRuntimePrototypes();
     m_RuntimePrototypes.assign(m_TreePrototypes.size(), Prototype());
     for (size_t i = 0; i < m_TreePrototypes.size(); ++i)
     {
@@ -131,6 +153,17 @@ void TreeDatabase::RefreshPrototypes()
         {
             runtime.colors.push_back(material->HasProperty(color) ? material->GetColor(color) : ColorRGBAf(1, 1, 1, 1));
             runtime.halfOverCutoff.push_back(material->HasProperty(cutoff) ? 0.5f / material->GetFloat(cutoff) : 1.0f);
+            runtime.materials.push_back(Material::CreateMaterialFromMaterial(*material, kTerrainHideFlags));
+            Material* imposter = Material::CreateMaterialFromMaterial(*material, kTerrainHideFlags);
+            runtime.imposterMaterials.push_back(imposter);
+            Shader* shader = imposter != nullptr ? imposter->GetShader() : nullptr;
+            Shader* billboard = shader != nullptr ? shader->GetDependency("BillboardShader") : nullptr;
+            if (billboard != nullptr)
+                imposter->SetShader(billboard);
+            else
+                WarningStringObject("The tree " + name + " must use the Nature/Soft Occlusion shader. Otherwise "
+                                    "billboarding/lighting will not work correctly.",
+                                    prefab->GetInstanceID());
         }
         const AABB& bounds = mesh->GetBounds();
         const Vector3f& c = bounds.GetCenter();

@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class Material;
 class TerrainData;
 
 struct TreePrototype
@@ -47,6 +48,9 @@ public:
         PPtr<Object> mesh;
         std::vector<float> halfOverCutoff;  // per material: 0.5 / "_Cutoff", 1 without one
         std::vector<ColorRGBAf> colors;     // per material: "_Color", white without one
+        std::vector<Material*> materials;   // owned copies of the prefab's materials
+        // Owned copies drawn into the billboard images, on the shader's "BillboardShader".
+        std::vector<Material*> imposterMaterials;
         float visibleHeight = 1.0f;
         float height = 1.0f;
         float width = 1.0f;
@@ -56,6 +60,7 @@ public:
     };
 
     explicit TreeDatabase(TerrainData& owner) : m_Owner(owner) {}
+    ~TreeDatabase();
     TreeDatabase(const TreeDatabase&) = delete;
     TreeDatabase& operator=(const TreeDatabase&) = delete;
 
@@ -83,6 +88,7 @@ public:
     const std::vector<Prototype>& GetRuntimePrototypes() const { return m_RuntimePrototypes; }
 
 private:
+    void ReleaseRuntimePrototypes();
     float NormalisedHeightAt(const TreeInstance& tree) const;
 
     TerrainData& m_Owner;

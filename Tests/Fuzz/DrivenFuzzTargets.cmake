@@ -28,21 +28,24 @@ endfunction()
 set(KORVA_FUZZ_CORPUS "${CMAKE_CURRENT_LIST_DIR}/corpus")
 
 # The player's load path (PlayerLoadFuzzer.cpp) over the sample's, the lane's and the effects
-# level's files (particle systems; its folder is KORVA_EFFECTS_DATA_DIR of Tests/EndToEnd), and
-# the resources files of the loading and kit examples levels.
+# level's files (particle systems; its folder is KORVA_EFFECTS_DATA_DIR of Tests/EndToEnd), the
+# resources files of the loading and kit examples levels, and the terrain level's files.
 korva_add_driven_fuzz_target(player_load_fuzzer
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/PlayerLoadFuzzer.cpp" "${PROJECT_SOURCE_DIR}/Tests/Runtime/GfxDevice/EGLTestContext.cpp"
   LIBS korva_misc korva_webstreamwriter)
 # Scripts may bind to the program's symbols with DllImport("__Internal"), as in the player.
 set_target_properties(player_load_fuzzer PROPERTIES ENABLE_EXPORTS ON)
 add_dependencies(player_load_fuzzer korva_sample_bundle korva_lane_content korva_effects_content korva_loading_content
-                 korva_kit_examples_content korva_engine_tour_content)
+                 korva_kit_examples_content korva_engine_tour_content korva_terrain_content)
 set(effects_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/EffectsData")
 # Their first frames load from resources.assets (Resources.Load).
 set(loading_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/LoadingData")
 set(kit_examples_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/KitExamplesData")
 # Level files after the first: the loading run's second level and the engine tour's third.
 set(tour_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/EngineTourData")
+# The terrain level: its terrain data (heights, details, splats, trees) in the shared assets, read
+# and awoken with the level.
+set(terrain_data "${CMAKE_BINARY_DIR}/Tests/EndToEnd/TerrainData")
 # Inputs that once failed are kept under corpus/player_load_fuzzer/<the file they replace>.
 # Each case: name, data folder, the file the input replaces, mutated cases.
 foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
@@ -52,7 +55,9 @@ foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
                       "loading_resources|${loading_data}|resources.assets|60"
                       "kit_resources|${kit_examples_data}|resources.assets|60"
                       "loading_level1|${loading_data}|level0|60|1"
-                      "tour_level2|${tour_data}|level1|60|2")
+                      "tour_level2|${tour_data}|level1|60|2"
+                      "terrain|${terrain_data}|mainData|60"
+                      "terrain_assets|${terrain_data}|sharedassets0.assets|100")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 case_name)
   list(GET parts 1 data)

@@ -39,14 +39,6 @@ print(' '.join(str(v) for v in out))
 class TerrainDetailTests : public TerrainDataTest
 {
 protected:
-    void TearDown() override
-    {
-        for (Object* object : objects)
-            DestroyObjectImmediate(object);
-        objects.clear();
-        TerrainDataTest::TearDown();
-    }
-
     Texture2D& Texture(int size)
     {
         Texture2D* texture = CreateTexture2D(kMemTexture, kDefaultAwakeFromLoad);
@@ -72,8 +64,6 @@ protected:
             objects.push_back(mesh);
         return mesh;
     }
-
-    std::vector<Object*> objects;
 };
 
 std::vector<int> Counts(int width, int height, int value)

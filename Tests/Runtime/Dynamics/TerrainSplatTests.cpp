@@ -87,24 +87,14 @@ std::vector<std::string> Words(const std::string& text)
 class TerrainSplatTests : public TerrainDataTest
 {
 protected:
-    void TearDown() override
-    {
-        for (Texture2D* texture : textures)
-            DestroyObjectImmediate(texture);
-        textures.clear();
-        TerrainDataTest::TearDown();
-    }
-
     Texture2D& Texture(int width, int height, const std::vector<UInt8>& rgba)
     {
         Texture2D* texture = CreateTexture2D(kMemTexture, kDefaultAwakeFromLoad);
-        textures.push_back(texture);
+        objects.push_back(texture);
         EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0));
         texture->SetPixels32(0, reinterpret_cast<const ColorRGBA32*>(rgba.data()), width * height);
         return *texture;
     }
-
-    std::vector<Texture2D*> textures;
 };
 }
 

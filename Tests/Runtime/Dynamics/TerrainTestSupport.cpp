@@ -28,6 +28,9 @@ void TerrainDataTest::SetUp()
 void TerrainDataTest::TearDown()
 {
     PhysicsTest::TearDown();
+    for (Object* object : objects)
+        DestroyObjectImmediate(object);
+    objects.clear();
     // The alphamaps are assets of their own: they go before the device does.
     for (TerrainData* data : datas)
     {

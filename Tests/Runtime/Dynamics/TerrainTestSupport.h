@@ -16,5 +16,7 @@ protected:
     void TearDown() override;
     TerrainData& Data();
     std::vector<TerrainData*> datas;
+    // Other objects of the test (textures, meshes, materials), destroyed before the data.
+    std::vector<Object*> objects;
     EGLTestContext context;
 };

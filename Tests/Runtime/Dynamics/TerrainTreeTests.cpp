@@ -1,0 +1,103 @@
+// A terrain's run-time tree prototypes made from their prefabs: cut-offs and colours per
+// material, the sizes from the mesh bounds, and the prefabs that cannot give one.
+#include <string>
+#include <vector>
+
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/MeshFilter.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Shaders/Material.h"
+#include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
+
+class TerrainTreeTests : public TerrainDataTest
+{
+protected:
+    Material& NewMaterial(const char* properties)
+    {
+        Material* material = Material::CreateMaterialFromShaderText(
+            std::string("Shader \"Test/Tree\" { Properties { ") + properties + " } SubShader { Pass { } } }", 0);
+        EXPECT_NE(material, nullptr);
+        objects.push_back(material);
+        return *material;
+    }
+
+    // A prefab of a mesh spanning x -3..1, y 0..4, z -1..2 with the materials.
+    GameObject& Prefab(const std::vector<Material*>& materials)
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->ResetToDefaults();
+        mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+        const Vector3f positions[3] = {{-3, 0, -1}, {1, 4, 0}, {0, 1, 2}};
+        const UInt32 triangles[3] = {0, 1, 2};
+        mesh->SetVertices(positions, 3);
+        mesh->SetTriangles(triangles, 3, 0, kPrimitiveTriangles, 0);
+        mesh->RecalculateBounds();
+        objects.push_back(mesh);
+        GameObject& prefab = Make("TreePrefab", {"MeshFilter", "MeshRenderer"});
+        Get<MeshFilter>(prefab).SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh->GetInstanceID()));
+        MeshRenderer& renderer = Get<MeshRenderer>(prefab);
+        renderer.SetMaterialCount(int(materials.size()));
+        for (size_t i = 0; i < materials.size(); ++i)
+            renderer.SetMaterial(PPtr<Object>::FromInstanceID(materials[i] != nullptr ? materials[i]->GetInstanceID() : 0), int(i));
+        return prefab;
+    }
+};
+
+TEST_F(TerrainTreeTests, PrototypesTakeCutoffsColoursAndSizesFromThePrefab)
+{
+    TerrainData& data = Data();
+    data.SetName("Forest");
+    Material& cut = NewMaterial("_Cutoff (\"Cut\", Range(0, 1)) = 0.25 _Color (\"Tint\", Color) = (0.5, 0.25, 1, 1)");
+    Material& plain = NewMaterial("_MainTex (\"Base\", 2D) = \"white\" {}");
+    GameObject& prefab = Prefab({&cut, &plain});
+    GameObject& user = Make("User", {"MessageRecorder"});
+    data.AddUser(&user);
+
+    TreePrototype good;
+    good.prefab = PPtr<GameObject>::FromInstanceID(prefab.GetInstanceID());
+    good.bendFactor = 0.5f;
+    TreePrototype missing;
+    TestLogCapture log;
+    data.GetTreeDatabase().SetTreePrototypes({good, missing});
+    EXPECT_EQ(log.Count("A tree couldn't be loaded because the prefab is missing.\nPlease select any instance of the Forest "
+                        "asset in a scene and make it reference only tree prefabs that exist."),
+              1);
+    EXPECT_EQ(Get<MessageRecorder>(user).messages, std::vector<std::string>{"TerrainChanged 8"});
+
+    const std::vector<TreeDatabase::Prototype>& runtime = data.GetTreeDatabase().GetRuntimePrototypes();
+    ASSERT_EQ(runtime.size(), 2u);
+    ASSERT_EQ(runtime[0].halfOverCutoff.size(), 2u);
+    EXPECT_FLOAT_EQ(runtime[0].halfOverCutoff[0], 2.0f);
+    EXPECT_FLOAT_EQ(runtime[0].halfOverCutoff[1], 1.0f);
+    EXPECT_FLOAT_EQ(runtime[0].colors[0].g, 0.25f);
+    EXPECT_FLOAT_EQ(runtime[0].colors[1].r, 1.0f);
+    EXPECT_FLOAT_EQ(runtime[0].visibleHeight, 4.0f);
+    EXPECT_FLOAT_EQ(runtime[0].height, 4.0f);
+    EXPECT_FLOAT_EQ(runtime[0].width, 1.9f * 3.0f);
+    EXPECT_FLOAT_EQ(runtime[0].aspectRatio, 1.9f * 3.0f / 4.0f);
+    EXPECT_FLOAT_EQ(runtime[0].bendFactor, 0.5f);
+    // Copies of the prefab's materials, hidden; the test shader has no billboard shader, so the
+    // imposter copies keep it (with a warning).
+    ASSERT_EQ(runtime[0].materials.size(), 2u);
+    ASSERT_NE(runtime[0].materials[0], nullptr);
+    EXPECT_NE(runtime[0].materials[0], &cut);
+    EXPECT_EQ(runtime[0].materials[0]->GetHideFlags(), 13);
+    EXPECT_EQ(runtime[0].imposterMaterials[1]->GetShader(), plain.GetShader());
+    EXPECT_EQ(log.Count("must use the Nature/Soft Occlusion shader"), 2);
+    const int copy = runtime[0].materials[0]->GetInstanceID();
+    // The missing prefab's record keeps its defaults.
+    EXPECT_TRUE(runtime[1].halfOverCutoff.empty());
+    EXPECT_FLOAT_EQ(runtime[1].width, 1.0f);
+
+    // A prefab with a material gone is warned of and keeps no materials.
+    GameObject& broken = Prefab({nullptr});
+    TreePrototype gone;
+    gone.prefab = PPtr<GameObject>::FromInstanceID(broken.GetInstanceID());
+    data.GetTreeDatabase().SetTreePrototypes({gone});
+    EXPECT_EQ(Object::IDToPointer(copy), nullptr);  // a refresh drops the old copies
+    EXPECT_EQ(log.Count("couldn't be instanced because one of the materials is missing"), 1);
+    EXPECT_TRUE(data.GetTreeDatabase().GetRuntimePrototypes()[0].halfOverCutoff.empty());
+}
