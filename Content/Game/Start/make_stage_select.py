@@ -2,8 +2,9 @@
 """The lobby's stage-select screen (the "Stage Screen" of Prefabs/Lobby.prefab, written by
 make_lobby.py through stage_select()): the draggable, clipped row of slots with its grid and
 centring, the two slot templates (single-player and match stages) with every face, mark, badge,
-label and button wired, the arrows, and the slots' flip clips (Clips/SlotFlipBack.asset,
-Clips/SlotFlipFront.asset, written by main()). Laid out for the 320 x 480 screen.
+label and button wired, the arrows; and, written by main(), the slots' flip clips
+(Clips/SlotFlipBack.asset, Clips/SlotFlipFront.asset), the stage entry popup (Prefabs/Stage
+Entry.prefab) and its reward badges' clips. Laid out for the 320 x 480 screen.
 
 Usage: make_stage_select.py <Content/Game/Start>"""
 import os
@@ -189,10 +190,70 @@ def stage_select(ref, prefix):
                [label("Title", 0, 130, "Stages"), scroll, templates, arrows], active=False)
 
 
+ENTRY = "Stage Entry"
+REWARD_CLIPS = ("RewardBadgeShow", "RewardBadgeHidden")
+
+
+def badge_clip(show):
+    """The reward badge pops in, or rests small while hidden."""
+    keys = [(0, 0.2), (0.2, 1.15), (0.3, 1)] if show else [(0, 1), (0.2, 1)]
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 1, "m_ScaleCurves": [{"path": "", "curve": {"m_Curve": [
+        {"time": t, "value": [v, v, 1], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]} for t, v in keys]}}]}}
+
+
+def stage_entry():
+    """The popup before a single-player stage (Prefabs/Stage Entry.prefab under the start scene's
+    centre anchor): the fee twice with its currency marks, the stage information, the video offer's
+    two faces, the two reward badges and the post and video-share buttons."""
+    def ref(path, component=None):
+        return kit.ref(ENTRY, path, component)
+
+    def badge(name, x, y):
+        anim = {"class": "Animation", "fields": {"m_PlayAutomatically": False,
+                                                 "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in REWARD_CLIPS]}}
+        return obj(name, [transform(x, y), anim], [
+            mark("Kind0", -20, 0, CURRENCY_COLOURS[0]), mark("Kind1", -20, 0, CURRENCY_COLOURS[1]),
+            mark("Kind2", -20, 0, TIER_COLOURS[3]), label("Amount", 15, 0, depth=5)])
+
+    info = obj("Info", [transform(0, 80), script("StageInfoView", {
+        "nameLabel": ref("Info/Name", "UILabel"), "frameCountLabel": ref("Info/Frames", "UILabel"),
+        "playerCountLabel": ref("Info/Players", "UILabel")})], [
+        label("Name", 0, 30, depth=5), label("Frames", 0, 5, depth=5), label("Players", 0, -20, depth=5)])
+    fields = {
+        "playButtonA": ref("PlayA"), "playButtonB": ref("VideoOn/PlayB"), "videoButton": ref("VideoOn/Video"),
+        "videoUnavailableObject": ref("VideoOff"), "videoAvailableObject": ref("VideoOn"),
+        "feeIcon1Currency1": ref("VideoOff/Fee1"), "feeIcon1Currency0": ref("VideoOff/Fee0"),
+        "feeLabel1": ref("VideoOff/FeeLabel", "UILabel"),
+        "feeIcon2Currency1": ref("VideoOn/Fee1"), "feeIcon2Currency0": ref("VideoOn/Fee0"),
+        "feeLabel2": ref("VideoOn/FeeLabel", "UILabel"),
+        "stageInfoView": ref("Info", "StageInfoView"),
+        "stageRewardKinds": [ref("StageReward/Kind%d" % i) for i in range(3)],
+        "stageRewardLabel": ref("StageReward/Amount", "UILabel"), "stageRewardAnimation": ref("StageReward", "Animation"),
+        "postButton": ref("Post"),
+        "shareRewardKinds": [ref("ShareReward/Kind%d" % i) for i in range(3)],
+        "shareRewardLabel": ref("ShareReward/Amount", "UILabel"), "shareRewardAnimation": ref("ShareReward", "Animation"),
+        "videoShareButton": ref("VideoShare"), "rewardShowClip": REWARD_CLIPS[0], "rewardHiddenClip": REWARD_CLIPS[1]}
+    off = obj("VideoOff", [transform()], [
+        mark("Fee1", -50, -20, CURRENCY_COLOURS[1]), mark("Fee0", -50, -20, CURRENCY_COLOURS[0]),
+        label("FeeLabel", 10, -20, depth=5)])
+    on = obj("VideoOn", [transform()], [
+        mark("Fee1", -50, -20, CURRENCY_COLOURS[1]), mark("Fee0", -50, -20, CURRENCY_COLOURS[0]),
+        label("FeeLabel", 10, -20, depth=5), button("PlayB", -55, -110, "Pay", w=90, h=40),
+        button("Video", 55, -110, "Video", w=90, h=40)], active=False)
+    return obj(ENTRY, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields)], [
+        sprite("Frame", 0, 0, 260, 340, "frame", depth=0), info, off, on,
+        button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", -60, 135), badge("ShareReward", 80, -150),
+        button("Post", 20, -150, "Post", w=80, h=30), button("VideoShare", -80, -150, "Replay", w=80, h=30)],
+        active=False)
+
+
 def main():
     folder = sys.argv[1]
     for clip in FLIP_CLIPS:
         kit.write(folder, "Clips/%s.asset" % clip, flip_clip(clip == FLIP_CLIPS[0]))
+    for clip in REWARD_CLIPS:
+        kit.write(folder, "Clips/%s.asset" % clip, badge_clip(clip == REWARD_CLIPS[0]))
+    kit.write(folder, "Prefabs/%s.prefab" % ENTRY, stage_entry())
 
 
 if __name__ == "__main__":

@@ -13,48 +13,19 @@ namespace KorvaGame.Tests
     // weekday and a mode show, the 3013 and 3037 refreshes, the arrows, the phase change after the
     // open animation, and the slots' entry checks (level range, fee, hot deals, video).
     [TestFixture]
-    public class StageSelectTests : PopupFixture
+    public class StageSelectTests : StageScreenFixture
     {
         const int LocalId = 21;
         // A Monday: Python's date(2026, 12, 21).toordinal() % 7 is 1 (0 is Sunday).
         const string Monday = "2026-12-21T12:00:00";
         const int MondayNumber = 1;
-        readonly TableFiles tables = new TableFiles();
-        LocalPeer peer;
-        GameObject holder;
         PanelStageSelect screen;
-        PhaseManager phases;
-
-        protected override void BeforeEachTest()
-        {
-            base.BeforeEachTest();
-            SetupFile.Use(SetupFile.Standard());
-            PlayerData.Discard();
-        }
-
-        [TearDown]
-        public void AStopPeer()
-        {
-            if (holder != null)
-                KorvaEngine.Object.DestroyImmediate(holder);
-            holder = null;
-            if (peer != null)
-                peer.Dispose();
-            peer = null;
-            tables.Remove();
-            StageInfoManager.GetInstance().LoadTables();
-            PlayerData.Discard();
-            FriendManager.GetInstance().Clear();
-            FriendManager.GetInstance().ClearPresenceGroups();
-            GameModeState.GetInstance().mode = 0;
-            CleanPopups();
-        }
 
         // Stages 10 (Monday only), 11 (Sunday only), 12 and 13 (every day) are single-player
         // stages; 20 a match stage for levels 5 to 10 with stake 700; 21 has no schedule.
         void WriteTables()
         {
-            tables.Write(StageInfoManager.StageTableFile, TableFiles.Rows(
+            WriteTable(StageInfoManager.StageTableFile, TableFiles.Rows(
                 "<id>10</id><kind>1</kind><value3>1</value3><nameId>a</nameId><duration>10</duration><lowestLevel>1</lowestLevel><highestLevel>99</highestLevel>",
                 "<id>11</id><kind>1</kind><value3>2</value3><lowestLevel>1</lowestLevel><highestLevel>99</highestLevel>",
                 "<id>12</id><kind>1</kind><value3>3</value3><lowestLevel>1</lowestLevel><highestLevel>99</highestLevel>",
@@ -62,12 +33,12 @@ namespace KorvaGame.Tests
                 "<id>20</id><kind>0</kind><value3>5</value3><requiredBalance>700</requiredBalance><lowestLevel>5</lowestLevel><highestLevel>10</highestLevel>",
                 "<id>21</id><kind>0</kind><value3>6</value3><lowestLevel>1</lowestLevel><highestLevel>99</highestLevel>"));
             // Stage 10's fee is paid in currency 0, stage 12's in currency 1.
-            tables.Write(StageInfoManager.EntryFeeTableFile, TableFiles.Rows(
+            WriteTable(StageInfoManager.EntryFeeTableFile, TableFiles.Rows(
                 "<stage>10</stage><playCount>1</playCount><count>0</count><amount>300</amount>",
                 "<stage>12</stage><playCount>1</playCount><count>1</count><amount>400</amount>",
                 "<stage>13</stage><playCount>1</playCount><count>0</count><amount>0</amount>"));
             const string everyDay = "<mode1>1</mode1><mode2>1</mode2><mode3>1</mode3><mode4>1</mode4><mode5>1</mode5><mode6>1</mode6><mode7>1</mode7>";
-            tables.Write(StageInfoManager.ModeTableFile, TableFiles.Rows(
+            WriteTable(StageInfoManager.ModeTableFile, TableFiles.Rows(
                 "<stage>10</stage><mode1>1</mode1>", "<stage>11</stage><mode7>1</mode7>",
                 "<stage>12</stage>" + everyDay, "<stage>13</stage>" + everyDay, "<stage>20</stage>" + everyDay));
             StageInfoManager.GetInstance().LoadTables();
@@ -75,47 +46,7 @@ namespace KorvaGame.Tests
 
         void Connect(string scenarioExtra)
         {
-            string folder = Path.Combine(Path.GetTempPath(), "korva-stages-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(folder);
-            string path = Path.Combine(folder, "scenario.json");
-            File.WriteAllText(path, "{\"accounts\": {\"stager\": {\"userId\": " + LocalId + "}}, \"serverTime\": \"" + Monday + "\"" +
-                                    scenarioExtra + "}");
-            peer = new LocalPeer("GameServer/game_server.py", "--game \"" + path + "\" --calls-log {folder}/calls.log");
-            Directory.Delete(folder, true);
-            PlayerData.GetInstance().loginId = "stager";
-            holder = new GameObject("server connection");
-            ServerConnectionManager manager = holder.AddComponent<ServerConnectionManager>();
-            manager.Connect("127.0.0.1", (ushort)peer.Port);
-            RunFramesUntil(manager.IsLoggedIn, "the login");
-            // A friend list just received.
-            manager.friendListTime = GameBehaviour.GetRealtime();
-            PlayerData.GetInstance().userId = LocalId;
-            PlayerData.GetInstance().level = 1;
-        }
-
-        static void RunFramesUntil(Func<bool> condition, string what)
-        {
-            System.Diagnostics.Stopwatch clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
-        }
-
-        void Settle()
-        {
-            for (int i = 0; i < 20; ++i)
-            {
-                Thread.Sleep(5);
-                RunFrame(FrameSeconds);
-            }
-        }
-
-        List<string> Calls(int request)
-        {
-            return peer.Lines("calls.log").Where(line => line.Contains("\"rmi\": " + request + ",")).ToList();
+            Connect("stager", LocalId, ", \"serverTime\": \"" + Monday + "\"" + scenarioExtra);
         }
 
         GameObject SingleTemplate(GameObject parent)
@@ -196,15 +127,6 @@ namespace KorvaGame.Tests
         T Slot<T>(int stageId) where T : PanelStageSelectStageSlotBase
         {
             return (T)screen.GetAllSlots().First(slot => slot.GetStageInfo().id == stageId);
-        }
-
-        void MakePhases()
-        {
-            GameObject managerObject = Make("phases");
-            managerObject.SetActive(false);
-            phases = managerObject.AddComponent<PhaseManager>();
-            phases.phaseSettings = new PhaseSetting[0];
-            managerObject.SetActive(true);
         }
 
         [Test]
@@ -373,10 +295,7 @@ namespace KorvaGame.Tests
             WriteTables();
             Connect("");
             MakePhases();
-            ShopUI shopUi = Make("shop").AddComponent<ShopUI>();
-            shopUi.pages = new PanelBase[7];
-            for (int i = 0; i < shopUi.pages.Length; ++i)
-                shopUi.pages[i] = PlainPopup("page" + i);
+            MakeShop();
             PlayerData.GetInstance().currency0 = currency0;
             PlayerData.GetInstance().money = currency1;
             GameModeState.GetInstance().mode = 2;

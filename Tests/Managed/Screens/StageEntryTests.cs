@@ -1,0 +1,178 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Linq;
+using System.Threading;
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The stage entry popup on a Python-written fee table against the game server peer (its calls
+    // read from its log): the fee paid or the shop of its currency, a video that enters only when
+    // the popup showed it, the micro-blog login's 3035 and the post's 3041 (the result sharer's own
+    // reply ignored), and the banner's flag through the popup's opening.
+    [TestFixture]
+    public class StageEntryTests : StageScreenFixture
+    {
+        const int LocalId = 22;
+        bool rewardSwitch;
+
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            rewardSwitch = GameConfig.GetInstance().rewardSwitch;
+        }
+
+        [TearDown]
+        public void ARestoreRewardSwitch()
+        {
+            GameConfig.GetInstance().rewardSwitch = rewardSwitch;
+            AStopPeer();
+        }
+
+        // Stage 30 costs 250 of currency 1, stage 31 80 of currency 0; the micro-blog login reward
+        // (type 10) and the timed share reward (type 0) have one step each.
+        void Prepare(int stageId)
+        {
+            WriteTable(StageInfoManager.StageTableFile, TableFiles.Rows(
+                "<id>30</id><kind>1</kind><value3>1</value3><lowestLevel>1</lowestLevel><highestLevel>99</highestLevel>",
+                "<id>31</id><kind>1</kind><value3>2</value3><lowestLevel>1</lowestLevel><highestLevel>99</highestLevel>"));
+            WriteTable(StageInfoManager.EntryFeeTableFile, TableFiles.Rows(
+                "<stage>30</stage><playCount>1</playCount><count>1</count><amount>250</amount>",
+                "<stage>31</stage><playCount>1</playCount><count>0</count><amount>80</amount>"));
+            WriteTable(StageInfoManager.ModeTableFile, TableFiles.Rows("<stage>30</stage><mode1>1</mode1>"));
+            WriteTable(AccountRewardManager.PeriodicTableFile, TableFiles.Rows(
+                "<id>1</id><type>0</type><waitDays>1</waitDays><step>1</step><goodsKind>1</goodsKind><amount>5</amount>",
+                "<id>2</id><type>10</type><step>1</step><goodsKind>0</goodsKind><amount>7</amount>"));
+            StageInfoManager.GetInstance().LoadTables();
+            AccountRewardManager.GetInstance().LoadTables();
+            StageSelection.GetInstance().SelectStage(stageId);
+
+            Connect("entrant", LocalId, "");
+            MakePhases();
+            MakeShop();
+        }
+
+        PanelStageEntry Popup(bool animated)
+        {
+            GameObject root = Child(uiCamera.gameObject, "stage entry");
+            root.SetActive(false);
+            if (animated)
+                root.AddComponent<Animation>().AddClip(Clip(0f, 1f), "open");
+            PanelStageEntry popup = root.AddComponent<PanelStageEntry>();
+            if (animated)
+                popup.openClip = "open";
+            popup.playButtonA = Button(root, "PlayA");
+            popup.postButton = Button(root, "Post");
+            popup.feeIcon1Currency0 = Child(root, "Fee0");
+            popup.feeIcon1Currency1 = Child(root, "Fee1");
+            popup.videoAvailableObject = Child(root, "VideoOn");
+            popup.videoUnavailableObject = Child(root, "VideoOff");
+            return popup;
+        }
+
+        [TestCase(30, 0L, 250L, -1)]
+        [TestCase(30, 0L, 249L, (int)ShopUI.State.Currency1)]
+        [TestCase(31, 80L, 0L, -1)]
+        [TestCase(31, 79L, 0L, (int)ShopUI.State.Currency0)]
+        public void PlayEntersWithABalanceEqualToTheFeeElseOpensItsCurrencysShop(int stageId, long currency0, long currency1, int shopState)
+        {
+            Prepare(stageId);
+            PlayerData.GetInstance().currency0 = currency0;
+            PlayerData.GetInstance().money = currency1;
+            PanelStageEntry popup = Popup(false);
+            popup.Open();
+            RunFrames(2);
+            Assert.AreEqual(stageId == 31, popup.feeIcon1Currency0.activeSelf, "the fee's currency mark");
+            Assert.AreEqual(stageId == 30, popup.feeIcon1Currency1.activeSelf);
+            Click(popup.playButtonA);
+            RunFrames(1);
+            if (shopState < 0)
+            {
+                Assert.AreEqual((int)CommonDefine.Phase.StageReady, phases.GetCurrentPhase());
+                Assert.IsFalse(shopUi.IsOpen());
+            }
+            else
+            {
+                Assert.AreNotEqual((int)CommonDefine.Phase.StageReady, phases.GetCurrentPhase());
+                CollectionAssert.AreEqual(new[] { shopState }, shopUi.GetHistory());
+            }
+        }
+
+        // The plugin's "k;false" of a video the popup did not show (the shop's offer) is not its.
+        [Test]
+        public void AVideoThePopupDidNotShowDoesNotEnter()
+        {
+            Prepare(30);
+            PanelStageEntry popup = Popup(false);
+            popup.Open();
+            RunFrames(2);
+            Assert.IsFalse(popup.IsWaitingForVideo());
+            ReelImpactPlugin plugin = Make("video plugin").AddComponent<ReelImpactPlugin>();
+            new VideoAdManager();
+            var heard = new List<string>();
+            Action<string, bool> listener = (key, skipped) => heard.Add(key + ";" + skipped);
+            VideoAdManager.onVideoCompleted += listener;
+            try
+            {
+                plugin.onVideoCompleted("k;false");
+            }
+            finally
+            {
+                VideoAdManager.onVideoCompleted -= listener;
+            }
+            CollectionAssert.AreEqual(new[] { "k;False" }, heard, "the plugin's answer reached the video event");
+            RunFrames(2);
+            Assert.AreNotEqual((int)CommonDefine.Phase.StageReady, phases.GetCurrentPhase(), "not waiting: nothing starts");
+            Settle();
+            Assert.AreEqual(0, Calls(3003).Count);
+        }
+
+        [Test]
+        public void TheMicroBlogLoginClaimsItsRewardAndOnlyAnotherPostsReplyCounts()
+        {
+            Prepare(30);
+            GameConfig.GetInstance().rewardSwitch = true;
+            AccountRewardManager rewards = AccountRewardManager.GetInstance();
+            rewards.SetState(CommonDefine.PeriodicRewardType.MicroBlogLogin, 1, 0);
+            PanelStageEntry popup = Popup(false);
+            popup.Open();
+            RunFrames(2);
+            popup.OnShareLoginSucceeded("user");
+            Settle();
+            Assert.AreEqual(1, Calls(3035).Count, "reward 10 due: 3035");
+
+            rewards.SetState(CommonDefine.PeriodicRewardType.MicroBlogLogin, 5, 0);
+            popup.OnShareLoginSucceeded("user");
+            Settle();
+            Assert.AreEqual(1, Calls(3035).Count, "no step 5 row: nothing due, nothing sent");
+
+            var own = new Dictionary<string, object> { { ShareHelper.StatusTextMember, ShareHelper.expectedTextStart + " 120" } };
+            popup.OnSharePosted(own);
+            Settle();
+            Assert.AreEqual(0, Calls(3041).Count, "the result sharer's own reply is not this popup's post");
+            Assert.IsTrue(popup.postButton.activeSelf);
+            popup.OnSharePosted(new Dictionary<string, object> { { ShareHelper.StatusTextMember, "another text" } });
+            Settle();
+            List<string> posts = Calls(3041);
+            Assert.AreEqual(1, posts.Count, "the share reward pends in slot 0: 3041");
+            StringAssert.Contains("\"args\": [0]", posts[0]);
+            Assert.IsFalse(popup.postButton.activeSelf, "posted: the button hides");
+        }
+
+        [Test]
+        public void TheBannerFlagHoldsWhileThePopupOpensAndClearsOnItsFirstIdleFrame()
+        {
+            Prepare(30);
+            PanelStageEntry popup = Popup(true);
+            popup.Open();
+            RunFrames(1);
+            Assert.IsTrue(popup.IsAnimating());
+            Assert.IsTrue(popup.IsBannerShown(), "shown at the opening");
+            RunFramesUntil(() => !popup.IsAnimating(), "the opening's end");
+            RunFrames(1);
+            Assert.IsFalse(popup.IsBannerShown(), "hidden on the first idle frame");
+        }
+    }
+}
