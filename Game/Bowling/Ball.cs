@@ -38,6 +38,12 @@ public class Ball : GameBehaviour
     void Update()
     {
         lastPosition = GetPosition();
+    }
+
+    // The speed changes only in a physics step: checked there, the run ends on the same step
+    // whichever frame it falls in.
+    void FixedUpdate()
+    {
         if (IsRolling())
             CheckSlow();
     }

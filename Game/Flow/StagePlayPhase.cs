@@ -32,7 +32,8 @@ public class StagePlayPhase : PhaseBase
     bool turnActive;
     bool ballWasOnLane;
     bool gameCompleted;
-    float resultTime;
+    // Physics steps left until the pins are counted; 0 while no count is due.
+    int countSteps;
     bool laneItemUsed;
 
     public override void OnPhaseInit() { }
@@ -106,7 +107,7 @@ public class StagePlayPhase : PhaseBase
         resultPending = false;
         turnActive = true;
         laneItemUsed = false;
-        resultTime = 0f;
+        countSteps = 0;
         if (hud != null)
             hud.RefreshTurnPanel();
         if (effectProps != null)
@@ -119,24 +120,27 @@ public class StagePlayPhase : PhaseBase
         return current.GetFrameNumber() == 1 && PlayerData.GetInstance().hintCountInGame < 1;
     }
 
-    void Update()
+    // The run's end, the lane reached and the count go by the physics steps: counted a whole number
+    // of steps after the step that ended the run, the pins are read in the same state whichever
+    // frame each step fell in (frames and steps do not keep pace: at 60 frames a second a frame takes
+    // one or two steps of 0.01 s).
+    void FixedUpdate()
     {
         if (!turnActive)
             return;
         if (!resultPending && ball.IsFinished())
         {
-            resultTime = GetTime() + CountDelay;
+            countSteps = Mathf.Max(1, Mathf.RoundToInt(CountDelay / Time.fixedDeltaTime));
             resultPending = true;
             if (hud != null)
                 hud.HideTurnPanelMarker();
             Debug.Log("stage play: the ball's run is over, the pins are counted in " + CountDelay + " s");
         }
-        if (resultTime > 0f && GetTime() >= resultTime)
+        else if (countSteps > 0 && --countSteps == 0)
         {
             FinishThrow();
-            resultTime = 0f;
         }
-        if (ball.IsOnLane() != ballWasOnLane)
+        if (turnActive && ball.IsOnLane() != ballWasOnLane)
         {
             ballWasOnLane = ball.IsOnLane();
             if (ballWasOnLane && hud != null)
@@ -169,7 +173,7 @@ public class StagePlayPhase : PhaseBase
             achievements.ReportKind6();
         achievements.ReportKind11(fallen);
 
-        resultTime = 0f;
+        countSteps = 0;
         current.EndTurn();
         standingStates = deck.GetStandingStates();
         current.AddRoll(fallen, gutter);

@@ -294,8 +294,19 @@ void KitActor::setGlobalPose(const Pose& pose)
     if (m_InWorld)
         m_Scene.getWorld().updateSingleAabb(m_Body);
     syncTriggerObjects();
-    if (m_Dynamic && !readBodyFlag(kBodyKinematic) && isSleeping())
+    if (m_Dynamic && !readBodyFlag(kBodyKinematic))
+    {
+        // A body put somewhere else starts afresh there: a full quiet time before it may sleep
+        // again, and no contacts cached from where it was (their points and warm-started impulses
+        // would be the previous pose's, so a teleported body's next steps would hang on how long it
+        // had rested before).
         wakeUp(0.4f);
+        if (m_InWorld && m_Body->getBroadphaseHandle() != nullptr)
+        {
+            btDiscreteDynamicsWorld& world = m_Scene.getWorld();
+            world.getPairCache()->cleanProxyFromPairs(m_Body->getBroadphaseHandle(), world.getDispatcher());
+        }
+    }
 }
 
 void KitActor::setGlobalPosition(const Vec3& position)

@@ -1,13 +1,17 @@
 #include "Platform/PhysicsKit/KitScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <new>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
@@ -274,6 +278,172 @@ struct KitAabbCollector : public btBroadphaseAabbCallback
     std::vector<btCollisionObject*> objects;
 };
 
+// A manifold's place in the solving order: its two objects by broadphase id (ids only grow, so
+// their order is the order of creation), then the child shapes or triangles of its first point.
+std::array<int, 6> ManifoldKey(const btPersistentManifold& manifold)
+{
+    const btBroadphaseProxy* proxy0 = manifold.getBody0()->getBroadphaseHandle();
+    const btBroadphaseProxy* proxy1 = manifold.getBody1()->getBroadphaseHandle();
+    int id0 = proxy0 != nullptr ? proxy0->m_uniqueId : -1;
+    int id1 = proxy1 != nullptr ? proxy1->m_uniqueId : -1;
+    int part0 = -1, index0 = -1, part1 = -1, index1 = -1;
+    if (manifold.getNumContacts() > 0)
+    {
+        const btManifoldPoint& point = manifold.getContactPoint(0);
+        part0 = point.m_partId0;
+        index0 = point.m_index0;
+        part1 = point.m_partId1;
+        index1 = point.m_index1;
+    }
+    if (id0 > id1)
+    {
+        std::swap(id0, id1);
+        std::swap(part0, part1);
+        std::swap(index0, index1);
+    }
+    return {id0, id1, part0, index0, part1, index1};
+}
+
+// Bullet joins bodies into islands along the broadphase's pairs, in the order of its list. That
+// list keeps a pair for some steps after the boxes parted (it drops them a few at a time) and is
+// ordered by when each pair was found, so the islands (whether a body may sleep, and which body's
+// index names an island and so orders the contacts solved) would hang on the scene's history. Here
+// the bodies whose boxes (grown by the broadphase's margin) overlap now and the bodies in contact
+// join, in the order of their objects.
+class KitIslandManager : public btSimulationIslandManager
+{
+    // Bullet's broadphase pairs bodies whose boxes, grown by this much, meet: a resting body wakes
+    // a little before something reaches it.
+    static constexpr float kIslandMargin = 0.05f;
+
+public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override
+    {
+        // Bodies are numbered in the order of their objects, not of the world's list (which a
+        // removal reorders): the numbers name the islands, and the islands' contacts are sorted by
+        // those names.
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        m_Order.clear();
+        for (int i = 0; i < objects.size(); ++i)
+        {
+            btCollisionObject* object = objects[i];
+            if (!object->isStaticOrKinematicObject())
+                m_Order.emplace_back(object->getBroadphaseHandle() != nullptr ? object->getBroadphaseHandle()->m_uniqueId : -1, i);
+            object->setCompanionId(-1);
+            object->setHitFraction(1.0f);
+        }
+        std::sort(m_Order.begin(), m_Order.end());
+        for (size_t number = 0; number < m_Order.size(); ++number)
+            objects[m_Order[number].second]->setIslandTag(int(number));
+        initUnionFind(int(m_Order.size()));
+        btOverlappingPairCache* cache = world->getPairCache();
+        const int pairCount = cache->getNumOverlappingPairs();
+        const btBroadphasePair* pairs = pairCount > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+        m_Joins.clear();
+        for (int i = 0; i < pairCount; ++i)
+        {
+            const btBroadphaseProxy* proxy0 = pairs[i].m_pProxy0;
+            const btBroadphaseProxy* proxy1 = pairs[i].m_pProxy1;
+            const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+            const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+            if (object0 == nullptr || object1 == nullptr || !object0->mergesSimulationIslands() || !object1->mergesSimulationIslands())
+                continue;
+            const btVector3 margin(kIslandMargin, kIslandMargin, kIslandMargin);
+            if (!TestAabbAgainstAabb2(proxy0->m_aabbMin - margin, proxy0->m_aabbMax + margin, proxy1->m_aabbMin - margin, proxy1->m_aabbMax + margin))
+                continue;
+            m_Joins.push_back({std::minmax(proxy0->m_uniqueId, proxy1->m_uniqueId), {object0->getIslandTag(), object1->getIslandTag()}});
+        }
+        // Bodies in contact share an island even when their boxes have just parted: solved apart,
+        // each island would write the other's body.
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
+        {
+            const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+            const btCollisionObject* object0 = manifold->getBody0();
+            const btCollisionObject* object1 = manifold->getBody1();
+            if (manifold->getNumContacts() == 0 || !object0->mergesSimulationIslands() || !object1->mergesSimulationIslands() ||
+                object0->getBroadphaseHandle() == nullptr || object1->getBroadphaseHandle() == nullptr)
+                continue;
+            m_Joins.push_back({std::minmax(object0->getBroadphaseHandle()->m_uniqueId, object1->getBroadphaseHandle()->m_uniqueId),
+                               {object0->getIslandTag(), object1->getIslandTag()}});
+        }
+        std::sort(m_Joins.begin(), m_Joins.end());
+        for (const Join& join : m_Joins)
+            getUnionFind().unite(join.second.first, join.second.second);
+    }
+
+    // As Bullet's, but each body's element is its number from updateActivationState.
+    void storeIslandActivationState(btCollisionWorld* world) override
+    {
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+        {
+            btCollisionObject* object = objects[i];
+            if (!object->isStaticOrKinematicObject())
+            {
+                const int number = object->getIslandTag();
+                object->setIslandTag(getUnionFind().find(number));
+                getUnionFind().getElement(number).m_sz = i;
+                object->setCompanionId(-1);
+            }
+            else
+            {
+                object->setIslandTag(-1);
+                object->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    using Join = std::pair<std::pair<int, int>, std::pair<int, int>>;
+    std::vector<Join> m_Joins;
+    std::vector<std::pair<int, int>> m_Order;
+};
+
+// Bullet solves the contacts in the order of the dispatcher's manifolds: the order in which the
+// broadphase found their pairs, with every removal swapping the last one into the gap. That order
+// hangs on the whole history of the scene (how many steps it ran, what left it when), and the
+// solver's result hangs on the order. Solved in the order of their objects instead, equal bodies
+// in equal poses give equal results however the scene got there.
+class KitWorld : public btSoftRigidDynamicsWorld
+{
+public:
+    KitWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* configuration)
+        : btSoftRigidDynamicsWorld(dispatcher, broadphase, solver, configuration)
+    {
+        // The world owns its island manager and frees it as Bullet allocated it.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(KitIslandManager), 16)) KitIslandManager();
+    }
+
+    void solveConstraints(btContactSolverInfo& info) override
+    {
+        btDispatcher& dispatcher = *getDispatcher();
+        const int count = dispatcher.getNumManifolds();
+        if (count > 1)
+        {
+            btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
+            m_Keyed.clear();
+            for (int i = 0; i < count; ++i)
+                m_Keyed.emplace_back(ManifoldKey(*manifolds[i]), manifolds[i]);
+            std::stable_sort(m_Keyed.begin(), m_Keyed.end(),
+                             [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+            for (int i = 0; i < count; ++i)
+            {
+                manifolds[i] = m_Keyed[size_t(i)].second;
+                // The dispatcher removes a manifold by this index.
+                manifolds[i]->m_index1a = i;
+            }
+        }
+        btSoftRigidDynamicsWorld::solveConstraints(info);
+    }
+
+private:
+    using Keyed = std::pair<std::array<int, 6>, btPersistentManifold*>;
+    std::vector<Keyed> m_Keyed;
+};
+
 btCapsuleShape* NewCapsuleBetween(const btVector3& p1, const btVector3& p2, float radius, btTransform& pose)
 {
     const btVector3 axis = p2 - p1;
@@ -320,7 +490,7 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothO
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_World = std::make_unique<btSoftRigidDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Configuration.get());
+    m_World = std::make_unique<KitWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Configuration.get());
     m_Filter = std::make_unique<KitOverlapFilter>(*this);
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     for (uint32_t& row : m_GroupCollision)

@@ -460,25 +460,32 @@ def check_play_log(output):
     return lines
 
 
+def prepare(player, data, run_folder):
+    """A copy of the data folder at 60 frames a second with the table key, and the player beside
+    it; returns both paths."""
+    copy = os.path.join(run_folder, "Data")
+    shutil.copytree(data, copy)
+    # The game reads GameSetup.txt from Application.dataPath, the Data folder beside the
+    # program, whatever --data says: the player runs from beside the copy.
+    local_player = os.path.join(run_folder, os.path.basename(player))
+    try:
+        os.link(player, local_player)
+    except OSError:
+        shutil.copy2(player, local_player)
+    with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
+        settings.write("frameRate = 60\n")
+    with open(os.path.join(copy, "GameSetup.txt"), "w") as setup:
+        setup.write("tableKey = %s\n" % TABLE_KEY)
+    return copy, local_player
+
+
 def main():
     player, data, server = sys.argv[1], sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory() as folder:
         outputs = []
         for attempt in range(2):
             run_folder = os.path.join(folder, "run%d" % attempt)
-            copy = os.path.join(run_folder, "Data")
-            shutil.copytree(data, copy)
-            # The game reads GameSetup.txt from Application.dataPath, the Data folder beside the
-            # program, whatever --data says: the player runs from beside the copy.
-            local_player = os.path.join(run_folder, os.path.basename(player))
-            try:
-                os.link(player, local_player)
-            except OSError:
-                shutil.copy2(player, local_player)
-            with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
-                settings.write("frameRate = 60\n")
-            with open(os.path.join(copy, "GameSetup.txt"), "w") as setup:
-                setup.write("tableKey = %s\n" % TABLE_KEY)
+            copy, local_player = prepare(player, data, run_folder)
             wav = os.path.join(run_folder, "lane.wav") if attempt == 0 else None
             output, requests = run(local_player, copy, server, run_folder, wav)
             lines = probe_lines(output)

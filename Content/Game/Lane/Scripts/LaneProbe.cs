@@ -34,7 +34,7 @@ public class LaneProbe : MonoBehaviour
     bool launchedSeen;
     bool releaseLogged;
     bool finishedSeen;
-    float countTime;
+    int countSteps;
     float minAngle;
     float maxAngle;
     float minX;
@@ -216,18 +216,30 @@ public class LaneProbe : MonoBehaviour
             wasOnLane = true;
             Log("throw " + throwNumber + " on the lane at z " + F(ball.transform.position.z) + " frame " + Time.frameCount);
         }
-        if (launchedSeen && ball.IsFinished() && !finishedSeen)
+    }
+
+    static int Steps(float seconds)
+    {
+        return Mathf.Max(1, Mathf.RoundToInt(seconds / Time.fixedDeltaTime));
+    }
+
+    // The run's end and the count by physics steps, as the play phases take them.
+    void CheckCount()
+    {
+        if (throwNumber == 0 || throwNumber > throwCount)
+            return;
+        if (ball.IsLaunched() && ball.IsFinished() && !finishedSeen)
         {
             finishedSeen = true;
             rolling = false;
-            countTime = Time.time + countDelay;
+            countSteps = Steps(countDelay);
             Log("throw " + throwNumber + " finished, gutter " + ball.IsInGutter() + " pit " + ball.IsInPit() + " speed " + F(ball.GetForwardSpeed()) + " z " + F(ball.transform.position.z) +
                 " time " + F(Time.time));
         }
-        if (finishedSeen && Time.time >= countTime)
+        else if (finishedSeen && --countSteps <= 0)
         {
             if (throwNumber == hurdleThrow && liftedPin == null && LiftStandingPin())
-                countTime = Time.time + liftWait;
+                countSteps = Steps(liftWait);
             else
                 Count();
         }
@@ -247,6 +259,7 @@ public class LaneProbe : MonoBehaviour
 
     void FixedUpdate()
     {
+        CheckCount();
         if (!rolling)
             return;
         float vx = ball.GetComponent<Rigidbody>().velocity.x;
@@ -287,6 +300,20 @@ public class LaneProbe : MonoBehaviour
         return false;
     }
 
+    // Each shown pin's place and rotation: equal throws leave equal racks.
+    string PinPoses()
+    {
+        string poses = "";
+        foreach (Pin pin in pinDeck.CurrentPins)
+        {
+            if (!pin.IsShown())
+                continue;
+            Quaternion q = pin.transform.rotation;
+            poses += (poses.Length > 0 ? " " : "") + V(pin.transform.position) + "@(" + F(q.x) + ", " + F(q.y) + ", " + F(q.z) + ", " + F(q.w) + ")";
+        }
+        return poses;
+    }
+
     void Count()
     {
         finishedSeen = false;
@@ -300,6 +327,7 @@ public class LaneProbe : MonoBehaviour
         string standing = "";
         foreach (bool state in states)
             standing += state ? "1" : "0";
+        Log("throw " + throwNumber + " pin poses " + PinPoses());
         Log("pins down: " + pinDeck.GetFallenCount() + " (throw " + throwNumber + ") of " + pinDeck.GetPinCount() + ", standing " + standing +
             ", gutter " + ball.IsInGutter());
         Log("throw " + throwNumber + " camera " + (throwNumber % 2 == 1 ? "follow" : "look") + " rig " + V(lastRig) + " lowest below 1.65 by " +
