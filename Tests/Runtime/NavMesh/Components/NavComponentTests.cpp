@@ -18,6 +18,8 @@
 #include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/NavMeshCore/NavCrowd.h"
 #include "Runtime/NavMeshCore/TiledNavMesh.h"
+#include "Runtime/Terrain/TerrainClasses.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/NavMesh/NavTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -40,19 +42,44 @@ NavMesh* NewNavMesh(const std::vector<uint8_t>& bytes)
     return navMesh;
 }
 
-// Once per program: the classes, the layers with their defaults and the scene's settings on the
-// jump mesh, which builds the manager's crowd.
+// The terrain under the second square: 2 x 2 from (4, 0, 0), rising along x from 0 to 0.2.
+constexpr float kTerrainX = 4, kTerrainSize = 2, kTerrainRise = 0.2f;
+
+TerrainData* NewSlopedTerrain()
+{
+    TerrainData* terrain = NewResetObject<TerrainData>();
+    terrain->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Heightmap& heightmap = terrain->GetHeightmap();
+    heightmap.SetResolution(33);
+    heightmap.SetSize(Vector3f(kTerrainSize, kTerrainRise, kTerrainSize));
+    const int width = heightmap.GetWidth(), height = heightmap.GetHeight();
+    std::vector<float> values(static_cast<size_t>(width * height));
+    for (int z = 0; z < height; ++z)
+        for (int x = 0; x < width; ++x)
+            values[static_cast<size_t>(z * width + x)] = static_cast<float>(x) / static_cast<float>(width - 1);
+    EXPECT_TRUE(heightmap.SetHeights(0, 0, width, height, values.data(), values.size(), false));
+    return terrain;
+}
+
+// Once per program: the classes (the terrain's among them, which fill the terrain slot), the
+// layers with their defaults and the scene's settings on the jump mesh, with the sloped terrain
+// listed, which builds the manager's crowd.
 Scene& TheScene()
 {
     static Scene scene;
     if (scene.settings == nullptr)
     {
         RegisterNavMeshClasses();
+        RegisterTerrainClasses();
         RegisterAllClasses();
         InitializeRegisteredClasses();
         InstallNewManager<NavMeshLayers>(kNavMeshLayersSlot);
         scene.settings = InstallNewManager<NavMeshSettings>(kNavMeshSettingsSlot);
         scene.navMesh = NewNavMesh(navtest::BakeMeshFile("jump.json"));
+        HeightmapData listed;
+        listed.position = Vector3f(kTerrainX, 0, 0);
+        listed.terrainData = PPtr<Object>(NewSlopedTerrain());
+        scene.navMesh->SetHeightmaps({listed});
         scene.settings->SetNavMesh(scene.navMesh);
         scene.settings->AwakeFromLoad(kDefaultAwakeFromLoad);
     }
@@ -293,4 +320,31 @@ TEST(NavMeshAsset, SamplePositionReachesExactlyItsDistance)
             EXPECT_EQ(hit.mask, 0);
         }
     }
+}
+
+// An agent walking over the listed terrain stands on it: the height query asks the terrain
+// module's manager through its slot.
+TEST(NavMeshAgentComponent, WalksOnTheTerrainListedByTheMesh)
+{
+    GameObject* object = NewPlaced("hiker", Vector3f(4.5f, 0, 0.5f), {NavMeshAgent::kClassID});
+    NavMeshAgent* agent = object->QueryComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->InCrowd());
+    ASSERT_TRUE(agent->SetDestination(Vector3f(5.5f, 0, 1.5f)));
+    NavBuildContext profiler;
+    int onTerrain = 0;
+    for (int step = 0; step < 20; ++step)
+    {
+        Crowd().Update(0.1f, nullptr, profiler);
+        agent->UpdateState(0.1f);
+        const Vector3f p = object->GetTransformPtr()->GetPosition();
+        if (p.x == 4.5f && p.z == 0.5f)
+            continue;  // not moved yet: no height asked
+        ++onTerrain;
+        EXPECT_NEAR(p.y, kTerrainRise * (p.x - kTerrainX) / kTerrainSize, 1e-4f) << step << " at " << p.x << ", " << p.z;
+    }
+    EXPECT_GT(onTerrain, 5);
+    const Vector3f end = object->GetTransformPtr()->GetPosition();
+    EXPECT_NEAR(end.x, 5.5f, 1e-3f);
+    EXPECT_NEAR(end.y, 0.15f, 1e-4f);
+    DestroyGameObjectAndComponents(object);
 }
