@@ -9,9 +9,13 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/MeshFilter.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/Rand.h"
 #include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -279,4 +283,55 @@ TEST_F(TerrainDetailTests, ALoadedGridThatDoesNotAddUpIsDropped)
     }
     details.SetDetailResolution(16, 8);
     EXPECT_TRUE(details.ValidateLoaded());
+}
+
+TEST_F(TerrainDetailTests, MeshPrototypesNeedOneMaterialAndUVs)
+{
+    DetailDatabase& details = Data().GetDetailDatabase();
+    Texture2D& texture = Texture(4);
+    Material* material = Material::CreateMaterialFromShaderText(
+        "Shader \"Test/Detail\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { } } }", 0);
+    ASSERT_NE(material, nullptr);
+    objects.push_back(material);
+    material->SetTexture(FastPropertyName("_MainTex"), &texture);
+    auto prefab = [&](int materials, bool uvs) -> GameObject& {
+        Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->ResetToDefaults();
+        mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+        objects.push_back(mesh);
+        const Vector3f positions[3] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+        const Vector2f coordinates[3] = {{0, 0}, {0, 1}, {1, 0}};
+        const UInt32 triangles[3] = {0, 1, 2};
+        mesh->SetVertices(positions, 3);
+        if (uvs)
+            mesh->SetUV(0, coordinates, 3);
+        mesh->SetTriangles(triangles, 3, 0, kPrimitiveTriangles, 0);
+        GameObject& object = Make("Rock", {"MeshFilter", "MeshRenderer"});
+        Get<MeshFilter>(object).SetSharedMesh(PPtr<Mesh>::FromInstanceID(mesh->GetInstanceID()));
+        MeshRenderer& renderer = Get<MeshRenderer>(object);
+        renderer.SetMaterialCount(materials);
+        for (int i = 0; i < materials; ++i)
+            renderer.SetMaterial(PPtr<Object>::FromInstanceID(material->GetInstanceID()), i);
+        return object;
+    };
+    std::vector<DetailPrototype> prototypes(3);
+    const GameObject* objects3[3] = {&prefab(1, true), &prefab(2, true), &prefab(1, false)};
+    for (int i = 0; i < 3; ++i)
+    {
+        prototypes[size_t(i)].usePrototypeMesh = 1;
+        prototypes[size_t(i)].prototype = PPtr<GameObject>::FromInstanceID(objects3[i]->GetInstanceID());
+    }
+    TestLogCapture log;
+    details.SetDetailPrototypes(prototypes);
+    const std::vector<DetailPrototype>& made = details.GetDetailPrototypes();
+    // The mesh's vertices, white without colours, up without normals; its texture in the atlas.
+    ASSERT_EQ(made[0].vertices.size(), 3u);
+    EXPECT_EQ(made[0].colors[1], ColorRGBA32(255, 255, 255, 255));
+    EXPECT_EQ(made[0].normals[2], Vector3f(0, 1, 0));
+    EXPECT_EQ(made[0].triangles, (std::vector<UInt16>{0, 1, 2}));
+    EXPECT_GT(details.GetAtlasRects()[0].width, 0.0f);
+    EXPECT_TRUE(made[1].vertices.empty());
+    EXPECT_TRUE(made[2].vertices.empty());
+    EXPECT_EQ(log.Count("Rock must have exactly one material."), 1);
+    EXPECT_EQ(log.Count("No uvs available Rock"), 1);
 }
