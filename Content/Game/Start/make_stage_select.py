@@ -215,11 +215,34 @@ def stage_entry():
             mark("Kind0", -20, 0, CURRENCY_COLOURS[0]), mark("Kind1", -20, 0, CURRENCY_COLOURS[1]),
             mark("Kind2", -20, 0, TIER_COLOURS[3]), label("Amount", 15, 0, depth=5)])
 
-    info = obj("Info", [transform(0, 80), script("StageInfoView", {
+    info = obj("Info", [transform(0, 95), script("StageInfoView", {
         "nameLabel": ref("Info/Name", "UILabel"), "frameCountLabel": ref("Info/Frames", "UILabel"),
         "playerCountLabel": ref("Info/Players", "UILabel")})], [
         label("Name", 0, 30, depth=5), label("Frames", 0, 5, depth=5), label("Players", 0, -20, depth=5)])
+    player = obj("Player", [transform(0, 150), script("StagePlayerInfoView", {
+        "picture": ref("Player/Picture", "UITexture"), "nameLabel": ref("Player/Name", "UILabel"),
+        "levelLabel": ref("Player/Level", "UILabel"), "grade": ref("Player/Grade", "UISprite"), "button": ref("Player")}),
+        {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [240, 30, 1]}}], [
+        obj("Picture", [transform(-100, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
+        label("Name", -20, 0, depth=5), label("Level", 70, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)])
+    season = obj("Season", [transform(0, 45), script("StageSeasonView", {
+        "remainingLabel": ref("Season/Remaining", "UILabel"), "riseObject": ref("Season/Rise"),
+        "riseLabel": ref("Season/Rise/Label", "UILabel"), "rankLabel": ref("Season/Rank", "UILabel"),
+        "rewardTitleLabel": ref("Season/RewardTitle", "UILabel"),
+        "rewardKinds": [ref("Season/Kind%d" % k) for k in (1, 3, 2, 5)],
+        "kind1AmountLabel": ref("Season/Kind1Amount", "UILabel"), "otherAmountLabel": ref("Season/OtherAmount", "UILabel")})], [
+        label("Remaining", -60, 0, depth=5), obj("Rise", [transform(60, 0)], [label("Label", 0, 0, depth=5)], active=False),
+        label("Rank", 0, -22, depth=5), label("RewardTitle", -40, -44, depth=5),
+        mark("Kind1", 30, -44, TIER_COLOURS[1]), mark("Kind3", 30, -44, TIER_COLOURS[3]),
+        mark("Kind2", 30, -44, TIER_COLOURS[2]), mark("Kind5", 30, -44, TIER_COLOURS[5]),
+        label("Kind1Amount", 70, -44, depth=5), label("OtherAmount", 70, -44, depth=5)])
+    record = obj("Record", [transform(0, -140), script("StageRecordView", {
+        "scoreLabel": ref("Record/Score", "UILabel"), "recordLabel": ref("Record/Text", "UILabel"),
+        "newRecordMark": ref("Record/NewRecord")})], [
+        label("Score", -80, 0, depth=5), label("Text", 20, 0, depth=5), mark("NewRecord", 110, 0, (0.9, 0.2, 0.2, 1))])
     fields = {
+        "playerInfoView": ref("Player", "StagePlayerInfoView"), "recordView": ref("Record", "StageRecordView"),
+        "seasonView": ref("Season", "StageSeasonView"),
         "playButtonA": ref("PlayA"), "playButtonB": ref("VideoOn/PlayB"), "videoButton": ref("VideoOn/Video"),
         "videoUnavailableObject": ref("VideoOff"), "videoAvailableObject": ref("VideoOn"),
         "feeIcon1Currency1": ref("VideoOff/Fee1"), "feeIcon1Currency0": ref("VideoOff/Fee0"),
@@ -241,9 +264,9 @@ def stage_entry():
         label("FeeLabel", 10, -20, depth=5), button("PlayB", -55, -110, "Pay", w=90, h=40),
         button("Video", 55, -110, "Video", w=90, h=40)], active=False)
     return obj(ENTRY, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields)], [
-        sprite("Frame", 0, 0, 260, 340, "frame", depth=0), info, off, on,
-        button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", -60, 135), badge("ShareReward", 80, -150),
-        button("Post", 20, -150, "Post", w=80, h=30), button("VideoShare", -80, -150, "Replay", w=80, h=30)],
+        sprite("Frame", 0, 0, 260, 400, "frame", depth=0), player, info, season, record, off, on,
+        button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", 90, 182), badge("ShareReward", 80, -175),
+        button("Post", 20, -175, "Post", w=80, h=30), button("VideoShare", -80, -175, "Replay", w=80, h=30)],
         active=False)
 
 

@@ -21,6 +21,9 @@ public class PanelStageEntry : PanelBase
     public GameObject feeIcon2Currency0;
     public UILabel feeLabel2;
     public StageInfoView stageInfoView;
+    public StagePlayerInfoView playerInfoView;
+    public StageRecordView recordView;
+    public StageSeasonView seasonView;
     public GameObject[] stageRewardKinds = new GameObject[3];
     public UILabel stageRewardLabel;
     public Animation stageRewardAnimation;
@@ -79,6 +82,12 @@ public class PanelStageEntry : PanelBase
             videoShareButton.SetActive(VideoRecorder.GetInstance().IsAvailable());
         if (stageInfoView != null)
             stageInfoView.Refresh();
+        if (playerInfoView != null)
+            playerInfoView.Refresh();
+        if (recordView != null)
+            recordView.Refresh();
+        if (seasonView != null)
+            seasonView.Refresh();
         UpdateVideoButton();
         bannerShown = true;
         Adlet banner = Banner();
