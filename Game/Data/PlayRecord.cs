@@ -225,6 +225,7 @@ public class PlayRecord
         PlayerPrefs.SetInt(DayPreference, dayNumber);
         PlayerPrefs.SetString(DailyChangePreference, dailyChange.ToString(CultureInfo.InvariantCulture));
         PlayerPrefs.SetInt(ZeroCountPreference, dailyZeroCount);
+        PlayerPrefs.Save();
     }
 
     void LoadDaily()
@@ -311,10 +312,15 @@ public class PlayRecord
             list.Add(WriteGame(game, true));
         PlayerPrefs.SetString(RecentPreference, JsonCodec.Serialize(list));
         PlayerPrefs.SetString(PendingPreference, "");
+        PlayerPrefs.Save();
     }
 
+    // Written through at once, as every save here: the game in progress is what a crash of the
+    // player leaves to be counted as a loss at the next login, so it must be on disk before the
+    // first throw, not at the next pause or quit.
     void SavePending()
     {
         PlayerPrefs.SetString(PendingPreference, pendingGame == null ? "" : JsonCodec.Serialize(WriteGame(pendingGame, false)));
+        PlayerPrefs.Save();
     }
 }

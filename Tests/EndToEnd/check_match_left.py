@@ -8,8 +8,10 @@ winner with both stakes). The other's game takes the path of an opponent who lef
 phase entered with the match state back at idle (no rematch offered), the win and the chips shown;
 a tap on the result's wait popup leaves it (3005 to the peer) and the lobby is entered again.
 The killed player, started again on the same device, finds its saved preferences intact (every
-key it had before the match, its login id, language and sound setting unchanged) and logs in
-as the returning player (web-API types 0, 2, 4, then 3001 with its login)."""
+key it had before the match, its login id, language and sound setting unchanged), the match it
+died in saved as its game in progress and now counted as a lost game among its recent ones, and
+logs in as the returning player (web-API types 0, 2, 4, then 3001 with its login)."""
+import json
 import os
 import re
 import signal
@@ -24,6 +26,18 @@ from check_match_pair import PLAYERS, TURNS, script, sign_up_two, start_match  #
 
 KILLED_FRAME = 3
 PREFS = os.path.join("Korva", "korva-player", "PlayerPrefs.txt")
+
+
+def text_of(pref):
+    """A saved text preference's value: the file writes an empty text as \\e and escapes
+    backslashes, spaces, tabs and line ends."""
+    kind, value = pref
+    if kind != "s":
+        return None
+    if value == "\\e":
+        return ""
+    escapes = {"\\": "\\", "s": " ", "t": "\t", "n": "\n", "r": "\r"}
+    return re.sub(r"\\(.)", lambda m: escapes[m.group(1)], value)
 
 
 def read_prefs(home):
@@ -100,6 +114,7 @@ def main():
             again = run.launch("0 wait phase LobbyPhase entered (1)\n1 quit\n", frames=100000,
                                extra=("--wait-limit", "120"), device=killed)
             again_status, again_output = again.finish(300)
+            restarted = read_prefs(home)
             again_types = [p["type"] for p in run.web_posts()[web_before:]]
             again_calls = run.game_calls()[len(calls):]
 
@@ -149,6 +164,16 @@ def main():
         for key in ("SavedLoginId", "Language", "SettingSound", "SaveDeviceKey"):
             if after.get(key) != before.get(key):
                 fail("the killed player's %s changed: %s -> %s" % (key, before.get(key), after.get(key)))
+        # The match in progress was on disk when the player died (its opponent the one who stayed),
+        # and the next start counts it as a lost game among the recent ones.
+        pending = text_of(after.get("PlayRecordPending", ("", "")))
+        if not pending or json.loads(pending).get("b") != stayer:
+            fail("the killed player's game in progress was not saved: %r" % (pending,))
+        recent = text_of(restarted.get("PlayRecordRecent", ("", ""))) or "[]"
+        lost = [g for g in json.loads(recent) if g.get("b") == stayer]
+        if [g.get("result") for g in lost] != [-1] or text_of(restarted.get("PlayRecordPending", ("", ""))) != "":
+            fail("started again, the killed player's recent games %s and game in progress %s: want the match "
+                 "abandoned as a loss (-1)" % (recent, restarted.get("PlayRecordPending")))
         if again_status != 0:
             fail("the killed player, started again, ended with status %d" % again_status, again_output)
         if [t for t in again_types if t in (0, 2, 3, 4)] != [0, 2, 4]:

@@ -85,6 +85,30 @@ namespace KorvaGame.Tests
             Assert.AreEqual("g1:1 g2:-1", SavedByPython());
         }
 
+        // A crash of the player keeps only what is on disk: the game in progress and each recorded
+        // game reach the preferences file when they are set, with no save or quit after them.
+        [Test]
+        public void TheGameInProgressAndARecordedGameAreOnDiskAtOnce()
+        {
+            string file = Path.Combine(m_Folder, "PlayerPrefs.txt");
+            PlayRecord record = PlayRecord.GetInstance();
+            Login(record);
+            record.SetPending(false, "g7", "z");
+            string pending = Array.Find(File.ReadAllLines(file), l => l.StartsWith("s " + PlayRecord.PendingPreference + " "));
+            Assert.IsNotNull(pending, "no game in progress in the file");
+            StringAssert.Contains("g7", pending);
+
+            record.RecordMatch(true, false, 120, true, false, false, 10L, false, "g7", "z");
+            string[] lines = File.ReadAllLines(file);
+            string recent = Array.Find(lines, l => l.StartsWith("s " + PlayRecord.RecentPreference + " "));
+            Assert.IsNotNull(recent, "no recent games in the file");
+            StringAssert.Contains("g7", recent);
+            // The file's form of an empty text is \e.
+            Assert.AreEqual("s " + PlayRecord.PendingPreference + " \\e",
+                            Array.Find(lines, l => l.StartsWith("s " + PlayRecord.PendingPreference + " ")),
+                            "the recorded game is no longer in progress");
+        }
+
         [Test]
         public void TheDailyChangeRestartsEachDay()
         {
