@@ -67,20 +67,12 @@ def match_runs(player, data, setup, tools, table_set, folder, scripts, prefix=()
     run's (status, output, frame-stats values)."""
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     import stage_game
-    from game_run import GameRun
-    home, caches, accounts = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(folder, "sign-up"))
-    money = accounts["K000001"]["balance1"]
+    device = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(folder, "sign-up"))
     results = []
     for number, script in enumerate(scripts):
-        scenario = check_match.scenario(money)
-        scenario["opponent"]["thinkMs"] = 100
-        run = GameRun(tools, player, data, setup, os.path.join(folder, "match%d" % number), player_prefix=prefix)
-        shutil.copytree(home, run.home)
-        shutil.copytree(caches, run.caches)
-        stats = os.path.join(run.work, "stats.txt")
-        with run:
-            tables = stage_game.serve_tables(run, setup, table_set)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, game_scenario=scenario)
+        with check_match.recorded_match(tools, player, data, setup, table_set, os.path.join(folder, "run%d" % number),
+                                        device=device, think_ms=100, player_prefix=prefix) as (run, _, _):
+            stats = os.path.join(run.work, "stats.txt")
             status, output = run.play(script, frames=200000, extra=("--wait-limit", "120", "--frame-stats", stats),
                                       timeout=900)
         if status != 0:

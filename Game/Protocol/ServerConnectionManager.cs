@@ -245,7 +245,8 @@ public partial class ServerConnectionManager : MonoBehaviour
     }
 
     void OnServerMoveFinished(DateTime at) { }
-    void OnKeeperException(Exception error) { }
+    // The keeper closes the connection after it; the cause goes to the log, not nowhere.
+    void OnKeeperException(Exception error) { Debug.LogError("game server: the network client failed: " + error); }
     // The keeper's notes (its connection steps, the library's warnings: a message no handler
     // took among them) and errors go to the engine's log.
     void OnKeeperLog(string text) { Debug.Log("game server: " + text); }

@@ -22,6 +22,7 @@ winner (or draw) and chips are the peer's 4017 and 4018; the result screen hides
 once its opening has ended; shot once its level bar has stopped, it matches
 Golden/match-result.png (golden.py's tolerance). With --update the golden is written from the
 run."""
+import contextlib
 import json
 import os
 import re
@@ -285,21 +286,36 @@ def check_run(status, output, calls, sign_up_types, web_types, money):
     return local_frames, opponent_frames, winner, chips[0]
 
 
+@contextlib.contextmanager
+def recorded_match(tools, player, data, setup, table_set, work, device=None, game_options=(), think_ms=None,
+                   player_prefix=()):
+    """The peers with the recorded opponent, started for a run on a copy of a signed-up device
+    (device: stage_game.sign_up's result; by default a new player signs up first); yields
+    (run, money, accounts) and stops the peers after."""
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    import stage_game
+    from game_run import GameRun
+    home, caches, accounts = device or stage_game.sign_up(tools, player, data, setup, table_set,
+                                                          os.path.join(work, "sign-up"))
+    money = accounts["K000001"]["balance1"]
+    game_scenario = scenario(money)
+    if think_ms is not None:
+        game_scenario["opponent"]["thinkMs"] = think_ms
+    run = GameRun(tools, player, data, setup, os.path.join(work, "match"), player_prefix=player_prefix)
+    shutil.copytree(home, run.home)
+    shutil.copytree(caches, run.caches)
+    with run:
+        run.start(tables=stage_game.serve_tables(run, setup, table_set), table_version=stage_game.TABLE_VERSION,
+                  accounts=accounts, game_scenario=game_scenario, game_options=game_options)
+        yield run, money, accounts
+
+
 def main():
     player, data, setup, tools, table_set = sys.argv[1:6]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     import stage_game
-    from game_run import GameRun
     with tempfile.TemporaryDirectory() as work:
-        home, caches, accounts = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
-        money = accounts["K000001"]["balance1"]
-        run = GameRun(tools, player, data, setup, os.path.join(work, "match"))
-        shutil.copytree(home, run.home)
-        shutil.copytree(caches, run.caches)
-        with run:
-            tables = stage_game.serve_tables(run, setup, table_set)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts,
-                      game_scenario=scenario(money))
+        with recorded_match(tools, player, data, setup, table_set, work) as (run, money, accounts):
             shot = os.path.join(work, "result.png")
             status, output = run.play(match_script(stage_game.STROKES, None, after=result_shot(shot)), frames=200000,
                                       extra=("--wait-limit", "90"), timeout=900)

@@ -15,7 +15,6 @@ BadLink.unavailable() says why such a link cannot be made here (not root, a tool
 namespaces refused), or None."""
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import time
