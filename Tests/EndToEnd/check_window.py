@@ -4,7 +4,7 @@
 The game in an X11 window on a private Xvfb, played with the mouse as a person would (xdotool),
 against the local peers (tools/GameRun): a new player's start-up, the title's first-play panel
 clicked away (into the first stage, where the run ends); the same device started again, its title
-leading to the lobby, its "Stage" button and the stage screen's play button clicked, the
+leading to the lobby, its "Stage" button and the stage-select screen's enter button clicked, the
 stage's hint clicked away, a throw made by a mouse swipe once the game logs the player's turn,
 and the pins counted. The players' only scripts are their ends: each quits once its last step is logged.
 
@@ -211,6 +211,7 @@ def sign_up(watch):
 
 
 def play(watch, display, golden_dir, update):
+    import stage_game
     window = player_window(watch)
     watch.wait(r"phase LobbyPhase entered \(1\)")
     # The lobby's screens slide in; the picture is taken once they are still.
@@ -218,7 +219,8 @@ def play(watch, display, golden_dir, update):
     compare(grab(window, display), os.path.join(golden_dir, "window_lobby.png"), update)
     click(window, 160, 210)
     time.sleep(1)
-    click(window, 160, 240)
+    # The stage-select screen's enter button of the centred slot, as the headless stage run taps it.
+    click(window, *stage_game.ENTER)
     watch.wait(r"stage ready: stage \d+ asked for")
     time.sleep(1.5)
     click(window, 160, 240)
