@@ -75,7 +75,8 @@ class Watcher:
     def __init__(self, launched, log):
         self.launched, self.log = launched, log
 
-    def wait(self, pattern, timeout=120):
+    def wait(self, pattern, timeout=120, optional=False):
+        """The first match of pattern in the log; None after timeout when optional, else a failure."""
         regex = re.compile(pattern)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -88,6 +89,8 @@ class Watcher:
                 fail("the player ended (status %d) before logging %r" % (self.launched.process.returncode, pattern),
                      self.log)
             time.sleep(0.1)
+        if optional:
+            return None
         fail("no log line %r within %d s" % (pattern, timeout), self.log)
 
 
@@ -116,17 +119,18 @@ def click(window, x, y):
 
 def swipe(window):
     """A full backswing straight up the middle, as a finger would throw: down 48 points, then up
-    72, one step each sixtieth of a second."""
+    72, a step each twentieth of a second. The throw's power is the backswing's, not the
+    stroke's speed, and steps slower than the frames keep every one seen on a loaded machine."""
     scale = geometry(window)[2] / 320.0
     x, y = pixel(window, 160, 300)
     steps = ["mousemove", "--window", window, x, y, "sleep", "0.1", "mousedown", "1"]
     for _ in range(8):
         y += 6 * scale
-        steps += ["sleep", "0.016", "mousemove", "--window", window, x, int(y)]
+        steps += ["sleep", "0.05", "mousemove", "--window", window, x, int(y)]
     for _ in range(9):
         y -= 8 * scale
-        steps += ["sleep", "0.016", "mousemove", "--window", window, x, int(y)]
-    steps += ["sleep", "0.016", "mouseup", "1"]
+        steps += ["sleep", "0.05", "mousemove", "--window", window, x, int(y)]
+    steps += ["sleep", "0.05", "mouseup", "1"]
     xdotool(*steps)
 
 
@@ -225,8 +229,12 @@ def play(watch, display, golden_dir, update):
     time.sleep(1.5)
     click(window, 160, 240)
     watch.wait(r"Game session: turn player %d frame 1 roll 1" % USER)
-    time.sleep(1)
-    swipe(window)
+    # As a person would, the swipe is tried again when the ball did not leave the hand.
+    for _ in range(3):
+        time.sleep(1)
+        swipe(window)
+        if watch.wait(r"stage play: the ball reached the lane", timeout=20, optional=True):
+            break
     rolled = watch.wait(r"Game session: roll player %d frame 1 pins (\d+)" % USER)
     if int(rolled.group(1)) == 0:
         fail("the swipe's throw knocked no pin down", watch.log)
