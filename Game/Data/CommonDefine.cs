@@ -68,7 +68,12 @@ public static class CommonDefine
         StageEvent6 = 19,
         StageEvent7 = 20,
         ResultValue = 21,
+        // Seen markers: the popup controller's marked popups and the shop's opening.
+        MarkedPopupASeen = 27,
+        MarkedPopupBSeen = 28,
+        ShopOpened = 29,
         AchievementListOpened = 30,
+        MarkedPopupCSeen = 33,
         MatchLost = 34,
         FriendMatchWon = 37,
         StageEvent8 = 38,

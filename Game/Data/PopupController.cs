@@ -47,6 +47,10 @@ public class PopupController : MonoBehaviour
     // The lobby's fixed popups: the one its pending action 5 and low funds open, the reward for
     // games played, the suggestion to link the social account, and the grade-up popup.
     public PanelBase popupA;
+    // Popups whose first showing the server hears of (their seen markers in the item inventory).
+    public PanelBase markedPopupA;
+    public PanelBase markedPopupB;
+    public PanelBase markedPopupC;
     public PanelBase rewardPopup;
     public PanelBase linkSuggestionPopup;
     public PanelBase gradeUpPopup;
@@ -70,6 +74,8 @@ public class PopupController : MonoBehaviour
     public PanelBase popupI;
     // The cash-shop product whose presence in the shop data lets the offer popup show.
     public string offerProductId = "";
+    // The player a screen asked to befriend (request 3026), named by the server's answer outside a match.
+    public string noticeName = "";
 
     readonly Queue<RewardMessage> messageQueue = new Queue<RewardMessage>();
     readonly Queue<CRankingInfo> stateQueue = new Queue<CRankingInfo>();
@@ -87,6 +93,14 @@ public class PopupController : MonoBehaviour
             instance = (PopupController)FindObjectOfType(typeof(PopupController));
         if (instance == null)
             instance = new GameObject("PopupController").AddComponent<PopupController>();
+        return instance;
+    }
+
+    // Without making one: callers that run in scenes without popups.
+    public static PopupController FindExisting()
+    {
+        if (instance == null)
+            instance = (PopupController)FindObjectOfType(typeof(PopupController));
         return instance;
     }
 
@@ -325,6 +339,34 @@ public class PopupController : MonoBehaviour
     }
 
     public void ShowMissionPopup() { Show(missionPopup, "mission"); }
+
+    public object MarkedRecord { get; private set; }
+
+    public void ShowMarkedPopupA() { ShowMarked(markedPopupA, "marked A", CommonDefine.AchievementType.MarkedPopupASeen); }
+
+    public void ShowMarkedPopupB(object record)
+    {
+        MarkedRecord = record;
+        ShowMarked(markedPopupB, "marked B", CommonDefine.AchievementType.MarkedPopupBSeen);
+    }
+
+    public void ShowMarkedPopupC() { ShowMarked(markedPopupC, "marked C", CommonDefine.AchievementType.MarkedPopupCSeen); }
+
+    // The inventory sends the marker only while its item is still pending.
+    void ShowMarked(PanelBase panel, string what, CommonDefine.AchievementType marker)
+    {
+        if (Show(panel, what))
+            AchievementProgress.GetInstance().ReportIfTracked(marker);
+    }
+
+    // A phase change closes them with their animation.
+    public void CloseMarkedPopups()
+    {
+        if (IsActive(markedPopupA))
+            markedPopupA.Close();
+        if (IsActive(markedPopupB))
+            markedPopupB.Close();
+    }
 
     public void ShowPopupD() { Show(popupD, "D"); }
     public void ShowPopupE() { Show(popupE, "E"); }

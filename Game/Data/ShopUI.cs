@@ -128,6 +128,7 @@ public class ShopUI : MonoBehaviour
         if (resultPanel != null)
             resultPanel.SetStateText(state);
         SelectTabFor(state, panel);
+        AchievementProgress.GetInstance().ReportIfTracked(CommonDefine.AchievementType.ShopOpened);
     }
 
     public void Back()

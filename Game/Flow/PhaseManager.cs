@@ -128,6 +128,9 @@ public class PhaseManager : MonoBehaviour
             old.gameObject.SetActive(false);
         }
         PanelManager.CloseAllPanels();
+        PopupController popups = PopupController.FindExisting();
+        if (popups != null)
+            popups.CloseMarkedPopups();
         previousPhase = currentPhase;
         currentPhase = id;
         if (inGameRoot != null)

@@ -70,6 +70,7 @@ public partial class ServerConnectionManager
         stub.Handle4029 = OnMessage4029;
         stub.Handle4030 = OnMessage4030;
         stub.Handle4031 = OnMessage4031;
+        stub.Handle4032 = OnMessage4032;
         stub.Handle4033 = OnMessage4033;
         stub.Handle4034 = OnMessage4034;
         stub.Handle4035 = OnMessage4035;
@@ -85,6 +86,7 @@ public partial class ServerConnectionManager
         stub.Handle4045 = OnMessage4045;
         stub.Handle4046 = OnMessage4046;
         stub.Handle4047 = (remote, context, ignored) => { MatchInvite.GetInstance().DismissIncoming(); return true; };
+        stub.Handle4048 = OnMessage4048;
         stub.Handle4049 = OnMessage4049;
         stub.Handle4050 = OnMessage4050;
         stub.Handle4051 = OnMessage4051;
@@ -96,10 +98,14 @@ public partial class ServerConnectionManager
         stub.Handle4057 = OnMessage4057;
         stub.Handle4058 = OnMessage4058;
         stub.Handle4059 = OnMessage4059;
+        stub.Handle4060 = OnMessage4060;
         stub.Handle4061 = OnMessage4061;
+        stub.Handle4062 = OnMessage4062;
         stub.Handle4063 = OnMessage4063;
         stub.Handle4064 = OnMessage4064;
         stub.Handle4065 = OnMessage4065;
+        stub.Handle4066 = OnMessage4066;
+        stub.Handle4067 = OnMessage4067;
         stub.Handle4068 = OnMessage4068;
     }
 
@@ -114,6 +120,15 @@ public partial class ServerConnectionManager
         }
         serverTimeOffset = serverTime - DateTime.Now;
         PlayerData.GetInstance().gradeName = actor.profileText;
+        // The items in progress (the achievements' rows) replace what the inventory held.
+        var ids = new int[achievements.Count];
+        var amounts = new int[achievements.Count];
+        for (int i = 0; i < achievements.Count; ++i)
+        {
+            ids[i] = achievements[i].id;
+            amounts[i] = achievements[i].amount;
+        }
+        AchievementProgress.GetInstance().SetInProgress(ids, amounts);
         FriendManager.GetInstance().Refresh();
         return true;
     }
@@ -166,6 +181,19 @@ public partial class ServerConnectionManager
         foreach (KeyValuePair<int, int> entry in counts)
             StageInfoManager.GetInstance().SetStageServerValue(entry.Key, entry.Value);
         Debug.Log("server: the player counts of " + counts.Count + " stages");
+        return true;
+    }
+
+    // The server's word that an item of the inventory (an achievement in progress) is complete.
+    bool OnMessage4032(HostID remote, RmiContext context, int itemId)
+    {
+        AchievementProgress.GetInstance().Complete(itemId);
+        return true;
+    }
+
+    bool OnMessage4062(HostID remote, RmiContext context, string firstText, string secondText)
+    {
+        PopupController.GetInstance().ShowMessageWithTexts(firstText, secondText, null);
         return true;
     }
 
@@ -356,6 +384,7 @@ public partial class ServerConnectionManager
         {
             Debug.LogWarning("Opponent " + opponent.userId + " found without the scene's turn controller: not on the lane");
         }
+        AchievementProgress.GetInstance().SetFeatured(slotsValue, slots);
         if (QuestionBoxController.Instance != null)
             QuestionBoxController.Instance.SetBoxes(boxes);
         var frameHurdles = new Dictionary<int, int>();
@@ -365,10 +394,63 @@ public partial class ServerConnectionManager
                 frameHurdles[frame.Key] = frame.Value;
         }
         HurdleManager.GetInstance().SetFrameHurdles(frameHurdles);
+        MissionManager missions = MissionManager.GetInstance();
+        if (missions != null)
+            missions.SetCurrentMission(mission);
         InGameItemController items = InGameItemController.GetInstance();
         if (items != null)
             items.SetPendingValue(itemValue);
         return true;
+    }
+
+    // A player's ball or pin set changed, or the local player bought one (its money follows).
+    bool OnMessage4048(HostID remote, RmiContext context, int playerId, bool accepted, int ignored, CEquipBallInfo ball)
+    {
+        if (!accepted)
+            return true;
+        if (TurnController.Instance != null)
+            TurnController.Instance.SetBallId(playerId, ball.ballId);
+        if (playerId == PlayerData.GetInstance().userId)
+            PlayerEquipment.GetInstance().EquipBall(ball.ballId);
+        return true;
+    }
+
+    bool OnMessage4066(HostID remote, RmiContext context, int playerId, bool accepted, int ignored, int pinSetId)
+    {
+        if (!accepted)
+            return true;
+        if (TurnController.Instance != null)
+            TurnController.Instance.SetPinSet(playerId, pinSetId);
+        if (playerId == PlayerData.GetInstance().userId)
+            PlayerEquipment.GetInstance().EquipPin(pinSetId);
+        return true;
+    }
+
+    bool OnMessage4060(HostID remote, RmiContext context, bool accepted, int ignored, int ballId)
+    {
+        if (accepted)
+        {
+            PlayerEquipment.GetInstance().AddBall(ballId);
+            CopyLocalMoney();
+        }
+        return true;
+    }
+
+    bool OnMessage4067(HostID remote, RmiContext context, bool accepted, int ignored, int pinSetId)
+    {
+        if (accepted)
+        {
+            PlayerEquipment.GetInstance().AddPin(pinSetId);
+            CopyLocalMoney();
+        }
+        return true;
+    }
+
+    static void CopyLocalMoney()
+    {
+        PlayerData player = PlayerData.GetInstance();
+        if (TurnController.Instance != null)
+            TurnController.Instance.SetPlayerExp(player.userId, player.money);
     }
 
     // The bonus in double precision: a float would lose values above 2^24.
@@ -444,14 +526,14 @@ public partial class ServerConnectionManager
     // screen left pending. The flag and the second number are not used.
     bool OnMessage4036(HostID remote, RmiContext context, int playerId, bool ignored, int ignoredValue)
     {
-        string name = "";
+        // Outside a match the screen that sent the request left the name with the popup controller.
+        string name = PopupController.GetInstance().noticeName ?? "";
         PhaseManager phases = PhaseManager.GetInstance();
         int phase = phases != null ? phases.GetCurrentPhase() : -1;
         if (phase == (int)CommonDefine.Phase.MatchPlay || phase == (int)CommonDefine.Phase.MatchResult)
         {
             GameSession entry = TurnController.Instance != null ? TurnController.Instance.FindById(playerId) : null;
-            if (entry != null)
-                name = entry.DisplayName ?? "";
+            name = entry != null ? entry.DisplayName ?? "" : "";
         }
         PopupController.GetInstance().ShowMessageWithPendingHandler(name, (byte)(playerId & 0xff));
         return true;

@@ -259,6 +259,7 @@ public class PanelResult : PanelBase
         if (clicked == addFriendButton && opponent != null)
         {
             int userId = opponent.UserId;
+            PopupController.GetInstance().noticeName = opponent.DisplayName ?? "";
             ServerConnectionManager.GetInstance().Request3026(userId);
             PopupController.GetInstance().SetPendingHandler(() =>
             {

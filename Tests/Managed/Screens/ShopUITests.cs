@@ -44,6 +44,38 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void EachShownStateMarksTheShopOpeningWhileItsItemIsPending()
+        {
+            AchievementInfoManager table = AchievementInfoManager.GetInstance();
+            table.rows.Clear();
+            table.Add(new AchievementInfo("290", CommonDefine.AchievementType.ShopOpened, "k", 2, -1, 0, 0, "n", "d", 1, false, false, false));
+            AchievementProgress items = AchievementProgress.GetInstance();
+            items.Reset();
+            items.SetInProgress(new[] { 290 }, new[] { 0 });
+            var log = new System.Collections.Generic.List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                Shop();
+                shop.Open(0);
+                shop.Open(0);
+                shop.Open(3);
+                RunFrames(2);
+                Assert.AreEqual(2, log.FindAll(line => line.StartsWith("Game-server request 3024 (29)")).Count, "the newest state again marks nothing");
+                Assert.AreEqual(2, items.GetProgress("290"));
+                items.Reset();
+                shop.Open(4);
+                Assert.AreEqual(2, log.FindAll(line => line.StartsWith("Game-server request 3024 (29)")).Count, "nothing pending: no request");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+                table.rows.Clear();
+                items.Reset();
+            }
+        }
+
+        [Test]
         public void OpeningTheNewestStateDoesNothing()
         {
             Shop();
