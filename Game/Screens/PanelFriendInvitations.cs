@@ -36,6 +36,7 @@ public class PanelFriendInvitations : PanelBase
 
     readonly List<GameObject> friendSlots = new List<GameObject>();
     readonly List<GameObject> inviteSlots = new List<GameObject>();
+    readonly List<GameObject> milestoneSlots = new List<GameObject>();
     string searchText = "";
     bool selectAll;
     float lastFilterTime;
@@ -43,6 +44,7 @@ public class PanelFriendInvitations : PanelBase
 
     public List<GameObject> FriendSlots { get { return friendSlots; } }
     public List<GameObject> InviteSlots { get { return inviteSlots; } }
+    public List<GameObject> MilestoneSlots { get { return milestoneSlots; } }
     public string SearchText { get { return searchText; } }
     public bool SelectAll { get { return selectAll; } }
 
@@ -50,7 +52,7 @@ public class PanelFriendInvitations : PanelBase
     {
         if (firstTime)
         {
-            foreach (GameObject button in new[] { selectAllButton, firstTabButton, secondTabButton, popupButton })
+            foreach (GameObject button in new[] { selectAllButton, firstTabButton, secondTabButton, linkButton, popupButton })
             {
                 if (button != null)
                     UIEventListener.Get(button).onClick = OnClickButton;
@@ -111,13 +113,54 @@ public class PanelFriendInvitations : PanelBase
         }
         else if (clicked == firstTabButton || clicked == secondTabButton)
         {
-            if (PlayerData.GetInstance().IsSocialLinked() && connectedFriendsPopup != null)
+            if (!PlayerData.GetInstance().IsSocialLinked())
+                SocialRequests.RequestFriends(OnLinked);
+            else if (connectedFriendsPopup != null)
                 PanelManager.ShowPanel(connectedFriendsPopup);
+        }
+        else if (clicked == linkButton)
+        {
+            SocialRequests.RequestFriends(OnLinked);
         }
         else if (clicked == popupButton)
         {
             PopupController.GetInstance().ShowPopupF();
         }
+    }
+
+    // Whatever the answer, the link button goes: a second request waits for the next opening.
+    void OnLinked(bool ok)
+    {
+        if (ok)
+            RefreshHeader();
+        SetActive(linkButton, false);
+    }
+
+    // Milestones 4 to 7 with the plain open mark, 8 and 9 with the variant's; a type without a
+    // reward row has no milestone.
+    void BuildMilestones()
+    {
+        Clear(milestoneSlots);
+        AccountRewardManager rewards = AccountRewardManager.GetInstance();
+        for (int type = (int)CommonDefine.RewardType.Invited3; type <= (int)CommonDefine.RewardType.Invited40; ++type)
+        {
+            AccountRewardInfo row = rewards.GetRewardInfo((CommonDefine.RewardType)type);
+            if (row == null)
+                continue;
+            GameObject slot = MakeSlot(milestoneTemplate, milestoneGrid);
+            if (slot == null)
+                break;
+            PeriodicRewardSlot milestone = slot.GetComponent<PeriodicRewardSlot>();
+            if (milestone == null)
+            {
+                Debug.LogError(name + ": the milestone template has no PeriodicRewardSlot");
+                DestroyImmediate(slot);
+                break;
+            }
+            milestone.Bind(row, type >= (int)CommonDefine.RewardType.Invited30);
+            milestoneSlots.Add(slot);
+        }
+        Reposition(milestoneGrid);
     }
 
     void BuildFriends()
@@ -197,6 +240,8 @@ public class PanelFriendInvitations : PanelBase
             inviteCountLabel.text = texts.Format(InviteCountFormatKey, texts.Format(LabelHelper.CountFormatKey, inviteCount));
         if (friendCountLabel != null)
             friendCountLabel.text = texts.Format(FriendCountFormatKey, SocialManager.GetInstance().friends.Count);
+        if (rewards)
+            BuildMilestones();
     }
 
     public void RemoveFriend(string friendName)

@@ -88,6 +88,24 @@ namespace KorvaGame.Tests
             screen.inviteHeader = Child(root, "InviteHeader");
             screen.inviteHeader.SetActive(false);
             screen.selectAllButton = Button(root, "SelectAll");
+            GameObject milestone = Child(root, "MilestoneTemplate");
+            PeriodicRewardSlot slot = milestone.AddComponent<PeriodicRewardSlot>();
+            slot.openMark = Child(milestone, "Open");
+            slot.alternativeOpenMark = Child(milestone, "OpenVariant");
+            slot.doneMark = Child(milestone, "Done");
+            slot.countLabel = Label(milestone, "Count");
+            slot.secondCountLabel = Label(milestone, "SecondCount");
+            for (int i = 0; i < 3; ++i)
+            {
+                slot.kindGroups[i] = Child(milestone, "Kind" + i);
+                slot.kindAmountLabels[i] = Label(slot.kindGroups[i], "Amount");
+            }
+            slot.ballGroup = Child(milestone, "Ball");
+            slot.ballAmountLabel = Label(slot.ballGroup, "Amount");
+            screen.milestoneTemplate = milestone;
+            screen.milestoneGrid = Child(root, "MilestoneGrid").AddComponent<UIGrid>();
+            screen.linkButton = Button(root, "Link");
+            screen.linkButton.transform.localPosition = new Vector3(0f, 250f, 0f);
             GameObject field = Button(root, "Search");
             // Away from the other buttons' place at the centre.
             field.transform.localPosition = new Vector3(0f, -250f, 0f);
@@ -100,6 +118,98 @@ namespace KorvaGame.Tests
             RunFrame(FrameSeconds);
             Assert.IsTrue(screen.IsShown(), "the screen opened");
             return screen;
+        }
+
+        static void Rewards(params int[] types)
+        {
+            AccountRewardManager rewards = AccountRewardManager.GetInstance();
+            rewards.rewards.Clear();
+            rewards.receivedCounts.Clear();
+            foreach (int type in types)
+                rewards.rewards[(CommonDefine.RewardType)type] = new AccountRewardInfo(type, type == 9 ? 4 : type % 3, 70, 100 * type, 1);
+        }
+
+        [Test]
+        public void MilestonesListTheInvitationRewardsInTheirCountsOrder()
+        {
+            GameConfig config = GameConfig.GetInstance();
+            bool switchWas = config.rewardSwitch;
+            try
+            {
+                Rewards(9, 4, 5, 6, 7, 8, 10);
+                AccountRewardManager.GetInstance().receivedCounts[(CommonDefine.RewardType)5] = 1;
+                config.rewardSwitch = false;
+                Screen();
+                Assert.AreEqual(0, screen.MilestoneSlots.Count, "the switch off creates no milestone");
+                screen.Close();
+                RunFrames(30);
+                config.rewardSwitch = true;
+                PanelManager.ShowPanel(screen);
+                RunFrames(30);
+                Assert.IsFalse(screen.milestoneTemplate.activeSelf);
+                var rows = new List<string>();
+                foreach (GameObject slotObject in screen.MilestoneSlots)
+                {
+                    PeriodicRewardSlot slot = slotObject.GetComponent<PeriodicRewardSlot>();
+                    string kinds = "";
+                    for (int i = 0; i < 3; ++i)
+                        kinds += slot.kindGroups[i].activeSelf ? i.ToString() : "-";
+                    kinds += slot.ballGroup.activeSelf ? "b" : "-";
+                    bool open = slot.openMark.activeSelf || slot.alternativeOpenMark.activeSelf;
+                    rows.Add(slotObject.name + " " + slot.Reward.rewardType + " " + (slot.openMark.activeSelf ? "o" : "-") +
+                             (slot.alternativeOpenMark.activeSelf ? "v" : "-") + (slot.doneMark.activeSelf ? "d" : "-") + " " + kinds +
+                             (open ? " " + slot.countLabel.text + "/" + slot.secondCountLabel.text : ""));
+                }
+                rows.Sort(System.StringComparer.Ordinal);
+                // Ordered by the invitations each needs (3, 5, 10, 20, 30, 40); 5 was received up to its limit.
+                CollectionAssert.AreEqual(new[]
+                {
+                    "slot-000003 4 o-- -1-- 3/3",
+                    "slot-000005 5 --d --2-",
+                    "slot-000010 6 o-- 0--- 10/10",
+                    "slot-000020 7 o-- -1-- 20/20",
+                    "slot-000030 8 -v- --2- 30/30",
+                    "slot-000040 9 -v- ---b 40/40",
+                }, rows, "types 4 to 9, not the sharing reward");
+            }
+            finally
+            {
+                config.rewardSwitch = switchWas;
+                Rewards();
+            }
+        }
+
+        [Test]
+        public void TheLinkButtonAsksTheNetworkForTheFriendsAndGoes()
+        {
+            KorvaEngine.Object.DestroyImmediate(Plaza.PluginObjectHost.Host);
+            ServiceHost.Configure("plazaPlugin = answer iosLogin 1 OnLogin {\"user_id\":\"42\",\"access_token\":\"t\"}\n");
+            try
+            {
+                bool ready = false;
+                PZ.Init(() => ready = true, null, null);
+                for (int frame = 0; frame < 10 && !ready; frame++)
+                    StandInFrames.Run(1);
+                Assert.IsTrue(ready, "the social network's stand-in initialised");
+                Assert.IsFalse(PZ.IsLoggedIn);
+                Screen();
+                Assert.IsTrue(screen.linkButton.activeSelf, "not linked: the link button shows");
+                string calls;
+                using (var console = new ConsoleCapture())
+                {
+                    Click(screen.linkButton);
+                    StandInFrames.Run(3);
+                    calls = console.Text;
+                }
+                StringAssert.Contains("iosLogin(\"" + SocialRequests.FriendsScope + "\")", calls);
+                Assert.IsTrue(PZ.IsLoggedIn, "the stand-in's login answer arrived");
+                Assert.IsFalse(screen.linkButton.activeSelf, "answered: the button goes");
+            }
+            finally
+            {
+                KorvaEngine.Object.DestroyImmediate(Plaza.PluginObjectHost.Host);
+                ServiceHost.Configure("");
+            }
         }
 
         string Invites()
