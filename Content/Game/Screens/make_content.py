@@ -295,8 +295,23 @@ def ball_shop():
 
 def friend_screen():
     """The friends who play (each a friend-request slot) and the invitable ones (each a friend slot
-    with its invite and request buttons), a search field and select-all above them."""
+    with its invite and request buttons), a search field and select-all above them, the invitation
+    milestones below and the link button."""
     name = "PanelFriendInvitations"
+    m = "Lists/MilestoneTemplate/"
+    milestone = obj("MilestoneTemplate", [transform(), script("PeriodicRewardSlot", {
+        "openMark": ref(name, m + "OpenMark"), "alternativeOpenMark": ref(name, m + "VariantMark"),
+        "doneMark": ref(name, m + "DoneMark"),
+        "countLabel": ref(name, m + "CountLabel", "UILabel"), "secondCountLabel": ref(name, m + "OpenMark/CountLabel", "UILabel"),
+        "kindGroups": [ref(name, m + "Kind%d" % k) for k in range(3)],
+        "kindAmountLabels": [ref(name, m + "Kind%d/AmountLabel" % k, "UILabel") for k in range(3)],
+        "ballGroup": ref(name, m + "Ball"), "ballAmountLabel": ref(name, m + "Ball/AmountLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 30), label("CountLabel", -120, 0, size=14),
+         obj("OpenMark", [transform(-60, 0)], [label("CountLabel", 0, 0, size=14)]),
+         obj("VariantMark", [transform(-60, 0)], [label("Text", 0, 0, "+", size=14)]),
+         obj("DoneMark", [transform(-60, 0)], [label("Text", 0, 0, "Done", size=14)])] +
+        [obj("Kind%d" % k, [transform(60, 0)], [label("AmountLabel", 0, 0, size=14)]) for k in range(3)] +
+        [obj("Ball", [transform(60, 0)], [label("AmountLabel", 0, 0, size=14)])], active=False)
     request = obj("FriendTemplate", [transform(), script("FriendRequestSlot", {
         "nameLabel": ref(name, "Lists/FriendTemplate/NameLabel", "UILabel"),
         "answerButton": ref(name, "Lists/FriendTemplate/AnswerButton")})],
@@ -318,15 +333,18 @@ def friend_screen():
         "friendGrid": ref(name, "Lists/FriendGrid", "UIGrid"), "inviteGrid": ref(name, "Lists/InviteGrid", "UIGrid"),
         "friendHeader": ref(name, "Lists/FriendHeader"), "inviteHeader": ref(name, "Lists/InviteHeader"),
         "searchField": ref(name, "SearchField", "UIInput"), "selectAllButton": ref(name, "SelectAllButton"),
+        "milestoneTemplate": ref(name, "Lists/MilestoneTemplate"), "milestoneGrid": ref(name, "Lists/MilestoneGrid", "UIGrid"),
+        "linkButton": ref(name, "LinkButton"),
         "inviteCountLabel": ref(name, "InviteCountLabel", "UILabel"), "friendCountLabel": ref(name, "FriendCountLabel", "UILabel")})],
         [sprite("Frame", 0, 0, 316, 620), label("InviteCountLabel", -80, 280, size=16), label("FriendCountLabel", 80, 280, size=16),
-         search, button("SelectAllButton", 100, 230, "All", w=80, h=36),
+         search, button("SelectAllButton", 100, 230, "All", w=80, h=36), button("LinkButton", 0, -280, "Link", w=120, h=36),
          obj("Lists", [transform()], [
              obj("FriendHeader", [transform(0, 190)], [label("Text", 0, 0, "Playing", size=16)]),
              obj("FriendGrid", [transform(0, 160), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
              obj("InviteHeader", [transform(0, 0)], [label("Text", 0, 0, "Invite", size=16)], active=False),
              obj("InviteGrid", [transform(0, -30), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
-             request, invite])])
+             obj("MilestoneGrid", [transform(0, -150), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 32, "sortByName": 1})]),
+             request, invite, milestone])])
 
 
 def shop_frame():

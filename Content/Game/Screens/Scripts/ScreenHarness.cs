@@ -297,6 +297,10 @@ public class ScreenHarness : MonoBehaviour
                     }
                     break;
                 }
+                case "social":
+                    // The social network's stand-in, initialised as the boot phase does.
+                    SocialManager.GetInstance().Init(() => Debug.Log("harness social ready frame " + Time.frameCount));
+                    break;
                 case "offers":
                 {
                     int count = Int(args);
