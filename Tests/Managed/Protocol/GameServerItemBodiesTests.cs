@@ -20,6 +20,19 @@ namespace KorvaGame.Tests
         LocalPeer m_Peer;
         ServerConnectionManager m_Manager;
 
+        // A panel manager or popup controller another fixture left behind holds levels under a camera
+        // that is gone: the popups here open on this fixture's own.
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            var manager = (PanelManager)KorvaEngine.Object.FindObjectOfType(typeof(PanelManager));
+            if (manager != null)
+                KorvaEngine.Object.DestroyImmediate(manager.gameObject);
+            var controller = (PopupController)KorvaEngine.Object.FindObjectOfType(typeof(PopupController));
+            if (controller != null)
+                KorvaEngine.Object.DestroyImmediate(controller.gameObject);
+        }
+
         [TearDown]
         public void StopPeer()
         {
