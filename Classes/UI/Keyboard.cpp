@@ -130,6 +130,10 @@ void KeyboardDelegate::show(const KeyboardShowParam& param)
     done = false;
     canceled = false;
     active = true;
+    // Nothing is drawn for the keyboard here, so each opening is logged with its settings (never
+    // its text, which may be a password).
+    LogString(FormatString("On-screen keyboard shown: type %d, %s, %s", keyboardType, multiline ? "multi-line" : "one line",
+                           param.secure ? "secure" : "plain"));
 
     // The keyboard comes up after the current frame's work.
     AfterThisFrame([] {

@@ -5,7 +5,8 @@ it, then taps on the laid-out text and password entries above the slider, typing
 they open and its Done button. Checks the places and values the probe logs (the column's rectangles worked out
 from the skin file's window padding and margins; the entry's height is the font's), the typed
 text cut to the entry's 12 characters and reported changed only on the repaint after Done, the
-password entry taking the keyboard over and returning its text only after Done, and,
+password entry taking the keyboard over and returning its text only after Done, the keyboard
+opened once per tap (the host's log), secure for the password entry, and,
 in the last frame, the window drawn where the drag left it, focused, with the slider's thumb where
 its drag left it, the entry's text drawn, and nothing left at the window's first place (Pillow:
 the built-in skin's images as point-sampled nine-slices over the black screen). Then the R key
@@ -38,6 +39,9 @@ ENTRIES = [
     "entry 'Changed' changed False on Repaint",
     "password 'secret' changed True on Repaint",
 ]
+
+# The keyboard's openings the host logs: the entry's two taps, then the password entry's.
+OPENINGS = ["type 0, one line, plain", "type 0, one line, plain", "type 0, one line, secure"]
 
 
 def column_in_window(skin, entry_height):
@@ -196,6 +200,11 @@ def main():
         typed = [line for line in lines if line.startswith("entry '") or line.startswith("password '")]
         if typed != ENTRIES:
             problems.append("the entries report %s, expected %s" % (typed, ENTRIES))
+        # Each of the three taps opens the keyboard once, the password entry's secure.
+        opened = [line.split("On-screen keyboard shown: ", 1)[1] for line in output.splitlines()
+                  if "On-screen keyboard shown: " in line]
+        if opened != OPENINGS:
+            problems.append("the keyboard opened as %s, expected %s" % (opened, OPENINGS))
         if os.path.exists(shot):
             frame = Image.open(shot).convert("RGB")
             expected = expected_window(skin, fields, slider, THUMB_DRAG)
