@@ -39,6 +39,7 @@ namespace KorvaGame.Tests
             tables.Remove();
             StageInfoManager.GetInstance().LoadTables();
             AccountRewardManager.GetInstance().LoadTables();
+            ShopInfoManager.GetInstance().LoadTables();
             PlayerData.Discard();
             FriendManager.GetInstance().Clear();
             FriendManager.GetInstance().ClearPresenceGroups();

@@ -344,5 +344,33 @@ namespace KorvaGame.Tests
             list.Show(20);
             Assert.AreEqual(0, list.GetEntryCount(), "none on the stage: an empty list");
         }
+
+        // An offer of the stage-select location queued by the enter opens neither the shop nor the
+        // phase; the offer's popup comes instead.
+        [Test]
+        public void AQueuedHotDealOpensNeitherTheShopNorThePhase()
+        {
+            WriteTables();
+            WriteTable(ShopInfoManager.ProductTableFile, TableFiles.Rows("<id>1</id><storeId>one</storeId><type>0</type><enable>1</enable>"));
+            ShopInfoManager.GetInstance().LoadTables();
+            WriteTable(HotDealManager.TableFile, TableFiles.Rows(
+                "<id>1</id><productId>1</productId><priority>5</priority><location>2</location><enabled>1</enabled>" +
+                "<conditionType>0</conditionType><conditionMax>100</conditionMax>"));
+            Connect("");
+            MakePhases();
+            MakeShop();
+            HotDealManager deals = Make("deals").AddComponent<HotDealManager>();
+            deals.LoadTables();
+            PlayerData.GetInstance().currency0 = 0;
+            GameModeState.GetInstance().mode = 2;
+            screen = Screen(false);
+            screen.Open();
+            RunFrames(2);
+            Click(Slot<PanelStageSelectSingleSlot>(10).enterButton);
+            RunFrames(2);
+            Assert.AreEqual(1, deals.GetQueuedCount(), "the stage's offer is queued");
+            Assert.IsFalse(shopUi.IsOpen(), "the fee's shop does not open");
+            Assert.AreNotEqual((int)CommonDefine.Phase.StageReady, phases.GetCurrentPhase());
+        }
     }
 }
