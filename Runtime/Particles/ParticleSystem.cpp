@@ -645,6 +645,8 @@ void ParticleSystem::PreUpdate(float dt, bool fixedStep)
         m_Particles.UseRotationalSpeed();
         m_StagingParticles.UseRotationalSpeed();
     }
+    if (externalForces.enabled)
+        ExternalForcesModule::CollectWindZones(m_State);
     const int subEmitterCount = PrepareSubEmitters();
     if (sub.enabled)
     {
@@ -737,6 +739,7 @@ void ParticleSystem::FinishUpdate()
     if (!m_State.pendingSubEmissions.empty())
         ProcessPendingSubEmissions();
     FreeSubEmitterData();
+    ExternalForcesModule::ClearWindZones(m_State);
     MergeStaging();
     if (ParticleSystemRenderer* renderer = GetRenderer())
         renderer->UpdateBoundsFromSystem(*this);
@@ -941,6 +944,12 @@ void ParticleSystem::UpdateModulesPreSimulation(ParticleSystemParticles& ps, int
         rotation.Update(ps, first, end);
     if (velocity.enabled)
         velocity.Update(m_Settings, m_State, ps, first, end);
+    if (force.enabled)
+        force.Update(m_Settings, m_State, ps, first, end, dt);
+    if (externalForces.enabled)
+        externalForces.Update(m_Settings, m_State, ps, first, end, dt);
+    if (clampVelocity.enabled)
+        clampVelocity.Update(m_Settings, m_State, ps, first, end);
     if (rotationBySpeed.enabled)
         rotationBySpeed.Update(ps, first, end);
 }
@@ -1203,7 +1212,7 @@ bool ParticleSystem::CanUseProcedural() const
         return false;
     if (velocity.enabled && !(FitsAnalyticForm(velocity.x) && FitsAnalyticForm(velocity.y) && FitsAnalyticForm(velocity.z)))
         return false;
-    // Forces are not simulated yet: a system that has them on is never fast-forwarded.
+    // Forces have no analytic form here yet: a system that has them on is never fast-forwarded.
     if (force.enabled)
         return false;
     return true;

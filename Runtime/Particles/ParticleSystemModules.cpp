@@ -6,6 +6,9 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Terrain/WindZone.h"
 
 namespace
 {
@@ -22,6 +25,17 @@ Vector3f NormalizeSafe(const Vector3f& v)
     if (length <= 0.00001f)
         return Vector3f(0, 0, 0);
     return Vector3f(v.x / length, v.y / length, v.z / length);
+}
+
+// A module value given in the other space than the simulation's is turned into it (rotation only);
+// back turns the other way, from the simulation's space into the module's.
+Vector3f TurnIntoSimulationSpace(bool inWorldSpace, const ParticleSystemReadOnlyState& settings,
+                                 const ParticleSystemState& state, const Vector3f& v, bool back = false)
+{
+    const bool localSimulation = settings.moveWithTransform;
+    if (inWorldSpace == localSimulation)
+        return ((inWorldSpace != back) ? state.worldToLocal : state.localToWorld).MultiplyVector3(v);
+    return v;
 }
 
 float Clamp01OrZero(float t)
@@ -749,12 +763,7 @@ void UVModule::Update(const ParticleSystemParticles& ps, float* frames, int firs
 
 Vector3f VelocityModule::Turn(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state, const Vector3f& v) const
 {
-    const bool localSimulation = settings.moveWithTransform;
-    if (inWorldSpace && localSimulation)
-        return state.worldToLocal.MultiplyVector3(v);
-    if (!inWorldSpace && !localSimulation)
-        return state.localToWorld.MultiplyVector3(v);
-    return v;
+    return TurnIntoSimulationSpace(inWorldSpace, settings, state, v);
 }
 
 void VelocityModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
@@ -811,6 +820,132 @@ void VelocityModule::GetVelocityBounds(Vector3f& boxMin, Vector3f& boxMax, const
     }
     boxMin = lo;
     boxMax = hi;
+}
+
+// --- forces ---
+
+void ForceModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                         ParticleSystemParticles& ps, int first, int end, float dt)
+{
+    for (int i = first; i < end; ++i)
+    {
+        float rx, ry, rz;
+        if (randomizePerFrame)
+        {
+            rx = random.GetFloat();
+            ry = random.GetFloat();
+            rz = random.GetFloat();
+        }
+        else
+        {
+            ParticleRandom draws(ps.randomSeed[i] + 0x12460F3Bu);
+            rx = draws.GetFloat();
+            ry = draws.GetFloat();
+            rz = draws.GetFloat();
+        }
+        const float t = NormalizedAge(ps, i);
+        const Vector3f f(x.Evaluate(t, rx), y.Evaluate(t, ry), z.Evaluate(t, rz));
+        ps.velocity[i] += TurnIntoSimulationSpace(inWorldSpace, settings, state, f) * dt;
+    }
+}
+
+void ExternalForcesModule::CollectWindZones(ParticleSystemState& state)
+{
+    state.windZones.clear();
+    const float time = float(GetTimeManager().GetCurTime());
+    List<WindZone>& zones = WindManager::Get().GetZones();
+    for (ListNode<WindZone>* node = zones.first(); node != zones.end(); node = node->GetNext())
+    {
+        const WindZone& zone = *node->GetData();
+        const GameObject* object = zone.GetGameObjectPtr();
+        const Transform* transform = object != nullptr ? object->GetTransformPtr() : nullptr;
+        if (transform == nullptr)
+            continue;
+        ParticleWindZone record;
+        Matrix4x4f matrix;
+        transform->GetLocalToWorldMatrix(matrix);
+        record.position = transform->GetPosition();
+        record.direction = Vector3f(matrix.Get(0, 2), matrix.Get(1, 2), matrix.Get(2, 2));
+        record.mode = zone.GetMode();
+        record.radius = zone.GetRadius();
+        const float a = time * 3.1415927f * zone.GetWindPulseFrequency();
+        record.strength = zone.GetWindMain() *
+            (1.0f + zone.GetWindPulseMagnitude() * (std::cos(a) + std::cos(0.05f * a) + std::cos(0.375f * a)) * 0.333f);
+        state.windZones.push_back(record);
+    }
+}
+
+void ExternalForcesModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                                  ParticleSystemParticles& ps, int first, int end, float dt) const
+{
+    Matrix4x4f m;
+    m.SetIdentity();
+    if (settings.moveWithTransform)
+        m = state.worldToLocal;
+    const Vector3f centre = (state.boundsMin + state.boundsMax) * 0.5f;
+    const Vector3f half = (state.boundsMax - state.boundsMin) * 0.5f;
+    for (const ParticleWindZone& zone : state.windZones)
+    {
+        const Vector3f p = m.MultiplyPoint3(zone.position);
+        const float s = zone.strength * multiplier;
+        if (zone.mode == 0)
+        {
+            const Vector3f push = m.MultiplyVector3(zone.direction) * (dt * s);
+            for (int i = first; i < end; ++i)
+                ps.velocity[i] += push;
+            continue;
+        }
+        // A sphere without extent (or a NaN radius) blows nothing rather than dividing by it.
+        if (zone.mode != 1 || !(zone.radius > 0.0f))
+            continue;
+        float gap = 0.0f;
+        for (int a = 0; a < 3; ++a)
+        {
+            const float outside = std::abs(p[a] - centre[a]) - half[a];
+            if (outside > 0.0f)
+                gap += outside * outside;
+        }
+        if (gap > zone.radius * zone.radius)
+            continue;
+        for (int i = first; i < end; ++i)
+        {
+            const Vector3f w = p - ps.position[i];
+            const float k = Clamp01OrZero(Length(w) / zone.radius);
+            ps.velocity[i] += NormalizeSafe(w) * (s * (1.0f - k * k) * dt);
+        }
+    }
+}
+
+void ClampVelocityModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                                 ParticleSystemParticles& ps, int first, int end) const
+{
+    const float d = dampen;
+    for (int i = first; i < end; ++i)
+    {
+        ParticleRandom draws(ps.randomSeed[i] + 0x13371337u);
+        const float rx = draws.GetFloat(), ry = draws.GetFloat(), rz = draws.GetFloat();
+        const float t = NormalizedAge(ps, i);
+        const Vector3f animated = ps.animatedVelocity[i];
+        if (!separateAxis)
+        {
+            const Vector3f v = ps.velocity[i] + animated;
+            const float speed = Length(v);
+            const float limit = magnitude.Evaluate(t, rx);
+            const float clamped = limit < speed ? (1.0f - d) * speed + d * limit : speed;
+            ps.velocity[i] = NormalizeSafe(v) * clamped - animated;
+            continue;
+        }
+        Vector3f v = TurnIntoSimulationSpace(inWorldSpace, settings, state, ps.velocity[i] + animated);
+        const float limits[3] = {x.Evaluate(t, rx), y.Evaluate(t, ry), z.Evaluate(t, rz)};
+        for (int a = 0; a < 3; ++a)
+        {
+            const float size = std::abs(v[a]);
+            if (limits[a] < size)
+                v[a] = std::copysign(limits[a] * d + size * (1.0f - d), v[a]);
+        }
+        // The limits were applied in the module's space; the rest goes back to the simulation's.
+        ps.velocity[i] = TurnIntoSimulationSpace(inWorldSpace, settings, state, v, true) - animated;
+    }
 }
 
 // --- stored-only modules ---

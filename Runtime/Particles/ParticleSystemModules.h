@@ -146,6 +146,16 @@ struct SubEmitterEmissionData
     ParticleSystem* system = nullptr;
 };
 
+// An active wind zone as the external forces see it during one update (world space).
+struct ParticleWindZone
+{
+    Vector3f position = Vector3f(0, 0, 0);
+    Vector3f direction = Vector3f(0, 0, 1);
+    int mode = 0; // 0 directional, 1 spherical
+    float radius = 0.0f;
+    float strength = 0.0f;
+};
+
 struct ParticleSystemState
 {
     float accumulatedDeltaTime = 0.0f;
@@ -174,6 +184,7 @@ struct ParticleSystemState
     size_t pendingCapacity = 0;
     std::vector<ProceduralEmission> proceduralEmissions;
     EmissionState emissionState;
+    std::vector<ParticleWindZone> windZones;
 
     ParticleSystemState()
     {
@@ -413,7 +424,6 @@ private:
     Vector3f Turn(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state, const Vector3f& v) const;
 };
 
-// Stored so that systems round-trip; its forces are not applied yet.
 class ForceModule : public ParticleSystemModule
 {
 public:
@@ -421,6 +431,11 @@ public:
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
     bool randomizePerFrame = false;
+    // Draws the blend of every particle anew each step when randomizePerFrame is set.
+    ParticleRandom random = ParticleRandom(0);
+
+    void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state, ParticleSystemParticles& ps,
+                int first, int end, float dt);
 
     static const char* GetTypeString() { return "ForceModule"; }
     template <class TransferFunction>
@@ -436,12 +451,18 @@ public:
     }
 };
 
-// Stored so that systems round-trip; wind zones are not applied yet.
+// The scene's wind zones blowing on the particles.
 class ExternalForcesModule : public ParticleSystemModule
 {
 public:
     ExternalForcesModule() : ParticleSystemModule(false) {}
     float multiplier = 1.0f;
+
+    // The active zones at the current time, into the state for this update.
+    static void CollectWindZones(ParticleSystemState& state);
+    static void ClearWindZones(ParticleSystemState& state) { state.windZones.clear(); }
+    void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state, ParticleSystemParticles& ps,
+                int first, int end, float dt) const;
 
     static const char* GetTypeString() { return "ExternalForcesModule"; }
     template <class TransferFunction>
@@ -452,7 +473,6 @@ public:
     }
 };
 
-// Stored and clamped so that systems round-trip; the limits are not applied yet.
 class ClampVelocityModule : public ParticleSystemModule
 {
 public:
@@ -462,6 +482,8 @@ public:
     bool separateAxis = false;
     float dampen = 1.0f;
 
+    void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state, ParticleSystemParticles& ps,
+                int first, int end) const;
     void CheckConsistency();
     static const char* GetTypeString() { return "ClampVelocityModule"; }
     template <class TransferFunction>
