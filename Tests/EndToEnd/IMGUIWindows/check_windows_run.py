@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""check_windows_run.py PLAYER DATA SCRIPT SKIN: runs the player on the windows level with the
+"""check_windows_run.py PLAYER DATA SCRIPT SKIN FONT: runs the player on the windows level with the
 touch script: the window dragged by its title bar, then the thumb of the laid-out slider inside
 it, then taps on the laid-out text and password entries above the slider, typing on the keyboard
 they open and its Done button. Checks the places and values the probe logs (the column's rectangles worked out
@@ -14,7 +14,9 @@ asks for the microphone: the permission dialog alone is drawn, centred, in the b
 image; three more runs tap its buttons (found on that frame by the button image's colour): the
 first denies, the second and third grant, and the dialog goes; on a 360 x 200 screen (the level is landscape) the
 dialog logs that it does not fit and denies the request, yet is drawn in that
-frame. Exits 0 when everything holds."""
+frame. The F key adds a text editor's field with a selection, one with its cursor and a style's
+composition underline: their pixels are where the built-in font (FONT, measured by Pillow) puts
+the characters' edges. Exits 0 when everything holds."""
 import json
 import os
 import shutil
@@ -22,7 +24,7 @@ import subprocess
 import sys
 import tempfile
 
-from PIL import Image
+from PIL import Image, ImageFont
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "IMGUI"))
 from check_gui_run import nine_slice, over_black, run_player  # noqa: E402
@@ -174,8 +176,74 @@ def check_dialog(player, data, skin, folder):
     return problems
 
 
+FIELD_TEXT = "Lane 7"
+FIELD_LEFT, FIELD_PADDING = 20, 3   # the probe's fields and the entry style's padding
+BLUE, RED, GREEN = (0, 0, 255), (255, 0, 0), (0, 255, 0)
+
+
+def check_fields(player, data, font_file, folder):
+    """The three fields' selection, cursor and underline against the character edges Pillow finds
+    in the built-in font at its size (16): a bar from x covers the pixels whose centres it
+    reaches; the line is the font's ascent and descent high."""
+    output, frame = run(player, data, "5 key F down\n", 20, os.path.join(folder, "fields"))
+    if frame is None:
+        return ["the fields' run wrote no screenshot"]
+    font = ImageFont.truetype(font_file, 16)
+    ascent, descent = font.getmetrics()
+    line = ascent + descent
+
+    def edge(index):
+        return FIELD_LEFT + FIELD_PADDING + font.getlength(FIELD_TEXT[:index])
+
+    def first_pixel(x):
+        return int(x + 0.5)
+
+    def pixels(top, colour):
+        return [(x, y) for y in range(top, top + 26) for x in range(frame.size[0]) if frame.getpixel((x, y)) == colour]
+
+    def near(got, want):
+        return abs(got - want) <= 1
+
+    problems = []
+    # Selected from 2 to 5: one bar from the edge before "n" to one past the edge after the space.
+    top = 170 + FIELD_PADDING
+    blue = pixels(170, BLUE)
+    expected = (first_pixel(edge(2)), first_pixel(edge(5) + 1) - 1, top, top + line - 1)
+    got = (min(x for x, _ in blue), max(x for x, _ in blue), min(y for _, y in blue), max(y for _, y in blue)) if blue else None
+    if got is None or not all(near(a, b) for a, b in zip(got, expected)):
+        problems.append("the selection spans %s (x0, x1, y0, y1), expected %s" % (got, expected))
+    # The cursor at 3: one red column at the edge after "Lan", a line high.
+    top = 210 + FIELD_PADDING
+    red = pixels(210, RED)
+    columns = sorted({x for x, _ in red})
+    expected = (first_pixel(edge(3)), top, top + line - 1)
+    got = (columns[0], min(y for _, y in red), max(y for _, y in red)) if len(columns) == 1 else columns
+    if len(columns) != 1 or not all(near(a, b) for a, b in zip(got, expected)):
+        problems.append("the cursor is at %s (x, y0, y1), expected one column at %s" % (got, expected))
+    if pixels(210, BLUE):
+        problems.append("the cursor's field shows a selection")
+    # A composition over 1 to 4: the text's colour underlines "ane" one pixel thick at 0.95 of the
+    # line, the cursor at its end, no selection.
+    top = 250 + FIELD_PADDING
+    underline = top + int(line * 0.95 - 1)
+    start, end = first_pixel(edge(1)), first_pixel(edge(4))
+    run_row = None
+    for y in range(underline - 1, underline + 2):
+        row = [frame.getpixel((x, y)) for x in range(start - 2, end + 2)]
+        if all(colour in (GREEN, RED) for colour in row[3:-3]) and row[0] != GREEN:
+            run_row = y
+    if run_row is None:
+        problems.append("no underline from %d to %d near row %d" % (start, end, underline))
+    red = sorted({x for x, _ in pixels(250, RED)})
+    if len(red) != 1 or not near(red[0], end):
+        problems.append("the composition's cursor is at columns %s, expected %d" % (red, end))
+    if pixels(250, BLUE):
+        problems.append("the composition shows a selection")
+    return problems
+
+
 def main():
-    player, data, script, skin = sys.argv[1:5]
+    player, data, script, skin, font_file = sys.argv[1:6]
     folder = tempfile.mkdtemp(prefix="korva-windows-")
     try:
         output, problems, shot = run_player(player, data, script, 80, folder)
@@ -223,6 +291,7 @@ def main():
         else:
             problems.append("no screenshot written")
         problems += check_dialog(player, data, skin, folder)
+        problems += check_fields(player, data, font_file, folder)
         if problems:
             print(output[-6000:])
             print("\n".join(problems))
