@@ -934,6 +934,9 @@ void ParticleSystem::UpdateSteps(float h, bool procedural)
         }
         m_State.accumulatedDeltaTime -= h;
         MergeStaging();
+        // The spherical wind zones test the bounds the particles have now.
+        if (!procedural && externalForces.enabled && m_State.accumulatedDeltaTime >= h)
+            UpdateBounds();
     }
 }
 
@@ -1091,6 +1094,8 @@ void ParticleSystem::ProceduralCatchUp()
         rotation.UpdateProcedural(m_Particles);
     if (velocity.enabled)
         velocity.UpdateProcedural(m_Settings, m_State, m_Particles);
+    if (force.enabled)
+        force.UpdateProcedural(m_Settings, m_State, m_Particles);
 }
 
 void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemParticles& ps, ParticleRenderArrays& arrays, int first,
@@ -1165,6 +1170,13 @@ void ParticleSystem::UpdateBounds()
             lo += vLo;
             hi += vHi;
         }
+        if (force.enabled)
+        {
+            Vector3f fLo, fHi;
+            force.CalculateProceduralBounds(fLo, fHi, m_Settings, m_State, L);
+            lo += fLo;
+            hi += fHi;
+        }
     }
     else
     {
@@ -1212,8 +1224,9 @@ bool ParticleSystem::CanUseProcedural() const
         return false;
     if (velocity.enabled && !(FitsAnalyticForm(velocity.x) && FitsAnalyticForm(velocity.y) && FitsAnalyticForm(velocity.z)))
         return false;
-    // Forces have no analytic form here yet: a system that has them on is never fast-forwarded.
-    if (force.enabled)
+    // Forces drawn anew every step have no analytic form.
+    if (force.enabled && (force.randomizePerFrame ||
+                          !(FitsAnalyticForm(force.x) && FitsAnalyticForm(force.y) && FitsAnalyticForm(force.z))))
         return false;
     return true;
 }

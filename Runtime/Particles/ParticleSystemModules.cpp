@@ -38,6 +38,30 @@ Vector3f TurnIntoSimulationSpace(bool inWorldSpace, const ParticleSystemReadOnly
     return v;
 }
 
+// The box of per-axis ranges times scale, bounded again once turned into the simulation's space.
+void DisplacementBox(Vector3f& boxMin, Vector3f& boxMax, const std::pair<float, float> ranges[3], float scale,
+                     bool inWorldSpace, const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state)
+{
+    boxMin = Vector3f(ranges[0].first * scale, ranges[1].first * scale, ranges[2].first * scale);
+    boxMax = Vector3f(ranges[0].second * scale, ranges[1].second * scale, ranges[2].second * scale);
+    if (inWorldSpace != settings.moveWithTransform)
+        return;
+    Vector3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    const Matrix4x4f& turn = inWorldSpace ? state.worldToLocal : state.localToWorld;
+    for (int c = 0; c < 8; ++c)
+    {
+        const Vector3f corner((c & 1) ? boxMax.x : boxMin.x, (c & 2) ? boxMax.y : boxMin.y, (c & 4) ? boxMax.z : boxMin.z);
+        const Vector3f turned = turn.MultiplyVector3(corner);
+        for (int a = 0; a < 3; ++a)
+        {
+            lo[a] = std::min(lo[a], turned[a]);
+            hi[a] = std::max(hi[a], turned[a]);
+        }
+    }
+    boxMin = lo;
+    boxMax = hi;
+}
+
 float Clamp01OrZero(float t)
 {
     if (!(t > 0.0f))
@@ -97,36 +121,41 @@ float RotationRate(const MinMaxCurve& curve, float t, float r)
 }
 
 // Both integrated forms of a curve (QuickCurve pair or piecewise pair), blended by r at t.
+// A curve's integral (or, twice, its double integral) from 0, blended like the curve.
 struct IntegratedCurve
 {
     bool quick = false;
+    bool twice = false;
     QuickCurve qMax, qMin;
     PiecewiseCubic pMax, pMin;
 
-    IntegratedCurve(const MinMaxCurve& curve)
+    explicit IntegratedCurve(const MinMaxCurve& curve, bool doubly = false) : twice(doubly)
     {
         quick = curve.fitsQuickCurve;
         if (quick)
         {
             qMax = curve.quickMax;
             qMin = curve.quickMin;
-            qMax.Integrate();
-            qMin.Integrate();
+            for (QuickCurve* q : {&qMax, &qMin})
+                twice ? q->DoubleIntegrate() : q->Integrate();
         }
         else
         {
             curve.BuildPiecewiseCubics(pMax, pMin);
-            pMax.Integrate();
-            pMin.Integrate();
+            for (PiecewiseCubic* p : {&pMax, &pMin})
+                twice ? p->DoubleIntegrate() : p->Integrate();
         }
     }
     float At(float t, float r) const
     {
         if (quick)
-            return (1.0f - r) * qMin.EvaluateIntegrated(t) + r * qMax.EvaluateIntegrated(t);
-        return (1.0f - r) * pMin.EvaluateIntegrated(t) + r * pMax.EvaluateIntegrated(t);
+            return twice ? (1.0f - r) * qMin.EvaluateDoubleIntegrated(t) + r * qMax.EvaluateDoubleIntegrated(t)
+                         : (1.0f - r) * qMin.EvaluateIntegrated(t) + r * qMax.EvaluateIntegrated(t);
+        return twice ? (1.0f - r) * pMin.EvaluateDoubleIntegrated(t) + r * pMax.EvaluateDoubleIntegrated(t)
+                     : (1.0f - r) * pMin.EvaluateIntegrated(t) + r * pMax.EvaluateIntegrated(t);
     }
 };
+
 }
 
 // --- settings ---
@@ -798,28 +827,7 @@ void VelocityModule::GetVelocityBounds(Vector3f& boxMin, Vector3f& boxMax, const
                                        const ParticleSystemState& state, float time) const
 {
     const std::pair<float, float> ranges[3] = {x.FindMinMaxIntegrated(), y.FindMinMaxIntegrated(), z.FindMinMaxIntegrated()};
-    Vector3f lo(ranges[0].first * time, ranges[1].first * time, ranges[2].first * time);
-    Vector3f hi(ranges[0].second * time, ranges[1].second * time, ranges[2].second * time);
-    if (inWorldSpace == settings.moveWithTransform)
-    {
-        // Bound the turned box by its eight corners.
-        const Matrix4x4f& turn = inWorldSpace ? state.worldToLocal : state.localToWorld;
-        Vector3f newLo(1e30f, 1e30f, 1e30f), newHi(-1e30f, -1e30f, -1e30f);
-        for (int c = 0; c < 8; ++c)
-        {
-            const Vector3f corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
-            const Vector3f turned = turn.MultiplyVector3(corner);
-            for (int a = 0; a < 3; ++a)
-            {
-                newLo[a] = std::min(newLo[a], turned[a]);
-                newHi[a] = std::max(newHi[a], turned[a]);
-            }
-        }
-        lo = newLo;
-        hi = newHi;
-    }
-    boxMin = lo;
-    boxMax = hi;
+    DisplacementBox(boxMin, boxMax, ranges, time, inWorldSpace, settings, state);
 }
 
 // --- forces ---
@@ -847,6 +855,32 @@ void ForceModule::Update(const ParticleSystemReadOnlyState& settings, const Part
         const Vector3f f(x.Evaluate(t, rx), y.Evaluate(t, ry), z.Evaluate(t, rz));
         ps.velocity[i] += TurnIntoSimulationSpace(inWorldSpace, settings, state, f) * dt;
     }
+}
+
+void ForceModule::UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                                   ParticleSystemParticles& ps) const
+{
+    const IntegratedCurve sx(x), sy(y), sz(z);
+    const IntegratedCurve dx(x, true), dy(y, true), dz(z, true);
+    for (int i = 0; i < ps.GetCount(); ++i)
+    {
+        ParticleRandom draws(ps.randomSeed[i] + 0x12460F3Bu);
+        const float rx = draws.GetFloat(), ry = draws.GetFloat(), rz = draws.GetFloat();
+        const float t = NormalizedAge(ps, i);
+        const float L = ps.startLifetime[i];
+        const Vector3f single(sx.At(t, rx), sy.At(t, ry), sz.At(t, rz));
+        const Vector3f twice(dx.At(t, rx), dy.At(t, ry), dz.At(t, rz));
+        ps.velocity[i] += TurnIntoSimulationSpace(inWorldSpace, settings, state, single * L);
+        ps.position[i] += TurnIntoSimulationSpace(inWorldSpace, settings, state, twice * (L * L));
+    }
+}
+
+void ForceModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const ParticleSystemReadOnlyState& settings,
+                                            const ParticleSystemState& state, float longestLifetime) const
+{
+    const std::pair<float, float> ranges[3] = {x.FindMinMaxDoubleIntegrated(), y.FindMinMaxDoubleIntegrated(),
+                                               z.FindMinMaxDoubleIntegrated()};
+    DisplacementBox(boxMin, boxMax, ranges, longestLifetime * longestLifetime, inWorldSpace, settings, state);
 }
 
 void ExternalForcesModule::CollectWindZones(ParticleSystemState& state)

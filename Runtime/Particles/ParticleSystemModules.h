@@ -436,6 +436,12 @@ public:
 
     void Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state, ParticleSystemParticles& ps,
                 int first, int end, float dt);
+    // Velocity and position reached at each particle's age, from the force's single and double integrals.
+    void UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                          ParticleSystemParticles& ps) const;
+    // The box of the force's displacement over a lifetime of longestLifetime, in simulation space.
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const ParticleSystemReadOnlyState& settings,
+                                   const ParticleSystemState& state, float longestLifetime) const;
 
     static const char* GetTypeString() { return "ForceModule"; }
     template <class TransferFunction>

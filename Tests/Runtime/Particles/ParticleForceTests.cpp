@@ -234,3 +234,60 @@ TEST_F(ParticleForceTest, ClampVelocityLimitsAndDampens)
         ExpectVector(system.GetParticles().velocity[0], expected[0], expected[1], expected[2], 1e-5, c.numpy);
     }
 }
+
+TEST_F(ParticleForceTest, AnUnseenSystemWithAForceCurveReturnsAtNumpysDoubleIntegral)
+{
+    ParticleSystem& system = MakeSystem("ForceCurve", [](ParticleSystem& s) {
+        QuietSystem(s);
+        s.initial.startLifetime.SetScalar(3.0f);
+        s.initial.startSpeed.SetScalar(2.0f);
+        s.emission.rate.SetScalar(5.0f);
+        s.force.enabled = true;
+        s.force.x.SetScalar(0.0f);
+        s.force.z.SetScalar(0.0f);
+        // A smooth fall from 4 to -4 over the particle's life (flat ends).
+        MinMaxCurve& y = s.force.y;
+        y.minMaxState = kMMCurve;
+        const Keyframe keys[2] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, -1.0f)};
+        y.maxCurve.Assign(keys, keys + 2);
+        y.scalar = 4.0f;
+        y.fitsQuickCurve = y.BuildQuickCurves();
+    });
+    system.GetState().scriptControlled = false;
+    ASSERT_TRUE(system.GetState().supportsProcedural);
+    ASSERT_TRUE(system.CanCullNow());
+    Frames(10, 0.02f);
+    system.OnBecameInvisible();
+    ASSERT_TRUE(system.GetState().culled);
+    Frames(50, 0.02f);
+    system.OnBecameVisible();
+    const ParticleSystemParticles& ps = system.GetParticles();
+    ASSERT_GT(ps.GetCount(), 3);
+    std::ostringstream script;
+    script << "L = 3.0\n"
+              "def f(u): return 4.0 * (1 - 2 * (3 * u * u - 2 * u ** 3))\n"
+              "def at(a):\n"
+              "    s = np.linspace(0, a, 20001); acc = f(s / L)\n"
+              "    v = np.concatenate([[0], np.cumsum((acc[1:] + acc[:-1]) / 2 * np.diff(s))])\n"
+              "    p = np.sum((v[1:] + v[:-1]) / 2 * np.diff(s))\n"
+              "    return p, 2.0 * a, v[-1], 2.0\n";
+    for (int i = 0; i < ps.GetCount(); ++i)
+        script << "print(*at(" << (ps.startLifetime[i] - ps.lifetime[i]) << "))\n";
+    const std::vector<double> expected = RunNumpy(script.str());
+    ASSERT_EQ(expected.size(), size_t(ps.GetCount()) * 4);
+    for (int i = 0; i < ps.GetCount(); ++i)
+    {
+        EXPECT_NEAR(ps.position[i].x, 0.0, 1e-5) << i;
+        EXPECT_NEAR(ps.position[i].y, expected[i * 4 + 0], 1e-3) << i;
+        EXPECT_NEAR(ps.position[i].z, expected[i * 4 + 1], 1e-3) << i;
+        EXPECT_NEAR(ps.velocity[i].y, expected[i * 4 + 2], 1e-3) << i;
+        EXPECT_NEAR(ps.velocity[i].z, expected[i * 4 + 3], 1e-3) << i;
+    }
+    // The procedural bounds hold every particle.
+    for (int i = 0; i < ps.GetCount(); ++i)
+        for (int a = 0; a < 3; ++a)
+        {
+            EXPECT_GE(ps.position[i][a], system.GetState().boundsMin[a]) << i;
+            EXPECT_LE(ps.position[i][a], system.GetState().boundsMax[a]) << i;
+        }
+}
