@@ -369,6 +369,19 @@ public class PopupController : MonoBehaviour
     }
 
     public void ShowPopupD() { Show(popupD, "D"); }
+
+    // The profile of another player in the game session.
+    public void ShowPopupD(GameSession player)
+    {
+        var profile = popupD as PanelPlayerProfilePopup;
+        if (profile == null)
+        {
+            Debug.LogError("PopupController: the player profile popup is not set");
+            return;
+        }
+        profile.Player = player;
+        Show(popupD, "player profile");
+    }
     public void ShowPopupE() { Show(popupE, "E"); }
     public void ShowPopupF() { Show(popupF, "F"); }
     public void ShowPopupG() { Show(popupG, "G"); }

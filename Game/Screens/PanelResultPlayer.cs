@@ -122,9 +122,12 @@ public class PanelResultPlayer : MonoBehaviour
             if (emoticonCollider != null)
                 emoticonCollider.enabled = false;
         }
-        else if (clicked == profileButton && entry != null && entry.IsLocalPlayerTurn())
+        else if (clicked == profileButton && entry != null)
         {
-            PopupController.GetInstance().ShowProfilePopup();
+            if (entry.IsLocalPlayerTurn())
+                PopupController.GetInstance().ShowProfilePopup();
+            else
+                PopupController.GetInstance().ShowPopupD(entry);
         }
     }
 

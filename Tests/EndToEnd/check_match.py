@@ -20,7 +20,8 @@ its recording's, its samples all taken by the throw synchroniser for the replay;
 request (3050) goes once per answer (4064), never sooner than the answer came; the result phase's
 winner (or draw) and chips are the peer's 4017 and 4018; the result screen hides the ad banner
 once its opening has ended; shot once its level bar has stopped, it matches
-Golden/match-result.png (golden.py's tolerance). With --update the golden is written from the
+Golden/match-result.png (golden.py's tolerance), and a tap on the opponent's card opens the
+opponent's profile, Golden/match-profile.png. With --update the golden is written from the
 run."""
 import contextlib
 import json
@@ -113,11 +114,20 @@ def match_script(strokes, tap, user=USER, plan=PLAN, turns=TURNS, end="phase Mat
     return "\n".join(lines) + "\n"
 
 
-def result_shot(shot):
+def result_shot(shot, profile_shot):
     """The script's end after the result phase is entered: the result screen's shot once its level
-    bar has stopped (the last of its animations), then a quit."""
+    bar has stopped (the last of its animations), then a tap on the opponent's card and the shot of
+    the profile it opens, then a quit."""
+    x, y = OPPONENT_CARD
     return lambda frame: ["%d wait %s" % (frame, BAR_STOPPED), "%d screenshot %s" % (frame + 2, shot),
-                          "%d quit" % (frame + 4)]
+                          "%d 0 began %d %d" % (frame + 4, 160 + x, 240 - y), "%d 0 ended %d %d" % (frame + 5, 160 + x, 240 - y),
+                          "%d screenshot %s" % (frame + 60, profile_shot), "%d quit" % (frame + 62)]
+
+
+# The result screen's opponent card (its centre in make_ingame.py's layout), the profile popup's
+# frame (make_content.py's, from the top left).
+OPPONENT_CARD = (75, 110)
+PROFILE_BOX = (10, 100, 310, 380)
 
 
 # The result screen's level bar logs its end, the last of the screen's timed moves.
@@ -316,17 +326,22 @@ def main():
     import stage_game
     with tempfile.TemporaryDirectory() as work:
         with recorded_match(tools, player, data, setup, table_set, work) as (run, money, accounts):
-            shot = os.path.join(work, "result.png")
-            status, output = run.play(match_script(stage_game.STROKES, None, after=result_shot(shot)), frames=200000,
+            shot, profile_shot = os.path.join(work, "result.png"), os.path.join(work, "profile.png")
+            status, output = run.play(match_script(stage_game.STROKES, None, after=result_shot(shot, profile_shot)),
+                                      frames=200000,
                                       extra=("--wait-limit", "90"), timeout=900)
             calls = run.game_calls()
             web_types = [p["type"] for p in run.web_posts()]
         with open(os.path.join(work, "sign-up", "web_posts.log"), encoding="utf-8") as log:
             sign_up_types = [json.loads(line)["type"] for line in log if line.strip()]
         local, opponent, winner, chips = check_run(status, output, calls, sign_up_types, web_types, money)
-        differs = check_result_shot(shot, "match-result.png", winner == USER, "--update" in sys.argv[6:])
+        update = "--update" in sys.argv[6:]
+        differs = check_result_shot(shot, "match-result.png", winner == USER, update)
         if differs:
             fail("the result screen: " + differs)
+        differs = golden.compare(profile_shot, "match-profile.png", update=update, box=PROFILE_BOX)
+        if differs:
+            fail("the opponent's profile, its card tapped: " + differs)
         print("match: local %s, opponent %s, winner %d, chips %d" % (local, opponent, winner, chips))
     return 0
 

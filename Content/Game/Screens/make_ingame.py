@@ -336,12 +336,18 @@ def result_card(root, path, x):
                 obj("Rematch", [transform(0, -35)], [small("Text", 0, 0, "Wants a rematch", colour=YELLOW)], active=False),
                 obj("SpeechBubble", [transform(0, 95), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
                     [sprite("Frame", 0, 0, 150, 40, "frame", depth=5), small("Text", 0, 0, codes=False, depth=6)], active=False)]
-    children += [obj("Win0", [transform(0, -5)], [label("Text", 0, 0, "WIN", colour=YELLOW, depth=4)], active=False),
+    # The card is its profile button: a collider over it, nothing drawn, a little in front of the
+    # result menu's wait popup, whose reply takes the touches around the screen's centre.
+    profile = obj("ProfileButton", [transform(0, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [140, 150, 1]}}])
+    profile["components"][0]["fields"]["m_LocalPosition"][2] = -2
+    children += [profile,
+                 obj("Win0", [transform(0, -5)], [label("Text", 0, 0, "WIN", colour=YELLOW, depth=4)], active=False),
                  obj("Draw0", [transform(0, -5)], [label("Text", 0, 0, "DRAW", colour=(0.6, 0.8, 1, 1), depth=4)], active=False)]
     return obj(path.split("/")[-1], [transform(x, 110), script("PanelResultPlayer", {
         "nameLabel": r("Name", "UILabel"), "numberLabel": r("Number", "UILabel"),
         "winMarkers": [r("Win0")], "drawMarkers": [r("Draw0")], "speechBubble": r("SpeechBubble", "SpeechBubble"),
         "streakObject": r("Streak"), "streakLabel": r("Streak/Count", "UILabel"), "leaveObject": r("Left"),
+        "profileButton": r("ProfileButton"),
         "eventObject": r("Rematch")})], children)
 
 
@@ -392,7 +398,9 @@ def result_screen():
               "localCard": r("LocalCard", "PanelResultPlayer"), "opponentCard": r("OpponentCard", "PanelResultPlayer"),
               "chip": r("Chip", "PanelResultChip"), "level": r("Level", "PanelResultLevel"),
               "replayButton": r("ReplayButton"), "replayWinnerPosition": [95, -185, 0], "replayOtherPosition": [0, -185, 0],
-              "addFriendButton": r("AddFriendButton"), "idleClip": "ResultIdle", "rewardClip": "ResultReward"}
+              "addFriendButton": r("AddFriendButton"), "idleClip": "ResultIdle", "rewardClip": "ResultReward",
+              # Parked while a popup's level is over it: the screen covers the whole screen.
+              "parkWhenHidden": 1}
     fields.update(invite_fields)
     fields.update(post_fields)
     add_friend = button("AddFriendButton", 75, 20, "Add friend", w=110, h=28)

@@ -131,6 +131,79 @@ namespace KorvaGame.Tests
             Assert.AreEqual(new[] { "Alice", "Bob" }, new[] { result.localCard.nameLabel.text, result.opponentCard.nameLabel.text });
         }
 
+        PanelPlayerProfilePopup ProfilePopup()
+        {
+            GameObject root = Make("PanelPlayerProfilePopup");
+            root.transform.parent = uiCamera.transform;
+            PanelPlayerProfilePopup popup = root.AddComponent<PanelPlayerProfilePopup>();
+            popup.levelLabel = Label(root, "Level");
+            popup.experienceGauge = Child(root, "Gauge").AddComponent<UISprite>();
+            popup.nameLabel = Label(root, "Name");
+            popup.addFriendButton = Button(root, "AddFriend");
+            popup.rankIcon = Child(root, "RankIcon").AddComponent<UISprite>();
+            popup.rankLessMark = Child(root, "RankLess");
+            popup.positionLabel = Label(root, "Position");
+            popup.winRecordLabel = Label(root, "WinRecord");
+            popup.winningRunLabel = Label(root, "WinningRun");
+            popup.winningsLabel = Label(root, "Winnings");
+            root.SetActive(false);
+            return popup;
+        }
+
+        // (rank step, friend already asked: rank icon, rank-less mark, position, add-friend button)
+        [TestCase(0, false, false, true, false, true)]
+        [TestCase(1, false, true, false, true, true)]
+        [TestCase(2, true, true, false, false, false)]
+        public void TheOpponentCardOpensTheOpponentsProfile(int rank, bool asked, bool icon, bool rankLess, bool position, bool addFriend)
+        {
+            var levels = AccountInfoManager.GetInstance().levels;
+            AccountInfoManager.LevelInfo saved;
+            bool hadLevel = levels.TryGetValue(6, out saved);
+            levels[6] = new AccountInfoManager.LevelInfo(6, 6, 200, 0, 0, 0, 1);
+            try
+            {
+                turns.AddOrUpdatePlayer(false, "alice", LocalId, 4, 0, "Alice", 0, "", 1, 1, 0, 1, 0, 0, 0, false, "", false, 0, 0);
+                // An id of each case's own: the friend manager keeps the ids asked for.
+                int opponentId = 30 + rank;
+                remote = turns.AddOrUpdatePlayer(true, "bob", opponentId, 6, 50, "Bob", 0, "", 1, 1, 3, 0, 0, 4, 900, false, "", true,
+                                                 rank, 12);
+                if (asked)
+                    FriendManager.GetInstance().AddFriendId(opponentId);
+                PanelResult result = Screen();
+                result.opponentCard.profileButton = Button(result.opponentCard.gameObject, "Profile");
+                PanelPlayerProfilePopup popup = ProfilePopup();
+                PopupController controller = Make("Popups").AddComponent<PopupController>();
+                controller.popupD = popup;
+                PanelManager.ShowPanel(result);
+                RunFrames(3);
+                Click(result.opponentCard.profileButton);
+                RunFrames(2);
+                Assert.IsTrue(popup.gameObject.activeSelf, "the profile popup opened");
+                Assert.AreSame(remote, popup.Player);
+                Assert.AreEqual("6", popup.levelLabel.text);
+                Assert.AreEqual(0.25f, popup.experienceGauge.fillAmount, 1e-5f, "50 of the level's 200");
+                Assert.AreEqual("4", popup.winningRunLabel.text);
+                Assert.AreEqual(0, remote.GetWinRate(), "no games: a win rate of 0");
+                Assert.AreEqual(icon, popup.rankIcon.gameObject.activeSelf, "the rank icon");
+                Assert.AreEqual(rankLess, popup.rankLessMark.activeSelf, "the rank-less mark");
+                Assert.AreEqual(position, popup.positionLabel.gameObject.activeSelf, "the position");
+                Assert.AreEqual(addFriend, popup.addFriendButton.activeSelf, "the add-friend button");
+                if (addFriend)
+                {
+                    popup.OnFriendRequestConfirmed(opponentId);
+                    Assert.IsFalse(popup.addFriendButton.activeSelf, "gone once the request is confirmed");
+                    Assert.IsTrue(FriendManager.GetInstance().HasFriendId(opponentId));
+                }
+            }
+            finally
+            {
+                if (hadLevel)
+                    levels[6] = saved;
+                else
+                    levels.Remove(6);
+            }
+        }
+
         // Level 4 needs 200; 80 experience were gained in the match.
         [TestCase(0, 150, 3.0f, 70f / 200f)]
         [TestCase(0, 150, 3.325f, 70f / 200f + 0.5f * 80f / 200f)]

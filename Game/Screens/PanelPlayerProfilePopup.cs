@@ -1,0 +1,143 @@
+using System.Globalization;
+using KorvaEngine;
+
+// The profile of a player in the game session: level and experience, name, grade, rank and
+// ranking position, win record, longest winning run and total match winnings. A player who is
+// neither a friend nor already asked can be sent a friend request.
+public class PanelPlayerProfilePopup : PanelBase
+{
+    public const string NameKey = "ProfileName";
+    public const string WinRecordKey = "ProfileWinRecord";
+    public const string WinningsKey = "ProfileWinnings";
+    public const string PositionKey = "ProfilePosition";
+    public const string FallbackName = "Player";
+
+    public UITexture picture;
+    public UILabel levelLabel;
+    public UISprite experienceGauge;
+    // Printed as sent: the other player's name is not markup.
+    public UILabel nameLabel;
+    public UISprite gradeWidget;
+    public GameObject addFriendButton;
+    public UISprite rankIcon;
+    public GameObject rankLessMark;
+    public UILabel positionLabel;
+    public UISprite gradeIcon;
+    public UILabel winRecordLabel;
+    public UILabel winningRunLabel;
+    public UILabel winningsLabel;
+    public AudioClip openSound;
+
+    GameSession player;
+    bool pictureShown;
+
+    public GameSession Player
+    {
+        get { return player; }
+        set { player = value; }
+    }
+
+    public override void OnOpen(bool firstTime)
+    {
+        if (firstTime && addFriendButton != null)
+            UIEventListener.Get(addFriendButton).onClick = OnAddFriend;
+        if (player == null)
+        {
+            Debug.LogError(name + ": opened without a player to show");
+            return;
+        }
+        ShowProfile();
+        ShowGrade();
+        ShowTotal();
+        PhaseManager phases = PhaseManager.GetInstance();
+        if (phases == null || phases.GetCurrentPhase() != (int)CommonDefine.Phase.MatchPlay)
+            SoundManager.PlayOnce(openSound);
+    }
+
+    public override void OnUpdate()
+    {
+        if (!pictureShown && player != null && player.Picture != null && picture != null)
+        {
+            picture.mainTexture = player.Picture;
+            pictureShown = true;
+        }
+    }
+
+    public void ShowProfile()
+    {
+        pictureShown = false;
+        if (picture != null)
+            picture.mainTexture = AccountInfoManager.GetInstance().defaultPicture;
+        if (levelLabel != null)
+            levelLabel.text = player.Level.ToString(CultureInfo.InvariantCulture);
+        if (experienceGauge != null)
+        {
+            int need = player.GetLevelExpNeeded();
+            // A level the table gives no experience for has nothing to fill towards: full.
+            experienceGauge.fillAmount = need > 0 ? Mathf.Clamp01((float)player.LevelExp / need) : 1f;
+        }
+        if (nameLabel != null)
+            nameLabel.text = Localization.instance.Format(NameKey, LabelHelper.TextOrFallback(nameLabel, player.DisplayName, FallbackName));
+        if (gradeWidget != null)
+            gradeWidget.spriteName = InGamePlayerCard.GradeIcon(player);
+        if (addFriendButton != null)
+        {
+            FriendManager friends = FriendManager.GetInstance();
+            addFriendButton.SetActive(!player.IsLocalPlayerTurn() && !friends.IsFriend(player.UserId) && !friends.HasFriendId(player.UserId));
+        }
+        bool ranked = player.Rank != 0;
+        if (rankIcon != null)
+        {
+            rankIcon.spriteName = RankManager.GetInstance().GetRankName(player.Rank);
+            rankIcon.gameObject.SetActive(ranked);
+        }
+        if (rankLessMark != null)
+            rankLessMark.SetActive(!ranked);
+        if (positionLabel != null)
+        {
+            bool top = player.Rank == 1;
+            positionLabel.gameObject.SetActive(top);
+            if (top)
+                positionLabel.text = PositionText((int)player.RankPoints);
+        }
+    }
+
+    // Places 1, 2 and 3 have texts of their own, the others a number.
+    static string PositionText(int position)
+    {
+        string text = WebRequestHelper.GetTypeText(position);
+        return string.IsNullOrEmpty(text) ? Localization.instance.Format(PositionKey, position) : text;
+    }
+
+    public void ShowGrade()
+    {
+        if (gradeIcon != null)
+            gradeIcon.spriteName = InGamePlayerCard.GradeIcon(player);
+        if (winRecordLabel != null)
+            winRecordLabel.text = Localization.instance.Format(WinRecordKey, player.Wins, player.Games, player.GetWinRate());
+        if (winningRunLabel != null)
+            winningRunLabel.text = player.BestWinStreak.ToString(CultureInfo.InvariantCulture);
+    }
+
+    public void ShowTotal()
+    {
+        if (winningsLabel != null)
+            winningsLabel.text = Localization.instance.Format(WinningsKey, player.TotalWinnings);
+    }
+
+    void OnAddFriend(GameObject clicked)
+    {
+        if (player == null)
+            return;
+        int userId = player.UserId;
+        ServerConnectionManager.GetInstance().Request3026(userId);
+        PopupController.GetInstance().SetPendingHandler(() => OnFriendRequestConfirmed(userId));
+    }
+
+    public void OnFriendRequestConfirmed(int userId)
+    {
+        FriendManager.GetInstance().AddFriendId(userId);
+        if (addFriendButton != null)
+            addFriendButton.SetActive(false);
+    }
+}
