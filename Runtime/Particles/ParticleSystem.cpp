@@ -647,6 +647,8 @@ void ParticleSystem::PreUpdate(float dt, bool fixedStep)
     }
     if (externalForces.enabled)
         ExternalForcesModule::CollectWindZones(m_State);
+    if (collision.enabled)
+        collision.BuildPlanes(m_Settings, m_State);
     const int subEmitterCount = PrepareSubEmitters();
     if (sub.enabled)
     {
@@ -740,6 +742,7 @@ void ParticleSystem::FinishUpdate()
         ProcessPendingSubEmissions();
     FreeSubEmitterData();
     ExternalForcesModule::ClearWindZones(m_State);
+    CollisionModule::FreePlanes(m_State);
     MergeStaging();
     if (ParticleSystemRenderer* renderer = GetRenderer())
         renderer->UpdateBoundsFromSystem(*this);
@@ -963,6 +966,42 @@ void ParticleSystem::Step(int from, float h)
     Integrate(from, h);
     if (sub.enabled)
         UpdateBirthSubEmitters(from, m_Particles.GetCount(), h);
+    if (collision.enabled)
+        UpdateCollisions(from);
+}
+
+void ParticleSystem::UpdateCollisions(int from)
+{
+    ParticleSystemParticles& ps = m_Particles;
+    if (from >= ps.GetCount())
+        return;
+    std::vector<CollisionModule::Contact> contacts;
+    collision.FindContacts(m_State, ps, from, contacts);
+    const float squaredKillSpeed = collision.minKillSpeed * collision.minKillSpeed;
+    for (int i = from; i < ps.GetCount();)
+    {
+        if (contacts[size_t(i)].distance == CollisionModule::kNoContact || !collision.Respond(ps, i, contacts[size_t(i)]))
+        {
+            ++i;
+            continue;
+        }
+        const std::vector<SubEmitterEmissionData>& hits = m_State.subEmitters[1];
+        for (size_t s = 0; s < hits.size(); ++s)
+        {
+            EmissionState fresh;
+            EmitSubEmitterAtParticle(fresh, hits[s], 1, int(s), i, 0.0f, 0.0001f, 1.0f);
+        }
+        ps.lifetime[i] -= ps.startLifetime[i] * collision.energyLossOnCollision;
+        const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
+        if (ps.lifetime[i] < 0.0f || Dot(v, v) < squaredKillSpeed)
+        {
+            // The last particle moves into this slot with its contact, and is looked at next.
+            contacts[size_t(i)] = contacts[size_t(ps.GetCount() - 1)];
+            KillParticle(i);
+            continue;
+        }
+        ++i;
+    }
 }
 
 void ParticleSystem::Integrate(int from, float h)

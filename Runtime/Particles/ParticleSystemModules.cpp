@@ -1003,6 +1003,74 @@ void CollisionModule::CheckConsistency()
     particleRadius = std::max(particleRadius, 0.01f);
 }
 
+// --- collisions ---
+
+void CollisionModule::BuildPlanes(const ParticleSystemReadOnlyState& settings, ParticleSystemState& state) const
+{
+    state.collisionPlanes.clear();
+    if (type != 0)
+        return;
+    Matrix4x4f m;
+    m.SetIdentity();
+    if (settings.moveWithTransform)
+        m = state.worldToLocal;
+    for (const PPtr<Transform>& field : planes)
+    {
+        const Transform* transform = field.Get();
+        if (transform == nullptr)
+            continue;
+        const Vector3f n = m.MultiplyVector3(transform->TransformDirection(Vector3f(0, 1, 0)));
+        const float d = -Dot(n, m.MultiplyPoint3(transform->GetPosition()));
+        const float length = Length(n);
+        if (!(length > 0.0f))
+            continue;
+        state.collisionPlanes.push_back(Vector4f(n.x / length, n.y / length, n.z / length, d / length));
+    }
+}
+
+void CollisionModule::FindContacts(const ParticleSystemState& state, const ParticleSystemParticles& ps, int first,
+                                   std::vector<Contact>& contacts) const
+{
+    contacts.assign(size_t(ps.GetCount()), Contact());
+    // World collisions need the physics ray casts, which the particles do not make yet.
+    if (type != 0)
+        return;
+    for (int i = first; i < ps.GetCount(); ++i)
+        for (const Vector4f& plane : state.collisionPlanes)
+        {
+            const Vector3f n(plane.x, plane.y, plane.z);
+            if (Dot(n, ps.position[i]) + plane.w <= particleRadius)
+            {
+                contacts[i].normal = n;
+                contacts[i].distance = plane.w;
+                contacts[i].colliders[0] = contacts[i].colliders[1] = 0;
+                break;
+            }
+        }
+}
+
+bool CollisionModule::Respond(ParticleSystemParticles& ps, int i, const Contact& contact) const
+{
+    const Vector3f& n = contact.normal;
+    const Vector3f& p = ps.position[i];
+    const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
+    const float g = Dot(n, p) + contact.distance;
+    if (type != 0 || g > particleRadius)
+        return false;
+    const float m = Dot(n, v);
+    if (m == 0.0f)
+        return false;
+    // Back along the motion to where the particle's surface met the plane, then mirrored about it.
+    const Vector3f c = p + v * (-(g - particleRadius) / m);
+    const float keep = 1.0f - dampen, lose = 1.0f - bounce;
+    const Vector3f behind = p - c;
+    const Vector3f fp = (behind - n * (2.0f * Dot(n, behind))) * keep;
+    ps.position[i] = c + fp - n * (lose * Dot(n, fp));
+    const Vector3f fv = (v - n * (2.0f * Dot(n, v))) * keep;
+    ps.velocity[i] = fv - n * (lose * Dot(n, fv)) - ps.animatedVelocity[i];
+    return true;
+}
+
 // --- sub-emitters ---
 
 int SubModule::GetSubEmitters(int kind, ParticleSystem* out[2]) const

@@ -185,6 +185,7 @@ struct ParticleSystemState
     std::vector<ProceduralEmission> proceduralEmissions;
     EmissionState emissionState;
     std::vector<ParticleWindZone> windZones;
+    std::vector<Vector4f> collisionPlanes; // normal, distance; in simulation space, for one update
 
     ParticleSystemState()
     {
@@ -581,6 +582,25 @@ public:
     int quality = 0;
     float voxelSize = 0.5f;
     bool collisionMessages = false;
+
+    // One contact per particle and step; distance kNoContact when there is none.
+    struct Contact
+    {
+        Vector3f normal = Vector3f(0, 0, 0);
+        float distance = kNoContact;
+        bool exact = false;
+        int colliders[2] = {-1, -1};
+    };
+    static constexpr float kNoContact = 3.4028235e38f;
+
+    // The planes of the resolving plane fields for this update, into the state.
+    void BuildPlanes(const ParticleSystemReadOnlyState& settings, ParticleSystemState& state) const;
+    static void FreePlanes(ParticleSystemState& state) { state.collisionPlanes.clear(); }
+    // Contacts of the particles from first on (planes only; the world finds none here).
+    void FindContacts(const ParticleSystemState& state, const ParticleSystemParticles& ps, int first,
+                      std::vector<Contact>& contacts) const;
+    // Moves particle i onto its plane contact and reflects it; false when the contact gives no response.
+    bool Respond(ParticleSystemParticles& ps, int i, const Contact& contact) const;
 
     void CheckConsistency();
     static const char* GetTypeString() { return "CollisionModule"; }

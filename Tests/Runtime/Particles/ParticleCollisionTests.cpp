@@ -1,0 +1,177 @@
+// Particles colliding with planes placed by transforms: the contact, the mirrored and damped
+// response, the life each hit takes and the kill, against a Python port of the bounce.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "Runtime/Scene/Transform.h"
+#include "Tests/Runtime/Particles/ParticleTestSupport.h"
+
+namespace
+{
+ParticleSystemScriptParticle Moving(const Vector3f& position, const Vector3f& velocity, float lifetime = 100.0f,
+                                    float startLifetime = 100.0f)
+{
+    ParticleSystemScriptParticle record{};
+    record.position = position;
+    record.velocity = velocity;
+    record.size = 0.1f;
+    record.lifetime = lifetime;
+    record.startLifetime = startLifetime;
+    record.color = ColorRGBA32(255, 255, 255, 255);
+    record.randomSeed = 99u;
+    return record;
+}
+
+// One step of dt, then the bounce on the plane through q with up axis n (radius 0.01), in numpy.
+const char* const kBounce = R"(
+def step(p, v, q, n, bounce, dampen, dt=0.02, r=0.01):
+    p = np.array(p, float); v = np.array(v, float); q = np.array(q, float); n = np.array(n, float)
+    n = n / np.linalg.norm(n); d = -n.dot(q)
+    p = p + v * dt
+    g = n.dot(p) + d
+    if g <= r and n.dot(v) != 0:
+        c = p + v * (-(g - r) / n.dot(v))
+        f = ((p - c) - 2 * n * n.dot(p - c)) * (1 - dampen); p = c + f - (1 - bounce) * n * n.dot(f)
+        f = (v - 2 * n * n.dot(v)) * (1 - dampen); v = f - (1 - bounce) * n * n.dot(f)
+    print(*p, *v)
+)";
+}
+
+class ParticleCollisionTest : public ParticleTest
+{
+protected:
+    Transform& Plane(const Vector3f& position, const Quaternionf& rotation = Quaternionf(0, 0, 0, 1))
+    {
+        Transform& transform = *Make("Plane", {}, position).GetTransformPtr();
+        transform.SetRotation(rotation);
+        return transform;
+    }
+    ParticleSystem& Colliding(const char* name, Transform& plane, float bounce, float dampen, int field = 0)
+    {
+        return MakeSystem(name, [&](ParticleSystem& s) {
+            QuietSystem(s);
+            s.GetSettings().moveWithTransform = false;
+            s.collision.enabled = true;
+            s.collision.planes[field] = PPtr<Transform>(&plane);
+            s.collision.bounce = bounce;
+            s.collision.dampen = dampen;
+        });
+    }
+};
+
+TEST_F(ParticleCollisionTest, BouncesMatchThePythonPort)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3f planeAt;
+        float angle; // about z, degrees
+        Vector3f position, velocity;
+        float bounce, dampen;
+        int field;
+    };
+    const Case cases[] = {
+        {"mirrored", Vector3f(0, 0, 0), 0, Vector3f(0, 0.025f, 0), Vector3f(0, -1, 0), 1, 0, 0},
+        {"slides", Vector3f(0, 0, 0), 0, Vector3f(0, 0.025f, 0), Vector3f(0.5f, -1, 0), 0, 0, 1},
+        {"doubled", Vector3f(0, 0, 0), 0, Vector3f(0, 0.025f, 0), Vector3f(0, -1, 0.25f), 2, 0, 2},
+        {"damped", Vector3f(0, 0, 0), 0, Vector3f(0, 0.03f, 0), Vector3f(0.3f, -2, 0), 1, 0.5f, 3},
+        {"tilted", Vector3f(1, 2, 0), 30, Vector3f(1, 2.05f, 0), Vector3f(0.4f, -3, 0.2f), 1, 0.25f, 5},
+        {"missed", Vector3f(0, 0, 0), 0, Vector3f(0, 0.5f, 0), Vector3f(0, -1, 0), 1, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const float half = c.angle * 3.14159265f / 360.0f;
+        Transform& plane = Plane(c.planeAt, Quaternionf(0, 0, std::sin(half), std::cos(half)));
+        ParticleSystem& system = Colliding(c.name, plane, c.bounce, c.dampen, c.field);
+        system.EmitParticle(Moving(c.position, c.velocity));
+        Frame(0.02f);
+        const Vector3f up = plane.TransformDirection(Vector3f(0, 1, 0));
+        std::ostringstream script;
+        script << kBounce << "step([" << c.position.x << "," << c.position.y << "," << c.position.z << "], ["
+               << c.velocity.x << "," << c.velocity.y << "," << c.velocity.z << "], [" << c.planeAt.x << ","
+               << c.planeAt.y << "," << c.planeAt.z << "], [" << up.x << "," << up.y << "," << up.z << "], " << c.bounce
+               << ", " << c.dampen << ")\n";
+        const std::vector<double> expected = RunNumpy(script.str());
+        ASSERT_EQ(expected.size(), 6u) << c.name;
+        const ParticleSystemParticles& ps = system.GetParticles();
+        ASSERT_EQ(ps.GetCount(), 1) << c.name;
+        for (int a = 0; a < 3; ++a)
+        {
+            EXPECT_NEAR(ps.position[0][a], expected[a], 2e-5) << c.name << " position " << a;
+            EXPECT_NEAR(ps.velocity[0][a], expected[3 + a], 2e-5) << c.name << " velocity " << a;
+        }
+    }
+}
+
+TEST_F(ParticleCollisionTest, TheWorkedBounceOfAFallingParticle)
+{
+    ParticleSystem& system = Colliding("Worked", Plane(Vector3f(0, 0, 0)), 1, 0);
+    // After the step it is at 0.005, within the radius 0.01 of the ground.
+    system.EmitParticle(Moving(Vector3f(0, 0.025f, 0), Vector3f(0, -1, 0)));
+    Frame(0.02f);
+    const ParticleSystemParticles& ps = system.GetParticles();
+    EXPECT_NEAR(ps.position[0].y, 0.015f, 1e-5);
+    EXPECT_NEAR(ps.velocity[0].y, 1.0f, 1e-6);
+    EXPECT_TRUE(system.GetState().collisionPlanes.empty()) << "the planes are freed after the update";
+}
+
+TEST_F(ParticleCollisionTest, HitsTakeLifeAndSlowParticlesDie)
+{
+    // Between a floor and a ceiling 0.1 above it a particle at speed 5 hits one every 0.02 s.
+    Transform& floor = Plane(Vector3f(0, 0, 0));
+    Transform& ceiling = Plane(Vector3f(0, 0.1f, 0), Quaternionf(1, 0, 0, 0));
+    ParticleSystem& system = MakeSystem("Loss", [&](ParticleSystem& s) {
+        QuietSystem(s);
+        s.GetSettings().moveWithTransform = false;
+        s.collision.enabled = true;
+        s.collision.planes[1] = PPtr<Transform>(&floor);
+        s.collision.planes[4] = PPtr<Transform>(&ceiling);
+        s.collision.energyLossOnCollision = 0.5f;
+    });
+    system.EmitParticle(Moving(Vector3f(0, 0.09f, 0), Vector3f(0, -5, 0), 3.0f, 4.0f));
+    int frames = 0;
+    std::vector<float> lives;
+    while (system.GetParticleCount() > 0 && frames < 20)
+    {
+        lives.push_back(system.GetParticles().lifetime[0]);
+        Frame(0.02f);
+        ++frames;
+    }
+    ASSERT_EQ(system.GetParticleCount(), 0) << "killed by its hits";
+    // The floor in the first step, the ceiling in the second: each hit takes 2 s of the 3 left
+    // (and each step its 0.02), so the first leaves 0.98 and the second kills.
+    ASSERT_EQ(frames, 2);
+    EXPECT_NEAR(lives[1], 0.98f, 1e-5f);
+
+    // Dampen 1 stops a particle on the contact; a kill speed takes it.
+    ParticleSystem& stopped = Colliding("Stopped", floor, 1, 1);
+    stopped.collision.minKillSpeed = 0.1f;
+    stopped.EmitParticle(Moving(Vector3f(0, 0.025f, 0), Vector3f(0, -1, 0)));
+    Frame(0.02f);
+    EXPECT_EQ(stopped.GetParticleCount(), 0);
+    ParticleSystem& resting = Colliding("Resting", floor, 1, 1);
+    resting.EmitParticle(Moving(Vector3f(0, 0.025f, 0), Vector3f(0, -1, 0)));
+    Frame(0.02f);
+    ASSERT_EQ(resting.GetParticleCount(), 1);
+    EXPECT_NEAR(resting.GetParticles().position[0].y, 0.01f, 1e-6) << "on the contact point";
+    EXPECT_EQ(resting.GetParticles().velocity[0], Vector3f(0, 0, 0));
+}
+
+TEST_F(ParticleCollisionTest, PlanesAreTakenIntoALocalSimulation)
+{
+    // The emitter stands 5 above a world floor: in its space the floor is at y -5.
+    Transform& floor = Plane(Vector3f(0, 0, 0));
+    ParticleSystem& system = MakeSystem("Local", [&](ParticleSystem& s) {
+        QuietSystem(s);
+        s.GetSettings().moveWithTransform = true;
+        s.collision.enabled = true;
+        s.collision.planes[2] = PPtr<Transform>(&floor);
+    }, Vector3f(3, 5, 0));
+    system.EmitParticle(Moving(Vector3f(0, -4.975f, 0), Vector3f(0, -1, 0)));
+    Frame(0.02f);
+    const ParticleSystemParticles& ps = system.GetParticles();
+    EXPECT_NEAR(ps.position[0].y, -4.985f, 1e-4);
+    EXPECT_NEAR(ps.velocity[0].y, 1.0f, 1e-5);
+}
