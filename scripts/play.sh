@@ -8,6 +8,11 @@
 # scripts/play.sh --lane [player arguments] runs the bowling lane demo instead: one frame thrown
 # and scored by the level's script (KORVA_FRAMES frames, default 1320), its last frame as PNG and
 # its sound as WAV. Other arguments go to the player (for instance --window).
+#
+# scripts/play.sh --match [player arguments] plays an online match on this machine instead
+# (tools/GameRun/match_game.py): two new players sign up, are paired by the game-server peer and
+# bowl five frames each by touch script; prints both players' sheets and results. With --window
+# each player gets a window of its own and two people play.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORVA_BUILD_DIR:-$root/build}"
@@ -41,5 +46,10 @@ if [ "${1:-}" = "--lane" ]; then
 fi
 
 cmake --build "$build" -j "$jobs" --target korva-player korva_game_setup korva_game_tables
+if [ "${1:-}" = "--match" ]; then
+  shift
+  exec python3 "$root/tools/GameRun/match_game.py" --player "$build/korva-player" --data "$build/GameData" \
+    --setup "$root/Content/Game/GameSetup.txt" --tables "$build/GameTables/7" --output "$output" -- "$@"
+fi
 python3 "$root/tools/GameRun/stage_game.py" --player "$build/korva-player" --data "$build/GameData" \
   --setup "$root/Content/Game/GameSetup.txt" --tables "$build/GameTables/7" --output "$output" -- "$@"

@@ -36,12 +36,14 @@ sys.path.insert(0, os.path.join(HERE, "..", "Managed", "Bowling"))
 import score_oracle  # noqa: E402
 sys.path.insert(0, HERE)
 import golden  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "GameRun"))
+import match_game  # noqa: E402
 
 USER = 7
 OPPONENT = 500
-FRAMES = 5
-STAGE = 2
-FEE = 100
+FRAMES = match_game.FRAMES
+STAGE = match_game.STAGE
+FEE = match_game.FEE
 
 # The local player's throws: a straight ball at a fresh rack (the head pin, 7 pins) and a gutter
 # ball in each of the first four frames, two gutter balls in the last: ten turns whatever the
@@ -90,28 +92,9 @@ def scenario(money):
                          "thinkMs": 800, "settleMs": 2500, "throws": [recorded_throw(d) for d in RECORDED_DOWN]}}
 
 
-# The lobby's taps on the 320 x 480 touch screen (Content/Game/Start/make_lobby.py's layout
-# (x, y) at 160 + x, 240 - y): the home screen's "Random match" (0, 80), then the match screen's
-# play button (0, 0), whose tap ends on frame 51.
-LOBBY_TAPS = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 160", "21 0 ended 160 160",
-              "50 0 began 160 240", "51 0 ended 160 240"]
-
-
 def match_script(strokes, tap, user=USER, plan=PLAN, turns=TURNS, end="phase MatchResultPhase entered (1)", after=None):
-    """The lobby's taps to the random match, then each throw of the plan once the game logs the
-    player's turn, then the end wait; then the lines of after(frame) when given (they end the
-    run), else a quit."""
-    lines = list(LOBBY_TAPS)
-    frame = 53
-    for (frame_number, roll), stroke in zip(turns, plan):
-        lines.append("%d wait Game session: turn player %d frame %d roll %d" % (frame, user, frame_number, roll))
-        frame += 30
-        for offset, text in strokes[stroke]:
-            lines.append("%d %s" % (frame + offset, text))
-        frame += max(offset for offset, _ in strokes[stroke]) + 2
-    lines.append("%d wait %s" % (frame, end))
-    lines += after(frame + 1) if after else ["%d quit" % (frame + 60)]
-    return "\n".join(lines) + "\n"
+    """match_game's script of a match, by default this run's player and plan."""
+    return match_game.match_script(strokes, user, plan, turns, end, after)
 
 
 def result_shot(shot, profile_shot):
@@ -130,8 +113,7 @@ OPPONENT_CARD = (75, 110)
 PROFILE_BOX = (10, 100, 310, 380)
 
 
-# The result screen's level bar logs its end, the last of the screen's timed moves.
-BAR_STOPPED = "result level: bar at "
+BAR_STOPPED = match_game.BAR_STOPPED
 # The result screen's frame (Content/Game/Screens/make_ingame.py's layout, in the touch screen's
 # units from the top left): the lane around it is not compared. The row of the invite and post
 # buttons is left out too: their idle clip pulses them for as long as the screen is open, so they

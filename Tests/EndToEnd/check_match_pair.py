@@ -18,57 +18,35 @@ other player (4054, 4055, 4015); both logs end with the same two sheets, the one
 result phases show the peer's winner (or draw) and each player's chips its 4018, its money less
 the fee plus its stake; each result screen matches its golden PNG (Golden/match-pair-<name>.png,
 golden.py's tolerance; --update writes them from the run)."""
-import json
 import os
 import re
-import shutil
 import signal
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_match  # noqa: E402
 import golden  # noqa: E402
-from check_match import Failure, fail, check_sheets, sheet_text, FRAMES, STAGE, FEE, BAR_STOPPED  # noqa: E402
+from check_match import Failure, fail, check_sheets, sheet_text, FRAMES, STAGE, FEE  # noqa: E402
 
-# The two players by device name: their logins (sign-up order), user ids and throws. The first
-# knocks the head pin's seven down then throws a gutter ball each frame; the second throws two
-# gutter balls in the first frame and then as the first: the first wins by seven.
-PLAYERS = {"first": ("K000001", 7, ["straight", "gutter"] * FRAMES),
-           "second": ("K000002", 8, ["gutter", "gutter"] + ["straight", "gutter"] * (FRAMES - 1))}
-TURNS = [(frame, roll) for frame in range(1, FRAMES + 1) for roll in (1, 2)]
-
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "GameRun"))
+import match_game  # noqa: E402
+from match_game import PLAYERS, TURNS, shot_script, start_match  # noqa: E402
 
 # Ended by SIGTERM, the shell's status.
 TERMINATED = 143
 
 
 def script(user, plan, strokes, turns=TURNS, end="phase MatchResultPhase entered (1)", after=None):
-    return check_match.match_script(strokes, None, user, plan, turns, end, after)
-
-
-def shot_script(shot):
-    """After the result phase: the shot once the level bar has stopped, then a wait for the lobby,
-    which does not come (nobody leaves the result) before the check ends the player."""
-    return lambda frame: ["%d wait %s" % (frame, BAR_STOPPED), "%d screenshot %s" % (frame + 2, shot),
-                          "%d wait phase LobbyPhase entered (2)" % (frame + 4)]
+    return match_game.match_script(strokes, user, plan, turns, end, after)
 
 
 def wait_for_shots(launched, shots, limit):
-    """Polls until every player's shot is written whole, up to limit seconds (a time-out, not an
-    assertion); a player ending first fails."""
-    deadline = time.monotonic() + limit
-    while not all(golden.load(shot) is not None for shot in shots.values()):
-        for name, one in launched.items():
-            if one.process.poll() is not None:
-                fail("%s ended (status %d) before both result screens were shot" % (name, one.process.returncode),
-                     one.output())
-        if time.monotonic() > deadline:
-            missing = [name for name, shot in shots.items() if golden.load(shot) is None]
-            fail("no result screen shot of %s within %d s" % (missing, limit), launched[missing[0]].output())
-        time.sleep(0.2)
+    try:
+        match_game.wait_for_shots(launched, shots, limit)
+    except match_game.MatchError as error:
+        fail(str(error))
 
 
 def game_lines(output):
@@ -133,46 +111,23 @@ def check_relay(calls, hosts):
 
 
 def sign_up_two(tools, player, data, setup, table_set, work, **run_options):
-    """Both players sign up against one web-API server: two accounts. Returns each one's device
-    folders (by name), the accounts and each one's money. run_options: GameRun's network ones."""
-    import stage_game
-    from game_run import GameRun
-    with GameRun(tools, player, data, setup, work, **run_options) as run:
-        tables = stage_game.serve_tables(run, setup, table_set)
-        run.start(tables=tables, table_version=stage_game.TABLE_VERSION)
-        for name in PLAYERS:
-            status, output = run.play(stage_game.SIGN_UP, frames=100000, extra=("--wait-limit", "60"), device=name)
-            if status != 0:
-                fail("%s's sign-up ended with status %d" % (name, status), output)
-        signed = {name: run.device(name) for name in PLAYERS}
-        sign_up_types = [p["type"] for p in run.web_posts()]
-        with open(run.accounts, encoding="utf-8") as f:
-            accounts = json.load(f)
+    """match_game's sign-ups of both players, checked: two accounts, web-API types 0, 3, 4 each.
+    Returns each one's device folders (by name), the accounts and each one's money."""
+    try:
+        signed, accounts, money, sign_up_types = match_game.sign_up_two(tools, player, data, setup, table_set, work,
+                                                                        **run_options)
+    except match_game.MatchError as error:
+        fail(str(error))
     if sorted(accounts) != sorted(login for login, _, _ in PLAYERS.values()):
         fail("the sign-ups made the accounts %s" % sorted(accounts))
     if [t for t in sign_up_types if t in (0, 3, 4)] != [0, 3, 4] * 2:
         fail("the sign-ups' web-API requests %s are not 0, 3, 4 twice" % sign_up_types)
-    return signed, accounts, {login: accounts[login]["balance1"] for login in accounts}
-
-
-def start_match(run, signed, accounts, money, setup, table_set):
-    """The peers for the match between the two, started once; each device's folders copied in."""
-    import stage_game
-    game_scenario = {"accounts": {login: {"userId": user, "name": name, "money": money[login]}
-                                  for name, (login, user, _) in PLAYERS.items()},
-                     "frames": {str(STAGE): FRAMES}, "start": {"fee": FEE, "value": FEE}}
-    tables = stage_game.serve_tables(run, setup, table_set)
-    run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)
-    for name in PLAYERS:
-        _, home, caches, _ = run.device(name)
-        shutil.copytree(signed[name][1], home)
-        shutil.copytree(signed[name][2], caches)
+    return signed, accounts, money
 
 
 def main():
     player, data, setup, tools, table_set = sys.argv[1:6]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
-    import stage_game
     from game_run import GameRun
     with tempfile.TemporaryDirectory() as work:
         signed, accounts, money = sign_up_two(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
@@ -181,13 +136,9 @@ def main():
         with run:
             start_match(run, signed, accounts, money, setup, table_set)
             shots = {name: os.path.join(work, "result-%s.png" % name) for name in PLAYERS}
-            launched = {name: run.launch(script(user, plan, stage_game.STROKES, after=shot_script(shots[name])),
-                                         frames=200000, extra=("--wait-limit", "120"), device=name)
-                        for name, (login, user, plan) in PLAYERS.items()}
+            launched = match_game.launch_pair(run, shots)
             wait_for_shots(launched, shots, 800)
-            for one in launched.values():
-                one.process.send_signal(signal.SIGTERM)
-            results = {name: launched[name].finish(120) for name in PLAYERS}
+            results = match_game.close_pair(launched)
             calls = run.game_calls()
         update = "--update" in sys.argv[6:]
         winner = check_players(results, calls, users, money, TERMINATED)

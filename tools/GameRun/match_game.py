@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""An online match of the real game between two players on one machine, against the local peers.
+
+Two new players ("first" and "second") sign up against one web-API server, then the peers are
+started once for the match and both players run at once, each with its own data copy,
+XDG_DATA_HOME, XDG_CACHE_HOME and touch script: the lobby's "Random match", then the match
+screen's play button, and each throw of its plan once its game logs its turn. The game-server
+peer pairs the two on the five-frame stage and referees the match. Once both result screens are
+shot, both players are closed (SIGTERM).
+
+From the command line (scripts/play.sh --match):
+
+    match_game.py [--player P] [--data D] [--setup S] [--tables T] [--output DIR] [player arguments]
+
+prints both players' score sheets, each one's result line and where the result screens and the
+logs went. With --window each player plays in a window of its own, the mouse as the finger: the
+scripts then only wait, up to a quarter of an hour a step, while two people play.
+
+As a module (Tests/EndToEnd/check_match_pair.py): PLAYERS, STAGE, FRAMES, FEE, match_script,
+sign_up_two, start_match."""
+import argparse
+import json
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import stage_game  # noqa: E402
+from game_run import GameRun  # noqa: E402
+
+# The match stage of the game's table set, its frames and the fee each player stakes.
+STAGE = 2
+FRAMES = 5
+FEE = 100
+
+# The two players by device name: their logins (sign-up order), user ids and throws. The first
+# knocks the head pin's seven down then throws a gutter ball each frame; the second throws two
+# gutter balls in the first frame and then as the first: the first wins by seven.
+PLAYERS = {"first": ("K000001", 7, ["straight", "gutter"] * FRAMES),
+           "second": ("K000002", 8, ["gutter", "gutter"] + ["straight", "gutter"] * (FRAMES - 1))}
+TURNS = [(frame, roll) for frame in range(1, FRAMES + 1) for roll in (1, 2)]
+
+# The lobby's taps on the 320 x 480 touch screen (Content/Game/Start/make_lobby.py's layout
+# (x, y) at 160 + x, 240 - y): the home screen's "Random match" (0, 80), then the match screen's
+# play button (0, 0), whose tap ends on frame 51.
+LOBBY_TAPS = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 160", "21 0 ended 160 160",
+              "50 0 began 160 240", "51 0 ended 160 240"]
+
+# The result screen's level bar logs its end, the last of the screen's timed moves.
+BAR_STOPPED = "result level: bar at "
+
+
+class MatchError(Exception):
+    pass
+
+
+def match_script(strokes, user, plan, turns=TURNS, end="phase MatchResultPhase entered (1)", after=None):
+    """The lobby's taps to the random match, then each throw of the plan once the game logs the
+    player's turn, then the end wait; then the lines of after(frame) when given (they end the
+    run), else a quit."""
+    lines = list(LOBBY_TAPS)
+    frame = 53
+    for (frame_number, roll), stroke in zip(turns, plan):
+        lines.append("%d wait Game session: turn player %d frame %d roll %d" % (frame, user, frame_number, roll))
+        frame += 30
+        for offset, text in strokes[stroke]:
+            lines.append("%d %s" % (frame + offset, text))
+        frame += max(offset for offset, _ in strokes[stroke]) + 2
+    lines.append("%d wait %s" % (frame, end))
+    lines += after(frame + 1) if after else ["%d quit" % (frame + 60)]
+    return "\n".join(lines) + "\n"
+
+
+def shot_script(shot):
+    """After the result phase: the shot once the level bar has stopped, then a wait for the lobby,
+    which does not come (nobody leaves the result) before both players are closed."""
+    return lambda frame: ["%d wait %s" % (frame, BAR_STOPPED), "%d screenshot %s" % (frame + 2, shot),
+                          "%d wait phase LobbyPhase entered (2)" % (frame + 4)]
+
+
+def sign_up_two(tools, player, data, setup, table_set, work, **run_options):
+    """Both players sign up against one web-API server: two accounts. Returns each one's device
+    folders (by name), the accounts, each one's money and the web-API request types of the
+    sign-ups. run_options: GameRun's network ones."""
+    with GameRun(tools, player, data, setup, work, **run_options) as run:
+        tables = stage_game.serve_tables(run, setup, table_set)
+        run.start(tables=tables, table_version=stage_game.TABLE_VERSION)
+        for name in PLAYERS:
+            status, output = run.play(stage_game.SIGN_UP, frames=100000, extra=("--wait-limit", "60"), device=name)
+            if status != 0:
+                raise MatchError("%s's sign-up ended with status %d\n%s" % (name, status, output[-20000:]))
+        signed = {name: run.device(name) for name in PLAYERS}
+        sign_up_types = [p["type"] for p in run.web_posts()]
+        with open(run.accounts, encoding="utf-8") as f:
+            accounts = json.load(f)
+    money = {login: accounts[login]["balance1"] for login in accounts}
+    return signed, accounts, money, sign_up_types
+
+
+def start_match(run, signed, accounts, money, setup, table_set):
+    """The peers for the match between the two, started once; each device's folders copied in."""
+    game_scenario = {"accounts": {login: {"userId": user, "name": name, "money": money[login]}
+                                  for name, (login, user, _) in PLAYERS.items()},
+                     "frames": {str(STAGE): FRAMES}, "start": {"fee": FEE, "value": FEE}}
+    tables = stage_game.serve_tables(run, setup, table_set)
+    run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)
+    for name in PLAYERS:
+        _, home, caches, _ = run.device(name)
+        shutil.copytree(signed[name][1], home)
+        shutil.copytree(signed[name][2], caches)
+
+
+def launch_pair(run, shots, extra=(), wait_limit=120):
+    """Both players started at once, each shooting its result screen into shots[name]."""
+    return {name: run.launch(match_script(stage_game.STROKES, user, plan, after=shot_script(shots[name])),
+                             frames=200000 if wait_limit <= 120 else 100000000,
+                             extra=("--wait-limit", str(wait_limit)) + tuple(extra), device=name)
+            for name, (_, user, plan) in PLAYERS.items()}
+
+
+def shot_written(path):
+    """A PNG written whole (the player writes it a frame after the request)."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return False
+    return data.startswith(b"\x89PNG") and data.endswith(b"IEND\xaeB`\x82")
+
+
+def wait_for_shots(launched, shots, limit):
+    """Waits until every player's shot is written, up to limit seconds; a player that ends first
+    or the time running out raises MatchError naming the player."""
+    deadline = time.monotonic() + limit
+    while not all(shot_written(shot) for shot in shots.values()):
+        for name, one in launched.items():
+            if one.process.poll() is not None:
+                raise MatchError("%s ended (status %d) before both result screens were shot\n%s"
+                                 % (name, one.process.returncode, one.output()[-20000:]))
+        if time.monotonic() > deadline:
+            missing = [name for name, shot in shots.items() if not shot_written(shot)]
+            raise MatchError("no result screen of %s within %d s\n%s" % (missing, limit,
+                                                                       launched[missing[0]].output()[-20000:]))
+        time.sleep(0.2)
+
+
+def close_pair(launched, timeout=120):
+    """Both players closed as a user closes the game (SIGTERM); returns their (status, output)."""
+    for one in launched.values():
+        if one.process.poll() is None:
+            one.process.send_signal(signal.SIGTERM)
+    return {name: one.finish(timeout) for name, one in launched.items()}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    parser = argparse.ArgumentParser(description="Plays an online match of the game between two players on one "
+                                                 "machine against the local peers.")
+    parser.add_argument("--player", default=os.path.join(root, "build", "korva-player"))
+    parser.add_argument("--data", default=os.path.join(root, "build", "GameData"))
+    parser.add_argument("--setup", default=os.path.join(root, "Content", "Game", "GameSetup.txt"))
+    parser.add_argument("--tables", default=os.path.join(root, "build", "GameTables", str(stage_game.TABLE_VERSION)))
+    parser.add_argument("--output", default=os.path.join(root, "build", "play"))
+    parser.add_argument("extra", nargs="*", help="arguments for both players (for instance --window)")
+    args = parser.parse_args()
+    output_dir = os.path.abspath(args.output)
+    os.makedirs(output_dir, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="korva-match-")
+    tools = os.path.join(root, "tools")
+    window = "--window" in args.extra
+    wait_limit, limit = (900, 900 * len(TURNS) * 2) if window else (120, 800)
+    if window:
+        print("play: two windows, one per player: in each, click Random match, then the play button; on your "
+              "turn swipe down then up to throw (mouse button held), five frames each; the game closes once "
+              "both result screens are up")
+    shots = {name: os.path.join(output_dir, "match-%s.png" % name) for name in PLAYERS}
+    for shot in shots.values():
+        if os.path.exists(shot):
+            os.remove(shot)
+    try:
+        signed, accounts, money, _ = sign_up_two(tools, args.player, args.data, args.setup, args.tables,
+                                                 os.path.join(work, "sign-up"))
+        with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match")) as run:
+            start_match(run, signed, accounts, money, args.setup, args.tables)
+            launched = launch_pair(run, shots, args.extra, wait_limit)
+            try:
+                wait_for_shots(launched, shots, limit)
+            finally:
+                results = close_pair(launched)
+    except MatchError as error:
+        print(error)
+        print("play: the match did not finish; the peers' logs are in %s" % work)
+        return 1
+    for name, (_, output) in results.items():
+        log = os.path.join(output_dir, "match-%s.log" % name)
+        with open(log, "w", encoding="utf-8") as f:
+            f.write(output)
+        user = PLAYERS[name][1]
+        sheets = {}
+        for line in output.splitlines():
+            match = stage_game.SHEET.fullmatch(line)
+            if match:
+                sheets[int(match.group(1))] = line
+        print("%s (player %d):" % (name, user))
+        for player_id in sorted(sheets):
+            sheet = stage_game.last_sheet(sheets[player_id])
+            print("  player %d%s" % (player_id, " (you)" if player_id == user else ""))
+            print("    " + stage_game.sheet_text(*sheet).replace("\n", "\n    "))
+        for line in output.splitlines():
+            if line.startswith("MatchResultPhase: ") and " winner " in line:
+                print("  " + line)
+        print("play: %s's result screen is in %s, its log in %s" % (name, shots[name], log))
+    print("play: the peers' logs are in %s" % work)
+    return 0
+
+
+if __name__ == "__main__":
+    # A SIGTERM unwinds the runs, so the players and peers are stopped too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("match_game: stopped by SIGTERM"))
+    sys.exit(main())
