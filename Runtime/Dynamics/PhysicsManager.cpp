@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <mutex>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitCloth.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/SegmentBounds.h"
 #include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Scene/TimeManager.h"
@@ -111,6 +113,50 @@ PhysicsManager* GetPhysicsManagerIfExists()
     return static_cast<PhysicsManager*>(GetManagerByIndexIfExists(kPhysicsManagerSlot));
 }
 
+namespace
+{
+// The particles' world collisions cast from their update jobs; the kit is not built thread-safe,
+// so the batches take turns.
+class KitBatchRaycast : public IRaycast
+{
+public:
+    void RaycastBatch(const RaycastSegment* segments, int count, UInt32 mask, std::vector<RaycastBatchHit>& hits) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (gDynamicsScene == nullptr)
+            return;
+        for (int i = 0; i < count; ++i)
+        {
+            const Vector3f delta = segments[i].end - segments[i].start;
+            const float length = std::sqrt(Dot(delta, delta));
+            if (!(length > 0.0f) || !std::isfinite(length))
+                continue;
+            kit::KitRaycastHit kitHit;
+            if (!gDynamicsScene->raycastClosestShape(ToKit(segments[i].start), ToKit(delta / length), length, mask, kitHit))
+                continue;
+            NativeRaycastHit hit;
+            FillHitFromKit(kitHit, hit);
+            RaycastBatchHit out;
+            out.segment = segments[i].userData;
+            out.point = hit.point;
+            out.normal = hit.normal;
+            if (hit.collider != nullptr)
+            {
+                out.colliderInstanceID = hit.collider->GetInstanceID();
+                GameObject* object = hit.collider->GetGameObjectPtr();
+                out.receiverInstanceID = object != nullptr ? object->GetInstanceID() : 0;
+            }
+            hits.push_back(out);
+        }
+    }
+
+private:
+    std::mutex m_Mutex;
+};
+
+KitBatchRaycast gBatchRaycast;
+}
+
 void PhysicsManager::InitializeClass()
 {
     RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
@@ -126,12 +172,14 @@ void PhysicsManager::InitializeClass()
     CreateScenes();
     SetCollisionMeshCooker(&GetKitCollisionMeshCooker());
     CreateControllerManager();
+    SetRaycastInterface(&gBatchRaycast);
 }
 
 void PhysicsManager::CleanupClass()
 {
     if (gSDK == nullptr)
         return;
+    SetRaycastInterface(nullptr);
     DestroyControllerManager();
     if (PhysicsManager* manager = GetPhysicsManagerIfExists())
         manager->ClearReportCallbacks();

@@ -967,20 +967,21 @@ void ParticleSystem::Step(int from, float h)
     if (sub.enabled)
         UpdateBirthSubEmitters(from, m_Particles.GetCount(), h);
     if (collision.enabled)
-        UpdateCollisions(from);
+        UpdateCollisions(from, h);
 }
 
-void ParticleSystem::UpdateCollisions(int from)
+void ParticleSystem::UpdateCollisions(int from, float h)
 {
     ParticleSystemParticles& ps = m_Particles;
     if (from >= ps.GetCount())
         return;
     std::vector<CollisionModule::Contact> contacts;
-    collision.FindContacts(m_State, ps, from, contacts);
+    const int cast = collision.FindContacts(m_Settings, m_State, ps, from, h, contacts);
+    m_State.frameRaycastBudget = std::max(m_State.frameRaycastBudget - cast, 0);
     const float squaredKillSpeed = collision.minKillSpeed * collision.minKillSpeed;
     for (int i = from; i < ps.GetCount();)
     {
-        if (contacts[size_t(i)].distance == CollisionModule::kNoContact || !collision.Respond(ps, i, contacts[size_t(i)]))
+        if (contacts[size_t(i)].distance == CollisionModule::kNoContact || !collision.Respond(ps, i, contacts[size_t(i)], h))
         {
             ++i;
             continue;

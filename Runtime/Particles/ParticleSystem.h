@@ -133,8 +133,8 @@ private:
     void UpdateBirthSubEmitters(int first, int end, float dt);
     // Death sub-emissions, then the particle removed.
     void KillParticle(int index);
-    // Contacts of the particles from from on after a step, and their response.
-    void UpdateCollisions(int from);
+    // Contacts of the particles from from on after a step of h, and their response.
+    void UpdateCollisions(int from, float h);
     void RemoveDeadParticles();
     ParticleSystemRenderer* GetRenderer() const;
     static void DistributeRaycastBudget();

@@ -5,6 +5,7 @@
 
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/SegmentBounds.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -1028,40 +1029,98 @@ void CollisionModule::BuildPlanes(const ParticleSystemReadOnlyState& settings, P
     }
 }
 
-void CollisionModule::FindContacts(const ParticleSystemState& state, const ParticleSystemParticles& ps, int first,
-                                   std::vector<Contact>& contacts) const
+int CollisionModule::FindContacts(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                                  const ParticleSystemParticles& ps, int first, float dt, std::vector<Contact>& contacts) const
 {
     contacts.assign(size_t(ps.GetCount()), Contact());
-    // World collisions need the physics ray casts, which the particles do not make yet.
-    if (type != 0)
-        return;
-    for (int i = first; i < ps.GetCount(); ++i)
-        for (const Vector4f& plane : state.collisionPlanes)
-        {
-            const Vector3f n(plane.x, plane.y, plane.z);
-            if (Dot(n, ps.position[i]) + plane.w <= particleRadius)
+    if (type == 0)
+    {
+        for (int i = first; i < ps.GetCount(); ++i)
+            for (const Vector4f& plane : state.collisionPlanes)
             {
-                contacts[i].normal = n;
-                contacts[i].distance = plane.w;
-                contacts[i].colliders[0] = contacts[i].colliders[1] = 0;
-                break;
+                const Vector3f n(plane.x, plane.y, plane.z);
+                if (Dot(n, ps.position[i]) + plane.w <= particleRadius)
+                {
+                    contacts[i].normal = n;
+                    contacts[i].distance = plane.w;
+                    contacts[i].colliders[0] = contacts[i].colliders[1] = 0;
+                    break;
+                }
             }
+        return 0;
+    }
+    IRaycast* raycast = GetRaycastInterface();
+    if (raycast == nullptr || quality != 0 || first >= ps.GetCount())
+        return 0;
+    // Every particle casts along its last step, in world space.
+    const bool local = settings.moveWithTransform;
+    std::vector<RaycastSegment> rays(size_t(ps.GetCount() - first));
+    for (int i = first; i < ps.GetCount(); ++i)
+    {
+        const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
+        RaycastSegment& ray = rays[size_t(i - first)];
+        ray.userData = UInt32(i);
+        ray.start = ps.position[i] - v * dt;
+        ray.end = ps.position[i];
+        if (local)
+        {
+            ray.start = state.localToWorld.MultiplyPoint3(ray.start);
+            ray.end = state.localToWorld.MultiplyPoint3(ray.end);
         }
+        contacts[i].exact = true;
+    }
+    std::vector<RaycastBatchHit> hits;
+    raycast->RaycastBatch(rays.data(), int(rays.size()), collidesWith.m_Bits, hits);
+    for (const RaycastBatchHit& hit : hits)
+    {
+        if (hit.segment >= UInt32(ps.GetCount()))
+            continue;
+        Vector3f point = hit.point, normal = hit.normal;
+        if (local)
+        {
+            point = state.worldToLocal.MultiplyPoint3(point);
+            normal = state.worldToLocal.MultiplyVector3(normal);
+        }
+        Contact& contact = contacts[hit.segment];
+        contact.normal = normal;
+        contact.distance = -Dot(normal, point);
+        contact.colliders[0] = hit.colliderInstanceID;
+        contact.colliders[1] = hit.receiverInstanceID;
+    }
+    return int(rays.size());
 }
 
-bool CollisionModule::Respond(ParticleSystemParticles& ps, int i, const Contact& contact) const
+bool CollisionModule::Respond(ParticleSystemParticles& ps, int i, const Contact& contact, float dt) const
 {
     const Vector3f& n = contact.normal;
     const Vector3f& p = ps.position[i];
     const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
-    const float g = Dot(n, p) + contact.distance;
-    if (type != 0 || g > particleRadius)
-        return false;
-    const float m = Dot(n, v);
-    if (m == 0.0f)
-        return false;
-    // Back along the motion to where the particle's surface met the plane, then mirrored about it.
-    const Vector3f c = p + v * (-(g - particleRadius) / m);
+    Vector3f c;
+    if (type != 0)
+    {
+        const Vector3f step = v * dt;
+        const float J = Dot(n, step);
+        // Moving along or away from the surface: no response, exact contacts too (J = 0 would
+        // divide by zero).
+        if (J >= 0.0f)
+            return false;
+        const float t = -(contact.distance + Dot(n, p - step)) / J;
+        if (!contact.exact && (t < 0.0f || t > 1.0f))
+            return false;
+        c = (p - step) + step * t + n * 0.00001f;
+    }
+    else
+    {
+        const float g = Dot(n, p) + contact.distance;
+        if (g > particleRadius)
+            return false;
+        const float m = Dot(n, v);
+        if (m == 0.0f)
+            return false;
+        // Back along the motion to where the particle's surface met the plane.
+        c = p + v * (-(g - particleRadius) / m);
+    }
+    // Mirrored about the surface, damped, and the normal part kept by the bounce.
     const float keep = 1.0f - dampen, lose = 1.0f - bounce;
     const Vector3f behind = p - c;
     const Vector3f fp = (behind - n * (2.0f * Dot(n, behind))) * keep;

@@ -596,11 +596,12 @@ public:
     // The planes of the resolving plane fields for this update, into the state.
     void BuildPlanes(const ParticleSystemReadOnlyState& settings, ParticleSystemState& state) const;
     static void FreePlanes(ParticleSystemState& state) { state.collisionPlanes.clear(); }
-    // Contacts of the particles from first on (planes only; the world finds none here).
-    void FindContacts(const ParticleSystemState& state, const ParticleSystemParticles& ps, int first,
-                      std::vector<Contact>& contacts) const;
-    // Moves particle i onto its plane contact and reflects it; false when the contact gives no response.
-    bool Respond(ParticleSystemParticles& ps, int i, const Contact& contact) const;
+    // Contacts of the particles from first on after a step of dt; returns the rays cast. The world
+    // is cast against at quality 0 only (the reduced qualities need the voxel cache).
+    int FindContacts(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                     const ParticleSystemParticles& ps, int first, float dt, std::vector<Contact>& contacts) const;
+    // Moves particle i onto its contact and reflects it; false when the contact gives no response.
+    bool Respond(ParticleSystemParticles& ps, int i, const Contact& contact, float dt) const;
 
     void CheckConsistency();
     static const char* GetTypeString() { return "CollisionModule"; }

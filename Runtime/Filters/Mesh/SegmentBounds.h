@@ -1,6 +1,8 @@
 #pragma once
 // Bounds of ray-segment batches and the overlap of a segment's box with a set of boxes, for the
 // physics batch raycast; and the process-wide slot of the raycast interface.
+#include <vector>
+
 #include "Runtime/BaseClasses/BaseTypes.h"
 #include "Runtime/GfxDevice/AABB.h"
 #include "Runtime/Memory/DynamicArray.h"
@@ -12,11 +14,25 @@ struct RaycastSegment
     Vector3f end;
 };
 
+// A batch hit: the segment it belongs to (its userData), where and which collider (instance IDs of
+// the collider and of the game object told about it).
+struct RaycastBatchHit
+{
+    UInt32 segment = 0;
+    Vector3f point;
+    Vector3f normal;
+    int colliderInstanceID = 0;
+    int receiverInstanceID = 0;
+};
+
 // The physics raycast interface; its batch raycast belongs to the physics area.
 class IRaycast
 {
 public:
     virtual ~IRaycast() = default;
+    // The closest hit of every segment (start to end) against the layers of mask, appended to
+    // hits; safe to call from several threads (the casts are serialised).
+    virtual void RaycastBatch(const RaycastSegment* segments, int count, UInt32 mask, std::vector<RaycastBatchHit>& hits) = 0;
 };
 
 // Starts from the empty box; a NaN coordinate never replaces a bound.

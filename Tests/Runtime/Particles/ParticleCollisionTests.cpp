@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
 
@@ -174,4 +176,69 @@ TEST_F(ParticleCollisionTest, PlanesAreTakenIntoALocalSimulation)
     const ParticleSystemParticles& ps = system.GetParticles();
     EXPECT_NEAR(ps.position[0].y, -4.985f, 1e-4);
     EXPECT_NEAR(ps.velocity[0].y, 1.0f, 1e-5);
+}
+
+TEST_F(ParticleCollisionTest, WorldHitsOnABoxReflectAnalyticallyAndEqualSingleRays)
+{
+    // A box whose top is the plane y 0.5, tilted in the second case by 20 degrees about z.
+    struct Case
+    {
+        const char* name;
+        float degrees;
+        bool local;
+        Vector3f position, velocity; // after the step, with the particle inside the box
+    };
+    const Case cases[] = {
+        {"flat", 0, false, Vector3f(0.1f, 0.4f, 0), Vector3f(0.5f, -10, 0)},
+        {"tilted", 20, false, Vector3f(0, 0.35f, 0.1f), Vector3f(-1, -20, 0.5f)},
+        {"local", 0, true, Vector3f(0.1f, 0.4f, 0), Vector3f(0.5f, -10, 0)},
+    };
+    float along = 0.0f;
+    for (Case c : cases)
+    {
+        // Each case's box well apart from the others (they stay until the end of the test).
+        along += 20.0f;
+        c.position.z += along;
+        GameObject& box = Make(c.name, {"BoxCollider"}, Vector3f(0, 0, along));
+        const float half = c.degrees * 3.14159265f / 360.0f;
+        box.GetTransformPtr()->SetRotation(Quaternionf(0, 0, std::sin(half), std::cos(half)));
+        box.QueryComponent<BoxCollider>()->SetSize(Vector3f(4, 1, 4));
+        // A local system 2 along x: its particles are given in its space.
+        const Vector3f offset = c.local ? Vector3f(2, 0, along) : Vector3f(0, 0, 0);
+        ParticleSystem& system = MakeSystem(c.name, [&](ParticleSystem& s) {
+            QuietSystem(s);
+            s.GetSettings().moveWithTransform = c.local;
+            s.collision.enabled = true;
+            s.collision.type = 1;
+        }, offset);
+        const Vector3f before = c.position - c.velocity * 0.02f;
+        system.EmitParticle(Moving(before - offset, c.velocity));
+        Frame(0.02f);
+        // The same ray cast alone.
+        NativeRaycastHit single;
+        const Vector3f motion = c.velocity * 0.02f;
+        const float length = std::sqrt(Dot(motion, motion));
+        ASSERT_TRUE(manager->Raycast(before, motion / length, length, single, 0xFFFFFFFFu)) << c.name;
+        const Vector3f up(-std::sin(2 * half), std::cos(2 * half), 0);
+        EXPECT_NEAR(Dot(single.normal, up), 1.0f, 1e-4) << c.name;
+        EXPECT_NEAR(Dot(single.point - Vector3f(0, 0, along), up), 0.5f, 1e-4) << c.name << " the top face";
+        std::ostringstream script;
+        // The response reflects about the plane of the single ray's hit.
+        script.precision(9);
+        script << "n = np.array([" << single.normal.x << "," << single.normal.y << "," << single.normal.z << "])\n"
+               << "d = -n.dot([" << single.point.x << "," << single.point.y << "," << single.point.z << "])\n"
+               << "p = np.array([" << c.position.x << "," << c.position.y << "," << c.position.z << "])\n"
+               << "v = np.array([" << c.velocity.x << "," << c.velocity.y << "," << c.velocity.z << "])\n"
+               << "s = v * 0.02; J = n.dot(s); t = -(d + n.dot(p - s)) / J; cp = (p - s) + s * t + n * 1e-5\n"
+               << "r = (p - cp) - 2 * n * n.dot(p - cp); print(*(cp + r), *(v - 2 * n * n.dot(v)))\n";
+        const std::vector<double> expected = RunNumpy(script.str());
+        ASSERT_EQ(expected.size(), 6u) << c.name;
+        const ParticleSystemParticles& ps = system.GetParticles();
+        ASSERT_EQ(ps.GetCount(), 1) << c.name;
+        for (int a = 0; a < 3; ++a)
+        {
+            EXPECT_NEAR(ps.position[0][a] + offset[a], expected[a], 1e-4) << c.name << " position " << a;
+            EXPECT_NEAR(ps.velocity[0][a], expected[3 + a], 1e-4) << c.name << " velocity " << a;
+        }
+    }
 }

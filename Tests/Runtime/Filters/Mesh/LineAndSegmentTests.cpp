@@ -90,7 +90,10 @@ TEST(SegmentBounds, BatchBoundsAndOverlap)
     EXPECT_FALSE(SegmentBoundsOverlapAny(cases[0].segment, boxes, 0));
 
     EXPECT_EQ(GetRaycastInterface(), nullptr);
-    IRaycast raycast;
+    struct NoHits : IRaycast
+    {
+        void RaycastBatch(const RaycastSegment*, int, UInt32, std::vector<RaycastBatchHit>&) override {}
+    } raycast;
     SetRaycastInterface(&raycast);
     EXPECT_EQ(GetRaycastInterface(), &raycast);
     SetRaycastInterface(nullptr);
