@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""The player on the helpers level (Helpers/): a timeline with events a (0-1 s) and b (2-3 s),
+ticked every frame with the seconds since the first, starts a, ends a and starts b in that order
+and at those times; the sprite cycler shows x, y, z in turn from its second name, wrapping.
+Read from the probe's lines in the player's log.
+
+  check_helpers.py PLAYER DATA
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def main():
+    player, data = sys.argv[1:3]
+    failures = []
+
+    def check(condition, message):
+        if not condition:
+            failures.append(message)
+
+    work = tempfile.mkdtemp(prefix="korva-helpers-")
+    try:
+        run_data = os.path.join(work, "Data")
+        shutil.copytree(data, run_data)
+        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
+            settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = 60\n")
+        touches = os.path.join(work, "touches.txt")
+        with open(touches, "w") as script:
+            script.write("%d quit\n" % (60 * 4))
+        run = subprocess.run([player, "--data", run_data, "--frames", "400", "--touches", touches],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
+                             env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
+        log = run.stdout.decode("utf-8", "replace")
+        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+        events = re.findall(r"^Helpers: (start|end) (\w+) at ([0-9.]+)$", log, re.M)
+        check([(kind, clip) for kind, clip, _ in events] == [("start", "a"), ("end", "a"), ("start", "b"), ("end", "b")],
+              "the timeline's events: %s" % events)
+        if len(events) == 4:
+            # Each within a frame (1/60 s) of its event's edge.
+            for (kind, clip, at), edge in zip(events, [0.0, 1.0, 2.0, 3.0]):
+                check(edge <= float(at) < edge + 0.02, "%s %s at %s, not at %.1f" % (kind, clip, at, edge))
+        sprites = re.findall(r"^Helpers: sprite (\w+)$", log, re.M)
+        check(len(sprites) >= 6 and sprites[:6] == ["y", "z", "x", "y", "z", "x"], "the cycler's names: %s" % sprites)
+        if failures:
+            sys.stdout.write(log[-4000:])
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for failure in failures:
+        print("FAIL:", failure)
+    if failures:
+        sys.exit(1)
+    print("helpers run: all checks passed")
+
+
+if __name__ == "__main__":
+    main()
