@@ -129,7 +129,7 @@ public:
         {
             const Vector3f delta = segments[i].end - segments[i].start;
             const float length = std::sqrt(Dot(delta, delta));
-            if (!(length > 0.0f) || !std::isfinite(length))
+            if (!(length >= 0.000001f) || !std::isfinite(length))
                 continue;
             kit::KitRaycastHit kitHit;
             if (!gDynamicsScene->raycastClosestShape(ToKit(segments[i].start), ToKit(delta / length), length, mask, kitHit))
@@ -141,11 +141,7 @@ public:
             out.point = hit.point;
             out.normal = hit.normal;
             if (hit.collider != nullptr)
-            {
-                out.colliderInstanceID = hit.collider->GetInstanceID();
-                GameObject* object = hit.collider->GetGameObjectPtr();
-                out.receiverInstanceID = object != nullptr ? object->GetInstanceID() : 0;
-            }
+                out.colliderInstanceID = out.receiverInstanceID = hit.collider->GetInstanceID();
             hits.push_back(out);
         }
     }

@@ -14,8 +14,8 @@ struct RaycastSegment
     Vector3f end;
 };
 
-// A batch hit: the segment it belongs to (its userData), where and which collider (instance IDs of
-// the collider and of the game object told about it).
+// A batch hit: the segment it belongs to (its userData), where, and the collider (its instance ID
+// in both words; the second is the component whose game object is told about it).
 struct RaycastBatchHit
 {
     UInt32 segment = 0;
@@ -30,8 +30,8 @@ class IRaycast
 {
 public:
     virtual ~IRaycast() = default;
-    // The closest hit of every segment (start to end) against the layers of mask, appended to
-    // hits; safe to call from several threads (the casts are serialised).
+    // The closest hit of every segment (start to end; shorter than 0.000001 none) against the
+    // layers of mask, appended to hits; safe to call from several threads (the casts take turns).
     virtual void RaycastBatch(const RaycastSegment* segments, int count, UInt32 mask, std::vector<RaycastBatchHit>& hits) = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Mesh/SegmentBounds.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
 
@@ -223,6 +224,17 @@ TEST_F(ParticleCollisionTest, WorldHitsOnABoxReflectAnalyticallyAndEqualSingleRa
         EXPECT_NEAR(Dot(single.normal, up), 1.0f, 1e-4) << c.name;
         EXPECT_NEAR(Dot(single.point - Vector3f(0, 0, along), up), 0.5f, 1e-4) << c.name << " the top face";
         std::ostringstream script;
+        // The batch gives the same hit, naming the box's collider; a too short ray finds nothing.
+        IRaycast* batch = GetRaycastInterface();
+        ASSERT_NE(batch, nullptr);
+        const RaycastSegment segments[2] = {{7u, before, c.position}, {8u, before, before + Vector3f(0, -1e-7f, 0)}};
+        std::vector<RaycastBatchHit> hits;
+        batch->RaycastBatch(segments, 2, 0xFFFFFFFFu, hits);
+        ASSERT_EQ(hits.size(), 1u) << c.name;
+        EXPECT_EQ(hits[0].segment, 7u);
+        EXPECT_EQ(hits[0].point, single.point);
+        EXPECT_EQ(hits[0].normal, single.normal);
+        EXPECT_EQ(hits[0].colliderInstanceID, box.QueryComponent<BoxCollider>()->GetInstanceID());
         // The response reflects about the plane of the single ray's hit.
         script.precision(9);
         script << "n = np.array([" << single.normal.x << "," << single.normal.y << "," << single.normal.z << "])\n"
