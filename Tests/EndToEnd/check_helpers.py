@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The player on the helpers level (Helpers/): a timeline with events a (0-1 s) and b (2-3 s),
 ticked every frame with the seconds since the first, starts a, ends a and starts b in that order
-and at those times; the sprite cycler shows x, y, z in turn from its second name, wrapping.
+and at those times; the sprite cycler shows x, y, z in turn from its second name, wrapping; the
+ground marker 4 units above tagged ground shows alpha 0.2, and off that ground 0 in its last place.
 Read from the probe's lines in the player's log.
 
   check_helpers.py PLAYER DATA
@@ -45,6 +46,10 @@ def main():
                 check(edge <= float(at) < edge + 0.02, "%s %s at %s, not at %.1f" % (kind, clip, at, edge))
         sprites = re.findall(r"^Helpers: sprite (\w+)$", log, re.M)
         check(len(sprites) >= 6 and sprites[:6] == ["y", "z", "x", "y", "z", "x"], "the cycler's names: %s" % sprites)
+        # 4 units above the tagged ground of a 5 unit range: 1 - 4 / 5; off it transparent, left in place.
+        markers = re.findall(r"^Helpers: marker alpha ([0-9.]+) at (\S+) (\S+) (\S+)$", log, re.M)
+        check([m[0] for m in markers][-2:] == ["0.200", "0.000"], "the marker's alphas: %s" % markers)
+        check(markers and all(m[1:] == ("1.00", "0.00", "2.00") for m in markers[-2:]), "the marker's places: %s" % markers)
         if failures:
             sys.stdout.write(log[-4000:])
     finally:
