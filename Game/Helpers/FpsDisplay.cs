@@ -50,9 +50,12 @@ public class FpsDisplay : MonoBehaviour
             // Nothing measured yet (the first pass, or only empty frames): keep the last reading.
             if (frames > 0)
             {
-                float fps = accumulated / frames;
-                text = fps.ToString("F" + Mathf.Clamp(decimals, 0, 10), CultureInfo.InvariantCulture);
-                color = ColourOf(fps);
+                // Tinted by the reading as shown: a steady 30 frames per second sums in single
+                // precision to just under 30 and would show "30.0" in the colour below it.
+                int places = Mathf.Clamp(decimals, 0, 10);
+                double fps = System.Math.Round((double)accumulated / frames, places);
+                text = fps.ToString("F" + places, CultureInfo.InvariantCulture);
+                color = ColourOf((float)fps);
             }
             accumulated = 0f;
             frames = 0;

@@ -3,6 +3,7 @@
 ticked every frame with the seconds since the first, starts a, ends a and starts b in that order
 and at those times; the sprite cycler shows x, y, z in turn from its second name, wrapping; the
 ground marker 4 units above tagged ground shows alpha 0.2, and off that ground 0 in its last place.
+Two more runs take a screenshot of the frame-rate window: yellow at 10 frames per second, green at 30.
 Read from the probe's lines in the player's log.
 
   check_helpers.py PLAYER DATA
@@ -13,6 +14,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+import numpy
+from PIL import Image
 
 
 def main():
@@ -36,6 +40,32 @@ def main():
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
                              env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
         log = run.stdout.decode("utf-8", "replace")
+        # The frame-rate window at 10 and at 30 frames per second of the player's clock, read
+        # from a screenshot after 3 s: its tint yellow (red and green, no blue), then green.
+        for rate, tint in ((10, "yellow"), (30, "green")):
+            with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
+                settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = %d\n" % rate)
+            shot = os.path.join(work, "fps-%d.png" % rate)
+            with open(touches, "w") as script:
+                script.write("%d screenshot %s\n%d quit\n" % (3 * rate, shot, 3 * rate + 2))
+            fps_run = subprocess.run([player, "--data", run_data, "--frames", "400", "--touches", touches],
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
+                                     env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
+            check(fps_run.returncode == 0 and os.path.exists(shot), "the %d fps run gave no screenshot" % rate)
+            if not os.path.exists(shot):
+                continue
+            # The window's middle band, beside its centred text: (12..30, 20..50) from the top left.
+            pixels = numpy.asarray(Image.open(shot).convert("RGB"), dtype=numpy.float64)[20:50, 12:30].reshape(-1, 3)
+            r, g, b = numpy.median(pixels, axis=0)
+            if min(r, g) > 2 * b + 20 and abs(r - g) < 0.25 * max(r, g):
+                seen = "yellow"
+            elif g > 2 * max(r, b) + 20:
+                seen = "green"
+            elif r > 2 * max(g, b) + 20:
+                seen = "red"
+            else:
+                seen = "other"
+            check(seen == tint, "the window at %d fps: %s (median %d %d %d), not %s" % (rate, seen, r, g, b, tint))
         check(run.returncode == 0, "the player exited with %d" % run.returncode)
         events = re.findall(r"^Helpers: (start|end) (\w+) at ([0-9.]+)$", log, re.M)
         check([(kind, clip) for kind, clip, _ in events] == [("start", "a"), ("end", "a"), ("start", "b"), ("end", "b")],
