@@ -1,0 +1,34 @@
+using KorvaEngine;
+
+// Plays particle systems `delay` seconds after a click on its object; a later click before then
+// moves the play to its own time plus the delay.
+public class ClickParticlePlayer : MonoBehaviour
+{
+    public ParticleSystem[] particles;
+    public float delay;
+    public float dueTime;
+
+    void Start()
+    {
+        UIEventListener.Get(gameObject).onClick += OnClicked;
+    }
+
+    void OnClicked(GameObject clicked)
+    {
+        dueTime = GameBehaviour.GetTime() + delay;
+    }
+
+    void Update()
+    {
+        if (dueTime <= 0f || GameBehaviour.GetTime() < dueTime)
+            return;
+        dueTime = 0f;
+        if (particles == null)
+            return;
+        foreach (ParticleSystem system in particles)
+        {
+            if (system != null)
+                system.Play();
+        }
+    }
+}

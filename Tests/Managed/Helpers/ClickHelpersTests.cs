@@ -1,0 +1,85 @@
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The click guard, the click-triggered particles, the colour lock and the fill driver.
+    [TestFixture]
+    public class ClickHelpersTests : GameFixture
+    {
+        [Test]
+        public void TheGuardTakesNoSecondClickWithinItsLockTime()
+        {
+            Time.timeScale = 1f;
+            GameObject button = Make("button", typeof(BoxCollider));
+            ClickGuard guard = button.AddComponent<ClickGuard>();
+            RunFrame(0.25f);
+            Assert.AreSame(button.collider, guard.targetCollider);
+            button.SendMessage("OnClick");
+            Assert.IsFalse(button.collider.enabled, "locked by the click");
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            Assert.IsFalse(button.collider.enabled, "still locked after 0.5 s");
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            Assert.IsTrue(button.collider.enabled, "open again after 0.7 s");
+            button.SendMessage("OnClick");
+            button.SetActive(false);
+            button.SetActive(true);
+            Assert.IsTrue(button.collider.enabled, "enabling opens it at once");
+        }
+
+        [Test]
+        public void ASecondClickPostponesTheOnePlay()
+        {
+            Time.timeScale = 1f;
+            GameObject button = Make("button");
+            GameObject smoke = Make("smoke", typeof(ParticleSystem));
+            ParticleSystem system = smoke.GetComponent<ParticleSystem>();
+            system.playOnAwake = false;
+            system.Stop();
+            ClickParticlePlayer player = button.AddComponent<ClickParticlePlayer>();
+            player.particles = new[] { system };
+            player.delay = 1f;
+            RunFrame(0.25f);
+            button.SendMessage("OnClick");
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            button.SendMessage("OnClick");
+            float due = player.dueTime;
+            Assert.AreEqual(GameBehaviour.GetTime() + 1f, due, 1e-4f, "moved to the second click's time");
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            Assert.IsFalse(system.isPlaying, "not at the first click's due time");
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            Assert.IsTrue(system.isPlaying, "played once the second is due");
+            Assert.AreEqual(0f, player.dueTime);
+        }
+
+        [Test]
+        public void TheLockHoldsTheColourAndTheDriverFillsOnlyAFilledSprite()
+        {
+            GameObject made = Make("widget");
+            UISprite filled = made.AddComponent<UISprite>();
+            filled.type = UISprite.Type.Filled;
+            WidgetColorLock colourLock = made.AddComponent<WidgetColorLock>();
+            colourLock.color = new Color(0.25f, 0.5f, 0.75f, 1f);
+            SpriteFillDriver driver = made.AddComponent<SpriteFillDriver>();
+            driver.fillAmount = 0.4f;
+            filled.color = Color.red;
+            RunFrame(FrameSeconds);
+            Assert.AreEqual(0.5f, filled.color.g, 1e-6f);
+            Assert.AreEqual(0.4f, filled.fillAmount, 1e-6f);
+
+            GameObject plain = Make("plain");
+            UISprite simple = plain.AddComponent<UISprite>();
+            SpriteFillDriver ignored = plain.AddComponent<SpriteFillDriver>();
+            ignored.fillAmount = 0.3f;
+            RunFrame(FrameSeconds);
+            Assert.IsNull(ignored.sprite, "a sprite that is not filled is not driven");
+            Assert.AreEqual(1f, simple.fillAmount, 1e-6f);
+        }
+    }
+}
