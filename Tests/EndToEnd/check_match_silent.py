@@ -39,10 +39,11 @@ def silent_script(strokes):
     lines = check_match.match_script(strokes, None, turns=check_match.TURNS[:2], plan=check_match.PLAN[:2],
                                      end="Game session: turn player %d frame 1 roll 1" % OPPONENT).splitlines()[:-1]
     frame = int(lines[-1].split()[0])
-    # The connection-lost popup answered by a tap (its button covers the screen's centre): the
-    # player is logged out to the title, which logs in again and enters the lobby.
-    lines += ["%d wait %s" % (frame + 1, STEPS[-1]), "%d 0 began 160 240" % (frame + 60),
-              "%d 0 ended 160 240" % (frame + 61), "%d wait phase LobbyPhase entered (2)" % (frame + 62),
+    # The connection-lost popup answered by a tap on its OK button (the message popup's lone
+    # button, (0, -90) in Content/Game/Screens/make_content.py's layout): the player is logged out
+    # to the title, which logs in again and enters the lobby.
+    lines += ["%d wait %s" % (frame + 1, STEPS[-1]), "%d 0 began 160 330" % (frame + 60),
+              "%d 0 ended 160 330" % (frame + 61), "%d wait phase LobbyPhase entered (2)" % (frame + 62),
               "%d quit" % (frame + 90)]
     return "\n".join(lines) + "\n"
 

@@ -44,6 +44,11 @@ def steps_of(output):
 
 
 TAP = "{f} 0 began 160 240\n{g} 0 ended 160 240\n"
+# The message popup's buttons (Content/Game/Screens/make_content.py's layout (x, y) at 160 + x,
+# 240 - y on the 320 x 480 touch screen): the lone OK of the retry popup at (0, -90), the period
+# notice's OK at (-75, -90).
+RETRY_TAP = "{f} 0 began 160 330\n{g} 0 ended 160 330\n"
+NOTICE_TAP = "{f} 0 began 85 330\n{g} 0 ended 85 330\n"
 
 
 def setup_value(setup, name):
@@ -102,6 +107,23 @@ def notice_taps(after):
 # The notices count days: every run's clock starts at the same noon, so the runs share one day
 # whenever they run.
 CLOCK = "2026-06-01 12:00:00"
+
+
+def check_message_popup(path):
+    """The retry popup is drawn: its frame over the screen's centre, its OK button's blue face where
+    the tap goes (Content/Game/Screens/make_content.py's colours and layout). The shot may be of a
+    larger window than the 320 x 480 touch screen."""
+    from PIL import Image
+    image = Image.open(path).convert("RGB")
+    scale = image.width / 320.0
+    def at(x, y):
+        return image.getpixel((int(x * scale), int(y * scale)))
+    r, g, b = at(160, 330)
+    if not (b > 150 and b > r + 60):
+        fail("the retry popup's OK button is not drawn at (160, 330): %s" % ((r, g, b),))
+    frame, outside = at(160, 200), at(160, 30)
+    if sum(abs(x - y) for x, y in zip(frame, outside)) < 20 or at(160, 102) < (200, 200, 200):
+        fail("the retry popup's frame is not drawn: %s inside, %s outside, %s on its edge" % (frame, outside, at(160, 102)))
 
 
 def play(run, script, frames=20000):
@@ -224,9 +246,11 @@ def check_runs():
             run.ledger = ledger
             serve_set(run, setup, list_version=2)
             run.start(tables=tables, table_version=7, web_scenario={"0": [{"code": 2}, {}], "4": [{"code": 9}, {}]}, **start)
-            output = play(run, "1 wait title: retry popup\n" + TAP.format(f=10, g=11) +
+            popup_shot = os.path.join(work, "retry-popup.png")
+            output = play(run, "1 wait title: retry popup\n9 screenshot %s\n" % popup_shot + RETRY_TAP.format(f=10, g=11) +
                           "11 wait title screen: step 14 ShowNotices\n" + notice_taps(11) +
                           "42 wait phase LobbyPhase entered\n43 quit\n")
+            check_message_popup(popup_shot)
             if shown_notices(output) != ["a.png", "b.png", "a.png"]:
                 fail("a new list version shows every notice again the same day: %s" % shown_notices(output), output)
             posts = posts_of(run)
@@ -264,7 +288,7 @@ def check_runs():
             notice = {"message": "Lanes closed for waxing", "start": 1798761600, "end": 1798772400}
             serve_set(run, setup)
             run.start(tables=tables[:1], table_version=8, web_scenario={"0": [{"code": 4, "reply": notice}, {}]}, **start)
-            output = play(run, "1 wait title: server notice\n" + TAP.format(f=10, g=11) +
+            output = play(run, "1 wait title: server notice\n" + NOTICE_TAP.format(f=10, g=11) +
                           "11 wait title screen: step 14 ShowNotices\n" + TAP.format(f=20, g=21) +
                           "21 wait phase LobbyPhase entered\n22 quit\n")
             # 2027-01-01 00:00 to 03:00 UTC, as Python reads the seconds.

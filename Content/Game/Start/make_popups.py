@@ -2,7 +2,8 @@
 """Writes the shared popups of the game's start scene (Prefabs/Popups.prefab, placed under its
 centre anchor): the shop with its frame, title, equipment page and waiting panel (ShopUI), the received
 friend-match invitation (InvitePanels) and the friend screen that waits on an invitation
-(InvitePopup) and the mission track and the other player's profile (PopupController's), each panel as the screens test level has it (Content/Game/Screens/make_content.py),
+(InvitePopup) and the message popup, the mission track and the other player's profile
+(PopupController's), each panel as the screens test level has it (Content/Game/Screens/make_content.py),
 with the screens content's atlas, font and texts. Run it after changing a layout.
 
 Usage: make_popups.py <Content/Game/Start>"""
@@ -19,7 +20,10 @@ ROOT = "Shared Popups"
 PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting, "PanelShopNoticePopup": kit.shop_frame,
           "PanelShopResult": kit.shop_title,
           "PanelMatchInvitation": kit.match_invitation, "PanelFriendInvitations": kit.friend_screen,
-          "PanelPopupMissionProgress": kit.mission_popup, "PanelPlayerProfilePopup": kit.player_profile_popup}
+          "PanelPopupMissionProgress": kit.mission_popup,
+          "PanelPlayerProfilePopup": kit.player_profile_popup,
+          # Last, so that it draws over the others.
+          "PanelPopupMessage": lambda: kit.message_popup("PanelPopupMessage")}
 
 
 def panel(name, component):
