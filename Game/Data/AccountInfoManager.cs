@@ -248,6 +248,33 @@ public class AccountInfoManager
         }
     }
 
+    // The nearest level above this one whose row pays a level-up reward: its level, the kind of
+    // the first amount it pays (0, 1 or 2 for the row's three amounts) and that amount. False when
+    // no level above pays one.
+    public bool FindLevelReward(int level, out int rewardLevel, out int kind, out long amount)
+    {
+        rewardLevel = 0;
+        kind = -1;
+        amount = 0;
+        foreach (KeyValuePair<int, LevelInfo> row in levels)
+        {
+            if (row.Key <= level || (rewardLevel != 0 && row.Key >= rewardLevel))
+                continue;
+            int[] amounts = { row.Value.levelUpReward1, row.Value.levelUpReward2, row.Value.levelUpReward3 };
+            for (int k = 0; k < amounts.Length; ++k)
+            {
+                if (amounts[k] > 0)
+                {
+                    rewardLevel = row.Key;
+                    kind = k;
+                    amount = amounts[k];
+                    break;
+                }
+            }
+        }
+        return rewardLevel != 0;
+    }
+
     // The first level above this one with a doubled bonus; 0 when a gap or the table's end comes first.
     public int FindNextBonusLevel(int level)
     {

@@ -97,6 +97,18 @@ public class FriendManager
             requestedIds.Add(gameId);
     }
 
+    // The confirmed friend requests whose player is not a friend yet.
+    public int GetRequestCount()
+    {
+        int count = 0;
+        foreach (int id in requestedIds)
+        {
+            if (!IsFriend(id))
+                ++count;
+        }
+        return count;
+    }
+
     public List<string> GetFriendIds()
     {
         return new List<string>(friendsById.Keys);

@@ -349,6 +349,20 @@ public class ShopManager
         return found;
     }
 
+    // The lobby's shop button: a new mark, else the count of offers the balances afford, and the
+    // end of the soonest timed sale.
+    public bool HasNewMark() { return HasNewProducts() || HasNewPinOffers(); }
+
+    public int GetNoticeCount() { return CountAffordableOffers(); }
+
+    public bool TryGetOfferEndTime(out DateTime end)
+    {
+        TimeSpan remaining;
+        bool found = GetNextSaleEnd(out remaining);
+        end = found ? DateTime.UtcNow + remaining : DateTime.MinValue;
+        return found;
+    }
+
     static void PlayShopSounds()
     {
         ShopUI shop = ShopUI.GetInstance();

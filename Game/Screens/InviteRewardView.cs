@@ -1,0 +1,12 @@
+using KorvaEngine;
+
+// The reward for inviting friends through the social network.
+public class InviteRewardView : RewardKindView
+{
+    public const CommonDefine.RewardType RewardType = (CommonDefine.RewardType)2;
+
+    void Start()
+    {
+        ShowReward(RewardType);
+    }
+}

@@ -1,0 +1,271 @@
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The lobby's small views (next level reward, friend requests, the pin flags, the grade
+    // track), the side menu, the social-link panel and the level-up popup's closing offer.
+    [TestFixture]
+    public class LobbyWidgetsTests : PopupFixture
+    {
+        readonly TableFiles tables = new TableFiles();
+
+        [TearDown]
+        public void AClearTables()
+        {
+            AccountInfoManager.GetInstance().levels.Clear();
+            AccountInfoManager.GetInstance().grades.Clear();
+            PlayerEquipment.GetInstance().Reset();
+            PlayerData.Discard();
+            CleanPopups();
+            tables.Remove();
+        }
+
+        static void Level(int level, int a, int b, int c)
+        {
+            AccountInfoManager.GetInstance().AddLevel(new AccountInfoManager.LevelInfo(level, level, 100, a, b, c, 1));
+        }
+
+        NextLevelRewardView RewardView(GameObject root)
+        {
+            NextLevelRewardView view = root.AddComponent<NextLevelRewardView>();
+            view.badgeObject = Child(root, "Badge");
+            view.levelLabel = Label(root, "Level");
+            for (int k = 0; k < 3; ++k)
+            {
+                view.kindObjects[k] = Child(view.badgeObject, "Kind" + k);
+                view.amountLabels[k] = Label(view.kindObjects[k], "Amount");
+            }
+            return view;
+        }
+
+        // Level 4 pays nothing, 5 its second amount (kind 1), 8 its first (kind 0); 1,500 shows as
+        // the short form's thousands with its key.
+        [TestCase(3, true, 1, "5")]
+        [TestCase(5, true, 0, "8")]
+        [TestCase(8, false, -1, null)]
+        public void TheNextLevelThatPaysShowsItsKindAndAmountOrTheMaximumText(int level, bool found, int kind, string rewardLevel)
+        {
+            Level(4, 0, 0, 0);
+            Level(5, 0, 1500, 0);
+            Level(8, 2500000, 0, 0);
+            PlayerData.GetInstance().level = level;
+            NextLevelRewardView view = RewardView(Make("NextLevel"));
+            RunFrames(2);
+            Assert.AreEqual(found, view.badgeObject.activeSelf);
+            if (found)
+            {
+                for (int k = 0; k < 3; ++k)
+                    Assert.AreEqual(k == kind, view.kindObjects[k].activeSelf, "kind object " + k);
+                Assert.AreEqual(WebRequestHelper.FormatShortNumberPlain(kind == 1 ? 1500 : 2500000), view.amountLabels[kind].text);
+                Assert.AreEqual(Localization.instance.Format(NextLevelRewardView.LevelKey, int.Parse(rewardLevel)), view.levelLabel.text);
+            }
+            else
+            {
+                Assert.AreEqual(Localization.instance.Get(NextLevelRewardView.MaxLevelKey), view.levelLabel.text);
+            }
+        }
+
+        [Test]
+        public void ALevelChangeRedrawsTheNextReward()
+        {
+            Level(5, 0, 0, 70);
+            PlayerData.GetInstance().level = 4;
+            NextLevelRewardView view = RewardView(Make("NextLevel"));
+            RunFrames(2);
+            Assert.IsTrue(view.kindObjects[2].activeSelf);
+            PlayerData.GetInstance().level = 5;
+            RunFrames(2);
+            Assert.IsFalse(view.badgeObject.activeSelf, "no level above 5 pays");
+        }
+
+        // Requests confirmed for two players; once one of them is a friend only the other's remains.
+        // (Other fixtures' confirmed requests stay in the manager: the counts are taken from theirs.)
+        [Test]
+        public void TheFriendRequestBadgeCountsTheRequestsNotYetFriends()
+        {
+            FriendManager friends = FriendManager.GetInstance();
+            friends.Clear();
+            int before = friends.GetRequestCount();
+            GameObject root = Make("Requests");
+            FriendRequestBadge badge = root.AddComponent<FriendRequestBadge>();
+            badge.badgeObject = Child(root, "Badge");
+            badge.countLabel = Label(root, "Count");
+            RunFrames(1);
+            Assert.AreEqual(before > 0, badge.badgeObject.activeSelf);
+            friends.AddFriendId(70007);
+            friends.AddFriendId(70009);
+            friends.AddFriendId(70009);
+            RunFrames(1);
+            Assert.IsTrue(badge.badgeObject.activeSelf);
+            Assert.AreEqual((before + 2).ToString(), badge.countLabel.text);
+            friends.AddFriend(new SocialFriend("s70009", "Nine", "", false, true, 70009, 0));
+            RunFrames(1);
+            Assert.AreEqual((before + 1).ToString(), badge.countLabel.text);
+            friends.Clear();
+        }
+
+        [Test]
+        public void TheFlagViewShowsEachPinsOnOrOffObject()
+        {
+            InGameItemController items = Make("record").AddComponent<InGameItemController>();
+            GameObject root = Make("Flags");
+            FlagArrayView view = root.AddComponent<FlagArrayView>();
+            view.onObjects = new GameObject[3];
+            view.offObjects = new GameObject[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                view.onObjects[i] = Child(root, "On" + i);
+                view.offObjects[i] = Child(root, "Off" + i);
+            }
+            items.SetStandingAtTurnStart(new[] { true, false, true });
+            RunFrames(1);
+            CollectionAssert.AreEqual(new[] { true, false, false, true, true, false },
+                new[] { view.onObjects[0].activeSelf, view.offObjects[0].activeSelf, view.onObjects[1].activeSelf,
+                        view.offObjects[1].activeSelf, view.onObjects[2].activeSelf, view.offObjects[2].activeSelf });
+            // The same states again draw nothing: a hand-changed object stays as it is.
+            view.onObjects[0].SetActive(false);
+            items.SetStandingAtTurnStart(new[] { true, false, true });
+            RunFrames(1);
+            Assert.IsFalse(view.onObjects[0].activeSelf);
+            items.SetStandingAtTurnStart(new[] { false, false, true });
+            RunFrames(1);
+            Assert.IsFalse(view.onObjects[0].activeSelf);
+            Assert.IsTrue(view.offObjects[0].activeSelf);
+        }
+
+        // Grades of 1,000 chips each from 0: 1,500 chips are half of grade 1, a quarter of the way
+        // along six grades; the marker goes a quarter of the way from (-60, 10) to (60, 10).
+        [TestCase(1500, 1, -30f)]
+        [TestCase(0, 0, -60f)]
+        [TestCase(5999, 5, 59.98f)]
+        public void TheGradeMarkerSitsAtItsShareOfTheTrack(long chips, int grade, float x)
+        {
+            for (int g = 0; g <= 6; ++g)
+                AccountInfoManager.GetInstance().AddGrade(new AccountInfoManager.GradeInfo(g, "Grade " + g, g, g * 1000, g * 1000 + 999, g));
+            PlayerData.GetInstance().money = chips;
+            GameObject root = Make("PanelLobbyGrade");
+            root.transform.parent = uiCamera.transform;
+            PanelLobbyGrade panel = root.AddComponent<PanelLobbyGrade>();
+            panel.gradeSprite = Child(root, "Grade").AddComponent<UISprite>();
+            panel.gradeLabel = Label(root, "GradeName");
+            panel.gradePointLabel = Label(root, "Points");
+            panel.progressMarker = Child(root, "Marker").transform;
+            panel.trackStart = Child(root, "Start").transform;
+            panel.trackEnd = Child(root, "End").transform;
+            panel.trackStart.localPosition = new Vector3(-60f, 10f, 0f);
+            panel.trackEnd.localPosition = new Vector3(60f, 10f, 0f);
+            root.SetActive(false);
+            PanelManager.ShowPanel(panel);
+            RunFrames(2);
+            Assert.AreEqual("Grade " + grade, panel.gradeLabel.text);
+            Assert.AreEqual(AccountInfoManager.GetGradeIconName(grade), panel.gradeSprite.spriteName);
+            Assert.AreEqual(x, panel.progressMarker.localPosition.x, 0.01f);
+            Assert.AreEqual(10f, panel.progressMarker.localPosition.y, 0.001f);
+            // More chips move it at once.
+            PlayerData.GetInstance().money = 3500;
+            RunFrames(1);
+            Assert.AreEqual(-60f + 120f * (3.5f / 6f), panel.progressMarker.localPosition.x, 0.01f);
+        }
+
+        [Test]
+        public void TheSideMenusBackButtonRaisesTheActionAndSwapsWithTheSpecialShop()
+        {
+            GameObject root = Make("PanelLobbySideMenu");
+            root.transform.parent = uiCamera.transform;
+            PanelLobbySideMenu menu = root.AddComponent<PanelLobbySideMenu>();
+            menu.specialShopButton = Button(root, "SpecialShop");
+            menu.backButton = Button(root, "Back");
+            menu.shopButton = Button(root, "Shop");
+            menu.popupButton = Button(root, "Popup");
+            root.SetActive(false);
+            int backs = 0;
+            menu.SetBackAction(() => ++backs);
+            PanelManager.ShowPanel(menu);
+            RunFrames(2);
+            menu.ShowBack();
+            Assert.IsFalse(menu.specialShopButton.activeSelf);
+            Assert.IsTrue(menu.backButton.activeSelf);
+            Click(menu.backButton);
+            Assert.AreEqual(1, backs);
+            menu.ShowShop();
+            Assert.IsTrue(menu.specialShopButton.activeSelf);
+            Assert.IsFalse(menu.backButton.activeSelf);
+        }
+
+        // The social network answers late (here: never); the panel closes in the frame the link is
+        // recorded.
+        [Test]
+        public void TheSocialLinkPanelClosesOnceTheLinkIsRecorded()
+        {
+            GameObject root = Make("PanelSocialLinkReward");
+            root.transform.parent = uiCamera.transform;
+            PanelSocialLinkReward panel = root.AddComponent<PanelSocialLinkReward>();
+            panel.rewardLinkButton = Button(root, "RewardLink");
+            panel.plainLinkButton = Button(root, "PlainLink");
+            panel.rewardObjects = new[] { Child(root, "RewardA"), Child(root, "RewardB") };
+            panel.noRewardObjects = new[] { Child(root, "PlainA"), Child(root, "PlainB") };
+            root.SetActive(false);
+            PlayerData.GetInstance().socialId = "";
+            PanelManager.ShowPanel(panel);
+            RunFrames(2);
+            Assert.IsFalse(panel.rewardObjects[0].activeSelf, "social rewards are off");
+            Assert.IsTrue(panel.noRewardObjects[1].activeSelf);
+            panel.StartCoroutine(panel.WaitForLink());
+            RunFrames(10);
+            Assert.IsTrue(root.activeSelf, "still waiting for the link");
+            PlayerData.GetInstance().socialId = "s-1";
+            RunPastClips();
+            RunFrames(3);
+            Assert.IsFalse(root.activeSelf);
+        }
+
+        // Balls 21 and 22 unlock at level 6 (21 owned), 23 at level 7: closing at 6 offers 22 only,
+        // closing at 8 nothing.
+        [TestCase(6, new[] { 22 })]
+        [TestCase(8, new int[0])]
+        public void ClosingTheLevelUpPopupOffersTheBallsOfTheNewLevelNotOwned(int level, int[] offered)
+        {
+            SetupFile.Use(SetupFile.Standard());
+            tables.Write(ShopInfoManager.ProductTableFile, TableFiles.Rows());
+            tables.Write(ShopInfoManager.PackageTableFile, TableFiles.Rows());
+            tables.Write(ShopInfoManager.BallOfferTableFile, TableFiles.Rows(
+                "<name>ball.a</name><id>1</id><ballId>21</ballId><level>6</level><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>1</order><onSale>1</onSale>",
+                "<name>ball.b</name><id>2</id><ballId>22</ballId><level>6</level><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>2</order><onSale>1</onSale>",
+                "<name>ball.c</name><id>3</id><ballId>23</ballId><level>7</level><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>3</order><onSale>1</onSale>"));
+            tables.Write(ShopInfoManager.PinOfferTableFile, TableFiles.Rows());
+            tables.Write(ShopInfoManager.ItemValueTableFile, TableFiles.Rows());
+            tables.Write(ShopInfoManager.RefillTableFile, TableFiles.Rows());
+            ShopInfoManager.GetInstance().LoadTables();
+            PlayerEquipment.GetInstance().AddBall(21);
+            PlayerData.GetInstance().level = level;
+
+            GameObject offerRoot = Make("PanelNewBallOffer");
+            offerRoot.transform.parent = uiCamera.transform;
+            PanelNewBallOffer offer = offerRoot.AddComponent<PanelNewBallOffer>();
+            offer.slotTemplate = Child(offerRoot, "Slot");
+            offer.grid = Child(offerRoot, "Grid").AddComponent<UIGrid>();
+            offerRoot.SetActive(false);
+            GameObject root = Make("PanelPopupLevelUp");
+            root.transform.parent = uiCamera.transform;
+            PanelPopupLevelUp popup = root.AddComponent<PanelPopupLevelUp>();
+            popup.levelLabel = Label(root, "Level");
+            popup.inviteButton = Button(root, "Invite");
+            popup.postButton = Button(root, "Post");
+            popup.newBallOfferPopup = offer;
+            root.SetActive(false);
+            PanelManager.ShowPanel(popup);
+            RunFrames(2);
+            Assert.AreEqual(level.ToString(), popup.levelLabel.text);
+            popup.Close();
+            RunPastClips();
+            RunFrames(2);
+            Assert.AreEqual(offered.Length > 0, offerRoot.activeSelf);
+            var ids = new System.Collections.Generic.List<int>();
+            foreach (BallOfferInfo o in offer.GetOffers())
+                ids.Add(o.ballId);
+            CollectionAssert.AreEqual(offered.Length > 0 ? offered : new int[0], ids);
+        }
+    }
+}
