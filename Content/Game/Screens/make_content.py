@@ -251,6 +251,115 @@ def level_info_popup():
          label("BonusLevelLabel", 90, 60), reward, label("BonusNoteLabel", 0, -65, width=280), close])
 
 
+def lobby_grade():
+    """The grade panel with the lobby's small views below it: the next level reward, the friend
+    requests badge and the pins standing at the turn's start."""
+    name = "PanelLobbyGrade"
+    marker = sprite("Marker", -120, 40, 8, 24, "white", (1, 0.2, 0.2, 1), depth=4)
+    kinds = []
+    for k, text in enumerate(["Gold", "Chips", "Tickets"]):
+        kinds.append(obj("Kind%d" % k, [transform(-60 + 60 * k, 0)], [label("Name", 0, 12, text, size=16), label("Amount", 0, -12, size=16)]))
+    next_level = obj("NextLevel", [transform(0, -20), script("NextLevelRewardView", {
+        "kindObjects": [ref(name, "NextLevel/Badge/Kind%d" % k) for k in range(3)],
+        "amountLabels": [ref(name, "NextLevel/Badge/Kind%d/Amount" % k, "UILabel") for k in range(3)],
+        "badgeObject": ref(name, "NextLevel/Badge"), "levelLabel": ref(name, "NextLevel/LevelLabel", "UILabel")})],
+        [obj("Badge", [transform()], kinds), label("LevelLabel", 0, -36, width=280)])
+    requests = obj("Requests", [transform(110, 100), script("FriendRequestBadge", {
+        "badgeObject": ref(name, "Requests/Badge"), "countLabel": ref(name, "Requests/Badge/Count", "UILabel")})],
+        [obj("Badge", [transform()], [sprite("Dot", 0, 0, 28, 28, "button", (0.9, 0.2, 0.2, 1), depth=3), label("Count", 0, 0, size=16, depth=4)])])
+    pins = []
+    for i in range(3):
+        pins.append(obj("On%d" % i, [transform(-40 + 40 * i, 0)], [label("Mark", 0, 0, "o")]))
+        pins.append(obj("Off%d" % i, [transform(-40 + 40 * i, 0)], [label("Mark", 0, 0, "x")]))
+    flags = obj("Flags", [transform(0, -100), script("FlagArrayView", {
+        "onObjects": [ref(name, "Flags/On%d" % i) for i in range(3)], "offObjects": [ref(name, "Flags/Off%d" % i) for i in range(3)]})], pins)
+    return obj(name, [transform(), script("UIPanel"), script("PanelLobbyGrade", {
+        "gradeSprite": ref(name, "Grade", "UISprite"), "gradeLabel": ref(name, "GradeLabel", "UILabel"),
+        "progressMarker": ref(name, "Marker", "Transform"), "trackStart": ref(name, "TrackStart", "Transform"),
+        "trackEnd": ref(name, "TrackEnd", "Transform"), "gradePointLabel": ref(name, "GradePointLabel", "UILabel"),
+        "playerButton": ref(name, "PlayerButton")})],
+        [sprite("Frame", 0, 0, 300, 300), sprite("Grade", -110, 100, 32, 32, "frame", depth=1), label("GradeLabel", 0, 100),
+         label("GradePointLabel", 0, 70), sprite("Track", 0, 40, 240, 4, "white", (0.5, 0.5, 0.5, 1), depth=1),
+         obj("TrackStart", [transform(-120, 40)]), obj("TrackEnd", [transform(120, 40)]), marker, requests, next_level, flags,
+         button("PlayerButton", 0, -135, "Me", w=100, h=30)])
+
+
+def lobby_side_menu():
+    name = "PanelLobbySideMenu"
+    back = button("BackButton", 0, 60, "Back", w=100)
+    back["active"] = False
+    return obj(name, [transform(110, 0), script("UIPanel"), script("PanelLobbySideMenu", {
+        "specialShopButton": ref(name, "SpecialShopButton"), "backButton": ref(name, "BackButton"),
+        "shopButton": ref(name, "ShopButton"), "popupButton": ref(name, "PopupButton")})],
+        [sprite("Frame", 0, 0, 110, 220), button("SpecialShopButton", 0, 60, "Special", w=100), back,
+         button("ShopButton", 0, 0, "Shop", w=100), button("PopupButton", 0, -60, "News", w=100)])
+
+
+def social_link_reward():
+    name = "PanelSocialLinkReward"
+    return obj(name, [transform(), script("UIPanel"), script("PanelSocialLinkReward", {
+        "rewardLinkButton": ref(name, "RewardLinkButton"), "plainLinkButton": ref(name, "PlainLinkButton"),
+        "rewardObjects": [ref(name, "RewardTitle"), ref(name, "RewardLabel")],
+        "noRewardObjects": [ref(name, "PlainTitle"), ref(name, "PlainNote")], "rewardLabel": ref(name, "RewardLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 220), label("RewardTitle", 0, 70, "Link and get a reward", width=280),
+         label("RewardLabel", 0, 30), label("PlainTitle", 0, 70, "Link your social account", width=280),
+         label("PlainNote", 0, 30, "Play with your friends", width=280),
+         button("RewardLinkButton", -70, -60, "Link", w=110), button("PlainLinkButton", 70, -60, "Link", w=110)])
+
+
+def reward_view(name, path):
+    """LevelRewardView's boxes below path; name is the path of the panel the references start at."""
+    at = path + "/" if path else ""
+    return obj(path.split("/")[-1], [transform(0, 40), script("LevelRewardView", {
+        "firstRewardBox": ref(name, at + "FirstRewardBox"), "otherRewardBox": ref(name, at + "OtherRewardBox"),
+        "shortRewardLabel": ref(name, at + "FirstRewardBox/ShortFrame/ShortRewardLabel", "UILabel"),
+        "longRewardLabel": ref(name, at + "FirstRewardBox/LongFrame/LongRewardLabel", "UILabel"),
+        "shortLabelFrame": ref(name, at + "FirstRewardBox/ShortFrame"), "longLabelFrame": ref(name, at + "FirstRewardBox/LongFrame"),
+        "otherRewardLabel": ref(name, at + "OtherRewardBox/OtherRewardLabel", "UILabel")})], [
+        obj("FirstRewardBox", [transform()], [
+            obj("ShortFrame", [transform()], [sprite("Face", 0, 0, 120, 30, "frame", depth=1), label("ShortRewardLabel", 0, 0)]),
+            obj("LongFrame", [transform()], [sprite("Face", 0, 0, 220, 30, "frame", depth=1), label("LongRewardLabel", 0, 0)])]),
+        obj("OtherRewardBox", [transform()], [label("OtherRewardLabel", 0, 0)])])
+
+
+def level_up_popups(root="LevelUpPopups"):
+    """The level-up popup (level, reward, invite and post with their rewards) and the new-ball
+    offer popup it opens on closing, side by side below root (a reference reaches only within its
+    prefab)."""
+    name = "PanelPopupLevelUp"
+    at = root + "/" + name
+
+    def reward_box(box, y):
+        kinds = [obj("Kind%d" % k, [transform(-40, 0)], [label("Name", 0, 0, text, size=16)])
+                 for k, text in enumerate(["Gold", "Chips", "Tickets"])]
+        return obj(box, [transform(0, y)], kinds + [label("Amount", 30, 0, size=16)])
+
+    close = button("CloseButton", 0, -125, "OK", w=100, h=30)
+    close["components"].append(script("ClickCloser"))
+    popup = obj(name, [transform(), script("UIPanel"), script("PanelPopupLevelUp", {
+        "levelLabel": ref(at, "LevelLabel", "UILabel"), "reward": ref(at, "Reward", "LevelRewardView"),
+        "inviteButton": ref(at, "InviteButton"), "postButton": ref(at, "PostButton"),
+        "inviteRewardBox": ref(at, "InviteReward"), "inviteRewardKinds": [ref(at, "InviteReward/Kind%d" % k) for k in range(3)],
+        "inviteAmountLabel": ref(at, "InviteReward/Amount", "UILabel"),
+        "postRewardBox": ref(at, "PostReward"), "postRewardKinds": [ref(at, "PostReward/Kind%d" % k) for k in range(3)],
+        "postAmountLabel": ref(at, "PostReward/Amount", "UILabel"),
+        "newBallOfferPopup": ref(root, "PanelNewBallOffer", "PanelNewBallOffer")})],
+        [sprite("Frame", 0, 0, 300, 300), label("Title", 0, 120, "Level up!"), label("LevelLabel", 0, 85), reward_view(at, "Reward"),
+         button("InviteButton", -70, -20, "Invite", w=110, h=36), button("PostButton", 70, -20, "Post", w=110, h=36),
+         reward_box("InviteReward", -55), reward_box("PostReward", -85), close], active=False)
+
+    offer_at = root + "/PanelNewBallOffer"
+    slot = obj("Slot", [transform(), script("PanelShopBallSlot", {"nameLabel": ref(offer_at, "Grid/Slot/NameLabel", "UILabel")})],
+               [label("NameLabel", 0, 0, codes=False)], active=False)
+    offer_close = button("CloseButton", 0, -100, "OK", w=100, h=30)
+    offer_close["components"].append(script("ClickCloser"))
+    offer = obj("PanelNewBallOffer", [transform(), script("UIPanel"), script("PanelNewBallOffer", {
+        "slotTemplate": ref(offer_at, "Grid/Slot"), "grid": ref(offer_at, "Grid", "UIGrid")})],
+        [sprite("Frame", 0, 0, 280, 240), label("Title", 0, 90, "New balls for you"),
+         obj("Grid", [transform(0, 40), script("UIGrid", {"cellHeight": 30, "cellWidth": 200})], [slot]), offer_close], active=False)
+    return obj(root, [transform()], [popup, offer])
+
+
 def ui_root(placed):
     """The UI root and its orthographic camera, with a centre anchor holding the placed panels."""
     return obj("UI Root", [script("UIRoot", {"manualHeight": 640, "minimumHeight": 100})], [
@@ -414,9 +523,11 @@ def level():
     centre = "UI Root/UI Camera/Centre"
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
               "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall",
-              "PanelFriendInvitations", "PanelMatchInvitation", "PanelShopNoticePopup", "PanelShopResult"]
+              "PanelFriendInvitations", "PanelMatchInvitation", "PanelShopNoticePopup", "PanelShopResult",
+              "PanelLobbyGrade", "PanelLobbySideMenu", "PanelSocialLinkReward"]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
+    placed.append({"prefab": "Prefabs/LevelUpPopups.prefab", "name": "LevelUpPopups", "layer": "UI"})
     # The start scene's lobby screens (Prefabs/Lobby.prefab links to them) for the lobby phase below.
     placed.append({"prefab": "Prefabs/Lobby.prefab", "name": "Lobby", "layer": "UI"})
     root = ui_root(placed)
@@ -473,6 +584,10 @@ def main():
     write(folder, "Prefabs/PanelMatchInvitation.prefab", match_invitation())
     write(folder, "Prefabs/PanelShopNoticePopup.prefab", shop_frame())
     write(folder, "Prefabs/PanelShopResult.prefab", shop_title())
+    write(folder, "Prefabs/PanelLobbyGrade.prefab", lobby_grade())
+    write(folder, "Prefabs/PanelLobbySideMenu.prefab", lobby_side_menu())
+    write(folder, "Prefabs/PanelSocialLinkReward.prefab", social_link_reward())
+    write(folder, "Prefabs/LevelUpPopups.prefab", level_up_popups())
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

@@ -28,7 +28,10 @@ using KorvaEngine;
 // invite <key> <name> <lifetime seconds> <stage> <number> (a friend-match request as the game
 // server's message brings it), lobby enter|leave|screen <n> (the level's lobby phase entered or
 // left as the phase manager does it, or asked for a screen), shop <state> (opens the shop on that
-// state). "timing = on" logs each frame's wall time from the last one
+// state), graderow <grade> <least chips> <most chips> <name> (a grade table row), friendrequest
+// <game id> (a confirmed friend request), befriend <game id> (a friend who plays), flags <0|1>...
+// (the pins standing at the turn's start), link <social id> (the social account as linked).
+// "timing = on" logs each frame's wall time from the last one
 // ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
@@ -330,6 +333,34 @@ public class ScreenHarness : MonoBehaviour
                     missions.SetTimer(24 * 60 * 60);
                     break;
                 }
+                case "graderow":
+                {
+                    string[] row = args.Split(new[] { ' ' }, 4);
+                    int grade = Int(row[0]);
+                    AccountInfoManager.GetInstance().AddGrade(new AccountInfoManager.GradeInfo(grade, row[3], grade,
+                        long.Parse(row[1], CultureInfo.InvariantCulture), long.Parse(row[2], CultureInfo.InvariantCulture), grade));
+                    break;
+                }
+                case "friendrequest": FriendManager.GetInstance().AddFriendId(Int(args)); break;
+                case "befriend":
+                {
+                    string key = "friend-" + args.Trim();
+                    FriendManager.GetInstance().AddFriend(new SocialFriend(key, "Friend " + args.Trim(), "", false, true, Int(args), 0));
+                    break;
+                }
+                case "flags":
+                {
+                    InGameItemController items = InGameItemController.GetInstance();
+                    if (items == null)
+                        items = new GameObject("Game Record").AddComponent<InGameItemController>();
+                    string[] marks = args.Trim().Split(' ');
+                    var standing = new bool[marks.Length];
+                    for (int i = 0; i < marks.Length; ++i)
+                        standing[i] = marks[i] == "1";
+                    items.SetStandingAtTurnStart(standing);
+                    break;
+                }
+                case "link": PlayerData.GetInstance().socialId = args.Trim(); break;
                 case "lobby": RunLobbyStep(args); break;
                 default:
                     if (!RunExtraStep(parts[0], args))
