@@ -13,6 +13,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/NavMesh/NavMeshClasses.h"
+#include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Particles/ParticleClasses.h"
 #include "Runtime/Terrain/TerrainClasses.h"
 
@@ -30,6 +31,7 @@ void RegisterPlayerClasses()
     RegisterPhysicsClasses();
     RegisterTerrainClasses();
     RegisterNavMeshClasses();
+    RegisterNetworkClasses();
     RegisterParticleClasses();
     RegisterAudioClasses();
     RegisterWebCamTextureClass();

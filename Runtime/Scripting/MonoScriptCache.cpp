@@ -2,6 +2,7 @@
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/attrdefs.h>
+#include <mono/metadata/reflection.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -176,6 +177,34 @@ bool IsGenericClass(MonoClass* klass)
 }
 }
 
+namespace
+{
+ScriptRPCMethodHook gRPCMethodHook = nullptr;
+
+void ReportRPCMethods(const std::vector<ScriptingMethod*>& methods)
+{
+    if (gRPCMethodHook == nullptr)
+        return;
+    MonoClass* rpcClass = GetScriptingManager().FindClass("KorvaEngine", "RPC");
+    if (rpcClass == nullptr)
+        return;
+    for (ScriptingMethod* method : methods)
+    {
+        MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method->monoMethod);
+        if (attributes == nullptr)
+            continue;
+        if (mono_custom_attrs_has_attr(attributes, rpcClass))
+            gRPCMethodHook(method->GetName());
+        mono_custom_attrs_free(attributes);
+    }
+}
+}  // namespace
+
+void SetScriptRPCMethodHook(ScriptRPCMethodHook hook)
+{
+    gRPCMethodHook = hook;
+}
+
 MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
 {
     MonoScriptCache* cache = new MonoScriptCache;
@@ -212,6 +241,7 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
     manager.GetMethodRegistry().AllMethods(klass, instanceMethods, kScriptingMethodInstanceOnly);
     for (ScriptingMethod* method : instanceMethods)
         cache->methodMap.emplace(method->GetName(), method);
+    ReportRPCMethods(instanceMethods);
 
     MessageHandler* messages = GetMessageHandlerPtr();
     cache->methods.assign(kFirstMessageMethod + (messages != nullptr ? messages->GetMessageCount() : 0), nullptr);

@@ -60,6 +60,11 @@ struct MonoScriptCache
     std::string className;
 };
 
+// Called with the name of every instance method that carries the KorvaEngine.RPC attribute
+// whenever a script cache is built (the network views register the names as calls).
+using ScriptRPCMethodHook = void (*)(const char* name);
+void SetScriptRPCMethodHook(ScriptRPCMethodHook hook);
+
 // Builds the cache of a class; refused methods are reported against the script object.
 MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script);
 void RetainScriptCache(MonoScriptCache* cache);

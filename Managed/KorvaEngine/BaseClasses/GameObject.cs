@@ -127,8 +127,8 @@ namespace KorvaEngine
         }
 
         // The first component of the class (the exact class for camera and animation); null when none.
-        // networkView and particleEmitter are typed Component until their classes exist, and answer
-        // null meanwhile; the native accessors already look them up by class.
+        // particleEmitter is typed Component until its class exists, and answers
+        // null meanwhile; the native accessor already looks it up by class.
         public extern Rigidbody rigidbody
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -177,7 +177,7 @@ namespace KorvaEngine
             get;
         }
 
-        public extern Component networkView
+        public extern NetworkView networkView
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

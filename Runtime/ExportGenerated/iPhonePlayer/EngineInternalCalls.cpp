@@ -39,6 +39,7 @@ void RegisterEngineInternalCalls()
     RegisterProjectorInternalCalls();
     RegisterOcclusionInternalCalls();
     RegisterNavMeshInternalCalls();
+    RegisterNetworkInternalCalls();
     RegisterSettingsInternalCalls();
     RegisterLightInternalCalls();
     RegisterGraphicsInternalCalls();

@@ -33,6 +33,8 @@ void RegisterProjectorInternalCalls();
 void RegisterOcclusionInternalCalls();
 // KorvaEngine.NavMeshAgent, NavMesh, NavMeshPath, OffMeshLink, OffMeshLinkData and NavMeshObstacle.
 void RegisterNavMeshInternalCalls();
+// KorvaEngine.Network, NetworkView, NetworkPlayer, NetworkViewID and NetworkMessageInfo.
+void RegisterNetworkInternalCalls();
 // RenderSettings and QualitySettings.
 void RegisterSettingsInternalCalls();
 void RegisterLightInternalCalls();

@@ -1,0 +1,198 @@
+// Internal calls of KorvaEngine.Network, NetworkView, NetworkPlayer, NetworkViewID and
+// NetworkMessageInfo.
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+
+namespace
+{
+// The manager exists whenever the global managers are loaded; scripts run only after that.
+NetworkManager& Manager()
+{
+    return *GetNetworkManagerIfExists();
+}
+
+NetworkView& View(MonoObject* self)
+{
+    return *ManagedWrapperToNativeOrThrow<NetworkView>(self);
+}
+
+// NetworkPlayer.
+MonoString* Player_GetIPAddress(int index) { return CreateManagedStringFromStd(Manager().GetPlayerIPAddress(index)); }
+int Player_GetPort(int index) { return Manager().GetPlayerPort(index); }
+MonoString* Player_GetExternalIP() { return CreateManagedStringFromStd(Manager().GetExternalIP()); }
+int Player_GetExternalPort() { return Manager().GetExternalPort(); }
+MonoString* Player_GetLocalIP() { return CreateManagedStringFromStd(Manager().GetOwnAddress().IsUnassigned() ? std::string("127.0.0.1") : Manager().GetOwnAddress().ToString(false)); }
+int Player_GetLocalPort() { return Manager().GetLocalPort(); }
+int Player_GetPlayerIndex() { return Manager().GetPlayerID(); }
+MonoString* Player_GetGUID(int index) { return CreateManagedStringFromStd(Manager().GetPlayerGUID(index)); }
+MonoString* Player_GetLocalGUID() { return CreateManagedStringFromStd(Manager().GetLocalGUID()); }
+
+// NetworkViewID.
+NetworkViewID ViewID_get_unassigned() { return NetworkViewID(); }
+mono_bool ViewID_IsMine(NetworkViewID* id) { return Manager().IsViewIDMine(*id); }
+void ViewID_GetOwner(NetworkViewID* id, int* player) { *player = Manager().GetViewIDOwner(*id); }
+MonoString* ViewID_GetString(NetworkViewID* id) { return CreateManagedStringFromStd(id->ToString()); }
+mono_bool ViewID_Compare(NetworkViewID* lhs, NetworkViewID* rhs) { return *lhs == *rhs; }
+
+// NetworkView.
+void View_RPC(MonoObject* view, MonoString* name, int mode, MonoArray* args) { View(view).RPCCall(ManagedStringArgToStdString(name), mode, args); }
+void View_RPC_Target(MonoObject* view, MonoString* name, int target, MonoArray* args)
+{
+    View(view).RPCCallSpecificTarget(ManagedStringArgToStdString(name), target, args);
+}
+MonoObject* View_get_observed(MonoObject* self) { return GetManagedWrapper(View(self).GetObserved()); }
+void View_set_observed(MonoObject* self, MonoObject* component) { View(self).SetObserved(ManagedWrapperToNative<Component>(component)); }
+int View_get_stateSynchronization(MonoObject* self) { return View(self).GetStateSynchronization(); }
+void View_set_stateSynchronization(MonoObject* self, int value) { View(self).SetStateSynchronization(value); }
+void View_GetViewID(MonoObject* self, NetworkViewID* out) { *out = View(self).GetViewID(); }
+void View_SetViewID(MonoObject* self, NetworkViewID* id) { View(self).SetViewID(*id); }
+int View_get_group(MonoObject* self) { return static_cast<int>(View(self).GetGroup()); }
+void View_set_group(MonoObject* self, int group) { View(self).SetGroup(static_cast<unsigned>(group)); }
+mono_bool View_SetScope(MonoObject* self, int player, mono_bool relevant) { return View(self).SetScope(player, relevant != 0); }
+MonoObject* View_Find(NetworkViewID* id) { return GetManagedWrapper(Manager().ViewIDToNetworkView(*id)); }
+
+MonoObject* MessageInfo_NullNetworkView(void*) { return nullptr; }
+
+// Network.
+int Network_InitializeServer(int connections, int port, mono_bool useNat) { return Manager().InitializeServer(connections, port, useNat != 0); }
+int Network_InitializeServerDeprecated(int connections, int port) { return Manager().InitializeServer(connections, port, false); }
+void Network_InitializeSecurity() { Manager().InitializeSecurity(); }
+int Network_ConnectToSingleIP(MonoString* ip, int remotePort, int localPort, MonoString* password)
+{
+    return Manager().Connect(ManagedStringArgToStdString(ip), remotePort, localPort, ManagedStringArgToStdString(password));
+}
+int Network_ConnectToIPs(MonoArray* ips, int remotePort, int localPort, MonoString* password)
+{
+    std::vector<std::string> list;
+    const size_t count = ips != nullptr ? mono_array_length(ips) : 0;
+    for (size_t i = 0; i < count; ++i)
+        list.push_back(ManagedStringArgToStdString(mono_array_get(ips, MonoString*, i)));
+    return Manager().ConnectToIPs(list, remotePort, localPort, ManagedStringArgToStdString(password));
+}
+void Network_Disconnect(int timeout) { Manager().Disconnect(timeout, true); }
+void Network_CloseConnection(int player, mono_bool notify) { Manager().CloseConnection(player, notify != 0); }
+MonoArray* Network_get_connections()
+{
+    const std::vector<int> ids = Manager().GetConnections();
+    MonoArray* array = mono_array_new(mono_domain_get(), GetScriptingManager().FindClass("KorvaEngine", "NetworkPlayer"), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        mono_array_set(array, int, i, ids[i]);
+    return array;
+}
+int Network_GetPlayer() { return Manager().GetPlayerID(); }
+void Network_AllocateViewID(NetworkViewID* out) { *out = Manager().AllocateViewID(); }
+MonoObject* Network_Instantiate(MonoObject* prefab, Vector3f* position, Quaternionf* rotation, int group)
+{
+    Object* source = ManagedWrapperToNativeOrThrow<Object>(prefab);
+    return GetManagedWrapper(Manager().Instantiate(*source, *position, *rotation, group));
+}
+void Network_Destroy(NetworkViewID* id) { Manager().DestroyViewID(*id); }
+void Network_DestroyPlayerObjects(int player) { Manager().DestroyPlayerObjects(player); }
+void Network_RemoveRPCs(int player, NetworkViewID* id, unsigned mask) { Manager().RemoveRPCs(player, *id, mask); }
+mono_bool Network_get_isClient() { return Manager().IsClient(); }
+mono_bool Network_get_isServer() { return Manager().IsServer(); }
+int Network_get_peerType() { return Manager().GetPeerType(); }
+void Network_SetLevelPrefix(int prefix) { Manager().SetLevelPrefix(prefix); }
+int Network_GetLastPing(int player) { return Manager().GetLastPing(player); }
+void Network_SetReceivingEnabled(int player, int group, mono_bool enabled) { Manager().SetReceivingEnabled(player, group, enabled != 0); }
+void Network_SetSendingGlobal(int group, mono_bool enabled) { Manager().SetSendingGlobal(group, enabled != 0); }
+void Network_SetSendingSpecific(int player, int group, mono_bool enabled) { Manager().SetSendingSpecific(player, group, enabled != 0); }
+void Network_GetTime(double* out) { *out = Manager().GetTime(); }
+MonoString* Network_get_incomingPassword() { return CreateManagedStringFromStd(Manager().GetIncomingPassword()); }
+void Network_set_incomingPassword(MonoString* text) { Manager().SetIncomingPassword(ManagedStringArgToStdString(text)); }
+int Network_get_logLevel() { return Manager().GetDebugLevel(); }
+void Network_set_logLevel(int level) { Manager().SetDebugLevel(level); }
+float Network_get_sendRate() { return Manager().GetSendRate(); }
+void Network_set_sendRate(float rate) { Manager().SetSendRate(rate); }
+mono_bool Network_get_isMessageQueueRunning() { return Manager().GetMessageQueueRunning(); }
+void Network_set_isMessageQueueRunning(mono_bool run) { Manager().SetMessageQueueRunning(run != 0); }
+int Network_get_minimumAllocatableViewIDs() { return Manager().GetMinimumAllocatableViewIDs(); }
+void Network_set_minimumAllocatableViewIDs(int count) { Manager().SetMinimumAllocatableViewIDs(count); }
+int Network_get_maxConnections() { return Manager().GetMaxConnections(); }
+void Network_set_maxConnections(int count) { Manager().SetMaxConnections(count); }
+
+#define PLAYER(member, function) KORVA_ICALL("KorvaEngine.NetworkPlayer::" member, function)
+#define VIEWID(member, function) KORVA_ICALL("KorvaEngine.NetworkViewID::" member, function)
+#define VIEW(member, function) KORVA_ICALL("KorvaEngine.NetworkView::" member, function)
+#define NET(member, function) KORVA_ICALL("KorvaEngine.Network::" member, function)
+const InternalCall kNetworkCalls[] = {
+    PLAYER("Internal_GetIPAddress", Player_GetIPAddress),
+    PLAYER("Internal_GetPort", Player_GetPort),
+    PLAYER("Internal_GetExternalIP", Player_GetExternalIP),
+    PLAYER("Internal_GetExternalPort", Player_GetExternalPort),
+    PLAYER("Internal_GetLocalIP", Player_GetLocalIP),
+    PLAYER("Internal_GetLocalPort", Player_GetLocalPort),
+    PLAYER("Internal_GetPlayerIndex", Player_GetPlayerIndex),
+    PLAYER("Internal_GetGUID", Player_GetGUID),
+    PLAYER("Internal_GetLocalGUID", Player_GetLocalGUID),
+    VIEWID("get_unassigned", ViewID_get_unassigned),
+    VIEWID("INTERNAL_CALL_Internal_IsMine", ViewID_IsMine),
+    VIEWID("INTERNAL_CALL_Internal_GetOwner", ViewID_GetOwner),
+    VIEWID("INTERNAL_CALL_Internal_GetString", ViewID_GetString),
+    VIEWID("INTERNAL_CALL_Internal_Compare", ViewID_Compare),
+    VIEW("Internal_RPC", View_RPC),
+    VIEW("Internal_RPC_Target", View_RPC_Target),
+    VIEW("get_observed", View_get_observed),
+    VIEW("set_observed", View_set_observed),
+    VIEW("get_stateSynchronization", View_get_stateSynchronization),
+    VIEW("set_stateSynchronization", View_set_stateSynchronization),
+    VIEW("Internal_GetViewID", View_GetViewID),
+    VIEW("INTERNAL_CALL_Internal_SetViewID", View_SetViewID),
+    VIEW("get_group", View_get_group),
+    VIEW("set_group", View_set_group),
+    VIEW("SetScope", View_SetScope),
+    VIEW("INTERNAL_CALL_Find", View_Find),
+    KORVA_ICALL("KorvaEngine.NetworkMessageInfo::NullNetworkView", MessageInfo_NullNetworkView),
+    NET("InitializeServer", Network_InitializeServer),
+    NET("Internal_InitializeServerDeprecated", Network_InitializeServerDeprecated),
+    NET("InitializeSecurity", Network_InitializeSecurity),
+    NET("Internal_ConnectToSingleIP", Network_ConnectToSingleIP),
+    NET("Internal_ConnectToIPs", Network_ConnectToIPs),
+    NET("Disconnect", Network_Disconnect),
+    NET("CloseConnection", Network_CloseConnection),
+    NET("get_connections", Network_get_connections),
+    NET("Internal_GetPlayer", Network_GetPlayer),
+    NET("Internal_AllocateViewID", Network_AllocateViewID),
+    NET("INTERNAL_CALL_Instantiate", Network_Instantiate),
+    NET("INTERNAL_CALL_Destroy", Network_Destroy),
+    NET("DestroyPlayerObjects", Network_DestroyPlayerObjects),
+    NET("INTERNAL_CALL_Internal_RemoveRPCs", Network_RemoveRPCs),
+    NET("get_isClient", Network_get_isClient),
+    NET("get_isServer", Network_get_isServer),
+    NET("get_peerType", Network_get_peerType),
+    NET("SetLevelPrefix", Network_SetLevelPrefix),
+    NET("GetLastPing", Network_GetLastPing),
+    NET("GetAveragePing", Network_GetLastPing),
+    NET("SetReceivingEnabled", Network_SetReceivingEnabled),
+    NET("Internal_SetSendingGlobal", Network_SetSendingGlobal),
+    NET("Internal_SetSendingSpecific", Network_SetSendingSpecific),
+    NET("Internal_GetTime", Network_GetTime),
+    NET("get_incomingPassword", Network_get_incomingPassword),
+    NET("set_incomingPassword", Network_set_incomingPassword),
+    NET("get_logLevel", Network_get_logLevel),
+    NET("set_logLevel", Network_set_logLevel),
+    NET("get_sendRate", Network_get_sendRate),
+    NET("set_sendRate", Network_set_sendRate),
+    NET("get_isMessageQueueRunning", Network_get_isMessageQueueRunning),
+    NET("set_isMessageQueueRunning", Network_set_isMessageQueueRunning),
+    NET("get_minimumAllocatableViewIDs", Network_get_minimumAllocatableViewIDs),
+    NET("set_minimumAllocatableViewIDs", Network_set_minimumAllocatableViewIDs),
+    NET("get_maxConnections", Network_get_maxConnections),
+    NET("set_maxConnections", Network_set_maxConnections),
+};
+#undef PLAYER
+#undef VIEWID
+#undef VIEW
+#undef NET
+}  // namespace
+
+void RegisterNetworkInternalCalls()
+{
+    RegisterInternalCalls(kNetworkCalls);
+}

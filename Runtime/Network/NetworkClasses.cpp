@@ -1,0 +1,11 @@
+#include "Runtime/Network/NetworkClasses.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+
+void RegisterNetworkClasses()
+{
+    RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass);
+    RegisterClassCallbacks(NetworkView::kClassID, &NetworkView::RegisterClass, &NetworkView::InitializeClass);
+}

@@ -1,0 +1,127 @@
+using System;
+using KorvaEngine;
+
+// One side of the two-player run, chosen by the environment: LEGACYNET_ROLE "host" starts a
+// server on a port the system picks and prints "NetProbe: PORT n"; "client" connects to
+// LEGACYNET_PORT on 127.0.0.1. The host sends a buffered call before anyone joins and moves its
+// object; the client reports what reaches it and leaves; the host quits once it has gone.
+// Every line it prints begins with "NetProbe: ".
+public class NetProbe : MonoBehaviour
+{
+    bool m_Host;
+    int m_Frame;
+    int m_Moves;
+    bool m_Connected;
+    bool m_Done;
+    float m_LastReported = -1;
+
+    void Start()
+    {
+        string role = Environment.GetEnvironmentVariable("LEGACYNET_ROLE");
+        m_Host = role == "host";
+        Network.sendRate = 15;
+        if (m_Host)
+        {
+            NetworkConnectionError result = Network.InitializeServer(4, 0, false);
+            Report("init " + (int)result + " port " + Network.player.port);
+        }
+        else
+        {
+            int port = int.Parse(Environment.GetEnvironmentVariable("LEGACYNET_PORT"));
+            NetworkConnectionError result = Network.Connect("127.0.0.1", port);
+            Report("connect " + (int)result);
+        }
+    }
+
+    void OnServerInitialized(NetworkPlayer player)
+    {
+        Report("OnServerInitialized(" + player + ")");
+        Report("PORT " + Network.player.port);
+        networkView.RPC("Say", RPCMode.AllBuffered, "buffered hello from the host");
+    }
+
+    void OnPlayerConnected(NetworkPlayer player)
+    {
+        Report("OnPlayerConnected(" + player + ")");
+        networkView.RPC("Say", RPCMode.Others, "direct hello to " + player);
+    }
+
+    void OnPlayerDisconnected(NetworkPlayer player)
+    {
+        Report("OnPlayerDisconnected(" + player + ")");
+        Network.RemoveRPCs(player);
+        m_Done = true;
+    }
+
+    void OnConnectedToServer()
+    {
+        m_Connected = true;
+        Report("OnConnectedToServer");
+    }
+
+    void OnDisconnectedFromServer(NetworkDisconnection reason)
+    {
+        Report("OnDisconnectedFromServer(" + (int)reason + ")");
+    }
+
+    void OnFailedToConnect(NetworkConnectionError error)
+    {
+        Report("OnFailedToConnect(" + (int)error + ")");
+        Application.Quit();
+    }
+
+    [RPC]
+    void Say(string text, NetworkMessageInfo info)
+    {
+        Report("Say '" + text + "' from " + info.sender + " view " + info.networkView.viewID);
+        if (!m_Host)
+            networkView.RPC("Reply", RPCMode.Server, "thanks", 42);
+    }
+
+    [RPC]
+    void Reply(string text, int number, NetworkMessageInfo info)
+    {
+        Report("Reply '" + text + "' " + number + " from " + info.sender);
+    }
+
+    void Update()
+    {
+        ++m_Frame;
+        if (m_Host)
+        {
+            if (Network.connections.Length > 0 && m_Moves < 200)
+            {
+                ++m_Moves;
+                transform.position = new Vector3(m_Moves * 0.25f, 1, 0);
+                if (m_Moves % 20 == 0)
+                    Report("moved " + transform.position.x.ToString("F2"));
+            }
+            if (m_Done)
+            {
+                Network.Disconnect();
+                Application.Quit();
+            }
+            return;
+        }
+        if (!m_Connected)
+            return;
+        float x = transform.position.x;
+        if (x != m_LastReported)
+        {
+            m_LastReported = x;
+            Report("seen " + x.ToString("F2"));
+        }
+        if (x >= 50.0f - 0.001f)
+        {
+            Report("leaving");
+            Network.Disconnect();
+            m_Connected = false;
+            Application.Quit();
+        }
+    }
+
+    static void Report(string line)
+    {
+        Debug.Log("NetProbe: " + line);
+    }
+}
