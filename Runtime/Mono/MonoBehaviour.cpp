@@ -827,7 +827,20 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
         case kIntMessageParameter:
         {
             int32_t value = data.GetInt();
-            argument = mono_value_box(domain, mono_get_int32_class(), &value);
+            // A message whose script type is a 32-bit engine value (NetworkPlayer, an enumeration)
+            // reaches a method declaring that type as that type.
+            MonoClass* boxClass = mono_get_int32_class();
+            if (message.scriptParameterName != nullptr && method->GetParameterCount() == 1)
+            {
+                void* iterator = nullptr;
+                MonoType* type = mono_signature_get_params(mono_method_signature(method->monoMethod), &iterator);
+                MonoClass* expected = mono_class_from_mono_type(type);
+                ScriptingManager* manager = GetScriptingManagerIfExists();
+                if (manager != nullptr && expected == manager->GetTypeRegistry().FindClass("KorvaEngine", message.scriptParameterName) &&
+                    mono_class_is_valuetype(expected) && mono_class_value_size(expected, nullptr) == sizeof(int32_t))
+                    boxClass = expected;
+            }
+            argument = mono_value_box(domain, boxClass, &value);
             break;
         }
         case kBoolMessageParameter:

@@ -958,7 +958,7 @@ void NetworkManager::ReceiveRemoveRPCs()
     }
     // A client removes only the calls it made itself.
     if (playerID != senderID)
-        NetLog(1, "Remove RPCs command of player %d for player %d narrowed to its own calls.", senderID, playerID);
+        NetLog(0, "Remove RPCs command of player %d for player %d narrowed to its own calls.", senderID, playerID);
     RemoveRPCs(senderID, viewID, mask);
 }
 

@@ -8,11 +8,15 @@ then a client player connecting to that port; reads both logs' "NetProbe: " line
 "ok ..." or "FAIL ..." line per check and exits 1 when any failed.
 """
 import os
+import struct
 import re
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "LegacyNetwork"))
+import kit_wire  # noqa: E402
 
 failures = 0
 
@@ -28,12 +32,13 @@ def probe_lines(text):
     return [line.split("NetProbe: ", 1)[1].strip() for line in text.splitlines() if "NetProbe: " in line]
 
 
-def main():
-    player, data = [os.path.abspath(a) for a in sys.argv[1:3]]
+def run_pair(player, data, before_client=None, players=1):
+    """The host, then (after before_client(port) when given) the client; both logs' probe lines."""
     with tempfile.TemporaryDirectory() as folder:
         host_log = open(os.path.join(folder, "host.log"), "w+")
-        host_env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="host")
-        host = subprocess.Popen([player, "--data", data, "--frames", "2000000"], cwd=data, env=host_env,
+        host_env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="host",
+                        LEGACYNET_PLAYERS=str(players))
+        host = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data, env=host_env,
                                 stdout=host_log, stderr=subprocess.STDOUT)
         port = None
         # The host prints the port it bound; the wait ends on that line or on the host's exit.
@@ -47,10 +52,12 @@ def main():
                 time.sleep(0.05)
         check(port is not None and port != "0", "host bound port %s" % port)
         client_lines = []
+        if port is not None and before_client is not None:
+            before_client(int(port))
         if port is not None:
             client_env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "client"), LEGACYNET_ROLE="client",
                               LEGACYNET_PORT=port)
-            client = subprocess.run([player, "--data", data, "--frames", "2000000"], cwd=data, env=client_env,
+            client = subprocess.run([player, "--data", data, "--frames", "1000000000"], cwd=data, env=client_env,
                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
             client_text = client.stdout.decode("utf-8", "replace")
             client_lines = probe_lines(client_text)
@@ -61,25 +68,80 @@ def main():
             host.kill()
             host.wait()
         host_log.seek(0)
-        host_lines = probe_lines(host_log.read())
+        host_text = host_log.read()
+        host_lines = probe_lines(host_text)
         check(host.returncode == 0, "host exit status %s" % host.returncode)
+    return host_lines, client_lines, host_text
 
+
+def check_pair(host_lines, client_lines, client_id):
     print("host:", host_lines[:12])
     print("client:", [l for l in client_lines if not l.startswith("seen")][:12])
     check("OnServerInitialized(0)" in host_lines, "host: OnServerInitialized(0)")
-    check("OnPlayerConnected(1)" in host_lines, "host: OnPlayerConnected(1)")
+    check("OnPlayerConnected(%d)" % client_id in host_lines, "host: OnPlayerConnected(%d)" % client_id)
     check("OnConnectedToServer" in client_lines, "client: OnConnectedToServer")
     # The buffered call was made before the client existed: it reaches the late joiner from the server.
     check(any(l.startswith("Say 'buffered hello from the host' from 0 view SceneID: 1 Level Prefix: 0") for l in client_lines),
           "client: the buffered call's text, from player 0 on the scene view")
-    check(any(l.startswith("Say 'direct hello to 1' from 0") for l in client_lines), "client: the direct call")
-    check(any(l == "Reply 'thanks' 42 from 1" for l in host_lines), "host: the client's call to the server with its arguments")
+    check(any(l.startswith("Say 'direct hello to %d' from 0" % client_id) for l in client_lines), "client: the direct call")
+    check(any(l == "Reply 'thanks' 42 from %d" % client_id for l in host_lines), "host: the client's call to the server with its arguments")
     # The host moved its view's Transform 200 times by 0.25; the client saw it arrive in order.
     seen = [float(l.split()[1]) for l in client_lines if l.startswith("seen ")]
-    check(len(seen) >= 2 and seen == sorted(seen) and abs(seen[-1] - 50.0) < 1e-3,
+    check(len(seen) >= 3 and seen == sorted(seen) and abs(seen[-1] - 50.0) < 1e-3,
           "client: the synchronized Transform followed the host to x = 50 in order (%d states, last %s)" %
           (len(seen), seen[-1] if seen else None))
-    check("OnPlayerDisconnected(1)" in host_lines, "host: OnPlayerDisconnected(1)")
+    crates = [[l for l in lines if l.startswith("instantiated ")] for lines in (host_lines, client_lines)]
+    check(len(crates[0]) == client_id and crates[0] == crates[1] and
+          all(c.startswith("instantiated Crate(Clone) view AllocatedID: ") for c in crates[0]),
+          "each join instantiated a Crate(Clone), on both peers with equal view IDs: %s" % crates)
+    check("OnPlayerDisconnected(%d)" % client_id in host_lines, "host: OnPlayerDisconnected(%d)" % client_id)
+    check("OnDisconnectedFromServer(19)" in client_lines, "client: OnDisconnectedFromServer(19)")
+
+
+def hostile(port):
+    """A peer that joins as player 1 and then tries what a player may not do."""
+    peer = kit_wire.Client(port)
+    check(peer.connect() == 14, "hostile peer: transport connection accepted")
+    peer.send(kit_wire.Bits().uint(131, 8).uint(1, 32).data())
+    got = peer.pump(1.5)
+    setup = [m for m in got if m[:1] == bytes([129])]
+    check(len(setup) == 1 and struct.unpack(">iiiii", setup[0][1:21])[:3] == (1, 0, 1),
+          "hostile peer: setup 129 with protocol 1, server 0, player 1")
+    # A forged setup, a second hello, a removal of everybody's buffered calls.
+    peer.send(kit_wire.Bits().uint(129, 8).uint(1, 32).uint(0, 32).uint(7, 32).uint(50, 32).uint(0, 32).data())
+    peer.send(kit_wire.Bits().uint(131, 8).uint(1, 32).data())
+    peer.send(kit_wire.Bits().uint(130, 8).uint(0xFFFFFFFF, 32).uint(0, 16).uint(0xFFFFFFFF, 32).data())
+    # State for the server's scene view, and a destroy of the server's first crate (batch 0, number 1).
+    state = kit_wire.Bits().uint(27, 8).uint(0, 64).uint(127, 8).view_id(1, scene=True)
+    for _ in range(10):
+        state.bit(1).uint(struct.unpack(">I", struct.pack(">f", -99.0))[0], 32)
+    peer.send(state.data())
+    peer.send(kit_wire.rpc_packet("__RPCNetworkDestroy", kit_wire.Bits().view_id(1)))
+    # A byte array whose count says 2^30 with four bytes behind it, then a proxy envelope.
+    blob = kit_wire.Bits().view_id(1, scene=True).uint(0, 3).uint(1 << 30, 32).raw(b"abcd")
+    peer.send(kit_wire.rpc_packet("Blob", blob, timestamp=0))
+    peer.send(bytes([135, 1, 2, 3]))
+    peer.pump(1.0)
+    peer.close()
+    time.sleep(0.5)
+
+
+def main():
+    player, data = [os.path.abspath(a) for a in sys.argv[1:3]]
+    print("-- two players")
+    host_lines, client_lines, _ = run_pair(player, data)
+    check_pair(host_lines, client_lines, 1)
+    print("-- a hostile peer joins first, then the player")
+    host_lines, client_lines, host_text = run_pair(player, data, before_client=hostile, players=2)
+    check_pair(host_lines, client_lines, 2)
+    check(host_lines.count("OnPlayerConnected(1)") == 1 and "OnPlayerConnected(3)" not in host_lines,
+          "host: one player for the hostile peer despite its second hello")
+    check("Repeated client hello" in host_text and "Client setup from" in host_text, "host: forged setup and repeated hello refused")
+    check("narrowed to its own calls" in host_text, "host: the hostile removal narrowed to its own calls")
+    check("who does not own it" in host_text, "host: foreign state and destroy refused")
+    check(not any(l.startswith("Blob") for l in host_lines) and "Failed to invoke arriving RPC method" in host_text,
+          "host: the 2^30 byte array refused without a call")
+    check("Unhandled message 135" in host_text, "host: a relayed envelope from a non-proxy logged and dropped")
     return 1 if failures else 0
 
 

@@ -38,6 +38,7 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -274,6 +275,8 @@ private:
     // A level's game objects into its file, its assets into its shared-assets file.
     bool MakeLevelObjects(const std::string& scenePath, int levelFile, int sharedFile);
     bool MakeResources();
+    // The prefabs scripts may instantiate over the network, named by a GUID made from their path.
+    bool MakeNetworkPrefabs(const json& prefabs);
     bool ApplyPendingFields();
     bool WriteFiles(const std::string& stagingFolder);
 
@@ -338,6 +341,7 @@ private:
     int m_BuiltinFile = -1;
     int m_ResourcesFile = -1;
     ResourceManager* m_ResourceManager = nullptr;
+    NetworkManager* m_NetworkManager = nullptr;
     std::vector<std::pair<std::string, Asset*>> m_Resources;  // (path below Resources, asset)
     std::vector<Bundle> m_Bundles;
     BuiltinShaderLibrary m_BuiltinShaders;
@@ -461,6 +465,8 @@ bool ContentBuilder::MakeManagers(const json& project)
         }
         if (slot == kResourceManagerSlot)
             m_ResourceManager = static_cast<ResourceManager*>(manager);
+        if (slot == kNetworkManagerSlot)
+            m_NetworkManager = static_cast<NetworkManager*>(manager);
         if (slot == kMonoManagerSlot)
         {
             // The runtime's manager: the build resolves scripts through it.
@@ -1540,6 +1546,42 @@ bool ContentBuilder::MakeResources()
     return true;
 }
 
+bool ContentBuilder::MakeNetworkPrefabs(const json& prefabs)
+{
+    if (prefabs.is_null())
+        return true;
+    if (!prefabs.is_array())
+        return Fail("project.json: \"networkPrefabs\" must list prefab paths");
+    if (m_NetworkManager == nullptr)
+        return Fail("project.json: \"networkPrefabs\" needs the network manager");
+    if (m_ResourcesFile == -1)
+        m_ResourcesFile = AddFile(kResourcesFileName, kResourcesFileName, 1);
+    NetworkManager::AssetToPrefab map;
+    for (const json& path : prefabs)
+    {
+        if (!path.is_string() || fs::path(path.get<std::string>()).extension() != ".prefab")
+            return Fail("project.json: \"networkPrefabs\" must list .prefab paths");
+        Asset* asset = LoadAsset(path.get<std::string>(), "networkPrefabs");
+        if (asset == nullptr)
+            return false;
+        PlaceAsset(*asset, m_ResourcesFile);
+        // Four FNV-1a words of the path, each from its own offset basis.
+        NetworkAssetGUID guid;
+        for (int word = 0; word < 4; ++word)
+        {
+            UInt32 hash = 2166136261u ^ static_cast<UInt32>(word * 0x9E3779B9u);
+            for (unsigned char c : path.get<std::string>())
+                hash = (hash ^ c) * 16777619u;
+            guid.data[word] = hash;
+        }
+        if (map.count(guid) != 0)
+            return Fail("project.json: \"networkPrefabs\" lists " + path.get<std::string>() + " twice");
+        map[guid] = PPtr<GameObject>(static_cast<GameObject*>(asset->main));
+    }
+    m_NetworkManager->SetAssetToPrefab(map);
+    return true;
+}
+
 bool ContentBuilder::MakeBundles(const json& bundles)
 {
     if (!bundles.is_array())
@@ -1800,7 +1842,7 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
     m_Context = "project.json";
     json project;
     if (!ReadJson("project.json", project) || !project.is_object() ||
-        !CheckKeys(project, {"assemblies", "scriptAssembly", "settings", "levels", "bundles"}, "project.json", m_Error))
+        !CheckKeys(project, {"assemblies", "scriptAssembly", "settings", "levels", "bundles", "networkPrefabs"}, "project.json", m_Error))
     {
         error = m_Error.empty() ? "project.json: must be an object" : m_Error;
         return false;
@@ -1813,7 +1855,7 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
     {
         AddFile("mainData", "mainData", kFirstLevelObjectIdentifier);
         ok = StartScripting(project, stagingFolder) && MakeManagers(project) && MakeBuiltins() && MakeBuiltinFontAndTextures() &&
-             MakeBuiltinSkin() && MakeResources();
+             MakeBuiltinSkin() && MakeResources() && MakeNetworkPrefabs(Member(project, "networkPrefabs", json::value_t::array));
     }
     for (size_t level = 0; ok && level < levels.size(); ++level)
     {

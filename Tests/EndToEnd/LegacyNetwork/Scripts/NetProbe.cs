@@ -13,7 +13,9 @@ public class NetProbe : MonoBehaviour
     int m_Moves;
     bool m_Connected;
     bool m_Done;
+    int m_Departures;
     float m_LastReported = -1;
+    float m_LastMove;
 
     void Start()
     {
@@ -40,9 +42,14 @@ public class NetProbe : MonoBehaviour
         networkView.RPC("Say", RPCMode.AllBuffered, "buffered hello from the host");
     }
 
+    public GameObject crate;
+
     void OnPlayerConnected(NetworkPlayer player)
     {
         Report("OnPlayerConnected(" + player + ")");
+        m_Moves = 0;
+        transform.position = new Vector3(0, 1, 0);
+        Network.Instantiate(crate, new Vector3(3, 0, 0), Quaternion.identity, 0);
         networkView.RPC("Say", RPCMode.Others, "direct hello to " + player);
     }
 
@@ -50,7 +57,9 @@ public class NetProbe : MonoBehaviour
     {
         Report("OnPlayerDisconnected(" + player + ")");
         Network.RemoveRPCs(player);
-        m_Done = true;
+        // LEGACYNET_PLAYERS: how many players leave before the host quits (1 by default).
+        string expected = Environment.GetEnvironmentVariable("LEGACYNET_PLAYERS");
+        m_Done = ++m_Departures >= (string.IsNullOrEmpty(expected) ? 1 : int.Parse(expected));
     }
 
     void OnConnectedToServer()
@@ -84,13 +93,22 @@ public class NetProbe : MonoBehaviour
         Report("Reply '" + text + "' " + number + " from " + info.sender);
     }
 
+    [RPC]
+    void Blob(byte[] data, NetworkMessageInfo info)
+    {
+        Report("Blob " + data.Length + " bytes from " + info.sender);
+    }
+
     void Update()
     {
         ++m_Frame;
         if (m_Host)
         {
-            if (Network.connections.Length > 0 && m_Moves < 200)
+            // One step of 0.25 every 1/60 s of real time: several steps per send interval of 1/15 s.
+            float now = Time.realtimeSinceStartup;
+            if (Network.connections.Length > 0 && m_Moves < 200 && now - m_LastMove >= 1.0f / 60.0f)
             {
+                m_LastMove = now;
                 ++m_Moves;
                 transform.position = new Vector3(m_Moves * 0.25f, 1, 0);
                 if (m_Moves % 20 == 0)
