@@ -10,7 +10,10 @@ public class StageInfo
     public int value1;
     public long requiredBalance;
     public long amount2;
+    // The payout ratio: 1 - commissionPercent / 100, the share of the pot the winner gets.
     public float factor = 1f;
+    // The table's commission in percent, kept so the prize is computed exactly.
+    public int commissionPercent;
     // Set by the server, not the table.
     public int serverValue;
     public int lowestLevel = -1;

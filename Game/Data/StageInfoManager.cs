@@ -49,7 +49,10 @@ public class StageInfoManager
                     case "value1": row.value1 = TableRows.Int(value); break;
                     case "requiredBalance": row.requiredBalance = TableRows.Int(value); break;
                     case "amount2": row.amount2 = TableRows.Int(value); break;
-                    case "factor": row.factor = (100 - TableRows.Int(value)) / 100f; break;
+                    case "factor":
+                        row.commissionPercent = TableRows.Int(value);
+                        row.factor = (100 - row.commissionPercent) / 100f;
+                        break;
                     case "lowestLevel": row.lowestLevel = TableRows.Int(value); break;
                     case "highestLevel": row.highestLevel = TableRows.Int(value); break;
                     case "duration": row.durationValue = TableRows.Int(value); break;

@@ -12,7 +12,7 @@ public class PanelFrameStartPopup : PanelBase
     // Printed as sent: the other player's name is not markup.
     public UILabel nameLabel;
 
-    public void Show(int frameNumber, bool isLocalPlayer, bool isLastFrame, string nickname, string fallbackName)
+    public virtual void Show(int frameNumber, bool isLocalPlayer, bool isLastFrame, string nickname, string fallbackName)
     {
         SetObject(lastFrameObject, isLastFrame);
         SetObject(yourTurnObject, isLocalPlayer && !isLastFrame);

@@ -7,7 +7,7 @@ public class PanelStrikePopup : PanelBase
     public GameObject[] streakObjects = new GameObject[0];
     public AudioClip[] streakSounds = new AudioClip[0];
 
-    public void Show(int streak)
+    public virtual void Show(int streak)
     {
         int count = streakObjects.Length;
         int index = Mathf.Min(streak, count) - 1;

@@ -284,7 +284,7 @@ def score_board():
     streak = ["Strike!", "Double!", "Turkey!", "4-bagger!", "5-bagger!"]
     strike = popup("PanelStrikePopup", 150, [sprite("Frame", 0, 0, 220, 50, "frame")] +
                    [obj("Streak%d" % i, [transform()], [label("Text", 0, 0, t)], active=False) for i, t in enumerate(streak)],
-                   {"streakObjects": [ref(root, "PanelStrikePopup/Streak%d" % i) for i in range(len(streak))]}, "PanelStrikePopup")
+                   {"streakObjects": [ref(root, "PanelStrikePopup/Streak%d" % i) for i in range(len(streak))]}, "PanelStrikeStreakPopup")
     pins = popup("PanelPinCountPopup", 150, [sprite("Frame", 0, 0, 220, 50, "frame")] +
                  [obj("Count%d" % n, [transform()], [label("Text", 0, 0, "%d pin%s" % (n, "" if n == 1 else "s"))], active=False)
                   for n in range(11)],
@@ -297,7 +297,8 @@ def score_board():
         {"yourTurnObject": ref(root, "PanelFrameStartPopup/YourTurn"), "lastFrameObject": ref(root, "PanelFrameStartPopup/LastFrame"),
          "opponentObject": ref(root, "PanelFrameStartPopup/Opponent"),
          "frameLabels": [ref(root, "PanelFrameStartPopup/FrameLabel", "UILabel")],
-         "nameLabel": ref(root, "PanelFrameStartPopup/Opponent/NameLabel", "UILabel")}, "PanelFrameStartPopup")
+         "nameLabel": ref(root, "PanelFrameStartPopup/Opponent/NameLabel", "UILabel"),
+         "turnSound": {"asset": "Clips/TurnSound.asset"}, "soundDelay": 0.4}, "PanelTurnBanner")
 
     def plain(name, text):
         return popup(name, 150, [sprite("Frame", 0, 0, 220, 50, "frame"), label("Text", 0, 0, text)])
@@ -311,11 +312,11 @@ def score_board():
               plain("PanelMarkAPopup", "Gutter ball"), plain("PanelMarkBPopup", "Lucky roll!"), pins, start,
               plain("PanelSecondRollPopup", "Pick up the spare"), card]
     return obj(root, [transform(), script("InGameScoreBoard", {
-        "strikePopup": ref(root, "PanelStrikePopup", "PanelStrikePopup"), "sparePopup": ref(root, "PanelSparePopup", "PanelBase"),
+        "strikePopup": ref(root, "PanelStrikePopup", "PanelStrikeStreakPopup"), "sparePopup": ref(root, "PanelSparePopup", "PanelBase"),
         "perfectGamePopup": ref(root, "PanelPerfectPopup", "PanelBase"), "markAPopup": ref(root, "PanelMarkAPopup", "PanelBase"),
         "markBPopup": ref(root, "PanelMarkBPopup", "PanelBase"),
         "pinCountPopup": ref(root, "PanelPinCountPopup", "PanelPinCountPopup"),
-        "frameStartPopup": ref(root, "PanelFrameStartPopup", "PanelFrameStartPopup"),
+        "frameStartPopup": ref(root, "PanelFrameStartPopup", "PanelTurnBanner"),
         "secondRollPopup": ref(root, "PanelSecondRollPopup", "PanelBase"),
         "scoreCard": ref(root, "PanelScoreCard", "PanelScoreCardVersus")})], panels)
 
@@ -453,7 +454,7 @@ def main():
     os.makedirs(os.path.join(folder, "Clips"), exist_ok=True)
     for name, keys in CLIPS.items():
         write(folder, "Clips/%s.asset" % name, clip_asset(keys))
-    for name, frequency in (("ItemSound", 660), ("BonusItemSound", 880)):
+    for name, frequency in (("ItemSound", 660), ("BonusItemSound", 880), ("TurnSound", 520)):
         tone(os.path.join(folder, "Clips", name + ".wav"), frequency)
         write(folder, "Clips/%s.asset" % name, {"class": "AudioClip", "import": {"wav": name + ".wav"}, "fields": {"m_3D": False}})
     for height, target in ((640, folder), (480, os.path.join(folder, "..", "Start"))):

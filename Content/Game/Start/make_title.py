@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes the title screen (Prefabs/Title Screen.prefab), the tutorial screen (Prefabs/Tutorial
+Screen.prefab), both placed under the start scene's centre anchor, and the match versus panel
+(Prefabs/Match Ready.prefab, placed in Prefabs/Match Screens.prefab), with their clips, laid out
+one unit per screen pixel around the centre of the 320 x 480 screen with the screens content's
+atlas and font. Run it after changing a layout.
+
+Usage: make_title.py <Content/Game/Start>"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+import make_content as kit  # noqa: E402
+
+kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
+kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
+obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform
+
+GOLD, SILVER, BRONZE = (0.95, 0.8, 0.2, 1), (0.75, 0.78, 0.82, 1), (0.7, 0.45, 0.25, 1)
+
+
+def key(t, value):
+    return {"time": t, "value": value, "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]}
+
+
+def scale_clip(keys, loop=False):
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 2 if loop else 1, "m_ScaleCurves": [
+        {"path": "", "curve": {"m_Curve": [key(t, [v, v, 1]) for t, v in keys]}}]}}
+
+
+def move_clip(path, keys):
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 1, "m_PositionCurves": [
+        {"path": path, "curve": {"m_Curve": [key(t, [x, y, 0]) for t, x, y in keys]}}]}}
+
+
+CLIPS = {
+    # The logo grows in and settles.
+    "TitleIntro": scale_clip([(0, 0.2), (0.6, 1.15), (0.9, 1)]),
+    # The stakes' reveal holds the panel while the counts run (to 2.42 s), then shrinks it away.
+    "VersusReveal": scale_clip([(0, 1), (2.6, 1), (2.9, 0.01)]),
+    "VersusCancel": scale_clip([(0, 1), (0.3, 0.01)]),
+    # The search box slides off once an opponent is found.
+    "VersusSearchExit": move_clip("", [(0, 0, -150), (0.4, 320, -150)]),
+    # The demonstration ball: aimed left and right, then thrown up the lane.
+    "TutorialAim": move_clip("Ball", [(0, 0, -120), (0.5, -60, -120), (1.0, 60, -120), (1.5, 0, -120)]),
+    "TutorialThrow": move_clip("Ball", [(0, 0, -120), (0.8, 0, 110), (1.0, 0, 110)]),
+}
+
+
+def animation(clips):
+    return {"class": "Animation", "fields": {"m_PlayAutomatically": False,
+                                             "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in clips]}}
+
+
+def title_screen():
+    name = "Title Screen"
+    ref = lambda path, component=None: kit.ref(name, path, component)  # noqa: E731
+    logo = label("Logo", 0, 110, "KORVA BOWLING", size=28)
+    logo["components"].append(animation(["TitleIntro"]))
+    return obj(name, [transform(), script("UIPanel"), script("PanelTitle", {
+        "busyIndicator": ref("Busy"), "statusLabel": ref("Status", "UILabel"),
+        "descriptionLabel": ref("Description", "UILabel"), "versionLabel": ref("Version", "UILabel"),
+        "titleAnimation": ref("Logo", "Animation"), "titleClip": "TitleIntro",
+        "versionFormat": "Ver. {0}", "tableProgressFormat": "{0} %", "bundleProgressFormat": "{0} %"})], [
+        sprite("Backdrop", 0, 0, 300, 440, "frame", (0.2, 0.25, 0.4, 1)),
+        logo,
+        label("Status", 0, -110, depth=3),
+        label("Description", 0, -140, width=280, depth=3, size=14),
+        sprite("Busy", 0, -175, 16, 16, "white", (0.9, 0.9, 0.3, 1), depth=2),
+        label("Version", 0, -205, depth=3, size=14)], active=False)
+
+
+def tutorial_screen():
+    name = "Tutorial Screen"
+    ref = lambda path, component=None: kit.ref(name, path, component)  # noqa: E731
+    close = button("Close", 0, -190, "OK")
+    close["components"].append(script("ClickCloser"))
+    root = obj(name, [transform(), script("UIPanel"), animation(["TutorialAim", "TutorialThrow"]),
+                      script("PanelTutorial", {
+                          "demoAnimation": ref("", "Animation"), "delayedObject": ref("Close"),
+                          "deviceClips": ["TutorialAim", "TutorialThrow"], "webPlayerClips": ["TutorialThrow"],
+                          "repeatCounts": [2, 1],
+                          "deviceObjects": [ref("Touch Hint")], "webPlayerObjects": [ref("Mouse Hint")]})], [
+        sprite("Backdrop", 0, 0, 300, 440, "frame", (0.15, 0.3, 0.2, 1)),
+        sprite("Lane", 0, 0, 60, 300, "white", (0.8, 0.65, 0.4, 1), depth=1),
+        sprite("Ball", 0, -120, 24, 24, "white", (0.2, 0.3, 0.9, 1), depth=2),
+        label("Touch Hint", 0, 170, "Swipe up to throw", depth=3),
+        label("Mouse Hint", 0, 170, "Drag up to throw", depth=3),
+        close], active=False)
+    return root
+
+
+def card(name, x, panel):
+    ref = lambda path, component=None: kit.ref(panel, name + "/" + path, component)  # noqa: E731
+    return obj(name, [transform(x, 70), script("MatchPlayerCard", {
+        "nameLabel": ref("Name", "UILabel"), "levelLabel": ref("Level", "UILabel"),
+        "shortStakeLabel": ref("Short Stake", "UILabel"), "longStakeLabel": ref("Long Stake", "UILabel"),
+        "streakMark": ref("Streak Mark"), "streakLabel": ref("Streak Mark/Streak", "UILabel"),
+        "stakeFormat": "{0:N0}"})], [
+        sprite("Frame", 0, 0, 136, 150, "frame", (0.3, 0.35, 0.55, 1), depth=1),
+        label("Name", 0, 45, depth=3, codes=False),
+        label("Level", 0, 15, depth=3),
+        label("Short Stake", 0, -25, depth=3),
+        label("Long Stake", 0, -25, depth=3, size=14),
+        obj("Streak Mark", [transform(0, -55)], [sprite("Badge", 0, 0, 40, 20, "white", GOLD, depth=2),
+                                                 label("Streak", 0, 0, colour=kit.DARK, depth=3, size=14)])],
+               active=False)
+
+
+def versus_panel():
+    name = "Match Ready"
+    ref = lambda path, component=None: kit.ref(name, path, component)  # noqa: E731
+    search = obj("Search Box", [transform(0, -150), animation(["VersusSearchExit"]),
+                                script("MatchSearchBox", {"exitClip": "VersusSearchExit"})],
+                 [label("Searching", 0, 0, "Looking for an opponent...", depth=3)], active=False)
+    wait = obj("Invite Wait Box", [transform(0, -150), script("MatchInviteWaitBox", {
+        "remainingLabel": kit.ref(name, "Invite Wait Box/Remaining", "UILabel"), "remainingFormat": "{0} s"})],
+               [label("Waiting", 0, 15, "Waiting for your friend", depth=3), label("Remaining", 0, -15, depth=3)],
+               active=False)
+    prize = obj("Prize", [transform(0, -70), script("MatchPrizeCounter", {"prizeLabel": kit.ref(name, "Prize/Amount", "UILabel")})],
+                [label("Caption", 0, 18, "Prize", depth=3, size=14), label("Amount", 0, -8, "0", depth=3)], active=False)
+    return obj(name, [transform(), script("UIPanel"), animation(["VersusReveal", "VersusCancel"]),
+                      script("PanelMatchReady", {
+                          "localCard": ref("Local Card", "MatchPlayerCard"), "opponentCard": ref("Opponent Card", "MatchPlayerCard"),
+                          "prizeCounter": ref("Prize", "MatchPrizeCounter"), "searchBox": ref("Search Box", "MatchSearchBox"),
+                          "inviteWaitBox": ref("Invite Wait Box", "MatchInviteWaitBox"),
+                          "stakeObjects": [ref("Stakes")], "betThresholds": [100000, 10000, 0],
+                          "thresholdDecorations": [ref("Gold Pile"), ref("Silver Pile"), ref("Bronze Pile")],
+                          "revealCloseClip": "VersusReveal", "cancelCloseClip": "VersusCancel",
+                          "hiddenOnOpponent": ref("Searching Title")})], [
+        sprite("Backdrop", 0, 0, 310, 460, "frame", (0.12, 0.14, 0.25, 1)),
+        label("Searching Title", 0, 180, "Random match", depth=3),
+        card("Local Card", -78, name),
+        card("Opponent Card", 78, name),
+        label("Versus", 0, 70, "VS", colour=GOLD, depth=4),
+        obj("Stakes", [transform(0, -25)], [label("Caption", 0, 0, "Stakes in the pot", depth=3, size=14)], active=False),
+        prize,
+        sprite("Gold Pile", -110, -70, 24, 24, "white", GOLD, depth=2),
+        sprite("Silver Pile", -110, -70, 24, 24, "white", SILVER, depth=2),
+        sprite("Bronze Pile", -110, -70, 24, 24, "white", BRONZE, depth=2),
+        search, wait], active=False)
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(os.path.join(folder, "Clips"), exist_ok=True)
+    for clip, made in CLIPS.items():
+        kit.write(folder, "Clips/%s.asset" % clip, made)
+    kit.write(folder, "Prefabs/Title Screen.prefab", title_screen())
+    kit.write(folder, "Prefabs/Tutorial Screen.prefab", tutorial_screen())
+    kit.write(folder, "Prefabs/Match Ready.prefab", versus_panel())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,12 @@
+using KorvaEngine;
+
+// A label that shows one random tip of the random-text table when it starts.
+public class RandomTipLabel : GameBehaviour
+{
+    void Start()
+    {
+        UILabel label = GetComponent<UILabel>();
+        if (label != null)
+            label.text = RandomTextTable.GetInstance().GetRandomText();
+    }
+}

@@ -1,0 +1,215 @@
+using System.Collections.Generic;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The small in-game popups: the strike streak's image, voice and effect; the turn banner's
+    // marks, name and its delayed turn sound; the board popups fed from the turn controller and
+    // the banner advertisement that goes with one of them.
+    [TestFixture]
+    public class InGamePopupTests : PopupFixture
+    {
+        const int LocalId = 31;
+        const int RemoteId = 32;
+        int savedUserId;
+        TurnController turns;
+        SoundManager sound;
+
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            savedUserId = PlayerData.GetInstance().userId;
+            PlayerData.GetInstance().userId = LocalId;
+            turns = Make("turns").AddComponent<TurnController>();
+            sound = Make("sound").AddComponent<SoundManager>();
+        }
+
+        [TearDown]
+        public void ARestore()
+        {
+            PlayerData.GetInstance().userId = savedUserId;
+        }
+
+        AudioClip Tone(string name)
+        {
+            AudioClip clip = AudioClip.CreateUserClip(name, 44100, 1, 44100, false, false);
+            var data = new float[44100];
+            for (int i = 0; i < data.Length; ++i)
+                data[i] = 0.5f * Mathf.Sin(2f * Mathf.PI * 440f * i / 44100f);
+            clip.SetData(data, 0);
+            return Keep(clip);
+        }
+
+        void StopAll(IEnumerable<AudioClip> clips)
+        {
+            foreach (AudioClip clip in clips)
+                sound.Stop(clip);
+        }
+
+        [Test]
+        public void AStreakShowsItsImageTheLongerOnesTheLastAndOnlyStreaksWithAClipSoundIt()
+        {
+            PanelStrikeStreakPopup popup = PanelOf<PanelStrikeStreakPopup>("streak");
+            popup.streakObjects = new[] { Child(popup.gameObject, "1"), Child(popup.gameObject, "2"),
+                                          Child(popup.gameObject, "3"), Child(popup.gameObject, "4") };
+            AudioClip[] voices = { Tone("voice1"), Tone("voice2") };
+            AudioClip[] effects = { Tone("effect1"), Tone("effect2"), Tone("effect3") };
+            popup.streakSounds = voices;
+            popup.effectClips = effects;
+            var all = new List<AudioClip>(voices);
+            all.AddRange(effects);
+            // streak, image shown (1-based), voice playing, effect playing
+            var cases = new[] { new object[] { 1, 1, voices[0], effects[0] }, new object[] { 2, 2, voices[1], effects[1] },
+                                new object[] { 3, 3, null, effects[2] }, new object[] { 4, 4, null, null },
+                                new object[] { 7, 4, null, null } };
+            foreach (object[] c in cases)
+            {
+                StopAll(all);
+                popup.Show((int)c[0]);
+                string what = "streak " + c[0];
+                Assert.IsTrue(popup.gameObject.activeSelf, what + " opens");
+                for (int i = 0; i < popup.streakObjects.Length; ++i)
+                    Assert.AreEqual(i == (int)c[1] - 1, popup.streakObjects[i].activeSelf, what + " image " + (i + 1));
+                foreach (AudioClip clip in all)
+                    Assert.AreEqual(clip == (AudioClip)c[2] || clip == (AudioClip)c[3], sound.IsPlaying(clip), what + " " + clip.name);
+                popup.CloseImmediately();
+            }
+        }
+
+        PanelTurnBanner Banner()
+        {
+            PanelTurnBanner banner = PanelOf<PanelTurnBanner>("banner");
+            banner.yourTurnObject = Child(banner.gameObject, "Yours");
+            banner.opponentObject = Child(banner.gameObject, "Theirs");
+            banner.lastFrameObject = Child(banner.gameObject, "Your last");
+            banner.frameLabels = new[] { Label(banner.gameObject, "Frame"), Label(banner.gameObject, "Frame big") };
+            banner.nameLabel = Label(banner.gameObject, "Name");
+            banner.turnSound = Tone("turn");
+            banner.soundDelay = 0.5f;
+            return banner;
+        }
+
+        static int SoundLines(string text)
+        {
+            int count = 0;
+            foreach (string line in text.Split('\n'))
+            {
+                if (line.Contains("turn banner: turn sound"))
+                    ++count;
+            }
+            return count;
+        }
+
+        [Test]
+        public void TheLocalTurnSoundsFromTheSecondFrameOnOnceAfterItsDelay()
+        {
+            PanelTurnBanner banner = Banner();
+            RunFrame(FrameSeconds);
+            using (var console = new ConsoleCapture())
+            {
+                banner.Show(1, true, false, "Me", "me");
+                RunFrame(1f);
+                RunFrames(3);
+                Assert.IsFalse(sound.IsPlaying(banner.turnSound), "no sound in frame 1");
+                Assert.AreEqual(0, SoundLines(console.Text));
+            }
+            Assert.AreEqual(new[] { true, false, false },
+                            new[] { banner.yourTurnObject.activeSelf, banner.opponentObject.activeSelf, banner.lastFrameObject.activeSelf });
+            Assert.AreEqual("1", banner.frameLabels[1].text);
+            using (var console = new ConsoleCapture())
+            {
+                banner.Show(2, true, false, "Me", "me");
+                RunFrame(0.3f);
+                Assert.IsFalse(sound.IsPlaying(banner.turnSound), "not before the delay");
+                RunFrame(0.3f);
+                Assert.IsTrue(sound.IsPlaying(banner.turnSound), "after the delay");
+                RunFrame(1f);
+                RunFrames(5);
+                Assert.AreEqual(1, SoundLines(console.Text), "once");
+            }
+            Assert.AreEqual("2", banner.frameLabels[0].text);
+        }
+
+        [Test]
+        public void TheOpponentsTurnIsSilentAndANameTheFontCannotPrintShowsTheFallback()
+        {
+            PanelTurnBanner banner = Banner();
+            RunFrame(FrameSeconds);
+            banner.Show(10, false, true, "\uD55C\uAE00", "them");
+            Assert.AreEqual("them", banner.nameLabel.text);
+            Assert.AreEqual(new[] { false, true, false },
+                            new[] { banner.yourTurnObject.activeSelf, banner.opponentObject.activeSelf, banner.lastFrameObject.activeSelf },
+                            "the final-frame mark is the local player's");
+            Assert.AreEqual(0f, banner.soundTime, "no sound due");
+            banner.Show(10, false, true, "Bob", "them");
+            Assert.AreEqual("Bob", banner.nameLabel.text);
+            banner.Show(10, true, true, "Me", "me");
+            Assert.AreEqual(new[] { false, false, true },
+                            new[] { banner.yourTurnObject.activeSelf, banner.opponentObject.activeSelf, banner.lastFrameObject.activeSelf });
+        }
+
+        PanelScorePlayer Row(GameObject parent, string name)
+        {
+            GameObject row = Child(parent, name);
+            PanelScorePlayer player = row.AddComponent<PanelScorePlayer>();
+            player.nameLabel = Label(row, "Name");
+            row.SetActive(false);
+            return player;
+        }
+
+        MatchBoardView Board(GameObject parent)
+        {
+            GameObject root = Child(parent, "Board");
+            MatchBoardView board = root.AddComponent<MatchBoardView>();
+            board.valueLabel = Label(root, "Value");
+            board.playerRow = Row(root, "Player");
+            board.localRows = new[] { Row(root, "Local 1"), Row(root, "Local 2") };
+            return board;
+        }
+
+        void Players()
+        {
+            turns.AddOrUpdatePlayer(true, "them", RemoteId, 2, 0, "Them", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+            turns.AddOrUpdatePlayer(false, "me", LocalId, 3, 0, "Me", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+        }
+
+        [Test]
+        public void TheBoardPopupShowsTheFirstPlayerOnlyWhenThereIsOneAndClosesOnlyOnTheSignal()
+        {
+            PanelInGameBoardPopup popup = PanelOf<PanelInGameBoardPopup>("board popup");
+            popup.boardView = Board(popup.gameObject);
+            popup.Open();
+            popup.Refresh();
+            Assert.IsFalse(popup.boardView.playerRow.gameObject.activeSelf, "no entries: nothing changes");
+            Players();
+            popup.Refresh();
+            Assert.IsTrue(popup.boardView.playerRow.gameObject.activeSelf);
+            Assert.AreEqual("Them", popup.boardView.playerRow.nameLabel.text, "the first entry");
+            popup.Hide(false);
+            RunFrames(2);
+            Assert.IsTrue(popup.gameObject.activeSelf, "no signal: stays");
+            popup.Hide(true);
+            RunFrames(2);
+            Assert.IsFalse(popup.gameObject.activeSelf);
+        }
+
+        // The banner's show and hide reach the ad plugin, whose lines go to the player's log; the
+        // player run reads them.
+        [Test]
+        public void TheBannerPopupFeedsOnlyLocalPlayers()
+        {
+            Players();
+            PanelInGameBannerPopup popup = PanelOf<PanelInGameBannerPopup>("banner popup");
+            popup.boardView = Board(popup.gameObject);
+            popup.Open();
+            Assert.AreEqual(1, popup.boardView.GetLocalPlayerCount(), "one local entry of two");
+            Assert.AreEqual("Me", popup.boardView.localRows[0].nameLabel.text);
+            Assert.IsFalse(popup.boardView.localRows[1].gameObject.activeSelf);
+            popup.CloseImmediately();
+            popup.Open();
+            Assert.AreEqual(1, popup.boardView.GetLocalPlayerCount(), "every opening refills the rows");
+        }
+    }
+}
