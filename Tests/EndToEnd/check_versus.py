@@ -76,8 +76,9 @@ def script(strokes, shot):
         for offset, text in strokes["gutter"]:
             lines.append("%d %s" % (frame + offset, text))
         frame += max(offset for offset, _ in strokes["gutter"]) + 2
-    lines += ["%d wait Game session: turn player %d frame 2 roll 1" % (frame, check_match.USER),
-              "%d wait %s" % (frame + 1, TURN_SOUND), "%d quit" % (frame + 120)]
+    # The turn sound is due 0.4 s after frame 2's banner: two seconds at 60 frames a second, more
+    # when frames come slower.
+    lines += ["%d wait Game session: turn player %d frame 2 roll 1" % (frame, check_match.USER), "%d quit" % (frame + 120)]
     return "\n".join(lines) + "\n"
 
 

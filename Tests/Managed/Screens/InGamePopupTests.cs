@@ -211,5 +211,37 @@ namespace KorvaGame.Tests
             popup.Open();
             Assert.AreEqual(1, popup.boardView.GetLocalPlayerCount(), "every opening refills the rows");
         }
+
+        [Test]
+        public void TheLoginSummaryShowsTheLoginsCopiesAndTheLevelMarkItsLevelsSpriteInItsPlace()
+        {
+            PlayerData player = PlayerData.GetInstance();
+            long[] saved = { player.loginCurrency0, player.loginMoney, player.loginCurrency2 };
+            try
+            {
+                player.loginCurrency0 = 5000000000L;
+                player.loginMoney = 123456789012L;
+                player.loginCurrency2 = 42;
+                PanelLoginSummary summary = PanelOf<PanelLoginSummary>("login summary");
+                summary.firstLabel = Label(summary.gameObject, "First");
+                summary.secondLabel = Label(summary.gameObject, "Second");
+                summary.thirdLabel = Label(summary.gameObject, "Third");
+                summary.Open();
+                Assert.AreEqual(new[] { "5000000000", "123456789012", "42" },
+                                new[] { summary.firstLabel.text, summary.secondLabel.text, summary.thirdLabel.text });
+            }
+            finally
+            {
+                player.loginCurrency0 = saved[0];
+                player.loginMoney = saved[1];
+                player.loginCurrency2 = (int)saved[2];
+            }
+            GameObject markObject = Make("mark");
+            LevelMarkView mark = markObject.AddComponent<LevelMarkView>();
+            mark.levelMark = Child(markObject, "Sprite").AddComponent<UISprite>();
+            mark.Set(12, new Vector3(30f, -4f, 0f));
+            Assert.AreEqual("level_mark_12", mark.levelMark.spriteName);
+            Assert.AreEqual(new Vector3(30f, -4f, 0f), markObject.transform.localPosition);
+        }
     }
 }
