@@ -10,6 +10,7 @@ then a client player connecting to that port; reads both logs' "NetProbe: " line
 import os
 import struct
 import re
+import socket
 import subprocess
 import sys
 import tempfile
@@ -32,12 +33,12 @@ def probe_lines(text):
     return [line.split("NetProbe: ", 1)[1].strip() for line in text.splitlines() if "NetProbe: " in line]
 
 
-def run_pair(player, data, before_client=None, players=1):
+def run_pair(player, data, before_client=None, players=1, extra=None):
     """The host, then (after before_client(port) when given) the client; both logs' probe lines."""
     with tempfile.TemporaryDirectory() as folder:
         host_log = open(os.path.join(folder, "host.log"), "w+")
         host_env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="host",
-                        LEGACYNET_PLAYERS=str(players))
+                        LEGACYNET_PLAYERS=str(players), **(extra or {}))
         host = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data, env=host_env,
                                 stdout=host_log, stderr=subprocess.STDOUT)
         port = None
@@ -74,15 +75,20 @@ def run_pair(player, data, before_client=None, players=1):
     return host_lines, client_lines, host_text
 
 
-def check_pair(host_lines, client_lines, client_id):
+def check_pair(host_lines, client_lines, client_id, buffered=True):
     print("host:", host_lines[:12])
     print("client:", [l for l in client_lines if not l.startswith("seen")][:12])
     check("OnServerInitialized(0)" in host_lines, "host: OnServerInitialized(0)")
     check("OnPlayerConnected(%d)" % client_id in host_lines, "host: OnPlayerConnected(%d)" % client_id)
     check("OnConnectedToServer" in client_lines, "client: OnConnectedToServer")
     # The buffered call was made before the client existed: it reaches the late joiner from the server.
-    check(any(l.startswith("Say 'buffered hello from the host' from 0 view SceneID: 1 Level Prefix: 0") for l in client_lines),
-          "client: the buffered call's text, from player 0 on the scene view")
+    late = any(l.startswith("Say 'buffered hello from the host' from 0 view SceneID: 1 Level Prefix: 0") for l in client_lines)
+    if buffered:
+        check(late, "client: the buffered call's text, from player 0 on the scene view")
+    else:
+        check(not late, "client: no buffered call after the host removed its view's calls")
+    check(any(l.startswith("Say 'only for %d' from 0" % client_id) for l in client_lines) and
+          not any(l.startswith("Say 'only for") for l in host_lines), "the targeted call runs on its target only")
     check(any(l.startswith("Say 'direct hello to %d' from 0" % client_id) for l in client_lines), "client: the direct call")
     check(any(l == "Reply 'thanks' 42 from %d" % client_id for l in host_lines), "host: the client's call to the server with its arguments")
     # The host moved its view's Transform 200 times by 0.25; the client saw it arrive in order.
@@ -105,8 +111,11 @@ def hostile(port):
     peer.send(kit_wire.Bits().uint(131, 8).uint(1, 32).data())
     got = peer.pump(1.5)
     setup = [m for m in got if m[:1] == bytes([129])]
-    check(len(setup) == 1 and struct.unpack(">iiiii", setup[0][1:21])[:3] == (1, 0, 1),
-          "hostile peer: setup 129 with protocol 1, server 0, player 1")
+    fields = struct.unpack(">iiiiiII", setup[0][1:29]) if len(setup) == 1 and len(setup[0]) == 29 else None
+    check(fields is not None and fields[:5] == (1, 0, 1, 50, 2) and fields[5] != fields[6] and 0 not in fields[5:],
+          "hostile peer: setup 129 is protocol 1, server 0, player 1, batch size 50, two batches: %s" % (fields,))
+    # The call packet: 27, the time, 11, then the name as a 16-bit count and its bytes.
+    check(any(m[:1] == b"\x1b" and m[9:15] == b"\x0b\x00\x03Say" for m in got), "hostile peer: the buffered call reached it on joining")
     # A forged setup, a second hello, a removal of everybody's buffered calls.
     peer.send(kit_wire.Bits().uint(129, 8).uint(1, 32).uint(0, 32).uint(7, 32).uint(50, 32).uint(0, 32).data())
     peer.send(kit_wire.Bits().uint(131, 8).uint(1, 32).data())
@@ -132,8 +141,9 @@ def main():
     host_lines, client_lines, _ = run_pair(player, data)
     check_pair(host_lines, client_lines, 1)
     print("-- a hostile peer joins first, then the player")
-    host_lines, client_lines, host_text = run_pair(player, data, before_client=hostile, players=2)
-    check_pair(host_lines, client_lines, 2)
+    host_lines, client_lines, host_text = run_pair(player, data, before_client=hostile, players=2,
+                                                   extra={"LEGACYNET_REMOVE": "1"})
+    check_pair(host_lines, client_lines, 2, buffered=False)
     check(host_lines.count("OnPlayerConnected(1)") == 1 and "OnPlayerConnected(3)" not in host_lines,
           "host: one player for the hostile peer despite its second hello")
     check("Repeated client hello" in host_text and "Client setup from" in host_text, "host: forged setup and repeated hello refused")
@@ -142,6 +152,19 @@ def main():
     check(not any(l.startswith("Blob") for l in host_lines) and "Failed to invoke arriving RPC method" in host_text,
           "host: the 2^30 byte array refused without a call")
     check("Unhandled message 135" in host_text, "host: a relayed envelope from a non-proxy logged and dropped")
+    print("-- an address list nobody answers")
+    silent = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    silent.bind(("127.0.0.1", 0))
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, XDG_DATA_HOME=folder, LEGACYNET_ROLE="silent", LEGACYNET_PORT=str(silent.getsockname()[1]))
+        run = subprocess.run([player, "--data", data, "--frames", "1000000000"], cwd=data, env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    silent.close()
+    lines = probe_lines(run.stdout.decode("utf-8", "replace"))
+    print("silent:", lines)
+    check(run.returncode == 0, "silent-list client exit status %d" % run.returncode)
+    check("empty list -4" in lines and "list 0" in lines, "an empty list gives -4, a list of two starts with 0")
+    check("OnFailedToConnect(-5)" in lines, "no answer: OnFailedToConnect(-5)")
     return 1 if failures else 0
 
 

@@ -27,6 +27,13 @@ public class NetProbe : MonoBehaviour
             NetworkConnectionError result = Network.InitializeServer(4, 0, false);
             Report("init " + (int)result + " port " + Network.player.port);
         }
+        else if (role == "silent")
+        {
+            // Nobody answers at LEGACYNET_PORT: the address list connect gives up after 6 s.
+            int port = int.Parse(Environment.GetEnvironmentVariable("LEGACYNET_PORT"));
+            Report("empty list " + (int)Network.Connect(new string[0], port));
+            Report("list " + (int)Network.Connect(new string[] { "127.0.0.1", "localhost" }, port));
+        }
         else
         {
             int port = int.Parse(Environment.GetEnvironmentVariable("LEGACYNET_PORT"));
@@ -51,12 +58,16 @@ public class NetProbe : MonoBehaviour
         transform.position = new Vector3(0, 1, 0);
         Network.Instantiate(crate, new Vector3(3, 0, 0), Quaternion.identity, 0);
         networkView.RPC("Say", RPCMode.Others, "direct hello to " + player);
+        networkView.RPC("Say", player, "only for " + player);
     }
 
     void OnPlayerDisconnected(NetworkPlayer player)
     {
         Report("OnPlayerDisconnected(" + player + ")");
         Network.RemoveRPCs(player);
+        // LEGACYNET_REMOVE: the host's buffered calls on this view go once the first player left.
+        if (Environment.GetEnvironmentVariable("LEGACYNET_REMOVE") == "1")
+            Network.RemoveRPCs(networkView.viewID);
         // LEGACYNET_PLAYERS: how many players leave before the host quits (1 by default).
         string expected = Environment.GetEnvironmentVariable("LEGACYNET_PLAYERS");
         m_Done = ++m_Departures >= (string.IsNullOrEmpty(expected) ? 1 : int.Parse(expected));
