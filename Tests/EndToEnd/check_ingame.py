@@ -34,7 +34,7 @@ import tempfile
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_screens import changes, harness_lines  # noqa: E402
+from check_screens import changes, harness_lines, state_at  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Managed", "Bowling"))
 import score_oracle  # noqa: E402  the ten-pin scorer written from the rules
@@ -199,14 +199,6 @@ def run(player, data, work, name, fixture, touches, frames):
         print(log[-4000:])
         raise SystemExit("FAILED: the player exited with %d" % result.returncode)
     return log
-
-
-def state_at(lines, kind, path, frame):
-    value = None
-    for f, t in changes(lines, kind, path):
-        if f <= frame:
-            value = t
-    return value
 
 
 def shown_between(lines, panel, first, last):

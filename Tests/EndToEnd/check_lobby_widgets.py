@@ -26,7 +26,7 @@ import tempfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_screens import centres, changes, harness_lines, panel_states, run_level  # noqa: E402
+from check_screens import centres, changes, harness_lines, panel_states, run_level, state_at  # noqa: E402
 
 WIDTH, HEIGHT = 320, 640
 FRAMES = 560
@@ -124,14 +124,6 @@ def marker_x(path):
     y = int((HEIGHT / 2 - TRACK[2]) * scale)
     red = [x for x in range(image.width) if (lambda p: p[0] > 200 and p[1] < 90 and p[2] < 90)(image.getpixel((x, y)))]
     return (sum(red) / len(red)) / scale if red else None
-
-
-def state_at(lines, kind, path, frame):
-    value = None
-    for f, t in changes(lines, kind, path):
-        if f <= frame:
-            value = t
-    return value
 
 
 def short_number(value):

@@ -135,6 +135,15 @@ def changes(lines, kind, path):
     return out
 
 
+def state_at(lines, kind, path, frame):
+    """The last logged state of kind at path by the frame, None when none was logged yet."""
+    value = None
+    for f, t in changes(lines, kind, path):
+        if f <= frame:
+            value = t
+    return value
+
+
 def centres(lines):
     """The last screen centre each button had while shown."""
     found = {}
