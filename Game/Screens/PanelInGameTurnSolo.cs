@@ -1,9 +1,25 @@
 using KorvaEngine;
 
-// The in-game panel of a single-player stage: the local player's card and all three item slots.
+// The in-game panel of a single-player stage: the local player's card, all three item slots and
+// the button to the ranking popup's ranking tab.
 public class PanelInGameTurnSolo : PanelInGameTurn
 {
+    public const int RankingTab = 2;
+
     public SoloPlayerCard localCard;
+    public GameObject rankingButton;
+
+    public override void OnStart()
+    {
+        if (rankingButton != null)
+            UIEventListener.Get(rankingButton).onClick = OnClickRanking;
+    }
+
+    void OnClickRanking(GameObject clicked)
+    {
+        if (clicked == rankingButton && PopupController.GetInstance() != null)
+            PopupController.GetInstance().ShowRankingScreenWith(RankingTab);
+    }
 
     public override void OnSetup()
     {

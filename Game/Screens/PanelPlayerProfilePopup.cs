@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using System.Globalization;
 using KorvaEngine;
 
@@ -10,6 +11,7 @@ public class PanelPlayerProfilePopup : PanelBase
     public const string WinRecordKey = "ProfileWinRecord";
     public const string WinningsKey = "ProfileWinnings";
     public const string PositionKey = "ProfilePosition";
+    public const string ItemCountKey = "ProfileItemCount";
     public const string FallbackName = "Player";
 
     public UITexture picture;
@@ -27,6 +29,14 @@ public class PanelPlayerProfilePopup : PanelBase
     public UILabel winningRunLabel;
     public UILabel winningsLabel;
     public AudioClip openSound;
+    // The row of the player's completed items.
+    public UILabel itemCountLabel;
+    public GameObject emptyItemsMark;
+    public GameObject itemIconPrefab;
+    public UIGrid itemGrid;
+
+    readonly List<GameObject> itemIcons = new List<GameObject>();
+    readonly List<string> pictureKeys = new List<string>();
 
     GameSession player;
     bool pictureShown;
@@ -49,6 +59,7 @@ public class PanelPlayerProfilePopup : PanelBase
         ShowProfile();
         ShowGrade();
         ShowTotal();
+        ShowItems();
         PhaseManager phases = PhaseManager.GetInstance();
         if (phases == null || phases.GetCurrentPhase() != (int)CommonDefine.Phase.MatchPlay)
             SoundManager.PlayOnce(openSound);
@@ -124,6 +135,58 @@ public class PanelPlayerProfilePopup : PanelBase
         if (winningsLabel != null)
             winningsLabel.text = Localization.instance.Format(WinningsKey, player.TotalWinnings);
     }
+
+    // The items are the local inventory's (the completed achievements), whoever's profile it is.
+    public void ShowItems()
+    {
+        AchievementProgress inventory = AchievementProgress.GetInstance();
+        if (itemCountLabel != null)
+            itemCountLabel.text = Localization.instance.Format(ItemCountKey, inventory.GetCompletedCount(), AchievementInfoManager.GetInstance().Count());
+        ClearItems();
+        AchievementInfo[] items = inventory.GetRecentCompleted();
+        if (emptyItemsMark != null)
+            emptyItemsMark.SetActive(items.Length == 0);
+        if (itemIconPrefab == null || itemGrid == null)
+            return;
+        itemIconPrefab.SetActive(false);
+        foreach (AchievementInfo item in items)
+        {
+            var icon = (GameObject)Instantiate(itemIconPrefab);
+            icon.SetActive(true);
+            GameUtil.SetParentKeepLocal(icon.transform, itemGrid.transform);
+            ItemIconSlot slot = icon.GetComponent<ItemIconSlot>();
+            if (slot != null)
+            {
+                slot.SetItem(item);
+                if (slot.GetRequestKey() != null)
+                    pictureKeys.Add(slot.GetRequestKey());
+            }
+            itemIcons.Add(icon);
+        }
+        itemGrid.Reposition();
+    }
+
+    public override void OnClose()
+    {
+        CancelPictures();
+    }
+
+    void CancelPictures()
+    {
+        foreach (string key in pictureKeys)
+            WWWManager.GetInstance().CancelRequest(key);
+        pictureKeys.Clear();
+    }
+
+    void ClearItems()
+    {
+        foreach (GameObject icon in itemIcons)
+            DestroyImmediate(icon);
+        itemIcons.Clear();
+        CancelPictures();
+    }
+
+    public int GetItemIconCount() { return itemIcons.Count; }
 
     void OnAddFriend(GameObject clicked)
     {

@@ -110,7 +110,7 @@ def result_shot(shot, profile_shot):
 # The result screen's opponent card (its centre in make_ingame.py's layout), the profile popup's
 # frame (make_content.py's, from the top left).
 OPPONENT_CARD = (75, 110)
-PROFILE_BOX = (10, 100, 310, 380)
+PROFILE_BOX = (10, 80, 310, 400)
 
 
 BAR_STOPPED = match_game.BAR_STOPPED

@@ -204,11 +204,12 @@ def mission_popup():
 
 
 def player_profile_popup():
-    """Another player's profile (PopupController's popup D): level, name, grade, rank, record."""
+    """Another player's profile (PopupController's popup D): level, name, grade, rank, record and
+    the row of the local inventory's items."""
     name = "PanelPlayerProfilePopup"
     gauge = sprite("ExperienceGauge", 0, 55, 200, 10, "white", (0.3, 0.8, 0.3, 1), depth=2)
     gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
-    close = button("CloseButton", -70, -110, "OK")
+    close = button("CloseButton", -70, -135, "OK", h=36)
     close["components"].append(script("ClickCloser"))
     return obj(name, [transform(), script("UIPanel"), script("PanelPlayerProfilePopup", {
         "picture": ref(name, "Picture", "UITexture"), "levelLabel": ref(name, "LevelLabel", "UILabel"),
@@ -217,14 +218,20 @@ def player_profile_popup():
         "rankIcon": ref(name, "RankIcon", "UISprite"), "rankLessMark": ref(name, "RankLess"),
         "positionLabel": ref(name, "PositionLabel", "UILabel"), "gradeIcon": ref(name, "GradeIcon", "UISprite"),
         "winRecordLabel": ref(name, "WinRecordLabel", "UILabel"), "winningRunLabel": ref(name, "WinningRunLabel", "UILabel"),
-        "winningsLabel": ref(name, "WinningsLabel", "UILabel")})],
-        [sprite("Frame", 0, 0, 300, 280), obj("Picture", [transform(-110, 100, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
+        "winningsLabel": ref(name, "WinningsLabel", "UILabel"), "itemCountLabel": ref(name, "ItemCountLabel", "UILabel"),
+        "emptyItemsMark": ref(name, "EmptyItems"), "itemIconPrefab": ref(name, "ItemGrid/ItemIcon"),
+        "itemGrid": ref(name, "ItemGrid", "UIGrid")})],
+        [sprite("Frame", 0, 0, 300, 320), obj("Picture", [transform(-110, 100, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
          label("NameLabel", 0, 100, width=160, codes=False), sprite("Grade", 110, 100, 32, 32, "frame", depth=1),
          label("LevelLabel", -120, 55), gauge, sprite("RankIcon", -90, 15, 28, 28, "frame", depth=1),
          obj("RankLess", [transform(-90, 15)], [label("Text", 0, 0, "-")]), label("PositionLabel", 0, 15),
          sprite("GradeIcon", 90, 15, 28, 28, "frame", depth=1), label("WinRecordLabel", 0, -20, width=280),
          label("WinningRunLabel", 0, -45), label("WinningsLabel", 0, -70, width=280),
-         button("AddFriendButton", 80, -110, "Add friend", w=110), close])
+         label("ItemCountLabel", -90, -98, size=16), obj("EmptyItems", [transform(40, -98)], [label("Text", 0, 0, "No items yet", size=16)]),
+         obj("ItemGrid", [transform(-20, -98), script("UIGrid", {"cellWidth": 32, "cellHeight": 32})], [
+             obj("ItemIcon", [transform(), script("ItemIconSlot", {"itemPicture": ref(name, "ItemGrid/ItemIcon/Picture", "UITexture")})],
+                 [obj("Picture", [transform(0, 0, 28, 28), script("UITexture", {"mPivot": CENTRE})])], active=False)]),
+         button("AddFriendButton", 80, -135, "Add friend", w=110, h=36), close])
 
 
 def level_info_popup():

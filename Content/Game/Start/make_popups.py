@@ -2,8 +2,8 @@
 """Writes the shared popups of the game's start scene (Prefabs/Popups.prefab, placed under its
 centre anchor): the shop with its frame, title, equipment page and waiting panel (ShopUI), the received
 friend-match invitation (InvitePanels) and the friend screen that waits on an invitation
-(InvitePopup) and the message popup, the mission track and the other player's profile
-(PopupController's), each panel as the screens test level has it (Content/Game/Screens/make_content.py),
+(InvitePopup) and the message popup, the mission track, the other player's profile and the
+level-up popup with its new-ball offer (PopupController's), each panel as the screens test level has it (Content/Game/Screens/make_content.py),
 with the screens content's atlas, font and texts. Run it after changing a layout.
 
 Usage: make_popups.py <Content/Game/Start>"""
@@ -22,6 +22,8 @@ PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting, 
           "PanelMatchInvitation": kit.match_invitation, "PanelFriendInvitations": kit.friend_screen,
           "PanelPopupMissionProgress": kit.mission_popup,
           "PanelPlayerProfilePopup": kit.player_profile_popup,
+          # A holder (kept active) of the level-up popup and the new-ball offer it opens.
+          "LevelUpPopups": kit.level_up_popups,
           # Last, so that it draws over the others.
           "PanelPopupMessage": lambda: kit.message_popup("PanelPopupMessage")}
 
@@ -45,7 +47,7 @@ def popups():
     placed = []
     for name, make in PANELS.items():
         made = under_root(make())
-        made["active"] = False
+        made["active"] = name == "LevelUpPopups"
         placed.append(made)
     return kit.obj(ROOT, [kit.transform(),
                           kit.script("ShopUI", {

@@ -221,11 +221,76 @@ namespace KorvaGame.Tests
             Assert.IsFalse(root.activeSelf);
         }
 
-        // Balls 21 and 22 unlock at level 6 (21 owned), 23 at level 7: closing at 6 offers 22 only,
-        // closing at 8 nothing.
-        [TestCase(6, new[] { 22 })]
-        [TestCase(8, new int[0])]
-        public void ClosingTheLevelUpPopupOffersTheBallsOfTheNewLevelNotOwned(int level, int[] offered)
+        // Items 501 and 503 of three completed: two icons in the completed order, each named by its
+        // order negated and asking for its picture's address; none completed shows the empty mark.
+        [Test]
+        public void TheProfilesItemRowHasOneIconPerCompletedItem()
+        {
+            AchievementInfoManager table = AchievementInfoManager.GetInstance();
+            var kept = new System.Collections.Generic.Dictionary<string, AchievementInfo>(table.rows);
+            table.rows.Clear();
+            for (int i = 1; i <= 3; ++i)
+                table.Add(new AchievementInfo((500 + i).ToString(), CommonDefine.AchievementType.Shop, "item" + i, 1, 0, 10, 0,
+                                              "Item " + i, "", 10 * i, false, false, false));
+            GameObject root = Make("PanelPlayerProfilePopup");
+            PanelPlayerProfilePopup popup = root.AddComponent<PanelPlayerProfilePopup>();
+            popup.itemCountLabel = Label(root, "ItemCount");
+            popup.emptyItemsMark = Child(root, "Empty");
+            popup.itemGrid = Child(root, "Grid").AddComponent<UIGrid>();
+            popup.itemIconPrefab = Child(popup.itemGrid.gameObject, "Icon");
+            ItemIconSlot template = popup.itemIconPrefab.AddComponent<ItemIconSlot>();
+            template.itemPicture = Child(popup.itemIconPrefab, "Picture").AddComponent<UITexture>();
+            try
+            {
+                AchievementProgress.GetInstance().SetCompleted(new[] { 503, 501 });
+                popup.ShowItems();
+                Assert.AreEqual(Localization.instance.Format(PanelPlayerProfilePopup.ItemCountKey, 2, 3), popup.itemCountLabel.text);
+                Assert.IsFalse(popup.emptyItemsMark.activeSelf);
+                Assert.AreEqual(2, popup.GetItemIconCount());
+                var names = new System.Collections.Generic.List<string>();
+                foreach (ItemIconSlot slot in popup.itemGrid.GetComponentsInChildren<ItemIconSlot>(true))
+                {
+                    if (slot.gameObject == popup.itemIconPrefab)
+                        continue;
+                    names.Add(slot.name + " " + slot.GetRequestKey());
+                    Assert.IsFalse(slot.itemPicture.gameObject.activeSelf, "hidden until its picture arrives");
+                }
+                names.Sort();
+                CollectionAssert.AreEqual(new[] { "item-000010 " + WWWManager.MakeRequestKey(table.Get("501").GetLocalizedText()),
+                                                  "item-000030 " + WWWManager.MakeRequestKey(table.Get("503").GetLocalizedText()) }, names);
+                AchievementProgress.GetInstance().SetCompleted(new int[0]);
+                popup.ShowItems();
+                Assert.AreEqual(0, popup.GetItemIconCount());
+                Assert.IsTrue(popup.emptyItemsMark.activeSelf);
+            }
+            finally
+            {
+                AchievementProgress.GetInstance().Reset();
+                table.rows.Clear();
+                foreach (var row in kept)
+                    table.rows.Add(row.Key, row.Value);
+            }
+        }
+
+        [Test]
+        public void TheSoloPanelsRankingButtonOpensTheRankingScreenOnItsRankingTab()
+        {
+            PopupController controller = Controller();
+            LoggingPanel ranking = PlainPopup("ranking");
+            controller.rankingScreen = ranking;
+            GameObject panelObject = Make("playerPanel");
+            panelObject.transform.parent = uiCamera.transform;
+            PanelInGameTurnSolo panel = panelObject.AddComponent<PanelInGameTurnSolo>();
+            panel.rankingButton = Button(panelObject, "Ranking");
+            RunFrames(2);
+            Click(panel.rankingButton);
+            RunFrames(2);
+            Assert.AreEqual(PanelInGameTurnSolo.RankingTab, controller.RankingScreenTab);
+            Assert.IsTrue(ranking.gameObject.activeSelf, "the ranking screen opened");
+        }
+
+        // Balls 21 and 22 from level 6, 23 from level 7, each for 10 chips; newMark on ball 23's offer.
+        void BallOffers(string newMark)
         {
             SetupFile.Use(SetupFile.Standard());
             tables.Write(ShopInfoManager.ProductTableFile, TableFiles.Rows());
@@ -233,11 +298,48 @@ namespace KorvaGame.Tests
             tables.Write(ShopInfoManager.BallOfferTableFile, TableFiles.Rows(
                 "<name>ball.a</name><id>1</id><ballId>21</ballId><level>6</level><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>1</order><onSale>1</onSale>",
                 "<name>ball.b</name><id>2</id><ballId>22</ballId><level>6</level><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>2</order><onSale>1</onSale>",
-                "<name>ball.c</name><id>3</id><ballId>23</ballId><level>7</level><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>3</order><onSale>1</onSale>"));
+                "<name>ball.c</name><id>3</id><ballId>23</ballId><level>7</level><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>3</order><onSale>1</onSale>" + newMark));
             tables.Write(ShopInfoManager.PinOfferTableFile, TableFiles.Rows());
             tables.Write(ShopInfoManager.ItemValueTableFile, TableFiles.Rows());
             tables.Write(ShopInfoManager.RefillTableFile, TableFiles.Rows());
             ShopInfoManager.GetInstance().LoadTables();
+        }
+
+        // Without a new mark the badge counts the offers the chips afford, read once a second: 25
+        // chips afford all three, ball 22 then owned leaves two. With a new mark only the mark shows.
+        [TestCase(false)]
+        [TestCase(true)]
+        public void TheShopBadgeShowsTheNewMarkOrTheNoticeCount(bool marked)
+        {
+            BallOffers(marked ? "<new>1</new>" : "");
+            PlayerData.GetInstance().money = 25;
+            GameObject root = Make("ShopButton");
+            root.SetActive(false);
+            ShopButtonBadge badge = root.AddComponent<ShopButtonBadge>();
+            badge.countObject = Child(root, "Count");
+            badge.countLabel = Label(badge.countObject, "CountLabel");
+            badge.newMarkObject = Child(root, "New");
+            root.SetActive(true);
+            RunFrames(2);
+            Assert.AreEqual(marked, badge.newMarkObject.activeSelf);
+            Assert.AreEqual(!marked, badge.countObject.activeSelf);
+            if (marked)
+                return;
+            Assert.AreEqual("3", badge.countLabel.text);
+            PlayerEquipment.GetInstance().AddBall(22);
+            RunFrames(5);
+            Assert.AreEqual("3", badge.countLabel.text, "read once a second, not every frame");
+            RunFrames(70);
+            Assert.AreEqual("2", badge.countLabel.text);
+        }
+
+        // Balls 21 and 22 unlock at level 6 (21 owned), 23 at level 7: closing at 6 offers 22 only,
+        // closing at 8 nothing.
+        [TestCase(6, new[] { 22 })]
+        [TestCase(8, new int[0])]
+        public void ClosingTheLevelUpPopupOffersTheBallsOfTheNewLevelNotOwned(int level, int[] offered)
+        {
+            BallOffers("");
             PlayerEquipment.GetInstance().AddBall(21);
             PlayerData.GetInstance().level = level;
 
