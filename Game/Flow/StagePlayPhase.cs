@@ -234,6 +234,9 @@ public class StagePlayPhase : PhaseBase
             session.RewindTo(frameNumber);
         StartTurn(true);
         InGameItemController.GetInstance().CountContinue();
+        // The board shows the restarted frame's start and the last roll again.
+        if (scoreBoard != null)
+            scoreBoard.Replay();
         OnItemUsed(ContinueSoundCode);
     }
 

@@ -415,6 +415,11 @@ public:
         m_islandManager->~btSimulationIslandManager();
         btAlignedFree(m_islandManager);
         m_islandManager = new (btAlignedAlloc(sizeof(KitIslandManager), 16)) KitIslandManager();
+        // Each island's manifolds are sorted by an unstable sort on the island alone, among them
+        // the empty manifolds of pairs whose boxes met. Which empty ones exist hangs on when the
+        // broadphase last swept its stale pairs, so the solving order of the real contacts did
+        // too. Deterministic pairs leave the empty manifolds out and break ties by object.
+        getDispatchInfo().m_deterministicOverlappingPairs = true;
     }
 
     void solveConstraints(btContactSolverInfo& info) override

@@ -243,3 +243,67 @@ TEST_F(KitTest, ForceModesChangeVelocityAsTheyShould)
         scene->releaseActor(*ball);
     }
 }
+
+// A rack of ten capsules hit by a sphere, respotted and hit again, time after time in one scene:
+// every hit must leave the same poses. Between hits the broadphase keeps pairs of bodies that
+// have parted for a while and sweeps them out a few at a time, so each hit meets another set of
+// stale pairs; their empty manifolds must not change the order the real contacts are solved in.
+TEST_F(KitTest, TheSameHitOnARespottedRackFellsItTheSameWayEveryTime)
+{
+    StaticBox(Vec3{0.0f, -0.5f, -10.0f}, Vec3{2.0f, 0.5f, 12.0f});
+    std::vector<KitActor*> pins;
+    std::vector<Vec3> spots;
+    const float spacing = 0.3f;
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i <= row; ++i)
+            spots.push_back(Vec3{(float(i) - 0.5f * float(row)) * spacing, 0.19f, -18.0f - 0.26f * float(row)});
+    for (const Vec3& spot : spots)
+    {
+        KitBodyDesc body;
+        KitActorDesc desc;
+        desc.body = &body;
+        desc.globalPose.position = spot;
+        KitActor* pin = scene->createActor(desc);
+        KitShapeDesc shape;
+        shape.type = kShapeCapsule;
+        shape.radius = 0.06f;
+        shape.height = 0.26f;
+        pin->createShape(shape);
+        pin->updateMassFromShapes(0.0f, 1.5f);
+        pins.push_back(pin);
+    }
+    KitActor* ball = DynamicSphere(Vec3{0.06f, 0.11f, 0.0f}, 0.11f, 0, 0.05f);
+    ball->setMass(6.0f);
+    std::vector<std::vector<float>> hits;
+    for (int hit = 0; hit < 6; ++hit)
+    {
+        for (size_t i = 0; i < pins.size(); ++i)
+        {
+            Pose pose;
+            pose.position = spots[i];
+            pins[i]->setGlobalPose(pose);
+            pins[i]->setLinearVelocity(Vec3{});
+            pins[i]->setAngularVelocity(Vec3{});
+        }
+        Pose start;
+        start.position = Vec3{0.06f, 0.11f, -16.0f};
+        ball->setGlobalPose(start);
+        ball->setAngularVelocity(Vec3{});
+        ball->setLinearVelocity(Vec3{-0.02f, 0.0f, -8.0f});
+        Step(0.01f, 300);
+        std::vector<float> poses;
+        for (KitActor* pin : pins)
+        {
+            const Pose pose = pin->getGlobalPose();
+            poses.insert(poses.end(), {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x,
+                                       pose.rotation.y, pose.rotation.z, pose.rotation.w});
+        }
+        hits.push_back(poses);
+    }
+    for (size_t hit = 1; hit < hits.size(); ++hit)
+    {
+        EXPECT_EQ(hits[hit], hits[0]) << "hit " << hit + 1;
+    }
+    // The throw did knock the rack about, or the comparison would prove nothing.
+    EXPECT_GT(std::fabs(hits[0][2] - spots[0].z), 0.1f);
+}
