@@ -599,6 +599,18 @@ void ParticleSystem::EndUpdateAll()
         return;
     CompleteThreadedUpdate();
     std::vector<ParticleSystem*>& list = gUpdateList->systems;
+    // Copied: a message handler may destroy systems, which unlists them.
+    std::vector<PPtr<ParticleSystem>> telling;
+    for (ParticleSystem* system : list)
+        if (system->collision.collisionMessages && system->GetGameObjectPtr() != nullptr && system->GetGameObject().IsActive())
+            telling.push_back(PPtr<ParticleSystem>(system));
+    for (const PPtr<ParticleSystem>& handle : telling)
+        if (ParticleSystem* system = handle.Get())
+            if (GameObject* gameObject = system->GetGameObjectPtr())
+            {
+                system->m_Particles.collisionEvents.Swap();
+                system->m_Particles.collisionEvents.SendMessages(*gameObject);
+            }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem* system = list[i];
@@ -975,13 +987,19 @@ void ParticleSystem::UpdateCollisions(int from, float h)
     ParticleSystemParticles& ps = m_Particles;
     if (from >= ps.GetCount())
         return;
+    ps.SetUsesCollisionEvents(collision.collisionMessages);
     std::vector<CollisionModule::Contact> contacts;
     const int cast = collision.FindContacts(m_Settings, m_State, ps, from, h, contacts);
     m_State.frameRaycastBudget = std::max(m_State.frameRaycastBudget - cast, 0);
     const float squaredKillSpeed = collision.minKillSpeed * collision.minKillSpeed;
+    const bool local = m_Settings.moveWithTransform;
+    bool recorded = false;
     for (int i = from; i < ps.GetCount();)
     {
-        if (contacts[size_t(i)].distance == CollisionModule::kNoContact || !collision.Respond(ps, i, contacts[size_t(i)], h))
+        const CollisionModule::Contact contact = contacts[size_t(i)];
+        const Vector3f before = ps.velocity[i] + ps.animatedVelocity[i];
+        Vector3f point;
+        if (contact.distance == CollisionModule::kNoContact || !collision.Respond(ps, i, contact, h, point))
         {
             ++i;
             continue;
@@ -993,6 +1011,18 @@ void ParticleSystem::UpdateCollisions(int from, float h)
             EmitSubEmitterAtParticle(fresh, hits[s], 1, int(s), i, 0.0f, 0.0001f, 1.0f);
         }
         ps.lifetime[i] -= ps.startLifetime[i] * collision.energyLossOnCollision;
+        // Planes name no collider and are never told.
+        if (ps.usesCollisionEvents && contact.colliders[0] != 0)
+        {
+            ParticleCollisionEvent event;
+            event.intersection = local ? m_State.localToWorld.MultiplyPoint3(point) : point;
+            event.normal = local ? m_State.localToWorld.MultiplyVector3(contact.normal) : contact.normal;
+            event.velocity = local ? m_State.localToWorld.MultiplyVector3(before) : before;
+            event.colliderInstanceID = contact.colliders[0];
+            event.receiverInstanceID = contact.colliders[1];
+            ps.collisionEvents.Add(event);
+            recorded = true;
+        }
         const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
         if (ps.lifetime[i] < 0.0f || Dot(v, v) < squaredKillSpeed)
         {
@@ -1003,6 +1033,8 @@ void ParticleSystem::UpdateCollisions(int from, float h)
         }
         ++i;
     }
+    if (recorded)
+        ps.collisionEvents.Sort();
 }
 
 void ParticleSystem::Integrate(int from, float h)

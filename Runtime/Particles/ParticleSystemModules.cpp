@@ -1090,7 +1090,7 @@ int CollisionModule::FindContacts(const ParticleSystemReadOnlyState& settings, c
     return int(rays.size());
 }
 
-bool CollisionModule::Respond(ParticleSystemParticles& ps, int i, const Contact& contact, float dt) const
+bool CollisionModule::Respond(ParticleSystemParticles& ps, int i, const Contact& contact, float dt, Vector3f& point) const
 {
     const Vector3f& n = contact.normal;
     const Vector3f& p = ps.position[i];
@@ -1127,6 +1127,7 @@ bool CollisionModule::Respond(ParticleSystemParticles& ps, int i, const Contact&
     ps.position[i] = c + fp - n * (lose * Dot(n, fp));
     const Vector3f fv = (v - n * (2.0f * Dot(n, v))) * keep;
     ps.velocity[i] = fv - n * (lose * Dot(n, fv)) - ps.animatedVelocity[i];
+    point = c;
     return true;
 }
 

@@ -600,8 +600,9 @@ public:
     // is cast against at quality 0 only (the reduced qualities need the voxel cache).
     int FindContacts(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
                      const ParticleSystemParticles& ps, int first, float dt, std::vector<Contact>& contacts) const;
-    // Moves particle i onto its contact and reflects it; false when the contact gives no response.
-    bool Respond(ParticleSystemParticles& ps, int i, const Contact& contact, float dt) const;
+    // Moves particle i onto its contact (point, the surface's contact point) and reflects it;
+    // false when the contact gives no response.
+    bool Respond(ParticleSystemParticles& ps, int i, const Contact& contact, float dt, Vector3f& point) const;
 
     void CheckConsistency();
     static const char* GetTypeString() { return "CollisionModule"; }

@@ -7,6 +7,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Particles/ParticleCollisionEvents.h"
 
 // The script record (84 bytes, the managed KorvaEngine.ParticleSystem.Particle).
 struct ParticleSystemScriptParticle
@@ -46,6 +47,7 @@ public:
 
     bool usesAxisOfRotation = false;
     bool usesRotationalSpeed = false;
+    bool usesCollisionEvents = false;
     int numEmitAccumulators = 0;
 
     int GetCount() const { return int(position.size()); }
@@ -55,6 +57,14 @@ public:
     void UseAxisOfRotation();
     void UseRotationalSpeed();
     void SetNumEmitAccumulators(int n);
+    // Switched off, the events recorded so far go.
+    void SetUsesCollisionEvents(bool on)
+    {
+        usesCollisionEvents = on;
+        if (!on)
+            collisionEvents.Clear();
+    }
+    ParticleCollisionEvents collisionEvents;
 
     void AddParticle(const ParticleSystemScriptParticle& record);
     // Element j overwrites element i.

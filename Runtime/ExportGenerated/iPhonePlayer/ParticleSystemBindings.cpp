@@ -48,11 +48,10 @@ float get_duration(MonoObject* self) { return Self(self).GetSettings().lengthInS
 float get_playbackSpeed(MonoObject* self) { return Self(self).GetSettings().speed; }
 void set_playbackSpeed(MonoObject* self, float value) { Self(self).GetSettings().speed = value; }
 int get_particleCount(MonoObject* self) { return Self(self).GetParticleCount(); }
-// Collision events are not recorded yet: the readable buffer is always empty.
+// The completed events, without waiting for the frame's jobs (they write the other buffer).
 int get_safeCollisionEventSize(MonoObject* self)
 {
-    ManagedWrapperToNativeOrThrow<ParticleSystem>(self);
-    return 0;
+    return ManagedWrapperToNativeOrThrow<ParticleSystem>(self)->GetParticles().collisionEvents.ReadableCount();
 }
 mono_bool get_enableEmission(MonoObject* self) { return Self(self).emission.enabled; }
 void set_enableEmission(MonoObject* self, mono_bool value)
@@ -126,11 +125,15 @@ int GetParticles(MonoObject* self, MonoArray* particles)
     return system.GetParticles(ManagedArrayElements<ParticleSystemScriptParticle>(particles), n);
 }
 
-int GetCollisionEvents(MonoObject* self, MonoObject* gameObject, MonoArray*)
+int GetCollisionEvents(MonoObject* self, MonoObject* gameObject, MonoArray* events)
 {
-    ManagedWrapperToNativeOrThrow<ParticleSystem>(self);
-    ManagedWrapperToNativeOrThrow<GameObject>(gameObject);
-    return 0;
+    ParticleSystem* system = ManagedWrapperToNativeOrThrow<ParticleSystem>(self);
+    GameObject* target = ManagedWrapperToNativeOrThrow<GameObject>(gameObject);
+    const int capacity = GetManagedArrayLength(events);
+    if (capacity == 0)
+        return 0;
+    return system->GetParticles().collisionEvents.GetEvents(target->GetInstanceID(),
+                                                            ManagedArrayElements<ParticleCollisionScriptEvent>(events), capacity);
 }
 
 void Internal_Simulate(MonoObject* self, float t, mono_bool restart) { Self(self).Simulate(t, restart != 0); }

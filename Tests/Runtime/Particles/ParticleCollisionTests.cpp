@@ -7,6 +7,7 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Filters/Mesh/SegmentBounds.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
@@ -253,4 +254,72 @@ TEST_F(ParticleCollisionTest, WorldHitsOnABoxReflectAnalyticallyAndEqualSingleRa
             EXPECT_NEAR(ps.velocity[0][a], expected[3 + a], 1e-4) << c.name << " velocity " << a;
         }
     }
+}
+
+TEST_F(ParticleCollisionTest, WorldHitsBecomeEventsReadAfterTheFrameEnds)
+{
+    // Three particles hit box A and two box B; the events are sorted by receiver and readable
+    // once the frame has ended.
+    GameObject& a = Make("EventsA", {"BoxCollider"}, Vector3f(0, 0, -60));
+    GameObject& b = Make("EventsB", {"BoxCollider"}, Vector3f(10, 0, -60));
+    for (GameObject* box : {&a, &b})
+        box->QueryComponent<BoxCollider>()->SetSize(Vector3f(4, 1, 4));
+    ParticleSystem& system = MakeSystem("Events", [&](ParticleSystem& s) {
+        QuietSystem(s);
+        s.GetSettings().moveWithTransform = false;
+        s.collision.enabled = true;
+        s.collision.type = 1;
+        s.collision.collisionMessages = true;
+    });
+    const Vector3f velocity(0, -10, 0);
+    const float xs[5] = {10.0f, 0.0f, 10.5f, 0.5f, -0.5f};
+    for (float x : xs)
+        system.EmitParticle(Moving(Vector3f(x, 0.6f, -60), velocity));
+    Frame(0.02f);
+    const ParticleCollisionEvents& events = system.GetParticles().collisionEvents;
+    ASSERT_EQ(events.ReadableCount(), 5);
+    const int idA = a.QueryComponent<BoxCollider>()->GetInstanceID(), idB = b.QueryComponent<BoxCollider>()->GetInstanceID();
+    int fromA = 0;
+    for (int i = 0; i < 5; ++i)
+    {
+        const ParticleCollisionEvent& e = events.Readable()[size_t(i)];
+        EXPECT_EQ(e.colliderInstanceID, e.receiverInstanceID);
+        EXPECT_TRUE(e.receiverInstanceID == idA || e.receiverInstanceID == idB);
+        if (i > 0)
+        {
+            EXPECT_LE(events.Readable()[size_t(i - 1)].receiverInstanceID, e.receiverInstanceID) << "sorted";
+        }
+        fromA += e.receiverInstanceID == idA ? 1 : 0;
+        EXPECT_NEAR(e.intersection.y, 0.5f, 1e-4);
+        EXPECT_NEAR(e.normal.y, 1.0f, 1e-5);
+        EXPECT_EQ(e.velocity, velocity) << "the velocity before the bounce";
+    }
+    EXPECT_EQ(fromA, 3);
+    ParticleCollisionScriptEvent out[5];
+    EXPECT_EQ(events.GetEvents(a.GetInstanceID(), out, 5), 3);
+    EXPECT_EQ(events.GetEvents(b.GetInstanceID(), out, 5), 2);
+    EXPECT_EQ(events.GetEvents(b.GetInstanceID(), out, 1), 1);
+    EXPECT_EQ(out[0].colliderInstanceID, idB);
+    EXPECT_EQ(events.GetEvents(system.GetGameObject().GetInstanceID(), out, 5), 0);
+
+    // The next frame finds no contact (the particles rise): the readable buffer empties.
+    Frame(0.02f);
+    EXPECT_EQ(events.ReadableCount(), 0);
+
+    // A destroyed receiver matches nothing.
+    for (float x : xs)
+        system.EmitParticle(Moving(Vector3f(x, 0.6f, -60), velocity));
+    Frame(0.02f);
+    ASSERT_EQ(events.ReadableCount(), 5);
+    DestroyObjectImmediate(b.QueryComponent<BoxCollider>());
+    EXPECT_EQ(events.GetEvents(a.GetInstanceID(), out, 5), 3);
+    EXPECT_EQ(events.GetEvents(b.GetInstanceID(), out, 5), 0);
+    EXPECT_EQ(events.ReadableCount(), 5);
+
+    // Switched off, the events go and none are recorded.
+    system.collision.collisionMessages = false;
+    system.EmitParticle(Moving(Vector3f(0, 0.6f, -60), velocity));
+    Frame(0.02f);
+    EXPECT_EQ(events.ReadableCount(), 0);
+    EXPECT_EQ(events.WriteCount(), 0);
 }
