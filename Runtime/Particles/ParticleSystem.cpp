@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 
@@ -989,7 +990,11 @@ void ParticleSystem::UpdateCollisions(int from, float h)
         return;
     ps.SetUsesCollisionEvents(collision.collisionMessages);
     std::vector<CollisionModule::Contact> contacts;
-    const int cast = collision.FindContacts(m_Settings, m_State, ps, from, h, contacts);
+    // The casting window moves on by the budget each step and starts again once past the end.
+    const int next = m_State.nextRaycastIndex;
+    const int firstCast = next < ps.GetCount() && next >= from ? next : from;
+    const int cast = collision.FindContacts(m_Settings, m_State, ps, from, h, contacts, firstCast, m_State.frameRaycastBudget);
+    m_State.nextRaycastIndex = int(std::min<long long>((long long)firstCast + m_State.frameRaycastBudget, INT32_MAX));
     m_State.frameRaycastBudget = std::max(m_State.frameRaycastBudget - cast, 0);
     const float squaredKillSpeed = collision.minKillSpeed * collision.minKillSpeed;
     const bool local = m_Settings.moveWithTransform;

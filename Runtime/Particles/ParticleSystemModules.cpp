@@ -1030,18 +1030,20 @@ void CollisionModule::BuildPlanes(const ParticleSystemReadOnlyState& settings, P
 }
 
 int CollisionModule::FindContacts(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                                  const ParticleSystemParticles& ps, int first, float dt, std::vector<Contact>& contacts) const
+                                  const ParticleSystemParticles& ps, int first, float dt, std::vector<Contact>& contacts,
+                                  int firstCast, int budget) const
 {
     contacts.assign(size_t(ps.GetCount()), Contact());
+    const int n = ps.GetCount();
     if (type == 0)
     {
-        for (int i = first; i < ps.GetCount(); ++i)
+        for (int i = first; i < n; ++i)
             for (const Vector4f& plane : state.collisionPlanes)
             {
-                const Vector3f n(plane.x, plane.y, plane.z);
-                if (Dot(n, ps.position[i]) + plane.w <= particleRadius)
+                const Vector3f normal(plane.x, plane.y, plane.z);
+                if (Dot(normal, ps.position[i]) + plane.w <= particleRadius)
                 {
-                    contacts[i].normal = n;
+                    contacts[i].normal = normal;
                     contacts[i].distance = plane.w;
                     contacts[i].colliders[0] = contacts[i].colliders[1] = 0;
                     break;
@@ -1050,30 +1052,42 @@ int CollisionModule::FindContacts(const ParticleSystemReadOnlyState& settings, c
         return 0;
     }
     IRaycast* raycast = GetRaycastInterface();
-    if (raycast == nullptr || quality != 0 || first >= ps.GetCount())
+    if (raycast == nullptr || first >= n)
         return 0;
-    // Every particle casts along its last step, in world space.
+    const bool cached = quality != 0;
     const bool local = settings.moveWithTransform;
-    std::vector<RaycastSegment> rays(size_t(ps.GetCount() - first));
-    for (int i = first; i < ps.GetCount(); ++i)
+    auto toWorld = [&](const Vector3f& point) { return local ? state.localToWorld.MultiplyPoint3(point) : point; };
+    const int castFrom = cached ? std::clamp(firstCast, first, n) : first;
+    const int castTo = cached ? int(std::min<long long>(n, (long long)castFrom + std::max(budget, 0))) : n;
+    std::vector<RaycastSegment> rays(size_t(castTo - castFrom));
+    for (int i = castFrom; i < castTo; ++i)
     {
         const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
-        RaycastSegment& ray = rays[size_t(i - first)];
+        RaycastSegment& ray = rays[size_t(i - castFrom)];
         ray.userData = UInt32(i);
         ray.start = ps.position[i] - v * dt;
         ray.end = ps.position[i];
-        if (local)
+        if (cached)
         {
-            ray.start = state.localToWorld.MultiplyPoint3(ray.start);
-            ray.end = state.localToWorld.MultiplyPoint3(ray.end);
+            // A ray of four voxels along the motion, so that its hit serves the voxel's other
+            // particles in later frames.
+            const Vector3f motion = ray.end - ray.start;
+            const float length = Magnitude(motion);
+            if (length > 0.0f)
+                ray.end = ray.start + motion * ((voxelSize > 0.0f ? 4.0f * voxelSize : voxelSize) / length);
+            else
+                ray.end = ray.start;
         }
-        contacts[i].exact = true;
+        ray.start = toWorld(ray.start);
+        ray.end = toWorld(ray.end);
+        contacts[i].exact = !cached;
     }
     std::vector<RaycastBatchHit> hits;
-    raycast->RaycastBatch(rays.data(), int(rays.size()), collidesWith.m_Bits, hits);
+    if (!rays.empty())
+        raycast->RaycastBatch(rays.data(), int(rays.size()), collidesWith.m_Bits, hits);
     for (const RaycastBatchHit& hit : hits)
     {
-        if (hit.segment >= UInt32(ps.GetCount()))
+        if (hit.segment < UInt32(castFrom) || hit.segment >= UInt32(castTo))
             continue;
         Vector3f point = hit.point, normal = hit.normal;
         if (local)
@@ -1086,6 +1100,30 @@ int CollisionModule::FindContacts(const ParticleSystemReadOnlyState& settings, c
         contact.distance = -Dot(normal, point);
         contact.colliders[0] = hit.colliderInstanceID;
         contact.colliders[1] = hit.receiverInstanceID;
+        if (cached)
+        {
+            const RaycastSegment& ray = rays[hit.segment - UInt32(castFrom)];
+            cache->Insert(ray.start, ray.end - ray.start, Vector4f(normal.x, normal.y, normal.z, contact.distance),
+                          hit.colliderInstanceID, hit.receiverInstanceID, voxelSize);
+        }
+    }
+    if (cached)
+    {
+        // The others reuse what was found near them for their own motion.
+        for (int i = first; i < n; ++i)
+        {
+            if (i >= castFrom && i < castTo)
+                continue;
+            const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
+            const Vector3f start = toWorld(ps.position[i] - v * dt);
+            const CollisionCacheEntry* entry = cache->Find(start, toWorld(ps.position[i]) - start, voxelSize);
+            if (entry == nullptr)
+                continue;
+            contacts[i].normal = Vector3f(entry->plane.x, entry->plane.y, entry->plane.z);
+            contacts[i].distance = entry->plane.w;
+            contacts[i].colliders[0] = entry->colliders[0];
+            contacts[i].colliders[1] = entry->colliders[1];
+        }
     }
     return int(rays.size());
 }

@@ -3,12 +3,14 @@
 // module holds its settings (stored as a record named after its class), clamps them after every
 // transfer and works on a particle range.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Camera/BitField.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Particles/ParticleCollisionCache.h"
 #include "Runtime/Particles/ParticleCurves.h"
 #include "Runtime/Particles/ParticleSystemParticles.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
@@ -164,6 +166,8 @@ struct ParticleSystemState
     bool needRestart = true;
     bool stopEmitting = false;
     int frameRaycastBudget = 0;
+    // Where the next window of casting particles starts (reduced collision qualities).
+    int nextRaycastIndex = 0;
     bool isSubEmitter = false;
     bool threadedUpdate = false;
     bool supportsProcedural = true;
@@ -566,7 +570,8 @@ public:
     }
 };
 
-// Stored and clamped so that systems round-trip; particles do not collide yet.
+// Particles collide with up to six planes or with the physics world; at reduced quality only a
+// budgeted window of particles casts rays and the rest reuse the planes of the voxel cache.
 class CollisionModule : public ParticleSystemModule
 {
 public:
@@ -582,6 +587,8 @@ public:
     int quality = 0;
     float voxelSize = 0.5f;
     bool collisionMessages = false;
+    // Lives with the module, never cleared.
+    std::unique_ptr<CollisionCache> cache = std::make_unique<CollisionCache>();
 
     // One contact per particle and step; distance kNoContact when there is none.
     struct Contact
@@ -596,10 +603,12 @@ public:
     // The planes of the resolving plane fields for this update, into the state.
     void BuildPlanes(const ParticleSystemReadOnlyState& settings, ParticleSystemState& state) const;
     static void FreePlanes(ParticleSystemState& state) { state.collisionPlanes.clear(); }
-    // Contacts of the particles from first on after a step of dt; returns the rays cast. The world
-    // is cast against at quality 0 only (the reduced qualities need the voxel cache).
+    // Contacts of the particles from first on after a step of dt; returns the rays cast. At
+    // quality 0 every particle casts; above, those from firstCast (budget of them) cast rays of
+    // four voxels and the others look their motion up in the cache.
     int FindContacts(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                     const ParticleSystemParticles& ps, int first, float dt, std::vector<Contact>& contacts) const;
+                     const ParticleSystemParticles& ps, int first, float dt, std::vector<Contact>& contacts,
+                     int firstCast = 0, int budget = 0) const;
     // Moves particle i onto its contact (point, the surface's contact point) and reflects it;
     // false when the contact gives no response.
     bool Respond(ParticleSystemParticles& ps, int i, const Contact& contact, float dt, Vector3f& point) const;

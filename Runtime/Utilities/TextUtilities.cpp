@@ -194,6 +194,38 @@ uint32_t VersionStringToNumber(std::string_view version)
     return result;
 }
 
+uint64_t MurmurHash64A(const void* bytes, size_t length, uint64_t seed)
+{
+    const uint64_t m = 0xc6a4a7935bd1e995ull;
+    const int r = 47;
+    const uint8_t* data = static_cast<const uint8_t*>(bytes);
+    uint64_t h = seed ^ (uint64_t(length) * m);
+    size_t remaining = length;
+    while (remaining >= 8)
+    {
+        uint64_t k = 0;
+        for (int b = 7; b >= 0; --b)
+            k = k << 8 | data[b];
+        k *= m;
+        k ^= k >> r;
+        k *= m;
+        h ^= k;
+        h *= m;
+        data += 8;
+        remaining -= 8;
+    }
+    if (remaining > 0)
+    {
+        for (size_t b = remaining; b-- > 0;)
+            h ^= uint64_t(data[b]) << (8 * b);
+        h *= m;
+    }
+    h ^= h >> r;
+    h *= m;
+    h ^= h >> r;
+    return h;
+}
+
 uint32_t MurmurHash2A(const void* bytes, size_t length, uint32_t seed)
 {
     const uint32_t m = 0x5bd1e995;

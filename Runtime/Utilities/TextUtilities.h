@@ -39,3 +39,5 @@ uint32_t VersionStringToNumber(std::string_view version);
 
 // The incremental MurmurHash2 variant (MurmurHash2A).
 uint32_t MurmurHash2A(const void* bytes, size_t length, uint32_t seed);
+// The 64-bit MurmurHash2 variant (MurmurHash64A), reading the bytes little-endian.
+uint64_t MurmurHash64A(const void* bytes, size_t length, uint64_t seed);

@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Filters/Mesh/SegmentBounds.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
@@ -322,4 +323,115 @@ TEST_F(ParticleCollisionTest, WorldHitsBecomeEventsReadAfterTheFrameEnds)
     Frame(0.02f);
     EXPECT_EQ(events.ReadableCount(), 0);
     EXPECT_EQ(events.WriteCount(), 0);
+}
+
+namespace
+{
+// The published MurmurHash64A over the voxel's three little-endian int32s, and the face.
+const char* const kVoxelKey = R"(
+import math, struct
+M = 0xC6A4A7935BD1E995; MASK = (1 << 64) - 1
+def murmur64a(data, seed):
+    h = (seed ^ (len(data) * M)) & MASK
+    n = len(data) // 8
+    for i in range(n):
+        k = int.from_bytes(data[8 * i:8 * i + 8], 'little')
+        k = (k * M) & MASK; k ^= k >> 47; k = (k * M) & MASK
+        h ^= k; h = (h * M) & MASK
+    tail = data[8 * n:]
+    if tail:
+        for i, b in enumerate(tail):
+            h ^= b << (8 * i)
+        h = (h * M) & MASK
+    h ^= h >> 47; h = (h * M) & MASK; h ^= h >> 47
+    return h
+def key(s, d, v):
+    voxel = struct.pack('<iii', math.floor(s[0] / v), math.floor(s[1] / (4 * v)), math.floor(s[2] / v))
+    h = murmur64a(voxel, 0xDEADBEEF186726FE)
+    ax, ay, az = map(abs, d)
+    if ax >= ay and ax >= az: face = 0 if d[0] > 0 else 1
+    elif ay >= az: face = 2 if d[1] > 0 else 3
+    else: face = 4 if d[2] > 0 else 5
+    print(h ^ face)
+)";
+}
+
+TEST(ParticleCollisionCacheTest, KeysMatchThePublishedHashAndShareVoxelsAsDescribed)
+{
+    struct Case
+    {
+        Vector3f start, direction;
+    };
+    const Case cases[] = {
+        {Vector3f(0.1f, 0.1f, 0.1f), Vector3f(1, 0, 0)},   {Vector3f(0.1f, 0.1f, 0.1f), Vector3f(-1, 0, 0)},
+        {Vector3f(0.1f, 1.9f, 0.1f), Vector3f(1, 0.5f, 0)}, {Vector3f(0.6f, 0.1f, 0.1f), Vector3f(1, 0, 0)},
+        {Vector3f(-3.2f, -7.5f, 12.25f), Vector3f(0.1f, 0.2f, -0.9f)}, {Vector3f(0, 0, 0), Vector3f(0, 1, 0)},
+    };
+    std::ostringstream script;
+    script << kVoxelKey;
+    for (const Case& c : cases)
+        script << "key((" << c.start.x << "," << c.start.y << "," << c.start.z << "), (" << c.direction.x << ","
+               << c.direction.y << "," << c.direction.z << "), 0.5)\n";
+    std::istringstream printed(RunPython(script.str()));
+    std::vector<std::uint64_t> keys;
+    for (const Case& c : cases)
+    {
+        std::uint64_t expected = 0;
+        ASSERT_TRUE(printed >> expected);
+        keys.push_back(CollisionCache::Key(c.start, c.direction, 0.5f));
+        EXPECT_EQ(keys.back(), expected);
+    }
+    EXPECT_NE(keys[0], keys[1]) << "+x and -x differ";
+    EXPECT_EQ(keys[0], keys[2]) << "y 0.1 and 1.9 share a row of height 2";
+    EXPECT_NE(keys[0], keys[3]) << "x 0.1 and 0.6 are neighbours";
+
+    // The same voxel and face share an entry, the newest hit wins; a key equal to the empty
+    // marker is stored too.
+    CollisionCache cache;
+    EXPECT_TRUE(cache.Insert(Vector3f(0.1f, 0.1f, 0.1f), Vector3f(1, 0, 0), Vector4f(1, 0, 0, 2), 5, 6, 0.5f));
+    EXPECT_FALSE(cache.Insert(Vector3f(0.2f, 1.8f, 0.3f), Vector3f(2, 1, 0), Vector4f(-1, 0, 0, 3), 7, 8, 0.5f));
+    const CollisionCacheEntry* entry = cache.Find(Vector3f(0.4f, 0.0f, 0.0f), Vector3f(1, 0, 0), 0.5f);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->plane, Vector4f(-1, 0, 0, 3));
+    EXPECT_EQ(entry->colliders[1], 8);
+    EXPECT_EQ(cache.Find(Vector3f(0.4f, 0.0f, 0.0f), Vector3f(-1, 0, 0), 0.5f), nullptr);
+    EXPECT_EQ(cache.Size(), 1u);
+}
+
+TEST_F(ParticleCollisionTest, ReducedQualityCastsItsBudgetInARotatingWindowAndTheRestUseTheCache)
+{
+    // Four particles falling onto a box top at y 0.5, two per voxel column; two rays a frame.
+    GameObject& box = Make("CacheBox", {"BoxCollider"}, Vector3f(0, 0, 80));
+    box.QueryComponent<BoxCollider>()->SetSize(Vector3f(8, 1, 8));
+    quality->GetCurrentForEdit().particleRaycastBudget = 2;
+    ParticleSystem& system = MakeSystem("Cached", [&](ParticleSystem& s) {
+        QuietSystem(s);
+        s.GetSettings().moveWithTransform = false;
+        s.collision.enabled = true;
+        s.collision.type = 1;
+        s.collision.quality = 1;
+    });
+    const float xs[4] = {0.1f, 0.2f, 1.1f, 1.2f};
+    for (float x : xs)
+        system.EmitParticle(Moving(Vector3f(x, 1.45f, 80.1f), Vector3f(0, -10, 0)));
+    // Rays of four voxels (2 long) reach the box from the first frame; each window's hit fills
+    // its column's entry. The windows: 0-1, 2-3, then from 0 again.
+    Frame(0.02f);
+    EXPECT_EQ(system.collision.cache->Size(), 1u);
+    EXPECT_EQ(system.GetState().nextRaycastIndex, 2);
+    Frame(0.02f);
+    EXPECT_EQ(system.collision.cache->Size(), 2u);
+    EXPECT_EQ(system.GetState().nextRaycastIndex, 4);
+    Frame(0.02f);
+    EXPECT_EQ(system.GetState().nextRaycastIndex, 2);
+    Frames(2, 0.02f);
+    // In the fifth frame the particles cross the top: 0 and 1 by their rays, 2 and 3 by the cache.
+    const ParticleSystemParticles& ps = system.GetParticles();
+    ASSERT_EQ(ps.GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(ps.velocity[i].y, 10.0f, 1e-4) << i;
+        // The kit's hit on a ray 2 long is good to a few 1e-4.
+        EXPECT_NEAR(ps.position[i].y, 0.55f, 1e-3) << i << " mirrored about the top";
+    }
 }
