@@ -38,6 +38,8 @@ public class GameConfig
     public long RewardAmountC { get; private set; }
     public int SlotGradeLow { get; private set; }
     public int SlotGradeHigh { get; private set; }
+    // The slot machine's unit: the multiplier shown before a roll and what a paytable payout counts in.
+    public int SlotBaseValue { get; private set; }
     public int IntSettingB { get; private set; }
     public float InviteLifetimeSeconds { get; private set; }
     public int ServerReconnectSeconds { get { return reconnectSeconds; } }
@@ -71,6 +73,7 @@ public class GameConfig
     GameConfig()
     {
         IntSettingC = 1;
+        SlotBaseValue = 1;
         FirstStageId = 1;
         Item100Value = 5;
         PlayerThresholdA = 1;
@@ -92,6 +95,7 @@ public class GameConfig
             Setter("RewardAmountC", v => RewardAmountC = TableRows.Int(v)),
             Setter("SlotGradeLow", v => SlotGradeLow = TableRows.Int(v)),
             Setter("SlotGradeHigh", v => SlotGradeHigh = TableRows.Int(v)),
+            Setter("SlotBaseValue", v => SlotBaseValue = TableRows.Int(v)),
             Setter("IntSettingB", v => IntSettingB = TableRows.Int(v)),
             Setter("InviteLifetimeSeconds", v => InviteLifetimeSeconds = TableRows.Int(v)),
             Setter("ServerReconnectSeconds", v => reconnectSeconds = TableRows.Int(v)),

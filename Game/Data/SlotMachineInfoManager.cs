@@ -36,6 +36,8 @@ public class SlotMachineInfoManager
     readonly List<int> m_IconOrder = new List<int>();
     readonly Dictionary<int, int> m_LargestPayoutByTicket = new Dictionary<int, int>();
     readonly Dictionary<int, int> m_LargestIconPayoutByTicket = new Dictionary<int, int>();
+    // Ticket type -> its rate (the two rate fields of its payout row multiplied).
+    readonly Dictionary<int, long> m_Rates = new Dictionary<int, long>();
     int m_SmallestKeyValue = 10000;
     int m_LargestPayoutValue = 1;
     int m_LargestIconPayout;
@@ -60,6 +62,7 @@ public class SlotMachineInfoManager
         m_IconOrder.Clear();
         m_LargestPayoutByTicket.Clear();
         m_LargestIconPayoutByTicket.Clear();
+        m_Rates.Clear();
         m_SmallestKeyValue = 10000;
         m_LargestPayoutValue = 1;
         m_LargestIconPayout = 0;
@@ -103,10 +106,13 @@ public class SlotMachineInfoManager
         BonusInfo row = null;
         var pays = new int[Positions];
         var weights = new int[Positions];
+        long rate = 0, rateFactor = 0;
         TableRows.ReadSkippingBadRows(PayoutTableFile,
             () =>
             {
                 ticket = 0;
+                rate = 0;
+                rateFactor = 0;
                 row = new BonusInfo();
                 Array.Clear(pays, 0, Positions);
                 Array.Clear(weights, 0, Positions);
@@ -117,6 +123,10 @@ public class SlotMachineInfoManager
                     ticket = TableRows.Int(value);
                 else if (tag == "key")
                     row.keyValue = TableRows.Int(value);
+                else if (tag == "rate")
+                    rate = TableRows.Int(value);
+                else if (tag == "rate_factor")
+                    rateFactor = TableRows.Int(value);
                 else if (PositionOf(tag, "pay") > 0)
                     pays[PositionOf(tag, "pay") - 1] = TableRows.Int(value);
                 else if (PositionOf(tag, "weight") > 0)
@@ -143,6 +153,7 @@ public class SlotMachineInfoManager
                 m_LargestPayoutByTicket[ticket] = m_LargestPayoutByTicket.TryGetValue(ticket, out largest) ? Math.Max(largest, m_LargestPayoutValue) : m_LargestPayoutValue;
                 m_Payouts.Add(ticket, row);
                 m_PayoutOrder.Add(row);
+                m_Rates.Add(ticket, rate * rateFactor);
             });
     }
 
@@ -162,6 +173,17 @@ public class SlotMachineInfoManager
         BonusInfo row;
         return m_Payouts.TryGetValue((int)ticket, out row) ? row.keyValue : 0;
     }
+
+    // The ticket type's rate in millionths; 0 for a type without a row.
+    public long GetRate(CommonDefine.SlotMachineTicketType ticket)
+    {
+        long rate;
+        return m_Rates.TryGetValue((int)ticket, out rate) ? rate : 0;
+    }
+
+    // The machine's unit (the config table's), shown by the roller before it rolls and multiplying
+    // the paytable's payouts.
+    public int GetBaseValue() { return GameConfig.GetInstance().SlotBaseValue; }
 
     public BonusInfo FindBonusByKey(int keyValue)
     {

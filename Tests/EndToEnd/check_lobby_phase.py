@@ -127,11 +127,11 @@ def check_runs():
             serve(run)
             run.start(tables=tables, table_version=7, accounts=accounts, game_scenario={"replies": {
                 "3017": [[4029, [True, 0, 1, 4, 20, 2]]], "3045": [[4058, [1, [4, 2, 1]]]]}})
-            # Three spins of 5 s each (the reveal, the prize and the win display), then back; the
-            # roulette's spin takes 2 s to land and 2 s to show.
+            # Three spins of 7.6 s each (the reels stop in 2.1 s, then the reveal, the prize and the
+            # win display), then back; the roulette's spin takes 2 s to land and 2 s to show.
             script = ("1 wait phase LobbyPhase entered\n" + tap(20, -80, -170) + tap(50, 65, 70) + tap(70, 0, -95) +
-                      tap(1400, -110, 150) + tap(1440, 80, -170) + tap(1480, -75, -110) + tap(1900, 110, 150) +
-                      "1950 quit\n")
+                      tap(1700, -110, 150) + tap(1740, 80, -170) + tap(1780, -75, -110) + tap(2200, 110, 150) +
+                      "2250 quit\n")
             output = play(run, script)
             calls = [call["rmi"] for call in run.game_calls() if "rmi" in call]
         lines = game_lines(output)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the lobby's screens (Prefabs/Lobby.prefab: the status bar, the top bar, the home screen
-with play menu and shortcuts, the match screen and the stage-select screen, make_stage_select.py) and those of the slot
-machine and the roulette (Prefabs/Games.prefab), placed under the start scene's centre anchor. Laid out one unit per screen pixel around the centre of the 320 x 480
+with play menu and shortcuts, the match screen and the stage-select screen, make_stage_select.py) and those of the
+slot machine's phase and the roulette (Prefabs/Games.prefab; the slot machine's own screen is
+make_slot_machine.py's), placed under the start scene's centre anchor. Laid out one unit per screen pixel around the centre of the 320 x 480
 screen, with the screens test level's atlas and font. Run it after changing a layout.
 
 Usage: make_lobby.py <Content/Game/Start>"""
@@ -129,34 +130,6 @@ def back_popup(name):
                  [button("ReplyButton", 110, 150, "Lobby", w=80, h=30)])
 
 
-def checkbox(name, x, y, text, root):
-    mark = sprite("Mark", -40, 0, 16, 16, "white", (1, 0.8, 0.2, 1), depth=4)
-    return obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 36, 1]}},
-                      script("UICheckbox", {"checkSprite": ref(root + "/" + name + "/Mark", "UISprite"), "startsChecked": 0,
-                                            "radioButtonRoot": ref(root, "Transform")})],
-               [sprite("Face", 0, 0, 110, 36, "button", (0.3, 0.3, 0.4, 1), depth=1), mark, label("Caption", 10, 0, text, depth=3)])
-
-
-def slot_machine():
-    name = "Slot Machine Screen"
-    p = name + "/"
-    group = p + "Tickets"
-    result = obj("Result", [transform(0, -150)], [sprite("Frame", 0, 0, 220, 50, "frame", depth=5),
-                                                   label("ResultLabel", 0, 0, depth=7)], active=False)
-    fields = {"leverButton": ref(p + "Lever"), "tenSpinButton": ref(p + "TenSpins"),
-              "ticketOptions": [ref(group + "/Ticket0", "UICheckbox"), ref(group + "/Ticket1", "UICheckbox")],
-              "ticketKeys": [0, 1], "ticketGroup": ref(group), "freeSpinBadge": ref(p + "FreeSpin"),
-              "priceLabel": ref(p + "PriceLabel", "UILabel"), "multiplierLabel": ref(p + "MultiplierLabel", "UILabel"),
-              "resultView": ref(p + "Result"), "resultLabel": ref(p + "Result/ResultLabel", "UILabel")}
-    return panel(name, "PanelSlotMachine", fields, [
-        label("Title", 0, 110, "Slot machine"),
-        obj("Tickets", [transform()], [checkbox("Ticket0", -65, 70, "Small", group), checkbox("Ticket1", 65, 70, "Big", group)]),
-        obj("FreeSpin", [transform(0, 70)], [label("Caption", 0, 0, "Free spin!")], active=False),
-        label("PriceLabel", 0, 35), label("MultiplierLabel", 0, 5),
-        button("Lever", 0, -40, "Pull", w=160, h=50), button("TenSpins", 0, -95, "10 spins", w=160, h=40),
-        button("BackButton", -110, 150, "Back", w=80, h=30), result])
-
-
 def roulette():
     name = "Roulette Screen"
     p = name + "/"
@@ -179,7 +152,7 @@ def games():
     # References inside a prefab start from its root's name.
     global ROOT
     ROOT = GAMES
-    made = obj(GAMES, [transform()], [games_status_bar(), back_popup("Slot Back Popup"), slot_machine(),
+    made = obj(GAMES, [transform()], [games_status_bar(), back_popup("Slot Back Popup"),
                                        back_popup("Roulette Back Popup"), roulette()])
     ROOT = LOBBY
     return made

@@ -29,7 +29,9 @@ public class UICheckbox : MonoBehaviour
 
     public bool isChecked
     {
-        get { return mChecked; }
+        // Until it starts (a screen set up before its first frame, even before it wakes), the
+        // start state, which a Set before the start also changes.
+        get { return mStarted ? mChecked : startsChecked; }
         set
         {
             // A member of a group that may not be empty is unchecked only by checking another.

@@ -13,6 +13,8 @@ namespace KorvaGame.Tests
         const int BigPrice = 50;
         // A ticket type the table does not price.
         const int UnpricedTicket = 2;
+        // How long the win display stays.
+        const float DisplaySeconds = 2f;
 
         SlotMachinePhase phase;
         PanelSlotMachine screen;
@@ -38,16 +40,27 @@ namespace KorvaGame.Tests
             screen = screenObject.AddComponent<PanelSlotMachine>();
             int[] keys = { 0, BigTicket, UnpricedTicket };
             options = new UICheckbox[keys.Length];
+            var entries = new SlotMachineTicketOptionEntry[keys.Length];
+            GameObject optionsObject = Make("Tickets");
+            optionsObject.transform.parent = screenObject.transform;
             for (int i = 0; i < keys.Length; ++i)
             {
                 GameObject option = Make("Ticket" + keys[i]);
-                option.transform.parent = screenObject.transform;
+                option.transform.parent = optionsObject.transform;
                 options[i] = option.AddComponent<UICheckbox>();
                 options[i].optionCanBeNone = true;
+                var item = option.AddComponent<SlotMachineTicketOptionItem>();
+                item.checkbox = options[i];
+                entries[i] = new SlotMachineTicketOptionEntry { item = item, key = keys[i] };
             }
-            screen.ticketOptions = options;
-            screen.ticketKeys = keys;
-            screen.displaySeconds = 2f;
+            SlotMachineTicketOptions ticketOptions = optionsObject.AddComponent<SlotMachineTicketOptions>();
+            ticketOptions.entries = entries;
+            screen.ticketOptions = ticketOptions;
+            GameObject resultObject = Make("Result");
+            resultObject.transform.parent = screenObject.transform;
+            SlotMachineResultView result = resultObject.AddComponent<SlotMachineResultView>();
+            result.displayTime0 = result.displayTime1 = result.displayTime2 = DisplaySeconds;
+            screen.resultView = result;
             GameObject phaseObject = Make("Slot Machine");
             phase = phaseObject.AddComponent<SlotMachinePhase>();
             phase.slotPanel = screen;
@@ -71,10 +84,10 @@ namespace KorvaGame.Tests
             {
                 ++spins;
                 ServerConnectionManager.GetInstance().onSlotResult(true, 0, (byte)screen.GetSelectedOption(), 4, 20, 2);
-                Assert.AreEqual(2, screen.GetState(), "the reels stop on the result");
+                Assert.AreEqual(2, screen.GetState(), "without reels the multiplier rolls at once");
                 RunFor(PanelSlotMachine.RevealDelay + PanelSlotMachine.PrizeDelay + 0.1f);
                 Assert.AreEqual(4, screen.GetState(), "the win display shows");
-                RunFor(screen.displaySeconds + 0.1f);
+                RunFor(DisplaySeconds + 0.1f);
             }
             return spins;
         }

@@ -67,6 +67,22 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void BeforeItsFirstFrameACheckboxReportsItsStartState()
+        {
+            GameObject go = Make("late");
+            go.SetActive(false);
+            UICheckbox cb = go.AddComponent<UICheckbox>();
+            cb.startsChecked = false;
+            Assert.IsFalse(cb.isChecked, "not yet awake");
+            go.SetActive(true);
+            Assert.IsFalse(cb.isChecked, "awake, not yet started");
+            cb.isChecked = true;
+            Assert.IsTrue(cb.isChecked, "set before the start");
+            Frames(1);
+            Assert.IsTrue(cb.isChecked, "started as set");
+        }
+
+        [Test]
         public void TheCheckSpriteFadesAndTheActivateMessageDrivesTheControlledObject()
         {
             UICheckbox cb = Checkbox(null, "box", true);
