@@ -1,4 +1,4 @@
 #pragma once
 
-// Claims the network view and network manager class IDs before the class table is built.
+// Claims the network view, network manager and master-server client class IDs before the class table is built.
 void RegisterNetworkClasses();

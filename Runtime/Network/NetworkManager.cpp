@@ -12,6 +12,7 @@
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Network/BitStreamPacker.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/TimeManager.h"
@@ -114,6 +115,11 @@ void NetworkManager::SetMinimumAllocatableViewIDs(int count)
 
 void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists())
+    {
+        masterServer->UnregisterHost();
+        masterServer->ResetQueryPeer();
+    }
     m_Peer->Shutdown(static_cast<unsigned>(std::max(0, timeoutMs)));
     if (m_PeerType == 1 || m_PeerType == 2)
         SendToAll(kOnDisconnectedFromServer, ID_DISCONNECTION_NOTIFICATION);
@@ -438,7 +444,11 @@ void NetworkManager::NetworkUpdate()
         if (identifier == ID_TIMESTAMP && packet->data.size() >= 10)
             identifier = packet->data[9];
         m_Packet = packet.get();
-        ProcessPacket(identifier);
+        MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists();
+        if (masterServer != nullptr && masterServer->IsMasterServerAddress(packet->systemAddress))
+            masterServer->ProcessPacket(*packet, false);
+        else
+            ProcessPacket(identifier);
         m_Packet = nullptr;
         packet.reset();
         if (!m_MessageQueueRunning)

@@ -14,6 +14,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "LegacyNetwork"))
@@ -33,12 +34,16 @@ def probe_lines(text):
     return [line.split("NetProbe: ", 1)[1].strip() for line in text.splitlines() if "NetProbe: " in line]
 
 
-def run_pair(player, data, before_client=None, players=1, extra=None):
-    """The host, then (after before_client(port) when given) the client; both logs' probe lines."""
+def run_pair(player, data, before_client=None, players=1, extra=None, master=None):
+    """The host, then (after before_client(port) when given) the client; both logs' probe lines.
+    With a master server (its process and port) the host registers and the client finds it there."""
+    extra = dict(extra or {})
+    if master is not None:
+        extra["LEGACYNET_MASTER"] = str(master[1])
     with tempfile.TemporaryDirectory() as folder:
         host_log = open(os.path.join(folder, "host.log"), "w+")
         host_env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="host",
-                        LEGACYNET_PLAYERS=str(players), **(extra or {}))
+                        LEGACYNET_PLAYERS=str(players), **extra)
         host = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data, env=host_env,
                                 stdout=host_log, stderr=subprocess.STDOUT)
         port = None
@@ -53,11 +58,18 @@ def run_pair(player, data, before_client=None, players=1, extra=None):
                 time.sleep(0.05)
         check(port is not None and port != "0", "host bound port %s" % port)
         client_lines = []
+        if port is not None and master is not None:
+            # The client looks the host up once the master server has a new row.
+            rows = len(registrations(master))
+            for _ in range(2000):
+                if len(registrations(master)) > rows or host.poll() is not None:
+                    break
+                time.sleep(0.05)
         if port is not None and before_client is not None:
             before_client(int(port))
         if port is not None:
             client_env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "client"), LEGACYNET_ROLE="client",
-                              LEGACYNET_PORT=port)
+                              LEGACYNET_PORT=port, **({"LEGACYNET_MASTER": str(master[1])} if master else {}))
             client = subprocess.run([player, "--data", data, "--frames", "1000000000"], cwd=data, env=client_env,
                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
             client_text = client.stdout.decode("utf-8", "replace")
@@ -135,14 +147,59 @@ def hostile(port):
     time.sleep(0.5)
 
 
+def start_master(tool):
+    server = subprocess.Popen([tool, "0"], stdout=subprocess.PIPE, text=True)
+    found = re.match(r"PORT (\d+)", server.stdout.readline())
+    check(found is not None, "master server bound a port")
+    lines = []
+    reader = threading.Thread(target=lambda: [lines.append(line.strip()) for line in server.stdout], daemon=True)
+    reader.start()
+    return server, int(found.group(1)) if found else 0, lines, reader
+
+
+def registrations(master):
+    """The first line of each row the master server made."""
+    first = {}
+    for line in list(master[2]):
+        words = line.split()
+        if len(words) > 1 and words[0] == "row" and words[1] not in first:
+            first[words[1]] = line
+    return list(first.values())
+
+
 def main():
-    player, data = [os.path.abspath(a) for a in sys.argv[1:3]]
-    print("-- two players")
-    host_lines, client_lines, _ = run_pair(player, data)
+    player, data, master_tool = [os.path.abspath(a) for a in sys.argv[1:4]]
+    master = start_master(master_tool)
+    try:
+        run_all(player, data, master)
+    finally:
+        master[0].terminate()
+        master[0].wait()
+        master[3].join(5)
+    return 1 if failures else 0
+
+
+def run_all(player, data, master):
+    print("-- two players, the client finding the host through the master server")
+    host_lines, client_lines, _ = run_pair(player, data, master=master)
     check_pair(host_lines, client_lines, 1)
+    # Not dedicated: the host counts itself (0 + 1 players, 4 + 1 places).
+    rows = registrations(master)
+    check(len(rows) == 1 and rows[0].startswith("row 1 KorvaLegacyTest NAT=0 Game name=Arena Connected players=1 Player limit=5 "
+                                                       "Password protected=0 IP address=") and " Comment=two players" in rows[0],
+          "master server: the host registered as 1/5 with its addresses and comment: %s" % rows)
+    check(any(l.startswith("row 1 ") and " Connected players=2 " in l for l in master[2]),
+          "master server: a host update counted the joined player")
+    check("OnMasterServerEvent(RegistrationSucceeded)" in host_lines, "host: OnMasterServerEvent(RegistrationSucceeded)")
+    check(any(l.startswith("host listed KorvaLegacyTest 'Arena' 1/5 port ") and " comment 'two players' addresses " in l
+              for l in client_lines), "client: the host listed by the master server")
     print("-- a hostile peer joins first, then the player")
     host_lines, client_lines, host_text = run_pair(player, data, before_client=hostile, players=2,
-                                                   extra={"LEGACYNET_REMOVE": "1"})
+                                                   extra={"LEGACYNET_REMOVE": "1", "LEGACYNET_DEDICATED": "1"}, master=master)
+    # Dedicated: 0 players and 4 places; the second registration within 2 s was ignored.
+    rows = registrations(master)
+    check(len(rows) == 2 and " Game name=Arena Connected players=0 Player limit=4 " in rows[1],
+          "master server: the dedicated host registered as 0/4: %s" % rows[1:])
     check_pair(host_lines, client_lines, 2, buffered=False)
     check(host_lines.count("OnPlayerConnected(1)") == 1 and "OnPlayerConnected(3)" not in host_lines,
           "host: one player for the hostile peer despite its second hello")
@@ -165,7 +222,7 @@ def main():
     check(run.returncode == 0, "silent-list client exit status %d" % run.returncode)
     check("empty list -4" in lines and "list 0" in lines, "an empty list gives -4, a list of two starts with 0")
     check("OnFailedToConnect(-5)" in lines, "no answer: OnFailedToConnect(-5)")
-    return 1 if failures else 0
+    check(not any("Game name=Second" in line for line in master[2]), "master server: the second registration within 2 s was ignored")
 
 
 if __name__ == "__main__":

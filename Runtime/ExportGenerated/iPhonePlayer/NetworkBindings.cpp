@@ -1,9 +1,10 @@
-// Internal calls of KorvaEngine.Network, NetworkView, NetworkPlayer, NetworkViewID and
-// NetworkMessageInfo.
+// Internal calls of KorvaEngine.Network, NetworkView, NetworkPlayer, NetworkViewID,
+// NetworkMessageInfo and MasterServer.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -117,6 +118,65 @@ void Network_set_minimumAllocatableViewIDs(int count) { Manager().SetMinimumAllo
 int Network_get_maxConnections() { return Manager().GetMaxConnections(); }
 void Network_set_maxConnections(int count) { Manager().SetMaxConnections(count); }
 
+// MasterServer.
+MasterServerInterface& MasterServerClient()
+{
+    return *GetMasterServerInterfaceIfExists();
+}
+
+MonoString* Master_get_ipAddress() { return CreateManagedStringFromStd(MasterServerClient().GetAddressText()); }
+void Master_set_ipAddress(MonoString* text) { MasterServerClient().SetAddressText(ManagedStringArgToStdString(text)); }
+int Master_get_port() { return MasterServerClient().GetPort(); }
+void Master_set_port(int port) { MasterServerClient().SetPort(port & 0xFFFF); }
+int Master_get_updateRate() { return MasterServerClient().GetUpdateRate(); }
+void Master_set_updateRate(int seconds) { MasterServerClient().SetUpdateRate(seconds); }
+mono_bool Master_get_dedicatedServer() { return MasterServerClient().GetDedicatedServer(); }
+void Master_set_dedicatedServer(mono_bool dedicated) { MasterServerClient().SetDedicatedServer(dedicated != 0); }
+void Master_RequestHostList(MonoString* type) { MasterServerClient().QueryHostList(ManagedStringArgToStdString(type)); }
+void Master_ClearHostList() { MasterServerClient().ClearHostList(); }
+void Master_UnregisterHost() { MasterServerClient().UnregisterHost(); }
+void Master_RegisterHost(MonoString* type, MonoString* name, MonoString* comment)
+{
+    MasterServerClient().RegisterHost(ManagedStringArgToStdString(type), ManagedStringArgToStdString(name), ManagedStringArgToStdString(comment));
+}
+
+void SetField(MonoObject* object, MonoClass* klass, const char* name, void* value)
+{
+    if (MonoClassField* field = mono_class_get_field_from_name(klass, name))
+        mono_field_set_value(object, field, value);
+}
+
+MonoArray* Master_PollHostList()
+{
+    const std::vector<HostData> hosts = MasterServerClient().PollHostList();
+    MonoClass* hostClass = GetScriptingManager().FindClass("KorvaEngine", "HostData");
+    MonoDomain* domain = mono_domain_get();
+    MonoArray* array = mono_array_new(domain, hostClass, hosts.size());
+    for (size_t i = 0; i < hosts.size(); ++i)
+    {
+        const HostData& host = hosts[i];
+        MonoObject* record = mono_object_new(domain, hostClass);
+        int useNat = host.useNat, players = host.connectedPlayers, limit = host.playerLimit, port = host.port;
+        int password = host.passwordProtected ? 1 : 0;
+        SetField(record, hostClass, "m_Nat", &useNat);
+        SetField(record, hostClass, "m_GameType", CreateManagedStringFromStd(host.gameType));
+        SetField(record, hostClass, "m_GameName", CreateManagedStringFromStd(host.gameName));
+        SetField(record, hostClass, "m_ConnectedPlayers", &players);
+        SetField(record, hostClass, "m_PlayerLimit", &limit);
+        MonoArray* ips = mono_array_new(domain, mono_get_string_class(), host.ip.size());
+        for (size_t j = 0; j < host.ip.size(); ++j)
+            mono_array_setref(ips, j, CreateManagedStringFromStd(host.ip[j]));
+        SetField(record, hostClass, "m_IP", ips);
+        SetField(record, hostClass, "m_Port", &port);
+        SetField(record, hostClass, "m_PasswordProtected", &password);
+        SetField(record, hostClass, "m_Comment", CreateManagedStringFromStd(host.comment));
+        SetField(record, hostClass, "m_GUID", CreateManagedStringFromStd(host.guid));
+        mono_array_setref(array, i, record);
+    }
+    return array;
+}
+
+#define MASTER(member, function) KORVA_ICALL("KorvaEngine.MasterServer::" member, function)
 #define PLAYER(member, function) KORVA_ICALL("KorvaEngine.NetworkPlayer::" member, function)
 #define VIEWID(member, function) KORVA_ICALL("KorvaEngine.NetworkViewID::" member, function)
 #define VIEW(member, function) KORVA_ICALL("KorvaEngine.NetworkView::" member, function)
@@ -185,11 +245,25 @@ const InternalCall kNetworkCalls[] = {
     NET("set_minimumAllocatableViewIDs", Network_set_minimumAllocatableViewIDs),
     NET("get_maxConnections", Network_get_maxConnections),
     NET("set_maxConnections", Network_set_maxConnections),
+    MASTER("get_ipAddress", Master_get_ipAddress),
+    MASTER("set_ipAddress", Master_set_ipAddress),
+    MASTER("get_port", Master_get_port),
+    MASTER("set_port", Master_set_port),
+    MASTER("get_updateRate", Master_get_updateRate),
+    MASTER("set_updateRate", Master_set_updateRate),
+    MASTER("get_dedicatedServer", Master_get_dedicatedServer),
+    MASTER("set_dedicatedServer", Master_set_dedicatedServer),
+    MASTER("RequestHostList", Master_RequestHostList),
+    MASTER("PollHostList", Master_PollHostList),
+    MASTER("ClearHostList", Master_ClearHostList),
+    MASTER("RegisterHost", Master_RegisterHost),
+    MASTER("UnregisterHost", Master_UnregisterHost),
 };
 #undef PLAYER
 #undef VIEWID
 #undef VIEW
 #undef NET
+#undef MASTER
 }  // namespace
 
 void RegisterNetworkInternalCalls()

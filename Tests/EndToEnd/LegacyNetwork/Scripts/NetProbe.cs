@@ -34,6 +34,11 @@ public class NetProbe : MonoBehaviour
             Report("empty list " + (int)Network.Connect(new string[0], port));
             Report("list " + (int)Network.Connect(new string[] { "127.0.0.1", "localhost" }, port));
         }
+        else if (UseMasterServer())
+        {
+            // The client finds the host in the master server's list.
+            MasterServer.RequestHostList("KorvaLegacyTest");
+        }
         else
         {
             int port = int.Parse(Environment.GetEnvironmentVariable("LEGACYNET_PORT"));
@@ -42,10 +47,51 @@ public class NetProbe : MonoBehaviour
         }
     }
 
+    // LEGACYNET_MASTER: the port of a master server on 127.0.0.1.
+    static bool UseMasterServer()
+    {
+        string port = Environment.GetEnvironmentVariable("LEGACYNET_MASTER");
+        if (string.IsNullOrEmpty(port))
+            return false;
+        MasterServer.ipAddress = "127.0.0.1";
+        MasterServer.port = int.Parse(port);
+        return true;
+    }
+
+    bool m_SecondTried;
+
+    void OnMasterServerEvent(MasterServerEvent what)
+    {
+        Report("OnMasterServerEvent(" + what + ")");
+        if (what == MasterServerEvent.RegistrationSucceeded && !m_SecondTried)
+        {
+            // Within 2 s of the first registration: ignored.
+            m_SecondTried = true;
+            MasterServer.RegisterHost("KorvaLegacyTest", "Second", "ignored");
+        }
+        if (what != MasterServerEvent.HostListReceived || m_Host)
+            return;
+        foreach (HostData host in MasterServer.PollHostList())
+        {
+            Report("host listed " + host.gameType + " '" + host.gameName + "' " + host.connectedPlayers + "/" + host.playerLimit +
+                   " port " + host.port + " comment '" + host.comment + "' addresses " + host.ip.Length);
+            NetworkConnectionError result = Network.Connect("127.0.0.1", host.port);
+            Report("connect " + (int)result);
+            return;
+        }
+        MasterServer.RequestHostList("KorvaLegacyTest");
+    }
+
     void OnServerInitialized(NetworkPlayer player)
     {
         Report("OnServerInitialized(" + player + ")");
         Report("PORT " + Network.player.port);
+        if (UseMasterServer())
+        {
+            MasterServer.updateRate = 1;
+            MasterServer.dedicatedServer = Environment.GetEnvironmentVariable("LEGACYNET_DEDICATED") == "1";
+            MasterServer.RegisterHost("KorvaLegacyTest", "Arena", "two players");
+        }
         networkView.RPC("Say", RPCMode.AllBuffered, "buffered hello from the host");
     }
 

@@ -1,0 +1,303 @@
+// A master server on the transport kit, listening on 127.0.0.1 only: hosts register a row of
+// eight cells in their game type's table (messages 76, 77; answered by 200 with the row), clients
+// fetch a table (75; answered by 78 or 79). A row belongs to the address that made it: only that
+// address may update or remove it, and it goes when that host disconnects.
+//   legacy-master-server [port]   (default 0: the system picks; prints "PORT n", then one line
+//                                  per registration: "row ID TABLE" and the cells as column=value)
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/TransportKit/StringCoder.h"
+#include "Platform/TransportKit/TransportPeer.h"
+
+using namespace TransportKit;
+
+namespace
+{
+struct Cell
+{
+    std::string column;
+    int type = 0;
+    double number = 0;
+    std::string bytes;
+};
+
+struct Row
+{
+    uint32_t id = 0;
+    SystemAddress owner;
+    Guid guid;
+    std::vector<Cell> cells;
+};
+
+// Column 0 to 3 are the server's own; 4 to 11 the host's eight cells; 12 the host's GUID.
+const char* const kOwnColumns[4] = {"__ROW_ID", "__SYSTEM_ADDRESS", "__SEC_ADDR", "__LAST_UPDATE"};
+const char* const kHostColumns[8] = {"NAT", "Game name", "Connected players", "Player limit", "Password protected", "IP address",
+                                     "Port", "Comment"};
+const int kHostTypes[8] = {0, 1, 0, 0, 0, 2, 0, 1};
+
+volatile std::sig_atomic_t gStop = 0;
+
+bool ReadCellValue(BitStream& stream, Cell& cell)
+{
+    if (cell.type == 0)
+    {
+        uint64_t bits = 0;
+        if (!stream.ReadUInt64(bits))
+            return false;
+        std::memcpy(&cell.number, &bits, sizeof(bits));
+        return true;
+    }
+    if (cell.type == 1)
+        return DecodeString(cell.bytes, 4096, stream);
+    uint32_t length = 0;
+    if (cell.type != 2 || !stream.ReadUInt32(length) || length > stream.GetNumberOfUnreadBits() / 8)
+        return false;
+    cell.bytes.resize(length);
+    return stream.ReadAlignedBytes(reinterpret_cast<uint8_t*>(cell.bytes.data()), length);
+}
+
+void WriteCellValue(BitStream& stream, const Cell& cell)
+{
+    if (cell.type == 0)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &cell.number, sizeof(bits));
+        stream.WriteUInt64(bits);
+    }
+    else if (cell.type == 1)
+        EncodeString(cell.bytes, 4096, stream);
+    else
+    {
+        stream.WriteUInt32(static_cast<uint32_t>(cell.bytes.size()));
+        stream.WriteAlignedBytes(reinterpret_cast<const uint8_t*>(cell.bytes.data()), cell.bytes.size());
+    }
+}
+
+std::string Describe(const Cell& cell)
+{
+    if (cell.type == 0)
+    {
+        char text[64];
+        std::snprintf(text, sizeof(text), "%g", cell.number);
+        return text;
+    }
+    if (cell.type == 1)
+        return cell.bytes;
+    std::string slots;
+    for (size_t at = 0; at + 16 <= cell.bytes.size(); at += 16)
+        slots += (slots.empty() ? "" : ",") + std::string(cell.bytes.c_str() + at, strnlen(cell.bytes.c_str() + at, 16));
+    return slots;
+}
+
+class MasterServer
+{
+public:
+    bool Start(uint16_t port)
+    {
+        if (!m_Peer.Startup(256, port, "127.0.0.1"))
+            return false;
+        m_Peer.SetMaximumIncomingConnections(254);
+        return true;
+    }
+    uint16_t Port() const { return m_Peer.GetInternalAddress().port; }
+
+    void Step()
+    {
+        while (std::unique_ptr<Packet> packet = m_Peer.Receive())
+            Handle(*packet);
+    }
+
+private:
+    void Handle(Packet& packet)
+    {
+        BitStream stream(packet.data.data(), packet.data.size());
+        uint8_t identifier = 0;
+        stream.ReadUInt8(identifier);
+        if (identifier == ID_DISCONNECTION_NOTIFICATION || identifier == ID_CONNECTION_LOST)
+        {
+            for (auto& [table, rows] : m_Tables)
+            {
+                for (auto it = rows.begin(); it != rows.end();)
+                    it = it->second.owner == packet.systemAddress ? rows.erase(it) : std::next(it);
+            }
+            return;
+        }
+        if (identifier == 75 || identifier == 76)
+        {
+            uint8_t protocol[3] = {};
+            for (uint8_t& byte : protocol)
+            {
+                if (!stream.ReadUInt8(byte))
+                    return;
+            }
+        }
+        std::string table;
+        bool hasPassword = true;
+        if ((identifier != 75 && identifier != 76 && identifier != 77) || !DecodeString(table, 32, stream) ||
+            !stream.ReadBit(hasPassword) || hasPassword)
+            return;
+        if (identifier == 75)
+            Query(packet, table);
+        else if (identifier == 76)
+            Update(packet, table, stream);
+        else
+        {
+            uint32_t id = 0;
+            auto rows = m_Tables.find(table);
+            if (stream.ReadUInt32(id) && rows != m_Tables.end())
+            {
+                auto row = rows->second.find(id);
+                if (row != rows->second.end() && row->second.owner == packet.systemAddress)
+                    rows->second.erase(row);
+            }
+        }
+    }
+
+    void Update(Packet& packet, const std::string& table, BitStream& stream)
+    {
+        uint8_t mode = 0;
+        bool hasRow = false;
+        uint32_t id = 0;
+        uint8_t count = 0;
+        if (!stream.ReadUInt8(mode) || !stream.ReadBit(hasRow) || (hasRow && !stream.ReadUInt32(id)) || !stream.ReadUInt8(count) ||
+            count > 8)
+            return;
+        std::vector<Cell> cells(8);
+        for (int i = 0; i < 8; ++i)
+        {
+            cells[i].column = kHostColumns[i];
+            cells[i].type = kHostTypes[i];
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            Cell cell;
+            uint8_t type = 0;
+            if (!DecodeString(cell.column, 64, stream) || !stream.ReadUInt8(type))
+                return;
+            cell.type = type;
+            if (!ReadCellValue(stream, cell))
+                return;
+            for (Cell& known : cells)
+            {
+                if (known.column == cell.column && known.type == cell.type)
+                    known = cell;
+            }
+        }
+        // A host that found no interface address is listed at the address it came from.
+        if (cells[5].bytes.empty())
+        {
+            std::string slot = packet.systemAddress.ToString(false);
+            slot.resize(16, '\0');
+            cells[5].bytes = slot;
+        }
+        auto& rows = m_Tables[table];
+        if (hasRow)
+        {
+            auto found = rows.find(id);
+            if (found == rows.end() || found->second.owner != packet.systemAddress)
+                return;
+        }
+        else
+            id = ++m_LastRow;
+        Row& row = rows[id];
+        row.id = id;
+        row.owner = packet.systemAddress;
+        row.guid = packet.guid;
+        row.cells = cells;
+        std::printf("row %u %s", id, table.c_str());
+        for (const Cell& cell : cells)
+            std::printf(" %s=%s", cell.column.c_str(), Describe(cell).c_str());
+        std::printf("\n");
+        std::fflush(stdout);
+        if (!hasRow)
+        {
+            BitStream reply;
+            reply.WriteUInt8(200);
+            reply.WriteUInt32(id);
+            m_Peer.Send(reply, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
+        }
+    }
+
+    void Query(Packet& packet, const std::string& table)
+    {
+        auto rows = m_Tables.find(table);
+        BitStream reply;
+        if (rows == m_Tables.end())
+        {
+            reply.WriteUInt8(79);
+            m_Peer.Send(reply, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
+            return;
+        }
+        reply.WriteUInt8(78);
+        reply.WriteUInt32(13);
+        for (const char* column : kOwnColumns)
+        {
+            EncodeString(column, 64, reply);
+            reply.WriteUInt8(column == kOwnColumns[1] ? 1 : 0);
+        }
+        for (int i = 0; i < 8; ++i)
+        {
+            EncodeString(kHostColumns[i], 64, reply);
+            reply.WriteUInt8(static_cast<uint8_t>(kHostTypes[i]));
+        }
+        EncodeString("GUID", 64, reply);
+        reply.WriteUInt8(1);
+        reply.WriteUInt32(static_cast<uint32_t>(rows->second.size()));
+        for (const auto& [id, row] : rows->second)
+        {
+            reply.WriteUInt32(id);
+            Cell own[4] = {{"", 0, static_cast<double>(id), ""}, {"", 1, 0, row.owner.ToString()}, {"", 0, 0, ""}, {"", 0, 0, ""}};
+            for (const Cell& cell : own)
+            {
+                reply.WriteBit(true);
+                WriteCellValue(reply, cell);
+            }
+            for (const Cell& cell : row.cells)
+            {
+                reply.WriteBit(true);
+                WriteCellValue(reply, cell);
+            }
+            reply.WriteBit(true);
+            WriteCellValue(reply, Cell{"", 1, 0, row.guid.ToString()});
+        }
+        m_Peer.Send(reply, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
+    }
+
+    TransportPeer m_Peer;
+    std::map<std::string, std::map<uint32_t, Row>> m_Tables;
+    uint32_t m_LastRow = 0;
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int port = argc > 1 ? std::atoi(argv[1]) : 0;
+    if (port < 0 || port > 65535)
+    {
+        std::fprintf(stderr, "usage: legacy-master-server [port]\n");
+        return 2;
+    }
+    std::signal(SIGTERM, [](int) { gStop = 1; });
+    std::signal(SIGINT, [](int) { gStop = 1; });
+    MasterServer server;
+    if (!server.Start(static_cast<uint16_t>(port)))
+    {
+        std::fprintf(stderr, "legacy-master-server: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("PORT %u\n", server.Port());
+    std::fflush(stdout);
+    while (!gStop)
+    {
+        server.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+}
