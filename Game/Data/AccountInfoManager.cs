@@ -163,6 +163,14 @@ public class AccountInfoManager
             Debug.LogWarning("No default profile picture at " + DefaultPicturePath);
     }
 
+    // A picture of the resources by name (grade pictures, flags); the default profile picture when
+    // the resources have none.
+    public Texture LoadGradeAsset(string name)
+    {
+        Texture found = string.IsNullOrEmpty(name) ? null : Resources.Load(name, typeof(Texture)) as Texture;
+        return found != null ? found : defaultPicture;
+    }
+
     public CommonDefine.UserGrade GetGradeForMoney(long balance)
     {
         foreach (GradeInfo row in m_GradeOrder)

@@ -36,6 +36,10 @@ public class GameSetup
     public const string SocialModuleAddress = "socialModuleAddress";
     // The video-sharing service the recording client's requests go to.
     public const string ClipcastApiAddress = "clipcastApiAddress";
+    // The store's rating page, and the support page around the player's (escaped) login id.
+    public const string RatePageAddress = "ratePageAddress";
+    public const string SupportPagePrefix = "supportPagePrefix";
+    public const string SupportPageSuffix = "supportPageSuffix";
     // The web API's vocabulary, shared with its server (comma-separated lists): the base
     // addresses a version-check reply may switch to; the thirteen request paths and the two
     // purchase paths; the sixteen body keys, then the success, result-code, base-address,

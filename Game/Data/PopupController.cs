@@ -146,6 +146,9 @@ public class PopupController : MonoBehaviour
     public void ShowRankingScreenWith(int tab)
     {
         RankingScreenTab = tab;
+        var popup = rankingScreen as PanelPopupLeagueRank;
+        if (popup != null)
+            popup.SetTabToOpen(tab);
         ShowRankingScreen();
     }
 

@@ -43,6 +43,13 @@ public class RandomTable
             () => m_Entries.Add(entry));
     }
 
+    // An entry beside the loaded ones (the screens' test level has no table download).
+    public void Add(CReward entry)
+    {
+        if (entry != null)
+            m_Entries.Add(entry);
+    }
+
     public CReward[] GetAll()
     {
         return m_Entries.ToArray();

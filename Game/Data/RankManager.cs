@@ -157,6 +157,17 @@ public class RankManager
 
     public int GetGradeCount() { return m_Grades.Count; }
 
+    // A grade beside the loaded ladder, in grade order (the screens' test level has no table
+    // download); a grade already listed is replaced.
+    public void AddGrade(RankingGradeInfo grade)
+    {
+        if (grade == null)
+            return;
+        m_Grades.RemoveAll(kept => kept.grade == grade.grade);
+        m_Grades.Add(grade);
+        m_Grades.Sort((a, b) => a.grade.CompareTo(b.grade));
+    }
+
     // The no-grade entry for 0 and for any number the ladder does not have.
     public RankingGradeInfo GetGrade(int n)
     {

@@ -80,7 +80,11 @@ public partial class ServerConnectionManager
         if (!Offline(3019, string.Join(",", socialIds.ToArray())))
             proxy.Send3019(HostID.Server, Context, socialIds);
     }
-    public void Request3020() { if (RewardsEnabled) proxy.Send3020(HostID.Server, Context); }
+    public void Request3020()
+    {
+        if (RewardsEnabled && !Offline(3020, ""))
+            proxy.Send3020(HostID.Server, Context);
+    }
     public void Request3021(string socialId, string socialName)
     {
         if (!Offline(3021, socialId + ", " + socialName))
@@ -138,12 +142,20 @@ public partial class ServerConnectionManager
     public void Request3035() { if (RewardsEnabled) proxy.Send3035(HostID.Server, Context); }
     public void Request3036(bool paused) { proxy.Send3036(HostID.Server, Context, paused ? (byte)1 : (byte)0); }
     public void Request3037() { proxy.Send3037(HostID.Server, Context); }
-    public void Request3038(int userId, int ballId) { proxy.Send3038(HostID.Server, Context, userId, ballId); }
+    public void Request3038(int userId, int ballId)
+    {
+        if (!Offline(3038, userId.ToString(System.Globalization.CultureInfo.InvariantCulture) + "," +
+                           ballId.ToString(System.Globalization.CultureInfo.InvariantCulture)))
+            proxy.Send3038(HostID.Server, Context, userId, ballId);
+    }
     public void Request3039() { proxy.Send3039(HostID.Server, Context); }
 
     public void Request3040(RankingType type, RankingListType listType, int value1, int value2)
     {
-        proxy.Send3040(HostID.Server, Context, type, listType, value1, value2);
+        var invariant = System.Globalization.CultureInfo.InvariantCulture;
+        if (!Offline(3040, ((int)type).ToString(invariant) + "," + ((int)listType).ToString(invariant) + "," +
+                           value1.ToString(invariant) + "," + value2.ToString(invariant)))
+            proxy.Send3040(HostID.Server, Context, type, listType, value1, value2);
     }
 
     public void Request3041(byte value) { proxy.Send3041(HostID.Server, Context, value); }
@@ -170,7 +182,11 @@ public partial class ServerConnectionManager
         return samples;
     }
 
-    public void Request3045() { proxy.Send3045(HostID.Server, Context); }
+    public void Request3045()
+    {
+        if (!Offline(3045, ""))
+            proxy.Send3045(HostID.Server, Context);
+    }
     public void Request3046(int ballId) { proxy.Send3046(HostID.Server, Context, ballId); }
     public void Request3047(int boxId) { proxy.Send3047(HostID.Server, Context, boxId); }
     public void Request3048() { proxy.Send3048(HostID.Server, Context); }

@@ -1,5 +1,6 @@
 """The game server's own calls for game_server.py --game: logins from a scenario's accounts,
-scripted replies and timed pushes (also cut short), two clients asking for a match on one stage
+scripted replies (each request's list of [message, args], or {"when": [its first args], "send":
+[message, args]} for a reply to some requests only) and timed pushes (also cut short), two clients asking for a match on one stage
 paired, the match start once both are ready, and the throws relayed between them
 (3043 -> 4054, 3044 -> 4055, 3011 -> 4015, 3012 -> 4002). Every request goes to the calls log
 as one JSON line (with "t", seconds on the server's clock). The argument lists and their encoding
@@ -133,8 +134,14 @@ class Game:
         handler = getattr(self, "on_%d" % number, None)
         if handler is not None:
             handler(client, values)
-        for number_values in self.replies.get(str(number), []):
-            self.send(client, number_values[0], number_values[1])
+        for reply in self.replies.get(str(number), []):
+            # {"when": [first args...], "send": [message, args]} answers only requests whose
+            # arguments start so (a ranking page by its first position, say).
+            if isinstance(reply, dict):
+                if list(values[:len(reply["when"])]) != reply["when"]:
+                    continue
+                reply = reply["send"]
+            self.send(client, reply[0], reply[1])
 
     def on_3001(self, client, values):
         login = values[0]

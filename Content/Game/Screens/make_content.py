@@ -10,6 +10,8 @@ import json
 import os
 import sys
 
+import make_ranking  # noqa: E402  (its prefabs; it imports this module's helpers)
+
 GAME = "KorvaGame.dll"
 HARNESS = "ScreenHarness.dll"
 ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
@@ -535,6 +537,8 @@ def level():
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     placed.append({"prefab": "Prefabs/LevelUpPopups.prefab", "name": "LevelUpPopups", "layer": "UI"})
+    # The ranking popup, its player card and the roulette (make_ranking.py).
+    placed += make_ranking.placed(centre)
     # The start scene's lobby screens (Prefabs/Lobby.prefab links to them) for the lobby phase below.
     placed.append({"prefab": "Prefabs/Lobby.prefab", "name": "Lobby", "layer": "UI"})
     root = ui_root(placed)
@@ -562,6 +566,9 @@ def level():
             "basePanel": panel("Lobby/Status Bar", "PanelLobbyStatus"), "topBar": panel("Lobby/Top Bar", "PanelLobbyTop"),
             "homePanel": panel("Lobby/Play Menu", "PanelLobbyPlayMenu"), "homeSidePanel": panel("Lobby/Shortcuts", "PanelLobbyShortcuts"),
             "matchPanel": panel("Lobby/Match Screen", "PanelLobbyMatch"), "screen2Panel": panel("Lobby/Stage Screen", "PanelStageSelect")})]},
+        # Phase 11 on the level's roulette, entered by the harness's roulette step.
+        {"name": "Roulette Phase", "active": False, "components": [script("RoulettePhase", {
+            "roulettePanel": panel(make_ranking.ROULETTE, make_ranking.ROULETTE)})]},
         {"name": "Harness", "components": [script("ScreenHarness", {
             "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
             "uiRoot": {"object": "UI Root", "component": "Transform"}}, HARNESS)]},
@@ -595,6 +602,7 @@ def main():
     write(folder, "Prefabs/PanelLobbySideMenu.prefab", lobby_side_menu())
     write(folder, "Prefabs/PanelSocialLinkReward.prefab", social_link_reward())
     write(folder, "Prefabs/LevelUpPopups.prefab", level_up_popups())
+    make_ranking.main()
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

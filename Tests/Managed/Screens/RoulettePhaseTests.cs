@@ -67,7 +67,7 @@ namespace KorvaGame.Tests
         {
             Assert.AreEqual(1, screen.GetState(), "spinning");
             Result(1, reward);
-            RunFor(PanelRoulette.MinimumSpinSeconds + PanelRoulette.LandingSeconds + 0.1f);
+            RunFor(PanelRoulette.MinimumSpinSeconds + PanelRoulette.LongestAlignmentSeconds + PanelRoulette.LandingSeconds + 0.1f);
             Assert.AreEqual(2, screen.GetState(), "landed, the result shows");
             RunFor(2.1f);
         }

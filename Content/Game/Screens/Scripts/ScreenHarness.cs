@@ -30,8 +30,12 @@ using KorvaEngine;
 // left as the phase manager does it, or asked for a screen), shop <state> (opens the shop on that
 // state), graderow <grade> <least chips> <most chips> <name> (a grade table row), friendrequest
 // <game id> (a confirmed friend request), befriend <game id> (a friend who plays), flags <0|1>...
-// (the pins standing at the turn's start), link <social id> (the social account as linked).
-// "timing = on" logs each frame's wall time from the last one
+// (the pins standing at the turn's start), link <social id> (the social account as linked),
+// server <host>:<port> (connects to the game server, which logs the player in),
+// roulette (enters the level's roulette phase), onranking <step> (runs the step once the server
+// has logged the player in and sent both ranking states), lottery <kind> <id> <amount> (a roulette
+// table entry), rankgrade <grade> <low> <high> <reward kind> <amount> <icon> <name> (a league
+// rank of the ladder). "timing = on" logs each frame's wall time from the last one
 // ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
@@ -48,6 +52,8 @@ public class ScreenHarness : MonoBehaviour
     readonly Dictionary<string, string> lastLogged = new Dictionary<string, string>();
     int stepNumber;
     bool timing;
+    // Steps that wait for the game server's login and both ranking states.
+    readonly List<string> afterRanking = new List<string>();
     readonly System.Diagnostics.Stopwatch frameClock = new System.Diagnostics.Stopwatch();
 
     protected void Awake()
@@ -159,6 +165,21 @@ public class ScreenHarness : MonoBehaviour
             if (step.Key == Time.frameCount)
                 RunStep(step.Value);
         }
+        if (afterRanking.Count > 0 && RankingsArrived())
+        {
+            var due = new List<string>(afterRanking);
+            afterRanking.Clear();
+            foreach (string step in due)
+                RunStep(step);
+        }
+    }
+
+    static bool RankingsArrived()
+    {
+        ServerConnectionManager connection = ServerConnectionManager.GetInstance();
+        RankManager ranks = RankManager.GetInstance();
+        return connection.IsLoggedIn() && ranks.GetRankingState((VMNetworkFrameworkCS.RankingType)0) != null &&
+               ranks.GetRankingState((VMNetworkFrameworkCS.RankingType)1) != null;
     }
 
     void RunStep(string step)
@@ -362,6 +383,35 @@ public class ScreenHarness : MonoBehaviour
                 }
                 case "link": PlayerData.GetInstance().socialId = args.Trim(); break;
                 case "lobby": RunLobbyStep(args); break;
+                case "server":
+                {
+                    // The game server's peer, logged in with the fixture's login id.
+                    int colon = args.LastIndexOf(':');
+                    ServerConnectionManager.GetInstance().Connect(args.Substring(0, colon), (ushort)Int(args.Substring(colon + 1)));
+                    break;
+                }
+                case "roulette": RunRouletteStep(); break;
+                case "onranking": afterRanking.Add(args); break;
+                case "lottery":
+                {
+                    string[] entry = args.Split(' ');
+                    var reward = new VMNetworkFrameworkCS.CReward();
+                    reward.rewardType = (VMNetworkFrameworkCS.RewardType)Int(entry[0]);
+                    reward.itemId = Int(entry[1]);
+                    reward.amount = Int(entry[2]);
+                    RandomTable.GetInstance().Add(reward);
+                    break;
+                }
+                case "rankgrade":
+                {
+                    string[] grade = args.Split(new[] { ' ' }, 7);
+                    RankManager.GetInstance().AddGrade(new RankingGradeInfo
+                    {
+                        grade = (short)Int(grade[0]), pointLow = Int(grade[1]), pointHigh = Int(grade[2]),
+                        rewardKind = Int(grade[3]), rewardAmount = Int(grade[4]), icon = grade[5], name = grade.Length > 6 ? grade[6] : "",
+                    });
+                    break;
+                }
                 default:
                     if (!RunExtraStep(parts[0], args))
                         Debug.LogError("harness unknown step " + parts[0]);
@@ -415,6 +465,23 @@ public class ScreenHarness : MonoBehaviour
         }
         Debug.Log("harness frame " + Time.frameCount + " lobby " + words[0] + " screen " + lobby.GetCurrentScreen() +
                   " open: " + string.Join(", ", open.ToArray()));
+    }
+
+    // Phase 11 entered on the level's roulette as the phase manager does it.
+    static void RunRouletteStep()
+    {
+        RoulettePhase roulette = null;
+        foreach (RoulettePhase found in Resources.FindObjectsOfTypeAll(typeof(RoulettePhase)))
+            roulette = found;
+        if (roulette == null)
+        {
+            Debug.LogError("harness the level has no roulette phase");
+            return;
+        }
+        if (roulette.GetEnterCount() == 0)
+            roulette.Init();
+        roulette.gameObject.SetActive(true);
+        roulette.Enter();
     }
 
     protected static int Int(string text)

@@ -1,0 +1,4 @@
+// The single-action popup of the second prefab: the same behaviour.
+public class PanelSingleActionPopupB : PanelSingleActionPopup
+{
+}
