@@ -65,7 +65,8 @@ public class GameSetup
     static readonly string[] sTexts = {
         TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress, SocialGraphAddress, SocialModuleAddress, ClipcastApiAddress,
         WebApiAllowedBases, WebApiPaths, WebApiKeys, WebApiFormField, WebApiQuery, WebApiClientCode,
-        InterstitialAppId, InterstitialAppSignature, OfferWallAppId, OfferWallSecretKey,
+        InterstitialAppId, InterstitialAppSignature, OfferWallAppId, OfferWallSecretKey, RatePageAddress, SupportPagePrefix,
+        SupportPageSuffix,
     };
 
     static GameSetup sCurrent;
