@@ -31,9 +31,13 @@ public abstract class RewardKindView : MonoBehaviour
             if (kind == (int)CommonDefine.GoodsKind.Ball)
             {
                 BallInfo ball = BallInfoManager.GetInstance().GetBallInfo(row.goodsId);
-                ballPicture.mainTexture = ball != null
+                Texture picture = ball != null
                     ? Resources.Load(PanelShopBallSlot.BallFolder + BowlingRules.MakeResourceName(ball.imageName), typeof(Texture)) as Texture
                     : null;
+                if (picture != null)
+                    ballPicture.mainTexture = picture;
+                else
+                    Debug.LogWarning(name + ": no picture of the reward's ball " + row.goodsId);
             }
         }
         long amount = row != null ? row.amount : 0;

@@ -272,6 +272,48 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The social-link reward as each kind shows it: kind 1 in its own object and label, kind 4
+        // the ball's picture object, others the shared object and label; the kind's name by key.
+        [TestCase(1, true)]
+        [TestCase(0, false)]
+        [TestCase(4, false)]
+        public void TheRewardViewShowsTheRewardByItsKind(int kind, bool kindOneLabel)
+        {
+            AccountRewardManager rewards = AccountRewardManager.GetInstance();
+            rewards.rewards[SocialRewardView.RewardType] = new AccountRewardInfo((int)SocialRewardView.RewardType, kind, 31, 700, 1);
+            try
+            {
+                GameObject root = Make("SocialReward");
+                root.SetActive(false);
+                SocialRewardView view = root.AddComponent<SocialRewardView>();
+                view.otherKindsObject = Child(root, "Other");
+                view.kind1Object = Child(root, "Kind1");
+                view.kind0Object = Child(root, "Kind0");
+                view.kind2Object = Child(root, "Kind2");
+                view.ballPicture = Child(root, "Ball").AddComponent<UITexture>();
+                view.kind1AmountLabel = Label(root, "Kind1Amount");
+                view.amountLabel = Label(root, "Amount");
+                view.kindNameLabel = Label(root, "KindName");
+                view.flagSetObject = Child(root, "Linked");
+                view.flagClearObject = Child(root, "NotLinked");
+                PlayerData.GetInstance().socialLinked = true;
+                root.SetActive(true);
+                RunFrames(2);
+                CollectionAssert.AreEqual(new[] { kind != 1, kind == 1, kind == 0, false, kind == 4 },
+                    new[] { view.otherKindsObject.activeSelf, view.kind1Object.activeSelf, view.kind0Object.activeSelf,
+                            view.kind2Object.activeSelf, view.ballPicture.gameObject.activeSelf });
+                string amount = Localization.instance.Format(LabelHelper.CountFormatKey, 700);
+                Assert.AreEqual(amount, kindOneLabel ? view.kind1AmountLabel.text : view.amountLabel.text);
+                Assert.AreEqual(Localization.instance.Get("RewardKind" + kind), view.kindNameLabel.text);
+                Assert.IsTrue(view.flagSetObject.activeSelf);
+                Assert.IsFalse(view.flagClearObject.activeSelf);
+            }
+            finally
+            {
+                rewards.rewards.Remove(SocialRewardView.RewardType);
+            }
+        }
+
         [Test]
         public void TheSoloPanelsRankingButtonOpensTheRankingScreenOnItsRankingTab()
         {
