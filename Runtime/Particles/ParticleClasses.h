@@ -1,3 +1,3 @@
 #pragma once
-// Registers the particle system and its renderer.
+// Registers the particle system and its renderer, and the line and trail renderers.
 void RegisterParticleClasses();

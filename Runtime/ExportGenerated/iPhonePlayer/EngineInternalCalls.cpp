@@ -80,4 +80,5 @@ void RegisterEngineInternalCalls()
     RegisterWebCamTextureInternalCalls();
     RegisterAdvertisingInternalCalls();
     RegisterParticleSystemInternalCalls();
+    RegisterLineTrailInternalCalls();
 }

@@ -15,6 +15,18 @@ struct LineParameters
     Matrix4x4f worldToCamera;              // only its upper three rows are read
     float startWidth = 1.0f;
     float endWidth = 1.0f;
+
+    // The stored part: widths and the two colours.
+    static const char* GetTypeString() { return "LineParameters"; }
+    static constexpr bool kMightContainPPtr = false;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(startWidth, "startWidth");
+        transfer.Transfer(endWidth, "endWidth");
+        transfer.Transfer(m_StartColor, "m_StartColor");
+        transfer.Transfer(m_EndColor, "m_EndColor");
+    }
 };
 
 // pointCount is at least 2.
