@@ -13,6 +13,7 @@
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Particles/ParticleMeshGeometry.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/VBO.h"
@@ -432,8 +433,6 @@ void ParticleSystemRenderer::PrepareContext(ParticleSystem& system, ParticleQuad
 void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, const ChannelAssigns& channels, ParticleQuadVertex* target,
                                             int total)
 {
-    if (m_RenderMode == kParticleMesh)
-        return; // mesh particles are not drawn yet
     ParticleSystemParticles* ps = &system.GetParticlesForEditing();
     ParticleSystemParticles combined;
     ParticleRenderArrays arrays;
@@ -477,6 +476,17 @@ void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, const Channe
     }
     context.hasFrames = !arrays.frame.empty();
 
+    if (m_RenderMode == kParticleMesh)
+    {
+        // Built in simulation space and drawn with its local-to-world matrix.
+        Matrix4x4f localToWorld;
+        MultiplyMatrices3x4(context.viewInverse, context.modelView, localToWorld);
+        Mesh* meshes[4];
+        for (int k = 0; k < 4; ++k)
+            meshes[k] = m_Mesh[k].Get();
+        DrawMeshParticles(meshes, *ps, arrays, localToWorld, channels);
+        return;
+    }
     if (target != nullptr)
     {
         GenerateParticleQuads(context, *ps, arrays, target, 0, n);
@@ -569,6 +579,14 @@ void ParticleSystemRenderer::RenderMultiple(const BatchInstance* instances, int 
         ParticleSystemRenderer* renderer = static_cast<ParticleSystemRenderer*>(instances[i].renderer);
         ParticleSystem* system = SystemOf(renderer->GetGameObjectPtr());
         const int particles = system != nullptr ? CountParticlesRecursive(*system) : 0;
+        if (renderer->m_RenderMode == kParticleMesh)
+        {
+            // Mesh copies come in batches of their own.
+            drawGroup();
+            if (particles > 0)
+                renderer->RenderInternal(*system, channels, nullptr, particles);
+            continue;
+        }
         if (!group.empty() && total + particles > kMaxParticlesPerChunk)
             drawGroup();
         if (system == nullptr)

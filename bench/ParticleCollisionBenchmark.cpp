@@ -1,0 +1,171 @@
+// World collision of 10,000 particles a frame falling onto and bouncing off a physics box: the
+// particle system's collision step at quality 0 (every particle casts its last step, all in one
+// batch) and at quality 1 (a budget of 1,000 rays a frame, the rest from the voxel cache), against
+// the same rays of quality 0 cast one by one through the kit's single rayTest
+// (PhysicsManager::Raycast). Microseconds per frame and their ratios to the single casts.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Misc/GlobalManagers.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/EngineRuntime.h"
+
+namespace
+{
+constexpr int kParticles = 10000;
+constexpr int kFrameRate = 60;
+constexpr int kWarmFrames = 30;
+constexpr int kTimedFrames = 120;
+constexpr int kBudget = 1000;
+
+using Clock = std::chrono::steady_clock;
+
+double Microseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+// A 100 x 100 grid over the box top (y 0), at heights 0.02 to 2, falling at 1 to 3.
+void Fill(ParticleSystem& system)
+{
+    system.Clear(true);
+    for (int i = 0; i < kParticles; ++i)
+    {
+        ParticleSystemScriptParticle p{};
+        p.position = Vector3f(float(i % 100) * 0.1f - 5.0f, 0.02f + float(i * 7 % 100) * 0.02f, float(i / 100) * 0.1f - 5.0f);
+        p.velocity = Vector3f(0.0f, -1.0f - float(i % 3), 0.0f);
+        p.size = 0.1f;
+        p.lifetime = p.startLifetime = 1000.0f;
+        p.color = ColorRGBA32(255, 255, 255, 255);
+        p.randomSeed = UInt32(i);
+        system.EmitParticle(p);
+    }
+}
+
+double SystemMicrosecondsPerFrame(TimeManager& time, ParticleSystem& system, int quality, int& count)
+{
+    system.collision.quality = quality;
+    Fill(system);
+    for (int frame = 0; frame < kWarmFrames; ++frame)
+    {
+        time.Update();
+        ParticleSystem::BeginUpdateAll();
+        ParticleSystem::EndUpdateAll();
+    }
+    const Clock::time_point start = Clock::now();
+    for (int frame = 0; frame < kTimedFrames; ++frame)
+    {
+        time.Update();
+        ParticleSystem::BeginUpdateAll();
+        ParticleSystem::EndUpdateAll();
+    }
+    count = system.GetParticleCount();
+    return Microseconds(Clock::now() - start) / kTimedFrames;
+}
+
+// The rays of a quality-0 step of the same particles, each cast alone.
+double SingleRaysMicrosecondsPerFrame(PhysicsManager& physics, const ParticleSystem& system, int& hits)
+{
+    const ParticleSystemParticles& ps = system.GetParticles();
+    const float dt = 1.0f / kFrameRate;
+    hits = 0;
+    auto frame = [&]() {
+        int found = 0;
+        for (int i = 0; i < ps.GetCount(); ++i)
+        {
+            const Vector3f motion = ps.velocity[i] * dt;
+            const float length = std::sqrt(Dot(motion, motion));
+            NativeRaycastHit hit;
+            if (length > 0.000001f && physics.Raycast(ps.position[i] - motion, motion / length, length, hit, 0xFFFFFFFFu))
+                ++found;
+        }
+        return found;
+    };
+    for (int i = 0; i < kWarmFrames; ++i)
+        hits = frame();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kTimedFrames; ++i)
+        hits = frame();
+    return Microseconds(Clock::now() - start) / kTimedFrames;
+}
+}
+
+int main()
+{
+    InitializeEngineRuntime();
+    CreatePersistentManager();
+    if (!InitializeEngine())
+        return 1;
+    Object::InitializeAllClasses();
+    TimeManager* time = NewObjectWithLabel<TimeManager>(kMemBaseObject, kMemBaseObject, kCreateObjectDefault);
+    Object::AllocateInstanceID(time);
+    time->ResetTime();
+    SetManagerByIndex(kTimeManagerSlot, time);
+    time->SetCaptureFramerate(kFrameRate);
+    PhysicsManager* physics =
+        static_cast<PhysicsManager*>(Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+    physics->ResetToDefaults();
+    SetManagerByIndex(kPhysicsManagerSlot, physics);
+    physics->AwakeFromLoad(0);
+    QualitySettings* quality =
+        static_cast<QualitySettings*>(Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    quality->ResetToDefaults();
+    SetManagerByIndex(kQualitySettingsSlot, quality);
+    quality->AwakeFromLoad(0);
+    quality->GetCurrentForEdit().particleRaycastBudget = kBudget;
+    if (!IsJobSchedulerCreated())
+        CreateJobScheduler();
+
+    GameObject& box = CreateGameObject("Floor", {"Transform", "BoxCollider"});
+    box.GetTransformPtr()->SetPosition(Vector3f(0, -0.5f, 0));
+    box.QueryComponent<BoxCollider>()->SetSize(Vector3f(12, 1, 12));
+    GameObject& holder = CreateGameObject("Falling", {"Transform"});
+    AddComponentsByName(holder, {"ParticleSystem"});
+    ParticleSystem& system = *holder.QueryComponent<ParticleSystem>();
+    system.Stop();
+    system.Clear(true);
+    system.emission.enabled = false;
+    system.shape.enabled = false;
+    system.initial.gravityModifier = 0.0f;
+    system.initial.maxNumParticles = kParticles;
+    system.GetSettings().moveWithTransform = false;
+    system.collision.enabled = true;
+    system.collision.type = 1;
+    system.GetState().playing = true;
+
+    int exactCount = 0, cachedCount = 0, hits = 0;
+    const double exact = SystemMicrosecondsPerFrame(*time, system, 0, exactCount);
+    Fill(system);
+    const double singles = SingleRaysMicrosecondsPerFrame(*physics, system, hits);
+    const double cached = SystemMicrosecondsPerFrame(*time, system, 1, cachedCount);
+
+    std::printf("%d particles bouncing on a box, %d frames a second\n", kParticles, kFrameRate);
+    std::printf("%-56s %12s %10s %10s\n", "world collision", "us/frame", "vs single", "particles");
+    std::printf("%-56s %12.1f %9.2fx %10d\n", "particle step, quality 0 (one batch of every ray)", exact, exact / singles, exactCount);
+    std::printf("%-56s %12.1f %9.2fx %10d\n", "particle step, quality 1 (1,000 rays, the rest cached)", cached, cached / singles, cachedCount);
+    std::printf("%-56s %12.1f %9.2fx %10d\n", "the same rays one by one through rayTest (no step)", singles, 1.0, hits);
+
+    ParticleSystem::CompleteThreadedUpdate();
+    DestroyGameObjectHierarchy(holder);
+    DestroyGameObjectHierarchy(box);
+    DestroyJobScheduler();
+    SetManagerByIndex(kQualitySettingsSlot, nullptr);
+    DeleteObject(quality);
+    DeleteObject(physics);
+    DeleteObject(time);
+    return 0;
+}
