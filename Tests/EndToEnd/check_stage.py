@@ -11,13 +11,11 @@ last frame lead to the result screen, whose reply leaves to the lobby.
 
 Checked: every roll the game logs is the one it reported, and its sheet after each roll the one
 the rules give (Tests/Managed/Bowling/score_oracle.py), equal to the peer's running totals; the
-game holds open frames (and spares where a pocket stroke fells the whole rack); the play log sent with 3015 opens with zipfile,
-one frame per frame played, each throw's ball and pin samples; the preferences hold the play
-record's day and chip change; both runs throw twenty balls, every gutter ball none down.
-
-The throws are two a frame, a gutter ball and a pocket stroke at the full rack, so that the
-number of throws does not hang on how the pins fall: the pins' contacts differ by millimetres
-from one player process to the next."""
+play log sent with 3015 opens with zipfile, one frame per frame played, each throw's ball and pin samples; the preferences hold the play
+record's day and chip change. The plan's strokes give strikes, spares and open frames, the rolls
+the plan foresees (stage_game.PLAN_ROLLS); both runs, and the continued run up to its continue,
+log the same game line for line: every ball's arrival on the lane, every count with each pin's
+place and tilt, every roll and sheet."""
 import base64
 import io
 import json
@@ -153,7 +151,7 @@ def preferences(home):
     return entries
 
 
-def check_run(status, output, run, device_money):
+def check_run(status, output, run, device_money, plan_rolls):
     if status != 0:
         fail("the player ended with status %d" % status, output)
     lines = game_lines(output)
@@ -175,10 +173,12 @@ def check_run(status, output, run, device_money):
     frame_rolls = check_sheets(lines, output)
     if len(frame_rolls) != 10:
         fail("ten frames played: %s" % frame_rolls, output)
+    if frame_rolls != plan_rolls:
+        fail("the plan's strokes gave the rolls %s, not %s" % (frame_rolls, plan_rolls), output)
     kinds = score_oracle.sheet(10, [10] * 10, frame_rolls)[4]
-    flat = [kind for frame in kinds for kind in frame]
-    if "X" in [k[0] for k in kinds] or not any("X" not in k and "/" not in k for k in kinds):
-        fail("a gutter ball was a strike, or the game holds no open frame: %s" % frame_rolls, output)
+    if not ("X" in [k[0] for k in kinds] and any("/" in k for k in kinds) and
+            any("X" not in k and "/" not in k for k in kinds)):
+        fail("the game holds no strike, no spare or no open frame: %s" % frame_rolls, output)
     scored = check_peer(calls, lines, output)
     total = score_oracle.sheet(10, [10] * 10, frame_rolls)[2]
     if scored[-1]["total"] != total or "stage result: total %d" % total not in lines:
@@ -189,6 +189,14 @@ def check_run(status, output, run, device_money):
     if str(CHIPS - device_money) not in change:
         fail("the preferences do not hold the play record's chip change %d: %s" % (CHIPS - device_money, prefs))
     return lines, frame_rolls, poses
+
+
+def played_game(lines):
+    """The lines that tell how the game went: each ball's arrival, each count with the pins'
+    places and tilts, each roll and sheet."""
+    return [line for line in lines if line.startswith(("stage play: the ball reached the lane", "Game session: roll",
+                                                       "Game session: sheet")) or
+            re.match(r"stage play: \d+ of \d+ down", line)]
 
 
 def check_refused(status, output, run):
@@ -269,7 +277,8 @@ def main():
                         {"stage": dict(SCENARIO["stage"], refuse=1, refuseCode=3)}),
             # Continued: after the tenth frame the server lets the player go on from frame 9,
             # which with frame 10 is played again.
-            "continued": (stage_game.stage_script(plan + ["gutter", "strike", "gutter", "gutter"]),
+            # Frames 9 and 10 as the plan has them: a strike; a gutter ball and 9.
+            "continued": (stage_game.stage_script(plan + ["light", "gutter", "strike"]),
                           {"stage": dict(SCENARIO["stage"], continueFrom=CONTINUE_FRAME)}),
             # Ended early: the server's 4017 after five rolls.
             "early": (stage_game.stage_script(plan[:EARLY_ROLLS]), {"stage": dict(SCENARIO["stage"], endAfterRolls=EARLY_ROLLS)}),
@@ -289,21 +298,22 @@ def main():
         for name in runs:
             if name not in played:
                 fail("run %s did not finish" % name)
-        results = [check_run(*played[attempt], device_money=money) for attempt in (1, 2)]
+        results = [check_run(*played[attempt], device_money=money, plan_rolls=stage_game.PLAN_ROLLS) for attempt in (1, 2)]
         check_refused(*played["refused"])
         check_continued(*played["continued"], frame=CONTINUE_FRAME)
         check_ended_early(*played["early"], rolls=EARLY_ROLLS)
         (lines1, rolls1, _), (lines2, rolls2, _) = results
-        # The pins' contacts are not reproduced exactly from one player process to the next (a
-        # pocket hit may fell a pin more or less), so the runs agree on what does not hang on them:
-        # twenty throws, each frame's gutter ball none down.
-        for lines in (lines1, lines2):
-            launches = [line for line in lines if line.startswith("stage play: the ball reached the lane")]
-            if len(launches) != 20:
-                fail("twenty balls reach the lane, not %d" % len(launches))
-        gutters = [[rolls[0] for rolls in frames] for frames in (rolls1, rolls2)]
-        if gutters != [[0] * 10] * 2:
-            fail("every frame's gutter ball counts none in both runs: %s, %s" % (rolls1, rolls2))
+        played_lines = [played_game(lines) for lines in (lines1, lines2)]
+        continued = game_lines(played["continued"][1])
+        played_lines.append(played_game(continued[:continued.index("stage play: continue from frame %d" % CONTINUE_FRAME)]))
+        launches = [line for line in played_lines[0] if line.startswith("stage play: the ball reached the lane")]
+        if len(launches) != len(plan):
+            fail("%d balls reach the lane, the plan throws %d" % (len(launches), len(plan)))
+        for name, other in (("the second run", played_lines[1]), ("the continued run before its continue", played_lines[2])):
+            if other != played_lines[0]:
+                first = next(i for i, (a, b) in enumerate(zip(played_lines[0] + [None], other + [None])) if a != b)
+                fail("%s logs another game than the first: line %d\n  %s\n  %s" %
+                     (name, first, (played_lines[0] + [None])[first], (other + [None])[first]))
         for rolls in (rolls1, rolls2):
             print("stage game: rolls %s, total %d" % (rolls, score_oracle.sheet(10, [10] * 10, rolls)[2]))
     return 0

@@ -61,19 +61,28 @@ def _swing(shift, back, forward, slant=0.0, step_back=6, step_forward=8):
 STROKES = {
     # A full backswing straight up the middle: the head pin, 7 of a full rack.
     "straight": _swing(0, 8, 9),
-    # The same swing from 28 points right of the middle: into the pocket, a strike.
+    # The same swing from 28 points right of the middle: into the pocket; on the stage's lane 9 of
+    # a full rack, the left corner pin (7) standing.
     "strike": _swing(28, 8, 9),
+    # The same line with a shorter backswing, so a slower ball: on the stage's lane all ten.
+    "light": _swing(28, 6, 9),
+    # From 130 points left of the middle straight up: the left corner pin that "strike" leaves.
+    "corner": _swing(-130, 8, 9),
     # From 26 points right, aimed a little left: 8 of a full rack.
     "angled": _swing(26, 8, 9, -0.5),
     # A short swing from the right edge, the device tilted right after the release: the gutter.
     "gutter": _swing(64, 3, 6) + [(12, "accel 0.5 0 -1"), (27, "accel 0.25 0 -1"), (36, "accel 0 0 -1")],
 }
 
-# The game's throws, one stroke each, two a frame: a gutter ball (none down, so no strike ends a
-# frame early and the plan's count holds: the pins' contacts differ by millimetres from one player
-# process to the next), then a stroke into the pocket of the full rack, a spare or an open frame
-# as the pins fall; the last frame two gutter balls.
-PLAN = ["gutter", "strike"] * 9 + ["gutter", "gutter"]
+# The game's throws, one stroke each. Equal strokes at an equal rack fell it the same way, so the
+# plan knows each frame's rolls: strikes (1, 2, 6, 9), spares of 9 and the corner pin (3, 7),
+# open frames of 9 and a gutter ball either way round (4, 5, 8, 10). The last frame has no bonus
+# ball: thrown at the rack set up again after a strike in that frame, it left the pins up to 2 mm
+# elsewhere in some runs.
+PLAN = ["light", "light", "strike", "corner", "strike", "gutter", "gutter", "strike", "light", "strike", "corner",
+        "gutter", "strike", "light", "gutter", "strike"]
+# The rolls the plan gives, frame by frame.
+PLAN_ROLLS = [[10], [10], [9, 1], [9, 0], [0, 9], [10], [9, 1], [0, 9], [10], [0, 9]]
 
 
 def scrambled(text, key):
