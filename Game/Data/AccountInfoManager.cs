@@ -224,6 +224,8 @@ public class AccountInfoManager
         return (1f / n) * f + (float)(g - (int)lowGrade) / n;
     }
 
+    public static int GetGradeIconCount() { return sGradeIconNames.Length; }
+
     public static string GetGradeIconName(int index)
     {
         return sGradeIconNames[index];

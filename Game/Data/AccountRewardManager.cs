@@ -246,6 +246,35 @@ public class AccountRewardManager
         return null;
     }
 
+    // A periodic reward can be claimed when it has a current step and that step's timer (a
+    // real-time second) has passed; the screens show the reward switch beside it.
+    public bool CanReceivePeriodic(CommonDefine.PeriodicRewardType type)
+    {
+        if (FindEntry(type) == null)
+            return false;
+        int due;
+        return !timer.TryGetValue(type, out due) || GameBehaviour.GetRealtime() - due >= 0f;
+    }
+
+    // The step after the progress: the row of the type with the smallest step above it, or null.
+    public AccountPeriodicRewardInfo FindNextStep(CommonDefine.PeriodicRewardType type, int progress)
+    {
+        AccountPeriodicRewardInfo next = null;
+        foreach (AccountPeriodicRewardInfo row in periodicRows.Values)
+        {
+            if (row.periodicType == (int)type && row.step > progress && (next == null || row.step < next.step))
+                next = row;
+        }
+        return next;
+    }
+
+    // The current step of the type, 0 before the server has set one.
+    public int GetStep(CommonDefine.PeriodicRewardType type)
+    {
+        int step;
+        return currentStep.TryGetValue(type, out step) ? step : 0;
+    }
+
     public void ClearNotes() { notes.Clear(); }
 
     public void AddNote(int a, int b, long c, string text) { notes.Add(new LoginRewardNote(a, b, c, text)); }

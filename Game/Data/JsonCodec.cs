@@ -23,6 +23,26 @@ public static class JsonCodec
         return Parser.Parse(json);
     }
 
+    // A member of a parsed object given as a whole number or as decimal text; anything else is
+    // logged and reads as absent.
+    public static bool TryGetLong(Dictionary<string, object> members, string key, out long value)
+    {
+        value = 0;
+        object member;
+        if (members == null || !members.TryGetValue(key, out member) || member == null)
+            return false;
+        if (member is int) { value = (int)member; return true; }
+        if (member is long) { value = (long)member; return true; }
+        if (member is double && (double)member == Math.Floor((double)member) &&
+            Math.Abs((double)member) < 9.2e18) { value = (long)(double)member; return true; }
+        string text = member as string;
+        if (text != null && long.TryParse(text, NumberStyles.Integer, CultureInfo.InvariantCulture, out value))
+            return true;
+        value = 0;
+        KorvaEngine.Debug.LogWarning("JSON: the member " + key + " is no whole number: " + member);
+        return false;
+    }
+
     // Compact JSON text of the tree, pure ASCII.
     public static string Serialize(object value)
     {

@@ -44,6 +44,8 @@ public class PopupController : MonoBehaviour
     public PanelBase versionCheckPopup;
     // The player's own profile, opened from the lobby's status bar.
     public PanelBase profilePopup;
+    // Opened by the stage-select screen's choice of a single-player stage.
+    public PanelBase stageEntryPopup;
     // The lobby's fixed popups: the one its pending action 5 and low funds open, the reward for
     // games played, the suggestion to link the social account, and the grade-up popup.
     public PanelBase popupA;
@@ -395,6 +397,12 @@ public class PopupController : MonoBehaviour
     public void ShowProfilePopup()
     {
         Show(profilePopup, "profile");
+    }
+
+    // False when the scene has no stage entry popup.
+    public bool ShowStageEntry()
+    {
+        return Show(stageEntryPopup, "stage entry");
     }
 
     public void ShowSocialPopup()

@@ -296,6 +296,31 @@ public class ShopInfoManager
         if (offer != null)
             m_BallOffers.Add(offer);
     }
+    public void AddPinOffer(PinOfferInfo offer)
+    {
+        if (offer != null)
+            m_PinOffers.Add(offer);
+    }
+
+    // A product after the table's, with its package's items, as a test level's fixture gives it.
+    public void AddProduct(CashShopInfo product, params PackageItemInfo[] items)
+    {
+        if (product == null)
+            return;
+        List<CashShopInfo> list;
+        if (!m_Products.TryGetValue((int)product.productType, out list))
+            m_Products[(int)product.productType] = list = new List<CashShopInfo>();
+        list.Add(product);
+        m_StoreProductIds.Add(product.storeProductId);
+        foreach (PackageItemInfo item in items)
+        {
+            List<PackageItemInfo> package;
+            if (!m_Packages.TryGetValue(item.packageId, out package))
+                m_Packages[item.packageId] = package = new List<PackageItemInfo>();
+            package.Add(item);
+        }
+    }
+
     public PinOfferInfo[] GetPinOffers() { return m_PinOffers.ToArray(); }
     public string[] GetStoreProductIds() { return m_StoreProductIds.ToArray(); }
 

@@ -207,6 +207,44 @@ public class ShopManager
             notices.Add(section);
     }
 
+    // The web API's refusal of an equipment purchase for a balance below the price.
+    public const int ShortBalanceCode = 23;
+
+    // The end of an equipment purchase through the web API: the waiting panel closes; a refusal
+    // for a short balance opens the page of the price's currency, another is only logged; a
+    // success's balances (the login's member names) become the player's. True on success.
+    public static bool TakeEquipmentReply(bool success, int code, string text, int currency, string what)
+    {
+        ShopUI shop = ShopUI.GetInstance();
+        if (shop != null)
+            shop.HideWaiting();
+        if (!success)
+        {
+            if (code == ShortBalanceCode)
+                OpenCurrencyShop(currency);
+            else
+                Debug.LogWarning("ShopManager: the purchase of " + what + " was refused (code " + code + ")");
+            return false;
+        }
+        var reply = JsonCodec.Parse(text) as Dictionary<string, object>;
+        PlayerData player = PlayerData.GetInstance();
+        long value;
+        if (reply != null && JsonCodec.TryGetLong(reply, TitlePhase.LoginKeys.Currency0, out value))
+            player.currency0 = value;
+        if (reply != null && JsonCodec.TryGetLong(reply, TitlePhase.LoginKeys.Money, out value))
+            player.SetMoney(value);
+        return true;
+    }
+
+    // The shop's page of a price's currency: state 3 for currency 0, state 4 for the other.
+    public static void OpenCurrencyShop(int currency)
+    {
+        if (currency == 0)
+            ShopUI.OpenState3();
+        else
+            ShopUI.OpenState4();
+    }
+
     public void OnBallBought()
     {
         AddNotice(NoticeBalls);
@@ -276,11 +314,15 @@ public class ShopManager
     // Badges of the lobby: the ball and pin-set offers on sale, not owned and payable now.
     public int CountAffordableOffers()
     {
-        ShopInfoManager shop = ShopInfoManager.GetInstance();
+        return CountAffordableBallOffers() + CountAffordablePinOffers();
+    }
+
+    public int CountAffordableBallOffers()
+    {
         PlayerData player = PlayerData.GetInstance();
         PlayerEquipment equipment = PlayerEquipment.GetInstance();
         int count = 0;
-        foreach (BallOfferInfo offer in shop.GetBallOffers())
+        foreach (BallOfferInfo offer in ShopInfoManager.GetInstance().GetBallOffers())
         {
             if (offer.onSale != 1 || equipment.HasBall(offer.ballId))
                 continue;
@@ -288,7 +330,15 @@ public class ShopManager
             if (CanPay(player, below ? offer.currencyBelow : offer.currencyFrom, below ? offer.priceBelow : offer.priceFrom))
                 ++count;
         }
-        foreach (PinOfferInfo offer in shop.GetPinOffers())
+        return count;
+    }
+
+    public int CountAffordablePinOffers()
+    {
+        PlayerData player = PlayerData.GetInstance();
+        PlayerEquipment equipment = PlayerEquipment.GetInstance();
+        int count = 0;
+        foreach (PinOfferInfo offer in ShopInfoManager.GetInstance().GetPinOffers())
         {
             if (offer.onSale && !equipment.HasPin(offer.pinSetId) && CanPay(player, offer.currency, offer.price))
                 ++count;
@@ -304,18 +354,30 @@ public class ShopManager
     // Something new on sale: a cash product of types 0 to 3 or a ball offer with a new marker.
     public bool HasNewProducts()
     {
-        ShopInfoManager shop = ShopInfoManager.GetInstance();
         for (int type = 0; type <= 3; ++type)
         {
-            foreach (CashShopInfo product in shop.GetProducts((CommonDefine.ProductType)type))
-            {
-                if (product.newMarker != 0)
-                    return true;
-            }
+            if (HasDiscount((CommonDefine.ProductType)type))
+                return true;
         }
-        foreach (BallOfferInfo offer in shop.GetBallOffers())
+        return HasNewBallOffers();
+    }
+
+    public bool HasNewBallOffers()
+    {
+        foreach (BallOfferInfo offer in ShopInfoManager.GetInstance().GetBallOffers())
         {
             if (offer.newMarker != 0)
+                return true;
+        }
+        return false;
+    }
+
+    // A product of the type with a discount (the table's new marker).
+    public bool HasDiscount(CommonDefine.ProductType type)
+    {
+        foreach (CashShopInfo product in ShopInfoManager.GetInstance().GetProducts(type))
+        {
+            if (product.newMarker != 0)
                 return true;
         }
         return false;

@@ -123,7 +123,12 @@ public class ShopUI : MonoBehaviour
             if (state == 0)
                 PlayClip(openSound);
         }
-        PanelManager.ShowPanel(panel, companions);
+        // A new page of an open shop takes the old page's place on the shop's level: a level of
+        // its own would hide the header, frame and tab bar below it.
+        if (companions != null)
+            PanelManager.ShowPanel(panel, companions);
+        else
+            ShowInPlace(panel);
         history.Add(state);
         if (resultPanel != null)
             resultPanel.SetStateText(state);
@@ -145,7 +150,7 @@ public class ShopUI : MonoBehaviour
         }
         int now = history[history.Count - 1];
         PanelBase panel = GetPanel(now);
-        PanelManager.ShowPanel(panel);
+        ShowInPlace(panel);
         if (resultPanel != null)
             resultPanel.SetStateText(now);
         SelectTabFor(now, panel);
@@ -212,6 +217,12 @@ public class ShopUI : MonoBehaviour
     public void HideWaiting()
     {
         ClosePanel(waitingPanel);
+    }
+
+    // At once, on the current level, whatever the closing page still plays.
+    static void ShowInPlace(PanelBase panel)
+    {
+        PanelManager.GetInstance().RunRequest(new PanelRequest(panel, null, false));
     }
 
     void SelectTabFor(int state, PanelBase panel)

@@ -27,6 +27,30 @@ public static class SocialRequests
         });
     }
 
+    // A story on the player's own feed with the text, no picture; the answer is only logged.
+    public static void PostFeed(string text)
+    {
+        PZ.Feed("", "", "", "", text, "", "", "", "", "", null, result =>
+        {
+            if (result == null || !string.IsNullOrEmpty(result.Error))
+                Debug.LogWarning("social: the feed story was not posted: " + (result != null ? result.Error : "no answer"));
+            else
+                Debug.Log("social: feed story posted");
+        });
+    }
+
+    // The game's page on the social network, in the device's browser.
+    public static void OpenPage(string address)
+    {
+        if (string.IsNullOrEmpty(address))
+        {
+            Debug.LogWarning("social: no page address to open");
+            return;
+        }
+        Debug.Log("social: open page " + address);
+        Application.OpenURL(address);
+    }
+
     static void Finish(Action<bool> callback, bool ok)
     {
         if (callback != null)

@@ -277,6 +277,7 @@ public partial class ServerConnectionManager : MonoBehaviour
     public void SetIntroFinished() { IntroFinished = true; }
     public void SetReady() { readyFlag = true; }
     public void SetVideoBonus() { videoBonusFlag = true; }
+    public bool HasVideoBonus() { return videoBonusFlag; }
 
     public DateTime GetServerTime()
     {

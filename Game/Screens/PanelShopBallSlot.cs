@@ -12,8 +12,6 @@ public class PanelShopBallSlot : MonoBehaviour
     // Sale kinds: only listed once owned, won in the roulette.
     public const int SaleKindOwnedOnly = 0;
     public const int SaleKindRoulette = 2;
-    // The web API's refusal for a balance below the price.
-    public const int ShortBalanceCode = 23;
     // The resource folder of the balls' icons and models.
     public const string BallFolder = "Balls/";
     public const string LevelFormatKey = "ShopBallLevel";
@@ -174,10 +172,7 @@ public class PanelShopBallSlot : MonoBehaviour
 
     public void OpenCurrencyShop()
     {
-        if (IsCurrency0())
-            ShopUI.OpenState3();
-        else
-            ShopUI.OpenState4();
+        ShopManager.OpenCurrencyShop(Currency());
     }
 
     void OnClickButton(GameObject clicked)
@@ -217,24 +212,8 @@ public class PanelShopBallSlot : MonoBehaviour
 
     void OnBuyReply(bool success, int code, string text)
     {
-        ShopUI shop = ShopUI.GetInstance();
-        if (shop != null)
-            shop.HideWaiting();
-        if (!success)
-        {
-            if (code == ShortBalanceCode)
-                OpenCurrencyShop();
-            else
-                Debug.LogWarning("PanelShopBallSlot: the purchase of " + offer.name + " was refused (code " + code + ")");
+        if (!ShopManager.TakeEquipmentReply(success, code, text, Currency(), "ball " + offer.name))
             return;
-        }
-        var reply = JsonCodec.Parse(text) as Dictionary<string, object>;
-        PlayerData player = PlayerData.GetInstance();
-        long value;
-        if (reply != null && TryLong(reply, TitlePhase.LoginKeys.Currency0, out value))
-            player.currency0 = value;
-        if (reply != null && TryLong(reply, TitlePhase.LoginKeys.Money, out value))
-            player.SetMoney(value);
         PlayerEquipment.GetInstance().AddBall(offer.ballId);
         ShopManager.GetInstance().OnBallBought();
     }
@@ -248,26 +227,9 @@ public class PanelShopBallSlot : MonoBehaviour
         }
         var reply = JsonCodec.Parse(text) as Dictionary<string, object>;
         long ballId;
-        if (reply != null && TryLong(reply, VMApi.GetInstance().Key('M'), out ballId))
+        if (reply != null && JsonCodec.TryGetLong(reply, VMApi.GetInstance().Key('M'), out ballId))
             PlayerEquipment.GetInstance().EquipBall((int)ballId);
         ShopManager.GetInstance().OnBallEquipped();
-    }
-
-    // A member given as a number or as decimal text; anything else is logged and left alone.
-    static bool TryLong(Dictionary<string, object> reply, string key, out long value)
-    {
-        value = 0;
-        object member;
-        if (!reply.TryGetValue(key, out member) || member == null)
-            return false;
-        if (member is int) { value = (int)member; return true; }
-        if (member is long) { value = (long)member; return true; }
-        if (member is double && (double)member == System.Math.Floor((double)member)) { value = (long)(double)member; return true; }
-        string text = member as string;
-        if (text != null && long.TryParse(text, System.Globalization.NumberStyles.Integer, System.Globalization.CultureInfo.InvariantCulture, out value))
-            return true;
-        Debug.LogWarning("PanelShopBallSlot: the reply's " + key + " is no whole number: " + member);
-        return false;
     }
 
     static void SetActive(GameObject target, bool active)

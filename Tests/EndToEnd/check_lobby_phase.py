@@ -11,7 +11,7 @@ touch scripts:
         saved as a screenshot; "Random match" opens the match screen (the top bar's back button
         showing), back goes home; "Random match" again, then the match screen's slot shortcut changes
         to phase 10 in mode 3, whose back button returns to the home screen; "Stage" opens the stage-select screen, whose centred slot's enter button selects stage 3
-        and changes to phase 7, which asks the server for it. A second run from the lobby: the slot-machine shortcut changes to
+        and opens the stage entry popup, whose play button pays the fee and changes to phase 7, which asks the server for it. A second run from the lobby: the slot-machine shortcut changes to
         phase 10, where the big ticket option is tapped and the ten-spin button asks for 10 spins; the tickets pay for 3 at the big
         option's price of 50, so the game server sees request 3017 three times (it answers each
         with 4029) and the machine arms again; its back button returns to the lobby's home
@@ -44,7 +44,7 @@ def tap(frame, x, y):
 
 def game_lines(output):
     return [line for line in output.splitlines()
-            if line.startswith(("lobby:", "phase ", "slot machine:", "roulette:", "stage ready:", "stage select:"))]
+            if line.startswith(("lobby:", "phase ", "slot machine:", "roulette:", "stage ready:", "stage select:", "stage entry:"))]
 
 
 def check_runs():
@@ -91,13 +91,14 @@ def check_runs():
             run.start(tables=tables, table_version=7, accounts=accounts)
             script = ("1 wait phase LobbyPhase entered\n20 screenshot %s\n" % home_shot + tap(30, 0, 80) +
                       tap(60, -110, 150) + tap(80, 0, 80) + tap(100, -80, -170) + tap(130, -110, 150) +
-                      tap(160, 0, 30) + tap(190, 0, -105) + "220 quit\n")
+                      tap(160, 0, 30) + tap(190, 0, -105) + tap(210, 0, -60) + "240 quit\n")
             output = play(run, script)
         lines = game_lines(output)
         expected = ["phase LobbyPhase entered (1)", "lobby: screen 0", "lobby: screen 1", "lobby: screen 0",
                     "lobby: screen 1", "phase SlotMachinePhase entered (1)", "slot machine: entered, 150 tickets, mode 3",
                     "phase LobbyPhase entered (2)", "lobby: screen 0",
-                    "lobby: screen 2", "stage select: stage 3, mode 2, to phase 7", "stage ready: stage 3 asked for"]
+                    "lobby: screen 2", "stage select: stage 3, mode 2, to the entry popup",
+                    "stage entry: the fee is paid, to phase 7", "stage ready: stage 3 asked for"]
         seen = [line for line in lines if line in expected or
                 line.startswith(("stage ready: stage", "lobby: screen", "phase LobbyPhase", "slot machine: entered",
                                  "stage select: stage 3, mode"))]

@@ -155,7 +155,7 @@ def check_run(status, output, run, device_money, plan_rolls):
     if status != 0:
         fail("the player ended with status %d" % status, output)
     lines = game_lines(output)
-    for line in ("stage select: stage 3, mode 2, to phase 7", "Game session: start player %d frames 10" % USER,
+    for line in ("stage select: stage 3, mode 2, to the entry popup", "stage entry: the fee is paid, to phase 7", "Game session: start player %d frames 10" % USER,
                  "phase LobbyPhase entered (2)"):
         if line not in lines:
             fail("missing line: " + line, output)
@@ -273,7 +273,7 @@ def main():
             2: (stage_game.stage_script(plan), SCENARIO),
             # Refused: the one request of the stage the lobby's screens start answered 4003 false;
             # back in the lobby.
-            "refused": ("\n".join(stage_game.lobby_taps()) + "\n51 wait phase LobbyPhase entered (2)\n90 quit\n",
+            "refused": ("\n".join(stage_game.lobby_taps()) + "\n%d wait phase LobbyPhase entered (2)\n%d quit\n" % (stage_game.PLAY_FRAME + 1, stage_game.PLAY_FRAME + 40),
                         {"stage": dict(SCENARIO["stage"], refuse=1, refuseCode=3)}),
             # Continued: after the tenth frame the server lets the player go on from frame 9,
             # which with frame 10 is played again.

@@ -7,13 +7,13 @@ of that device, with the device's clock on a Sunday and the game server's date a
 leads to the lobby, whose "Stage" opens the stage-select screen; its centred slot (the ten-frame
 stage 3, the only single-player stage of the table set, 1,200 players as the peer answers 3013)
 is shot and compared with Tests/EndToEnd/Golden/stage-select.png (Pillow, within a tolerance);
-the slot's enter button pays the fee (500 of the player's 1,000 chips), the stage-ready phase
-(7) is logged and asks the server for stage 3, the first throw is bowled and the peer ends the
+the slot's enter button opens the stage entry popup, whose play button pays the fee (500 of the
+player's 1,000 chips); the stage-ready phase (7) is logged and asks the server for stage 3, the first throw is bowled and the peer ends the
 game with its 4017; back in the lobby.
 
 Checked from the log and the peer's calls: the screen opened in mode 2 on the server's Monday
 (weekday 1; Python's date.toordinal() % 7) although the device says Sunday; one 3013 sent; the
-phase change to 7 once; the 3003 for stage 3; the peer's 4017."""
+entry popup opened and changed to phase 7 once; the 3003 for stage 3; the peer's 4017."""
 import datetime
 import os
 import shutil
@@ -75,7 +75,7 @@ def main():
         # centred slot's enter; then the stage script's hint tap and one throw.
         head = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210",
                 "21 wait server: the player counts of 1 stages", "30 screenshot %s" % shot,
-                "50 0 began " + enter, "51 0 ended " + enter]
+                "50 0 began " + enter, "51 0 ended " + enter] + stage_game.entry_taps()
         rest = stage_game.stage_script(["gutter"], end_wait="phase LobbyPhase entered (2)").split("\n")
         script = "\n".join(head + rest[len(stage_game.lobby_taps()):])
         scenario = {"serverTime": SERVER_TIME, "replies": {"3013": [[4025, [[[3, 1200]]]]]},
@@ -95,12 +95,15 @@ def main():
             fail("the player ended with status %d" % status, output)
         log = output.splitlines()
         for want in ("stage select: open, mode 2, weekday 1, 1 slots", "stage select: stage 3 chosen",
-                     "stage select: stage 3, mode 2, to phase 7", "stage ready: stage 3 asked for",
+                     "stage select: stage 3, mode 2, to the entry popup", "stage entry: open, stage 3",
+                     "stage entry: the fee is paid, to phase 7", "stage ready: stage 3 asked for",
                      "phase LobbyPhase entered (2)"):
             if want not in log:
                 fail("missing line: " + want, output)
-        if sum(1 for line in log if line.startswith("stage select: stage 3, mode 2, to phase")) != 1:
-            fail("the choice changes the phase once", output)
+        if any(line.startswith("stage select: stage 3, mode 2, to phase") for line in log):
+            fail("a single-player stage goes through its entry popup", output)
+        if sum(1 for line in log if line.startswith("stage entry: the fee is paid")) != 1:
+            fail("the entry popup changes the phase once", output)
         numbers = [c.get("rmi") for c in calls]
         if numbers.count(3013) != 1:
             fail("one player-count request 3013: %s" % numbers)

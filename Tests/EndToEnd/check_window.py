@@ -225,6 +225,9 @@ def play(watch, display, golden_dir, update):
     time.sleep(1)
     # The stage-select screen's enter button of the centred slot, as the headless stage run taps it.
     click(window, *stage_game.ENTER)
+    watch.wait(r"stage entry: open")
+    time.sleep(1)
+    click(window, *stage_game.PLAY)
     watch.wait(r"stage ready: stage \d+ asked for")
     time.sleep(1.5)
     click(window, 160, 240)

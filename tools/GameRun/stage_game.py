@@ -134,13 +134,24 @@ def sign_up(tools, player, data, setup, table_set, work):
 
 # The stage-select screen's centred slot's enter button (layout 0, -105).
 ENTER = (160, 345)
+# The stage entry popup's play button.
+PLAY = (160, 300)
+# The frame on which the play button's tap ends.
+PLAY_FRAME = 81
+
+
+def entry_taps():
+    """On the stage entry popup the centred slot's enter opened (within a few frames of the tap):
+    its play button."""
+    return ["%d 0 began %d %d" % ((PLAY_FRAME - 1,) + PLAY), "%d 0 ended %d %d" % ((PLAY_FRAME,) + PLAY)]
 
 
 def lobby_taps():
     """The lobby's home screen: "Stage" (layout 0, 30), then, on the stage-select screen, the
-    enter button of the centred slot (the ten-frame stage 3), whose tap ends on frame 51."""
+    enter button of the centred slot (the ten-frame stage 3), and the play button of the entry
+    popup it opens, whose tap ends on PLAY_FRAME."""
     return ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210",
-            "50 0 began %d %d" % ENTER, "51 0 ended %d %d" % ENTER]
+            "50 0 began %d %d" % ENTER, "51 0 ended %d %d" % ENTER] + entry_taps()
 
 
 def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"):
@@ -151,7 +162,7 @@ def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"
     # The stage ready phase asks for the stage in the frame of the tap, so the hint's tap follows
     # by frame count.
     lines = lobby_taps()
-    frame = 71
+    frame = PLAY_FRAME + 20
     lines.append(TAP.format(f=frame, g=frame + 1).strip())
     frame += 2
     for number, stroke in enumerate(plan):

@@ -420,19 +420,22 @@ def ball_shop():
     name = "PanelShopBall"
 
     def tab(tab_name, x, caption):
-        made = button(tab_name, x, 270, caption, w=140, h=40)
+        made = button(tab_name, x, 238, caption, w=140, h=36)
         made["components"].append(script("UICheckbox"))
         return made
 
     ball_list = obj("BallList", [transform(), script("PanelShopBallList", {
         "slotPrefab": ref(name, "BallList/Template"), "grid": ref(name, "BallList/Grid", "UIGrid")})],
-        [obj("Grid", [transform(0, 190), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 100})]),
+        [obj("Grid", [transform(0, 168), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 100})]),
          ball_slot(name, "BallList/Template")])
     return obj(name, [transform(), script("UIPanel"), script("PanelShopBall", {
         "ballList": ref(name, "BallList"), "pinList": ref(name, "PinList"),
         "ballTab": ref(name, "BallTab", "UICheckbox"), "pinTab": ref(name, "PinTab", "UICheckbox")})],
         [sprite("Frame", 0, 0, 316, 620), tab("BallTab", -75, "Balls"), tab("PinTab", 75, "Pins"), ball_list,
-         obj("PinList", [transform()], [label("Empty", 0, 0, "No pin sets")], active=False)])
+         obj("PinList", [transform(), script("ShopPinList", {
+             "slotTemplate": ref(name, "PinList/Template"), "grid": ref(name, "PinList/Grid", "UIGrid")})],
+             [obj("Grid", [transform(0, 168), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 100})]),
+              pin_slot(name, "PinList/Template")], active=False)])
 
 
 def friend_screen():
@@ -480,6 +483,7 @@ def friend_screen():
         "inviteCountLabel": ref(name, "InviteCountLabel", "UILabel"), "friendCountLabel": ref(name, "FriendCountLabel", "UILabel")})],
         [sprite("Frame", 0, 0, 316, 620), label("InviteCountLabel", -80, 280, size=16), label("FriendCountLabel", 80, 280, size=16),
          search, button("SelectAllButton", 100, 230, "All", w=80, h=36), button("LinkButton", 0, -280, "Link", w=120, h=36),
+         social_reward(name + "/SocialReward"),
          obj("Lists", [transform()], [
              obj("FriendHeader", [transform(0, 190)], [label("Text", 0, 0, "Playing", size=16)]),
              obj("FriendGrid", [transform(0, 160), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
@@ -497,10 +501,218 @@ def shop_frame():
 
 
 def shop_title():
-    """The shop's title bar: the open state's title."""
+    """The shop's header: the open state's title and the two balances, each a button to its
+    currency's page; the chips (currency 1) count under the balance clips."""
     name = "PanelShopResult"
-    return obj(name, [transform(), script("UIPanel"), script("PanelShopResult", {"titleLabel": ref(name, "TitleLabel", "UILabel")})],
-               [label("TitleLabel", -40, 300, size=16)])
+    return obj(name, [transform(), script("UIPanel"), script("PanelShopResult", {
+        "titleLabel": ref(name, "TitleLabel", "UILabel"),
+        "currency0Label": ref(name, "Currency0Button/Currency0Label", "UILabel"),
+        "currency1Label": ref(name, "Currency1Button/SecondBalance/SecondBalanceLabel", "UILabel"),
+        "currency0Button": ref(name, "Currency0Button"), "currency1Button": ref(name, "Currency1Button"),
+        "balanceAnimation": ref(name, "Currency1Button/SecondBalance", "Animation"),
+        "gainClip": "BalanceIncrease", "lossClip": "BalanceDecrease", "idleClip": "BalanceIdle"})],
+        [label("TitleLabel", -40, 300, size=16),
+         obj("Currency0Button", [transform(-95, 272), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [120, 22, 1]}}],
+             [sprite("Mark", -52, 0, 12, 12, "white", (1, 0.85, 0.2, 1), depth=5), label("Currency0Label", 4, 0, size=14, depth=6)]),
+         obj("Currency1Button", [transform(60, 272), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [150, 22, 1]}}],
+             [sprite("Mark", -68, 0, 12, 12, "white", (0.3, 0.8, 1, 1), depth=5),
+              obj("SecondBalance", [transform(4, 0), {"class": "Animation", "fields": {
+                  "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in BALANCE_CLIPS]}}],
+                  [label("SecondBalanceLabel", 0, 0, size=14, depth=6)])])])
+
+
+SHOP_TABS = ["Balls", "Pins", "Gold", "Chips", "Packs", "Tickets", "Deals"]
+
+
+def shop_tabs():
+    """The tab bar under the shop's pages: states 1 to 7, new and discount badges, count badges."""
+    name = "PanelShopTabs"
+
+    def badge(tab, count=False):
+        children = [sprite("Back", 0, 0, 14, 14, "white", (0.9, 0.2, 0.2, 1), depth=7)]
+        if count:
+            children.append(label("CountLabel", 0, 0, size=10, depth=8))
+        return obj("Badge" if not count else "CountBadge", [transform(14, 14 if not count else -14)] +
+                   ([script("ShopBallCountBadge" if tab == 0 else "ShopPinCountBadge",
+                            {"countLabel": ref(name, "Tab%d/CountBadge/CountLabel" % (tab + 1), "UILabel")})] if count else []),
+                   children, active=False)
+
+    tabs = []
+    for k, caption in enumerate(SHOP_TABS):
+        made = obj("Tab%d" % (k + 1), [transform(-138 + 46 * k, -298), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [44, 36, 1]}}],
+                   [sprite("Face", 0, 0, 44, 36, "button", (0.25, 0.45, 0.8, 1), depth=5), label("Caption", 0, 0, caption, size=10, depth=6)])
+        if k != 6:
+            made["children"].append(badge(k))
+        if k < 2:
+            made["children"].append(badge(k, count=True))
+        tabs.append(made)
+    return obj(name, [transform(), script("UIPanel"), script("PanelShopTabs", {
+        "tabButtons": [ref(name, "Tab%d" % (k + 1)) for k in range(7)],
+        "ballOffersNewBadge": ref(name, "Tab1/Badge"), "pinOffersNewBadge": ref(name, "Tab2/Badge"),
+        # Discounts of product types 0, 1, 3 and 2: the tabs of states 3, 4, 5 and 6.
+        "productBadges": [ref(name, "Tab%d/Badge" % k) for k in (3, 4, 5, 6)],
+        "ballCountBadge": ref(name, "Tab1/CountBadge", "ShopBallCountBadge"),
+        "pinCountBadge": ref(name, "Tab2/CountBadge", "ShopPinCountBadge")})], tabs)
+
+
+def product_slot(name, path):
+    """One currency product: icon, amount (plain, or over the struck-through normal amount; one
+    layout for texts up to 4 characters, one up to 7), price, best and discount marks, buy."""
+    at = name + "/" + path
+
+    def layout(key, y):
+        lay = "Layout%d/" % key
+        return ({"firstObject": ref(at, lay + "First"), "secondObject": ref(at, lay + "Second"),
+                 "amountLabel": ref(at, lay + "Second/AmountLabel", "UILabel"),
+                 "secondAmountLabel": ref(at, lay + "Second/NormalLabel", "UILabel"),
+                 "amountLabelCopy": ref(at, lay + "First/AmountLabel", "UILabel"),
+                 "stretchTransform": ref(at, lay + "Second/Strike", "Transform"), "key": key},
+                obj("Layout%d" % key, [transform(-40, y)], [
+                    obj("First", [transform()], [label("AmountLabel", 0, 0, size=20 if key == 4 else 16, depth=3)], active=False),
+                    obj("Second", [transform()], [label("AmountLabel", 0, 8, size=18 if key == 4 else 14, depth=3),
+                                                  label("NormalLabel", 0, -12, size=12, colour=(0.7, 0.7, 0.7, 1), depth=3),
+                                                  sprite("Strike", 0, -12, 1, 2, "white", (0.9, 0.2, 0.2, 1), depth=4)], active=False)]))
+
+    layouts = [layout(4, 0), layout(7, 0)]
+    return obj("Template", [transform(), script("ShopProductSlot", {
+        "priceLabel": ref(at, "BuyButton/PriceLabel", "UILabel"), "iconSprite": ref(at, "Icon", "UISprite"),
+        "amountLayouts": [f for f, _ in layouts], "bestMark": ref(at, "BestMark"), "buyButton": ref(at, "BuyButton"),
+        "discountBadge": ref(at, "DiscountBadge"), "discountLabel": ref(at, "DiscountBadge/DiscountLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 64, depth=0), sprite("Icon", -118, 0, 40, 40, "white", depth=2)] + [o for _, o in layouts] +
+        [obj("BuyButton", [transform(95, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 40, 1]}}],
+             [sprite("Face", 0, 0, 96, 40, "button", (0.25, 0.45, 0.8, 1), depth=1), label("PriceLabel", 0, 0, size=14, depth=3)]),
+         obj("BestMark", [transform(-118, 24)], [label("Text", 0, 0, "Best", colour=(1, 0.8, 0.3, 1), size=12, depth=5)], active=False),
+         obj("DiscountBadge", [transform(120, 26)], [sprite("Back", 0, 0, 56, 18, "white", (0.9, 0.2, 0.2, 1), depth=4),
+                                                    label("DiscountLabel", 0, 0, size=12, depth=5)], active=False)],
+        active=False)
+
+
+def product_page(name, product_type, video=False):
+    """A currency page: the products of one product type in a table, the video offer above them."""
+    children = [sprite("Frame", 0, -8, 316, 540),
+                obj("Table", [transform(-150, 230), script("UITable", {"columns": 1, "padding": [0, 4], "sortByName": 1})]),
+                product_slot(name, "Template")]
+    fields = {"slotTemplate": ref(name, "Template"), "table": ref(name, "Table", "UITable"), "productType": product_type}
+    if video:
+        children.append(obj("VideoOffer", [transform(0, 236), script("ShopVideoOfferSlot", {
+            "button": ref(name, "VideoOffer/Button"), "smallAmountLabel": ref(name, "VideoOffer/SmallAmountLabel", "UILabel"),
+            "largeAmountLabel": ref(name, "VideoOffer/LargeAmountLabel", "UILabel")})],
+            [button("Button", 90, 0, "Watch", w=90, h=30), label("SmallAmountLabel", -40, 0, size=16),
+             label("LargeAmountLabel", -40, 0, size=12)], active=False))
+        fields["videoOfferSlot"] = ref(name, "VideoOffer", "ShopVideoOfferSlot")
+    return obj(name, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelShopProductList", fields)], children)
+
+
+def package_slot(name, path):
+    """One package: names, picture, description, the sale's time left, two prices, buy or sold out."""
+    at = name + "/" + path
+    return obj("Template", [transform(), script("ShopPackageSlot", {
+        "discountedNameLabel": ref(at, "DiscountedNameLabel", "UILabel"), "nameLabel": ref(at, "NameLabel", "UILabel"),
+        "limitedBadge": ref(at, "LimitedBadge"), "countdownLabel": ref(at, "LimitedBadge/CountdownLabel", "UILabel"),
+        "descriptionLabel": ref(at, "DescriptionLabel", "UILabel"), "discountBadge": ref(at, "DiscountBadge"),
+        "discountLabel": ref(at, "DiscountBadge/DiscountLabel", "UILabel"), "image": ref(at, "Image", "UITexture"),
+        "firstPriceLabel": ref(at, "FirstPriceLabel", "UILabel"), "secondPriceLabel": ref(at, "BuyButton/SecondPriceLabel", "UILabel"),
+        "buyButton": ref(at, "BuyButton"), "soldOutMark": ref(at, "SoldOutMark")})],
+        [sprite("Frame", 0, 0, 300, 110, depth=0), obj("Image", [transform(-110, 10, 60, 60), script("UITexture", {"mPivot": CENTRE})]),
+         label("DiscountedNameLabel", 10, 38, size=16, colour=(1, 0.8, 0.3, 1)), label("NameLabel", 10, 38, size=16),
+         label("DescriptionLabel", 10, 14, width=170, size=12),
+         obj("LimitedBadge", [transform(10, -12)], [label("CountdownLabel", 0, 0, size=12, colour=(1, 0.5, 0.5, 1), depth=3)], active=False),
+         label("FirstPriceLabel", -60, -38, size=12, colour=(0.7, 0.7, 0.7, 1)),
+         obj("BuyButton", [transform(90, -36), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 30, 1]}}],
+             [sprite("Face", 0, 0, 96, 30, "button", (0.25, 0.45, 0.8, 1), depth=1), label("SecondPriceLabel", 0, 0, size=14, depth=3)]),
+         obj("SoldOutMark", [transform(90, -36)], [label("Text", 0, 0, "Sold out", colour=(1, 0.4, 0.4, 1), size=14, depth=3)], active=False),
+         obj("DiscountBadge", [transform(118, 44)], [sprite("Back", 0, 0, 56, 18, "white", (0.9, 0.2, 0.2, 1), depth=4),
+                                                    label("DiscountLabel", 0, 0, size=12, depth=5)], active=False)],
+        active=False)
+
+
+def package_page():
+    """The package page (product type 4): the packages on sale in a grid."""
+    name = "PanelShopPackageList"
+    return obj(name, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelShopPackageList", {
+        "slotTemplate": ref(name, "Template"), "grid": ref(name, "Grid", "UIGrid")})],
+        [sprite("Frame", 0, -8, 316, 540),
+         obj("Grid", [transform(0, 190), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 116, "sortByName": 1})]),
+         package_slot(name, "Template")])
+
+
+# The currency pages: their panel names and product types (states 3, 4, 5 and 6).
+PRODUCT_PAGES = [("PanelShopGold", 0, False), ("PanelShopChips", 1, True), ("PanelShopPacks", 3, False), ("PanelShopTickets", 2, False)]
+
+
+def pin_slot(name, path):
+    """One pin-set offer: picture, name, description, price in its currency, buy, equip or equipped."""
+    at = name + "/" + path
+    return obj("Template", [transform(), script("ShopPinSlot", {
+        "picture": ref(at, "Picture", "UITexture"), "nameLabel": ref(at, "NameLabel", "UILabel"),
+        "descriptionLabel": ref(at, "DescriptionLabel", "UILabel"),
+        "currency0Mark": ref(at, "PriceBox/Currency0"), "currency1Mark": ref(at, "PriceBox/Currency1"),
+        "shortPriceLabel": ref(at, "PriceBox/ShortPriceLabel", "UILabel"), "longPriceLabel": ref(at, "PriceBox/LongPriceLabel", "UILabel"),
+        "notOwnedObjects": [ref(at, "PriceBox")], "buyButton": ref(at, "BuyButton"), "equipButton": ref(at, "EquipButton"),
+        "equippedMark": ref(at, "EquippedMark"), "discountBadge": ref(at, "DiscountBadge"),
+        "discountLabel": ref(at, "DiscountBadge/DiscountLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 90, depth=0), obj("Picture", [transform(-120, 10, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
+         label("NameLabel", -40, 22, codes=False), label("DescriptionLabel", -40, -2, width=140, size=12),
+         obj("PriceBox", [transform(10, -24)], [sprite("Back", 0, 0, 140, 24, "white", (0.2, 0.25, 0.35, 1), depth=1),
+                                               sprite("Currency0", -50, 0, 16, 16, "white", (1, 0.85, 0.2, 1), depth=2),
+                                               sprite("Currency1", -50, 0, 16, 16, "white", (0.3, 0.8, 1, 1), depth=2),
+                                               label("ShortPriceLabel", 10, 0, size=18, depth=3),
+                                               label("LongPriceLabel", 10, 0, size=14, depth=3)]),
+         button("BuyButton", 100, 10, "Buy", w=80, h=36), button("EquipButton", 100, 10, "Equip", w=80, h=36),
+         obj("EquippedMark", [transform(100, 10)], [label("Text", 0, 0, "Equipped", colour=(0.4, 1, 0.4, 1), size=16)]),
+         obj("DiscountBadge", [transform(120, 38)], [sprite("Back", 0, 0, 60, 20, "white", (0.9, 0.2, 0.2, 1), depth=4),
+                                                    label("DiscountLabel", 0, 0, size=14, depth=5)])], active=False)
+
+
+def user_profile():
+    """Another user's profile from a ranking: grade, picture, level and gauge, name, medal or rank, record."""
+    name = "PanelUserProfile"
+    gauge = sprite("ExperienceGauge", 0, 40, 200, 10, "white", (0.3, 0.8, 0.3, 1), depth=2)
+    gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    close = button("CloseButton", 0, -90, "OK")
+    close["components"].append(script("ClickCloser"))
+    medals = [obj("Medal%d" % k, [transform(-90, 0)], [sprite("Back", 0, 0, 28, 28, "white", colour, depth=3)], active=False)
+              for k, colour in ((1, (1, 0.85, 0.2, 1)), (2, (0.8, 0.8, 0.85, 1)), (3, (0.8, 0.5, 0.3, 1)))]
+    return obj(name, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelUserProfile", {
+        "grade": ref(name, "Grade", "UISprite"), "picture": ref(name, "Picture", "UITexture"),
+        "levelLabel": ref(name, "LevelLabel", "UILabel"), "experienceGauge": ref(name, "ExperienceGauge", "UISprite"),
+        "nameLabel": ref(name, "NameLabel", "UILabel"), "medals": [ref(name, "Medal%d" % k) for k in (1, 2, 3)],
+        "medalRankLabel": ref(name, "MedalRankLabel", "UILabel"), "rankLabel": ref(name, "RankLabel", "UILabel"),
+        "recordLabel": ref(name, "RecordLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 240), obj("Picture", [transform(-110, 80, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
+         label("NameLabel", 0, 80, width=160, codes=False), sprite("Grade", 110, 80, 32, 32, "frame", depth=1),
+         label("LevelLabel", -120, 40), gauge] + medals +
+        [label("MedalRankLabel", -40, 0), label("RankLabel", 0, 0), label("RecordLabel", 0, -40, width=280), close])
+
+
+def social_reward(at):
+    """The social-network reward's box and display, placed at `at` (a path below a panel)."""
+    box = obj("SocialRewardBox", [transform(0, 0), script("SocialRewardBox", {
+        "postButton": ref(at, "SocialRewardBox/PostButton"), "pageButton": ref(at, "SocialRewardBox/PageButton"),
+        "waitingWithFlag": ref(at, "SocialRewardBox/WaitingWithFlag"), "waitingWithoutFlag": ref(at, "SocialRewardBox/WaitingWithoutFlag"),
+        "readyWithFlag": ref(at, "SocialRewardBox/ReadyWithFlag"), "readyWithoutFlag": ref(at, "SocialRewardBox/ReadyWithoutFlag"),
+        "nextStepLabel": ref(at, "SocialRewardBox/NextStepLabel", "UILabel"), "countLabel": ref(at, "SocialRewardBox/CountLabel", "UILabel"),
+        "pageAddress": "https://social.korva-bowling.invalid/page"})],
+        [label("CountLabel", -120, 0, size=14), label("NextStepLabel", -70, 0, size=12),
+         obj("WaitingWithFlag", [transform(-20, 0)], [label("Text", 0, 0, "Waiting", size=12)], active=False),
+         obj("WaitingWithoutFlag", [transform(-20, 0)], [label("Text", 0, 0, "Waiting", colour=(0.6, 0.6, 0.6, 1), size=12)], active=False),
+         obj("ReadyWithFlag", [transform(-20, 0)], [label("Text", 0, 0, "Ready", colour=(0.4, 1, 0.4, 1), size=12)], active=False),
+         obj("ReadyWithoutFlag", [transform(-20, 0)], [label("Text", 0, 0, "Ready", colour=(0.6, 0.6, 0.6, 1), size=12)], active=False),
+         button("PostButton", 40, 0, "Post", w=60, h=26), button("PageButton", 40, 0, "Claim", w=60, h=26)])
+    display = obj("SocialRewardDisplay", [transform(110, 0), script("SocialRewardDisplay", {
+        "notKind1Object": ref(at, "SocialRewardDisplay/NotKind1"), "kind1Object": ref(at, "SocialRewardDisplay/Kind1"),
+        "kind0Object": ref(at, "SocialRewardDisplay/Kind0"), "kind2Object": ref(at, "SocialRewardDisplay/Kind2"),
+        "picture": ref(at, "SocialRewardDisplay/Ball", "UITexture"),
+        "amountLabel": ref(at, "SocialRewardDisplay/NotKind1/AmountLabel", "UILabel"),
+        "kind1AmountLabel": ref(at, "SocialRewardDisplay/Kind1/AmountLabel", "UILabel"),
+        "kindNameLabel": ref(at, "SocialRewardDisplay/KindNameLabel", "UILabel")})],
+        [obj("NotKind1", [transform()], [label("AmountLabel", 0, 0, size=12)], active=False),
+         obj("Kind1", [transform()], [label("AmountLabel", 0, 0, size=12)], active=False),
+         obj("Kind0", [transform(-24, 0)], [sprite("Mark", 0, 0, 10, 10, "white", (1, 0.85, 0.2, 1), depth=3)], active=False),
+         obj("Kind2", [transform(-24, 0)], [sprite("Mark", 0, 0, 10, 10, "white", (0.9, 0.5, 0.9, 1), depth=3)], active=False),
+         obj("Ball", [transform(-24, 0, 16, 16), script("UITexture", {"mPivot": CENTRE})], active=False),
+         label("KindNameLabel", 0, -14, size=10)])
+    return obj("SocialReward", [transform(0, -238)], [box, display])
 
 
 def match_invitation():
@@ -533,7 +745,8 @@ def level():
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
               "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall",
               "PanelFriendInvitations", "PanelMatchInvitation", "PanelShopNoticePopup", "PanelShopResult",
-              "PanelLobbyGrade", "PanelLobbySideMenu", "PanelSocialLinkReward"]
+              "PanelLobbyGrade", "PanelLobbySideMenu", "PanelSocialLinkReward",
+              "PanelShopTabs", "PanelShopPackageList", "PanelUserProfile"] + [page for page, _, _ in PRODUCT_PAGES]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     placed.append({"prefab": "Prefabs/LevelUpPopups.prefab", "name": "LevelUpPopups", "layer": "UI"})
@@ -557,9 +770,10 @@ def level():
         popups,
         # The shop's equipment page (states 1 and 2) and its waiting panel.
         {"name": "Shop", "components": [script("ShopUI", {
-            "pages": [None, panel("PanelShopBall", "PanelShopBall"), None, None, None, None, None],
+            "pages": shop_pages(panel),
             "noticePopup": panel("PanelShopNoticePopup", "PanelShopNoticePopup"),
             "resultPanel": panel("PanelShopResult", "PanelShopResult"),
+            "fixedPanel": panel("PanelShopTabs", "PanelShopTabs"),
             "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")})]},
         # Entered and left by the harness's lobby steps.
         {"name": "Lobby Phase", "active": False, "components": [script("LobbyPhase", {
@@ -573,6 +787,14 @@ def level():
             "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
             "uiRoot": {"object": "UI Root", "component": "Transform"}}, HARNESS)]},
     ]}
+
+
+def shop_pages(panel):
+    """ShopUI's pages: the package page is the shop's front (state 0) and its deals tab (state 7),
+    as the equipment page serves states 1 and 2; the currency pages states 3 to 6."""
+    packages = panel("PanelShopPackageList", "PanelShopPackageList")
+    return ([packages, panel("PanelShopBall", "PanelShopBall")] +
+            [panel(page, "PanelShopProductList") for page, _, _ in PRODUCT_PAGES] + [packages])
 
 
 def write(folder, path, content):
@@ -603,6 +825,11 @@ def main():
     write(folder, "Prefabs/PanelSocialLinkReward.prefab", social_link_reward())
     write(folder, "Prefabs/LevelUpPopups.prefab", level_up_popups())
     make_ranking.main()
+    write(folder, "Prefabs/PanelShopTabs.prefab", shop_tabs())
+    write(folder, "Prefabs/PanelShopPackageList.prefab", package_page())
+    for page, product_type, video in PRODUCT_PAGES:
+        write(folder, "Prefabs/%s.prefab" % page, product_page(page, product_type, video))
+    write(folder, "Prefabs/PanelUserProfile.prefab", user_profile())
     write(folder, "Levels/ScreenHarness.scene", level())
 
 

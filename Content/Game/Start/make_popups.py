@@ -11,6 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+# make_content and make_ranking import each other: the one that is imported first must be the one
+# whose top level does not take names from the other.
+import make_ranking  # noqa: E402,F401
 import make_content as kit  # noqa: E402
 
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
@@ -18,7 +21,8 @@ kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
 
 ROOT = "Shared Popups"
 PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting, "PanelShopNoticePopup": kit.shop_frame,
-          "PanelShopResult": kit.shop_title,
+          "PanelShopResult": kit.shop_title, "PanelShopTabs": kit.shop_tabs, "PanelShopPackageList": kit.package_page,
+          "PanelUserProfile": kit.user_profile,
           "PanelMatchInvitation": kit.match_invitation, "PanelFriendInvitations": kit.friend_screen,
           "PanelPopupMissionProgress": kit.mission_popup,
           "PanelPlayerProfilePopup": kit.player_profile_popup,
@@ -26,6 +30,10 @@ PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting, 
           "LevelUpPopups": kit.level_up_popups,
           # Last, so that it draws over the others.
           "PanelPopupMessage": lambda: kit.message_popup("PanelPopupMessage")}
+PANELS.update({page: (lambda page=page, product_type=product_type, video=video: kit.product_page(page, product_type, video))
+               for page, product_type, video in kit.PRODUCT_PAGES})
+# The message popup stays last.
+PANELS["PanelPopupMessage"] = PANELS.pop("PanelPopupMessage")
 
 
 def panel(name, component):
@@ -51,7 +59,8 @@ def popups():
         placed.append(made)
     return kit.obj(ROOT, [kit.transform(),
                           kit.script("ShopUI", {
-                              "pages": [None, panel("PanelShopBall", "PanelShopBall"), None, None, None, None, None],
+                              "pages": kit.shop_pages(panel),
+                              "fixedPanel": panel("PanelShopTabs", "PanelShopTabs"),
                               "noticePopup": panel("PanelShopNoticePopup", "PanelShopNoticePopup"),
                               "resultPanel": panel("PanelShopResult", "PanelShopResult"),
                               "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")}),

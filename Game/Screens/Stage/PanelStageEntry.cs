@@ -66,6 +66,7 @@ public class PanelStageEntry : PanelBase
 
     public override void OnOpen(bool first)
     {
+        Debug.Log("stage entry: open, stage " + StageSelection.GetInstance().GetSelectedStageId());
         ShowStageReward();
         MurmurManager.loginFailedEvent += OnShareLoginFailed;
         MurmurManager.requestFailedEvent += OnSharePostFailed;

@@ -308,6 +308,18 @@ public class PanelStageSelect : PanelBase
         if (chosenStage == null || entering)
             return;
         entering = true;
+        // A single-player stage is entered from its entry popup, where the fee is paid; one the
+        // slot's video already made free goes on at once.
+        if (chosenStage.kind == SingleStageKind && !ServerConnectionManager.GetInstance().HasVideoBonus())
+        {
+            PopupController popups = PopupController.FindExisting();
+            if (popups != null && popups.stageEntryPopup != null && popups.ShowStageEntry())
+            {
+                Debug.Log("stage select: stage " + chosenStage.id + ", mode " + GameModeState.GetInstance().mode + ", to the entry popup");
+                return;
+            }
+            Debug.LogWarning("stage select: no stage entry popup in the scene; stage " + chosenStage.id + " is entered at once");
+        }
         CommonDefine.Phase phase = chosenStage.kind == SingleStageKind ? CommonDefine.Phase.StageReady : CommonDefine.Phase.MatchReady;
         Debug.Log("stage select: stage " + chosenStage.id + ", mode " + GameModeState.GetInstance().mode + ", to phase " + (int)phase);
         PhaseManager phases = PhaseManager.GetInstance();

@@ -74,10 +74,7 @@ public static class StageRules
     // The shop's page of the fee's currency.
     public static void OpenCurrencyShop(int feeType)
     {
-        if (feeType == 0)
-            ShopUI.OpenState3();
-        else
-            ShopUI.OpenState4();
+        ShopManager.OpenCurrencyShop(feeType);
     }
 
     public static bool IsLevelAllowed(StageInfo row, bool waiveMaximum)

@@ -25,17 +25,22 @@ namespace KorvaGame.Tests
             ShopManager.Discard();
             PlayerEquipment.GetInstance().Reset();
             PlayerEquipment.GetInstance().EquipBall(0);
+            PlayerEquipment.GetInstance().EquipPin(0);
             PlayerData.GetInstance().level = 5;
             PlayerData.GetInstance().currency0 = 0;
             PlayerData.GetInstance().money = 0;
             PlayerData.GetInstance().loginId = "K000001";
+            UseEnglishTexts();
             Start(null);
             tables.Write(BallInfoManager.BallTableFile, TableFiles.Rows(
                 "<id>11</id><image>red</image><name>Red</name><model>red</model>",
                 "<id>12</id><image>blue</image><name>Blue</name><model>blue</model>",
                 "<id>13</id><image>gold</image><name>Gold</name><model>gold</model>",
                 "<id>14</id><image>star</image><name>Star</name><model>star</model>"));
-            tables.Write(BallInfoManager.PinTableFile, TableFiles.Rows());
+            tables.Write(BallInfoManager.PinTableFile, TableFiles.Rows(
+                "<id>21</id><image>classic</image><name>Classic</name><model>classic</model>",
+                "<id>22</id><image>neon</image><name>Neon</name><model>neon</model>",
+                "<id>23</id><image>gilded</image><name>Gilded</name><model>gilded</model>"));
             BallInfoManager.GetInstance().LoadTables();
             tables.Write(ShopInfoManager.ProductTableFile, TableFiles.Rows());
             tables.Write(ShopInfoManager.PackageTableFile, TableFiles.Rows());
@@ -46,7 +51,12 @@ namespace KorvaGame.Tests
                 "<order>1</order><onSale>1</onSale><new>20</new>",
                 "<name>ball.gold</name><id>3</id><ballId>13</ballId><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>2</order><onSale>0</onSale>",
                 "<name>ball.star</name><id>4</id><ballId>14</ballId><currencyFrom>1</currencyFrom><priceFrom>10</priceFrom><order>4</order><onSale>2</onSale>"));
-            tables.Write(ShopInfoManager.PinOfferTableFile, TableFiles.Rows());
+            // Pin-set offers: 31 set 21 for 300 of currency 0 with a discount of 15, 32 set 22 off
+            // sale, 33 set 23 for 10,000,000 of currency 1.
+            tables.Write(ShopInfoManager.PinOfferTableFile, TableFiles.Rows(
+                "<name>pin.classic</name><id>31</id><pinSetId>21</pinSetId><currency>0</currency><price>300</price><onSale>1</onSale><order>1</order><new>15</new>",
+                "<name>pin.neon</name><id>32</id><pinSetId>22</pinSetId><currency>0</currency><price>10</price><onSale>0</onSale><order>2</order>",
+                "<name>pin.gilded</name><id>33</id><pinSetId>23</pinSetId><currency>1</currency><price>10000000</price><onSale>1</onSale><order>3</order>"));
             tables.Write(ShopInfoManager.ItemValueTableFile, TableFiles.Rows());
             tables.Write(ShopInfoManager.RefillTableFile, TableFiles.Rows());
             ShopInfoManager.GetInstance().LoadTables();
@@ -294,6 +304,160 @@ namespace KorvaGame.Tests
             WaitForPosts(5);
             Assert.IsTrue(controller.messagePopup.gameObject.activeSelf, "a refused equip shows message 0");
             Assert.AreEqual(11, PlayerEquipment.GetInstance().GetEquippedBall().id);
+        }
+
+        ShopPinSlot PinTemplate(GameObject parent)
+        {
+            GameObject slotObject = Child(parent, "pin template");
+            ShopPinSlot slot = slotObject.AddComponent<ShopPinSlot>();
+            slot.nameLabel = Label(slotObject, "Name");
+            slot.shortPriceLabel = Label(slotObject, "ShortPrice");
+            slot.longPriceLabel = Label(slotObject, "LongPrice");
+            slot.currency0Mark = Child(slotObject, "Currency0");
+            slot.currency1Mark = Child(slotObject, "Currency1");
+            slot.buyButton = Button(slotObject, "Buy");
+            slot.equipButton = Button(slotObject, "Equip");
+            slot.equippedMark = Child(slotObject, "Equipped");
+            slot.discountBadge = Child(slotObject, "Discount");
+            slot.discountLabel = Label(slot.discountBadge, "DiscountLabel");
+            slot.notOwnedObjects = new[] { Child(slotObject, "PriceBox") };
+            return slot;
+        }
+
+        ShopPinList PinList()
+        {
+            GameObject root = Make("PinList");
+            root.transform.parent = uiCamera.transform;
+            root.SetActive(false);
+            ShopPinList list = root.AddComponent<ShopPinList>();
+            list.grid = Child(root, "Grid").AddComponent<UIGrid>();
+            list.slotTemplate = PinTemplate(root).gameObject;
+            root.SetActive(true);
+            RunFrames(2);
+            return list;
+        }
+
+        static ShopPinSlot PinSlotOf(ShopPinList list, int pinSetId)
+        {
+            foreach (ShopPinSlot slot in list.Slots)
+            {
+                if (slot.Offer.pinSetId == pinSetId)
+                    return slot;
+            }
+            return null;
+        }
+
+        static string Shown(ShopPinSlot slot)
+        {
+            var names = new List<string>();
+            foreach (GameObject part in new[] { slot.buyButton, slot.equipButton, slot.equippedMark, slot.discountBadge,
+                                                slot.currency0Mark, slot.currency1Mark, slot.notOwnedObjects[0] })
+            {
+                if (part.activeSelf)
+                    names.Add(part.name);
+            }
+            return string.Join(" ", names.ToArray());
+        }
+
+        [Test]
+        public void PinSetsAreBoughtWithTypeSevenAndEquippedWithTypeEight()
+        {
+            Start("{\"7\": [{\"reply\": {\"currency0\": 5, \"money\": 777}}, {\"code\": 23}]," +
+                  " \"8\": [{\"reply\": {\"iid\": 21}}, {\"code\": 4}]}");
+            Shop();
+            PopupController controller = Controller();
+            controller.messagePopup = MessagePopup("PanelPopupMessage");
+            ShopPinList list = PinList();
+            CollectionAssert.AreEqual(new[] { 21, 23 }, list.Slots.ConvertAll(slot => slot.Offer.pinSetId).ToArray(),
+                "the set off sale and not owned is not listed");
+            ShopPinSlot classic = PinSlotOf(list, 21);
+            ShopPinSlot gilded = PinSlotOf(list, 23);
+            Assert.AreEqual("Classic", classic.nameLabel.text);
+            Assert.AreEqual("Buy Discount Currency0 PriceBox", Shown(classic));
+            Assert.AreEqual("300", classic.shortPriceLabel.text);
+            Assert.AreEqual("", classic.longPriceLabel.text);
+            Assert.AreEqual("Buy Currency1 PriceBox", Shown(gilded));
+            Assert.AreEqual("", gilded.shortPriceLabel.text, "10,000,000: the long label");
+            Assert.AreEqual("10000000", gilded.longPriceLabel.text);
+
+            // A balance equal to the price buys: request 7 with the offer, the reply's balances.
+            PlayerData.GetInstance().currency0 = 300;
+            Click(classic.buyButton);
+            WaitForPosts(1);
+            Assert.AreEqual(7, Posts()[0]["type"]);
+            Assert.AreEqual("{\"uid\":\"K000001\",\"productid\":\"31\"}", Posts()[0]["json"]);
+            Assert.AreEqual(5, PlayerData.GetInstance().currency0);
+            Assert.AreEqual(777, PlayerData.GetInstance().money);
+            Assert.IsTrue(PlayerEquipment.GetInstance().HasPin(21));
+            CollectionAssert.AreEqual(new byte[] { 3, 0 }, ShopManager.GetInstance().GetNotices());
+            RunFrames(1);
+            Assert.AreEqual("Equip Currency0", Shown(classic), "owned: equippable, no discount or price");
+
+            Click(classic.equipButton);
+            WaitForPosts(2);
+            Assert.AreEqual(8, Posts()[1]["type"]);
+            Assert.AreEqual("{\"uid\":\"K000001\",\"iid\":21}", Posts()[1]["json"]);
+            Assert.AreEqual(21, PlayerEquipment.GetInstance().GetEquippedPin().id);
+            RunFrames(1);
+            Assert.AreEqual("Equipped Currency0", Shown(classic));
+
+            // Too little opens the currency's page without a post; code 23 opens it too.
+            PlayerData.GetInstance().money = 9999999;
+            Click(gilded.buyButton);
+            RunFrames(3);
+            Assert.AreEqual(2, api.Lines("posts.log").Count);
+            CollectionAssert.AreEqual(new[] { 4 }, shop.GetHistory());
+            shop.CloseAll();
+            PlayerData.GetInstance().money = 10000000;
+            Click(gilded.buyButton);
+            WaitForPosts(3);
+            CollectionAssert.AreEqual(new[] { 4 }, shop.GetHistory(), "code 23 opens currency 1's page");
+            Assert.IsFalse(PlayerEquipment.GetInstance().HasPin(23));
+
+            // Owned, a set off sale is listed at the next rebuild, with its equip button.
+            PlayerEquipment.GetInstance().AddPin(22);
+            list.Rebuild();
+            Assert.AreEqual("Equip Currency0", Shown(PinSlotOf(list, 22)));
+            Click(PinSlotOf(list, 22).equipButton);
+            WaitForPosts(4);
+            Assert.IsTrue(controller.messagePopup.gameObject.activeSelf, "a refused equip shows the notice");
+            Assert.AreEqual(21, PlayerEquipment.GetInstance().GetEquippedPin().id);
+        }
+
+        [Test]
+        public void ClosingThePackagePageCancelsTheQueuedPictures()
+        {
+            Start("{\"7\": [{\"reply\": {}}]}");
+            tables.Write(ShopInfoManager.ProductTableFile, TableFiles.Rows(
+                "<text1>Starter</text1><text3>" + api.Url("/pictures/starter.png") + "</text3><storeId>pack.1</storeId><id>4</id>" +
+                "<type>4</type><package>1</package><order>1</order><onSale>1</onSale><enable>1</enable>"));
+            ShopInfoManager.GetInstance().LoadTables();
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                PanelShopPackageList page = PanelOf<PanelShopPackageList>("packages");
+                page.grid = Child(page.gameObject, "Grid").AddComponent<UIGrid>();
+                GameObject template = Child(page.gameObject, "template");
+                ShopPackageSlot slot = template.AddComponent<ShopPackageSlot>();
+                slot.image = Child(template, "Image").AddComponent<UITexture>();
+                page.slotTemplate = template;
+                PanelManager.ShowPanel(page);
+                RunFrames(1);
+                Assert.AreEqual(1, page.Slots.Count);
+                page.Close();
+                RunPastClips();
+                // The next web-API request still goes; the picture's answer never comes.
+                VMApi.GetInstance().RequestApi7("K000001", "31", (ok, code, text) => log.Add("reply " + ok));
+                WaitForPosts(1);
+                RunFrames(30);
+                CollectionAssert.Contains(log, "reply True");
+                Assert.IsFalse(log.Exists(line => line.Contains("picture of package")), string.Join("\n", log.ToArray()));
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
         }
     }
 }

@@ -30,10 +30,28 @@ namespace KorvaGame.Tests
             var controller = (PopupController)KorvaEngine.Object.FindObjectOfType(typeof(PopupController));
             if (controller != null)
                 KorvaEngine.Object.DestroyImmediate(controller.gameObject);
+            if (Localization.exists)
+                SetTexts(new Dictionary<string, string>());
             if (preferencesFolder != null)
                 TestPreferences.Release(preferencesFolder);
             preferencesFolder = null;
             CloseUiScene();
+        }
+
+        // The screens content's English texts in the localization, as loading its language file
+        // gives them (the host has no resources to load it from); none again at the tear-down.
+        protected static void UseEnglishTexts()
+        {
+            string tools = Environment.GetEnvironmentVariable("KORVA_TOOLS");
+            Assert.IsNotNull(tools, "KORVA_TOOLS names the tools folder");
+            string path = System.IO.Path.Combine(tools, "..", "Content", "Game", "Screens", "Resources", "English.txt");
+            SetTexts(new ByteReader(System.IO.File.ReadAllBytes(path)).ReadDictionary());
+        }
+
+        protected static void SetTexts(Dictionary<string, string> texts)
+        {
+            typeof(Localization).GetField("mDictionary", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance)
+                .SetValue(Localization.instance, texts);
         }
 
         protected Action Note(string what)

@@ -206,6 +206,51 @@ namespace KorvaGame.Tests
             Assert.Less(times[1], 0.3f + 3 * FrameSeconds, "and within a few frames of it");
         }
 
+        // With the scene's entry popup, the choice of a single-player stage opens it (once, after
+        // the screen's opening) and the popup's play enters; a stage the slot's video made free
+        // goes on at once.
+        [Test]
+        public void ASingleStageChoiceOpensTheEntryPopupUnlessAVideoMadeItFree()
+        {
+            WriteTables();
+            Connect("");
+            MakePhases();
+            GameModeState.GetInstance().mode = 2;
+            PopupController controller = Controller();
+            GameObject root = Child(uiCamera.gameObject, "stage entry");
+            root.SetActive(false);
+            PanelStageEntry entry = root.AddComponent<PanelStageEntry>();
+            entry.playButtonA = Button(root, "PlayA");
+            controller.stageEntryPopup = entry;
+            screen = Screen(true);
+            PlayerData.GetInstance().currency0 = 300;
+            screen.Open();
+            RunFrames(1);
+            Click(((PanelStageSelectSingleSlot)Slot<PanelStageSelectSingleSlot>(10)).enterButton);
+            RunFrames(2);
+            Assert.IsFalse(entry.gameObject.activeSelf, "not while the screen's opening plays");
+            RunFramesUntil(() => !screen.IsAnimating(), "the open clip's end");
+            RunFrames(2);
+            Assert.IsTrue(entry.gameObject.activeSelf, "the choice opens the entry popup");
+            Assert.AreNotEqual((int)CommonDefine.Phase.StageReady, phases.GetCurrentPhase(), "the fee is paid on the popup");
+            Click(entry.playButtonA);
+            RunFrames(1);
+            Assert.AreEqual((int)CommonDefine.Phase.StageReady, phases.GetCurrentPhase());
+
+            entry.Close();
+            phases.ChangePhase((int)CommonDefine.Phase.Lobby);
+            RunFrames(2);
+            screen.Close();
+            RunPastClips();
+            ServerConnectionManager.GetInstance().SetVideoBonus();
+            screen.Open();
+            RunFramesUntil(() => !screen.IsAnimating(), "the open clip's end");
+            Click(((PanelStageSelectSingleSlot)Slot<PanelStageSelectSingleSlot>(10)).enterButton);
+            RunFrames(2);
+            Assert.AreEqual((int)CommonDefine.Phase.StageReady, phases.GetCurrentPhase(), "a video's free entry skips the popup");
+            Assert.IsFalse(entry.gameObject.activeSelf);
+        }
+
         [Test]
         public void AChoiceDuringTheOpenAnimationChangesThePhaseOnceAfterIt()
         {

@@ -22,7 +22,11 @@ using KorvaEngine;
 // mission <step> <kind>,<kind>... (one reward row a kind, steps from 1), levelrow <level> <reward a>
 // <b> <c> <bonus>, level <n> (the player's), close <panel>, ball <id> <name> (a ball table row),
 // offer <product> <id> <ball> <unlock level> <early currency> <early price> <currency> <price>
-// <order> <sale kind> <bonus> (a ball offer of the shop), own <ball id>, friends <playing>
+// <order> <sale kind> <bonus> (a ball offer of the shop), own <ball id>, pinset <id> <name> (a
+// pin-set table row), pinoffer <product> <id> <pin set> <currency> <price> <on sale 0|1> <order>
+// <discount>, ownpins <pin set id>, product <id> <type> <store id> <price in cents> <order>
+// <discount> <sale kind> <amount> <normal amount> <name> (a cash product with its one-item
+// package), saleend <product id> <seconds>, friends <playing>
 // <invitable> (that many social friends, named "Friend <n>"), offers <count> (that many ball
 // offers and balls from id 1000), stage <id> <entry fee> <prize> <value> (a stage table row),
 // invite <key> <name> <lifetime seconds> <stage> <number> (a friend-match request as the game
@@ -284,6 +288,44 @@ public class ScreenHarness : MonoBehaviour
                     break;
                 }
                 case "own": PlayerEquipment.GetInstance().AddBall(Int(args)); break;
+                case "pinset":
+                {
+                    string[] pin = args.Split(new[] { ' ' }, 2);
+                    string pinName = pin.Length > 1 ? pin[1] : "";
+                    BallInfoManager.GetInstance().GetPinSets().Add(new PinInfo(Int(pin[0]), pinName, pinName, pinName, pinName));
+                    break;
+                }
+                case "pinoffer":
+                {
+                    string[] o = args.Split(' ');
+                    ShopInfoManager.GetInstance().AddPinOffer(new PinOfferInfo
+                    {
+                        name = o[0], id = Int(o[1]), pinSetId = Int(o[2]), currency = Int(o[3]), price = Int(o[4]),
+                        onSale = Int(o[5]) != 0, order = Int(o[6]), newMarker = Int(o[7]),
+                    });
+                    break;
+                }
+                case "ownpins": PlayerEquipment.GetInstance().AddPin(Int(args)); break;
+                case "product":
+                {
+                    // product <id> <type> <store id> <price in cents> <order> <discount> <sale kind> <amount> <normal amount> <name...>
+                    string[] p = args.Split(new[] { ' ' }, 10);
+                    int productId = Int(p[0]);
+                    ShopInfoManager.GetInstance().AddProduct(new CashShopInfo
+                    {
+                        id = productId, productType = (CommonDefine.ProductType)Int(p[1]), storeProductId = p[2],
+                        price = Int(p[3]) * 0.01f, referenceAmount = Int(p[3]) * 0.02f, order = Int(p[4]), newMarker = Int(p[5]),
+                        saleKind = Int(p[6]), packageId = productId, repeatable = true, onSale = true,
+                        text1 = p.Length > 9 ? p[9] : "",
+                    }, new PackageItemInfo { packageId = productId, itemType = 0, amount = Int(p[7]), value = Int(p[8]) });
+                    break;
+                }
+                case "saleend":
+                {
+                    string[] end = args.Split(' ');
+                    ShopInfoManager.GetInstance().SetSaleEnd(Int(end[0]), Int(end[1]));
+                    break;
+                }
                 case "shop": ShopUI.GetInstance().Open(Int(args)); break;
                 case "stage":
                 {
