@@ -4,6 +4,7 @@ using KorvaEngine;
 // ball the ball's picture, and the kind's name.
 public class SocialRewardDisplay : MonoBehaviour
 {
+    // Followed by the kind's number, as the other reward screens name their kinds.
     public const string KindNameKeyPrefix = "RewardKind";
     const CommonDefine.PeriodicRewardType RewardType = CommonDefine.PeriodicRewardType.SocialNetwork;
 
@@ -40,7 +41,7 @@ public class SocialRewardDisplay : MonoBehaviour
         if (shown != null)
             shown.text = Localization.instance.Format(LabelHelper.CountFormatKey, amount);
         if (kindNameLabel != null)
-            kindNameLabel.text = row != null ? Localization.instance.Get(KindNameKeyPrefix + ((CommonDefine.RewardType)kind).ToString()) : "";
+            kindNameLabel.text = row != null ? Localization.instance.Get(KindNameKeyPrefix + kind.ToString(System.Globalization.CultureInfo.InvariantCulture)) : "";
     }
 
     static void SetActive(GameObject target, bool active)
