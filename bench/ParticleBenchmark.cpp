@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "bench/ParticleBenchmarkEngine.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -257,21 +258,10 @@ void QuadMicroseconds(double& engine, double& plain)
 
 int main()
 {
-    InitializeEngineRuntime();
-    CreatePersistentManager();
-    if (!InitializeEngine())
+    ParticleBenchmarkEngine engine;
+    if (!engine.Start(kFrameRate))
         return 1;
-    Object::InitializeAllClasses();
-    TimeManager* time = NewObjectWithLabel<TimeManager>(kMemBaseObject, kMemBaseObject, kCreateObjectDefault);
-    Object::AllocateInstanceID(time);
-    time->ResetTime();
-    SetManagerByIndex(kTimeManagerSlot, time);
-    time->SetCaptureFramerate(kFrameRate);
-    PhysicsManager* physics =
-        static_cast<PhysicsManager*>(Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-    physics->ResetToDefaults();
-    SetManagerByIndex(kPhysicsManagerSlot, physics);
-    physics->AwakeFromLoad(0);
+    TimeManager* time = engine.time;
 
     std::vector<ParticleSystem*> systems;
     for (int i = 0; i < kSystems; ++i)
@@ -302,7 +292,6 @@ int main()
     for (ParticleSystem* system : systems)
         DestroyGameObjectHierarchy(system->GetGameObject());
     DestroyJobScheduler();
-    DeleteObject(physics);
-    DeleteObject(time);
+    engine.Stop();
     return 0;
 }

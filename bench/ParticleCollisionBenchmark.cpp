@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "bench/ParticleBenchmarkEngine.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -106,21 +107,11 @@ double SingleRaysMicrosecondsPerFrame(PhysicsManager& physics, const ParticleSys
 
 int main()
 {
-    InitializeEngineRuntime();
-    CreatePersistentManager();
-    if (!InitializeEngine())
+    ParticleBenchmarkEngine engine;
+    if (!engine.Start(kFrameRate))
         return 1;
-    Object::InitializeAllClasses();
-    TimeManager* time = NewObjectWithLabel<TimeManager>(kMemBaseObject, kMemBaseObject, kCreateObjectDefault);
-    Object::AllocateInstanceID(time);
-    time->ResetTime();
-    SetManagerByIndex(kTimeManagerSlot, time);
-    time->SetCaptureFramerate(kFrameRate);
-    PhysicsManager* physics =
-        static_cast<PhysicsManager*>(Object::CreateInstanceOfClass(PhysicsManager::kClassID, 0, kMemManager, kCreateObjectDefault));
-    physics->ResetToDefaults();
-    SetManagerByIndex(kPhysicsManagerSlot, physics);
-    physics->AwakeFromLoad(0);
+    TimeManager* time = engine.time;
+    PhysicsManager* physics = engine.physics;
     QualitySettings* quality =
         static_cast<QualitySettings*>(Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
     quality->ResetToDefaults();
@@ -165,7 +156,6 @@ int main()
     DestroyJobScheduler();
     SetManagerByIndex(kQualitySettingsSlot, nullptr);
     DeleteObject(quality);
-    DeleteObject(physics);
-    DeleteObject(time);
+    engine.Stop();
     return 0;
 }
