@@ -2,8 +2,8 @@
 """check_effects_collision.py PLAYER DATA TOUCHES WORK: runs the player on the collision level
 twice and checks what CollisionProbe prints and the last frame the player wrote.
 
-Sparks fall onto a physics box whose top is at y -1.9 and tell it, and are told, by
-OnParticleCollision; a fountain bounces on a plane at y -2.2; a line set by script runs at
+Sparks fall onto two physics boxes side by side whose tops are at y -1.9 and tell each,
+and are told, by OnParticleCollision (one pair per box and frame); a fountain bounces on a plane at y -2.2; a line set by script runs at
 y 2.5 and a trail is drawn along y 1. The expected values come from the level's layout; the
 screenshot is read through a pinhole projection of the printed positions (the camera at the
 origin looking along +z, 60 degrees of vertical field of view)."""
@@ -63,25 +63,29 @@ def main():
             values = dict(zip(words[2::2], words[3::2]))
             frames.append(values)
     total_events = 0
+    pairs = 0
     for number, f in enumerate(frames, 1):
-        events, floor_events = int(f["events"]), int(f["floorEvents"])
-        told = 1 if events > 0 else 0
-        if floor_events != events:
-            fail("frame %d: %d events, %d of them the floor's" % (number, events, floor_events))
-        # One message pair per receiver: the sparks told once, the floor told once.
-        if int(f["sparksMessages"]) != told or int(f["floorMessages"]) != told:
-            fail("frame %d: %d events gave %s and %s messages" % (number, events, f["sparksMessages"], f["floorMessages"]))
-        if events:
+        events, floor_events, floor_b_events = int(f["events"]), int(f["floorEvents"]), int(f["floorBEvents"])
+        if floor_events + floor_b_events != events:
+            fail("frame %d: %d events, %d and %d of them the two boxes'" % (number, events, floor_events, floor_b_events))
+        # One message pair per receiver: the sparks told once per box hit, each box once.
+        told = (floor_events > 0) + (floor_b_events > 0)
+        if (int(f["sparksMessages"]) != told or int(f["floorMessages"]) != (floor_events > 0) or
+                int(f["floorBMessages"]) != (floor_b_events > 0)):
+            fail("frame %d: %d + %d events gave %s, %s and %s messages" % (number, floor_events, floor_b_events,
+                 f["sparksMessages"], f["floorMessages"], f["floorBMessages"]))
+        pairs += told == 2
+        if floor_events:
             if abs(float(f["lowest"]) - FLOOR_TOP) > 1e-3 or abs(float(f["highest"]) - FLOOR_TOP) > 1e-3:
                 fail("frame %d: contacts at %s to %s, not on the box top" % (number, f["lowest"], f["highest"]))
             if float(f["normalY"]) < 0.9999 or f["collider"] != "Floor":
                 fail("frame %d: normal y %s, collider %s" % (number, f["normalY"], f["collider"]))
         total_events += events
-    # The first sparks need sqrt-ish 0.6 s to fall 1.9 at 3 a second: no events before frame 10.
-    if any(int(f["events"]) for f in frames[:10]) or total_events < 20:
-        fail("events in the first frames or too few (%d)" % total_events)
+    # The first sparks need about 0.5 s to fall 1.9 at 3 a second: no events before frame 10.
+    if any(int(f["events"]) for f in frames[:10]) or total_events < 20 or pairs < 3:
+        fail("events in the first frames, too few (%d) or too few frames with both boxes hit (%d)" % (total_events, pairs))
     others = [line for line in first if line.startswith("others ")]
-    if others != ["others Floor Sparks"]:
+    if others != ["others Sparks Sparks"]:
         fail("the messages named %s" % others)
 
     def positions(name):

@@ -12,7 +12,9 @@ public class CollisionProbe : MonoBehaviour
     public ParticleSystem debris;
     public CollisionCounter sparksCounter;
     public CollisionCounter floorCounter;
+    public CollisionCounter floorBCounter;
     public GameObject floor;
+    public GameObject floorB;
     public LineRenderer line;
     public Transform trail;
     public int quitFrame = 75;
@@ -20,6 +22,7 @@ public class CollisionProbe : MonoBehaviour
     int m_Frame;
     int m_SparksSeen;
     int m_FloorSeen;
+    int m_FloorBSeen;
 
     void Start()
     {
@@ -49,6 +52,7 @@ public class CollisionProbe : MonoBehaviour
         // The events of the frame before, completed; the messages for them came at its end.
         int size = sparks.safeCollisionEventSize;
         ParticleSystem.CollisionEvent[] events = new ParticleSystem.CollisionEvent[size + 1];
+        int floorBEvents = sparks.GetCollisionEvents(floorB, events);
         int floorEvents = sparks.GetCollisionEvents(floor, events);
         float lowest = 0, highest = 0, normalY = 1;
         string collider = "none";
@@ -62,13 +66,15 @@ public class CollisionProbe : MonoBehaviour
         }
         Report("frame " + m_Frame + " events " + size + " floorEvents " + floorEvents + " sparksMessages " +
                (sparksCounter.messages - m_SparksSeen) + " floorMessages " + (floorCounter.messages - m_FloorSeen) +
+               " floorBEvents " + floorBEvents + " floorBMessages " + (floorBCounter.messages - m_FloorBSeen) +
                " lowest " + F(lowest) + " highest " + F(highest) + " normalY " + F(normalY) + " collider " + collider +
                " sparks " + sparks.particleCount + " fountain " + fountain.particleCount);
         m_SparksSeen = sparksCounter.messages;
         m_FloorSeen = floorCounter.messages;
+        m_FloorBSeen = floorBCounter.messages;
         if (m_Frame == quitFrame)
         {
-            Report("others " + sparksCounter.lastOther + " " + floorCounter.lastOther);
+            Report("others " + floorCounter.lastOther + " " + floorBCounter.lastOther);
             Print("sparks", sparks);
             Print("fountain", fountain);
             Print("debris", debris);
