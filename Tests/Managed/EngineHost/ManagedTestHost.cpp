@@ -23,6 +23,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Managed/EngineHost/HostInternalCalls.h"
+#include "Tests/Managed/EngineHost/HostPluginCalls.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 #include "Tests/Support/TestFonts.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
     if (StartScriptingTestHost(assemblies, dataFolder) && StartLoadingThread())
     {
         RegisterTestHostInternalCalls();
+        RegisterTestHostPluginCalls();
         InstallAudioManager();
         MonoClass* runner = GetMonoManager().FindClassInAssembly(runnerFile, "KorvaEngine.TestRunner", "ManagedTestRunner");
         void* arguments[] = {CreateManagedStringFromStd(WithoutExtension(testsFile)), &passed, &failed};

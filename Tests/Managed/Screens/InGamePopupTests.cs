@@ -212,6 +212,38 @@ namespace KorvaGame.Tests
             Assert.AreEqual(1, popup.boardView.GetLocalPlayerCount(), "every opening refills the rows");
         }
 
+        // Read from the ad plugin's own banner view, made hidden as the boot makes it.
+        [Test]
+        public void TheBannerPopupShowsTheBannerWhileItIsOpenAndOnlyWithAdvertisingOn()
+        {
+            Make("plugins", typeof(PluginManager));
+            Adlet ads = PluginManager.Instance.GetAdlet();
+            ads.CreateBanner(BannerSize.Banner, false, 1, 1);
+            PanelInGameBannerPopup popup = PanelOf<PanelInGameBannerPopup>("banner popup");
+            popup.boardView = Board(popup.gameObject);
+            try
+            {
+                Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "made hidden");
+                PluginManager.SetAdsEnabled(true);
+                popup.Open();
+                Assert.AreEqual(ServiceHost.Banner.Shown, ServiceHost.BannerState(), "open: shown");
+                popup.CloseImmediately();
+                Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "gone: hidden");
+                popup.Open();
+                Assert.AreEqual(ServiceHost.Banner.Shown, ServiceHost.BannerState(), "every opening shows it");
+                popup.gameObject.SetActive(false);
+                Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "deactivated by its parent's flow: hidden");
+
+                PluginManager.SetAdsEnabled(false);
+                popup.Open();
+                Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "advertising off: stays hidden");
+            }
+            finally
+            {
+                PluginManager.SetAdsEnabled(false);
+            }
+        }
+
         [Test]
         public void TheLoginSummaryShowsTheLoginsCopiesAndTheLevelMarkItsLevelsSpriteInItsPlace()
         {

@@ -21,5 +21,13 @@ namespace KorvaEngine.Tests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetPlayerPaused(bool paused);
+
+        // The ad plugin's banner view: none made yet, hidden or shown.
+        public enum Banner { None, Hidden, Shown }
+
+        public static Banner BannerState() { return (Banner)BannerCode(); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int BannerCode();
     }
 }
