@@ -5,7 +5,8 @@ Runs the player headless on a copy of the adapters level's data folder once per 
 (ShellSettings.txt, points at scale 2: 320 x 480, 320 x 568, 384 x 512) and reads the probe's
 log: growing and shrinking scalers of a (2, 3, 4) object, a 640 x 960 background stretched by
 the extra height, a clipped list of height 800 given the extra height with its grid lifted by
-half. The expected values are worked out here from the screen's height-to-width ratio against
+half, and two orthographic cameras of size 480 fitted in modes 4 (scaled in place) and 0 (moved
+down to keep the top edge). The expected values are worked out here from the screen's height-to-width ratio against
 the 2:3 layout."""
 import os
 import shutil
@@ -60,6 +61,8 @@ def main():
             "background 640 %s 1" % text(960 + extra),
             "clip height %s list y 0" % text(800 + extra),
             "grid y %s" % text(100 + extra / 2),
+            "fitter mode 4 size %s y 0" % text(480 * max(q, 1.0)),
+            "fitter mode 0 size %s y %s" % (text(480 * max(q, 1.0)), text(480 - 480 * max(q, 1.0))),
         ]
         output, lines = run_shape(player, data, here, points_width, points_height)
         for line in expected:

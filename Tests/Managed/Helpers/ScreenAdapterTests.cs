@@ -91,6 +91,77 @@ namespace KorvaGame.Tests
             AssertScale(new Vector3(q, q, q), growing.transform.localScale, "from the first scale, not compounded");
         }
 
+        // Width, height, mode, orthographic, authored size (orthographic size or field of view),
+        // the fitted size, the camera's move. The values are worked out by hand from the ratio.
+        public static readonly object[] Fits =
+        {
+            new object[] { 640, 1136, 4, true, 480f, 568f, Vector3.zero },
+            new object[] { 640, 1136, 0, true, 480f, 568f, new Vector3(0f, -88f, 0f) },
+            new object[] { 640, 1136, 1, true, 480f, 568f, new Vector3(0f, 88f, 0f) },
+            new object[] { 640, 1136, 3, true, 480f, 568f, new Vector3(176f, 0f, 0f) },
+            new object[] { 640, 1136, 1, false, 60f, 71f, new Vector3(0f, 264f / 71f, 0f) },
+            new object[] { 640, 1136, 2, false, 60f, 71f, new Vector3(-176f / 71f, 0f, 0f) },
+            new object[] { 640, 960, 0, true, 480f, 480f, Vector3.zero },
+            new object[] { 640, 960, 6, true, 480f, 480f, Vector3.zero },
+            new object[] { 768, 1024, 0, true, 480f, 480f, Vector3.zero },
+            new object[] { 768, 1024, 6, true, 480f, 480f * 1024f / 768f / 1.5f, new Vector3(0f, 480f - 480f * 1024f / 768f / 1.5f, 0f) },
+            new object[] { 768, 1024, 5, false, 60f, 60f * 1024f / 768f / 1.5f, Vector3.zero },
+        };
+
+        [TestCaseSource("Fits")]
+        public void TheCameraFitterScalesAndMovesByItsMode(int width, int height, int mode, bool orthographic,
+                                                            float authored, float fitted, Vector3 moved)
+        {
+            UseScreen(width, height);
+            var start = new Vector3(1f, 2f, -10f);
+            Camera camera = Make("camera", typeof(Camera)).camera;
+            camera.enabled = false;
+            camera.orthographic = orthographic;
+            if (orthographic)
+                camera.orthographicSize = authored;
+            else
+                camera.fieldOfView = authored;
+            camera.transform.position = start;
+            AspectCameraFitter fitter = camera.gameObject.AddComponent<AspectCameraFitter>();
+            fitter.mode = mode;
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(fitted, orthographic ? camera.orthographicSize : camera.fieldOfView, Tolerance, "size");
+            AssertScale(start + moved, camera.transform.position, "moved");
+            Assert.IsFalse(fitter.useGUILayout, "no layout pass");
+            GraphicsHost.RunFrame();
+            AssertScale(start + moved, camera.transform.position, "once per screen size");
+        }
+
+        [Test]
+        public void TheFitterFitsAgainOnEveryScreenChangeAndThroughAViewport()
+        {
+            UseScreen(640, 1136);
+            Camera camera = Make("camera", typeof(Camera)).camera;
+            camera.enabled = false;
+            camera.orthographic = true;
+            camera.orthographicSize = 480f;
+            AspectCameraFitter fitter = camera.gameObject.AddComponent<AspectCameraFitter>();
+            fitter.mode = 0;
+            GraphicsHost.RunFrame();
+            UseScreen(640, 960);
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(480f, camera.orthographicSize, Tolerance, "back to the authored size");
+            Assert.AreEqual(-88f, camera.transform.position.y, Tolerance, "the first move stays: each fit moves from where it is");
+            AspectCameraFitter.ApplyAll();
+            Assert.AreEqual(-88f, camera.transform.position.y, Tolerance, "no growth at 2:3, no move");
+
+            GameObject viewed = Make("viewport camera", typeof(Camera));
+            viewed.camera.enabled = false;
+            viewed.camera.orthographicSize = 3f;
+            UIViewport viewport = viewed.AddComponent<UIViewport>();
+            viewport.fullSize = 2f;
+            viewed.AddComponent<AspectCameraFitter>();
+            UseScreen(640, 1136);
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(2f * 1136f / 960f, viewport.fullSize, Tolerance, "the viewport's size is scaled");
+            Assert.AreEqual(3f, viewed.camera.orthographicSize, "the camera is left to the viewport");
+        }
+
         AspectScaler MakeScaler(string name, Vector3 scale, bool grow, bool shrink)
         {
             GameObject made = Make(name);

@@ -29,6 +29,12 @@ public class AdapterProbe : MonoBehaviour
         GameObject list = GameObject.Find("List");
         Debug.Log("Adapters: clip height " + Number(list.GetComponent<UIPanel>().clipRange.w) + " list y " +
                   Number(list.transform.localPosition.y));
+        foreach (int mode in new[] { 4, 0 })
+        {
+            Camera fitted = GameObject.Find("Fitter Mode " + mode).camera;
+            Debug.Log("Adapters: fitter mode " + mode + " size " + Number(fitted.orthographicSize) + " y " +
+                      Number(fitted.transform.position.y));
+        }
         Debug.Log("Adapters: grid y " + Number(GameObject.Find("List/Grid").transform.localPosition.y));
     }
 }
