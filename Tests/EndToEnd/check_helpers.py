@@ -3,7 +3,8 @@
 ticked every frame with the seconds since the first, starts a, ends a and starts b in that order
 and at those times; the sprite cycler shows x, y, z in turn from its second name, wrapping; the
 ground marker 4 units above tagged ground shows alpha 0.2, and off that ground 0 in its last place.
-Two more runs take a screenshot of the frame-rate window: yellow at 10 frames per second, green at 30.
+The guarded button tapped at 0.5 s and 1.0 s logs one click, tapped again at 2.0 s (past its
+0.7 s lock) another. Two more runs take a screenshot of the frame-rate window: yellow at 10 frames per second, green at 30.
 Read from the probe's lines in the player's log.
 
   check_helpers.py PLAYER DATA
@@ -35,6 +36,9 @@ def main():
             settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = 60\n")
         touches = os.path.join(work, "touches.txt")
         with open(touches, "w") as script:
+            # The guarded button in the screen's middle, tapped 0.5 s apart and then after its lock.
+            for frame in (30, 60, 120):
+                script.write("%d 0 began 160 240\n%d 0 ended 160 240\n" % (frame, frame + 1))
             script.write("%d quit\n" % (60 * 4))
         run = subprocess.run([player, "--data", run_data, "--frames", "400", "--touches", touches],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
@@ -74,6 +78,10 @@ def main():
             # Each within a frame (1/60 s) of its event's edge.
             for (kind, clip, at), edge in zip(events, [0.0, 1.0, 2.0, 3.0]):
                 check(edge <= float(at) < edge + 0.02, "%s %s at %s, not at %.1f" % (kind, clip, at, edge))
+        clicks = re.findall(r"^Helpers: click at ([0-9.]+)$", log, re.M)
+        check(len(clicks) == 2, "the guarded button's clicks for taps at 0.5, 1.0 and 2.0 s: %s" % clicks)
+        if len(clicks) == 2:
+            check(float(clicks[0]) < 0.75 and float(clicks[1]) > 1.5, "the clicks' times: %s" % clicks)
         sprites = re.findall(r"^Helpers: sprite (\w+)$", log, re.M)
         check(len(sprites) >= 6 and sprites[:6] == ["y", "z", "x", "y", "z", "x"], "the cycler's names: %s" % sprites)
         # 4 units above the tagged ground of a 5 unit range: 1 - 4 / 5; off it transparent, left in place.
