@@ -19,6 +19,8 @@ public class AdTestPanel : MonoBehaviour
 
     void Start()
     {
+        if (!DevelopmentOnly.Allows(this))
+            return;
         foreach (GameObject button in new[] { offerWallButton, fullScreenAdButton, bannerButton, createInterstitialButton, showInterstitialButton })
         {
             if (button != null)
@@ -54,7 +56,7 @@ public class AdTestPanel : MonoBehaviour
     public void OnClick(GameObject button)
     {
         PluginManager plugins = PluginManager.Instance;
-        if (button == null || plugins == null)
+        if (!enabled || button == null || plugins == null)
             return;
         if (button == offerWallButton)
             plugins.GetOfferWallManager().ShowOffers();

@@ -56,6 +56,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -619,6 +620,28 @@ void ScriptHost_RegisterLayer(int layer, MonoString* name)
     RegisterLayer(static_cast<unsigned>(layer), ManagedStringToUtf8(name));
 }
 
+// The data's build settings as development data has them (a debug build), or none, as the host
+// starts (which reads as not a debug build); the settings made here go again with the latter.
+BuildSettings* gDevelopmentSettings = nullptr;
+
+void ScriptHost_UseDevelopmentData(mono_bool development)
+{
+    if (development && gDevelopmentSettings == nullptr && GetBuildSettingsIfExists() == nullptr)
+    {
+        gDevelopmentSettings = static_cast<BuildSettings*>(
+            Object::CreateInstanceOfClass(BuildSettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+        SetManagerByIndex(kBuildSettingsSlot, gDevelopmentSettings);
+    }
+    if (BuildSettings* settings = GetBuildSettingsIfExists())
+        settings->isDebugBuild = development != 0;
+    if (!development && gDevelopmentSettings != nullptr)
+    {
+        SetManagerByIndex(kBuildSettingsSlot, nullptr);
+        DeleteObject(gDevelopmentSettings);
+        gDevelopmentSettings = nullptr;
+    }
+}
+
 mono_bool ServiceHost_IsPlayerPaused()
 {
     return GetPlayerPauseState() == kPlayerPaused;
@@ -681,6 +704,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(ServiceHost, SetPlayerPaused),
         KORVA_HOST_CALL(ScriptHost, EnsureEngineScript),
         KORVA_HOST_CALL(ScriptHost, RegisterLayer),
+        KORVA_HOST_CALL(ScriptHost, UseDevelopmentData),
     };
     RegisterInternalCalls(kHostCalls);
 }

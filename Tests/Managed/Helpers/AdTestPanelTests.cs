@@ -12,12 +12,14 @@ namespace KorvaGame.Tests
     {
         protected override void BeforeEachTest()
         {
+            ScriptHost.UseDevelopmentData(true);
             ServiceHost.Configure("offerlyPlugin = answer _RequestOfferlyConnect 1 OfferlyConnectSuccess\n");
         }
 
         [TearDown]
         public void Restore()
         {
+            ScriptHost.UseDevelopmentData(false);
             PluginManager.SetAdsEnabled(false);
             ServiceHost.Configure("");
             GameSetup.Load(Path.Combine(Application.dataPath, GameSetup.FileName));
@@ -113,6 +115,24 @@ namespace KorvaGame.Tests
             string started = Logged(() => StandInFrames.Run(3));
             StringAssert.DoesNotContain("_RequestOfferlyConnect", started);
             StringAssert.Contains("offerWallSecretKey is not set: the offer wall is not connected", started);
+        }
+    
+        [Test]
+        public void OutsideDevelopmentDataThePanelTurnsNoAdsOnAndItsButtonsDoNothing()
+        {
+            ScriptHost.UseDevelopmentData(false);
+            SetupFile.Use(SetupFile.Standard() + "offerWallAppId = wall-app\nofferWallSecretKey = wall-secret-4\n");
+            AdTestPanel panel = Panel();
+            string started = Logged(() => StandInFrames.Run(3));
+            Assert.IsFalse(PluginManager.AdsEnabled, "advertising stays off");
+            StringAssert.DoesNotContain("_RequestOfferlyConnect", started);
+            Assert.IsFalse(panel.IsInvoking("SendPushRegistration"));
+            string clicked = Logged(() =>
+            {
+                panel.OnClick(panel.offerWallButton);
+                StandInFrames.Run(1);
+            });
+            StringAssert.DoesNotContain("_ShowOffers", clicked);
         }
     }
 }

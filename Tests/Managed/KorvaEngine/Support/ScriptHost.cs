@@ -5,6 +5,10 @@ namespace KorvaEngine.Tests
     // Script assets the player's built-in file would carry.
     static class ScriptHost
     {
+        // Whether the loaded data is development data (a debug build's settings); off at start.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UseDevelopmentData(bool development);
+
         // Makes ScriptableObject.CreateInstance work for the engine class of the name.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool EnsureEngineScript(string className);
