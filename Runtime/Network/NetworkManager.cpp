@@ -491,6 +491,7 @@ void NetworkManager::NetworkReset()
     Disconnect(100, true);
     m_MinimumViewIDs = 100;
     m_MaxConnections = 0;
+    m_Pings.Stop();
 }
 
 void NetworkManager::ProcessPacket(int identifier)

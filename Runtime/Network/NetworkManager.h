@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/NetworkPing.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -153,6 +154,9 @@ public:
     const SystemAddress& GetServerAddress() const { return m_ServerAddress; }
     TransportKit::TransportPeer& GetPeer() { return *m_Peer; }
 
+    // Measures the record on the ping thread (the manager takes a reference).
+    void QueuePing(PingRecord& record) { m_Pings.Queue(record); }
+
     // Calls by name.
     using RPCHandlerFunction = void (*)(TransportKit::RPCParameters& parameters);
     void RegisterRPC(const std::string& name, RPCHandlerFunction handler);
@@ -249,6 +253,7 @@ private:
     int m_MaxConnections = 0;
     AssetToPrefab m_AssetToPrefab;
     std::map<PPtr<GameObject>, NetworkAssetGUID> m_PrefabToAsset;
+    PingService m_Pings;
 };
 
 // Null before the global managers are loaded.

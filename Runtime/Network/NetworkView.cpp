@@ -244,6 +244,30 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
         }
         return true;
     }
+    if (observed->IsDerivedFrom<MonoBehaviour>())
+    {
+        MonoBehaviour& script = static_cast<MonoBehaviour&>(*observed);
+        ScriptingMethod* method = script.GetInstance() != nullptr ? script.FindMethod("OnSerializeNetworkView") : nullptr;
+        if (!script.IsActive() || method == nullptr || method->GetParameterCount() != 2)
+            return true;
+        MonoClass* streamClass = EngineClass("BitStream");
+        if (streamClass == nullptr)
+            return false;
+        // The managed stream wraps this exchange's packer only while the script runs.
+        MonoObject* stream = mono_object_new(mono_domain_get(), streamClass);
+        MonoClassField* field = mono_class_get_field_from_name(streamClass, "nativePacker");
+        BitStreamPacker* handle = &packer;
+        mono_field_set_value(stream, field, &handle);
+        NetworkMessageInfo copy = info;
+        void* arguments[2] = {stream, &copy};
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method->monoMethod, script.GetInstance(), arguments, &exception);
+        handle = nullptr;
+        mono_field_set_value(stream, field, &handle);
+        if (exception != nullptr)
+            LogManagedException(exception, script.GetInstanceID(), nullptr);
+        return true;
+    }
     if (packer.IsReading())
         ViewError(*this, "Network View synchronization error. Received packet but the observed class is not supported as a synchronization type");
     else

@@ -112,6 +112,12 @@ def check_pair(host_lines, client_lines, client_id, buffered=True):
     check(len(crates[0]) == client_id and crates[0] == crates[1] and
           all(c.startswith("instantiated Crate(Clone) view AllocatedID: ") for c in crates[0]),
           "each join instantiated a Crate(Clone), on both peers with equal view IDs: %s" % crates)
+    # A script's own state, delta compressed: the counter's values arrive in order, ending at 30.
+    states = [l.split() for l in client_lines if l.startswith("state ")]
+    counts = [int(w[1]) for w in states]
+    check(len(counts) >= 2 and counts == sorted(counts) and counts[-1] == 30 and
+          " ".join(states[-1][1:]) == "30 'count 30' True from 0",
+          "client: the script-serialized state reached 30 in order: %s" % (states[-1:] if states else None))
     check("OnPlayerDisconnected(%d)" % client_id in host_lines, "host: OnPlayerDisconnected(%d)" % client_id)
     check("OnDisconnectedFromServer(19)" in client_lines, "client: OnDisconnectedFromServer(19)")
 

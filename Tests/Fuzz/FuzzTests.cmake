@@ -18,7 +18,7 @@ set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP korva_fuzz_targets LAB
 foreach(target_and_runs IN ITEMS
     transfer_read_fuzzer|100000 serialized_file_read_fuzzer|15000 shell_settings_fuzzer|100000
     touch_script_fuzzer|75000 player_prefs_fuzzer|400 animation_curve_read_fuzzer|120000
-    audio_decoder_fuzzer|10000 kinetra_constant_fuzzer|100000)
+    audio_decoder_fuzzer|10000 kinetra_constant_fuzzer|100000 transport_datagram_fuzzer|20000)
   string(REPLACE "|" ";" parts "${target_and_runs}")
   list(GET parts 0 target)
   list(GET parts 1 runs)

@@ -90,6 +90,8 @@ namespace KorvaEngine
 
         public static double time { get { double value; Internal_GetTime(out value); return value; } }
 
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool HavePublicAddress();
+
         public static extern string incomingPassword { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public static extern NetworkLogLevel logLevel { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public static extern float sendRate { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }

@@ -1,9 +1,10 @@
 // Internal calls of KorvaEngine.Network, NetworkView, NetworkPlayer, NetworkViewID,
-// NetworkMessageInfo and MasterServer.
+// NetworkMessageInfo, BitStream, MasterServer and Ping.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Network/BitStreamPacker.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
@@ -176,6 +177,79 @@ MonoArray* Master_PollHostList()
     return array;
 }
 
+// BitStream: the packer of the running state exchange lives in the managed object's first field.
+struct ManagedBitStream
+{
+    MonoObject object;
+    BitStreamPacker* nativePacker;
+};
+
+BitStreamPacker& Packer(MonoObject* self)
+{
+    BitStreamPacker* packer = reinterpret_cast<ManagedBitStream*>(self)->nativePacker;
+    if (packer == nullptr)
+        RaiseBareNullReferenceException();
+    return *packer;
+}
+
+mono_bool Stream_get_isReading(MonoObject* self) { return Packer(self).IsReading(); }
+mono_bool Stream_get_isWriting(MonoObject* self) { return Packer(self).IsWriting(); }
+void Stream_Serializeb(MonoObject* self, int* value)
+{
+    BitStreamPacker& packer = Packer(self);
+    bool flag = *value != 0;
+    packer.Serialize(flag);
+    *value = flag ? 1 : 0;
+}
+void Stream_Serializec(MonoObject* self, char* value) { Packer(self).Serialize(*value); }
+void Stream_Serializes(MonoObject* self, SInt16* value) { Packer(self).Serialize(*value); }
+void Stream_Serializei(MonoObject* self, SInt32* value) { Packer(self).Serialize(*value); }
+void Stream_Serializef(MonoObject* self, float* value, float maxDelta) { Packer(self).Serialize(*value, maxDelta); }
+void Stream_Serializeq(MonoObject* self, Quaternionf* value, float maxDelta) { Packer(self).Serialize(*value, maxDelta); }
+void Stream_Serializev(MonoObject* self, Vector3f* value, float maxDelta) { Packer(self).Serialize(*value, maxDelta); }
+void Stream_Serializen(MonoObject* self, NetworkViewID* value) { Packer(self).Serialize(*value); }
+void Stream_SerializeString(MonoObject* self, MonoString** value)
+{
+    BitStreamPacker& packer = Packer(self);
+    std::string text;
+    if (packer.IsWriting())
+        text = ManagedStringArgToStdString(*value);
+    packer.Serialize(text);
+    if (packer.IsReading())
+        mono_gc_wbarrier_generic_store(value, reinterpret_cast<MonoObject*>(CreateManagedStringFromStd(text)));
+}
+
+// Ping: the record's handle lives in the managed object's first field.
+struct ManagedPing
+{
+    MonoObject object;
+    PingRecord* nativePing;
+};
+
+PingRecord* PingOf(MonoObject* self)
+{
+    return reinterpret_cast<ManagedPing*>(self)->nativePing;
+}
+
+void Ping_ctor(MonoObject* self, MonoString* address)
+{
+    PingRecord* record = new PingRecord(ManagedStringArgToStdString(address));
+    reinterpret_cast<ManagedPing*>(self)->nativePing = record;
+    Manager().QueuePing(*record);
+}
+void Ping_DestroyPing(MonoObject* self)
+{
+    if (PingRecord* record = PingOf(self))
+    {
+        reinterpret_cast<ManagedPing*>(self)->nativePing = nullptr;
+        record->Release();
+    }
+}
+mono_bool Ping_get_isDone(MonoObject* self) { return PingOf(self) != nullptr && PingOf(self)->IsDone(); }
+int Ping_get_time(MonoObject* self) { return PingOf(self) != nullptr ? PingOf(self)->GetTime() : -1; }
+MonoString* Ping_get_ip(MonoObject* self) { return CreateManagedStringFromStd(PingOf(self) != nullptr ? PingOf(self)->GetIP() : std::string()); }
+mono_bool Network_HavePublicAddress() { return HavePublicAddress(); }
+
 #define MASTER(member, function) KORVA_ICALL("KorvaEngine.MasterServer::" member, function)
 #define PLAYER(member, function) KORVA_ICALL("KorvaEngine.NetworkPlayer::" member, function)
 #define VIEWID(member, function) KORVA_ICALL("KorvaEngine.NetworkViewID::" member, function)
@@ -245,6 +319,23 @@ const InternalCall kNetworkCalls[] = {
     NET("set_minimumAllocatableViewIDs", Network_set_minimumAllocatableViewIDs),
     NET("get_maxConnections", Network_get_maxConnections),
     NET("set_maxConnections", Network_set_maxConnections),
+    NET("HavePublicAddress", Network_HavePublicAddress),
+    KORVA_ICALL("KorvaEngine.BitStream::get_isReading", Stream_get_isReading),
+    KORVA_ICALL("KorvaEngine.BitStream::get_isWriting", Stream_get_isWriting),
+    KORVA_ICALL("KorvaEngine.BitStream::Serializeb", Stream_Serializeb),
+    KORVA_ICALL("KorvaEngine.BitStream::Serializec", Stream_Serializec),
+    KORVA_ICALL("KorvaEngine.BitStream::Serializes", Stream_Serializes),
+    KORVA_ICALL("KorvaEngine.BitStream::Serializei", Stream_Serializei),
+    KORVA_ICALL("KorvaEngine.BitStream::Serializef", Stream_Serializef),
+    KORVA_ICALL("KorvaEngine.BitStream::INTERNAL_CALL_Serializeq", Stream_Serializeq),
+    KORVA_ICALL("KorvaEngine.BitStream::INTERNAL_CALL_Serializev", Stream_Serializev),
+    KORVA_ICALL("KorvaEngine.BitStream::INTERNAL_CALL_Serializen", Stream_Serializen),
+    KORVA_ICALL("KorvaEngine.BitStream::Serialize", Stream_SerializeString),
+    KORVA_ICALL("KorvaEngine.Ping::.ctor", Ping_ctor),
+    KORVA_ICALL("KorvaEngine.Ping::DestroyPing", Ping_DestroyPing),
+    KORVA_ICALL("KorvaEngine.Ping::get_isDone", Ping_get_isDone),
+    KORVA_ICALL("KorvaEngine.Ping::get_time", Ping_get_time),
+    KORVA_ICALL("KorvaEngine.Ping::get_ip", Ping_get_ip),
     MASTER("get_ipAddress", Master_get_ipAddress),
     MASTER("set_ipAddress", Master_set_ipAddress),
     MASTER("get_port", Master_get_port),
