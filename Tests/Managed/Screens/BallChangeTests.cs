@@ -1,0 +1,90 @@
+using System.Collections.Generic;
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The ball change popup's slot and the new-balls popup (requests read from the log, as no
+    // server is connected).
+    [TestFixture]
+    public class BallChangeTests : PopupFixture
+    {
+        readonly List<string> log = new List<string>();
+
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            log.Clear();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            PlayerData.Discard();
+        }
+
+        [TearDown]
+        public void AForgetBalls()
+        {
+            Application.RegisterLogCallback(null);
+            PlayerData.Discard();
+            CleanPopups();
+        }
+
+        [Test]
+        public void EquippingSends3038AndClosesThePopupAndTooLittleBalanceSendsNoPurchase()
+        {
+            PlayerData.GetInstance().userId = 77;
+            PlayerData.GetInstance().currency0 = 10;
+            BallInfoManager.GetInstance().GetBalls().Add(new BallInfo(9301, "b", "Ball 9301", "b", 0f, 0f, 0f, 0f, 0f, 0f, ""));
+            GameObject root = Make("PanelPopupChangeBall");
+            root.transform.parent = uiCamera.transform;
+            PanelPopupChangeBall popup = root.AddComponent<PanelPopupChangeBall>();
+            popup.balance0Label = Label(root, "Balance0");
+            GameObject slotObject = Child(root, "Slot");
+            PanelPopupChangeBallSlot slot = slotObject.AddComponent<PanelPopupChangeBallSlot>();
+            slot.buyButton = Button(slotObject, "Buy");
+            slot.equipButton = Button(slotObject, "Equip");
+            root.SetActive(false);
+            PanelManager.ShowPanel(popup);
+            RunFrames(2);
+            slot.SetOffer(new BallOfferInfo { name = "ball.9301", id = 9301, ballId = 9301, currencyFrom = 0, priceFrom = 500,
+                                              currencyBelow = 0, priceBelow = 500 });
+            Assert.AreEqual(LabelHelper.CountFormatKey, popup.balance0Label.text, "the balance drawn on opening");
+            popup.balance0Label.text = "old";
+            PlayerData.GetInstance().currency0 = 11;
+            RunFrames(1);
+            Assert.AreEqual(LabelHelper.CountFormatKey, popup.balance0Label.text, "a changed balance is drawn the next frame");
+            PlayerData.GetInstance().currency0 = 10;
+            UIEventListener.Get(slot.buyButton).onClick(slot.buyButton);
+            Assert.IsFalse(log.Exists(line => line.Contains("request 3046")), "no purchase without the balance");
+
+            PlayerData.GetInstance().currency0 = 20;
+            RunFrames(1);
+            UIEventListener.Get(slot.equipButton).onClick(slot.equipButton);
+            CollectionAssert.Contains(log, "Game-server request 3038 (77,9301) not sent: no game-server connection");
+            RunFrames(30);
+            Assert.IsFalse(root.activeSelf, "equipping closes the popup");
+        }
+
+        [Test]
+        public void NoneOrFourNewBallsCloseThePopup()
+        {
+            GameObject root = Make("PanelPopupNewBalls");
+            root.transform.parent = uiCamera.transform;
+            PanelPopupNewBalls popup = root.AddComponent<PanelPopupNewBalls>();
+            for (int i = 0; i < 3; ++i)
+                popup.layouts[i] = Child(root, "Layout" + (i + 1));
+            popup.shopButton = Button(root, "Shop");
+            root.SetActive(false);
+            foreach (int[] ids in new[] { new int[0], new[] { 1, 2, 3, 4 }, null })
+            {
+                popup.BallIds = ids;
+                PanelManager.ShowPanel(popup);
+                RunFrames(30);
+                Assert.IsFalse(root.activeSelf, (ids == null ? "no" : ids.Length.ToString()) + " ids close it");
+            }
+            popup.BallIds = new[] { 1, 2 };
+            PanelManager.ShowPanel(popup);
+            RunFrames(30);
+            Assert.IsTrue(root.activeSelf);
+            Assert.IsTrue(popup.layouts[1].activeSelf && !popup.layouts[0].activeSelf && !popup.layouts[2].activeSelf, "the two-ball layout");
+        }
+    }
+}
