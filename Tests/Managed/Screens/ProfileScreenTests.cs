@@ -26,6 +26,10 @@ namespace KorvaGame.Tests
         public void AForgetProfile()
         {
             Application.RegisterLogCallback(null);
+            // The item pictures' requests made the game's own request queue; the HTTP tests make theirs.
+            var queue = (WWWManager)KorvaEngine.Object.FindObjectOfType(typeof(WWWManager));
+            if (queue != null)
+                KorvaEngine.Object.DestroyImmediate(queue.gameObject);
             AchievementInfoManager.GetInstance().rows.Clear();
             AchievementProgress.GetInstance().Reset();
             PlayerData.Discard();
