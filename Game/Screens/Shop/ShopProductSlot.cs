@@ -13,10 +13,10 @@ public class ShopProductSlot : GameBehaviour
     // Icon sprites of the four product categories (the product types 0 to 3), by the item's icon index.
     public static readonly string[][] IconNames =
     {
-        new[] { "shop_gold_1", "shop_gold_2", "shop_gold_3", "shop_gold_4", "shop_gold_5", "shop_gold_6" },
-        new[] { "shop_chips_1", "shop_chips_2", "shop_chips_3", "shop_chips_4", "shop_chips_5", "shop_chips_6" },
-        new[] { "shop_ticket_1", "shop_ticket_2", "shop_ticket_3", "shop_ticket_4" },
-        new[] { "shop_pack_1", "shop_pack_2", "shop_pack_3", "shop_pack_4" },
+        new[] { "shop_gold_1", "shop_gold_2" },
+        new[] { "shop_chips_1", "shop_chips_2" },
+        new[] { "shop_ticket_1", "shop_ticket_2" },
+        new[] { "shop_pack_1", "shop_pack_2" },
     };
 
     public UILabel priceLabel;
