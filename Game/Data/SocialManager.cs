@@ -7,14 +7,21 @@ using KorvaEngine;
 using Plaza;
 
 // The social network side of the player: the signed-in user, friend lists, invitations and a
-// cache of profile pictures, downloaded one at a time. Two small files under the temporary cache
-// keep the user's name and the invitations sent per day.
+// cache of profile pictures, downloaded one at a time. Small files under the temporary cache keep
+// the user's name, the invitations sent per day and the day of each friend's last gift.
 public class SocialManager : MonoBehaviour
 {
     public const string ObjectName = "SocialManager";
     public const string PictureQuery = "/picture";
     public const string UserFilePrefix = "social_user_";
     public const string InviteLogFile = "social_invites.json";
+    // Social id -> the day number (GameUtil.GetDayNumber) of the last gift sent to that friend.
+    public const string GiftLogFile = "social_gifts.json";
+    // The network's friend lists: the friends who play and those who can be invited.
+    public const string FriendsQuery = "me/friends";
+    public const string InvitableFriendsQuery = "me/invitable_friends";
+    public const string ListMember = "data";
+    public const string IdMember = "id";
     public const string NameKey = "name";
     public const string RecipientsKey = "to";
 
@@ -26,7 +33,10 @@ public class SocialManager : MonoBehaviour
     public Queue<PictureRequest> pictureRequests = new Queue<PictureRequest>();
     public Dictionary<string, Texture2D> pictureCache = new Dictionary<string, Texture2D>();
     public Dictionary<string, object> inviteLog = new Dictionary<string, object>();
+    public Dictionary<string, object> giftLog = new Dictionary<string, object>();
     public bool pictureBusy;
+    // Both friend lists arrived from the network (or were given whole).
+    public bool friendListLoaded;
 
     public static SocialManager GetInstance()
     {
@@ -93,6 +103,84 @@ public class SocialManager : MonoBehaviour
     public bool IsLoggedIn() { return PZ.IsLoggedIn; }
 
     public string GetUserId() { return PZ.UserId; }
+
+    // The social friends already in the game and those not yet in it. Screens that filter them
+    // work on copies: these lists and the invited ids are the record of who was asked.
+    public List<SocialFriend> PlayingFriends { get { return friends; } }
+    public List<SocialFriend> InvitableFriends { get { return invitableFriends; } }
+
+    // Asks the network for both friend lists, one after the other; friendListLoaded is set once
+    // both have arrived. A failed list leaves the earlier lists as they were.
+    public void LoadFriendLists()
+    {
+        PZ.ApiRequest(FriendsQuery, GraphVerb.GET, result =>
+        {
+            List<SocialFriend> playing = ReadFriendList(result, FriendsQuery);
+            if (playing == null)
+                return;
+            PZ.ApiRequest(InvitableFriendsQuery, GraphVerb.GET, second =>
+            {
+                List<SocialFriend> invitable = ReadFriendList(second, InvitableFriendsQuery);
+                if (invitable == null)
+                    return;
+                friends = playing;
+                invitableFriends = invitable;
+                friendListLoaded = true;
+                Debug.Log("social: " + playing.Count + " friends in the game, " + invitable.Count + " to invite");
+            }, (Dictionary<string, string>)null);
+        }, (Dictionary<string, string>)null);
+    }
+
+    // The list's entries with an id; null, reported, for a failed or unreadable reply.
+    static List<SocialFriend> ReadFriendList(PZResult result, string query)
+    {
+        if (result == null || !string.IsNullOrEmpty(result.Error))
+        {
+            Debug.LogWarning("social: " + query + " failed: " + (result != null ? result.Error : "no answer"));
+            return null;
+        }
+        var reply = JsonCodec.Parse(result.Text) as Dictionary<string, object>;
+        object data;
+        if (reply == null || !reply.TryGetValue(ListMember, out data) || !(data is List<object>))
+        {
+            Debug.LogWarning("social: " + query + " gave no friend list: " + result.Text);
+            return null;
+        }
+        var list = new List<SocialFriend>();
+        var seen = new HashSet<string>();
+        foreach (object item in (List<object>)data)
+        {
+            var entry = item as Dictionary<string, object>;
+            object id, name;
+            if (entry == null || !entry.TryGetValue(IdMember, out id) || id == null)
+                continue;
+            string userId = Convert.ToString(id, CultureInfo.InvariantCulture);
+            if (userId.Length == 0 || !seen.Add(userId))
+                continue;
+            entry.TryGetValue(NameKey, out name);
+            list.Add(new SocialFriend(userId, name as string, "", false, query == FriendsQuery, 0, 0));
+        }
+        return list;
+    }
+
+    // A friend may be given a gift when none was recorded, or the last one is at least the gift
+    // interval's days old.
+    public bool CanSendGift(string socialId)
+    {
+        object day;
+        if (!giftLog.TryGetValue(socialId ?? "", out day))
+            return true;
+        long recorded = day is int ? (int)day : day is long ? (long)day : long.MinValue;
+        if (recorded == long.MinValue)
+            return true;
+        return GameUtil.GetDayNumber() - recorded >= GameConfig.GetInstance().FriendGiftCooldownDays;
+    }
+
+    public void RecordGiftSent(string socialId)
+    {
+        giftLog[socialId ?? ""] = GameUtil.GetDayNumber();
+        WriteCacheFile(GiftLogFile, JsonCodec.Serialize(giftLog));
+    }
 
     // A cached picture answers at once; any other (also one that failed before) is downloaded.
     public void GetPicture(string userId, PictureRequest.Callback callback)
@@ -207,6 +295,16 @@ public class SocialManager : MonoBehaviour
                 userName = (string)name;
             else
                 Debug.LogWarning("The cached social user file holds no name; it is ignored");
+        }
+        giftLog = new Dictionary<string, object>();
+        string gifts = ReadCacheFile(GiftLogFile);
+        if (!string.IsNullOrEmpty(gifts))
+        {
+            var map = JsonCodec.Parse(gifts) as Dictionary<string, object>;
+            if (map != null)
+                giftLog = map;
+            else
+                Debug.LogWarning("The gift log is not a JSON object; it starts empty");
         }
         inviteLog = new Dictionary<string, object>();
         string log = ReadCacheFile(InviteLogFile);

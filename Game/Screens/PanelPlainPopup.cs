@@ -1,0 +1,4 @@
+// A popup whose prefab carries only widgets.
+public class PanelPlainPopup : PanelBase
+{
+}
