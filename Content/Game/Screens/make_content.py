@@ -746,7 +746,8 @@ def level():
               "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall",
               "PanelFriendInvitations", "PanelMatchInvitation", "PanelShopNoticePopup", "PanelShopResult",
               "PanelLobbyGrade", "PanelLobbySideMenu", "PanelSocialLinkReward",
-              "PanelShopTabs", "PanelShopPackageList", "PanelUserProfile"] + [page for page, _, _ in PRODUCT_PAGES]
+              "PanelShopTabs", "PanelShopPackageList", "PanelUserProfile",
+              "PanelFreeChips", "PanelPopupChipsNeeded"] + [page for page, _, _ in PRODUCT_PAGES]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     placed.append({"prefab": "Prefabs/LevelUpPopups.prefab", "name": "LevelUpPopups", "layer": "UI"})

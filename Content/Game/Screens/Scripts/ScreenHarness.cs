@@ -39,7 +39,11 @@ using KorvaEngine;
 // roulette (enters the level's roulette phase), onranking <step> (runs the step once the server
 // has logged the player in and sent both ranking states), lottery <kind> <id> <amount> (a roulette
 // table entry), rankgrade <grade> <low> <high> <reward kind> <amount> <icon> <name> (a league
-// rank of the ladder). "timing = on" logs each frame's wall time from the last one
+// rank of the ladder), plugins (the plugin manager and the video plugin's receiver), webapi (the
+// web-API client, which gives the store its addresses), config <key> <value> (a game-config
+// setting as its table names it), cash <id> <store id> <type> <package> <item type> <amount>
+// <price in cents> (a cash product of one package item), chipsneeded <grade> (the chips-needed
+// popup for that grade). "timing = on" logs each frame's wall time from the last one
 // ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip = <path below a
 // panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
@@ -452,6 +456,36 @@ public class ScreenHarness : MonoBehaviour
                         grade = (short)Int(grade[0]), pointLow = Int(grade[1]), pointHigh = Int(grade[2]),
                         rewardKind = Int(grade[3]), rewardAmount = Int(grade[4]), icon = grade[5], name = grade.Length > 6 ? grade[6] : "",
                     });
+                    break;
+                }
+                case "plugins":
+                    new GameObject("PluginManager").AddComponent<PluginManager>();
+                    new GameObject("ReelImpactHost").AddComponent<ReelImpactPlugin>();
+                    break;
+                case "webapi": VMApi.GetInstance(); break;
+                case "config":
+                {
+                    string[] setting = args.Split(new[] { ' ' }, 2);
+                    GameConfig.GetInstance().Set(setting[0], setting.Length > 1 ? setting[1] : "");
+                    break;
+                }
+                case "cash":
+                {
+                    string[] c = args.Split(' ');
+                    var product = new CashShopInfo
+                    {
+                        id = Int(c[0]), storeProductId = c[1], text1 = c[1], productType = (CommonDefine.ProductType)Int(c[2]),
+                        packageId = Int(c[3]), price = Int(c[6]) * 0.01f, repeatable = true, onSale = true,
+                    };
+                    ShopInfoManager.GetInstance().AddProduct(product,
+                        new PackageItemInfo { packageId = product.packageId, itemType = Int(c[4]), amount = Int(c[5]) });
+                    break;
+                }
+                case "chipsneeded":
+                {
+                    var chips = FindPanel("PanelPopupChipsNeeded") as PanelPopupChipsNeeded;
+                    chips.TargetGrade = Int(args);
+                    PanelManager.ShowPanel(chips);
                     break;
                 }
                 default:
