@@ -64,6 +64,11 @@ public class GameConfig
     // Uses of the special item (100) allowed in one game, and the first frame it may be used in.
     public int SpecialItemMaxUses { get; private set; }
     public int SpecialItemFirstFrame { get; private set; }
+    // The restart of the server-side timer bought with currency type 0: its price and the two
+    // amounts the timer popup shows.
+    public long TimerPrice { get; private set; }
+    public long TimerValueA { get; private set; }
+    public long TimerValueB { get; private set; }
 
     // Language name -> notice address.
     readonly Dictionary<string, string> m_Addresses = new Dictionary<string, string>();
@@ -117,6 +122,9 @@ public class GameConfig
             Setter("SecondItemSlotEnabled", v => SecondItemSlotEnabled = TableRows.Bool(v)),
             Setter("SpecialItemMaxUses", v => SpecialItemMaxUses = TableRows.Int(v)),
             Setter("SpecialItemFirstFrame", v => SpecialItemFirstFrame = TableRows.Int(v)),
+            Setter("TimerPrice", v => TimerPrice = TableRows.Long(v)),
+            Setter("TimerValueA", v => TimerValueA = TableRows.Long(v)),
+            Setter("TimerValueB", v => TimerValueB = TableRows.Long(v)),
         };
     }
 

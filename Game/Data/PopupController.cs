@@ -114,6 +114,7 @@ public class PopupController : MonoBehaviour
 
     // What the controller handed to its popups, read by them as they open.
     public CRankingUserHistory ShownHistory { get; private set; }
+    public CRankingInfo ShownState { get; private set; }
     public int RankingScreenTab { get; private set; }
     public int DailyPairX { get; private set; }
     public int DailyPairY { get; private set; }
@@ -260,6 +261,7 @@ public class PopupController : MonoBehaviour
         string key = SeasonKey(type);
         if (PlayerPrefs.GetInt(key, 0) == season.seasonNumber)
             return;
+        ShownState = state;
         if (Show(type == 0 ? seasonResultPopup0 : seasonResultPopup1, "season result " + type))
             PlayerPrefs.SetInt(key, season.seasonNumber);
     }
