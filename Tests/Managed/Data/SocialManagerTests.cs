@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Linq;
 using System.Text;
 using KorvaEngine;
 using KorvaEngine.Tests;
@@ -75,6 +76,33 @@ namespace KorvaGame.Tests
             RunFramesUntil(() => m_Answers.Count == 2, "the failed picture again");
             Assert.AreEqual("again True 6", m_Answers[1]);
             Assert.AreEqual(4, Requests().Count);
+        }
+
+        // The graph's two friend lists: entries without an id, or repeating one, are left out.
+        [Test]
+        public void BothFriendListsLoadBeforeTheFlagIsSetAndAFailedOneKeepsTheEarlierLists()
+        {
+            Start();
+            Directory.CreateDirectory(server.PathOf("graph/me"));
+            File.WriteAllText(server.PathOf("graph/me/friends"),
+                              "{\"data\": [{\"id\": \"p1\", \"name\": \"Pia\"}, {\"name\": \"no id\"}, {\"id\": \"p1\", \"name\": \"again\"}]}");
+            File.WriteAllText(server.PathOf("graph/me/invitable_friends"),
+                              "{\"data\": [{\"id\": \"i1\", \"name\": \"Ida\"}, {\"id\": 42, \"name\": \"Number\"}]}");
+            m_Social.LoadFriendLists();
+            Assert.IsFalse(m_Social.friendListLoaded);
+            RunFramesUntil(() => m_Social.friendListLoaded, "both lists");
+            CollectionAssert.AreEqual(new[] { "p1 Pia True" }, m_Social.PlayingFriends.Select(f => f.userId + " " + f.name + " " + f.installed).ToArray());
+            CollectionAssert.AreEqual(new[] { "i1 Ida", "42 Number" }, m_Social.InvitableFriends.Select(f => f.userId + " " + f.name).ToArray());
+            CollectionAssert.AreEqual(new[] { "GET /graph/me/friends?", "GET /graph/me/invitable_friends?" }, Requests());
+
+            m_Social.friendListLoaded = false;
+            File.WriteAllText(server.PathOf("graph/me/invitable_friends"), "not json");
+            m_Social.LoadFriendLists();
+            for (int i = 0; i < 40; ++i)
+                StandInFrames.Run(1);
+            Assert.IsFalse(m_Social.friendListLoaded, "an unreadable list sets no flag");
+            Assert.AreEqual(1, m_Social.PlayingFriends.Count, "and leaves the lists as they were");
+            Assert.AreEqual(2, m_Social.InvitableFriends.Count);
         }
 
         [Test]
