@@ -52,7 +52,8 @@ namespace KorvaGame.Tests
         {
             tables.Remove();
             ShopInfoManager.GetInstance().LoadTables();
-            AccountInfoManager.GetInstance().grades.Remove((CommonDefine.UserGrade)2);
+            // The grade rows as the cached tables give them.
+            AccountInfoManager.GetInstance().LoadTables();
             ShopManager.Discard();
             VMApi.Discard();
             PlayerData.Discard();

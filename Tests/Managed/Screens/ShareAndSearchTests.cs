@@ -343,6 +343,37 @@ namespace KorvaGame.Tests
             Assert.AreEqual(Localization.instance.Get("SharePlace2"), popup.twoPlaceLabel.text);
         }
 
+        [Test]
+        public void TheControllerOpensTheGradeUpPopupOnlyForAHigherGrade()
+        {
+            PopupController popups = Controller();
+            PanelGradeUpSharePopup popup = PanelOf<PanelGradeUpSharePopup>("grade up");
+            popup.oldGradeLabel = Label(popup.gameObject, "Old");
+            popup.newGradeLabel = Label(popup.gameObject, "New");
+            popups.gradeUpPopup = popup;
+            AccountInfoManager grades = AccountInfoManager.GetInstance();
+            grades.AddGrade(new AccountInfoManager.GradeInfo(31, "Iron", 1, 0, 999, 1));
+            grades.AddGrade(new AccountInfoManager.GradeInfo(33, "Gold", 3, 5000, 9999, 3));
+            try
+            {
+                popups.ShowGradeUp(3, 1);
+                RunFrames(2);
+                Assert.IsFalse(popup.gameObject.activeSelf, "a fall in grade shows nothing");
+                popups.ShowGradeUp(1, 3);
+                RunFrames(2);
+                Assert.IsTrue(popup.gameObject.activeSelf);
+                Assert.AreEqual(new[] { 1, 3 }, new[] { popup.OldStep, popup.NewStep });
+                Localization texts = Localization.instance;
+                Assert.AreEqual(texts.Format(PanelGradeUpSharePopup.OldGradeFormatKey, "Iron"), popup.oldGradeLabel.text);
+                Assert.AreEqual(texts.Format(PanelGradeUpSharePopup.NewGradeFormatKey, "Gold"), popup.newGradeLabel.text);
+            }
+            finally
+            {
+                // The grade rows as the cached tables give them.
+                grades.LoadTables();
+            }
+        }
+
         [TestCase(1, "SharePlace1")]
         [TestCase(2, "SharePlace2")]
         [TestCase(3, "SharePlace3")]
