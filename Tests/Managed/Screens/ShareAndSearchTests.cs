@@ -374,6 +374,33 @@ namespace KorvaGame.Tests
             }
         }
 
+        [Test]
+        public void AnInactiveRankingLeavesTheMarkerAtTheStartWhileTheGaugeCycles()
+        {
+            PanelRankSharePopup popup = PanelOf<PanelRankSharePopup>("rank share");
+            popup.marker = Child(popup.gameObject, "Marker").transform;
+            popup.start = Child(popup.gameObject, "Start").transform;
+            popup.end = Child(popup.gameObject, "End").transform;
+            popup.start.localPosition = new Vector3(-100f, 0f, 0f);
+            popup.end.localPosition = new Vector3(100f, 0f, 0f);
+            popup.marker.localPosition = new Vector3(30f, 7f, 0f);
+            Assert.IsTrue(RankManager.GetInstance().IsStateInactive((RankingType)1), "no ranking 1 state here");
+            PanelManager.ShowPanel(popup);
+            RunFrames(2);
+            Assert.AreEqual(0, popup.State);
+            float rested = Time.time;
+            for (int i = 0; i < 30 && popup.State == 0; ++i)
+                RunFrame(0.1f);
+            Assert.AreEqual(1, popup.State, "after the rest the gauge fills");
+            Assert.GreaterOrEqual(Time.time - rested, 0.4f, "not before half a second of rest");
+            for (int i = 0; i < 200 && popup.State == 1; ++i)
+                RunFrames(1);
+            Assert.AreEqual(2, popup.State, "filled");
+            Assert.AreEqual(0f, popup.ShownRatio);
+            Assert.AreEqual(popup.start.position.x, popup.marker.position.x, 1e-4f, "the marker rests at the start");
+            Assert.AreEqual(7f, popup.marker.localPosition.y, 1e-4f, "its height kept");
+        }
+
         [TestCase(1, "SharePlace1")]
         [TestCase(2, "SharePlace2")]
         [TestCase(3, "SharePlace3")]
