@@ -15,6 +15,7 @@ namespace KorvaGame.Tests
     {
         readonly TableFiles tables = new TableFiles();
         bool storeExisted;
+        bool httpExisted;
 
         protected override void BeforeEachTest()
         {
@@ -25,6 +26,7 @@ namespace KorvaGame.Tests
             ShopManager.Discard();
             PlayerData.Discard();
             storeExisted = PurchaseManager.Instance != null;
+            httpExisted = KorvaEngine.Object.FindObjectOfType(typeof(WWWManager)) != null;
             // Chip products (type 1) giving 500, 100 and 1000 chips out of table order, one chip
             // product without package items, and a gem product (type 0) of 50.
             tables.Write(ShopInfoManager.ProductTableFile, TableFiles.Rows(
@@ -59,6 +61,10 @@ namespace KorvaGame.Tests
             PlayerData.Discard();
             if (!storeExisted && PurchaseManager.Instance != null)
                 KorvaEngine.Object.DestroyImmediate(PurchaseManager.Instance.gameObject);
+            // The store's posts made the HTTP queue; the next fixtures make their own.
+            var http = (WWWManager)KorvaEngine.Object.FindObjectOfType(typeof(WWWManager));
+            if (!httpExisted && http != null)
+                KorvaEngine.Object.DestroyImmediate(http.gameObject);
             CleanPopups();
         }
 
