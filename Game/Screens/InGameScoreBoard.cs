@@ -21,12 +21,14 @@ public class InGameScoreBoard : GameBehaviour
 
     public int lastTurnCounter;
     public int lastRollCounter;
+    bool replaying;
 
     public void Open()
     {
         if (scoreCard != null)
             scoreCard.Refresh();
         lastRollCounter = 0;
+        replaying = false;
         StartCoroutine(WatchLoop());
     }
 
@@ -47,6 +49,7 @@ public class InGameScoreBoard : GameBehaviour
     {
         --lastTurnCounter;
         --lastRollCounter;
+        replaying = true;
     }
 
     PanelBase[] Popups()
@@ -71,9 +74,14 @@ public class InGameScoreBoard : GameBehaviour
             return;
         if (game.IsRunning() && game.GetRollCounter() != lastRollCounter)
         {
-            ShowRollResult();
+            // A new roll is its thrower's, whoever throws now; a replay, or a pass before this
+            // game's first roll (the last thrower is then the previous game's), reads the current
+            // thrower.
+            bool newRoll = !replaying && game.GetRollCounter() > 0;
+            ShowRollResult(newRoll ? game.GetLastThrower() : null);
             lastRollCounter = game.GetRollCounter();
         }
+        replaying = false;
         if (game.GetTurnCounter() != lastTurnCounter)
         {
             if (PanelInGameTurn.IsLocalTurn() && scoreCard != null)
@@ -102,9 +110,13 @@ public class InGameScoreBoard : GameBehaviour
         }
     }
 
-    public void ShowRollResult()
+    // Reads the sheet of the player whose roll was recorded last (the current thrower when none):
+    // a relayed result and the next player's turn can arrive in the same frame, and the current
+    // thrower's frame then holds nothing of that roll.
+    public void ShowRollResult(GameSession thrower)
     {
-        GameSession thrower = PanelInGameTurn.CurrentThrower();
+        if (thrower == null)
+            thrower = PanelInGameTurn.CurrentThrower();
         ScoreSheet sheet = thrower != null ? thrower.Sheet : null;
         FrameRecord frame = sheet != null ? sheet.CurrentFrame() : null;
         if (frame != null && frame.GetRollCount() == 0)

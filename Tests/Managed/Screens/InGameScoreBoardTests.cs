@@ -219,6 +219,36 @@ namespace KorvaGame.Tests
             Assert.AreEqual("", Opened(), "a second roll in the last frame");
         }
 
+        // A relayed result (4015) and the next player's turn (4016) reach the play phase in the
+        // same frame: the board sees both counters move at once, the turn already passed on.
+        [Test]
+        public void ARollShowsItsThrowersResultWhenTheTurnPassedInTheSameFrame()
+        {
+            MakeBoard(11);
+            StartTurn(local);
+            Roll(local, 3);
+            Roll(local, 4);
+            StartTurn(remote);
+            Opened();
+            card.log.Clear();
+
+            Assert.IsTrue(remote.AddRoll(10, false));
+            items.OnRollRecorded(remote);
+            turns.CurrentIndex = turns.TurnOrder.IndexOf(local);
+            local.StartFrame(10);
+            items.BeginTurn();
+            RunFrames(1);
+
+            Assert.AreEqual("strike frameStart", Opened(), "the opponent's strike, then the local frame start");
+            Assert.IsTrue(board.strikePopup.streakObjects[0].activeSelf, "a streak of one");
+            Assert.AreEqual("Open Hide False", string.Join(" ", card.log.ToArray()), "the card opened for the roll, hidden for the local turn");
+
+            // The local player's own roll next is read from the local sheet again.
+            Roll(local, 6);
+            Assert.AreEqual("pins", Opened());
+            Assert.IsTrue(board.pinCountPopup.countObjects[6].activeSelf);
+        }
+
         [Test]
         public void ReplayShowsBothDisplaysOnceMore()
         {
