@@ -32,7 +32,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         run = subprocess.run([sys.executable, stage_game, "--player", player, "--data", data, "--setup", setup,
                               "--tables", table_set, "--output", folder],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=840)
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:
             fail("stage_game.py ended with status %d" % run.returncode, output)

@@ -29,6 +29,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 
 class PeerError(Exception):
@@ -46,12 +47,26 @@ class Launched:
             return f.read().decode("utf-8", "replace")
 
     def finish(self, timeout):
-        """Waits for the player's end (killed after timeout seconds); returns (status, output)."""
-        try:
-            status = self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            self.kill()
-            raise
+        """Waits for the player's end; returns (status, output). The player is killed once its log
+        has not grown for timeout seconds: a loaded machine slows a player that keeps playing
+        (its frame count and wait limit bound it), while a hung one stops logging."""
+        size, changed = -1, time.monotonic()
+        while True:
+            try:
+                status = self.process.wait(timeout=1)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+            try:
+                now_size = os.path.getsize(self.log)
+            except OSError:
+                now_size = -1
+            now = time.monotonic()
+            if now_size != size:
+                size, changed = now_size, now
+            elif now - changed > timeout:
+                self.kill()
+                raise subprocess.TimeoutExpired(self.process.args, timeout)
         return status, self.output()
 
     def kill(self):

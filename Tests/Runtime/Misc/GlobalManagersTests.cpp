@@ -110,6 +110,7 @@ TEST_F(MainDataFixture, ManagersTheFileLacksAreCreatedWithTheirDefaults)
     Object* audio = GetManagerByIndexIfExists(kAudioManagerSlot);
     ASSERT_NE(audio, nullptr);
     EXPECT_STREQ(audio->GetName(), "AudioManager");
-    // Classes that are not in this build leave their slots empty.
-    EXPECT_EQ(GetManagerByIndexIfExists(kNetworkManagerSlot), nullptr);
+    Object* network = GetManagerByIndexIfExists(kNetworkManagerSlot);
+    ASSERT_NE(network, nullptr);
+    EXPECT_STREQ(network->GetName(), "NetworkManager");
 }
