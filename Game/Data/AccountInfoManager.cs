@@ -193,6 +193,13 @@ public class AccountInfoManager
         return grades.TryGetValue(grade, out row) ? row.gradeValue : -1;
     }
 
+    // The stage a grade opens: the grade row's value names it; 0 when the grade has no row.
+    public int GetUnlockedStageId(int grade)
+    {
+        GradeInfo row;
+        return grades.TryGetValue((CommonDefine.UserGrade)grade, out row) ? row.gradeValue : 0;
+    }
+
     public long GetGradeMin(CommonDefine.UserGrade grade)
     {
         GradeInfo row;

@@ -11,6 +11,7 @@ public class PanelGradeUpSharePopup : PanelSharePopupBase
     public const string NewGradeFormatKey = "GradeUpNew";
     public const string ShareFormatKey = "GradeUpShare";
     public const string OwnRequestKey = "GradeUpRequest";
+    public const string UnlockedStageKey = "GradeUpStage";
 
     public UILabel titleLabel;
     public UILabel subtitleLabel;
@@ -18,6 +19,7 @@ public class PanelGradeUpSharePopup : PanelSharePopupBase
     public UISprite oldGradeIcon;
     public UILabel newGradeLabel;
     public UISprite newGradeIcon;
+    public UILabel unlockedStageLabel;
     public AudioClip fanfareClip;
     // Indexed by grade.
     public AudioClip[] stepClips = new AudioClip[0];
@@ -33,6 +35,8 @@ public class PanelGradeUpSharePopup : PanelSharePopupBase
     {
         oldStep = oldGrade;
         newStep = newGrade;
+        StageInfo stage = StageInfoManager.GetInstance().FindStage(AccountInfoManager.GetInstance().GetUnlockedStageId(newGrade));
+        SetText(unlockedStageLabel, Localization.instance.Format(UnlockedStageKey, stage != null ? stage.name : ""));
     }
 
     protected override string ShareText()

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the free-chips screen (with its not-ready panel) and the chips-needed popup
-(Prefabs/PanelFreeChips.prefab, PanelPopupChipsNeeded.prefab) for the screens test level, with
-make_content.py's helpers and layout (one unit per screen pixel around the centre of a 320 x 640
-screen). make_content.py places them in the level.
+"""Writes the free-chips screen (with its not-ready panel), the chips-needed popup, the
+select-friends popup and the invitation notice (Prefabs/PanelFreeChips.prefab,
+PanelPopupChipsNeeded.prefab, PanelPopupSelectFriends.prefab, PanelPopupInviteNotice.prefab) for
+the screens test level, with make_content.py's helpers and layout (one unit per screen pixel
+around the centre of a 320 x 640 screen). make_content.py places them in the level and makes the
+notice and the select-friends popup the popup controller's daily popups.
 
 Usage: make_chips.py <Content/Game/Screens>"""
 import os
@@ -21,6 +23,30 @@ def checked_button(name, x, y, caption, w=120, h=40, path=None):
     return made
 
 
+def friend_template(name, path, slot_class):
+    """A hidden friend row: the name and a checked row button that picks it."""
+    at = name + "/" + path
+    return obj(path.split("/")[-1], [transform(), script(slot_class, {
+        "nameLabel": ref(at, "NameLabel", "UILabel"), "clickTarget": ref(at, "Row"), "check": ref(at, "Row", "UICheckbox")})],
+        [sprite("Frame", 0, 0, 300, 40), label("NameLabel", -50, 0, codes=False, size=16),
+         checked_button("Row", 100, 0, "Pick", w=80, h=30, path=at + "/Row")], active=False)
+
+
+def milestone_template(name, path):
+    """A hidden invitation milestone row (PeriodicRewardSlot): the count it needs, its marks and amounts."""
+    m = path + "/"
+    return obj(path.split("/")[-1], [transform(), script("PeriodicRewardSlot", {
+        "openMark": ref(name, m + "OpenMark"), "alternativeOpenMark": ref(name, m + "VariantMark"),
+        "doneMark": ref(name, m + "DoneMark"), "countLabel": ref(name, m + "CountLabel", "UILabel"),
+        "kindGroups": [ref(name, m + "Kind%d" % k) for k in range(3)],
+        "kindAmountLabels": [ref(name, m + "Kind%d/AmountLabel" % k, "UILabel") for k in range(3)]})],
+        [sprite("Frame", 0, 0, 300, 30), label("CountLabel", -120, 0, size=14),
+         obj("OpenMark", [transform(-60, 0)], [label("Text", 0, 0, "Open", size=14)]),
+         obj("VariantMark", [transform(-60, 0)], [label("Text", 0, 0, "+", size=14)]),
+         obj("DoneMark", [transform(-60, 0)], [label("Text", 0, 0, "Done", size=14)])] +
+        [obj("Kind%d" % k, [transform(60, 0)], [label("AmountLabel", 0, 0, size=14)]) for k in range(3)], active=False)
+
+
 def free_chips():
     name = "PanelFreeChips"
     offers = "Offers/"
@@ -35,23 +61,8 @@ def free_chips():
             row("VideoRowB", 0, [label("Text", -70, 0, "Video", size=16), button("VideoButtonB", 90, 0, "Watch", w=90, h=36)]),
             row("SocialRow", 0, [label("Text", -70, 0, "Friends", size=16), button("SocialPopupButton", 90, 0, "Open", w=90, h=36)])]
     t = "Tab1Root/"
-    invite = obj("InviteTemplate", [transform(), script("FreeChipsInviteSlot", {
-        "nameLabel": ref(name, t + "InviteTemplate/NameLabel", "UILabel"),
-        "clickTarget": ref(name, t + "InviteTemplate/Row"),
-        "check": ref(name, t + "InviteTemplate/Row", "UICheckbox")})],
-        [sprite("Frame", 0, 0, 300, 40), label("NameLabel", -50, 0, codes=False, size=16),
-         checked_button("Row", 100, 0, "Pick", w=80, h=30, path=name + "/" + t + "InviteTemplate/Row")], active=False)
-    m = t + "RewardsOn/MilestoneTemplate/"
-    milestone = obj("MilestoneTemplate", [transform(), script("PeriodicRewardSlot", {
-        "openMark": ref(name, m + "OpenMark"), "alternativeOpenMark": ref(name, m + "VariantMark"),
-        "doneMark": ref(name, m + "DoneMark"), "countLabel": ref(name, m + "CountLabel", "UILabel"),
-        "kindGroups": [ref(name, m + "Kind%d" % k) for k in range(3)],
-        "kindAmountLabels": [ref(name, m + "Kind%d/AmountLabel" % k, "UILabel") for k in range(3)]})],
-        [sprite("Frame", 0, 0, 300, 30), label("CountLabel", -120, 0, size=14),
-         obj("OpenMark", [transform(-60, 0)], [label("Text", 0, 0, "Open", size=14)]),
-         obj("VariantMark", [transform(-60, 0)], [label("Text", 0, 0, "+", size=14)]),
-         obj("DoneMark", [transform(-60, 0)], [label("Text", 0, 0, "Done", size=14)])] +
-        [obj("Kind%d" % k, [transform(60, 0)], [label("AmountLabel", 0, 0, size=14)]) for k in range(3)], active=False)
+    invite = friend_template(name, t + "InviteTemplate", "FreeChipsInviteSlot")
+    milestone = milestone_template(name, t + "RewardsOn/MilestoneTemplate")
     tab1 = obj("Tab1Root", [transform()], [
         label("InviteCountLabel", -80, 220, size=16), label("FriendCountLabel", 80, 220, size=16),
         button("SocialLoginButton", 0, 180, "Link", w=120, h=32),
@@ -128,10 +139,92 @@ def chips_needed():
                                                   button("InviteButton", 100, 0, "Invite", w=80, h=30)], active=False)])
 
 
+def select_friends():
+    """The bulk invitation: counts and milestones (rewards on) or a plain line, select-all and
+    invite, and the friend rows the popup lays out below them."""
+    name = "PanelPopupSelectFriends"
+    r = "RewardsBlock/"
+    return obj(name, [transform(), script("UIPanel"), script("PanelPopupSelectFriends", {
+        "rewardsBlock": ref(name, "RewardsBlock"), "noRewardsBlock": ref(name, "NoRewardsBlock"),
+        "invitedCountLabel": ref(name, r + "InvitedCountLabel", "UILabel"),
+        "friendsCountLabel": ref(name, r + "FriendsCountLabel", "UILabel"),
+        "hintA": ref(name, "HintA"), "hintB": ref(name, "HintB"),
+        "selectAllButton": ref(name, "SelectAllButton"), "selectAllCheck": ref(name, "SelectAllButton", "UICheckbox"),
+        "inviteButton": ref(name, "InviteButton"),
+        "friendSlotPrefab": ref(name, "FriendTemplate"), "friendGrid": ref(name, "FriendGrid", "UIGrid"),
+        "rewardSlotPrefab": ref(name, r + "MilestoneTemplate"), "rewardGrid": ref(name, r + "RewardGrid", "UIGrid")})],
+        [sprite("Frame", 0, 0, 316, 560), label("Title", 0, 255, "Invite friends", size=18),
+         obj("RewardsBlock", [transform()], [
+             label("InvitedCountLabel", -80, 225, size=14), label("FriendsCountLabel", 80, 225, size=14),
+             obj("RewardGrid", [transform(0, -120), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 32})]),
+             milestone_template(name, r + "MilestoneTemplate")]),
+         obj("NoRewardsBlock", [transform(0, -150)], [label("Text", 0, 0, "Invite your friends", size=16)]),
+         obj("HintA", [transform(0, 225)], [label("Text", 0, 0, "Pick friends", size=14)]),
+         obj("HintB", [transform(0, 205)], [label("Text", 0, 0, "All are picked", size=14)]),
+         checked_button("SelectAllButton", -80, 185, "All", w=110, h=32, path=name + "/SelectAllButton"),
+         button("InviteButton", 80, 185, "Invite", w=110, h=32),
+         obj("FriendGrid", [transform(0, 135), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
+         friend_template(name, "FriendTemplate", "PanelPopupSelectFriendsSlot")])
+
+
+def invite_notice():
+    """The invitation campaign's notice: invite (the daily invitation popup) or not today."""
+    name = "PanelPopupInviteNotice"
+    return obj(name, [transform(), script("UIPanel"), script("PanelPopupInviteNotice", {
+        "rewardsBody": ref(name, "RewardsBody"), "alternativeBody": ref(name, "AlternativeBody"),
+        "inviteButton": ref(name, "InviteButton"), "notTodayButton": ref(name, "NotTodayButton")})],
+        [sprite("Frame", 0, 0, 280, 200),
+         obj("RewardsBody", [transform(0, 40)], [label("Text", 0, 0, "Invite friends for chips", size=16)]),
+         obj("AlternativeBody", [transform(0, 40)], [label("Text", 0, 0, "Invite your friends", size=16)]),
+         button("NotTodayButton", -70, -50, "Not today", w=120, h=36), button("InviteButton", 70, -50, "Invite", w=120, h=36)])
+
+
+def share_block(name, y):
+    """The share block of the share popups: the social and micro-blog buttons, each with its
+    reward badge (an icon per currency kind and the amount)."""
+    def badge(badge_name, x):
+        at = "ShareBlock/" + badge_name + "/"
+        return obj(badge_name, [transform(x, 30)], [sprite("Back", 0, 0, 70, 20, "white", (0.9, 0.2, 0.2, 1), depth=4)] +
+                   [obj("Kind%d" % k, [transform(-24, 0)], [sprite("Mark", 0, 0, 10, 10, "white", colour, depth=5)], active=False)
+                    for k, colour in enumerate([(1, 0.85, 0.2, 1), (0.3, 1, 0.4, 1), (0.9, 0.5, 0.9, 1)])] +
+                   [label("AmountLabel", 8, 0, size=12, depth=5)], active=False), at
+
+    social, social_at = badge("SocialBadge", -70)
+    blog, blog_at = badge("BlogBadge", 70)
+    fields = {"socialButton": ref(name, "ShareBlock/SocialButton"), "socialRewardBadge": ref(name, "ShareBlock/SocialBadge"),
+              "socialRewardKindIcons": [ref(name, social_at + "Kind%d" % k) for k in range(3)],
+              "socialRewardLabel": ref(name, social_at + "AmountLabel", "UILabel"),
+              "blogButton": ref(name, "ShareBlock/BlogButton"), "blogRewardBadge": ref(name, "ShareBlock/BlogBadge"),
+              "blogRewardKindIcons": [ref(name, blog_at + "Kind%d" % k) for k in range(3)],
+              "blogRewardLabel": ref(name, blog_at + "AmountLabel", "UILabel")}
+    block = obj("ShareBlock", [transform(0, y)], [button("SocialButton", -70, 0, "Share", w=120, h=36),
+                                                  button("BlogButton", 70, 0, "Post", w=120, h=36), social, blog])
+    return block, fields
+
+
+def grade_up():
+    """The grade-up popup: title, the old and new grade with their icons, the stage the new grade
+    opens and the share block."""
+    name = "PanelGradeUpSharePopup"
+    block, fields = share_block(name, -130)
+    fields.update({"titleLabel": ref(name, "TitleLabel", "UILabel"), "subtitleLabel": ref(name, "SubtitleLabel", "UILabel"),
+                   "oldGradeLabel": ref(name, "OldGradeLabel", "UILabel"), "oldGradeIcon": ref(name, "OldGradeIcon", "UISprite"),
+                   "newGradeLabel": ref(name, "NewGradeLabel", "UILabel"), "newGradeIcon": ref(name, "NewGradeIcon", "UISprite"),
+                   "unlockedStageLabel": ref(name, "UnlockedStageLabel", "UILabel")})
+    return obj(name, [transform(), script("UIPanel"), script("PanelGradeUpSharePopup", fields)],
+               [sprite("Frame", 0, 0, 316, 360), label("TitleLabel", 0, 150, size=18), label("SubtitleLabel", 0, 120, size=14),
+                sprite("OldGradeIcon", -80, 50, 48, 48, "frame", depth=3), label("OldGradeLabel", -80, 0, size=14),
+                label("Arrow", 0, 50, ">", size=20),
+                sprite("NewGradeIcon", 80, 50, 48, 48, "frame", depth=3), label("NewGradeLabel", 80, 0, size=14),
+                label("UnlockedStageLabel", 0, -50, size=14), block])
+
+
 def main():
     folder = sys.argv[1]
     write(folder, "Prefabs/PanelFreeChips.prefab", free_chips())
     write(folder, "Prefabs/PanelPopupChipsNeeded.prefab", chips_needed())
+    write(folder, "Prefabs/PanelPopupSelectFriends.prefab", select_friends())
+    write(folder, "Prefabs/PanelPopupInviteNotice.prefab", invite_notice())
 
 
 if __name__ == "__main__":

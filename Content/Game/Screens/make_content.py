@@ -747,7 +747,7 @@ def level():
               "PanelFriendInvitations", "PanelMatchInvitation", "PanelShopNoticePopup", "PanelShopResult",
               "PanelLobbyGrade", "PanelLobbySideMenu", "PanelSocialLinkReward",
               "PanelShopTabs", "PanelShopPackageList", "PanelUserProfile",
-              "PanelFreeChips", "PanelPopupChipsNeeded"] + [page for page, _, _ in PRODUCT_PAGES]
+              "PanelFreeChips", "PanelPopupChipsNeeded", "PanelPopupSelectFriends", "PanelPopupInviteNotice"] + [page for page, _, _ in PRODUCT_PAGES]
     placed = [{"prefab": "Prefabs/%s.prefab" % ("PanelPopupMessage" if p == "PanelServerNotice" else p), "name": p, "layer": "UI",
                "active": False} for p in panels]
     placed.append({"prefab": "Prefabs/LevelUpPopups.prefab", "name": "LevelUpPopups", "layer": "UI"})
@@ -764,6 +764,8 @@ def level():
         "messagePopup": panel("PanelPopupMessage", "PanelPopupMessage"),
         "serverNoticePopup": panel("PanelServerNotice", "PanelPopupMessage"),
         "rewardMessagePopup": panel("PanelRewardReceived", "PanelRewardReceived"),
+        "dailyCheckPopup": panel("PanelPopupInviteNotice", "PanelPopupInviteNotice"),
+        "dailyPopup": panel("PanelPopupSelectFriends", "PanelPopupSelectFriends"),
         "waitingPopup": panel("PanelShopWaiting", "PanelShopWaiting")})]}
     return {"objects": [
         root,

@@ -321,6 +321,69 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void TheLeaguePopupShowsThePreviousAndCurrentPlaceAndAnyPostReplyClosesIt()
+        {
+            Connect("league", LocalId, "");
+            Services("murmurPlugin = result _murmurIsLoggedIn yes\n" +
+                     "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded {\"text\":\"" + ShareHelper.expectedTextStart + " 99\"}\n");
+            GameConfig.GetInstance().rewardSwitch = true;
+            RankManager ranks = RankManager.GetInstance();
+            // The second state replaces the first, which becomes the previous one.
+            ranks.SetRankingState(new CRankingInfo { rankingType = (RankingType)1, position = 2 });
+            ranks.SetRankingState(new CRankingInfo { rankingType = (RankingType)1, position = 9 });
+            PanelLeagueSharePopup popup = PanelOf<PanelLeagueSharePopup>("league share");
+            popup.blogButton = Button(popup.gameObject, "Blog");
+            popup.currentPlaceLabel = Label(popup.gameObject, "Current");
+            popup.previousPlaceLabel = Label(popup.gameObject, "Previous");
+            try
+            {
+                PanelManager.ShowPanel(popup);
+                RunFrames(2);
+                Localization texts = Localization.instance;
+                Assert.AreEqual(texts.Format(PanelSharePopupBase.PlaceNumberKey, 9), popup.currentPlaceLabel.text);
+                Assert.AreEqual(texts.Get("SharePlace2"), popup.previousPlaceLabel.text, "place 2 has its own text");
+                Click(popup.blogButton);
+                StandInFrames.Run(4);
+                Settle();
+                RunPastClips();
+                List<string> posts = PluginCalls("_murmurPerformRequest");
+                Assert.AreEqual(1, posts.Count);
+                StringAssert.Contains(texts.Format(PanelLeagueSharePopup.ShareFormatKey, 9) + texts.Get(PanelSharePopupBase.PostSuffixKey), posts[0],
+                                      "the share text names the current place");
+                Assert.IsFalse(popup.gameObject.activeSelf, "the league popup takes even the sharer's reply as its own");
+                Assert.AreEqual(0, Calls(3041).Count, "no micro-blog reward entry: nothing claimed");
+            }
+            finally
+            {
+                RankManager.Discard();
+            }
+        }
+
+        [Test]
+        public void TheUpdatePopupHandsItsStorePageToTheSystem()
+        {
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                PanelPopupUpdate popup = PanelOf<PanelPopupUpdate>("update");
+                popup.storeButton = Button(popup.gameObject, "Store");
+                PanelManager.ShowPanel(popup);
+                RunFrames(2);
+                Click(popup.storeButton);
+                Assert.IsTrue(log.Exists(line => line.Contains("no store page address")), "no address: a warning, nothing opened");
+                // Not a URL, so the system opens nothing on any machine, and says which text it was given.
+                popup.storeAddress = "store page of the game";
+                Click(popup.storeButton);
+                Assert.IsTrue(log.Exists(line => line.StartsWith("OpenURL: \"store page of the game\"")), string.Join("\n", log.ToArray()));
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+        }
+
+        [Test]
         public void ThePopupControllersHistoryQueueOpensTheRewardPopupWithItsRecord()
         {
             Connect("history", LocalId, "");
@@ -350,10 +413,13 @@ namespace KorvaGame.Tests
             PanelGradeUpSharePopup popup = PanelOf<PanelGradeUpSharePopup>("grade up");
             popup.oldGradeLabel = Label(popup.gameObject, "Old");
             popup.newGradeLabel = Label(popup.gameObject, "New");
+            popup.unlockedStageLabel = Label(popup.gameObject, "Stage");
             popups.gradeUpPopup = popup;
             AccountInfoManager grades = AccountInfoManager.GetInstance();
-            grades.AddGrade(new AccountInfoManager.GradeInfo(31, "Iron", 1, 0, 999, 1));
-            grades.AddGrade(new AccountInfoManager.GradeInfo(33, "Gold", 3, 5000, 9999, 3));
+            // Gold opens stage 71; Iron names a stage the table does not hold.
+            grades.AddGrade(new AccountInfoManager.GradeInfo(31, "Iron", 1, 0, 999, 70));
+            grades.AddGrade(new AccountInfoManager.GradeInfo(33, "Gold", 3, 5000, 9999, 71));
+            StageInfoManager.GetInstance().AddStage(new StageInfo { id = 71, name = "Harbour Lanes", kind = 0 });
             try
             {
                 popups.ShowGradeUp(3, 1);
@@ -366,6 +432,14 @@ namespace KorvaGame.Tests
                 Localization texts = Localization.instance;
                 Assert.AreEqual(texts.Format(PanelGradeUpSharePopup.OldGradeFormatKey, "Iron"), popup.oldGradeLabel.text);
                 Assert.AreEqual(texts.Format(PanelGradeUpSharePopup.NewGradeFormatKey, "Gold"), popup.newGradeLabel.text);
+                Assert.AreEqual(texts.Format(PanelGradeUpSharePopup.UnlockedStageKey, "Harbour Lanes"), popup.unlockedStageLabel.text,
+                                "the stage the new grade opens");
+                popup.SetGrades(3, 1);
+                Assert.AreEqual(texts.Format(PanelGradeUpSharePopup.UnlockedStageKey, ""), popup.unlockedStageLabel.text,
+                                "a grade whose stage is not in the table: the empty name");
+                popup.SetGrades(1, 5);
+                Assert.AreEqual(texts.Format(PanelGradeUpSharePopup.UnlockedStageKey, ""), popup.unlockedStageLabel.text,
+                                "a grade without a row: no stage");
             }
             finally
             {

@@ -43,9 +43,11 @@ using KorvaEngine;
 // web-API client, which gives the store its addresses), config <key> <value> (a game-config
 // setting as its table names it), cash <id> <store id> <type> <package> <item type> <amount>
 // <price in cents> (a cash product of one package item), chipsneeded <grade> (the chips-needed
-// popup for that grade). "timing = on" logs each frame's wall time from the last one
-// ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip = <path below a
-// panel>" logs which clip its animation plays. '#' starts a comment line. A first line
+// popup for that grade), daily and dailycheck (the popup controller's two daily popups), invited
+// <social id> (a friend invited before), rewardrow <reward type> <kind> <amount> (an account
+// reward row, the invitation milestones among them). "timing = on" logs each frame's wall time
+// from the last one ("harness frametime <frame> <microseconds>"), for the benchmarks. "clip =
+// <path below a panel>" logs which clip its animation plays. '#' starts a comment line. A first line
 // "level = <n>" loads level n instead, whose harness reads the fixture.
 public class ScreenHarness : MonoBehaviour
 {
@@ -486,6 +488,16 @@ public class ScreenHarness : MonoBehaviour
                     var chips = FindPanel("PanelPopupChipsNeeded") as PanelPopupChipsNeeded;
                     chips.TargetGrade = Int(args);
                     PanelManager.ShowPanel(chips);
+                    break;
+                }
+                case "daily": popups.ShowDailyPopup(); break;
+                case "dailycheck": popups.ShowDailyCheckPopup(); break;
+                case "invited": PlayerData.GetInstance().AddInvited(args.Trim(), false); break;
+                case "rewardrow":
+                {
+                    string[] r = args.Split(' ');
+                    var type = (CommonDefine.RewardType)Int(r[0]);
+                    AccountRewardManager.GetInstance().rewards[type] = new AccountRewardInfo(Int(r[0]), Int(r[1]), 0, Int(r[2]), 0);
                     break;
                 }
                 default:
