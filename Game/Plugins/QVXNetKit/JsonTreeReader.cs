@@ -1,4 +1,4 @@
-using System.Collections.Generic;
+using System.Collections;
 
 namespace QVXNetKit
 {
@@ -14,14 +14,20 @@ namespace QVXNetKit
 
         public bool Failed { get; private set; }
 
+        // Where reading stopped: past the value read, or at the fault.
+        public int Index
+        {
+            get { return m_Index; }
+        }
+
         protected JsonTreeReader(char[] json, string whitespace)
         {
             m_Json = json;
             m_Whitespace = whitespace;
         }
 
-        protected abstract IDictionary<string, object> NewObject();
-        protected abstract IList<object> NewArray();
+        protected abstract IDictionary NewObject();
+        protected abstract IList NewArray();
         // The value of a run of number characters; false when it is no number.
         protected abstract bool ParseNumberText(string number, out object value);
         // What a value position holding no value gives: strict readers fail, others read nothing.
@@ -72,7 +78,7 @@ namespace QVXNetKit
         {
             if (++m_Depth > JsonTokens.MaxNesting)
                 return Fail();
-            IDictionary<string, object> table = NewObject();
+            IDictionary table = NewObject();
             NextToken();
             while (!Failed)
             {
@@ -105,7 +111,7 @@ namespace QVXNetKit
         {
             if (++m_Depth > JsonTokens.MaxNesting)
                 return Fail();
-            IList<object> list = NewArray();
+            IList list = NewArray();
             NextToken();
             while (!Failed)
             {

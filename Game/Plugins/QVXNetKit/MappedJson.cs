@@ -193,12 +193,12 @@ namespace QVXNetKit
                 get { return true; }
             }
 
-            protected override IDictionary<string, object> NewObject()
+            protected override IDictionary NewObject()
             {
                 return new JsonObject();
             }
 
-            protected override IList<object> NewArray()
+            protected override IList NewArray()
             {
                 return new JsonArray();
             }

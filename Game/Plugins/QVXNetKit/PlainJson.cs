@@ -44,12 +44,12 @@ namespace QVXNetKit
                 get { return false; }
             }
 
-            protected override IDictionary<string, object> NewObject()
+            protected override IDictionary NewObject()
             {
                 return new Dictionary<string, object>();
             }
 
-            protected override IList<object> NewArray()
+            protected override IList NewArray()
             {
                 return new List<object>();
             }

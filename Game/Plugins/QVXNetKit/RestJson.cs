@@ -32,6 +32,14 @@ namespace QVXNetKit
             return Logged(PlainJson.Encode(value));
         }
 
+        // The member under key (none: the whole value) as T, by the codec the switch names.
+        public static T Decode<T>(string json, string key)
+        {
+            if (UseMappedJson)
+                return MappedJson.Deserialize<T>(json, key);
+            return TypedDecoder.Decode<T>(json, key);
+        }
+
         // The member under key (none: the whole value) as T, always through MappedJson.
         public static T DecodeMapped<T>(string json, string key)
         {

@@ -17,7 +17,8 @@ namespace KorvaGame.Tests
     {
         static readonly string[] Cultures = { "", "de-DE", "tr-TR" };
 
-        static void InEachCulture(Action check)
+        // The invariant culture, a comma-decimal one and one whose lower case of I is dotless.
+        internal static void InEachCulture(Action check)
         {
             CultureInfo saved = Thread.CurrentThread.CurrentCulture;
             try

@@ -58,7 +58,7 @@ namespace KorvaGame.Tests
 
         // PlainJson takes unescaped lone surrogates in but writes them as escapes, which no reader
         // takes: such trees do not go round.
-        static bool HasLoneSurrogate(string text)
+        internal static bool HasLoneSurrogate(string text)
         {
             for (int i = 0; i < text.Length; i++)
             {
@@ -87,15 +87,10 @@ namespace KorvaGame.Tests
                 throw new InvalidOperationException("the printer returned nothing");
         }
 
-        [Test]
-        public void MutatedCorpusTextsReadOrFailCleanly()
+        // Each input checked in turn on a worker thread of the given stack size: a failure or a
+        // case that does not end fails the test, naming the input.
+        internal static void RunCases(List<string> inputs, Action<string> check, int stackSize)
         {
-            var pool = new List<string>(PluginOracle.Corpus().Values);
-            var inputs = new List<string>();
-            var random = new System.Random(20131218);
-            for (int i = 0; i < Cases; i++)
-                inputs.Add(Mutate(random, pool[random.Next(pool.Count)], pool));
-
             string current = null;
             Exception failure = null;
             var worker = new Thread(() =>
@@ -105,7 +100,7 @@ namespace KorvaGame.Tests
                     foreach (string input in inputs)
                     {
                         Volatile.Write(ref current, input);
-                        Check(input);
+                        check(input);
                     }
                     Volatile.Write(ref current, null);
                 }
@@ -113,12 +108,24 @@ namespace KorvaGame.Tests
                 {
                     failure = e;
                 }
-            }, 16 * 1024 * 1024);
+            }, stackSize);
             worker.Start();
             if (!worker.Join(TimeSpan.FromSeconds(120)))
                 Assert.Fail("a case did not end: " + PluginOracle.Units(Volatile.Read(ref current)));
             if (failure != null)
                 Assert.Fail(failure + "\ninput (UTF-16LE hex): " + PluginOracle.Units(current));
+        }
+
+        [Test]
+        public void MutatedCorpusTextsReadOrFailCleanly()
+        {
+            var pool = new List<string>(PluginOracle.Corpus().Values);
+            var inputs = new List<string>();
+            var random = new System.Random(20131218);
+            for (int i = 0; i < Cases; i++)
+                inputs.Add(Mutate(random, pool[random.Next(pool.Count)], pool));
+
+            RunCases(inputs, Check, 16 * 1024 * 1024);
 
             // The facade logs each failure (the engine's log loses texts with lone surrogates).
             for (int i = 0; i < 200; i++)

@@ -45,6 +45,13 @@ namespace KorvaGame.Tests
         // Whether json.loads gives equal values for each pair (first, second), by Python's ==.
         public static bool[] Equal(IList<KeyValuePair<string, string>> pairs)
         {
+            return Equal(pairs, "equal");
+        }
+
+        // The same with every number read as a double (mode "equalfloat"), for codecs that keep
+        // no integers.
+        public static bool[] Equal(IList<KeyValuePair<string, string>> pairs, string mode)
+        {
             var hex = new List<string>();
             foreach (KeyValuePair<string, string> pair in pairs)
             {
@@ -52,7 +59,7 @@ namespace KorvaGame.Tests
                 hex.Add(Units(pair.Value));
             }
             string folder = Environment.GetEnvironmentVariable("KORVA_PLUGIN_ORACLE");
-            string[] answers = PythonOracle.RunFile(Path.Combine(folder, "plugin_json_oracle.py"), "equal " + string.Join(" ", hex)).TrimEnd('\n').Split('\n');
+            string[] answers = PythonOracle.RunFile(Path.Combine(folder, "plugin_json_oracle.py"), mode + " " + string.Join(" ", hex)).TrimEnd('\n').Split('\n');
             if (answers.Length != pairs.Count)
                 throw new InvalidOperationException("the oracle answered " + answers.Length + " lines for " + pairs.Count + " pairs");
             var equal = new bool[pairs.Count];
