@@ -18,6 +18,7 @@ public partial class Clipcast : MonoBehaviour
 
     static Clipcast sInstance;
     static bool sQuitting;
+    static ClipcastInstanceFacade sFacade;
     public static string clientId = "";
     // The sharing service's address that MakeRequest puts before a path: a setting of the game,
     // handed over before use; empty until then.
@@ -70,6 +71,14 @@ public partial class Clipcast : MonoBehaviour
         InitClipcast(config.clientId, config.clientSecret, config.redirectURI);
         DontDestroyOnLoad(holder);
         return sInstance;
+    }
+
+    // The instance facade on the plugin object, made once; null without the object.
+    public static ClipcastInstanceFacade GetFacade()
+    {
+        if (sInstance != null && sFacade == null)
+            sFacade = sInstance.gameObject.AddComponent<ClipcastInstanceFacade>();
+        return sInstance != null ? sFacade : null;
     }
 
     public static void Initialize()
