@@ -103,6 +103,8 @@ public class BundleDownloader : MonoBehaviour
                              (string.IsNullOrEmpty(request.error) ? "no asset bundle" : request.error) + "; attempt " + count +
                              ", trying again in " + delay.ToString(System.Globalization.CultureInfo.InvariantCulture) + " s");
             queue.Enqueue(entry);
+            // The failed request holds its connection and buffers until disposed; a retry makes its own.
+            request.Dispose();
         }
         --activeDownloads;
     }

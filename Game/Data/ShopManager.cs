@@ -421,7 +421,7 @@ public class ShopManager
     {
         TimeSpan remaining;
         bool found = GetNextSaleEnd(out remaining);
-        end = found ? DateTime.UtcNow + remaining : DateTime.MinValue;
+        end = found ? GameUtil.Now.ToUniversalTime() + remaining : DateTime.MinValue;
         return found;
     }
 

@@ -9,7 +9,7 @@ using Plaza;
 // The social network side of the player: the signed-in user, friend lists, invitations and a
 // cache of profile pictures, downloaded one at a time. Small files under the temporary cache keep
 // the user's name, the invitations sent per day and the day of each friend's last gift.
-public class SocialManager : MonoBehaviour
+public partial class SocialManager : MonoBehaviour
 {
     public const string ObjectName = "SocialManager";
     public const string PictureQuery = "/picture";

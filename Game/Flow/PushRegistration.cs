@@ -81,6 +81,8 @@ public class PushRegistration : MonoBehaviour
         StartCoroutine(Post(address, JsonCodec.Serialize(message)));
     }
 
+    // A reply that is no JSON object, or whose result is not the success text, is a refusal:
+    // the token is deleted, so that the next frame stores it again and the next login resends it.
     IEnumerator Post(string address, string json)
     {
         var form = new WWWForm();
@@ -90,16 +92,28 @@ public class PushRegistration : MonoBehaviour
         if (!string.IsNullOrEmpty(request.error))
         {
             PlayerPrefs.DeleteKey(TokenPreference);
+            SetRegistered(false);
             yield break;
         }
-        var reply = JsonCodec.Parse(request.text) as Dictionary<string, object>;
-        if (reply == null)
-            yield break;
+        Dictionary<string, object> reply = null;
+        try
+        {
+            reply = JsonCodec.Parse(request.text) as Dictionary<string, object>;
+        }
+        catch (System.Exception error)
+        {
+            Debug.LogWarning("Push registration reply unreadable: " + error.Message);
+        }
         object result;
-        if (reply.TryGetValue(ResultKey, out result) && result != null && result.ToString() == SuccessText)
+        if (reply != null && reply.TryGetValue(ResultKey, out result) && result != null && result.ToString() == SuccessText)
+        {
             SetRegistered(true);
-        else
-            PlayerPrefs.DeleteKey(TokenPreference);
+            yield break;
+        }
+        if (reply == null)
+            Debug.LogWarning("Push registration reply is no JSON object: the token is registered again at the next login");
+        SetRegistered(false);
+        PlayerPrefs.DeleteKey(TokenPreference);
     }
 
     public string GetStoredToken() { return PlayerPrefs.GetString(TokenPreference, ""); }

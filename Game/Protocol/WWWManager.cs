@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.IO;
 using KorvaEngine;
 
 // The game's one queue for engine web requests (table downloads, pictures, web-API posts): run
@@ -30,6 +31,11 @@ public class WWWManager : MonoBehaviour
         bool m_PostForm;
         int m_Priority;
         bool m_Cancelled;
+        // A cached image read in steps: the open file, its whole bytes, one step's bytes, the result.
+        FileStream m_ReadStream;
+        byte[] m_FileBuffer;
+        byte[] m_ChunkBuffer;
+        Texture2D m_Texture;
 
         public WWW GetWWW() { return m_WWW; }
         public void SetWWW(WWW request) { m_WWW = request; }
@@ -53,6 +59,22 @@ public class WWWManager : MonoBehaviour
         public void SetPriority(int priority) { m_Priority = priority; }
         public bool IsCancelled() { return m_Cancelled; }
         public void SetCancelled(bool cancelled) { m_Cancelled = cancelled; }
+        public FileStream GetReadStream() { return m_ReadStream; }
+        public void SetReadStream(FileStream stream) { m_ReadStream = stream; }
+        public byte[] GetFileBuffer() { return m_FileBuffer; }
+        public void SetFileBuffer(byte[] buffer) { m_FileBuffer = buffer; }
+        public byte[] GetChunkBuffer() { return m_ChunkBuffer; }
+        public void SetChunkBuffer(byte[] buffer) { m_ChunkBuffer = buffer; }
+        public void SetTexture(Texture2D texture) { m_Texture = texture; }
+
+        // Closes a read left open by a stopped image routine.
+        public void CloseReadStream()
+        {
+            if (m_ReadStream == null)
+                return;
+            m_ReadStream.Dispose();
+            m_ReadStream = null;
+        }
 
         // The engine request exists and reported no error.
         public bool IsSuccess()
@@ -60,8 +82,11 @@ public class WWWManager : MonoBehaviour
             return m_WWW != null && string.IsNullOrEmpty(m_WWW.error);
         }
 
+        // The texture a cached image read decoded, else the engine request's.
         public Texture2D GetTexture()
         {
+            if (m_Texture != null)
+                return m_Texture;
             return m_WWW != null ? m_WWW.texture : null;
         }
     }
@@ -80,6 +105,8 @@ public class WWWManager : MonoBehaviour
     readonly WWWSlotQueue m_Slots = new WWWSlotQueue();
     readonly WWWRequest m_PendingRequest = new WWWRequest();
     readonly Queue<WWWObject> m_Finished = new Queue<WWWObject>();
+    // Requests whose cached image LoadCachedImage is reading: the second running list.
+    readonly List<WWWObject> m_Reading = new List<WWWObject>();
     string m_BaseUrl = "";
     Stopwatch m_Stopwatch;
     int m_LastStartedCount;
@@ -112,6 +139,7 @@ public class WWWManager : MonoBehaviour
 
     void OnDestroy()
     {
+        CloseReads();
         if (s_Instance == this)
             s_Instance = null;
     }
@@ -174,6 +202,7 @@ public class WWWManager : MonoBehaviour
     public void CancelAll()
     {
         StopAllCoroutines();
+        CloseReads();
         foreach (WWWObject running in m_Slots.ClearAll())
             Release(running, false);
         while (m_Finished.Count > 0)
@@ -321,6 +350,97 @@ public class WWWManager : MonoBehaviour
         else
             m_Finished.Enqueue(request);
         yield return null;
+    }
+
+    // Takes the request off both running lists.
+    void RemoveRunning(WWWObject request)
+    {
+        m_Slots.Remove(request);
+        m_Reading.Remove(request);
+    }
+
+    // The files of image reads that were stopped where they stood.
+    void CloseReads()
+    {
+        foreach (WWWObject reading in m_Reading)
+        {
+            reading.CloseReadStream();
+            reading.SetFileBuffer(null);
+            reading.SetChunkBuffer(null);
+        }
+        m_Reading.Clear();
+    }
+
+    // Step size of a cached image read by the file's length.
+    public static int CachedImageChunkSize(long length)
+    {
+        if (length < 75000)
+            return 4096;
+        return length < 128000 ? 8192 : 16384;
+    }
+
+    // Reads the key's cached image one step a frame and decodes it into the request's texture
+    // (a 1 by 1 texture when it does not decode); delivered like a download unless the request
+    // is kept in memory. Run it on the manager, so that CancelAll stops it and closes its file.
+    public IEnumerator LoadCachedImage(WWWObject request)
+    {
+        FileStream stream;
+        try
+        {
+            stream = new FileStream(m_Cache.GetPath(request.GetKey()), FileMode.Open, FileAccess.Read);
+        }
+        catch (Exception error)
+        {
+            Debug.LogError("Cached image \"" + request.GetKey() + "\" not read: " + error.Message);
+            RemoveRunning(request);
+            if (!request.IsKeepInMemory() && request.GetCallback() != null)
+                m_Finished.Enqueue(request);
+            yield break;
+        }
+        m_Reading.Add(request);
+        request.SetReadStream(stream);
+        int length = (int)stream.Length;
+        request.SetFileBuffer(new byte[length]);
+        request.SetChunkBuffer(new byte[CachedImageChunkSize(length)]);
+        int offset = 0;
+        int read;
+        while ((read = ReadStep(request, offset)) > 0)
+        {
+            offset += read;
+            yield return 0;
+        }
+        request.CloseReadStream();
+        var texture = new Texture2D(1, 1, TextureFormat.RGBA32, false);
+        request.SetTexture(texture);
+        bool decoded = read == 0 && texture.LoadImage(request.GetFileBuffer());
+        yield return decoded;
+        request.SetFileBuffer(null);
+        request.SetChunkBuffer(null);
+        RemoveRunning(request);
+        if (!request.IsKeepInMemory() && request.GetCallback() != null)
+            m_Finished.Enqueue(request);
+        yield return 0;
+    }
+
+    // One step of a cached image read; -1 (reported) when the file fails or grew meanwhile.
+    static int ReadStep(WWWObject request, int offset)
+    {
+        try
+        {
+            byte[] chunk = request.GetChunkBuffer();
+            byte[] whole = request.GetFileBuffer();
+            int read = request.GetReadStream().Read(chunk, 0, Math.Min(chunk.Length, whole.Length - offset));
+            Array.Copy(chunk, 0, whole, offset, read);
+            if (read == 0 && request.GetReadStream().ReadByte() >= 0)
+                throw new IOException("the file grew while it was read");
+            return read;
+        }
+        catch (Exception error)
+        {
+            Debug.LogError("Cached image \"" + request.GetKey() + "\" not read: " + error.Message);
+            request.CloseReadStream();
+            return -1;
+        }
     }
 
     // Null (reported) when the engine refuses the address.

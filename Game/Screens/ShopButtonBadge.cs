@@ -63,18 +63,18 @@ public class ShopButtonBadge : MonoBehaviour
         }
     }
 
-    // End is in universal time.
+    // End is in universal time. The time left shows as days, hours, minutes and seconds, rounded
+    // up to a whole second, so that 0 shows only once the sale has ended.
     public IEnumerator OfferCountdown(DateTime end)
     {
         while (true)
         {
-            TimeSpan left = end - DateTime.UtcNow;
-            if (left < TimeSpan.Zero)
-                left = TimeSpan.Zero;
+            TimeSpan left = end - GameUtil.Now.ToUniversalTime();
+            left = left <= TimeSpan.Zero ? TimeSpan.Zero : TimeSpan.FromSeconds(Math.Ceiling(left.TotalSeconds));
             if (badgeAnimation != null && !string.IsNullOrEmpty(offerClip) && badgeAnimation.GetClip(offerClip) != null)
                 badgeAnimation.Play(offerClip);
             if (offerTimeLabel != null)
-                offerTimeLabel.text = Localization.instance.Format(OfferTimeKey, (int)left.TotalHours, left.Minutes, left.Seconds);
+                offerTimeLabel.text = Localization.instance.Format(OfferTimeKey, left.Days, left.Hours, left.Minutes, left.Seconds);
             if (left == TimeSpan.Zero)
             {
                 BalanceCounter.PlayIdle(badgeAnimation, idleClip);

@@ -94,7 +94,7 @@ public class SocialRewardBox : MonoBehaviour
         else if (clicked == pageButton)
         {
             if (linked)
-                SocialRequests.OpenPage(pageAddress);
+                SocialManager.GetInstance().OpenPageAndClaimReward(pageAddress);
             else
                 SocialRequests.RequestFriends(null);
         }

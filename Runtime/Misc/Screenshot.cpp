@@ -53,7 +53,11 @@ void* WriterThread(void* userData)
     // The file has no alpha channel.
     Image rgb(job->image->width, job->image->height, kTexFormatRGB24);
     BlitImage(rgb, *job->image, 0);
-    if (rgb.IsEmpty() || !WriteImageToPNGFile(rgb, job->path))
+    // Written beside the file and renamed over it: a script polling for the file (the result
+    // sharer) must never find half a picture.
+    std::vector<uint8_t> png;
+    if (rgb.IsEmpty() || !EncodeImageToPNG(rgb, png) ||
+        !WriteFileAtomically(std::string(png.begin(), png.end()), job->path))
         ErrorString("Failed to store screen shot");
     return nullptr;
 }

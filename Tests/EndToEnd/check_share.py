@@ -6,14 +6,20 @@ button makes the share helper capture the screen and post it on the micro-bloggi
 which answers with a status carrying the posted text. The call log must hold the post with the
 English share text and the screenshot's path, the screenshot must be a PNG of the screen's size
 (Pillow), the preferences must hold the share time in a form Python reads; the second run, within
-the day, must capture and post nothing."""
+the day, must capture and post nothing. While the first run plays, inotify watches the home
+folder: the screenshot must appear by a rename, never be written in place under its name (the
+share helper polls for the name and must not find half a picture)."""
+import ctypes
 import datetime
 import glob
 import os
+import select
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 
 from PIL import Image
 
@@ -29,11 +35,66 @@ def fail(message, output=""):
     sys.exit(1)
 
 
-def run(player, copy, here, home):
+IN_MODIFY, IN_CLOSE_WRITE, IN_MOVED_TO, IN_CREATE, IN_ISDIR = 0x2, 0x8, 0x80, 0x100, 0x40000000
+
+
+class FolderWatch:
+    """The inotify events (mask, name) of a folder and every folder made under it."""
+
+    def __init__(self, root):
+        self.libc = ctypes.CDLL("libc.so.6", use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK)
+        if self.fd < 0:
+            fail("inotify_init1: errno %d" % ctypes.get_errno())
+        self.folders = {}
+        self.events = []
+        self.stopping = False
+        self.add(root)
+        self.thread = threading.Thread(target=self.loop, daemon=True)
+        self.thread.start()
+
+    def add(self, folder):
+        wd = self.libc.inotify_add_watch(self.fd, folder.encode(), IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE)
+        if wd >= 0:
+            self.folders[wd] = folder
+        # Folders made before the watch took hold.
+        for entry in os.scandir(folder):
+            if entry.is_dir(follow_symlinks=False) and entry.path not in self.folders.values():
+                self.add(entry.path)
+
+    def loop(self):
+        while not self.stopping:
+            ready, _, _ = select.select([self.fd], [], [], 0.1)
+            if not ready:
+                continue
+            data = os.read(self.fd, 65536)
+            offset = 0
+            while offset + 16 <= len(data):
+                wd, mask, _, length = struct.unpack_from("iIII", data, offset)
+                name = data[offset + 16:offset + 16 + length].rstrip(b"\0").decode("utf-8", "replace")
+                offset += 16 + length
+                self.events.append((mask, name))
+                if mask & IN_CREATE and mask & IN_ISDIR and wd in self.folders:
+                    self.add(os.path.join(self.folders[wd], name))
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join()
+        os.close(self.fd)
+
+
+def run(player, copy, here, home, watch=None):
     environment = dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8", XDG_DATA_HOME=home,
                        XDG_CACHE_HOME=os.path.join(home, "caches"))
-    result = subprocess.run([player, "--data", copy, "--frames", "100000", "--touches", os.path.join(here, "Share", "input.txt")],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
+    os.makedirs(home, exist_ok=True)
+    watcher = FolderWatch(home) if watch is not None else None
+    try:
+        result = subprocess.run([player, "--data", copy, "--frames", "100000", "--touches", os.path.join(here, "Share", "input.txt")],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
+    finally:
+        if watcher is not None:
+            watcher.stop()
+            watch.extend(watcher.events)
     output = result.stdout.decode("utf-8", "replace")
     if result.returncode != 0:
         fail("the player ended with status %d" % result.returncode, output)
@@ -80,10 +141,16 @@ def main():
         home = os.path.join(folder, "home")
         started = datetime.datetime.now(datetime.timezone.utc)
 
-        output, lines, posts = run(player, copy, here, home)
+        events = []
+        output, lines, posts = run(player, copy, here, home, events)
         shots = glob.glob(os.path.join(home, "**", "share_result.png"), recursive=True)
         if len(shots) != 1:
             fail("one screenshot under the home folder: %s" % shots, output)
+        named = [mask for mask, name in events if name == "share_result.png"]
+        if not any(mask & IN_MOVED_TO for mask in named):
+            fail("the screenshot was not renamed into place: %s" % events)
+        if any(mask & (IN_MODIFY | IN_CLOSE_WRITE) for mask in named):
+            fail("the screenshot was written in place under its name: %s" % events)
         expected = "Plugin call: _murmurPostStatusUpdateWithImage(%s, %s)" % (quoted(POSTED), quoted(shots[0]))
         if posts != [expected]:
             fail("the posts %s, not [%s]" % (posts, expected), output)

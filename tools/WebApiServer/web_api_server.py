@@ -26,7 +26,8 @@ encrypted JSON with the success and result-code members.
   {"reply": {...}}        members added to (or replacing) the default reply
   {"code": N}             success false with result code N
   {"fail": "html500"}     HTTP 500 with an HTML page;  {"fail": "noreply"} the connection closes
-  {"fail": "undecryptable"} a 200 reply that is no cipher text;  {"fail": "slow", "seconds": S}
+  {"fail": "undecryptable"} a 200 reply that is no cipher text;  {"fail": "empty"} a 200 reply
+                          with an empty body;  {"fail": "slow", "seconds": S}
                           the default reply after S seconds;  {"fail": "lostreply"} the request is
                           carried out (a grant credited) but the connection closes unanswered
 
@@ -205,6 +206,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if fail == "undecryptable":
             self.send_text(200, "this is no cipher text")
+            return
+        if fail == "empty":
+            self.send_text(200, "")
             return
         if fail == "slow":
             time.sleep(float(step.get("seconds", 2)))

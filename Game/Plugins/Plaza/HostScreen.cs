@@ -16,6 +16,8 @@ public static class HostScreen
     public static float FixedHeight { get; set; }
     public static bool CenterHorizontal { get; set; }
     public static bool CenterVertical { get; set; }
+    public static int PreferredFullScreenWidth { get; set; }
+    public static bool CanvasFullScreen { get; set; }
 
     public static void SetResolution(int width, int height, bool fullScreen, int preferredRefreshRate)
     {

@@ -191,6 +191,19 @@ public static class PZ
         }
     }
 
+    // The social canvas the hosting page lays out: its size, full screen or not, the width asked
+    // for full screen (0: the page's), and whether a layer centres it horizontally. The hosting
+    // page's scripts apply the layout; the device program only keeps it.
+    public static void SetCanvasSize(int width, int height, bool fullScreen, int preferredFullScreenWidth, bool centreHorizontally)
+    {
+        HostScreen.FixedWidth = width;
+        HostScreen.FixedHeight = height;
+        HostScreen.CenterHorizontal = centreHorizontally;
+        HostScreen.PreferredFullScreenWidth = preferredFullScreenWidth;
+        HostScreen.CanvasFullScreen = fullScreen;
+        PzDebug.Log("canvas " + width + " x " + height + (fullScreen ? ", full screen" : "") + (centreHorizontally ? ", centred" : ""));
+    }
+
     public static class BridgeInfo
     {
         // Only the JSON-bridge platform has an app signature.

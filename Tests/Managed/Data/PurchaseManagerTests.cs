@@ -220,6 +220,25 @@ namespace KorvaGame.Tests
             Assert.IsFalse(m_Manager.HasPendingPurchase());
         }
 
+        // An empty 200 reply is no answer: to the order no store purchase starts; to the grant the
+        // transaction stays open with its entry kept for a resend.
+        [Test]
+        public void AnEmptyReplyIsAnError()
+        {
+            Start("{\"100\": [{\"fail\": \"empty\"}, {}], \"101\": [{\"fail\": \"empty\"}]}", "productPurchaseAwaitingConfirmation " + Transaction);
+            Buy();
+            CollectionAssert.AreEqual(new[] { "False 0 null" }, m_Finished);
+            Assert.AreEqual(0, Calls("_storeKitPurchaseProduct(").Count, "no order, no store purchase");
+            m_Finished.Clear();
+            Buy();
+            CollectionAssert.AreEqual(new[] { "False 0 null" }, m_Finished);
+            Assert.AreEqual(1, Calls("_storeKitPurchaseProduct(").Count);
+            Assert.AreEqual(0, Calls("_storeKitFinishPendingTransaction(").Count, "not finished");
+            Assert.AreEqual(0, Ledger().Count);
+            Assert.IsTrue(m_Manager.HasPendingPurchase());
+            StringAssert.Contains("UkVDRUlQVC0x", File.ReadAllText(PurchaseManager.PendingPath()));
+        }
+
         [Test]
         public void ProductsReceivedTwiceKeepTheNewerTexts()
         {

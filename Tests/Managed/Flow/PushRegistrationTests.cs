@@ -31,6 +31,7 @@ namespace KorvaGame.Tests
             File.WriteAllText(m_Server.PathOf("accept.json"), "{\"result\": \"success\"}");
             File.WriteAllText(m_Server.PathOf("refuse.json"), "{\"result\": \"unknown device\"}");
             File.WriteAllText(m_Server.PathOf("list.json"), "[\"success\"]");
+            File.WriteAllText(m_Server.PathOf("garbage.json"), "<html>success</html>");
         }
 
         [TearDown]
@@ -111,6 +112,8 @@ namespace KorvaGame.Tests
 
         [TestCase("/reply/refuse.json")]
         [TestCase("/reply/missing.json")]
+        [TestCase("/reply/list.json")]
+        [TestCase("/reply/garbage.json")]
         public void ARefusalOrAnErrorDeletesTheTokenAndTheNextFrameStoresItAgain(string path)
         {
             UsePushAddress(m_Server.Url(path));
@@ -124,19 +127,6 @@ namespace KorvaGame.Tests
             Assert.AreEqual("0aff", push.GetStoredToken());
             Assert.IsFalse(push.IsRegistered());
             Assert.AreEqual(1, Posts().Count);
-        }
-
-        [Test]
-        public void AReplyThatIsNoObjectChangesNothing()
-        {
-            UsePushAddress(m_Server.Url("/reply/list.json"));
-            PushRegistration push = MakeRegistration();
-            PushRegistration.Send("player");
-            FramesUntil(() => Posts().Count == 1, "the post");
-            for (int i = 0; i < 30; ++i)
-                Frame();
-            Assert.AreEqual("0aff", push.GetStoredToken());
-            Assert.IsFalse(push.IsRegistered());
         }
 
         [Test]

@@ -145,6 +145,36 @@ namespace KorvaGame.Tests
             StringAssert.Contains("\"args\": [[1, 255, 0, 1]]", Calls().Last(line => line.Contains("\"rmi\": 3016")));
         }
 
+        // A visit of the game's social page is rewarded a second of game time after the page
+        // opens: markers sent at 0.9 s and 1.1 s bracket request 3022 in the server's log.
+        [Test]
+        public void APageVisitSends3022ASecondLater()
+        {
+            Start(Accounts, "alice");
+            RunFramesUntil(() => m_Manager.IsLoggedIn(), "the login");
+            var social = new GameObject("social").AddComponent<SocialManager>();
+            try
+            {
+                social.OpenPageAndClaimReward("http://127.0.0.1:9/page");
+                for (int frame = 1; frame <= 66; ++frame)
+                {
+                    Thread.Sleep(1);
+                    GraphicsHost.RenderFrame(1f / 60f);
+                    if (frame == 54)
+                        m_Manager.Request3016(new[] { 1 });
+                }
+                m_Manager.Request3023();
+                RunFramesUntil(() => Calls().Any(line => line.Contains("\"rmi\": 3023")), "the second marker");
+                List<int> sent = Calls().Where(line => line.Contains("\"rmi\"")).Select(
+                    line => int.Parse(line.Substring(line.IndexOf("\"rmi\": ") + 7, 4))).ToList();
+                CollectionAssert.AreEqual(new[] { 3001, 3016, 3022, 3023 }, sent, string.Join("\n", Calls()));
+            }
+            finally
+            {
+                KorvaEngine.Object.DestroyImmediate(social.gameObject);
+            }
+        }
+
         [Test]
         public void AnAnnouncedMoveWaitsAndThenLogsInOnTheOtherPort()
         {

@@ -391,6 +391,40 @@ namespace KorvaGame.Tests
             Assert.IsFalse(popup.gameObject.activeSelf, "the answer closes the popup");
         }
 
+        // 120 friends: the examined 80 start at random within the first 40, so positions 39 to 79
+        // are always examined; the invited ones there never appear. At most 50 are listed, one
+        // slot a frame, from copies of the lists.
+        [Test]
+        public void SelectFriendsOfAHundredAndTwentyListsFiftyOneAFrameWithoutTheInvitedOfTheWindow()
+        {
+            Connect("select", LocalId, "");
+            Services(AppRequestAnswer("\"f10\""));
+            List<string> ids = Invitable(120);
+            PlayerData player = PlayerData.GetInstance();
+            List<string> invited = Enumerable.Range(40, 40).Where(i => i % 2 == 0).Select(i => "f" + i).ToList();
+            player.invitedSocialIds.AddRange(invited);
+            string before = Snapshot();
+            PanelPopupSelectFriends popup = SelectFriends();
+            for (int seed = 1; seed <= 3; ++seed)
+            {
+                KorvaEngine.Random.seed = seed;
+                PanelManager.ShowPanel(popup);
+                var counts = new List<int>();
+                RunFrames(1);
+                RunFramesUntil(() => { counts.Add(popup.FriendSlots.Count); return !popup.IsBuilding(); }, "the list");
+                for (int i = 1; i < counts.Count; ++i)
+                    Assert.LessOrEqual(counts[i] - counts[i - 1], 1, "one slot a frame");
+                List<string> listed = popup.FriendSlots.Select(slot => slot.name).ToList();
+                Assert.AreEqual(50, listed.Count);
+                Assert.AreEqual(50, listed.Distinct().Count());
+                CollectionAssert.IsSubsetOf(listed, ids);
+                CollectionAssert.IsEmpty(listed.Intersect(invited).ToList(), "an invited friend of the window is never listed");
+                Assert.AreEqual(before, Snapshot(), "the social list and the invited ids as they were");
+                popup.Close();
+                RunPastClips();
+            }
+        }
+
         [Test]
         public void SelectFriendsWithNoFriendsListsNothingAndInvitesNobody()
         {

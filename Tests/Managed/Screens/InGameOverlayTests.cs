@@ -125,6 +125,57 @@ namespace KorvaGame.Tests
             return hud;
         }
 
+        // The marker follows taps on the lane's empty area during the opponent's turn only: a tap
+        // in one's own turn, or one whose ray meets a collider of the overlay's layers, is ignored.
+        [Test]
+        public void ATapInTheOpponentsTurnMovesAndOpensTheMarker()
+        {
+            PlayerData.Discard();
+            PlayerData.GetInstance().userId = LocalId;
+            TurnController turns = Make("turns").AddComponent<TurnController>();
+            GameSession local = turns.AddOrUpdatePlayer(false, "alice", LocalId, 1, 0, "Alice", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+            GameSession remote = turns.AddOrUpdatePlayer(true, "bob", RemoteId, 1, 0, "Bob", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+            Camera lane = Make("lane camera").AddComponent<Camera>();
+            lane.orthographic = true;
+            lane.orthographicSize = 5f;
+            lane.transform.position = Vector3.zero;
+            GameObject blocker = Make("blocker");
+            blocker.AddComponent<BoxCollider>().size = new Vector3(2f, 2f, 2f);
+            blocker.transform.position = new Vector3(0f, 0f, 5f);
+            blocker.layer = 8;
+            PanelInGameTurnSolo panel;
+            InGameHud hud = Overlay(out panel);
+            hud.touchCamera = lane;
+            hud.touchLayerMask = 1 << 8;
+            LoggingPanel marker = Panel("marker", null, false);
+            hud.touchMarker = marker;
+            hud.Open();
+            RunFrames(2);
+            Vector3 centre = new Vector3(Screen.width / 2f, Screen.height / 2f, 0f);
+            Vector3 corner = new Vector3(10f, 12f, 0f);
+            Vector3 start = marker.transform.position;
+            var cases = new[]
+            {
+                new { thrower = local, touch = corner, opens = false, what = "one's own turn" },
+                new { thrower = remote, touch = centre, opens = false, what = "a tap on a collider" },
+                new { thrower = remote, touch = corner, opens = true, what = "the opponent's turn, empty lane" },
+            };
+            foreach (var c in cases)
+            {
+                turns.CurrentIndex = turns.TurnOrder.IndexOf(c.thrower);
+                Assert.IsTrue(GraphicsHost.SetTouches(new[] { 0f, 0f, c.touch.x, c.touch.y }));
+                RunFrame(FrameSeconds);
+                Assert.IsTrue(GraphicsHost.SetTouches(new[] { 0f, 3f, c.touch.x, c.touch.y }));
+                RunFrame(FrameSeconds);
+                Assert.IsTrue(GraphicsHost.SetTouches(new float[0]));
+                RunFrames(2);
+                Assert.AreEqual(c.opens, marker.gameObject.activeSelf, c.what);
+                Vector3 expected = c.opens ? lane.ScreenToWorldPoint(corner) : start;
+                Assert.Less(Vector3.Distance(expected, marker.transform.position), 0.001f, c.what);
+            }
+            hud.Close();
+        }
+
         [Test]
         public void TheMenuChainEndsInTheQuitConfirmationWhichSends3005()
         {

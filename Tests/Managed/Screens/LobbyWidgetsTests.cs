@@ -1,3 +1,4 @@
+using System;
 using KorvaEngine;
 using KorvaEngine.Tests;
 using NUnit.Framework;
@@ -373,6 +374,41 @@ namespace KorvaGame.Tests
             Assert.AreEqual("3", badge.countLabel.text, "read once a second, not every frame");
             RunFrames(70);
             Assert.AreEqual("2", badge.countLabel.text);
+        }
+
+        // A sale with 1 day, 2 hours, 3 minutes and 4 seconds left shows 1, 2, 3, 4 in the
+        // content's format, is read again once a second of game time, ends on 0 and stays there.
+        [Test]
+        public void TheSaleCountdownShowsDaysHoursMinutesSecondsEachSecondUntilZero()
+        {
+            BallOffers("");
+            UseEnglishTexts();
+            GameObject root = Make("ShopButton");
+            root.SetActive(false);
+            ShopButtonBadge badge = root.AddComponent<ShopButtonBadge>();
+            badge.offerTimeLabel = Label(root, "Time");
+            root.SetActive(true);
+            TimeSpan sale = new TimeSpan(1, 2, 3, 4);
+            try
+            {
+                badge.StartCoroutine(badge.OfferCountdown(GameUtil.Now.ToUniversalTime() + sale));
+                Assert.AreEqual("1d 02:03:04", badge.offerTimeLabel.text);
+                GameUtil.SetClockOffset(TimeSpan.FromSeconds(1));
+                RunFrames(50);
+                Assert.AreEqual("1d 02:03:04", badge.offerTimeLabel.text, "read once a second");
+                RunFrames(15);
+                Assert.AreEqual("1d 02:03:03", badge.offerTimeLabel.text);
+                GameUtil.SetClockOffset(sale);
+                RunFrames(65);
+                Assert.AreEqual("0d 00:00:00", badge.offerTimeLabel.text);
+                GameUtil.SetClockOffset(TimeSpan.Zero);
+                RunFrames(65);
+                Assert.AreEqual("0d 00:00:00", badge.offerTimeLabel.text, "ended at 0");
+            }
+            finally
+            {
+                GameUtil.SetClockOffset(TimeSpan.Zero);
+            }
         }
 
         // Balls 21 and 22 unlock at level 6 (21 owned), 23 at level 7: closing at 6 offers 22 only,

@@ -70,6 +70,36 @@ namespace KorvaGame.Tests
             Assert.IsTrue(popup.IsShown() && popup.gameObject.activeSelf, "the popup opened");
         }
 
+        // The lobby's invitation panels: the invitation panel opens on the pending invitation
+        // with its two companions, and closing them closes all three.
+        [Test]
+        public void TheInvitationPanelsOpenOnThePendingInvitationAndCloseTogether()
+        {
+            Scene();
+            LoggingPanel first = Panel("InviteCompanion1", null, false);
+            LoggingPanel second = Panel("InviteCompanion2", null, false);
+            InvitePanels panels = Make("InvitePanels").AddComponent<InvitePanels>();
+            panels.invitationPanel = popup;
+            panels.firstCompanion = first;
+            panels.secondCompanion = second;
+            Assert.AreSame(panels, InvitePanels.GetInstance());
+            Assert.IsFalse(panels.IsOpen());
+            Receive(30);
+            panels.Show();
+            for (int i = 0; i < 30 && !popup.IsShown(); ++i)
+                RunFrame(FrameSeconds);
+            RunFrames(2);
+            Assert.IsTrue(panels.IsOpen());
+            Assert.IsTrue(first.gameObject.activeSelf && second.gameObject.activeSelf, "the companions open with it");
+            // Without a pending invitation the panel would have closed itself at once.
+            Assert.IsTrue(invite.IncomingPending && popup.gameObject.activeSelf, "shown on the pending invitation, not answered");
+            panels.CloseAll();
+            RunPastClips();
+            RunFrames(2);
+            Assert.IsFalse(panels.IsOpen());
+            Assert.IsFalse(first.gameObject.activeSelf || second.gameObject.activeSelf || popup.gameObject.activeSelf);
+        }
+
         [Test]
         public void AnInvitationLapsingWhileShownClosesItAndSays1801Once()
         {
