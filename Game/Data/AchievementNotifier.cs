@@ -2,7 +2,10 @@ using System.Collections.Generic;
 using KorvaEngine;
 
 // Announces completed achievements one after another in the popup panel, then offers the
-// rewards of those that ask for it in the reward panel.
+// rewards of those that ask for it in the reward panel. The screens call it the item-notice
+// controller: their items are the achievements, the item share popup is the reward panel (it
+// reads the current reward on opening and calls OnRewardClosed on closing), the item panel is
+// the list panel.
 public class AchievementNotifier : MonoBehaviour
 {
     static AchievementNotifier sInstance;
@@ -57,8 +60,23 @@ public class AchievementNotifier : MonoBehaviour
 
     public void ShowList()
     {
+        if (listPanel == null)
+        {
+            Debug.LogError("AchievementNotifier: no item list panel to open");
+            return;
+        }
         PanelManager.ShowPanel(listPanel);
         AchievementProgress.GetInstance().ReportIfTracked(CommonDefine.AchievementType.AchievementListOpened);
+    }
+
+    // The item buttons of the lobby and the profile: the scene's item list.
+    public static void OpenItemPanel()
+    {
+        AchievementNotifier notifier = GetInstance();
+        if (notifier == null)
+            Debug.LogError("AchievementNotifier: the scene has none to open the item list");
+        else
+            notifier.ShowList();
     }
 
     public AchievementInfo GetCurrentReward() { return currentReward; }

@@ -1,12 +1,13 @@
 using KorvaEngine;
 
-// The in-game panel of a single-player stage: the local player's card, all three item slots and
-// the button to the ranking popup's ranking tab.
+// The in-game panel of a single-player stage: the local player's card, the ranking around the
+// player, all three item slots and the button to the ranking popup's ranking tab.
 public class PanelInGameTurnSolo : PanelInGameTurn
 {
     public const int RankingTab = 2;
 
     public SoloPlayerCard localCard;
+    public NearbyRankingList rankingList;
     public GameObject rankingButton;
 
     public override void OnStart()
@@ -32,6 +33,8 @@ public class PanelInGameTurnSolo : PanelInGameTurn
                     localCard.Setup(player);
             }
         }
+        if (rankingList != null)
+            rankingList.Refresh();
         for (int i = 0; i < slotEnabled.Length; ++i)
             slotEnabled[i] = true;
     }

@@ -2,12 +2,13 @@ using System;
 using KorvaEngine;
 
 // The lobby's side menu: the back button (in place of the special-shop button on screens that
-// lead back), the shop and the lobby's popup. The back key raises the back action while the back
+// lead back), the item list, the shop and the lobby's popup. The back key raises the back action while the back
 // button is visible.
 public class PanelLobbySideMenu : PanelBase
 {
     public GameObject specialShopButton;
     public GameObject backButton;
+    public GameObject itemButton;
     public GameObject shopButton;
     public GameObject popupButton;
 
@@ -17,7 +18,7 @@ public class PanelLobbySideMenu : PanelBase
     {
         if (!firstTime)
             return;
-        foreach (GameObject button in new[] { backButton, shopButton, popupButton })
+        foreach (GameObject button in new[] { specialShopButton, backButton, itemButton, shopButton, popupButton })
         {
             if (button == null)
                 Debug.LogError(name + ": the side menu misses one of its buttons");
@@ -60,6 +61,10 @@ public class PanelLobbySideMenu : PanelBase
     {
         if (clicked == backButton)
             RaiseBack();
+        else if (clicked == specialShopButton)
+            ShopEntryController.Open();
+        else if (clicked == itemButton)
+            AchievementNotifier.OpenItemPanel();
         else if (clicked == shopButton)
             ShopUI.OpenState0();
         else if (clicked == popupButton && PopupController.GetInstance() != null)

@@ -10,6 +10,9 @@ public class PanelPopupLevelUp : PanelBase
     public const string RewardKey = "LevelUpReward";
     public const string LevelTextKey = "LevelUpText";
     public const string PostSuffixKey = "LevelUpPostSuffix";
+    public const string InviteTitleKey = "LevelUpInviteTitle";
+    public const string InviteTextKey = "LevelUpInviteText";
+    public const string InviteCaptionKey = "LevelUpInviteCaption";
     // The social share's account reward, which the invite button earns.
     public const CommonDefine.RewardType InviteRewardType = (CommonDefine.RewardType)3;
 
@@ -126,7 +129,7 @@ public class PanelPopupLevelUp : PanelBase
             if (!PlayerData.GetInstance().IsSocialLinked())
                 SocialRequests.RequestFriends(null);
             else
-                Debug.LogWarning(name + ": no app request can be sent from here yet");
+                Invite();
         }
         else if (clicked == postButton)
         {
@@ -141,6 +144,18 @@ public class PanelPopupLevelUp : PanelBase
                 MurmurBinding.ShowLoginDialog();
             }
         }
+    }
+
+    // A sent request earns the share reward and closes the popup; a failed one leaves it open.
+    void Invite()
+    {
+        Localization texts = Localization.instance;
+        PanelSharePopupBase.SendShareRequest(this, texts.Get(InviteTitleKey), texts.Get(InviteTextKey), LevelText(),
+            texts.Get(InviteCaptionKey), () =>
+            {
+                if (gameObject.activeSelf)
+                    Close();
+            });
     }
 
     // The post waits for the next press once logged in.

@@ -119,11 +119,7 @@ public class PanelProfile : PanelBase
         }
         else if (clicked == itemNoticeButton)
         {
-            AchievementNotifier notifier = AchievementNotifier.GetInstance();
-            if (notifier != null)
-                notifier.ShowList();
-            else
-                Debug.LogWarning("profile: no item panel to open");
+            AchievementNotifier.OpenItemPanel();
         }
         else if (clicked == leaderboardButton)
         {

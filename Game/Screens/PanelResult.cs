@@ -17,6 +17,10 @@ public class PanelResult : PanelBase
     public const string ShareFormat2Key = "ResultShare2";
     public const string ShareFormat3Key = "ResultShare3";
     public const string PostSuffixKey = "ResultPostSuffix";
+    public const string InviteTitleKey = "ResultInviteTitle";
+    public const string InviteFirstTextKey = "ResultInviteText1";
+    public const string InviteSecondTextKey = "ResultInviteText2";
+    public const string InviteCaptionKey = "ResultInviteCaption";
 
     public UILabel matchAmountLabel;
     public UILabel resultAmountLabel;
@@ -268,6 +272,10 @@ public class PanelResult : PanelBase
                     addFriendButton.SetActive(false);
             });
         }
+        else if (clicked == inviteButton)
+        {
+            Invite();
+        }
         else if (clicked == postButton)
         {
             if (!MurmurBinding.IsLoggedIn())
@@ -287,6 +295,26 @@ public class PanelResult : PanelBase
         }
     }
 
+    // Inviting needs the social account: without one the tap signs in and asks for the friends.
+    // A cancelled or failed request keeps the button for another try.
+    void Invite()
+    {
+        if (!PlayerData.GetInstance().IsSocialLinked())
+        {
+            SocialRequests.RequestFriends(null);
+            return;
+        }
+        Localization texts = Localization.instance;
+        string message = texts.Get(IsEarlyGame() ? InviteFirstTextKey : InviteSecondTextKey);
+        PanelSharePopupBase.SendShareRequest(this, texts.Get(InviteTitleKey), message, ShareText(), texts.Get(InviteCaptionKey), () =>
+        {
+            if (inviteButton != null)
+                inviteButton.SetActive(false);
+        });
+    }
+
+    static bool IsEarlyGame() { return PlayRecord.GetInstance().GetGameTotal() < 2; }
+
     // The two-argument share text before the third game, the three-argument one after.
     string ShareText()
     {
@@ -295,7 +323,7 @@ public class PanelResult : PanelBase
         InGameItemController game = InGameItemController.GetInstance();
         int score = game != null ? game.GetLocalScore() : 0;
         int played = PlayRecord.GetInstance().GetGameTotal();
-        return played < 2 ? Localization.instance.Format(ShareFormat2Key, stageName, score)
+        return IsEarlyGame() ? Localization.instance.Format(ShareFormat2Key, stageName, score)
                           : Localization.instance.Format(ShareFormat3Key, stageName, score, played);
     }
 

@@ -166,15 +166,26 @@ public class PanelSharePopupBase : PanelBase
             return;
         }
         Localization texts = Localization.instance;
-        SocialRequests.SendAppRequest(texts.Get(ShareTitleKey), texts.Get(RequestTextKey()), ShareText(), texts.Get(ShareCaptionKey),
-            player.socialId, sent =>
-            {
-                if (!sent || this == null)
-                    return;
-                ServerConnectionManager.GetInstance().Request3023();
-                if (gameObject.activeSelf)
-                    Close();
-            });
+        SendShareRequest(this, texts.Get(ShareTitleKey), texts.Get(RequestTextKey()), ShareText(), texts.Get(ShareCaptionKey), () =>
+        {
+            if (gameObject.activeSelf)
+                Close();
+        });
+    }
+
+    // The player's app request that shares or invites: a sent one claims the share reward (3023)
+    // and then takes the owner's step; a cancelled or failed one, or one answered after the owner
+    // was destroyed, changes nothing.
+    public static void SendShareRequest(MonoBehaviour owner, string title, string message, string data, string caption, System.Action onSent)
+    {
+        SocialRequests.SendAppRequest(title, message, data, caption, PlayerData.GetInstance().socialId, sent =>
+        {
+            if (!sent || owner == null)
+                return;
+            ServerConnectionManager.GetInstance().Request3023();
+            if (onSent != null)
+                onSent();
+        });
     }
 
     void PostOnMicroBlog()

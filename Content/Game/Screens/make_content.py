@@ -295,13 +295,14 @@ def lobby_grade():
 
 def lobby_side_menu():
     name = "PanelLobbySideMenu"
-    back = button("BackButton", 0, 60, "Back", w=100)
+    back = button("BackButton", 0, 78, "Back", w=100, h=40)
     back["active"] = False
     return obj(name, [transform(110, 0), script("UIPanel"), script("PanelLobbySideMenu", {
         "specialShopButton": ref(name, "SpecialShopButton"), "backButton": ref(name, "BackButton"),
-        "shopButton": ref(name, "ShopButton"), "popupButton": ref(name, "PopupButton")})],
-        [sprite("Frame", 0, 0, 110, 220), button("SpecialShopButton", 0, 60, "Special", w=100), back,
-         button("ShopButton", 0, 0, "Shop", w=100), button("PopupButton", 0, -60, "News", w=100)])
+        "itemButton": ref(name, "ItemButton"), "shopButton": ref(name, "ShopButton"), "popupButton": ref(name, "PopupButton")})],
+        [sprite("Frame", 0, 0, 110, 220), button("SpecialShopButton", 0, 78, "Special", w=100, h=40), back,
+         button("ItemButton", 0, 26, "Items", w=100, h=40), button("ShopButton", 0, -26, "Shop", w=100, h=40),
+         button("PopupButton", 0, -78, "News", w=100, h=40)])
 
 
 def social_link_reward():

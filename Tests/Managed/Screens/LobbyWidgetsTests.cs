@@ -195,6 +195,82 @@ namespace KorvaGame.Tests
             Assert.IsFalse(menu.backButton.activeSelf);
         }
 
+        PanelBase Panel(string name)
+        {
+            GameObject root = Make(name);
+            root.transform.parent = uiCamera.transform;
+            PanelBase panel = root.AddComponent<PanelBase>();
+            root.SetActive(false);
+            return panel;
+        }
+
+        // The item button opens the scene's item list and marks the list's notice (30) while its
+        // item is pending; the special-shop button opens the special shop with both companions.
+        [Test]
+        public void TheSideMenusItemAndSpecialShopButtonsOpenTheirScreens()
+        {
+            AchievementInfoManager table = AchievementInfoManager.GetInstance();
+            var kept = new System.Collections.Generic.Dictionary<string, AchievementInfo>(table.rows);
+            table.rows.Clear();
+            table.Add(new AchievementInfo("300", CommonDefine.AchievementType.AchievementListOpened, "k", 1, -1, 0, 0, "n", "d", 1,
+                                          false, false, false));
+            AchievementProgress items = AchievementProgress.GetInstance();
+            items.Reset();
+            items.SetCompleted(new int[0]);
+            items.SetInProgress(new[] { 300 }, new[] { 0 });
+            var log = new System.Collections.Generic.List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                GameObject services = Make("Services");
+                AchievementNotifier notifier = services.AddComponent<AchievementNotifier>();
+                notifier.listPanel = Panel("Item List");
+                ShopEntryController entry = services.AddComponent<ShopEntryController>();
+                entry.shopPanel = Panel("Special Shop");
+                entry.companions = new[] { Panel("Special Frame"), Panel("Special Title") };
+
+                GameObject root = Make("PanelLobbySideMenu");
+                root.transform.parent = uiCamera.transform;
+                PanelLobbySideMenu menu = root.AddComponent<PanelLobbySideMenu>();
+                menu.specialShopButton = Button(root, "SpecialShop");
+                menu.backButton = Button(root, "Back");
+                menu.itemButton = Button(root, "Items");
+                menu.shopButton = Button(root, "Shop");
+                menu.popupButton = Button(root, "Popup");
+                root.SetActive(false);
+                PanelManager.ShowPanel(menu);
+                RunFrames(2);
+
+                Click(menu.itemButton);
+                RunFrames(2);
+                Assert.IsTrue(notifier.listPanel.gameObject.activeSelf, "the item list is open");
+                Assert.AreEqual(1, log.FindAll(line => line.StartsWith("Game-server request 3024 (30)")).Count);
+                Assert.AreEqual(1, items.GetProgress("300"));
+                notifier.listPanel.CloseImmediately();
+                RunFrames(2);
+                items.Complete(300);
+                Click(menu.itemButton);
+                RunFrames(2);
+                Assert.IsTrue(notifier.listPanel.gameObject.activeSelf);
+                Assert.AreEqual(1, log.FindAll(line => line.StartsWith("Game-server request 3024 (30)")).Count, "marked once");
+                notifier.listPanel.CloseImmediately();
+                RunFrames(2);
+
+                Click(menu.specialShopButton);
+                RunFrames(2);
+                Assert.IsTrue(entry.shopPanel.gameObject.activeSelf, "the special shop is open");
+                Assert.IsTrue(entry.companions[0].gameObject.activeSelf && entry.companions[1].gameObject.activeSelf);
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+                table.rows.Clear();
+                foreach (var row in kept)
+                    table.rows[row.Key] = row.Value;
+                items.Reset();
+            }
+        }
+
         // The social network answers late (here: never); the panel closes in the frame the link is
         // recorded.
         [Test]
@@ -330,6 +406,59 @@ namespace KorvaGame.Tests
             RunFrames(2);
             Assert.AreEqual(PanelInGameTurnSolo.RankingTab, controller.RankingScreenTab);
             Assert.IsTrue(ranking.gameObject.activeSelf, "the ranking screen opened");
+        }
+
+        // Without a season the brackets after the grade's base row: kinds 3, 5 and 4 (a ball: no
+        // mark) fill the three rows; the fourth bracket has no row.
+        [Test]
+        public void TheSoloPanelsRankingListShowsThreeBracketsWithTheirMarksAndAmounts()
+        {
+            SetupFile.Use(SetupFile.Standard());
+            UseEnglishTexts();
+            tables.Write(RankManager.RewardTableType0, TableFiles.Rows(
+                "<grade>1</grade><rankFrom>0</rankFrom><rankTo>0</rankTo><rewardKind>currency1</rewardKind><rewardAmount>1</rewardAmount>",
+                "<grade>1</grade><rankFrom>1</rankFrom><rankTo>3</rankTo><rewardKind>currency3</rewardKind><rewardAmount>900</rewardAmount>",
+                "<grade>1</grade><rankFrom>4</rankFrom><rankTo>10</rankTo><rewardKind>pinset</rewardKind><rewardAmount>2</rewardAmount>",
+                "<grade>1</grade><rankFrom>11</rankFrom><rankTo>50</rankTo><rewardKind>ball</rewardKind><rewardAmount>31</rewardAmount>",
+                "<grade>1</grade><rankFrom>51</rankFrom><rankTo>99</rankTo><rewardKind>currency1</rewardKind><rewardAmount>5</rewardAmount>"));
+            RankManager.Discard();
+            RankManager.GetInstance().LoadTables();
+            try
+            {
+                GameObject panelObject = Make("playerPanel");
+                panelObject.transform.parent = uiCamera.transform;
+                PanelInGameTurnSolo panel = panelObject.AddComponent<PanelInGameTurnSolo>();
+                GameObject listObject = Child(panelObject, "Ranking");
+                NearbyRankingList list = listObject.AddComponent<NearbyRankingList>();
+                for (int i = 0; i < NearbyRankingList.RowCount; ++i)
+                {
+                    GameObject row = Child(listObject, "Row" + i);
+                    list.state1Marks[i] = Child(row, "State1");
+                    list.state3Marks[i] = Child(row, "State3");
+                    list.state2Marks[i] = Child(row, "State2");
+                    list.state5Marks[i] = Child(row, "State5");
+                    list.scoreLabels[i] = Label(row, "Score");
+                }
+                panel.rankingList = list;
+                panel.OnSetup();
+                string[] shown = new string[NearbyRankingList.RowCount];
+                for (int i = 0; i < shown.Length; ++i)
+                {
+                    var marks = new System.Collections.Generic.List<string>();
+                    foreach (GameObject mark in new[] { list.state1Marks[i], list.state3Marks[i], list.state2Marks[i], list.state5Marks[i] })
+                    {
+                        if (mark.activeSelf)
+                            marks.Add(mark.name);
+                    }
+                    shown[i] = string.Join(" ", marks.ToArray()) + ":" + list.scoreLabels[i].text;
+                }
+                CollectionAssert.AreEqual(new[] { "State3:900", "State5:2", ":31" }, shown);
+            }
+            finally
+            {
+                tables.Remove();
+                RankManager.Discard();
+            }
         }
 
         // Balls 21 and 22 from level 6, 23 from level 7, each for 10 chips; newMark on ball 23's offer.

@@ -14,55 +14,19 @@ namespace KorvaGame.Tests
     // against the game server peer (requests from its calls log, 4063 and 4030 from its scenario)
     // and the social network's and micro-blog's stand-ins (their calls in the plugin call log).
     [TestFixture]
-    public class ShareAndSearchTests : StageScreenFixture
+    public class ShareAndSearchTests : SocialStandInFixture
     {
         const int LocalId = 41;
-        string callLog;
-        bool rewardSwitch;
-
-        protected override void BeforeEachTest()
-        {
-            base.BeforeEachTest();
-            rewardSwitch = GameConfig.GetInstance().rewardSwitch;
-            callLog = Path.Combine(Path.GetTempPath(), "korva-share-" + Guid.NewGuid().ToString("N") + ".log");
-        }
 
         [TearDown]
-        public void AStopServices()
+        public void AClearRewards()
         {
-            GameConfig.GetInstance().rewardSwitch = rewardSwitch;
-            SocialManager social = SocialManager.GetInstance();
-            social.giftLog.Clear();
-            social.pictureCache.Clear();
-            KorvaEngine.Object.DestroyImmediate(social.gameObject);
-            if (PluginObjectHost.Host != null)
-                KorvaEngine.Object.DestroyImmediate(PluginObjectHost.Host);
             AccountRewardManager rewards = AccountRewardManager.GetInstance();
             rewards.rewards.Clear();
             rewards.receivedCounts.Clear();
             rewards.currentStep.Clear();
             rewards.periodicRows.Clear();
             rewards.firstStepRow.Clear();
-            ServiceHost.Configure("");
-            File.Delete(callLog);
-            AStopPeer();
-        }
-
-        void Services(string settings)
-        {
-            ServiceHost.Configure("pluginCallLog = " + callLog + "\n" + settings);
-            bool ready = false;
-            SocialManager.GetInstance().Init(() => ready = true);
-            for (int frame = 0; frame < 10 && !ready; frame++)
-                StandInFrames.Run(1);
-            Assert.IsTrue(ready, "the social network's initialisation");
-        }
-
-        List<string> PluginCalls(string entryPoint)
-        {
-            if (!File.Exists(callLog))
-                return new List<string>();
-            return File.ReadAllLines(callLog).Where(line => line.StartsWith(entryPoint + "(")).ToList();
         }
 
         UIGrid Grid(GameObject parent, string name)

@@ -1,0 +1,112 @@
+using System.Linq;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // The invite buttons of the match result and of the level-up popup: a linked player's tap
+    // sends one app request through the social network's stand-in (its plugin call log), and only
+    // a sent one earns 3023 at the game server peer and takes the button (the result) or closes
+    // the popup (the level-up); a player without a link is signed in instead.
+    [TestFixture]
+    public class InviteButtonsTests : SocialStandInFixture
+    {
+        const int LocalId = 51;
+        const int RemoteId = 52;
+        const string Sent = "{\"request\":\"3\",\"to\":[\"friend-1\"]}";
+        const string Cancelled = "{\"cancelled\":true}";
+
+        void Start(string login, string socialId, string answer)
+        {
+            Connect(login, LocalId, "");
+            Services("plazaPlugin = answer iosAppRequest 2 OnRequestComplete 1:" + answer + "\n");
+            GameConfig.GetInstance().rewardSwitch = true;
+            PlayerData.GetInstance().socialId = socialId;
+        }
+
+        PanelResult WonResult()
+        {
+            InGameItemController game = Make("record").AddComponent<InGameItemController>();
+            TurnController turns = Make("turns").AddComponent<TurnController>();
+            turns.AddOrUpdatePlayer(false, "alice", LocalId, 4, 0, "Alice", 0, "", 1, 1, 0, 3, 0, 0, 0, false, "", false, 0, 0);
+            turns.AddOrUpdatePlayer(true, "bob", RemoteId, 6, 0, "Bob", 0, "", 1, 1, 0, 3, 0, 0, 0, false, "", false, 0, 0);
+            game.EndGame(150, 120, false, true, LocalId);
+            GameObject root = Make("PanelResult");
+            root.transform.parent = uiCamera.transform;
+            PanelResult result = root.AddComponent<PanelResult>();
+            result.inviteButton = Button(root, "Invite");
+            result.postButton = Button(root, "Post");
+            root.SetActive(false);
+            PanelManager.ShowPanel(result);
+            RunFrames(3);
+            Assert.IsTrue(result.inviteButton.activeSelf, "a winner is offered the invitation");
+            return result;
+        }
+
+        [TestCase(Sent, true)]
+        [TestCase(Cancelled, false)]
+        public void TheResultsInviteSendsOneAppRequestAndOnlyASentOneEarns3023AndTakesTheButton(string answer, bool sent)
+        {
+            Start("inviter", "social-51", answer);
+            StageSelection.GetInstance().selectedStageId = 0;
+            PlayRecord.Discard();
+            PanelResult result = WonResult();
+            Click(result.inviteButton);
+            StandInFrames.Run(4);
+            Settle();
+            Localization texts = Localization.instance;
+            string request = PluginCalls("iosAppRequest").Single();
+            // No game recorded yet: the first invitation text and the two-argument share text (no
+            // stage selected: an empty stage name, the local score 150).
+            StringAssert.Contains("\"" + texts.Get(PanelResult.InviteFirstTextKey) + "\", [\"social-51\"], 1, \"" +
+                                    texts.Get(PanelResult.InviteCaptionKey) + "\"", request);
+            StringAssert.EndsWith("\"" + texts.Format(PanelResult.ShareFormat2Key, "", 150) + "\", \"" +
+                                  texts.Get(PanelResult.InviteTitleKey) + "\")", request);
+            Assert.AreEqual(sent ? 1 : 0, Calls(3023).Count);
+            Assert.AreEqual(!sent, result.inviteButton.activeSelf);
+        }
+
+        [Test]
+        public void TheResultsInviteWithoutALinkSignsInInsteadOfInviting()
+        {
+            Start("unlinked", "", Sent);
+            PanelResult result = WonResult();
+            Click(result.inviteButton);
+            StandInFrames.Run(4);
+            Settle();
+            Assert.AreEqual(0, PluginCalls("iosAppRequest").Count);
+            Assert.AreEqual(0, Calls(3023).Count);
+            Assert.IsTrue(result.inviteButton.activeSelf);
+        }
+
+        [TestCase(Sent, true)]
+        [TestCase(Cancelled, false)]
+        public void TheLevelUpInviteSendsTheLevelTextAndASentOneEarns3023AndCloses(string answer, bool sent)
+        {
+            Start("climber", "social-51", answer);
+            PlayerData.GetInstance().level = 7;
+            GameObject root = Make("PanelPopupLevelUp");
+            root.transform.parent = uiCamera.transform;
+            PanelPopupLevelUp popup = root.AddComponent<PanelPopupLevelUp>();
+            popup.inviteButton = Button(root, "Invite");
+            popup.postButton = Button(root, "Post");
+            root.SetActive(false);
+            PanelManager.ShowPanel(popup);
+            RunFrames(3);
+            Click(popup.inviteButton);
+            StandInFrames.Run(4);
+            Settle();
+            RunPastClips();
+            RunFrames(2);
+            Localization texts = Localization.instance;
+            string request = PluginCalls("iosAppRequest").Single();
+            StringAssert.Contains("\"" + texts.Get(PanelPopupLevelUp.InviteTextKey) + "\", [\"social-51\"], 1, \"" +
+                                    texts.Get(PanelPopupLevelUp.InviteCaptionKey) + "\"", request);
+            StringAssert.EndsWith("\"" + texts.Format(PanelPopupLevelUp.LevelTextKey, 7) + "\", \"" +
+                                  texts.Get(PanelPopupLevelUp.InviteTitleKey) + "\")", request);
+            Assert.AreEqual(sent ? 1 : 0, Calls(3023).Count);
+            Assert.AreEqual(!sent, root.activeSelf, "a sent invitation closes the popup");
+        }
+    }
+}
