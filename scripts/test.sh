@@ -2,8 +2,8 @@
 # Sets up the machine, configures and builds everything, and runs every test through CTest.
 # Exits non-zero when anything fails. Prints the time each stage took.
 # CI=true or KORVA_STRICT=1 turns compiler warnings into errors. Without arguments, CI=true also
-# builds and runs the sanitized variants below (build-asan, build-tsan); KORVA_ASAN=1 or
-# KORVA_TSAN=1 asks for one of them.
+# builds Release once (build-release, not run) and builds and runs the sanitized variants below
+# (build-asan, build-tsan); KORVA_RELEASE=1, KORVA_ASAN=1 or KORVA_TSAN=1 asks for one of them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORVA_BUILD_DIR:-$root/build}"
@@ -28,6 +28,17 @@ status=0
 export KORVA_REQUIRE_GLES1="${KORVA_REQUIRE_GLES1:-1}"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@" || status=$?
 stage tests
+
+# The Release build (-O3, where the compiler inlines and warns differently and the benchmarks are
+# measured), without arguments under CI (or with KORVA_RELEASE=1): built once so that it keeps
+# building, its tests not run, its folder removed again.
+if [ $# -eq 0 ] && { [ "${CI:-}" = "true" ] || [ "${KORVA_RELEASE:-0}" = "1" ]; }; then
+  release="$root/build-release"
+  cmake -S "$root" -B "$release" -G Ninja -DKORVA_WERROR="$strict" -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$release" -j "$jobs" || status=$?
+  rm -rf "$release"
+  stage "release build"
+fi
 
 # The sanitized variants, without arguments under CI (or with KORVA_ASAN=1 / KORVA_TSAN=1): each
 # builds the engine's libraries once with its sanitizers in a folder of its own, links the named

@@ -479,7 +479,7 @@ NavStatus NavMeshQuery::FindNearestPoly(const float* center, const float* extent
 
 void NavMeshQuery::ClosestPointOnPolyInTile(const NavTile* tile, const NavPoly* poly, NavPolyRef ref, const float* pos, float* closest) const
 {
-    float verts[kNavMaxVertsPerPoly * 3];
+    float verts[kNavMaxVertsPerPoly * 3] = {};
     float edgeDistances[kNavMaxVertsPerPoly];
     float edgeParameters[kNavMaxVertsPerPoly];
     const int nv = poly->vertCount;

@@ -391,7 +391,8 @@ NavStatus TiledNavMesh::AddTile(uint8_t* data, int dataSize, int flags, NavPolyR
     tile->next = m_PosLookup[h];
     m_PosLookup[h] = tile;
 
-    TileLayout layout;
+    // Validated above: the counts cannot be negative here.
+    TileLayout layout{};
     ComputeTileLayout(*header, layout);
     uint8_t* cursor = data + layout.headerSize;
     tile->verts = reinterpret_cast<float*>(cursor);
