@@ -679,42 +679,48 @@ void KitScene::collectReports()
 {
     const float touchDistance = m_SDK.getParameter(kParamSkinWidth) + 1e-3f;
     const float dt = m_LastStep > 0.0f ? m_LastStep : 1.0f;
-    std::map<ActorPair, KitContactPair> touching;
     std::set<ShapePair> overlaps;
+    // The touching manifolds by actor pair, with nothing allocated once the buffers have grown:
+    // only pairs that are reported gather their points. Sorted by pair, then manifold, so each
+    // pair's points and force sums come in the order of the manifolds, as the dispatcher has them.
+    m_TouchingManifolds.clear();
     const int manifolds = m_Dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
     {
         const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
-        const bool trigger0 = object0->getUserIndex() == kTriggerObject;
-        const bool trigger1 = object1->getUserIndex() == kTriggerObject;
-        if (trigger0 || trigger1)
+        if (object0->getUserIndex() == kTriggerObject || object1->getUserIndex() == kTriggerObject)
+            continue;
+        bool touching = false;
+        for (int p = 0; p < manifold->getNumContacts() && !touching; ++p)
+            touching = manifold->getContactPoint(p).getDistance() <= touchDistance;
+        if (!touching)
             continue;
         KitActor* actor0 = ActorOfObject(object0);
         KitActor* actor1 = ActorOfObject(object1);
         const bool flip = actor1 < actor0;
-        const ActorPair key = flip ? ActorPair(actor1, actor0) : ActorPair(actor0, actor1);
+        m_TouchingManifolds.push_back(TouchingManifold{flip ? ActorPair(actor1, actor0) : ActorPair(actor0, actor1), i, flip});
+    }
+    std::sort(m_TouchingManifolds.begin(), m_TouchingManifolds.end(), [](const TouchingManifold& a, const TouchingManifold& b) {
+        return a.key != b.key ? std::less<ActorPair>()(a.key, b.key) : a.manifold < b.manifold;
+    });
+
+    const auto gatherPoints = [&](KitContactPair& pair, const TouchingManifold& touch) {
+        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(touch.manifold);
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
         for (int p = 0; p < manifold->getNumContacts(); ++p)
         {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > touchDistance)
                 continue;
-            auto [entry, inserted] = touching.try_emplace(key);
-            KitContactPair& pair = entry->second;
-            if (inserted)
-            {
-                pair.actors[0] = key.first;
-                pair.actors[1] = key.second;
-                pair.velocities[0] = key.first->getStepStartVelocity();
-                pair.velocities[1] = key.second->getStepStartVelocity();
-            }
             KitContactPoint contact;
             KitShape* shape0 = ShapeOfObject(object0, point.m_index0);
             KitShape* shape1 = ShapeOfObject(object1, point.m_index1);
             // Bullet's normal points from body 1 to body 0.
             btVector3 normal = point.m_normalWorldOnB;
-            if (flip)
+            if (touch.flip)
             {
                 std::swap(shape0, shape1);
                 normal = -normal;
@@ -728,8 +734,38 @@ void KitScene::collectReports()
             const btVector3 frictionForce =
                 (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 + point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) / dt;
             pair.sumNormalForce = FromBt(ToBt(pair.sumNormalForce) + normalForce);
-            pair.sumFrictionForce = FromBt(ToBt(pair.sumFrictionForce) + (flip ? -frictionForce : frictionForce));
+            pair.sumFrictionForce = FromBt(ToBt(pair.sumFrictionForce) + (touch.flip ? -frictionForce : frictionForce));
         }
+    };
+
+    const auto awake = [](const KitActor* actor) { return actor->isDynamic() && !actor->isSleeping(); };
+    const auto before = [](const ActorPair& a, const ActorPair& b) { return std::less<ActorPair>()(a, b); };
+    m_TouchingNow.clear();
+    for (size_t first = 0; first < m_TouchingManifolds.size();)
+    {
+        const ActorPair key = m_TouchingManifolds[first].key;
+        size_t last = first + 1;
+        while (last < m_TouchingManifolds.size() && m_TouchingManifolds[last].key == key)
+            ++last;
+        m_TouchingNow.push_back(key);
+        const bool wasTouching = std::binary_search(m_TouchingLastStep.begin(), m_TouchingLastStep.end(), key, before);
+        const unsigned events = (wasTouching && !awake(key.first) && !awake(key.second))
+                                    ? 0u
+                                    : (wasTouching ? kNotifyOnTouch : kNotifyOnStartTouch) &
+                                          getActorGroupPairFlags(key.first->getGroup(), key.second->getGroup());
+        if (events != 0)
+        {
+            PendingContact contact;
+            contact.pair.actors[0] = key.first;
+            contact.pair.actors[1] = key.second;
+            contact.pair.velocities[0] = key.first->getStepStartVelocity();
+            contact.pair.velocities[1] = key.second->getStepStartVelocity();
+            for (size_t i = first; i < last; ++i)
+                gatherPoints(contact.pair, m_TouchingManifolds[i]);
+            contact.events = events;
+            m_PendingContacts.push_back(std::move(contact));
+        }
+        first = last;
     }
 
     // Triggers are tested afresh: a manifold may keep points of an overlap that has ended.
@@ -744,22 +780,13 @@ void KitScene::collectReports()
             m_World->contactTest(object, callback);
         }
 
-    const auto awake = [](const KitActor* actor) { return actor->isDynamic() && !actor->isSleeping(); };
-    std::set<ActorPair> now;
-    for (auto& [key, pair] : touching)
-    {
-        now.insert(key);
-        const bool wasTouching = m_TouchingLastStep.count(key) != 0;
-        if (wasTouching && !awake(key.first) && !awake(key.second))
-            continue;
-        const unsigned events = (wasTouching ? kNotifyOnTouch : kNotifyOnStartTouch) &
-                                getActorGroupPairFlags(key.first->getGroup(), key.second->getGroup());
-        if (events != 0)
-            m_PendingContacts.push_back(PendingContact{pair, events});
-    }
+    // Both lists are sorted: the pairs that ended are a walk of the two side by side.
+    size_t nowAt = 0;
     for (const ActorPair& key : m_TouchingLastStep)
     {
-        if (now.count(key) != 0)
+        while (nowAt < m_TouchingNow.size() && before(m_TouchingNow[nowAt], key))
+            ++nowAt;
+        if (nowAt < m_TouchingNow.size() && m_TouchingNow[nowAt] == key)
             continue;
         const unsigned events = kNotifyOnEndTouch & getActorGroupPairFlags(key.first->getGroup(), key.second->getGroup());
         if (events == 0)
@@ -772,7 +799,7 @@ void KitScene::collectReports()
         ended.events = events;
         m_PendingContacts.push_back(ended);
     }
-    m_TouchingLastStep.swap(now);
+    m_TouchingLastStep.swap(m_TouchingNow);
 
     for (const ShapePair& pair : overlaps)
     {
@@ -830,8 +857,7 @@ void KitScene::forgetActor(KitActor& actor)
 {
     for (int i = 0; i < actor.getNbShapes(); ++i)
         forgetShape(*actor.getShapes()[i]);
-    for (auto it = m_TouchingLastStep.begin(); it != m_TouchingLastStep.end();)
-        it = (it->first == &actor || it->second == &actor) ? m_TouchingLastStep.erase(it) : std::next(it);
+    std::erase_if(m_TouchingLastStep, [&](const ActorPair& pair) { return pair.first == &actor || pair.second == &actor; });
     std::erase_if(m_PendingContacts,
                   [&](const PendingContact& c) { return c.pair.actors[0] == &actor || c.pair.actors[1] == &actor; });
 }

@@ -186,7 +186,16 @@ private:
     KitTriggerReport* m_TriggerReport = nullptr;
     using ActorPair = std::pair<KitActor*, KitActor*>;
     using ShapePair = std::pair<KitShape*, KitShape*>;
-    std::set<ActorPair> m_TouchingLastStep;
+    // The pairs touching after the last step, sorted; the next list is built in m_TouchingNow.
+    std::vector<ActorPair> m_TouchingLastStep;
+    std::vector<ActorPair> m_TouchingNow;
+    struct TouchingManifold
+    {
+        ActorPair key;
+        int manifold;  // the dispatcher's index
+        bool flip;     // the manifold's bodies are the pair's in the other order
+    };
+    std::vector<TouchingManifold> m_TouchingManifolds;
     std::set<ShapePair> m_TriggerOverlapsLastStep;
     struct PendingContact
     {
