@@ -583,6 +583,7 @@ public class PopupController : MonoBehaviour
     {
         if (!Present(panel, what))
             return false;
+        Debug.Log("popups: the " + what + " popup opens");
         PanelManager.ShowPanel(panel);
         return true;
     }

@@ -40,14 +40,14 @@ def panel(name, component):
     return {"object": "%s/%s" % (ROOT, name), "component": component}
 
 
-def under_root(made):
-    """The panel's own references, which start at the panel, from this prefab's root instead."""
+def under_root(made, root=ROOT, panels=PANELS):
+    """The panel's own references, which start at the panel, from the prefab's root instead."""
     if isinstance(made, dict):
-        if isinstance(made.get("object"), str) and made["object"].split("/")[0] in PANELS:
-            made = dict(made, object=ROOT + "/" + made["object"])
-        return {key: under_root(value) for key, value in made.items()}
+        if isinstance(made.get("object"), str) and made["object"].split("/")[0] in panels:
+            made = dict(made, object=root + "/" + made["object"])
+        return {key: under_root(value, root, panels) for key, value in made.items()}
     if isinstance(made, list):
-        return [under_root(value) for value in made]
+        return [under_root(value, root, panels) for value in made]
     return made
 
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Writes the chips popups of the game's start scene (Prefabs/Chips Popups.prefab, placed under
+its centre anchor): the free-chips screen, the chips-needed popup, the invitation notice and the
+select-friends popup (the popup controller's two daily popups, which the lobby opens) and the
+grade-up popup (the controller's, which the lobby opens when the grade grows), each as the screens
+test level has it (Content/Game/Screens/make_chips.py), with the start content's atlas and font.
+Those layouts are made for a 640-point-high screen; each panel is scaled to the game's 480.
+Run it after changing a layout.
+
+Usage: make_chips_popups.py <Content/Game/Start>"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+import make_ranking  # noqa: E402,F401  (first: make_content imports it, and it make_content's helpers)
+import make_content as kit  # noqa: E402
+import make_chips as chips  # noqa: E402
+import make_popups  # noqa: E402
+
+kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
+kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
+
+ROOT = "Chips Popups"
+SCALE = 480.0 / 640.0
+PANELS = {"PanelFreeChips": chips.free_chips, "PanelPopupChipsNeeded": chips.chips_needed,
+          "PanelPopupInviteNotice": chips.invite_notice, "PanelPopupSelectFriends": chips.select_friends,
+          "PanelGradeUpSharePopup": chips.grade_up}
+
+
+def popups():
+    placed = []
+    for make in PANELS.values():
+        made = make_popups.under_root(make(), ROOT, PANELS)
+        made["active"] = False
+        # The panel manager moves panels between its levels: each panel carries the scale itself.
+        made["components"][0] = kit.transform(0, 0, SCALE, SCALE)
+        placed.append(made)
+    return kit.obj(ROOT, [kit.transform()], placed)
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
+    kit.write(folder, "Prefabs/Chips Popups.prefab", popups())
+
+
+if __name__ == "__main__":
+    main()
