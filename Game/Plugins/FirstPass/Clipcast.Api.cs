@@ -14,6 +14,8 @@ public partial class Clipcast : MonoBehaviour
 {
     // The settings asset's path below Resources/.
     public const string ConfigPath = "ClipcastClientCfg";
+    // The test-button overlay's atlas below Resources/.
+    public const string TestButtonAtlasPath = "ClipcastTestButtonAtlas";
     const string InitializeMissingLine = "Clipcast: no enabled ClipcastClientCfg among the resources; video recording is off";
 
     static Clipcast sInstance;
@@ -69,8 +71,20 @@ public partial class Clipcast : MonoBehaviour
         sInstance = holder.AddComponent<Clipcast>();
         clientId = config.clientId ?? "";
         InitClipcast(config.clientId, config.clientSecret, config.redirectURI);
+        if (config.testButtonsEnabled)
+            AddTestButtons(holder);
         DontDestroyOnLoad(holder);
         return sInstance;
+    }
+
+    // The test-button overlay on the object, when the atlas is among the resources; something
+    // other than a texture there is the caller's invalid cast.
+    public static void AddTestButtons(GameObject target)
+    {
+        var atlas = (Texture2D)Resources.Load(TestButtonAtlasPath);
+        if (atlas == null)
+            return;
+        target.AddComponent<RecordingTestButtons>().atlasTexture = atlas;
     }
 
     // The instance facade on the plugin object, made once; null without the object.

@@ -2,6 +2,10 @@
 // Video recording: the plugin's native entry points on its stand-in (PluginStandIn.h), settings key
 // "clipcastPlugin", receiver "Clipcast". The stand-in keeps the recording's pause: after a pause
 // and until a resume or a start, ClipcastIsPaused answers true (unless its result is scripted).
+// Unless their answers are scripted, a thumbnail is drawn into the current thumbnail target (the
+// GL texture the game named, at the size it set: left half red, green, blue, then yellow, shot by
+// shot, right half white) and reported a frame later; a face-cam session draws magenta above cyan
+// into its target, runs until stopped and reports its start and stop a frame later.
 #include "Platform/Services/Plugins/PluginStandIn.h"
 
 PluginStandIn& ClipcastStandIn();

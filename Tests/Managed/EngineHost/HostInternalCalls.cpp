@@ -59,6 +59,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptLookup.h"
@@ -339,6 +340,12 @@ void GraphicsHost_SetNPOTRenderTextures(mono_bool supported)
     gGraphicsCaps.npotRT = supported ? original : 0;
 }
 
+void GraphicsHost_SetNPOTTextures(mono_bool supported)
+{
+    static const int original = gGraphicsCaps.npot;
+    gGraphicsCaps.npot = supported ? original : 0;
+}
+
 // RGBA bytes of a rectangle of the current target, straight from GL, bottom row first.
 MonoArray* GraphicsHost_ReadPixels(int x, int y, int width, int height)
 {
@@ -614,6 +621,14 @@ mono_bool ScriptHost_EnsureEngineScript(MonoString* className)
     return FindOrCreateScriptForClass(klass) != nullptr;
 }
 
+// Lists the asset among the resources under the path, as the content builder's table does (the
+// table is made when there is none); an entry whose asset is destroyed loads as nothing.
+void ScriptHost_AddResource(MonoString* path, MonoObject* asset)
+{
+    ResourceManager* resources = ManagerOrNew<ResourceManager>(kResourceManagerSlot);
+    resources->AddEntry(ManagedStringToUtf8(path), PPtr<Object>(ManagedWrapperToNativeOrThrow<Object>(asset)));
+}
+
 // The name a project's tag manager would give a user layer.
 void ScriptHost_RegisterLayer(int layer, MonoString* name)
 {
@@ -673,6 +688,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(GraphicsHost, DrawCalls),
         KORVA_HOST_CALL(PhysicsHost, Step),
         KORVA_HOST_CALL(GraphicsHost, SetNPOTRenderTextures),
+        KORVA_HOST_CALL(GraphicsHost, SetNPOTTextures),
         KORVA_HOST_CALL(GraphicsHost, ReadPixels),
         KORVA_HOST_CALL(GraphicsHost, SetScreenOrientation),
         KORVA_HOST_CALL(GraphicsHost, SetMeshReadable),
@@ -704,6 +720,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(ServiceHost, SetPlayerPaused),
         KORVA_HOST_CALL(ScriptHost, EnsureEngineScript),
         KORVA_HOST_CALL(ScriptHost, RegisterLayer),
+        KORVA_HOST_CALL(ScriptHost, AddResource),
         KORVA_HOST_CALL(ScriptHost, UseDevelopmentData),
     };
     RegisterInternalCalls(kHostCalls);

@@ -57,6 +57,10 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetNPOTRenderTextures(bool supported);
 
+        // Whether textures may have sides that are no power of two (SystemInfo.npotSupport).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetNPOTTextures(bool supported);
+
         // RGBA bytes read by GL itself from the current target, bottom row first.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern byte[] ReadPixels(int x, int y, int width, int height);

@@ -16,5 +16,9 @@ namespace KorvaEngine.Tests
         // Names a layer (0 to 31) as a project's tag manager would.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RegisterLayer(int layer, string name);
+
+        // The asset among the resources under the path, as a built bundle lists it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AddResource(string path, Object asset);
     }
 }
