@@ -135,8 +135,10 @@ public class LanguageManager : MonoBehaviour
         return null;
     }
 
-    // The kit has no shared label scale and no further font values: those settings are read but
-    // not applied.
+    // The kit's shared label scale is its language scale, and the font's two further values are
+    // the offsets its labels take in a language's layout; labels apply both when the language
+    // change reaches them. A scale of 0 or less (a record without it) would hide every label:
+    // it counts as 1.
     public void ApplyFont(string name, LocalData settings)
     {
         UIFont font = FindFont(name);
@@ -145,6 +147,17 @@ public class LanguageManager : MonoBehaviour
         font.dynamicFont = string.IsNullOrEmpty(settings.fontName) ? null : Resources.Load(FontFolder + settings.fontName, typeof(Font)) as Font;
         font.verticalSpacing = (int)settings.verticalSpacing;
         font.horizontalSpacing = (int)settings.horizontalSpacing;
+        font.labelOffsetX = (int)settings.fontValueA;
+        font.labelOffsetY = (int)settings.fontValueB;
+        if (settings.labelScale > 0f)
+        {
+            UILabel.languageScale = settings.labelScale;
+        }
+        else
+        {
+            Debug.LogWarning("language: the label scale " + settings.labelScale + " of " + name + " is no scale; 1 is used");
+            UILabel.languageScale = 1f;
+        }
     }
 
     // A value that is no number is reported and read as 0; the rest of the table is read.

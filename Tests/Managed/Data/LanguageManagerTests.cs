@@ -24,6 +24,7 @@ namespace KorvaGame.Tests
         public void CloseLanguage()
         {
             Application.RegisterLogCallback(null);
+            UILabel.languageScale = 1f;
             DestroyMade();
             TestPreferences.Release(m_Folder);
         }
@@ -48,7 +49,8 @@ namespace KorvaGame.Tests
             {
                 text.Append("<Font><target>").Append(target).Append("</target>");
                 for (int g = 0; g < 11; ++g)
-                    text.Append("<hspace" + g + ">" + (10 * g + 1) + ".7</hspace" + g + "><vspace" + g + ">-" + g + "</vspace" + g + ">");
+                    text.Append("<hspace" + g + ">" + (10 * g + 1) + ".7</hspace" + g + "><vspace" + g + ">-" + g + "</vspace" + g + ">" +
+                                (g >= 9 ? "<scale" + g + ">1.5</scale" + g + "><valueA" + g + ">3.9</valueA" + g + "><valueB" + g + ">-2</valueB" + g + ">" : ""));
                 text.Append("<scale3>bad</scale3></Font>\n");
             }
             return text.ToString();
@@ -69,8 +71,12 @@ namespace KorvaGame.Tests
             languages.ApplyLanguage(LanguageManager.LanguageNames[3]);
             Assert.AreEqual(41, title.horizontalSpacing, "group 4 of index 3, truncated");
             Assert.AreEqual(-4, body.verticalSpacing);
+            Assert.AreEqual(1f, UILabel.languageScale, "a group without a scale keeps labels at their size");
             languages.ApplyLanguage(LanguageManager.LanguageNames[9]);
             Assert.AreEqual(101, body.horizontalSpacing, "group 10");
+            Assert.AreEqual(1.5f, UILabel.languageScale, "the label scale");
+            Assert.AreEqual(3, body.labelOffsetX, "the first further value, truncated");
+            Assert.AreEqual(-2, title.labelOffsetY, "the second");
             languages.ApplyLanguage("Klingon");
             Assert.AreEqual(101, body.horizontalSpacing, "no font changes");
             Assert.AreEqual(Localization.instance.currentLanguage ?? "Klingon", PlayerPrefs.GetString(LanguageManager.LanguageKey, "-"), "saved as the kit reports it");
