@@ -1,0 +1,299 @@
+#include "External/kinetra/layers/GenericLayers.h"
+
+#include "External/kinetra/poses/PoseBlend.h"
+
+namespace kinetra
+{
+using math::xform;
+
+namespace
+{
+constexpr std::uint32_t kMaskAndWritten = kLayerMaskBit | kLayerWrittenBit;
+
+float GravityWeightOf(const AvatarConstant& avatar, const LayerClip& clip)
+{
+    const Clip* data = clip.m_Constant->m_Clip;
+    const std::uint32_t id = GetValueNameID(kGravityWeightValueIndex);
+    const float* values = clip.m_Values != nullptr ? clip.m_Values->m_FloatValues.GetOrNull() : nullptr;
+    if (data != nullptr && values != nullptr)
+        for (std::uint32_t i = 0; i < data->m_BindingCount && i < clip.m_Values->m_FloatCount; ++i)
+            if (data->m_Binding[i].m_TypeID == id)
+                return values[i];
+    return avatar.m_RootMotionBoneIndex != -1 && clip.m_Constant->m_LoopBlendPositionY ? 1.0f : 0.0f;
+}
+
+// Slots of one state's clips; returns the new slot count.
+std::uint32_t EvaluateStateClips(std::uint32_t layer, const AvatarConstant& avatar, const StateOutput& stateOutput,
+                                 std::uint32_t motionSet, float stateWeight, bool additive, const LayerClipTable& clips,
+                                 GenericWorkspace& workspace, std::uint32_t slots)
+{
+    if (stateOutput.m_MotionOutputs == nullptr)
+        return slots;
+    const MotionOutput& motions = stateOutput.m_MotionOutputs[motionSet];
+    const SkeletonPose* defaultPose = avatar.m_SkeletonPose.GetOrNull();
+    for (std::uint32_t i = 0; i < motions.m_ClipCount && slots < workspace.m_SlotCapacity; ++i)
+    {
+        const std::int32_t m = motions.m_MotionIndex[i];
+        if (m < 0 || static_cast<std::uint32_t>(m) >= clips.m_ClipCounts[layer])
+            continue;
+        LayerClip& clip = clips.m_Clips[layer][m];
+        if (clip.m_Constant == nullptr || clip.m_Memory == nullptr)
+            continue;
+        ClipInput input;
+        input.m_Time = stateOutput.m_NormalizedTime;
+        input.m_PreviousTime = stateOutput.m_PreviousNormalizedTime;
+        input.m_Reverse = motions.m_Reverse[i];
+        input.m_CycleOffset = motions.m_CycleOffset[i];
+        clip.m_Output.m_Values = clip.m_Values;
+        ComputeGenericRootMotion(*clip.m_Constant, input, clip.m_Output, *clip.m_Memory);
+        EvaluateGenericClip(*clip.m_Constant, input, clip.m_Output, *clip.m_Memory);
+        for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
+            workspace.m_NodeFlags[k] &= ~kClipChannelBits;
+        SkeletonPose& pose = *workspace.m_SlotPoses[slots];
+        ClipValuesToSkeletonPose(avatar, pose, *workspace.m_GlobalPose, workspace.m_NodeFlags, *workspace.m_StartPose,
+                                 *workspace.m_StopPose, *defaultPose, *clip.m_Constant, clip.m_Output, *clip.m_Memory);
+        if (additive && clip.m_ReferencePose != nullptr)
+            SubtractSkeletonPose(pose, pose, *clip.m_ReferencePose);
+        workspace.m_SlotWeights[slots] = stateWeight * motions.m_Weight[i];
+        workspace.m_SlotDX[slots] = clip.m_Output.m_MotionX;
+        workspace.m_SlotGravityWeights[slots] = GravityWeightOf(avatar, clip);
+        ++slots;
+    }
+    return slots;
+}
+}
+
+SkeletonPose* CreateSkeletonPose(std::uint32_t count, memory::Allocator& allocator)
+{
+    SkeletonPose* pose = memory::Construct<SkeletonPose>(allocator, 16);
+    if (pose == nullptr)
+        return nullptr;
+    pose->m_Count = count;
+    pose->m_X.Set(memory::AllocateArray<xform>(allocator, count, 16));
+    return pose;
+}
+
+void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator)
+{
+    if (pose == nullptr)
+        return;
+    memory::Free(allocator, pose->m_X.GetOrNull());
+    memory::Free(allocator, pose);
+}
+
+SkeletonMask* CreateSkeletonMask(std::uint32_t count, const SkeletonMaskElement* elements, memory::Allocator& allocator)
+{
+    SkeletonMask* mask = memory::Construct<SkeletonMask>(allocator, 4);
+    if (mask == nullptr)
+        return nullptr;
+    SkeletonMaskElement* data = memory::AllocateArray<SkeletonMaskElement>(allocator, count, 4);
+    mask->m_Count = data != nullptr ? count : 0;
+    for (std::uint32_t i = 0; i < mask->m_Count; ++i)
+        data[i] = elements[i];
+    mask->m_Data.Set(data);
+    return mask;
+}
+
+void DestroySkeletonMask(SkeletonMask* mask, memory::Allocator& allocator)
+{
+    if (mask == nullptr)
+        return;
+    memory::Free(allocator, mask->m_Data.GetOrNull());
+    memory::Free(allocator, mask);
+}
+
+GenericWorkspace* CreateGenericWorkspace(std::uint32_t nodeCount, std::uint32_t slotCapacity, memory::Allocator& allocator)
+{
+    GenericWorkspace* workspace = memory::Construct<GenericWorkspace>(allocator, 8);
+    if (workspace == nullptr)
+        return nullptr;
+    workspace->m_NodeCount = nodeCount;
+    workspace->m_NodeFlags = memory::AllocateArray<std::uint32_t>(allocator, nodeCount, 4);
+    workspace->m_LayerSkeletonPose = CreateSkeletonPose(nodeCount, allocator);
+    workspace->m_GlobalPose = CreateSkeletonPose(nodeCount, allocator);
+    workspace->m_StartPose = CreateSkeletonPose(nodeCount, allocator);
+    workspace->m_StopPose = CreateSkeletonPose(nodeCount, allocator);
+    workspace->m_SlotCapacity = slotCapacity;
+    workspace->m_SlotPoses = memory::AllocateArray<SkeletonPose*>(allocator, slotCapacity, 8);
+    for (std::uint32_t i = 0; i < slotCapacity && workspace->m_SlotPoses != nullptr; ++i)
+        workspace->m_SlotPoses[i] = CreateSkeletonPose(nodeCount, allocator);
+    workspace->m_SlotDX = memory::AllocateArray<xform>(allocator, slotCapacity, 16);
+    workspace->m_SlotWeights = memory::AllocateArray<float>(allocator, slotCapacity, 4);
+    workspace->m_SlotGravityWeights = memory::AllocateArray<float>(allocator, slotCapacity, 4);
+    return workspace;
+}
+
+void DestroyGenericWorkspace(GenericWorkspace* workspace, memory::Allocator& allocator)
+{
+    if (workspace == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < workspace->m_SlotCapacity && workspace->m_SlotPoses != nullptr; ++i)
+        DestroySkeletonPose(workspace->m_SlotPoses[i], allocator);
+    memory::Free(allocator, workspace->m_SlotPoses);
+    memory::Free(allocator, workspace->m_SlotDX);
+    memory::Free(allocator, workspace->m_SlotWeights);
+    memory::Free(allocator, workspace->m_SlotGravityWeights);
+    DestroySkeletonPose(workspace->m_LayerSkeletonPose, allocator);
+    DestroySkeletonPose(workspace->m_GlobalPose, allocator);
+    DestroySkeletonPose(workspace->m_StartPose, allocator);
+    DestroySkeletonPose(workspace->m_StopPose, allocator);
+    memory::Free(allocator, workspace->m_NodeFlags);
+    memory::Free(allocator, workspace);
+}
+
+void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, const StateMachineOutput& machineOutput,
+                          std::uint32_t motionSet, bool additive, const LayerClipTable& clips,
+                          GenericWorkspace& workspace, GenericBlendingState& state)
+{
+    const float b = machineOutput.m_BlendFactor;
+    std::uint32_t slots = EvaluateStateClips(layer, avatar, machineOutput.m_Current, motionSet, 1.0f - b, additive, clips,
+                                             workspace, 0);
+    slots = EvaluateStateClips(layer, avatar, machineOutput.m_Next, motionSet, b, additive, clips, workspace, slots);
+
+    state.m_GravityWeight = 0.0f;
+    if (slots >= 2)
+    {
+        BlendSkeletonPoses(*state.m_SkeletonPose, workspace.m_SlotPoses, workspace.m_SlotWeights, slots);
+        state.m_DX = BlendXforms(workspace.m_SlotDX, workspace.m_SlotWeights, slots);
+        state.m_DX.s = {1.0f, 1.0f, 1.0f, 1.0f};
+        float total = 0.0f, gravity = 0.0f;
+        for (std::uint32_t k = 0; k < slots; ++k)
+        {
+            total += workspace.m_SlotWeights[k];
+            gravity += workspace.m_SlotWeights[k] * workspace.m_SlotGravityWeights[k];
+        }
+        if (total > 0.0f)
+            state.m_GravityWeight = gravity / total;
+    }
+    else if (slots == 1)
+    {
+        CopySkeletonPose(*workspace.m_SlotPoses[0], *state.m_SkeletonPose);
+        state.m_DX = workspace.m_SlotDX[0];
+        state.m_GravityWeight = workspace.m_SlotGravityWeights[0];
+    }
+    else
+        CopySkeletonPose(*avatar.m_SkeletonPose, *state.m_SkeletonPose);
+}
+
+void CopyLayerMaskNodes(const SkeletonPose& source, SkeletonPose& destination, const std::uint32_t* nodeFlags)
+{
+    const std::uint32_t count = source.m_Count < destination.m_Count ? source.m_Count : destination.m_Count;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (nodeFlags[i] & kLayerMaskBit)
+            destination.m_X[i] = source.m_X[i];
+}
+
+void BlendLayerNodes(SkeletonPose& destination, const SkeletonPose& source, float weight, const std::uint32_t* nodeFlags)
+{
+    if (!(weight > 0.0f))
+        return;
+    for (std::uint32_t i = 0; i < destination.m_Count && i < source.m_Count; ++i)
+        if ((nodeFlags[i] & kMaskAndWritten) == kMaskAndWritten)
+            destination.m_X[i] = weight >= 1.0f ? source.m_X[i] : InterpolateXform(destination.m_X[i], source.m_X[i], weight);
+}
+
+void AddLayerNodes(SkeletonPose& destination, const SkeletonPose& source, float weight, const std::uint32_t* nodeFlags)
+{
+    if (!(weight > 0.0f))
+        return;
+    for (std::uint32_t i = 0; i < destination.m_Count && i < source.m_Count; ++i)
+        if ((nodeFlags[i] & kMaskAndWritten) == kMaskAndWritten)
+            destination.m_X[i] = ComposeWeightedXform(destination.m_X[i], source.m_X[i], weight);
+}
+
+void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& controller, const ControllerMemory& memory,
+                        const ControllerWorkspace& controllerWorkspace, const LayerClipTable& clips,
+                        GenericWorkspace& workspace, GenericOutput& output)
+{
+    output.m_DX = xform();
+    output.m_GravityWeight = 0.0f;
+    for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
+        workspace.m_NodeFlags[k] = (workspace.m_NodeFlags[k] & ~kEvaluationChannelBits) | kLayerMaskBit;
+    if (memory.m_StateMachineCount == 0 || controllerWorkspace.m_StateMachineOutput == nullptr)
+        return;
+    const std::int32_t root = avatar.m_RootMotionBoneIndex;
+    const std::uint32_t layers = controller.m_LayerCount < clips.m_LayerCount ? controller.m_LayerCount : clips.m_LayerCount;
+    for (std::uint32_t i = 0; i < layers; ++i)
+    {
+        const HumanLayerConstant& layer = *controller.m_HumanLayerArray[i];
+        if (layer.m_StateMachineIndex >= memory.m_StateMachineCount)
+            continue;
+        const SkeletonMask* mask = clips.m_Masks != nullptr ? clips.m_Masks[i] : nullptr;
+        if (mask != nullptr)
+        {
+            for (std::uint32_t e = 0; e < mask->m_Count; ++e)
+            {
+                const SkeletonMaskElement& element = mask->m_Data[e];
+                if (element.m_Index >= workspace.m_NodeCount)
+                    continue;
+                std::uint32_t& flags = workspace.m_NodeFlags[element.m_Index];
+                flags = element.m_Weight > 0.0f ? flags | kLayerMaskBit : flags & ~kLayerMaskBit;
+            }
+        }
+        else
+            for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
+                workspace.m_NodeFlags[k] |= kLayerMaskBit;
+
+        const StateMachineMemory& machine = *memory.m_StateMachineMemory[layer.m_StateMachineIndex];
+        const float autoWeight = layer.m_StateMachineMotionSetIndex < machine.m_MotionSetCount
+                                     ? machine.m_MotionSetAutoWeightArray[layer.m_StateMachineMotionSetIndex]
+                                     : 0.0f;
+        const float w = memory.m_LayerWeights[i] * autoWeight;
+        for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
+            workspace.m_NodeFlags[k] &= ~kLayerWrittenBit;
+
+        GenericBlendingState state;
+        state.m_SkeletonPose = workspace.m_LayerSkeletonPose;
+        const StateMachineOutput& machineOutput = *controllerWorkspace.m_StateMachineOutput[layer.m_StateMachineIndex];
+        const bool additive = layer.m_LayerBlendingMode == 1;
+        EvaluateGenericLayer(i, avatar, machineOutput, layer.m_StateMachineMotionSetIndex, additive, clips, workspace, state);
+
+        if (i == 0)
+        {
+            CopyLayerMaskNodes(*state.m_SkeletonPose, *output.m_SkeletonPoseOutput, workspace.m_NodeFlags);
+            output.m_DX = state.m_DX;
+            output.m_GravityWeight = state.m_GravityWeight;
+            continue;
+        }
+        if (!(w > 0.0f))
+            continue;
+        if (additive)
+            AddLayerNodes(*output.m_SkeletonPoseOutput, *state.m_SkeletonPose, w, workspace.m_NodeFlags);
+        else
+            BlendLayerNodes(*output.m_SkeletonPoseOutput, *state.m_SkeletonPose, w, workspace.m_NodeFlags);
+        const bool rootDriven = root >= 0 && static_cast<std::uint32_t>(root) < workspace.m_NodeCount &&
+                                (workspace.m_NodeFlags[root] & kClipChannelBits) != 0 &&
+                                (workspace.m_NodeFlags[root] & kLayerMaskBit) != 0;
+        if (!rootDriven)
+            continue;
+        if (additive)
+        {
+            output.m_DX = ComposeWeightedXform(output.m_DX, state.m_DX, w);
+            output.m_GravityWeight += w * state.m_GravityWeight;
+        }
+        else
+        {
+            output.m_DX = InterpolateXform(output.m_DX, state.m_DX, w);
+            output.m_GravityWeight += w * (state.m_GravityWeight - output.m_GravityWeight);
+        }
+    }
+}
+
+void CommitGenericRootMotion(const AvatarConstant& avatar, const GenericOutput& output, const GenericWorkspace& workspace,
+                             bool firstEvaluation, xform& avatarX)
+{
+    if (avatar.m_RootMotionBoneIndex != -1)
+    {
+        xform moved;
+        moved.t = avatarX.t + math::QuatRotate(avatarX.q, avatarX.s * output.m_DX.t);
+        moved.q = math::QuatNormalize(math::QuatMul(avatarX.q, output.m_DX.q));
+        moved.s = avatarX.s * output.m_DX.s;
+        avatarX = moved;
+        return;
+    }
+    if (workspace.m_NodeCount > 0 && (workspace.m_NodeFlags[0] & kEvaluationChannelBits) != 0)
+        avatarX = output.m_SkeletonPoseOutput->m_X[0];
+    else if (firstEvaluation && avatar.m_SkeletonPose.GetOrNull() != nullptr && avatar.m_SkeletonPose->m_Count > 0)
+        avatarX = avatar.m_SkeletonPose->m_X[0];
+}
+}
