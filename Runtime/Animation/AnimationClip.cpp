@@ -259,6 +259,12 @@ const ClipMuscleConstant* AnimationClip::GetCompiledClipData() const
     return m_MuscleClip.get();
 }
 
+void AnimationClip::SetCompiledClipData(std::unique_ptr<ClipMuscleConstant> data)
+{
+    m_MuscleClip = std::move(data);
+    ReportChange();
+}
+
 ClipMuscleConstant& AnimationClip::PrepareMuscleClip()
 {
     if (m_MuscleClip == nullptr)

@@ -138,6 +138,8 @@ public:
     // The compiled data when it holds curves, else null.
     const ClipMuscleConstant* GetCompiledClipData() const;
     UInt32 GetMuscleClipSize() const { return m_MuscleClipSize; }
+    // Replaces the compiled data (the animator compiler's form of the clip) and tells the users.
+    void SetCompiledClipData(std::unique_ptr<ClipMuscleConstant> data);
     bool IsHumanClip() const { return m_AnimationType == kHumanoidAnimationType; }
     // Tells the users, drops the cached range and calls the clip-changed hook.
     void ReportChange();

@@ -10,6 +10,7 @@
 #include "PlatformDependent/iPhonePlayer/GameCenter.h"
 #include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -107,6 +108,9 @@ void RunFixedStep(int stepIndex)
         ProfilerScope scope(FrameProfilerTotals::kFixedBehaviourUpdate);
         GetFixedBehaviourManager().Update();
     }
+    const bool animators = GetAnimatorManagerIfExists() != nullptr && IsPlayMode();
+    if (animators)
+        AnimatorFixedEvaluation(GetTimeManager().GetFixedDeltaTime());
     if (AnimationManager* animation = GetAnimationManagerIfExists())
         animation->Update();
     if (physics != nullptr)
@@ -114,6 +118,8 @@ void RunFixedStep(int stepIndex)
         ProfilerScope scope(FrameProfilerTotals::kPhysicsFixedStep);
         physics->FixedStep();
     }
+    if (animators)
+        AnimatorFixedOutput(GetTimeManager().GetFixedDeltaTime());
     ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
     RunDelayedCalls(kRunFixedFrameRate);
 }
@@ -194,8 +200,13 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     }
     if (IsPlayMode())
     {
+        const bool animators = GetAnimatorManagerIfExists() != nullptr;
+        if (animators)
+            AnimatorFrameEvaluation(GetTimeManager().GetDeltaTime());
         if (AnimationManager* animation = GetAnimationManagerIfExists())
             animation->Update();
+        if (animators)
+            AnimatorFrameOutput(GetTimeManager().GetDeltaTime());
     }
     if (IsPlayMode())
     {

@@ -488,6 +488,19 @@ void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotatio
     SendTransformChanged(kPositionRotationAndScaleChanged);
 }
 
+void Transform::SetLocalValuesSilently(const Vector3f* position, const Quaternionf* rotation, const Vector3f* scale)
+{
+    if (position != nullptr)
+        m_LocalPosition = *position;
+    if (rotation != nullptr)
+        m_LocalRotation = *rotation;
+    if (scale != nullptr)
+    {
+        m_LocalScale = *scale;
+        RecalculateScaleType();
+    }
+}
+
 void Transform::RecalculateScaleType()
 {
     const float x = m_LocalScale.x, y = m_LocalScale.y, z = m_LocalScale.z;

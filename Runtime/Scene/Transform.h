@@ -90,6 +90,9 @@ public:
     Vector3f GetLocalEulerAngles() const;
     void SetLocalEulerAngles(const Vector3f& eulerDegrees);
     void SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+    // The given local values (null: kept) with no notification, for writers on job threads: the
+    // caller sends SendTransformChanged from the main thread once the jobs are done.
+    void SetLocalValuesSilently(const Vector3f* position, const Quaternionf* rotation, const Vector3f* scale);
 
     // --- world position and rotation ---
     Vector3f GetPosition() const;

@@ -72,6 +72,7 @@ void RegisterEngineInternalCalls()
     RegisterInputInternalCalls();
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();
+    RegisterAnimatorInternalCalls();
     RegisterAudioInternalCalls();
     RegisterGameCenterInternalCalls();
     RegisterApplicationServicesInternalCalls();

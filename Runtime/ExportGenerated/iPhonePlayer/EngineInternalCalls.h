@@ -77,6 +77,7 @@ void RegisterInputInternalCalls();
 // KorvaEngine.Handheld, TouchScreenKeyboard, iPhone and the older iPhone classes.
 void RegisterDeviceInternalCalls();
 void RegisterAnimationInternalCalls();
+void RegisterAnimatorInternalCalls();
 // The audio API; calls RegisterAudioFilterInternalCalls (the filters and reverb zones).
 void RegisterAudioInternalCalls();
 void RegisterAudioFilterInternalCalls();

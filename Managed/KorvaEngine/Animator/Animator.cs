@@ -1,0 +1,70 @@
+using System.Runtime.CompilerServices;
+
+namespace KorvaEngine
+{
+    // Drives a game object's hierarchy from an avatar and a controller; parameters, layers and
+    // root motion are the engine's, these members only forward.
+    public class Animator : Behaviour
+    {
+        public Animator()
+        {
+        }
+
+        public float GetFloat(string name) { return GetFloatString(name); }
+        public float GetFloat(int id) { return GetFloatID(id); }
+        public void SetFloat(string name, float value) { SetFloatString(name, value); }
+        public void SetFloat(string name, float value, float dampTime, float deltaTime) { SetFloatStringDamp(name, value, dampTime, deltaTime); }
+        public void SetFloat(int id, float value) { SetFloatID(id, value); }
+        public void SetFloat(int id, float value, float dampTime, float deltaTime) { SetFloatIDDamp(id, value, dampTime, deltaTime); }
+        public bool GetBool(string name) { return GetBoolString(name); }
+        public bool GetBool(int id) { return GetBoolID(id); }
+        public void SetBool(string name, bool value) { SetBoolString(name, value); }
+        public void SetBool(int id, bool value) { SetBoolID(id, value); }
+        public int GetInteger(string name) { return GetIntegerString(name); }
+        public int GetInteger(int id) { return GetIntegerID(id); }
+        public void SetInteger(string name, int value) { SetIntegerString(name, value); }
+        public void SetInteger(int id, int value) { SetIntegerID(id, value); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] extern float GetFloatString(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern float GetFloatID(int id);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetFloatString(string name, float value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetFloatID(int id, float value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetFloatStringDamp(string name, float value, float dampTime, float deltaTime);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetFloatIDDamp(int id, float value, float dampTime, float deltaTime);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern bool GetBoolString(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern bool GetBoolID(int id);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetBoolString(string name, bool value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetBoolID(int id, bool value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern int GetIntegerString(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern int GetIntegerID(int id);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetIntegerString(string name, int value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void SetIntegerID(int id, int value);
+
+        // The identifier of a parameter, state, tag or transition name: the CRC-32 of its UTF-8
+        // bytes (0 for null or empty).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int StringToHash(string name);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Update(float deltaTime);
+
+        public extern Avatar avatar { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern RuntimeAnimatorController runtimeAnimatorController { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern AnimatorCullingMode cullingMode { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool applyRootMotion { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool animatePhysics { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool logWarnings { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool isInManagerList { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern float speed { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern Vector3 deltaPosition { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Quaternion deltaRotation { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern float gravityWeight { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern int layerCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern float GetLayerWeight(int layerIndex);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetLayerWeight(int layerIndex, float weight);
+    }
+}

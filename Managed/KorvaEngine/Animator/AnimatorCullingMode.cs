@@ -1,0 +1,8 @@
+namespace KorvaEngine
+{
+    public enum AnimatorCullingMode
+    {
+        AlwaysAnimate = 0,
+        BasedOnRenderers = 1,
+    }
+}

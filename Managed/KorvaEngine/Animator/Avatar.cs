@@ -1,0 +1,10 @@
+namespace KorvaEngine
+{
+    // An avatar asset: the skeleton an Animator binds to.
+    public class Avatar : Object
+    {
+        public Avatar()
+        {
+        }
+    }
+}

@@ -1,0 +1,973 @@
+#include "Runtime/Animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "External/kinetra/evaluation/StateMachine.h"
+#include "External/kinetra/poses/PoseBlend.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+IMPLEMENT_CLASS(Animator, false)
+IMPLEMENT_OBJECT_SERIALIZE(Animator)
+
+using KFloat4 = kinetra::math::float4;
+using KXform = kinetra::math::xform;
+
+// A compiled clip seen by kinetra: views of the clip asset's arrays, its root curves and the
+// records of its one use on a layer.
+struct Animator::BoundClip
+{
+    kinetra::Clip clip;
+    kinetra::ClipMuscleConstant constant;
+    std::vector<float> valueStorage;
+    kinetra::ValueArray values;
+};
+
+namespace
+{
+AnimatorManager* gManager = nullptr;
+
+static_assert(sizeof(kinetra::ValueConstant) == sizeof(::ValueConstant));
+static_assert(sizeof(ValueDelta) == 2 * sizeof(float));
+
+KFloat4 ToFloat4(const ::float4& v) { return {v.x, v.y, v.z, v.w}; }
+KXform ToXform(const ::xform& x) { return {ToFloat4(x.t), ToFloat4(x.q), ToFloat4(x.s)}; }
+Vector3f ToVector3(const KFloat4& v) { return Vector3f(v.x, v.y, v.z); }
+Quaternionf ToQuaternion(const KFloat4& q) { return Quaternionf(q.x, q.y, q.z, q.w); }
+KFloat4 FromVector3(const Vector3f& v) { return {v.x, v.y, v.z, 0.0f}; }
+KFloat4 FromQuaternion(const Quaternionf& q) { return {q.x, q.y, q.z, q.w}; }
+
+// The channel a transform curve's attribute drives inside a node's twelve floats, or -1.
+int ChannelOfAttribute(UInt32 attribute)
+{
+    static const struct
+    {
+        const char* name;
+        int channel;
+    } kChannels[] = {{"PositionX", 0},   {"PositionY", 1},   {"PositionZ", 2},   {"QuaternionX", 4},
+                     {"QuaternionY", 5}, {"QuaternionZ", 6}, {"QuaternionW", 7}, {"ScaleX", 8},
+                     {"ScaleY", 9},      {"ScaleZ", 10}};
+    for (const auto& entry : kChannels)
+        if (kinetra::ValueIDFromName(entry.name) == attribute)
+            return entry.channel;
+    return -1;
+}
+
+// Depth first, children in order, a child before its own subtree; subtrees under another
+// animator belong to that animator and are searched only when includeNested is set.
+Transform* FindDescendant(Transform& root, const std::string& name, bool includeNested)
+{
+    std::vector<Transform*> stack;
+    for (int i = root.GetChildCount() - 1; i >= 0; --i)
+        stack.push_back(&root.GetChild(i));
+    while (!stack.empty())
+    {
+        Transform* transform = stack.back();
+        stack.pop_back();
+        GameObject* gameObject = transform->GetGameObjectPtr();
+        if (gameObject == nullptr)
+            continue;
+        if (!includeNested && gameObject->QueryComponent<Animator>() != nullptr)
+            continue;
+        if (name == gameObject->GetName())
+            return transform;
+        for (int i = transform->GetChildCount() - 1; i >= 0; --i)
+            stack.push_back(&transform->GetChild(i));
+    }
+    return nullptr;
+}
+
+void TransformChangedMessage(Object* receiver, int, MessageData& data)
+{
+    static_cast<Animator*>(receiver)->OnTransformChanged(data.GetInt());
+}
+
+void ModifiedMessage(Object* receiver, int, MessageData&)
+{
+    static_cast<Animator*>(receiver)->ClearBindings();
+}
+
+void AddedComponentMessage(Object* receiver, int, MessageData& data)
+{
+    Object* added = data.GetPointer<Object>();
+    if (added != nullptr && added->IsDerivedFrom<Renderer>())
+        static_cast<Animator*>(receiver)->CollectRenderers();
+}
+}
+
+struct AnimatorJobs
+{
+    static int Evaluate(void* userData)
+    {
+        static_cast<Animator*>(userData)->EvaluateController();
+        return 0;
+    }
+    static int WriteBack(void* userData)
+    {
+        static_cast<Animator*>(userData)->WriteBack();
+        return 0;
+    }
+    // One job per animator in one group, waited for; run here when no group can be had.
+    static void RunGroup(const std::vector<Animator*>& animators, int (*job)(void*))
+    {
+        if (animators.empty())
+            return;
+        const int group = IsJobSchedulerCreated() ? GetJobScheduler().BeginGroup(int(animators.size())) : -1;
+        for (Animator* animator : animators)
+            if (group < 0 || !GetJobScheduler().SubmitJob(group, job, animator, nullptr))
+                job(animator);
+        if (group >= 0)
+            GetJobScheduler().WaitForGroup(group);
+    }
+};
+
+AnimatorManager* GetAnimatorManagerIfExists()
+{
+    return gManager;
+}
+
+Animator::Animator(MemLabelId label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_Allocator(kMemAnimation), m_AvatarUser(this), m_ControllerUser(this)
+{
+}
+
+Animator::~Animator()
+{
+    ClearBindings();
+    for (Renderer* renderer : m_Renderers)
+        renderer->RemoveEvent(&Animator::OnRendererEvent, this);
+    m_Renderers.clear();
+}
+
+void Animator::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &TransformChangedMessage, kIntMessageParameter);
+    RegisterMessageCallback(kClassID, kOnDidModifyAnimatorController, &ModifiedMessage, kNoMessageParameter);
+    RegisterMessageCallback(kClassID, kOnDidModifyAvatar, &ModifiedMessage, kNoMessageParameter);
+    RegisterMessageCallback(kClassID, kOnDidAddComponent, &AddedComponentMessage, 2);
+    if (gManager == nullptr)
+        gManager = new AnimatorManager();
+}
+
+void Animator::CleanupClass()
+{
+    delete gManager;
+    gManager = nullptr;
+}
+
+template <class TransferFunction>
+void Animator::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Avatar, "m_Avatar");
+    transfer.Transfer(m_Controller, "m_Controller");
+    transfer.Transfer(m_CullingMode, "m_CullingMode");
+    transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion");
+    transfer.Transfer(m_AnimatePhysics, "m_AnimatePhysics");
+}
+
+void Animator::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    m_CullingMode = kAnimatorCullBasedOnRenderers;
+    m_ApplyRootMotion = true;
+    m_AnimatePhysics = false;
+}
+
+void Animator::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->IsActive())
+    {
+        BindAvatarAndController();
+        CollectRenderers();
+    }
+    UpdateManagerMembership();
+}
+
+Avatar* Animator::GetAvatar() const
+{
+    return m_Avatar;
+}
+
+RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const
+{
+    return m_Controller;
+}
+
+void Animator::SetAvatar(Avatar* avatar)
+{
+    const int id = avatar != nullptr ? avatar->GetInstanceID() : 0;
+    if (m_Avatar.GetInstanceID() == id)
+        return;
+    m_Avatar.SetInstanceID(id);
+    UpdateManagerMembership();
+    BindAvatarAndController();
+}
+
+void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller)
+{
+    if (controller != nullptr && !controller->IsDerivedFrom<AnimatorController>())
+        return;
+    const int id = controller != nullptr ? controller->GetInstanceID() : 0;
+    if (m_Controller.GetInstanceID() == id)
+        return;
+    m_Controller.SetInstanceID(id);
+    UpdateManagerMembership();
+    BindAvatarAndController();
+}
+
+void Animator::SetCullingMode(int mode)
+{
+    if (m_CullingMode == mode)
+        return;
+    m_CullingMode = mode;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->IsActive())
+        CollectRenderers();
+}
+
+void Animator::SetAnimatePhysics(bool animatePhysics)
+{
+    if (m_AnimatePhysics == animatePhysics)
+        return;
+    const bool listed = IsInManagerList();
+    m_AnimatePhysics = animatePhysics;
+    if (listed)
+    {
+        // The list the animator is in follows the flag; its binding stays.
+        const bool physics = m_PhysicsIndex != -1;
+        m_AnimatePhysics = physics;
+        LeaveManager();
+        m_AnimatePhysics = animatePhysics;
+        JoinManager();
+    }
+}
+
+void Animator::JoinManager()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gManager == nullptr || IsInManagerList() || !GetEnabled() || gameObject == nullptr || !gameObject->IsActive() ||
+        m_Controller.GetInstanceID() == 0 || m_Avatar.GetInstanceID() == 0)
+        return;
+    std::vector<Animator*>& list = m_AnimatePhysics ? gManager->physics : gManager->normal;
+    (m_AnimatePhysics ? m_PhysicsIndex : m_NormalIndex) = int(list.size());
+    list.push_back(this);
+}
+
+void Animator::LeaveManager()
+{
+    if (gManager == nullptr)
+        return;
+    // The list's last entry takes the leaving one's place.
+    for (int Animator::*index : {&Animator::m_NormalIndex, &Animator::m_PhysicsIndex})
+    {
+        std::vector<Animator*>& list = index == &Animator::m_NormalIndex ? gManager->normal : gManager->physics;
+        const int at = this->*index;
+        if (at == -1)
+            continue;
+        Animator* last = list.back();
+        list[at] = last;
+        last->*index = at;
+        list.pop_back();
+        this->*index = -1;
+    }
+}
+
+void Animator::UpdateManagerMembership()
+{
+    const bool should = m_Controller.GetInstanceID() != 0 && m_Avatar.GetInstanceID() != 0 && IsAddedToManager();
+    if (IsInManagerList() && !should)
+        LeaveManager();
+    else if (!IsInManagerList() && should)
+        JoinManager();
+}
+
+void Animator::ReportWarning(const std::string& text) const
+{
+    if (m_LogWarnings)
+        WarningStringObject(text, GetInstanceID());
+}
+
+void Animator::ClearClipBindings()
+{
+    for (UInt32 layer = 0; layer < m_Clips.m_LayerCount; ++layer)
+    {
+        for (UInt32 k = 0; m_Clips.m_Clips != nullptr && k < m_Clips.m_ClipCounts[layer]; ++k)
+        {
+            kinetra::LayerClip& clip = m_Clips.m_Clips[layer][k];
+            kinetra::DestroyClipMemory(clip.m_Memory, m_Allocator);
+            kinetra::DestroySkeletonPose(clip.m_ReferencePose, m_Allocator);
+        }
+        if (m_Clips.m_Clips != nullptr)
+            delete[] m_Clips.m_Clips[layer];
+        if (m_Clips.m_Masks != nullptr)
+            kinetra::DestroySkeletonMask(m_Clips.m_Masks[layer], m_Allocator);
+    }
+    delete[] m_Clips.m_Clips;
+    delete[] m_Clips.m_ClipCounts;
+    delete[] m_Clips.m_Masks;
+    m_Clips = kinetra::LayerClipTable();
+    m_BoundClips.clear();
+}
+
+void Animator::ClearBindings()
+{
+    // Every pointer goes with what it points to: a bind retried after a failure finds nothing
+    // left to free twice.
+    ClearClipBindings();
+    kinetra::DestroyControllerMemory(m_ControllerMemory, m_Allocator);
+    m_ControllerMemory = nullptr;
+    kinetra::DestroyControllerWorkspace(m_ControllerWorkspace, m_Allocator);
+    m_ControllerWorkspace = nullptr;
+    kinetra::DestroyGenericWorkspace(m_Workspace, m_Allocator);
+    m_Workspace = nullptr;
+    kinetra::DestroySkeletonPose(m_OutputPose, m_Allocator);
+    m_OutputPose = nullptr;
+    m_Output = kinetra::GenericOutput();
+    m_AvatarConstant = nullptr;
+    m_ControllerConstant = nullptr;
+    m_AvatarUser.RemoveFromList();
+    m_ControllerUser.RemoveFromList();
+}
+
+bool Animator::BindSkeleton(const kinetra::AvatarConstant& avatar, const Avatar& asset)
+{
+    m_BoundTransforms.clear();
+    m_BoundNodes.clear();
+    const kinetra::Skeleton* skeleton = avatar.m_Skeleton.GetOrNull();
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* root = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    if (skeleton == nullptr || root == nullptr)
+    {
+        ErrorStringObject("Avatar binding is not valid", GetInstanceID());
+        return false;
+    }
+    m_BoundTransforms.push_back(root->GetInstanceID());
+    m_BoundNodes.push_back(0);
+    const std::map<UInt32, std::string>& names = asset.GetTOS();
+    for (UInt32 i = 1; i < skeleton->m_Count; ++i)
+    {
+        const auto found = names.find(skeleton->m_ID[i]);
+        if (found == names.end() || found->second.empty())
+        {
+            ErrorStringObject("Binding Skeleton to Avatar failed", GetInstanceID());
+            m_BoundTransforms.clear();
+            m_BoundNodes.clear();
+            return false;
+        }
+        if (Transform* transform = FindDescendant(*root, found->second, false))
+        {
+            m_BoundTransforms.push_back(transform->GetInstanceID());
+            m_BoundNodes.push_back(int(i));
+        }
+        else if (Transform* nested = FindDescendant(*root, found->second, true))
+        {
+            // Two animators writing one transform from parallel jobs would race: the nested
+            // animator's subtree is its own.
+            (void)nested;
+            LogString(FormatString("[kinetra]: BindSkeleton: Transform '%s' is driven by a nested Animator and is not bound to '%s'",
+                                   found->second.c_str(), gameObject->GetName()));
+        }
+        else
+            LogString(FormatString("[kinetra]: BindSkeleton: cannot find Transform '%s'", found->second.c_str()));
+    }
+    return true;
+}
+
+void Animator::BindAvatarAndController()
+{
+    ClearBindings();
+    Avatar* avatar = m_Avatar;
+    if (avatar == nullptr)
+        return;
+    const kinetra::AvatarConstant* avatarConstant = avatar->GetAsset();
+    if (avatarConstant == nullptr || !BindSkeleton(*avatarConstant, *avatar))
+        return;
+    avatar->GetUsers().push_back(m_AvatarUser);
+    m_AvatarConstant = avatarConstant;
+    const UInt32 nodeCount = avatarConstant->m_Skeleton->m_Count;
+
+    RuntimeAnimatorController* controller = m_Controller;
+    AnimatorController* animatorController = dynamic_cast<AnimatorController*>(controller);
+    const kinetra::ControllerConstant* constant =
+        animatorController != nullptr ? animatorController->GetControllerConstant() : nullptr;
+    if (constant == nullptr)
+    {
+        m_AvatarConstant = nullptr;
+        m_AvatarUser.RemoveFromList();
+        return;
+    }
+    for (const PPtr<AnimationClip>& reference : controller->GetAnimationClips())
+    {
+        AnimationClip* clip = reference;
+        if (clip != nullptr && clip->GetCompiledClipData() == nullptr)
+            ReportWarning(FormatString("Animatorcontroller failed to load AnimationClip %s", clip->GetName()));
+    }
+    controller->GetUsers().push_back(m_ControllerUser);
+    m_ControllerConstant = constant;
+    m_ControllerWorkspace = kinetra::CreateControllerWorkspace(*constant, m_Allocator);
+    m_Workspace = kinetra::CreateGenericWorkspace(nodeCount, kinetra::GetClipCapacity(*constant) * 2, m_Allocator);
+    m_OutputPose = kinetra::CreateSkeletonPose(nodeCount, m_Allocator);
+    if (m_OutputPose != nullptr && avatarConstant->m_SkeletonPose.GetOrNull() != nullptr)
+        kinetra::CopySkeletonPose(*avatarConstant->m_SkeletonPose, *m_OutputPose);
+    m_Output.m_SkeletonPoseOutput = m_OutputPose;
+    BindController(*constant);
+
+    Transform* transform = GetGameObject().GetTransformPtr();
+    m_AvatarX = KXform();
+    m_AvatarX.t = FromVector3(transform->GetPosition());
+    m_AvatarX.q = FromQuaternion(transform->GetRotation());
+    m_FirstEval = true;
+}
+
+void Animator::BindController(const kinetra::ControllerConstant& constant)
+{
+    ClearClipBindings();
+    kinetra::DestroyControllerMemory(m_ControllerMemory, m_Allocator);
+    m_ControllerMemory = kinetra::CreateControllerMemory(constant, m_Allocator);
+    const UInt32 layers = constant.m_LayerCount;
+    m_Clips.m_LayerCount = layers;
+    m_Clips.m_ClipCounts = new UInt32[layers]();
+    m_Clips.m_Clips = new kinetra::LayerClip*[layers]();
+    m_Clips.m_Masks = new kinetra::SkeletonMask*[layers]();
+    const kinetra::Skeleton& skeleton = *m_AvatarConstant->m_Skeleton;
+    for (UInt32 layer = 0; layer < layers; ++layer)
+    {
+        m_Clips.m_Clips[layer] = new kinetra::LayerClip[std::max<UInt32>(1, kinetra::GetLayerLeafCount(constant, layer))];
+        const kinetra::SkeletonMask* mask = constant.m_HumanLayerArray[layer]->m_SkeletonMask.GetOrNull();
+        if (mask == nullptr)
+            continue;
+        std::vector<kinetra::SkeletonMaskElement> elements;
+        bool full = true;
+        for (UInt32 e = 0; e < mask->m_Count; ++e)
+        {
+            const kinetra::SkeletonMaskElement& element = mask->m_Data[e];
+            UInt32 node = UInt32(-1);
+            if (e == 0 && element.m_Index == 0)
+                node = 0;
+            else
+                for (UInt32 n = 1; n < skeleton.m_Count; ++n)
+                    if (skeleton.m_ID[n] == element.m_Index)
+                    {
+                        node = n;
+                        break;
+                    }
+            if (node == UInt32(-1))
+                continue;
+            elements.push_back({node, element.m_Weight});
+            full = full && element.m_Weight >= 1.0f;
+        }
+        // A mask listing every node at full weight is no mask.
+        if (full && elements.size() == skeleton.m_Count)
+            continue;
+        m_Clips.m_Masks[layer] = kinetra::CreateSkeletonMask(UInt32(elements.size()), elements.data(), m_Allocator);
+    }
+    BindClips(constant);
+}
+
+void Animator::BindClips(const kinetra::ControllerConstant& constant)
+{
+    RuntimeAnimatorController* controller = m_Controller;
+    const std::vector<PPtr<AnimationClip>>& clips = controller->GetAnimationClips();
+    size_t cursor = 0;
+    const kinetra::Skeleton& skeleton = *m_AvatarConstant->m_Skeleton;
+    for (UInt32 layer = 0; layer < constant.m_LayerCount && cursor < clips.size(); ++layer)
+    {
+        const kinetra::HumanLayerConstant& layerConstant = *constant.m_HumanLayerArray[layer];
+        if (layerConstant.m_StateMachineIndex >= constant.m_StateMachineCount)
+            continue;
+        const kinetra::StateMachineConstant& machine = *constant.m_StateMachineArray[layerConstant.m_StateMachineIndex];
+        const UInt32 motionSet = layerConstant.m_StateMachineMotionSetIndex;
+        for (UInt32 s = 0; s < machine.m_StateConstantCount && cursor < clips.size(); ++s)
+        {
+            const kinetra::StateConstant& state = *machine.m_StateConstantArray[s];
+            if (motionSet >= state.m_MotionSetCount)
+                continue;
+            for (UInt32 q = 0; q < state.m_LeafInfoArray[motionSet].m_Count && cursor < clips.size(); ++q)
+            {
+                AnimationClip* clip = clips[cursor++];
+                const UInt32 k = m_Clips.m_ClipCounts[layer]++;
+                const ClipMuscleConstant* data = clip != nullptr ? clip->GetCompiledClipData() : nullptr;
+                if (data == nullptr)
+                    continue;
+                if (clip->IsHumanClip() && !m_AvatarConstant->m_Human.GetOrNull())
+                    ReportWarning(FormatString("Generic Animator [%s] has a human AnimationClip [%s] that cannot be applied on non-human Animator",
+                                               GetGameObject().GetName(), clip->GetName()));
+                auto bound = std::make_unique<BoundClip>();
+                const ::Clip& source = data->m_Clip.data;
+                bound->clip.m_StreamedClip = {UInt32(source.m_StreamedClip.data.size()), source.m_StreamedClip.data.data(),
+                                              source.m_StreamedClip.curveCount};
+                bound->clip.m_DenseClip = {source.m_DenseClip.m_FrameCount, source.m_DenseClip.m_CurveCount,
+                                           source.m_DenseClip.m_SampleRate, source.m_DenseClip.m_BeginTime,
+                                           UInt32(source.m_DenseClip.m_SampleArray.size()),
+                                           source.m_DenseClip.m_SampleArray.data()};
+                const DynamicArray<::ValueConstant>& binding = source.m_Binding.data.m_ValueArray;
+                bound->clip.m_BindingCount = UInt32(binding.size());
+                bound->clip.m_Binding = reinterpret_cast<const kinetra::ValueConstant*>(binding.data());
+                const kinetra::ClipCheck check = kinetra::CheckClip(bound->clip);
+                const UInt32 curves = bound->clip.GetCurveCount();
+                bool rootCurvesValid = true;
+                for (int i = 0; i < kinetra::kRootCurveCount; ++i)
+                    rootCurvesValid = rootCurvesValid && data->m_IndexArray[i] >= -1 && data->m_IndexArray[i] < SInt32(curves);
+                if (check != kinetra::kClipValid || !rootCurvesValid ||
+                    (data->m_ValueArrayDelta.size() != 0 && data->m_ValueArrayDelta.size() != curves))
+                {
+                    ErrorStringObject(FormatString("The AnimationClip '%s' cannot be played: %s", clip->GetName(),
+                                                   check != kinetra::kClipValid ? kinetra::DescribeClipCheck(check)
+                                                                                : "its root or value tables do not match its curves"),
+                                      GetInstanceID());
+                    continue;
+                }
+                kinetra::ClipMuscleConstant& muscle = bound->constant;
+                muscle.m_MotionStartX = ToXform(data->m_MotionStartX);
+                muscle.m_MotionStopX = ToXform(data->m_MotionStopX);
+                muscle.m_Clip = &bound->clip;
+                muscle.m_StartTime = data->m_StartTime;
+                muscle.m_StopTime = data->m_StopTime;
+                muscle.m_OrientationOffsetY = data->m_OrientationOffsetY;
+                muscle.m_Level = data->m_Level;
+                muscle.m_CycleOffset = data->m_CycleOffset;
+                for (int i = 0; i < kinetra::kRootCurveCount; ++i)
+                    muscle.m_RootCurves[i] = data->m_IndexArray[i];
+                muscle.m_ValueDeltaCount = UInt32(data->m_ValueArrayDelta.size());
+                muscle.m_ValueArrayDelta = reinterpret_cast<const float*>(data->m_ValueArrayDelta.data());
+                muscle.m_LoopBlend = data->m_LoopBlend;
+                muscle.m_LoopBlendOrientation = data->m_LoopBlendOrientation;
+                muscle.m_LoopBlendPositionY = data->m_LoopBlendPositionY;
+                muscle.m_LoopBlendPositionXZ = data->m_LoopBlendPositionXZ;
+                muscle.m_KeepOriginalOrientation = data->m_KeepOriginalOrientation;
+                muscle.m_KeepOriginalPositionY = data->m_KeepOriginalPositionY;
+                muscle.m_KeepOriginalPositionXZ = data->m_KeepOriginalPositionXZ;
+                bound->valueStorage.assign(curves, 0.0f);
+                bound->values.m_FloatCount = curves;
+                bound->values.m_FloatValues.Set(bound->valueStorage.data());
+
+                kinetra::LayerClip& slot = m_Clips.m_Clips[layer][k];
+                slot.m_Constant = &bound->constant;
+                slot.m_Values = &bound->values;
+                slot.m_Memory = kinetra::CreateClipMemory(bound->clip, m_Allocator);
+                for (UInt32 i = 0; i < curves && slot.m_Memory != nullptr; ++i)
+                {
+                    const int channel = ChannelOfAttribute(binding[i].m_TypeID);
+                    if (channel < 0)
+                        continue;
+                    int node = binding[i].m_ID == 0 ? 0 : -1;
+                    for (UInt32 n = 1; node < 0 && n < skeleton.m_Count; ++n)
+                        if (skeleton.m_ID[n] == binding[i].m_ID)
+                            node = int(n);
+                    if (node >= 0)
+                        slot.m_Memory->m_CurveBindings[i] = {node, channel};
+                }
+                m_BoundClips.push_back(std::move(bound));
+                if (layerConstant.m_LayerBlendingMode == 1)
+                {
+                    slot.m_ReferencePose = kinetra::CreateSkeletonPose(skeleton.m_Count, m_Allocator);
+                    // The additive layer is measured against the clip's pose at its start.
+                    kinetra::ClipOutput output;
+                    output.m_Values = slot.m_Values;
+                    kinetra::ClipInput input;
+                    kinetra::EvaluateGenericClip(*slot.m_Constant, input, output, *slot.m_Memory);
+                    for (UInt32 n = 0; n < m_Workspace->m_NodeCount; ++n)
+                        m_Workspace->m_NodeFlags[n] = 0;
+                    kinetra::ClipValuesToSkeletonPose(*m_AvatarConstant, *slot.m_ReferencePose, *m_Workspace->m_GlobalPose,
+                                                      m_Workspace->m_NodeFlags, *m_Workspace->m_StartPose,
+                                                      *m_Workspace->m_StopPose, *m_AvatarConstant->m_SkeletonPose,
+                                                      *slot.m_Constant, output, *slot.m_Memory);
+                }
+            }
+        }
+    }
+}
+
+void Animator::CollectRenderers()
+{
+    for (Renderer* renderer : m_Renderers)
+        renderer->RemoveEvent(&Animator::OnRendererEvent, this);
+    m_Renderers.clear();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (m_CullingMode != kAnimatorCullBasedOnRenderers || gameObject == nullptr)
+    {
+        m_Visible = true;
+        return;
+    }
+    std::vector<Transform*> stack{gameObject->GetTransformPtr()};
+    while (!stack.empty())
+    {
+        Transform* transform = stack.back();
+        stack.pop_back();
+        if (transform == nullptr)
+            continue;
+        if (GameObject* owner = transform->GetGameObjectPtr())
+            if (Renderer* renderer = owner->QueryComponent<Renderer>())
+            {
+                m_Renderers.push_back(renderer);
+                renderer->AddEvent(&Animator::OnRendererEvent, this);
+            }
+        for (int i = transform->GetChildCount() - 1; i >= 0; --i)
+            stack.push_back(&transform->GetChild(i));
+    }
+    m_Visible = std::any_of(m_Renderers.begin(), m_Renderers.end(), [](Renderer* r) { return r->IsVisibleInScene(); });
+}
+
+void Animator::OnRendererEvent(void* userData, void* sender, int eventType)
+{
+    Animator* animator = static_cast<Animator*>(userData);
+    std::vector<Renderer*>& renderers = animator->m_Renderers;
+    if (eventType == kBecameVisibleEvent)
+    {
+        animator->OnVisibilityChanged(true);
+        return;
+    }
+    if (eventType == kWillDestroyEvent)
+    {
+        const auto found = std::find(renderers.begin(), renderers.end(), static_cast<Renderer*>(sender));
+        if (found != renderers.end())
+        {
+            *found = renderers.back();
+            renderers.pop_back();
+        }
+    }
+    else if (eventType != kBecameInvisibleEvent)
+        return;
+    animator->OnVisibilityChanged(
+        std::any_of(renderers.begin(), renderers.end(), [](Renderer* r) { return r->IsVisibleInScene(); }));
+}
+
+void Animator::OnVisibilityChanged(bool visible)
+{
+    const bool was = m_Visible;
+    m_Visible = visible;
+    if (was || !visible || !IsPlayMode() || !IsInManagerList())
+        return;
+    const float deltaTime = GetTimeManager().GetDeltaTime();
+    if (deltaTime == 0.0f || !EnsureBound())
+        return;
+    // A pose first evaluated now is evaluated before it is written; a running one is written.
+    const bool firstEval = m_FirstEval;
+    Animator* self = this;
+    UpdateAnimators(&self, 1, deltaTime, firstEval, true);
+}
+
+void Animator::OnTransformChanged(int changeBits)
+{
+    if (!IsBound())
+        return;
+    Transform* transform = GetGameObject().GetTransformPtr();
+    if (changeBits & kPositionChanged)
+        m_AvatarX.t = FromVector3(transform->GetPosition());
+    if (changeBits & kRotationChanged)
+        m_AvatarX.q = FromQuaternion(transform->GetRotation());
+}
+
+bool Animator::EnsureBound()
+{
+    if (!IsBound())
+        BindAvatarAndController();
+    return IsBound();
+}
+
+int Animator::GetLayerCount() const
+{
+    return m_ControllerMemory != nullptr ? int(m_ControllerMemory->m_HumanLayerCount) : 0;
+}
+
+bool Animator::ValidateLayerIndex(int layer) const
+{
+    if (!IsBound())
+        return false;
+    if (layer >= 0 && layer < GetLayerCount())
+        return true;
+    ErrorString("Invalid Layer Index");
+    return false;
+}
+
+float Animator::GetLayerWeight(int layer) const
+{
+    if (!ValidateLayerIndex(layer))
+        return layer == 0 ? 1.0f : 0.0f;
+    return m_ControllerMemory->m_LayerWeights[layer];
+}
+
+void Animator::SetLayerWeight(int layer, float weight)
+{
+    if (ValidateLayerIndex(layer))
+        m_ControllerMemory->m_LayerWeights[layer] = weight;
+}
+
+const kinetra::ValueConstant* Animator::FindParameter(UInt32 id, int& position) const
+{
+    position = -1;
+    if (m_ControllerConstant == nullptr)
+        return nullptr;
+    const kinetra::ValueArrayConstant* values = m_ControllerConstant->m_Values.GetOrNull();
+    position = kinetra::FindValueIndex(values, id);
+    return position >= 0 ? &values->m_ValueArray[position] : nullptr;
+}
+
+namespace
+{
+constexpr UInt32 kParameterTypes[] = {kinetra::kFloatType, kinetra::kIntType, kinetra::kBoolType};
+
+// The slot of a parameter of the type, or null when its slot lies outside the animator's values.
+void* ParameterSlot(const kinetra::ValueArray& values, const kinetra::ValueConstant& parameter)
+{
+    switch (parameter.m_Type)
+    {
+    case kinetra::kFloatType:
+        return parameter.m_Index < values.m_FloatCount ? &values.m_FloatValues[parameter.m_Index] : nullptr;
+    case kinetra::kIntType:
+        return parameter.m_Index < values.m_IntCount ? &values.m_IntValues[parameter.m_Index] : nullptr;
+    case kinetra::kBoolType:
+        return parameter.m_Index < values.m_BoolCount ? &values.m_BoolValues[parameter.m_Index] : nullptr;
+    default:
+        return nullptr;
+    }
+}
+}
+
+int Animator::AccessParameter(UInt32 id, int type, bool write, void*& slot) const
+{
+    slot = nullptr;
+    if (!IsBound())
+        return kParameterNotBound;
+    int position;
+    const kinetra::ValueConstant* parameter = FindParameter(id, position);
+    if (parameter == nullptr)
+        return kParameterNotFound;
+    if (write && m_ControllerMemory->m_IsAdditionalArray.GetOrNull() != nullptr &&
+        position < int(m_ControllerMemory->m_AdditionalCount) && m_ControllerMemory->m_IsAdditionalArray[position])
+        return kParameterDrivenByCurve;
+    if (parameter->m_Type != kParameterTypes[type])
+        return kParameterTypeMismatch;
+    slot = ParameterSlot(*m_ControllerMemory->m_Values, *parameter);
+    return slot != nullptr ? kParameterOK : kParameterNotFound;
+}
+
+int Animator::SetFloat(UInt32 id, float value)
+{
+    void* slot;
+    const int result = AccessParameter(id, 0, true, slot);
+    if (result == kParameterOK)
+        *static_cast<float*>(slot) = value;
+    return result;
+}
+
+int Animator::GetFloat(UInt32 id, float& value) const
+{
+    void* slot;
+    const int result = AccessParameter(id, 0, false, slot);
+    value = result == kParameterOK ? *static_cast<float*>(slot) : 0.0f;
+    return result;
+}
+
+int Animator::SetInteger(UInt32 id, int value)
+{
+    void* slot;
+    const int result = AccessParameter(id, 1, true, slot);
+    if (result == kParameterOK)
+        *static_cast<std::int32_t*>(slot) = value;
+    return result;
+}
+
+int Animator::GetInteger(UInt32 id, int& value) const
+{
+    void* slot;
+    const int result = AccessParameter(id, 1, false, slot);
+    value = result == kParameterOK ? *static_cast<std::int32_t*>(slot) : 0;
+    return result;
+}
+
+int Animator::SetBool(UInt32 id, bool value)
+{
+    void* slot;
+    const int result = AccessParameter(id, 2, true, slot);
+    if (result == kParameterOK)
+        *static_cast<bool*>(slot) = value;
+    return result;
+}
+
+int Animator::GetBool(UInt32 id, bool& value) const
+{
+    void* slot;
+    const int result = AccessParameter(id, 2, false, slot);
+    value = result == kParameterOK && *static_cast<bool*>(slot);
+    return result;
+}
+
+int Animator::SetFloatDamped(UInt32 id, float value, float dampTime, float deltaTime)
+{
+    if (dampTime <= 0.0f)
+        return SetFloat(id, value);
+    kinetra::ValueDamper damper;
+    GetFloat(id, damper.m_Value);
+    damper.m_DampTime = dampTime;
+    damper.SetValue(value, deltaTime);
+    return SetFloat(id, damper.m_Value);
+}
+
+void Animator::ReportParameterError(int result, const std::string& name) const
+{
+    switch (result)
+    {
+    case kParameterTypeMismatch: ReportWarning(FormatString("Parameter type '%s' does not match.", name.c_str())); break;
+    case kParameterNotFound: ReportWarning(FormatString("Parameter '%s' does not exist.", name.c_str())); break;
+    case kParameterNotBound: ReportWarning("Animator has not been initialized."); break;
+    case kParameterDrivenByCurve: ReportWarning(FormatString("Parameter '%s' is controlled by a curve.", name.c_str())); break;
+    default: break;
+    }
+}
+
+void Animator::ReportParameterErrorByID(int result, UInt32 id) const
+{
+    ReportParameterError(result, FormatString("Hash %d", int(id)));
+}
+
+void Animator::PrepareInput(float deltaTime)
+{
+    m_DeltaTime = deltaTime * m_Speed;
+}
+
+void Animator::EvaluateController()
+{
+    m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    m_DeltaRotation = Quaternionf();
+    kinetra::UpdateStateMachines(*m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace, m_DeltaTime, false, 0.0f);
+    kinetra::BlendGenericLayers(*m_AvatarConstant, *m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace,
+                                m_Clips, *m_Workspace, m_Output);
+    const KFloat4 moved = kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarX.q), m_Output.m_DX.t);
+    m_DeltaPosition = ToVector3(moved);
+    m_DeltaRotation = ToQuaternion(kinetra::math::QuatNormalize(m_Output.m_DX.q));
+    kinetra::CommitGenericRootMotion(*m_AvatarConstant, m_Output, *m_Workspace, m_FirstEval, m_AvatarX);
+}
+
+void Animator::ApplyRootMotion()
+{
+    GameObject& gameObject = GetGameObject();
+    Transform* transform = gameObject.GetTransformPtr();
+    if (gameObject.WillHandleMessage(kOnAnimatorMove))
+    {
+        MessageData none;
+        gameObject.SendMessageToComponents(kOnAnimatorMove, none);
+    }
+    else if (m_ApplyRootMotion)
+    {
+        AnimatorMoveData move;
+        move.deltaPosition = m_DeltaPosition;
+        move.deltaRotation = ToQuaternion(kinetra::math::QuatNormalize(m_AvatarX.q));
+        move.gravityWeight = m_Output.m_GravityWeight;
+        move.handled = false;
+        MessageData data(kAnimatorMoveMessageParameter, reinterpret_cast<intptr_t>(&move));
+        gameObject.SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+        if (!move.handled)
+            transform->SetPositionAndRotation(ToVector3(m_AvatarX.t), move.deltaRotation);
+    }
+    // The next evaluation starts where the object really is.
+    m_AvatarX.t = FromVector3(transform->GetPosition());
+    m_AvatarX.q = FromQuaternion(transform->GetRotation());
+}
+
+void Animator::WriteBack()
+{
+    if (m_BoundTransforms.size() <= 1 || m_OutputPose == nullptr)
+        return;
+    for (size_t i = 1; i < m_BoundTransforms.size(); ++i)
+    {
+        const int node = m_BoundNodes[i];
+        const UInt32 flags = m_Workspace->m_NodeFlags[node];
+        if ((flags & kinetra::kEvaluationChannelBits) == 0)
+            continue;
+        Transform* transform = dynamic_cast<Transform*>(Object::IDToPointer(m_BoundTransforms[i]));
+        if (transform == nullptr)
+            continue;
+        const KXform& x = m_OutputPose->m_X[node];
+        const Vector3f position = ToVector3(x.t);
+        const Quaternionf rotation = ToQuaternion(kinetra::math::QuatNormalize(x.q));
+        const Vector3f scale = ToVector3(x.s);
+        transform->SetLocalValuesSilently((flags & 0x7000u) ? &position : nullptr, (flags & 0xF0000u) ? &rotation : nullptr,
+                                          (flags & 0x700000u) ? &scale : nullptr);
+    }
+}
+
+void Animator::NotifyTransformsChanged()
+{
+    Transform* root = GetGameObject().GetTransformPtr();
+    for (int i = 0; i < root->GetChildCount(); ++i)
+        root->GetChild(i).SendTransformChanged(kPositionRotationAndScaleChanged);
+}
+
+void Animator::UpdateAnimators(Animator* const* animators, size_t count, float deltaTime, bool evaluate, bool output)
+{
+    std::vector<Animator*> bound;
+    for (size_t i = 0; i < count; ++i)
+        if (animators[i]->EnsureBound())
+            bound.push_back(animators[i]);
+    if (evaluate)
+    {
+        for (Animator* animator : bound)
+            animator->PrepareInput(deltaTime);
+        AnimatorJobs::RunGroup(bound, &AnimatorJobs::Evaluate);
+        for (Animator* animator : bound)
+            animator->ApplyRootMotion();
+    }
+    if (!output)
+        return;
+    std::vector<Animator*> visible;
+    for (Animator* animator : bound)
+        if (animator->m_Visible && animator->IsBound())
+            visible.push_back(animator);
+    AnimatorJobs::RunGroup(visible, &AnimatorJobs::WriteBack);
+    for (Animator* animator : visible)
+    {
+        animator->NotifyTransformsChanged();
+        animator->m_FirstEval = animator->m_FirstEval && deltaTime == 0.0f;
+    }
+}
+
+namespace
+{
+void RunHook(bool physics, float deltaTime, bool evaluate, bool output)
+{
+    if (gManager == nullptr || deltaTime == 0.0f)
+        return;
+    // A script called from root motion may add or remove animators: walk a copy.
+    const std::vector<Animator*> list = physics ? gManager->physics : gManager->normal;
+    if (!list.empty())
+        Animator::UpdateAnimators(list.data(), list.size(), deltaTime, evaluate, output);
+}
+}
+
+void AnimatorFixedEvaluation(float fixedDeltaTime)
+{
+    RunHook(true, fixedDeltaTime, true, false);
+}
+
+void AnimatorFixedOutput(float fixedDeltaTime)
+{
+    RunHook(true, fixedDeltaTime, false, true);
+}
+
+void AnimatorFrameEvaluation(float deltaTime)
+{
+    RunHook(false, deltaTime, true, false);
+}
+
+void AnimatorFrameOutput(float deltaTime)
+{
+    RunHook(false, deltaTime, false, true);
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The component that drives a game object's transform hierarchy from an avatar (its skeleton)
+// and a controller (layers of state machines playing clips). It binds the two assets to the
+// hierarchy, owns the per-animator kinetra records, and is advanced by the animator passes of
+// the player loop as one job per animator.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "External/kinetra/layers/GenericLayers.h"
+#include "Runtime/Animation/KinetraAllocator.h"
+#include "Runtime/BaseClasses/IntrusiveList.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class Avatar;
+class RuntimeAnimatorController;
+class Transform;
+class Renderer;
+struct AnimatorClipView;
+
+enum AnimatorCullingMode
+{
+    kAnimatorAlwaysAnimate = 0,
+    kAnimatorCullBasedOnRenderers = 1,
+};
+
+// Results of the parameter operations.
+enum AnimatorParameterResult
+{
+    kParameterOK = 0,
+    kParameterTypeMismatch = 1,
+    kParameterNotFound = 2,
+    kParameterNotBound = 3,
+    kParameterDrivenByCurve = 4,
+    kParameterRefusedInPlayback = 5,
+};
+
+class Animator : public Behaviour
+{
+    REGISTER_DERIVED_CLASS(Animator, Behaviour, 95)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    Animator(MemLabelId label, ObjectCreationMode mode);
+    ~Animator() override;
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void ResetToDefaults() override;
+    void AwakeFromLoad(int awakeMode) override;
+    void JoinManager() override;
+    void LeaveManager() override;
+
+    // --- assets and settings ---
+    Avatar* GetAvatar() const;
+    void SetAvatar(Avatar* avatar);
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const;
+    // Only controllers derived from AnimatorController are taken; others are ignored.
+    void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
+    int GetCullingMode() const { return m_CullingMode; }
+    void SetCullingMode(int mode);
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
+    bool GetAnimatePhysics() const { return m_AnimatePhysics; }
+    void SetAnimatePhysics(bool animatePhysics);
+    float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+    bool GetLogWarnings() const { return m_LogWarnings; }
+    void SetLogWarnings(bool log) { m_LogWarnings = log; }
+    bool IsInManagerList() const { return m_NormalIndex != -1 || m_PhysicsIndex != -1; }
+    bool IsBound() const { return m_ControllerMemory != nullptr && m_Workspace != nullptr; }
+    bool IsVisible() const { return m_Visible; }
+
+    // --- binding ---
+    void BindAvatarAndController();
+    void ClearBindings();
+    void UpdateManagerMembership();
+    void CollectRenderers();
+    void OnTransformChanged(int changeBits);
+    // Node index bound to each transform instance ID, in binding order (node 0 first).
+    const std::vector<int>& GetBoundTransforms() const { return m_BoundTransforms; }
+    const std::vector<int>& GetBoundNodes() const { return m_BoundNodes; }
+
+    // --- results ---
+    Vector3f GetDeltaPosition() const { return m_DeltaPosition; }
+    Quaternionf GetDeltaRotation() const { return m_DeltaRotation; }
+    float GetGravityWeight() const { return m_Output.m_GravityWeight; }
+    int GetLayerCount() const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    // --- parameters (identifiers are CRC-32 of the names) ---
+    int SetFloat(UInt32 id, float value);
+    int GetFloat(UInt32 id, float& value) const;
+    int SetInteger(UInt32 id, int value);
+    int GetInteger(UInt32 id, int& value) const;
+    int SetBool(UInt32 id, bool value);
+    int GetBool(UInt32 id, bool& value) const;
+    // Moves the float parameter towards value with the damper's time constant.
+    int SetFloatDamped(UInt32 id, float value, float dampTime, float deltaTime);
+    // The warning of a failed access (through ReportWarning), naming the parameter or its hash.
+    void ReportParameterError(int result, const std::string& name) const;
+    void ReportParameterErrorByID(int result, UInt32 id) const;
+
+    // When logWarnings is set, logs the text as a warning naming this animator.
+    void ReportWarning(const std::string& text) const;
+
+    // Both passes (or either) over the given animators: evaluation as one job group, root motion
+    // on this thread, then write-back as another job group.
+    static void UpdateAnimators(Animator* const* animators, size_t count, float deltaTime, bool evaluate, bool output);
+    void Update(float deltaTime) { Animator* self = this; UpdateAnimators(&self, 1, deltaTime, true, true); }
+
+private:
+    friend struct AnimatorJobs;
+    struct BoundClip;
+
+    bool EnsureBound();
+    bool BindSkeleton(const kinetra::AvatarConstant& avatar, const Avatar& asset);
+    void BindController(const kinetra::ControllerConstant& constant);
+    void BindClips(const kinetra::ControllerConstant& constant);
+    void ClearClipBindings();
+    void PrepareInput(float deltaTime);
+    void EvaluateController();
+    void ApplyRootMotion();
+    void WriteBack();
+    void NotifyTransformsChanged();
+    static void OnRendererEvent(void* userData, void* sender, int eventType);
+    void OnVisibilityChanged(bool visible);
+    const kinetra::ValueConstant* FindParameter(UInt32 id, int& position) const;
+    // type 0 float, 1 int, 2 bool; the slot when the result is kParameterOK.
+    int AccessParameter(UInt32 id, int type, bool write, void*& slot) const;
+    bool ValidateLayerIndex(int layer) const;
+
+    PPtr<Avatar> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    int m_CullingMode = kAnimatorCullBasedOnRenderers;
+    bool m_ApplyRootMotion = true;
+    bool m_AnimatePhysics = false;
+
+    int m_NormalIndex = -1;
+    int m_PhysicsIndex = -1;
+    bool m_Visible = false;
+    float m_Speed = 1.0f;
+    bool m_LogWarnings = true;
+    float m_DeltaTime = 0.0f;
+
+    kinetra::memory::KinetraAllocator m_Allocator;
+    const kinetra::AvatarConstant* m_AvatarConstant = nullptr;
+    const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
+    kinetra::ControllerMemory* m_ControllerMemory = nullptr;
+    kinetra::ControllerWorkspace* m_ControllerWorkspace = nullptr;
+    kinetra::GenericWorkspace* m_Workspace = nullptr;
+    kinetra::SkeletonPose* m_OutputPose = nullptr;
+    kinetra::GenericOutput m_Output;
+    kinetra::LayerClipTable m_Clips;
+    std::vector<std::unique_ptr<BoundClip>> m_BoundClips;
+    kinetra::math::xform m_AvatarX;
+    bool m_FirstEval = true;
+
+    Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_DeltaRotation;
+
+    std::vector<int> m_BoundTransforms;
+    std::vector<int> m_BoundNodes;
+    std::vector<Renderer*> m_Renderers;
+    ListNode<Object> m_AvatarUser;
+    ListNode<Object> m_ControllerUser;
+};
+
+// The two update lists the player loop walks; they exist between the class's initialisation and
+// its cleanup.
+struct AnimatorManager
+{
+    std::vector<Animator*> normal;
+    std::vector<Animator*> physics;
+};
+AnimatorManager* GetAnimatorManagerIfExists();
+
+// The player loop's hooks: each does nothing for an empty list or a zero delta time.
+void AnimatorFixedEvaluation(float fixedDeltaTime);
+void AnimatorFixedOutput(float fixedDeltaTime);
+void AnimatorFrameEvaluation(float deltaTime);
+void AnimatorFrameOutput(float deltaTime);

@@ -1,0 +1,219 @@
+// Internal calls of KorvaEngine.Animator: parameters by name or identifier, the component's
+// settings, layers and root motion.
+#include <mono/metadata/object.h>
+
+#include "External/kinetra/values/ValueArray.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
+
+namespace
+{
+Animator& Self(MonoObject* self)
+{
+    return *ManagedWrapperToNativeOrThrow<Animator>(self);
+}
+
+bool IsTrue(mono_bool value)
+{
+    return (value & 0xFFFF) != 0;
+}
+
+UInt32 Hash(MonoString* name)
+{
+    const std::string text = ManagedStringArgToStdString(name);
+    return kinetra::ValueIDFromName(text.data(), text.size());
+}
+
+// A failed access reports itself through the animator's warnings.
+void ReportByName(Animator& animator, int result, MonoString* name)
+{
+    if (result != kParameterOK)
+        animator.ReportParameterError(result, ManagedStringArgToStdString(name));
+}
+
+void ReportByID(Animator& animator, int result, int id)
+{
+    if (result != kParameterOK)
+        animator.ReportParameterErrorByID(result, UInt32(id));
+}
+
+float Animator_CUSTOM_GetFloatString(MonoObject* self, MonoString* name)
+{
+    Animator& animator = Self(self);
+    float value = 0.0f;
+    ReportByName(animator, animator.GetFloat(Hash(name), value), name);
+    return value;
+}
+
+float Animator_CUSTOM_GetFloatID(MonoObject* self, int id)
+{
+    Animator& animator = Self(self);
+    float value = 0.0f;
+    ReportByID(animator, animator.GetFloat(UInt32(id), value), id);
+    return value;
+}
+
+void Animator_CUSTOM_SetFloatString(MonoObject* self, MonoString* name, float value)
+{
+    Animator& animator = Self(self);
+    ReportByName(animator, animator.SetFloat(Hash(name), value), name);
+}
+
+void Animator_CUSTOM_SetFloatID(MonoObject* self, int id, float value)
+{
+    Animator& animator = Self(self);
+    ReportByID(animator, animator.SetFloat(UInt32(id), value), id);
+}
+
+void Animator_CUSTOM_SetFloatStringDamp(MonoObject* self, MonoString* name, float value, float dampTime, float deltaTime)
+{
+    Animator& animator = Self(self);
+    ReportByName(animator, animator.SetFloatDamped(Hash(name), value, dampTime, deltaTime), name);
+}
+
+void Animator_CUSTOM_SetFloatIDDamp(MonoObject* self, int id, float value, float dampTime, float deltaTime)
+{
+    Animator& animator = Self(self);
+    ReportByID(animator, animator.SetFloatDamped(UInt32(id), value, dampTime, deltaTime), id);
+}
+
+mono_bool Animator_CUSTOM_GetBoolString(MonoObject* self, MonoString* name)
+{
+    Animator& animator = Self(self);
+    bool value = false;
+    ReportByName(animator, animator.GetBool(Hash(name), value), name);
+    return value ? 1 : 0;
+}
+
+mono_bool Animator_CUSTOM_GetBoolID(MonoObject* self, int id)
+{
+    Animator& animator = Self(self);
+    bool value = false;
+    ReportByID(animator, animator.GetBool(UInt32(id), value), id);
+    return value ? 1 : 0;
+}
+
+void Animator_CUSTOM_SetBoolString(MonoObject* self, MonoString* name, mono_bool value)
+{
+    Animator& animator = Self(self);
+    ReportByName(animator, animator.SetBool(Hash(name), IsTrue(value)), name);
+}
+
+void Animator_CUSTOM_SetBoolID(MonoObject* self, int id, mono_bool value)
+{
+    Animator& animator = Self(self);
+    ReportByID(animator, animator.SetBool(UInt32(id), IsTrue(value)), id);
+}
+
+int Animator_CUSTOM_GetIntegerString(MonoObject* self, MonoString* name)
+{
+    Animator& animator = Self(self);
+    int value = 0;
+    ReportByName(animator, animator.GetInteger(Hash(name), value), name);
+    return value;
+}
+
+int Animator_CUSTOM_GetIntegerID(MonoObject* self, int id)
+{
+    Animator& animator = Self(self);
+    int value = 0;
+    ReportByID(animator, animator.GetInteger(UInt32(id), value), id);
+    return value;
+}
+
+void Animator_CUSTOM_SetIntegerString(MonoObject* self, MonoString* name, int value)
+{
+    Animator& animator = Self(self);
+    ReportByName(animator, animator.SetInteger(Hash(name), value), name);
+}
+
+void Animator_CUSTOM_SetIntegerID(MonoObject* self, int id, int value)
+{
+    Animator& animator = Self(self);
+    ReportByID(animator, animator.SetInteger(UInt32(id), value), id);
+}
+
+int Animator_CUSTOM_StringToHash(MonoString* name)
+{
+    return int(Hash(name));
+}
+
+void Animator_CUSTOM_Update(MonoObject* self, float deltaTime) { Self(self).Update(deltaTime); }
+
+MonoObject* Animator_Get_Avatar(MonoObject* self) { return GetManagedWrapper(Self(self).GetAvatar()); }
+void Animator_Set_Avatar(MonoObject* self, MonoObject* value)
+{
+    Animator& animator = Self(self);
+    animator.SetAvatar(dynamic_cast<Avatar*>(ManagedWrapperToObject(value)));
+}
+MonoObject* Animator_Get_Controller(MonoObject* self) { return GetManagedWrapper(Self(self).GetRuntimeAnimatorController()); }
+void Animator_Set_Controller(MonoObject* self, MonoObject* value)
+{
+    Animator& animator = Self(self);
+    animator.SetRuntimeAnimatorController(dynamic_cast<RuntimeAnimatorController*>(ManagedWrapperToObject(value)));
+}
+int Animator_Get_CullingMode(MonoObject* self) { return Self(self).GetCullingMode(); }
+void Animator_Set_CullingMode(MonoObject* self, int mode) { Self(self).SetCullingMode(mode); }
+mono_bool Animator_Get_ApplyRootMotion(MonoObject* self) { return Self(self).GetApplyRootMotion() ? 1 : 0; }
+void Animator_Set_ApplyRootMotion(MonoObject* self, mono_bool value) { Self(self).SetApplyRootMotion(IsTrue(value)); }
+mono_bool Animator_Get_AnimatePhysics(MonoObject* self) { return Self(self).GetAnimatePhysics() ? 1 : 0; }
+void Animator_Set_AnimatePhysics(MonoObject* self, mono_bool value) { Self(self).SetAnimatePhysics(IsTrue(value)); }
+mono_bool Animator_Get_LogWarnings(MonoObject* self) { return Self(self).GetLogWarnings() ? 1 : 0; }
+void Animator_Set_LogWarnings(MonoObject* self, mono_bool value) { Self(self).SetLogWarnings(IsTrue(value)); }
+mono_bool Animator_Get_IsInManagerList(MonoObject* self) { return Self(self).IsInManagerList() ? 1 : 0; }
+float Animator_Get_Speed(MonoObject* self) { return Self(self).GetSpeed(); }
+void Animator_Set_Speed(MonoObject* self, float speed) { Self(self).SetSpeed(speed); }
+Vector3f Animator_Get_DeltaPosition(MonoObject* self) { return Self(self).GetDeltaPosition(); }
+Quaternionf Animator_Get_DeltaRotation(MonoObject* self) { return Self(self).GetDeltaRotation(); }
+float Animator_Get_GravityWeight(MonoObject* self) { return Self(self).GetGravityWeight(); }
+int Animator_Get_LayerCount(MonoObject* self) { return Self(self).GetLayerCount(); }
+float Animator_CUSTOM_GetLayerWeight(MonoObject* self, int layer) { return Self(self).GetLayerWeight(layer); }
+void Animator_CUSTOM_SetLayerWeight(MonoObject* self, int layer, float weight) { Self(self).SetLayerWeight(layer, weight); }
+}
+
+void RegisterAnimatorInternalCalls()
+{
+    static const InternalCall entries[] = {
+        KORVA_ICALL("KorvaEngine.Animator::GetFloatString", Animator_CUSTOM_GetFloatString),
+        KORVA_ICALL("KorvaEngine.Animator::GetFloatID", Animator_CUSTOM_GetFloatID),
+        KORVA_ICALL("KorvaEngine.Animator::SetFloatString", Animator_CUSTOM_SetFloatString),
+        KORVA_ICALL("KorvaEngine.Animator::SetFloatID", Animator_CUSTOM_SetFloatID),
+        KORVA_ICALL("KorvaEngine.Animator::SetFloatStringDamp", Animator_CUSTOM_SetFloatStringDamp),
+        KORVA_ICALL("KorvaEngine.Animator::SetFloatIDDamp", Animator_CUSTOM_SetFloatIDDamp),
+        KORVA_ICALL("KorvaEngine.Animator::GetBoolString", Animator_CUSTOM_GetBoolString),
+        KORVA_ICALL("KorvaEngine.Animator::GetBoolID", Animator_CUSTOM_GetBoolID),
+        KORVA_ICALL("KorvaEngine.Animator::SetBoolString", Animator_CUSTOM_SetBoolString),
+        KORVA_ICALL("KorvaEngine.Animator::SetBoolID", Animator_CUSTOM_SetBoolID),
+        KORVA_ICALL("KorvaEngine.Animator::GetIntegerString", Animator_CUSTOM_GetIntegerString),
+        KORVA_ICALL("KorvaEngine.Animator::GetIntegerID", Animator_CUSTOM_GetIntegerID),
+        KORVA_ICALL("KorvaEngine.Animator::SetIntegerString", Animator_CUSTOM_SetIntegerString),
+        KORVA_ICALL("KorvaEngine.Animator::SetIntegerID", Animator_CUSTOM_SetIntegerID),
+        KORVA_ICALL("KorvaEngine.Animator::StringToHash", Animator_CUSTOM_StringToHash),
+        KORVA_ICALL("KorvaEngine.Animator::Update", Animator_CUSTOM_Update),
+        KORVA_ICALL("KorvaEngine.Animator::get_avatar", Animator_Get_Avatar),
+        KORVA_ICALL("KorvaEngine.Animator::set_avatar", Animator_Set_Avatar),
+        KORVA_ICALL("KorvaEngine.Animator::get_runtimeAnimatorController", Animator_Get_Controller),
+        KORVA_ICALL("KorvaEngine.Animator::set_runtimeAnimatorController", Animator_Set_Controller),
+        KORVA_ICALL("KorvaEngine.Animator::get_cullingMode", Animator_Get_CullingMode),
+        KORVA_ICALL("KorvaEngine.Animator::set_cullingMode", Animator_Set_CullingMode),
+        KORVA_ICALL("KorvaEngine.Animator::get_applyRootMotion", Animator_Get_ApplyRootMotion),
+        KORVA_ICALL("KorvaEngine.Animator::set_applyRootMotion", Animator_Set_ApplyRootMotion),
+        KORVA_ICALL("KorvaEngine.Animator::get_animatePhysics", Animator_Get_AnimatePhysics),
+        KORVA_ICALL("KorvaEngine.Animator::set_animatePhysics", Animator_Set_AnimatePhysics),
+        KORVA_ICALL("KorvaEngine.Animator::get_logWarnings", Animator_Get_LogWarnings),
+        KORVA_ICALL("KorvaEngine.Animator::set_logWarnings", Animator_Set_LogWarnings),
+        KORVA_ICALL("KorvaEngine.Animator::get_isInManagerList", Animator_Get_IsInManagerList),
+        KORVA_ICALL("KorvaEngine.Animator::get_speed", Animator_Get_Speed),
+        KORVA_ICALL("KorvaEngine.Animator::set_speed", Animator_Set_Speed),
+        KORVA_ICALL("KorvaEngine.Animator::get_deltaPosition", Animator_Get_DeltaPosition),
+        KORVA_ICALL("KorvaEngine.Animator::get_deltaRotation", Animator_Get_DeltaRotation),
+        KORVA_ICALL("KorvaEngine.Animator::get_gravityWeight", Animator_Get_GravityWeight),
+        KORVA_ICALL("KorvaEngine.Animator::get_layerCount", Animator_Get_LayerCount),
+        KORVA_ICALL("KorvaEngine.Animator::GetLayerWeight", Animator_CUSTOM_GetLayerWeight),
+        KORVA_ICALL("KorvaEngine.Animator::SetLayerWeight", Animator_CUSTOM_SetLayerWeight),
+    };
+    RegisterInternalCalls(entries);
+}

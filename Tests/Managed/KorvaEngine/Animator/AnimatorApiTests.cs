@@ -1,0 +1,57 @@
+using System;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    // The Animator API as scripts reach it; an animator without avatar and controller is unbound.
+    [TestFixture]
+    public class AnimatorApiTests
+    {
+        // Expected values from Python's zlib.crc32.
+        [Test]
+        public void StringToHashIsTheCrc32OfTheUtf8Bytes()
+        {
+            Assert.AreEqual(891568578, Animator.StringToHash("abc"));
+            Assert.AreEqual(235179326, Animator.StringToHash("\u00e9"));
+            Assert.AreEqual(0, Animator.StringToHash(""));
+            Assert.AreEqual(0, Animator.StringToHash(null));
+        }
+
+        [Test]
+        public void AnUnboundAnimatorAnswersNeutrally()
+        {
+            GameObject made = new GameObject("Animated", typeof(Animator));
+            try
+            {
+                Animator animator = made.GetComponent<Animator>();
+                animator.logWarnings = false;
+                Assert.IsFalse(animator.isInManagerList);
+                Assert.AreEqual(0, animator.layerCount);
+                Assert.AreEqual(1f, animator.GetLayerWeight(0));
+                Assert.AreEqual(0f, animator.GetLayerWeight(1));
+                Assert.AreEqual(0f, animator.GetFloat("Speed"));
+                Assert.IsNull(animator.runtimeAnimatorController);
+                Assert.AreEqual(AnimatorCullingMode.BasedOnRenderers, animator.cullingMode);
+                Assert.IsTrue(animator.applyRootMotion);
+                animator.speed = -1f;
+                Assert.AreEqual(-1f, animator.speed);
+                animator.Update(0.1f);
+                Assert.AreEqual(Vector3.zero, animator.deltaPosition);
+            }
+            finally
+            {
+                Object.DestroyImmediate(made);
+            }
+        }
+
+        [Test]
+        public void ADestroyedAnimatorThrowsABareNullReference()
+        {
+            GameObject made = new GameObject("Animated", typeof(Animator));
+            Animator animator = made.GetComponent<Animator>();
+            Object.DestroyImmediate(made);
+            NullReferenceException thrown = Assert.Throws<NullReferenceException>(() => { float unused = animator.speed; });
+            Assert.IsTrue(thrown.Message == "" || thrown.Message == null, thrown.Message);
+        }
+    }
+}

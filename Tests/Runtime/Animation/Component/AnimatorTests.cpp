@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "External/kinetra/values/ValueArray.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Tests/Runtime/Animation/AnimationTestSupport.h"
+#include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
+#include "Tests/Support/TestLogCapture.h"
+#include "tools/AnimatorCompiler/AnimatorCompiler.h"
+
+namespace
+{
+using kinetra::ValueIDFromName;
+
+template <class T>
+T* NewAsset(const char* name)
+{
+    T* asset = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+    asset->ResetToDefaults();
+    asset->SetName(name);
+    return asset;
+}
+
+// A generic skeleton: the root, "Arm" with its child "Hand", and "Missing", which the hierarchy
+// lacks. With a root-motion node the skeleton gains "Body" under the root.
+Avatar* MakeAvatar(bool withRootMotionNode = false)
+{
+    std::vector<std::string> names = {"", "Arm", "Hand", "Missing"};
+    std::vector<kinetra::Node> nodes = {{-1, -1}, {0, -1}, {1, -1}, {0, -1}};
+    if (withRootMotionNode)
+    {
+        names.push_back("Body");
+        nodes.push_back({0, -1});
+    }
+    const UInt32 count = UInt32(names.size());
+    std::vector<UInt32> ids(count, 0);
+    std::map<UInt32, std::string> table;
+    for (UInt32 i = 1; i < count; ++i)
+    {
+        ids[i] = ValueIDFromName(names[i].c_str());
+        table[ids[i]] = names[i];
+    }
+    std::vector<kinetra::math::xform> pose(count);
+    kinetra::Skeleton skeleton;
+    skeleton.m_Count = count;
+    skeleton.m_Node.Set(nodes.data());
+    skeleton.m_ID.Set(ids.data());
+    kinetra::SkeletonPose defaultPose;
+    defaultPose.m_Count = count;
+    defaultPose.m_X.Set(pose.data());
+    kinetra::AvatarConstant constant;
+    constant.m_Skeleton.Set(&skeleton);
+    constant.m_SkeletonPose.Set(&defaultPose);
+    constant.m_RootMotionBoneIndex = withRootMotionNode ? int(count) - 1 : -1;
+    Avatar* avatar = NewAsset<Avatar>("Rig");
+    avatar->SetAsset(constant, table);
+    return avatar;
+}
+
+struct Curve
+{
+    const char* path;  // "" for the root
+    const char* attribute;
+    std::vector<float> frames;
+};
+
+// A dense clip of one second at 2 frames a second (three frames per curve).
+AnimationClip* MakeClip(const char* name, const std::vector<Curve>& curves, const int* rootCurves = nullptr)
+{
+    auto data = std::make_unique<ClipMuscleConstant>();
+    DenseClip& dense = data->m_Clip.data.m_DenseClip;
+    dense.m_FrameCount = 3;
+    dense.m_CurveCount = UInt32(curves.size());
+    dense.m_SampleRate = 2.0f;
+    dense.m_BeginTime = 0.0f;
+    for (int frame = 0; frame < 3; ++frame)
+        for (const Curve& curve : curves)
+            dense.m_SampleArray.push_back(curve.frames[frame]);
+    for (UInt32 i = 0; i < curves.size(); ++i)
+    {
+        ::ValueConstant binding;
+        binding.m_ID = *curves[i].path == 0 ? 0 : ValueIDFromName(curves[i].path);
+        binding.m_TypeID = ValueIDFromName(curves[i].attribute);
+        binding.m_Type = kinetra::kFloatType;
+        binding.m_Index = i;
+        data->m_Clip.data.m_Binding.data.m_ValueArray.push_back(binding);
+    }
+    data->m_StartTime = 0.0f;
+    data->m_StopTime = 1.0f;
+    data->m_KeepOriginalPositionY = false;
+    for (int i = 0; rootCurves != nullptr && i < 7; ++i)
+        data->m_IndexArray[i] = rootCurves[i];
+    AnimationClip* clip = NewClip(name);
+    clip->SetCompiledClipData(std::move(data));
+    return clip;
+}
+
+AnimatorController* MakeController(const std::string& json, const std::vector<AnimationClip*>& clips)
+{
+    CompiledController compiled;
+    std::string error;
+    EXPECT_TRUE(CompileAnimatorController(nlohmann::json::parse(json), compiled, error)) << error;
+    std::vector<PPtr<AnimationClip>> references;
+    for (const std::string& name : compiled.clips)
+        for (AnimationClip* clip : clips)
+            if (name == clip->GetName())
+                references.push_back(PPtr<AnimationClip>(clip));
+    AnimatorController* controller = NewAsset<AnimatorController>("Controller");
+    EXPECT_TRUE(controller->SetController(compiled.constant, compiled.controllerSize, compiled.names, references, error)) << error;
+    controller->AwakeFromLoad(kDefaultAwakeFromLoad);
+    return controller;
+}
+
+const char* kOneStateGraph = R"({
+  "parameters": [ { "name": "Speed", "type": "float" }, { "name": "Open", "type": "bool" } ],
+  "clips": [ { "name": "Swing", "duration": 1 } ],
+  "layers": [ { "name": "Base", "stateMachine": 0, "weight": 1 } ],
+  "stateMachines": [ { "states": [ { "name": "Swing", "loop": true, "motion": { "clip": "Swing" } } ] } ] })";
+
+// The rig's hierarchy: root, Arm (with Hand), Door.
+struct Rig
+{
+    GameObject* root = CreateTestGameObject("Rig");
+    GameObject* arm = CreateTestGameObject("Arm");
+    GameObject* hand = CreateTestGameObject("Hand");
+    GameObject* door = CreateTestGameObject("Door");
+    Animator* animator = nullptr;
+    std::vector<Object*> assets;
+
+    Rig()
+    {
+        arm->GetTransformPtr()->SetParent(root->GetTransformPtr(), 0);
+        hand->GetTransformPtr()->SetParent(arm->GetTransformPtr(), 0);
+        door->GetTransformPtr()->SetParent(root->GetTransformPtr(), 0);
+        animator = static_cast<Animator*>(AddComponentUnchecked(*root, Animator::kClassID, nullptr));
+        animator->SetCullingMode(kAnimatorAlwaysAnimate);
+        for (GameObject* gameObject : {root, arm, hand, door})
+            gameObject->Activate();
+    }
+    ~Rig()
+    {
+        DestroyObjectImmediate(root);
+        for (Object* asset : assets)
+            DestroyObjectImmediate(asset);
+    }
+    template <class T>
+    T* Keep(T* asset)
+    {
+        assets.push_back(asset);
+        return asset;
+    }
+    Transform& Arm() const { return *arm->GetTransformPtr(); }
+    Transform& Hand() const { return *hand->GetTransformPtr(); }
+};
+
+AnimationClip* SwingClip()
+{
+    return MakeClip("Swing", {{"Arm", "PositionX", {0.0f, 1.0f, 2.0f}}, {"Hand", "ScaleY", {1.0f, 2.0f, 3.0f}}});
+}
+
+TEST(Animator, BindsTheSkeletonAndWritesTheSampledClip)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    AnimatorController* controller = rig.Keep(MakeController(kOneStateGraph, {clip}));
+    Avatar* avatar = rig.Keep(MakeAvatar());
+    TestLogCapture log;
+    rig.animator->SetAvatar(avatar);
+    EXPECT_FALSE(rig.animator->IsInManagerList()) << "an avatar without a controller is not listed";
+    EXPECT_FALSE(rig.animator->IsBound());
+    rig.animator->SetRuntimeAnimatorController(controller);
+    EXPECT_TRUE(rig.animator->IsInManagerList());
+    ASSERT_TRUE(rig.animator->IsBound());
+    EXPECT_EQ(log.Count("[kinetra]: BindSkeleton: cannot find Transform 'Missing'"), 2) << "once per bind: avatar, then controller";
+    EXPECT_EQ(rig.animator->GetBoundNodes(), (std::vector<int>{0, 1, 2}));
+
+    // The same asset again: no rebind.
+    rig.animator->SetRuntimeAnimatorController(controller);
+    rig.animator->SetAvatar(avatar);
+    EXPECT_EQ(log.Count("cannot find Transform"), 2);
+
+    rig.animator->Update(0.25f);
+    // Clip time 0.25 lies halfway between the frames at 0 and 0.5.
+    EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 0.5f);
+    EXPECT_FLOAT_EQ(rig.Hand().GetLocalScale().y, 1.5f);
+    rig.animator->Update(0.5f);
+    EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 1.5f);
+}
+
+TEST(Animator, ModifiedAssetsUnbindAndTheNextPassRebinds)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    AnimatorController* controller = rig.Keep(MakeController(kOneStateGraph, {clip}));
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(controller);
+    ASSERT_TRUE(rig.animator->IsBound());
+    controller->NotifyUsers();
+    EXPECT_FALSE(rig.animator->IsBound());
+    rig.animator->Update(0.25f);
+    EXPECT_TRUE(rig.animator->IsBound());
+    EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 0.5f);
+
+    // A changed clip reaches the animator through its controller.
+    auto changed = std::make_unique<ClipMuscleConstant>(*clip->GetCompiledClipData());
+    for (float& sample : changed->m_Clip.data.m_DenseClip.m_SampleArray)
+        sample *= 10.0f;
+    clip->SetCompiledClipData(std::move(changed));
+    EXPECT_FALSE(rig.animator->IsBound());
+    rig.animator->Update(0.25f);
+    EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 5.0f) << "rebound: a fresh state at 0.25";
+}
+
+TEST(Animator, ParametersAndLayers)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    const UInt32 speed = ValueIDFromName("Speed"), open = ValueIDFromName("Open");
+    EXPECT_EQ(rig.animator->SetFloat(open, 1.0f), kParameterTypeMismatch);
+    bool isOpen = true;
+    EXPECT_EQ(rig.animator->GetBool(open, isOpen), kParameterOK);
+    EXPECT_FALSE(isOpen) << "a refused set changes nothing";
+    EXPECT_EQ(rig.animator->SetFloat(ValueIDFromName("Nope"), 1.0f), kParameterNotFound);
+    EXPECT_EQ(rig.animator->SetFloatDamped(speed, 1.0f, 0.1f, 0.1f), kParameterOK);
+    float value = 0.0f;
+    rig.animator->GetFloat(speed, value);
+    EXPECT_FLOAT_EQ(value, 0.5f);
+    {
+        TestLogCapture log;
+        rig.animator->ReportParameterError(kParameterTypeMismatch, "Open");
+        EXPECT_EQ(log.Count("Parameter type 'Open' does not match."), 1);
+        rig.animator->SetLogWarnings(false);
+        rig.animator->ReportParameterError(kParameterTypeMismatch, "Open");
+        EXPECT_EQ(log.Count("does not match"), 1);
+    }
+    {
+        TestLogCapture log;
+        EXPECT_EQ(rig.animator->GetLayerWeight(3), 0.0f);
+        EXPECT_EQ(log.Count("Invalid Layer Index"), 1);
+        EXPECT_EQ(rig.animator->GetLayerWeight(0), 1.0f);
+    }
+}
+
+TEST(Animator, NestedAnimatorsKeepTheirOwnTransforms)
+{
+    Rig rig;
+    // "Hand" now sits under a second animator on the arm: the outer one leaves it alone.
+    Animator* inner = static_cast<Animator*>(AddComponentUnchecked(*rig.arm, Animator::kClassID, nullptr));
+    (void)inner;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    TestLogCapture log;
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    ASSERT_TRUE(rig.animator->IsBound());
+    EXPECT_EQ(rig.animator->GetBoundNodes(), (std::vector<int>{0}));
+    EXPECT_GE(log.Count("is driven by a nested Animator"), 1);
+}
+
+TEST(Animator, MalformedClipIsRefusedAtBinding)
+{
+    Rig rig;
+    auto data = std::make_unique<ClipMuscleConstant>(*std::unique_ptr<AnimationClip, void (*)(AnimationClip*)>(
+                                                          SwingClip(), [](AnimationClip* c) { DestroyObjectImmediate(c); })
+                                                          ->GetCompiledClipData());
+    data->m_Clip.data.m_DenseClip.m_FrameCount = 1000;  // more frames than samples
+    AnimationClip* clip = rig.Keep(NewClip("Swing"));
+    clip->SetCompiledClipData(std::move(data));
+    TestLogCapture log;
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    EXPECT_EQ(log.Count("The AnimationClip 'Swing' cannot be played: the dense samples do not fill their frames"), 1);
+    rig.Arm().SetLocalPosition(Vector3f(7.0f, 0.0f, 0.0f));
+    rig.animator->Update(0.25f);
+    EXPECT_EQ(rig.Arm().GetLocalPosition().x, 7.0f);
+}
+
+TEST(Animator, RootMotionMovesTheObjectUnlessAScriptOrSettingSaysOtherwise)
+{
+    Rig rig;
+    // The root-motion node "Body" moves (0, 0, 2) over the clip.
+    const int rootCurves[7] = {0, 1, 2, -1, -1, -1, -1};
+    AnimationClip* clip = rig.Keep(MakeClip("Swing", {{"Body", "PositionX", {0.0f, 0.0f, 0.0f}},
+                                                      {"Body", "PositionY", {0.0f, 0.0f, 0.0f}},
+                                                      {"Body", "PositionZ", {0.0f, 1.0f, 2.0f}}},
+                                            rootCurves));
+    GameObject* body = CreateTestGameObject("Body");
+    body->GetTransformPtr()->SetParent(rig.root->GetTransformPtr(), 0);
+    body->Activate();
+    rig.root->GetTransformPtr()->SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar(true)));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(rig.animator->GetDeltaPosition().z, 0.5f, 1e-5f);
+    const Vector3f moved = rig.root->GetTransformPtr()->GetPosition();
+    EXPECT_NEAR(moved.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(moved.z, 0.5f, 1e-5f);
+    rig.animator->SetApplyRootMotion(false);
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(rig.root->GetTransformPtr()->GetPosition().z, 0.5f, 1e-5f) << "not moved, and the avatar follows the object";
+}
+}
+
+namespace
+{
+TEST(Animator, ThePlayerLoopAdvancesListedAnimatorsOnly)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    ASSERT_TRUE(rig.animator->IsInManagerList());
+    RunFrame(0.25);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.5f, 1e-5f);
+    // Moved to the physics list, the animator follows the fixed steps instead; its binding stays.
+    rig.animator->SetAnimatePhysics(true);
+    EXPECT_TRUE(rig.animator->IsInManagerList());
+    EXPECT_TRUE(rig.animator->IsBound());
+    rig.animator->SetEnabled(false);
+    EXPECT_FALSE(rig.animator->IsInManagerList());
+    RunFrame(0.25);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.5f, 1e-5f) << "a disabled animator is not advanced";
+}
+}
