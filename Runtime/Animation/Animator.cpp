@@ -971,3 +971,137 @@ void AnimatorFrameOutput(float deltaTime)
 {
     RunHook(false, deltaTime, false, true);
 }
+
+// A negative index is refused like one past the last goal: it would index before the goals.
+bool Animator::ValidateGoalIndex(int goal) const
+{
+    if (goal < 0 || goal > 3)
+    {
+        ErrorString("Invalid Goal Index");
+        return false;
+    }
+    return IsBound();
+}
+
+void Animator::SetIKPosition(int goal, const Vector3f& position)
+{
+    if (ValidateGoalIndex(goal))
+        m_Goals[goal].position = position;
+}
+
+Vector3f Animator::GetIKPosition(int goal) const
+{
+    return ValidateGoalIndex(goal) ? m_Goals[goal].position : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Animator::SetIKRotation(int goal, const Quaternionf& rotation)
+{
+    if (ValidateGoalIndex(goal))
+        m_Goals[goal].rotation = ToQuaternion(kinetra::math::QuatNormalize(FromQuaternion(rotation)));
+}
+
+Quaternionf Animator::GetIKRotation(int goal) const
+{
+    return ValidateGoalIndex(goal) ? m_Goals[goal].rotation : Quaternionf();
+}
+
+void Animator::SetIKPositionWeight(int goal, float weight)
+{
+    if (ValidateGoalIndex(goal))
+        m_Goals[goal].positionWeight = weight;
+}
+
+float Animator::GetIKPositionWeight(int goal) const
+{
+    return ValidateGoalIndex(goal) ? m_Goals[goal].positionWeight : 0.0f;
+}
+
+void Animator::SetIKRotationWeight(int goal, float weight)
+{
+    if (ValidateGoalIndex(goal))
+        m_Goals[goal].rotationWeight = weight;
+}
+
+float Animator::GetIKRotationWeight(int goal) const
+{
+    return ValidateGoalIndex(goal) ? m_Goals[goal].rotationWeight : 0.0f;
+}
+
+void Animator::SetLookAtPosition(const Vector3f& position)
+{
+    if (IsBound())
+        m_LookAtPosition = position;
+}
+
+void Animator::SetLookAtWeights(float clamp, float body, float head, float eyes)
+{
+    if (IsBound())
+        m_LookAtWeights = Vector4f(clamp, body, head, eyes);
+}
+
+Vector4f Animator::GetLookAtWeights() const
+{
+    return m_LookAtWeights;
+}
+
+void Animator::MatchTarget(const Vector3f& position, const Quaternionf& rotation, int target, const Vector4f& weightMask,
+                           float startNormalizedTime, float targetNormalizedTime)
+{
+    if (target < 0 || target >= 6)
+    {
+        ErrorString("Invalid Target Index");
+        return;
+    }
+    if (IsMatchingTarget() || !IsBound() || m_ControllerConstant->m_LayerCount == 0)
+        return;
+    const kinetra::HumanLayerConstant& layer = *m_ControllerConstant->m_HumanLayerArray[0];
+    if (layer.m_StateMachineIndex >= m_ControllerMemory->m_StateMachineCount)
+        return;
+    const kinetra::StateMachineMemory& machine = *m_ControllerMemory->m_StateMachineMemory[layer.m_StateMachineIndex];
+    const kinetra::StateMachineConstant& machineConstant = *m_ControllerConstant->m_StateMachineArray[layer.m_StateMachineIndex];
+    if (machine.m_CurrentStateIndex >= machine.m_StateMemoryCount ||
+        machine.m_CurrentStateIndex >= machineConstant.m_StateConstantCount)
+        return;
+    const float n = machine.m_StateMemoryArray[machine.m_CurrentStateIndex]->m_PreviousTime;
+    const float whole = std::floor(n);
+    const float fraction = n - whole;
+    const float start = whole + std::max(startNormalizedTime, fraction);
+    const bool loop = machineConstant.m_StateConstantArray[machine.m_CurrentStateIndex]->m_Loop;
+    if (!loop && targetNormalizedTime < start)
+        return;
+    m_MatchWeightMask = weightMask;
+    m_MatchStartTime = start;
+    m_MatchPosition = position;
+    const float lengthSquared = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+    m_MatchRotation = lengthSquared > 0.0f ? rotation : Quaternionf();
+    m_TargetIndex = target;
+    m_TargetTime = targetNormalizedTime + whole;
+    if (start > m_TargetTime)
+        m_TargetTime += 1.0f;
+}
+
+void Animator::SetTarget(int target, float targetNormalizedTime)
+{
+    if (target < 0 || target > 5)
+    {
+        ErrorString("Invalid Target Index");
+        return;
+    }
+    if (!IsBound())
+        return;
+    if (IsMatchingTarget())
+    {
+        ErrorString("Calling Animator::SetTarget while already Matching Target does not have any effect");
+        return;
+    }
+    m_TargetIndex = target;
+    m_TargetTime = targetNormalizedTime;
+}
+
+void Animator::InterruptMatchTarget(bool completeMatch)
+{
+    if (completeMatch)
+        m_CompleteMatch = true;
+    else
+        m_MatchStartTime = -1.0f;
+}

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -106,6 +107,30 @@ public:
     void ReportParameterError(int result, const std::string& name) const;
     void ReportParameterErrorByID(int result, UInt32 id) const;
 
+    // --- IK goals (0 left foot, 1 right foot, 2 left hand, 3 right hand) and look-at ---
+    void SetIKPosition(int goal, const Vector3f& position);
+    Vector3f GetIKPosition(int goal) const;
+    void SetIKRotation(int goal, const Quaternionf& rotation);
+    Quaternionf GetIKRotation(int goal) const;
+    void SetIKPositionWeight(int goal, float weight);
+    float GetIKPositionWeight(int goal) const;
+    void SetIKRotationWeight(int goal, float weight);
+    float GetIKRotationWeight(int goal) const;
+    void SetLookAtPosition(const Vector3f& position);
+    // Clamp, body, head and eyes weights, in the order the IK pass keeps them.
+    void SetLookAtWeights(float clamp, float body, float head, float eyes);
+    Vector4f GetLookAtWeights() const;
+
+    // --- target matching (targets: 0 root, 1 body, 2 to 5 feet and hands) ---
+    void MatchTarget(const Vector3f& position, const Quaternionf& rotation, int target, const Vector4f& weightMask,
+                     float startNormalizedTime, float targetNormalizedTime);
+    void SetTarget(int target, float targetNormalizedTime);
+    void InterruptMatchTarget(bool completeMatch);
+    bool IsMatchingTarget() const { return m_MatchStartTime >= 0.0f; }
+    float GetMatchStartTime() const { return m_MatchStartTime; }
+    int GetTargetIndex() const { return m_TargetIndex; }
+    float GetTargetTime() const { return m_TargetTime; }
+
     // When logWarnings is set, logs the text as a warning naming this animator.
     void ReportWarning(const std::string& text) const;
 
@@ -134,6 +159,7 @@ private:
     // type 0 float, 1 int, 2 bool; the slot when the result is kParameterOK.
     int AccessParameter(UInt32 id, int type, bool write, void*& slot) const;
     bool ValidateLayerIndex(int layer) const;
+    bool ValidateGoalIndex(int goal) const;
 
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
@@ -160,6 +186,24 @@ private:
     std::vector<std::unique_ptr<BoundClip>> m_BoundClips;
     kinetra::math::xform m_AvatarX;
     bool m_FirstEval = true;
+
+    struct Goal
+    {
+        Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+        Quaternionf rotation;
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+    };
+    Goal m_Goals[4];
+    Vector3f m_LookAtPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector4f m_LookAtWeights = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    float m_MatchStartTime = -1.0f;
+    Vector3f m_MatchPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_MatchRotation;
+    Vector4f m_MatchWeightMask = Vector4f(1.0f, 1.0f, 1.0f, 0.0f);
+    bool m_CompleteMatch = false;
+    int m_TargetIndex = 0;
+    float m_TargetTime = 1.0f;
 
     Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf m_DeltaRotation;

@@ -9,9 +9,13 @@
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -48,6 +52,40 @@ void Rigidbody::Transfer(TransferFunction& transfer)
 void Rigidbody::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnTransformChanged, &TransformChangedMessage, kIntMessageParameter);
+    RegisterMessageCallback(kClassID, kOnAnimatorMoveBuiltin, &AnimatorMoveMessage, kAnimatorMoveMessageParameter);
+}
+
+void Rigidbody::AnimatorMoveMessage(Object* receiver, int, MessageData& data)
+{
+    static_cast<Rigidbody*>(receiver)->AnimatorMove(*data.GetPointer<AnimatorMoveData>());
+}
+
+void Rigidbody::AnimatorMove(AnimatorMoveData& move)
+{
+    if (m_Actor == nullptr || move.handled)
+        return;
+    if (m_IsKinematic)
+    {
+        SetPosition(GetPosition() + move.deltaPosition);
+        SetRotation(move.deltaRotation);
+    }
+    else
+    {
+        const float deltaTime = GetTimeManager().GetDeltaTime();
+        const float inverse = deltaTime > 1e-5f ? 1.0f / deltaTime : 1.0f;
+        const float gravityWeight = move.gravityWeight;
+        if (m_UseGravity)
+            AddForce(-(1.0f - gravityWeight) * GetPhysicsManager().GetGravity(), 0);
+        Matrix3x3f rotation, inverseRotation;
+        QuaternionToMatrix3x3(GetRotation(), rotation);
+        QuaternionToMatrix3x3(Conjugate(GetRotation()), inverseRotation);
+        const Vector3f velocity = inverseRotation.MultiplyVector3(GetVelocity());
+        const Vector3f motion = inverseRotation.MultiplyVector3(move.deltaPosition * inverse);
+        SetVelocity(rotation.MultiplyVector3(
+            Vector3f(motion.x, gravityWeight * velocity.y + (1.0f - gravityWeight) * motion.y, motion.z)));
+        MoveRotation(move.deltaRotation);
+    }
+    move.handled = true;
 }
 
 void Rigidbody::TransformChangedMessage(Object* receiver, int, MessageData& data)

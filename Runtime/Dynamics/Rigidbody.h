@@ -102,6 +102,9 @@ public:
 
     // Forces do nothing on a kinematic body and wake the body.
     void AddForce(const Vector3f& force, int mode);
+    // An animator's root motion: a kinematic body moves there, a dynamic one takes the motion as
+    // its velocity, keeping the share of its vertical velocity that the gravity weight leaves.
+    void AnimatorMove(struct AnimatorMoveData& move);
     void AddRelativeForce(const Vector3f& force, int mode);
     void AddTorque(const Vector3f& torque, int mode);
     void AddRelativeTorque(const Vector3f& torque, int mode);
@@ -117,6 +120,7 @@ public:
 
 private:
     static void TransformChangedMessage(Object* receiver, int messageIndex, struct MessageData& data);
+    static void AnimatorMoveMessage(Object* receiver, int messageIndex, struct MessageData& data);
     void UpdateInterpolationNode();
     void UpdateDepthListEntry();
     void MarkTeleported();

@@ -172,6 +172,29 @@ float Animator_Get_GravityWeight(MonoObject* self) { return Self(self).GetGravit
 int Animator_Get_LayerCount(MonoObject* self) { return Self(self).GetLayerCount(); }
 float Animator_CUSTOM_GetLayerWeight(MonoObject* self, int layer) { return Self(self).GetLayerWeight(layer); }
 void Animator_CUSTOM_SetLayerWeight(MonoObject* self, int layer, float weight) { Self(self).SetLayerWeight(layer, weight); }
+
+Vector3f Animator_CUSTOM_GetIKPosition(MonoObject* self, int goal) { return Self(self).GetIKPosition(goal); }
+void Animator_CUSTOM_INTERNAL_CALL_SetIKPosition(MonoObject* self, int goal, const Vector3f* position) { Self(self).SetIKPosition(goal, *position); }
+Quaternionf Animator_CUSTOM_GetIKRotation(MonoObject* self, int goal) { return Self(self).GetIKRotation(goal); }
+void Animator_CUSTOM_INTERNAL_CALL_SetIKRotation(MonoObject* self, int goal, const Quaternionf* rotation) { Self(self).SetIKRotation(goal, *rotation); }
+float Animator_CUSTOM_GetIKPositionWeight(MonoObject* self, int goal) { return Self(self).GetIKPositionWeight(goal); }
+void Animator_CUSTOM_SetIKPositionWeight(MonoObject* self, int goal, float weight) { Self(self).SetIKPositionWeight(goal, weight); }
+float Animator_CUSTOM_GetIKRotationWeight(MonoObject* self, int goal) { return Self(self).GetIKRotationWeight(goal); }
+void Animator_CUSTOM_SetIKRotationWeight(MonoObject* self, int goal, float weight) { Self(self).SetIKRotationWeight(goal, weight); }
+void Animator_CUSTOM_INTERNAL_CALL_SetLookAtPosition(MonoObject* self, const Vector3f* position) { Self(self).SetLookAtPosition(*position); }
+// The body, head and eyes weights are shares of the overall weight; the clamp weight is not.
+void Animator_CUSTOM_SetLookAtWeight(MonoObject* self, float weight, float body, float head, float eyes, float clamp)
+{
+    Self(self).SetLookAtWeights(clamp, weight * body, weight * head, weight * eyes);
+}
+void Animator_CUSTOM_INTERNAL_CALL_MatchTarget(MonoObject* self, const Vector3f* position, const Quaternionf* rotation, int target,
+                                               const Vector4f* mask, float start, float end)
+{
+    Self(self).MatchTarget(*position, *rotation, target, *mask, start, end);
+}
+void Animator_CUSTOM_InterruptMatchTarget(MonoObject* self, mono_bool complete) { Self(self).InterruptMatchTarget(IsTrue(complete)); }
+mono_bool Animator_Get_IsMatchingTarget(MonoObject* self) { return Self(self).IsMatchingTarget() ? 1 : 0; }
+void Animator_CUSTOM_SetTarget(MonoObject* self, int target, float time) { Self(self).SetTarget(target, time); }
 }
 
 void RegisterAnimatorInternalCalls()
@@ -214,6 +237,20 @@ void RegisterAnimatorInternalCalls()
         KORVA_ICALL("KorvaEngine.Animator::get_layerCount", Animator_Get_LayerCount),
         KORVA_ICALL("KorvaEngine.Animator::GetLayerWeight", Animator_CUSTOM_GetLayerWeight),
         KORVA_ICALL("KorvaEngine.Animator::SetLayerWeight", Animator_CUSTOM_SetLayerWeight),
+        KORVA_ICALL("KorvaEngine.Animator::GetIKPosition", Animator_CUSTOM_GetIKPosition),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_SetIKPosition", Animator_CUSTOM_INTERNAL_CALL_SetIKPosition),
+        KORVA_ICALL("KorvaEngine.Animator::GetIKRotation", Animator_CUSTOM_GetIKRotation),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_SetIKRotation", Animator_CUSTOM_INTERNAL_CALL_SetIKRotation),
+        KORVA_ICALL("KorvaEngine.Animator::GetIKPositionWeight", Animator_CUSTOM_GetIKPositionWeight),
+        KORVA_ICALL("KorvaEngine.Animator::SetIKPositionWeight", Animator_CUSTOM_SetIKPositionWeight),
+        KORVA_ICALL("KorvaEngine.Animator::GetIKRotationWeight", Animator_CUSTOM_GetIKRotationWeight),
+        KORVA_ICALL("KorvaEngine.Animator::SetIKRotationWeight", Animator_CUSTOM_SetIKRotationWeight),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_SetLookAtPosition", Animator_CUSTOM_INTERNAL_CALL_SetLookAtPosition),
+        KORVA_ICALL("KorvaEngine.Animator::SetLookAtWeight", Animator_CUSTOM_SetLookAtWeight),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_MatchTarget", Animator_CUSTOM_INTERNAL_CALL_MatchTarget),
+        KORVA_ICALL("KorvaEngine.Animator::InterruptMatchTarget", Animator_CUSTOM_InterruptMatchTarget),
+        KORVA_ICALL("KorvaEngine.Animator::get_isMatchingTarget", Animator_Get_IsMatchingTarget),
+        KORVA_ICALL("KorvaEngine.Animator::SetTarget", Animator_CUSTOM_SetTarget),
     };
     RegisterInternalCalls(entries);
 }

@@ -11,8 +11,10 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Tests/Runtime/Animation/AnimationTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -331,5 +333,118 @@ TEST(Animator, ThePlayerLoopAdvancesListedAnimatorsOnly)
     EXPECT_FALSE(rig.animator->IsInManagerList());
     RunFrame(0.25);
     EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.5f, 1e-5f) << "a disabled animator is not advanced";
+}
+}
+
+namespace
+{
+TEST(Animator, GoalIndicesOutsideTheFourGoalsAreRefused)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    TestLogCapture log;
+    rig.animator->SetIKPosition(2, Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(rig.animator->GetIKPosition(2).y, 2.0f);
+    for (int goal : {4, -1})
+    {
+        rig.animator->SetIKPosition(goal, Vector3f(9.0f, 9.0f, 9.0f));
+        rig.animator->SetIKPositionWeight(goal, 1.0f);
+        EXPECT_EQ(rig.animator->GetIKPositionWeight(goal), 0.0f) << goal;
+    }
+    EXPECT_EQ(log.Count("Invalid Goal Index"), 6);
+    for (int goal = 0; goal < 4; ++goal)
+        EXPECT_NE(rig.animator->GetIKPosition(goal).x, 9.0f) << "no goal took the refused value";
+    rig.animator->MatchTarget(Vector3f(0, 0, 0), Quaternionf(), -1, Vector4f(1, 1, 1, 0), 0.2f, 0.5f);
+    rig.animator->MatchTarget(Vector3f(0, 0, 0), Quaternionf(), 6, Vector4f(1, 1, 1, 0), 0.2f, 0.5f);
+    EXPECT_EQ(log.Count("Invalid Target Index"), 2);
+    EXPECT_FALSE(rig.animator->IsMatchingTarget());
+}
+
+TEST(Animator, MatchTargetWindowFollowsTheLoopOfTheCurrentState)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    rig.animator->Update(2.3f);
+    rig.animator->MatchTarget(Vector3f(0, 0, 0), Quaternionf(), 0, Vector4f(1, 1, 1, 0), 0.2f, 0.5f);
+    EXPECT_TRUE(rig.animator->IsMatchingTarget());
+    EXPECT_NEAR(rig.animator->GetMatchStartTime(), 2.3f, 1e-5f);
+    EXPECT_NEAR(rig.animator->GetTargetTime(), 2.5f, 1e-5f);
+    // A second request while matching is ignored.
+    rig.animator->MatchTarget(Vector3f(0, 0, 0), Quaternionf(), 0, Vector4f(1, 1, 1, 0), 0.9f, 0.95f);
+    EXPECT_NEAR(rig.animator->GetTargetTime(), 2.5f, 1e-5f);
+    rig.animator->InterruptMatchTarget(false);
+    EXPECT_FALSE(rig.animator->IsMatchingTarget());
+    rig.animator->Update(0.3f);
+    rig.animator->MatchTarget(Vector3f(0, 0, 0), Quaternionf(), 0, Vector4f(1, 1, 1, 0), 0.2f, 0.5f);
+    EXPECT_NEAR(rig.animator->GetMatchStartTime(), 2.6f, 1e-5f);
+    EXPECT_NEAR(rig.animator->GetTargetTime(), 3.5f, 1e-5f) << "the window crosses into the next loop";
+}
+}
+
+namespace
+{
+// Every animator a job of one group: the workers change where the jobs run, not what they write.
+TEST(Animator, PassesWriteTheSameWithAndWithoutWorkers)
+{
+    // The host's scheduler is put back afterwards.
+    const bool hadScheduler = IsJobSchedulerCreated();
+    if (hadScheduler)
+        DestroyJobScheduler();
+    std::vector<float> written[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        CreateJobScheduler(run == 0 ? 0 : 4);
+        {
+            std::vector<std::unique_ptr<Rig>> rigs;
+            for (int i = 0; i < 16; ++i)
+            {
+                rigs.push_back(std::make_unique<Rig>());
+                Rig& rig = *rigs.back();
+                AnimationClip* clip = rig.Keep(SwingClip());
+                rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+                rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+                rig.animator->SetSpeed(0.5f + 0.05f * float(i));
+            }
+            for (int frame = 0; frame < 5; ++frame)
+                RunFrame(0.05);
+            for (const auto& rig : rigs)
+            {
+                written[run].push_back(rig->Arm().GetLocalPosition().x);
+                written[run].push_back(rig->Hand().GetLocalScale().y);
+            }
+        }
+        DestroyJobScheduler();
+    }
+    if (hadScheduler)
+        CreateJobScheduler();
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_NE(written[0][0], written[0][2]) << "the rigs run at different speeds";
+}
+}
+
+namespace
+{
+TEST(Animator, ARigidBodyTakesTheRootMotion)
+{
+    Rig rig;
+    const int rootCurves[7] = {0, 1, 2, -1, -1, -1, -1};
+    AnimationClip* clip = rig.Keep(MakeClip("Swing", {{"Body", "PositionX", {0.0f, 0.0f, 0.0f}},
+                                                      {"Body", "PositionY", {0.0f, 0.0f, 0.0f}},
+                                                      {"Body", "PositionZ", {0.0f, 1.0f, 2.0f}}},
+                                            rootCurves));
+    GameObject* body = CreateTestGameObject("Body");
+    body->GetTransformPtr()->SetParent(rig.root->GetTransformPtr(), 0);
+    body->Activate();
+    Rigidbody* rigidbody = static_cast<Rigidbody*>(AddComponentUnchecked(*rig.root, Rigidbody::kClassID, nullptr));
+    ASSERT_NE(rigidbody, nullptr);
+    rigidbody->SetIsKinematic(true);
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar(true)));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(rigidbody->GetPosition().z, 0.5f, 1e-5f) << "the body moved itself (OnAnimatorMoveBuiltin handled)";
 }
 }

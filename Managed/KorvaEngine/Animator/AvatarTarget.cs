@@ -1,0 +1,12 @@
+namespace KorvaEngine
+{
+    public enum AvatarTarget
+    {
+        Root = 0,
+        Body = 1,
+        LeftFoot = 2,
+        RightFoot = 3,
+        LeftHand = 4,
+        RightHand = 5,
+    }
+}
