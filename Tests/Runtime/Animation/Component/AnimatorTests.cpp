@@ -288,10 +288,9 @@ TEST(Animator, MalformedClipIsRefusedAtBinding)
     EXPECT_EQ(rig.Arm().GetLocalPosition().x, 7.0f);
 }
 
-TEST(Animator, RootMotionMovesTheObjectUnlessAScriptOrSettingSaysOtherwise)
+// The root-motion node "Body" under the rig, and a clip moving it (0, 0, 2) over its second.
+AnimationClip* AddMovingBody(Rig& rig)
 {
-    Rig rig;
-    // The root-motion node "Body" moves (0, 0, 2) over the clip.
     const int rootCurves[7] = {0, 1, 2, -1, -1, -1, -1};
     AnimationClip* clip = rig.Keep(MakeClip("Swing", {{"Body", "PositionX", {0.0f, 0.0f, 0.0f}},
                                                       {"Body", "PositionY", {0.0f, 0.0f, 0.0f}},
@@ -300,6 +299,13 @@ TEST(Animator, RootMotionMovesTheObjectUnlessAScriptOrSettingSaysOtherwise)
     GameObject* body = CreateTestGameObject("Body");
     body->GetTransformPtr()->SetParent(rig.root->GetTransformPtr(), 0);
     body->Activate();
+    return clip;
+}
+
+TEST(Animator, RootMotionMovesTheObjectUnlessAScriptOrSettingSaysOtherwise)
+{
+    Rig rig;
+    AnimationClip* clip = AddMovingBody(rig);
     rig.root->GetTransformPtr()->SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
     rig.animator->SetAvatar(rig.Keep(MakeAvatar(true)));
     rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
@@ -431,14 +437,7 @@ namespace
 TEST(Animator, ARigidBodyTakesTheRootMotion)
 {
     Rig rig;
-    const int rootCurves[7] = {0, 1, 2, -1, -1, -1, -1};
-    AnimationClip* clip = rig.Keep(MakeClip("Swing", {{"Body", "PositionX", {0.0f, 0.0f, 0.0f}},
-                                                      {"Body", "PositionY", {0.0f, 0.0f, 0.0f}},
-                                                      {"Body", "PositionZ", {0.0f, 1.0f, 2.0f}}},
-                                            rootCurves));
-    GameObject* body = CreateTestGameObject("Body");
-    body->GetTransformPtr()->SetParent(rig.root->GetTransformPtr(), 0);
-    body->Activate();
+    AnimationClip* clip = AddMovingBody(rig);
     Rigidbody* rigidbody = static_cast<Rigidbody*>(AddComponentUnchecked(*rig.root, Rigidbody::kClassID, nullptr));
     ASSERT_NE(rigidbody, nullptr);
     rigidbody->SetIsKinematic(true);
