@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -445,5 +446,40 @@ TEST(Animator, ARigidBodyTakesTheRootMotion)
     rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
     rig.animator->Update(0.25f);
     EXPECT_NEAR(rigidbody->GetPosition().z, 0.5f, 1e-5f) << "the body moved itself (OnAnimatorMoveBuiltin handled)";
+}
+}
+
+namespace
+{
+TEST(Animator, AScriptReceivingOnAnimatorMoveTakesTheRootMotionOver)
+{
+    Rig rig;
+    AnimationClip* clip = AddMovingBody(rig);
+    AddScript(*rig.root, CreateTestScript("RootMover"));
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar(true)));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(rig.root->GetTransformPtr()->GetPosition().z, 1.0f, 1e-5f);
+}
+
+TEST(Animator, ACulledAnimatorWritesFromTheFrameItBecomesVisible)
+{
+    Rig rig;
+    Renderer* renderer = static_cast<Renderer*>(AddComponentUnchecked(*rig.arm, MeshRenderer::kClassID, nullptr));
+    AnimationClip* clip = rig.Keep(SwingClip());
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    rig.animator->SetCullingMode(kAnimatorCullBasedOnRenderers);
+    EXPECT_FALSE(rig.animator->IsVisible());
+    RunFrame(0.25);
+    EXPECT_EQ(rig.Arm().GetLocalPosition().x, 0.0f) << "evaluated, not written";
+    renderer->InvokeEvent(kBecameVisibleEvent);
+    // Never written before, so evaluated once more and written at once: 0.5 s in.
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 1.0f, 1e-5f);
+    RunFrame(0.25);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 1.5f, 1e-5f);
+    renderer->InvokeEvent(kBecameInvisibleEvent);
+    RunFrame(0.25);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 1.5f, 1e-5f) << "culled again";
 }
 }
