@@ -722,7 +722,7 @@ const kinetra::ValueConstant* Animator::FindParameter(UInt32 id, int& position) 
 
 namespace
 {
-constexpr UInt32 kParameterTypes[] = {kinetra::kFloatType, kinetra::kIntType, kinetra::kBoolType};
+constexpr UInt32 kParameterTypes[] = {kinetra::kFloatType, kinetra::kIntType, kinetra::kBoolType, kinetra::kVectorType};
 
 // The slot of a parameter of the type, or null when its slot lies outside the animator's values.
 void* ParameterSlot(const kinetra::ValueArray& values, const kinetra::ValueConstant& parameter)
@@ -735,6 +735,8 @@ void* ParameterSlot(const kinetra::ValueArray& values, const kinetra::ValueConst
         return parameter.m_Index < values.m_IntCount ? &values.m_IntValues[parameter.m_Index] : nullptr;
     case kinetra::kBoolType:
         return parameter.m_Index < values.m_BoolCount ? &values.m_BoolValues[parameter.m_Index] : nullptr;
+    case kinetra::kVectorType:
+        return parameter.m_Index < values.m_VectorCount ? &values.m_VectorValues[parameter.m_Index] : nullptr;
     default:
         return nullptr;
     }
@@ -808,6 +810,49 @@ int Animator::GetBool(UInt32 id, bool& value) const
     const int result = AccessParameter(id, 2, false, slot);
     value = result == kParameterOK && *static_cast<bool*>(slot);
     return result;
+}
+
+int Animator::SetVector(UInt32 id, const Vector4f& value)
+{
+    void* slot;
+    const int result = AccessParameter(id, 3, true, slot);
+    if (result == kParameterOK)
+        *static_cast<KFloat4*>(slot) = {value.x, value.y, value.z, value.w};
+    return result;
+}
+
+int Animator::GetVector(UInt32 id, Vector4f& value) const
+{
+    void* slot;
+    const int result = AccessParameter(id, 3, false, slot);
+    const KFloat4 stored = result == kParameterOK ? *static_cast<KFloat4*>(slot) : KFloat4();
+    value = Vector4f(stored.x, stored.y, stored.z, stored.w);
+    return result;
+}
+
+int Animator::SetQuaternion(UInt32 id, const Quaternionf& value)
+{
+    return SetVector(id, Vector4f(value.x, value.y, value.z, value.w));
+}
+
+int Animator::GetQuaternion(UInt32 id, Quaternionf& value) const
+{
+    Vector4f stored;
+    const int result = GetVector(id, stored);
+    value = ToQuaternion(kinetra::math::QuatNormalize({stored.x, stored.y, stored.z, stored.w}));
+    return result;
+}
+
+int Animator::IsParameterControlledByCurve(UInt32 id) const
+{
+    if (!IsBound())
+        return kParameterNotBound;
+    int position;
+    if (FindParameter(id, position) == nullptr)
+        return kParameterNotFound;
+    const bool driven = m_ControllerMemory->m_IsAdditionalArray.GetOrNull() != nullptr &&
+                        position < int(m_ControllerMemory->m_AdditionalCount) && m_ControllerMemory->m_IsAdditionalArray[position];
+    return driven ? kParameterDrivenByCurve : kParameterOK;
 }
 
 int Animator::SetFloatDamped(UInt32 id, float value, float dampTime, float deltaTime)
@@ -1104,4 +1149,85 @@ void Animator::InterruptMatchTarget(bool completeMatch)
         m_CompleteMatch = true;
     else
         m_MatchStartTime = -1.0f;
+}
+
+const kinetra::StateMachineMemory* Animator::LayerMachine(int layer, const kinetra::StateMachineConstant** constant) const
+{
+    if (!ValidateLayerIndex(layer))
+        return nullptr;
+    const UInt32 index = m_ControllerConstant->m_HumanLayerArray[layer]->m_StateMachineIndex;
+    if (index >= m_ControllerMemory->m_StateMachineCount || index >= m_ControllerConstant->m_StateMachineCount)
+        return nullptr;
+    if (constant != nullptr)
+        *constant = m_ControllerConstant->m_StateMachineArray[index].Get();
+    return m_ControllerMemory->m_StateMachineMemory[index].Get();
+}
+
+std::string Animator::GetLayerName(int layer) const
+{
+    if (!ValidateLayerIndex(layer))
+        return std::string();
+    AnimatorController* controller = dynamic_cast<AnimatorController*>(GetRuntimeAnimatorController());
+    return controller != nullptr ? controller->StringFromID(m_ControllerConstant->m_HumanLayerArray[layer]->m_Binding) : std::string();
+}
+
+bool Animator::IsInTransition(int layer) const
+{
+    const kinetra::StateMachineMemory* machine = LayerMachine(layer, nullptr);
+    return machine != nullptr && machine->m_InTransition;
+}
+
+bool Animator::GetAnimatorStateInfo(int layer, bool current, StateInfo& info) const
+{
+    const kinetra::StateMachineConstant* constant = nullptr;
+    const kinetra::StateMachineMemory* machine = LayerMachine(layer, &constant);
+    if (machine == nullptr)
+        return false;
+    UInt32 state;
+    if (current)
+        state = machine->m_CurrentStateIndex;
+    else if (machine->m_InTransition)
+        state = machine->m_NextStateIndex;
+    else
+        return false;
+    if (state >= machine->m_StateMemoryCount || state >= constant->m_StateConstantCount)
+        return false;
+    const kinetra::StateConstant& stateConstant = *constant->m_StateConstantArray[state];
+    const kinetra::StateMemory& memory = *machine->m_StateMemoryArray[state];
+    info.name = int(stateConstant.m_ID);
+    info.normalizedTime = memory.m_PreviousTime;
+    info.length = memory.m_Duration;
+    info.tag = int(stateConstant.m_TagID);
+    info.loop = stateConstant.m_Loop ? 1 : 0;
+    return true;
+}
+
+bool Animator::GetAnimationClipState(int layer, bool current, std::vector<ClipWeight>& clips) const
+{
+    clips.clear();
+    const kinetra::StateMachineMemory* machine = LayerMachine(layer, nullptr);
+    if (machine == nullptr)
+        return false;
+    if (!current && !machine->m_InTransition)
+        return true;
+    const kinetra::HumanLayerConstant& layerConstant = *m_ControllerConstant->m_HumanLayerArray[layer];
+    const kinetra::StateMachineOutput& output = *m_ControllerWorkspace->m_StateMachineOutput[layerConstant.m_StateMachineIndex];
+    const kinetra::StateOutput& state = current ? output.m_Current : output.m_Next;
+    const float factor = current ? 1.0f - output.m_BlendFactor : output.m_BlendFactor;
+    if (state.m_MotionOutputs == nullptr || layerConstant.m_StateMachineMotionSetIndex >= output.m_MotionSetCount)
+        return true;
+    UInt32 first = 0;
+    for (int earlier = 0; earlier < layer; ++earlier)
+        first += kinetra::GetLayerLeafCount(*m_ControllerConstant, UInt32(earlier));
+    const std::vector<PPtr<AnimationClip>>& list = GetRuntimeAnimatorController()->GetAnimationClips();
+    const kinetra::MotionOutput& motions = state.m_MotionOutputs[layerConstant.m_StateMachineMotionSetIndex];
+    for (UInt32 i = 0; i < motions.m_ClipCount; ++i)
+    {
+        const UInt32 entry = first + UInt32(motions.m_MotionIndex[i]);
+        ClipWeight clip;
+        clip.clipInstanceID = entry < list.size() ? list[entry].GetInstanceID() : 0;
+        clip.weight = factor * motions.m_Weight[i];
+        clips.push_back(clip);
+    }
+    return true;
 }

@@ -101,11 +101,40 @@ public:
     int GetInteger(UInt32 id, int& value) const;
     int SetBool(UInt32 id, bool value);
     int GetBool(UInt32 id, bool& value) const;
+    int SetVector(UInt32 id, const Vector4f& value);
+    int GetVector(UInt32 id, Vector4f& value) const;
+    int SetQuaternion(UInt32 id, const Quaternionf& value);
+    // A failed query gives the identity: the zero value it starts from has no direction.
+    int GetQuaternion(UInt32 id, Quaternionf& value) const;
+    // kParameterDrivenByCurve when a clip curve drives the parameter, else kParameterOK (or why not).
+    int IsParameterControlledByCurve(UInt32 id) const;
     // Moves the float parameter towards value with the damper's time constant.
     int SetFloatDamped(UInt32 id, float value, float dampTime, float deltaTime);
     // The warning of a failed access (through ReportWarning), naming the parameter or its hash.
     void ReportParameterError(int result, const std::string& name) const;
     void ReportParameterErrorByID(int result, UInt32 id) const;
+
+    // --- state queries ---
+    struct StateInfo
+    {
+        int name = 0;
+        float normalizedTime = 0.0f;
+        float length = 0.0f;
+        int tag = 0;
+        int loop = 0;
+    };
+    struct ClipWeight
+    {
+        int clipInstanceID = 0;
+        float weight = 0.0f;
+    };
+    std::string GetLayerName(int layer) const;
+    bool IsInTransition(int layer) const;
+    // The current state, or the next one while in transition; false when there is none.
+    bool GetAnimatorStateInfo(int layer, bool current, StateInfo& info) const;
+    // The clips of the current or the next state with their weights (none for the next state
+    // outside a transition).
+    bool GetAnimationClipState(int layer, bool current, std::vector<ClipWeight>& clips) const;
 
     // --- IK goals (0 left foot, 1 right foot, 2 left hand, 3 right hand) and look-at ---
     void SetIKPosition(int goal, const Vector3f& position);
@@ -156,10 +185,11 @@ private:
     static void OnRendererEvent(void* userData, void* sender, int eventType);
     void OnVisibilityChanged(bool visible);
     const kinetra::ValueConstant* FindParameter(UInt32 id, int& position) const;
-    // type 0 float, 1 int, 2 bool; the slot when the result is kParameterOK.
+    // type 0 float, 1 int, 2 bool, 3 vector; the slot when the result is kParameterOK.
     int AccessParameter(UInt32 id, int type, bool write, void*& slot) const;
     bool ValidateLayerIndex(int layer) const;
     bool ValidateGoalIndex(int goal) const;
+    const kinetra::StateMachineMemory* LayerMachine(int layer, const kinetra::StateMachineConstant** constant) const;
 
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;

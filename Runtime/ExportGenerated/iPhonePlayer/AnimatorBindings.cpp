@@ -1,13 +1,19 @@
 // Internal calls of KorvaEngine.Animator: parameters by name or identifier, the component's
 // settings, layers and root motion.
+#include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
+
+#include <vector>
 
 #include "External/kinetra/values/ValueArray.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {
@@ -173,6 +179,66 @@ int Animator_Get_LayerCount(MonoObject* self) { return Self(self).GetLayerCount(
 float Animator_CUSTOM_GetLayerWeight(MonoObject* self, int layer) { return Self(self).GetLayerWeight(layer); }
 void Animator_CUSTOM_SetLayerWeight(MonoObject* self, int layer, float weight) { Self(self).SetLayerWeight(layer, weight); }
 
+static_assert(sizeof(Animator::StateInfo) == 20, "the managed AnimatorStateInfo is five 4-byte fields");
+
+Animator::StateInfo Animator_CUSTOM_GetCurrentAnimatorStateInfo(MonoObject* self, int layer)
+{
+    Animator::StateInfo info;
+    Self(self).GetAnimatorStateInfo(layer, true, info);
+    return info;
+}
+
+Animator::StateInfo Animator_CUSTOM_GetNextAnimatorStateInfo(MonoObject* self, int layer)
+{
+    Animator::StateInfo info;
+    Self(self).GetAnimatorStateInfo(layer, false, info);
+    return info;
+}
+
+// An AnimationInfo array, one element per clip; its fields are placed where the runtime lays them
+// out (the clip reference is pointer sized), and an empty array stands for no clips.
+MonoArray* AnimationInfoArray(const std::vector<Animator::ClipWeight>& clips)
+{
+    MonoClass* element = GetScriptingManager().GetTypeRegistry().FindClass("KorvaEngine", "AnimationInfo");
+    if (element == nullptr)
+    {
+        ErrorString("KorvaEngine.AnimationInfo is missing");
+        return nullptr;
+    }
+    MonoClassField* clipField = mono_class_get_field_from_name(element, "m_Clip");
+    MonoClassField* weightField = mono_class_get_field_from_name(element, "m_Weight");
+    MonoArray* array = mono_array_new(mono_domain_get(), element, clips.size());
+    if (clipField == nullptr || weightField == nullptr)
+        return array;
+    const int header = int(sizeof(MonoObject));
+    const int size = mono_class_array_element_size(element);
+    for (size_t i = 0; i < clips.size(); ++i)
+    {
+        char* record = mono_array_addr_with_size(array, size, i);
+        AnimationClip* clip = dynamic_cast<AnimationClip*>(Object::IDToPointer(clips[i].clipInstanceID));
+        mono_gc_wbarrier_generic_store(record + int(mono_field_get_offset(clipField)) - header, GetManagedWrapper(clip));
+        *reinterpret_cast<float*>(record + int(mono_field_get_offset(weightField)) - header) = clips[i].weight;
+    }
+    return array;
+}
+
+MonoArray* Animator_CUSTOM_GetCurrentAnimationClipState(MonoObject* self, int layer)
+{
+    std::vector<Animator::ClipWeight> clips;
+    Self(self).GetAnimationClipState(layer, true, clips);
+    return AnimationInfoArray(clips);
+}
+
+MonoArray* Animator_CUSTOM_GetNextAnimationClipState(MonoObject* self, int layer)
+{
+    std::vector<Animator::ClipWeight> clips;
+    Self(self).GetAnimationClipState(layer, false, clips);
+    return AnimationInfoArray(clips);
+}
+
+mono_bool Animator_CUSTOM_IsInTransition(MonoObject* self, int layer) { return Self(self).IsInTransition(layer) ? 1 : 0; }
+MonoString* Animator_CUSTOM_GetLayerName(MonoObject* self, int layer) { return CreateManagedStringFromStd(Self(self).GetLayerName(layer)); }
+
 Vector3f Animator_CUSTOM_GetIKPosition(MonoObject* self, int goal) { return Self(self).GetIKPosition(goal); }
 void Animator_CUSTOM_INTERNAL_CALL_SetIKPosition(MonoObject* self, int goal, const Vector3f* position) { Self(self).SetIKPosition(goal, *position); }
 Quaternionf Animator_CUSTOM_GetIKRotation(MonoObject* self, int goal) { return Self(self).GetIKRotation(goal); }
@@ -237,6 +303,12 @@ void RegisterAnimatorInternalCalls()
         KORVA_ICALL("KorvaEngine.Animator::get_layerCount", Animator_Get_LayerCount),
         KORVA_ICALL("KorvaEngine.Animator::GetLayerWeight", Animator_CUSTOM_GetLayerWeight),
         KORVA_ICALL("KorvaEngine.Animator::SetLayerWeight", Animator_CUSTOM_SetLayerWeight),
+        KORVA_ICALL("KorvaEngine.Animator::GetCurrentAnimatorStateInfo", Animator_CUSTOM_GetCurrentAnimatorStateInfo),
+        KORVA_ICALL("KorvaEngine.Animator::GetNextAnimatorStateInfo", Animator_CUSTOM_GetNextAnimatorStateInfo),
+        KORVA_ICALL("KorvaEngine.Animator::GetCurrentAnimationClipState", Animator_CUSTOM_GetCurrentAnimationClipState),
+        KORVA_ICALL("KorvaEngine.Animator::GetNextAnimationClipState", Animator_CUSTOM_GetNextAnimationClipState),
+        KORVA_ICALL("KorvaEngine.Animator::IsInTransition", Animator_CUSTOM_IsInTransition),
+        KORVA_ICALL("KorvaEngine.Animator::GetLayerName", Animator_CUSTOM_GetLayerName),
         KORVA_ICALL("KorvaEngine.Animator::GetIKPosition", Animator_CUSTOM_GetIKPosition),
         KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_SetIKPosition", Animator_CUSTOM_INTERNAL_CALL_SetIKPosition),
         KORVA_ICALL("KorvaEngine.Animator::GetIKRotation", Animator_CUSTOM_GetIKRotation),

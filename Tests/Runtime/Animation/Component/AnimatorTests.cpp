@@ -17,6 +17,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/Runtime/Animation/AnimationTestSupport.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/AnimatorCompiler/AnimatorCompiler.h"
@@ -236,6 +237,12 @@ TEST(Animator, ParametersAndLayers)
     EXPECT_EQ(rig.animator->GetBool(open, isOpen), kParameterOK);
     EXPECT_FALSE(isOpen) << "a refused set changes nothing";
     EXPECT_EQ(rig.animator->SetFloat(ValueIDFromName("Nope"), 1.0f), kParameterNotFound);
+    Quaternionf rotation(0.5f, 0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(rig.animator->GetQuaternion(ValueIDFromName("Nope"), rotation), kParameterNotFound);
+    EXPECT_EQ(rotation.w, 1.0f) << "a failed quaternion query gives the identity";
+    EXPECT_EQ(rig.animator->GetQuaternion(speed, rotation), kParameterTypeMismatch);
+    EXPECT_EQ(rotation.w, 1.0f);
+    EXPECT_EQ(rig.animator->IsParameterControlledByCurve(speed), kParameterOK);
     EXPECT_EQ(rig.animator->SetFloatDamped(speed, 1.0f, 0.1f, 0.1f), kParameterOK);
     float value = 0.0f;
     rig.animator->GetFloat(speed, value);
@@ -481,5 +488,23 @@ TEST(Animator, ACulledAnimatorWritesFromTheFrameItBecomesVisible)
     renderer->InvokeEvent(kBecameInvisibleEvent);
     RunFrame(0.25);
     EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 1.5f, 1e-5f) << "culled again";
+}
+}
+
+namespace
+{
+TEST(Animator, ScriptsReadTheStatesAndClipsOfALayer)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    rig.animator->Update(0.25f);
+    void* arguments[] = {GetManagedWrapper(rig.animator)};
+    MonoObject* text = CallTestScript("AnimatorProbe", "Describe", arguments);
+    ASSERT_NE(text, nullptr);
+    // Outside a transition the next state's clips are an empty array, not null.
+    EXPECT_EQ(ManagedStringToUtf8(reinterpret_cast<MonoString*>(text)),
+              "next 0 current 1 Swing True state True True True nextState 0 transition False layer Base");
 }
 }
