@@ -75,6 +75,11 @@ public:
     bool IsInManagerList() const { return m_NormalIndex != -1 || m_PhysicsIndex != -1; }
     bool IsBound() const { return m_ControllerMemory != nullptr && m_Workspace != nullptr; }
     bool IsVisible() const { return m_Visible; }
+    // Whether a skeleton mask limits the layer (a mask of every node at full weight is none).
+    bool IsLayerMasked(int layer) const
+    {
+        return layer >= 0 && UInt32(layer) < m_Clips.m_LayerCount && m_Clips.m_Masks != nullptr && m_Clips.m_Masks[layer] != nullptr;
+    }
 
     // --- binding ---
     void BindAvatarAndController();

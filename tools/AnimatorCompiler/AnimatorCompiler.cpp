@@ -501,7 +501,28 @@ kinetra::ControllerConstant* Compiler::Compile(const json& graph)
             return Fail("layer " + std::to_string(l) + ": \"stateMachine\" is the index of a state machine"), nullptr;
         record.m_StateMachineIndex = machine.get<std::uint32_t>();
         record.m_BodyMask = kinetra::HumanPoseMask{0xFFFFFFFFu, 0x07FFFFFFu};
-        record.m_SkeletonMask.Set(New<kinetra::SkeletonMask>());
+        kinetra::SkeletonMask* mask = New<kinetra::SkeletonMask>();
+        record.m_SkeletonMask.Set(mask);
+        // A skeleton mask lists nodes by the CRC-32 of their names (the root by 0) and weights.
+        const json nodes = layer.is_object() ? layer.value("mask", json::array()) : json();
+        if (!nodes.is_array())
+            return Fail("layer " + std::to_string(l) + ": \"mask\" is a list of {\"node\", \"weight\"}"), nullptr;
+        if (mask != nullptr)
+        {
+            kinetra::SkeletonMaskElement* elements = Array(mask->m_Count, mask->m_Data, nodes.size());
+            for (std::size_t e = 0; elements != nullptr && e < nodes.size(); ++e)
+            {
+                const json& node = nodes[e];
+                if (!node.is_object() || !node.contains("node") || !node["node"].is_string() ||
+                    !node.value("weight", json(1.0f)).is_number())
+                    return Fail("layer " + std::to_string(l) + ": mask entry " + std::to_string(e) +
+                                " is {\"node\": name, \"weight\": number}"),
+                           nullptr;
+                const std::string name = node["node"].get<std::string>();
+                elements[e].m_Index = name.empty() ? 0 : Name(name);
+                elements[e].m_Weight = node.value("weight", 1.0f);
+            }
+        }
         record.m_DefaultWeight = layer.value("weight", l == 0 ? 1.0f : 0.0f);
         const std::string blending = layer.value("blending", "override");
         if (blending != "override" && blending != "additive")

@@ -6,7 +6,8 @@
 // {
 //   "parameters": [ {"name": "Speed", "type": "float" | "int" | "bool", "default": 0} ],
 //   "clips": [ {"name": "Walk", "duration": 1.2} ],
-//   "layers": [ {"name": "Base", "stateMachine": 0, "weight": 1, "blending": "override" | "additive"} ],
+//   "layers": [ {"name": "Base", "stateMachine": 0, "weight": 1, "blending": "override" | "additive",
+//                "mask": [ {"node": "Arm", "weight": 1} ]} ],
 //   "stateMachines": [ {
 //     "defaultState": "Idle",
 //     "states": [ {"name": "Idle", "tag": "", "speed": 1, "cycleOffset": 0, "mirror": false, "loop": true,

@@ -508,3 +508,34 @@ TEST(Animator, ScriptsReadTheStatesAndClipsOfALayer)
               "next 0 current 1 Swing True state True True True nextState 0 transition False layer Base");
 }
 }
+
+namespace
+{
+// The mask lists the avatar's four nodes ("" is the root).
+std::string MaskedGraph(float handWeight)
+{
+    return R"({
+  "clips": [ { "name": "Swing", "duration": 1 } ],
+  "layers": [ { "name": "Base", "stateMachine": 0, "weight": 1,
+                "mask": [ { "node": "", "weight": 1 }, { "node": "Arm", "weight": 1 }, { "node": "Hand", "weight": )" +
+           std::to_string(handWeight) + R"( }, { "node": "Missing", "weight": 1 } ] } ],
+  "stateMachines": [ { "states": [ { "name": "Swing", "loop": true, "motion": { "clip": "Swing" } } ] } ] })";
+}
+
+TEST(Animator, AMaskOfEveryNodeAtFullWeightIsNoMask)
+{
+    for (const auto& [weight, masked] : {std::pair{1.0f, false}, std::pair{0.99f, true}, std::pair{0.0f, true}})
+    {
+        Rig rig;
+        AnimationClip* clip = rig.Keep(SwingClip());
+        rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+        rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(MaskedGraph(weight), {clip})));
+        EXPECT_EQ(rig.animator->IsLayerMasked(0), masked) << weight;
+        rig.Hand().SetLocalScale(Vector3f(7.0f, 7.0f, 7.0f));
+        rig.animator->Update(0.25f);
+        // Masked out at weight 0, the hand keeps the output pose of the bind: the default pose.
+        EXPECT_FLOAT_EQ(rig.Hand().GetLocalScale().y, weight > 0.0f ? 1.5f : 1.0f) << weight;
+        EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 0.5f);
+    }
+}
+}
