@@ -25,6 +25,32 @@ namespace KorvaEngine
         public void SetInteger(string name, int value) { SetIntegerString(name, value); }
         public void SetInteger(int id, int value) { SetIntegerID(id, value); }
 
+        public Vector3 GetVector(string name) { return GetVectorString(name); }
+        public Vector3 GetVector(int id) { return GetVectorID(id); }
+        public void SetVector(string name, Vector3 value) { SetVectorString(name, value); }
+        public void SetVector(int id, Vector3 value) { SetVectorID(id, value); }
+        public Quaternion GetQuaternion(string name) { return GetQuaternionString(name); }
+        public Quaternion GetQuaternion(int id) { return GetQuaternionID(id); }
+        public void SetQuaternion(string name, Quaternion value) { SetQuaternionString(name, value); }
+        public void SetQuaternion(int id, Quaternion value) { SetQuaternionID(id, value); }
+        public bool IsParameterControlledByCurve(string name) { return IsParameterControlledByCurveString(name); }
+        public bool IsParameterControlledByCurve(int id) { return IsParameterControlledByCurveID(id); }
+
+        void SetVectorString(string name, Vector3 value) { INTERNAL_CALL_SetVectorString(this, name, ref value); }
+        void SetVectorID(int id, Vector3 value) { INTERNAL_CALL_SetVectorID(this, id, ref value); }
+        void SetQuaternionString(string name, Quaternion value) { INTERNAL_CALL_SetQuaternionString(this, name, ref value); }
+        void SetQuaternionID(int id, Quaternion value) { INTERNAL_CALL_SetQuaternionID(this, id, ref value); }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern Vector3 GetVectorString(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern Vector3 GetVectorID(int id);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_SetVectorString(Animator self, string name, ref Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_SetVectorID(Animator self, int id, ref Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern Quaternion GetQuaternionString(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern Quaternion GetQuaternionID(int id);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_SetQuaternionString(Animator self, string name, ref Quaternion value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_SetQuaternionID(Animator self, int id, ref Quaternion value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern bool IsParameterControlledByCurveString(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern bool IsParameterControlledByCurveID(int id);
+
         [MethodImpl(MethodImplOptions.InternalCall)] extern float GetFloatString(string name);
         [MethodImpl(MethodImplOptions.InternalCall)] extern float GetFloatID(int id);
         [MethodImpl(MethodImplOptions.InternalCall)] extern void SetFloatString(string name, float value);

@@ -142,6 +142,80 @@ void Animator_CUSTOM_SetIntegerID(MonoObject* self, int id, int value)
     ReportByID(animator, animator.SetInteger(UInt32(id), value), id);
 }
 
+Vector3f Animator_CUSTOM_GetVectorString(MonoObject* self, MonoString* name)
+{
+    Animator& animator = Self(self);
+    Vector4f value;
+    ReportByName(animator, animator.GetVector(Hash(name), value), name);
+    return Vector3f(value.x, value.y, value.z);
+}
+
+Vector3f Animator_CUSTOM_GetVectorID(MonoObject* self, int id)
+{
+    Animator& animator = Self(self);
+    Vector4f value;
+    ReportByID(animator, animator.GetVector(UInt32(id), value), id);
+    return Vector3f(value.x, value.y, value.z);
+}
+
+void Animator_CUSTOM_INTERNAL_CALL_SetVectorString(MonoObject* self, MonoString* name, const Vector3f* value)
+{
+    Animator& animator = Self(self);
+    ReportByName(animator, animator.SetVector(Hash(name), Vector4f(value->x, value->y, value->z, 0.0f)), name);
+}
+
+void Animator_CUSTOM_INTERNAL_CALL_SetVectorID(MonoObject* self, int id, const Vector3f* value)
+{
+    Animator& animator = Self(self);
+    ReportByID(animator, animator.SetVector(UInt32(id), Vector4f(value->x, value->y, value->z, 0.0f)), id);
+}
+
+Quaternionf Animator_CUSTOM_GetQuaternionString(MonoObject* self, MonoString* name)
+{
+    Animator& animator = Self(self);
+    Quaternionf value;
+    ReportByName(animator, animator.GetQuaternion(Hash(name), value), name);
+    return value;
+}
+
+Quaternionf Animator_CUSTOM_GetQuaternionID(MonoObject* self, int id)
+{
+    Animator& animator = Self(self);
+    Quaternionf value;
+    ReportByID(animator, animator.GetQuaternion(UInt32(id), value), id);
+    return value;
+}
+
+void Animator_CUSTOM_INTERNAL_CALL_SetQuaternionString(MonoObject* self, MonoString* name, const Quaternionf* value)
+{
+    Animator& animator = Self(self);
+    ReportByName(animator, animator.SetQuaternion(Hash(name), *value), name);
+}
+
+void Animator_CUSTOM_INTERNAL_CALL_SetQuaternionID(MonoObject* self, int id, const Quaternionf* value)
+{
+    Animator& animator = Self(self);
+    ReportByID(animator, animator.SetQuaternion(UInt32(id), *value), id);
+}
+
+mono_bool Animator_CUSTOM_IsParameterControlledByCurveString(MonoObject* self, MonoString* name)
+{
+    Animator& animator = Self(self);
+    const int result = animator.IsParameterControlledByCurve(Hash(name));
+    if (result != kParameterOK && result != kParameterDrivenByCurve)
+        ReportByName(animator, result, name);
+    return result == kParameterDrivenByCurve ? 1 : 0;
+}
+
+mono_bool Animator_CUSTOM_IsParameterControlledByCurveID(MonoObject* self, int id)
+{
+    Animator& animator = Self(self);
+    const int result = animator.IsParameterControlledByCurve(UInt32(id));
+    if (result != kParameterOK && result != kParameterDrivenByCurve)
+        ReportByID(animator, result, id);
+    return result == kParameterDrivenByCurve ? 1 : 0;
+}
+
 int Animator_CUSTOM_StringToHash(MonoString* name)
 {
     return int(Hash(name));
@@ -280,6 +354,16 @@ void RegisterAnimatorInternalCalls()
         KORVA_ICALL("KorvaEngine.Animator::GetIntegerID", Animator_CUSTOM_GetIntegerID),
         KORVA_ICALL("KorvaEngine.Animator::SetIntegerString", Animator_CUSTOM_SetIntegerString),
         KORVA_ICALL("KorvaEngine.Animator::SetIntegerID", Animator_CUSTOM_SetIntegerID),
+        KORVA_ICALL("KorvaEngine.Animator::GetVectorString", Animator_CUSTOM_GetVectorString),
+        KORVA_ICALL("KorvaEngine.Animator::GetVectorID", Animator_CUSTOM_GetVectorID),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_SetVectorString", Animator_CUSTOM_INTERNAL_CALL_SetVectorString),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_SetVectorID", Animator_CUSTOM_INTERNAL_CALL_SetVectorID),
+        KORVA_ICALL("KorvaEngine.Animator::GetQuaternionString", Animator_CUSTOM_GetQuaternionString),
+        KORVA_ICALL("KorvaEngine.Animator::GetQuaternionID", Animator_CUSTOM_GetQuaternionID),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_SetQuaternionString", Animator_CUSTOM_INTERNAL_CALL_SetQuaternionString),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_CALL_SetQuaternionID", Animator_CUSTOM_INTERNAL_CALL_SetQuaternionID),
+        KORVA_ICALL("KorvaEngine.Animator::IsParameterControlledByCurveString", Animator_CUSTOM_IsParameterControlledByCurveString),
+        KORVA_ICALL("KorvaEngine.Animator::IsParameterControlledByCurveID", Animator_CUSTOM_IsParameterControlledByCurveID),
         KORVA_ICALL("KorvaEngine.Animator::StringToHash", Animator_CUSTOM_StringToHash),
         KORVA_ICALL("KorvaEngine.Animator::Update", Animator_CUSTOM_Update),
         KORVA_ICALL("KorvaEngine.Animator::get_avatar", Animator_Get_Avatar),

@@ -30,6 +30,10 @@ namespace KorvaEngine.Tests
                 Assert.AreEqual(1f, animator.GetLayerWeight(0));
                 Assert.AreEqual(0f, animator.GetLayerWeight(1));
                 Assert.AreEqual(0f, animator.GetFloat("Speed"));
+                // Unbound, the quaternion query fails and answers the identity.
+                Assert.AreEqual(Quaternion.identity, animator.GetQuaternion("Turn"));
+                Assert.AreEqual(Vector3.zero, animator.GetVector("Aim"));
+                Assert.IsFalse(animator.IsParameterControlledByCurve("Speed"));
                 Assert.IsNull(animator.runtimeAnimatorController);
                 Assert.AreEqual(AnimatorCullingMode.BasedOnRenderers, animator.cullingMode);
                 Assert.IsTrue(animator.applyRootMotion);
