@@ -265,6 +265,38 @@ namespace KorvaGame.Tests
             Assert.AreEqual("", Opened(), "once only");
         }
 
+        // A stage continue (4065) from frame 9 after the tenth frame: the sheet keeps frames 1 to 8,
+        // frame 9 starts again and the board, told to replay, shows the last roll still on the
+        // sheet (frame 8's) and the restarted frame's start, once.
+        [Test]
+        public void ReplayAfterAContinueShowsTheRollBeforeTheRestartedFrameAndItsStart()
+        {
+            MakeBoard(11);
+            for (int frame = 1; frame <= 8; ++frame)
+            {
+                Roll(local, 3);
+                Roll(local, frame == 8 ? 5 : 4);
+            }
+            Roll(local, 10);
+            Roll(local, 6);
+            Roll(local, 2);
+            Opened();
+            RunFrames(2);
+            Assert.AreEqual("", Opened());
+
+            local.RewindTo(9);
+            local.StartFrame(10);
+            items.BeginTurn();
+            board.Replay();
+            RunFrames(1);
+            Assert.AreEqual(9, local.Sheet.FrameNumber);
+            Assert.AreEqual(7 * 7 + 8, local.Sheet.Total, "frames 1 to 8 only");
+            Assert.AreEqual("pins frameStart", Opened(), "frame 8's last roll, then frame 9's start");
+            Assert.IsTrue(board.pinCountPopup.countObjects[5].activeSelf, "the five of frame 8");
+            RunFrames(3);
+            Assert.AreEqual("", Opened(), "once only");
+        }
+
         [Test]
         public void OpenRefreshesTheCardAndCloseReleasesItAndClosesThePopups()
         {
