@@ -39,6 +39,8 @@ bool IsIdentity(const btTransform& t)
 KitActor::KitActor(KitScene& scene, const KitActorDesc& desc) : userData(desc.userData), m_Scene(scene), m_Dynamic(desc.body != nullptr)
 {
     m_Group = desc.group;
+    if (desc.bodyId.scene == scene.getSerial())
+        m_BodyId = desc.bodyId.id;
     m_EmptyShape = new btEmptyShape();
     if (m_Dynamic)
     {
@@ -108,7 +110,7 @@ void KitActor::addToWorld()
 {
     if (m_InWorld)
         return;
-    m_Scene.getWorld().addRigidBody(m_Body);
+    m_Scene.addBodyToWorld(*m_Body, m_BodyId);
     for (KitShape* shape : m_Shapes)
         if (btCollisionObject* trigger = shape->getTriggerObject())
             m_Scene.getWorld().addCollisionObject(trigger);
@@ -122,8 +124,13 @@ void KitActor::removeFromWorld()
     for (KitShape* shape : m_Shapes)
         if (btCollisionObject* trigger = shape->getTriggerObject())
             m_Scene.getWorld().removeCollisionObject(trigger);
-    m_Scene.getWorld().removeRigidBody(m_Body);
+    m_Scene.removeBodyFromWorld(*m_Body, m_BodyId);
     m_InWorld = false;
+}
+
+KitBodyId KitActor::getBodyId() const
+{
+    return KitBodyId{m_Scene.getSerial(), m_BodyId};
 }
 
 void KitActor::refreshFiltering()

@@ -97,6 +97,8 @@ public:
     void wakeUp(float counter = 0.4f);
 
     void saveBodyToDesc(KitBodyDesc& desc) const;
+    // The body's place in the scene's order, to hand to the actor that replaces this one.
+    KitBodyId getBodyId() const;
 
     // Sweeps every box, sphere, capsule and convex shape of the actor along the motion; hits in kit
     // order (at most maxHits), closest first only when closestOnly.
@@ -138,6 +140,8 @@ private:
 
     KitScene& m_Scene;
     bool m_Dynamic;
+    // The body's broadphase id, kept over every removal from the world; 0 until first added.
+    int m_BodyId = 0;
     bool m_InWorld = false;
     btRigidBody* m_Body = nullptr;
     KitKinematicMotionState* m_MotionState = nullptr;

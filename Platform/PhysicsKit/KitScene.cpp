@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -278,8 +279,8 @@ struct KitAabbCollector : public btBroadphaseAabbCallback
     std::vector<btCollisionObject*> objects;
 };
 
-// A manifold's place in the solving order: its two objects by broadphase id (ids only grow, so
-// their order is the order of creation), then the child shapes or triangles of its first point.
+// A manifold's place in the solving order: its two objects by broadphase id (the order of
+// creation: a body put back in the world keeps its id), then the child shapes or triangles of its first point.
 std::array<int, 6> ManifoldKey(const btPersistentManifold& manifold)
 {
     const btBroadphaseProxy* proxy0 = manifold.getBody0()->getBroadphaseHandle();
@@ -489,6 +490,8 @@ float CombineMaterialValues(float a, int modeA, float b, int modeB)
 
 KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothOnly(desc.clothOnly)
 {
+    static std::atomic<unsigned> scenes{0};
+    m_Serial = ++scenes;
     if (!m_ClothOnly)
         InstallBulletHooks();
     m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
@@ -545,6 +548,29 @@ void KitScene::setGravity(const Vec3& gravity)
     m_World->setGravity(ToBt(gravity));
     // Soft bodies take their gravity from the world info, not from the world.
     m_World->getWorldInfo().m_gravity = ToBt(gravity);
+}
+
+void KitScene::addBodyToWorld(btRigidBody& body, int& id)
+{
+    // The broadphase numbers each new proxy with the next of its counter, and a body put back in
+    // the world would come last in every order built on those numbers. Its old number is given
+    // again instead (unique still: it was this body's, and no body in the world holds it).
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*m_Broadphase);
+    const int next = broadphase.m_gid;
+    const bool reuse = id > 0 && id <= next && m_BodyIdsInWorld.count(id) == 0;
+    if (reuse)
+        broadphase.m_gid = id - 1;
+    m_World->addRigidBody(&body);
+    if (reuse)
+        broadphase.m_gid = next;
+    id = body.getBroadphaseHandle() != nullptr ? body.getBroadphaseHandle()->m_uniqueId : 0;
+    m_BodyIdsInWorld.insert(id);
+}
+
+void KitScene::removeBodyFromWorld(btRigidBody& body, int id)
+{
+    m_World->removeRigidBody(&body);
+    m_BodyIdsInWorld.erase(id);
 }
 
 KitCloth* KitScene::createCloth(const KitClothDesc& desc)

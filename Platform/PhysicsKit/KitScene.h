@@ -133,6 +133,12 @@ public:
     KitController* controllerOfActor(const KitActor* actor) const;
     ~KitScene();
     btSoftRigidDynamicsWorld& getWorld() const { return *m_World; }
+    // Tells this scene's body ids from another's, also from a released scene's.
+    unsigned getSerial() const { return m_Serial; }
+    // Adds a body to the world under the id it had before when that id is free (0 or any other: a
+    // new one); id becomes the one it got. Bullet orders pairs, manifolds and islands by these ids.
+    void addBodyToWorld(btRigidBody& body, int& id);
+    void removeBodyFromWorld(btRigidBody& body, int id);
     // The immovable body a joint with one actor is attached to. It is the scene's own rather than
     // Bullet's process-wide one: a joint's reference array, grown through the kit's allocator,
     // would otherwise be freed by that static body at process exit, after the allocator is gone.
@@ -165,6 +171,9 @@ private:
     Vec3 m_Gravity;
     float m_LastStep = 0.0f;
     bool m_ClothOnly = false;
+    unsigned m_Serial = 0;
+    // The ids of the bodies in the world now: an id handed back is reused only while it is free.
+    std::set<int> m_BodyIdsInWorld;
 
     std::vector<KitActor*> m_Actors;
     std::vector<std::unique_ptr<KitMaterial>> m_Materials;  // by index; released slots are null

@@ -282,12 +282,22 @@ struct KitBodyDesc
 class KitActor;
 class KitShape;
 
+// An actor's place in its scene's order of bodies (KitActor::getBodyId). Contacts are found,
+// paired and solved in that order, so a body taken out of the scene and put back (an object
+// hidden and shown) takes its old place again with it instead of the last one.
+struct KitBodyId
+{
+    unsigned scene = 0;  // the scene's serial (KitScene::getSerial); 0: none
+    int id = 0;
+};
+
 struct KitActorDesc
 {
     const KitBodyDesc* body = nullptr;  // null: a static actor
     Pose globalPose;
     void* userData = nullptr;
     unsigned group = 0;                 // report group
+    KitBodyId bodyId;                   // the id the actor's body had before, if any
 };
 
 // Force modes.

@@ -254,12 +254,14 @@ void Collider::FinishCreateShape(kit::KitShapeDesc& desc, bool setMaterial, Rigi
         return;
     }
     kit::KitActorDesc actorDesc;
+    actorDesc.bodyId = m_StaticBodyId;
     kit::KitActor* actor = scene->createActor(actorDesc);
     if (actor == nullptr)
     {
         ErrorStringObject("Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?", GetInstanceID());
         return;
     }
+    m_StaticBodyId = actor->getBodyId();
     m_Shape = actor->createShape(desc);
     if (m_Shape == nullptr)
     {

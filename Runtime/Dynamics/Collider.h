@@ -103,6 +103,8 @@ private:
 
     PPtr<PhysicMaterial> m_Material;
     kit::KitShape* m_Shape = nullptr;
+    // The place of the static actor a collider without a body stands on, kept for its next one.
+    kit::KitBodyId m_StaticBodyId;
 };
 
 template <class TransferFunction>

@@ -160,8 +160,12 @@ void Rigidbody::Create(bool active)
     kit::KitActorDesc desc;
     desc.body = &body;
     desc.userData = this;
+    if (active)
+        desc.bodyId = m_BodyId;
     m_Actor = scene->createActor(desc);
     m_InDynamicsScene = active;
+    if (active && m_Actor != nullptr)
+        m_BodyId = m_Actor->getBodyId();
     if (active && GetGameObjectPtr() != nullptr)
         HandledMessagesChanged(GetGameObject().GetSupportedMessages());
     UpdateInterpolationNode();

@@ -4,6 +4,7 @@
 // pose back into the transform; transform changes made by others reach the actor.
 #include <memory>
 
+#include "Platform/PhysicsKit/KitTypes.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/RaycastHit.h"
@@ -126,6 +127,8 @@ private:
     void MarkTeleported();
 
     kit::KitActor* m_Actor = nullptr;
+    // The body's place among the dynamics scene's, given back to it when the object is shown again.
+    kit::KitBodyId m_BodyId;
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;
     float m_AngularDrag = 0.05f;

@@ -277,8 +277,8 @@ def main():
                         {"stage": dict(SCENARIO["stage"], refuse=1, refuseCode=3)}),
             # Continued: after the tenth frame the server lets the player go on from frame 9,
             # which with frame 10 is played again.
-            # Frames 9 and 10 as the plan has them: a strike; a gutter ball and 9.
-            "continued": (stage_game.stage_script(plan + ["light", "gutter", "strike"]),
+            # Frames 9 and 10 as the plan has them: a strike; a strike and its two bonus balls.
+            "continued": (stage_game.stage_script(plan + ["light"] + stage_game.LAST_FRAME),
                           {"stage": dict(SCENARIO["stage"], continueFrom=CONTINUE_FRAME)}),
             # Ended early: the server's 4017 after five rolls.
             "early": (stage_game.stage_script(plan[:EARLY_ROLLS]), {"stage": dict(SCENARIO["stage"], endAfterRolls=EARLY_ROLLS)}),

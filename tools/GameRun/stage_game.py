@@ -76,13 +76,14 @@ STROKES = {
 
 # The game's throws, one stroke each. Equal strokes at an equal rack fell it the same way, so the
 # plan knows each frame's rolls: strikes (1, 2, 6, 9), spares of 9 and the corner pin (3, 7),
-# open frames of 9 and a gutter ball either way round (4, 5, 8, 10). The last frame has no bonus
-# ball: thrown at the rack set up again after a strike in that frame, it left the pins up to 2 mm
-# elsewhere in some runs.
+# open frames of 9 and a gutter ball either way round (4, 5, 8), and a last frame of a strike and
+# its two bonus balls at the rack set up again.
 PLAN = ["light", "light", "strike", "corner", "strike", "gutter", "gutter", "strike", "light", "strike", "corner",
-        "gutter", "strike", "light", "gutter", "strike"]
+        "gutter", "strike", "light"] + ["light", "light", "strike"]
 # The rolls the plan gives, frame by frame.
-PLAN_ROLLS = [[10], [10], [9, 1], [9, 0], [0, 9], [10], [9, 1], [0, 9], [10], [0, 9]]
+PLAN_ROLLS = [[10], [10], [9, 1], [9, 0], [0, 9], [10], [9, 1], [0, 9], [10], [10, 10, 9]]
+# The strokes of the last frame (played again after a continue from frame 9).
+LAST_FRAME = PLAN[-3:]
 
 
 def scrambled(text, key):

@@ -307,3 +307,110 @@ TEST_F(KitTest, TheSameHitOnARespottedRackFellsItTheSameWayEveryTime)
     // The throw did knock the rack about, or the comparison would prove nothing.
     EXPECT_GT(std::fabs(hits[0][2] - spots[0].z), 0.1f);
 }
+
+// The same hit again, but before some hits a few pins leave the scene and come back as new actors
+// (an object hidden and shown), in another order than they were made in. Handed their old body ids,
+// they keep their places in the order contacts are paired and solved in, so every hit leaves the
+// same poses; with new ids the rack fell another way.
+TEST_F(KitTest, PinsTakenOutAndPutBackFellTheSameWayAsPinsThatStayed)
+{
+    StaticBox(Vec3{0.0f, -0.5f, -10.0f}, Vec3{2.0f, 0.5f, 12.0f});
+    std::vector<Vec3> spots;
+    const float spacing = 0.3f;
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i <= row; ++i)
+            spots.push_back(Vec3{(float(i) - 0.5f * float(row)) * spacing, 0.19f, -18.0f - 0.26f * float(row)});
+    const auto makePin = [&](const Vec3& spot, KitBodyId id) {
+        KitBodyDesc body;
+        KitActorDesc desc;
+        desc.body = &body;
+        desc.globalPose.position = spot;
+        desc.bodyId = id;
+        KitActor* pin = scene->createActor(desc);
+        KitShapeDesc shape;
+        shape.type = kShapeCapsule;
+        shape.radius = 0.06f;
+        shape.height = 0.26f;
+        pin->createShape(shape);
+        pin->updateMassFromShapes(0.0f, 1.5f);
+        return pin;
+    };
+    std::vector<KitActor*> pins;
+    for (const Vec3& spot : spots)
+        pins.push_back(makePin(spot, KitBodyId{}));
+    KitActor* ball = DynamicSphere(Vec3{0.06f, 0.11f, 0.0f}, 0.11f, 0, 0.05f);
+    ball->setMass(6.0f);
+    // Pins put back before each hit, last made first.
+    const std::vector<std::vector<int>> putBack = {{}, {5, 2, 0}, {9, 1}, {}, {3, 8, 4, 7}};
+    std::vector<std::vector<float>> hits;
+    for (const std::vector<int>& again : putBack)
+    {
+        std::vector<KitBodyId> ids;
+        for (int i : again)
+        {
+            ids.push_back(pins[size_t(i)]->getBodyId());
+            scene->releaseActor(*pins[size_t(i)]);
+        }
+        // Another body made meanwhile takes the next new id, not one of theirs.
+        KitActor* other = DynamicSphere(Vec3{5.0f, 0.5f, 5.0f}, 0.1f);
+        for (size_t k = 0; k < again.size(); ++k)
+            pins[size_t(again[k])] = makePin(Vec3{1.0f, 3.0f, float(k)}, ids[k]);
+        scene->releaseActor(*other);
+        for (size_t i = 0; i < pins.size(); ++i)
+        {
+            Pose pose;
+            pose.position = spots[i];
+            pins[i]->setGlobalPose(pose);
+            pins[i]->setLinearVelocity(Vec3{});
+            pins[i]->setAngularVelocity(Vec3{});
+        }
+        Pose start;
+        start.position = Vec3{0.06f, 0.11f, -16.0f};
+        ball->setGlobalPose(start);
+        ball->setAngularVelocity(Vec3{});
+        ball->setLinearVelocity(Vec3{-0.02f, 0.0f, -8.0f});
+        Step(0.01f, 300);
+        std::vector<float> poses;
+        for (KitActor* pin : pins)
+        {
+            const Pose pose = pin->getGlobalPose();
+            poses.insert(poses.end(), {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x,
+                                       pose.rotation.y, pose.rotation.z, pose.rotation.w});
+        }
+        hits.push_back(poses);
+    }
+    for (size_t hit = 1; hit < hits.size(); ++hit)
+    {
+        EXPECT_EQ(hits[hit], hits[0]) << "hit " << hit + 1;
+    }
+    EXPECT_GT(std::fabs(hits[0][2] - spots[0].z), 0.1f);
+}
+
+// A body id is given back only within its own scene and only while no body holds it.
+TEST_F(KitTest, ABodyIdIsReusedOnlyWhenFreeAndInItsOwnScene)
+{
+    KitActor* first = DynamicSphere(Vec3{0.0f, 1.0f, 0.0f}, 0.1f);
+    const KitBodyId id = first->getBodyId();
+    EXPECT_EQ(id.scene, scene->getSerial());
+    EXPECT_GT(id.id, 0);
+    KitBodyDesc body;
+    KitActorDesc desc;
+    desc.body = &body;
+    desc.bodyId = id;
+    // Held: the copy gets a new id.
+    KitActor* copy = scene->createActor(desc);
+    EXPECT_NE(copy->getBodyId().id, id.id);
+    scene->releaseActor(*first);
+    KitActor* again = scene->createActor(desc);
+    EXPECT_EQ(again->getBodyId().id, id.id);
+    // Another scene's id, or one never given, means a new id.
+    KitScene* otherScene = sdk->createScene(KitSceneDesc{Vec3{0.0f, -9.81f, 0.0f}});
+    ASSERT_NE(otherScene, nullptr);
+    EXPECT_NE(otherScene->getSerial(), scene->getSerial());
+    desc.bodyId = KitBodyId{scene->getSerial(), 1000};
+    EXPECT_NE(scene->createActor(desc)->getBodyId().id, 1000);
+    desc.bodyId = again->getBodyId();
+    KitActor* foreign = otherScene->createActor(desc);
+    EXPECT_EQ(foreign->getBodyId().scene, otherScene->getSerial());
+    sdk->releaseScene(*otherScene);
+}
