@@ -115,6 +115,27 @@ const float kSkyboxVertices[6][4][5] = {
     {{-1, 1, -1, 0, 1}, {1, 1, -1, 1, 1}, {1, 1, 1, 1, 0}, {-1, 1, 1, 0, 0}},
     {{-1, -1, 1, 0, 1}, {1, -1, 1, 1, 1}, {1, -1, -1, 1, 0}, {-1, -1, -1, 0, 0}},
 };
+
+// Each face's quad as the dynamic buffer's quads are drawn (v+1, v+2, v, v+2, v+3, v), so the
+// static cube covers the same pixels. The buffer keeps the pointer.
+constexpr uint16_t kSkyboxIndices[36] = {1,  2,  0,  2,  3,  0,  5,  6,  4,  6,  7,  4,  9,  10, 8,  10, 11, 8,
+                                         13, 14, 12, 14, 15, 12, 17, 18, 16, 18, 19, 16, 21, 22, 20, 22, 23, 20};
+
+// The cube uploaded once into a static buffer: drawn each frame without copying it anywhere.
+bool FillSkyboxCube(VBO& vbo)
+{
+    VertexBufferData vertices;
+    vertices.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    vertices.channels[kShaderChannelTexCoord0] = {0, 12, kChannelFormatFloat, 2};
+    vertices.streams[0].channelMask = kShaderChannelsVertex | kShaderChannelsTexCoord0;
+    vertices.streams[0].stride = 5 * sizeof(float);
+    vertices.buffer = reinterpret_cast<const uint8_t*>(&kSkyboxVertices[0][0][0]);
+    vertices.bufferSize = sizeof(kSkyboxVertices);
+    vertices.vertexCount = 24;
+    vbo.UploadVertices(vertices);
+    vbo.UploadIndices({kSkyboxIndices, 36, 1u << kPrimitiveTriangles});
+    return !vbo.IsVertexBufferLost();
+}
 }
 
 void RenderSkybox(int materialID, Camera& camera)
@@ -148,6 +169,13 @@ void RenderSkybox(int materialID, Camera& camera)
     const int passCount = subShader >= 0 ? access->GetPassCount(*shader, subShader) : 0;
     if (passCount == 6)
     {
+        if (VBO* cube = device.GetSkyboxCube(FillSkyboxCube))
+        {
+            for (int face = 0; face < 6; ++face)
+                if (const ChannelAssigns* channels = access->ApplyPass(*material, *shader, subShader, face))
+                    cube->Draw(*channels, face * 6 * sizeof(uint16_t), 6, kPrimitiveTriangles, face * 4, 4);
+            return;
+        }
         DynamicVBO* vbo = device.GetDynamicVBO();
         for (int face = 0; vbo != nullptr && face < 6; ++face)
         {

@@ -112,6 +112,24 @@ void GfxDevice::UnlinkVBO(VBO& vbo)
     vbo.RemoveFromList();
 }
 
+VBO* GfxDevice::GetSkyboxCube(bool (*fill)(VBO& vbo))
+{
+    if (m_SkyboxCubeRequested)
+        return m_SkyboxCube;
+    // Asked for once: a device without buffers reports that once, not every frame.
+    m_SkyboxCubeRequested = true;
+    m_SkyboxCube = CreateVBO();
+    if (m_SkyboxCube != nullptr && !fill(*m_SkyboxCube))
+        ReleaseSkyboxCube();
+    return m_SkyboxCube;
+}
+
+void GfxDevice::ReleaseSkyboxCube()
+{
+    DeleteVBO(m_SkyboxCube);
+    m_SkyboxCube = nullptr;
+}
+
 void GfxDevice::RecreateAllVBOs()
 {
     for (VBOListLink* link = m_VBOList.next; link != &m_VBOList; link = link->next)

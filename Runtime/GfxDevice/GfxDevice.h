@@ -204,6 +204,10 @@ public:
     void UnlinkVBO(VBO& vbo);
     // After a lost context: Recreate on every live buffer in list order, then on the dynamic one.
     void RecreateAllVBOs();
+    // A vertex buffer of geometry that never changes, kept by the device for the skybox: made on
+    // the first request and filled there by `fill` (false when it could not), then kept until
+    // the device goes. Null where the device has no vertex buffers, or the fill failed.
+    VBO* GetSkyboxCube(bool (*fill)(VBO& vbo));
 
     // Render surfaces of render textures; a handle that is not valid means none.
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
@@ -401,6 +405,10 @@ protected:
     int m_FramebufferDepthFormat = 0;
     VBOListLink m_VBOList; // head of the circular list of live buffers
     DynamicVBO* m_DynamicVBO = nullptr; // made and owned by the device on first request
+    // GetSkyboxCube's buffer; a device deletes it with its other buffers (ReleaseSkyboxCube).
+    VBO* m_SkyboxCube = nullptr;
+    bool m_SkyboxCubeRequested = false;
+    void ReleaseSkyboxCube();
 
     DynamicBatchState m_DynamicBatch;
     StaticBatchState m_StaticBatch;

@@ -105,6 +105,7 @@ GfxDeviceGLES::GfxDeviceGLES()
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    ReleaseSkyboxCube();
     delete m_DynamicVBO;
     m_DynamicVBO = nullptr;
     delete m_Imm;

@@ -107,6 +107,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_Surfaces(*this)
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
     ReleaseFixedFunctionPrograms();
+    ReleaseSkyboxCube();
     delete m_DynamicVBO;
     m_DynamicVBO = nullptr;
     ResetImmediateMode();
