@@ -187,7 +187,11 @@ public partial class ServerConnectionManager
         if (!Offline(3045, ""))
             proxy.Send3045(HostID.Server, Context);
     }
-    public void Request3046(int ballId) { proxy.Send3046(HostID.Server, Context, ballId); }
+    public void Request3046(int ballId)
+    {
+        if (!Offline(3046, ballId.ToString(System.Globalization.CultureInfo.InvariantCulture)))
+            proxy.Send3046(HostID.Server, Context, ballId);
+    }
     public void Request3047(int boxId) { proxy.Send3047(HostID.Server, Context, boxId); }
     public void Request3048() { proxy.Send3048(HostID.Server, Context); }
     public void Request3049(string name) { proxy.Send3049(HostID.Server, Context, name); }
@@ -200,8 +204,17 @@ public partial class ServerConnectionManager
     }
 
     public void Request3052() { proxy.Send3052(HostID.Server, Context); }
-    public void Request3053(int userId, int pinSetId) { proxy.Send3053(HostID.Server, Context, userId, pinSetId); }
-    public void Request3054(int pinSetId) { proxy.Send3054(HostID.Server, Context, pinSetId); }
+    public void Request3053(int userId, int pinSetId)
+    {
+        if (!Offline(3053, userId.ToString(System.Globalization.CultureInfo.InvariantCulture) + "," +
+                           pinSetId.ToString(System.Globalization.CultureInfo.InvariantCulture)))
+            proxy.Send3053(HostID.Server, Context, userId, pinSetId);
+    }
+    public void Request3054(int pinSetId)
+    {
+        if (!Offline(3054, pinSetId.ToString(System.Globalization.CultureInfo.InvariantCulture)))
+            proxy.Send3054(HostID.Server, Context, pinSetId);
+    }
     public void Request3055(string socialId) { proxy.Send3055(HostID.Server, Context, socialId); }
     public void Request3056(byte settingKind, string value)
     {

@@ -45,6 +45,7 @@ public class PanelPopupLeagueRank : PanelBase
         }
         currentTab = 0;
         SelectTab(tabToOpen);
+        Debug.Log("ranking popup: open on tab " + currentTab);
     }
 
     public override void OnClose()

@@ -257,6 +257,7 @@ public class PanelRoulette : PanelBase
             if (i == 0)
                 firstPiece = made;
         }
+        Debug.Log("roulette: a wheel of " + pieces.Count + " pieces" + (allOwned ? ", every ball prize owned" : ""));
     }
 
     // stopped runs once the wheel has landed on the server's result.

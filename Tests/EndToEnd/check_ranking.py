@@ -13,6 +13,10 @@ Roulette: on a second run the harness enters phase 11; a tap on the single spin 
 peer's result (4058: 250 of kind 1) lands on the first piece and shows, shot and compared with
 Golden/roulette-result.png.
 
+Rating: on a third run, with rewards on, the harness opens the rate popup once logged in; a tap
+on its rate button hands the rating page of the run's setup file to the desktop's opener (a stand-in on the run's
+PATH that notes it) and, a second later, claims the reward (3020 in the calls log) and closes.
+
 Taps go where the layout of Content/Game/Screens/make_ranking.py puts the buttons; the harness
 logs every shown button's centre, checked against them first.
 
@@ -20,9 +24,11 @@ Usage: check_ranking.py <player> <data folder> [--update]"""
 import json
 import os
 import re
+import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
@@ -202,18 +208,59 @@ def roulette(player, data, work, update):
     return log
 
 
+RATE_PAGE = "https://store.korva-bowling.invalid/rate"
+
+
+def rating(player, data, work):
+    peer = Peer(work, "rate")
+    bin_folder = os.path.join(work, "rate-bin")
+    os.makedirs(bin_folder)
+    opened = os.path.join(work, "rate-opened.txt")
+    opener = os.path.join(bin_folder, "xdg-open")
+    with open(opener, "w") as out:
+        out.write("#!/bin/sh\necho \"$1\" >> \"%s\"\n" % opened)
+    os.chmod(opener, stat.S_IRWXU)
+    try:
+        script = taps([
+            (1, "wait panel PanelRateRewardPopup shown"),
+            (20, (-70, -80)),  # the rate button
+            (21, "wait panel PanelRateRewardPopup hidden"),
+            (40, "quit"),
+        ])
+        log = run_level(player, data, work, "rate", fixture(peer.port, "open PanelRateRewardPopup") + "at 2 config RewardsEnabled 1\n",
+                        script, 100000, size=(WIDTH, HEIGHT), files={"GameSetup.txt": "ratePageAddress = %s\n" % RATE_PAGE},
+                        env={"TZ": "UTC", "PATH": bin_folder + ":" + os.environ.get("PATH", "/usr/bin:/bin")})
+    finally:
+        peer.stop()
+    # The opener runs detached: give it a moment to write.
+    for _ in range(50):
+        if os.path.exists(opened):
+            break
+        time.sleep(0.1)
+    opens = open(opened).read().split() if os.path.exists(opened) else []
+    check(opens == [RATE_PAGE], "the rating page handed to the opener once: %s" % opens)
+    check(peer.requests(3020) == [[]], "the claim sent once: %s" % peer.requests(3020))
+    lines = harness_lines(log)
+    check(button_at(lines, "PanelRateRewardPopup/RateButton") == screen(-70, -80), "the rate button where the layout puts it: %s" %
+          (button_at(lines, "PanelRateRewardPopup/RateButton"),))
+    labels = [m.group(1) for m in re.finditer(r"harness frame \d+ label (\S+) ", log)]
+    check("PanelRateRewardPopup/RewardText" in labels and "PanelRateRewardPopup/NoReward/Text" not in labels,
+          "rewards on: the reward items, not the no-reward item")
+    return log
+
+
 def main():
     player, data = sys.argv[1], sys.argv[2]
     update = "--update" in sys.argv[3:]
     with tempfile.TemporaryDirectory() as work:
-        logs = [rankings(player, data, work, update), roulette(player, data, work, update)]
+        logs = [rankings(player, data, work, update), roulette(player, data, work, update), rating(player, data, work)]
     if failures:
         for log in logs:
             print(log[-3000:])
         for failure in failures:
             print("FAILED: " + failure)
         sys.exit(1)
-    print("ranking: pages 1 and 2 asked for and shown, the card opened, the roulette's spin and result as expected")
+    print("ranking: pages 1 and 2 asked for and shown, the card opened, the roulette's spin and result as expected, the rating page opened and claimed")
 
 
 if __name__ == "__main__":

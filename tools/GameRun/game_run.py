@@ -257,6 +257,36 @@ class GameRun:
         self.by_name = {}
 
 
+def table_set_paths(table_set):
+    """The download paths of a built table set's files (its index.txt), under its version folder."""
+    version = os.path.basename(os.path.normpath(table_set))
+    with open(os.path.join(table_set, "index.txt"), encoding="utf-8") as f:
+        return {version + "/" + line.strip(): os.path.join(table_set, line.strip()) for line in f if line.strip()}
+
+
+def serve_table_set(run, table_set):
+    """Starts the run's download server with a built table set; returns the paths to list."""
+    run.start_download_server()
+    paths = table_set_paths(table_set)
+    for path, source in paths.items():
+        with open(source, "rb") as f:
+            run.serve(path, f.read())
+    return list(paths)
+
+
+def new_account(tools, player, data, setup, work, table_set, version):
+    """A first run of a new player through the title to its last step: (the web API's accounts,
+    its home and caches folders) for a later run to start from."""
+    with GameRun(tools, player, data, setup, work) as run:
+        tables = serve_table_set(run, table_set)
+        run.start(tables=tables, table_version=version)
+        status, output = run.play("1 wait title screen: step 16 Finish\n5 quit\n", frames=8000)
+        if status != 0:
+            raise RuntimeError("the first run ended with status %d\n%s" % (status, output[-12000:]))
+        with open(run.accounts, encoding="utf-8") as f:
+            return json.load(f), run.home, run.caches
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))

@@ -16,6 +16,7 @@ from make_content import CENTRE, DARK, button, label, obj, ref, script, sprite, 
 
 RANK = "PanelPopupLeagueRank"
 INFO = "PanelPlayerInfoPopup"
+RATE = "PanelRateRewardPopup"
 ROULETTE = "PanelRoulette"
 # The ranking popup and its card share one prefab (a prefab's references stay inside it); the
 # root is no panel, so opening the card may close the popup.
@@ -225,6 +226,21 @@ def player_info_popup():
          button("ChallengeButton", 70, -110, "Challenge", w=110), close])
 
 
+def rate_popup():
+    at = GROUP + "/" + RATE
+    close = button("CloseButton", 70, -80, "Later")
+    close["components"].append(script("ClickCloser"))
+    return obj(RATE, [transform(), script("UIPanel"), script(RATE, {
+        "rateButton": ref(at, "RateButton"), "rewardLabel": ref(at, "Rewards/RewardLabel", "UILabel"),
+        "rewardItems": [ref(at, "Rewards"), ref(at, "RewardMark"), ref(at, "RewardText")], "noRewardItem": ref(at, "NoReward")})],
+        [sprite("Frame", 0, 0, 280, 220, depth=5), label("Title", 0, 80, "Rate the game", depth=7),
+         obj("Rewards", [transform(0, 30)], [label("RewardLabel", 20, 0, depth=7)]),
+         sprite("RewardMark", -40, 30, 20, 20, "white", GOLD, depth=6),
+         label("RewardText", 0, 0, "for your rating", size=14, depth=7),
+         obj("NoReward", [transform(0, 20)], [label("Text", 0, 0, "Tell us what you think", size=14, depth=7)]),
+         button("RateButton", -70, -80, "Rate", w=110), close])
+
+
 def roulette():
     at = ROULETTE
     piece_at = at + "/Wheel/PiecePrefab"
@@ -272,7 +288,7 @@ def roulette():
                 buttons, result])
 
 
-PANELS = [RANK, INFO, ROULETTE]
+PANELS = [RANK, INFO, RATE, ROULETTE]
 
 
 def placed(centre):  # noqa: ARG001
@@ -283,9 +299,9 @@ def placed(centre):  # noqa: ARG001
 
 def main():
     folder = sys.argv[1]
-    rank, info = ranking_popup(), player_info_popup()
-    rank["active"] = info["active"] = False
-    write(folder, "Prefabs/%s.prefab" % GROUP, obj(GROUP, [transform()], [rank, info]))
+    rank, info, rate = ranking_popup(), player_info_popup(), rate_popup()
+    rank["active"] = info["active"] = rate["active"] = False
+    write(folder, "Prefabs/%s.prefab" % GROUP, obj(GROUP, [transform()], [rank, info, rate]))
     write(folder, "Prefabs/%s.prefab" % ROULETTE, roulette())
 
 

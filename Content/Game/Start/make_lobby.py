@@ -2,7 +2,7 @@
 """Writes the lobby's screens (Prefabs/Lobby.prefab: the status bar, the top bar, the home screen
 with play menu and shortcuts, the match screen and the stage-select screen, make_stage_select.py) and those of the
 slot machine's phase and the roulette (Prefabs/Games.prefab; the slot machine's own screen is
-make_slot_machine.py's), placed under the start scene's centre anchor. Laid out one unit per screen pixel around the centre of the 320 x 480
+make_slot_machine.py's, the roulette's make_rankings.py's), placed under the start scene's centre anchor. Laid out one unit per screen pixel around the centre of the 320 x 480
 screen, with the screens test level's atlas and font. Run it after changing a layout.
 
 Usage: make_lobby.py <Content/Game/Start>"""
@@ -11,6 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+# make_content and make_ranking import each other: make_ranking, whose top level takes names from
+# make_content, goes first.
+import make_ranking  # noqa: E402,F401
 import make_content as kit  # noqa: E402
 import make_stage_select  # noqa: E402
 
@@ -130,30 +133,12 @@ def back_popup(name):
                  [button("ReplyButton", 110, 150, "Lobby", w=80, h=30)])
 
 
-def roulette():
-    name = "Roulette Screen"
-    p = name + "/"
-    wheel = obj("Wheel", [transform(0, 40)], [sprite("Face", 0, 0, 150, 150, "button", (0.7, 0.3, 0.3, 1), depth=1),
-                                              sprite("Pointer", 0, 60, 12, 30, "white", depth=2)])
-    buttons = obj("Buttons", [transform()], [button("SingleSpin", -75, -110, "Spin", w=130, h=44),
-                                             button("MultipleSpin", 75, -110, "Many", w=130, h=44),
-                                             label("SinglePrice", -75, -145), label("MultiplePrice", 75, -145)])
-    result = obj("Result", [transform()], [label("ResultLabel", 0, -110)], active=False)
-    fields = {"singleSpinButton": ref(p + "Buttons/SingleSpin"), "multipleSpinButton": ref(p + "Buttons/MultipleSpin"),
-              "singlePriceLabel": ref(p + "Buttons/SinglePrice", "UILabel"),
-              "multiplePriceLabel": ref(p + "Buttons/MultiplePrice", "UILabel"),
-              "wheel": ref(p + "Wheel", "Transform"), "buttonArea": ref(p + "Buttons"), "resultArea": ref(p + "Result"),
-              "resultLabel": ref(p + "Result/ResultLabel", "UILabel")}
-    return panel(name, "PanelRoulette", fields, [label("Title", 0, 130, "Roulette"), wheel, buttons, result,
-                                                 button("BackButton", -110, 150, "Back", w=80, h=30)])
-
-
 def games():
     # References inside a prefab start from its root's name.
     global ROOT
     ROOT = GAMES
     made = obj(GAMES, [transform()], [games_status_bar(), back_popup("Slot Back Popup"),
-                                       back_popup("Roulette Back Popup"), roulette()])
+                                       back_popup("Roulette Back Popup")])
     ROOT = LOBBY
     return made
 

@@ -126,11 +126,16 @@ public class ShopPinSlot : MonoBehaviour
         }
         else if (clicked == equipButton)
         {
-            VMApi.GetInstance().RequestApi8(PlayerData.GetInstance().loginId, offer.pinSetId, OnEquipReply);
+            Equip();
         }
     }
 
-    public void Buy()
+    public virtual void Equip()
+    {
+        VMApi.GetInstance().RequestApi8(PlayerData.GetInstance().loginId, offer.pinSetId, OnEquipReply);
+    }
+
+    public virtual void Buy()
     {
         ShopUI shop = ShopUI.GetInstance();
         if (shop != null)

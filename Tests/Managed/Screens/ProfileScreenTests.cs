@@ -95,10 +95,12 @@ namespace KorvaGame.Tests
         public void MoreThanFiveItemsShowFiveAndALinkWhileOpenRefreshesTheNextFrame()
         {
             Items(8, 7);
+            SetTexts(new Dictionary<string, string> { { PanelProfile.ItemCountKey, "{0} of {1} items" } });
             PanelProfile profile = Profile();
             PanelManager.ShowPanel(profile);
             RunFrames(2);
             Assert.AreEqual(5, profile.GetItemSlots().Count, "five slots of seven owned");
+            Assert.AreEqual("7 of 8 items", profile.itemCountLabel.text, "the full owned count of the table's");
             Assert.AreEqual(7, AchievementProgress.GetInstance().GetCompletedCount());
             Assert.IsTrue(profile.socialConnectButton.activeSelf, "not linked: the link button");
             PlayerData.GetInstance().socialId = "social-9";

@@ -84,6 +84,36 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void LinkingWhileOpenShowsTheAccountNameTheNextFrame()
+        {
+            PlayerData.Discard();
+            Make("social").AddComponent<SocialManager>();
+            GameObject root = Make("Account");
+            root.SetActive(false);
+            PanelSettingsAccount account = root.AddComponent<PanelSettingsAccount>();
+            GameObject labelObject = Make("Name");
+            labelObject.transform.parent = root.transform;
+            account.nameLabel = labelObject.AddComponent<UILabel>();
+            account.linkButton = Make("Link");
+            account.linkButton.transform.parent = root.transform;
+            account.linkButton.AddComponent<BoxCollider>();
+            root.SetActive(true);
+            RunFrames(2);
+            Assert.AreEqual(PanelSettingsAccount.NotLinkedKey, account.nameLabel.text, "not linked: the not-linked text");
+            Assert.IsTrue(account.linkButton.activeSelf);
+            SocialManager.GetInstance().userName = "Nine Pins";
+            PlayerData.GetInstance().socialId = "social-9";
+            RunFrames(1);
+            Assert.AreEqual("Nine Pins", account.nameLabel.text, "linked while open: the account's name the next frame");
+            Assert.IsFalse(account.linkButton.activeSelf);
+            PlayerData.GetInstance().socialId = "";
+            RunFrames(1);
+            Assert.AreEqual(PanelSettingsAccount.NotLinkedKey, account.nameLabel.text, "unlinked again");
+            Assert.IsTrue(account.linkButton.activeSelf);
+            PlayerData.Discard();
+        }
+
+        [Test]
         public void TheSupportAddressEscapesTheLoginIdAndTakesHttpsOnly()
         {
             var cases = new[]

@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Writes the start scene's ranking, profile and equipment screens (Prefabs/Rankings.prefab, placed
+under its centre anchor): the ranking popup with its player card and the rate popup, the league
+button box of the lobby's match screen, the player's profile, the settings it opens, the language
+popup the settings open, the ball change popup and the roulette of the equipment phase with its
+ten-piece wheel. The ranking popup, card, rate popup and roulette are the screens test level's
+(Content/Game/Screens/make_ranking.py); the others are laid out here the same way, one unit per
+pixel of that level's 320 x 640 screen, and each panel is scaled by 0.75 to the start scene's
+480 lines. Run it after changing a layout.
+
+Usage: make_rankings.py <Content/Game/Start>"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+# make_content and make_ranking import each other: the one that is imported first must be the one
+# whose top level does not take names from the other.
+import make_ranking  # noqa: E402
+import make_content as kit  # noqa: E402
+
+kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
+kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
+obj, script, sprite, label, button, transform, ref = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform, kit.ref
+
+ROOT = "Rankings"
+AT = ROOT
+# Each panel's own scale: the panel manager moves an opened panel under its level's root keeping
+# its local transform, so a holder's scale would not stay with it.
+SCALE = 0.75
+STAGE_BOX = "PanelRankStage"
+PROFILE = "PanelProfile"
+SETTINGS = "PanelSetting"
+LANGUAGE = "PanelPopupLanguage"
+BALLS = "PanelPopupChangeBall"
+GREEN = (0.3, 0.8, 0.3, 1)
+
+
+def closer(name, x, y, caption="X", w=40, h=30):
+    made = button(name, x, y, caption, w=w, h=h)
+    made["components"].append(script("ClickCloser"))
+    return made
+
+
+def panel(name, fields, children):
+    return obj(name, [transform(), script("UIPanel"), script(name, fields)], children, active=False)
+
+
+def checkbox(name, x, y, caption, w=70, h=30):
+    made = button(name, x, y, caption, w=w, h=h)
+    made["components"].append(script("UICheckbox"))
+    return made
+
+
+def stage_box():
+    """The lobby match screen's ranking box: the league button with its rank, or the ranking button."""
+    at = STAGE_BOX
+    return panel(at, {
+        "rankIcon": ref(at, "LeagueButton/RankIcon", "UISprite"), "rankTitleLabel": ref(at, "LeagueButton/TitleLabel", "UILabel"),
+        "fallbackObject": ref(at, "LeagueButton/Fallback"), "friendMatchAnchor": ref(at, "FriendAnchor", "Transform"),
+        "otherAnchor": ref(at, "OtherAnchor", "Transform"), "leagueButton": ref(at, "LeagueButton"),
+        "rankingButton": ref(at, "RankingButton"), "leagueNewsBadge": ref(at, "LeagueButton/News"),
+        "rankingNewsBadge": ref(at, "RankingButton/News")}, [
+        obj("FriendAnchor", [transform(-60, 160)]), obj("OtherAnchor", [transform(-60, 160)]),
+        obj("LeagueButton", [transform(0, 160), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [200, 50, 1]}}], [
+            sprite("Face", 0, 0, 200, 50, "button", (0.35, 0.3, 0.6, 1), depth=1),
+            sprite("RankIcon", -70, 0, 30, 30, "frame", depth=2),
+            obj("Fallback", [transform(-70, 0)], [label("Text", 0, 0, "-", depth=3)], active=False),
+            label("TitleLabel", 20, 0, "League", depth=3),
+            obj("News", [transform(90, 20)], [sprite("Dot", 0, 0, 16, 16, "button", (0.85, 0.2, 0.2, 1), depth=4)], active=False)]),
+        obj("RankingButton", [transform(0, 160), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [200, 50, 1]}}], [
+            sprite("Face", 0, 0, 200, 50, "button", (0.35, 0.3, 0.6, 1), depth=1), label("Caption", 0, 0, "Ranking", depth=3),
+            obj("News", [transform(90, 20)], [sprite("Dot", 0, 0, 16, 16, "button", (0.85, 0.2, 0.2, 1), depth=4)], active=False)],
+            active=False)])
+
+
+def profile():
+    at = PROFILE
+    gauge = sprite("ExperienceBar", 0, 190, 200, 10, "white", GREEN, depth=2)
+    gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    item = obj("ItemPrefab", [transform(), script("ProfileItemSlot", {"picture": ref(at, "Items/ItemPrefab/Picture", "UITexture")})],
+               [obj("Picture", [transform(0, 0, 40, 40), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})])])
+    row_at = at + "/History/RowPrefab"
+
+    def cell(name, x):
+        c = row_at + "/" + name
+        return obj(name, [transform(x, 0), script("MatchHistoryPlayerCell", {
+            "picture": ref(c, "Picture", "UITexture"), "winMarks": [ref(c, "Win")], "lossMarks": [ref(c, "Loss")],
+            "drawMarks": [ref(c, "Draw")]})], [
+            obj("Picture", [transform(0, 0, 20, 20), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
+            label("Win", 30, 0, "W", colour=GREEN, size=14, depth=3), label("Loss", 30, 0, "L", colour=(1, 0.4, 0.4, 1), size=14, depth=3),
+            label("Draw", 30, 0, "D", size=14, depth=3)])
+    history_row = obj("RowPrefab", [transform(), script("MatchHistoryRow", {
+        "leftCell": ref(row_at, "Left", "MatchHistoryPlayerCell"), "rightCell": ref(row_at, "Right", "MatchHistoryPlayerCell")})],
+        [cell("Left", -100), label("Versus", 0, 0, "vs", size=14, depth=3), cell("Right", 60)], active=False)
+    return panel(at, {
+        "picture": ref(at, "Picture", "UITexture"), "levelLabel": ref(at, "LevelLabel", "UILabel"),
+        "experienceBar": ref(at, "ExperienceBar", "UISprite"), "nameLabel": ref(at, "NameLabel", "UILabel"),
+        "gradeTexture": ref(at, "Grade", "UITexture"), "gradeIcon": ref(at, "GradeIcon", "UISprite"),
+        "socialNameLabel": ref(at, "SocialNameLabel", "UILabel"), "socialConnectButton": ref(at, "ConnectButton"),
+        "socialRewardBadge": ref(at, "ConnectReward"), "socialRewardLabel": ref(at, "ConnectReward/Amount", "UILabel"),
+        "rankingMarker": ref(at, "RankTrack", "RankingProgressMarker"), "rankIcon": ref(at, "RankIcon", "UISprite"),
+        "unrankedMark": ref(at, "Unranked"), "rankTypeLabel": ref(at, "RankTypeLabel", "UILabel"),
+        "secondRankTypeLabel": ref(at, "SecondRankTypeLabel", "UILabel"), "statisticsLabel": ref(at, "StatisticsLabel", "UILabel"),
+        "recordLabel": ref(at, "RecordLabel", "UILabel"), "recordValueLabel": ref(at, "RecordValueLabel", "UILabel"),
+        "totalLabel": ref(at, "TotalLabel", "UILabel"), "dailyLabel": ref(at, "DailyLabel", "UILabel"),
+        "history": ref(at, "History", "MatchHistoryList"), "itemCountLabel": ref(at, "ItemCountLabel", "UILabel"),
+        "itemSlotPrefab": ref(at, "Items/ItemPrefab"), "itemGrid": ref(at, "Items", "UIGrid"),
+        "leaderboardButton": ref(at, "LeaderboardButton"), "achievementButton": ref(at, "AchievementButton"),
+        "extraPanelButton": ref(at, "SettingsButton"), "itemNoticeButton": ref(at, "ItemsButton"),
+        "extraPanel": ref(AT + "/" + SETTINGS, "", SETTINGS)}, [
+        sprite("Frame", 0, 0, 316, 620),
+        obj("Picture", [transform(-110, 240, 50, 50), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 2})]),
+        label("NameLabel", 0, 255, width=160, codes=False), label("LevelLabel", -130, 190, size=16), gauge,
+        obj("Grade", [transform(110, 240, 40, 40), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 2})]),
+        sprite("GradeIcon", 110, 200, 20, 20, "frame", depth=2),
+        label("SocialNameLabel", 0, 220, codes=False, size=16),
+        button("ConnectButton", 0, 150, "Connect", w=140, h=34),
+        obj("ConnectReward", [transform(100, 150)], [label("Amount", 0, 0, size=14, depth=4)]),
+        obj("RankTrack", [transform(0, 110), script("RankingProgressMarker", {
+            "marker": ref(at, "RankTrack/Marker", "Transform"), "start": ref(at, "RankTrack/Start", "Transform"),
+            "end": ref(at, "RankTrack/End", "Transform")})],
+            [sprite("Line", 0, 0, 200, 4, "white", depth=1), obj("Start", [transform(-100, 0)]), obj("End", [transform(100, 0)]),
+             sprite("Marker", -100, 0, 10, 16, "white", make_ranking.GOLD, depth=2)]),
+        sprite("RankIcon", -120, 80, 28, 28, "frame", depth=2),
+        obj("Unranked", [transform(-120, 80)], [label("Text", 0, 0, "-", depth=3)], active=False),
+        label("RankTypeLabel", 0, 80, size=16), label("SecondRankTypeLabel", 0, 58, size=16),
+        label("RecordLabel", 0, 30, width=280, size=16), label("RecordValueLabel", 0, 8, size=16),
+        label("TotalLabel", 0, -14, size=16), label("DailyLabel", 0, -36, size=16),
+        label("StatisticsLabel", 0, -80, width=280, size=12),
+        label("ItemCountLabel", 0, -130, size=16),
+        obj("Items", [transform(-100, -170), script("UIGrid", {"arrangement": 0, "cellWidth": 50, "cellHeight": 50})], [item]),
+        obj("History", [transform(0, -215), script("MatchHistoryList", {"grid": ref(at, "History", "UIGrid"),
+                                                                       "rowPrefab": ref(at, "History/RowPrefab")}),
+                        script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 24})], [history_row]),
+        button("LeaderboardButton", -100, -265, "Top", w=90, h=34), button("AchievementButton", -100, -265, "Awards", w=90, h=34),
+        button("ItemsButton", 0, -265, "Items", w=90, h=34), button("SettingsButton", 100, -265, "Settings", w=90, h=34),
+        closer("CloseButton", 135, 285)])
+
+
+def settings():
+    """The account line, the three option pairs with the language button, the version and the
+    rate and support buttons."""
+    at = SETTINGS
+    options = at + "/Options/"
+    option_fields = {"popupButton": ref(options + "LanguageButton", "")}
+    option_children = []
+    for name, on, off, y in (("Sound", "soundOn", "soundOff", 120), ("Local", "localPushOn", "localPushOff", 80),
+                             ("Server", "serverPushOn", "serverPushOff", 40)):
+        option_fields[on] = ref(options + name + "On", "", "UICheckbox")
+        option_fields[off] = ref(options + name + "Off", "", "UICheckbox")
+        option_children += [label(name + "Label", -90, y, name, size=16), checkbox(name + "On", 20, y, "On"),
+                            checkbox(name + "Off", 100, y, "Off")]
+    option_children.append(button("LanguageButton", 0, 0, "Language", w=160, h=34))
+    info = at + "/Info/"
+    return panel(at, {}, [
+        sprite("Frame", 0, 0, 316, 620), label("Title", 0, 270, "Settings"),
+        obj("Account", [transform(0, 200), script("PanelSettingsAccount", {
+            "nameLabel": ref(at, "Account/NameLabel", "UILabel"), "linkButton": ref(at, "Account/LinkButton")})],
+            [label("NameLabel", -40, 0, codes=False, size=16), button("LinkButton", 100, 0, "Link", w=80, h=30)]),
+        obj("Options", [transform(), script("PanelSettingsGameOptions", option_fields)], option_children),
+        obj("Info", [transform(0, -150), script("PanelSettingsInfo", {
+            "versionLabel": ref(info + "VersionLabel", "", "UILabel"), "secondLabel": ref(info + "SecondLabel", "", "UILabel"),
+            "popupButton": ref(info + "RateButton", ""), "supportButton": ref(info + "SupportButton", "")})],
+            [label("VersionLabel", 0, 40, size=16), label("SecondLabel", 0, 15, size=14),
+             button("RateButton", -70, -30, "Rate us", w=120, h=34), button("SupportButton", 70, -30, "Support", w=120, h=34)]),
+        closer("CloseButton", 135, 285)])
+
+
+def language():
+    at = LANGUAGE
+    slot_at = at + "/Grid/SlotPrefab"
+    slot = obj("SlotPrefab", [transform(), script("PanelPopupLanguageSlot", {
+        "flagPicture": ref(slot_at, "Flag", "UITexture"), "nameLabel": ref(slot_at, "NameLabel", "UILabel"),
+        "selectedObject": ref(slot_at, "Selected"), "unselectedObject": ref(slot_at, "Unselected"),
+        "appliedMark": ref(slot_at, "Applied"), "button": ref(slot_at, "")}),
+        {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [280, 36, 1]}}], [
+        sprite("Selected", 0, 0, 280, 36, "white", (0.25, 0.45, 0.8, 1), depth=1),
+        sprite("Unselected", 0, 0, 280, 36, "white", (0.15, 0.17, 0.25, 1), depth=1),
+        obj("Flag", [transform(-115, 0, 30, 20), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 2})]),
+        label("NameLabel", 0, 0, codes=False, size=16, depth=3),
+        obj("Applied", [transform(115, 0)], [label("Text", 0, 0, "*", colour=GREEN, depth=3)])])
+    return panel(at, {"slotPrefab": ref(slot_at, ""), "grid": ref(at, "Grid", "UIGrid"),
+                      "draggablePanel": ref(at, "Grid", "UIDraggablePanel"),
+                      "confirmButton": ref(at, "ConfirmButton"), "closeButton": ref(at, "CloseButton")}, [
+        sprite("Frame", 0, 0, 316, 520, depth=5), label("Title", 0, 230, "Language", depth=7),
+        obj("Grid", [transform(0, 190), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 38}),
+                     script("UIDraggablePanel")], [slot]),
+        button("ConfirmButton", -70, -220, "OK", w=120, h=40), button("CloseButton", 70, -220, "Cancel", w=120, h=40)])
+
+
+def ball_change():
+    at = BALLS
+    made = kit.ball_shop()
+    # The shop's equipment page with the popup's ball and pin-set slots and both balances, named
+    # as this popup.
+    text = kit.json.dumps(made).replace('"PanelShopBall/', '"%s/' % at).replace('"PanelShopBallSlot"', '"PanelPopupChangeBallSlot"')
+    text = text.replace('"ShopPinSlot"', '"PanelPopupChangePinSlot"')
+    made = kit.json.loads(text)
+    made["name"] = at
+    for component in made["components"]:
+        if component.get("script") == "PanelShopBall":
+            component["script"] = at
+            component["fields"].update({"balance0Label": ref(at, "Balance0Label", "UILabel"),
+                                        "balance1Label": ref(at, "Balance1Label", "UILabel")})
+    made["children"] += [label("Balance0Label", -80, 280, size=16), label("Balance1Label", 40, 280, size=16),
+                         closer("CloseButton", 135, 280)]
+    made["active"] = False
+    return made
+
+
+def roulette():
+    made = make_ranking.roulette()
+    made["active"] = False
+    # The equipment phase's way back to the lobby, where the lobby's games screens have it.
+    made["children"].append(button("BackButton", -147, 200, "Back", w=106, h=40))
+    return made
+
+
+def under_root(made, names):
+    """References start at the prefab's root: the panels' own start at their panel."""
+    if isinstance(made, dict):
+        if isinstance(made.get("object"), str) and made["object"].split("/")[0] in names:
+            made = dict(made, object=AT + "/" + made["object"])
+        return {key: under_root(value, names) for key, value in made.items()}
+    if isinstance(made, list):
+        return [under_root(value, names) for value in made]
+    return made
+
+
+def rankings():
+    group = under_root(make_ranking_group(), {make_ranking.GROUP})
+    panels = [stage_box(), profile(), settings(), language(), ball_change(), roulette()]
+    names = {p["name"] for p in panels}
+    placed = [group] + [under_root(p, names) for p in panels]
+    for panel_object in group["children"] + placed[1:]:
+        panel_object["components"][0]["fields"]["m_LocalScale"] = [SCALE, SCALE, 1]
+    return obj(ROOT, [transform()], placed)
+
+
+def make_ranking_group():
+    rank, info, rate = make_ranking.ranking_popup(), make_ranking.player_info_popup(), make_ranking.rate_popup()
+    rank["active"] = info["active"] = rate["active"] = False
+    return obj(make_ranking.GROUP, [transform()], [rank, info, rate])
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
+    kit.write(folder, "Prefabs/%s.prefab" % ROOT, rankings())
+
+
+if __name__ == "__main__":
+    main()

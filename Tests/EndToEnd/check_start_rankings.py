@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""check_start_rankings.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
+
+The ranking popup and the equipment roulette in the real player on the built start scene, against
+the local peers of tools/GameRun serving the game's table set (TABLE_SET), driven by a touch script:
+
+  run 1 (a new player): the title runs to its last step; the web API keeps the new account.
+  run 2 (the account given 100000 of currency 0): the title leads to the lobby, whose roulette
+        shortcut changes to phase 11: its screen builds the wheel of ten pieces; a tap on the
+        single spin sends 3045, which the game server answers with its scenario's result (4058:
+        250 of kind 1), shown once the wheel has landed. The back popup leads to the lobby again;
+        its first mode button opens the match screen, whose ranking box opens the ranking popup on
+        the league tab; a tap on the ranking tab asks for list 1's positions 1 to 20 (3040).
+
+Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
+y = 240 - layout y; the ranking prefab (Content/Game/Start/make_rankings.py) is laid out for the
+screens level and scaled by 0.75."""
+import os
+import shutil
+import sys
+import tempfile
+
+SCALE = 0.75
+ROULETTE_SHORTCUT = (80, -170)
+FIRST_MODE = (0, 80)
+BACK_REPLY = (110, 150)
+# In the ranking prefab's own units.
+SINGLE_SPIN = (-75, -150)
+LEAGUE_BUTTON = (0, 160)
+RANKING_TAB = (50, 280)
+USER_ID = 101
+HOUR = 36000000000
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message, output=""):
+    raise Failure("FAIL: " + message + ("\n" + output[-12000:] if output else ""))
+
+
+def point(x, y, scale=1.0):
+    return round(160 + x * scale), round(240 - y * scale)
+
+
+def tap(frame, place, scale=1.0):
+    sx, sy = point(place[0], place[1], scale)
+    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, sx, sy, frame + 1, sx, sy)
+
+
+def scenario():
+    state = lambda kind: [kind, 1, 4, 3000, 0, 0, 7 if kind == 0 else 33, [0, 0, 0], [0, 0, 0]]  # noqa: E731
+    left = 25 * HOUR
+    return {"pushes": [{"message": 4049, "args": [[0, 3, 0, 0, left, 1]]}, {"message": 4049, "args": [[1, 5, 0, 0, left, 1]]},
+                       {"message": 4050, "args": [state(0)]}, {"message": 4050, "args": [state(1)]}],
+            "replies": {"3045": [[4058, [1, [1, 0, 250]]]]}}
+
+
+def check_runs():
+    player, data, setup, tools, table_set = sys.argv[1:6]
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    from game_run import GameRun, new_account, serve_table_set
+
+    with tempfile.TemporaryDirectory() as work:
+        try:
+            accounts, home, caches = new_account(tools, player, data, setup, os.path.join(work, "r1"), table_set, 7)
+        except RuntimeError as failure:
+            fail(str(failure))
+        if list(accounts) != ["K000001"]:
+            fail("run 1 made one account: %s" % accounts)
+        accounts["K000001"].update({"balance0": 100000})
+
+        run = GameRun(tools, player, data, setup, os.path.join(work, "r2"))
+        shutil.copytree(home, run.home)
+        shutil.copytree(caches, run.caches)
+        with run:
+            tables = serve_table_set(run, table_set)
+            run.start(tables=tables, table_version=7, accounts=accounts, game_scenario=scenario())
+            script = "1 wait phase LobbyPhase entered\n" + tap(20, ROULETTE_SHORTCUT)
+            script += "21 wait roulette: entered\n"
+            script += tap(40, SINGLE_SPIN, SCALE) + "41 wait roulette: result shown\n"
+            script += tap(60, BACK_REPLY) + "61 wait phase LobbyPhase entered\n"
+            script += tap(80, FIRST_MODE) + tap(120, LEAGUE_BUTTON, SCALE) + "121 wait ranking popup: open\n"
+            script += tap(140, RANKING_TAB, SCALE) + "200 quit\n"
+            status, output = run.play(script, frames=12000)
+            if status != 0:
+                fail("the run ended with status %d" % status, output)
+            calls = run.game_calls()
+        lines = [line for line in output.splitlines() if line.startswith(("roulette:", "ranking popup:", "phase "))]
+        wheels = [line for line in lines if line.startswith("roulette: a wheel of")]
+        if not wheels or not wheels[0].startswith("roulette: a wheel of 10 pieces"):
+            fail("the equipment phase's wheel has ten pieces: %s" % wheels, output)
+        spins = [call["args"] for call in calls if call.get("rmi") == 3045]
+        if spins != [[]]:
+            fail("one spin sends 3045 once: %s" % spins, output)
+        shown = [line for line in lines if line.startswith("roulette: result shown")]
+        if not shown or "kind 1" not in shown[0] or "250" not in shown[0]:
+            fail("the scenario's result shows: %s" % shown, output)
+        opened = [line for line in lines if line.startswith("ranking popup:")]
+        if opened[:1] != ["ranking popup: open on tab 1"]:
+            fail("the match screen's ranking box opens the ranking popup on the league tab: %s" % opened, output)
+        pages = [call["args"] for call in calls if call.get("rmi") == 3040]
+        if not pages or pages[0][2:] != [1, 20]:
+            fail("the ranking tab asks for positions 1 to 20: %s" % pages, output)
+
+
+def main():
+    try:
+        check_runs()
+    except Failure as failure:
+        print(failure)
+        return 1
+    print("start rankings run: OK")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
