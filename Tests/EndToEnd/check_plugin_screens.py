@@ -4,7 +4,9 @@ install attribution's screen, driven by touch script on the plugin stand-ins. On
 buttons are 225 x 30 (half the width less 15); two fingers and a double tap each show and hide
 the console, which blocks the columns; the panel asks the stand-in, buys one of the received
 products with the quantity 1, restores and cancels downloads; the attribution screen sends its
-purchase with its price, then, with "abc" typed as the price, without one. On 960 x 640 and
+purchase with its price, then, with "abc" typed as the price, without one; the social console
+initialises and logs in only once initialised; the video panel opens its zone plainly and with
+options; the ads panel, at twice the size, caches an interstitial and shows more apps. On 960 x 640 and
 1024 x 768 the buttons are 70 high: a tap 120 points down presses the second button there (a
 gap at 30). Read from the stand-in's call log and the probe's lines.
 
@@ -34,7 +36,7 @@ def main():
         def play(width, height, script):
             with open(os.path.join(run_data, "ShellSettings.txt"), "w") as shell:
                 shell.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (width, height))
-            done = subprocess.run([player, "--data", run_data, "--frames", "600", "--touches", script],
+            done = subprocess.run([player, "--data", run_data, "--frames", "900", "--touches", script],
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
             check(done.returncode == 0, "the player at %dx%d exited with %d" % (width, height, done.returncode))
             lines = done.stdout.decode("utf-8", "replace").splitlines()
@@ -58,9 +60,21 @@ def main():
         check(store[3:] == ["_storeKitRestoreCompletedTransactions()", "_storeKitCancelDownloads()"],
               "after the console: %s" % store[3:])
         check("can make payments: True" in lines and "received total products: 2" in lines, "the panel's log lines")
-        tracklet = [call for call in calls if not call.startswith("_storeKit")]
+        tracklet = [call for call in calls if call.startswith(("Upload", "SetAppTracking", "SetTracklet"))]
         check(tracklet == ['UploadPurchaseEvent_("", 0.99, "USD")', 'UploadPurchaseEventNoPrice_("", "USD")',
                            "SetAppTrackingEnabled_(false)"], "the attribution screen: %s" % tracklet)
+        social = [call for call in calls if call.startswith("ios")]
+        check(social == ['iosInit(true, true, true, true, "")', 'iosLogin("email,publish_actions")'],
+              "the social console: %s" % social)
+        check(any(line.startswith('Social test console: answer: {"is_logged_in":true,"user_id":"42"') for line in lines),
+              "the login's answer did not reach the console")
+        video = [call for call in calls if call.startswith(("init(", "showImpact("))]
+        check(video == ['init("16384", false, false, "ReelImpact", false)', 'showImpact("defaultZone", "", "")',
+                        'showImpact("defaultZone", "ship", "noOfferScreen:true,openAnimated:true,sid:test1234,'
+                        'muteVideoSounds:true,useDeviceOrientationForVideo:true")'], "the video panel: %s" % video)
+        ads = [call for call in calls if call.startswith("_promoBoard")]
+        check(ads == ['_promoBoardInit("0123456789abcdef01234567", "***")', '_promoBoardCacheInterstitial("Default")',
+                      "_promoBoardShowMoreApps()"], "the ads panel: %s" % ads)
 
         second = os.path.join(work, "second.txt")
         with open(second, "w") as script:

@@ -1,7 +1,7 @@
 using KorvaEngine;
 
 // Logs the demo screen's button geometry and console state whenever they change, and loads the
-// attribution level on the Return key. "probe ..." lines; check_plugin_screens.py reads them.
+// next level on the Return key. "probe ..." lines; check_plugin_screens.py reads them.
 public class ScreensProbe : MonoBehaviour
 {
     string m_Last = "";
@@ -9,7 +9,7 @@ public class ScreensProbe : MonoBehaviour
     void Update()
     {
         if (Input.GetKeyDown(KeyCode.Return))
-            Application.LoadLevel(1);
+            Application.LoadLevel(Application.loadedLevel + 1);
     }
 
     void LateUpdate()
