@@ -24,6 +24,8 @@ public class BootPhase : PhaseBase
         Screen.sleepTimeout = -1;
         GameSettings.GetInstance().ApplySoundSetting();
         GameCenterManager.GetInstance().EnsureAuthenticated();
+        // A friend's match invitation (server message 4042) reaches the invitation record from now on.
+        MatchInvite.GetInstance().Subscribe();
         Debug.Log("boot: frame rate " + Application.targetFrameRate + ", sleep time-out " + Screen.sleepTimeout);
     }
 

@@ -112,9 +112,13 @@ class Game:
                 self.log_file.flush()
 
     def send(self, client, number, values, cut=0):
-        # "MOVE_PORT" stands for the second listener's port, "MOVE_PORT+n" for it plus n.
-        values = [self.move_port + int(v[10:] or 0) if isinstance(v, str) and v.startswith("MOVE_PORT") else v
-                  for v in values]
+        # "MOVE_PORT" stands for the second listener's port, "MOVE_PORT+n" for it plus n, also
+        # inside a record's fields.
+        def port(v):
+            if isinstance(v, list):
+                return [port(item) for item in v]
+            return self.move_port + int(v[10:] or 0) if isinstance(v, str) and v.startswith("MOVE_PORT") else v
+        values = [port(v) for v in values]
         data = gp.encode_call(number, values)
         if cut:
             data = data[:max(2, len(data) - cut)]

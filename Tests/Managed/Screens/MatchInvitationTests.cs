@@ -1,3 +1,6 @@
+using System.Linq;
+using System.IO;
+using System.Collections.Generic;
 using KorvaEngine;
 using KorvaEngine.Tests;
 using NUnit.Framework;
@@ -13,6 +16,8 @@ namespace KorvaGame.Tests
         MatchInvite invite;
         PanelMatchInvitation popup;
         PopupController controller;
+        LocalPeer peer;
+        GameObject connection;
 
         protected override void BeforeEachTest()
         {
@@ -33,6 +38,12 @@ namespace KorvaGame.Tests
         [TearDown]
         public void AClearInvitation()
         {
+            if (connection != null)
+                KorvaEngine.Object.DestroyImmediate(connection);
+            connection = null;
+            if (peer != null)
+                peer.Dispose();
+            peer = null;
             tables.Remove();
             MatchInvite.Discard();
             ShopManager.Discard();
@@ -98,6 +109,53 @@ namespace KorvaGame.Tests
             RunFrames(2);
             Assert.IsFalse(panels.IsOpen());
             Assert.IsFalse(first.gameObject.activeSelf || second.gameObject.activeSelf || popup.gameObject.activeSelf);
+        }
+
+        // Accepting an invitation that names its match host: the client moves to that host and
+        // port (the game server's second listener), logs in there, and only then leaves for the
+        // match's ready phase with the invitation's stage.
+        [Test]
+        public void AcceptingMovesToTheInvitationsHostAndEntersTheMatchOnceLoggedInThere()
+        {
+            string folder = Path.Combine(Path.GetTempPath(), "korva-accept-" + System.Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(folder);
+            string scenario = Path.Combine(folder, "scenario.json");
+            File.WriteAllText(scenario, "{\"accounts\": {\"alice\": {\"userId\": 11}}, \"pushes\": [{\"message\": 4042, \"args\": " +
+                              "[[\"bob\", 12, \"Bob B.\", \"\", \"2\", 12, 30, 99, true, \"127.0.0.1\", \"MOVE_PORT\"]], \"afterMs\": 300}]}");
+            peer = new LocalPeer("GameServer/game_server.py", "--game \"" + scenario + "\" --calls-log {folder}/calls.log");
+            Directory.Delete(folder, true);
+            PlayerData.GetInstance().loginId = "alice";
+            PlayerData.GetInstance().money = 9000;
+            connection = new GameObject("server connection");
+            ServerConnectionManager server = connection.AddComponent<ServerConnectionManager>();
+            // What the boot phase does at start-up.
+            MatchInvite.Discard();
+            invite = MatchInvite.GetInstance();
+            invite.Subscribe();
+            Scene();
+            PhaseManager phases = Make("phases").AddComponent<PhaseManager>();
+            server.Connect("127.0.0.1", (ushort)peer.Port);
+            RunRealFramesUntil(() => invite.IncomingPending, "the invitation");
+            Open();
+            Click(popup.acceptButton);
+            RunRealFramesUntil(() => phases.GetCurrentPhase() == (int)CommonDefine.Phase.MatchReady, "the match's ready phase");
+            Assert.IsTrue(server.IsLoggedIn(), "entered once logged in on the new host");
+            List<string> logins = peer.Lines("calls.log").Where(line => line.Contains("\"rmi\": 3001")).ToList();
+            Assert.AreEqual(2, logins.Count, string.Join("\n", logins));
+            StringAssert.DoesNotContain("\"port\": " + peer.Port + "}", logins[1], "the second login is on the other listener");
+            Assert.AreEqual(12, StageSelection.GetInstance().GetSelectedStageId());
+            Assert.AreEqual((int)CommonDefine.GameMode.FriendMatch, GameModeState.GetInstance().GetMode());
+        }
+
+        static void RunRealFramesUntil(System.Func<bool> condition, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition())
+            {
+                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
+                System.Threading.Thread.Sleep(2);
+                RunFrame(FrameSeconds);
+            }
         }
 
         [Test]
