@@ -958,24 +958,32 @@ void Animator::NotifyTransformsChanged()
 
 void Animator::UpdateAnimators(Animator* const* animators, size_t count, float deltaTime, bool evaluate, bool output)
 {
+    // Scripts run between the job groups (OnAnimatorMove) may destroy animators of this pass:
+    // each is looked up again by its instance ID before the main thread touches it.
     std::vector<Animator*> bound;
+    std::vector<int> ids;
     for (size_t i = 0; i < count; ++i)
         if (animators[i]->EnsureBound())
+        {
             bound.push_back(animators[i]);
+            ids.push_back(animators[i]->GetInstanceID());
+        }
+    auto alive = [&](size_t i) { return Object::IDToPointer(ids[i]) == bound[i]; };
     if (evaluate)
     {
         for (Animator* animator : bound)
             animator->PrepareInput(deltaTime);
         AnimatorJobs::RunGroup(bound, &AnimatorJobs::Evaluate);
-        for (Animator* animator : bound)
-            animator->ApplyRootMotion();
+        for (size_t i = 0; i < bound.size(); ++i)
+            if (alive(i))
+                bound[i]->ApplyRootMotion();
     }
     if (!output)
         return;
     std::vector<Animator*> visible;
-    for (Animator* animator : bound)
-        if (animator->m_Visible && animator->IsBound())
-            visible.push_back(animator);
+    for (size_t i = 0; i < bound.size(); ++i)
+        if (alive(i) && bound[i]->m_Visible && bound[i]->IsBound())
+            visible.push_back(bound[i]);
     AnimatorJobs::RunGroup(visible, &AnimatorJobs::WriteBack);
     for (Animator* animator : visible)
     {
@@ -990,7 +998,7 @@ void RunHook(bool physics, float deltaTime, bool evaluate, bool output)
 {
     if (gManager == nullptr || deltaTime == 0.0f)
         return;
-    // A script called from root motion may add or remove animators: walk a copy.
+    // A script called from root motion may add or remove animators: walk a copy of the list.
     const std::vector<Animator*> list = physics ? gManager->physics : gManager->normal;
     if (!list.empty())
         Animator::UpdateAnimators(list.data(), list.size(), deltaTime, evaluate, output);

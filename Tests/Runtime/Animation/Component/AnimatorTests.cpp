@@ -539,3 +539,31 @@ TEST(Animator, AMaskOfEveryNodeAtFullWeightIsNoMask)
     }
 }
 }
+
+namespace
+{
+TEST(Animator, AnAnimatorDestroyedByAnotherOnesScriptIsSkipped)
+{
+    Rig first;
+    AnimationClip* clip = first.Keep(SwingClip());
+    Avatar* avatar = first.Keep(MakeAvatar());
+    AnimatorController* controller = first.Keep(MakeController(kOneStateGraph, {clip}));
+    AddScript(*first.root, CreateTestScript("Destroyer"));
+    first.animator->SetAvatar(avatar);
+    first.animator->SetRuntimeAnimatorController(controller);
+    // The second rig is made by hand: the script destroys it during the pass.
+    GameObject* second = CreateTestGameObject("Second");
+    Animator* other = static_cast<Animator*>(AddComponentUnchecked(*second, Animator::kClassID, nullptr));
+    other->SetCullingMode(kAnimatorAlwaysAnimate);
+    second->Activate();
+    other->SetAvatar(avatar);
+    other->SetRuntimeAnimatorController(controller);
+    const int secondID = second->GetInstanceID();
+    void* arguments[] = {GetManagedWrapper(second)};
+    CallTestScript("Destroyer", "Aim", arguments);
+    Animator* both[] = {first.animator, other};
+    Animator::UpdateAnimators(both, 2, 0.25f, true, true);
+    EXPECT_EQ(Object::IDToPointer(secondID), nullptr);
+    EXPECT_NEAR(first.Arm().GetLocalPosition().x, 0.5f, 1e-5f) << "the pass went on for the first";
+}
+}
