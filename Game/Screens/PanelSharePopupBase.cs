@@ -33,6 +33,9 @@ public class PanelSharePopupBase : PanelBase
     // The popup's own second text of the app request.
     protected virtual string RequestTextKey() { return "ShareRequestMessage"; }
 
+    // The app request's fourth text, shared by the share popups.
+    protected virtual string CaptionText() { return Localization.instance.Get(ShareCaptionKey); }
+
     // Whether a post's reply belongs to the result screen's sharer rather than to this popup.
     protected virtual bool IsOtherPost(object response) { return false; }
 
@@ -166,7 +169,7 @@ public class PanelSharePopupBase : PanelBase
             return;
         }
         Localization texts = Localization.instance;
-        SendShareRequest(this, texts.Get(ShareTitleKey), texts.Get(RequestTextKey()), ShareText(), texts.Get(ShareCaptionKey), () =>
+        SendShareRequest(this, texts.Get(ShareTitleKey), texts.Get(RequestTextKey()), ShareText(), CaptionText(), () =>
         {
             if (gameObject.activeSelf)
                 Close();

@@ -219,6 +219,97 @@ def grade_up():
                 label("UnlockedStageLabel", 0, -50, size=14), block])
 
 
+def kind_marks(at, names, x=-40):
+    """One small mark per reward kind, all hidden until the popup shows one."""
+    colours = [(1, 0.85, 0.2, 1), (0.3, 1, 0.4, 1), (0.9, 0.5, 0.9, 1), (0.4, 0.8, 1, 1)]
+    return [obj(n, [transform(x, 0)], [sprite("Mark", 0, 0, 12, 12, "white", colours[i % 4], depth=4)], active=False)
+            for i, n in enumerate(names)]
+
+
+def reward_share(name):
+    """A ranking history's share popup: one or two rewards (an icon per reward kind 1, 2, 3, 5 and
+    the amount) with the place, a close button and the share block."""
+    block, fields = share_block(name, -130)
+
+    def group(path, y):
+        kinds = ["Kind%d" % k for k in (1, 2, 3, 5)]
+        return (obj(path.split("/")[-1], [transform(0, y)], kind_marks(path, kinds) + [label("AmountLabel", 20, 0, size=14)]),
+                {"kindIcons": [ref(name, path + "/" + k) for k in kinds], "amountLabel": ref(name, path + "/AmountLabel", "UILabel")})
+
+    one, one_fields = group("OneReward/Group", 0)
+    first, first_fields = group("TwoRewards/First", 20)
+    second, second_fields = group("TwoRewards/Second", -20)
+    fields.update({"closeButton": ref(name, "CloseButton"), "oneRewardLayout": ref(name, "OneReward"),
+                   "onePlaceLabel": ref(name, "OneReward/PlaceLabel", "UILabel"), "oneGroup": one_fields,
+                   "twoRewardLayout": ref(name, "TwoRewards"), "twoPlaceLabel": ref(name, "TwoRewards/PlaceLabel", "UILabel"),
+                   "firstGroup": first_fields, "secondGroup": second_fields})
+    return obj(name, [transform(), script("UIPanel"), script("PanelRewardSharePopup", fields)],
+               [sprite("Frame", 0, 0, 316, 340), label("Title", 0, 140, "Season reward", size=18),
+                obj("OneReward", [transform(0, 30)], [label("PlaceLabel", 0, 50, size=16), one], active=False),
+                obj("TwoRewards", [transform(0, 30)], [label("PlaceLabel", 0, 60, size=16), first, second], active=False),
+                button("CloseButton", 130, 140, "X", w=36, h=36), block])
+
+
+def season_share(name):
+    """A finished season's share popup: the rank icon, up to three rewards (a mark per reward
+    type 1 to 3, a ball picture and the amount) or the no-reward line, a close button and the share
+    block."""
+    block, fields = share_block(name, -130)
+
+    def view(path, y):
+        return (obj(path.split("/")[-1], [transform(0, y)], kind_marks(path, ["Type1", "Type2", "Type3"]) +
+                    [obj("Ball", [transform(-40, 0, 16, 16), script("UITexture", {"mPivot": 4})], active=False),
+                     label("AmountLabel", 20, 0, size=14)]),
+                {"typeMarks": [ref(name, path + "/Type%d" % t) for t in (1, 2, 3)],
+                 "ballTexture": ref(name, path + "/Ball", "UITexture"), "amountLabel": ref(name, path + "/AmountLabel", "UILabel")})
+
+    views = [view("Rewards/%s" % n, y) for n, y in (("First", 20), ("Second", -10), ("Third", -40))]
+    fields.update({"rankIcon": ref(name, "RankIcon", "UISprite"), "rewardRoot": ref(name, "Rewards"),
+                   "rewardTitle": ref(name, "RewardTitle"), "noRewardRoot": ref(name, "NoReward"),
+                   "firstView": views[0][1], "secondView": views[1][1], "thirdView": views[2][1],
+                   "closeButton": ref(name, "CloseButton")})
+    return obj(name, [transform(), script("UIPanel"), script("PanelSeasonRewardSharePopup", fields)],
+               [sprite("Frame", 0, 0, 316, 340), sprite("RankIcon", 0, 100, 48, 48, "frame", depth=3),
+                obj("RewardTitle", [transform(0, 50)], [label("Text", 0, 0, "Your rewards", size=16)], active=False),
+                obj("Rewards", [transform(0, 0)], [v for v, _ in views], active=False),
+                obj("NoReward", [transform(0, 0)], [label("Text", 0, 0, "No reward this season", size=16)], active=False),
+                button("CloseButton", 130, 140, "X", w=36, h=36), block])
+
+
+def cash_package():
+    """The fixed chips package: what it gives, its price and the buy button."""
+    name = "PanelPopupCashPackage"
+    return obj(name, [transform(), script("UIPanel"), script("PanelPopupCashPackage", {
+        "AmountLabel": ref(name, "AmountLabel", "UILabel"), "PriceLabel": ref(name, "PriceLabel", "UILabel"),
+        "BuyButton": ref(name, "BuyButton")})],
+        [sprite("Frame", 0, 0, 280, 220), label("Title", 0, 80, "Chips package", size=18),
+         label("AmountLabel", 0, 30, size=16), label("PriceLabel", 0, 0, size=14, codes=False),
+         button("BuyButton", 0, -60, "Buy", w=120, h=40)])
+
+
+def item_share():
+    """A completed item's share popup: its downloaded picture, its name, its reward (the ball,
+    the kind-1 or the currency block with the kind-0 or kind-2 icon) and the share block."""
+    name = "PanelPopupItemShare"
+    block, fields = share_block(name, -130)
+    fields.update({"itemPicture": ref(name, "Picture", "UITexture"), "nameLabel": ref(name, "NameLabel", "UILabel"),
+                   "ballBlock": ref(name, "Ball"), "ballIcon": ref(name, "Ball/Icon", "UITexture"),
+                   "ballAmountLabel": ref(name, "Ball/AmountLabel", "UILabel"),
+                   "kind1Block": ref(name, "Kind1"), "kind1AmountLabel": ref(name, "Kind1/AmountLabel", "UILabel"),
+                   "currencyBlock": ref(name, "Currency"), "kind0Icon": ref(name, "Currency/Kind0"),
+                   "kind2Icon": ref(name, "Currency/Kind2"), "currencyAmountLabel": ref(name, "Currency/AmountLabel", "UILabel")})
+    return obj(name, [transform(), script("UIPanel"), script("PanelItemSharePopup", fields)],
+               [sprite("Frame", 0, 0, 316, 340), label("Title", 0, 140, "Item completed", size=18),
+                obj("Picture", [transform(0, 70, 64, 64), script("UITexture", {"mPivot": 4})], active=False),
+                label("NameLabel", 0, 20, size=16),
+                obj("Ball", [transform(0, -30)], [obj("Icon", [transform(-40, 0, 20, 20), script("UITexture", {"mPivot": 4})]),
+                                                  label("AmountLabel", 10, 0, size=14)], active=False),
+                obj("Kind1", [transform(0, -30)], [label("AmountLabel", 10, 0, size=14)], active=False),
+                obj("Currency", [transform(0, -30)], kind_marks("Currency", ["Kind0", "Kind2"]) + [label("AmountLabel", 10, 0, size=14)],
+                    active=False),
+                block])
+
+
 def main():
     folder = sys.argv[1]
     write(folder, "Prefabs/PanelFreeChips.prefab", free_chips())

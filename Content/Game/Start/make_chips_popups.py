@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the chips popups of the game's start scene (Prefabs/Chips Popups.prefab, placed under
 its centre anchor): the free-chips screen, the chips-needed popup, the invitation notice and the
-select-friends popup (the popup controller's two daily popups, which the lobby opens) and the
-grade-up popup (the controller's, which the lobby opens when the grade grows), each as the screens
-test level has it (Content/Game/Screens/make_chips.py), with the start content's atlas and font.
-Those layouts are made for a 640-point-high screen; each panel is scaled to the game's 480.
+select-friends popup (the popup controller's two daily popups, which the lobby opens), the
+grade-up popup (the controller's, which the lobby opens when the grade grows), the chips package
+(the controller's offer, which the lobby's offer routine opens), a ranking history's share popup
+per ranking type (the controller's history popups), a finished season's per type (its season
+result popups) and a completed item's (the achievement notifier's reward panel), each as the
+screens test level has it (Content/Game/Screens/make_chips.py), with the start content's atlas
+and font. Those layouts are made for a 640-point-high screen; each panel is scaled to the game's 480.
 Run it after changing a layout.
 
 Usage: make_chips_popups.py <Content/Game/Start>"""
@@ -24,7 +27,12 @@ ROOT = "Chips Popups"
 SCALE = 480.0 / 640.0
 PANELS = {"PanelFreeChips": chips.free_chips, "PanelPopupChipsNeeded": chips.chips_needed,
           "PanelPopupInviteNotice": chips.invite_notice, "PanelPopupSelectFriends": chips.select_friends,
-          "PanelGradeUpSharePopup": chips.grade_up}
+          "PanelGradeUpSharePopup": chips.grade_up, "PanelPopupCashPackage": chips.cash_package,
+          "PanelPopupItemShare": chips.item_share,
+          "PanelRewardSharePopup0": lambda: chips.reward_share("PanelRewardSharePopup0"),
+          "PanelRewardSharePopup1": lambda: chips.reward_share("PanelRewardSharePopup1"),
+          "PanelSeasonRewardSharePopup0": lambda: chips.season_share("PanelSeasonRewardSharePopup0"),
+          "PanelSeasonRewardSharePopup1": lambda: chips.season_share("PanelSeasonRewardSharePopup1")}
 
 
 def popups():
