@@ -297,7 +297,9 @@ def recorded_match(tools, player, data, setup, table_set, work, device=None, gam
     shutil.copytree(home, run.home)
     shutil.copytree(caches, run.caches)
     with run:
-        run.start(tables=stage_game.serve_tables(run, setup, table_set), table_version=stage_game.TABLE_VERSION,
+        tables = stage_game.serve_tables(run, setup, table_set)
+        stage_game.own_notices(run, setup, run.caches)
+        run.start(tables=tables, table_version=stage_game.TABLE_VERSION,
                   accounts=accounts, game_scenario=game_scenario, game_options=game_options)
         yield run, money, accounts
 

@@ -199,6 +199,15 @@ def played_game(lines):
             re.match(r"stage play: \d+ of \d+ down", line)]
 
 
+def check_own_notices(name, output, run):
+    """A run on a copied device asks its own download server for the notice list: the device's
+    cached tables came from the sign-up run, whose server is gone."""
+    if "GET /notices/list.json" not in run.downloads():
+        fail("run %s never asked its own download server for the notice list: %s" % (name, run.downloads()), output)
+    if any(line.startswith("title: no notice list from") for line in output.splitlines()):
+        fail("run %s got no notice list" % name, output)
+
+
 def check_refused(status, output, run):
     """A refused stage request (4003 false) sends 3005 and leaves to the lobby."""
     if status != 0:
@@ -298,6 +307,8 @@ def main():
         for name in runs:
             if name not in played:
                 fail("run %s did not finish" % name)
+        for name in runs:
+            check_own_notices(name, played[name][1], played[name][2])
         results = [check_run(*played[attempt], device_money=money, plan_rolls=stage_game.PLAN_ROLLS) for attempt in (1, 2)]
         check_refused(*played["refused"])
         check_continued(*played["continued"], frame=CONTINUE_FRAME)

@@ -86,6 +86,7 @@ def main():
         shutil.copytree(caches, run.caches)
         with run:
             tables = stage_game.serve_tables(run, setup, table_set)
+            stage_game.own_notices(run, setup, run.caches)
             run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, game_scenario=scenario)
             status, output = run.play(script, frames=60000, extra=("--wait-limit", "60"), clock=DEVICE_CLOCK)
             calls = run.game_calls()

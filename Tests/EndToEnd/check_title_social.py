@@ -59,7 +59,7 @@ def check_runs():
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     from game_run import GameRun
     global scrambled, setup_value
-    from stage_game import scrambled, setup_value
+    from stage_game import own_notices, scrambled, setup_value
 
     keys = setup_value(setup, "webApiKeys").replace(",", " ").split()
     login_key, social_key = keys[0], keys[5]
@@ -102,6 +102,7 @@ def check_runs():
         shutil.copytree(caches, run.caches)
         with run:
             serve_set(run, setup)
+            own_notices(run, setup, run.caches)
             run.start(tables=["tables/address_table.txt"], table_version=7, accounts=accounts, services=SERVICES)
             output = play(run, "1 wait phase LobbyPhase entered\n2 quit\n")
             posts = posts_of(run)

@@ -111,6 +111,7 @@ def start_match(run, signed, accounts, money, setup, table_set):
         _, home, caches, _ = run.device(name)
         shutil.copytree(signed[name][1], home)
         shutil.copytree(signed[name][2], caches)
+        stage_game.own_notices(run, setup, caches)
 
 
 def launch_pair(run, shots, extra=(), wait_limit=120):

@@ -99,6 +99,15 @@ def setup_value(setup, name):
     raise KeyError("the setup has no " + name)
 
 
+ADDRESS_TABLE = "address_table.txt"
+
+
+def address_table(run, setup):
+    """The address table pointing at this run's notice list, scrambled as the game reads it."""
+    return scrambled("<Row><language>English</language><address>%s</address></Row>" % run.url("notices/list.json"),
+                     setup_value(setup, "tableKey"))
+
+
 def serve_tables(run, setup, table_set):
     """Serves the table set, its address table pointing at an empty local notice list; returns
     the tables' paths in the set's order."""
@@ -109,10 +118,22 @@ def serve_tables(run, setup, table_set):
         with open(os.path.join(table_set, name), "rb") as f:
             run.serve("%d/%s" % (TABLE_VERSION, name), f.read())
     run.serve("notices/list.json", json.dumps({"version": 1, "notices": []}))
-    run.serve("%d/address_table.txt" % TABLE_VERSION, scrambled(
-        "<Row><language>English</language><address>%s</address></Row>" % run.url("notices/list.json"),
-        setup_value(setup, "tableKey")))
+    run.serve("%d/%s" % (TABLE_VERSION, ADDRESS_TABLE), address_table(run, setup))
     return ["%d/%s" % (TABLE_VERSION, name) for name in names]
+
+
+def own_notices(run, setup, caches):
+    """Points the address table cached in a copied device's cache folder at this run's notice
+    list. A device signed up by an earlier run keeps that run's table set (the version is the
+    same, so nothing is downloaded again), whose notice address names the earlier run's download
+    server: its port, closed by now, may meanwhile be bound by anything else on the machine, and
+    a listener that never answers holds the title's notice step for the HTTP layer's minute."""
+    cached = [os.path.join(folder, ADDRESS_TABLE) for folder, _, files in os.walk(caches) if ADDRESS_TABLE in files]
+    if not cached:
+        raise RuntimeError("the copied device caches no " + ADDRESS_TABLE)
+    for path in cached:
+        with open(path, "wb") as out:
+            out.write(address_table(run, setup))
 
 
 # A new player's first start: the title, its first-play panel tapped away.
@@ -202,6 +223,7 @@ def play_stage(tools, player, data, setup, table_set, work, device, accounts, sc
     shutil.copytree(caches, run.caches)
     with run:
         tables = serve_tables(run, setup, table_set)
+        own_notices(run, setup, run.caches)
         run.start(tables=tables, table_version=TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)
         status, output = run.play(script, frames=frames, extra=("--wait-limit", "60") + tuple(extra))
     return status, output, run
