@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,11 @@ bool WritePNGFile(const std::string& path, const uint8_t* rgbaBottomUp, int widt
         png_init_io(png, file);
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // The exit waits for this file: libpng's default tries all five filters on every row and
+        // deflates at level 6, most of the exit's time. The Up filter alone (rendered frames repeat
+        // row to row) at deflate's fastest level is a few times quicker for a file ~1.5x larger.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_level(png, Z_BEST_SPEED);
         png_write_info(png, info);
         for (int row = height - 1; row >= 0; --row)
             png_write_row(png, rgbaBottomUp + size_t(row) * size_t(width) * 4);
