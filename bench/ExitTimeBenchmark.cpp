@@ -8,6 +8,8 @@
 // is read back, so its rendering is done within it; the exit writes the PNG and the WAV), and
 // without capture, where Mesa's llvmpipe may still hold frames it has not drawn: the shutdown's
 // glFinish draws them, in a time that grows with the frames and the machine's load.
+// Given another player (a copy of an earlier tree's build), its two lane runs are interleaved
+// with this tree's and printed beside them.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,8 +126,13 @@ double Median(std::vector<double> values)
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 2)
+    {
+        std::fprintf(stderr, "usage: ExitTimeBenchmark [earlier-player]\n");
+        return 2;
+    }
     char folder[] = "/tmp/korva-exit-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;
@@ -139,22 +146,32 @@ int main()
     const std::string godot = "godot3-server --path '" KORVA_GODOT_LANE_PEER_DIR "' --fixed-fps " +
                               std::to_string(kGodotStepsPerSecond);
     const std::string playerMarker = "-> applicationWillResignActive()";
+    const bool compare = argc == 2;
+    const std::string earlierLane = std::string("'") + (compare ? argv[1] : "") + "' --data '" + KORVA_LANE_DATA +
+                                    "' --frames " + std::to_string(kLaneFrames);
+    const std::string earlierPlayed = earlierLane + " --screenshot '" + screenshot + "' --audio-wav '" + wav + "'";
 
     // The three alternate, so that the machine's load shifts touch them alike.
-    Figures playedFigures, laneFigures, sampleFigures, godotFigures;
+    Figures playedFigures, laneFigures, sampleFigures, godotFigures, earlierPlayedFigures, earlierLaneFigures;
     const bool haveGodot = std::system("command -v godot3-server >/dev/null 2>&1") == 0;
     for (int run = 0; run < kRuns; ++run)
     {
         Add(playedFigures, SecondsFromLineToExit(played, playerMarker));
         Add(laneFigures, SecondsFromLineToExit(lane, playerMarker));
         Add(sampleFigures, SecondsFromLineToExit(sample, playerMarker));
+        if (compare)
+        {
+            Add(earlierPlayedFigures, SecondsFromLineToExit(earlierPlayed, playerMarker));
+            Add(earlierLaneFigures, SecondsFromLineToExit(earlierLane, playerMarker));
+        }
         if (haveGodot)
             Add(godotFigures, SecondsFromLineToExit(godot, "knocks "));
     }
     std::remove(screenshot.c_str());
     std::remove(wav.c_str());
     rmdir(folder);
-    if (playedFigures.failed || laneFigures.failed || sampleFigures.failed)
+    if (playedFigures.failed || laneFigures.failed || sampleFigures.failed || earlierPlayedFigures.failed ||
+        earlierLaneFigures.failed)
         return 1;
 
     const double godotMedian = godotFigures.failed ? -1.0 : Median(godotFigures.seconds);
@@ -163,6 +180,14 @@ int main()
     PrintRow("korva-player, lane, 600 frames as play.sh", playedFigures, godotMedian);
     PrintRow("korva-player, lane, 600 frames, no capture", laneFigures, godotMedian);
     PrintRow("korva-player, sample bundle, 2000 frames", sampleFigures, godotMedian);
+    if (compare)
+    {
+        PrintRow("earlier player, lane, as play.sh", earlierPlayedFigures, godotMedian);
+        PrintRow("earlier player, lane, no capture", earlierLaneFigures, godotMedian);
+        std::printf("this tree against the earlier player (medians): as play.sh %.2fx, no capture %.2fx\n",
+                    Median(playedFigures.seconds) / Median(earlierPlayedFigures.seconds),
+                    Median(laneFigures.seconds) / Median(earlierLaneFigures.seconds));
+    }
     if (godotMedian > 0)
         PrintRow("Godot 3 headless, lane peer", godotFigures, -1.0);
     else
