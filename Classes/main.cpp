@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Platform/Shell/ShellOptions.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
+#include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -37,6 +39,37 @@ void RegisterManagedModules()
 {
     ReportMissingPluginEntryPoints();
     PlatformRegisterManagedModules();
+}
+
+// The run's status once its last files (the frame, the frame statistics) are written.
+int FinishRun(int status, const KorvaAppController& controller)
+{
+    if (status == 0 && controller.scriptFailed())
+        return 1;
+    ShellFrameCapture& capture = ShellFrameCapture::instance();
+    if (status == 0 && capture.shotFailed())
+        return 1;
+    if (status == 0 && capture.isEnabled() && !capture.writeFile())
+        return 1;
+    ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
+    if (status == 0 && statistics.isEnabled() && !statistics.writeFile())
+        return 1;
+    return status;
+}
+
+// After the run everything it writes is written: the files above, and the engine's cleanup has
+// closed the WAV and saved the preferences. What the way out through main's return has left is
+// freeing: the shell's views and GL context (whose destruction waits for llvmpipe to draw the
+// frames still queued), the driver's and LLVM's unloading and the static destructors, tens of
+// milliseconds nothing needs. The engine runtime's own cleanups still run; the AddressSanitizer
+// build takes the whole way out, so that its leak checks still see every object freed.
+void EndProcessAfterRun(int status)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    ShutdownEngineRuntime();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
 }
 }
 
@@ -81,16 +114,7 @@ int main(int argc, char** argv)
     if (!application.isReady())
         return 1;
     KorvaAppController controller;
-    const int status = application.run(controller);
-    if (status == 0 && controller.scriptFailed())
-        return 1;
-    ShellFrameCapture& capture = ShellFrameCapture::instance();
-    if (status == 0 && capture.shotFailed())
-        return 1;
-    if (status == 0 && capture.isEnabled() && !capture.writeFile())
-        return 1;
-    ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
-    if (status == 0 && statistics.isEnabled() && !statistics.writeFile())
-        return 1;
+    const int status = FinishRun(application.run(controller), controller);
+    EndProcessAfterRun(status);
     return status;
 }

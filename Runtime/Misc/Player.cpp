@@ -246,8 +246,8 @@ bool NotifyPlayerQuit(bool forced)
 
 void CleanupEngine()
 {
-    if (IsGfxDeviceCreated())
-        GetGfxDevice().FinishRendering();
+    // No glFinish: a frame still queued is needed by nothing (a captured frame was read back
+    // when it was presented), and deleting GL objects does not wait for the draws that use them.
     TextMeshGenerator::FlushCache();
     CleanupAllObjects(false);
     CleanupGUIManager();
