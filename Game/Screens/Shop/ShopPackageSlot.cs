@@ -6,7 +6,7 @@ using KorvaEngine;
 // way to the sold-out mark once the package is bought or its sale has ended; both are checked
 // every frame, the labels rewritten only when what they show changes (the time left at most once
 // a second).
-public class ShopPackageSlot : GameBehaviour
+public class ShopPackageSlot : ShopBuySlot
 {
     public const string DiscountFormatKey = "ShopDiscount";
     public const string PriceFormatKey = "ShopPackagePrice";
@@ -26,37 +26,19 @@ public class ShopPackageSlot : GameBehaviour
     public UITexture image;
     public UILabel firstPriceLabel;
     public UILabel secondPriceLabel;
-    public GameObject buyButton;
     public GameObject soldOutMark;
 
-    CashShopInfo product;
     int shownSeconds;
     bool shownBought;
     bool shownOnSale;
-    bool bound;
 
-    public CashShopInfo Product { get { return product; } }
-
-    void Start()
-    {
-        Bind();
-    }
-
-    void Bind()
-    {
-        if (bound || buyButton == null)
-            return;
-        bound = true;
-        UIEventListener.Get(buyButton).onClick = OnClick;
-    }
+    protected override string Kind { get { return "package"; } }
 
     // The product's fields as the shop table gives them: name its first text, description its
     // second, picture address its third, the discount its new marker.
-    public void Set(CashShopInfo info)
+    public override void Set(CashShopInfo info)
     {
-        product = info;
-        Bind();
-        if (info == null)
+        if (!BindProduct(info))
             return;
         Localization texts = Localization.instance;
         if (info.newMarker > 0)
@@ -92,7 +74,7 @@ public class ShopPackageSlot : GameBehaviour
             return;
         if (answer == null || !answer.IsSuccess())
         {
-            Debug.LogWarning("shop: the picture of package " + (product != null ? product.id : 0) + " did not come");
+            Debug.LogWarning("shop: the picture of package " + (Product != null ? Product.id : 0) + " did not come");
             return;
         }
         Texture2D texture = answer.GetTexture();
@@ -102,7 +84,7 @@ public class ShopPackageSlot : GameBehaviour
 
     void Update()
     {
-        if (product == null)
+        if (Product == null)
             return;
         UpdateBuyState(false);
         UpdateCountdown(false);
@@ -110,8 +92,8 @@ public class ShopPackageSlot : GameBehaviour
 
     public void UpdateBuyState(bool forced)
     {
-        bool bought = ShopManager.GetInstance().WasBoughtOnce(product.id);
-        bool onSale = ShopInfoManager.GetInstance().IsOnSale(product.id);
+        bool bought = ShopManager.GetInstance().WasBoughtOnce(Product.id);
+        bool onSale = ShopInfoManager.GetInstance().IsOnSale(Product.id);
         if (!forced && bought == shownBought && onSale == shownOnSale)
             return;
         bool buyable = !bought && onSale;
@@ -126,9 +108,9 @@ public class ShopPackageSlot : GameBehaviour
     public void UpdateCountdown(bool forced)
     {
         if (limitedBadge != null)
-            limitedBadge.SetActive(product.saleKind != 0);
+            limitedBadge.SetActive(Product.saleKind != 0);
         TimeSpan remaining;
-        if (!ShopInfoManager.GetInstance().GetSaleRemaining(product, out remaining))
+        if (!ShopInfoManager.GetInstance().GetSaleRemaining(Product, out remaining))
         {
             shownSeconds = 0;
             return;
@@ -164,14 +146,6 @@ public class ShopPackageSlot : GameBehaviour
     static string PriceText(float value)
     {
         return value.ToString("0.00", System.Globalization.CultureInfo.InvariantCulture);
-    }
-
-    void OnClick(GameObject clicked)
-    {
-        if (product == null)
-            return;
-        Debug.Log("shop: buy package " + product.id);
-        ShopManager.GetInstance().Buy(product.id);
     }
 
     static void SetText(UILabel label, string text)

@@ -1,10 +1,9 @@
 using System.Collections.Generic;
-using System.Globalization;
 using KorvaEngine;
 
 // One currency product of a shop page: its icon by category and item, the store's price, the
 // amount in the layout made for its text length, the best and discount marks, and the buy button.
-public class ShopProductSlot : GameBehaviour
+public class ShopProductSlot : ShopBuySlot
 {
     public const string DiscountFormatKey = "ShopDiscount";
     // The strike line reaches this far beyond the printed second amount.
@@ -24,35 +23,16 @@ public class ShopProductSlot : GameBehaviour
     // In ascending key order.
     public List<ShopAmountLayout> amountLayouts = new List<ShopAmountLayout>();
     public GameObject bestMark;
-    public GameObject buyButton;
     public GameObject discountBadge;
     public UILabel discountLabel;
 
-    CashShopInfo product;
-    bool bound;
-
-    public CashShopInfo Product { get { return product; } }
-
-    void Start()
-    {
-        Bind();
-    }
-
-    void Bind()
-    {
-        if (bound || buyButton == null)
-            return;
-        bound = true;
-        UIEventListener.Get(buyButton).onClick = OnClick;
-    }
+    protected override string Kind { get { return "product"; } }
 
     // The product's fields as the shop table gives them: the discount is its new marker, the best
     // mark its first flag.
-    public void Set(CashShopInfo info)
+    public override void Set(CashShopInfo info)
     {
-        product = info;
-        Bind();
-        if (info == null)
+        if (!BindProduct(info))
             return;
         int discount = info.newMarker;
         SetActive(discountBadge, discount != 0);
@@ -81,7 +61,7 @@ public class ShopProductSlot : GameBehaviour
 
     void SetIcon(PackageItemInfo item)
     {
-        int category = (int)product.productType;
+        int category = (int)Product.productType;
         if (iconSprite == null || category < 0 || category >= IconNames.Length)
             return;
         string[] names = IconNames[category];
@@ -138,14 +118,6 @@ public class ShopProductSlot : GameBehaviour
                 return i;
         }
         return -1;
-    }
-
-    void OnClick(GameObject clicked)
-    {
-        if (product == null)
-            return;
-        Debug.Log("shop: buy product " + product.id.ToString(CultureInfo.InvariantCulture));
-        ShopManager.GetInstance().Buy(product.id);
     }
 
     static void SetActive(GameObject target, bool active)
