@@ -17,6 +17,13 @@ touch scripts:
         with 4029) and the machine arms again; its back button returns to the lobby's home
         screen; the roulette shortcut changes to phase 11, a spin sends 3045, the server's 4058
         (a ball) lands, and the lobby's reply popup button goes back to the lobby.
+  run 4 (the lobby's views): the home screen shows the next paying level's reward below the play
+        menu and the rewards for linking and inviting beside its invitation button; "Random match"
+        opens the match screen with its grade panel and the side menu's four buttons; the marker
+        sits where Python puts the account's chips along the six grades' track of the game's
+        grade table; the side menu's item button opens the item list with the table's item, and
+        once it is closed its shop button opens the shop.
+  run 5: the match screen's grade panel's player button opens the player's own profile screen.
 Touch places are the prefab's layout (Content/Game/Start/make_lobby.py) on the 320 x 480 touch
 screen: x = 160 + layout x, y = 240 - layout y."""
 import json
@@ -158,6 +165,84 @@ def check_runs():
         if not [line for line in lines if line.startswith("phase SlotMachinePhase entered")] or \
                 not [line for line in lines if line.startswith("phase RoulettePhase entered")]:
             fail("the shortcuts change to phases 10 and 11: %s" % lines, output)
+
+        # ---- the lobby's views: the home screen's reward views, the match screen's side menu and
+        # grade panel, the side menu's shop ----
+        shots = {name: os.path.join(work, name + ".png") for name in ("home", "match", "items", "shop", "profile")}
+        with again("r4") as run:
+            serve(run)
+            run.start(tables=tables, table_version=7, accounts=accounts)
+            script = ("1 wait phase LobbyPhase entered\n40 screenshot %s\n" % shots["home"] + tap(50, 0, 80) +
+                      "110 screenshot %s\n" % shots["match"] + tap(120, -39, -118) +
+                      "170 screenshot %s\n" % shots["items"] + tap(180, 135, 180) + tap(230, 39, -118) +
+                      "290 screenshot %s\n300 quit\n" % shots["shop"])
+            output = play(run, script)
+        with again("r5") as run:
+            serve(run)
+            run.start(tables=tables, table_version=7, accounts=accounts)
+            script = ("1 wait phase LobbyPhase entered\n" + tap(50, 0, 80) + tap(110, 130, -60) +
+                      "170 screenshot %s\n180 quit\n" % shots["profile"])
+            output = play(run, script)
+        screens = [line for line in game_lines(output) if line.startswith("lobby: screen")]
+        if screens != ["lobby: screen 0", "lobby: screen 1"]:
+            fail("home, then the match screen: %s" % screens, output)
+        home, match, items, shop, profile = (Image.open(shots[name]).convert("RGB")
+                                             for name in ("home", "match", "items", "shop", "profile"))
+
+        def at(image, x, y):
+            s = image.size[0] / 320.0
+            return image.getpixel((int((160 + x) * s), int((240 - y) * s)))
+
+        def bright(p):
+            return min(p) > 180
+
+        def text_in(image, x0, x1, y0, y1):
+            """Some white text pixel in the layout box."""
+            s = image.size[0] / 320.0
+            return any(bright(image.getpixel((int((160 + x) * s), int((240 - y) * s))))
+                       for x in range(x0, x1) for y in range(y0, y1))
+
+        # Home: the next paying level's text below the play menu and the invite reward beside its
+        # invitation button; neither the side menu nor the grade panel.
+        if not text_in(home, -150, 150, -132, -120):
+            fail("the home screen shows the next level reward's text")
+        if not text_in(home, 112, 155, -35, -5):
+            fail("the home screen shows the invitation reward beside its button")
+        for x in (-117, -39, 39, 117):
+            if blue(at(home, x - 25, -109)):
+                fail("the side menu is not on the home screen: %s at %d" % (at(home, x - 25, -109), x))
+        # Match screen: the side menu's four buttons and the grade panel, its marker where the grade
+        # table puts the account's chips (the table's grades, one even step each of six).
+        for name, x in (("Special", -117), ("Items", -39), ("Shop", 39), ("News", 117)):
+            if not blue(at(match, x - 25, -109)):
+                fail("the match screen's side menu shows its %s button: %s" % (name, at(match, x - 25, -109)))
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Tables",
+                               "tables.json"), encoding="utf-8") as f:
+            grades = sorted((row["grade"], row["min"]) for row in json.load(f)["tables"]["account_grade.txt"])
+        chips = accounts["K000001"].get("balance1", 0)
+        grade, low = [g for g in grades if g[1] <= chips][-1]
+        following = [g for g in grades if g[0] == grade + 1]
+        high = following[0][1] if following else low
+        share = (grade + ((chips - low) / (high - low) if high != low else 0.0)) / 6.0
+        x0, x1, track_y = -120, 100, -72
+        expected = x0 + (x1 - x0) * share
+        s = match.size[0] / 320.0
+        row = int((240 - track_y) * s)
+        red = [x / s - 160 for x in range(match.size[0]) if (lambda p: p[0] > 200 and p[1] < 90 and p[2] < 90)(match.getpixel((x, row)))]
+        if not red or abs(sum(red) / len(red) - expected) > 2.5:
+            fail("the grade marker for %d chips at %.1f along the track: red at %s" % (chips, expected, red[:3] + red[-3:]))
+        # The side menu's item button opened the item list over the match screen: its frame, its
+        # page label and the table's one item (its name) on the first row.
+        if blue(at(items, 0, 0)) or not text_in(items, -60, 40, 104, 116) or not text_in(items, -20, 20, -176, -164):
+            fail("the side menu's item button opened the item list: %s at the play button" % (at(items, 0, 0),))
+        # The grade panel's player button opened the player's own profile over the match screen:
+        # its link button where the match screen has its background, the play button covered.
+        if not blue(at(profile, -40, 112)) or blue(at(profile, 0, 0)) or blue(at(match, -40, 112)):
+            fail("the grade panel's player button opened the own profile: %s, %s" % (at(profile, -40, 112), at(profile, 0, 0)))
+        # Closed, the shop button opened the shop's front page over the match screen.
+        for x, y in ((-142, -109), (0, 0)):
+            if blue(at(shop, x, y)):
+                fail("the side menu's shop button opened the shop over the match screen: %s at (%d, %d)" % (at(shop, x, y), x, y))
 
 
 def main():

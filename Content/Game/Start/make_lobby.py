@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the lobby's screens (Prefabs/Lobby.prefab: the status bar, the top bar, the home screen
-with play menu and shortcuts, the match screen and the stage-select screen, make_stage_select.py) and those of the
+with play menu and shortcuts, the match screen with its side menu and grade panel and the item
+list the side menu opens, the stage-select screen, make_stage_select.py) and those of the
 slot machine's phase and the roulette (Prefabs/Games.prefab; the slot machine's own screen is
 make_slot_machine.py's, the roulette's make_rankings.py's), placed under the start scene's centre anchor. Laid out one unit per screen pixel around the centre of the 320 x 480
 screen, with the screens test level's atlas and font. Run it after changing a layout.
@@ -70,12 +71,24 @@ def top_bar():
 
 
 def play_menu():
+    """The home screen's play menu, with the friend requests on its invitation button, the rewards
+    for linking the social account and for inviting on either side of it and the next paying
+    level's reward below it."""
     name = "Play Menu"
+    p = name + "/"
     buttons = [("FirstModeButton", 80, "Random match"), ("SecondModeButton", 30, "Stage"),
                ("InvitationButton", -20, "Invite a friend"), ("ThirdModeButton", -70, "Second match")]
     fields = {"firstModeButton": ref(name + "/FirstModeButton"), "secondModeButton": ref(name + "/SecondModeButton"),
               "invitationButton": ref(name + "/InvitationButton"), "thirdModeButton": ref(name + "/ThirdModeButton")}
-    return panel(name, "PanelLobbyPlayMenu", fields, [button(b, 0, y, text, w=200, h=40) for b, y, text in buttons])
+    made = [button(b, 0, y, text, w=200, h=40) for b, y, text in buttons]
+    made[2]["children"].append(obj("Requests", [transform(), script("FriendRequestBadge", {
+        "badgeObject": ref(p + "InvitationButton/Requests/Badge"),
+        "countLabel": ref(p + "InvitationButton/Requests/Badge/Count", "UILabel")})], [count_badge("Badge", 92, 14)]))
+    social = reward_kind_view("SocialRewardView", p, "SocialReward", -133, -20,
+                              {"flagSetObject": ref(p + "SocialReward/Linked"), "flagClearObject": ref(p + "SocialReward/NotLinked")},
+                              [label("Linked", 0, 24, "linked", size=12), label("NotLinked", 0, 24, "link", size=12)])
+    made += [social, reward_kind_view("InviteRewardView", p, "InviteReward", 133, -20), next_level_view(p, 0, -108)]
+    return panel(name, "PanelLobbyPlayMenu", fields, made)
 
 
 def shortcuts():
@@ -92,9 +105,9 @@ def shortcuts():
     return panel(name, "PanelLobbyShortcuts", fields, children)
 
 
-def entry_screen(name, script_name, title, caption, stage):
+def entry_screen(name, script_name, title, caption, stage, children=()):
     return panel(name, script_name, {"playButton": ref(name + "/PlayButton"), "stageId": stage},
-                 [label("Title", 0, 80, title), button("PlayButton", 0, 0, caption, w=200, h=50)])
+                 [label("Title", 0, 80, title), button("PlayButton", 0, 0, caption, w=200, h=50)] + list(children))
 
 
 def slot_shortcut():
@@ -107,10 +120,124 @@ def slot_shortcut():
                   button("InvitationButton", 80, -170, "Invite", w=130, h=44)])
 
 
+def next_level_view(at, x, y):
+    """NextLevelRewardView below path at: the three kinds' amounts and the level it needs."""
+    kinds = [obj("Kind%d" % k, [transform(-80 + 80 * k, 0)], [label("Name", -20, 0, text, size=14), label("Amount", 22, 0, size=14)])
+             for k, text in enumerate(["Gold", "Chips", "Tickets"])]
+    return obj("NextLevel", [transform(x, y), script("NextLevelRewardView", {
+        "kindObjects": [ref(at + "NextLevel/Badge/Kind%d" % k) for k in range(3)],
+        "amountLabels": [ref(at + "NextLevel/Badge/Kind%d/Amount" % k, "UILabel") for k in range(3)],
+        "badgeObject": ref(at + "NextLevel/Badge"), "levelLabel": ref(at + "NextLevel/LevelLabel", "UILabel")})],
+        [obj("Badge", [transform()], kinds), label("LevelLabel", 0, -18, width=300, size=14)])
+
+
+def count_badge(name, x, y):
+    return obj(name, [transform(x, y)], [sprite("Dot", 0, 0, 20, 20, "button", (0.85, 0.2, 0.2, 1), depth=4),
+                                         label("Count", 0, 0, size=14, depth=5)], active=False)
+
+
+def reward_kind_view(script_name, at, name, x, y, extra=None, children=()):
+    """A RewardKindView (the invite or social-link reward): one object per kind, the amounts."""
+    p = at + name + "/"
+    fields = {"otherKindsObject": ref(p + "Other"), "kind1Object": ref(p + "Kind1"), "kind0Object": ref(p + "Kind0"),
+              "kind2Object": ref(p + "Kind2"), "kind1AmountLabel": ref(p + "Kind1/Amount", "UILabel"),
+              "amountLabel": ref(p + "Other/Amount", "UILabel"), "kindNameLabel": ref(p + "KindName", "UILabel")}
+    fields.update(extra or {})
+    return obj(name, [transform(x, y), script(script_name, fields)], [
+        obj("Other", [transform()], [label("Amount", 0, -8, size=14)]),
+        obj("Kind1", [transform()], [label("Amount", 0, -8, size=14)]),
+        obj("Kind0", [transform()], [label("Mark", 0, 8, "G", size=14)]),
+        obj("Kind2", [transform()], [label("Mark", 0, 8, "T", size=14)]),
+        label("KindName", 0, -24, size=12)] + list(children))
+
+
+def side_menu():
+    """The match screen's side menu, one row above the shortcuts; the shop button carries the
+    shop's badge (new mark or notice count, the sale's time left above it)."""
+    name = "Side Menu"
+    p = name + "/"
+    back = button("BackButton", -117, -118, "Back", w=74, h=34)
+    back["active"] = False
+    shop = button("ShopButton", 39, -118, "Shop", w=74, h=34)
+    shop["children"].append(obj("Badge", [transform(), script("ShopButtonBadge", {
+        "countObject": ref(p + "ShopButton/Badge/Count"), "countLabel": ref(p + "ShopButton/Badge/Count/Count", "UILabel"),
+        "newMarkObject": ref(p + "ShopButton/Badge/New"), "offerTimeLabel": ref(p + "ShopButton/Badge/OfferTime", "UILabel")})],
+        [count_badge("Count", 32, 14), obj("New", [transform(30, 14)], [label("Mark", 0, 0, "new", size=12, depth=5)], active=False),
+         label("OfferTime", 0, 24, size=12)]))
+    return panel(name, "PanelLobbySideMenu", {
+        "specialShopButton": ref(p + "SpecialShopButton"), "backButton": ref(p + "BackButton"),
+        "itemButton": ref(p + "ItemButton"), "shopButton": ref(p + "ShopButton"), "popupButton": ref(p + "PopupButton")}, [
+        button("SpecialShopButton", -117, -118, "Special", w=74, h=34), back,
+        button("ItemButton", -39, -118, "Items", w=74, h=34), shop, button("PopupButton", 117, -118, "News", w=74, h=34)])
+
+
+# The grade panel's marker track (layout x from, to, y).
+GRADE_TRACK = (-120, 100, -72)
+
+
+def grade_panel(at):
+    """The match screen's grade, part of the screen below path at (it redraws itself from its
+    first frame): its picture, name and chips, the marker along the six grades' track, and the
+    button to the player's own profile."""
+    name = "Grade Panel"
+    p = at + name + "/"
+    x0, x1, y = GRADE_TRACK
+    return obj(name, [transform(), script("PanelLobbyGrade", {
+        "gradeSprite": ref(p + "Grade", "UISprite"), "gradeLabel": ref(p + "GradeLabel", "UILabel"),
+        "progressMarker": ref(p + "Marker", "Transform"), "trackStart": ref(p + "TrackStart", "Transform"),
+        "trackEnd": ref(p + "TrackEnd", "Transform"), "gradePointLabel": ref(p + "GradePointLabel", "UILabel"),
+        "playerButton": ref(p + "PlayerButton")})], [
+        sprite("Grade", -135, -45, 22, 22, "frame", depth=1), label("GradeLabel", -70, -45, size=16),
+        label("GradePointLabel", 40, -45, size=16), button("PlayerButton", 130, -60, "Me", w=44, h=30),
+        sprite("Track", (x0 + x1) / 2, y, x1 - x0, 4, "white", (0.5, 0.5, 0.5, 1), depth=1),
+        obj("TrackStart", [transform(x0, y)]), obj("TrackEnd", [transform(x1, y)]),
+        sprite("Marker", x0, y, 6, 18, "white", (1, 0.2, 0.2, 1), depth=3)])
+
+
+def item_list():
+    """The item list the side menu's item button opens (the achievement notifier's list panel):
+    the player's overall progress, one page of items at a time with its page buttons."""
+    name = "Item List"
+    p = name + "/"
+    slot = p + "Grid/Slot/"
+    gauge = sprite("ProgressGauge", 0, 150, 240, 10, "white", (0.3, 0.8, 0.3, 1), depth=8)
+    gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    template = obj("Slot", [transform(), script("ItemCollectionSlot", {
+        "picture": ref(slot + "Picture", "UITexture"), "shortNameLabel": ref(slot + "ShortName", "UILabel"),
+        "longNameLabel": ref(slot + "LongName", "UILabel"), "shortSecondLabel": ref(slot + "ShortSecond", "UILabel"),
+        "longSecondLabel": ref(slot + "LongSecond", "UILabel"), "completedMark": ref(slot + "Completed"),
+        "progressGauge": ref(slot + "Gauge", "UISprite"), "progressLabel": ref(slot + "ProgressLabel", "UILabel"),
+        "ballReward": ref(slot + "BallReward"), "ballIcon": ref(slot + "BallReward/Icon", "UITexture"),
+        "currencyReward": ref(slot + "CurrencyReward"), "rewardKindIcon": ref(slot + "CurrencyReward/Kind", "UISprite"),
+        "rewardAmountLabel": ref(slot + "CurrencyReward/Amount", "UILabel")})], [
+        obj("Picture", [transform(-120, 0, 32, 32), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})]),
+        label("ShortName", -10, 10, size=14, depth=9), label("LongName", -10, 10, size=12, depth=9),
+        label("ShortSecond", -10, -8, size=12, depth=9), label("LongSecond", -10, -8, size=10, depth=9),
+        obj("Completed", [transform(110, 0)], [label("Mark", 0, 0, "done", size=12, depth=9)]),
+        sprite("Gauge", 60, -8, 60, 6, "white", (0.3, 0.8, 0.3, 1), depth=8), label("ProgressLabel", 60, 6, size=12, depth=9),
+        obj("BallReward", [transform(110, 0)], [obj("Icon", [transform(0, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})])]),
+        obj("CurrencyReward", [transform(110, 0)], [sprite("Kind", 0, 6, 14, 14, "frame", depth=8), label("Amount", 0, -8, size=12, depth=9)])],
+        active=False)
+    return panel(name, "PanelItemCollection", {
+        "progressGauge": ref(p + "ProgressGauge", "UISprite"), "progressLabel": ref(p + "ProgressLabel", "UILabel"),
+        "pageLabel": ref(p + "PageLabel", "UILabel"), "previousButton": ref(p + "PreviousButton"),
+        "nextButton": ref(p + "NextButton"), "slotPrefab": ref(p + "Grid/Slot"), "grid": ref(p + "Grid", "UIGrid")}, [
+        sprite("Frame", 0, 0, 310, 400, depth=6), label("Title", 0, 180, "Items", depth=9), gauge,
+        label("ProgressLabel", 0, 132, size=14, depth=9),
+        obj("Grid", [transform(0, 100), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 40, "sortByName": 1})],
+            [template]),
+        label("PageLabel", 0, -170, size=14, depth=9),
+        button("PreviousButton", -110, -170, "<", w=50, h=30), button("NextButton", 110, -170, ">", w=50, h=30),
+        obj("CloseButton", [transform(135, 180), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [30, 30, 1]}},
+                            script("ClickCloser")], [label("Caption", 0, 0, "x", depth=9)])])
+
+
 def lobby():
-    return obj(LOBBY, [transform()], [
-        status_bar(), top_bar(), play_menu(), shortcuts(), slot_shortcut(),
-        entry_screen("Match Screen", "PanelLobbyMatch", "Online match", "Find an opponent", MATCH_STAGE),
+    # The special shop's entry; no screen of the game is its special shop yet.
+    return obj(LOBBY, [transform(), script("ShopEntryController")], [
+        status_bar(), top_bar(), play_menu(), shortcuts(), slot_shortcut(), side_menu(), item_list(),
+        entry_screen("Match Screen", "PanelLobbyMatch", "Online match", "Find an opponent", MATCH_STAGE,
+                     [grade_panel("Match Screen/")]),
         make_stage_select.stage_select(ref, make_stage_select.NAME)])
 
 
