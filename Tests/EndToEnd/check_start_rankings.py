@@ -57,6 +57,15 @@ def scenario():
             "replies": {"3045": [[4058, [1, [1, 0, 250]]]]}}
 
 
+def seen_seasons(home):
+    """Marks the scenario's two seasons (4049: type 0 season 3, type 1 season 5) as already
+    announced on the device, as after an earlier lobby visit: the popup controller would otherwise
+    lay their season result popups over the ranking popup, under the ranking tab's tap."""
+    path = os.path.join(home, "Korva", "korva-player", "PlayerPrefs.txt")
+    with open(path, "a", encoding="utf-8") as prefs:
+        prefs.write("i PopupSeason0 3\ni PopupSeason1 5\n")
+
+
 def check_runs():
     player, data, setup, tools, table_set = sys.argv[1:6]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
@@ -74,6 +83,7 @@ def check_runs():
         run = GameRun(tools, player, data, setup, os.path.join(work, "r2"))
         shutil.copytree(home, run.home)
         shutil.copytree(caches, run.caches)
+        seen_seasons(run.home)
         with run:
             tables = serve_table_set(run, table_set)
             run.start(tables=tables, table_version=7, accounts=accounts, game_scenario=scenario())
