@@ -61,11 +61,12 @@ int FinishRun(int status, const KorvaAppController& controller)
 // closed the WAV and saved the preferences. What the way out through main's return has left is
 // freeing: the shell's views and GL context (whose destruction waits for llvmpipe to draw the
 // frames still queued), the driver's and LLVM's unloading and the static destructors, tens of
-// milliseconds nothing needs. The engine runtime's own cleanups still run; the AddressSanitizer
-// build takes the whole way out, so that its leak checks still see every object freed.
+// milliseconds nothing needs. The engine runtime's own cleanups still run; the sanitized builds
+// take the whole way out, so that the leak checks still see every object freed and the thread
+// checker's exit status still reports the races it found.
 void EndProcessAfterRun(int status)
 {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     ShutdownEngineRuntime();
     std::fflush(nullptr);
     std::_Exit(status);
