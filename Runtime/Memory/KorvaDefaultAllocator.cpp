@@ -51,43 +51,6 @@ size_t ClassRawSize(int sizeClass) { return HeapBlockHeader::RawSize(size_t(size
 
 // One bit per cache slot in use; a destroyed allocator's slot serves the next one.
 std::atomic<uint32_t> g_CacheSlotsInUse{0};
-
-// The owner word of a block whose header has padding 8 (alignment 16 over the system's 16-aligned
-// blocks): the spare word of its system prefix, 24 bytes before the block.
-constexpr size_t kOwnerWordOffset = 24;
-
-uint64_t ReadOwnerWord(const void* p)
-{
-    uint64_t word;
-    std::memcpy(&word, static_cast<const char*>(p) - kOwnerWordOffset, sizeof(word));
-    return word;
-}
-
-void WriteOwnerWord(void* p, uint64_t word)
-{
-    std::memcpy(static_cast<char*>(p) - kOwnerWordOffset, &word, sizeof(word));
-}
-
-bool HasOwnerWord(const void* p)
-{
-    return HeapBlockHeader::GetPadding(p) == 8;
-}
-
-// Forgets the owner of a block about to go back to the system: a second free of it must not
-// find its owner there.
-void ClearOwnerWord(void* p)
-{
-    if (HasOwnerWord(p))
-        WriteOwnerWord(p, 0);
-}
-
-uint64_t MixOwnerKey(uint64_t x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
 }
 
 // A node is this record followed by child pointers (inner nodes) or 32-bit words of ownership
@@ -129,7 +92,6 @@ void FreeOrphanedBlocks(DefaultAllocatorThreadCache& cache)
         while (char* block = cache.heads[sizeClass])
         {
             cache.heads[sizeClass] = CachedNext(block);
-            ClearOwnerWord(block);
             LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(block));
         }
         cache.lengths[sizeClass] = 0;
@@ -202,13 +164,9 @@ bool IsCachedShape(size_t size, size_t align)
 {
     return align == kCachedAlignment && size <= kCachedMaxSize;
 }
-
 }
 
-KorvaDefaultAllocator::KorvaDefaultAllocator(const char* name)
-    : BaseAllocator(name), m_OwnerKey(MixOwnerKey(reinterpret_cast<uintptr_t>(this) ^ (uint64_t(m_AllocatorIdentifier) << 48)))
-{
-}
+KorvaDefaultAllocator::KorvaDefaultAllocator(const char* name) : BaseAllocator(name) {}
 
 // On every fast path.
 [[gnu::always_inline]] inline DefaultAllocatorThreadCache* KorvaDefaultAllocator::ThreadCache()
@@ -363,8 +321,6 @@ inline bool KorvaDefaultAllocator::HoldBlock(const void* p)
     // header written before the bit.
     std::atomic_ref<uint32_t> word(LeafWord(path[kInnerLevelCount], address));
     word.store(word.load(std::memory_order_relaxed) | LeafBit(address), std::memory_order_release);
-    if (HasOwnerWord(p))
-        WriteOwnerWord(const_cast<void*>(p), address ^ m_OwnerKey);
     return true;
 }
 
@@ -587,7 +543,7 @@ void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
     return p;
 }
 
-[[gnu::noinline]] void* KorvaDefaultAllocator::AllocateSlow(size_t size, size_t align, size_t rawSize)
+void* KorvaDefaultAllocator::AllocateSlow(size_t size, size_t align, size_t rawSize)
 {
     void* raw = LowLevelAllocator::Malloc(rawSize);
     if (raw == nullptr)
@@ -609,7 +565,7 @@ void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
 }
 
 // Without a thread cache every free takes the mutex anyway: one walk under it does all.
-[[gnu::noinline]] bool KorvaDefaultAllocator::DeallocateUncached(void* p)
+bool KorvaDefaultAllocator::DeallocateUncached(void* p)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     if (!IsMappable(address))
@@ -633,7 +589,6 @@ void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
             return false;
         ClearBit(word, address);
         ReleasePath(path, address);
-        ClearOwnerWord(p);
         raw = HeapBlockHeader::GetRawStart(p);
         m_TotalReservedBytes -= LowLevelAllocator::GetSize(raw);
         CountLocked(nullptr, -static_cast<long long>(HeapBlockHeader::GetSize(p)),
@@ -648,38 +603,6 @@ bool KorvaDefaultAllocator::DeallocateIfOwned(void* p)
     if (m_CacheSlot < 0)
         return DeallocateUncached(p);
     DefaultAllocatorThreadCache* cache = ThreadCache();
-    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    // The block names its owner: no walk of the map for a small block this thread may cache.
-    if (cache != nullptr && IsMappable(address) && address > kOwnerWordOffset &&
-        ReadOwnerWord(p) == (address ^ m_OwnerKey)) [[likely]]
-    {
-        std::atomic_ref<uint32_t> tag = BlockTag(p);
-        const uint32_t tagValue = tag.load(std::memory_order_relaxed);
-        // A block waiting in a cache keeps its owner word: it is no live block.
-        if (!IsLiveTag(tagValue, m_AllocatorIdentifier))
-            return false;
-        const size_t size = HeapBlockHeader::GetSize(p);
-        if ((tagValue >> 16) == (HeapBlockHeader::kMagic | 4u) && size <= kCachedMaxSize)
-        {
-            const int sizeClass = SizeClass(size);
-            char* block = static_cast<char*>(p);
-            if (cache->lengths[sizeClass] < kCacheDepth &&
-                LowLevelAllocator::GetSize(block - 16) == ClassRawSize(sizeClass))
-            {
-                tag.store(0, std::memory_order_relaxed);
-                CachedNext(block) = cache->heads[sizeClass];
-                cache->heads[sizeClass] = block;
-                ++cache->lengths[sizeClass];
-                cache->CountCachedFree(static_cast<long long>(size));
-                return true;
-            }
-        }
-    }
-    return DeallocateFound(p, cache);
-}
-
-[[gnu::noinline]] bool KorvaDefaultAllocator::DeallocateFound(void* p, DefaultAllocatorThreadCache* cache)
-{
     if (cache == nullptr && m_CacheSlot >= 0) [[unlikely]]
     {
         // The thread's first free: from now on its blocks may wait in its cache.
@@ -726,7 +649,6 @@ bool KorvaDefaultAllocator::DeallocateSlow(void* p, uint32_t* word)
             return false;
         DefaultAllocatorThreadCache* cache = RegisterThreadCache();
         ReleaseBlock(p);
-        ClearOwnerWord(p);
         m_TotalReservedBytes -= LowLevelAllocator::GetSize(raw);
         CountLocked(cache, -static_cast<long long>(size), -static_cast<long long>(HeapBlockHeader::Overhead(align)), -1);
     }
@@ -755,19 +677,10 @@ void* KorvaDefaultAllocator::Reallocate(void* p, size_t size, size_t align)
     const size_t oldPadding = HeapBlockHeader::GetPadding(p);
     void* oldRaw = HeapBlockHeader::GetRawStart(p);
     const size_t oldRawSize = LowLevelAllocator::GetSize(oldRaw);
-    // The old address must not name its owner once the system has it back; the resized block
-    // is named again below.
-    const bool ownerWord = HasOwnerWord(p);
-    if (ownerWord)
-        WriteOwnerWord(p, 0);
     // Resized first: on failure the old block is untouched and still recorded.
     void* raw = LowLevelAllocator::Realloc(oldRaw, rawSize);
     if (raw == nullptr)
-    {
-        if (ownerWord)
-            WriteOwnerWord(p, reinterpret_cast<uintptr_t>(p) ^ m_OwnerKey);
         return nullptr;
-    }
     const size_t newPadding = HeapBlockHeader::PaddingFor(raw, align);
     char* moved = static_cast<char*>(raw) + 8;
     if (newPadding != oldPadding)
@@ -791,8 +704,6 @@ void* KorvaDefaultAllocator::Reallocate(void* p, size_t size, size_t align)
         if (uint32_t* word = FindHeldBlock(m_OwnershipRoot, oldAddress, nullptr); word != nullptr && ClearBit(word, oldAddress))
             ReleaseBlock(p);
     }
-    else if (HasOwnerWord(newBlock))
-        WriteOwnerWord(newBlock, reinterpret_cast<uintptr_t>(newBlock) ^ m_OwnerKey);
     return newBlock;
 }
 
@@ -812,7 +723,6 @@ void KorvaDefaultAllocator::ReleaseThreadCache(DefaultAllocatorThreadCache& cach
                 const uintptr_t address = reinterpret_cast<uintptr_t>(block);
                 if (uint32_t* word = FindHeldBlock(m_OwnershipRoot, address, nullptr); word != nullptr && ClearBit(word, address))
                     ReleaseBlock(block);
-                ClearOwnerWord(block);
                 m_TotalReservedBytes -= ClassRawSize(sizeClass);
                 CachedNext(block) = blocks;
                 blocks = block;

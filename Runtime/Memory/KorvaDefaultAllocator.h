@@ -11,12 +11,6 @@ struct ThreadCacheTotals;
 // ownership map, one bit per 16-byte unit of address space, so Contains can answer for any
 // pointer without reading the memory it points to.
 //
-// A free finds its owner from the block itself first: a held block of alignment 16 keeps its
-// address keyed by the allocator in the spare word of its system prefix, 24 bytes before it, so
-// DeallocateIfOwned reads the 24 bytes before the pointer it is given (as the system allocator
-// reads its own prefix) and walks the map only when they do not name this allocator. The word is
-// cleared before the block goes back to the system.
-//
 // The map is read without the mutex; the mutex guards its shape (nodes and their counts), which
 // changes only when a block is taken from or given back to the system. With the thread cache
 // on, a thread keeps small freed blocks for its own next allocations: they stay taken from the
@@ -76,8 +70,6 @@ private:
 
     void* AllocateSlow(size_t size, size_t align, size_t rawSize);
     bool DeallocateUncached(void* p);
-    // DeallocateIfOwned of a block that does not name this allocator (or is no cached shape).
-    bool DeallocateFound(void* p, DefaultAllocatorThreadCache* cache);
     // Gives a live block back to the system; false when another thread did first.
     bool DeallocateSlow(void* p, uint32_t* word);
 
@@ -88,6 +80,5 @@ private:
     OwnershipMapNode* m_FreeNodes[kMapLevelCount] = {};
     mutable Mutex m_Mutex;
     int m_CacheSlot = -1;
-    uint64_t m_OwnerKey;  // keys the owner words of this allocator's blocks
     DefaultAllocatorThreadCache* m_Caches = nullptr;  // registered thread caches, under m_Mutex
 };

@@ -3,8 +3,7 @@
 #include <cstddef>
 
 // The raw source of memory for the heap allocators: the system allocator with the size kept in
-// a 16-byte prefix (which keeps the system's 16-byte alignment). The prefix's second word is
-// left to the caller (SpareWord). Failure gives null.
+// a 16-byte prefix (which keeps the system's 16-byte alignment). Failure gives null.
 class LowLevelAllocator
 {
 public:
@@ -17,6 +16,4 @@ public:
     static void Free(void* p);
     // The size the block was taken with (kept in its prefix).
     static size_t GetSize(const void* p) { return *reinterpret_cast<const size_t*>(static_cast<const char*>(p) - kPrefixSize); }
-    // The word of the prefix that the caller may use; Realloc copies it with the block.
-    static void* SpareWord(void* p) { return static_cast<char*>(p) - kPrefixSize / 2; }
 };
