@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "External/kinetra/human/HumanModel.h"
+#include "External/kinetra/human/HumanSetup.h"
+#include "External/kinetra/layers/GenericLayers.h"
+#include "Tests/External/kinetra/KinetraTestSupport.h"
+
+namespace kinetra
+{
+namespace
+{
+using math::float4;
+using math::xform;
+
+constexpr float kTolerance = 2e-5f;
+
+// fixtures/human_reference.txt (make_human_reference.py, numpy): keyword, then values.
+struct Reference
+{
+    std::multimap<std::string, std::vector<std::string>> records;
+    Reference()
+    {
+        std::ifstream file(std::string(KINETRA_TEST_FIXTURES) + "/human_reference.txt");
+        std::string line;
+        while (std::getline(file, line))
+        {
+            std::istringstream fields(line);
+            std::string keyword, field;
+            fields >> keyword;
+            std::vector<std::string> values;
+            while (fields >> field)
+                values.push_back(field);
+            records.emplace(keyword, values);
+        }
+    }
+    std::vector<std::vector<std::string>> All(const std::string& keyword) const
+    {
+        std::vector<std::vector<std::string>> result;
+        for (auto [it, end] = records.equal_range(keyword); it != end; ++it)
+            result.push_back(it->second);
+        return result;
+    }
+};
+
+const Reference& GetReference()
+{
+    static const Reference reference;
+    return reference;
+}
+
+float F(const std::string& text) { return std::stof(text); }
+int I(const std::string& text) { return std::stoi(text); }
+// The words from first on, joined by spaces (names hold spaces).
+std::string Rest(const std::vector<std::string>& fields, std::size_t first)
+{
+    std::string text;
+    for (std::size_t i = first; i < fields.size(); ++i)
+        text += (i > first ? " " : "") + fields[i];
+    return text;
+}
+
+void ExpectNear(const float4& actual, const std::vector<std::string>& fields, std::size_t first, int lanes,
+                const std::string& what)
+{
+    for (int i = 0; i < lanes; ++i)
+        EXPECT_NEAR(actual[i], F(fields[first + i]), kTolerance) << what << " lane " << i;
+}
+
+// The same rotation up to sign.
+void ExpectSameRotation(const float4& actual, const float4& expected, const std::string& what)
+{
+    const float sign = math::Dot(actual, expected) < 0.0f ? -1.0f : 1.0f;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i] * sign, expected[i], kTolerance) << what << " lane " << i;
+}
+
+TEST(KinetraHumanModel, CountsAndTheExamplesOfTheTables)
+{
+    EXPECT_EQ(HumanMuscleNames().size(), 92u);
+    EXPECT_EQ(HumanBoneNames().size(), 54u);
+    int required = 0;
+    for (int bone = -2; bone < 60; ++bone)
+        required += HumanBoneRequired(bone) ? 1 : 0;
+    EXPECT_EQ(required, kRequiredHumanBoneCount);
+
+    struct Case
+    {
+        int muscle, bone;
+    };
+    for (const Case& c : {Case{52, 24}, Case{55, 26}, Case{72, 39}, Case{92, -1}, Case{-1, -1}})
+        EXPECT_EQ(HumanBoneFromMuscle(c.muscle), c.bone) << c.muscle;
+    struct BoneCase
+    {
+        int bone, dof, muscle;
+    };
+    for (const BoneCase& c : {BoneCase{3, 1, -1}, BoneCase{26, 2, 55}, BoneCase{24, 0, -1}, BoneCase{54, 0, -1},
+                              BoneCase{0, 3, -1}, BoneCase{7, -1, -1}})
+        EXPECT_EQ(HumanMuscleFromBone(c.bone, c.dof), c.muscle) << c.bone << " " << c.dof;
+    EXPECT_FALSE(HumanBoneRequired(8));
+    EXPECT_TRUE(HumanBoneRequired(17));
+    EXPECT_FLOAT_EQ(HumanMuscleDefaultMin(21), -80.0f);
+    EXPECT_FLOAT_EQ(HumanMuscleDefaultMax(21), 80.0f);
+    EXPECT_FLOAT_EQ(HumanMuscleDefaultMin(40), -90.0f);
+    EXPECT_FLOAT_EQ(HumanMuscleDefaultMax(40), 90.0f);
+    EXPECT_FLOAT_EQ(HumanMuscleDefaultMin(53), -25.0f);
+    EXPECT_FLOAT_EQ(HumanMuscleDefaultMax(53), 25.0f);
+    EXPECT_EQ(HumanMuscleDefaultMin(92), 0.0f);
+    EXPECT_EQ(HumanBoneName(54), nullptr);
+    EXPECT_EQ(HumanMuscleName(-1), nullptr);
+}
+
+// Names, parents, required bones, muscle bones and axes, limits, against the written rules.
+TEST(KinetraHumanModel, TablesMatchTheRulesWrittenInPython)
+{
+    const auto bones = GetReference().All("bone");
+    ASSERT_EQ(bones.size(), 54u);
+    for (const auto& fields : bones)
+    {
+        const int bone = I(fields[0]);
+        EXPECT_EQ(HumanBoneName(bone), Rest(fields, 3)) << bone;
+        EXPECT_EQ(HumanBoneParent(bone), I(fields[1])) << bone;
+        EXPECT_EQ(HumanBoneRequired(bone), I(fields[2]) == 1) << bone;
+    }
+    const auto muscles = GetReference().All("muscle");
+    ASSERT_EQ(muscles.size(), 92u);
+    std::map<std::pair<int, int>, int> byBone;
+    for (const auto& fields : muscles)
+    {
+        const int muscle = I(fields[0]);
+        EXPECT_EQ(HumanMuscleName(muscle), Rest(fields, 5)) << muscle;
+        EXPECT_EQ(HumanBoneFromMuscle(muscle), I(fields[1])) << muscle;
+        EXPECT_EQ(HumanDofFromMuscle(muscle), I(fields[2])) << muscle;
+        EXPECT_FLOAT_EQ(HumanMuscleDefaultMin(muscle), F(fields[3])) << muscle;
+        EXPECT_FLOAT_EQ(HumanMuscleDefaultMax(muscle), F(fields[4])) << muscle;
+        byBone[{I(fields[1]), I(fields[2])}] = muscle;
+    }
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+        for (int dof = 0; dof < 3; ++dof)
+        {
+            const auto found = byBone.find({bone, dof});
+            EXPECT_EQ(HumanMuscleFromBone(bone, dof), found == byBone.end() ? -1 : found->second) << bone << " " << dof;
+        }
+}
+
+// The figure of the reference file as a human skeleton: one axes per bone node, in node order.
+struct Figure
+{
+    test::CountingAllocator heap;
+    Skeleton* skeleton = nullptr;
+    SkeletonPose* pose = nullptr;   // the human's default local pose
+    SkeletonPose* global = nullptr; // the global pose the setup reads
+    Human* human = nullptr;
+    Hand* hands[2] = {};
+    std::map<int, int> nodeOfBone;
+
+    explicit Figure(const std::vector<int>& unmapped = {})
+    {
+        const auto nodes = GetReference().All("node");
+        std::vector<int> boneOfNode;
+        std::uint32_t axesCount = 0;
+        for (const auto& fields : nodes)
+        {
+            int bone = I(fields[2]);
+            for (int skip : unmapped)
+                if (bone == skip)
+                    bone = -1;
+            boneOfNode.push_back(bone);
+            axesCount += bone >= 0 ? 1 : 0;
+        }
+        const std::uint32_t count = static_cast<std::uint32_t>(nodes.size());
+        skeleton = CreateSkeleton(count, axesCount, heap);
+        pose = CreateSkeletonPose(count, heap);
+        global = CreateSkeletonPose(count, heap);
+        std::int32_t nextAxes = 0;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const auto& fields = nodes[i];
+            skeleton->m_Node[i].m_ParentId = I(fields[1]);
+            skeleton->m_ID[i] = 1000 + i;
+            skeleton->m_Node[i].m_AxesId = boneOfNode[i] >= 0 ? nextAxes++ : -1;
+            xform& x = global->m_X[i];
+            x.t = {F(fields[3]), F(fields[4]), F(fields[5]), 0.0f};
+            x.q = {F(fields[6]), F(fields[7]), F(fields[8]), F(fields[9])};
+            if (boneOfNode[i] >= 0)
+                nodeOfBone[boneOfNode[i]] = static_cast<int>(i);
+        }
+        human = CreateHuman(*skeleton, *pose, 0, axesCount, heap);
+        for (const auto& [bone, node] : nodeOfBone)
+        {
+            if (bone <= kLastBodyBone)
+                human->m_HumanBoneIndex[bone] = node;
+            else
+            {
+                const int side = bone >= kFirstRightFingerBone ? 1 : 0;
+                if (hands[side] == nullptr)
+                    hands[side] = CreateHand(heap);
+                hands[side]->m_HandBoneIndex[bone - (side ? kFirstRightFingerBone : kFirstLeftFingerBone)] = node;
+            }
+        }
+        human->m_LeftHand.Set(hands[0]);
+        human->m_RightHand.Set(hands[1]);
+    }
+    void SetUp()
+    {
+        NormalizeBoneMasses(*human);
+        ComputeHumanBoneAxes(*human, *global);
+        ComputeDefaultColliders(*human, *global);
+        if (hands[0] != nullptr)
+            ComputeFingerAxes(*hands[0], *global, *skeleton, true);
+        if (hands[1] != nullptr)
+            ComputeFingerAxes(*hands[1], *global, *skeleton, false);
+    }
+    const Axes& AxesOf(int bone) const { return skeleton->m_AxesArray[skeleton->m_Node[nodeOfBone.at(bone)].m_AxesId]; }
+    ~Figure()
+    {
+        DestroyHand(hands[0], heap);
+        DestroyHand(hands[1], heap);
+        DestroyHuman(human, heap);
+        DestroySkeletonPose(global, heap);
+        DestroySkeletonPose(pose, heap);
+        DestroySkeleton(skeleton, heap);
+        EXPECT_TRUE(heap.live.empty());
+    }
+};
+
+TEST(KinetraHumanSetup, FigureMatchesNumpy)
+{
+    Figure figure;
+    figure.SetUp();
+    const Reference& reference = GetReference();
+    const auto root = reference.All("root").at(0);
+    ExpectNear(figure.human->m_RootX.t, root, 0, 3, "root t");
+    ExpectSameRotation(figure.human->m_RootX.q, {F(root[3]), F(root[4]), F(root[5]), F(root[6])}, "root q");
+    EXPECT_NEAR(figure.human->m_Scale, F(root[1]), kTolerance);
+
+    for (const auto& fields : reference.All("local"))
+    {
+        const xform& local = figure.pose->m_X[I(fields[0])];
+        ExpectNear(local.t, fields, 1, 3, "local t of node " + fields[0]);
+        ExpectSameRotation(local.q, {F(fields[4]), F(fields[5]), F(fields[6]), F(fields[7])}, "local q of node " + fields[0]);
+    }
+    for (const auto& fields : reference.All("mass"))
+        EXPECT_NEAR(figure.human->m_HumanBoneMass[I(fields[0])], F(fields[1]), 1e-6f) << fields[0];
+
+    const auto axes = reference.All("axes");
+    ASSERT_EQ(axes.size(), 54u);
+    for (const auto& fields : axes)
+    {
+        const int bone = I(fields[0]);
+        const Axes& a = figure.AxesOf(bone);
+        const std::string what = "bone " + fields[0];
+        ExpectSameRotation(a.m_PreQ, {F(fields[1]), F(fields[2]), F(fields[3]), F(fields[4])}, what + " pre");
+        ExpectSameRotation(a.m_PostQ, {F(fields[5]), F(fields[6]), F(fields[7]), F(fields[8])}, what + " post");
+        ExpectNear(a.m_Sgn, fields, 9, 4, what + " sign");
+        ExpectNear(a.m_Limit.m_Min, fields, 13, 3, what + " min");
+        ExpectNear(a.m_Limit.m_Max, fields, 16, 3, what + " max");
+        EXPECT_NEAR(a.m_Length, F(fields[19]), kTolerance) << what;
+        EXPECT_EQ(a.m_Type, 1u) << what;
+    }
+
+    const auto colliders = reference.All("collider");
+    ASSERT_EQ(colliders.size(), 24u);
+    for (const auto& fields : colliders)
+    {
+        const int bone = I(fields[0]);
+        ASSERT_EQ(figure.human->m_ColliderIndex[bone], I(fields[1])) << bone;
+        const Collider& c = figure.human->m_ColliderArray[I(fields[1])];
+        const std::string what = "collider of bone " + fields[0];
+        ExpectNear(c.m_X.t, fields, 2, 3, what + " t");
+        ExpectNear(c.m_X.s, fields, 5, 3, what + " s");
+        EXPECT_EQ(c.m_Type, static_cast<std::uint32_t>(I(fields[8]))) << what;
+        EXPECT_EQ(c.m_XMotionType, static_cast<std::uint32_t>(I(fields[9]))) << what;
+        EXPECT_EQ(c.m_YMotionType, static_cast<std::uint32_t>(I(fields[10]))) << what;
+        EXPECT_EQ(c.m_ZMotionType, static_cast<std::uint32_t>(I(fields[11]))) << what;
+        EXPECT_FLOAT_EQ(c.m_MinLimitX, F(fields[12])) << what;
+        EXPECT_FLOAT_EQ(c.m_MaxLimitX, F(fields[13])) << what;
+        EXPECT_FLOAT_EQ(c.m_MaxLimitY, F(fields[14])) << what;
+        EXPECT_FLOAT_EQ(c.m_MaxLimitZ, F(fields[15])) << what;
+    }
+    // The colliders past the body bones keep their defaults.
+    EXPECT_EQ(figure.human->m_ColliderArray[24].m_Type, 1u);
+    EXPECT_EQ(figure.human->m_ColliderArray[24].m_X.t.x, 0.0f);
+}
+
+TEST(KinetraHumanSetup, MissingChestAndNeckPassTheirMassAndChildrenOn)
+{
+    Figure figure({kChest, kNeck, kLeftShoulder, kRightShoulder});
+    figure.SetUp();
+    const float* mass = figure.human->m_HumanBoneMass;
+    EXPECT_NEAR(mass[kSpine], (2.5f + 24.0f + 1.0f + 0.5f + 0.5f) / 82.5f, 1e-6f);
+    EXPECT_EQ(mass[kChest], 0.0f);
+    EXPECT_EQ(mass[kNeck], 0.0f);
+    EXPECT_EQ(mass[kLeftShoulder], 0.0f);
+
+    const float4 spine = figure.global->m_X[figure.nodeOfBone[kSpine]].t;
+    const float4 head = figure.global->m_X[figure.nodeOfBone[kHead]].t;
+    const float distance = std::sqrt(math::Dot(head - spine, head - spine));
+    EXPECT_NEAR(figure.AxesOf(kSpine).m_Length, distance, kTolerance);
+    EXPECT_NEAR(figure.AxesOf(kHead).m_Length, 0.25f * distance, kTolerance);
+    // Colliders over the mapped bones only: Spine 7, Head 8.
+    EXPECT_EQ(figure.human->m_ColliderIndex[kSpine], 7);
+    EXPECT_EQ(figure.human->m_ColliderIndex[kChest], -1);
+    EXPECT_EQ(figure.human->m_ColliderIndex[kHead], 8);
+}
+
+TEST(KinetraHumanSetup, NeckAloneMissingGoesToChest)
+{
+    Figure figure({kNeck});
+    NormalizeBoneMasses(*figure.human);
+    EXPECT_NEAR(figure.human->m_HumanBoneMass[kChest], 25.0f / 82.5f, 1e-6f);
+    EXPECT_NEAR(figure.human->m_HumanBoneMass[kSpine], 2.5f / 82.5f, 1e-6f);
+    figure.SetUp();
+    EXPECT_EQ(figure.human->m_ColliderIndex[kNeck], -1);
+    EXPECT_EQ(figure.human->m_ColliderIndex[kHead], 9);
+}
+
+// One node (0) with an optional child (1) at a given offset; identity rotations.
+struct AxesCase
+{
+    const char* what;
+    int axisMode;
+    float4 reference;
+    bool child;
+    float4 childPosition;
+    float lengthFactor;
+    float4 preQ;
+    float length;
+};
+
+TEST(KinetraHumanSetup, NodeAxesCases)
+{
+    const float4 identity{0, 0, 0, 1};
+    const AxesCase cases[] = {
+        {"no child, d 0.1", 0, {1, 0, 0, 0}, false, {}, 0.1f, identity, 0.1f},
+        {"child along +x, reference z", 0, {0, 0, 1, 0}, true, {2, 0, 0, 0}, 1.0f, identity, 2.0f},
+        {"child along +y, reference x", 0, {1, 0, 0, 0}, true, {0, 3, 0, 0}, 1.0f, {0.5f, 0.5f, 0.5f, 0.5f}, 3.0f},
+        // Frames the table never asks for: no direction, or one along the reference axis.
+        {"child on the node", 0, {1, 0, 0, 0}, true, {0, 0, 0, 0}, 1.0f, identity, 0.0f},
+        {"child along the reference", 0, {1, 0, 0, 0}, true, {0.5f, 0, 0, 0}, -0.5f, identity, 0.25f},
+        {"fixed +x along the reference", 1, {1, 0, 0, 0}, false, {}, 0.1f, identity, 0.1f},
+    };
+    for (const AxesCase& c : cases)
+    {
+        test::CountingAllocator heap;
+        Skeleton* skeleton = CreateSkeleton(2, 1, heap);
+        skeleton->m_Node[0].m_AxesId = 0;
+        skeleton->m_Node[1].m_ParentId = 0;
+        SkeletonPose* global = CreateSkeletonPose(2, heap);
+        global->m_X[1].t = c.childPosition;
+        HumanBoneRecord record = BodyBoneRecord(kHips);
+        record.m_AxisMode = c.axisMode;
+        record.m_ReferenceAxis = c.reference;
+        ComputeNodeAxes(*skeleton, *global, record, 0, c.child ? 1 : -1, true, c.lengthFactor);
+        const Axes& axes = skeleton->m_AxesArray[0];
+        ExpectSameRotation(axes.m_PreQ, c.preQ, c.what);
+        ExpectSameRotation(axes.m_PostQ, c.preQ, c.what);
+        EXPECT_NEAR(axes.m_Length, c.length, kTolerance) << c.what;
+        DestroySkeletonPose(global, heap);
+        DestroySkeleton(skeleton, heap);
+    }
+}
+
+TEST(KinetraHumanSetup, RightFingerMirrorsSignAndNodeWithoutAxesIsLeftAlone)
+{
+    test::CountingAllocator heap;
+    Skeleton* skeleton = CreateSkeleton(2, 1, heap);
+    skeleton->m_Node[0].m_AxesId = 0;
+    SkeletonPose* global = CreateSkeletonPose(2, heap);
+    global->m_X[1].t = {0.1f, 0, 0, 0};
+    const HumanBoneRecord& index = FingerBoneRecord(3);
+    ComputeNodeAxes(*skeleton, *global, index, 0, 1, false, 1.0f);
+    const float4 sign = skeleton->m_AxesArray[0].m_Sgn;
+    EXPECT_EQ(sign.x, -index.m_Sign[0]);
+    EXPECT_EQ(sign.y, index.m_Sign[1]);
+    EXPECT_EQ(sign.z, -index.m_Sign[2]);
+    EXPECT_EQ(sign.w, -1.0f);
+
+    ComputeNodeAxes(*skeleton, *global, index, 1, -1, true, 1.0f);
+    EXPECT_EQ(skeleton->m_AxesArray[0].m_Sgn.w, -1.0f);
+    DestroySkeletonPose(global, heap);
+    DestroySkeleton(skeleton, heap);
+}
+
+TEST(KinetraHumanSetup, PosesByIdentifierAndBetweenSpaces)
+{
+    test::CountingAllocator heap;
+    Skeleton* a = CreateSkeleton(3, 0, heap);
+    Skeleton* b = CreateSkeleton(4, 0, heap);
+    const std::uint32_t idsA[3] = {7, 8, 9};
+    const std::uint32_t idsB[4] = {9, 5, 7, 9};
+    for (int i = 0; i < 3; ++i)
+        a->m_ID[i] = idsA[i];
+    for (int i = 0; i < 4; ++i)
+        b->m_ID[i] = idsB[i];
+    std::int32_t indices[3];
+    BuildSkeletonIndexArray(indices, *a, *b);
+    EXPECT_EQ(indices[0], 2);
+    EXPECT_EQ(indices[1], -1);
+    EXPECT_EQ(indices[2], 0);
+
+    SkeletonPose* poseA = CreateSkeletonPose(3, heap);
+    SkeletonPose* poseB = CreateSkeletonPose(4, heap);
+    for (int i = 0; i < 3; ++i)
+        poseA->m_X[i].t = {float(i + 1), 0, 0, 0};
+    poseB->m_X[1].t = {5, 5, 5, 0};
+    CopySkeletonPoseByID(*a, *poseA, *b, *poseB);
+    EXPECT_EQ(poseB->m_X[0].t.x, 3.0f);
+    EXPECT_EQ(poseB->m_X[1].t.x, 5.0f);
+    EXPECT_EQ(poseB->m_X[2].t.x, 1.0f);
+    EXPECT_EQ(poseB->m_X[3].t.x, 0.0f);
+
+    // A chain with rotation and scale: global to local and back is the same pose.
+    b->m_Node[1].m_ParentId = 0;
+    b->m_Node[2].m_ParentId = 1;
+    b->m_Node[3].m_ParentId = 1;
+    SkeletonPose* global = CreateSkeletonPose(4, heap);
+    SkeletonPose* local = CreateSkeletonPose(4, heap);
+    SkeletonPose* again = CreateSkeletonPose(4, heap);
+    for (int i = 0; i < 4; ++i)
+    {
+        local->m_X[i].t = {0.5f * i, 1.0f, -0.25f * i, 0.0f};
+        local->m_X[i].q = math::QuatNormalize({0.1f * i, 0.2f, -0.1f, 1.0f});
+        local->m_X[i].s = {1.0f + 0.5f * i, 1.0f, 2.0f, 1.0f};
+    }
+    LocalPoseToGlobal(*b, *local, *global);
+    GlobalPoseToLocal(*b, *global, *again);
+    for (int i = 0; i < 4; ++i)
+        for (int lane = 0; lane < 3; ++lane)
+        {
+            EXPECT_NEAR(again->m_X[i].t[lane], local->m_X[i].t[lane], kTolerance) << i;
+            EXPECT_NEAR(again->m_X[i].s[lane], local->m_X[i].s[lane], kTolerance) << i;
+        }
+    for (int i = 0; i < 4; ++i)
+        ExpectSameRotation(again->m_X[i].q, local->m_X[i].q, "round trip");
+    for (SkeletonPose* pose : {poseA, poseB, global, local, again})
+        DestroySkeletonPose(pose, heap);
+    DestroySkeleton(a, heap);
+    DestroySkeleton(b, heap);
+}
+
+TEST(KinetraHumanSetup, ForearmMassCentreLiesBetweenElbowAndWrist)
+{
+    Figure figure;
+    for (const auto& [bone, elbow, wrist] : {std::tuple{kLeftLowerArm, kLeftLowerArm, kLeftHand},
+                                            std::tuple{kRightLowerArm, kRightLowerArm, kRightHand}})
+    {
+        const float4 expected = (figure.global->m_X[figure.nodeOfBone[elbow]].t +
+                                 figure.global->m_X[figure.nodeOfBone[wrist]].t) * 0.5f;
+        const float4 centre = BoneMassCenter(*figure.human, *figure.global, bone);
+        for (int lane = 0; lane < 3; ++lane)
+            EXPECT_NEAR(centre[lane], expected[lane], kTolerance) << bone;
+    }
+}
+}
+}
