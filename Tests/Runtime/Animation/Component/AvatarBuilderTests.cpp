@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "External/kinetra/human/HumanModel.h"
+#include "External/kinetra/values/ValueArray.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/AvatarBuilder.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
+
+namespace
+{
+using kinetra::math::float4;
+
+constexpr float kTolerance = 2e-5f;
+
+// The symmetric figure of Tests/External/kinetra/fixtures/human_reference.txt (numpy): nodes
+// with parent, bone, global position and rotation and name; the human's axes and root.
+struct FigureReference
+{
+    struct NodeLine
+    {
+        int parent, bone;
+        float values[7];
+        std::string name;
+    };
+    std::vector<NodeLine> nodes;
+    std::vector<std::vector<float>> locals;
+    std::map<int, std::vector<float>> axes;
+    std::vector<float> root;
+    FigureReference()
+    {
+        std::ifstream file(std::string(KORVA_TEST_FIXTURES) + "/../../External/kinetra/fixtures/human_reference.txt");
+        std::string line;
+        while (std::getline(file, line))
+        {
+            std::istringstream fields(line);
+            std::string keyword;
+            fields >> keyword;
+            if (keyword == "node")
+            {
+                int index;
+                NodeLine node;
+                fields >> index >> node.parent >> node.bone;
+                for (float& v : node.values)
+                    fields >> v;
+                fields >> node.name;
+                nodes.push_back(node);
+                continue;
+            }
+            std::vector<float> values;
+            float v;
+            while (fields >> v)
+                values.push_back(v);
+            if (keyword == "local")
+                locals.push_back(std::vector<float>(values.begin() + 1, values.end()));
+            else if (keyword == "axes")
+                axes[int(values[0])] = std::vector<float>(values.begin() + 1, values.end());
+            else if (keyword == "root")
+                root = values;
+        }
+    }
+};
+
+const FigureReference& Reference()
+{
+    static const FigureReference reference;
+    return reference;
+}
+
+void ExpectSameRotation(const float4& actual, const float* expected, const std::string& what)
+{
+    float dot = 0.0f;
+    for (int i = 0; i < 4; ++i)
+        dot += actual[i] * expected[i];
+    const float sign = dot < 0.0f ? -1.0f : 1.0f;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i] * sign, expected[i], kTolerance) << what << " lane " << i;
+}
+
+// The figure as game objects under a scene parent "Stage", with the local pose of the numpy file,
+// and the description naming each bone's transform.
+struct Figure
+{
+    GameObject* stage = CreateTestGameObject("Stage");
+    std::vector<GameObject*> objects;
+    HumanDescription description;
+    Avatar* avatar = nullptr;
+
+    explicit Figure(std::vector<int> unmapped = {})
+    {
+        const FigureReference& reference = Reference();
+        for (std::size_t i = 0; i < reference.nodes.size(); ++i)
+        {
+            const auto& node = reference.nodes[i];
+            GameObject* object = CreateTestGameObject(node.name.c_str());
+            Transform* parent = node.parent >= 0 ? objects[node.parent]->GetTransformPtr() : stage->GetTransformPtr();
+            object->GetTransformPtr()->SetParent(parent, 0);
+            const std::vector<float>& local = reference.locals[i];
+            object->GetTransformPtr()->SetLocalPosition(Vector3f(local[0], local[1], local[2]));
+            object->GetTransformPtr()->SetLocalRotation(Quaternionf(local[3], local[4], local[5], local[6]));
+            objects.push_back(object);
+            bool skip = node.bone < 0;
+            for (int bone : unmapped)
+                skip = skip || bone == node.bone;
+            if (!skip)
+                description.m_Human.push_back({node.name, kinetra::HumanBoneName(node.bone), {}});
+            description.m_Skeleton.push_back({node.name, Vector3f(local[0], local[1], local[2]),
+                                               Quaternionf(local[3], local[4], local[5], local[6]),
+                                               Vector3f(1, 1, 1), 0});
+        }
+        avatar = static_cast<Avatar*>(Object::CreateInstanceOfClass(Avatar::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+        avatar->ResetToDefaults();
+        avatar->SetName("Built");
+    }
+    ~Figure()
+    {
+        if (Root().GetTransformPtr()->GetParent() == nullptr)
+            DestroyObjectImmediate(&Root());
+        DestroyObjectImmediate(stage);
+        DestroyObjectImmediate(avatar);
+    }
+    GameObject& Root()
+    {
+        EXPECT_FALSE(objects.empty()) << "no figure in the reference file";
+        return objects.empty() ? *stage : *objects[0];
+    }
+    std::string Build(int kind = AvatarBuilder::kHuman, std::uint32_t options = 0x10001)
+    {
+        std::string error;
+        AvatarBuilder::BuildAvatar(error, *avatar, Root(), description, kind, options);
+        return error;
+    }
+    HumanBoneDescription* Bone(const char* humanName)
+    {
+        for (HumanBoneDescription& bone : description.m_Human)
+            if (bone.m_HumanName == humanName)
+                return &bone;
+        return nullptr;
+    }
+    const kinetra::Human& Human() const { return *avatar->GetAsset()->m_Human; }
+    const kinetra::Axes& AxesOf(int bone) const
+    {
+        const kinetra::Human& human = Human();
+        std::int32_t node = -1;
+        if (bone <= kinetra::kLastBodyBone)
+            node = human.m_HumanBoneIndex[bone];
+        else if (bone < kinetra::kFirstRightFingerBone)
+            node = human.m_LeftHand->m_HandBoneIndex[bone - kinetra::kFirstLeftFingerBone];
+        else
+            node = human.m_RightHand->m_HandBoneIndex[bone - kinetra::kFirstRightFingerBone];
+        const kinetra::Skeleton& skeleton = *human.m_Skeleton;
+        return skeleton.m_AxesArray[skeleton.m_Node[node].m_AxesId];
+    }
+};
+
+TEST(AvatarBuilder, TheFigureBuildsTheHumanNumpyComputes)
+{
+    Figure figure;
+    ASSERT_EQ(figure.Build(), "");
+    ASSERT_TRUE(figure.avatar->IsHuman());
+    const kinetra::AvatarConstant& constant = *figure.avatar->GetAsset();
+    const kinetra::Human& human = figure.Human();
+    const FigureReference& reference = Reference();
+
+    // The avatar skeleton: the scene parent above the root, then the figure depth first.
+    const kinetra::Skeleton& skeleton = *constant.m_Skeleton;
+    ASSERT_EQ(skeleton.m_Count, reference.nodes.size() + 1);
+    EXPECT_EQ(skeleton.m_ID[0], kinetra::ValueIDFromName("Stage"));
+    EXPECT_EQ(skeleton.m_Node[0].m_ParentId, -1);
+    EXPECT_EQ(figure.avatar->GetTOS().at(kinetra::ValueIDFromName("Hips")), "Hips");
+    // Human skeleton: its root stands for the hips' parent; every node maps back by name.
+    const kinetra::Skeleton& humanSkeleton = *human.m_Skeleton;
+    EXPECT_EQ(humanSkeleton.m_Count, reference.nodes.size());
+    EXPECT_EQ(humanSkeleton.m_ID[0], kinetra::ValueIDFromName("Figure"));
+    EXPECT_EQ(humanSkeleton.m_AxesCount, 54u);
+    ASSERT_EQ(constant.m_HumanSkeletonIndexCount, humanSkeleton.m_Count);
+    for (std::uint32_t i = 0; i < humanSkeleton.m_Count; ++i)
+    {
+        const std::int32_t avatarNode = constant.m_HumanSkeletonIndexArray[i];
+        ASSERT_GE(avatarNode, 0);
+        EXPECT_EQ(skeleton.m_ID[avatarNode], humanSkeleton.m_ID[i]);
+    }
+    EXPECT_TRUE(human.m_HasLeftHand);
+    EXPECT_TRUE(human.m_HasRightHand);
+    EXPECT_EQ(human.m_ColliderCount, 54u);
+    EXPECT_EQ(constant.m_RootMotionBoneIndex, -1);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(human.m_RootX.t[i], reference.root[i], kTolerance);
+    ExpectSameRotation(human.m_RootX.q, &reference.root[3], "root");
+    for (const auto& [bone, values] : reference.axes)
+    {
+        const kinetra::Axes& axes = figure.AxesOf(bone);
+        const std::string what = kinetra::HumanBoneName(bone);
+        ExpectSameRotation(axes.m_PreQ, &values[0], what + " pre");
+        ExpectSameRotation(axes.m_PostQ, &values[4], what + " post");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(axes.m_Sgn[i], values[8 + i]) << what;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(axes.m_Limit.m_Min[i], values[12 + i], kTolerance) << what;
+            EXPECT_NEAR(axes.m_Limit.m_Max[i], values[15 + i], kTolerance) << what;
+        }
+        EXPECT_NEAR(axes.m_Length, values[18], kTolerance) << what;
+    }
+}
+
+TEST(AvatarBuilder, DescriptionSettingsReachTheHuman)
+{
+    Figure figure({kinetra::kChest, kinetra::kNeck});
+    figure.description.m_FeetSpacing = 0.2f;
+    figure.description.m_ArmStretch = 0.1f;
+    // Left upper arm: modified; right: unmodified zero keeps the table; left hand: locked.
+    figure.Bone("LeftUpperArm")->m_Limit = {Vector3f(-10, -20, -30), Vector3f(10, 20, 30), {}, 0, true};
+    figure.Bone("LeftHand")->m_Limit = {{}, {}, {}, 0, true};
+    figure.description.m_Handles.push_back({"Grip", "HandR", Vector3f(0.1f, 0, 0), Quaternionf(), Vector3f(1, 1, 1)});
+    figure.description.m_RootMotionBoneName = "Hips";
+    ASSERT_EQ(figure.Build(), "");
+    const kinetra::Human& human = figure.Human();
+    EXPECT_FLOAT_EQ(human.m_FeetSpacing, 0.2f);
+    EXPECT_FLOAT_EQ(human.m_ArmStretch, 0.1f);
+    EXPECT_FLOAT_EQ(human.m_LegStretch, 0.05f);
+    EXPECT_NEAR(human.m_HumanBoneMass[kinetra::kSpine], (2.5f + 24.0f + 1.0f) / 82.5f, 1e-6f);
+    EXPECT_EQ(human.m_HumanBoneMass[kinetra::kChest], 0.0f);
+    EXPECT_EQ(human.m_HumanBoneIndex[kinetra::kChest], -1);
+
+    const float k = 0.017453292f;
+    EXPECT_FLOAT_EQ(figure.AxesOf(kinetra::kLeftUpperArm).m_Limit.m_Min.z, -30 * k);
+    EXPECT_FLOAT_EQ(figure.AxesOf(kinetra::kLeftUpperArm).m_Limit.m_Max.y, 20 * k);
+    EXPECT_FLOAT_EQ(figure.AxesOf(kinetra::kRightUpperArm).m_Limit.m_Min.z, -60 * k);
+    EXPECT_EQ(figure.AxesOf(kinetra::kLeftHand).m_Limit.m_Min.z, 0.0f);
+    EXPECT_EQ(figure.AxesOf(kinetra::kLeftHand).m_Limit.m_Max.z, 0.0f);
+
+    ASSERT_EQ(human.m_HandlesCount, 1u);
+    EXPECT_EQ(human.m_Handles[0].m_ParentHumanIndex, std::uint32_t(kinetra::kRightHand));
+    EXPECT_EQ(human.m_Handles[0].m_ID, kinetra::ValueIDFromName("Grip"));
+    const kinetra::AvatarConstant& constant = *figure.avatar->GetAsset();
+    ASSERT_GE(constant.m_RootMotionBoneIndex, 0);
+    EXPECT_EQ(constant.m_Skeleton->m_ID[constant.m_RootMotionBoneIndex], kinetra::ValueIDFromName("Hips"));
+    EXPECT_NEAR(constant.m_RootMotionBoneX.t.y, 1.0f, kTolerance);
+}
+
+TEST(AvatarBuilder, EachFailedCheckNamesTheRootAndLeavesTheAvatarAlone)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(Figure&);
+        int kind;
+        std::uint32_t options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no Hips", [](Figure& f) { f.Bone("Hips")->m_HumanName = "Pelvis"; }, AvatarBuilder::kHuman, 0x10001,
+         "AvatarBuilder 'Figure': Required human bone 'Hips' not found"},
+        {"duplicate", [](Figure& f) { f.Bone("RightToes")->m_TransformName = "ToesL"; }, AvatarBuilder::kHuman, 0x10001,
+         "AvatarBuilder 'Figure': Found duplicate transform 'ToesL' for human bone 'RightToes' and 'LeftToes'"},
+        {"missing hips transform", [](Figure& f) { f.Bone("Hips")->m_TransformName = "Pelvis"; }, AvatarBuilder::kHuman,
+         0x10001, "AvatarBuilder 'Figure': Transform 'Pelvis' for human bone 'Hips' not found"},
+        {"Hips at the top",
+         [](Figure& f) {
+             f.Root().GetTransformPtr()->SetParent(nullptr, 0);
+             f.Bone("Hips")->m_TransformName = "Figure";
+         },
+         AvatarBuilder::kHuman, 0x10001, "AvatarBuilder 'Figure': Hips bone 'Figure' must have a parent"},
+        {"required bone outside the list",
+         [](Figure& f) {
+             for (auto& bone : f.description.m_Skeleton)
+                 if (bone.m_Name == "HandL")
+                     bone.m_Name = "Elsewhere";
+         },
+         AvatarBuilder::kHuman, 0x10001, "AvatarBuilder 'Figure': Transform 'HandL' for human bone 'LeftHand' not found"},
+        {"not an ancestor", [](Figure& f) { f.Bone("LeftLowerArm")->m_TransformName = "LowerArmR"; f.Bone("RightLowerArm")->m_TransformName = "LowerArmL"; },
+         AvatarBuilder::kHuman, 0x10001, "AvatarBuilder 'Figure': Transform 'UpperArmL' is not an ancestor of 'LowerArmR'"},
+        {"root motion transform", [](Figure& f) { f.description.m_RootMotionBoneName = "Tail"; }, AvatarBuilder::kGeneric,
+         0x1, "AvatarBuilder 'Figure': Cannot find root motion transform 'Tail'"},
+        // A filtered-out transform between two kept ones would leave a second root.
+        {"second root",
+         [](Figure& f) {
+             for (auto& bone : f.description.m_Skeleton)
+                 if (bone.m_Name == "Neck")
+                     bone.m_Name = "Gone";
+         },
+         AvatarBuilder::kHuman, 0x10001, "AvatarBuilder 'Figure': Transform 'Head' has no parent among the avatar's transforms"},
+    };
+    for (const Case& c : cases)
+    {
+        Figure figure;
+        c.change(figure);
+        EXPECT_EQ(figure.Build(c.kind, c.options), c.message) << c.what;
+        EXPECT_FALSE(figure.avatar->IsValid()) << c.what;
+    }
+}
+
+TEST(AvatarBuilder, GenericBuildKeepsEveryTransformUnderTheScene)
+{
+    Figure figure;
+    figure.description.m_Human.clear();
+    ASSERT_EQ(figure.Build(AvatarBuilder::kGeneric, 0x1), "");
+    const kinetra::AvatarConstant& constant = *figure.avatar->GetAsset();
+    EXPECT_EQ(constant.m_Skeleton->m_Count, Reference().nodes.size() + 1);
+    EXPECT_FALSE(figure.avatar->IsHuman());
+    EXPECT_EQ(constant.m_RootMotionBoneIndex, -1);
+    // A rebuild replaces the constant: the human one this time.
+    figure.description = Figure().description;
+    ASSERT_EQ(figure.Build(), "");
+    EXPECT_TRUE(figure.avatar->IsHuman());
+}
+}
