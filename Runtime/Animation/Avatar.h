@@ -36,6 +36,16 @@ public:
     UInt32 GetAvatarSize() const { return m_AvatarSize; }
     UserList& GetUsers() { return m_Users; }
 
+    // The human model on this avatar; nothing, -1 or false without a human.
+    // The human-skeleton node of a human bone 0 to 53.
+    int GetHumanBoneSkeletonIndex(int bone) const;
+    // 0 arm twist, 1 forearm twist, 2 upper-leg twist, 3 leg twist, 4 arm stretch, 5 leg
+    // stretch, 6 feet spacing.
+    void SetParameter(int id, float value);
+    // Degrees on the muscle's axis of its bone's joint.
+    void SetMuscleMinMax(int muscle, float min, float max);
+    bool HasCollider(int bone) const;
+
 private:
     template <class TransferFunction>
     void TransferConstant(TransferFunction& transfer);

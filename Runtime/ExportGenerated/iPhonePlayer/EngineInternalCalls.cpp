@@ -73,6 +73,7 @@ void RegisterEngineInternalCalls()
     RegisterDeviceInternalCalls();
     RegisterAnimationInternalCalls();
     RegisterAnimatorInternalCalls();
+    RegisterAvatarInternalCalls();
     RegisterAudioInternalCalls();
     RegisterGameCenterInternalCalls();
     RegisterApplicationServicesInternalCalls();

@@ -78,6 +78,8 @@ void RegisterInputInternalCalls();
 void RegisterDeviceInternalCalls();
 void RegisterAnimationInternalCalls();
 void RegisterAnimatorInternalCalls();
+// KorvaEngine.AvatarBuilder, Avatar and HumanTrait.
+void RegisterAvatarInternalCalls();
 // The audio API; calls RegisterAudioFilterInternalCalls (the filters and reverb zones).
 void RegisterAudioInternalCalls();
 void RegisterAudioFilterInternalCalls();

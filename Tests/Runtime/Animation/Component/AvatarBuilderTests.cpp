@@ -315,4 +315,50 @@ TEST(AvatarBuilder, GenericBuildKeepsEveryTransformUnderTheScene)
     ASSERT_EQ(figure.Build(), "");
     EXPECT_TRUE(figure.avatar->IsHuman());
 }
+
+TEST(AvatarHuman, QueriesAndSettersWorkOnTheBuiltHuman)
+{
+    Figure figure({kinetra::kChest});
+    ASSERT_EQ(figure.Build(), "");
+    Avatar& avatar = *figure.avatar;
+    const kinetra::Human& human = figure.Human();
+    avatar.SetParameter(6, 0.2f);
+    EXPECT_FLOAT_EQ(human.m_FeetSpacing, 0.2f);
+    avatar.SetParameter(0, 0.9f);
+    EXPECT_FLOAT_EQ(human.m_ArmTwist, 0.9f);
+    const float before = human.m_LegStretch;
+    avatar.SetParameter(7, 3.0f);
+    avatar.SetParameter(-1, 3.0f);
+    EXPECT_EQ(human.m_LegStretch, before);
+
+    // Muscle 21 (left lower leg stretch) is the z axis of the left lower leg.
+    avatar.SetMuscleMinMax(21, -10.0f, 20.0f);
+    const kinetra::Axes& knee = figure.AxesOf(kinetra::kLeftLowerLeg);
+    EXPECT_FLOAT_EQ(knee.m_Limit.m_Min.z, -10.0f * 0.017453292f);
+    EXPECT_FLOAT_EQ(knee.m_Limit.m_Max.z, 20.0f * 0.017453292f);
+    EXPECT_FLOAT_EQ(knee.m_Limit.m_Min.x, -90.0f * 0.017453292f);
+    // A finger muscle reaches the finger's joint; the unmapped chest's muscle changes nothing.
+    avatar.SetMuscleMinMax(53, -5.0f, 5.0f);
+    EXPECT_FLOAT_EQ(figure.AxesOf(24).m_Limit.m_Max.y, 5.0f * 0.017453292f);
+    avatar.SetMuscleMinMax(3, -1.0f, 1.0f);
+    avatar.SetMuscleMinMax(92, -1.0f, 1.0f);
+
+    EXPECT_EQ(avatar.GetHumanBoneSkeletonIndex(kinetra::kChest), -1);
+    EXPECT_EQ(avatar.GetHumanBoneSkeletonIndex(kinetra::kHips), human.m_HumanBoneIndex[kinetra::kHips]);
+    EXPECT_EQ(avatar.GetHumanBoneSkeletonIndex(53), human.m_RightHand->m_HandBoneIndex[14]);
+    EXPECT_EQ(avatar.GetHumanBoneSkeletonIndex(54), -1);
+    EXPECT_TRUE(avatar.HasCollider(kinetra::kHips));
+    EXPECT_FALSE(avatar.HasCollider(kinetra::kChest));
+    EXPECT_FALSE(avatar.HasCollider(24));
+}
+
+TEST(AvatarHuman, AGenericAvatarIgnoresTheHumanCalls)
+{
+    Figure figure;
+    ASSERT_EQ(figure.Build(AvatarBuilder::kGeneric, 0x1), "");
+    figure.avatar->SetParameter(6, 0.2f);
+    figure.avatar->SetMuscleMinMax(21, -1.0f, 1.0f);
+    EXPECT_EQ(figure.avatar->GetHumanBoneSkeletonIndex(0), -1);
+    EXPECT_FALSE(figure.avatar->HasCollider(0));
+}
 }

@@ -1,0 +1,12 @@
+namespace KorvaEngine
+{
+    // One transform of the avatar's default pose, by name.
+    public struct SkeletonBone
+    {
+        public string name;
+        public Vector3 position;
+        public Quaternion rotation;
+        public Vector3 scale;
+        public int flag;
+    }
+}
