@@ -1,6 +1,7 @@
 using KorvaEngine;
 
 // The game's fixed analytics hits, sent through the scene's analytics client (none without one).
+// Each tracking call flushes the queue: one sending loop takes every hit queued meanwhile.
 public class AnalyticsEvents
 {
     const string Category = "Game";
@@ -18,8 +19,10 @@ public class AnalyticsEvents
     static void Track(string action, string label)
     {
         WebAnalytics client = WebAnalytics.instance;
-        if (client != null)
-            client.TrackEvent(new WAEvent(Category, action, label));
+        if (client == null)
+            return;
+        client.TrackEvent(new WAEvent(Category, action, label));
+        client.Send();
     }
 
     public void OnBoot() { Track("Boot", null); }
@@ -56,6 +59,7 @@ public class AnalyticsEvents
         if (!decimal.TryParse(price, System.Globalization.NumberStyles.Number, System.Globalization.CultureInfo.InvariantCulture, out value))
             value = 0m;
         client.TrackItem(new WAItem(Category, "Purchase", price, value));
+        client.Send();
     }
 
     public void OnInviteSent() { Track("InviteSent", null); }

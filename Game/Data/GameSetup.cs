@@ -36,6 +36,9 @@ public class GameSetup
     public const string SocialModuleAddress = "socialModuleAddress";
     // The video-sharing service the recording client's requests go to.
     public const string ClipcastApiAddress = "clipcastApiAddress";
+    // The usage tracker's tracking-image address (ending in '?') and its account id.
+    public const string AnalyticsAddress = "analyticsAddress";
+    public const string AnalyticsAccount = "analyticsAccount";
     // The store's rating page, and the support page around the player's (escaped) login id.
     public const string RatePageAddress = "ratePageAddress";
     public const string SupportPagePrefix = "supportPagePrefix";
@@ -64,6 +67,7 @@ public class GameSetup
     };
     static readonly string[] sTexts = {
         TableKey, CipherTextReplace, WebApiAddress, DownloadAddress, PushAddress, GameServerAddress, SocialGraphAddress, SocialModuleAddress, ClipcastApiAddress,
+        AnalyticsAddress, AnalyticsAccount,
         WebApiAllowedBases, WebApiPaths, WebApiKeys, WebApiFormField, WebApiQuery, WebApiClientCode,
         InterstitialAppId, InterstitialAppSignature, OfferWallAppId, OfferWallSecretKey, RatePageAddress, SupportPagePrefix,
         SupportPageSuffix,

@@ -28,6 +28,9 @@ public class WebAnalytics : MonoBehaviour
     public string trackingAccount = "";
     // The input of the domain hash.
     public string domain = "";
+    // The game's own tracker takes its address and account from the game setup, so that a build
+    // sends nothing until its setup names a tracking service.
+    public bool fromGameSetup;
 
     readonly Dictionary<string, string> m_BaseParameters = new Dictionary<string, string>();
     readonly Queue<Dictionary<string, string>> m_Pending = new Queue<Dictionary<string, string>>();
@@ -36,6 +39,7 @@ public class WebAnalytics : MonoBehaviour
     string m_FirstVisit = "";
     int m_VisitCount;
     bool m_Sending;
+    bool m_VisitBegun;
 
     public bool IsConfigured()
     {
@@ -54,6 +58,14 @@ public class WebAnalytics : MonoBehaviour
         }
         DontDestroyOnLoad(gameObject);
         instance = this;
+        if (fromGameSetup)
+        {
+            GameSetup setup = GameSetup.Current;
+            trackingUrl = setup.GetText(GameSetup.AnalyticsAddress);
+            trackingAccount = setup.GetText(GameSetup.AnalyticsAccount);
+            if (!IsConfigured())
+                Debug.Log("No analytics service is configured (" + GameSetup.AnalyticsAddress + ", " + GameSetup.AnalyticsAccount + "): nothing is tracked");
+        }
     }
 
     void OnDestroy()
@@ -62,9 +74,18 @@ public class WebAnalytics : MonoBehaviour
             instance = null;
     }
 
-    // The visit bookkeeping of one launch, then the parameters every hit carries.
     void Start()
     {
+        BeginVisit();
+    }
+
+    // The visit bookkeeping of one launch, then the parameters every hit carries; also run by the
+    // first hit when a component's Start comes later than the game's first tracking call.
+    void BeginVisit()
+    {
+        if (m_VisitBegun)
+            return;
+        m_VisitBegun = true;
         PlayerPrefs.SetInt(VisitCountKey, PlayerPrefs.GetInt(VisitCountKey, 0) + 1);
         m_CurrentVisit = Stamp();
         if (!PlayerPrefs.HasKey(FirstVisitKey))
@@ -188,6 +209,7 @@ public class WebAnalytics : MonoBehaviour
     {
         if (!IsConfigured())
             return null;
+        BeginVisit();
         var hit = new Dictionary<string, string>(m_BaseParameters);
         string page = UriText.EscapeData(Application.loadedLevelName);
         hit["utmdt"] = page;

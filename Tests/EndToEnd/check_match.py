@@ -85,11 +85,11 @@ def recorded_throw(down):
     return {"down": down, "gutter": False, "ball": ball, "pins": [[2.6, pins]]}
 
 
-def scenario(money):
+def scenario(money, recorded_down=RECORDED_DOWN):
     return {"accounts": {"K000001": {"userId": USER, "name": "Bowler 1", "money": money}},
             "frames": {str(STAGE): FRAMES}, "start": {"fee": FEE, "value": FEE},
             "opponent": {"login": "recorded", "userId": OPPONENT, "name": "Recorded", "money": 1000,
-                         "thinkMs": 800, "settleMs": 2500, "throws": [recorded_throw(d) for d in RECORDED_DOWN]}}
+                         "thinkMs": 800, "settleMs": 2500, "throws": [recorded_throw(d) for d in recorded_down]}}
 
 
 def match_script(strokes, tap, user=USER, plan=PLAN, turns=TURNS, end="phase MatchResultPhase entered (1)", after=None):
@@ -280,17 +280,19 @@ def check_run(status, output, calls, sign_up_types, web_types, money):
 
 @contextlib.contextmanager
 def recorded_match(tools, player, data, setup, table_set, work, device=None, game_options=(), think_ms=None,
-                   player_prefix=()):
+                   player_prefix=(), recorded_down=RECORDED_DOWN, start_options=None):
     """The peers with the recorded opponent, started for a run on a copy of a signed-up device
     (device: stage_game.sign_up's result; by default a new player signs up first); yields
-    (run, money, accounts) and stops the peers after."""
+    (run, money, accounts) and stops the peers after. recorded_down: the opponent's throws;
+    start_options(run): more of GameRun.start's arguments (services, setup_lines), given the run
+    once its download server listens."""
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     import stage_game
     from game_run import GameRun
     home, caches, accounts = device or stage_game.sign_up(tools, player, data, setup, table_set,
                                                           os.path.join(work, "sign-up"))
     money = accounts["K000001"]["balance1"]
-    game_scenario = scenario(money)
+    game_scenario = scenario(money, recorded_down)
     if think_ms is not None:
         game_scenario["opponent"]["thinkMs"] = think_ms
     run = GameRun(tools, player, data, setup, os.path.join(work, "match"), player_prefix=player_prefix)
@@ -300,7 +302,8 @@ def recorded_match(tools, player, data, setup, table_set, work, device=None, gam
         tables = stage_game.serve_tables(run, setup, table_set)
         stage_game.own_notices(run, setup, run.caches)
         run.start(tables=tables, table_version=stage_game.TABLE_VERSION,
-                  accounts=accounts, game_scenario=game_scenario, game_options=game_options)
+                  accounts=accounts, game_scenario=game_scenario, game_options=game_options,
+                  **(start_options(run) if start_options else {}))
         yield run, money, accounts
 
 
