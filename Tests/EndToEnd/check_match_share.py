@@ -13,8 +13,8 @@ result screen's post button while the capture runs. Checked: exactly one post wi
 plugin call log, its text the English share text with the stage's name and the score the rules
 give (Tests/Managed/Bowling/score_oracle.py) from the logged pins, its image the PNG in the
 player's documents folder (Pillow decodes it, the screen's size, not one flat colour); the press
-posted the result's status text; the game server's log holds one 3035 (the sharing reward),
-after the post; the download peer saw three tracking hits, in order: the boot event, then the
+posted the result's status text; the game server's log holds one 3035 (the sharing reward,
+claimed on the post's answer); the download peer saw three tracking hits, in order: the boot event, then the
 play timing and the play-end event, which the game queues in one frame and sends one after
 another."""
 import json
@@ -55,6 +55,7 @@ def tables_with_sharing_reward(source, setup, out):
     if any(row["type"] == 10 for row in rewards):
         fail("the game's tables already hold a sharing reward: %s" % rewards)
     rewards.append({"type": 10, "goodsKind": 0, "amount": 20, "limit": 1})
+    os.makedirs(out)
     changed = os.path.join(out, "tables.json")
     with open(changed, "w", encoding="utf-8") as f:
         json.dump(tables, f)
@@ -152,7 +153,7 @@ def main():
         if lines.index(pressed[0]) > lines.index(posts[0]):
             fail("the press came after the capture had posted: not during the capture", output)
 
-        # The sharing reward: one 3035, after the post's answer.
+        # The sharing reward: one 3035, claimed on the post's answer.
         rewards = [c for c in calls if c.get("rmi") == 3035]
         if len(rewards) != 1:
             fail("the game server saw %d sharing reward requests (3035), not one: %s" %
