@@ -93,20 +93,6 @@ double BiquadGain(const std::string& type, double cutoff, double q, double frequ
     return gain;
 }
 
-TemporaryFolder::TemporaryFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "korva-audio-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-        m_Path = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    std::error_code ignored;
-    if (!m_Path.empty())
-        std::filesystem::remove_all(m_Path, ignored);
-}
-
 std::vector<unsigned char> ReadFileBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

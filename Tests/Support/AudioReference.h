@@ -1,4 +1,6 @@
 #pragma once
+
+#include "Tests/Support/TemporaryFolder.h"
 // Runs Tests/Support/audio_reference.py (fixtures written and measured by Python's wave, numpy,
 // sox and lame, independently of the audio kit) and reads back what it prints.
 #include <map>
@@ -35,18 +37,7 @@ DecodedSamples ReferenceDecode(const std::string& path, long limit = 0);
 // The magnitude of the cookbook biquad's response.
 double BiquadGain(const std::string& type, double cutoff, double q, double frequency, double rate);
 
-// A fresh folder under the system's temporary folder; removed by the destructor.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::string& Path() const { return m_Path; }
-    std::string File(const std::string& name) const { return m_Path + "/" + name; }
-
-private:
-    std::string m_Path;
-};
+using ::TemporaryFolder;
 
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
 // Runs a shell command; true on exit status 0.

@@ -10,6 +10,7 @@
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -181,7 +182,8 @@ TEST_F(DrawingSurfaceTest, PausedOrRemakingDisplayIsNotPresented)
 TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
 {
     Start();
-    const std::string path = (std::filesystem::temp_directory_path() / "korva_shell_frame_stats.txt").string();
+    const TemporaryFolder folder("korva-shell-frame-stats");
+    const std::string path = folder.File("stats.txt");
     ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
     statistics.enable(path);
     PlatformFrameRecord& record = GetFakeEngine().frameRecord;

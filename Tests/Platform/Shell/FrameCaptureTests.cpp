@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "Platform/Shell/FrameCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 TEST(ShellFrameCaptureTests, PNGIsWrittenTopRowFirst)
 {
     // GL order: the bottom row (red, green) comes first, then the top row (blue, half-white).
     const std::vector<uint8_t> glRows = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 128, 128, 128, 128};
-    const std::string path = (std::filesystem::temp_directory_path() / "korva_shell_rows.png").string();
+    const TemporaryFolder folder("korva-shell-rows");
+    const std::string path = folder.File("rows.png");
     ASSERT_TRUE(WritePNGFile(path, glRows.data(), 2, 2));
 
     png_image image = {};
@@ -21,7 +23,6 @@ TEST(ShellFrameCaptureTests, PNGIsWrittenTopRowFirst)
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr));
     const std::vector<uint8_t> topFirst = {0, 0, 255, 255, 128, 128, 128, 128, 255, 0, 0, 255, 0, 255, 0, 255};
     EXPECT_EQ(decoded, topFirst);
-    std::filesystem::remove(path);
 
     EXPECT_FALSE(WritePNGFile("/nonexistent-folder/frame.png", glRows.data(), 2, 2));
 }
@@ -29,8 +30,8 @@ TEST(ShellFrameCaptureTests, PNGIsWrittenTopRowFirst)
 TEST(ShellFrameCaptureTests, NothingCapturedWritesNothing)
 {
     ShellFrameCapture& capture = ShellFrameCapture::instance();
-    const std::string path = (std::filesystem::temp_directory_path() / "korva_shell_empty.png").string();
-    std::filesystem::remove(path);
+    const TemporaryFolder folder("korva-shell-empty");
+    const std::string path = folder.File("empty.png");
     capture.enable(path);
     EXPECT_FALSE(capture.writeFile()) << "no frame was presented";
     EXPECT_FALSE(std::filesystem::exists(path));

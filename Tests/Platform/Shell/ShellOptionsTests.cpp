@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/Shell/ShellOptions.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -139,9 +140,8 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
 
 TEST(ShellSettingsTests, FileInTheDataFolder)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korva_shell_settings_test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const TemporaryFolder temporary("korva-shell-settings");
+    const std::filesystem::path folder = temporary.Path();
     ShellOptions options;
     options.dataPath = folder.string();
     EXPECT_TRUE(LoadShellSettings(options)) << "no file: the defaults";
@@ -153,7 +153,6 @@ TEST(ShellSettingsTests, FileInTheDataFolder)
     fclose(file);
     EXPECT_TRUE(LoadShellSettings(options));
     EXPECT_EQ(options.screenWidth, 1024);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ShellSettingsTests, LanguageTagsBecomePosixLocales)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformDependent/iPhonePlayer/CrashReporter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -44,7 +45,8 @@ TEST(CrashReporter, EveryCutAndEveryOversizedLengthIsRefused)
 
 TEST(CrashReporter, NamesOutsideTheFolderAreRefused)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korva-crash-names";
+    const TemporaryFolder temporary("korva-crash-names");
+    const std::filesystem::path folder = temporary.Path();
     std::filesystem::create_directories(folder / "inner");
     std::ofstream(folder / "outside").put('x');
     CrashReporter::SetReportsFolder((folder / "inner").string());
@@ -63,5 +65,4 @@ TEST(CrashReporter, NamesOutsideTheFolderAreRefused)
     EXPECT_TRUE(CrashReporter::RemoveReport("report"));
     EXPECT_FALSE(CrashReporter::RemoveReport("report"));
     CrashReporter::SetReportsFolder("");
-    std::filesystem::remove_all(folder);
 }

@@ -19,6 +19,7 @@
 #include "PlatformDependent/iPhonePlayer/MoviePlayback.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -77,7 +78,8 @@ TEST(DeviceServicesTest, LanguageGenerationAndDensityTables)
 
 TEST(DeviceServicesTest, NoBackupAttribute)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "korva_no_backup_test";
+    const TemporaryFolder folder("korva-no-backup");
+    const std::filesystem::path path = folder.File("file");
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fclose(file);
