@@ -20,7 +20,6 @@ namespace KorvaGame.Tests
         [SetUp]
         public void BeginRecords()
         {
-            MakeUiCamera();
             m_Folder = TestPreferences.Use("korva-records-");
         }
 

@@ -27,12 +27,11 @@ namespace KorvaGame.Tests
         public const float ClipSeconds = 0.3f;
         protected Camera uiCamera;
 
-        // The runner calls the set-up and the tear-down first by name: these sort before the base's
-        // and call them.
+        // The runner calls the base's set-up (the host) before this one and its tear-down (the
+        // objects made) after this one.
         [SetUp]
         public void MakeUiCamera()
         {
-            StartHost();
             if (LayerMask.NameToLayer(PanelManager.UiLayerName) < 0)
                 ScriptHost.RegisterLayer(UiLayer, PanelManager.UiLayerName);
             Assert.AreEqual(UiLayer, LayerMask.NameToLayer(PanelManager.UiLayerName));
@@ -53,7 +52,6 @@ namespace KorvaGame.Tests
             var manager = (PanelManager)KorvaEngine.Object.FindObjectOfType(typeof(PanelManager));
             if (manager != null)
                 KorvaEngine.Object.DestroyImmediate(manager.gameObject);
-            DestroyMade();
         }
 
         protected GameObject Anchor(UIAnchor.Side side)

@@ -17,12 +17,9 @@ namespace KorvaGame.Tests
         LocalPeer m_Server;
         string m_Folder;
 
-        // The runner calls the set-up and tear-down first by name: these sort before the base's
-        // and call them.
         [SetUp]
         public void BeginPushScene()
         {
-            StartHost();
             m_Folder = Path.Combine(Path.GetTempPath(), "korva-push-" + System.Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(m_Folder);
             PreferencesStore.UseFile(Path.Combine(m_Folder, "PlayerPrefs.txt"));

@@ -23,7 +23,7 @@ namespace KorvaGame.Tests
             calls.Clear();
         }
 
-        // Sorts before the base's tear-down, which the runner would call instead, and calls it.
+        // Before the base's tear-down, which closes the UI scene.
         [TearDown]
         public void CleanPopups()
         {
@@ -35,7 +35,6 @@ namespace KorvaGame.Tests
             if (preferencesFolder != null)
                 TestPreferences.Release(preferencesFolder);
             preferencesFolder = null;
-            CloseUiScene();
         }
 
         // The screens content's English texts in the localization, as loading its language file
