@@ -9,6 +9,7 @@ plane scaled to 6 x 6), a main camera and a small side camera in the bottom left
   plane's reflection and R x R = I; its projection puts the clip plane at NDC z = -1.
 - framesBetweenRenders 2: the reflection renders on frames 3, 6, 9, 12.
 - Disabling the mirror destroys its texture and camera; enabled again it makes them anew.
+- A new texture size replaces the texture at the next render, the old one destroyed.
 - A reflection camera broken from outside makes the render throw; mended, the mirror reflects
   again (the flag that stops nested reflections was not left set).
 
@@ -153,6 +154,7 @@ def main():
         check([f for f in renders if f <= 12] == [3, 6, 9, 12], "renders every third frame: %s" % renders)
         check("Mirror: disabled, reflection cameras 0, texture destroyed True" in log, "disabling the mirror left its camera or texture")
         check("Mirror: enabled again, reflection cameras 1, new texture True" in log, "enabled again it did not reflect anew")
+        check("Mirror: resized to 128x128, old texture destroyed True" in log, "a new texture size did not replace the texture")
         broken = log[log.find("Mirror: reflection camera broken"):log.find("Mirror: reflection camera mended")]
         check("NullReferenceException" in broken or "MissingComponentException" in broken,
               "the broken reflection camera threw nothing")

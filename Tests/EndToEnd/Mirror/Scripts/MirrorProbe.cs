@@ -6,7 +6,7 @@ using KorvaEngine;
 // counts its own. Frames 1-13: the main camera moves every frame, so a frame whose reflection
 // rendered leaves a new projection matrix on the mirror's material. Then the camera rests for the
 // screenshot, and the probe logs the reflection camera's matrices, disables and re-enables the
-// mirror, and breaks the reflection camera (its skybox removed while the main camera clears to
+// mirror, changes its texture size, and breaks the reflection camera (its skybox removed while the main camera clears to
 // its skybox) for a few frames before mending it.
 public class MirrorProbe : MonoBehaviour
 {
@@ -107,6 +107,14 @@ public class MirrorProbe : MonoBehaviour
             Texture again = MirrorMaterial.GetTexture("_ReflectionTex");
             Debug.Log("Mirror: enabled again, reflection cameras " + ReflectionCameras().Length + ", new texture "
                       + (again != null && again != heldTexture));
+            heldTexture = again;
+            mirror.textureSize = 128;
+        }
+        else if (frame == 47)
+        {
+            RenderTexture resized = MirrorMaterial.GetTexture("_ReflectionTex") as RenderTexture;
+            Debug.Log("Mirror: resized to " + (resized != null ? resized.width + "x" + resized.height : "none")
+                      + ", old texture destroyed " + (heldTexture == null));
         }
         else if (frame == 50)
         {
