@@ -103,8 +103,12 @@ public class MirrorReflection : MonoBehaviour
             }
 
             Matrix4x4 scaleOffset = Matrix4x4.TRS(new Vector3(0.5f, 0.5f, 0.5f), Quaternion.identity, new Vector3(0.5f, 0.5f, 0.5f));
-            Vector3 scale = transform.lossyScale;
-            Matrix4x4 mtx = transform.localToWorldMatrix * Matrix4x4.Scale(new Vector3(1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z));
+            Matrix4x4 mtx = transform.localToWorldMatrix;
+            if (VerticesCarryScale(transform))
+            {
+                Vector3 scale = transform.lossyScale;
+                mtx = mtx * Matrix4x4.Scale(new Vector3(1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z));
+            }
             mtx = scaleOffset * current.projectionMatrix * current.worldToCameraMatrix * mtx;
             foreach (Material material in materials)
             {
@@ -120,6 +124,22 @@ public class MirrorReflection : MonoBehaviour
                 QualitySettings.pixelLightCount = oldPixelLightCount;
             renderingNow = false;
         }
+    }
+
+    // The engine draws a non-uniformly (or negatively) scaled mesh from a copy whose vertices carry
+    // the scale, and a uniformly scaled one from its own vertices under the scaled world matrix.
+    // The object-linear coordinates are those vertices, so only the first needs the scale taken
+    // out of the projection; taking it out of the second misplaced the reflection.
+    static bool VerticesCarryScale(Transform node)
+    {
+        const float epsilon = 1e-4f;
+        for (; node != null; node = node.parent)
+        {
+            Vector3 s = node.localScale;
+            if (Mathf.Abs(s.x - s.y) >= epsilon || Mathf.Abs(s.y - s.z) >= epsilon || s.x < 0f)
+                return true;
+        }
+        return false;
     }
 
     void OnDisable()

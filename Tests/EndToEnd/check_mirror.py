@@ -2,8 +2,10 @@
 """The player on the mirror level (Mirror/): a red cube 0.5 above a mirror plane (the built-in
 plane scaled to 6 x 6), a main camera and a small side camera in the bottom left corner.
 
-- The screenshot: on the plane, the cube's reflection is red where numpy projects the cube
-  mirrored in the plane through the main camera, and the plane is the clear colour elsewhere.
+- Two screenshots, the plane scaled 0.6, 1, 0.6 and then 0.6 on every axis (the engine draws the
+  first from pre-scaled vertices, the second under a scaled world matrix): on the plane, the
+  cube's reflection is red where numpy projects the cube mirrored in the plane through the main
+  camera, and the plane is the clear colour elsewhere.
 - One reflection camera, the main camera's (none for the side camera), hidden (13), disabled.
 - Its matrices from the probe's log: the reflection R = inverse(main view) x its view is the
   plane's reflection and R x R = I; its projection puts the clip plane at NDC z = -1.
@@ -107,6 +109,38 @@ def floats(text):
     return numpy.array([float(v) for v in text.split()]).reshape(4, 4)
 
 
+def check_pixels(shot, scale, view, projection, check):
+    """On the plane, red where the mirrored cube's image falls, the clear colour beside it."""
+    check(os.path.exists(shot), "no screenshot with the plane scaled %s" % scale)
+    if not os.path.exists(shot):
+        return
+    image = numpy.asarray(Image.open(shot).convert("RGB"), dtype=int)
+    check(image.shape == (HEIGHT, WIDTH, 3), "the screenshot is %s" % (image.shape,))
+    plane = hull(to_screen(numpy.array([[-3, 0, -3], [3, 0, -3], [3, 0, 3], [-3, 0, 3]]), view, projection))
+    mirrored = reflection_matrix(0, 1, 0, -CLIP_OFFSET)
+    corners = cube_corners((0, 1, 0), 0.5)
+    image_of_reflection = hull(to_screen((numpy.c_[corners, numpy.ones(8)] @ mirrored.T)[:, :3], view, projection))
+    real = hull(to_screen(corners, view, projection))
+    red, blue, counted_red, counted_blue = 0, 0, 0, 0
+    for y in range(0, HEIGHT, 3):
+        for x in range(0, WIDTH, 3):
+            if x < WIDTH // 4 + 4 and y > HEIGHT * 3 // 4 - 4:
+                continue  # the side camera's corner
+            if not inside(plane, x, y, 4) or not inside(real, x, y, -4):
+                continue
+            r, g, b = image[y, x]
+            if inside(image_of_reflection, x, y, 5):
+                counted_red += 1
+                red += r > 200 and g < 40 and b < 40
+            elif inside(image_of_reflection, x, y, -5):
+                counted_blue += 1
+                blue += r < 30 and g < 30 and 100 < b < 160
+    check(counted_red > 100 and red == counted_red,
+          "the reflection's pixels, the plane scaled %s: %d of %d red" % (scale, red, counted_red))
+    check(counted_blue > 1000 and blue == counted_blue,
+          "the plane beside it, scaled %s: %d of %d the clear colour" % (scale, blue, counted_blue))
+
+
 def main():
     player, data = sys.argv[1:3]
     failures = []
@@ -121,10 +155,10 @@ def main():
         shutil.copytree(data, run_data)
         with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
             settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-        shot = os.path.join(work, "mirror.png")
+        shots = [(os.path.join(work, "non-uniform.png"), "0.6, 1, 0.6"), (os.path.join(work, "uniform.png"), "0.6")]
         touches = os.path.join(work, "touches.txt")
         with open(touches, "w") as script:
-            script.write("30 screenshot %s\n70 quit\n" % shot)
+            script.write("20 screenshot %s\n33 screenshot %s\n70 quit\n" % (shots[0][0], shots[1][0]))
         run = subprocess.run([player, "--data", run_data, "--frames", "200", "--touches", touches],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
                              env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
@@ -160,31 +194,8 @@ def main():
               "the broken reflection camera threw nothing")
         check([f for f in renders if f > 55][:4] == [56, 57, 58, 59], "after the throwing renders: %s" % renders)
 
-        check(os.path.exists(shot), "no screenshot")
-        if os.path.exists(shot):
-            image = numpy.asarray(Image.open(shot).convert("RGB"), dtype=int)
-            check(image.shape == (HEIGHT, WIDTH, 3), "the screenshot is %s" % (image.shape,))
-            plane = hull(to_screen(numpy.array([[-3, 0, -3], [3, 0, -3], [3, 0, 3], [-3, 0, 3]]), view, projection))
-            mirrored = reflection_matrix(0, 1, 0, -CLIP_OFFSET)
-            corners = cube_corners((0, 1, 0), 0.5)
-            image_of_reflection = hull(to_screen((numpy.c_[corners, numpy.ones(8)] @ mirrored.T)[:, :3], view, projection))
-            real = hull(to_screen(corners, view, projection))
-            red, blue, counted_red, counted_blue = 0, 0, 0, 0
-            for y in range(0, HEIGHT, 3):
-                for x in range(0, WIDTH, 3):
-                    if x < WIDTH // 4 + 4 and y > HEIGHT * 3 // 4 - 4:
-                        continue  # the side camera's corner
-                    if not inside(plane, x, y, 4) or not inside(real, x, y, -4):
-                        continue
-                    r, g, b = image[y, x]
-                    if inside(image_of_reflection, x, y, 5):
-                        counted_red += 1
-                        red += r > 200 and g < 40 and b < 40
-                    elif inside(image_of_reflection, x, y, -5):
-                        counted_blue += 1
-                        blue += r < 30 and g < 30 and 100 < b < 160
-            check(counted_red > 100 and red == counted_red, "the reflection's pixels: %d of %d red" % (red, counted_red))
-            check(counted_blue > 1000 and blue == counted_blue, "the plane beside it: %d of %d the clear colour" % (blue, counted_blue))
+        for shot, scale in shots:
+            check_pixels(shot, scale, view, projection, check)
         if failures:
             sys.stdout.write(log[-6000:])
     finally:

@@ -5,8 +5,9 @@ using KorvaEngine;
 // Watches the mirror for check_mirror.py. Its frames are counted from the first, as the mirror
 // counts its own. Frames 1-13: the main camera moves every frame, so a frame whose reflection
 // rendered leaves a new projection matrix on the mirror's material. Then the camera rests for the
-// screenshot, and the probe logs the reflection camera's matrices, disables and re-enables the
-// mirror, changes its texture size, and breaks the reflection camera (its skybox removed while the main camera clears to
+// screenshots (the plane scaled 0.6, 1, 0.6, from frame 30 0.6 on every axis), and the probe logs
+// the reflection camera's matrices, disables and re-enables the mirror, changes its texture
+// size, and breaks the reflection camera (its skybox removed while the main camera clears to
 // its skybox) for a few frames before mending it.
 public class MirrorProbe : MonoBehaviour
 {
@@ -92,6 +93,11 @@ public class MirrorProbe : MonoBehaviour
             heldTexture = MirrorMaterial.GetTexture("_ReflectionTex");
             RenderTexture target = heldTexture as RenderTexture;
             Debug.Log("Mirror: texture " + (target != null ? target.width + "x" + target.height : "none"));
+        }
+        else if (frame == 30)
+        {
+            // The plane stays 6 x 6 and flat, now under a uniform scale: the second screenshot's.
+            mirror.transform.localScale = new Vector3(0.6f, 0.6f, 0.6f);
         }
         else if (frame == 40)
         {
