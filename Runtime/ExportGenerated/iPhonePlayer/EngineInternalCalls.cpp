@@ -66,6 +66,7 @@ void RegisterEngineInternalCalls()
     RegisterCharacterControllerInternalCalls();
     RegisterWheelColliderInternalCalls();
     RegisterTerrainInternalCalls();
+    RegisterTerrainRendererInternalCalls();
     RegisterClothInternalCalls();
     RegisterInteractiveClothInternalCalls();
     RegisterSkinnedClothInternalCalls();

@@ -68,6 +68,8 @@ void RegisterCharacterControllerInternalCalls();
 void RegisterWheelColliderInternalCalls();
 // KorvaEngine.TerrainData and TerrainCollider.
 void RegisterTerrainInternalCalls();
+// KorvaEngine.TerrainRenderer.
+void RegisterTerrainRendererInternalCalls();
 // KorvaEngine.Cloth (the base of every cloth) and KorvaEngine.ClothRenderer.
 void RegisterClothInternalCalls();
 void RegisterInteractiveClothInternalCalls();

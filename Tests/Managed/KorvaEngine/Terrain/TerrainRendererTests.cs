@@ -1,0 +1,60 @@
+using System;
+using KorvaEngine;
+using NUnit.Framework;
+
+namespace KorvaEngine.Tests
+{
+    // The terrain renderer handle from a script: its data and lightmap index, and calls after
+    // Dispose (a second Dispose too) raising instead of reaching the freed renderer.
+    [TestFixture]
+    public class TerrainRendererTests
+    {
+        [Test]
+        public void TheHandleReadsBackWhatItWasMadeWith()
+        {
+            TerrainData data = new TerrainData();
+            TerrainRenderer renderer = new TerrainRenderer(0, data, new Vector3(1, 2, 3), 7);
+            try
+            {
+                Assert.AreSame(data, renderer.terrainData);
+                Assert.AreEqual(7, renderer.lightmapIndex);
+                renderer.lightmapIndex = 300;
+                Assert.AreEqual(300, renderer.lightmapIndex, "stored as given; the draw call refuses it");
+                renderer.SetLightmapSize(12);
+                Assert.AreEqual(300, renderer.lightmapIndex);
+                TerrainData other = new TerrainData();
+                other.heightmapResolution = 129;
+                renderer.terrainData = other;
+                Assert.AreSame(other, renderer.terrainData);
+                renderer.SetNeighbors(null, null, null, null);
+                Object.DestroyImmediate(other);
+                Assert.IsNull(renderer.terrainData, "a destroyed data reads as null");
+            }
+            finally
+            {
+                renderer.Dispose();
+                Object.DestroyImmediate(data);
+            }
+        }
+
+        [Test]
+        public void CallsAfterDisposeRaise()
+        {
+            TerrainData data = new TerrainData();
+            TerrainRenderer renderer = new TerrainRenderer(0, data, Vector3.zero, -1);
+            TerrainRenderer neighbour = new TerrainRenderer(0, data, new Vector3(32, 0, 0), -1);
+            renderer.SetNeighbors(null, null, neighbour, null);
+            neighbour.SetNeighbors(renderer, null, null, null);
+            neighbour.Dispose();
+            // The survivor no longer reaches the disposed neighbour.
+            renderer.RenderStep2();
+            renderer.Dispose();
+            Assert.Throws<NullReferenceException>(() => renderer.Dispose());
+            Assert.Throws<NullReferenceException>(() => renderer.RenderStep2());
+            Assert.Throws<NullReferenceException>(() => renderer.ReloadAll());
+            Assert.Throws<NullReferenceException>(() => { int unused = renderer.lightmapIndex; });
+            Assert.Throws<NullReferenceException>(() => renderer.SetNeighbors(null, null, null, null));
+            Object.DestroyImmediate(data);
+        }
+    }
+}
