@@ -16,6 +16,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
@@ -238,16 +239,17 @@ protected:
     }
     Texture2D* NewTexture()
     {
-        Texture2D* texture = static_cast<Texture2D*>(Object::CreateInstanceOfClass(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        texture->ResetToDefaults();
-        texture->AwakeFromLoad(kDefaultAwakeFromLoad);
+        Texture2D* texture = CreateTexture2D(kMemTexture, kDefaultAwakeFromLoad);
         objects.push_back(texture);
+        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
+        const std::vector<ColorRGBA32> texels(16, ColorRGBA32(90, 140, 60, 255));
+        texture->SetPixels32(0, texels.data(), 16);
         return texture;
     }
     // Splats with textures of their own and tile sizes (8 + s, 4 + s), offsets (s, 2s).
     std::vector<Texture2D*> SetSplats(TerrainData& data, int count)
     {
-        std::vector<SplatPrototype> splats(size_t(count));
+        std::vector<SplatPrototype> splats(static_cast<size_t>(count));
         std::vector<Texture2D*> textures;
         for (int s = 0; s < count; ++s)
         {
@@ -372,8 +374,12 @@ TEST_F(TerrainRendererTest, TheMaximumLevelIsClampedAndACameraInsideAPatchSplits
         EXPECT_EQ(holder->state, TerrainRenderer::kDrawn);
         EXPECT_TRUE(holder->near);
         for (const TerrainRenderer::Patch& patch : renderer.GetPatches())
+        {
             if (patch.state == TerrainRenderer::kDrawn)
+            {
                 EXPECT_GE(patch.level, c.used);
+            }
+        }
     }
 }
 
@@ -412,7 +418,9 @@ TEST_F(TerrainRendererTest, DrawnNeighboursAcrossTerrainsDifferByOneLevelAndAGon
             ASSERT_NE(patch.mesh, nullptr);
             EXPECT_EQ(patch.edgeMask, a.ComputeEdgeMask(patch));
             if (patch.x == 0)
+            {
                 EXPECT_TRUE(patch.edgeMask & 1) << "no renderer on the left: full edge";
+            }
         }
 
     // A renderer that goes is unlinked from those that named it.
@@ -521,8 +529,12 @@ TEST_F(TerrainRendererTest, AnotherMapSizeRebuildsThePatchTree)
     renderer.RenderStep2();
     renderer.RenderStep3(&GetCamera(), 0, false, nullptr);
     for (const TerrainRenderer::Patch& patch : renderer.GetPatches())
+    {
         if (patch.state == TerrainRenderer::kDrawn)
+        {
             EXPECT_LE(patch.level, 1);
+        }
+    }
 }
 
 using SplatMaterialsTest = TerrainRendererTest;
