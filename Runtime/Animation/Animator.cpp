@@ -6,6 +6,7 @@
 
 #include "External/kinetra/evaluation/StateMachine.h"
 #include "External/kinetra/poses/PoseBlend.h"
+#include "External/kinetra/records/AvatarMemory.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
@@ -35,6 +36,9 @@ struct Animator::BoundClip
     kinetra::ClipMuscleConstant constant;
     std::vector<float> valueStorage;
     kinetra::ValueArray values;
+    // The clip's curves that drive controller parameters.
+    std::vector<kinetra::ValueConstant> parameterCurveEntries;
+    kinetra::ValueArrayConstant parameterCurves;
 };
 
 namespace
@@ -331,8 +335,13 @@ void Animator::ClearBindings()
     // Every pointer goes with what it points to: a bind retried after a failure finds nothing
     // left to free twice.
     ClearClipBindings();
-    kinetra::DestroyControllerMemory(m_ControllerMemory, m_Allocator);
+    // The controller memory lies inside the avatar memory's block: only the block is freed.
+    kinetra::memory::Free(m_Allocator, m_AvatarMemory);
+    m_AvatarMemory = nullptr;
+    m_AvatarMemorySize = 0;
     m_ControllerMemory = nullptr;
+    // Frames of the old layout cannot be placed over the next binding's memory.
+    m_Recorder.DropFrames();
     kinetra::DestroyControllerWorkspace(m_ControllerWorkspace, m_Allocator);
     m_ControllerWorkspace = nullptr;
     kinetra::DestroyGenericWorkspace(m_Workspace, m_Allocator);
@@ -422,7 +431,8 @@ void Animator::BindAvatarAndController()
     controller->GetUsers().push_back(m_ControllerUser);
     m_ControllerConstant = constant;
     m_ControllerWorkspace = kinetra::CreateControllerWorkspace(*constant, m_Allocator);
-    m_Workspace = kinetra::CreateGenericWorkspace(nodeCount, kinetra::GetClipCapacity(*constant) * 2, m_Allocator);
+    m_Workspace = kinetra::CreateGenericWorkspace(nodeCount, kinetra::GetClipCapacity(*constant) * 2, constant->m_Values.GetOrNull(),
+                                                  m_Allocator);
     m_OutputPose = kinetra::CreateSkeletonPose(nodeCount, m_Allocator);
     if (m_OutputPose != nullptr && avatarConstant->m_SkeletonPose.GetOrNull() != nullptr)
         kinetra::CopySkeletonPose(*avatarConstant->m_SkeletonPose, *m_OutputPose);
@@ -430,17 +440,44 @@ void Animator::BindAvatarAndController()
     BindController(*constant);
 
     Transform* transform = GetGameObject().GetTransformPtr();
-    m_AvatarX = KXform();
-    m_AvatarX.t = FromVector3(transform->GetPosition());
-    m_AvatarX.q = FromQuaternion(transform->GetRotation());
-    m_FirstEval = true;
+    MakeMemoryContiguous(transform->GetPosition(), transform->GetRotation());
+}
+
+void Animator::MakeMemoryContiguous(const Vector3f& position, const Quaternionf& rotation)
+{
+    kinetra::AvatarMemory* memory = kinetra::CreateAvatarMemory(m_Allocator);
+    if (memory == nullptr || m_ControllerMemory == nullptr)
+    {
+        kinetra::DestroyAvatarMemory(memory, m_Allocator);
+        return;
+    }
+    memory->m_AvatarX.t = FromVector3(position);
+    memory->m_AvatarX.q = FromQuaternion(rotation);
+    memory->m_FirstEval = true;
+    memory->m_ControllerMemory.Set(m_ControllerMemory);
+    std::vector<UInt8> image;
+    kinetra::WriteAvatarMemoryImage(*memory, image);
+    // Evaluation and the setters use the copy; the scattered originals go now, so that a
+    // parameter set on the animator is the one its evaluation reads.
+    kinetra::DestroyAvatarMemory(memory, m_Allocator);
+    kinetra::DestroyControllerMemory(m_ControllerMemory, m_Allocator);
+    m_ControllerMemory = nullptr;
+    void* block = m_Allocator.Allocate(image.size(), alignof(kinetra::AvatarMemory));
+    m_AvatarMemory = kinetra::PlaceAvatarMemoryImage(image.data(), image.size(), block, image.size());
+    if (m_AvatarMemory == nullptr)
+    {
+        kinetra::memory::Free(m_Allocator, block);
+        ErrorStringObject("Could not allocate the Animator's memory", GetInstanceID());
+        return;
+    }
+    m_AvatarMemorySize = image.size();
+    m_ControllerMemory = m_AvatarMemory->m_ControllerMemory.GetOrNull();
 }
 
 void Animator::BindController(const kinetra::ControllerConstant& constant)
 {
     ClearClipBindings();
-    kinetra::DestroyControllerMemory(m_ControllerMemory, m_Allocator);
-    m_ControllerMemory = kinetra::CreateControllerMemory(constant, m_Allocator);
+    m_ControllerMemory = kinetra::CreateControllerMemory(constant, m_AvatarConstant->m_Skeleton->m_Count, m_Allocator);
     const UInt32 layers = constant.m_LayerCount;
     m_Clips.m_LayerCount = layers;
     m_Clips.m_ClipCounts = new UInt32[layers]();
@@ -574,6 +611,9 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                     if (node >= 0)
                         slot.m_Memory->m_CurveBindings[i] = {node, channel};
                 }
+                BindParameterCurves(*data, constant, *bound);
+                if (!bound->parameterCurveEntries.empty())
+                    slot.m_ParameterCurves = &bound->parameterCurves;
                 m_BoundClips.push_back(std::move(bound));
                 if (layerConstant.m_LayerBlendingMode == 1)
                 {
@@ -593,6 +633,35 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
             }
         }
     }
+}
+
+void Animator::BindParameterCurves(const ClipMuscleConstant& data, const kinetra::ControllerConstant& constant, BoundClip& bound)
+{
+    const DynamicArray<::ValueConstant>& binding = data.m_Clip.data.m_Binding.data.m_ValueArray;
+    const kinetra::ValueArrayConstant* parameters = constant.m_Values.GetOrNull();
+    bool* driven = m_ControllerMemory != nullptr ? m_ControllerMemory->m_IsAdditionalArray.GetOrNull() : nullptr;
+    if (parameters == nullptr || driven == nullptr)
+        return;
+    for (const SInt32 curve : data.m_AdditionalCurveIndexArray)
+    {
+        // The index comes from the clip file: a curve outside the clip drives nothing.
+        if (curve < 0 || size_t(curve) >= binding.size() || UInt32(curve) >= bound.values.m_FloatCount)
+            continue;
+        const ::ValueConstant& entry = binding[size_t(curve)];
+        const SInt32 position = kinetra::FindValueIndex(parameters, entry.m_ID);
+        if (position < 0 || UInt32(position) >= m_ControllerMemory->m_AdditionalCount ||
+            parameters->m_ValueArray[position].m_Type != kinetra::kFloatType || entry.m_Type != kinetra::kFloatType)
+            continue;
+        driven[position] = true;
+        kinetra::ValueConstant value;
+        value.m_ID = entry.m_ID;
+        value.m_TypeID = entry.m_TypeID;
+        value.m_Type = kinetra::kFloatType;
+        value.m_Index = UInt32(curve);
+        bound.parameterCurveEntries.push_back(value);
+    }
+    bound.parameterCurves.m_Count = UInt32(bound.parameterCurveEntries.size());
+    bound.parameterCurves.m_ValueArray.Set(bound.parameterCurveEntries.data());
 }
 
 void Animator::CollectRenderers()
@@ -659,7 +728,7 @@ void Animator::OnVisibilityChanged(bool visible)
     if (deltaTime == 0.0f || !EnsureBound())
         return;
     // A pose first evaluated now is evaluated before it is written; a running one is written.
-    const bool firstEval = m_FirstEval;
+    const bool firstEval = m_AvatarMemory->m_FirstEval;
     Animator* self = this;
     UpdateAnimators(&self, 1, deltaTime, firstEval, true);
 }
@@ -670,9 +739,9 @@ void Animator::OnTransformChanged(int changeBits)
         return;
     Transform* transform = GetGameObject().GetTransformPtr();
     if (changeBits & kPositionChanged)
-        m_AvatarX.t = FromVector3(transform->GetPosition());
+        m_AvatarMemory->m_AvatarX.t = FromVector3(transform->GetPosition());
     if (changeBits & kRotationChanged)
-        m_AvatarX.q = FromQuaternion(transform->GetRotation());
+        m_AvatarMemory->m_AvatarX.q = FromQuaternion(transform->GetRotation());
 }
 
 bool Animator::EnsureBound()
@@ -746,6 +815,8 @@ void* ParameterSlot(const kinetra::ValueArray& values, const kinetra::ValueConst
 int Animator::AccessParameter(UInt32 id, int type, bool write, void*& slot) const
 {
     slot = nullptr;
+    if (write && IsDrivenByRecording())
+        return kParameterRefusedInPlayback;
     if (!IsBound())
         return kParameterNotBound;
     int position;
@@ -885,7 +956,86 @@ void Animator::ReportParameterErrorByID(int result, UInt32 id) const
 
 void Animator::PrepareInput(float deltaTime)
 {
-    m_DeltaTime = deltaTime * m_Speed;
+    if (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f)
+        PlaybackAt(m_Recorder.GetCurrentTime() + deltaTime * m_Speed);
+    if (IsDrivenByRecording())
+    {
+        m_DeltaTime = m_PlaybackDelta;
+        m_PlaybackDelta = 0.0f;
+    }
+    else
+        m_DeltaTime = deltaTime * m_Speed;
+}
+
+void Animator::RecordFrame(float deltaTime)
+{
+    if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
+        m_Recorder.Record(deltaTime * m_Speed, *m_AvatarMemory);
+}
+
+void Animator::StartRecording(int frameCount)
+{
+    if (m_RecorderMode == kRecorderPlayback)
+    {
+        ReportWarning("Can't call StartRecording while in playback mode. You must call StopPlayback.");
+        return;
+    }
+    m_Recorder.Start(frameCount);
+    m_RecorderMode = kRecorderRecord;
+}
+
+void Animator::StopRecording()
+{
+    m_RecorderMode = kRecorderNone;
+}
+
+void Animator::StartPlayback()
+{
+    if (m_RecorderMode == kRecorderRecord)
+    {
+        ReportWarning("Can't call StartPlayback while in record mode. You must call StopRecording.");
+        return;
+    }
+    m_RecorderMode = kRecorderPlayback;
+}
+
+void Animator::StopPlayback()
+{
+    m_RecorderMode = kRecorderNone;
+}
+
+float Animator::GetPlaybackTime() const
+{
+    if (m_RecorderMode == kRecorderPlayback)
+        return m_PlaybackTime;
+    ReportWarning("Can't call GetPlaybackTime while not in playback mode. You must call StartPlayback before.");
+    return -1.0f;
+}
+
+void Animator::SetPlaybackTime(float time)
+{
+    if (m_RecorderMode == kRecorderPlayback)
+        PlaybackAt(time);
+    else
+        ReportWarning("Can't call SetPlaybackTime while not in playback mode. You must call StartPlayback before.");
+}
+
+void Animator::PlaybackAt(float time)
+{
+    const AnimatorRecorder::Frame* frame = m_Recorder.Find(time);
+    // Frames are dropped at every rebind, so a found frame has this binding's layout; the size
+    // check keeps a mismatch from writing past the block all the same.
+    if (frame == nullptr || m_AvatarMemory == nullptr || frame->size != m_AvatarMemorySize)
+    {
+        ReportWarning("Can't playback from recorder, no recorded data found");
+        m_PlaybackDelta = 0.0f;
+        m_PlaybackTime = 0.0f;
+        return;
+    }
+    m_PlaybackTime = time;
+    m_AvatarMemory = kinetra::PlaceAvatarMemoryImage(frame->image, frame->size, m_AvatarMemory, m_AvatarMemorySize);
+    m_ControllerMemory = m_AvatarMemory->m_ControllerMemory.GetOrNull();
+    m_PlaybackDelta = time - frame->time;
 }
 
 void Animator::EvaluateController()
@@ -895,16 +1045,22 @@ void Animator::EvaluateController()
     kinetra::UpdateStateMachines(*m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace, m_DeltaTime, false, 0.0f);
     kinetra::BlendGenericLayers(*m_AvatarConstant, *m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace,
                                 m_Clips, *m_Workspace, m_Output);
-    const KFloat4 moved = kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarX.q), m_Output.m_DX.t);
+    const KFloat4 moved = kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q), m_Output.m_DX.t);
     m_DeltaPosition = ToVector3(moved);
     m_DeltaRotation = ToQuaternion(kinetra::math::QuatNormalize(m_Output.m_DX.q));
-    kinetra::CommitGenericRootMotion(*m_AvatarConstant, m_Output, *m_Workspace, m_FirstEval, m_AvatarX);
+    kinetra::CommitGenericRootMotion(*m_AvatarConstant, m_Output, *m_Workspace, m_AvatarMemory->m_FirstEval, m_AvatarMemory->m_AvatarX);
 }
 
 void Animator::ApplyRootMotion()
 {
     GameObject& gameObject = GetGameObject();
     Transform* transform = gameObject.GetTransformPtr();
+    if (IsDrivenByRecording())
+    {
+        transform->SetPositionAndRotation(ToVector3(m_AvatarMemory->m_AvatarX.t),
+                                          ToQuaternion(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q)));
+        return;
+    }
     if (gameObject.WillHandleMessage(kOnAnimatorMove))
     {
         MessageData none;
@@ -914,17 +1070,17 @@ void Animator::ApplyRootMotion()
     {
         AnimatorMoveData move;
         move.deltaPosition = m_DeltaPosition;
-        move.deltaRotation = ToQuaternion(kinetra::math::QuatNormalize(m_AvatarX.q));
+        move.deltaRotation = ToQuaternion(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q));
         move.gravityWeight = m_Output.m_GravityWeight;
         move.handled = false;
         MessageData data(kAnimatorMoveMessageParameter, reinterpret_cast<intptr_t>(&move));
         gameObject.SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
         if (!move.handled)
-            transform->SetPositionAndRotation(ToVector3(m_AvatarX.t), move.deltaRotation);
+            transform->SetPositionAndRotation(ToVector3(m_AvatarMemory->m_AvatarX.t), move.deltaRotation);
     }
     // The next evaluation starts where the object really is.
-    m_AvatarX.t = FromVector3(transform->GetPosition());
-    m_AvatarX.q = FromQuaternion(transform->GetRotation());
+    m_AvatarMemory->m_AvatarX.t = FromVector3(transform->GetPosition());
+    m_AvatarMemory->m_AvatarX.q = FromQuaternion(transform->GetRotation());
 }
 
 void Animator::WriteBack()
@@ -988,7 +1144,8 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, float d
     for (Animator* animator : visible)
     {
         animator->NotifyTransformsChanged();
-        animator->m_FirstEval = animator->m_FirstEval && deltaTime == 0.0f;
+        animator->RecordFrame(deltaTime);
+        animator->m_AvatarMemory->m_FirstEval = animator->m_AvatarMemory->m_FirstEval && deltaTime == 0.0f;
     }
 }
 

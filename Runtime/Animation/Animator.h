@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "External/kinetra/layers/GenericLayers.h"
+#include "Runtime/Animation/AnimatorRecorder.h"
 #include "Runtime/Animation/KinetraAllocator.h"
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Math/Quaternion.h"
@@ -17,8 +18,13 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class Avatar;
+struct ClipMuscleConstant;
 class RuntimeAnimatorController;
 class Transform;
+namespace kinetra
+{
+struct AvatarMemory;
+}
 class Renderer;
 struct AnimatorClipView;
 
@@ -73,7 +79,7 @@ public:
     bool GetLogWarnings() const { return m_LogWarnings; }
     void SetLogWarnings(bool log) { m_LogWarnings = log; }
     bool IsInManagerList() const { return m_NormalIndex != -1 || m_PhysicsIndex != -1; }
-    bool IsBound() const { return m_ControllerMemory != nullptr && m_Workspace != nullptr; }
+    bool IsBound() const { return m_AvatarMemory != nullptr && m_ControllerMemory != nullptr && m_Workspace != nullptr; }
     bool IsVisible() const { return m_Visible; }
     // Whether a skeleton mask limits the layer (a mask of every node at full weight is none).
     bool IsLayerMasked(int layer) const
@@ -165,6 +171,27 @@ public:
     int GetTargetIndex() const { return m_TargetIndex; }
     float GetTargetTime() const { return m_TargetTime; }
 
+    // --- recorder (mode 0 none, 1 playback, 2 record) ---
+    enum RecorderMode
+    {
+        kRecorderNone = 0,
+        kRecorderPlayback = 1,
+        kRecorderRecord = 2,
+    };
+    int GetRecorderMode() const { return m_RecorderMode; }
+    void StartRecording(int frameCount);
+    void StopRecording();
+    void StartPlayback();
+    void StopPlayback();
+    float GetPlaybackTime() const;
+    void SetPlaybackTime(float time);
+    float GetRecorderStartTime() const { return m_Recorder.GetStartTime(); }
+    float GetRecorderStopTime() const { return m_Recorder.GetStopTime(); }
+    const AnimatorRecorder& GetRecorder() const { return m_Recorder; }
+    // Replaces the animator's lasting state with the recorded frame found for the time; the next
+    // evaluation advances by what lies between the frame and the time.
+    void PlaybackAt(float time);
+
     // When logWarnings is set, logs the text as a warning naming this animator.
     void ReportWarning(const std::string& text) const;
 
@@ -181,7 +208,17 @@ private:
     bool BindSkeleton(const kinetra::AvatarConstant& avatar, const Avatar& asset);
     void BindController(const kinetra::ControllerConstant& constant);
     void BindClips(const kinetra::ControllerConstant& constant);
+    // The clip's curves named by its additional-curve list that match a float parameter: the
+    // parameter is then driven by the clip.
+    void BindParameterCurves(const ClipMuscleConstant& data, const kinetra::ControllerConstant& constant, BoundClip& bound);
     void ClearClipBindings();
+    void MakeMemoryContiguous(const Vector3f& position, const Quaternionf& rotation);
+    // Playback, or recording with a negative speed: the recording drives the animator.
+    bool IsDrivenByRecording() const
+    {
+        return m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f);
+    }
+    void RecordFrame(float deltaTime);
     void PrepareInput(float deltaTime);
     void EvaluateController();
     void ApplyRootMotion();
@@ -219,8 +256,14 @@ private:
     kinetra::GenericOutput m_Output;
     kinetra::LayerClipTable m_Clips;
     std::vector<std::unique_ptr<BoundClip>> m_BoundClips;
-    kinetra::math::xform m_AvatarX;
-    bool m_FirstEval = true;
+    // One block: the avatar memory followed by the controller memory it points at.
+    kinetra::AvatarMemory* m_AvatarMemory = nullptr;
+    size_t m_AvatarMemorySize = 0;
+
+    AnimatorRecorder m_Recorder;
+    int m_RecorderMode = kRecorderNone;
+    float m_PlaybackDelta = 0.0f;
+    float m_PlaybackTime = 0.0f;
 
     struct Goal
     {

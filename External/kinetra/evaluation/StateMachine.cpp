@@ -85,8 +85,9 @@ bool HasClips(const StateOutput& output, std::uint32_t m)
 {
     return output.m_MotionOutputs != nullptr && output.m_MotionOutputs[m].m_ClipCount != 0;
 }
+}
 
-const TransitionConstant* TransitionByID(const StateMachineConstant& machine, const StateConstant& state, std::uint32_t id)
+const TransitionConstant* GetTransitionConstant(const StateMachineConstant& machine, const StateConstant& state, std::uint32_t id)
 {
     if (id >= kAnyStateTransitionBase)
     {
@@ -94,7 +95,6 @@ const TransitionConstant* TransitionByID(const StateMachineConstant& machine, co
         return a < machine.m_AnyStateTransitionConstantCount ? &RecordAt(machine.m_AnyStateTransitionConstantArray, a) : nullptr;
     }
     return id < state.m_TransitionConstantCount ? &RecordAt(state.m_TransitionConstantArray, id) : nullptr;
-}
 }
 
 bool ExitTimeReached(float e, float p, float c)
@@ -237,7 +237,7 @@ void UpdateStateMachine(const StateMachineConstant& machine, const StateMachineI
                       *memory.m_StateMemoryArray[memory.m_CurrentStateIndex], *workspace.m_StateWorkspaces[memory.m_CurrentStateIndex]);
 
     const bool wasInTransition = memory.m_InTransition;
-    const TransitionConstant* running = wasInTransition ? TransitionByID(machine, current, memory.m_TransitionId) : nullptr;
+    const TransitionConstant* running = wasInTransition ? GetTransitionConstant(machine, current, memory.m_TransitionId) : nullptr;
     for (std::uint32_t m = 0; m < sets; ++m)
         memory.m_MotionSetAutoWeightArray[m] = HasClips(output.m_Current, m) ? 1.0f : 0.0f;
 

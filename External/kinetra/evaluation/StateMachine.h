@@ -50,4 +50,7 @@ void TestTransitionConditions(const TransitionConstant& transition, const Transi
                               const ValueArrayConstant* valuesConstant);
 // The exit-time test of the previous and current normalized time.
 bool ExitTimeReached(float exitTime, float previousTime, float currentTime);
+// The transition an identifier names: 20000 and above the machine's any-state transitions, below
+// the state's own; null when there is none.
+const TransitionConstant* GetTransitionConstant(const StateMachineConstant& machine, const StateConstant& state, std::uint32_t id);
 }

@@ -1,5 +1,6 @@
 #include "External/kinetra/layers/GenericLayers.h"
 
+#include "External/kinetra/evaluation/StateMachine.h"
 #include "External/kinetra/poses/PoseBlend.h"
 
 namespace kinetra
@@ -57,6 +58,10 @@ std::uint32_t EvaluateStateClips(std::uint32_t layer, const AvatarConstant& avat
         workspace.m_SlotWeights[slots] = stateWeight * motions.m_Weight[i];
         workspace.m_SlotDX[slots] = clip.m_Output.m_MotionX;
         workspace.m_SlotGravityWeights[slots] = GravityWeightOf(avatar, clip);
+        workspace.m_SlotValueConstants[slots] = clip.m_ParameterCurves;
+        workspace.m_SlotValues[slots] = clip.m_Values;
+        workspace.m_SlotValueIndices[slots] = nullptr;
+        workspace.m_SlotValueCounts[slots] = clip.m_ParameterCurves != nullptr ? clip.m_ParameterCurves->m_Count : 0;
         ++slots;
     }
     return slots;
@@ -102,7 +107,8 @@ void DestroySkeletonMask(SkeletonMask* mask, memory::Allocator& allocator)
     memory::Free(allocator, mask);
 }
 
-GenericWorkspace* CreateGenericWorkspace(std::uint32_t nodeCount, std::uint32_t slotCapacity, memory::Allocator& allocator)
+GenericWorkspace* CreateGenericWorkspace(std::uint32_t nodeCount, std::uint32_t slotCapacity, const ValueArrayConstant* values,
+                                         memory::Allocator& allocator)
 {
     GenericWorkspace* workspace = memory::Construct<GenericWorkspace>(allocator, 8);
     if (workspace == nullptr)
@@ -120,6 +126,18 @@ GenericWorkspace* CreateGenericWorkspace(std::uint32_t nodeCount, std::uint32_t 
     workspace->m_SlotDX = memory::AllocateArray<xform>(allocator, slotCapacity, 16);
     workspace->m_SlotWeights = memory::AllocateArray<float>(allocator, slotCapacity, 4);
     workspace->m_SlotGravityWeights = memory::AllocateArray<float>(allocator, slotCapacity, 4);
+    workspace->m_SlotValueConstants = memory::AllocateArray<const ValueArrayConstant*>(allocator, slotCapacity, 8);
+    workspace->m_SlotValues = memory::AllocateArray<const ValueArray*>(allocator, slotCapacity, 8);
+    workspace->m_SlotValueIndices = memory::AllocateArray<const std::int32_t*>(allocator, slotCapacity, 8);
+    workspace->m_SlotValueCounts = memory::AllocateArray<std::uint32_t>(allocator, slotCapacity, 4);
+    if (values != nullptr)
+    {
+        workspace->m_CurveValues = CreateValueArray(values, allocator);
+        workspace->m_CurveValueWeights = memory::AllocateArray<float>(allocator, values->m_Count, 4);
+        workspace->m_CurveValueCount = workspace->m_CurveValueWeights != nullptr ? values->m_Count : 0;
+        for (std::uint32_t i = 0; i < workspace->m_CurveValueCount; ++i)
+            workspace->m_CurveValueWeights[i] = 0.0f;
+    }
     return workspace;
 }
 
@@ -133,6 +151,12 @@ void DestroyGenericWorkspace(GenericWorkspace* workspace, memory::Allocator& all
     memory::Free(allocator, workspace->m_SlotDX);
     memory::Free(allocator, workspace->m_SlotWeights);
     memory::Free(allocator, workspace->m_SlotGravityWeights);
+    memory::Free(allocator, workspace->m_SlotValueConstants);
+    memory::Free(allocator, workspace->m_SlotValues);
+    memory::Free(allocator, workspace->m_SlotValueIndices);
+    memory::Free(allocator, workspace->m_SlotValueCounts);
+    DestroyValueArray(workspace->m_CurveValues, allocator);
+    memory::Free(allocator, workspace->m_CurveValueWeights);
     DestroySkeletonPose(workspace->m_LayerSkeletonPose, allocator);
     DestroySkeletonPose(workspace->m_GlobalPose, allocator);
     DestroySkeletonPose(workspace->m_StartPose, allocator);
@@ -143,17 +167,43 @@ void DestroyGenericWorkspace(GenericWorkspace* workspace, memory::Allocator& all
 
 void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, const StateMachineOutput& machineOutput,
                           std::uint32_t motionSet, bool additive, const LayerClipTable& clips,
-                          GenericWorkspace& workspace, GenericBlendingState& state)
+                          GenericWorkspace& workspace, GenericBlendingState& state, const GenericLayerContext* context)
 {
     const float b = machineOutput.m_BlendFactor;
-    std::uint32_t slots = EvaluateStateClips(layer, avatar, machineOutput.m_Current, motionSet, 1.0f - b, additive, clips,
-                                             workspace, 0);
+    const ValueArrayConstant* parameters = context != nullptr ? context->m_Controller->m_Values.GetOrNull() : nullptr;
+    BlendingState* saved = context != nullptr ? context->m_Saved : nullptr;
+    const StateMachineMemory* machine = context != nullptr ? context->m_MachineMemory : nullptr;
+    SkeletonPose* savedPose = saved != nullptr ? saved->m_SkeletonPose.GetOrNull() : nullptr;
+    std::uint32_t slots = 0;
+    if (machine != nullptr && machine->m_InInterruptedTransition && savedPose != nullptr && workspace.m_SlotCapacity > 0 &&
+        savedPose->m_Count == workspace.m_SlotPoses[0]->m_Count)
+    {
+        // The interrupted blend stands in for the current state and fades out.
+        CopySkeletonPose(*savedPose, *workspace.m_SlotPoses[0]);
+        for (std::uint32_t k = 0; k < workspace.m_NodeCount && k < saved->m_SkeletonPoseMaskCount; ++k)
+            workspace.m_NodeFlags[k] |= saved->m_SkeletonPoseMask[k];
+        workspace.m_SlotWeights[0] = 1.0f - b;
+        workspace.m_SlotDX[0] = xform();
+        workspace.m_SlotGravityWeights[0] = saved->m_GravityWeight;
+        workspace.m_SlotValueConstants[0] = parameters;
+        workspace.m_SlotValues[0] = saved->m_AdditionalValue.GetOrNull();
+        workspace.m_SlotValueIndices[0] = saved->m_AdditionalValueIndexArray.GetOrNull();
+        workspace.m_SlotValueCounts[0] = saved->m_AdditionalValueCount;
+        slots = 1;
+    }
+    else
+        slots = EvaluateStateClips(layer, avatar, machineOutput.m_Current, motionSet, 1.0f - b, additive, clips, workspace, 0);
     slots = EvaluateStateClips(layer, avatar, machineOutput.m_Next, motionSet, b, additive, clips, workspace, slots);
 
+    ValueArray* curveValues = parameters != nullptr ? workspace.m_CurveValues : nullptr;
+    const ValueArray* defaults = context != nullptr ? context->m_Controller->m_DefaultValues.GetOrNull() : nullptr;
     state.m_GravityWeight = 0.0f;
     if (slots >= 2)
     {
         BlendSkeletonPoses(*state.m_SkeletonPose, workspace.m_SlotPoses, workspace.m_SlotWeights, slots);
+        if (curveValues != nullptr && defaults != nullptr)
+            BlendValueArrayFloats(workspace.m_SlotValueConstants, workspace.m_SlotValues, workspace.m_SlotWeights, slots,
+                                  *parameters, *defaults, *curveValues, workspace.m_CurveValueWeights);
         state.m_DX = BlendXforms(workspace.m_SlotDX, workspace.m_SlotWeights, slots);
         state.m_DX.s = {1.0f, 1.0f, 1.0f, 1.0f};
         float total = 0.0f, gravity = 0.0f;
@@ -168,11 +218,41 @@ void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, con
     else if (slots == 1)
     {
         CopySkeletonPose(*workspace.m_SlotPoses[0], *state.m_SkeletonPose);
+        if (curveValues != nullptr && workspace.m_SlotValues[0] != nullptr)
+            CopyValueArrayByID(workspace.m_SlotValueConstants[0], *workspace.m_SlotValues[0], workspace.m_SlotValueIndices[0],
+                               workspace.m_SlotValueCounts[0], parameters, *curveValues, workspace.m_CurveValueWeights);
         state.m_DX = workspace.m_SlotDX[0];
         state.m_GravityWeight = workspace.m_SlotGravityWeights[0];
     }
     else
         CopySkeletonPose(*avatar.m_SkeletonPose, *state.m_SkeletonPose);
+
+    // A transition that may be interrupted keeps this frame's result for the interruption.
+    if (machine == nullptr || saved == nullptr || !machine->m_InTransition || context->m_Machine == nullptr ||
+        machine->m_CurrentStateIndex >= context->m_Machine->m_StateConstantCount)
+        return;
+    const StateConstant& current = RecordAt(context->m_Machine->m_StateConstantArray, machine->m_CurrentStateIndex);
+    const TransitionConstant* transition = GetTransitionConstant(*context->m_Machine, current, machine->m_TransitionId);
+    if (transition == nullptr || transition->m_Atomic)
+        return;
+    if (savedPose != nullptr && savedPose->m_Count == state.m_SkeletonPose->m_Count)
+        CopySkeletonPose(*state.m_SkeletonPose, *savedPose);
+    for (std::uint32_t k = 0; k < workspace.m_NodeCount && k < saved->m_SkeletonPoseMaskCount; ++k)
+        saved->m_SkeletonPoseMask[k] = workspace.m_NodeFlags[k] & (kClipChannelBits | kEvaluationChannelBits | kLayerWrittenBit);
+    std::uint32_t driven = 0;
+    if (curveValues != nullptr && !saved->m_AdditionalValue.IsNull() && !saved->m_AdditionalValueIndexArray.IsNull())
+    {
+        CopyValueArray(*curveValues, *saved->m_AdditionalValue);
+        std::int32_t* indices = saved->m_AdditionalValueIndexArray.Get();
+        for (std::uint32_t i = 0; i < workspace.m_CurveValueCount; ++i)
+        {
+            indices[i] = -1;
+            if (workspace.m_CurveValueWeights[i] > 0.0f)
+                indices[driven++] = static_cast<std::int32_t>(i);
+        }
+    }
+    saved->m_AdditionalValueCount = driven;
+    saved->m_GravityWeight = state.m_GravityWeight;
 }
 
 void CopyLayerMaskNodes(const SkeletonPose& source, SkeletonPose& destination, const std::uint32_t* nodeFlags)
@@ -201,7 +281,7 @@ void AddLayerNodes(SkeletonPose& destination, const SkeletonPose& source, float 
             destination.m_X[i] = ComposeWeightedXform(destination.m_X[i], source.m_X[i], weight);
 }
 
-void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& controller, const ControllerMemory& memory,
+void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& controller, ControllerMemory& memory,
                         const ControllerWorkspace& controllerWorkspace, const LayerClipTable& clips,
                         GenericWorkspace& workspace, GenericOutput& output)
 {
@@ -209,6 +289,13 @@ void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& 
     output.m_GravityWeight = 0.0f;
     for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
         workspace.m_NodeFlags[k] = (workspace.m_NodeFlags[k] & ~kEvaluationChannelBits) | kLayerMaskBit;
+    const ValueArrayConstant* parameters = controller.m_Values.GetOrNull();
+    ValueArray* values = memory.m_Values.GetOrNull();
+    const bool* driven = memory.m_IsAdditionalArray.GetOrNull();
+    const bool curvesDrive = values != nullptr && driven != nullptr && workspace.m_CurveValues != nullptr && parameters != nullptr &&
+                             memory.m_AdditionalCount == parameters->m_Count && workspace.m_CurveValueCount == parameters->m_Count;
+    if (curvesDrive)
+        ResetCurveDrivenValues(*values, parameters, controller.m_DefaultValues.GetOrNull(), driven);
     if (memory.m_StateMachineCount == 0 || controllerWorkspace.m_StateMachineOutput == nullptr)
         return;
     const std::int32_t root = avatar.m_RootMotionBoneIndex;
@@ -246,17 +333,31 @@ void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& 
         state.m_SkeletonPose = workspace.m_LayerSkeletonPose;
         const StateMachineOutput& machineOutput = *controllerWorkspace.m_StateMachineOutput[layer.m_StateMachineIndex];
         const bool additive = layer.m_LayerBlendingMode == 1;
-        EvaluateGenericLayer(i, avatar, machineOutput, layer.m_StateMachineMotionSetIndex, additive, clips, workspace, state);
+        GenericLayerContext context;
+        context.m_Controller = &controller;
+        context.m_Machine = layer.m_StateMachineIndex < controller.m_StateMachineCount
+                                ? &RecordAt(controller.m_StateMachineArray, layer.m_StateMachineIndex)
+                                : nullptr;
+        context.m_MachineMemory = &machine;
+        context.m_Saved = i < memory.m_HumanLayerCount ? memory.m_InteruptedTransitionsBlendingStateArray.GetOrNull() : nullptr;
+        if (context.m_Saved != nullptr)
+            context.m_Saved += i;
+        EvaluateGenericLayer(i, avatar, machineOutput, layer.m_StateMachineMotionSetIndex, additive, clips, workspace, state,
+                             &context);
 
         if (i == 0)
         {
             CopyLayerMaskNodes(*state.m_SkeletonPose, *output.m_SkeletonPoseOutput, workspace.m_NodeFlags);
+            if (curvesDrive)
+                BlendCurveDrivenValues(parameters, *values, *workspace.m_CurveValues, 1.0f, workspace.m_CurveValueWeights, driven);
             output.m_DX = state.m_DX;
             output.m_GravityWeight = state.m_GravityWeight;
             continue;
         }
         if (!(w > 0.0f))
             continue;
+        if (curvesDrive)
+            AddCurveDrivenValues(parameters, *values, *workspace.m_CurveValues, w, workspace.m_CurveValueWeights, driven);
         if (additive)
             AddLayerNodes(*output.m_SkeletonPoseOutput, *state.m_SkeletonPose, w, workspace.m_NodeFlags);
         else

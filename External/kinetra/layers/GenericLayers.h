@@ -18,6 +18,8 @@ struct LayerClip
     ValueArray* m_Values = nullptr;
     ClipOutput m_Output;
     SkeletonPose* m_ReferencePose = nullptr;  // an additive layer's pose at the clip's start
+    // The clip's curves that drive controller parameters (indices into m_Values); null: none.
+    const ValueArrayConstant* m_ParameterCurves = nullptr;
 };
 
 struct LayerClipTable
@@ -42,6 +44,15 @@ struct GenericWorkspace
     math::xform* m_SlotDX = nullptr;
     float* m_SlotWeights = nullptr;
     float* m_SlotGravityWeights = nullptr;
+    const ValueArrayConstant** m_SlotValueConstants = nullptr;
+    const ValueArray** m_SlotValues = nullptr;
+    const std::int32_t** m_SlotValueIndices = nullptr;  // null: every entry of the slot's constant
+    std::uint32_t* m_SlotValueCounts = nullptr;
+    // The layer's curve-driven parameter values over the controller's values, and how much of
+    // each the clips gave.
+    ValueArray* m_CurveValues = nullptr;
+    std::uint32_t m_CurveValueCount = 0;
+    float* m_CurveValueWeights = nullptr;
 };
 
 struct GenericOutput
@@ -62,14 +73,32 @@ SkeletonPose* CreateSkeletonPose(std::uint32_t count, memory::Allocator& allocat
 void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
 SkeletonMask* CreateSkeletonMask(std::uint32_t count, const SkeletonMaskElement* elements, memory::Allocator& allocator);
 void DestroySkeletonMask(SkeletonMask* mask, memory::Allocator& allocator);
-GenericWorkspace* CreateGenericWorkspace(std::uint32_t nodeCount, std::uint32_t slotCapacity, memory::Allocator& allocator);
+// values: the controller's parameters, which clip curves may drive (null: none).
+GenericWorkspace* CreateGenericWorkspace(std::uint32_t nodeCount, std::uint32_t slotCapacity, const ValueArrayConstant* values,
+                                         memory::Allocator& allocator);
+inline GenericWorkspace* CreateGenericWorkspace(std::uint32_t nodeCount, std::uint32_t slotCapacity, memory::Allocator& allocator)
+{
+    return CreateGenericWorkspace(nodeCount, slotCapacity, nullptr, allocator);
+}
 void DestroyGenericWorkspace(GenericWorkspace* workspace, memory::Allocator& allocator);
 
-// The layer's clips into state: (1 − b) of the current state's clips, b of the next state's.
+// What a layer keeps beyond its clips: its state machine's memory and the result saved for an
+// interruption of its transition.
+struct GenericLayerContext
+{
+    const ControllerConstant* m_Controller = nullptr;
+    const StateMachineConstant* m_Machine = nullptr;
+    const StateMachineMemory* m_MachineMemory = nullptr;
+    BlendingState* m_Saved = nullptr;
+};
+
+// The layer's clips into state: (1 − b) of the current state's clips (or of the saved result of
+// an interrupted transition), b of the next state's; with a context, also the curve-driven values
+// and the saved result.
 void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, const StateMachineOutput& machineOutput,
                           std::uint32_t motionSet, bool additive, const LayerClipTable& clips,
-                          GenericWorkspace& workspace, GenericBlendingState& state);
-void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& controller, const ControllerMemory& memory,
+                          GenericWorkspace& workspace, GenericBlendingState& state, const GenericLayerContext* context = nullptr);
+void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& controller, ControllerMemory& memory,
                         const ControllerWorkspace& controllerWorkspace, const LayerClipTable& clips,
                         GenericWorkspace& workspace, GenericOutput& output);
 // Moves avatarX by this evaluation's root motion (or takes it from an animated root node).

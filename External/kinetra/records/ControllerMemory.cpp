@@ -84,7 +84,8 @@ void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& al
     allocator.Deallocate(memory);
 }
 
-ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& allocator)
+ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, std::uint32_t skeletonNodeCount,
+                                         memory::Allocator& allocator)
 {
     ControllerMemory* memory = Construct<ControllerMemory>(allocator, 4);
     if (memory == nullptr)
@@ -106,6 +107,27 @@ ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, mem
         memory->m_LayerWeights[l] = RecordAt(constant.m_HumanLayerArray, l).m_DefaultWeight;
     for (std::uint32_t m = 0; !memory->m_StateMachineMemory.IsNull() && m < machines; ++m)
         memory->m_StateMachineMemory[m].Set(CreateStateMachineMemory(RecordAt(constant.m_StateMachineArray, m), allocator));
+    BlendingState* saved = AllocateArray<BlendingState>(allocator, constant.m_LayerCount, 16);
+    memory->m_InteruptedTransitionsBlendingStateArray.Set(saved);
+    for (std::uint32_t l = 0; saved != nullptr && l < constant.m_LayerCount; ++l)
+    {
+        SkeletonPose* pose = Construct<SkeletonPose>(allocator, 16);
+        if (pose != nullptr)
+        {
+            pose->m_X.Set(AllocateArray<math::xform>(allocator, skeletonNodeCount, 16));
+            pose->m_Count = pose->m_X.IsNull() ? 0 : skeletonNodeCount;
+        }
+        saved[l].m_SkeletonPose.Set(pose);
+        std::uint32_t* mask = AllocateArray<std::uint32_t>(allocator, skeletonNodeCount, 4);
+        saved[l].m_SkeletonPoseMask.Set(mask);
+        saved[l].m_SkeletonPoseMaskCount = mask != nullptr ? skeletonNodeCount : 0;
+        for (std::uint32_t n = 0; n < saved[l].m_SkeletonPoseMaskCount; ++n)
+            mask[n] = 0;
+        saved[l].m_AdditionalValue.Set(CreateValueArray(values, allocator));
+        std::int32_t* indices = AllocateArray<std::int32_t>(allocator, memory->m_AdditionalCount, 4);
+        saved[l].m_AdditionalValueIndexArray.Set(indices);
+        saved[l].m_AdditionalValueCount = 0;
+    }
     return memory;
 }
 
@@ -116,6 +138,19 @@ void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& alloca
     if (!memory->m_StateMachineMemory.IsNull())
         for (std::uint32_t m = 0; m < memory->m_StateMachineCount; ++m)
             DestroyStateMachineMemory(memory->m_StateMachineMemory[m].GetOrNull(), allocator);
+    if (BlendingState* saved = memory->m_InteruptedTransitionsBlendingStateArray.GetOrNull())
+    {
+        for (std::uint32_t l = 0; l < memory->m_HumanLayerCount; ++l)
+        {
+            if (SkeletonPose* pose = saved[l].m_SkeletonPose.GetOrNull())
+                Free(allocator, pose->m_X.GetOrNull());
+            Free(allocator, saved[l].m_SkeletonPose.GetOrNull());
+            Free(allocator, saved[l].m_SkeletonPoseMask.GetOrNull());
+            DestroyValueArray(saved[l].m_AdditionalValue.GetOrNull(), allocator);
+            Free(allocator, saved[l].m_AdditionalValueIndexArray.GetOrNull());
+        }
+        Free(allocator, saved);
+    }
     DestroyValueArray(memory->m_Values.GetOrNull(), allocator);
     Free(allocator, memory->m_LayerWeights.GetOrNull());
     Free(allocator, memory->m_IsAdditionalArray.GetOrNull());

@@ -4,6 +4,7 @@
 // creation from the constant, so an evaluation never allocates.
 #include <cstdint>
 
+#include "External/kinetra/constants/AvatarConstant.h"
 #include "External/kinetra/constants/ControllerConstant.h"
 #include "External/kinetra/evaluation/BlendTree.h"
 #include "External/kinetra/memory/Allocator.h"
@@ -32,11 +33,29 @@ struct StateMachineMemory
     bool m_InTransition = false;
 };
 
+// A layer's result saved while it runs a transition that may be interrupted: the interrupting
+// transition fades it out in place of the states it blended.
+struct alignas(16) BlendingState
+{
+    OffsetPtr<SkeletonPose> m_SkeletonPose;
+    // Per node, the channel and written bits the layer had set: restored with the pose, they say
+    // which nodes the saved result drives.
+    std::uint32_t m_SkeletonPoseMaskCount = 0;
+    OffsetPtr<std::uint32_t> m_SkeletonPoseMask;
+    math::xform m_DX;
+    float m_GravityWeight = 0.0f;
+    std::uint32_t m_AdditionalValueCount = 0;
+    OffsetPtr<ValueArray> m_AdditionalValue;
+    // The first m_AdditionalValueCount entries: the controller values some clip drove.
+    OffsetPtr<std::int32_t> m_AdditionalValueIndexArray;
+};
+
 struct ControllerMemory
 {
     std::uint32_t m_StateMachineCount = 0;
     OffsetPtr<OffsetPtr<StateMachineMemory>> m_StateMachineMemory;
     std::uint32_t m_HumanLayerCount = 0;
+    OffsetPtr<BlendingState> m_InteruptedTransitionsBlendingStateArray;
     OffsetPtr<float> m_LayerWeights;
     std::uint32_t m_AdditionalCount = 0;
     OffsetPtr<bool> m_IsAdditionalArray;
@@ -109,7 +128,13 @@ std::uint32_t GetClipCapacity(const ControllerConstant& constant);
 
 StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& machine, memory::Allocator& allocator);
 void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& allocator);
-ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& allocator);
+// The saved layer states hold poses of skeletonNodeCount nodes.
+ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, std::uint32_t skeletonNodeCount,
+                                         memory::Allocator& allocator);
+inline ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& allocator)
+{
+    return CreateControllerMemory(constant, 0, allocator);
+}
 void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& allocator);
 
 StateWorkspace* CreateStateWorkspace(const StateConstant& state, std::uint32_t capacity, memory::Allocator& allocator);

@@ -211,6 +211,50 @@ void CopyValueArrayByID(const ValueArrayConstant* sourceConstant, const ValueArr
     }
 }
 
+namespace
+{
+template <class Combine>
+void ForEachDrivenFloat(const ValueArrayConstant* constant, ValueArray& destination, const ValueArray& source,
+                        const bool* mask, Combine combine)
+{
+    const ValueConstant* entries = Entries(constant);
+    for (std::uint32_t i = 0; entries != nullptr && i < constant->m_Count; ++i)
+    {
+        if (entries[i].m_Type != kFloatType || (mask != nullptr && !mask[i]))
+            continue;
+        float* to = Slot(destination.m_FloatCount, destination.m_FloatValues, entries[i].m_Index);
+        const float* from = Slot(source.m_FloatCount, source.m_FloatValues, entries[i].m_Index);
+        if (to != nullptr && from != nullptr)
+            combine(i, *to, *from);
+    }
+}
+}
+
+void ResetCurveDrivenValues(ValueArray& values, const ValueArrayConstant* constant, const ValueArray* defaultValues,
+                            const bool* isAdditional)
+{
+    if (defaultValues == nullptr || isAdditional == nullptr)
+        return;
+    ForEachDrivenFloat(constant, values, *defaultValues, isAdditional, [](std::uint32_t, float& to, float from) { to = from; });
+}
+
+void BlendCurveDrivenValues(const ValueArrayConstant* constant, ValueArray& destination, const ValueArray& source, float weight,
+                            const float* perValueWeights, const bool* mask)
+{
+    ForEachDrivenFloat(constant, destination, source, mask, [&](std::uint32_t i, float& to, float from) {
+        const float w = (perValueWeights != nullptr ? perValueWeights[i] : 1.0f) * weight;
+        to = from * w + to * (1.0f - w);
+    });
+}
+
+void AddCurveDrivenValues(const ValueArrayConstant* constant, ValueArray& destination, const ValueArray& source, float weight,
+                          const float* perValueWeights, const bool* mask)
+{
+    ForEachDrivenFloat(constant, destination, source, mask, [&](std::uint32_t i, float& to, float from) {
+        to = to + from * weight * (perValueWeights != nullptr ? perValueWeights[i] : 1.0f);
+    });
+}
+
 void BlendValueArrayFloats(const ValueArrayConstant* const* sourceConstants, const ValueArray* const* sourceValues,
                            const float* weights, std::uint32_t count, const ValueArrayConstant& destinationConstant,
                            const ValueArray& defaultValues, ValueArray& destinationValues, float* weightSums)

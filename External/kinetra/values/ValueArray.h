@@ -74,6 +74,17 @@ void CopyValueArrayByID(const ValueArrayConstant* sourceConstant, const ValueArr
                         const std::int32_t* sourceIndices, std::uint32_t count,
                         const ValueArrayConstant* destinationConstant, ValueArray& destinationValues,
                         float* destinationMask);
+// Curve-driven parameters (isAdditional[i] set for parameter i; only floats are driven). Reset
+// takes each from the defaults, so that it is rebuilt from them every evaluation.
+void ResetCurveDrivenValues(ValueArray& values, const ValueArrayConstant* constant, const ValueArray* defaultValues,
+                            const bool* isAdditional);
+// dst = src·wi + dst·(1 − wi) with wi = perValueWeights[i] (1 when absent) · weight, for the
+// float parameters the mask passes (absent: all).
+void BlendCurveDrivenValues(const ValueArrayConstant* constant, ValueArray& destination, const ValueArray& source, float weight,
+                            const float* perValueWeights, const bool* mask);
+// dst += src · weight · perValueWeights[i] (1 when absent), same selection.
+void AddCurveDrivenValues(const ValueArrayConstant* constant, ValueArray& destination, const ValueArray& source, float weight,
+                          const float* perValueWeights, const bool* mask);
 void BlendValueArrayFloats(const ValueArrayConstant* const* sourceConstants, const ValueArray* const* sourceValues,
                            const float* weights, std::uint32_t count, const ValueArrayConstant& destinationConstant,
                            const ValueArray& defaultValues, ValueArray& destinationValues, float* weightSums);

@@ -87,6 +87,14 @@ namespace KorvaEngine
         public extern float gravityWeight { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern int layerCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
 
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StartPlayback();
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopPlayback();
+        public extern float playbackTime { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StartRecording(int frameCount);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopRecording();
+        public extern float recorderStartTime { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern float recorderStopTime { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern float GetLayerWeight(int layerIndex);
 

@@ -335,6 +335,18 @@ void Animator_CUSTOM_INTERNAL_CALL_MatchTarget(MonoObject* self, const Vector3f*
 void Animator_CUSTOM_InterruptMatchTarget(MonoObject* self, mono_bool complete) { Self(self).InterruptMatchTarget(IsTrue(complete)); }
 mono_bool Animator_Get_IsMatchingTarget(MonoObject* self) { return Self(self).IsMatchingTarget() ? 1 : 0; }
 void Animator_CUSTOM_SetTarget(MonoObject* self, int target, float time) { Self(self).SetTarget(target, time); }
+
+void Animator_CUSTOM_StartPlayback(MonoObject* self) { Self(self).StartPlayback(); }
+void Animator_CUSTOM_StopPlayback(MonoObject* self) { Self(self).StopPlayback(); }
+float Animator_Get_PlaybackTime(MonoObject* self) { return Self(self).GetPlaybackTime(); }
+void Animator_Set_PlaybackTime(MonoObject* self, float time) { Self(self).SetPlaybackTime(time); }
+void Animator_CUSTOM_StartRecording(MonoObject* self, int frameCount) { Self(self).StartRecording(frameCount); }
+void Animator_CUSTOM_StopRecording(MonoObject* self) { Self(self).StopRecording(); }
+float Animator_Get_RecorderStartTime(MonoObject* self) { return Self(self).GetRecorderStartTime(); }
+float Animator_Get_RecorderStopTime(MonoObject* self) { return Self(self).GetRecorderStopTime(); }
+// The recorder's times follow its frames: setting them is accepted and changes nothing, even on a
+// destroyed animator.
+void Animator_Set_RecorderTime(MonoObject*, float) {}
 }
 
 void RegisterAnimatorInternalCalls()
@@ -407,6 +419,16 @@ void RegisterAnimatorInternalCalls()
         KORVA_ICALL("KorvaEngine.Animator::InterruptMatchTarget", Animator_CUSTOM_InterruptMatchTarget),
         KORVA_ICALL("KorvaEngine.Animator::get_isMatchingTarget", Animator_Get_IsMatchingTarget),
         KORVA_ICALL("KorvaEngine.Animator::SetTarget", Animator_CUSTOM_SetTarget),
+        KORVA_ICALL("KorvaEngine.Animator::StartPlayback", Animator_CUSTOM_StartPlayback),
+        KORVA_ICALL("KorvaEngine.Animator::StopPlayback", Animator_CUSTOM_StopPlayback),
+        KORVA_ICALL("KorvaEngine.Animator::get_playbackTime", Animator_Get_PlaybackTime),
+        KORVA_ICALL("KorvaEngine.Animator::set_playbackTime", Animator_Set_PlaybackTime),
+        KORVA_ICALL("KorvaEngine.Animator::StartRecording", Animator_CUSTOM_StartRecording),
+        KORVA_ICALL("KorvaEngine.Animator::StopRecording", Animator_CUSTOM_StopRecording),
+        KORVA_ICALL("KorvaEngine.Animator::get_recorderStartTime", Animator_Get_RecorderStartTime),
+        KORVA_ICALL("KorvaEngine.Animator::get_recorderStopTime", Animator_Get_RecorderStopTime),
+        KORVA_ICALL("KorvaEngine.Animator::set_recorderStartTime", Animator_Set_RecorderTime),
+        KORVA_ICALL("KorvaEngine.Animator::set_recorderStopTime", Animator_Set_RecorderTime),
     };
     RegisterInternalCalls(entries);
 }

@@ -5,6 +5,7 @@
 #include "External/kinetra/constants/ControllerStream.h"
 #include "External/kinetra/evaluation/StateMachine.h"
 #include "External/kinetra/memory/ChainedAllocator.h"
+#include "External/kinetra/records/AvatarMemory.h"
 #include "Tests/External/kinetra/KinetraTestSupport.h"
 
 namespace kinetra
@@ -222,6 +223,73 @@ TEST(KinetraStateMachines, LayerLeafCounts)
     ASSERT_NE(walk.constant, nullptr);
     EXPECT_EQ(GetLayerLeafCount(*walk.constant, 0), 4u);
     EXPECT_EQ(GetLayerLeafCount(*walk.constant, 1), 0u);
+}
+}
+}
+
+namespace kinetra
+{
+namespace
+{
+// The animator's lasting state as one image: a copy placed elsewhere reads the same records, and
+// every pointer of the copy lands inside it.
+TEST(KinetraAvatarMemory, AnImageCopiedElsewhereHoldsTheSameRecords)
+{
+    Animator animator("walk_controller.bin");
+    ASSERT_NE(animator.constant, nullptr);
+    animator.SetFloat("Speed", 0.75f);
+    animator.SetBool("Jump", true);
+    for (int frame = 0; frame < 4; ++frame)
+        animator.Step(0.25f);
+    animator.memory->m_LayerWeights[0] = 0.625f;
+    AvatarMemory* avatar = CreateAvatarMemory(animator.heap);
+    ASSERT_NE(avatar, nullptr);
+    avatar->m_AvatarX.t = {1.0f, 2.0f, 3.0f, 0.0f};
+    avatar->m_FirstEval = false;
+    avatar->m_ControllerMemory.Set(animator.memory);
+    std::vector<std::uint8_t> image;
+    WriteAvatarMemoryImage(*avatar, image);
+    ASSERT_EQ(image.size() % 16, 0u);
+
+    alignas(16) static std::uint8_t block[8192];
+    ASSERT_LE(image.size() + 16, sizeof(block));
+    EXPECT_EQ(PlaceAvatarMemoryImage(image.data(), image.size(), block, image.size() - 1), nullptr) << "one byte short";
+    AvatarMemory* copy = PlaceAvatarMemoryImage(image.data(), image.size(), block + 16, image.size());
+    ASSERT_EQ(static_cast<void*>(copy), static_cast<void*>(block + 16));
+    const auto inside = [&](const void* p) { return p >= block + 16 && p < block + 16 + image.size(); };
+    EXPECT_EQ(copy->m_AvatarX.t.y, 2.0f);
+    EXPECT_FALSE(copy->m_FirstEval);
+    const ControllerMemory& original = *animator.memory;
+    const ControllerMemory* controller = copy->m_ControllerMemory.GetOrNull();
+    ASSERT_TRUE(inside(controller));
+    ASSERT_EQ(controller->m_StateMachineCount, original.m_StateMachineCount);
+    EXPECT_EQ(controller->m_LayerWeights[0], 0.625f);
+    EXPECT_TRUE(inside(controller->m_LayerWeights.Get()));
+    const ValueArray& values = *controller->m_Values;
+    EXPECT_TRUE(inside(&values) && inside(values.m_FloatValues.Get()) && inside(values.m_BoolValues.Get()));
+    ASSERT_EQ(values.m_FloatCount, original.m_Values->m_FloatCount);
+    for (std::uint32_t i = 0; i < values.m_FloatCount; ++i)
+        EXPECT_EQ(values.m_FloatValues[i], original.m_Values->m_FloatValues[i]);
+    for (std::uint32_t i = 0; i < values.m_IntCount; ++i)
+        EXPECT_EQ(values.m_IntValues[i], original.m_Values->m_IntValues[i]);
+    for (std::uint32_t m = 0; m < controller->m_StateMachineCount; ++m)
+    {
+        const StateMachineMemory& machine = *controller->m_StateMachineMemory[m];
+        const StateMachineMemory& from = *original.m_StateMachineMemory[m];
+        ASSERT_TRUE(inside(&machine));
+        EXPECT_EQ(machine.m_CurrentStateIndex, from.m_CurrentStateIndex);
+        EXPECT_EQ(machine.m_InTransition, from.m_InTransition);
+        EXPECT_EQ(machine.m_TransitionTime, from.m_TransitionTime);
+        ASSERT_EQ(machine.m_StateMemoryCount, from.m_StateMemoryCount);
+        for (std::uint32_t s = 0; s < machine.m_StateMemoryCount; ++s)
+        {
+            ASSERT_TRUE(inside(machine.m_StateMemoryArray[s].Get()));
+            EXPECT_EQ(machine.m_StateMemoryArray[s]->m_PreviousTime, from.m_StateMemoryArray[s]->m_PreviousTime);
+            EXPECT_EQ(machine.m_StateMemoryArray[s]->m_Duration, from.m_StateMemoryArray[s]->m_Duration);
+        }
+    }
+    EXPECT_GT(original.m_StateMachineMemory[0]->m_StateMemoryArray[0]->m_PreviousTime, 0.0f) << "the state advanced";
+    DestroyAvatarMemory(avatar, animator.heap);
 }
 }
 }

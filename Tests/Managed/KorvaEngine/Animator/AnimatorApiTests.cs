@@ -49,6 +49,25 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void TheRecorderTimesFollowTheFramesOnly()
+        {
+            GameObject made = new GameObject("Animated", typeof(Animator));
+            Animator animator = made.GetComponent<Animator>();
+            animator.logWarnings = false;
+            Assert.AreEqual(-1f, animator.recorderStartTime);
+            animator.recorderStartTime = 3f;
+            animator.recorderStopTime = 4f;
+            Assert.AreEqual(-1f, animator.recorderStartTime);
+            Assert.AreEqual(-1f, animator.recorderStopTime);
+            Assert.AreEqual(-1f, animator.playbackTime, "not in playback");
+            Object.DestroyImmediate(made);
+            // The setters do nothing natively, not even look at the animator.
+            animator.recorderStartTime = 1f;
+            animator.recorderStopTime = 1f;
+            Assert.Throws<NullReferenceException>(() => animator.StartRecording(5));
+        }
+
+        [Test]
         public void ADestroyedAnimatorThrowsABareNullReference()
         {
             GameObject made = new GameObject("Animated", typeof(Animator));

@@ -79,7 +79,9 @@ struct Curve
 };
 
 // A dense clip of one second at 2 frames a second (three frames per curve).
-AnimationClip* MakeClip(const char* name, const std::vector<Curve>& curves, const int* rootCurves = nullptr)
+// parameterCurves: the curves (by index) that may drive controller parameters.
+AnimationClip* MakeClip(const char* name, const std::vector<Curve>& curves, const int* rootCurves = nullptr,
+                        const std::vector<int>& parameterCurves = {})
 {
     auto data = std::make_unique<ClipMuscleConstant>();
     DenseClip& dense = data->m_Clip.data.m_DenseClip;
@@ -104,6 +106,8 @@ AnimationClip* MakeClip(const char* name, const std::vector<Curve>& curves, cons
     data->m_KeepOriginalPositionY = false;
     for (int i = 0; rootCurves != nullptr && i < 7; ++i)
         data->m_IndexArray[i] = rootCurves[i];
+    for (int curve : parameterCurves)
+        data->m_AdditionalCurveIndexArray.push_back(curve);
     AnimationClip* clip = NewClip(name);
     clip->SetCompiledClipData(std::move(data));
     return clip;
@@ -565,5 +569,331 @@ TEST(Animator, AnAnimatorDestroyedByAnotherOnesScriptIsSkipped)
     Animator::UpdateAnimators(both, 2, 0.25f, true, true);
     EXPECT_EQ(Object::IDToPointer(secondID), nullptr);
     EXPECT_NEAR(first.Arm().GetLocalPosition().x, 0.5f, 1e-5f) << "the pass went on for the first";
+}
+}
+
+namespace
+{
+// Swing (the arm at x = 2t) until "Open" is set, then Still (the arm at 9) at once.
+const char* kOpenGraph = R"({
+  "parameters": [ { "name": "Open", "type": "bool" } ],
+  "clips": [ { "name": "Swing", "duration": 1 }, { "name": "Still", "duration": 1 } ],
+  "layers": [ { "name": "Base", "stateMachine": 0, "weight": 1 } ],
+  "stateMachines": [ { "defaultState": "Swing", "states": [
+    { "name": "Swing", "loop": true, "motion": { "clip": "Swing" },
+      "transitions": [ { "to": "Still", "duration": 0, "conditions": [ { "mode": "if", "parameter": "Open" } ] } ] },
+    { "name": "Still", "loop": true, "motion": { "clip": "Still" } } ] } ] })";
+
+struct RecordedRig : Rig
+{
+    RecordedRig()
+    {
+        AnimationClip* swing = Keep(SwingClip());
+        AnimationClip* still = Keep(MakeClip("Still", {{"Arm", "PositionX", {9.0f, 9.0f, 9.0f}}}));
+        controller = Keep(MakeController(kOpenGraph, {swing, still}));
+        animator->SetAvatar(Keep(MakeAvatar()));
+        animator->SetRuntimeAnimatorController(controller);
+    }
+    float ArmX() const { return Arm().GetLocalPosition().x; }
+    AnimatorController* controller = nullptr;
+};
+
+TEST(Animator, AParameterSetOnTheAnimatorReachesItsEvaluation)
+{
+    RecordedRig rig;
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(rig.ArmX(), 0.5f, 1e-5f);
+    ASSERT_EQ(rig.animator->SetBool(ValueIDFromName("Open"), true), kParameterOK);
+    rig.animator->Update(0.25f);
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(rig.ArmX(), 9.0f, 1e-5f) << "the transition read the value the setter wrote";
+}
+
+// Frames are recorded after each output pass: the frame at recorder time k·0.25 holds the state
+// evaluated (k + 1)·0.25 s in, the arm at 2 × that.
+TEST(Animator, PlaybackReplacesTheStateWithTheRecordedFrame)
+{
+    RecordedRig rig;
+    rig.animator->StartRecording(0);
+    for (int frame = 0; frame < 4; ++frame)
+        rig.animator->Update(0.25f);
+    EXPECT_EQ(rig.animator->GetRecorder().GetRecordedCount(), 4);
+    EXPECT_EQ(rig.animator->GetRecorderStartTime(), 0.0f);
+    EXPECT_EQ(rig.animator->GetRecorderStopTime(), 0.75f);
+    rig.animator->StopRecording();
+    rig.animator->StartPlayback();
+
+    struct Case
+    {
+        float time;
+        float armX;  // the found frame's state advanced by time − the frame's time
+    };
+    for (const Case& c : {Case{0.6f, 2.0f * (0.75f + 0.1f)}, Case{0.25f, 1.0f}, Case{5.0f, 2.0f} /* the last frame, 1 s in, + 4.25: the clip holds its end */,
+                          Case{-0.1f, 2.0f * 0.15f}})
+    {
+        rig.animator->SetPlaybackTime(c.time);
+        EXPECT_EQ(rig.animator->GetPlaybackTime(), c.time);
+        rig.animator->Update(0.25f);
+        EXPECT_NEAR(rig.ArmX(), c.armX, 1e-4f) << c.time;
+        rig.animator->Update(0.25f);
+        EXPECT_NEAR(rig.ArmX(), c.armX, 1e-4f) << "the pending delta is spent once: " << c.time;
+    }
+    EXPECT_EQ(rig.animator->SetBool(ValueIDFromName("Open"), true), kParameterRefusedInPlayback);
+    rig.animator->StopPlayback();
+    EXPECT_EQ(rig.animator->SetBool(ValueIDFromName("Open"), true), kParameterOK);
+}
+
+TEST(Animator, ANegativeSpeedWhileRecordingPlaysTheRecordingBackToItsStart)
+{
+    RecordedRig rig;
+    rig.animator->StartRecording(0);
+    for (int frame = 0; frame < 4; ++frame)
+        rig.animator->Update(0.25f);
+    rig.animator->SetSpeed(-1.0f);
+    std::vector<float> armX;
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        rig.animator->Update(0.25f);
+        armX.push_back(rig.ArmX());
+    }
+    const std::vector<float> expected = {1.5f, 1.0f, 0.5f, 0.0f, 0.0f};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(armX[i], expected[i], 1e-5f) << i;
+    EXPECT_EQ(rig.animator->GetRecorder().GetRecordedCount(), 4) << "nothing is recorded while going back";
+    EXPECT_EQ(rig.animator->SetBool(ValueIDFromName("Open"), true), kParameterRefusedInPlayback);
+}
+
+TEST(Animator, TheRecorderRingKeepsTheNewestFrames)
+{
+    RecordedRig rig;
+    {
+        TestLogCapture log;
+        rig.animator->StartRecording(20000);
+        EXPECT_EQ(log.Count("Could not allocate requested frameCount for Animator Recording. 10000 frames where allocated."), 1);
+        EXPECT_EQ(rig.animator->GetRecorder().GetFrameCount(), 10000);
+    }
+    rig.animator->StartRecording(3);
+    EXPECT_EQ(rig.animator->GetRecorderStartTime(), -1.0f) << "nothing recorded yet";
+    for (int frame = 0; frame < 5; ++frame)
+        rig.animator->Update(0.25f);
+    EXPECT_EQ(rig.animator->GetRecorder().GetRecordedCount(), 3);
+    EXPECT_EQ(rig.animator->GetRecorderStartTime(), 0.5f);
+    EXPECT_EQ(rig.animator->GetRecorderStopTime(), 1.0f);
+    rig.animator->StopRecording();
+    rig.animator->StartPlayback();
+    rig.animator->SetPlaybackTime(0.0f);
+    rig.animator->Update(0.25f);
+    // The oldest frame left is at 0.5 (the state 0.75 s in), played back 0.5 s early.
+    EXPECT_NEAR(rig.ArmX(), 2.0f * 0.25f, 1e-5f);
+}
+
+TEST(Animator, RecorderRefusalsWarnOnlyWithLogWarnings)
+{
+    struct Case
+    {
+        const char* text;
+        void (*act)(Animator&);
+        int modeBefore;
+    };
+    const Case cases[] = {
+        {"Can't call StartRecording while in playback mode. You must call StopPlayback.", [](Animator& a) { a.StartRecording(5); },
+         Animator::kRecorderPlayback},
+        {"Can't call StartPlayback while in record mode. You must call StopRecording.", [](Animator& a) { a.StartPlayback(); },
+         Animator::kRecorderRecord},
+        {"Can't call GetPlaybackTime while not in playback mode. You must call StartPlayback before.",
+         [](Animator& a) { EXPECT_EQ(a.GetPlaybackTime(), -1.0f); }, Animator::kRecorderNone},
+        {"Can't call SetPlaybackTime while not in playback mode. You must call StartPlayback before.",
+         [](Animator& a) { a.SetPlaybackTime(1.0f); }, Animator::kRecorderRecord},
+        {"Can't playback from recorder, no recorded data found", [](Animator& a) { a.SetPlaybackTime(1.0f); },
+         Animator::kRecorderPlayback},
+    };
+    for (const Case& c : cases)
+        for (bool logWarnings : {true, false})
+        {
+            RecordedRig rig;
+            rig.animator->SetLogWarnings(logWarnings);
+            if (c.modeBefore == Animator::kRecorderPlayback)
+                rig.animator->StartPlayback();
+            else if (c.modeBefore == Animator::kRecorderRecord)
+                rig.animator->StartRecording(0);
+            TestLogCapture log;
+            c.act(*rig.animator);
+            EXPECT_EQ(log.Count(c.text), logWarnings ? 1 : 0) << c.text;
+            EXPECT_EQ(rig.animator->GetRecorderMode(), c.modeBefore) << "a refusal leaves the mode: " << c.text;
+        }
+}
+
+TEST(Animator, ARebindDropsTheRecordedFrames)
+{
+    RecordedRig rig;
+    rig.animator->StartRecording(0);
+    rig.animator->Update(0.25f);
+    rig.animator->Update(0.25f);
+    rig.controller->NotifyUsers();
+    EXPECT_EQ(rig.animator->GetRecorder().GetRecordedCount(), 0);
+    EXPECT_EQ(rig.animator->GetRecorderStartTime(), -1.0f);
+    rig.animator->Update(0.25f);
+    EXPECT_EQ(rig.animator->GetRecorder().GetRecordedCount(), 1) << "recording goes on over the new binding";
+    rig.animator->StopRecording();
+    rig.animator->StartPlayback();
+    rig.animator->SetPlaybackTime(0.0f);
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(rig.ArmX(), 0.5f, 1e-5f) << "the one frame of the new binding";
+}
+}
+
+namespace
+{
+// A curve named after the float parameter "Speed" (the clip's "path" is the parameter's name)
+// drives it; "Other" has no curve. The clip's Speed rises 0, 0.5, 1 over its second.
+const char* kCurveGraph = R"({
+  "parameters": [ { "name": "Speed", "type": "float", "default": 0.25 }, { "name": "Other", "type": "float" } ],
+  "clips": [ { "name": "Swing", "duration": 1 } ],
+  "layers": [ { "name": "Base", "stateMachine": 0, "weight": 1 } ],
+  "stateMachines": [ { "states": [ { "name": "Swing", "loop": true, "motion": { "clip": "Swing" } } ] } ] })";
+
+TEST(Animator, AClipCurveDrivesTheParameterItNames)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(MakeClip("Swing", {{"Arm", "PositionX", {0.0f, 1.0f, 2.0f}}, {"Speed", "", {0.0f, 0.5f, 1.0f}},
+                                                     {"Other", "", {7.0f, 7.0f, 7.0f}}},
+                                            nullptr, {1, 5, -1}));  // 5 and -1 lie outside the clip
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kCurveGraph, {clip})));
+    const UInt32 speed = ValueIDFromName("Speed"), other = ValueIDFromName("Other");
+    EXPECT_EQ(rig.animator->IsParameterControlledByCurve(speed), kParameterDrivenByCurve);
+    EXPECT_EQ(rig.animator->IsParameterControlledByCurve(other), kParameterOK) << "not listed as a parameter curve";
+    EXPECT_EQ(rig.animator->SetFloat(speed, 3.0f), kParameterDrivenByCurve);
+    EXPECT_EQ(rig.animator->SetFloat(other, 3.0f), kParameterOK);
+    for (float expected : {0.25f, 0.5f, 0.75f})
+    {
+        rig.animator->Update(0.25f);
+        float value = 0.0f;
+        EXPECT_EQ(rig.animator->GetFloat(speed, value), kParameterOK);
+        EXPECT_NEAR(value, expected, 1e-5f) << "the clip's curve at the state's time";
+        rig.animator->GetFloat(other, value);
+        EXPECT_EQ(value, 3.0f);
+    }
+}
+
+// A → B on "ToB" over A's second, interrupted by A → C on "ToC": the arm at 1, 2 and 4 in A, B
+// and C.
+const char* kInterruptGraph = R"({
+  "parameters": [ { "name": "ToB", "type": "bool" }, { "name": "ToC", "type": "bool" } ],
+  "clips": [ { "name": "A", "duration": 1 }, { "name": "B", "duration": 1 }, { "name": "C", "duration": 1 } ],
+  "layers": [ { "name": "Base", "stateMachine": 0, "weight": 1 } ],
+  "stateMachines": [ { "defaultState": "A", "states": [
+    { "name": "A", "loop": true, "motion": { "clip": "A" }, "transitions": [
+      { "to": "C", "duration": 1, "atomic": false, "conditions": [ { "mode": "if", "parameter": "ToC" } ] },
+      { "to": "B", "duration": 1, "atomic": ATOMIC, "conditions": [ { "mode": "if", "parameter": "ToB" } ] } ] },
+    { "name": "B", "loop": true, "motion": { "clip": "B" } },
+    { "name": "C", "loop": true, "motion": { "clip": "C" } } ] } ] })";
+
+TEST(Animator, AnInterruptedTransitionFadesOutWhatItHadBlended)
+{
+    struct Case
+    {
+        bool atomic;
+        std::vector<float> armX;  // after each frame from setting ToB on; ToC set after the second
+    };
+    // Non-atomic: the A → B blend at 0.25 (1.25) is saved; the interruption fades it out as C
+    // comes in: 0.75·1.25 + 0.25·4, then half of that and half of 4.
+    const Case cases[] = {{false, {1.0f, 1.25f, 0.75f * 1.25f + 0.25f * 4.0f, 0.5f * 1.9375f + 0.5f * 4.0f}},
+                          // Atomic: ToC waits until A → B has ended.
+                          {true, {1.0f, 1.25f, 1.5f, 1.75f}}};
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        std::vector<AnimationClip*> clips;
+        for (auto [name, x] : {std::pair{"A", 1.0f}, {"B", 2.0f}, {"C", 4.0f}})
+            clips.push_back(rig.Keep(MakeClip(name, {{"Arm", "PositionX", {x, x, x}}})));
+        std::string graph = kInterruptGraph;
+        graph.replace(graph.find("ATOMIC"), 6, c.atomic ? "true" : "false");
+        rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+        rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(graph, clips)));
+        rig.animator->Update(0.25f);
+        EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 1.0f, 1e-5f);
+        rig.animator->SetBool(ValueIDFromName("ToB"), true);
+        for (size_t frame = 0; frame < c.armX.size(); ++frame)
+        {
+            if (frame == 2)
+                rig.animator->SetBool(ValueIDFromName("ToC"), true);
+            rig.animator->Update(0.25f);
+            EXPECT_NEAR(rig.Arm().GetLocalPosition().x, c.armX[frame], 1e-4f) << "atomic " << c.atomic << " frame " << frame;
+        }
+    }
+}
+}
+
+namespace
+{
+// The one-state swing graph on the rig's arm.
+void BindSwing(Rig& rig)
+{
+    AnimationClip* clip = rig.Keep(SwingClip());
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+}
+
+std::string TakeHookLog()
+{
+    return CallTestScriptString("HookOrderLog", "Take");
+}
+
+// Frame animators evaluate after the update behaviours and are written before the late update
+// sees them; physics animators evaluate in each fixed step, after its fixed update.
+TEST(Animator, TheLoopHooksRunBetweenTheBehaviourSteps)
+{
+    Rig rig;
+    AddScript(*rig.root, CreateTestScript("HookOrderLog"));
+    BindSwing(rig);
+    TakeHookLog();
+    RunFrame(0.25);
+    std::string log = TakeHookLog();
+    std::string withoutFixed;
+    for (char c : log)
+        if (c != 'F')
+            withoutFixed += c;
+    EXPECT_EQ(withoutFixed, "UML0.5 ") << log;
+
+    rig.animator->SetAnimatePhysics(true);
+    RunFrame(0.25);
+    log = TakeHookLog();
+    ASSERT_NE(log.find('F'), std::string::npos) << "the frame ran fixed steps: " << log;
+    const size_t update = log.find('U');
+    ASSERT_NE(update, std::string::npos) << log;
+    std::string fixedSteps;
+    for (char c : log.substr(0, update))
+        if (c == 'F')
+            fixedSteps += "FM";
+    EXPECT_EQ(log.substr(0, update), fixedSteps) << "each fixed step evaluates after its fixed update";
+    EXPECT_EQ(log.substr(update, 2), "UL") << "no frame evaluation: " << log;
+    EXPECT_EQ(log.find('M', update), std::string::npos) << log;
+}
+}
+
+namespace
+{
+TEST(Animator, SetLookAtWeightFromAScriptStoresTheWeightedParts)
+{
+    Rig rig;
+    BindSwing(rig);
+    ASSERT_TRUE(rig.animator->IsBound());
+    struct Case
+    {
+        bool allFive;
+        Vector4f weights;  // clamp, body, head, eyes
+    };
+    for (const Case& c : {Case{false, Vector4f(0.5f, 0.0f, 0.5f, 0.0f)}, Case{true, Vector4f(0.9f, 0.2f, 0.6f, 0.4f)}})
+    {
+        mono_bool allFive = c.allFive;
+        void* arguments[] = {GetManagedWrapper(rig.animator), &allFive};
+        CallTestScript("AnimatorProbe", "LookAt", arguments);
+        const Vector4f stored = rig.animator->GetLookAtWeights();
+        EXPECT_FLOAT_EQ(stored.x, c.weights.x) << c.allFive;
+        EXPECT_FLOAT_EQ(stored.y, c.weights.y) << c.allFive;
+        EXPECT_FLOAT_EQ(stored.z, c.weights.z) << c.allFive;
+        EXPECT_FLOAT_EQ(stored.w, c.weights.w) << c.allFive;
+    }
 }
 }

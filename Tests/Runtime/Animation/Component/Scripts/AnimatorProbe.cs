@@ -15,4 +15,13 @@ public static class AnimatorProbe
             + " nextState " + nextState.nameHash
             + " transition " + animator.IsInTransition(0) + " layer " + animator.GetLayerName(0);
     }
+
+    // The overloads' defaults as the native side stores them.
+    public static void LookAt(Animator animator, bool allFive)
+    {
+        if (allFive)
+            animator.SetLookAtWeight(1f, 0.2f, 0.6f, 0.4f, 0.9f);
+        else
+            animator.SetLookAtWeight(0.5f);
+    }
 }
