@@ -26,49 +26,18 @@ namespace
 {
 using kinetra::ValueIDFromName;
 
-template <class T>
-T* NewAsset(const char* name)
-{
-    T* asset = static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-    asset->ResetToDefaults();
-    asset->SetName(name);
-    return asset;
-}
-
 // A generic skeleton: the root, "Arm" with its child "Hand", and "Missing", which the hierarchy
 // lacks. With a root-motion node the skeleton gains "Body" under the root.
 Avatar* MakeAvatar(bool withRootMotionNode = false)
 {
     std::vector<std::string> names = {"", "Arm", "Hand", "Missing"};
-    std::vector<kinetra::Node> nodes = {{-1, -1}, {0, -1}, {1, -1}, {0, -1}};
+    std::vector<int> parents = {-1, 0, 1, 0};
     if (withRootMotionNode)
     {
         names.push_back("Body");
-        nodes.push_back({0, -1});
+        parents.push_back(0);
     }
-    const UInt32 count = UInt32(names.size());
-    std::vector<UInt32> ids(count, 0);
-    std::map<UInt32, std::string> table;
-    for (UInt32 i = 1; i < count; ++i)
-    {
-        ids[i] = ValueIDFromName(names[i].c_str());
-        table[ids[i]] = names[i];
-    }
-    std::vector<kinetra::math::xform> pose(count);
-    kinetra::Skeleton skeleton;
-    skeleton.m_Count = count;
-    skeleton.m_Node.Set(nodes.data());
-    skeleton.m_ID.Set(ids.data());
-    kinetra::SkeletonPose defaultPose;
-    defaultPose.m_Count = count;
-    defaultPose.m_X.Set(pose.data());
-    kinetra::AvatarConstant constant;
-    constant.m_Skeleton.Set(&skeleton);
-    constant.m_SkeletonPose.Set(&defaultPose);
-    constant.m_RootMotionBoneIndex = withRootMotionNode ? int(count) - 1 : -1;
-    Avatar* avatar = NewAsset<Avatar>("Rig");
-    avatar->SetAsset(constant, table);
-    return avatar;
+    return MakeGenericAvatar(names, parents, withRootMotionNode ? int(names.size()) - 1 : -1);
 }
 
 struct Curve
