@@ -965,6 +965,48 @@ void Animator::PrepareInput(float deltaTime)
     }
     else
         m_DeltaTime = deltaTime * m_Speed;
+    m_InputForceStateTime = m_ForceStateTime;
+    m_InputStateTime = m_ForceStateTimeValue;
+    m_ForceStateTime = false;
+}
+
+Vector3f Animator::GetRootPosition() const
+{
+    return IsBound() ? ToVector3(m_AvatarMemory->m_AvatarX.t) : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Animator::SetRootPosition(const Vector3f& position)
+{
+    if (IsBound())
+        m_AvatarMemory->m_AvatarX.t = FromVector3(position);
+}
+
+Quaternionf Animator::GetRootRotation() const
+{
+    return IsBound() ? ToQuaternion(m_AvatarMemory->m_AvatarX.q) : Quaternionf();
+}
+
+void Animator::SetRootRotation(const Quaternionf& rotation)
+{
+    if (IsBound())
+        m_AvatarMemory->m_AvatarX.q = FromQuaternion(rotation);
+}
+
+float Animator::GetPivotWeight() const
+{
+    return IsBound() ? m_AvatarMemory->m_PivotWeight : 0.0f;
+}
+
+void Animator::ForceStateNormalizedTime(float time)
+{
+    m_ForceStateTime = true;
+    m_ForceStateTimeValue = time;
+}
+
+bool Animator::IsControlled(const Transform& transform) const
+{
+    const int id = transform.GetInstanceID();
+    return std::find(m_BoundTransforms.begin(), m_BoundTransforms.end(), id) != m_BoundTransforms.end();
 }
 
 void Animator::RecordFrame(float deltaTime)
@@ -1042,7 +1084,8 @@ void Animator::EvaluateController()
 {
     m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     m_DeltaRotation = Quaternionf();
-    kinetra::UpdateStateMachines(*m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace, m_DeltaTime, false, 0.0f);
+    kinetra::UpdateStateMachines(*m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace, m_DeltaTime,
+                                 m_InputForceStateTime, m_InputStateTime);
     kinetra::BlendGenericLayers(*m_AvatarConstant, *m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace,
                                 m_Clips, *m_Workspace, m_Output);
     const KFloat4 moved = kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q), m_Output.m_DX.t);

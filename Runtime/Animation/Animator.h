@@ -147,6 +147,20 @@ public:
     // outside a transition).
     bool GetAnimationClipState(int layer, bool current, std::vector<ClipWeight>& clips) const;
 
+    // --- the avatar's root in world space, pivot and match target ---
+    Vector3f GetRootPosition() const;
+    void SetRootPosition(const Vector3f& position);
+    Quaternionf GetRootRotation() const;
+    void SetRootRotation(const Quaternionf& rotation);
+    float GetPivotWeight() const;
+    Vector3f GetPivotPosition() const { return m_PivotPosition; }
+    Vector3f GetTargetPosition() const { return m_TargetPosition; }
+    Quaternionf GetTargetRotation() const { return m_TargetRotation; }
+    // The next evaluation starts the first state machine's current state at this normalized time.
+    void ForceStateNormalizedTime(float time);
+    // Whether the transform is one the animator writes (or its own).
+    bool IsControlled(const Transform& transform) const;
+
     // --- IK goals (0 left foot, 1 right foot, 2 left hand, 3 right hand) and look-at ---
     void SetIKPosition(int goal, const Vector3f& position);
     Vector3f GetIKPosition(int goal) const;
@@ -282,6 +296,15 @@ private:
     bool m_CompleteMatch = false;
     int m_TargetIndex = 0;
     float m_TargetTime = 1.0f;
+
+    bool m_ForceStateTime = false;
+    float m_ForceStateTimeValue = 0.0f;
+    bool m_InputForceStateTime = false;
+    float m_InputStateTime = 0.0f;
+    // World-space caches of the last evaluation; a generic avatar has no pivot or match target.
+    Vector3f m_PivotPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_TargetPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_TargetRotation;
 
     Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf m_DeltaRotation;

@@ -87,6 +87,27 @@ namespace KorvaEngine
         public extern float gravityWeight { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern int layerCount { [MethodImpl(MethodImplOptions.InternalCall)] get; }
 
+        public Vector3 rootPosition
+        {
+            get { Vector3 value; INTERNAL_get_rootPosition(out value); return value; }
+            set { INTERNAL_set_rootPosition(ref value); }
+        }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_rootPosition(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_set_rootPosition(ref Vector3 value);
+        public Quaternion rootRotation
+        {
+            get { Quaternion value; INTERNAL_get_rootRotation(out value); return value; }
+            set { INTERNAL_set_rootRotation(ref value); }
+        }
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_rootRotation(out Quaternion value);
+        [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_set_rootRotation(ref Quaternion value);
+        public extern float pivotWeight { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Vector3 pivotPosition { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Vector3 targetPosition { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern Quaternion targetRotation { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern void ForceStateNormalizedTime(float normalizedTime);
+        [MethodImpl(MethodImplOptions.InternalCall)] public extern bool IsControlled(Transform transform);
+
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void StartPlayback();
         [MethodImpl(MethodImplOptions.InternalCall)] public extern void StopPlayback();
         public extern float playbackTime { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }

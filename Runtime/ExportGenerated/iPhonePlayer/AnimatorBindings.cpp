@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -344,6 +345,21 @@ void Animator_CUSTOM_StartRecording(MonoObject* self, int frameCount) { Self(sel
 void Animator_CUSTOM_StopRecording(MonoObject* self) { Self(self).StopRecording(); }
 float Animator_Get_RecorderStartTime(MonoObject* self) { return Self(self).GetRecorderStartTime(); }
 float Animator_Get_RecorderStopTime(MonoObject* self) { return Self(self).GetRecorderStopTime(); }
+void Animator_CUSTOM_INTERNAL_get_rootPosition(MonoObject* self, Vector3f* value) { *value = Self(self).GetRootPosition(); }
+void Animator_CUSTOM_INTERNAL_set_rootPosition(MonoObject* self, const Vector3f* value) { Self(self).SetRootPosition(*value); }
+void Animator_CUSTOM_INTERNAL_get_rootRotation(MonoObject* self, Quaternionf* value) { *value = Self(self).GetRootRotation(); }
+void Animator_CUSTOM_INTERNAL_set_rootRotation(MonoObject* self, const Quaternionf* value) { Self(self).SetRootRotation(*value); }
+float Animator_Get_PivotWeight(MonoObject* self) { return Self(self).GetPivotWeight(); }
+Vector3f Animator_Get_PivotPosition(MonoObject* self) { return Self(self).GetPivotPosition(); }
+Vector3f Animator_Get_TargetPosition(MonoObject* self) { return Self(self).GetTargetPosition(); }
+Quaternionf Animator_Get_TargetRotation(MonoObject* self) { return Self(self).GetTargetRotation(); }
+void Animator_CUSTOM_ForceStateNormalizedTime(MonoObject* self, float time) { Self(self).ForceStateNormalizedTime(time); }
+mono_bool Animator_CUSTOM_IsControlled(MonoObject* self, MonoObject* transform)
+{
+    Animator& animator = Self(self);
+    return animator.IsControlled(*ManagedWrapperToNativeOrThrow<Transform>(transform)) ? 1 : 0;
+}
+
 // The recorder's times follow its frames: setting them is accepted and changes nothing, even on a
 // destroyed animator.
 void Animator_Set_RecorderTime(MonoObject*, float) {}
@@ -419,6 +435,16 @@ void RegisterAnimatorInternalCalls()
         KORVA_ICALL("KorvaEngine.Animator::InterruptMatchTarget", Animator_CUSTOM_InterruptMatchTarget),
         KORVA_ICALL("KorvaEngine.Animator::get_isMatchingTarget", Animator_Get_IsMatchingTarget),
         KORVA_ICALL("KorvaEngine.Animator::SetTarget", Animator_CUSTOM_SetTarget),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_get_rootPosition", Animator_CUSTOM_INTERNAL_get_rootPosition),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_set_rootPosition", Animator_CUSTOM_INTERNAL_set_rootPosition),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_get_rootRotation", Animator_CUSTOM_INTERNAL_get_rootRotation),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_set_rootRotation", Animator_CUSTOM_INTERNAL_set_rootRotation),
+        KORVA_ICALL("KorvaEngine.Animator::get_pivotWeight", Animator_Get_PivotWeight),
+        KORVA_ICALL("KorvaEngine.Animator::get_pivotPosition", Animator_Get_PivotPosition),
+        KORVA_ICALL("KorvaEngine.Animator::get_targetPosition", Animator_Get_TargetPosition),
+        KORVA_ICALL("KorvaEngine.Animator::get_targetRotation", Animator_Get_TargetRotation),
+        KORVA_ICALL("KorvaEngine.Animator::ForceStateNormalizedTime", Animator_CUSTOM_ForceStateNormalizedTime),
+        KORVA_ICALL("KorvaEngine.Animator::IsControlled", Animator_CUSTOM_IsControlled),
         KORVA_ICALL("KorvaEngine.Animator::StartPlayback", Animator_CUSTOM_StartPlayback),
         KORVA_ICALL("KorvaEngine.Animator::StopPlayback", Animator_CUSTOM_StopPlayback),
         KORVA_ICALL("KorvaEngine.Animator::get_playbackTime", Animator_Get_PlaybackTime),

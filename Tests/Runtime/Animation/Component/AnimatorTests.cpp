@@ -866,3 +866,30 @@ TEST(Animator, SetLookAtWeightFromAScriptStoresTheWeightedParts)
     }
 }
 }
+
+namespace
+{
+TEST(Animator, TheRootForcedStateTimeAndControlledTransforms)
+{
+    Rig rig;
+    EXPECT_EQ(rig.animator->GetRootPosition().x, 0.0f) << "unbound";
+    rig.animator->SetRootPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    rig.root->GetTransformPtr()->SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    BindSwing(rig);
+    EXPECT_EQ(rig.animator->GetRootPosition().x, 2.0f) << "the avatar starts where the object is";
+    rig.animator->SetRootPosition(Vector3f(3.0f, 1.0f, 0.0f));
+    EXPECT_EQ(rig.animator->GetRootPosition().y, 1.0f);
+    EXPECT_EQ(rig.animator->GetPivotWeight(), 0.5f);
+    EXPECT_TRUE(rig.animator->IsControlled(rig.Arm()));
+    EXPECT_TRUE(rig.animator->IsControlled(*rig.root->GetTransformPtr()));
+    EXPECT_FALSE(rig.animator->IsControlled(*rig.door->GetTransformPtr())) << "no node names the door";
+
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.5f, 1e-5f);
+    rig.animator->ForceStateNormalizedTime(0.75f);
+    rig.animator->Update(0.0f);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 1.5f, 1e-5f) << "the state jumped to 0.75";
+    rig.animator->Update(0.125f);
+    EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 1.75f, 1e-5f) << "the request is spent once";
+}
+}
