@@ -4,7 +4,9 @@
 // behaviours' FixedUpdate, Update and LateUpdate) and rendering (the cameras, the end of the
 // frame and presentation, on Mesa's llvmpipe). Physics and scripts are put against Godot 3's
 // headless runner on the same shapes and the same bowler (bench/peers/godot-lane); rendering
-// is given in frames per second, as the server build of Godot draws nothing.
+// is given in frames per second, as the server build of Godot draws nothing. The largest single
+// frame of scripts (the throw's, where the runtime compiles what is called for the first time)
+// is printed beside the total, with the frame before it.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -29,6 +31,7 @@ struct KorvaRun
 {
     double frames = 0, fixedUpdates = 0;
     double physicsMs = -1, scriptsMs = -1, delayedCallsMs = -1, renderingMs = -1;
+    double maxFrameScriptsMs = -1, maxFrameScriptsBeforeMs = -1, maxFrameScriptsIndex = -1;
 };
 
 // One run of the player, or a run with negative times when it failed.
@@ -46,6 +49,9 @@ KorvaRun RunKorva(const std::string& statsPath)
     run.scriptsMs = (values["fixedBehaviourUpdate"] + values["behaviourUpdate"]) / kNsPerMs;
     run.delayedCallsMs = values["delayedCalls"] / kNsPerMs;
     run.renderingMs = values["rendering"] / kNsPerMs;
+    run.maxFrameScriptsMs = values["maxFrameScripts"] / kNsPerMs;
+    run.maxFrameScriptsBeforeMs = values["maxFrameScriptsBefore"] / kNsPerMs;
+    run.maxFrameScriptsIndex = values["maxFrameScriptsIndex"];
     return run;
 }
 
@@ -94,6 +100,13 @@ int main()
         korva.fixedUpdates = run.fixedUpdates;
         for (double KorvaRun::*field : {&KorvaRun::physicsMs, &KorvaRun::scriptsMs, &KorvaRun::delayedCallsMs, &KorvaRun::renderingMs})
             KeepBest(korva, run, field);
+        // The largest frame with its frame before, from the run where it was smallest.
+        if (run.maxFrameScriptsMs >= 0 && (korva.maxFrameScriptsMs < 0 || run.maxFrameScriptsMs < korva.maxFrameScriptsMs))
+        {
+            korva.maxFrameScriptsMs = run.maxFrameScriptsMs;
+            korva.maxFrameScriptsBeforeMs = run.maxFrameScriptsBeforeMs;
+            korva.maxFrameScriptsIndex = run.maxFrameScriptsIndex;
+        }
         const GodotRun peer = RunGodot();
         KeepBest(godot, peer, &GodotRun::physicsMs);
         KeepBest(godot, peer, &GodotRun::scriptsMs);
@@ -113,6 +126,9 @@ int main()
     };
     row("physics", korva.physicsMs, godot.physicsMs);
     row("scripts", korva.scriptsMs, godot.scriptsMs);
+    std::printf("%-12s %12.3f   the largest frame of scripts (frame %.0f); the frame before it %.3f ms, %.1fx it\n",
+                "scripts max", korva.maxFrameScriptsMs, korva.maxFrameScriptsIndex, korva.maxFrameScriptsBeforeMs,
+                korva.maxFrameScriptsBeforeMs > 0 ? korva.maxFrameScriptsMs / korva.maxFrameScriptsBeforeMs : 0.0);
     std::printf("%-12s %12.2f   (the engine's delayed calls, not scripts here: the lane has no coroutines)\n",
                 "delayed", korva.delayedCallsMs);
     std::printf("%-12s %12.2f   %.1f frames per second on llvmpipe\n", "rendering", korva.renderingMs,

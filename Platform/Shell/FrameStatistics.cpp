@@ -18,6 +18,7 @@ void ShellFrameStatistics::enable(const std::string& path)
 {
     m_Path = path;
     m_Totals = Totals();
+    m_LastFrameScripts = 0;
     m_Written = false;
     if (!m_ExitHandlerInstalled)
     {
@@ -50,6 +51,14 @@ void ShellFrameStatistics::add(const PlatformFrameRecord& record)
     t.triangles += count(record.triangles);
     t.vertices += count(record.vertices);
     t.batches += count(record.batches);
+    const uint64_t scripts = record.fixedBehaviourUpdate + record.behaviourUpdate;
+    if (scripts > t.maxFrameScripts)
+    {
+        t.maxFrameScripts = scripts;
+        t.maxFrameScriptsBefore = t.frames > 1 ? m_LastFrameScripts : 0;
+        t.maxFrameScriptsIndex = t.frames - 1;
+    }
+    m_LastFrameScripts = scripts;
 }
 
 bool ShellFrameStatistics::writeFile()
@@ -76,6 +85,9 @@ bool ShellFrameStatistics::writeFile()
         {"triangles", t.triangles},
         {"vertices", t.vertices},
         {"batches", t.batches},
+        {"maxFrameScripts", t.maxFrameScripts},
+        {"maxFrameScriptsBefore", t.maxFrameScriptsBefore},
+        {"maxFrameScriptsIndex", t.maxFrameScriptsIndex},
     };
     for (const auto& [name, value] : lines)
         fprintf(file, "%s %" PRIu64 "\n", name, value);
@@ -92,6 +104,7 @@ void ShellFrameStatistics::reset()
 {
     m_Path.clear();
     m_Totals = Totals();
+    m_LastFrameScripts = 0;
     m_Written = false;
 }
 

@@ -28,12 +28,16 @@ public:
         uint64_t fixedBehaviourUpdate = 0, physicsFixedStep = 0, behaviourUpdate = 0, delayedCalls = 0;
         uint64_t skinning = 0, animation = 0, rendering = 0;
         uint64_t drawCalls = 0, triangles = 0, vertices = 0, batches = 0;
+        // The frame whose scripts (FixedUpdate, Update and LateUpdate) took longest, and the
+        // frame before it: a first call's compilation shows as their difference.
+        uint64_t maxFrameScripts = 0, maxFrameScriptsBefore = 0, maxFrameScriptsIndex = 0;
     };
     const Totals& totals() const { return m_Totals; }
 
 private:
     std::string m_Path;
     Totals m_Totals;
+    uint64_t m_LastFrameScripts = 0;
     bool m_Written = false;
     bool m_ExitHandlerInstalled = false;
 };

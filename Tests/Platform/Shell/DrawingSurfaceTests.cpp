@@ -209,7 +209,7 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
     text << file.rdbuf();
     EXPECT_EQ(text.str(), "frames 2\nfixedUpdates 2\nfixedBehaviourUpdate 0\nphysicsFixedStep 2000\nbehaviourUpdate 40\n"
                           "delayedCalls 0\nskinning 0\nanimation 0\nrendering 8000000000\ndrawCalls 12\ntriangles 0\n"
-                          "vertices 0\nbatches 1\n");
+                          "vertices 0\nbatches 1\nmaxFrameScripts 20\nmaxFrameScriptsBefore 0\nmaxFrameScriptsIndex 0\n");
     std::filesystem::remove(path);
 
     statistics.reset();
@@ -217,5 +217,36 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
     EXPECT_EQ(statistics.totals().frames, 0u) << "nothing is summed unless asked for";
     statistics.enable("/nonexistent-folder/stats.txt");
     EXPECT_FALSE(statistics.writeFile());
+    statistics.reset();
+}
+
+// The slowest frame's scripts (fixed and per-frame behaviours together) are kept with the frame
+// before it: a method's first call, compiled then, shows as their difference.
+TEST_F(DrawingSurfaceTest, TheSlowestScriptFrameIsKeptWithTheFrameBeforeIt)
+{
+    Start();
+    ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
+    statistics.enable((std::filesystem::temp_directory_path() / "korva_shell_frame_stats_max.txt").string());
+    PlatformFrameRecord& record = GetFakeEngine().frameRecord;
+    // {fixed behaviours, behaviours} per frame; the third is the slowest, the last only ties it.
+    const std::pair<uint64_t, uint64_t> frames[] = {{4, 6}, {0, 12}, {100, 400}, {30, 0}, {250, 250}};
+    for (const auto& [fixed, update] : frames)
+    {
+        record = PlatformFrameRecord{};
+        record.fixedBehaviourUpdate = fixed;
+        record.behaviourUpdate = update;
+        GetGfxDevicePlatform().presentDisplayFrame();
+    }
+    EXPECT_EQ(statistics.totals().maxFrameScripts, 500u);
+    EXPECT_EQ(statistics.totals().maxFrameScriptsBefore, 12u);
+    EXPECT_EQ(statistics.totals().maxFrameScriptsIndex, 2u) << "the first of equal frames";
+    EXPECT_EQ(statistics.totals().behaviourUpdate, 668u);
+
+    statistics.enable((std::filesystem::temp_directory_path() / "korva_shell_frame_stats_max.txt").string());
+    record = PlatformFrameRecord{};
+    record.behaviourUpdate = 7;
+    GetGfxDevicePlatform().presentDisplayFrame();
+    EXPECT_EQ(statistics.totals().maxFrameScripts, 7u);
+    EXPECT_EQ(statistics.totals().maxFrameScriptsBefore, 0u) << "a new run starts with no frame before";
     statistics.reset();
 }
