@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/MonoScript.h"
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptWarmUp.h"
 
 IMPLEMENT_CLASS(MonoScript, false)
 IMPLEMENT_OBJECT_SERIALIZE(MonoScript)
@@ -30,6 +31,9 @@ void MonoScript::RebuildCache()
                            : nullptr;
     ReleaseScriptCache(m_ScriptCache);
     m_ScriptCache = manager != nullptr ? BuildScriptCache(klass, this) : nullptr;
+    if (m_ScriptCache != nullptr && (m_ScriptCache->scriptType == kScriptTypeMonoBehaviourDerived ||
+                                     m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived))
+        WarmUpScriptClass(klass);
 }
 
 std::string MonoScript::GetScriptFullClassName() const

@@ -169,12 +169,13 @@ void FillMessageMethods(MonoScriptCache& cache, MessageHandler& messages, const 
     }
 }
 
+}
+
 bool IsGenericClass(MonoClass* klass)
 {
     // The runtime names a generic definition "Name`arity"; a constructed one is a generic instance.
     return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST ||
            std::string(mono_class_get_name(klass)).find('`') != std::string::npos;
-}
 }
 
 namespace

@@ -67,5 +67,7 @@ void SetScriptRPCMethodHook(ScriptRPCMethodHook hook);
 
 // Builds the cache of a class; refused methods are reported against the script object.
 MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script);
+// A generic definition or a constructed generic class.
+bool IsGenericClass(MonoClass* klass);
 void RetainScriptCache(MonoScriptCache* cache);
 void ReleaseScriptCache(MonoScriptCache* cache);

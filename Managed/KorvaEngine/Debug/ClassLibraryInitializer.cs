@@ -6,6 +6,21 @@ namespace KorvaEngine
         static void Init()
         {
             KorvaLogWriter.Init();
+            WarmUpNumberFormatting();
+        }
+
+        // The first number a script turns into text sets up the class library's culture and
+        // number-format data and compiles its formatting code, about 3 ms on one frame (a
+        // throw's report, a score's label); done once here, while the scripts load, it costs
+        // that frame nothing. The texts themselves are dropped.
+        static void WarmUpNumberFormatting()
+        {
+            float single = 8.5f;
+            double number = -0.25;
+            int integer = 30;
+            string text = "warm-up " + integer + " " + single + " " + number + " " + single.ToString("F4") +
+                          " " + number.ToString(System.Globalization.CultureInfo.InvariantCulture);
+            text = string.Format("{0} {1:F2} {2}", text.Length, single, integer);
         }
     }
 }
