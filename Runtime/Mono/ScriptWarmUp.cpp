@@ -4,14 +4,20 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
+
+#include <deque>
+#include <utility>
 
 #include <mono/jit/jit.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/metadata.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/image.h>
 
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptingMethodRegistry.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -40,37 +46,140 @@ bool IsGenericMethod(MonoMethod* method)
     return after == std::string::npos || (after < text.size() && text[after] == '<');
 }
 
-bool HasOwnBody(MonoMethod* method)
+// Operand bytes of a one-byte IL opcode (ECMA-335 III), -1 for an opcode not read here (the
+// scan of that method then stops) and -2 for switch, whose operand carries its own length.
+int OperandSize(uint8_t opcode)
+{
+    if (opcode <= 0x0D || opcode == 0x14 || (opcode >= 0x15 && opcode <= 0x1E) || opcode == 0x25 || opcode == 0x26 ||
+        opcode == 0x2A || (opcode >= 0x46 && opcode <= 0x6E) || opcode == 0x76 || opcode == 0x7A ||
+        (opcode >= 0x82 && opcode <= 0x8B) || opcode == 0x8E || (opcode >= 0x90 && opcode <= 0xA2) ||
+        (opcode >= 0xB3 && opcode <= 0xBA) || opcode == 0xC3 || (opcode >= 0xD1 && opcode <= 0xDC) || opcode == 0xDF ||
+        opcode == 0xE0)
+        return 0;
+    if ((opcode >= 0x0E && opcode <= 0x13) || opcode == 0x1F || (opcode >= 0x2B && opcode <= 0x37) || opcode == 0xDE)
+        return 1;
+    if (opcode == 0x20 || opcode == 0x22 || (opcode >= 0x27 && opcode <= 0x29) || (opcode >= 0x38 && opcode <= 0x44) ||
+        (opcode >= 0x6F && opcode <= 0x75) || opcode == 0x79 || (opcode >= 0x7B && opcode <= 0x81) ||
+        (opcode >= 0x8C && opcode <= 0x8D) || opcode == 0x8F || (opcode >= 0xA3 && opcode <= 0xA5) || opcode == 0xC2 ||
+        opcode == 0xC6 || opcode == 0xD0 || opcode == 0xDD)
+        return 4;
+    if (opcode == 0x21 || opcode == 0x23)
+        return 8;
+    if (opcode == 0x45)
+        return -2;
+    return -1;
+}
+
+// Operand bytes of a two-byte (0xFE-prefixed) IL opcode, -1 when not read here.
+int PrefixedOperandSize(uint8_t opcode)
+{
+    if (opcode <= 0x05 || opcode == 0x0F || opcode == 0x11 || opcode == 0x13 || opcode == 0x14 || opcode == 0x17 ||
+        opcode == 0x18 || opcode == 0x1A || opcode == 0x1D || opcode == 0x1E)
+        return 0;
+    if (opcode == 0x12 || opcode == 0x19)
+        return 1;
+    if (opcode >= 0x09 && opcode <= 0x0E)
+        return 2;
+    if (opcode == 0x06 || opcode == 0x07 || opcode == 0x15 || opcode == 0x16 || opcode == 0x1C)
+        return 4;
+    return -1;
+}
+
+uint32_t ReadToken(const unsigned char* at)
+{
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+// The methods the body calls or constructs with (call, callvirt, newobj, ldftn), by their
+// metadata tokens (a method definition or reference; generic instantiations are skipped).
+void CollectCallees(MonoMethod* method, std::vector<MonoMethod*>& callees)
+{
+    MonoMethodHeader* header = mono_method_get_header(method);
+    if (header == nullptr)
+        return;
+    uint32_t size = 0, maxStack = 0;
+    const unsigned char* code = mono_method_header_get_code(header, &size, &maxStack);
+    MonoImage* image = mono_class_get_image(mono_method_get_class(method));
+    for (uint32_t at = 0; code != nullptr && at < size;)
+    {
+        const uint8_t opcode = code[at];
+        const bool prefixed = opcode == 0xFE;
+        if (prefixed && at + 1 >= size)
+            break;
+        const int operand = prefixed ? PrefixedOperandSize(code[at + 1]) : OperandSize(opcode);
+        at += prefixed ? 2 : 1;
+        if (operand == -2)
+        {
+            if (at + 4 > size)
+                break;
+            at += 4 + 4 * uint64_t(ReadToken(code + at));
+            continue;
+        }
+        if (operand < 0 || at + uint32_t(operand) > size)
+            break;
+        const bool calls = prefixed ? code[at - 1] == 0x06 : (opcode == 0x28 || opcode == 0x6F || opcode == 0x73);
+        if (calls)
+        {
+            const uint32_t token = ReadToken(code + at);
+            const uint32_t table = token >> 24;
+            // 0x06: MethodDef, 0x0A: MemberRef.
+            if (table == 0x06 || table == 0x0A)
+            {
+                if (MonoMethod* callee = mono_get_method(image, token, nullptr))
+                    callees.push_back(callee);
+            }
+        }
+        at += uint32_t(operand);
+    }
+    mono_metadata_free_mh(header);
+}
+
+bool IsCompilable(MonoMethod* method)
 {
     uint32_t implementation = 0;
     const uint32_t flags = mono_method_get_flags(method, &implementation);
-    if ((flags & (kMethodAbstract | kMethodNativeImport)) != 0 || (implementation & kImplementationInternalCall) != 0)
+    if ((flags & (kMethodAbstract | kMethodNativeImport)) != 0)
         return false;
-    return (implementation & kImplementationCodeTypeMask) == 0;
+    // An internal call's compiled form is the runtime's transition into the engine.
+    return (implementation & kImplementationInternalCall) != 0 || (implementation & kImplementationCodeTypeMask) == 0;
 }
 }
 
-void WarmUpScriptClass(MonoClass* klass)
+void WarmUpScript(const MonoScriptCache& cache)
 {
     static std::unordered_set<MonoClass*>* warmed = new std::unordered_set<MonoClass*>();
-    MonoManager* manager = GetMonoManagerIfExists();
-    MonoImage* engine = manager != nullptr ? manager->GetAssemblyImage(MonoManager::kEngineAssemblySlot) : nullptr;
-    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    static std::unordered_set<MonoMethod*>* compiled = new std::unordered_set<MonoMethod*>();
+    if (cache.klass == nullptr || !warmed->insert(cache.klass).second)
+        return;
+    // What the engine calls on the script (its messages and constructor), then what those call
+    // by name to this depth: the script's own helpers, the engine's API, the class library.
+    const int kCalleeDepth = 3;
+    std::deque<std::pair<MonoMethod*, int>> pending;
+    for (ScriptingMethod* method : cache.methods)
     {
-        MonoImage* image = mono_class_get_image(current);
-        // The engine's and the framework's classes are shared by every script; generic classes
-        // are compiled per instantiation.
-        if (image == engine || image == mono_get_corlib() || IsGenericClass(current))
-            break;
-        if (!warmed->insert(current).second)
-            break;
-        void* iterator = nullptr;
-        while (MonoMethod* method = mono_class_get_methods(current, &iterator))
+        if (method != nullptr && method->monoMethod != nullptr)
+            pending.emplace_back(method->monoMethod, 0);
+    }
+    if (MonoMethod* constructor = mono_class_get_method_from_name(cache.klass, ".ctor", 0))
+        pending.emplace_back(constructor, 0);
+    std::vector<MonoMethod*> callees;
+    while (!pending.empty())
+    {
+        const auto [method, depth] = pending.front();
+        pending.pop_front();
+        if (!compiled->insert(method).second || IsGenericClass(mono_method_get_class(method)) || IsGenericMethod(method) ||
+            !IsCompilable(method))
+            continue;
+        if (mono_compile_method(method) == nullptr)
         {
-            if (!HasOwnBody(method) || IsGenericMethod(method))
-                continue;
-            if (mono_compile_method(method) == nullptr)
-                ConsolePrintf("Could not compile %s ahead of its first call\n", mono_method_get_name(method));
+            ConsolePrintf("Could not compile %s ahead of its first call\n", mono_method_get_name(method));
+            continue;
         }
+        if (depth >= kCalleeDepth)
+            continue;
+        callees.clear();
+        CollectCallees(method, callees);
+        for (MonoMethod* callee : callees)
+            pending.emplace_back(callee, depth + 1);
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Compiles a script class's methods when its script loads rather than at their first call, so
-// that a frame which first throws, opens or counts does not wait for the just-in-time compiler
-// (the embedded runtime cannot load code compiled ahead of time).
-typedef struct _MonoClass MonoClass;
+// Compiles what a script runs when its script loads rather than at the first call, so that a
+// frame which first throws, opens or counts does not wait for the just-in-time compiler (the
+// embedded runtime, with the Boehm collector, cannot load code compiled ahead of time).
+struct MonoScriptCache;
 
-// The class's own methods and those of its base classes up to the engine's and the framework's,
-// each class once per run. Methods without a body of their own (abstract, internal calls,
-// native imports) and generic ones (compiled per instantiation) are left to the runtime.
-void WarmUpScriptClass(MonoClass* klass);
+// The methods the engine calls on the script's class (its messages and constructor) and the
+// methods they call by name, three calls deep: the script's own helpers, the engine's API with
+// its internal calls, the class library. Each class once per run. Abstract methods, native
+// imports and generic methods (compiled per instantiation) are left to the runtime, as are the
+// overrides a virtual call reaches and the methods only reached through them.
+void WarmUpScript(const MonoScriptCache& cache);

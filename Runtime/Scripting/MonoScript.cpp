@@ -33,7 +33,7 @@ void MonoScript::RebuildCache()
     m_ScriptCache = manager != nullptr ? BuildScriptCache(klass, this) : nullptr;
     if (m_ScriptCache != nullptr && (m_ScriptCache->scriptType == kScriptTypeMonoBehaviourDerived ||
                                      m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived))
-        WarmUpScriptClass(klass);
+        WarmUpScript(*m_ScriptCache);
 }
 
 std::string MonoScript::GetScriptFullClassName() const
