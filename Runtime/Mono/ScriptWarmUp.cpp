@@ -90,50 +90,6 @@ uint32_t ReadToken(const unsigned char* at)
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
-// The methods the body calls or constructs with (call, callvirt, newobj, ldftn), by their
-// metadata tokens (a method definition or reference; generic instantiations are skipped).
-void CollectCallees(MonoMethod* method, std::vector<MonoMethod*>& callees)
-{
-    MonoMethodHeader* header = mono_method_get_header(method);
-    if (header == nullptr)
-        return;
-    uint32_t size = 0, maxStack = 0;
-    const unsigned char* code = mono_method_header_get_code(header, &size, &maxStack);
-    MonoImage* image = mono_class_get_image(mono_method_get_class(method));
-    for (uint32_t at = 0; code != nullptr && at < size;)
-    {
-        const uint8_t opcode = code[at];
-        const bool prefixed = opcode == 0xFE;
-        if (prefixed && at + 1 >= size)
-            break;
-        const int operand = prefixed ? PrefixedOperandSize(code[at + 1]) : OperandSize(opcode);
-        at += prefixed ? 2 : 1;
-        if (operand == -2)
-        {
-            if (at + 4 > size)
-                break;
-            at += 4 + 4 * uint64_t(ReadToken(code + at));
-            continue;
-        }
-        if (operand < 0 || at + uint32_t(operand) > size)
-            break;
-        const bool calls = prefixed ? code[at - 1] == 0x06 : (opcode == 0x28 || opcode == 0x6F || opcode == 0x73);
-        if (calls)
-        {
-            const uint32_t token = ReadToken(code + at);
-            const uint32_t table = token >> 24;
-            // 0x06: MethodDef, 0x0A: MemberRef.
-            if (table == 0x06 || table == 0x0A)
-            {
-                if (MonoMethod* callee = mono_get_method(image, token, nullptr))
-                    callees.push_back(callee);
-            }
-        }
-        at += uint32_t(operand);
-    }
-    mono_metadata_free_mh(header);
-}
-
 bool IsCompilable(MonoMethod* method)
 {
     uint32_t implementation = 0;
@@ -142,6 +98,77 @@ bool IsCompilable(MonoMethod* method)
         return false;
     // An internal call's compiled form is the runtime's transition into the engine.
     return (implementation & kImplementationInternalCall) != 0 || (implementation & kImplementationCodeTypeMask) == 0;
+}
+}
+
+bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
+{
+    MonoMethodHeader* header = mono_method_get_header(method);
+    if (header == nullptr)
+        return false;
+    uint32_t size = 0, maxStack = 0;
+    const unsigned char* code = mono_method_header_get_code(header, &size, &maxStack);
+    uint32_t at = 0;
+    bool whole = code != nullptr;
+    while (whole && at < size)
+    {
+        const uint8_t opcode = code[at];
+        const bool prefixed = opcode == 0xFE;
+        if (prefixed && at + 1 >= size)
+        {
+            whole = false;
+            break;
+        }
+        const int operand = prefixed ? PrefixedOperandSize(code[at + 1]) : OperandSize(opcode);
+        at += prefixed ? 2 : 1;
+        if (operand == -2)
+        {
+            if (at + 4 > size)
+            {
+                whole = false;
+                break;
+            }
+            const uint64_t next = at + 4 + 4 * uint64_t(ReadToken(code + at));
+            if (next > size)
+            {
+                whole = false;
+                break;
+            }
+            at = uint32_t(next);
+            continue;
+        }
+        if (operand < 0 || at + uint32_t(operand) > size)
+        {
+            whole = false;
+            break;
+        }
+        const bool calls = prefixed ? code[at - 1] == 0x06 : (opcode == 0x28 || opcode == 0x6F || opcode == 0x73);
+        if (calls)
+            tokens.push_back(ReadToken(code + at));
+        at += uint32_t(operand);
+    }
+    mono_metadata_free_mh(header);
+    return whole && at == size;
+}
+
+namespace
+{
+// The methods the body calls or constructs with by a method definition or reference (generic
+// instantiations are skipped). A body not read to its end gives what was read before.
+void CollectCallees(MonoMethod* method, std::vector<uint32_t>& tokens, std::vector<MonoMethod*>& callees)
+{
+    tokens.clear();
+    ReadCallSiteTokens(method, tokens);
+    MonoImage* image = mono_class_get_image(mono_method_get_class(method));
+    for (uint32_t token : tokens)
+    {
+        const uint32_t table = token >> 24;
+        // 0x06: MethodDef, 0x0A: MemberRef.
+        if (table != 0x06 && table != 0x0A)
+            continue;
+        if (MonoMethod* callee = mono_get_method(image, token, nullptr))
+            callees.push_back(callee);
+    }
 }
 }
 
@@ -162,6 +189,7 @@ void WarmUpScript(const MonoScriptCache& cache)
     }
     if (MonoMethod* constructor = mono_class_get_method_from_name(cache.klass, ".ctor", 0))
         pending.emplace_back(constructor, 0);
+    std::vector<uint32_t> tokens;
     std::vector<MonoMethod*> callees;
     while (!pending.empty())
     {
@@ -178,7 +206,7 @@ void WarmUpScript(const MonoScriptCache& cache)
         if (depth >= kCalleeDepth)
             continue;
         callees.clear();
-        CollectCallees(method, callees);
+        CollectCallees(method, tokens, callees);
         for (MonoMethod* callee : callees)
             pending.emplace_back(callee, depth + 1);
     }

@@ -2,7 +2,11 @@
 // Compiles what a script runs when its script loads rather than at the first call, so that a
 // frame which first throws, opens or counts does not wait for the just-in-time compiler (the
 // embedded runtime, with the Boehm collector, cannot load code compiled ahead of time).
+#include <cstdint>
+#include <vector>
+
 struct MonoScriptCache;
+typedef struct _MonoMethod MonoMethod;
 
 // The methods the engine calls on the script's class (its messages and constructor) and the
 // methods they call by name, three calls deep: the script's own helpers, the engine's API with
@@ -10,3 +14,8 @@ struct MonoScriptCache;
 // imports and generic methods (compiled per instantiation) are left to the runtime, as are the
 // overrides a virtual call reaches and the methods only reached through them.
 void WarmUpScript(const MonoScriptCache& cache);
+
+// The metadata tokens of the method body's call sites (call, callvirt, newobj, ldftn), in order;
+// false when the method has no body or its code could not be read to its end (an opcode not
+// known here, an operand past the end).
+bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens);

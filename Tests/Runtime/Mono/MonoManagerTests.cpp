@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/image.h>
+#include <mono/metadata/loader.h>
 
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptWarmUp.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
@@ -123,4 +130,62 @@ TEST(ScriptingRuntime, PlatformAssembliesLieDirectlyInASearchPath)
     EXPECT_TRUE(IsPlatformAssemblyPath((managed + "/Game.dll").c_str()));
     EXPECT_FALSE(IsPlatformAssemblyPath((managed + "/Sub/Game.dll").c_str()));
     EXPECT_FALSE(IsPlatformAssemblyPath("Game.dll"));
+}
+
+// The warm-up's reading of method bodies: every method of the engine assembly is read to its
+// end, and its call sites (call, callvirt, newobj, ldftn) number what an independent
+// disassembler (ikdasm) lists for the same file.
+TEST(ScriptWarmUp, ReadsEveryBodyOfTheEngineAssemblyAndItsCallSites)
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImage* image = manager->GetAssemblyImage(0);
+    ASSERT_NE(image, nullptr);
+    const int kMethodTable = 6;  // MethodDef
+    const int rows = mono_image_get_table_rows(image, kMethodTable);
+    ASSERT_GT(rows, 1000);
+    size_t callSites = 0, bodies = 0;
+    std::vector<uint32_t> tokens;
+    for (int row = 1; row <= rows; ++row)
+    {
+        MonoMethod* method = mono_get_method(image, 0x06000000u | uint32_t(row), nullptr);
+        ASSERT_NE(method, nullptr);
+        uint32_t implementation = 0;
+        const uint32_t flags = mono_method_get_flags(method, &implementation);
+        // Abstract methods, native imports, internal calls and runtime methods have no body.
+        if ((flags & 0x2400) != 0 || (implementation & 0x1003) != 0)
+            continue;
+        tokens.clear();
+        EXPECT_TRUE(ReadCallSiteTokens(method, tokens)) << mono_method_get_name(method);
+        callSites += tokens.size();
+        ++bodies;
+    }
+    EXPECT_GT(bodies, 1000u);
+
+    FILE* disassembly = popen((std::string("ikdasm '") + KORVA_ENGINE_ASSEMBLY + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(disassembly, nullptr);
+    const std::regex callSite(R"(^\s*IL_[0-9a-f]+:\s+(call|callvirt|newobj|ldftn)\s)");
+    size_t listed = 0;
+    char line[8192];
+    while (fgets(line, sizeof(line), disassembly) != nullptr)
+        listed += std::regex_search(line, callSite) ? 1 : 0;
+    ASSERT_EQ(pclose(disassembly), 0) << "ikdasm (Debian's mono-devel) disassembles the engine assembly";
+    EXPECT_GT(listed, 1000u);
+    EXPECT_EQ(callSites, listed);
+    DeleteObject(manager);
+}
+
+// A method without a body is reported as not read.
+TEST(ScriptWarmUp, AnInternalCallHasNoBodyToRead)
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImage* image = manager->GetAssemblyImage(0);
+    ASSERT_NE(image, nullptr);
+    MonoClass* time = mono_class_from_name(image, "KorvaEngine", "Time");
+    ASSERT_NE(time, nullptr);
+    MonoMethod* getter = mono_class_get_method_from_name(time, "get_time", 0);
+    ASSERT_NE(getter, nullptr);
+    std::vector<uint32_t> tokens;
+    EXPECT_FALSE(ReadCallSiteTokens(getter, tokens));
+    EXPECT_TRUE(tokens.empty());
+    DeleteObject(manager);
 }
