@@ -27,6 +27,15 @@ struct SystemAddress
 
 const SystemAddress kUnassignedSystemAddress{};
 
+// An order on addresses, for maps keyed by them.
+struct SystemAddressLess
+{
+    bool operator()(const SystemAddress& a, const SystemAddress& b) const
+    {
+        return a.binaryAddress != b.binaryAddress ? a.binaryAddress < b.binaryAddress : a.port < b.port;
+    }
+};
+
 struct Guid
 {
     uint64_t value = 0xFFFFFFFFFFFFFFFFull;

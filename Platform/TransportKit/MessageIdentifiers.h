@@ -22,6 +22,19 @@ enum TransportMessageID : uint8_t
     ID_MODIFIED_PACKET = 26,
     ID_TIMESTAMP = 27,
     ID_PONG = 28,
+    // Punch-through through a facilitator (NatPunchthroughClient.h).
+    ID_NAT_PUNCHTHROUGH_REQUEST = 64,
+    ID_NAT_CONNECT_AT = 65,
+    ID_NAT_TARGET_NOT_CONNECTED = 69,
+    ID_NAT_TARGET_UNRESPONSIVE = 70,
+    ID_NAT_CONNECTION_TO_TARGET_LOST = 71,
+    ID_NAT_ALREADY_IN_PROGRESS = 72,
+    ID_NAT_PUNCHTHROUGH_FAILED = 73,
+    ID_NAT_PUNCHTHROUGH_SUCCEEDED = 74,
+    // A NAT type test: the request carries the requester's bound address (48 bits); the result
+    // one byte, the NAT type code (0 no translation, 1 to 4 ever stricter mappings).
+    ID_NAT_TYPE_DETECTION_REQUEST = 107,
+    ID_NAT_TYPE_DETECTION_RESULT = 108,
     kUserPacketEnum = 127,
 };
 

@@ -551,6 +551,43 @@ void MasterServerInterface::ProcessPacket(Packet& packet, bool fromQueryPeer)
             SendToAll(kOnMasterServerEvent, 3);
             return;
         }
+        case kRedirect:
+        {
+            SystemAddress master;
+            SystemAddress facilitator;
+            if (!master.Read(stream) || !facilitator.Read(stream))
+            {
+                ErrorString("Malformed redirect from master server " + from);
+                return;
+            }
+            const SystemAddress previous = m_Address;
+            if (manager != nullptr)
+            {
+                manager->ChangeFacilitatorAddress(facilitator);
+                manager->SetMasterServerAddress(previous);
+            }
+            m_Address = master;
+            m_Connecting = false;
+            m_Registered = false;
+            if (manager != nullptr && manager->IsServer() && !fromQueryPeer)
+            {
+                manager->GetPeer().CloseConnection(previous, true);
+                Info(1, "Redirecting master server host updates to " + master.ToString());
+                Info(1, "Changing facilitator location to " + facilitator.ToString());
+                // The new master server has no row of this host: register anew there.
+                m_RowID = -1;
+                m_Cells.clear();
+                SendHostUpdate();
+            }
+            else
+            {
+                Info(1, "Redirecting master server host list queries to " + master.ToString());
+                Info(1, "Changing facilitator location to " + facilitator.ToString());
+                ResetQueryPeer();
+                QueryHostList(m_GameType);
+            }
+            return;
+        }
         case kServerMessage:
         {
             int32_t length = 0;

@@ -38,6 +38,23 @@ const int kBatchSize = 50;
 const int kMaxBatchesPerPlayer = 1000;
 const UInt32 kAllGroups = ~0u;
 const int kInternalConnectTimeoutSeconds = 6;
+const uint16_t kDefaultTesterPort = 10737;
+const uint16_t kDefaultProxyPort = 10746;
+const uint16_t kDefaultFacilitatorPort = 50005;
+const int kProxyPlayerID = -2;
+
+// No endpoint has a built-in host: a script sets the tester's address before the first test.
+SystemAddress UnsetEndpoint(uint16_t port)
+{
+    SystemAddress address;
+    address.port = port;
+    return address;
+}
+
+bool IsEndpointSet(const SystemAddress& address)
+{
+    return address.binaryAddress != kUnassignedSystemAddress.binaryAddress;
+}
 
 bool GroupBit(UInt32 mask, int group)
 {
@@ -65,6 +82,9 @@ NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
     RegisterRPC("__RPCReceiveViewIDBatch", &RPCReceiveViewIDBatch);
     RegisterRPC("__RPCRequestViewIDBatch", &RPCRequestViewIDBatch);
     RegisterRPC("__RPCNetworkDestroy", &RPCNetworkDestroy);
+    m_TesterAddress = UnsetEndpoint(kDefaultTesterPort);
+    m_ProxyAddress = UnsetEndpoint(kDefaultProxyPort);
+    m_FacilitatorAddress = UnsetEndpoint(kDefaultFacilitatorPort);
     Disconnect(0, true);
 }
 
@@ -140,16 +160,112 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
     m_ConnectCandidates.clear();
     m_SetupReceived = false;
     m_PlayerIndexBits.clear();
+    m_RelayPort = 0;
     for (NetworkView* view : m_AllViews)
         view->ClearOwner();
+}
+
+bool NetworkManager::IsFromFacilitator(const SystemAddress& address) const
+{
+    return IsEndpointSet(m_FacilitatorAddress) && address == m_FacilitatorAddress;
+}
+
+void NetworkManager::SetUseNat(bool enabled)
+{
+    if (enabled && m_Punch == nullptr)
+    {
+        m_Punch = std::make_unique<NatPunchthroughClient>(*m_Peer);
+        m_Punch->SetFacilitator(m_FacilitatorAddress);
+    }
+    else if (!enabled)
+        m_Punch.reset();
+}
+
+void NetworkManager::SetFacilitatorAddress(const SystemAddress& address)
+{
+    m_FacilitatorAddress = address;
+    if (m_Punch != nullptr)
+        m_Punch->SetFacilitator(address);
+}
+
+void NetworkManager::ChangeFacilitatorAddress(const SystemAddress& address)
+{
+    // A peer connected to the old facilitator connects to the new one.
+    const bool wasConnected = m_Peer->IsConnected(m_FacilitatorAddress, false);
+    m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_PreviousFacilitatorAddress = m_FacilitatorAddress;
+    SetFacilitatorAddress(address);
+    if (wasConnected && !m_Peer->Connect(address.ToString(false), address.port, std::string()))
+        NetLog(0, "Internal problem connecting to new facilitator address");
+}
+
+bool NetworkManager::ConnectToFacilitator()
+{
+    if (!IsEndpointSet(m_FacilitatorAddress))
+    {
+        LogString("Cannot resolve facilitator address, make sure you are connected to the internet before connecting to a server "
+                  "with NAT punchthrough enabled");
+        return false;
+    }
+    return m_Peer->Connect(m_FacilitatorAddress.ToString(false), m_FacilitatorAddress.port, std::string());
+}
+
+int NetworkManager::ConnectToGuid(const Guid& guid, int localPort, const std::string& password)
+{
+    SetUseNat(true);
+    Disconnect(200, true);
+    if (localPort < 0 || localPort > 65535 || !m_Peer->Startup(2, static_cast<uint16_t>(localPort)))
+    {
+        LogString("Failed to initialize network connection before connecting.");
+        return kNetworkStartupFailed;
+    }
+    if (!ConnectToFacilitator())
+    {
+        LogString("Failed to connect to NAT facilitator at " + m_FacilitatorAddress.ToString() + "\n");
+        return kNetworkStartupFailed;
+    }
+    NetLog(1, "Sent connect request to facilitator at %s\n", m_FacilitatorAddress.ToString().c_str());
+    if (!password.empty())
+        m_ServerPassword = password;
+    m_NatTarget = guid;
+    return kNetworkNoError;
+}
+
+void NetworkManager::ProcessPunchthroughResult(int identifier)
+{
+    Packet& packet = *m_Packet;
+    const std::string fromText = packet.systemAddress.ToString();
+    if (identifier == ID_NAT_PUNCHTHROUGH_SUCCEEDED)
+    {
+        if (packet.data.size() >= 2 && packet.data[1] != 0)
+        {
+            NetLog(1, "Successfully performed NAT punchthrough to %s\n", fromText.c_str());
+            ConnectPrepared(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ServerPassword);
+        }
+        else
+            NetLog(1, "Successfully accepted NAT punchthrough connection from %s\n", fromText.c_str());
+        return;
+    }
+    const bool asked = packet.data.size() >= 2 && (packet.data[1] & 0x80) != 0;
+    if (asked)
+    {
+        NetLog(0, "Initiating NAT punchthrough attempt to target %s failed\n", packet.guid.ToString().c_str());
+        SendToAll(kOnFailedToConnect, identifier);
+    }
+    else
+        NetLog(0, "Receiving NAT punchthrough attempt from target %s failed\n", packet.guid.ToString().c_str());
+}
+
+bool NetworkManager::IsFromProxy(const SystemAddress& address) const
+{
+    return IsEndpointSet(m_ProxyAddress) && address == m_ProxyAddress;
 }
 
 int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
 {
     Disconnect(200, false);
     m_MaxConnections = connections;
-    if (useNat)
-        NetLog(0, "NAT punch-through is not available in this build; the server starts without it.");
+    SetUseNat(useNat);
     if (listenPort < 0 || listenPort > 65535 || connections < 0 ||
         !m_Peer->Startup(connections + 2, static_cast<uint16_t>(listenPort)))
     {
@@ -164,7 +280,18 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_Allocator.AddAvailableBatch(m_Allocator.AllocateBatch(0));
     m_PeerType = 1;
     NetLog(1, "Running as server. Player ID is 0.");
-    SendToAll(kOnServerInitialized, 0);
+    if (useNat && !m_Peer->IsConnected(m_FacilitatorAddress, false) && !ConnectToFacilitator())
+        LogString("Failed to connect to NAT facilitator\n");
+    if (!m_UseProxy)
+    {
+        SendToAll(kOnServerInitialized, 0);
+        return kNetworkNoError;
+    }
+    // "OnServerInitialized" waits for the proxy's answer.
+    if (!IsEndpointSet(m_ProxyAddress))
+        LogString("Cannot resolve proxy address, make sure you are connected to the internet before connecting to a server.");
+    else if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword))
+        LogString("Failed to connect to proxy server at " + m_ProxyAddress.ToString() + ".");
     return kNetworkNoError;
 }
 
@@ -181,6 +308,12 @@ int NetworkManager::Connect(const std::string& ip, int remotePort, int localPort
 
 int NetworkManager::ConnectPrepared(const std::string& ip, int port, const std::string& password)
 {
+    SetUseNat(false);
+    if (m_UseProxy)
+    {
+        LogString("Connecting to a server through the relay proxy is not available in this build; turn Network.useProxy off.");
+        return kNetworkConnectCallFailed;
+    }
     SystemAddress target;
     if (port < 0 || port > 65535 || !target.FromString(ip) || !m_Peer->Connect(ip, static_cast<uint16_t>(port), password))
     {
@@ -378,12 +511,16 @@ SystemAddress NetworkManager::GetPlayerAddress(int playerID) const
 
 std::string NetworkManager::GetPlayerIPAddress(int playerID) const
 {
+    if (playerID == kProxyPlayerID && IsServer() && m_UseProxy)
+        return m_ProxyAddress.ToString(false);
     const NetworkPlayerRecord* player = const_cast<NetworkManager*>(this)->FindPlayer(playerID);
     return player != nullptr ? player->address.ToString(false) : std::string();
 }
 
 int NetworkManager::GetPlayerPort(int playerID) const
 {
+    if (playerID == kProxyPlayerID && IsServer() && m_UseProxy)
+        return m_RelayPort;
     const NetworkPlayerRecord* player = const_cast<NetworkManager*>(this)->FindPlayer(playerID);
     return player != nullptr ? player->address.port : 0;
 }
@@ -445,9 +582,11 @@ void NetworkManager::NetworkUpdate()
             identifier = packet->data[9];
         m_Packet = packet.get();
         MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists();
-        if (masterServer != nullptr && masterServer->IsMasterServerAddress(packet->systemAddress))
+        // The punch-through client takes its own messages and the pongs of a punch first.
+        const bool punchPacket = m_Punch != nullptr && m_Punch->OnPacket(*packet);
+        if (!punchPacket && masterServer != nullptr && masterServer->IsMasterServerAddress(packet->systemAddress))
             masterServer->ProcessPacket(*packet, false);
-        else
+        else if (!punchPacket)
             ProcessPacket(identifier);
         m_Packet = nullptr;
         packet.reset();
@@ -455,8 +594,21 @@ void NetworkManager::NetworkUpdate()
             break;
         packet = m_Peer->Receive();
     }
+    if (m_Punch != nullptr && m_Peer->IsActive())
+    {
+        std::vector<std::unique_ptr<Packet>> results;
+        m_Punch->Update(results);
+        for (std::unique_ptr<Packet>& result : results)
+        {
+            m_Packet = result.get();
+            ProcessPunchthroughResult(result->data[0]);
+            m_Packet = nullptr;
+        }
+    }
     if (m_Peer->IsActive())
         SendStateRound();
+    if (m_Tester != nullptr)
+        m_LastTestResult = m_Tester->Update(*this);
 }
 
 void NetworkManager::SendStateRound()
@@ -491,7 +643,43 @@ void NetworkManager::NetworkReset()
     Disconnect(100, true);
     m_MinimumViewIDs = 100;
     m_MaxConnections = 0;
+    m_TesterAddress = UnsetEndpoint(kDefaultTesterPort);
+    m_ProxyAddress = UnsetEndpoint(kDefaultProxyPort);
+    m_FacilitatorAddress = UnsetEndpoint(kDefaultFacilitatorPort);
+    SetUseNat(false);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+    m_Tester.reset();
+    m_LastTestResult = kTesterUndetermined;
     m_Pings.Stop();
+}
+
+int NetworkManager::TestConnection(bool forceNatTest, bool forceNew)
+{
+    if (m_LastTestResult != kTesterUndetermined && !forceNew)
+        return m_LastTestResult;
+    if (m_Tester == nullptr)
+    {
+        if (!IsEndpointSet(m_TesterAddress))
+        {
+            LogString("Cannot resolve connection tester address, you must be connected to the internet before performing this or "
+                      "set the address to something accessible to you.");
+            return kTesterError;
+        }
+        m_Tester = std::make_unique<ConnectionTester>(m_TesterAddress);
+    }
+    m_LastTestResult = m_Tester->RunTest(*this, forceNatTest);
+    return m_LastTestResult;
+}
+
+void NetworkManager::SetConnectionTesterAddress(const SystemAddress& address)
+{
+    m_TesterAddress = address;
+    if (m_Tester == nullptr)
+        m_Tester = std::make_unique<ConnectionTester>(address);
+    else
+        m_Tester->SetAddress(address);
+    m_LastTestResult = kTesterUndetermined;
 }
 
 void NetworkManager::ProcessPacket(int identifier)
@@ -512,6 +700,37 @@ void NetworkManager::ProcessPacket(int identifier)
         }
         case ID_CONNECTION_REQUEST_ACCEPTED:
         {
+            if (IsFromFacilitator(from))
+            {
+                NetLog(1, "Connected to facilitator at %s\n", fromText.c_str());
+                if (!IsServer() && m_Punch != nullptr)
+                {
+                    NetLog(1, "Doing NAT punch through to %s using %s\n", m_NatTarget.ToString().c_str(), fromText.c_str());
+                    if (!m_Punch->OpenNAT(m_NatTarget, from))
+                        NetLog(0, "Failed to ask the facilitator at %s for a punch-through", fromText.c_str());
+                }
+                return;
+            }
+            if (IsServer() && IsFromProxy(from))
+            {
+                if (!m_UseProxy)
+                {
+                    NetLog(0, "Connected to proxy server but proxy support not enabled.");
+                    return;
+                }
+                BitStream hello;
+                hello.WriteUInt8(kMsgProxyServerHello);
+                hello.WriteInt32(1);
+                NetLog(1, "Sending init req. to proxy server at %s", fromText.c_str());
+                if (!SendEngineMessage(hello, from))
+                    NetLog(0, "Failed to send server init to proxy server.");
+                return;
+            }
+            if (IsServer())
+            {
+                NetLog(0, "Connection accepted by %s, which this server did not ask for.", fromText.c_str());
+                return;
+            }
             // A client says hello to the server it connected to.
             m_ServerAddress = from;
             BitStream hello;
@@ -535,6 +754,13 @@ void NetworkManager::ProcessPacket(int identifier)
             SendToAll(kOnFailedToConnect, identifier);
             return;
         case ID_NEW_INCOMING_CONNECTION:
+            if (m_Tester != nullptr && from == m_Tester->GetAddress())
+            {
+                // The tester reached this peer at its public address: that was the whole test.
+                m_Tester->ReportConnected();
+                m_Peer->CloseConnection(from, false);
+                return;
+            }
             if (IsServer())
                 NetLog(1, "New connection established (%s)", fromText.c_str());
             else
@@ -549,6 +775,24 @@ void NetworkManager::ProcessPacket(int identifier)
             return;
         case ID_DISCONNECTION_NOTIFICATION:
         case ID_CONNECTION_LOST:
+            if (m_Tester != nullptr && from == m_Tester->GetAddress())
+                return;
+            if (IsServer() && (from == m_PreviousMasterAddress || from == m_PreviousFacilitatorAddress))
+                return;
+            if (IsServer() && IsFromFacilitator(from))
+            {
+                LogString("Connection lost to NAT facilitator, reconnecting.\n");
+                if (!ConnectToFacilitator())
+                    LogString("Failed to reconnect to NAT facilitator at " + fromText + "\n");
+                return;
+            }
+            if (IsFromProxy(from))
+            {
+                NetLog(2, "Lost connection to proxy server at %s", fromText.c_str());
+                if (IsClient())
+                    DisconnectedFromServer(identifier);
+                return;
+            }
             if (IsServer())
             {
                 NetLog(1, "A client has disconnected from this server. Player ID %d, IP %s", PlayerIDFromAddress(from), fromText.c_str());
@@ -569,6 +813,12 @@ void NetworkManager::ProcessPacket(int identifier)
             SendToAll(kOnFailedToConnect, identifier);
             return;
         case ID_INVALID_PASSWORD:
+            if (IsFromProxy(from))
+            {
+                NetLog(0, "The proxy server is using a password and has refused our connection because we did not set it correctly.");
+                SendToAll(kOnFailedToConnect, identifier);
+                return;
+            }
             NetLog(0, "The remote system is using a password and has refused our connection because we did not set the correct password.");
             SendToAll(kOnFailedToConnect, identifier);
             return;
@@ -601,9 +851,66 @@ void NetworkManager::ProcessPacket(int identifier)
         case kMsgClientHello:
             AcceptClient();
             return;
-        default:
-            NetLog(0, "Unhandled message %d from %s", packet.data.empty() ? -1 : packet.data[0], fromText.c_str());
+        case ID_NAT_TARGET_NOT_CONNECTED:
+        case ID_NAT_CONNECTION_TO_TARGET_LOST:
+        {
+            if (!IsFromFacilitator(from))
+                break;
+            BitStream stream(packet.data.data(), packet.data.size());
+            stream.IgnoreBits(8);
+            Guid target;
+            stream.ReadUInt64(target.value);
+            if (identifier == ID_NAT_TARGET_NOT_CONNECTED)
+                NetLog(0, "NAT target %s not connected to NAT facilitator %s\n", target.ToString().c_str(), fromText.c_str());
+            else
+                NetLog(0, "Connection to target %s lost\n", target.ToString().c_str());
+            SendToAll(kOnFailedToConnect, identifier);
             return;
+        }
+        case kMsgProxyServerHello:
+            if (IsServer() && m_UseProxy && IsFromProxy(from))
+            {
+                ReceiveProxyServerHello();
+                return;
+            }
+            break;
+        case kMsgProxyRelayed:
+            // Only the configured proxy relays; relaying clients is not built, so say what is lost.
+            if (IsServer() && m_UseProxy && IsFromProxy(from))
+            {
+                const int relayed = packet.data.size() > 7 ? packet.data[7] : -1;
+                NetLog(0, "Unhandled relayed message %d from %s: clients relayed by the proxy are not supported", relayed, fromText.c_str());
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    NetLog(0, "Unhandled message %d from %s", packet.data.empty() ? -1 : packet.data[0], fromText.c_str());
+}
+
+void NetworkManager::ReceiveProxyServerHello()
+{
+    BitStream stream(m_Packet->data.data(), m_Packet->data.size());
+    stream.IgnoreBits(8);
+    int32_t version = 0;
+    uint16_t port = 0;
+    if (!stream.ReadInt32(version) || !stream.ReadUInt16(port))
+    {
+        NetLog(0, "Malformed answer from the proxy server at %s", m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
+    NetLog(2, "Proxy version %d", version);
+    if (port != 0)
+    {
+        m_RelayPort = port;
+        NetLog(2, "Successfully initialized relay service from proxy server. Using port %u.", port);
+        SendToAll(kOnServerInitialized, kProxyPlayerID);
+    }
+    else
+    {
+        NetLog(2, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendToAll(kOnServerInitialized, -1);
     }
 }
 

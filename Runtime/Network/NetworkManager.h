@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Platform/TransportKit/NatPunchthroughClient.h"
 #include "Platform/TransportKit/TransportPeer.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkPing.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -102,6 +104,16 @@ public:
     int InitializeServer(int connections, int listenPort, bool useNat);
     int Connect(const std::string& ip, int remotePort, int localPort, const std::string& password);
     int ConnectToIPs(const std::vector<std::string>& ips, int remotePort, int localPort, const std::string& password);
+    // Through the facilitator's punch-through to the server with that GUID.
+    int ConnectToGuid(const TransportKit::Guid& guid, int localPort, const std::string& password);
+    bool GetUseNat() const { return m_Punch != nullptr; }
+    void SetUseNat(bool enabled);
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetFacilitatorAddress(const SystemAddress& address);
+    // A master server's redirect: the new facilitator, connected at once when the old one was.
+    void ChangeFacilitatorAddress(const SystemAddress& address);
+    // The master server left behind by a redirect: its disconnection is no client's.
+    void SetMasterServerAddress(const SystemAddress& address) { m_PreviousMasterAddress = address; }
     void Disconnect(int timeoutMs, bool resetSecurity);
     void CloseConnection(int playerID, bool sendNotification);
     void InitializeSecurity();
@@ -153,6 +165,21 @@ public:
     SystemAddress GetOwnAddress() const { return m_Peer->GetInternalAddress(); }
     const SystemAddress& GetServerAddress() const { return m_ServerAddress; }
     TransportKit::TransportPeer& GetPeer() { return *m_Peer; }
+
+    // Connection tests (ConnectionTesterStatus values): the stored result unless forceNew or none.
+    int TestConnection(bool forceNatTest, bool forceNew);
+    // An address of all ones with its port is an endpoint not yet set.
+    const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
+    void SetConnectionTesterAddress(const SystemAddress& address);
+
+    // The relay proxy a server registers with (clients are not relayed by this build).
+    const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyAddress(const SystemAddress& address) { m_ProxyAddress = address; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    int GetRelayPort() const { return m_RelayPort; }
 
     // Measures the record on the ping thread (the manager takes a reference).
     void QueuePing(PingRecord& record) { m_Pings.Queue(record); }
@@ -210,6 +237,11 @@ private:
     void ReceiveClientSetup();
     void ReceiveStateUpdate(const SystemAddress& sender);
     void ReceiveRemoveRPCs();
+    void ReceiveProxyServerHello();
+    bool IsFromFacilitator(const SystemAddress& address) const;
+    bool ConnectToFacilitator();
+    void ProcessPunchthroughResult(int identifier);
+    bool IsFromProxy(const SystemAddress& address) const;
     void ClientDisconnected(const SystemAddress& sender);
     void DisconnectedFromServer(int identifier);
     int AllocatePlayerIndex();
@@ -254,6 +286,18 @@ private:
     AssetToPrefab m_AssetToPrefab;
     std::map<PPtr<GameObject>, NetworkAssetGUID> m_PrefabToAsset;
     PingService m_Pings;
+    SystemAddress m_TesterAddress;
+    std::unique_ptr<ConnectionTester> m_Tester;
+    int m_LastTestResult = kTesterUndetermined;
+    SystemAddress m_ProxyAddress;
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    int m_RelayPort = 0;
+    std::unique_ptr<TransportKit::NatPunchthroughClient> m_Punch;  // attached while NAT is on
+    SystemAddress m_FacilitatorAddress;
+    SystemAddress m_PreviousFacilitatorAddress;
+    SystemAddress m_PreviousMasterAddress;
+    TransportKit::Guid m_NatTarget;
 };
 
 // Null before the global managers are loaded.

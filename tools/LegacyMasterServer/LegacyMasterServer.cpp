@@ -2,19 +2,21 @@
 // eight cells in their game type's table (messages 76, 77; answered by 200 with the row), clients
 // fetch a table (75; answered by 78 or 79). A row belongs to the address that made it: only that
 // address may update or remove it, and it goes when that host disconnects.
-//   legacy-master-server [port]   (default 0: the system picks; prints "PORT n", then one line
-//                                  per registration: "row ID TABLE" and the cells as column=value)
-#include <csignal>
+//   legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT]
+//       port 0 (the default): the system picks; prints "PORT n", then one line per registration:
+//       "row ID TABLE" and the cells as column=value. With --redirect it keeps no table: every
+//       query and registration is answered by a redirect (201) to the master server and the
+//       facilitator at those ports of 127.0.0.1 ("redirected ADDRESS").
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Platform/TransportKit/StringCoder.h"
 #include "Platform/TransportKit/TransportPeer.h"
+#include "tools/LegacyPeerLoop/PeerLoop.h"
 
 using namespace TransportKit;
 
@@ -42,7 +44,6 @@ const char* const kHostColumns[8] = {"NAT", "Game name", "Connected players", "P
                                      "Port", "Comment"};
 const int kHostTypes[8] = {0, 1, 0, 0, 0, 2, 0, 1};
 
-volatile std::sig_atomic_t gStop = 0;
 
 bool ReadCellValue(BitStream& stream, Cell& cell)
 {
@@ -99,6 +100,10 @@ std::string Describe(const Cell& cell)
 class MasterServer
 {
 public:
+    MasterServer(uint16_t redirectMaster, uint16_t redirectFacilitator)
+        : m_RedirectMaster(redirectMaster), m_RedirectFacilitator(redirectFacilitator)
+    {
+    }
     bool Start(uint16_t port)
     {
         if (!m_Peer.Startup(256, port, "127.0.0.1"))
@@ -143,7 +148,22 @@ private:
         if ((identifier != 75 && identifier != 76 && identifier != 77) || !DecodeString(table, 32, stream) ||
             !stream.ReadBit(hasPassword) || hasPassword)
             return;
-        if (identifier == 75)
+        if (m_RedirectMaster != 0 && (identifier == 75 || identifier == 76))
+        {
+            BitStream reply;
+            reply.WriteUInt8(201);
+            SystemAddress master;
+            master.FromString("127.0.0.1");
+            master.port = m_RedirectMaster;
+            SystemAddress facilitator = master;
+            facilitator.port = m_RedirectFacilitator;
+            master.Write(reply);
+            facilitator.Write(reply);
+            m_Peer.Send(reply, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
+            std::printf("redirected %s\n", packet.systemAddress.ToString().c_str());
+            std::fflush(stdout);
+        }
+        else if (identifier == 75)
             Query(packet, table);
         else if (identifier == 76)
             Update(packet, table, stream);
@@ -271,6 +291,8 @@ private:
     }
 
     TransportPeer m_Peer;
+    uint16_t m_RedirectMaster;  // 0: no redirect
+    uint16_t m_RedirectFacilitator;
     std::map<std::string, std::map<uint32_t, Row>> m_Tables;
     uint32_t m_LastRow = 0;
 };
@@ -278,26 +300,33 @@ private:
 
 int main(int argc, char** argv)
 {
-    const int port = argc > 1 ? std::atoi(argv[1]) : 0;
-    if (port < 0 || port > 65535)
+    int port = 0;
+    int redirectMaster = 0;
+    int redirectFacilitator = 0;
+    bool usage = false;
+    for (int i = 1; i < argc; ++i)
     {
-        std::fprintf(stderr, "usage: legacy-master-server [port]\n");
+        if (std::strcmp(argv[i], "--redirect") == 0 && i + 2 < argc)
+        {
+            redirectMaster = std::atoi(argv[++i]);
+            redirectFacilitator = std::atoi(argv[++i]);
+            usage = usage || redirectMaster <= 0 || redirectMaster > 65535 || redirectFacilitator <= 0 || redirectFacilitator > 65535;
+        }
+        else if (i == 1 && argv[i][0] != '-')
+            port = std::atoi(argv[i]);
+        else
+            usage = true;
+    }
+    if (usage || port < 0 || port > 65535)
+    {
+        std::fprintf(stderr, "usage: legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT]\n");
         return 2;
     }
-    std::signal(SIGTERM, [](int) { gStop = 1; });
-    std::signal(SIGINT, [](int) { gStop = 1; });
-    MasterServer server;
+    MasterServer server(static_cast<uint16_t>(redirectMaster), static_cast<uint16_t>(redirectFacilitator));
     if (!server.Start(static_cast<uint16_t>(port)))
     {
         std::fprintf(stderr, "legacy-master-server: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
-    std::printf("PORT %u\n", server.Port());
-    std::fflush(stdout);
-    while (!gStop)
-    {
-        server.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return 0;
+    return LegacyPeerLoop::Run(server);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {
@@ -249,6 +250,94 @@ mono_bool Ping_get_isDone(MonoObject* self) { return PingOf(self) != nullptr && 
 int Ping_get_time(MonoObject* self) { return PingOf(self) != nullptr ? PingOf(self)->GetTime() : -1; }
 MonoString* Ping_get_ip(MonoObject* self) { return CreateManagedStringFromStd(PingOf(self) != nullptr ? PingOf(self)->GetIP() : std::string()); }
 mono_bool Network_HavePublicAddress() { return HavePublicAddress(); }
+int Network_TestConnection(mono_bool force) { return Manager().TestConnection(false, force != 0); }
+int Network_TestConnectionNAT(mono_bool force) { return Manager().TestConnection(true, force != 0); }
+// An endpoint not set yet reads as 0.0.0.0.
+std::string EndpointText(const TransportKit::SystemAddress& address)
+{
+    return address.binaryAddress == TransportKit::kUnassignedSystemAddress.binaryAddress ? std::string("0.0.0.0") : address.ToString(false);
+}
+MonoString* Network_get_connectionTesterIP() { return CreateManagedStringFromStd(EndpointText(Manager().GetConnectionTesterAddress())); }
+void Network_set_connectionTesterIP(MonoString* text)
+{
+    TransportKit::SystemAddress address = Manager().GetConnectionTesterAddress();
+    const std::string value = ManagedStringArgToStdString(text);
+    if (!address.FromString(value))
+    {
+        LogString("Invalid connection tester address: " + value);
+        return;
+    }
+    Manager().SetConnectionTesterAddress(address);
+}
+int Network_ConnectToGuid(MonoString* text, MonoString* password)
+{
+    // The digits up to the first other character; none reads as 0.
+    const std::string digits = ManagedStringArgToStdString(text);
+    TransportKit::Guid guid;
+    guid.value = 0;
+    for (char c : digits)
+    {
+        if (c < '0' || c > '9')
+            break;
+        guid.value = guid.value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return Manager().ConnectToGuid(guid, 0, ManagedStringArgToStdString(password));
+}
+mono_bool Network_get_useNat() { return Manager().GetUseNat(); }
+void Network_set_useNat(mono_bool enabled) { Manager().SetUseNat(enabled != 0); }
+MonoString* Network_get_natFacilitatorIP()
+{
+    const TransportKit::SystemAddress& address = Manager().GetFacilitatorAddress();
+    return CreateManagedStringFromStd(EndpointText(address) + ":" + std::to_string(address.port));
+}
+void Network_set_natFacilitatorIP(MonoString* text)
+{
+    TransportKit::SystemAddress address = Manager().GetFacilitatorAddress();
+    const std::string value = ManagedStringArgToStdString(text);
+    if (!address.FromString(value))
+    {
+        LogString("Invalid facilitator address: " + value);
+        return;
+    }
+    Manager().SetFacilitatorAddress(address);
+}
+int Network_get_natFacilitatorPort() { return Manager().GetFacilitatorAddress().port; }
+void Network_set_natFacilitatorPort(int port)
+{
+    TransportKit::SystemAddress address = Manager().GetFacilitatorAddress();
+    address.port = static_cast<uint16_t>(port & 0xFFFF);
+    Manager().SetFacilitatorAddress(address);
+}
+MonoString* Network_get_proxyIP() { return CreateManagedStringFromStd(EndpointText(Manager().GetProxyAddress())); }
+void Network_set_proxyIP(MonoString* text)
+{
+    TransportKit::SystemAddress address = Manager().GetProxyAddress();
+    const std::string value = ManagedStringArgToStdString(text);
+    if (!address.FromString(value))
+    {
+        LogString("Invalid proxy address: " + value);
+        return;
+    }
+    Manager().SetProxyAddress(address);
+}
+int Network_get_proxyPort() { return Manager().GetProxyAddress().port; }
+void Network_set_proxyPort(int port)
+{
+    TransportKit::SystemAddress address = Manager().GetProxyAddress();
+    address.port = static_cast<uint16_t>(port & 0xFFFF);
+    Manager().SetProxyAddress(address);
+}
+mono_bool Network_get_useProxy() { return Manager().GetUseProxy(); }
+void Network_set_useProxy(mono_bool use) { Manager().SetUseProxy(use != 0); }
+MonoString* Network_get_proxyPassword() { return CreateManagedStringFromStd(Manager().GetProxyPassword()); }
+void Network_set_proxyPassword(MonoString* text) { Manager().SetProxyPassword(ManagedStringArgToStdString(text)); }
+int Network_get_connectionTesterPort() { return Manager().GetConnectionTesterAddress().port; }
+void Network_set_connectionTesterPort(int port)
+{
+    TransportKit::SystemAddress address = Manager().GetConnectionTesterAddress();
+    address.port = static_cast<uint16_t>(port & 0xFFFF);
+    Manager().SetConnectionTesterAddress(address);
+}
 
 #define MASTER(member, function) KORVA_ICALL("KorvaEngine.MasterServer::" member, function)
 #define PLAYER(member, function) KORVA_ICALL("KorvaEngine.NetworkPlayer::" member, function)
@@ -320,6 +409,27 @@ const InternalCall kNetworkCalls[] = {
     NET("get_maxConnections", Network_get_maxConnections),
     NET("set_maxConnections", Network_set_maxConnections),
     NET("HavePublicAddress", Network_HavePublicAddress),
+    NET("TestConnection", Network_TestConnection),
+    NET("TestConnectionNAT", Network_TestConnectionNAT),
+    NET("get_connectionTesterIP", Network_get_connectionTesterIP),
+    NET("set_connectionTesterIP", Network_set_connectionTesterIP),
+    NET("get_connectionTesterPort", Network_get_connectionTesterPort),
+    NET("set_connectionTesterPort", Network_set_connectionTesterPort),
+    NET("Internal_ConnectToGuid", Network_ConnectToGuid),
+    NET("get_useNat", Network_get_useNat),
+    NET("set_useNat", Network_set_useNat),
+    NET("get_natFacilitatorIP", Network_get_natFacilitatorIP),
+    NET("set_natFacilitatorIP", Network_set_natFacilitatorIP),
+    NET("get_natFacilitatorPort", Network_get_natFacilitatorPort),
+    NET("set_natFacilitatorPort", Network_set_natFacilitatorPort),
+    NET("get_proxyIP", Network_get_proxyIP),
+    NET("set_proxyIP", Network_set_proxyIP),
+    NET("get_proxyPort", Network_get_proxyPort),
+    NET("set_proxyPort", Network_set_proxyPort),
+    NET("get_useProxy", Network_get_useProxy),
+    NET("set_useProxy", Network_set_useProxy),
+    NET("get_proxyPassword", Network_get_proxyPassword),
+    NET("set_proxyPassword", Network_set_proxyPassword),
     KORVA_ICALL("KorvaEngine.BitStream::get_isReading", Stream_get_isReading),
     KORVA_ICALL("KorvaEngine.BitStream::get_isWriting", Stream_get_isWriting),
     KORVA_ICALL("KorvaEngine.BitStream::Serializeb", Stream_Serializeb),

@@ -47,6 +47,12 @@ class Bits:
             return self.uint(0, 2).uint(prefix, 4).uint(number, 10)
         return self.uint(1, 2).uint(number, 14)
 
+    def address(self, ip, port):
+        """The wire form of a system address: each octet complemented, then the port."""
+        for octet in ip.split("."):
+            self.uint(~int(octet) & 0xFF, 8)
+        return self.uint(port, 16)
+
     def data(self):
         padded = self.bits + [0] * (-len(self.bits) % 8)
         return bytes(int("".join(map(str, padded[i:i + 8])), 2) for i in range(0, len(padded), 8))
@@ -72,6 +78,7 @@ class Client:
         self.order = 0
         self.received = []
         self.password = password
+        self.answer_pings = False  # pump answers unconnected pings from any address when set
 
     def connect(self, seconds=10):
         request = struct.pack(">BQB", OPEN_REQUEST, 0x1234567890ABCDEF, len(self.password)) + self.password
@@ -98,10 +105,13 @@ class Client:
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             try:
-                data, _ = self.sock.recvfrom(65536)
+                data, sender = self.sock.recvfrom(65536)
             except socket.timeout:
                 continue
-            if data[0] == DATA and len(data) >= 19:
+            if data[0] == PING and len(data) >= 17:
+                if self.answer_pings:
+                    self.sock.sendto(struct.pack(">B", PONG) + data[1:9] + struct.pack(">Q", 0x1234567890ABCDEF), sender)
+            elif data[0] == DATA and len(data) >= 19:
                 sequence, reliability = struct.unpack(">IB", data[1:6])
                 if reliability in (2, 3, 4):
                     self.sock.sendto(struct.pack(">BI", ACK, sequence), self.server)

@@ -20,6 +20,11 @@ public class NetProbe : MonoBehaviour
     void Start()
     {
         string role = Environment.GetEnvironmentVariable("LEGACYNET_ROLE");
+        if (ServiceProbe.IsServiceRole(role))
+        {
+            enabled = false;
+            return;
+        }
         m_Host = role == "host";
         Network.sendRate = 15;
         if (m_Host)

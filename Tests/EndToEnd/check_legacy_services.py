@@ -1,0 +1,203 @@
+#!/usr/bin/python3
+"""The legacy networking layer against its outside services on 127.0.0.1.
+
+  check_legacy_services.py PLAYER DATA CONNECTION_TESTER RELAY_PROXY NAT_FACILITATOR
+
+Starts the connection tester or the relay proxy (port 0, each prints its port), then a headless
+player asking the tester for the NAT type or starting a server registered with the proxy; reads
+the player's "NetProbe: " lines and the peers' own lines. Prints one "ok ..."
+or "FAIL ..." line per check and exits 1 when any failed.
+"""
+import os
+import re
+import subprocess
+import time
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "LegacyNetwork"))
+import kit_wire  # noqa: E402
+
+failures = 0
+
+
+def check(condition, text):
+    global failures
+    print(("ok " if condition else "FAIL ") + text)
+    if not condition:
+        failures += 1
+
+
+def start_service(command):
+    """A peer that prints "PORT n" first; its process, port and the lines it prints later."""
+    server = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+    found = re.match(r"PORT (\d+)", server.stdout.readline())
+    check(found is not None, "%s bound a port" % os.path.basename(command[0]))
+    lines = []
+    reader = threading.Thread(target=lambda: [lines.append(line.strip()) for line in server.stdout], daemon=True)
+    reader.start()
+    return server, int(found.group(1)) if found else 0, lines, reader
+
+
+def stop_service(service):
+    service[0].terminate()
+    service[0].wait()
+    service[3].join(5)
+
+
+def run_player(player, data, env):
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run([player, "--data", data, "--frames", "1000000000"], cwd=data,
+                             env=dict(os.environ, XDG_DATA_HOME=folder, **env),
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    text = run.stdout.decode("utf-8", "replace")
+    lines = [line.split("NetProbe: ", 1)[1].strip() for line in text.splitlines() if "NetProbe: " in line]
+    return run.returncode, lines, text
+
+
+# The tester's NAT type code -> what the script reads (the engine's mapping of the codes).
+NAT_CASES = [
+    (None, "2 PublicAddressConnectable"),  # nothing forced: loopback has no translation, code 0
+    (1, "7 NATType1"),
+    (2, "8 NATType2"),
+    (3, "5 NATType3"),
+    (4, "6 NATType4"),
+    (9, "-2 Error"),
+]
+
+
+def nat_tests(player, data, tester_tool):
+    for forced, expected in NAT_CASES:
+        command = [tester_tool] + ([] if forced is None else ["--reply-nat-type", str(forced)])
+        tester = start_service(command)
+        try:
+            status, lines, text = run_player(player, data, {"LEGACYNET_ROLE": "nattest", "LEGACYNET_TESTER": str(tester[1])})
+        finally:
+            stop_service(tester)
+        print("nat test, code %s:" % forced, lines, tester[2])
+        check(status == 0, "nat test %s: player exit status %d" % (forced, status))
+        check("tester before 0.0.0.0:10737" in lines and "tester at 127.0.0.1:%d" % tester[1] in lines,
+              "nat test %s: the tester's address unset (port 10737), then set" % forced)
+        check("first -1 Undetermined" in lines, "nat test %s: a running test is undetermined" % forced)
+        check("result " + expected in lines and "again " + expected in lines,
+              "nat test %s: the result %s, and the same again without a new test" % (forced, expected))
+        answers = [l for l in tester[2] if l.startswith("nat ")]
+        check(len(answers) == 1 and answers[0].startswith("nat %d for 127.0.0.1:" % (0 if forced is None else forced)),
+              "nat test %s: the tester answered once: %s" % (forced, answers))
+        if forced == 9:
+            check("Connection Tester returned invalid NAT type." in text, "nat test 9: the invalid type logged")
+
+
+def probe_tests(tester_tool):
+    """The tester's own detection, from a requester whose bound address differs from the one it is
+    seen from: a pong to the probe from another port gives 2, silence 3."""
+    for answer, code in ((True, 2), (False, 3)):
+        tester = start_service([tester_tool])
+        try:
+            peer = kit_wire.Client(tester[1])
+            check(peer.connect() == 14, "probe %s: connected to the tester" % answer)
+            peer.answer_pings = answer
+            # Claims it bound 10.1.2.3:4000: behind a translation.
+            peer.send(kit_wire.Bits().uint(107, 8).address("10.1.2.3", 4000).data())
+            got = peer.pump(2.5)
+            peer.close()
+        finally:
+            stop_service(tester)
+        results = [m for m in got if m[:1] == bytes([108])]
+        check(results == [bytes([108, code])], "probe answered %s: NAT type %d: %s" % (answer, code, results))
+
+
+def relay_tests(player, data, proxy_tool):
+    """A server behind the proxy: "OnServerInitialized" waits for the proxy's relay port; player -2
+    then names the proxy and that port. A proxy without a free port gives -1."""
+    for relays in (1, 0):
+        proxy = start_service([proxy_tool, "--relay-ports", str(relays)])
+        try:
+            status, lines, text = run_player(player, data, {"LEGACYNET_ROLE": "relayhost", "LEGACYNET_PROXY": str(proxy[1])})
+        finally:
+            stop_service(proxy)
+        print("relay ports %d:" % relays, lines, proxy[2])
+        check(status == 0, "relay %d: player exit status %d" % (relays, status))
+        check("proxy before 0.0.0.0:10746" in lines and "relay init 0" in lines,
+              "relay %d: the proxy unset (port 10746); the server starts with 0" % relays)
+        given = [int(l.split()[1]) for l in proxy[2] if l.startswith("relay ")]
+        initialized = [l for l in lines if l.startswith("relay OnServerInitialized")]
+        if relays:
+            check(len(given) == 1 and initialized == ["relay OnServerInitialized(-2) at 127.0.0.1:%d" % given[0]],
+                  "relay 1: OnServerInitialized(-2), player -2 at the proxy and its relay port %s: %s" % (given, initialized))
+            check(any(l.startswith("released %d" % given[0]) for l in proxy[2]), "relay 1: the port released when the server left")
+        else:
+            check(not given and any(l.startswith("no relay for 127.0.0.1:") for l in proxy[2]) and
+                  len(initialized) == 1 and initialized[0].startswith("relay OnServerInitialized(-1)"),
+                  "relay 0: no port, OnServerInitialized(-1): %s" % initialized)
+
+
+def punch_tests(player, data, facilitator_tool):
+    """A server connected to the facilitator; a client that knows only its GUID joins through the
+    punch-through, and one naming a GUID nobody has fails with 69."""
+    facilitator = start_service([facilitator_tool])
+    try:
+        status, lines, text = run_player(player, data, {"LEGACYNET_ROLE": "natclient", "LEGACYNET_FACILITATOR": str(facilitator[1]),
+                                                        "LEGACYNET_GUID": "12345"})
+        print("unknown guid:", lines)
+        check(status == 0 and "nat connect 0" in lines and "natclient OnFailedToConnect(69)" in lines and
+              "NAT target 12345 not connected to NAT facilitator" in text and "not connected 12345" in facilitator[2],
+              "an unknown GUID: connect 0, then OnFailedToConnect(69)")
+        with tempfile.TemporaryDirectory() as folder:
+            host_log = open(os.path.join(folder, "host.log"), "w+")
+            host = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data,
+                                    env=dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="nathost",
+                                             LEGACYNET_FACILITATOR=str(facilitator[1])),
+                                    stdout=host_log, stderr=subprocess.STDOUT)
+            guid = None
+            # The host prints its GUID and, once the facilitator accepted it, that connection.
+            while host.poll() is None:
+                with open(host_log.name) as reading:
+                    host_text = reading.read()
+                found = re.search(r"NetProbe: nathost guid (\d+)", host_text)
+                if found and "Connected to facilitator at 127.0.0.1:%d" % facilitator[1] in host_text:
+                    guid = found.group(1)
+                    break
+                time.sleep(0.05)
+            check(guid is not None, "nat host: a GUID and the facilitator's connection")
+            if guid is not None:
+                status, lines, text = run_player(player, data, {"LEGACYNET_ROLE": "natclient", "LEGACYNET_FACILITATOR": str(facilitator[1]),
+                                                                "LEGACYNET_GUID": guid})
+                print("nat client:", lines)
+                check(status == 0, "nat client exit status %d" % status)
+                check("facilitator before 0.0.0.0:50005" in lines and "facilitator at 127.0.0.1:%d" % facilitator[1] in lines,
+                      "nat client: the facilitator unset (port 50005), then set")
+                check("nat connect 0" in lines and "natclient OnConnectedToServer" in lines and
+                      "Successfully performed NAT punchthrough to 127.0.0.1:" in text,
+                      "nat client: connected through the punch-through")
+            try:
+                host.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                host.kill()
+                host.wait()
+            host_log.seek(0)
+            host_text = host_log.read()
+        host_lines = [line.split("NetProbe: ", 1)[1].strip() for line in host_text.splitlines() if "NetProbe: " in line]
+        print("nat host:", host_lines)
+        check(host.returncode == 0, "nat host exit status %s" % host.returncode)
+        check("nat init 0 useNat True" in host_lines and "nathost OnPlayerConnected(1)" in host_lines and
+              "Successfully accepted NAT punchthrough connection from 127.0.0.1:" in host_text,
+              "nat host: the punched client joined as player 1")
+        check(any(l.startswith("punch ") and l.endswith(" -> %s 127.0.0.1:%s" % (guid, l.split(":")[-1])) for l in facilitator[2]),
+              "facilitator: put the client and the host in touch: %s" % facilitator[2])
+    finally:
+        stop_service(facilitator)
+
+
+def main():
+    player, data, tester_tool, proxy_tool, facilitator_tool = [os.path.abspath(a) for a in sys.argv[1:6]]
+    punch_tests(player, data, facilitator_tool)
+    relay_tests(player, data, proxy_tool)
+    nat_tests(player, data, tester_tool)
+    probe_tests(tester_tool)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
