@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The legacy networking layer against its outside services on 127.0.0.1.
 
-  check_legacy_services.py PLAYER DATA CONNECTION_TESTER RELAY_PROXY NAT_FACILITATOR
+  check_legacy_services.py PLAYER DATA CONNECTION_TESTER RELAY_PROXY NAT_FACILITATOR MASTER_SERVER
 
 Starts the connection tester or the relay proxy (port 0, each prints its port), then a headless
 player asking the tester for the NAT type or starting a server registered with the proxy; reads
@@ -190,8 +190,49 @@ def punch_tests(player, data, facilitator_tool):
         stop_service(facilitator)
 
 
+def redirect_tests(player, data, master_tool):
+    """A master server that redirects everyone to a second one: the host registers there, and a
+    client that asked the first finds the host in the second's list and joins."""
+    second = start_service([master_tool, "0"])
+    first = start_service([master_tool, "0", "--redirect", str(second[1]), str(second[1])])
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            host_log = open(os.path.join(folder, "host.log"), "w+")
+            host = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data,
+                                    env=dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="host",
+                                             LEGACYNET_PLAYERS="1", LEGACYNET_MASTER=str(first[1])),
+                                    stdout=host_log, stderr=subprocess.STDOUT)
+            # The client asks only once the host's row is at the second master server.
+            for _ in range(1200):
+                if any(l.startswith("row ") for l in second[2]) or host.poll() is not None:
+                    break
+                time.sleep(0.05)
+            status, lines, _ = run_player(player, data, {"LEGACYNET_ROLE": "client", "LEGACYNET_MASTER": str(first[1])})
+            try:
+                host.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                host.kill()
+                host.wait()
+            host_log.seek(0)
+            host_text = host_log.read()
+    finally:
+        stop_service(first)
+        stop_service(second)
+    print("redirect: first", first[2], "second", second[2])
+    print("redirected client:", [l for l in lines if not l.startswith("seen")][:8])
+    check(host.returncode == 0 and status == 0, "redirect: exit statuses %s, %s" % (host.returncode, status))
+    check(len([l for l in first[2] if l.startswith("redirected ")]) >= 2, "redirect: the first master server redirected both")
+    check(any(l.startswith("row 1 KorvaLegacyTest ") and " Game name=Arena " in l for l in second[2]),
+          "redirect: the host registered at the second master server")
+    check(any(l.startswith("host listed KorvaLegacyTest 'Arena' ") for l in lines) and "OnConnectedToServer" in lines,
+          "redirect: the client found the host in the second list and joined")
+    # Only the second master server hands out row identifiers.
+    check("NetProbe: OnMasterServerEvent(RegistrationSucceeded)" in host_text, "redirect: the host's registration succeeded there")
+
+
 def main():
-    player, data, tester_tool, proxy_tool, facilitator_tool = [os.path.abspath(a) for a in sys.argv[1:6]]
+    player, data, tester_tool, proxy_tool, facilitator_tool, master_tool = [os.path.abspath(a) for a in sys.argv[1:7]]
+    redirect_tests(player, data, master_tool)
     punch_tests(player, data, facilitator_tool)
     relay_tests(player, data, proxy_tool)
     nat_tests(player, data, tester_tool)
