@@ -15,6 +15,9 @@
 #include "Runtime/Network/BitStreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -241,6 +244,50 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
             else
                 rotation = Quaternionf(rotation.x / length, rotation.y / length, rotation.z / length, rotation.w / length);
             transform.SetLocalTRS(position, rotation, scale);
+        }
+        return true;
+    }
+    if (observed->IsDerivedFrom<Rigidbody>())
+    {
+        // World space, from the physics body.
+        Rigidbody& body = static_cast<Rigidbody&>(*observed);
+        Vector3f position = body.GetPosition();
+        Quaternionf rotation = body.GetRotation();
+        Vector3f velocity = body.GetVelocity();
+        Vector3f angularVelocity = body.GetAngularVelocity();
+        packer.Serialize(position, 0.00001f);
+        packer.Serialize(rotation, 0.0001f);
+        packer.Serialize(velocity, 0.00001f);
+        packer.Serialize(angularVelocity, 0.00001f);
+        if (packer.IsReading() && packer.IsOk())
+        {
+            body.SetPosition(position);
+            body.SetRotation(rotation);
+            body.SetVelocity(velocity);
+            body.SetAngularVelocity(angularVelocity);
+        }
+        return true;
+    }
+    if (observed->IsDerivedFrom<Animation>())
+    {
+        Animation& animation = static_cast<Animation&>(*observed);
+        animation.BuildStates();
+        for (AnimationState* state : animation.GetStates())
+        {
+            bool enabled = state->IsEnabled();
+            float weight = state->GetWeight();
+            float time = static_cast<float>(state->GetTime());
+            packer.Serialize(enabled);
+            packer.Serialize(weight, 0.01f);
+            packer.Serialize(time, 0.01f);
+            if (packer.IsReading())
+            {
+                if (!packer.IsOk())
+                    break;
+                state->SetEnabled(enabled);
+                state->SetWeight(weight);
+                state->SetTime(time);
+            }
         }
         return true;
     }

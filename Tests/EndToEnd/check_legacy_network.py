@@ -118,6 +118,10 @@ def check_pair(host_lines, client_lines, client_id, buffered=True):
     check(len(counts) >= 2 and counts == sorted(counts) and counts[-1] == 30 and
           " ".join(states[-1][1:]) == "30 'count 30' True from 0",
           "client: the script-serialized state reached 30 in order: %s" % (states[-1:] if states else None))
+    # A rigid body's state: the velocity the host gave it reaches the client only through its view.
+    check("body velocity 2.00" in client_lines, "client: the synchronized rigid body's velocity 2")
+    check("animation True 1.00 1.50" in client_lines, "client: the synchronized animation state enabled, weight 1, time 1.5: %s" %
+          [l for l in client_lines if l.startswith("animation")])
     check("OnPlayerDisconnected(%d)" % client_id in host_lines, "host: OnPlayerDisconnected(%d)" % client_id)
     check("OnDisconnectedFromServer(19)" in client_lines, "client: OnDisconnectedFromServer(19)")
 

@@ -3,13 +3,14 @@
 
   check_legacy_services.py PLAYER DATA CONNECTION_TESTER RELAY_PROXY NAT_FACILITATOR MASTER_SERVER
 
-Starts the connection tester or the relay proxy (port 0, each prints its port), then a headless
-player asking the tester for the NAT type or starting a server registered with the proxy; reads
-the player's "NetProbe: " lines and the peers' own lines. Prints one "ok ..."
+Starts the connection tester, relay proxy, facilitator or master servers (port 0, each prints
+its port), then headless players against them; reads the players' "NetProbe: " lines and the
+peers' own lines. A Python client (kit_wire) also watches a host's state and relayed calls. Prints one "ok ..."
 or "FAIL ..." line per check and exits 1 when any failed.
 """
 import os
 import re
+import struct
 import subprocess
 import time
 import sys
@@ -54,6 +55,41 @@ def run_player(player, data, env):
     text = run.stdout.decode("utf-8", "replace")
     lines = [line.split("NetProbe: ", 1)[1].strip() for line in text.splitlines() if "NetProbe: " in line]
     return run.returncode, lines, text
+
+
+class Host:
+    """A headless host player in the background, its log read while it runs and once it quit."""
+
+    def __init__(self, player, data, folder, **env):
+        self.log = open(os.path.join(folder, "host.log"), "w+")
+        self.process = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data,
+                                        env=dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), **env),
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+
+    def text(self):
+        with open(self.log.name) as reading:
+            return reading.read()
+
+    def port(self):
+        """The port the host printed; None when it quit first."""
+        while self.process.poll() is None:
+            found = re.search(r"NetProbe: PORT (\d+)", self.text())
+            if found:
+                return int(found.group(1))
+            time.sleep(0.05)
+        return None
+
+    def finish(self):
+        """Waits for the host to quit (killed after a minute); its whole log."""
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        return self.text()
+
+    def lines(self):
+        return [line.split("NetProbe: ", 1)[1].strip() for line in self.text().splitlines() if "NetProbe: " in line]
 
 
 # The tester's NAT type code -> what the script reads (the engine's mapping of the codes).
@@ -145,16 +181,11 @@ def punch_tests(player, data, facilitator_tool):
               "NAT target 12345 not connected to NAT facilitator" in text and "not connected 12345" in facilitator[2],
               "an unknown GUID: connect 0, then OnFailedToConnect(69)")
         with tempfile.TemporaryDirectory() as folder:
-            host_log = open(os.path.join(folder, "host.log"), "w+")
-            host = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data,
-                                    env=dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="nathost",
-                                             LEGACYNET_FACILITATOR=str(facilitator[1])),
-                                    stdout=host_log, stderr=subprocess.STDOUT)
+            host = Host(player, data, folder, LEGACYNET_ROLE="nathost", LEGACYNET_FACILITATOR=str(facilitator[1]))
             guid = None
             # The host prints its GUID and, once the facilitator accepted it, that connection.
-            while host.poll() is None:
-                with open(host_log.name) as reading:
-                    host_text = reading.read()
+            while host.process.poll() is None:
+                host_text = host.text()
                 found = re.search(r"NetProbe: nathost guid (\d+)", host_text)
                 if found and "Connected to facilitator at 127.0.0.1:%d" % facilitator[1] in host_text:
                     guid = found.group(1)
@@ -171,16 +202,10 @@ def punch_tests(player, data, facilitator_tool):
                 check("nat connect 0" in lines and "natclient OnConnectedToServer" in lines and
                       "Successfully performed NAT punchthrough to 127.0.0.1:" in text,
                       "nat client: connected through the punch-through")
-            try:
-                host.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                host.kill()
-                host.wait()
-            host_log.seek(0)
-            host_text = host_log.read()
-        host_lines = [line.split("NetProbe: ", 1)[1].strip() for line in host_text.splitlines() if "NetProbe: " in line]
+            host_text = host.finish()
+            host_lines = host.lines()
         print("nat host:", host_lines)
-        check(host.returncode == 0, "nat host exit status %s" % host.returncode)
+        check(host.process.returncode == 0, "nat host exit status %s" % host.process.returncode)
         check("nat init 0 useNat True" in host_lines and "nathost OnPlayerConnected(1)" in host_lines and
               "Successfully accepted NAT punchthrough connection from 127.0.0.1:" in host_text,
               "nat host: the punched client joined as player 1")
@@ -197,30 +222,20 @@ def redirect_tests(player, data, master_tool):
     first = start_service([master_tool, "0", "--redirect", str(second[1]), str(second[1])])
     try:
         with tempfile.TemporaryDirectory() as folder:
-            host_log = open(os.path.join(folder, "host.log"), "w+")
-            host = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data,
-                                    env=dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="host",
-                                             LEGACYNET_PLAYERS="1", LEGACYNET_MASTER=str(first[1])),
-                                    stdout=host_log, stderr=subprocess.STDOUT)
+            host = Host(player, data, folder, LEGACYNET_ROLE="host", LEGACYNET_PLAYERS="1", LEGACYNET_MASTER=str(first[1]))
             # The client asks only once the host's row is at the second master server.
             for _ in range(1200):
-                if any(l.startswith("row ") for l in second[2]) or host.poll() is not None:
+                if any(l.startswith("row ") for l in second[2]) or host.process.poll() is not None:
                     break
                 time.sleep(0.05)
             status, lines, _ = run_player(player, data, {"LEGACYNET_ROLE": "client", "LEGACYNET_MASTER": str(first[1])})
-            try:
-                host.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                host.kill()
-                host.wait()
-            host_log.seek(0)
-            host_text = host_log.read()
+            host_text = host.finish()
     finally:
         stop_service(first)
         stop_service(second)
     print("redirect: first", first[2], "second", second[2])
     print("redirected client:", [l for l in lines if not l.startswith("seen")][:8])
-    check(host.returncode == 0 and status == 0, "redirect: exit statuses %s, %s" % (host.returncode, status))
+    check(host.process.returncode == 0 and status == 0, "redirect: exit statuses %s, %s" % (host.process.returncode, status))
     check(len([l for l in first[2] if l.startswith("redirected ")]) >= 2, "redirect: the first master server redirected both")
     check(any(l.startswith("row 1 KorvaLegacyTest ") and " Game name=Arena " in l for l in second[2]),
           "redirect: the host registered at the second master server")
@@ -230,8 +245,76 @@ def redirect_tests(player, data, master_tool):
     check("NetProbe: OnMasterServerEvent(RegistrationSucceeded)" in host_text, "redirect: the host's registration succeeded there")
 
 
+def message_body(message):
+    """The identifier and the rest of an engine message, past a leading time stamp."""
+    if message[:1] == bytes([27]) and len(message) > 9:
+        return message[9], message[10:]
+    return (message[0], message[1:]) if message else (None, b"")
+
+
+def bits_of(data):
+    return "".join(format(byte, "08b") for byte in data)
+
+
+def mover_x(body):
+    """Position x of a Transform state for scene view 1, or None for another view or no x."""
+    bits = bits_of(body)
+    if bits[:16] != "00" + "0000" + format(1, "010b"):
+        return None
+    if bits[16] != "1":
+        return None
+    return struct.unpack(">f", int(bits[17:49], 2).to_bytes(4, "big"))[0]
+
+
+def carries_text(message, text):
+    """The text's bytes anywhere in the message, at any bit offset (call arguments are not byte aligned)."""
+    return bits_of(text.encode("utf-8")) in bits_of(message)
+
+
+def relayed_call_tests(player, data):
+    """A Python client joins the host first and watches: once the host's object reached its last
+    position, its reliable delta compressed state sends nothing more; then a player joins and
+    calls with modes All and Others, which the server relays to the Python client but not back."""
+    with tempfile.TemporaryDirectory() as folder:
+        host = Host(player, data, folder, LEGACYNET_ROLE="host", LEGACYNET_PLAYERS="2")
+        port = host.port()
+        check(port is not None, "relay run: the host bound a port")
+        peer = kit_wire.Client(port or 1)
+        check(peer.connect() == 14, "relay run: the Python client connected")
+        peer.send(kit_wire.Bits().uint(131, 8).uint(1, 32).data())
+        # The host moves its object 200 steps of 0.25 once someone is connected: wait for x = 50.
+        final_at = None
+        for _ in range(600):
+            got = peer.pump(0.1)
+            states = [mover_x(message_body(m)[1]) for m in got if message_body(m)[0] == 127]
+            if 50.0 in states:
+                final_at = len(got)
+                break
+        check(final_at is not None, "relay run: the host's object reached x = 50 on the Python client")
+        got = peer.pump(2.0)
+        after = [m for m in got[final_at or 0:] if message_body(m)[0] == 127 and mover_x(message_body(m)[1]) is not None]
+        check(final_at is not None and not after,
+              "relay run: after its last change the reliable delta state sent nothing in 2 s (%d messages)" % len(after))
+        status, lines, _ = run_player(player, data, {"LEGACYNET_ROLE": "client", "LEGACYNET_PORT": str(port or 1), "LEGACYNET_RELAY": "1"})
+        got = peer.pump(1.0)
+        peer.close()
+        host.finish()
+        host_lines = host.lines()
+    print("relay run client:", [l for l in lines if l.startswith("Say")], "host:", [l for l in host_lines if l.startswith("Say")])
+    check(status == 0 and host.process.returncode == 0, "relay run: exit statuses %s, %s" % (status, host.process.returncode))
+    calls = [m for m in got if message_body(m)[0] == 11]
+    check(any(carries_text(m, "all from 2") for m in calls) and any(carries_text(m, "others from 2") for m in calls),
+          "relay run: both of player 2's calls relayed to the other client")
+    check("Say 'all from 2' from 2 view SceneID: 1 Level Prefix: 0" in host_lines and
+          "Say 'others from 2' from 2 view SceneID: 1 Level Prefix: 0" in host_lines, "relay run: the server ran both calls")
+    check(lines.count("Say 'all from 2' from 2 view SceneID: 1 Level Prefix: 0") == 1 and
+          not any(l.startswith("Say 'others from") for l in lines),
+          "relay run: the caller ran its All call once (locally) and its Others call never: nothing came back")
+
+
 def main():
     player, data, tester_tool, proxy_tool, facilitator_tool, master_tool = [os.path.abspath(a) for a in sys.argv[1:7]]
+    relayed_call_tests(player, data)
     redirect_tests(player, data, master_tool)
     punch_tests(player, data, facilitator_tool)
     relay_tests(player, data, proxy_tool)

@@ -78,6 +78,7 @@ class Client:
         self.order = 0
         self.received = []
         self.password = password
+        self.reliable_seen = set()
         self.answer_pings = False  # pump answers unconnected pings from any address when set
 
     def connect(self, seconds=10):
@@ -115,6 +116,10 @@ class Client:
                 sequence, reliability = struct.unpack(">IB", data[1:6])
                 if reliability in (2, 3, 4):
                     self.sock.sendto(struct.pack(">BI", ACK, sequence), self.server)
+                    # A resend of a message already taken (its ack was late or lost).
+                    if sequence in self.reliable_seen:
+                        continue
+                    self.reliable_seen.add(sequence)
                 length = struct.unpack(">H", data[17:19])[0]
                 self.received.append(data[19:19 + length])
             elif data[0] == CONNECTED_PING:

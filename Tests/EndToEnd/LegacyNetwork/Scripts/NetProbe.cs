@@ -128,6 +128,12 @@ public class NetProbe : MonoBehaviour
     {
         m_Connected = true;
         Report("OnConnectedToServer");
+        // LEGACYNET_RELAY: calls for the server to pass on, to the other clients but not back here.
+        if (Environment.GetEnvironmentVariable("LEGACYNET_RELAY") == "1")
+        {
+            networkView.RPC("Say", RPCMode.All, "all from " + Network.player);
+            networkView.RPC("Say", RPCMode.Others, "others from " + Network.player);
+        }
     }
 
     void OnDisconnectedFromServer(NetworkDisconnection reason)
