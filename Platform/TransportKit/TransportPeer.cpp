@@ -28,7 +28,16 @@ enum FrameKind : uint8_t
     kConnectedPing = 7,
     kConnectedPong = 8,
     kDisconnect = 9,
+    kSessionKey = 10,
+    kKeyAccepted = 11,
 };
+
+// The frames of an established connection: sealed on a secure one.
+bool IsConnectionFrame(uint8_t kind)
+{
+    return (kind >= kData && kind <= kDisconnect) || kind == kKeyAccepted;
+}
+const uint64_t kKeyResendMs = 500;
 
 const size_t kFragmentBytes = 1200;
 const size_t kMaxFragments = 8192;        // about 9.8 MB in one message
@@ -251,12 +260,37 @@ SystemAddress TransportPeer::GetExternalAddress() const
     return m_External.IsUnassigned() ? GetInternalAddress() : m_External;
 }
 
-void TransportPeer::SendDatagram(const SystemAddress& target, const uint8_t* data, size_t length)
+void TransportPeer::SendRaw(const SystemAddress& target, const uint8_t* data, size_t length)
 {
     if (!IsActive())
         return;
     sockaddr_in address = ToSockaddr(target);
     sendto(m_Socket, data, length, 0, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+}
+
+void TransportPeer::SendDatagram(const SystemAddress& target, const uint8_t* data, size_t length)
+{
+    Connection* connection = length > 0 && IsConnectionFrame(data[0]) ? Find(target) : nullptr;
+    if (connection == nullptr || (connection->channel == nullptr && !connection->awaitingKey))
+    {
+        SendRaw(target, data, length);
+        return;
+    }
+    // Without the session key yet nothing goes out: reliable data waits for its resend.
+    if (connection->channel == nullptr)
+        return;
+    std::vector<uint8_t> sealed;
+    connection->channel->Seal(data, length, sealed);
+    if (!sealed.empty())
+        SendRaw(target, sealed.data(), sealed.size());
+}
+
+bool TransportPeer::InitializeSecurity()
+{
+    if (IsActive())
+        return false;
+    m_Keys = RsaKeyPair::Generate();
+    return m_Keys != nullptr;
 }
 
 bool TransportPeer::SendTo(Connection& connection, const uint8_t* data, size_t length, PacketReliability reliability, int channel)
@@ -360,6 +394,11 @@ void TransportPeer::Update()
     std::vector<SystemAddress> lost;
     for (const auto& connection : m_Connections)
     {
+        if (connection->connected && !connection->keyConfirmed && now - connection->lastKeySent >= kKeyResendMs)
+        {
+            SendRaw(connection->address, connection->keyFrame.data(), connection->keyFrame.size());
+            connection->lastKeySent = now;
+        }
         if (!connection->connected)
         {
             if (now - connection->lastAttempt >= connection->intervalMs)
@@ -396,14 +435,48 @@ void TransportPeer::Update()
     for (const SystemAddress& address : lost)
     {
         Connection* connection = Find(address);
-        const bool wasConnected = connection->connected;
+        // A connection never reported (a secure one whose key did not arrive) ends as an attempt.
+        const bool reported = connection->connected && connection->keyConfirmed && !connection->awaitingKey;
+        const bool silent = connection->awaitingKey;
         const Guid guid = connection->guid;
         Drop(address);
-        QueueId(address, guid, wasConnected ? ID_CONNECTION_LOST : ID_CONNECTION_ATTEMPT_FAILED);
+        if (!silent)
+            QueueId(address, guid, reported ? ID_CONNECTION_LOST : ID_CONNECTION_ATTEMPT_FAILED);
     }
 }
 
 void TransportPeer::HandleDatagram(const SystemAddress& from, const uint8_t* data, size_t length)
+{
+    if (length == 0)
+        return;
+    Connection* connection = Find(from);
+    const bool secure = connection != nullptr && (connection->channel != nullptr || connection->awaitingKey);
+    if (data[0] == SealedChannel::kFrame)
+    {
+        std::vector<uint8_t> plain;
+        if (connection == nullptr || connection->channel == nullptr || !connection->channel->Open(data, length, plain) || plain.empty() ||
+            !IsConnectionFrame(plain[0]))
+            return;
+        if (plain[0] == kKeyAccepted)
+        {
+            connection->lastHeard = GetTime();
+            if (!connection->keyConfirmed)
+            {
+                connection->keyConfirmed = true;
+                QueueId(from, connection->guid, ID_CONNECTION_REQUEST_ACCEPTED);
+            }
+            return;
+        }
+        HandleFrame(from, plain.data(), plain.size());
+        return;
+    }
+    // A secure connection takes its frames sealed only: a plain one may come from anyone.
+    if (secure && IsConnectionFrame(data[0]))
+        return;
+    HandleFrame(from, data, length);
+}
+
+void TransportPeer::HandleFrame(const SystemAddress& from, const uint8_t* data, size_t length)
 {
     BitStream stream(data, length);
     uint8_t kind = 0;
@@ -445,8 +518,11 @@ void TransportPeer::HandleDatagram(const SystemAddress& from, const uint8_t* dat
                     added->guid.value = guid;
                     added->connected = true;
                     added->lastHeard = now;
+                    // With security the connection is reported once the client's key arrived.
+                    added->awaitingKey = m_Keys != nullptr;
+                    if (!added->awaitingKey)
+                        QueueId(from, Guid{guid}, ID_NEW_INCOMING_CONNECTION);
                     m_Connections.push_back(std::move(added));
-                    QueueId(from, Guid{guid}, ID_NEW_INCOMING_CONNECTION);
                 }
             }
             BitStream reply;
@@ -454,9 +530,20 @@ void TransportPeer::HandleDatagram(const SystemAddress& from, const uint8_t* dat
             reply.WriteUInt8(result);
             reply.WriteUInt64(m_Guid.value);
             from.Write(reply);
+            Connection* accepted = Find(from);
+            if (result == ID_CONNECTION_REQUEST_ACCEPTED && m_Keys != nullptr && accepted != nullptr &&
+                (accepted->awaitingKey || accepted->channel != nullptr))
+            {
+                reply.WriteUInt16(static_cast<uint16_t>(m_Keys->PublicKey().size()));
+                reply.WriteAlignedBytes(m_Keys->PublicKey().data(), m_Keys->PublicKey().size());
+            }
             SendDatagram(from, reply);
             return;
         }
+        case kSessionKey:
+            if (connection != nullptr && !connection->outgoing && m_Keys != nullptr)
+                HandleSessionKey(*connection, stream);
+            return;
         case kOpenReply:
         {
             uint8_t result = 0;
@@ -471,6 +558,11 @@ void TransportPeer::HandleDatagram(const SystemAddress& from, const uint8_t* dat
                     return;
                 Drop(from);
                 QueueId(from, Guid{guid}, result);
+                return;
+            }
+            if (stream.GetNumberOfUnreadBits() >= 16)
+            {
+                AcceptServerKey(*connection, stream, guid, seenAs);
                 return;
             }
             connection->connected = true;
@@ -552,6 +644,59 @@ void TransportPeer::HandleDatagram(const SystemAddress& from, const uint8_t* dat
         default:
             return;
     }
+}
+
+void TransportPeer::AcceptServerKey(Connection& connection, BitStream& stream, uint64_t guid, const SystemAddress& seenAs)
+{
+    uint16_t length = 0;
+    std::vector<uint8_t> publicKey;
+    SessionKey key;
+    std::vector<uint8_t> encrypted;
+    if (!stream.ReadUInt16(length) || length > stream.GetNumberOfUnreadBits() / 8)
+        return;
+    publicKey.resize(length);
+    if (!stream.ReadAlignedBytes(publicKey.data(), length) || !MakeSessionKey(publicKey.data(), length, key, encrypted) ||
+        encrypted.size() > 0xFFFF)
+        return;
+    BitStream frame;
+    frame.WriteUInt8(kSessionKey);
+    frame.WriteUInt16(static_cast<uint16_t>(encrypted.size()));
+    frame.WriteAlignedBytes(encrypted.data(), encrypted.size());
+    connection.keyFrame = frame.GetBytes();
+    connection.keyFrame.resize(frame.GetNumberOfBytesUsed());
+    connection.channel = std::make_unique<SealedChannel>(key, true);
+    connection.keyConfirmed = false;
+    connection.connected = true;
+    connection.guid.value = guid;
+    connection.lastHeard = GetTime();
+    connection.lastKeySent = connection.lastHeard;
+    if (m_External.IsUnassigned())
+        m_External = seenAs;
+    SendRaw(connection.address, connection.keyFrame.data(), connection.keyFrame.size());
+}
+
+void TransportPeer::HandleSessionKey(Connection& connection, BitStream& stream)
+{
+    uint16_t length = 0;
+    std::vector<uint8_t> encrypted;
+    SessionKey key;
+    if (!stream.ReadUInt16(length) || length > stream.GetNumberOfUnreadBits() / 8)
+        return;
+    encrypted.resize(length);
+    if (!stream.ReadAlignedBytes(encrypted.data(), length) || !m_Keys->DecryptSessionKey(encrypted.data(), length, key))
+        return;
+    const uint8_t accepted = kKeyAccepted;
+    if (connection.channel != nullptr)
+    {
+        // The client's repeat, its first confirmation lost; another key is not taken.
+        if (connection.channel->Key() == key)
+            SendDatagram(connection.address, &accepted, 1);
+        return;
+    }
+    connection.channel = std::make_unique<SealedChannel>(key, false);
+    connection.awaitingKey = false;
+    SendDatagram(connection.address, &accepted, 1);
+    QueueId(connection.address, connection.guid, ID_NEW_INCOMING_CONNECTION);
 }
 
 void TransportPeer::HandleData(Connection& connection, BitStream& stream)

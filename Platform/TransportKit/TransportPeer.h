@@ -14,6 +14,11 @@
 //   6 ack            sequence(32)
 //   7 connected ping time(64)                        8 connected pong  echoed time(64) own time(64)
 //   9 disconnect
+//  10 session key     key length(16) the session key under the server's public key
+//  12 sealed          a datagram of kinds 5 to 9 or 11 (key accepted), sealed (SecureChannel.h)
+// A server with security on appends its public key to an accepting open reply: key length(16)
+// and the key (DER). The client then sends 10 until the server's sealed 11 arrives, and the
+// connection is reported accepted only then; from then on both sides take sealed frames only.
 // A message starting with the timestamp marker (27) has its 64-bit time moved into the
 // receiver's clock on arrival.
 #include <cstddef>
@@ -29,6 +34,7 @@
 #include "Platform/TransportKit/Address.h"
 #include "Platform/TransportKit/BitStream.h"
 #include "Platform/TransportKit/MessageIdentifiers.h"
+#include "Platform/TransportKit/SecureChannel.h"
 
 namespace TransportKit
 {
@@ -69,6 +75,12 @@ public:
 
     // Binds a UDP socket on the host (empty: every interface) and port (0: the system picks).
     bool Startup(int maxConnections, uint16_t port, const std::string& bindHost = std::string());
+    // Security for the connections this peer accepts from now on (a new RSA key pair); only
+    // while inactive. False when inactive is not the case or the keys cannot be made.
+    bool InitializeSecurity();
+    void DisableSecurity() { m_Keys.reset(); }
+    bool IsSecurityOn() const { return m_Keys != nullptr; }
+
     // Tells every connected system that this one leaves, then closes the socket.
     void Shutdown(unsigned blockDurationMs);
     bool IsActive() const { return m_Socket >= 0; }
@@ -163,6 +175,13 @@ private:
         bool anySequencedIn[kOrderingChannels] = {};
         uint16_t nextFragmentId = 0;
         std::map<uint16_t, Fragments> fragments;
+        // Security: the sealed channel once the session key is known; a server's connection
+        // waits for it, a client's resends its key frame until the server confirms.
+        std::unique_ptr<SealedChannel> channel;
+        bool awaitingKey = false;
+        bool keyConfirmed = true;
+        std::vector<uint8_t> keyFrame;
+        uint64_t lastKeySent = 0;
     };
 
     Connection* Find(const SystemAddress& address);
@@ -175,6 +194,10 @@ private:
     bool SendTo(Connection& connection, const uint8_t* data, size_t length, PacketReliability reliability, int channel);
     void SendOpenRequest(Connection& connection);
     void HandleDatagram(const SystemAddress& from, const uint8_t* data, size_t length);
+    void HandleFrame(const SystemAddress& from, const uint8_t* data, size_t length);
+    void SendRaw(const SystemAddress& target, const uint8_t* data, size_t length);
+    void HandleSessionKey(Connection& connection, BitStream& stream);
+    void AcceptServerKey(Connection& connection, BitStream& stream, uint64_t guid, const SystemAddress& seenAs);
     void HandleData(Connection& connection, BitStream& stream);
     void Deliver(Connection& connection, std::vector<uint8_t> message);
     void Queue(const SystemAddress& from, const Guid& guid, std::vector<uint8_t> data);
@@ -194,5 +217,6 @@ private:
     std::vector<std::unique_ptr<Connection>> m_Connections;
     std::deque<std::unique_ptr<Packet>> m_Incoming;
     std::map<std::string, RPCHandler> m_Calls;
+    std::unique_ptr<RsaKeyPair> m_Keys;
 };
 }  // namespace TransportKit

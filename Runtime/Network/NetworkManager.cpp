@@ -144,7 +144,10 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
     if (m_PeerType == 1 || m_PeerType == 2)
         SendToAll(kOnDisconnectedFromServer, ID_DISCONNECTION_NOTIFICATION);
     if (resetSecurity)
+    {
+        m_Peer->DisableSecurity();
         m_Peer->SetIncomingPassword(std::string());
+    }
     m_Players.clear();
     m_PeerType = 0;
     m_MessageQueueRunning = true;
@@ -383,7 +386,10 @@ void NetworkManager::InitializeSecurity()
         LogString("You may not be connected when initializing security layer.");
         return;
     }
-    NetLog(0, "The transport's security layer is not available in this build; connections stay unencrypted.");
+    if (m_Peer->InitializeSecurity())
+        NetLog(1, "Security initialized: the connections this server accepts are encrypted.");
+    else
+        NetLog(0, "Failed to make the security layer's keys; connections stay unencrypted.");
 }
 
 void NetworkManager::SetIncomingPassword(const std::string& password)

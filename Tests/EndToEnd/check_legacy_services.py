@@ -5,11 +5,14 @@
 
 Starts the connection tester, relay proxy, facilitator or master servers (port 0, each prints
 its port), then headless players against them; reads the players' "NetProbe: " lines and the
-peers' own lines. A Python client (kit_wire) also watches a host's state and relayed calls. Prints one "ok ..."
+peers' own lines. A Python client (kit_wire) also watches a host's state and relayed calls, and a
+Python forwarder reads the datagrams of an encrypted pair. Prints one "ok ..."
 or "FAIL ..." line per check and exits 1 when any failed.
 """
 import os
 import re
+import select
+import socket
 import struct
 import subprocess
 import time
@@ -312,8 +315,85 @@ def relayed_call_tests(player, data):
           "relay run: the caller ran its All call once (locally) and its Others call never: nothing came back")
 
 
+class Tap:
+    """A UDP forwarder between one client and the host that keeps every datagram it passes."""
+
+    def __init__(self, host_port):
+        self.down = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.down.bind(("127.0.0.1", 0))
+        self.up = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.up.bind(("127.0.0.1", 0))
+        self.host = ("127.0.0.1", host_port)
+        self.client = None
+        self.datagrams = []
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def port(self):
+        return self.down.getsockname()[1]
+
+    def run(self):
+        while not self.stopping.is_set():
+            ready, _, _ = select.select([self.down, self.up], [], [], 0.1)
+            for sock in ready:
+                data, sender = sock.recvfrom(65536)
+                self.datagrams.append(data)
+                if sock is self.down:
+                    self.client = sender
+                    self.up.sendto(data, self.host)
+                elif self.client is not None:
+                    self.down.sendto(data, self.client)
+
+    def stop(self):
+        self.stopping.set()
+        self.thread.join(5)
+        self.down.close()
+        self.up.close()
+
+
+def security_tests(player, data):
+    """The pair through a forwarder that sees every datagram: with the host's security on, the
+    buffered call's text never crosses in the clear and every datagram after the handshake is
+    sealed (12); without it, the same text is on the wire."""
+    for secure in (True, False):
+        with tempfile.TemporaryDirectory() as folder:
+            host_log = open(os.path.join(folder, "host.log"), "w+")
+            host = subprocess.Popen([player, "--data", data, "--frames", "1000000000"], cwd=data,
+                                    env=dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "host"), LEGACYNET_ROLE="host",
+                                             LEGACYNET_SECURE="1" if secure else "0"),
+                                    stdout=host_log, stderr=subprocess.STDOUT)
+            port = None
+            while port is None and host.poll() is None:
+                with open(host_log.name) as reading:
+                    found = re.search(r"NetProbe: PORT (\d+)", reading.read())
+                port = int(found.group(1)) if found else None
+                time.sleep(0.05)
+            tap = Tap(port or 1)
+            status, lines, _ = run_player(player, data, {"LEGACYNET_ROLE": "client", "LEGACYNET_PORT": str(tap.port())})
+            try:
+                host.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                host.kill()
+                host.wait()
+            tap.stop()
+        name = "security on" if secure else "security off"
+        check(status == 0 and host.returncode == 0 and "OnConnectedToServer" in lines and
+              any(l.startswith("Say 'buffered hello from the host'") for l in lines) and "leaving" in lines,
+              "%s: the pair joined, called and synchronized through the forwarder" % name)
+        clear = [d for d in tap.datagrams if carries_text(d, "buffered hello from the host")]
+        kinds = sorted(set(d[0] for d in tap.datagrams))
+        print(name, "datagram kinds:", kinds, "count", len(tap.datagrams))
+        if secure:
+            check(not clear and set(kinds) <= {1, 2, 3, 4, 10, 12} and 12 in kinds and 10 in kinds,
+                  "security on: nothing in the clear, every connection frame sealed: kinds %s" % kinds)
+        else:
+            check(clear and 12 not in kinds, "security off: the call's text on the wire (the check can see it)")
+
+
 def main():
     player, data, tester_tool, proxy_tool, facilitator_tool, master_tool = [os.path.abspath(a) for a in sys.argv[1:7]]
+    security_tests(player, data)
     relayed_call_tests(player, data)
     redirect_tests(player, data, master_tool)
     punch_tests(player, data, facilitator_tool)

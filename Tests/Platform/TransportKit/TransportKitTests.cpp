@@ -8,6 +8,7 @@
 
 #include "Platform/TransportKit/Address.h"
 #include "Platform/TransportKit/BitStream.h"
+#include "Platform/TransportKit/SecureChannel.h"
 #include "Platform/TransportKit/StringCoder.h"
 #include "Platform/TransportKit/TransportPeer.h"
 
@@ -260,4 +261,76 @@ TEST(TransportTimeouts, SilentTargetFailsAfterTwelveTriesOnTheInjectedClock)
     std::unique_ptr<Packet> failed = client.Receive();
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->data[0], ID_CONNECTION_ATTEMPT_FAILED);
+}
+
+TEST(TransportSecurity, SealedDatagramsOpenOnceFromTheOtherSideOnly)
+{
+    // Sealed by Python's cryptography package (AES-256-GCM, key bytes 0 to 31, nonce direction 2
+    // and counter 5, the first 13 bytes as associated data) around the datagram 5 "sealed by python".
+    const uint8_t sealed[] = {0x0c, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x03, 0xc9, 0x01,
+                              0xe4, 0xd7, 0x1e, 0x4d, 0x7f, 0xba, 0x89, 0x6a, 0x0f, 0x7d, 0x74, 0x44, 0x22, 0x32, 0x96, 0x9f,
+                              0x13, 0xb8, 0xa3, 0xc2, 0xb5, 0xbb, 0x50, 0x65, 0xde, 0x7d, 0x23, 0x35, 0x35, 0x72};
+    SessionKey key;
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<uint8_t>(i);
+    std::vector<uint8_t> plain;
+    SealedChannel connecting(key, true);
+    ASSERT_TRUE(connecting.Open(sealed, sizeof(sealed), plain));
+    EXPECT_EQ(plain[0], 5);
+    EXPECT_EQ(std::string(plain.begin() + 1, plain.end()), "sealed by python");
+    EXPECT_FALSE(connecting.Open(sealed, sizeof(sealed), plain)) << "a replay";
+
+    std::vector<uint8_t> tampered(sealed, sealed + sizeof(sealed));
+    tampered[20] ^= 1;
+    SealedChannel fresh(key, true);
+    EXPECT_FALSE(fresh.Open(tampered.data(), tampered.size(), plain));
+    SealedChannel accepting(key, false);
+    EXPECT_FALSE(accepting.Open(sealed, sizeof(sealed), plain)) << "its own direction sent back";
+
+    // Out of order within the window, each once.
+    const uint8_t first[] = {5, 1};
+    const uint8_t second[] = {5, 2};
+    std::vector<uint8_t> a, b;
+    accepting.Seal(first, sizeof(first), a);
+    accepting.Seal(second, sizeof(second), b);
+    SealedChannel receiver(key, true);
+    ASSERT_TRUE(receiver.Open(b.data(), b.size(), plain));
+    EXPECT_EQ(plain, (std::vector<uint8_t>{5, 2}));
+    ASSERT_TRUE(receiver.Open(a.data(), a.size(), plain));
+    EXPECT_EQ(plain, (std::vector<uint8_t>{5, 1}));
+    EXPECT_FALSE(receiver.Open(a.data(), a.size(), plain));
+}
+
+TEST(TransportSecurity, ASecureServerConnectsAndDelivers)
+{
+    gStash.clear();
+    TransportPeer server;
+    TransportPeer client;
+    ASSERT_TRUE(server.InitializeSecurity());
+    ASSERT_TRUE(server.Startup(4, 0, "127.0.0.1"));
+    EXPECT_FALSE(server.InitializeSecurity()) << "not while active";
+    server.SetMaximumIncomingConnections(2);
+    ASSERT_TRUE(client.Startup(2, 0, "127.0.0.1"));
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.GetInternalAddress().port, std::string()));
+    ASSERT_NE(WaitFor(client, server, ID_CONNECTION_REQUEST_ACCEPTED), nullptr);
+    ASSERT_NE(WaitFor(server, client, ID_NEW_INCOMING_CONNECTION), nullptr);
+    std::vector<uint8_t> big(5000, 201);
+    const uint8_t small[] = {130, 7};
+    ASSERT_TRUE(client.Send(small, sizeof(small), HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.GetInternalAddress(), false));
+    ASSERT_TRUE(client.Send(big.data(), big.size(), HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.GetInternalAddress(), false));
+    std::vector<std::vector<uint8_t>> got;
+    for (int i = 0; i < 20000 && got.size() < 2; ++i)
+    {
+        while (std::unique_ptr<Packet> packet = Next(server))
+            got.push_back(packet->data);
+        client.Receive();
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (std::vector<uint8_t>{130, 7}));
+    EXPECT_EQ(got[1], big);
+    const uint8_t back[] = {131, 9};
+    ASSERT_TRUE(server.Send(back, sizeof(back), HIGH_PRIORITY, RELIABLE_ORDERED, 0, client.GetInternalAddress(), false));
+    std::unique_ptr<Packet> reply = WaitFor(client, server, 131);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->data, (std::vector<uint8_t>{131, 9}));
 }

@@ -29,6 +29,9 @@ public class NetProbe : MonoBehaviour
         Network.sendRate = 15;
         if (m_Host)
         {
+            // LEGACYNET_SECURE: the connections this host accepts are encrypted.
+            if (Environment.GetEnvironmentVariable("LEGACYNET_SECURE") == "1")
+                Network.InitializeSecurity();
             NetworkConnectionError result = Network.InitializeServer(4, 0, false);
             Report("init " + (int)result + " port " + Network.player.port);
         }
