@@ -246,6 +246,8 @@ public class InGamePlayerCard : MonoBehaviour
         StartCoroutine(TutorialLineRoutine());
     }
 
+    // The first-game tutorial hint (the screens' InGameTutorialHint.HintRoutine, its bubble
+    // InGameHintBubble): the card owns it, and the hint delay it reads is the configured turn time.
     public IEnumerator TutorialLineRoutine()
     {
         float wait = GameConfig.GetInstance().TurnTimeSeconds - TutorialLineLead;

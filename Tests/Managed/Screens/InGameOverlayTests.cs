@@ -325,6 +325,71 @@ namespace KorvaGame.Tests
             return card;
         }
 
+        // The first-game hint: when the turn passes to the local player in the first game on the
+        // tutorial stage, the opponent's card says its line (configured turn time - 2) s later, for
+        // 4 s; a turn time of 2 s or less, a finished game, another stage or the opponent's own
+        // turn shows nothing.
+        [TestCase("3000", 0, 0, true, true, TestName = "HintAfterOneSecondOfAThreeSecondTurn")]
+        [TestCase("2000", 0, 0, true, false, TestName = "NoHintAtATwoSecondTurn")]
+        [TestCase("1500", 0, 0, true, false, TestName = "NoHintBelowTwoSeconds")]
+        [TestCase("3000", 1, 0, true, false, TestName = "NoHintAfterAFinishedGame")]
+        [TestCase("3000", 0, 1, true, false, TestName = "NoHintOnAnotherStage")]
+        [TestCase("3000", 0, 0, false, false, TestName = "NoHintInTheOpponentsTurn")]
+        public void TheFirstGameHintWaitsTheTurnTimeLessTwoSeconds(string turnMillis, int finishedGames, int stageOffset,
+                                                                   bool localTurn, bool shows)
+        {
+            PlayerData.Discard();
+            PlayerData.GetInstance().userId = LocalId;
+            PlayRecord.Discard();
+            PlayRecord.GetInstance().games[1] = finishedGames;
+            GameConfig config = GameConfig.GetInstance();
+            float turnTime = config.TurnTimeSeconds;
+            StageSelection stages = StageSelection.GetInstance();
+            int stage = stages.selectedStageId;
+            try
+            {
+                config.Set("TurnTimeSeconds", turnMillis);
+                stages.selectedStageId = config.TutorialStageId + stageOffset;
+                TurnController turns = Make("turns").AddComponent<TurnController>();
+                GameSession local = turns.AddOrUpdatePlayer(false, "alice", LocalId, 1, 0, "Alice", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+                GameSession remote = turns.AddOrUpdatePlayer(true, "bob", RemoteId, 1, 0, "Bob", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+                GameObject panelObject = Make("versus panel");
+                panelObject.transform.parent = uiCamera.transform;
+                PanelInGameTurnVersus panel = panelObject.AddComponent<PanelInGameTurnVersus>();
+                panel.localCard = Card("local card");
+                panel.opponentCard = Card("remote card");
+                turns.CurrentIndex = turns.TurnOrder.IndexOf(remote);
+                panel.Prepare();
+                panel.Refresh();
+                RunFrames(2);
+                turns.CurrentIndex = turns.TurnOrder.IndexOf(localTurn ? local : remote);
+                panel.Refresh();
+                float changedAt = Time.time;
+                while (Time.time < changedAt + 0.9f)
+                    RunFrame(0.05f);
+                SpeechBubble bubble = panel.opponentCard.speechBubble;
+                Assert.IsFalse(bubble.gameObject.activeSelf, "nothing before the delay");
+                while (Time.time < changedAt + 1.1f)
+                    RunFrame(0.05f);
+                Assert.AreEqual(shows, bubble.gameObject.activeSelf, "the line after the delay");
+                Assert.IsFalse(panel.localCard.speechBubble.gameObject.activeSelf, "the local card says nothing");
+                if (shows)
+                {
+                    Assert.AreEqual(Localization.instance.Get("TutorialLine"), bubble.textLabel.text);
+                    Assert.AreEqual(changedAt + 1f + 4f, bubble.hideTime, 0.06f, "shown for 4 s");
+                }
+                while (Time.time < changedAt + 6f)
+                    RunFrame(0.1f);
+                Assert.IsFalse(bubble.gameObject.activeSelf, "gone, and never shown later");
+            }
+            finally
+            {
+                config.Set("TurnTimeSeconds", (turnTime * 1000f).ToString("R", CultureInfo.InvariantCulture));
+                stages.selectedStageId = stage;
+                PlayRecord.Discard();
+            }
+        }
+
         [Test]
         public void AnEmoticonFromTheServerShowsInTheSendersCardForFourSecondsAsTyped()
         {
