@@ -18,6 +18,8 @@ then checks the harness's log and screenshots:
   both totals and cards end on the scorer's totals;
 - the result screen of a draw at a threshold's stake: draw markers on both cards, both pictures
   of that threshold only, no invite or post button, the match amount counted down to 0;
+- the first-game hint on the tutorial stage (a run of its own): with a 3 s turn the opponent's card
+  says its line 1 s after the turn passes to the local player, for 4 s; with a 2 s turn nothing;
 - the overlay, the score card and the result screen against their golden PNGs
   (Tests/EndToEnd/Golden, within a tolerance).
 
@@ -102,6 +104,26 @@ at 300 turnleft 0.9
 at 320 close PanelQuitConfirm
 at 325 close PanelMenu
 """
+# The first-game hint on the tutorial stage: with a 3 s turn the opponent's card says its line 1 s
+# after the turn passes to the local player, for 4 s; with a 2 s turn it says nothing.
+HINT_STEPS = """level = 1
+player.userId = {local}
+player.displayName = Tester
+player.loginId = tester
+watch = PanelInGameTurn/OpponentCard/SpeechBubble
+watch = PanelInGameTurn/LocalCard/SpeechBubble
+at 2 config TutorialStageId 0
+at 2 config TurnTimeSeconds 3000
+at 3 game {remote} Rival 0
+at 4 hud.open
+at 10 turn remote
+at {first} turn local
+at 400 config TurnTimeSeconds 2000
+at 410 turn remote
+at {second} turn local
+"""
+HINT_TURNS = (20, 420)
+HINT_FRAMES = 720
 STATUS = [(30, 100), (50, 400), (70, 700), (90, 1000)]
 OVERLAY_SHOT = 170
 BACK_KEYS = (180, 200)
@@ -219,6 +241,25 @@ def compare(shot, golden_name, update, what):
     differing = sum(1 for v in difference.getdata() if v)
     limit = WIDTH * HEIGHT // 200
     check(differing <= limit, "%s differs from %s in %d pixels (at most %d)" % (what, golden_name, differing, limit))
+
+
+def check_hint(player, data, work):
+    first, second = HINT_TURNS
+    fixture = HINT_STEPS.format(local=LOCAL, remote=REMOTE, first=first, second=second)
+    lines = harness_lines(run(player, data, work, "hint", fixture, "", HINT_FRAMES))
+    bubble = "PanelInGameTurn/OpponentCard/SpeechBubble"
+    shown = [f for f, s in changes(lines, "active", bubble) if s == "true"]
+    hidden = [f for f, s in changes(lines, "active", bubble) if s == "false" and f > first]
+    # 60 frames a second: shown 60 frames after the turn change, gone 240 frames later.
+    check(len(shown) == 1 and first + 58 <= shown[0] <= first + 63,
+          "the hint of a 3 s turn shows once, 1 s after the turn passes: %s" % changes(lines, "active", bubble))
+    check(shown and hidden and shown[0] + 238 <= hidden[0] <= shown[0] + 243,
+          "the hint shows for 4 s: shown %s, hidden %s" % (shown, hidden))
+    check(not [f for f in shown if f >= second], "a 2 s turn shows no hint: %s" % shown)
+    text = state_at(lines, "label", bubble + "/Text", shown[0] + 2) if shown else None
+    check(text == "Take your time, aim for the head pin!", "the hint's line: %s" % text)
+    check(not [s for f, s in changes(lines, "active", "PanelInGameTurn/LocalCard/SpeechBubble") if s == "true"],
+          "the local card says nothing")
 
 
 def main():
@@ -363,6 +404,7 @@ def main():
         check(state_at(lines, "label", "PanelResult/MatchAmount", at) == "0", "the match amount counts to 0: %s" %
               changes(lines, "label", "PanelResult/MatchAmount")[-3:])
         check(state_at(lines, "label", "PanelResult/ResultAmount", at) == "300", "the result amount")
+        check_hint(player, data, work)
         compare(result_shot, "ingame-result.png", update, "the result screen")
         compare(overlay_shot, "ingame-overlay.png", update, "the overlay")
         compare(card_shot, "ingame-scorecard.png", update, "the score card")
