@@ -5,7 +5,7 @@ namespace Plaza
 {
     // The desktop test program's social network: the implementation downloaded as a module on
     // start, to which initialisation (once it has arrived), requests and the auth response go.
-    // Logging in waits for the access-token dialog of the test screens.
+    // Logging in shows the access-token dialog, which checks a pasted token with the graph.
     public class HostedTestPlaza : SocialPlatformBase
     {
         public const string ImplementationClass = "HostedPlazaKit";
@@ -13,8 +13,12 @@ namespace Plaza
         const string kDeepLinkAnswer = "no deep link in the hosted test program";
 
         IPlaza m_Held;
+        string m_AppId;
 
         public IPlaza Held { get { return m_Held; } }
+
+        // The app id Init was given, else the settings' one.
+        public string ConfiguredAppId { get { return m_AppId ?? SocialSettings.AppId ?? ""; } }
 
         protected override void OnAwake()
         {
@@ -32,6 +36,7 @@ namespace Plaza
         public override void Init(InitCallback onInitComplete, string appId, bool cookie, bool logging, bool status, bool xfbml,
                                   string channelUrl, string authResponse, bool frictionlessRequests, VisibilityCallback hideUnityDelegate)
         {
+            m_AppId = appId;
             StartCoroutine(InitWhenHeld(onInitComplete, appId, cookie, logging, status, xfbml, channelUrl, authResponse,
                                         frictionlessRequests, hideUnityDelegate));
         }
@@ -49,7 +54,33 @@ namespace Plaza
         public override void Login(string scope, PZCallback callback)
         {
             AddAuthCallback(callback);
-            PzDebug.Warn("Logging in to the hosted test program needs the access-token dialog of the test screens");
+            AccessTokenDialog dialog = GetComponent<AccessTokenDialog>();
+            if (dialog == null)
+                dialog = gameObject.AddComponent<AccessTokenDialog>();
+            dialog.Show(this);
+        }
+
+        // The dialog's end: a checked user and token log in here and in the held implementation;
+        // none (the dialog was cancelled) leaves the state. The waiting auth callbacks get the
+        // summary either way.
+        internal void AnswerTokenDialog(string userId, string accessToken)
+        {
+            if (userId != null)
+            {
+                UserId = userId;
+                AccessToken = accessToken;
+                var held = m_Held as SocialPlatformBase;
+                if (held != null)
+                    held.TakeLogin(userId, accessToken);
+                IsLoggedIn = true;
+            }
+            OnAuthResponse(new PZResult("", null));
+        }
+
+        // A token the graph did not confirm for this application is not kept, nor a login on it.
+        internal void RefuseToken()
+        {
+            ClearLogin();
         }
 
         public override void Logout()

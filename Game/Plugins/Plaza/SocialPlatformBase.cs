@@ -136,6 +136,13 @@ namespace Plaza
             m_AccessToken = "";
         }
 
+        // The login another implementation checked: its user and token, here too.
+        internal void TakeLogin(string userId, string accessToken)
+        {
+            m_UserId = userId ?? "";
+            m_AccessToken = accessToken ?? "";
+        }
+
         protected void AddAuthCallback(PZCallback callback)
         {
             m_AuthCallbacks.Add(callback);

@@ -14,11 +14,14 @@ namespace KorvaGame.Tests
     // Graph requests of the logged-in device implementation against tools/WebApiServer in its
     // plain mode (every request logged whole), their queries checked against Python's
     // urllib.parse; and the downloaded loader, which runs only a module signed by a trusted
-    // publisher (keys from Mono's sn, compiled with mcs), served by tools/DownloadServer.
+    // publisher (keys from Mono's sn, compiled with mcs), served by tools/DownloadServer; and the
+    // hosted program's access-token dialog against both.
     [TestFixture]
     public class PlazaGraphTests
     {
         LocalPeer m_Server;
+        // The graph beside the module's download server.
+        LocalPeer m_Graph;
         readonly List<string> m_Answers = new List<string>();
         readonly List<string> m_Log = new List<string>();
 
@@ -44,6 +47,9 @@ namespace KorvaGame.Tests
             if (m_Server != null)
                 m_Server.Dispose();
             m_Server = null;
+            if (m_Graph != null)
+                m_Graph.Dispose();
+            m_Graph = null;
         }
 
         PZCallback Answer(string name)
@@ -259,6 +265,93 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0, hosted.ShareDialogMode);
             hosted.GetDeepLink(result => m_Answers.Add(result.Text));
             Assert.AreEqual(1, m_Answers.Count);
+            CheckTheAccessTokenDialog(hosted);
+        }
+
+        static string BatchAnswer(string userId, string appId)
+        {
+            // The graph's batch reply: one entry per request, its body the JSON text of the answer.
+            return PythonOracle.Run(
+                "import json\nprint(json.dumps([{'code': 200, 'body': json.dumps({'id': '" + userId + "'})}," +
+                " {'code': 200, 'body': json.dumps({'id': '" + appId + "', 'name': 'Bowling'})}]), end='')", null);
+        }
+
+        static string Reply(int status, string body)
+        {
+            return "{\"GET /\": {\"status\": " + status + ", \"type\": \"application/json\", \"body\": " +
+                   PythonOracle.Run("import json, sys\nprint(json.dumps(sys.stdin.read()), end='')", Encoding.UTF8.GetBytes(body)) + "}}";
+        }
+
+        // The hosted program's login: the dialog sends the pasted token in one batched graph GET
+        // (tools/WebApiServer, its query against Python's urlencode); a token of another
+        // application, or a failed request, is refused with an error, the login cleared and the
+        // dialog shown again; a confirmed one logs in here and in the held implementation and
+        // answers the waiting callback; cancelling answers without a login.
+        // (A module of one name loads once a run: the hosted implementation's test goes on here.)
+        void CheckTheAccessTokenDialog(HostedTestPlaza hosted)
+        {
+            m_Answers.Clear();
+            m_Graph = new LocalPeer("WebApiServer/web_api_server.py", "--plain --log {folder}/requests.log --replies {folder}/replies.json");
+            PlazaEndpoints.GraphAddress = m_Graph.Url("/");
+            var held = (SocialPlatformBase)hosted.Held;
+            System.Diagnostics.Stopwatch clock;
+
+            hosted.Login("email", Answer("login"));
+            AccessTokenDialog dialog = PluginObjectHost.Host.GetComponent<AccessTokenDialog>();
+            Assert.IsNotNull(dialog, "logging in shows the dialog");
+            Assert.IsTrue(dialog.IsShown);
+            Assert.AreEqual(m_Graph.Url("/tools/access-token") + "?app_id=app-1", dialog.TokenPageUrl());
+            var cases = new[]
+            {
+                new { reply = Reply(200, BatchAnswer("77", "app-2")), token = "foreign", accepted = false, what = "another application's token" },
+                new { reply = Reply(500, "down"), token = "any", accepted = false, what = "a failed request" },
+                new { reply = Reply(200, "[]"), token = "any", accepted = false, what = "an answer without entries" },
+                new { reply = Reply(200, BatchAnswer("77", "app-1")), token = "tok en", accepted = true, what = "a token of the application" },
+            };
+            int sent = 0;
+            foreach (var c in cases)
+            {
+                File.WriteAllText(m_Graph.PathOf("replies.json"), c.reply);
+                m_Log.Clear();
+                dialog.Token = c.token;
+                dialog.SubmitToken();
+                sent++;
+                Assert.IsTrue(dialog.IsWaiting, c.what + ": the controls wait for the answer");
+                Assert.AreEqual(c.token, hosted.AccessToken, c.what + ": the typed token is the implementation's");
+                clock = System.Diagnostics.Stopwatch.StartNew();
+                while (dialog.IsWaiting)
+                {
+                    Assert.Less(clock.Elapsed.TotalSeconds, 20.0, c.what + ": no answer");
+                    Thread.Sleep(2);
+                    GraphicsHost.RenderFrame(1f / 60f);
+                }
+                Assert.AreEqual(sent, m_Graph.Lines("requests.log").Count, c.what);
+                var request = (Dictionary<string, object>)JsonCodec.Parse(m_Graph.Lines("requests.log")[sent - 1]);
+                Assert.AreEqual("GET", request["method"], c.what);
+                Assert.AreEqual("/", request["path"], c.what);
+                Assert.AreEqual(Encoded("[('batch', '[{\"method\":\"GET\",\"relative_url\":\"me?fields=id\"},{\"method\":\"GET\",\"relative_url\":\"app?fields=id\"}]'), " +
+                                        "('method', 'post'), ('access_token', '" + c.token + "')]"), request["query"], c.what);
+                Assert.AreEqual(!c.accepted, dialog.IsShown, c.what + ": the dialog again after a refusal");
+                Assert.AreEqual(c.accepted, hosted.IsLoggedIn, c.what);
+                Assert.AreEqual(c.accepted ? "77" : "", hosted.UserId, c.what);
+                Assert.AreEqual(c.accepted ? c.token : "", hosted.AccessToken, c.what);
+                Assert.AreEqual(!c.accepted, m_Log.Exists(line => line.StartsWith("Error ") && line.Contains("access token was not taken")), c.what);
+                Assert.AreEqual(c.accepted ? 1 : 0, m_Answers.Count, c.what + ": the callback waits for a confirmed token");
+            }
+            Assert.AreEqual("77", held.UserId, "the held implementation has the user");
+            Assert.AreEqual("tok en", held.AccessToken, "and the token");
+            var summary = (Dictionary<string, object>)JsonCodec.Parse(m_Answers[0].Substring("login ".Length, m_Answers[0].Length - "login ".Length - " none".Length));
+            Assert.AreEqual(true, summary["is_logged_in"]);
+            Assert.AreEqual("77", summary["user_id"]);
+
+            hosted.Login("email", Answer("cancelled"));
+            Assert.IsTrue(dialog.IsShown);
+            dialog.Cancel();
+            Assert.IsFalse(dialog.IsShown, "cancelling closes the dialog");
+            Assert.AreEqual(2, m_Answers.Count);
+            StringAssert.StartsWith("cancelled {", m_Answers[1], "the callback answered without an error");
+            StringAssert.EndsWith(" none", m_Answers[1]);
+            Assert.AreEqual(4, m_Graph.Lines("requests.log").Count, "cancelling sends nothing");
         }
 
         static string Calls(Action calls)
