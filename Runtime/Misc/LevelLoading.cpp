@@ -27,6 +27,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
@@ -143,6 +144,7 @@ void MergeLoadedLightmaps(const AwakeFromLoadQueue& queue)
 void ReseedRandomGenerators()
 {
     Cloth::ReseedRandom();
+    ReseedLegacyParticleRandom();
 }
 }
 
@@ -331,8 +333,9 @@ void PostLevelLoad()
     }
     // The old level's managed wrappers are garbage now.
     CollectManagedGarbage();
-    // The new level's particle systems take one update before its first frame.
+    // The new level's particle systems and legacy emitters take one update before its first frame.
     ParticleSystem::BeginUpdateAll();
+    ParticleEmitter::UpdateAllParticleSystems();
     ParticleSystem::EndUpdateAll();
     FinishLevelLoad();
 }

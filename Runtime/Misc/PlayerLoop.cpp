@@ -12,6 +12,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -227,6 +228,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
         RunDelayedCalls(kRunDynamicFrameRate);
     }
+    ParticleEmitter::UpdateAllParticleSystems();
     ParticleSystem::EndUpdateAll();
 
     if (IsPlayMode() && render && hasDevice && GetGfxDevice().IsValidState() && physics != nullptr)

@@ -1,3 +1,4 @@
 #pragma once
-// Registers the particle system and its renderer, and the line and trail renderers.
+// Registers the particle system and its renderer, the line and trail renderers and the legacy
+// particle components.
 void RegisterParticleClasses();

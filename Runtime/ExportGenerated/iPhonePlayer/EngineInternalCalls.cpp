@@ -84,4 +84,5 @@ void RegisterEngineInternalCalls()
     RegisterAdvertisingInternalCalls();
     RegisterParticleSystemInternalCalls();
     RegisterLineTrailInternalCalls();
+    RegisterLegacyParticleInternalCalls();
 }

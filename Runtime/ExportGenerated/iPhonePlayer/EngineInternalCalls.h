@@ -97,6 +97,7 @@ void RegisterAdvertisingInternalCalls();
 // KorvaEngine.ParticleSystem and ParticleSystemRenderer.
 void RegisterParticleSystemInternalCalls();
 void RegisterLineTrailInternalCalls();
+void RegisterLegacyParticleInternalCalls();
 
 // One entry of a binding file's table: the managed method's full name and its native function.
 // A raw call is entered without the runtime's switch to GC-safe mode and back (a third of what a

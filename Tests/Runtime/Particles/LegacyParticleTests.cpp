@@ -1,0 +1,384 @@
+// The legacy particle components: rate and burst emission, the animator's colours against
+// Python's integer maths, bounces off a Bullet floor, the generators a level load restarts and
+// the stored forms of classes 15, 87, 12, 26 and 76 from Python struct fixtures.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/MeshParticleEmitter.h"
+#include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/ParticleRenderer.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
+#include "Tests/Runtime/Particles/ParticleTestSupport.h"
+
+namespace
+{
+class LegacyParticleTest : public ParticleTest
+{
+protected:
+    ParticleEmitter& Emitter(GameObject& gameObject) { return *gameObject.QueryComponent<ParticleEmitter>(); }
+    // One frame of dt through the legacy step of the player loop.
+    void LegacyFrame(float dt)
+    {
+        time->realTime += dt;
+        time->Update();
+        ParticleEmitter::UpdateAllParticleSystems();
+    }
+    static ScriptParticle Record(const Vector3f& position, const Vector3f& velocity, float size, float energy,
+                                 float startEnergy)
+    {
+        ScriptParticle p{};
+        p.position = position;
+        p.velocity = velocity;
+        p.size = size;
+        p.energy = energy;
+        p.startEnergy = startEnergy;
+        p.color = ColorRGBAf(1, 1, 1, 1);
+        return p;
+    }
+};
+}
+
+TEST_F(LegacyParticleTest, RateCarriesFractionsAndOneShotBurstsOnlyWhenEmpty)
+{
+    GameObject& rated = Make("Rated", {"EllipsoidParticleEmitter"});
+    ParticleEmitter& emitter = Emitter(rated);
+    emitter.minEmission = emitter.maxEmission = 10.0f;
+    // Rate 10 at 0.05 s frames: half a particle a frame, so one every second frame.
+    const int expected[6] = {0, 1, 1, 2, 2, 3};
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        LegacyFrame(0.05f);
+        EXPECT_EQ(emitter.GetParticleCount(), expected[frame]) << "frame " << frame;
+    }
+    // Without an animator nothing ages: the first particle keeps its life plus the frame and 0.001.
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[0].energy, 3.0f + 0.05f + 0.001f);
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[0].startEnergy, 3.0f);
+
+    GameObject& burst = Make("Burst", {"EllipsoidParticleEmitter"});
+    ParticleEmitter& oneShot = Emitter(burst);
+    oneShot.oneShot = true;
+    oneShot.minEmission = oneShot.maxEmission = 7.4f;
+    LegacyFrame(0.05f);
+    EXPECT_EQ(oneShot.GetParticleCount(), 7) << "(unsigned)(rate + 0.5)";
+    LegacyFrame(0.05f);
+    EXPECT_EQ(oneShot.GetParticleCount(), 7) << "only while the array is empty";
+    oneShot.ClearParticles();
+    LegacyFrame(0.05f);
+    EXPECT_EQ(oneShot.GetParticleCount(), 7);
+}
+
+TEST_F(LegacyParticleTest, ExplicitParticlesKeepToTheCap)
+{
+    GameObject& gameObject = Make("Capped", {"EllipsoidParticleEmitter"});
+    ParticleEmitter& emitter = Emitter(gameObject);
+    emitter.SetEmit(false);
+    std::vector<ScriptParticle> records(20000, Record(Vector3f(1, 2, 3), Vector3f(0, 0, 0), 1, 2, 1));
+    records[1].energy = 0.0f;  // dropped: records without energy are overwritten
+    emitter.SetParticles(records.data(), int(records.size()));
+    EXPECT_EQ(emitter.GetParticleCount(), ParticleEmitter::kMaxParticles - 1);
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[0].startEnergy, 2.0f) << "the larger of energy and startEnergy";
+    emitter.EmitParticles(5, 0.0f);
+    EXPECT_EQ(emitter.GetParticleCount(), ParticleEmitter::kMaxParticles);
+    emitter.Emit(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1, 1, ColorRGBA32(1, 2, 3, 4), 0, 0);
+    EXPECT_EQ(emitter.GetParticleCount(), ParticleEmitter::kMaxParticles) << "a single emit past the cap is dropped";
+    ScriptParticle out[2];
+    EXPECT_FALSE(emitter.GetParticles(out, ParticleEmitter::kMaxParticles - 1, 2));
+    EXPECT_TRUE(emitter.GetParticles(out, 0, 2));
+    emitter.EmitParticles(-3, 0.0f);
+    emitter.ClearParticles();
+    EXPECT_EQ(emitter.GetParticleCount(), 0);
+}
+
+TEST_F(LegacyParticleTest, AnimatorColoursFollowIntegerBlendOfTheKeys)
+{
+    GameObject& gameObject = Make("Animated", {"EllipsoidParticleEmitter", "ParticleAnimator"});
+    ParticleEmitter& emitter = Emitter(gameObject);
+    ParticleAnimator& animator = *gameObject.QueryComponent<ParticleAnimator>();
+    emitter.SetEmit(false);
+    const ColorRGBA32 keys[5] = {ColorRGBA32(250, 0, 10, 255), ColorRGBA32(10, 200, 30, 128), ColorRGBA32(0, 17, 255, 64),
+                                 ColorRGBA32(99, 3, 40, 200), ColorRGBA32(255, 255, 0, 1)};
+    for (int i = 0; i < 5; ++i)
+        animator.colorAnimation[i] = keys[i];
+    const float energies[6] = {4.0f, 3.3f, 2.0f, 1.01f, 0.43f, 0.1f};
+    std::vector<ScriptParticle> records;
+    for (float e : energies)
+        records.push_back(Record(Vector3f(0, 0, 0), Vector3f(0, 8, 0), 1, e, 4.0f));
+    emitter.SetParticles(records.data(), int(records.size()));
+    const float dt = 0.05f;
+    emitter.UpdateParticleSystem(dt);
+    const std::string reference = RunPython(R"(import numpy as np
+f = np.float32
+keys = [(250, 0, 10, 255), (10, 200, 30, 128), (0, 17, 255, 64), (99, 3, 40, 200), (255, 255, 0, 1)]
+rev = keys[::-1]
+for e0 in [4.0, 3.3, 2.0, 1.01, 0.43, 0.1]:
+    e = f(f(e0) - f(0.05))
+    t = min(f(f(e * f(4)) / f(4)), f(3.99999))
+    k = int(t)
+    frac = int(f(f(t - f(k)) * f(255) + f(0.5)))
+    a, b = rev[k], rev[k + 1]
+    print(' '.join(str(a[c] + ((b[c] - a[c]) * frac) // 256) for c in range(4)))
+)");
+    std::istringstream lines(reference);
+    ASSERT_EQ(emitter.GetParticleCount(), 6);
+    for (int i = 0; i < 6; ++i)
+    {
+        int r = -1, g = -1, b = -1, a = -1;
+        lines >> r >> g >> b >> a;
+        const ColorRGBA32 c = emitter.GetParticles()[size_t(i)].color;
+        EXPECT_EQ(ColorRGBA32(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)), c) << "particle " << i;
+    }
+    // damping 1 and no force: the particles moved by their velocity only.
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[0].position.y, 8.0f * dt);
+
+    // damping 0.5 halves the velocity over a second whatever the frame rate.
+    animator.damping = 0.5f;
+    for (int i = 0; i < 10; ++i)
+        emitter.UpdateParticleSystem(0.1f);
+    EXPECT_NEAR(emitter.GetParticles()[0].velocity.y, 4.0f, 1e-4);
+    // All dead: the box is empty, and the colours of the last step are gone with them.
+    emitter.UpdateParticleSystem(5.0f);
+    EXPECT_EQ(emitter.GetParticleCount(), 0);
+    EXPECT_GT(emitter.GetState().aabb.m_Min.x, emitter.GetState().aabb.m_Max.x);
+}
+
+TEST_F(LegacyParticleTest, ColliderBouncesOffABulletFloorAndKillsSlowOrSpentParticles)
+{
+    GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    floor.QueryComponent<BoxCollider>()->SetSize(Vector3f(20, 1, 20));
+    struct Case
+    {
+        const char* name;
+        float minKillVelocity;
+        float energyLoss;
+        bool survives;
+    };
+    const Case cases[] = {{"Bounces", 0.0f, 0.0f, true}, {"FastEnough", 1.0f, 0.0f, true},
+                          {"TooSlow", 3.0f, 0.0f, false}, {"Spent", 0.0f, 5.0f, false}};
+    float x = -8.0f;
+    for (const Case& c : cases)
+    {
+        x += 3.0f;
+        GameObject& gameObject = Make(c.name, {"EllipsoidParticleEmitter", "WorldParticleCollider"});
+        ParticleEmitter& emitter = Emitter(gameObject);
+        WorldParticleCollider& collider = *gameObject.QueryComponent<WorldParticleCollider>();
+        collider.m_MinKillVelocity = c.minKillVelocity;
+        collider.m_CollisionEnergyLoss = c.energyLoss;
+        emitter.SetEmit(false);
+        // Falling at 4 and just above the floor's top (y 0): the last 0.02 s step crossed it.
+        const ScriptParticle falling = Record(Vector3f(x, -0.02f, 0), Vector3f(0, -4, 0), 0.2f, 3, 3);
+        emitter.SetParticles(&falling, 1);
+        emitter.UpdateParticleSystem(0.02f);
+        ASSERT_EQ(emitter.GetParticleCount(), c.survives ? 1 : 0) << c.name;
+        if (!c.survives)
+            continue;
+        const EmitterParticle& p = emitter.GetParticles()[0];
+        EXPECT_NEAR(p.velocity.y, 2.0f, 1e-5) << c.name;
+        EXPECT_NEAR(p.position.y, 0.51f * 0.2f, 1e-4) << c.name << ": 0.51 × size above the contact";
+        EXPECT_NEAR(p.position.x, x, 1e-5) << c.name;
+    }
+    // No layer tested: nothing bounces.
+    GameObject& blind = Make("Blind", {"EllipsoidParticleEmitter", "WorldParticleCollider"});
+    blind.QueryComponent<WorldParticleCollider>()->m_CollidesWith = BitField(0);
+    ParticleEmitter& emitter = Emitter(blind);
+    emitter.SetEmit(false);
+    const ScriptParticle falling = Record(Vector3f(6, -0.02f, 0), Vector3f(0, -4, 0), 0.2f, 3, 3);
+    emitter.SetParticles(&falling, 1);
+    emitter.UpdateParticleSystem(0.02f);
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[0].velocity.y, -4.0f);
+}
+
+TEST_F(LegacyParticleTest, LevelLoadsRestartTheGeneratorsAtSeedsTwoToFive)
+{
+    const std::string reference = RunPython(R"(M = 2**32
+for seed in (2, 3, 4, 5):
+    x = seed; y = (x * 1812433253 + 1) % M; z = (y * 1812433253 + 1) % M; w = (z * 1812433253 + 1) % M
+    t = (x ^ (x << 11)) % M
+    print((w ^ (w >> 19) ^ t ^ (t >> 8)) % M)
+)");
+    std::istringstream lines(reference);
+    const LegacyParticleRandomSeed seeds[4] = {kAnimatorRandomSeed, kEllipsoidEmitterRandomSeed, kMeshEmitterRandomSeed,
+                                               kEmitterRandomSeed};
+    for (LegacyParticleRandomSeed seed : seeds)
+        for (int i = 0; i < 17; ++i)
+            GetLegacyParticleRandom(seed).Get();
+    ReseedLegacyParticleRandom();
+    for (LegacyParticleRandomSeed seed : seeds)
+    {
+        std::uint64_t first = 0;
+        lines >> first;
+        EXPECT_EQ(GetLegacyParticleRandom(seed).Get(), first) << "seed " << int(seed);
+    }
+}
+
+TEST_F(LegacyParticleTest, MeshEmitterWalksVerticesSystematicallyAndFallsBackWithoutTriangles)
+{
+    GameObject& gameObject = Make("MeshShape", {"MeshParticleEmitter"});
+    MeshParticleEmitter& emitter = *gameObject.QueryComponent<MeshParticleEmitter>();
+    // Without a mesh every particle starts at the emitter.
+    emitter.EmitParticles(3, 0.0f);
+    ASSERT_EQ(emitter.GetParticleCount(), 3);
+    EXPECT_EQ(emitter.GetParticles()[2].position, Vector3f(0, 0, 0));
+
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->ResetToDefaults();
+    mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const Vector3f vertices[3] = {Vector3f(1, 0, 0), Vector3f(0, 2, 0), Vector3f(0, 0, 3)};
+    mesh->SetVertices(vertices, 3);
+    // A strip of degenerate joints only: triangle emission takes the vertices instead of searching forever.
+    const UInt32 indices[4] = {0, 0, 1, 1};
+    ASSERT_TRUE(mesh->SetTriangles(indices, 4, 0, kPrimitiveTriangleStrip, 0));
+    emitter.SetMesh(PPtr<Mesh>(mesh));
+    emitter.ClearParticles();
+    emitter.m_Systematic = true;
+    emitter.EmitParticles(5, 0.0f);
+    ASSERT_EQ(emitter.GetParticleCount(), 5);
+    const int order[5] = {0, 1, 2, 0, 1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(emitter.GetParticles()[size_t(i)].position, vertices[order[i]]) << i;
+    EXPECT_EQ(emitter.GetSystematicVertex(), 2);
+    emitter.m_Systematic = false;
+    emitter.m_InterpolateTriangles = true;
+    emitter.EmitParticles(4, 0.0f);
+    for (int i = 5; i < 9; ++i)
+    {
+        const Vector3f p = emitter.GetParticles()[size_t(i)].position;
+        EXPECT_TRUE(p == vertices[0] || p == vertices[1] || p == vertices[2]) << i;
+    }
+    DestroyObjectImmediate(mesh);
+}
+
+namespace
+{
+const char* const kLegacyFixtures = R"(import struct
+P = lambda fmt, *v: struct.pack('<' + fmt, *v)
+ref = lambda i=0: P('ii', i, 0)
+v3 = lambda *v: P('3f', *v)
+emitter = ref(0) + P('BB2x', 1, 0) + P('6f', 0.2, 0.4, 1.5, 2.5, 12, 20) + v3(1, 2, 3) + v3(0, 0.5, 0) + v3(0.1, 0.2, 0.3)
+emitter += P('f', 0.25) + v3(0, 1, 0) + P('ff', 45, 10) + P('3B', 1, 0, 1)
+ellipsoid = emitter + P('x') + v3(2, 1, 0.5) + P('f', 0.75)
+mesh = emitter + P('BB3x', 1, 0) + P('ff', 0.5, 1.5) + ref(0)
+rgba = lambda r, g, b, a: P('4B', r, g, b, a)
+animator = ref(0) + P('B3x', 1) + b''.join(rgba(10 * i, 20 * i, 30 * i, 255 - i) for i in range(5))
+animator += v3(0, 1, 0) + v3(0, 0, 2) + P('f', -0.5) + v3(1, 1, 1) + v3(0, -9.8, 0) + P('f', 0.75) + P('BB', 0, 1)
+base = ref(0) + P('4B', 1, 1, 1, 255) + P('4f', 1, 1, 0, 0) + P('i', 1) + ref(0) + P('i', 0) + ref(0) + P('B3x', 0) + ref(0)
+renderer = base + P('fifff', 0.5, 3, 2.5, 0.1, 0.4) + P('iif', 2, 3, 1.5)
+collider = ref(0) + P('ff', 0.25, 0.5) + P('I', 0xF0) + P('B3x', 1) + P('f', 0.125)
+for record in (ellipsoid, mesh, animator, renderer, collider):
+    print(record.hex())
+)";
+}
+
+TEST_F(LegacyParticleTest, StoredFormsReadAndRewriteByteIdentical)
+{
+    std::istringstream lines(RunPython(kLegacyFixtures));
+    std::string ellipsoid, mesh, animator, renderer, collider;
+    std::getline(lines, ellipsoid);
+    std::getline(lines, mesh);
+    std::getline(lines, animator);
+    std::getline(lines, renderer);
+    std::getline(lines, collider);
+    ASSERT_FALSE(collider.empty());
+
+    Object* object = ReadAndRewrite("EllipsoidParticleEmitter", HexBytes(ellipsoid));
+    ASSERT_NE(object, nullptr);
+    EllipsoidParticleEmitter& e = *static_cast<EllipsoidParticleEmitter*>(object);
+    EXPECT_FALSE(e.GetEmit());
+    EXPECT_FLOAT_EQ(e.maxEmission, 20.0f);
+    EXPECT_EQ(e.rndVelocity, Vector3f(0.1f, 0.2f, 0.3f));
+    EXPECT_FLOAT_EQ(e.rndAngularVelocity, 10.0f);
+    EXPECT_TRUE(e.rndRotation);
+    EXPECT_FALSE(e.useWorldSpace);
+    EXPECT_TRUE(e.oneShot);
+    EXPECT_EQ(e.m_Ellipsoid, Vector3f(2, 1, 0.5f));
+    EXPECT_FLOAT_EQ(e.m_MinEmitterRange, 0.75f);
+    DeleteObject(object);
+
+    object = ReadAndRewrite("MeshParticleEmitter", HexBytes(mesh));
+    ASSERT_NE(object, nullptr);
+    MeshParticleEmitter& m = *static_cast<MeshParticleEmitter*>(object);
+    EXPECT_TRUE(m.m_InterpolateTriangles);
+    EXPECT_FALSE(m.m_Systematic);
+    EXPECT_FLOAT_EQ(m.m_MaxNormalVelocity, 1.5f);
+    DeleteObject(object);
+
+    object = ReadAndRewrite("ParticleAnimator", HexBytes(animator));
+    ASSERT_NE(object, nullptr);
+    ParticleAnimator& a = *static_cast<ParticleAnimator*>(object);
+    EXPECT_EQ(a.colorAnimation[3], ColorRGBA32(30, 60, 90, 252));
+    EXPECT_EQ(a.force, Vector3f(0, -9.8f, 0));
+    EXPECT_FLOAT_EQ(a.sizeGrow, -0.5f);
+    EXPECT_FLOAT_EQ(a.damping, 0.75f);
+    EXPECT_TRUE(a.GetAutodestruct());
+    EXPECT_FALSE(a.stopSimulation);
+    DeleteObject(object);
+
+    object = ReadAndRewrite("ParticleRenderer", HexBytes(renderer));
+    ASSERT_NE(object, nullptr);
+    ParticleRenderer& r = *static_cast<ParticleRenderer*>(object);
+    EXPECT_EQ(r.m_StretchParticles, 3);
+    EXPECT_FLOAT_EQ(r.m_CameraVelocityScale, 0.5f);
+    EXPECT_FLOAT_EQ(r.m_MaxParticleSize, 0.4f);
+    EXPECT_EQ(r.GetUVAnimationYTile(), 3);
+    EXPECT_FLOAT_EQ(r.GetUVAnimationCycles(), 1.5f);
+    DeleteObject(object);
+
+    object = ReadAndRewrite("WorldParticleCollider", HexBytes(collider));
+    ASSERT_NE(object, nullptr);
+    WorldParticleCollider& c = *static_cast<WorldParticleCollider*>(object);
+    EXPECT_FLOAT_EQ(c.m_BounceFactor, 0.25f);
+    EXPECT_EQ(c.m_CollidesWith.m_Bits, 0xF0u);
+    EXPECT_TRUE(c.m_SendCollisionMessage);
+    EXPECT_FLOAT_EQ(c.m_MinKillVelocity, 0.125f);
+    DeleteObject(object);
+}
+
+TEST_F(LegacyParticleTest, RendererFramesRunLeftToRightThenDown)
+{
+    GameObject& gameObject = Make("Frames", {"EllipsoidParticleEmitter", "ParticleRenderer"});
+    ParticleRenderer& renderer = *gameObject.QueryComponent<ParticleRenderer>();
+    EXPECT_TRUE(renderer.GetUVFrames().empty()) << "1 × 1 tiles: the whole texture";
+    renderer.SetUVAnimationXTile(2);
+    renderer.SetUVAnimationYTile(2);
+    const Rectf expected[4] = {Rectf(0, 0.5f, 0.5f, 0.5f), Rectf(0.5f, 0.5f, 0.5f, 0.5f), Rectf(0, 0, 0.5f, 0.5f),
+                               Rectf(0.5f, 0, 0.5f, 0.5f)};
+    ASSERT_EQ(renderer.GetUVFrames().size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(renderer.GetUVFrames()[size_t(i)].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(renderer.GetUVFrames()[size_t(i)].y, expected[i].y) << i;
+    }
+    renderer.SetUVAnimationXTile(0);
+    EXPECT_EQ(renderer.GetUVAnimationXTile(), 1);
+
+    // A particle of size 1 at view depth −7 with the largest size 0.25 and w / far = 0.4 is drawn 0.7 wide;
+    // at half its life it shows frame (unsigned)(0.5 × 4) mod 4 = 2.
+    renderer.SetUVAnimationXTile(2);
+    EmitterParticle p{};
+    p.position = Vector3f(0, 0, -7);
+    p.size = 1.0f;
+    p.energy = 1.0f;
+    p.startEnergy = 2.0f;
+    LegacyParticleView view;
+    view.modelView.SetIdentity();
+    view.sizeFactor = 0.4f * 0.25f;
+    LegacyParticleVertex quad[4];
+    renderer.GenerateQuads(view, &p, 1, quad);
+    EXPECT_NEAR(quad[1].position.x - quad[0].position.x, 0.7f, 1e-5);
+    EXPECT_NEAR(quad[0].position.y - quad[3].position.y, 0.7f, 1e-5);
+    EXPECT_FLOAT_EQ(quad[3].u, 0.0f);
+    EXPECT_FLOAT_EQ(quad[3].v, 0.0f);
+    // A horizontal billboard turned by 90°: its corners turn about the centre, its size stays.
+    renderer.m_StretchParticles = kLegacyHorizontalBillboard;
+    p.position = Vector3f(0, 0, 0);
+    p.rotation = 1.5707964f;
+    view.sizeFactor = 0.0f;
+    view.sizeOffset = 2.0f;
+    renderer.GenerateQuads(view, &p, 1, quad);
+    EXPECT_NEAR(quad[0].position.x, -0.5f, 1e-5);
+    EXPECT_NEAR(quad[0].position.z, -0.5f, 1e-5);
+    EXPECT_NEAR(quad[1].position.x, -0.5f, 1e-5);
+    EXPECT_NEAR(quad[1].position.z, 0.5f, 1e-5);
+}
