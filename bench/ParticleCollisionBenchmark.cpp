@@ -3,6 +3,10 @@
 // batch) and at quality 1 (a budget of 1,000 rays a frame, the rest from the voxel cache), against
 // the same rays of quality 0 cast one by one through the kit's single rayTest
 // (PhysicsManager::Raycast). Microseconds per frame and their ratios to the single casts.
+// Then a legacy emitter with its animator at its cap of 16,250 particles (ageing, the colour keys,
+// damping, force and the random force's draws, movement, growth, turning, bounds) against the same
+// arithmetic written plainly over an array of the same records.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +22,8 @@
 #include "Runtime/Misc/GlobalManagers.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -103,6 +109,95 @@ double SingleRaysMicrosecondsPerFrame(PhysicsManager& physics, const ParticleSys
         hits = frame();
     return Microseconds(Clock::now() - start) / kTimedFrames;
 }
+
+// The animator's step without the components: the same records, keys and draws.
+void PlainAnimatorStep(std::vector<EmitterParticle>& particles, const ColorRGBA32 keys[5], ParticleRandom& random,
+                       float dt, MinMaxAABB& box)
+{
+    const float damp = std::pow(0.9f, dt);
+    const float grow = std::pow(1.0f, dt);
+    const Vector3f push = Vector3f(0, -1, 0) * dt;
+    box = MinMaxAABB();
+    for (size_t i = 0; i < particles.size();)
+    {
+        EmitterParticle& p = particles[i];
+        p.energy -= dt;
+        if (!(p.energy > 0.0f))
+        {
+            p = particles.back();
+            particles.pop_back();
+            continue;
+        }
+        const float t = std::min(p.energy * 4.0f / p.startEnergy, 3.99999f);
+        const unsigned k = unsigned(t);
+        const int f = int((t - float(k)) * 255.0f + 0.5f);
+        const ColorRGBA32 a = keys[4 - k], b = keys[3 - k];
+        auto blend = [f](int from, int to) { return std::uint8_t(from + ((to - from) * f >> 8)); };
+        p.color = ColorRGBA32(blend(a.r, b.r), blend(a.g, b.g), blend(a.b, b.b), blend(a.a, b.a));
+        p.velocity = p.velocity * damp + push;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float r = random.GetFloat();
+            p.velocity[axis] += r * -0.0f + (1.0f - r) * 0.0f;
+        }
+        p.position += p.velocity * dt;
+        p.size *= grow;
+        box.Encapsulate(p.position);
+        p.rotation += p.angularVelocity * dt;
+        ++i;
+    }
+}
+
+std::vector<ScriptParticle> LegacyRecords()
+{
+    std::vector<ScriptParticle> records(size_t(ParticleEmitter::kMaxParticles));
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        ScriptParticle& p = records[i];
+        p = ScriptParticle{};
+        p.position = Vector3f(float(i % 128) * 0.1f, float(i / 128) * 0.1f, 0.0f);
+        p.velocity = Vector3f(0.0f, 1.0f + float(i % 5), 0.0f);
+        p.size = 0.2f;
+        p.energy = p.startEnergy = 1000.0f;
+        p.color = ColorRGBAf(1, 1, 1, 1);
+    }
+    return records;
+}
+
+// Microseconds a frame of the emitter's own step and of the plain loop over the same particles.
+void LegacyMicrosecondsPerFrame(double& component, double& plain, int& count)
+{
+    GameObject& holder = CreateGameObject("Legacy", {"Transform"});
+    AddComponentsByName(holder, {"EllipsoidParticleEmitter", "ParticleAnimator"});
+    ParticleEmitter& emitter = *holder.QueryComponent<ParticleEmitter>();
+    ParticleAnimator& animator = *holder.QueryComponent<ParticleAnimator>();
+    emitter.SetEmit(false);
+    animator.damping = 0.9f;
+    animator.force = Vector3f(0, -1, 0);
+    const std::vector<ScriptParticle> records = LegacyRecords();
+    emitter.SetParticles(records.data(), int(records.size()));
+    const float dt = 1.0f / kFrameRate;
+    for (int frame = 0; frame < kWarmFrames; ++frame)
+        emitter.UpdateParticleSystem(dt);
+    Clock::time_point start = Clock::now();
+    for (int frame = 0; frame < kTimedFrames; ++frame)
+        emitter.UpdateParticleSystem(dt);
+    component = Microseconds(Clock::now() - start) / kTimedFrames;
+    count = emitter.GetParticleCount();
+
+    std::vector<EmitterParticle> particles(emitter.GetParticles().begin(), emitter.GetParticles().end());
+    ParticleRandom random(2);
+    MinMaxAABB box;
+    for (int frame = 0; frame < kWarmFrames; ++frame)
+        PlainAnimatorStep(particles, animator.colorAnimation, random, dt, box);
+    start = Clock::now();
+    for (int frame = 0; frame < kTimedFrames; ++frame)
+        PlainAnimatorStep(particles, animator.colorAnimation, random, dt, box);
+    plain = Microseconds(Clock::now() - start) / kTimedFrames;
+    if (int(particles.size()) != count || box.m_Min.x > box.m_Max.x)
+        std::printf("the plain loop lost particles: %d of %d\n", int(particles.size()), count);
+    DestroyGameObjectHierarchy(holder);
+}
 }
 
 int main()
@@ -149,6 +244,13 @@ int main()
     std::printf("%-56s %12.1f %9.2fx %10d\n", "particle step, quality 0 (one batch of every ray)", exact, exact / singles, exactCount);
     std::printf("%-56s %12.1f %9.2fx %10d\n", "particle step, quality 1 (1,000 rays, the rest cached)", cached, cached / singles, cachedCount);
     std::printf("%-56s %12.1f %9.2fx %10d\n", "the same rays one by one through rayTest (no step)", singles, 1.0, hits);
+
+    double legacy = 0.0, plain = 0.0;
+    int legacyCount = 0;
+    LegacyMicrosecondsPerFrame(legacy, plain, legacyCount);
+    std::printf("%-56s %12s %10s %10s\n", "legacy emitter at its cap", "us/frame", "vs plain", "particles");
+    std::printf("%-56s %12.1f %9.2fx %10d\n", "emitter step with its animator", legacy, legacy / plain, legacyCount);
+    std::printf("%-56s %12.1f %9.2fx %10d\n", "the same arithmetic over a plain array", plain, 1.0, legacyCount);
 
     ParticleSystem::CompleteThreadedUpdate();
     DestroyGameObjectHierarchy(holder);
