@@ -163,10 +163,19 @@ void ParticleEmitter::UpdateAllParticleSystems()
         return;
     for (ParticleEmitter* emitter = gEmitters.head; emitter != nullptr;)
     {
-        // The emitter may leave the list (or destroy a later one's object only delayed) in its step.
-        ParticleEmitter* next = emitter->m_ListNext;
+        // The emitter may leave the list in its step, and a collision message's handler may
+        // destroy the next one at once: that is looked up again by its instance ID.
+        const int emitterID = emitter->GetInstanceID();
+        const int nextID = emitter->m_ListNext != nullptr ? emitter->m_ListNext->GetInstanceID() : 0;
         emitter->UpdateParticleSystem(deltaTime);
-        emitter = next;
+        if (nextID == 0)
+            break;
+        if (Object::IDToPointer(nextID) != nullptr)
+            emitter = static_cast<ParticleEmitter*>(Object::IDToPointer(nextID));
+        else if (Object::IDToPointer(emitterID) != nullptr)
+            emitter = static_cast<ParticleEmitter*>(Object::IDToPointer(emitterID))->m_ListNext;
+        else
+            break;
     }
 }
 

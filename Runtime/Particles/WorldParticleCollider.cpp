@@ -12,6 +12,15 @@
 IMPLEMENT_CLASS(WorldParticleCollider, false)
 IMPLEMENT_OBJECT_SERIALIZE(WorldParticleCollider)
 
+namespace
+{
+bool OwnsParticles(GameObject& gameObject, const ParticleArray& particles)
+{
+    ParticleEmitter* emitter = gameObject.QueryComponent<ParticleEmitter>();
+    return emitter != nullptr && &emitter->GetParticles() == &particles;
+}
+}
+
 void WorldParticleCollider::ResetToDefaults()
 {
     Super::ResetToDefaults();
@@ -81,14 +90,15 @@ void WorldParticleCollider::UpdateParticleCollider(ParticleArray& particles, Par
             Object* stillSelf = Object::IDToPointer(selfID);
             Object* collider = Object::IDToPointer(colliderID);
             other = collider != nullptr ? static_cast<Collider*>(collider)->GetGameObjectPtr() : nullptr;
-            if (stillSelf == nullptr)
+            if (stillSelf == nullptr || !OwnsParticles(*self, particles))
                 return;
             if (other != nullptr)
             {
                 MessageData toOther = MessageData::FromObject(GameObject::kClassID, self);
                 other->SendMessageToComponents(kOnParticleCollision, toOther);
             }
-            if (Object::IDToPointer(selfID) == nullptr || i >= particles.size())
+            // Nor may the particles be touched once a handler removed their emitter.
+            if (Object::IDToPointer(selfID) == nullptr || !OwnsParticles(*self, particles) || i >= particles.size())
                 return;
         }
         EmitterParticle& after = particles[i];
