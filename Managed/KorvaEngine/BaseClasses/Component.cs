@@ -19,8 +19,6 @@ namespace KorvaEngine
         extern Transform InternalGetTransform();
 
         // The first component of the class (the exact class for camera and animation); null when none.
-        // particleEmitter is typed Component until its class exists, and answers
-        // null meanwhile; the native accessor already looks it up by class.
         public extern Rigidbody rigidbody
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -99,7 +97,7 @@ namespace KorvaEngine
             get;
         }
 
-        public extern Component particleEmitter
+        public extern ParticleEmitter particleEmitter
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

@@ -127,8 +127,6 @@ namespace KorvaEngine
         }
 
         // The first component of the class (the exact class for camera and animation); null when none.
-        // particleEmitter is typed Component until its class exists, and answers
-        // null meanwhile; the native accessor already looks it up by class.
         public extern Rigidbody rigidbody
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -207,7 +205,7 @@ namespace KorvaEngine
             get;
         }
 
-        public extern Component particleEmitter
+        public extern ParticleEmitter particleEmitter
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

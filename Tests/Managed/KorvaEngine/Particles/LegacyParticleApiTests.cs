@@ -11,6 +11,7 @@ namespace KorvaEngine.Tests
             GameObject made = Make(name);
             ParticleEmitter emitter = made.AddComponent("EllipsoidParticleEmitter") as ParticleEmitter;
             Assert.IsNotNull(emitter, "the ellipsoid shape is reached as a ParticleEmitter");
+            Assert.AreSame(emitter, made.particleEmitter, "the quick accessor finds the shape");
             emitter.emit = false;
             return emitter;
         }
