@@ -4,8 +4,11 @@ twice and checks what CollisionProbe prints and the last frame the player wrote.
 
 Sparks fall onto two physics boxes side by side whose tops are at y -1.9 and tell each,
 and are told, by OnParticleCollision (one pair per box and frame); a fountain bounces on a plane at y -2.2; a line set by script runs at
-y 2.5 and a trail is drawn along y 1. The expected values come from the level's layout; the
-screenshot is read through a pinhole projection of the printed positions (the camera at the
+y 2.5 and a trail is drawn along y 1. Above the line a legacy fire (an ellipsoid emitter at
+(0, 4.25, 8) dropping 10 particles a second, size 0.3, life 3 s, pushed down by 3) bounces on a
+third physics box whose top is at y 3.05 through its world collider, and both objects are told. The expected values come from
+the level's layout, the fire's colours from its printed energies by Python's integer arithmetic;
+the screenshot is read through a pinhole projection of the printed positions (the camera at the
 origin looking along +z, 60 degrees of vertical field of view)."""
 import math
 import os
@@ -17,6 +20,10 @@ from PIL import Image
 
 FLOOR_TOP = -1.9
 PLANE = -2.2
+FIRE = (0.0, 4.25, 8.0)
+FIRE_FLOOR_TOP = 3.05
+# The fire's colour keys, birth to death.
+FIRE_KEYS = [(255, 0, 0, 255), (255, 0, 0, 255), (255, 120, 0, 255), (255, 120, 0, 255), (255, 120, 0, 255)]
 
 
 def fail(message):
@@ -36,6 +43,51 @@ def run(player, data, touches, screenshot):
         print(output)
         fail("the probe did not reach its quit frame")
     return lines, output
+
+
+def expected_fire_colour(energy):
+    """The animator's blend: keys taken from death to birth, a fraction of 255 steps, rounded down."""
+    f32 = np.float32
+    t = min(f32(f32(f32(energy) * f32(4)) / f32(3)), f32(3.99999))
+    k = int(t)
+    frac = int(f32(f32(t - f32(k)) * f32(255) + f32(0.5)))
+    keys = FIRE_KEYS[::-1]
+    a, b = keys[k], keys[k + 1]
+    return [a[c] + ((b[c] - a[c]) * frac) // 256 for c in range(3)]
+
+
+def check_fire(lines, frames):
+    """The legacy fire's messages and particles; returns the particles' positions."""
+    for number, f in enumerate(frames, 1):
+        if f["fireMessages"] != f["fireFloorMessages"]:
+            fail("frame %d: the fire got %s messages, its box %s" % (number, f["fireMessages"], f["fireFloorMessages"]))
+    told = [int(f["fireMessages"]) for f in frames]
+    if any(told[:15]) or told[-1] < 10:
+        fail("fire messages too early or too few: %s" % told)
+    if [line for line in lines if line.startswith("fireOthers ")] != ["fireOthers FireFloor Fire"]:
+        fail("the fire's messages named %s" % [line for line in lines if line.startswith("fireOthers ")])
+    particles = []
+    for line in lines:
+        words = line.split()
+        if words[0] == "fire":
+            particles.append((float(words[1]), float(words[2]), float(words[3]), float(words[5]), float(words[7]),
+                              [float(w) for w in words[9:12]]))
+    # 10 a second for 2.5 s (and the level load's step), none old enough to die.
+    if not 23 <= len(particles) <= 27 or int(frames[-1]["fire"]) != len(particles):
+        fail("%d fire particles after 2.5 s at 10 a second (count %s)" % (len(particles), frames[-1]["fire"]))
+    positions = np.array([p[:3] for p in particles])
+    if positions[:, 1].min() < FIRE_FLOOR_TOP - 1e-3:
+        fail("a fire particle went through its box: lowest %.4f" % positions[:, 1].min())
+    # Thrown down and pushed down: only a bounce makes a particle rise.
+    if sum(p[3] > 0 for p in particles) < 3:
+        fail("too few fire particles bounced: %s" % [p[3] for p in particles])
+    if np.abs(positions[:, 0] - FIRE[0]).max() > 1.5 or np.abs(positions[:, 2] - FIRE[2]).max() > 1.5:
+        fail("fire particles strayed: %s" % positions.tolist())
+    for p in particles:
+        colour = [int(round(c * 255)) for c in p[5]]
+        if colour != expected_fire_colour(p[4]):
+            fail("fire energy %r shows %s, Python says %s" % (p[4], colour, expected_fire_colour(p[4])))
+    return positions
 
 
 def main():
@@ -62,6 +114,7 @@ def main():
         if words[0] == "frame":
             values = dict(zip(words[2::2], words[3::2]))
             frames.append(values)
+    fire = check_fire(first, frames)
     total_events = 0
     pairs = 0
     for number, f in enumerate(frames, 1):
@@ -145,13 +198,18 @@ def main():
     trail = sample([(x, 1.0, 8.0) for x in np.linspace(-1.8, 1.8, 13)])
     if not lit(trail).all():
         fail("the trail is not drawn along y 1: %s" % trail.tolist())
+    fire_colours = sample(fire)
+    if len(fire_colours) < len(fire) * 0.9:
+        fail("fire particles outside the frame")
+    if lit(fire_colours).mean() < 0.9 or (fire_colours[:, 0] > fire_colours[:, 2] + 40).mean() < 0.9:
+        fail("the fire is not lit red and orange where its particles are: %s" % fire_colours[:5].tolist())
     dark = [(0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1), pixel((-2.0, -2.7, 8.0)),
-            pixel((0.0, 1.6, 8.0)), pixel((-2.6, 1.0, 8.0))]
+            pixel((0.0, 1.6, 8.0)), pixel((-2.6, 1.0, 8.0)), pixel((2.6, 4.0, 8.0))]
     for x, y in dark:
         if rgb[y, x].max() > 8:
             fail("pixel (%d, %d) is lit: %s" % (x, y, rgb[y, x].tolist()))
-    print("check_effects_collision: %d frames, %d events, %d sparks, %d fountain particles, %dx%d frame checked" %
-          (len(frames), total_events, len(sparks), len(fountain), width, height))
+    print("check_effects_collision: %d frames, %d events, %d sparks, %d fountain, %d fire particles, %dx%d frame checked" %
+          (len(frames), total_events, len(sparks), len(fountain), len(fire), width, height))
 
 
 if __name__ == "__main__":

@@ -3,8 +3,9 @@ using System.Globalization;
 using KorvaEngine;
 
 // Drives the collision level: sets the line through the script API, moves the trail along x and
-// prints, every frame, the sparks' completed collision events and the messages both sides got.
-// Every line it prints begins with "Collision: ". At quitFrame it prints the particles and quits.
+// prints, every frame, the sparks' completed collision events and the messages both sides got, and
+// the legacy fire's count and messages. Every line it prints begins with "Collision: ". At
+// quitFrame it prints the particles and quits.
 public class CollisionProbe : MonoBehaviour
 {
     public ParticleSystem sparks;
@@ -17,6 +18,9 @@ public class CollisionProbe : MonoBehaviour
     public GameObject floorB;
     public LineRenderer line;
     public Transform trail;
+    public ParticleEmitter fire;
+    public CollisionCounter fireCounter;
+    public CollisionCounter fireFloorCounter;
     public int quitFrame = 75;
 
     int m_Frame;
@@ -68,16 +72,24 @@ public class CollisionProbe : MonoBehaviour
                (sparksCounter.messages - m_SparksSeen) + " floorMessages " + (floorCounter.messages - m_FloorSeen) +
                " floorBEvents " + floorBEvents + " floorBMessages " + (floorBCounter.messages - m_FloorBSeen) +
                " lowest " + F(lowest) + " highest " + F(highest) + " normalY " + F(normalY) + " collider " + collider +
-               " sparks " + sparks.particleCount + " fountain " + fountain.particleCount);
+               " sparks " + sparks.particleCount + " fountain " + fountain.particleCount + " fire " + fire.particleCount +
+               " fireMessages " + fireCounter.messages + " fireFloorMessages " + fireFloorCounter.messages);
         m_SparksSeen = sparksCounter.messages;
         m_FloorSeen = floorCounter.messages;
         m_FloorBSeen = floorBCounter.messages;
         if (m_Frame == quitFrame)
         {
             Report("others " + floorCounter.lastOther + " " + floorBCounter.lastOther);
+            Report("fireOthers " + fireCounter.lastOther + " " + fireFloorCounter.lastOther);
             Print("sparks", sparks);
             Print("fountain", fountain);
             Print("debris", debris);
+            foreach (Particle p in fire.particles)
+            {
+                Report("fire " + F(p.position.x) + " " + F(p.position.y) + " " + F(p.position.z) + " velocity " +
+                       F(p.velocity.y) + " energy " + F(p.energy) + " colour " + F(p.color.r) + " " + F(p.color.g) +
+                       " " + F(p.color.b));
+            }
             Report("trail " + F(trail.position.x) + " " + F(trail.position.y) + " " + F(trail.position.z));
             Report("quit");
             Application.Quit();
