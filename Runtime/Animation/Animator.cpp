@@ -581,7 +581,7 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                 muscle.m_Level = data->m_Level;
                 muscle.m_CycleOffset = data->m_CycleOffset;
                 for (int i = 0; i < kinetra::kRootCurveCount; ++i)
-                    muscle.m_RootCurves[i] = data->m_IndexArray[i];
+                    muscle.m_IndexArray[i] = data->m_IndexArray[i];
                 muscle.m_ValueDeltaCount = UInt32(data->m_ValueArrayDelta.size());
                 muscle.m_ValueArrayDelta = reinterpret_cast<const float*>(data->m_ValueArrayDelta.data());
                 muscle.m_LoopBlend = data->m_LoopBlend;

@@ -7,12 +7,10 @@ namespace kinetra
 using math::float4;
 using math::xform;
 
-namespace
-{
-constexpr float kDegreesToRadians = 0.0174532924f;
-
 float4 Heading(const float4& q) { return math::QuatNormalize({0.0f, q.y, 0.0f, q.w}); }
 
+namespace
+{
 float4 OrientationOffset(float degrees)
 {
     float h = 0.5f * degrees * kDegreesToRadians;
@@ -71,7 +69,7 @@ void SampleGenericClipRoot(xform& outX, const ClipMuscleConstant& constant, Clip
     float lanes[kRootCurveCount];
     for (int i = 0; i < kRootCurveCount; ++i)
     {
-        const std::int32_t curve = constant.m_RootCurves[i];
+        const std::int32_t curve = constant.m_IndexArray[i];
         lanes[i] = curve == -1 || constant.m_Clip == nullptr ? (i == 6 ? 1.0f : 0.0f)
                                                              : SampleClipCurve(*constant.m_Clip, clipTime, clipMemory, curve);
     }
@@ -85,7 +83,7 @@ void ComputeGenericRootMotion(const ClipMuscleConstant& constant, const ClipInpu
 {
     output.m_MotionX = xform();
     output.m_MotionReserveX = xform();
-    if (constant.m_RootCurves[0] == -1)
+    if (constant.m_IndexArray[0] == -1)
         return;
 
     float uPrevious = 0.0f, uCurrent = 0.0f;

@@ -237,7 +237,7 @@ struct RootFixture
         clip.m_Binding = bindings.data();
         constant.m_Clip = &clip;
         for (int i = 0; i < kRootCurveCount; ++i)
-            constant.m_RootCurves[i] = i;
+            constant.m_IndexArray[i] = i;
         constant.m_MotionStopX.t = {1.0f, 0.2f, 2.0f, 0.0f};
         constant.m_MotionStopX.q = {0.0f, std::sin(0.25f * 3.14159265f), 0.0f, std::cos(0.25f * 3.14159265f)};
         memory = CreateClipMemory(clip, allocator);
@@ -293,7 +293,7 @@ TEST(KinetraGenericRootMotion, ClipSettingsShapeTheMotion)
 {
     {
         RootFixture fixture;
-        fixture.constant.m_RootCurves[0] = -1;
+        fixture.constant.m_IndexArray[0] = -1;
         const ClipOutput output = fixture.Run(0.2f, 0.7f);
         ExpectXform(output.m_MotionX, {0, 0, 0, 0}, {0, 0, 0, 1}, "no root curves");
         ExpectXform(output.m_MotionReserveX, {0, 0, 0, 0}, {0, 0, 0, 1}, "no root curves, reserve");

@@ -260,7 +260,7 @@ TEST(KinetraGenericLayers, AdditiveLayerAddsHalfItsMotionInTheBaseFrame)
     TestClip add(addTargets, {{0, 0, 0, 0, 0, 0, 1, 0}, {0, 0, 2, 0, 0, 0, 1, 6}}, rig.allocator);
     for (TestClip* clip : {&base, &add})
         for (int i = 0; i < kRootCurveCount; ++i)
-            clip->constant.m_RootCurves[i] = i;
+            clip->constant.m_IndexArray[i] = i;
     SkeletonPose* reference = CreateSkeletonPose(5, rig.allocator);  // identities: the additive clip at its start
     LayerClip baseLeaves[1] = {base.AsLayerClip()};
     LayerClip addLeaves[1] = {add.AsLayerClip()};
