@@ -264,7 +264,9 @@ private:
     bool MakeBuiltinSkin();
     // A script object without a game object ({"script", "assembly", "fields"}); its fields are
     // left to set with the others.
-    MonoBehaviour* MakeScriptObject(const json& spec, const std::string& where, MonoBehaviour* object, json& fields);
+    // A script object; in a bundle (named) it gets the bundle's own copy of its script.
+    MonoBehaviour* MakeScriptObject(const json& spec, const std::string& where, MonoBehaviour* object, json& fields,
+                                    const std::string& bundle = std::string());
     // A dynamic font on the TrueType data at the pixel size, with its texture and its material on
     // "GUI/Text Shader" (whose fields, naming the texture by textureReference, are left to set
     // with the others); alias is a second name the font answers to.
@@ -626,7 +628,7 @@ bool ContentBuilder::MakeBuiltinFontAndTextures()
 }
 
 MonoBehaviour* ContentBuilder::MakeScriptObject(const json& spec, const std::string& where, MonoBehaviour* object,
-                                                json& fields)
+                                                json& fields, const std::string& bundle)
 {
     if (!spec.is_object() || !CheckKeys(spec, {"script", "assembly", "name", "fields"}, where, m_Error))
     {
@@ -646,7 +648,7 @@ MonoBehaviour* ContentBuilder::MakeScriptObject(const json& spec, const std::str
         return nullptr;
     }
     const std::string className = spec["script"].get<std::string>();
-    MonoScript* script = GetScript(className, spec.value("assembly", m_DefaultScriptAssembly), std::string(),
+    MonoScript* script = GetScript(className, spec.value("assembly", m_DefaultScriptAssembly), bundle,
                                    Join(where, className), kScriptTypeScriptableObjectDerived);
     if (script == nullptr)
         return nullptr;
@@ -1094,7 +1096,7 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     if (spec.is_object() && spec.contains("script"))
     {
         json fields;
-        MonoBehaviour* object = MakeScriptObject(spec, where, nullptr, fields);
+        MonoBehaviour* object = MakeScriptObject(spec, where, nullptr, fields, asset.bundle);
         if (object == nullptr)
             return false;
         object->SetName(spec.value("name", fs::path(asset.path).stem().string()).c_str());

@@ -188,7 +188,12 @@ namespace Plaza
             m_Window.x = (Screen.width - WindowWidth) / 2f;
             m_Window.y = (Screen.height - m_Window.height) / 2f;
             m_Window.width = WindowWidth;
+            // The window keeps the skin it was declared with, so the game's skin comes back at once.
+            GUISkin gameSkin = GUI.skin;
+            if (SocialSdkDialogSkin.Skin != null)
+                GUI.skin = SocialSdkDialogSkin.Skin;
             m_Window = GUILayoutControls.Window(WindowId, m_Window, DrawWindow, "Access token");
+            GUI.skin = gameSkin;
         }
 
         void DrawWindow(int id)

@@ -56,7 +56,10 @@ namespace Plaza
             AddAuthCallback(callback);
             AccessTokenDialog dialog = GetComponent<AccessTokenDialog>();
             if (dialog == null)
+            {
                 dialog = gameObject.AddComponent<AccessTokenDialog>();
+                gameObject.AddComponent<SocialSdkDialogSkin>();
+            }
             dialog.Show(this);
         }
 

@@ -1,7 +1,7 @@
 namespace Plaza
 {
     // Where the social module goes on the web: the graph endpoint and the address the hosted
-    // test implementation's module is downloaded from. Both are settings of the game (its setup
+    // test implementation's module and the dialogs' skin bundle are downloaded from. Both are settings of the game (its setup
     // file), handed over before the first use; empty until then.
     public static class PlazaEndpoints
     {
@@ -30,6 +30,12 @@ namespace Plaza
         public static string ModuleUrl(string className)
         {
             return Join(sDownloadAddress, className + ".dll");
+        }
+
+        // The address of the dialogs' skin bundle, or null while no download address is set.
+        public static string DialogSkinUrl()
+        {
+            return Join(sDownloadAddress, SocialSdkDialogSkin.BundleFile);
         }
 
         static string Join(string root, string path)
