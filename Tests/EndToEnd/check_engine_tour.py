@@ -11,12 +11,13 @@ Runs the player headless through the tour's four levels, one loaded after anothe
   against the fog formula on the clip-space depth mixed with the ambient-lit colour;
 - an animation culled by its clip's bounds, whose time runs while the camera sees it, stands
   while the camera looks away, and runs again when it looks back, catching up the time it stood;
-- the terrains' culling (a stand-in of the terrain class the cameras call by name) called once per
-  rendered frame with the culling camera's layer mask, that camera current, and never for a camera
-  whose mask is empty;
+- the terrain component's culling, called by each rendered frame's camera with that camera
+  current, taking the terrains whose layer is in the camera's mask, and never for a camera whose
+  mask is empty;
 - a level with a lightmap added to one with two: the merged list holds the two and then the
   added one, the added level's lightmapped renderer points past the first two, and neither a
-  renderer lit without a texture (254) nor one of the first level moves."""
+  renderer lit without a texture (254) nor one of the first level moves; the added level's
+  terrain, at index 3, moves past the first two to 5."""
 import math
 import os
 import shutil
@@ -155,19 +156,20 @@ def check_terrain_culling(output):
             frame = int(line.split()[2])
         elif line.startswith("Terrain: "):
             words = line.split()
-            if words[-1] == "none" or words[-2:] == ["Blind", "Camera"] or words[3] == "0":
-                fail("a terrain culling call without a culling camera or with an empty mask: " + line, output)
             if frame is not None:
-                calls.setdefault(frame, []).append((int(words[3]), " ".join(words[5:])))
+                calls.setdefault(frame, []).append((words[2], words[4:]))
     for f in range(1, 90):
-        want = [((1 << 0) | (1 << 8) if 10 <= f <= 19 else -1, "Main Camera")]
+        # High Terrain is on layer 9, outside the mask of layers 0 and 8.
+        culled = ["Ground_Terrain"] if 10 <= f <= 19 else ["Ground_Terrain", "High_Terrain"]
+        want = [("Main_Camera", culled)]
         if calls.get(f) != want:
-            fail("frame %d: terrain culling calls %s, expected %s" % (f, calls.get(f), want), output)
+            fail("frame %d: terrains culled %s, expected %s" % (f, calls.get(f), want), output)
 
 
 def check_lightmaps(output):
     lines = probe_lines(output, "LightmapProbe: ")
-    want = ["lightmaps 3 First Second Loaded", "Lit Here index 1", "Lit There index 2", "Lit Plain index 254"]
+    want = ["lightmaps 3 First Second Loaded", "Lit Here index 1", "Lit There index 2", "Lit Plain index 254",
+            "Lit Terrain index 5"]
     if lines != want:
         fail("the added level's lightmaps: %s, expected %s" % (lines, want), output)
 

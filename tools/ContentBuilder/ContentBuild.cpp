@@ -796,18 +796,45 @@ MonoScript* ContentBuilder::GetScript(const std::string& className, const std::s
     const size_t dot = className.rfind('.');
     const std::string nameSpace = dot == std::string::npos ? std::string() : className.substr(0, dot);
     const std::string name = dot == std::string::npos ? className : className.substr(dot + 1);
-    MonoScript* script = CreateObject<MonoScript>();
+    // The engine's own scripts with a built-in entry (the terrain) live in the built-in resources,
+    // where the engine finds them by their identifier: one object however many bundles use it.
+    bool builtin = false;
+    if (nameSpace == "KorvaEngine" && assemblyName == "KorvaEngine.dll")
+    {
+        for (const BuiltinResourceName& entry : GetBuiltinResourceNames())
+            builtin = builtin || (std::string(entry.className) == "MonoScript" && name == entry.name);
+    }
+    const std::string builtinKey = "\n" + className;
+    if (builtin)
+    {
+        auto made = m_Scripts.find({builtinKey, assemblyName});
+        if (made != m_Scripts.end())
+            return m_Scripts[{key, assemblyName}] = made->second;
+    }
+    MonoScript* script = builtin ? NewBuiltin<MonoScript>(name.c_str()) : CreateObject<MonoScript>();
+    if (script == nullptr)
+        return nullptr;
     script->Init(name, nameSpace, assemblyName);
     script->SetName(name.c_str());
     script->RebuildCache();
     if (script->GetScriptType() != scriptType)
     {
+        if (builtin)
+        {
+            auto& objects = m_Files[m_BuiltinFile].objects;
+            objects.erase(std::remove_if(objects.begin(), objects.end(), [script](const auto& item) { return item.first == script; }),
+                          objects.end());
+            m_Locations.erase(script->GetInstanceID());
+            m_Builtins.erase({name, MonoScript::kClassID});
+        }
         DeleteObject(script);
         const char* base = scriptType == kScriptTypeMonoBehaviourDerived ? "MonoBehaviour" : "ScriptableObject";
         Fail(Join(where, "no script class " + className + " derived from " + base + " in " + assemblyName));
         return nullptr;
     }
     m_Scripts[{key, assemblyName}] = script;
+    if (builtin)
+        m_Scripts[{builtinKey, assemblyName}] = script;
     return script;
 }
 

@@ -2,7 +2,7 @@ using System;
 using KorvaEngine;
 
 // In the level added to the culling level: prints the merged lightmaps (their textures' names)
-// and the lightmap index of a renderer of each level, then quits. Lines begin with
+// and the lightmap index of a renderer of each level and of the added level's terrain, then quits. Lines begin with
 // "LightmapProbe: ".
 public class LightmapProbe : MonoBehaviour
 {
@@ -18,6 +18,10 @@ public class LightmapProbe : MonoBehaviour
             GameObject lit = GameObject.Find(name);
             Console.WriteLine("LightmapProbe: " + name + " index " + (lit != null ? lit.renderer.lightmapIndex.ToString() : "missing"));
         }
+        // The terrain's index moves past the lightmaps that were there before, like the renderers'.
+        GameObject terrain = GameObject.Find("Lit Terrain");
+        Terrain component = terrain != null ? terrain.GetComponent(typeof(Terrain)) as Terrain : null;
+        Console.WriteLine("LightmapProbe: Lit Terrain index " + (component != null ? component.lightmapIndex.ToString() : "missing"));
         Application.Quit();
     }
 }
