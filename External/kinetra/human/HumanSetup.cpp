@@ -67,15 +67,17 @@ Skeleton* CreateSkeleton(std::uint32_t nodeCount, std::uint32_t axesCount, memor
     Node* nodes = memory::AllocateArray<Node>(allocator, nodeCount, 4);
     std::uint32_t* ids = memory::AllocateArray<std::uint32_t>(allocator, nodeCount, 4);
     Axes* axes = memory::AllocateArray<Axes>(allocator, axesCount, 16);
-    if (nodeCount != 0 && (nodes == nullptr || ids == nullptr))
-        return nullptr;
-    if (axesCount != 0 && axes == nullptr)
-        return nullptr;
     skeleton->m_Count = nodeCount;
     skeleton->m_Node.Set(nodes);
     skeleton->m_ID.Set(ids);
     skeleton->m_AxesCount = axesCount;
     skeleton->m_AxesArray.Set(axes);
+    // What was taken before a failed allocation goes back with the skeleton.
+    if ((nodeCount != 0 && (nodes == nullptr || ids == nullptr)) || (axesCount != 0 && axes == nullptr))
+    {
+        DestroySkeleton(skeleton, allocator);
+        return nullptr;
+    }
     return skeleton;
 }
 
@@ -172,14 +174,17 @@ Human* CreateHuman(const Skeleton& skeleton, const SkeletonPose& pose, std::uint
         return nullptr;
     Handle* handles = memory::AllocateArray<Handle>(allocator, handleCount, 16);
     Collider* colliders = memory::AllocateArray<Collider>(allocator, colliderCount, 16);
-    if ((handleCount != 0 && handles == nullptr) || (colliderCount != 0 && colliders == nullptr))
-        return nullptr;
     human->m_Skeleton.Set(&skeleton);
     human->m_SkeletonPose.Set(&pose);
     human->m_HandlesCount = handleCount;
     human->m_Handles.Set(handles);
     human->m_ColliderCount = colliderCount;
     human->m_ColliderArray.Set(colliders);
+    if ((handleCount != 0 && handles == nullptr) || (colliderCount != 0 && colliders == nullptr))
+    {
+        DestroyHuman(human, allocator);
+        return nullptr;
+    }
     return human;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "External/kinetra/human/HumanModel.h"
+#include "External/kinetra/human/HumanRetarget.h"
 #include "External/kinetra/human/HumanSetup.h"
 #include "External/kinetra/layers/GenericLayers.h"
 #include "Tests/External/kinetra/KinetraTestSupport.h"
@@ -458,6 +459,155 @@ TEST(KinetraHumanSetup, ForearmMassCentreLiesBetweenElbowAndWrist)
         for (int lane = 0; lane < 3; ++lane)
             EXPECT_NEAR(centre[lane], expected[lane], kTolerance) << bone;
     }
+}
+
+// make_retarget_reference.py's pose(seed).
+HumanPose RetargetPose(float seed)
+{
+    HumanPose pose;
+    pose.m_RootX.t = {0.1f * seed, 0.2f, -0.05f, 0.0f};
+    pose.m_RootX.q = math::QuatNormalize({0.05f, 0.3f * seed, -0.02f, 1.0f});
+    for (int g = 0; g < kHumanGoalCount; ++g)
+    {
+        pose.m_GoalArray[g].m_X.t = {0.1f * g - 0.2f, 0.3f * seed, 0.05f * g, 0.0f};
+        pose.m_GoalArray[g].m_X.q = math::QuatNormalize({0.1f * g, 0.2f, -0.1f * seed, 1.0f});
+    }
+    for (int i = 0; i < kBodyMuscleCount; ++i)
+        pose.m_DoFArray[i] = 0.8f * std::sin(1.7f * i + seed);
+    for (int i = 0; i < kHandMuscleCount; ++i)
+    {
+        pose.m_LeftHandPose.m_DoFArray[i] = 0.5f * std::cos(0.9f * i + seed);
+        pose.m_RightHandPose.m_DoFArray[i] = 0.5f * std::cos(0.9f * i + seed + 1.0f);
+    }
+    return pose;
+}
+
+TEST(KinetraRetarget, PosedSkeletonMatchesNumpy)
+{
+    std::ifstream file(std::string(KINETRA_TEST_FIXTURES) + "/retarget_reference.txt");
+    std::multimap<std::string, std::vector<float>> expected;
+    std::string line;
+    while (std::getline(file, line))
+    {
+        std::istringstream words(line);
+        std::string name, kind, index = "0";
+        words >> name >> kind;
+        if (kind != "root")
+            words >> index;
+        std::vector<float> values;
+        for (float v; words >> v;)
+            values.push_back(v);
+        expected.emplace(name + " " + kind + " " + index, values);
+    }
+    ASSERT_EQ(expected.size(), 120u);
+
+    for (const bool withFull : {false, true})
+    {
+        Figure figure;
+        figure.SetUp();
+        figure.human->m_HasLeftHand = figure.human->m_HasRightHand = true;
+        xform avatar;
+        avatar.t = {0.5f, 0.0f, -1.0f, 0.0f};
+        avatar.q = {0.0f, std::sin(15.0f * 0.0174532924f), 0.0f, std::cos(15.0f * 0.0174532924f)};
+        avatar.s = {1.5f, 1.5f, 1.5f, 1.0f};
+        const HumanPose base = RetargetPose(0.3f), full = RetargetPose(-0.6f);
+        HumanPose out;
+        SkeletonPose* local = CreateSkeletonPose(figure.skeleton->m_Count, figure.heap);
+        SkeletonPose* global = CreateSkeletonPose(figure.skeleton->m_Count, figure.heap);
+        PoseHumanSkeleton(*figure.human, base, withFull ? &full : nullptr, avatar, out, *local, *global);
+
+        const std::string name = withFull ? "full " : "base ";
+        auto check = [&](const xform& x, const std::string& key, bool scale) {
+            const auto found = expected.find(name + key);
+            ASSERT_NE(found, expected.end()) << key;
+            const std::vector<float>& v = found->second;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(x.t[i], v[i], 1e-4f) << name << key << " t" << i;
+            ExpectSameRotation(x.q, {v[3], v[4], v[5], v[6]}, name + key);
+            for (int i = 0; scale && i < 3; ++i)
+                EXPECT_NEAR(x.s[i], v[7 + i], 1e-6f) << name << key << " s" << i;
+        };
+        check(out.m_RootX, "root 0", false);
+        for (int g = 0; g < kHumanGoalCount; ++g)
+            check(out.m_GoalArray[g].m_X, "goal " + std::to_string(g), true);
+        for (std::uint32_t n = 0; n < figure.skeleton->m_Count; ++n)
+            check(local->m_X[n], "node " + std::to_string(n), false);
+        // The pose keeps the muscles it was posed with.
+        EXPECT_EQ(out.m_DoFArray[20], (withFull ? full : base).m_DoFArray[20]);
+        DestroySkeletonPose(local, figure.heap);
+        DestroySkeletonPose(global, figure.heap);
+    }
+}
+
+TEST(KinetraRetarget, MissingBonesFoldTheirMusclesIntoTheirNeighbours)
+{
+    struct Case
+    {
+        std::vector<int> unmapped;
+        std::vector<std::pair<int, float>> expected; // muscle, value after folding (each muscle starts at its index)
+    };
+    const Case cases[] = {
+        {{}, {{6, 6.0f}, {9, 9.0f}, {3, 3.0f}, {34, 34.0f}, {36, 36.0f}}},
+        {{kNeck}, {{6, 0.0f}, {7, 0.0f}, {8, 0.0f}, {9, 15.0f}, {10, 17.0f}, {11, 19.0f}}},
+        {{kChest}, {{3, 0.0f}, {0, 3.0f}, {1, 5.0f}, {2, 7.0f}, {6, 6.0f}}},
+        {{kLeftShoulder}, {{34, 0.0f}, {35, 0.0f}, {36, 36.0f + 0.15f * 34.0f}, {37, 37.0f + 0.28125f * 35.0f}, {45, 45.0f}}},
+        {{kRightShoulder}, {{43, 0.0f}, {44, 0.0f}, {45, 45.0f + 0.15f * 43.0f}, {46, 46.0f + 0.28125f * 44.0f}}},
+    };
+    for (const Case& c : cases)
+    {
+        Human human;
+        for (int b = 0; b <= kLastBodyBone; ++b)
+            human.m_HumanBoneIndex[b] = b + 1;
+        for (int b : c.unmapped)
+            human.m_HumanBoneIndex[b] = -1;
+        HumanPose pose;
+        for (int i = 0; i < kBodyMuscleCount; ++i)
+            pose.m_DoFArray[i] = float(i);
+        FoldMissingBoneMuscles(human, pose);
+        for (const auto& [muscle, value] : c.expected)
+            EXPECT_FLOAT_EQ(pose.m_DoFArray[muscle], value) << "muscle " << muscle;
+    }
+}
+
+// The heap, refusing every allocation from the given one on.
+class FailingAllocator : public test::CountingAllocator
+{
+public:
+    explicit FailingAllocator(int failFrom) : m_FailFrom(failFrom) {}
+    void* Allocate(std::size_t size, std::size_t alignment) override
+    {
+        return allocations + 1 >= m_FailFrom ? (++allocations, nullptr) : CountingAllocator::Allocate(size, alignment);
+    }
+
+private:
+    int m_FailFrom;
+};
+
+TEST(KinetraHumanSetup, AFailedAllocationGivesBackWhatWasTaken)
+{
+    // Skeleton: the record, nodes, identifiers, axes. Human: the record, handles, colliders.
+    for (int failFrom = 1; failFrom <= 4; ++failFrom)
+    {
+        FailingAllocator heap(failFrom);
+        EXPECT_EQ(CreateSkeleton(3, 2, heap), nullptr) << failFrom;
+        EXPECT_TRUE(heap.live.empty()) << "skeleton, failing from allocation " << failFrom;
+    }
+    test::CountingAllocator plain;
+    Skeleton* skeleton = CreateSkeleton(3, 2, plain);
+    SkeletonPose* pose = CreateSkeletonPose(3, plain);
+    for (int failFrom = 1; failFrom <= 3; ++failFrom)
+    {
+        FailingAllocator heap(failFrom);
+        EXPECT_EQ(CreateHuman(*skeleton, *pose, 2, 4, heap), nullptr) << failFrom;
+        EXPECT_TRUE(heap.live.empty()) << "human, failing from allocation " << failFrom;
+    }
+    FailingAllocator enough(5);
+    Skeleton* made = CreateSkeleton(3, 2, enough);
+    ASSERT_NE(made, nullptr);
+    DestroySkeleton(made, enough);
+    EXPECT_TRUE(enough.live.empty());
+    DestroySkeletonPose(pose, plain);
+    DestroySkeleton(skeleton, plain);
 }
 }
 }

@@ -1,0 +1,25 @@
+#pragma once
+// A muscle-space pose onto the human skeleton: the body root and goals placed in the avatar's
+// frame, every muscle turned into its bone's rotation through the bone's joint frame (the muscles
+// of missing optional bones folded into their neighbours first), and the hips placed so that the
+// skeleton's centre of mass and body orientation land on the pose's root.
+#include "External/kinetra/constants/AvatarConstant.h"
+#include "External/kinetra/human/HumanPose.h"
+
+namespace kinetra
+{
+// Neck into head, chest into spine, a missing shoulder into its upper arm; the folded muscles 0.
+void FoldMissingBoneMuscles(const Human& human, HumanPose& pose);
+// Body bone 1 to 23 (never the hips) from its three muscles; an unmapped bone is skipped.
+void ApplyBoneMuscles(const Human& human, const HumanPose& pose, SkeletonPose& local, int bone);
+void ApplyFingerMuscles(const Hand& hand, const Skeleton& skeleton, const HandPose& handPose, SkeletonPose& local);
+// Bones 1 to 23 in order, then the fingers of each hand the human has.
+void ApplyBodyMuscles(const Human& human, const HumanPose& pose, SkeletonPose& local);
+void CopyFingerMuscles(const HandPose& source, HandPose& destination);
+
+// out takes base's root, goals and muscles, placed by avatarX and the human's scale (goals from
+// full when given); local becomes the posed human skeleton (hips by the base pose's muscles,
+// limbs by full's when given, node 0 the placed root) and global the scratch it was computed in.
+void PoseHumanSkeleton(const Human& human, const HumanPose& base, const HumanPose* full, const math::xform& avatarX,
+                       HumanPose& out, SkeletonPose& local, SkeletonPose& global);
+}
