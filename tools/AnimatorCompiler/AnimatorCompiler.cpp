@@ -455,9 +455,10 @@ kinetra::ControllerConstant* Compiler::Compile(const json& graph)
         return Fail("\"stateMachines\" must be an array"), nullptr;
     std::vector<kinetra::StateMachineConstant*> machineRecords =
         Records(constant->m_StateMachineCount, constant->m_StateMachineArray, machines.size());
-    std::uint32_t indexOffset = 0;
     for (std::size_t m = 0; m < machineRecords.size(); ++m)
     {
+        // Motion indices count a state machine's own leaves: they index its layer's clip table.
+        std::uint32_t indexOffset = 0;
         const json& machine = machines[m];
         const json states = machine.is_object() ? machine.value("states", json::array()) : json();
         if (!states.is_array() || states.empty())

@@ -19,6 +19,8 @@
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/AudioKit/KitDecoder.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -51,6 +53,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tools/ContentBuilder/AnimatorControllerImport.h"
+#include "tools/ContentBuilder/AnimatorRigImport.h"
 #include "tools/ContentBuilder/FieldOverlay.h"
 #include "tools/ContentBuilder/MaterialImport.h"
 #include "tools/ContentBuilder/MeshImport.h"
@@ -280,6 +283,7 @@ private:
     // The prefabs scripts may instantiate over the network, named by a GUID made from their path.
     bool MakeNetworkPrefabs(const json& prefabs);
     bool ApplyPendingFields();
+    bool FinishRigImports();
     bool WriteFiles(const std::string& stagingFolder);
 
     // Game objects from specs below parent (null: roots), all into the scope and the file.
@@ -338,6 +342,16 @@ private:
     std::map<std::pair<std::string, std::string>, MonoScript*> m_Scripts;
     std::map<std::pair<std::string, int>, Object*> m_Builtins;  // (name, class ID)
     std::deque<PendingFields> m_Pending;
+    // Clips and avatars made from other objects' fields, after every field is applied.
+    struct RigImport
+    {
+        Object* object;
+        json clipOptions;
+        GameObject* avatarRoot;
+        std::string rootMotion;
+        std::string where;
+    };
+    std::vector<RigImport> m_RigImports;
     std::vector<std::unique_ptr<Scope>> m_Scopes;
     std::vector<int> m_SharedAssetsFiles;  // per level
     int m_BuiltinFile = -1;
@@ -1232,6 +1246,30 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
         if (!ImportAnimatorController(file, text, static_cast<AnimatorController&>(*object), importedFields, error))
             return Fail(Join(where, error));
     }
+    else if (classID == AnimationClip::kClassID && !import.empty())
+    {
+        // Compiled from the clip's curves once its fields are in place.
+        if (!CheckKeys(import, {"muscleClip"}, where + ": import", m_Error))
+            return false;
+        if (!import["muscleClip"].is_object())
+            return Fail(Join(where, "import: \"muscleClip\" is an object of the compiled clip's options"));
+        m_RigImports.push_back({object, import["muscleClip"], nullptr, "", where});
+    }
+    else if (classID == Avatar::kClassID && !import.empty())
+    {
+        // Built from the prefab's hierarchy once its transforms have their fields.
+        if (!CheckKeys(import, {"prefab", "rootMotion"}, where + ": import", m_Error))
+            return false;
+        if (!import.value("prefab", json()).is_string() || !import.value("rootMotion", json("")).is_string())
+            return Fail(Join(where, "import: \"prefab\" names a prefab file and \"rootMotion\" a transform"));
+        const std::string prefab = import["prefab"].get<std::string>();
+        if (fs::path(prefab).extension() != ".prefab")
+            return Fail(Join(where, "import: \"prefab\" must name a .prefab file"));
+        Asset* rig = LoadAsset(prefab, where, asset.bundle);
+        if (rig == nullptr)
+            return false;
+        m_RigImports.push_back({object, json(), static_cast<GameObject*>(rig->main), import.value("rootMotion", ""), where});
+    }
     else if (classID == NavMesh::kClassID && !import.empty())
     {
         std::string file, bytes, error;
@@ -1499,6 +1537,20 @@ bool ContentBuilder::ApplyPendingFields()
         std::string error;
         if (!ApplyFields(*pending.object, pending.fields, resolver, error))
             return Fail(Join(pending.where, error));
+    }
+    return true;
+}
+
+bool ContentBuilder::FinishRigImports()
+{
+    for (const RigImport& import : m_RigImports)
+    {
+        std::string error;
+        const bool made = import.avatarRoot != nullptr
+                              ? ImportGenericAvatar(static_cast<Avatar&>(*import.object), *import.avatarRoot, import.rootMotion, error)
+                              : ImportMuscleClip(static_cast<AnimationClip&>(*import.object), import.clipOptions, error);
+        if (!made)
+            return Fail(Join(import.where, error));
     }
     return true;
 }
@@ -1893,7 +1945,8 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
         else
             ok = MakeLevel(int(level), levels[level].get<std::string>());
     }
-    ok = ok && MakeBundles(Member(project, "bundles", json::value_t::array)) && ApplyPendingFields() && WriteFiles(stagingFolder);
+    ok = ok && MakeBundles(Member(project, "bundles", json::value_t::array)) && ApplyPendingFields() && FinishRigImports() &&
+         WriteFiles(stagingFolder);
     if (!ok)
         error = m_Error;
     return ok;

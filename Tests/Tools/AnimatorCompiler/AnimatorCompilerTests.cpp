@@ -134,6 +134,10 @@ TEST(AnimatorCompiler, TheCompiledMachineTakesItsTransitions)
     EXPECT_EQ(walk.Machine(0).m_CurrentStateIndex, 0u);  // Idle, the default
     EXPECT_FALSE(walk.Machine(0).m_InTransition);
     EXPECT_EQ(walk.Machine(1).m_CurrentStateIndex, 0u);  // Wave
+    // Motion indices count each machine's own leaves (Idle 0, Move 1 and 2; Wave 0 again): the
+    // animator finds a layer's clips in that layer's table by them.
+    EXPECT_EQ(walk.workspace->m_StateMachineOutput[1]->m_Current.m_MotionOutputs[0].m_MotionIndex[0], 0);
+    EXPECT_EQ(walk.result.clips, (std::vector<std::string>{"Still", "Still", "Bob", "Bob"}));
 
     walk.Float("Speed") = 0.5f;
     walk.Step(0.05f);
