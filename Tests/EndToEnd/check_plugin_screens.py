@@ -5,18 +5,28 @@ buttons are 225 x 30 (half the width less 15); two fingers and a double tap each
 the console, which blocks the columns; the panel asks the stand-in, buys one of the received
 products with the quantity 1, restores and cancels downloads; the attribution screen sends its
 purchase with its price, then, with "abc" typed as the price, without one; the social console
-initialises and logs in only once initialised; the video panel opens its zone plainly and with
+initialises, logs in only once initialised and uploads a screenshot to the graph (the web-API
+peer in its plain mode, set by the game's setup: one multipart POST, read with Python's email
+parser, its PNG decoded by Pillow at the screen's size); the video panel opens its zone plainly and with
 options; the ads panel, at twice the size, caches an interstitial and shows more apps. On 960 x 640 and
 1024 x 768 the buttons are 70 high: a tap 120 points down presses the second button there (a
 gap at 30). Read from the stand-in's call log and the probe's lines.
 
   check_plugin_screens.py PLAYER DATA SETTINGS TOUCHES
 """
+import email.parser
+import email.policy
+import io
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+
+from PIL import Image
+
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 
 
 def main():
@@ -28,10 +38,28 @@ def main():
             failures.append(message)
 
     work = tempfile.mkdtemp(prefix="korva-plugin-screens-")
+    graph = None
     try:
         run_data = os.path.join(work, "Data")
         shutil.copytree(data, run_data)
         shutil.copy(settings, os.path.join(run_data, "ServiceSettings.txt"))
+        # The game reads its setup beside the program: the player runs from beside the copy.
+        local_player = os.path.join(work, os.path.basename(player))
+        try:
+            os.link(player, local_player)
+        except OSError:
+            shutil.copy2(player, local_player)
+        player = local_player
+        graph_log = os.path.join(work, "graph.log")
+        graph = subprocess.Popen([sys.executable, os.path.join(TOOLS, "WebApiServer", "web_api_server.py"), "--plain",
+                                  "--log", graph_log], stdout=subprocess.PIPE, text=True)
+        line = graph.stdout.readline()
+        if not line.startswith("PORT "):
+            graph.kill()
+            print("the graph peer did not start: " + line)
+            return 1
+        with open(os.path.join(run_data, "GameSetup.txt"), "w") as setup:
+            setup.write("socialGraphAddress = http://127.0.0.1:%d/\n" % int(line.split()[1]))
 
         def play(width, height, script):
             with open(os.path.join(run_data, "ShellSettings.txt"), "w") as shell:
@@ -68,6 +96,31 @@ def main():
               "the social console: %s" % social)
         check(any(line.startswith('Social test console: answer: {"is_logged_in":true,"user_id":"42"') for line in lines),
               "the login's answer did not reach the console")
+        check("Social test console: answer: ok" in lines, "the upload's answer did not reach the console")
+        graph.terminate()
+        graph.wait()
+        with open(graph_log) as log:
+            posts = [json.loads(entry) for entry in log if entry.strip()]
+        check([(post["method"], post["path"]) for post in posts] == [("POST", "/me/photos")],
+              "the graph's requests: %s" % [(post["method"], post["path"]) for post in posts])
+        if posts:
+            headers = dict((name.lower(), value) for name, value in posts[0]["headers"])
+            message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+                ("Content-Type: %s\r\n\r\n" % headers.get("content-type", "")).encode("latin-1") +
+                posts[0]["body"].encode("latin-1"))
+            parts = {part.get_param("name", header="content-disposition"): part for part in message.iter_parts()}
+            check(sorted(parts) == ["access_token", "image", "message"], "the upload's fields: %s" % sorted(parts))
+            if "image" in parts:
+                check(parts["image"].get_filename() == "screenshot.png", "the file's name: %s" % parts["image"].get_filename())
+                picture = Image.open(io.BytesIO(parts["image"].get_payload(decode=True)))
+                picture.load()
+                check(picture.format == "PNG" and picture.size == (480, 320), "the screenshot: %s %s" % (picture.format, picture.size))
+                check(len(set(picture.convert("RGB").getdata())) > 1, "the screenshot is one colour: the console was not drawn")
+            if "message" in parts:
+                check(parts["message"].get_payload(decode=True) == b"A screenshot from the social test console",
+                      "the caption: %r" % parts["message"].get_payload(decode=True))
+            if "access_token" in parts:
+                check(parts["access_token"].get_payload(decode=True) == b"t", "the upload carries the login's token")
         video = [call for call in calls if call.startswith(("init(", "showImpact("))]
         check(video == ['init("16384", false, false, "ReelImpact", false)', 'showImpact("defaultZone", "", "")',
                         'showImpact("defaultZone", "ship", "noOfferScreen:true,openAnimated:true,sid:test1234,'
@@ -89,9 +142,12 @@ def main():
         if failures:
             print("\n".join(failures))
             return 1
-        print("plugin screens: geometry, console, store panel and attribution screen as expected")
+        print("plugin screens: geometry, console, store panel, attribution screen and the social console's upload as expected")
         return 0
     finally:
+        if graph is not None and graph.poll() is None:
+            graph.terminate()
+            graph.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
 using KorvaEngine;
@@ -13,6 +14,12 @@ public class SocialTestConsole : MonoBehaviour
     const int DefaultWidth = 800;
     const int DefaultHeight = 600;
     const string PictureQueryText = "picture";
+    // The screenshot upload: a photo post of the logged-in user.
+    public const string UploadPath = "me/photos";
+    public const string UploadFileField = "image";
+    public const string UploadFileName = "screenshot.png";
+    public const string UploadTextField = "message";
+    public const string UploadText = "A screenshot from the social test console";
 
     Vector2 scrollPosition;
     bool isInitialised;
@@ -85,6 +92,23 @@ public class SocialTestConsole : MonoBehaviour
         Debug.Log("Social test console: " + lastResponse);
     }
 
+    // The drawn screen as a PNG, posted with a caption through the graph.
+    IEnumerator UploadScreenshot()
+    {
+        yield return new WaitForEndOfFrame();
+        int width = Screen.width;
+        int height = Screen.height;
+        var texture = new Texture2D(width, height, TextureFormat.RGB24, false);
+        texture.ReadPixels(new Rect(0, 0, width, height), 0, 0, false);
+        texture.Apply();
+        byte[] png = texture.EncodeToPNG();
+        Destroy(texture);
+        var form = new WWWForm();
+        form.AddBinaryData(UploadFileField, png, UploadFileName);
+        form.AddField(UploadTextField, UploadText);
+        PZ.ApiRequest(UploadPath, GraphVerb.POST, OnAnswer, form);
+    }
+
     static string[] List(string text)
     {
         var items = new List<string>();
@@ -134,6 +158,8 @@ public class SocialTestConsole : MonoBehaviour
         GUI.enabled = isInitialised;
         if (GUILayoutControls.Button("Login"))
             PZ.Login(LoginScope, OnAnswer);
+        if (GUILayoutControls.Button("Upload Screenshot"))
+            StartCoroutine(UploadScreenshot());
         if (GUILayoutControls.Button("Logout"))
             PZ.Logout();
         if (GUILayoutControls.Button("Publish Install"))
