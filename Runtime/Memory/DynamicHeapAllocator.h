@@ -369,8 +369,8 @@ void* DynamicHeapAllocator<LLAllocator>::Allocate(size_t size, size_t align)
         {
             cache.heads[sizeClass] = CachedNext(p);
             --cache.lengths[sizeClass];
-            // Still allocated in its pool: the header makes it live again.
-            HeapBlockHeader::Write(HeapBlockHeader::GetRawStart(p), size, align, m_AllocatorIdentifier);
+            // Still allocated in its pool at alignment 16: the header makes it live again.
+            HeapBlockHeader::RewriteAligned16(p, size, m_AllocatorIdentifier);
             cache.CountCachedAllocation(static_cast<long long>(size));
             return p;
         }

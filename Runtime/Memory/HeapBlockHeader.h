@@ -89,6 +89,17 @@ inline void* WriteAligned16(void* raw, size_t size, uint32_t allocatorIdentifier
     return userBlock;
 }
 
+// A block of alignment 16 handed out again where it was: its padding and fill stay as written,
+// only the size, the tag and the guard change.
+inline void RewriteAligned16(void* userBlock, size_t size, uint32_t allocatorIdentifier)
+{
+    char* user = static_cast<char*>(userBlock);
+    const uint64_t sizeAndTag = (uint64_t(size << 1) | (ReadWord(user - 8) & 1u)) |
+                                (uint64_t(static_cast<uint16_t>(allocatorIdentifier)) << 32) | (uint64_t(kMagic | 4u) << 48);
+    std::memcpy(user - 8, &sizeAndTag, sizeof(sizeAndTag));
+    WriteWord(user + size, kGuard);
+}
+
 // Writes the header into raw memory of RawSize(size, align) bytes; returns the user block.
 inline void* Write(void* raw, size_t size, size_t align, uint32_t allocatorIdentifier)
 {

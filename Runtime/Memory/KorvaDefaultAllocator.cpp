@@ -524,15 +524,12 @@ size_t KorvaDefaultAllocator::GetNumberOfAllocations() const
 
 void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
 {
-    if (m_CacheSlot < 0 || !IsCachedShape(size, align))
-    {
-        const size_t rawSize = HeapBlockHeader::RawSize(size, align);
-        return rawSize != 0 ? AllocateSlow(size, align, rawSize) : nullptr;
-    }
-    const int sizeClass = SizeClass(size);
     DefaultAllocatorThreadCache* cache = ThreadCache();
-    if (cache == nullptr || cache->heads[sizeClass] == nullptr)
-        return AllocateSlow(size, align, ClassRawSize(sizeClass));
+    if (cache == nullptr || !IsCachedShape(size, align)) [[unlikely]]
+        return AllocateGeneral(size, align);
+    const int sizeClass = SizeClass(size);
+    if (cache->heads[sizeClass] == nullptr) [[unlikely]]
+        return AllocateGeneral(size, align);
 
     char* p = cache->heads[sizeClass];
     cache->heads[sizeClass] = CachedNext(p);
@@ -541,6 +538,15 @@ void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
     HeapBlockHeader::WriteAligned16(p - 16, size, m_AllocatorIdentifier);
     cache->CountCachedAllocation(static_cast<long long>(size));
     return p;
+}
+
+void* KorvaDefaultAllocator::AllocateGeneral(size_t size, size_t align)
+{
+    // Blocks that may wait in a cache are taken at their class's full size.
+    if (m_CacheSlot >= 0 && IsCachedShape(size, align))
+        return AllocateSlow(size, align, ClassRawSize(SizeClass(size)));
+    const size_t rawSize = HeapBlockHeader::RawSize(size, align);
+    return rawSize != 0 ? AllocateSlow(size, align, rawSize) : nullptr;
 }
 
 void* KorvaDefaultAllocator::AllocateSlow(size_t size, size_t align, size_t rawSize)
@@ -598,7 +604,50 @@ bool KorvaDefaultAllocator::DeallocateUncached(void* p)
     return true;
 }
 
+// The common free, a small block to the calling thread's cache found through the leaf of its
+// last free, needs no call and no saved register; everything else takes the general path.
 bool KorvaDefaultAllocator::DeallocateIfOwned(void* p)
+{
+    DefaultAllocatorThreadCache* cache = ThreadCache();
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    if (cache == nullptr || cache->leafHint == nullptr || !IsMappable(address)) [[unlikely]]
+        return DeallocateIfOwnedGeneral(p);
+    MapNode* leaf = cache->leafHint;
+    // The key is read after the word: a word of another range shows that range's key.
+    const uint32_t word = std::atomic_ref<uint32_t>(LeafWord(leaf, address)).load(std::memory_order_acquire);
+    if (!LeafNames(leaf, address)) [[unlikely]]
+        return DeallocateIfOwnedGeneral(p);
+    if ((word & LeafBit(address)) == 0)
+        return false;
+    // Held, so its header is ours to read. A live small block of alignment 16 has the 16-byte
+    // header of WriteAligned16 (padding 8); anything else, a block waiting in a cache included,
+    // takes the general path, which tells them apart.
+    const char* user = static_cast<const char*>(p);
+    uint64_t padding;
+    uint64_t sizeAndTag;
+    std::memcpy(&padding, user - 16, sizeof(padding));
+    std::memcpy(&sizeAndTag, user - 8, sizeof(sizeAndTag));
+    const uint32_t liveTag = (uint32_t(HeapBlockHeader::kMagic | 4u) << 16) | (m_AllocatorIdentifier & 0xFFFFu);
+    const size_t size = static_cast<uint32_t>(sizeAndTag) >> 1;
+    if ((sizeAndTag >> 32) != liveTag || (sizeAndTag & 1) == 0 || (padding >> 32) != 8 || size > kCachedMaxSize) [[unlikely]]
+        return DeallocateIfOwnedGeneral(p);
+    const int sizeClass = SizeClass(size);
+    // Its system block starts 16 bytes below; one taken at another size (a reallocation) stays
+    // out of the cache.
+    if (cache->lengths[sizeClass] >= kCacheDepth ||
+        LowLevelAllocator::GetSize(user - 16) != ClassRawSize(sizeClass)) [[unlikely]]
+        return DeallocateIfOwnedGeneral(p);
+    std::atomic_ref<uint32_t> tag = BlockTag(p);
+    tag.store(0, std::memory_order_relaxed);
+    char* block = static_cast<char*>(p);
+    CachedNext(block) = cache->heads[sizeClass];
+    cache->heads[sizeClass] = block;
+    ++cache->lengths[sizeClass];
+    cache->CountCachedFree(static_cast<long long>(size));
+    return true;
+}
+
+bool KorvaDefaultAllocator::DeallocateIfOwnedGeneral(void* p)
 {
     if (m_CacheSlot < 0)
         return DeallocateUncached(p);

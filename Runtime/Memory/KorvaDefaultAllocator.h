@@ -68,7 +68,11 @@ private:
     void RaisePeakLocked(DefaultAllocatorThreadCache* cache);
     ThreadCacheTotals SumLocked() const;
 
+    // Every allocation but one from the calling thread's cache.
+    [[gnu::noinline, gnu::cold]] void* AllocateGeneral(size_t size, size_t align);
     void* AllocateSlow(size_t size, size_t align, size_t rawSize);
+    // Every free but the cache's common one: registers the thread's cache, walks the map.
+    [[gnu::noinline, gnu::cold]] bool DeallocateIfOwnedGeneral(void* p);
     bool DeallocateUncached(void* p);
     // Gives a live block back to the system; false when another thread did first.
     bool DeallocateSlow(void* p, uint32_t* word);

@@ -189,6 +189,16 @@ bool StackAllocator::Contains(const void* p)
 
 bool StackAllocator::DeallocateIfOwned(void* p)
 {
+    // The common free, the top allocation inside the block, without the calls of the general
+    // path.
+    if (p != nullptr && p == m_Top && InBlock(p))
+    {
+        Header& header = HeaderOf(p);
+        if ((header.sizeAndFreed & kFreedBit) == 0)
+            RegisterDeallocation(header.sizeAndFreed >> 1, kHeaderSize);
+        Pop();
+        return true;
+    }
     if (!StackAllocator::Contains(p))
         return false;
     StackAllocator::Deallocate(p);

@@ -17,7 +17,7 @@ struct ThreadCacheCounts
     std::atomic<long long> count{0};
     std::atomic<long long> highBytes{0};  // the highest `bytes` since the peak last took it in
 
-    void CountCachedAllocation(long long size)
+    [[gnu::always_inline]] void CountCachedAllocation(long long size)
     {
         const long long newBytes = bytes.load(std::memory_order_relaxed) + size;
         bytes.store(newBytes, std::memory_order_relaxed);
@@ -25,7 +25,7 @@ struct ThreadCacheCounts
         if (newBytes > highBytes.load(std::memory_order_relaxed))
             highBytes.store(newBytes, std::memory_order_relaxed);
     }
-    void CountCachedFree(long long size)
+    [[gnu::always_inline]] void CountCachedFree(long long size)
     {
         bytes.store(bytes.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
         count.store(count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);

@@ -243,6 +243,33 @@ TEST_F(ThreadCachedAllocatorTest, PointersItDidNotGiveOutAreRefused)
     other.Deallocate(theirs);
 }
 
+// Frees after the first start from the leaf the first one found: the map still decides
+// ownership before any header is read, and only blocks taken at their class's size are cached.
+TEST_F(ThreadCachedAllocatorTest, FreesFromTheLastLeafKeepTheirChecks)
+{
+    void* first = m_Heap.Allocate(40, 16);
+    unsigned char* host = static_cast<unsigned char*>(m_Heap.Allocate(96, 16));
+    void* shrunk = m_Heap.Reallocate(m_Heap.Allocate(40, 16), 20, 16);
+    ASSERT_NE(shrunk, nullptr);
+    ASSERT_TRUE(m_Heap.DeallocateIfOwned(first));
+    const size_t hostRaw = 96 + 16 + 11;
+    ASSERT_EQ(m_Heap.GetReservedMemorySize(), kRawOf40 + hostRaw + 20 + 16 + 11);
+
+    // A copy of a live block's header and system prefix inside that block is still no block.
+    std::memcpy(host + 32, host - 32, 32);
+    EXPECT_FALSE(m_Heap.DeallocateIfOwned(host + 64));
+    EXPECT_FALSE(m_Heap.DeallocateIfOwned(first));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 96u + 20u);
+
+    // Taken at its own size by the reallocation: it goes back to the system, not to the cache.
+    EXPECT_TRUE(m_Heap.DeallocateIfOwned(shrunk));
+    EXPECT_FALSE(m_Heap.DeallocateIfOwned(shrunk));
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kRawOf40 + hostRaw);
+    EXPECT_TRUE(m_Heap.DeallocateIfOwned(host));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
+}
+
 TEST_F(ThreadCachedAllocatorTest, PeakOfOneThreadIsExact)
 {
     void* blocks[3];
