@@ -66,8 +66,13 @@ void UpdateFootGoal(bool left, const FootGoalInput& input, math::xform& storedFo
         goal.m_X.t = storedFoot.t;
         goal.m_X.q = storedFoot.q;
     }
-    float4 offset = math::QuatRotate(goal.m_X.q, {0.0f, 0.0f, (left ? -1.0f : 1.0f) * input.m_Scale * input.m_FeetSpacing, 0.0f});
+    goal.m_X.t = goal.m_X.t + FeetSpacingOffset(left, goal.m_X.q, input.m_Scale, input.m_FeetSpacing);
+}
+
+float4 FeetSpacingOffset(bool left, const float4& rotation, float scale, float spacing)
+{
+    float4 offset = math::QuatRotate(rotation, {0.0f, 0.0f, (left ? -1.0f : 1.0f) * scale * spacing, 0.0f});
     offset.y = 0.0f;
-    goal.m_X.t = goal.m_X.t + offset;
+    return offset;
 }
 }

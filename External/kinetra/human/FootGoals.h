@@ -22,4 +22,6 @@ struct FootGoalInput
 // storedFoot is the foot's goal of the last evaluation; it is rewritten while stabilizing and
 // never includes the spacing, so a held foot does not drift sideways frame after frame.
 void UpdateFootGoal(bool left, const FootGoalInput& input, math::xform& storedFoot, HumanGoal& goal);
+// What the spacing adds to a foot goal of the given rotation (horizontal, outward).
+math::float4 FeetSpacingOffset(bool left, const math::float4& rotation, float scale, float spacing);
 }

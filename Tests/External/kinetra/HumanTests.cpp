@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -8,9 +9,13 @@
 #include <tuple>
 #include <vector>
 
+#include "External/kinetra/human/FootGoals.h"
+#include "External/kinetra/human/HumanIK.h"
 #include "External/kinetra/human/HumanModel.h"
 #include "External/kinetra/human/HumanRetarget.h"
 #include "External/kinetra/human/HumanSetup.h"
+#include "External/kinetra/human/LimbTwist.h"
+#include "External/kinetra/poses/PoseBlend.h"
 #include "External/kinetra/layers/GenericLayers.h"
 #include "Tests/External/kinetra/KinetraTestSupport.h"
 
@@ -608,6 +613,191 @@ TEST(KinetraHumanSetup, AFailedAllocationGivesBackWhatWasTaken)
     EXPECT_TRUE(enough.live.empty());
     DestroySkeletonPose(pose, plain);
     DestroySkeleton(skeleton, plain);
+}
+
+// The figure in its default pose with the IK pass's three poses and a memory.
+struct PosedFigure
+{
+    Figure figure;
+    AvatarConstant avatar;
+    AvatarMemory memory;
+    SkeletonPose* local = nullptr;
+    SkeletonPose* global = nullptr;
+    SkeletonPose* scratch = nullptr;
+    HumanPose pose;
+    PosedFigure()
+    {
+        figure.SetUp();
+        avatar.m_Human.Set(figure.human);
+        const std::uint32_t count = figure.skeleton->m_Count;
+        local = CreateSkeletonPose(count, figure.heap);
+        global = CreateSkeletonPose(count, figure.heap);
+        scratch = CreateSkeletonPose(count, figure.heap);
+        CopySkeletonPose(*figure.pose, *local);
+        pose.m_RootX = figure.pose->m_X[0];
+    }
+    ~PosedFigure()
+    {
+        for (SkeletonPose* p : {local, global, scratch})
+            DestroySkeletonPose(p, figure.heap);
+    }
+    int Node(int bone) const { return figure.nodeOfBone.at(bone); }
+    void Run(bool feetSpaced = false) { RunBodyIKPass(avatar, pose, memory, feetSpaced, *local, *global, *scratch); }
+    // The nodes whose local rotation moved by more than a trace.
+    std::vector<int> TurnedNodes(const SkeletonPose& before) const
+    {
+        std::vector<int> turned;
+        for (std::uint32_t n = 0; n < local->m_Count; ++n)
+            if (std::fabs(std::fabs(math::Dot(before.m_X[n].q, local->m_X[n].q)) - 1.0f) > 1e-6f)
+                turned.push_back(static_cast<int>(n));
+        return turned;
+    }
+};
+
+TEST(KinetraHumanIK, TurnTowardsTargetWorkedExample)
+{
+    // Looking down -y from the origin; the target along +x: a quarter turn about z, or a weighted share.
+    xform bone;
+    float4 r;
+    TurnBoneTowardsTarget(r, bone, {0, 0, 0, 0}, math::QuatIdentity(), {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1});
+    ExpectSameRotation(r, {0.0f, 0.0f, 0.70710677f, 0.70710677f}, "full");
+    TurnBoneTowardsTarget(r, bone, {0, 0, 0, 0}, math::QuatIdentity(), {0, 1, 0, 0}, {1, 0, 0, 0}, {0.5f, 0.5f, 0.5f, 0.5f});
+    ExpectSameRotation(r, {0.0f, 0.0f, 0.4472136f, 0.8944272f}, "half weight");
+    TurnBoneTowardsTarget(r, bone, {0, 0, 0, 0}, math::QuatIdentity(), {0, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1});
+    ExpectSameRotation(r, math::QuatIdentity(), "target at the origin");
+}
+
+TEST(KinetraHumanIK, LookAtWeightsTurnOnlyTheirBones)
+{
+    struct Case
+    {
+        float4 weights;
+        std::vector<int> bones;
+    };
+    const Case cases[] = {
+        {{1, 1, 0, 0}, {kSpine, kChest}},
+        {{1, 0, 1, 0}, {kNeck, kHead}},
+        {{1, 0, 0, 1}, {kLeftEye, kRightEye}},
+        {{0, 1, 1, 1}, {}},
+        {{0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        PosedFigure f;
+        SkeletonPose* before = CreateSkeletonPose(f.local->m_Count, f.figure.heap);
+        CopySkeletonPose(*f.local, *before);
+        f.pose.m_LookAtPosition = {1.0f, 1.2f, 1.0f, 0.0f};
+        f.pose.m_LookAtWeight = c.weights;
+        f.Run();
+        std::vector<int> expected;
+        for (int bone : c.bones)
+            expected.push_back(f.Node(bone));
+        std::sort(expected.begin(), expected.end());
+        std::vector<int> turned = f.TurnedNodes(*before);
+        turned.erase(std::remove(turned.begin(), turned.end(), 0), turned.end()); // node 0 takes the root
+        EXPECT_EQ(turned, expected) << c.weights.x << " " << c.weights.y << " " << c.weights.z << " " << c.weights.w;
+        EXPECT_EQ(f.pose.m_LookAtWeight.x, 0.0f);
+        EXPECT_EQ(f.pose.m_LookAtWeight.w, 0.0f);
+        DestroySkeletonPose(before, f.figure.heap);
+    }
+}
+
+TEST(KinetraHumanIK, TheHeadLooksTowardTheTarget)
+{
+    PosedFigure f;
+    const float4 target{0.6f, 1.9f, 0.8f, 0.0f};
+    auto facing = [&]() {
+        // The head's reference forward (+z) carried by its current rotation, against the target's way.
+        LocalPoseToGlobal(*f.figure.skeleton, *f.local, *f.global);
+        const xform& head = f.global->m_X[f.Node(kHead)];
+        const float4 referenceQ = f.figure.global->m_X[f.Node(kHead)].q;
+        const float4 forward = math::QuatRotate(math::QuatMul(head.q, math::QuatConj(referenceQ)), {0, 0, 1, 0});
+        float4 toTarget = target - head.t;
+        toTarget.w = 0.0f;
+        return math::Dot(forward, toTarget) / std::sqrt(math::Dot(toTarget, toTarget));
+    };
+    const float before = facing();
+    f.pose.m_LookAtPosition = target;
+    f.pose.m_LookAtWeight = {1.0f, 0.5f, 1.0f, 0.0f};
+    f.Run();
+    const float after = facing();
+    EXPECT_GT(after, before + 0.1f);
+    EXPECT_GT(after, 0.99f);
+}
+
+TEST(KinetraHumanIK, GoalsReachAndRotateAndWeightZeroChangesNothing)
+{
+    for (int goal = 0; goal < kHumanGoalCount; ++goal)
+    {
+        const LimbBones limb = GoalLimb(goal);
+        {
+            PosedFigure f;
+            LocalPoseToGlobal(*f.figure.skeleton, *f.local, *f.global);
+            const float4 top = f.global->m_X[f.Node(limb.top)].t;
+            const float4 end = f.global->m_X[f.Node(limb.end)].t;
+            // A goal well within reach: two thirds of the way from the top to the end, moved aside.
+            HumanGoal& g = f.pose.m_GoalArray[goal];
+            g.m_X.t = top + (end - top) * 0.65f + float4(0.0f, 0.0f, 0.1f, 0.0f);
+            g.m_X.q = math::QuatNormalize({0.2f, -0.1f, 0.3f, 1.0f});
+            g.m_WeightT = 1.0f;
+            g.m_WeightR = 1.0f;
+            const xform wanted = g.m_X;
+            f.Run();
+            LocalPoseToGlobal(*f.figure.skeleton, *f.local, *f.global);
+            const xform& reached = f.global->m_X[f.Node(limb.end)];
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(reached.t[i], wanted.t[i], 1e-3f) << "goal " << goal << " lane " << i;
+            ExpectSameRotation(reached.q, wanted.q, "goal " + std::to_string(goal) + " rotation");
+            EXPECT_EQ(f.pose.m_GoalArray[goal].m_WeightT, 0.0f);
+            EXPECT_EQ(f.pose.m_GoalArray[goal].m_WeightR, 0.0f);
+        }
+        {
+            PosedFigure f;
+            SkeletonPose* before = CreateSkeletonPose(f.local->m_Count, f.figure.heap);
+            CopySkeletonPose(*f.local, *before);
+            f.pose.m_GoalArray[goal].m_X.t = {0.3f, 0.3f, 0.3f, 0.0f};
+            f.Run();
+            EXPECT_TRUE(f.TurnedNodes(*before).empty()) << "weights 0, goal " << goal;
+            // Rotation only: the end bone and the mid bone's twist.
+            f.pose.m_GoalArray[goal].m_X.q = math::QuatNormalize({0.5f, 0.4f, 0.1f, 1.0f});
+            f.pose.m_GoalArray[goal].m_WeightR = 1.0f;
+            f.Run();
+            std::vector<int> expected{f.Node(limb.mid), f.Node(limb.end)};
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(f.TurnedNodes(*before), expected) << "rotation only, goal " << goal;
+            DestroySkeletonPose(before, f.figure.heap);
+        }
+    }
+}
+
+TEST(KinetraHumanIK, FootGoalsAreStoredWithoutTheSpacing)
+{
+    PosedFigure f;
+    f.figure.human->m_FeetSpacing = 0.1f;
+    HumanGoal held[2];
+    for (int side = 0; side < 2; ++side)
+    {
+        held[side].m_X.t = {side ? 0.1f : -0.1f, 0.08f, 0.0f, 0.0f};
+        FootGoalInput input;
+        input.m_Scale = f.figure.human->m_Scale;
+        input.m_FeetSpacing = 0.1f;
+        xform stored = held[side].m_X;
+        f.pose.m_GoalArray[side] = held[side];
+        UpdateFootGoal(side == 0, input, stored, f.pose.m_GoalArray[side]);
+        f.pose.m_GoalArray[side].m_WeightT = 0.0f;
+    }
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        f.Run(true);
+        EXPECT_NEAR(f.memory.m_LeftFootX.t.x, -0.1f, 1e-6f) << frame;
+        EXPECT_NEAR(f.memory.m_RightFootX.t.x, 0.1f, 1e-6f) << frame;
+        EXPECT_NEAR(f.memory.m_LeftFootX.t.z, 0.0f, 1e-6f) << frame;
+        EXPECT_NEAR(f.memory.m_RightFootX.t.z, 0.0f, 1e-6f) << frame;
+    }
+    // Goals no foot pass spread are stored as they are.
+    f.pose.m_GoalArray[0].m_X.t = {0.2f, 0.1f, 0.3f, 0.0f};
+    f.Run(false);
+    EXPECT_EQ(f.memory.m_LeftFootX.t.z, 0.3f);
 }
 }
 }
