@@ -12,6 +12,7 @@ namespace KorvaEngine
         {
             public Camera camera;
             public TerrainRenderer terrainRenderer;
+            public DetailRenderer detailRenderer;
             public int lastUsedFrame;
         }
 
@@ -64,7 +65,8 @@ namespace KorvaEngine
                 if (density == m_DetailObjectDensity)
                     return;
                 m_DetailObjectDensity = density;
-                // Detail objects are not drawn yet, so there are no detail meshes to reload.
+                foreach (RendererSet set in m_Renderers)
+                    set.detailRenderer.ReloadAllDetails();
             }
         }
 
@@ -131,7 +133,10 @@ namespace KorvaEngine
         {
             m_LightmapIndex = index;
             foreach (RendererSet set in m_Renderers)
+            {
                 set.terrainRenderer.lightmapIndex = index;
+                set.detailRenderer.lightmapIndex = index;
+            }
         }
 
         // Sent when a level is loaded additively and its lightmaps go behind the ones already there.
@@ -176,6 +181,7 @@ namespace KorvaEngine
             {
                 set.terrainRenderer.ReloadPrecomputedError();
                 set.terrainRenderer.ReloadBounds();
+                set.detailRenderer.ReloadAllDetails();
             }
         }
 
@@ -183,8 +189,14 @@ namespace KorvaEngine
         public void Flush()
         {
             foreach (RendererSet set in m_Renderers)
-                set.terrainRenderer.Dispose();
+                Dispose(set);
             m_Renderers = new List<RendererSet>();
+        }
+
+        static void Dispose(RendererSet set)
+        {
+            set.terrainRenderer.Dispose();
+            set.detailRenderer.Dispose();
         }
 
         void OnEnable()
@@ -208,6 +220,12 @@ namespace KorvaEngine
 
         void OnTerrainChanged(TerrainChangedFlags flags)
         {
+            // The dirty marks are cleared once the message has been delivered.
+            if ((flags & TerrainChangedFlags.DetailsChanged) != 0)
+            {
+                foreach (RendererSet set in m_Renderers)
+                    set.detailRenderer.ReloadDirtyDetails();
+            }
             if ((flags & TerrainChangedFlags.RebuildAll) != 0)
                 Flush();
             else
@@ -222,8 +240,11 @@ namespace KorvaEngine
                 foreach (RendererSet set in m_Renderers)
                     set.terrainRenderer.ReloadPrecomputedError();
             }
+            // Details stand on the heights.
             if ((m_PendingChangeFlags & (int)TerrainChangedFlags.HeightmapChanged) != 0)
             {
+                foreach (RendererSet set in m_Renderers)
+                    set.detailRenderer.ReloadAllDetails();
                 foreach (RendererSet set in m_Renderers)
                     set.terrainRenderer.ReloadAll();
             }
@@ -266,6 +287,7 @@ namespace KorvaEngine
             Vector3 position = GetPosition();
             created.terrainRenderer = new TerrainRenderer(gameObject.GetInstanceID(), m_TerrainData, position, m_LightmapIndex);
             created.terrainRenderer.SetLightmapSize(m_LightmapSize);
+            created.detailRenderer = new DetailRenderer(m_TerrainData, position, m_LightmapIndex);
             created.lastUsedFrame = frame;
             m_Renderers.Add(created);
             return created;
@@ -293,7 +315,7 @@ namespace KorvaEngine
                 int unused = frame - set.lastUsedFrame;
                 if (unused > kFramesKeptUnused || unused < 0 || set.camera == null)
                 {
-                    set.terrainRenderer.Dispose();
+                    Dispose(set);
                     m_Renderers.RemoveAt(i);
                 }
             }
@@ -362,8 +384,11 @@ namespace KorvaEngine
                 RendererSet set = terrain.GetRenderersForCurrentCamera();
                 if (set == null)
                     continue;
+                int layer = terrain.gameObject.layer;
                 if ((terrain.m_RenderFlags & 1) != 0)
-                    set.terrainRenderer.RenderStep3(set.camera, terrain.gameObject.layer, terrain.m_CastShadows, terrain.m_MaterialTemplate);
+                    set.terrainRenderer.RenderStep3(set.camera, layer, terrain.m_CastShadows, terrain.m_MaterialTemplate);
+                if ((terrain.m_RenderFlags & 4) != 0 && terrain.m_DrawTreesAndFoliage && terrain.m_DetailObjectDistance > 0.001f)
+                    set.detailRenderer.Render(set.camera, terrain.m_DetailObjectDistance, layer, terrain.m_DetailObjectDensity);
             }
         }
     }

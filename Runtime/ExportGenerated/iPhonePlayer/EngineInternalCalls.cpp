@@ -67,6 +67,7 @@ void RegisterEngineInternalCalls()
     RegisterWheelColliderInternalCalls();
     RegisterTerrainInternalCalls();
     RegisterTerrainRendererInternalCalls();
+    RegisterDetailRendererInternalCalls();
     RegisterClothInternalCalls();
     RegisterInteractiveClothInternalCalls();
     RegisterSkinnedClothInternalCalls();

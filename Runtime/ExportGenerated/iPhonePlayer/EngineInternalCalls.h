@@ -70,6 +70,7 @@ void RegisterWheelColliderInternalCalls();
 void RegisterTerrainInternalCalls();
 // KorvaEngine.TerrainRenderer.
 void RegisterTerrainRendererInternalCalls();
+void RegisterDetailRendererInternalCalls();
 // KorvaEngine.Cloth (the base of every cloth) and KorvaEngine.ClothRenderer.
 void RegisterClothInternalCalls();
 void RegisterInteractiveClothInternalCalls();

@@ -54,7 +54,7 @@ namespace KorvaEngine.Tests
             return terrain;
         }
 
-        // The component's per-camera sets: (camera, terrain renderer) pairs in list order.
+        // The component's per-camera sets: (camera, terrain renderer, detail renderer) in list order.
         static ArrayList Sets(Terrain terrain)
         {
             FieldInfo field = typeof(Terrain).GetField("m_Renderers", BindingFlags.NonPublic | BindingFlags.Instance);
@@ -62,7 +62,8 @@ namespace KorvaEngine.Tests
             foreach (object set in (IEnumerable)field.GetValue(terrain))
             {
                 Type type = set.GetType();
-                sets.Add(new object[] { type.GetField("camera").GetValue(set), type.GetField("terrainRenderer").GetValue(set) });
+                sets.Add(new object[] { type.GetField("camera").GetValue(set), type.GetField("terrainRenderer").GetValue(set),
+                                        type.GetField("detailRenderer").GetValue(set) });
             }
             return sets;
         }
@@ -77,17 +78,38 @@ namespace KorvaEngine.Tests
             return null;
         }
 
-        static bool Disposed(TerrainRenderer renderer)
+        static DetailRenderer DetailsOf(Terrain terrain, Camera camera)
+        {
+            foreach (object[] set in Sets(terrain))
+            {
+                if ((Camera)set[0] == camera)
+                    return (DetailRenderer)set[2];
+            }
+            return null;
+        }
+
+        // Whether the handle's native renderer is gone: reading through it raises then.
+        static bool Disposed(Func<int> read)
         {
             try
             {
-                int unused = renderer.lightmapIndex;
+                read();
                 return false;
             }
             catch (NullReferenceException)
             {
                 return true;
             }
+        }
+
+        static bool Disposed(TerrainRenderer renderer)
+        {
+            return Disposed(() => renderer.lightmapIndex);
+        }
+
+        static bool Disposed(DetailRenderer renderer)
+        {
+            return Disposed(() => renderer.lightmapIndex);
         }
 
         [Test]
@@ -136,9 +158,11 @@ namespace KorvaEngine.Tests
             for (int i = 0; i < 100; ++i)
                 GraphicsHost.RenderFrame();
             Assert.AreSame(first, RendererOf(terrain, a), "used 100 frames ago");
+            DetailRenderer details = DetailsOf(terrain, a);
             GraphicsHost.RenderFrame();
             Assert.IsNull(RendererOf(terrain, a), "unused for 101 frames");
             Assert.IsTrue(Disposed(first));
+            Assert.IsTrue(Disposed(details), "the set's detail renderer goes with it");
             Assert.AreEqual(1, Sets(terrain).Count);
 
             a.enabled = true;
@@ -259,11 +283,19 @@ namespace KorvaEngine.Tests
             TerrainRenderer renderer = RendererOf(terrain, camera);
             Assert.AreEqual(2, renderer.lightmapIndex);
 
+            DetailRenderer details = DetailsOf(terrain, camera);
+            Assert.AreEqual(2, details.lightmapIndex);
+
             terrain.ShiftLightmapIndex(3);
             Assert.AreEqual(5, terrain.lightmapIndex);
             Assert.AreEqual(2, renderer.lightmapIndex, "shifting touches no renderer");
+            Assert.AreEqual(2, details.lightmapIndex);
             terrain.SetLightmapIndex(7);
             Assert.AreEqual(7, renderer.lightmapIndex);
+            Assert.AreEqual(7, details.lightmapIndex);
+            terrain.SetLightmapIndex(-1);
+            Assert.AreEqual(-1, renderer.lightmapIndex);
+            Assert.AreEqual(255, details.lightmapIndex, "a byte on the detail renderer");
             Terrain.SetLightmapIndexOfAllTerrains(9);
             Assert.AreEqual(9, terrain.lightmapIndex);
             Assert.AreEqual(9, renderer.lightmapIndex);

@@ -4,8 +4,8 @@ using NUnit.Framework;
 
 namespace KorvaEngine.Tests
 {
-    // The terrain renderer handle from a script: its data and lightmap index, and calls after
-    // Dispose (a second Dispose too) raising instead of reaching the freed renderer.
+    // The terrain and detail renderer handles from a script: their data and lightmap indices, and
+    // calls after Dispose (a second Dispose too) raising instead of reaching the freed renderer.
     [TestFixture]
     public class TerrainRendererTests
     {
@@ -54,6 +54,24 @@ namespace KorvaEngine.Tests
             Assert.Throws<NullReferenceException>(() => renderer.ReloadAll());
             Assert.Throws<NullReferenceException>(() => { int unused = renderer.lightmapIndex; });
             Assert.Throws<NullReferenceException>(() => renderer.SetNeighbors(null, null, null, null));
+            Object.DestroyImmediate(data);
+        }
+
+        [Test]
+        public void TheDetailHandleKeepsItsLightmapIndexAsAByteAndRaisesOnceDisposed()
+        {
+            TerrainData data = new TerrainData();
+            DetailRenderer renderer = new DetailRenderer(data, Vector3.zero, 300);
+            Assert.AreEqual(44, renderer.lightmapIndex);
+            renderer.lightmapIndex = -1;
+            Assert.AreEqual(255, renderer.lightmapIndex);
+            renderer.ReloadAllDetails();
+            renderer.ReloadDirtyDetails();
+            renderer.Dispose();
+            Assert.Throws<NullReferenceException>(() => renderer.Dispose());
+            Assert.Throws<NullReferenceException>(() => renderer.ReloadAllDetails());
+            Assert.Throws<NullReferenceException>(() => renderer.Render(null, 10, 0, 1));
+            Assert.Throws<NullReferenceException>(() => { int unused = renderer.lightmapIndex; });
             Object.DestroyImmediate(data);
         }
     }
