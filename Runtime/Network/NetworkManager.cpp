@@ -314,8 +314,31 @@ int NetworkManager::ConnectPrepared(const std::string& ip, int port, const std::
     SetUseNat(false);
     if (m_UseProxy)
     {
-        LogString("Connecting to a server through the relay proxy is not available in this build; turn Network.useProxy off.");
-        return kNetworkConnectCallFailed;
+        // The proxy is connected now; the server it relays to is named in the hello once the
+        // proxy accepts.
+        SystemAddress server;
+        if (port < 0 || port > 65535 || !server.FromString(ip))
+        {
+            LogString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
+            return kNetworkConnectCallFailed;
+        }
+        server.port = static_cast<uint16_t>(port);
+        if (!IsEndpointSet(m_ProxyAddress))
+        {
+            LogString("Cannot resolve proxy address, make sure you are connected to the internet before connecting to a server.");
+            return kNetworkStartupFailed;
+        }
+        if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword))
+        {
+            LogString("Failed to connect to proxy server at " + m_ProxyAddress.ToString() + "\n");
+            return kNetworkStartupFailed;
+        }
+        NetLog(1, "Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        m_ServerAddress = server;
+        m_ProxiedServerAddress = server;
+        m_ServerPassword = password;
+        m_SetupReceived = false;
+        return kNetworkNoError;
     }
     SystemAddress target;
     if (port < 0 || port > 65535 || !target.FromString(ip) || !m_Peer->Connect(ip, static_cast<uint16_t>(port), password))
@@ -372,7 +395,16 @@ void NetworkManager::CloseConnection(int playerID, bool sendNotification)
         return;
     }
     const SystemAddress address = player->address;
-    m_Peer->CloseConnection(address, sendNotification);
+    if (IsServer() && player->proxied)
+    {
+        // The proxy forwards the notice and forgets the client.
+        BitStream notice;
+        notice.WriteUInt8(ID_DISCONNECTION_NOTIFICATION);
+        if (!SendToPlayerAddress(notice, address, RELIABLE_ORDERED))
+            NetLog(0, "Failed to tell the proxy server to close the connection of %s", address.ToString().c_str());
+    }
+    else
+        m_Peer->CloseConnection(address, sendNotification);
     if (IsServer())
         ClientDisconnected(address);
     else if (IsClient())
@@ -565,7 +597,46 @@ int NetworkManager::GetLastPing(int playerID) const
 
 bool NetworkManager::SendEngineMessage(const BitStream& stream, const SystemAddress& target)
 {
-    return m_Peer->Send(stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target, false);
+    return SendToPlayerAddress(stream, target, RELIABLE_ORDERED);
+}
+
+int NetworkManager::EnvelopeFor(const SystemAddress& target) const
+{
+    if (!m_UseProxy || !IsEndpointSet(m_ProxyAddress))
+        return 0;
+    if (IsServer())
+    {
+        for (const NetworkPlayerRecord& player : m_Players)
+        {
+            if (player.address == target)
+                return player.proxied ? kMsgProxyToClient : 0;
+        }
+        return 0;
+    }
+    return IsClient() && target == m_ProxyAddress ? kMsgProxyToServer : 0;
+}
+
+bool NetworkManager::SendToPlayerAddress(const BitStream& message, const SystemAddress& target, PacketReliability reliability)
+{
+    const int envelope = EnvelopeFor(target);
+    if (envelope == 0)
+        return m_Peer->Send(message, HIGH_PRIORITY, reliability, 0, target, false);
+    BitStream wrapped;
+    wrapped.WriteUInt8(static_cast<uint8_t>(envelope));
+    if (envelope == kMsgProxyToClient)
+        target.Write(wrapped);
+    wrapped.WriteAlignedBytes(message.GetData(), message.GetNumberOfBytesUsed());
+    return m_Peer->Send(wrapped, HIGH_PRIORITY, reliability, 0, m_ProxyAddress, false);
+}
+
+bool NetworkManager::SendRPCToAddress(const std::string& name, const BitStream& payload, const SystemAddress& target,
+                                      const UInt64* timestamp)
+{
+    const int envelope = EnvelopeFor(target);
+    if (envelope == kMsgProxyToClient)
+        NetLog(2, "Server sending RPC '%s' to %s through the proxy", name.c_str(), target.ToString().c_str());
+    return m_Peer->RPC(name, payload.GetData(), payload.GetNumberOfBitsUsed(), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                       envelope == 0 ? target : m_ProxyAddress, false, timestamp, envelope, target);
 }
 
 // The packet loop.
@@ -737,6 +808,11 @@ void NetworkManager::ProcessPacket(int identifier)
                 NetLog(0, "Connection accepted by %s, which this server did not ask for.", fromText.c_str());
                 return;
             }
+            if (m_UseProxy && IsFromProxy(from))
+            {
+                SendProxyClientHello();
+                return;
+            }
             // A client says hello to the server it connected to.
             m_ServerAddress = from;
             BitStream hello;
@@ -795,8 +871,21 @@ void NetworkManager::ProcessPacket(int identifier)
             if (IsFromProxy(from))
             {
                 NetLog(2, "Lost connection to proxy server at %s", fromText.c_str());
-                if (IsClient())
+                if (IsClient() || (m_UseProxy && !IsServer()))
                     DisconnectedFromServer(identifier);
+                else if (IsServer())
+                {
+                    // The clients the proxy carried are gone with it.
+                    m_RelayPort = 0;
+                    std::vector<SystemAddress> proxied;
+                    for (const NetworkPlayerRecord& player : m_Players)
+                    {
+                        if (player.proxied)
+                            proxied.push_back(player.address);
+                    }
+                    for (const SystemAddress& address : proxied)
+                        ClientDisconnected(address);
+                }
                 return;
             }
             if (IsServer())
@@ -881,11 +970,10 @@ void NetworkManager::ProcessPacket(int identifier)
             }
             break;
         case kMsgProxyRelayed:
-            // Only the configured proxy relays; relaying clients is not built, so say what is lost.
-            if (IsServer() && m_UseProxy && IsFromProxy(from))
+            // Only the configured proxy relays.
+            if (m_UseProxy && IsFromProxy(from))
             {
-                const int relayed = packet.data.size() > 7 ? packet.data[7] : -1;
-                NetLog(0, "Unhandled relayed message %d from %s: clients relayed by the proxy are not supported", relayed, fromText.c_str());
+                ReceiveRelayed();
                 return;
             }
             break;
@@ -920,6 +1008,132 @@ void NetworkManager::ReceiveProxyServerHello()
     }
 }
 
+void NetworkManager::SendProxyClientHello()
+{
+    BitStream hello;
+    hello.WriteUInt8(kMsgProxyClientHello);
+    hello.WriteInt32(1);
+    m_ProxiedServerAddress.Write(hello);
+    hello.WriteBit(!m_ServerPassword.empty());
+    if (!m_ServerPassword.empty())
+    {
+        hello.WriteInt32(static_cast<int32_t>(m_ServerPassword.size()));
+        for (char c : m_ServerPassword)
+            hello.WriteUInt8(static_cast<uint8_t>(c));
+    }
+    hello.WriteBit(GetUseNat());
+    hello.WriteInt32(kProtocolVersion);
+    NetLog(1, "Sending init req. to %s, relayed through proxy", m_ProxiedServerAddress.ToString().c_str());
+    // The hello is the proxy's own message: no envelope.
+    if (!m_Peer->Send(hello, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
+        NetLog(0, "Failed to send client init to server.");
+}
+
+void NetworkManager::ReceiveRelayed()
+{
+    Packet& packet = *m_Packet;
+    BitStream stream(packet.data.data(), packet.data.size());
+    stream.IgnoreBits(8);
+    SystemAddress relayedSender;
+    // The relayed message starts at byte 7; after a time stamp its identifier is at byte 16.
+    const size_t start = 7;
+    const size_t identifierAt = packet.data.size() > start && packet.data[start] == ID_TIMESTAMP ? start + 9 : start;
+    if (!relayedSender.Read(stream) || packet.data.size() <= identifierAt)
+    {
+        NetLog(0, "Malformed relayed message from %s ignored.", packet.systemAddress.ToString().c_str());
+        return;
+    }
+    const int relayedID = packet.data[identifierAt];
+    Packet inner;
+    inner.guid = packet.guid;
+    inner.data.assign(packet.data.begin() + static_cast<long>(start), packet.data.end());
+    const std::string senderText = relayedSender.ToString();
+    if (IsServer())
+    {
+        // Only a hello may come from a client the proxy has not introduced yet, and the proxy
+        // speaks only for the clients it introduced.
+        const NetworkPlayerRecord* player = FindPlayerByAddress(relayedSender);
+        if (relayedID != kMsgClientHello && (player == nullptr || !player->proxied))
+        {
+            NetLog(0, "Relayed message %d from %s for %s, who is no proxied client, ignored.", relayedID,
+                   packet.systemAddress.ToString().c_str(), senderText.c_str());
+            return;
+        }
+        inner.systemAddress = relayedSender;
+        m_Packet = &inner;
+        switch (relayedID)
+        {
+            case ID_RPC:
+            {
+                const std::string error = m_Peer->HandleRPCPacket(inner.data.data(), inner.data.size(), relayedSender);
+                if (!error.empty())
+                    NetLog(0, "Error receiving proxy RPC: %s", error.c_str());
+                break;
+            }
+            case ID_DISCONNECTION_NOTIFICATION:
+            case ID_CONNECTION_LOST:
+                NetLog(1, "A proxied client has disconnected from this server. Player ID %d, IP %s", PlayerIDFromAddress(relayedSender),
+                       senderText.c_str());
+                ClientDisconnected(relayedSender);
+                break;
+            case kMsgStateUpdate:
+            case kMsgStateInitial:
+                NetLog(2, "State update from client %s, through proxy", senderText.c_str());
+                ReceiveStateUpdate(relayedSender);
+                break;
+            case kMsgClientHello:
+                AcceptClient(relayedSender);
+                break;
+            case kMsgRemoveRPCs:
+                ReceiveRemoveRPCs();
+                break;
+            default:
+                NetLog(0, "Unhandled relayed message %d from %s", relayedID, packet.systemAddress.ToString().c_str());
+                break;
+        }
+        m_Packet = &packet;
+        return;
+    }
+    // A client takes only what the proxy relays from the server it named.
+    if (relayedSender != m_ProxiedServerAddress)
+    {
+        NetLog(0, "Relayed message %d from %s, which is not this client's server, ignored.", relayedID, senderText.c_str());
+        return;
+    }
+    inner.systemAddress = packet.systemAddress;
+    m_Packet = &inner;
+    switch (relayedID)
+    {
+        case kMsgClientSetup:
+            ReceiveClientSetup(true);
+            break;
+        case ID_RPC:
+        {
+            const std::string error = m_Peer->HandleRPCPacket(inner.data.data(), inner.data.size(), inner.systemAddress);
+            if (!error.empty())
+                NetLog(0, "Error receiving proxy RPC: %s", error.c_str());
+            break;
+        }
+        case kMsgStateUpdate:
+        case kMsgStateInitial:
+            ReceiveStateUpdate(inner.systemAddress);
+            break;
+        case ID_INVALID_PASSWORD:
+            NetLog(0, "The remote system is using a password and has refused our connection because we did not set the correct password.");
+            SendToAll(kOnFailedToConnect, relayedID);
+            break;
+        case ID_DISCONNECTION_NOTIFICATION:
+        case ID_CONNECTION_LOST:
+            LogString("The server has disconnected from the client. Most likely the server has shut down.");
+            DisconnectedFromServer(relayedID);
+            break;
+        default:
+            NetLog(0, "Unhandled relayed message %d from %s", relayedID, packet.systemAddress.ToString().c_str());
+            break;
+    }
+    m_Packet = &packet;
+}
+
 int NetworkManager::AllocatePlayerIndex()
 {
     for (size_t index = 0; index < m_PlayerIndexBits.size(); ++index)
@@ -942,36 +1156,76 @@ int NetworkManager::AllocatePlayerIndex()
     return index;
 }
 
-void NetworkManager::AcceptClient()
+void NetworkManager::AcceptClient(const SystemAddress& relayedSender)
 {
     Packet& packet = *m_Packet;
+    const bool relayed = !relayedSender.IsUnassigned();
+    const SystemAddress address = relayed ? relayedSender : packet.systemAddress;
     // A hello is taken once per connection, and only by a server.
     if (!IsServer())
     {
-        NetLog(0, "Client hello from %s ignored: this peer is not a server.", packet.systemAddress.ToString().c_str());
+        NetLog(0, "Client hello from %s ignored: this peer is not a server.", address.ToString().c_str());
         return;
     }
-    if (FindPlayerByAddress(packet.systemAddress) != nullptr)
+    if (FindPlayerByAddress(address) != nullptr)
     {
-        NetLog(0, "Repeated client hello from %s ignored.", packet.systemAddress.ToString().c_str());
+        NetLog(0, "Repeated client hello from %s ignored.", address.ToString().c_str());
         return;
     }
-    if (!m_Peer->IsConnected(packet.systemAddress, false))
+    if (!relayed && !m_Peer->IsConnected(address, false))
         return;
     BitStream stream(packet.data.data(), packet.data.size());
     stream.IgnoreBits(8);
+    int32_t proxyVersion = 0;
     int32_t version = 0;
-    if (!stream.ReadInt32(version))
+    if ((relayed && !stream.ReadInt32(proxyVersion)) || !stream.ReadInt32(version))
     {
-        NetLog(0, "Malformed client hello from %s ignored.", packet.systemAddress.ToString().c_str());
+        NetLog(0, "Malformed client hello from %s ignored.", address.ToString().c_str());
         return;
+    }
+    if (relayed)
+    {
+        NetLog(2, "Proxy version %d", proxyVersion);
+        // The transport checks a direct client's password; a relayed one's comes from the
+        // client's hello to the proxy, passed on after the protocol version.
+        const std::string& expected = m_Peer->GetIncomingPassword();
+        std::string given;
+        bool hasPassword = false;
+        int32_t length = 0;
+        bool readable = stream.ReadBit(hasPassword);
+        if (readable && hasPassword)
+        {
+            readable = stream.ReadInt32(length) && length >= 0 && length <= 255 &&
+                       static_cast<size_t>(length) * 8 <= stream.GetNumberOfUnreadBits();
+            for (int32_t i = 0; readable && i < length; ++i)
+            {
+                uint8_t c = 0;
+                stream.ReadUInt8(c);
+                given.push_back(static_cast<char>(c));
+            }
+        }
+        if (!expected.empty() && (!readable || given != expected))
+        {
+            NetLog(0, "Proxied client %s refused: it did not give this server's password.", address.ToString().c_str());
+            BitStream refusal;
+            refusal.WriteUInt8(ID_INVALID_PASSWORD);
+            BitStream wrapped;
+            wrapped.WriteUInt8(kMsgProxyToClient);
+            address.Write(wrapped);
+            wrapped.WriteAlignedBytes(refusal.GetData(), refusal.GetNumberOfBytesUsed());
+            m_Peer->Send(wrapped, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false);
+            return;
+        }
     }
     NetLog(2, "Network protocol version %d connected", version);
     NetworkPlayerRecord record;
     record.playerID = ++m_LastPlayerID;
     record.playerIndex = AllocatePlayerIndex();
-    record.address = packet.systemAddress;
+    record.address = address;
+    record.proxied = relayed;
     record.guid = packet.guid.ToString();
+    if (relayed)
+        NetLog(1, "Registering new proxied client %s", address.ToString().c_str());
     BitStream setup;
     setup.WriteUInt8(kMsgClientSetup);
     setup.WriteInt32(kProtocolVersion);
@@ -986,7 +1240,7 @@ void NetworkManager::AcceptClient()
     record.grantedBatches = granted;
     NetLog(2, "Allocated %d batches of size %d for player %d", granted, m_Allocator.GetBatchSize(), record.playerID);
     m_Players.push_back(record);
-    if (SendEngineMessage(setup, packet.systemAddress))
+    if (SendEngineMessage(setup, address))
         NetLog(1, "Sent initalization to player %d", record.playerID);
     else
         NetLog(0, "Failed to send initialization message to new client");
@@ -994,11 +1248,12 @@ void NetworkManager::AcceptClient()
     SendToAll(kOnPlayerConnected, record.playerID);
 }
 
-void NetworkManager::ReceiveClientSetup()
+void NetworkManager::ReceiveClientSetup(bool relayed)
 {
     Packet& packet = *m_Packet;
-    // Setup is taken once, from the server this client connected to.
-    if (m_PeerType == 1 || m_SetupReceived || packet.systemAddress != m_ServerAddress)
+    // Setup is taken once, from the server this client connected to (relayed: the proxy checked
+    // that the server it named sent it).
+    if (m_PeerType == 1 || m_SetupReceived || (!relayed && (m_UseProxy || packet.systemAddress != m_ServerAddress)))
     {
         NetLog(0, "Client setup from %s ignored: it is not this client's server or setup was done.",
                packet.systemAddress.ToString().c_str());
@@ -1029,6 +1284,8 @@ void NetworkManager::ReceiveClientSetup()
     m_PeerType = 2;
     m_SetupReceived = true;
     m_SendingGroups = kAllGroups;
+    if (relayed)
+        m_ServerAddress = packet.systemAddress;
     SendToAll(kOnConnectedToServer, 0, false);
     NetLog(1, "Set player ID to %d\n", ownID);
 }
@@ -1148,9 +1405,12 @@ void NetworkManager::PerformRPC(const std::string& name, int mode, BitStream& pa
     }
     else if (IsClient())
     {
-        if (!m_Peer->RPC(name, payload.GetData(), payload.GetNumberOfBitsUsed(), HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress,
-                         false, &timestamp))
-            NetLog(0, "Couldn't send RPC function '%s' to server\n", name.c_str());
+        const bool proxied = EnvelopeFor(m_ServerAddress) != 0;
+        if (proxied)
+            NetLog(2, "Performing proxied RPC '%s' to server %s", name.c_str(), m_ProxiedServerAddress.ToString().c_str());
+        if (!SendRPCToAddress(name, payload, m_ServerAddress, &timestamp))
+            NetLog(0, proxied ? "Couldn't send proxied RPC function '%s' to proxy server\n" : "Couldn't send RPC function '%s' to server\n",
+                   name.c_str());
     }
 }
 
@@ -1161,9 +1421,8 @@ void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& payl
     {
         if (player.address == excluded || !GroupBit(player.sendingGroups, group) || player.disconnecting)
             continue;
-        if (!m_Peer->RPC(name, payload.GetData(), payload.GetNumberOfBitsUsed(), HIGH_PRIORITY, RELIABLE_ORDERED, 0, player.address,
-                         false, timestamp))
-            NetLog(0, "Couldn't send RPC function '%s'\n", name.c_str());
+        if (!SendRPCToAddress(name, payload, player.address, timestamp))
+            NetLog(0, player.proxied ? "Couldn't send RPC function '%s' through proxy\n" : "Couldn't send RPC function '%s'\n", name.c_str());
     }
 }
 
@@ -1172,8 +1431,7 @@ void NetworkManager::SendRPCToPlayer(const std::string& name, const NetworkPlaye
     const UInt64 timestamp = m_Peer->GetTime();
     if (!GroupBit(player.sendingGroups, group))
         return;
-    if (!m_Peer->RPC(name, payload.GetData(), payload.GetNumberOfBitsUsed(), HIGH_PRIORITY, RELIABLE_ORDERED, 0, player.address, false,
-                     &timestamp))
+    if (!SendRPCToAddress(name, payload, player.address, &timestamp))
         NetLog(0, "Couldn't send RPC function '%s'\n", name.c_str());
 }
 
@@ -1199,8 +1457,7 @@ void NetworkManager::RelaySpecificRPC(const std::string& name, const BitStream& 
         return;
     }
     const UInt64 timestamp = m_Peer->GetTime();
-    if (!m_Peer->RPC(name, payload.GetData(), payload.GetNumberOfBitsUsed(), HIGH_PRIORITY, RELIABLE_ORDERED, 0, target->address, false,
-                     &timestamp))
+    if (!SendRPCToAddress(name, payload, target->address, &timestamp))
         NetLog(0, "Couldn't relay RPC call '%s'", name.c_str());
 }
 
@@ -1223,9 +1480,8 @@ void NetworkManager::SendBufferedRPCs(const NetworkPlayerRecord& player)
     const UInt64 timestamp = m_Peer->GetTime();
     for (const BufferedRPC& record : m_RPCBuffer)
     {
-        if (!m_Peer->RPC(record.name, record.payload.GetData(), record.payload.GetNumberOfBitsUsed(), HIGH_PRIORITY, RELIABLE_ORDERED,
-                         0, player.address, false, &timestamp))
-            NetLog(0, "Couldn't send buffered RPCs to client");
+        if (!SendRPCToAddress(record.name, record.payload, player.address, &timestamp))
+            NetLog(0, player.proxied ? "Couldn't send buffered RPCs to proxied client" : "Couldn't send buffered RPCs to client");
     }
 }
 
@@ -1336,8 +1592,7 @@ NetworkViewID NetworkManager::AllocateViewID()
             m_Allocator.SetPendingBatches(m_Allocator.GetPendingBatches() + needed);
             for (int i = 0; i < needed; ++i)
             {
-                if (!m_Peer->RPC("__RPCRequestViewIDBatch", nullptr, 0, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false,
-                                 nullptr))
+                if (!SendRPCToAddress("__RPCRequestViewIDBatch", BitStream(), m_ServerAddress, nullptr))
                     NetLog(0, "Failed to request view id batch");
             }
         }
@@ -1377,8 +1632,7 @@ void NetworkManager::RPCRequestViewIDBatch(RPCParameters& parameters)
     ++player->grantedBatches;
     BitStream payload;
     payload.WriteUInt32(batch);
-    if (manager.m_Peer->RPC("__RPCReceiveViewIDBatch", payload.GetData(), payload.GetNumberOfBitsUsed(), HIGH_PRIORITY,
-                            RELIABLE_ORDERED, 0, parameters.sender, false, nullptr))
+    if (manager.SendRPCToAddress("__RPCReceiveViewIDBatch", payload, parameters.sender, nullptr))
         manager.NetLog(2, "Sent batch %d of size %d to %d\n", batch, manager.m_Allocator.GetBatchSize(), player->playerID);
     else
         manager.NetLog(0, "Failed to send RPC batch to client!");

@@ -172,7 +172,8 @@ public:
     const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
     void SetConnectionTesterAddress(const SystemAddress& address);
 
-    // The relay proxy a server registers with (clients are not relayed by this build).
+    // The relay proxy: a server registers with it for a relay port; a client reaches its server
+    // through it, every message wrapped in the proxy's envelopes.
     const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
     void SetProxyAddress(const SystemAddress& address) { m_ProxyAddress = address; }
     bool GetUseProxy() const { return m_UseProxy; }
@@ -180,6 +181,13 @@ public:
     const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
     int GetRelayPort() const { return m_RelayPort; }
+
+    // A message or call to a player (on a client: to its server), inside the proxy's envelope
+    // when the proxy carries that player's traffic.
+    bool SendToPlayerAddress(const TransportKit::BitStream& message, const SystemAddress& target,
+                             TransportKit::PacketReliability reliability);
+    bool SendRPCToAddress(const std::string& name, const TransportKit::BitStream& payload, const SystemAddress& target,
+                          const UInt64* timestamp);
 
     // Measures the record on the ping thread (the manager takes a reference).
     void QueuePing(PingRecord& record) { m_Pings.Queue(record); }
@@ -233,11 +241,15 @@ private:
     };
 
     void ProcessPacket(int identifier);
-    void AcceptClient();
-    void ReceiveClientSetup();
+    // relayedSender: the client's address for a hello relayed by the proxy, unassigned otherwise.
+    void AcceptClient(const SystemAddress& relayedSender = TransportKit::kUnassignedSystemAddress);
+    void ReceiveClientSetup(bool relayed = false);
     void ReceiveStateUpdate(const SystemAddress& sender);
     void ReceiveRemoveRPCs();
     void ReceiveProxyServerHello();
+    void ReceiveRelayed();
+    void SendProxyClientHello();
+    int EnvelopeFor(const SystemAddress& target) const;
     bool IsFromFacilitator(const SystemAddress& address) const;
     bool ConnectToFacilitator();
     void ProcessPunchthroughResult(int identifier);
@@ -292,6 +304,7 @@ private:
     SystemAddress m_ProxyAddress;
     bool m_UseProxy = false;
     std::string m_ProxyPassword;
+    SystemAddress m_ProxiedServerAddress;  // the server a client named to the proxy
     int m_RelayPort = 0;
     std::unique_ptr<TransportKit::NatPunchthroughClient> m_Punch;  // attached while NAT is on
     SystemAddress m_FacilitatorAddress;

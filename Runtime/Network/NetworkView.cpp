@@ -361,7 +361,6 @@ void NetworkView::Send(const SystemAddress& address, bool broadcast)
             SetInitState(player.playerIndex, true);
         }
     }
-    TransportPeer& peer = manager.GetPeer();
     BitStream stream;
     if (!updates.empty())
     {
@@ -373,8 +372,8 @@ void NetworkView::Send(const SystemAddress& address, bool broadcast)
         {
             for (const NetworkPlayerRecord* player : updates)
             {
-                if (!peer.Send(stream, HIGH_PRIORITY, delta ? RELIABLE_ORDERED : UNRELIABLE_SEQUENCED, 0, player->address, false))
-                    ErrorString("Failed to send state update");
+                if (!manager.SendToPlayerAddress(stream, player->address, delta ? RELIABLE_ORDERED : UNRELIABLE_SEQUENCED))
+                    ErrorString(player->proxied ? "Failed to send relayed state update" : "Failed to send state update");
             }
             manager.NetLog(2, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
                            m_ViewID.ToString().c_str());
@@ -389,8 +388,8 @@ void NetworkView::Send(const SystemAddress& address, bool broadcast)
         Pack(stream, delta ? &newState : nullptr, nullptr, 0, kMsgStateInitial);
         for (const NetworkPlayerRecord* player : initials)
         {
-            if (!peer.Send(stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, player->address, false))
-                ErrorString("Failed to send initial update");
+            if (!manager.SendToPlayerAddress(stream, player->address, RELIABLE_ORDERED))
+                ErrorString(player->proxied ? "Failed to send relayed initial update" : "Failed to send initial update");
         }
         manager.NetLog(2, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
                        m_ViewID.ToString().c_str());

@@ -34,9 +34,10 @@ def probe_lines(text):
     return [line.split("NetProbe: ", 1)[1].strip() for line in text.splitlines() if "NetProbe: " in line]
 
 
-def run_pair(player, data, before_client=None, players=1, extra=None, master=None):
+def run_pair(player, data, before_client=None, players=1, extra=None, master=None, client_extra=None, client_text=None):
     """The host, then (after before_client(port) when given) the client; both logs' probe lines.
-    With a master server (its process and port) the host registers and the client finds it there."""
+    With a master server (its process and port) the host registers and the client finds it there.
+    client_extra: the client's own environment; client_text: a list that takes the client's log."""
     extra = dict(extra or {})
     if master is not None:
         extra["LEGACYNET_MASTER"] = str(master[1])
@@ -69,11 +70,14 @@ def run_pair(player, data, before_client=None, players=1, extra=None, master=Non
             before_client(int(port))
         if port is not None:
             client_env = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "client"), LEGACYNET_ROLE="client",
-                              LEGACYNET_PORT=port, **({"LEGACYNET_MASTER": str(master[1])} if master else {}))
+                              LEGACYNET_PORT=port, **({"LEGACYNET_MASTER": str(master[1])} if master else {}),
+                              **(client_extra or {}))
             client = subprocess.run([player, "--data", data, "--frames", "1000000000"], cwd=data, env=client_env,
                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
-            client_text = client.stdout.decode("utf-8", "replace")
-            client_lines = probe_lines(client_text)
+            text = client.stdout.decode("utf-8", "replace")
+            if client_text is not None:
+                client_text.append(text)
+            client_lines = probe_lines(text)
             check(client.returncode == 0, "client exit status %d" % client.returncode)
         try:
             host.wait(timeout=60)
@@ -87,10 +91,10 @@ def run_pair(player, data, before_client=None, players=1, extra=None, master=Non
     return host_lines, client_lines, host_text
 
 
-def check_pair(host_lines, client_lines, client_id, buffered=True):
+def check_pair(host_lines, client_lines, client_id, buffered=True, server_player=0):
     print("host:", host_lines[:12])
     print("client:", [l for l in client_lines if not l.startswith("seen")][:12])
-    check("OnServerInitialized(0)" in host_lines, "host: OnServerInitialized(0)")
+    check("OnServerInitialized(%d)" % server_player in host_lines, "host: OnServerInitialized(%d)" % server_player)
     check("OnPlayerConnected(%d)" % client_id in host_lines, "host: OnPlayerConnected(%d)" % client_id)
     check("OnConnectedToServer" in client_lines, "client: OnConnectedToServer")
     # The buffered call was made before the client existed: it reaches the late joiner from the server.

@@ -22,6 +22,7 @@ import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "LegacyNetwork"))
 import kit_wire  # noqa: E402
+import check_legacy_network  # noqa: E402
 
 failures = 0
 
@@ -274,6 +275,51 @@ def carries_text(message, text):
     return bits_of(text.encode("utf-8")) in bits_of(message)
 
 
+def proxied_pair_tests(player, data, proxy_tool):
+    """Host and client both behind the relay proxy, which has a password: the whole two-player run
+    (handshake, buffered, targeted and relayed calls, instantiation, state, leaving) crosses it in
+    envelopes, the client naming the host by its relay port. Then the refusals: a wrong proxy
+    password, and a wrong server password, which the proxy cannot check and the host does."""
+    proxy = start_service([proxy_tool, "--password", "relaypass"])
+    try:
+        env = {"LEGACYNET_PROXY": str(proxy[1]), "LEGACYNET_PROXY_PASSWORD": "relaypass", "LEGACYNET_PASSWORD": "sesame"}
+        host_lines, client_lines, _ = check_legacy_network.run_pair(player, data, extra=env, client_extra=env)
+        check_legacy_network.check_pair(host_lines, client_lines, 1, server_player=-2)
+        relay_ports = [int(l.split()[1]) for l in proxy[2] if l.startswith("relay ")]
+        hosts = re.findall(r"PORT (\d+)", " ".join(host_lines))
+        check(len(relay_ports) == 1 and hosts == [str(relay_ports[0])], "proxied pair: the host's port is its relay port %s: %s" %
+              (relay_ports, hosts))
+        bound = [l for l in proxy[2] if l.startswith("client ")]
+        check(len(bound) == 1, "proxied pair: the proxy bound one client to the host: %s" % bound)
+        relayed = set(l.rsplit(" ", 1)[0] for l in proxy[2] if l.startswith("relayed "))
+        for needed in ("relayed 129 to client", "relayed 11 to client", "relayed 127 to client", "relayed 128 to client",
+                       "relayed 11 to server"):
+            check(needed in relayed, "proxied pair: the proxy carried '%s'" % needed)
+        check(any(l.startswith("left ") for l in proxy[2]) and not any(l.startswith("refused") for l in proxy[2]),
+              "proxied pair: the client left through the proxy, nothing refused: %s" % [l for l in proxy[2] if not l.startswith("relayed")])
+        with tempfile.TemporaryDirectory() as folder:
+            host = Host(player, data, folder, LEGACYNET_ROLE="host", **env)
+            port = host.port()
+            check(port is not None, "refusals: the host has a relay port")
+            cases = [
+                ("wrong proxy password", {"LEGACYNET_PROXY_PASSWORD": "nope"},
+                 "The proxy server is using a password and has refused our connection because we did not set it correctly."),
+                ("wrong server password", {"LEGACYNET_PASSWORD": "nope"},
+                 "The remote system is using a password and has refused our connection because we did not set the correct password."),
+            ]
+            for name, change, text_expected in cases:
+                status, lines, text = run_player(player, data, dict(env, LEGACYNET_ROLE="client", LEGACYNET_PORT=str(port or 1), **change))
+                print(name, lines)
+                check(status == 0 and "OnFailedToConnect(23)" in lines and "OnConnectedToServer" not in lines and text_expected in text,
+                      "%s: OnFailedToConnect(23) and the error" % name)
+            host.process.terminate()
+            host_text = host.finish()
+        check(host_text.count("refused: it did not give this server's password") == 1 and "OnPlayerConnected" not in host_text,
+              "refusals: the host refused the one proxied client with the wrong password, and accepted nobody")
+    finally:
+        stop_service(proxy)
+
+
 def relayed_call_tests(player, data):
     """A Python client joins the host first and watches: once the host's object reached its last
     position, its reliable delta compressed state sends nothing more; then a player joins and
@@ -398,9 +444,10 @@ def main():
     redirect_tests(player, data, master_tool)
     punch_tests(player, data, facilitator_tool)
     relay_tests(player, data, proxy_tool)
+    proxied_pair_tests(player, data, proxy_tool)
     nat_tests(player, data, tester_tool)
     probe_tests(tester_tool)
-    return 1 if failures else 0
+    return 1 if failures or check_legacy_network.failures else 0
 
 
 if __name__ == "__main__":

@@ -5,6 +5,9 @@ using KorvaEngine;
 // server on a port the system picks and prints "NetProbe: PORT n"; "client" connects to
 // LEGACYNET_PORT on 127.0.0.1. The host sends a buffered call before anyone joins and moves its
 // object; the client reports what reaches it and leaves; the host quits once it has gone.
+// LEGACYNET_PROXY (with LEGACYNET_PROXY_PASSWORD): both go through the relay proxy at that port on
+// 127.0.0.1, and the host's PORT is its relay port; LEGACYNET_PASSWORD: the host's password, or
+// the one the client gives.
 // Every line it prints begins with "NetProbe: ".
 public class NetProbe : MonoBehaviour
 {
@@ -27,11 +30,14 @@ public class NetProbe : MonoBehaviour
         }
         m_Host = role == "host";
         Network.sendRate = 15;
+        UseProxy();
+        string password = Environment.GetEnvironmentVariable("LEGACYNET_PASSWORD") ?? "";
         if (m_Host)
         {
             // LEGACYNET_SECURE: the connections this host accepts are encrypted.
             if (Environment.GetEnvironmentVariable("LEGACYNET_SECURE") == "1")
                 Network.InitializeSecurity();
+            Network.incomingPassword = password;
             NetworkConnectionError result = Network.InitializeServer(4, 0, false);
             Report("init " + (int)result + " port " + Network.player.port);
         }
@@ -50,9 +56,21 @@ public class NetProbe : MonoBehaviour
         else
         {
             int port = int.Parse(Environment.GetEnvironmentVariable("LEGACYNET_PORT"));
-            NetworkConnectionError result = Network.Connect("127.0.0.1", port);
+            NetworkConnectionError result = Network.Connect("127.0.0.1", port, password);
             Report("connect " + (int)result);
         }
+    }
+
+    static bool UseProxy()
+    {
+        string port = Environment.GetEnvironmentVariable("LEGACYNET_PROXY");
+        if (string.IsNullOrEmpty(port))
+            return false;
+        Network.useProxy = true;
+        Network.proxyIP = "127.0.0.1";
+        Network.proxyPort = int.Parse(port);
+        Network.proxyPassword = Environment.GetEnvironmentVariable("LEGACYNET_PROXY_PASSWORD") ?? "";
+        return true;
     }
 
     // LEGACYNET_MASTER: the port of a master server on 127.0.0.1.
@@ -93,7 +111,8 @@ public class NetProbe : MonoBehaviour
     void OnServerInitialized(NetworkPlayer player)
     {
         Report("OnServerInitialized(" + player + ")");
-        Report("PORT " + Network.player.port);
+        // Behind the proxy the player is -2: the proxy's address and the relay port.
+        Report("PORT " + (UseProxy() ? player.port : Network.player.port));
         if (UseMasterServer())
         {
             MasterServer.updateRate = 1;
