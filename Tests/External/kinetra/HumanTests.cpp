@@ -14,6 +14,7 @@
 #include "External/kinetra/human/HumanModel.h"
 #include "External/kinetra/human/HumanRetarget.h"
 #include "External/kinetra/human/HumanSetup.h"
+#include "External/kinetra/human/HumanWriteBack.h"
 #include "External/kinetra/human/LimbTwist.h"
 #include "External/kinetra/poses/PoseBlend.h"
 #include "External/kinetra/layers/GenericLayers.h"
@@ -798,6 +799,116 @@ TEST(KinetraHumanIK, FootGoalsAreStoredWithoutTheSpacing)
     f.pose.m_GoalArray[0].m_X.t = {0.2f, 0.1f, 0.3f, 0.0f};
     f.Run(false);
     EXPECT_EQ(f.memory.m_LeftFootX.t.z, 0.3f);
+}
+
+// An avatar skeleton around the figure: a world root, the figure's root node moved aside, the
+// figure's other nodes, and a prop under the figure's root that the human does not map. The
+// figure's last node is left unmapped (-1).
+struct AvatarAroundFigure
+{
+    PosedFigure f;
+    Skeleton* skeleton = nullptr;
+    SkeletonPose* evaluated = nullptr;
+    SkeletonPose* output = nullptr;
+    SkeletonPose* copy = nullptr;
+    std::vector<std::int32_t> index;
+    std::vector<std::uint32_t> flags;
+    std::uint32_t prop = 0;
+    AvatarAroundFigure()
+    {
+        Human& human = *f.figure.human;
+        human.m_ArmTwist = human.m_ForeArmTwist = human.m_LegTwist = human.m_UpperLegTwist = 1.0f;
+        const std::uint32_t humanCount = f.figure.skeleton->m_Count;
+        const std::uint32_t count = humanCount + 2;
+        prop = count - 1;
+        skeleton = CreateSkeleton(count, 0, f.figure.heap);
+        evaluated = CreateSkeletonPose(count, f.figure.heap);
+        output = CreateSkeletonPose(count, f.figure.heap);
+        copy = CreateSkeletonPose(humanCount, f.figure.heap);
+        skeleton->m_Node[0].m_ParentId = -1;
+        for (std::uint32_t i = 0; i < humanCount; ++i)
+        {
+            skeleton->m_Node[i + 1].m_ParentId = f.figure.skeleton->m_Node[i].m_ParentId + 1;
+            evaluated->m_X[i + 1].t = {0.01f * i, 0.0f, 0.0f, 0.0f};
+            index.push_back(static_cast<std::int32_t>(i + 1));
+        }
+        index.back() = -1;
+        skeleton->m_Node[1].m_ParentId = 0;
+        skeleton->m_Node[prop].m_ParentId = 1;
+        evaluated->m_X[0].t = {0.0f, 0.0f, 0.5f, 0.0f};
+        evaluated->m_X[1].t = {0.2f, 0.0f, 0.0f, 0.0f};
+        evaluated->m_X[1].q = math::QuatNormalize({0.0f, 0.3f, 0.0f, 1.0f});
+        evaluated->m_X[prop].t = {0.0f, 7.0f, 0.0f, 0.0f};
+        f.avatar.m_Skeleton.Set(skeleton);
+        f.avatar.m_HumanSkeletonIndexCount = static_cast<std::uint32_t>(index.size());
+        f.avatar.m_HumanSkeletonIndexArray.Set(index.data());
+        flags.assign(count, 0u);
+        // A human pose off its default: the root moved and turned.
+        f.local->m_X[0].t = {0.1f, 1.0f, -0.3f, 0.0f};
+        f.local->m_X[0].q = math::QuatNormalize({0.1f, 0.2f, 0.0f, 1.0f});
+    }
+    ~AvatarAroundFigure()
+    {
+        for (SkeletonPose* p : {evaluated, output, copy})
+            DestroySkeletonPose(p, f.figure.heap);
+        DestroySkeleton(skeleton, f.figure.heap);
+    }
+    void Run(const xform& avatarX)
+    {
+        HumanPoseToAvatarSkeleton(f.avatar, avatarX, *evaluated, *output, flags.data(), *f.local, *copy, *f.scratch);
+    }
+};
+
+void ExpectSameXform(const xform& a, const xform& b, const std::string& what)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(a.t[i], b.t[i], 1e-5f) << what << " t" << i;
+        EXPECT_NEAR(a.s[i], b.s[i], 1e-5f) << what << " s" << i;
+    }
+    ExpectSameRotation(a.q, b.q, what);
+}
+
+TEST(KinetraHumanWriteBack, TheHumanPoseIsScatteredUnderTheAvatarRootAndFlagged)
+{
+    AvatarAroundFigure a;
+    a.Run(xform());
+    const std::uint32_t humanCount = a.f.figure.skeleton->m_Count;
+    // The root's avatar node and everything the human does not map keep their evaluated values.
+    for (std::uint32_t node : {0u, 1u, a.prop, humanCount})
+        ExpectSameXform(a.output->m_X[node], a.evaluated->m_X[node], "unmapped node " + std::to_string(node));
+    for (std::uint32_t i = 2; i + 1 < humanCount; ++i)
+        ExpectSameXform(a.output->m_X[i + 1], a.f.local->m_X[i], "human node " + std::to_string(i));
+    // The hips stand in the world where the human pose puts them.
+    const xform hipsWorld = math::Mul(math::Mul(a.output->m_X[0], a.output->m_X[1]), a.output->m_X[2]);
+    ExpectSameXform(hipsWorld, math::Mul(a.f.local->m_X[0], a.f.local->m_X[1]), "hips in the world");
+
+    const std::uint32_t all = kHumanTranslationBits | kHumanRotationBits;
+    EXPECT_EQ(all, 0xF7000u);
+    for (std::uint32_t node = 0; node < a.flags.size(); ++node)
+    {
+        const bool written = node <= humanCount - 1;
+        EXPECT_EQ(a.flags[node], written ? all : 0u) << "flags of node " << node;
+    }
+
+    // The avatar transform places the root only.
+    AvatarAroundFigure moved;
+    xform avatarX;
+    avatarX.t = {1.0f, 0.0f, 2.0f, 0.0f};
+    moved.Run(avatarX);
+    ExpectSameXform(moved.output->m_X[0], math::Mul(avatarX, moved.evaluated->m_X[0]), "placed root");
+    const xform movedHips = math::Mul(math::Mul(moved.output->m_X[0], moved.output->m_X[1]), moved.output->m_X[2]);
+    ExpectSameXform(movedHips, math::Mul(moved.f.local->m_X[0], moved.f.local->m_X[1]), "hips with a placed root");
+}
+
+TEST(KinetraHumanWriteBack, WithoutAHumanTheOutputIsLeftAsItWas)
+{
+    AvatarAroundFigure a;
+    a.output->m_X[3].t = {9.0f, 9.0f, 9.0f, 0.0f};
+    a.f.avatar.m_Human.Set(nullptr);
+    a.Run(xform());
+    EXPECT_EQ(a.output->m_X[3].t.x, 9.0f);
+    EXPECT_EQ(a.flags[3], 0u);
 }
 }
 }
