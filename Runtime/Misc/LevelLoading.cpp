@@ -333,10 +333,12 @@ void PostLevelLoad()
     }
     // The old level's managed wrappers are garbage now.
     CollectManagedGarbage();
-    // The new level's particle systems and legacy emitters take one update before its first frame.
+    // The new level's particle systems and legacy emitters take one update before its first frame,
+    // and every renderer they (or the load) queued joins or leaves the culling scene by it.
     ParticleSystem::BeginUpdateAll();
     ParticleEmitter::UpdateAllParticleSystems();
     ParticleSystem::EndUpdateAll();
+    Renderer::UpdateAllRenderers();
     FinishLevelLoad();
 }
 

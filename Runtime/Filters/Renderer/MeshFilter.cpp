@@ -5,6 +5,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
+#include "Runtime/Particles/MeshParticleEmitter.h"
 
 IMPLEMENT_CLASS(MeshFilter, false)
 IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
@@ -17,6 +18,12 @@ MeshRenderer* RendererOf(const MeshFilter& filter)
     if (gameObject == nullptr)
         return nullptr;
     return static_cast<MeshRenderer*>(gameObject->QueryComponentExactClassID(MeshRenderer::kClassID));
+}
+
+MeshParticleEmitter* EmitterOf(const MeshFilter& filter)
+{
+    GameObject* gameObject = filter.GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->QueryComponent<MeshParticleEmitter>() : nullptr;
 }
 }
 
@@ -36,6 +43,8 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
     m_Mesh = mesh;
     if (MeshRenderer* renderer = RendererOf(*this))
         renderer->SetSharedMesh(m_Mesh);
+    if (MeshParticleEmitter* emitter = EmitterOf(*this))
+        emitter->SetMesh(m_Mesh);
 }
 
 void MeshFilter::AssignMeshToRenderer()
@@ -43,6 +52,9 @@ void MeshFilter::AssignMeshToRenderer()
     MeshRenderer* renderer = RendererOf(*this);
     if (renderer != nullptr && renderer->GetSharedMesh() != m_Mesh)
         renderer->SetSharedMesh(m_Mesh);
+    MeshParticleEmitter* emitter = EmitterOf(*this);
+    if (emitter != nullptr && emitter->GetMesh() != m_Mesh)
+        emitter->SetMesh(m_Mesh);
 }
 
 Mesh* MeshFilter::GetInstantiatedMesh()

@@ -1,5 +1,6 @@
 #pragma once
-// Holds the mesh a game object shows and hands it to the MeshRenderer of the same game object.
+// Holds the mesh a game object shows and hands it to the MeshRenderer and the MeshParticleEmitter
+// of the same game object.
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -17,11 +18,11 @@ public:
     void AwakeFromLoad(int awakeMode) override;
 
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
-    // Stores the mesh and pushes it to the game object's MeshRenderer.
+    // Stores the mesh and pushes it to the game object's MeshRenderer and MeshParticleEmitter.
     void SetSharedMesh(PPtr<Mesh> mesh);
     // The mesh owned by this filter (a copy of the shared mesh on first use), made the shared one.
     Mesh* GetInstantiatedMesh();
-    // Pushes the mesh to the MeshRenderer when it holds another one.
+    // Pushes the mesh to the MeshRenderer and the MeshParticleEmitter when they hold another one.
     void AssignMeshToRenderer();
 
 private:

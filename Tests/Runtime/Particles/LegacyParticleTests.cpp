@@ -5,7 +5,11 @@
 
 #include <sstream>
 
+#include "Runtime/Camera/Scene.h"
+#include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Particles/ParticleAnimator.h"
@@ -250,8 +254,130 @@ TEST_F(LegacyParticleTest, MeshEmitterWalksVerticesSystematicallyAndFallsBackWit
     DestroyObjectImmediate(mesh);
 }
 
+TEST_F(LegacyParticleTest, ALevelLoadShowsAndHidesEveryRendererItsStepQueued)
+{
+    // Three fires that will have particles after the load's step, and one that loses its own.
+    std::vector<ParticleRenderer*> burning;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject& gameObject = Make("Burning" + std::to_string(i), {"EllipsoidParticleEmitter", "ParticleRenderer"},
+                                      Vector3f(float(4 * i), 0, 0));
+        Emitter(gameObject).minEmission = Emitter(gameObject).maxEmission = 100.0f;
+        Emitter(gameObject).SetEmit(false);
+        burning.push_back(gameObject.QueryComponent<ParticleRenderer>());
+    }
+    GameObject& spent = Make("Spent", {"EllipsoidParticleEmitter", "ParticleRenderer"});
+    ParticleEmitter& spentEmitter = Emitter(spent);
+    ParticleRenderer& spentRenderer = *spent.QueryComponent<ParticleRenderer>();
+    spentEmitter.SetEmit(false);
+    spentEmitter.Emit(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1, 1, ColorRGBA32(255, 255, 255, 255), 0, 0);
+    LegacyFrame(0.05f);
+    Renderer::UpdateAllRenderers();
+    Renderer::UpdateAllRenderers();
+    ASSERT_TRUE(spentRenderer.IsInScene());
+    for (ParticleRenderer* renderer : burning)
+        ASSERT_FALSE(renderer->IsInScene()) << "no particles yet";
+
+    for (ParticleRenderer* renderer : burning)
+        Emitter(renderer->GetGameObject()).SetEmit(true);
+    spentEmitter.ClearParticles();
+    PostLevelLoad();
+    // Without a render in between: the load itself updated each of them.
+    EXPECT_FALSE(spentRenderer.IsInScene());
+    for (ParticleRenderer* renderer : burning)
+    {
+        ParticleEmitter& emitter = Emitter(renderer->GetGameObject());
+        ASSERT_GT(emitter.GetParticleCount(), 0);
+        ASSERT_TRUE(renderer->IsInScene()) << renderer->GetGameObject().GetName();
+        const AABB& bounds = GetScene().GetNodeBounds(renderer->GetSceneHandle());
+        for (const EmitterParticle& p : emitter.GetParticles())
+        {
+            const Vector3f offset = p.position - bounds.GetCenter();
+            EXPECT_LE(std::abs(offset.x), bounds.GetExtent().x + 1e-5f);
+            EXPECT_LE(std::abs(offset.y), bounds.GetExtent().y + 1e-5f);
+            EXPECT_LE(std::abs(offset.z), bounds.GetExtent().z + 1e-5f);
+        }
+    }
+}
+
+TEST_F(LegacyParticleTest, AMeshEmitterFollowsItsMeshFilter)
+{
+    auto makeMesh = [](const Vector3f& vertex) {
+        Mesh* mesh =
+            static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->ResetToDefaults();
+        mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+        const Vector3f vertices[3] = {vertex, vertex, vertex};
+        mesh->SetVertices(vertices, 3);
+        const UInt32 indices[3] = {0, 1, 2};
+        mesh->SetTriangles(indices, 3, 0, kPrimitiveTriangles, 0);
+        return mesh;
+    };
+    Mesh* first = makeMesh(Vector3f(1, 2, 3));
+    Mesh* second = makeMesh(Vector3f(-4, 5, 6));
+
+    // The filter's mesh reaches an emitter added after it.
+    GameObject& gameObject = Make("Shaped", {"MeshFilter"});
+    MeshFilter& filter = *gameObject.QueryComponent<MeshFilter>();
+    filter.SetSharedMesh(PPtr<Mesh>(first));
+    AddComponentsByName(gameObject, {"MeshParticleEmitter"});
+    MeshParticleEmitter& emitter = *gameObject.QueryComponent<MeshParticleEmitter>();
+    EXPECT_EQ(emitter.GetMesh(), PPtr<Mesh>(first));
+    emitter.EmitParticles(1, 0.0f);
+    ASSERT_EQ(emitter.GetParticleCount(), 1);
+    EXPECT_EQ(emitter.GetParticles()[0].position, Vector3f(1, 2, 3));
+
+    // A new mesh on the filter is the emitter's next source.
+    filter.SetSharedMesh(PPtr<Mesh>(second));
+    EXPECT_EQ(emitter.GetMesh(), PPtr<Mesh>(second));
+    emitter.EmitParticles(1, 0.0f);
+    ASSERT_EQ(emitter.GetParticleCount(), 2);
+    EXPECT_EQ(emitter.GetParticles()[1].position, Vector3f(-4, 5, 6));
+
+    // Woken up again, the filter hands its mesh over once more.
+    emitter.SetMesh(PPtr<Mesh>(first));
+    filter.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(emitter.GetMesh(), PPtr<Mesh>(second));
+    DestroyObjectImmediate(first);
+    DestroyObjectImmediate(second);
+}
+
 namespace
 {
+// The stretched quads of a turned, moved view, as numpy works them out from the drawing rules:
+// tail ahead of (1) or behind (3) the particle by its velocity less the camera's share, the
+// width across the screen (1) or across the plane of the view ray and the streak (3).
+const char* const kStretchReference = R"(import numpy as np
+f = np.float32
+a = np.radians(30.0)
+mv = np.array([[np.cos(a), 0, np.sin(a), 0.5], [0, 1, 0, -0.2], [-np.sin(a), 0, np.cos(a), -6], [0, 0, 0, 1]], dtype=f)
+particles = [((1, 0.5, 0), (0, 2, 1), 0.4), ((-1, 0, 1), (3, 0, 0), 0.2), ((0, 1, 0), (0, 0, 0), 0.5),
+             ((0.5, -0.5, -1), (0, 0, 4), 3.0)]
+camera = np.array([0.5, 0, 0], dtype=f)
+length_scale, velocity_scale, camera_scale, size_factor = f(2), f(0.1), f(0.5), f(0.3)
+point = lambda p: (mv @ np.append(np.array(p, dtype=f), f(1)))[:3]
+for mode in (1, 3):
+    for position, velocity, size in particles:
+        p = np.array(position, dtype=f)
+        v = np.array(velocity, dtype=f) - camera * camera_scale
+        speed2 = float(v @ v)
+        k = velocity_scale + length_scale * f(size) / f(np.sqrt(speed2)) if speed2 > 1e-5 else f(0)
+        tail = p + v * k if mode == 1 else p - v * k
+        H, T = point(p), point(tail)
+        h = min(f(size), -T[2] * size_factor) / 2
+        if mode == 1:
+            d = (T - H)[:2]
+            if d @ d < 1e-5:
+                d = np.array([1, 0], dtype=f)
+            n = np.array([-d[1], d[0]]) / np.linalg.norm(d)
+        else:
+            c = np.cross(T, H)[:2]
+            n = c / np.linalg.norm(c) if np.linalg.norm(c) > 0 else np.zeros(2)
+        n = np.append(n * h, 0)
+        for corner in (H + n, T + n, T - n, H - n):
+            print(' '.join('%.9g' % x for x in corner))
+)";
+
 const char* const kLegacyFixtures = R"(import struct
 P = lambda fmt, *v: struct.pack('<' + fmt, *v)
 ref = lambda i=0: P('ii', i, 0)
@@ -381,4 +507,148 @@ TEST_F(LegacyParticleTest, RendererFramesRunLeftToRightThenDown)
     EXPECT_NEAR(quad[0].position.z, -0.5f, 1e-5);
     EXPECT_NEAR(quad[1].position.x, -0.5f, 1e-5);
     EXPECT_NEAR(quad[1].position.z, 0.5f, 1e-5);
+}
+
+TEST_F(LegacyParticleTest, StretchedQuadsRunAheadOrBehindAlongTheVelocity)
+{
+    GameObject& gameObject = Make("Stretched", {"EllipsoidParticleEmitter", "ParticleRenderer"});
+    ParticleRenderer& renderer = *gameObject.QueryComponent<ParticleRenderer>();
+    renderer.m_LengthScale = 2.0f;
+    renderer.m_VelocityScale = 0.1f;
+    renderer.m_CameraVelocityScale = 0.5f;
+    const float angle = 30.0f * 0.017453292f;
+    LegacyParticleView view;
+    view.modelView.SetIdentity();
+    view.modelView.Get(0, 0) = std::cos(angle);
+    view.modelView.Get(0, 2) = std::sin(angle);
+    view.modelView.Get(2, 0) = -std::sin(angle);
+    view.modelView.Get(2, 2) = std::cos(angle);
+    view.modelView.Get(0, 3) = 0.5f;
+    view.modelView.Get(1, 3) = -0.2f;
+    view.modelView.Get(2, 3) = -6.0f;
+    view.cameraVelocity = Vector3f(0.5f, 0, 0);
+    view.sizeFactor = 0.3f;
+    EmitterParticle particles[4] = {};
+    const Vector3f positions[4] = {Vector3f(1, 0.5f, 0), Vector3f(-1, 0, 1), Vector3f(0, 1, 0), Vector3f(0.5f, -0.5f, -1)};
+    const Vector3f velocities[4] = {Vector3f(0, 2, 1), Vector3f(3, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 0, 4)};
+    const float sizes[4] = {0.4f, 0.2f, 0.5f, 3.0f};  // the last one limited at its tail's depth
+    for (int i = 0; i < 4; ++i)
+    {
+        particles[i].position = positions[i];
+        particles[i].velocity = velocities[i];
+        particles[i].size = sizes[i];
+        particles[i].rotation = 0.7f;  // stretched quads ignore it
+        particles[i].energy = particles[i].startEnergy = 1.0f;
+    }
+    std::istringstream reference(RunPython(kStretchReference));
+    for (int mode : {kLegacyStretchedForward, kLegacyStretchedBackward})
+    {
+        renderer.m_StretchParticles = mode;
+        LegacyParticleVertex quads[16];
+        renderer.GenerateQuads(view, particles, 4, quads);
+        for (int k = 0; k < 16; ++k)
+        {
+            Vector3f expected;
+            reference >> expected.x >> expected.y >> expected.z;
+            ASSERT_FALSE(reference.fail());
+            for (int a = 0; a < 3; ++a)
+                EXPECT_NEAR(quads[k].position[a], expected[a], 2e-5f) << "mode " << mode << " corner " << k;
+        }
+    }
+}
+
+TEST_F(LegacyParticleTest, SortedBillboardsReorderTheEmittersParticlesFarthestFirst)
+{
+    GameObject& gameObject = Make("Sorted", {"EllipsoidParticleEmitter", "ParticleRenderer"});
+    ParticleEmitter& emitter = Emitter(gameObject);
+    ParticleRenderer& renderer = *gameObject.QueryComponent<ParticleRenderer>();
+    renderer.m_StretchParticles = kLegacySortedBillboard;
+    emitter.SetEmit(false);
+    // Depth along a view turned 90° about y: the key is −x, so the largest x is drawn first.
+    const float xs[6] = {0.5f, -2.0f, 3.0f, 1.0f, -0.25f, 2.0f};
+    std::vector<ScriptParticle> records;
+    for (int i = 0; i < 6; ++i)
+        records.push_back(Record(Vector3f(xs[i], float(i), 0), Vector3f(0, 0, 0), 1, 1, 1));
+    emitter.SetParticles(records.data(), int(records.size()));
+    LegacyParticleView view;
+    view.modelView.SetIdentity();
+    view.modelView.Get(0, 0) = view.modelView.Get(2, 2) = 0.0f;
+    view.modelView.Get(0, 2) = 1.0f;
+    view.modelView.Get(2, 0) = -1.0f;
+    view.modelView.Get(2, 3) = -10.0f;
+    view.sizeOffset = 100.0f;
+    std::vector<LegacyParticleVertex> quads(24);
+    renderer.GenerateQuads(view, emitter.GetParticles().data(), emitter.GetParticleCount(), quads.data());
+    std::istringstream order(RunPython("xs = [0.5, -2.0, 3.0, 1.0, -0.25, 2.0]\n"
+                                       "print(' '.join(str(i) for i in sorted(range(6), key=lambda i: -xs[i])))\n"));
+    std::vector<ScriptParticle> after(6);
+    ASSERT_TRUE(emitter.GetParticles(after.data(), 0, 6));
+    for (int k = 0; k < 6; ++k)
+    {
+        int index = -1;
+        order >> index;
+        ASSERT_GE(index, 0);
+        EXPECT_FLOAT_EQ(after[size_t(k)].position.y, float(index)) << "scripts read the sorted order, place " << k;
+        // Drawn as billboards in that order: the quad's centre is the particle's view position.
+        EXPECT_NEAR((quads[size_t(4 * k)].position.x + quads[size_t(4 * k + 2)].position.x) * 0.5f, 0.0f, 1e-5f);
+        EXPECT_NEAR(quads[size_t(4 * k)].position.y - 0.5f, float(index), 1e-5f);
+        EXPECT_NEAR(quads[size_t(4 * k)].position.z, -xs[index] - 10.0f, 1e-5f);
+    }
+}
+
+TEST_F(LegacyParticleTest, MeshEmitterPlacesParticlesInsideItsTrianglesAndPushesThemAlongTheirNormals)
+{
+    // Two triangles far apart on a transform stretched twice along x: normals turn by the
+    // inverse transpose of the stretch.
+    GameObject& gameObject = Make("Triangles", {"MeshParticleEmitter"}, Vector3f(0, 0, 5));
+    gameObject.GetTransformPtr()->SetLocalScale(Vector3f(2, 1, 1));
+    MeshParticleEmitter& emitter = *gameObject.QueryComponent<MeshParticleEmitter>();
+    emitter.SetEmit(false);
+    emitter.m_InterpolateTriangles = true;
+    emitter.m_MinNormalVelocity = emitter.m_MaxNormalVelocity = 2.0f;
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->ResetToDefaults();
+    mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const Vector3f vertices[6] = {Vector3f(0, 0, 0),  Vector3f(1, 0, 0),  Vector3f(0, 1, 0),
+                                  Vector3f(10, 0, 0), Vector3f(11, 0, 0), Vector3f(10, 0, 1)};
+    const float diagonal = 0.70710678f;
+    const Vector3f normals[6] = {Vector3f(diagonal, diagonal, 0), Vector3f(diagonal, diagonal, 0),
+                                 Vector3f(diagonal, diagonal, 0), Vector3f(0, 1, 0),
+                                 Vector3f(0, 1, 0),               Vector3f(0, 1, 0)};
+    mesh->SetVertices(vertices, 6);
+    mesh->SetNormals(normals, 6);
+    const UInt32 indices[6] = {0, 1, 2, 3, 4, 5};
+    ASSERT_TRUE(mesh->SetTriangles(indices, 6, 0, kPrimitiveTriangles, 0));
+    emitter.SetMesh(PPtr<Mesh>(mesh));
+    emitter.EmitParticles(400, 0.0f);
+    ASSERT_EQ(emitter.GetParticleCount(), 400);
+
+    // diag(1/2, 1, 1) × (1, 1, 0), made unit and scaled by the normal speed 2.
+    const Vector3f slanted = Vector3f(0.5f, 1, 0) * (2.0f / std::sqrt(1.25f));
+    int inFirst = 0, inSecond = 0, inside = 0;
+    for (const EmitterParticle& p : emitter.GetParticles())
+    {
+        // Back through the stretch into the mesh's space.
+        const Vector3f q(p.position.x / 2.0f, p.position.y, p.position.z - 5);
+        const float e = 1e-5f;
+        if (std::abs(q.z) < e && q.x >= -e && q.y >= -e && q.x + q.y <= 1 + e)
+        {
+            ++inFirst;
+            EXPECT_NEAR(Magnitude(p.velocity - slanted), 0.0f, 1e-5f);
+        }
+        else if (std::abs(q.y) < e && q.x >= 10 - e && q.z >= -e && (q.x - 10) + q.z <= 1 + e)
+        {
+            ++inSecond;
+            EXPECT_NEAR(Magnitude(p.velocity - Vector3f(0, 2, 0)), 0.0f, 1e-5f);
+        }
+        else
+            ADD_FAILURE() << "(" << q.x << ", " << q.y << ", " << q.z << ") is on neither triangle";
+        // Spread over the face, not only at its corners.
+        const Vector3f local = q.x >= 5 ? q - Vector3f(10, 0, 0) : q;
+        inside += local.x > 0.05f && local.y + local.z > 0.05f && local.x + local.y + local.z < 0.95f;
+    }
+    EXPECT_GT(inFirst, 150);
+    EXPECT_GT(inSecond, 150);
+    EXPECT_GT(inside, 200);
+    DestroyObjectImmediate(mesh);
 }

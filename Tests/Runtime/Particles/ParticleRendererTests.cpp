@@ -1,10 +1,14 @@
 // The particle quads (corners, sheet frames), the chunks a system and a batch of renderers are
-// drawn in, and the hierarchy a renderer draws.
+// drawn in, the hierarchy a renderer draws, and legacy particles drawn by a camera.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
@@ -82,6 +86,8 @@ protected:
     }
     void TearDown() override
     {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->SetCurrentCamera(nullptr);
         SetGfxDevice(nullptr);
         device.reset();
         context.Destroy();
@@ -102,6 +108,39 @@ protected:
     static ParticleSystemRenderer& RendererOf(ParticleSystem& system)
     {
         return *system.GetGameObject().QueryComponent<ParticleSystemRenderer>();
+    }
+
+    // A camera at the origin turned by rotation, current and with its view on the device.
+    Camera& Eye(const Quaternionf& rotation)
+    {
+        GameObject& gameObject = Make("Eye", {"Camera"});
+        gameObject.GetTransformPtr()->SetRotation(rotation);
+        Camera& camera = *gameObject.QueryComponent<Camera>();
+        GetRenderManager().SetCurrentCamera(&camera);
+        device->SetViewMatrix(camera.GetWorldToCameraMatrix().GetPtr());
+        return camera;
+    }
+    // A legacy emitter holding one particle of size 1 at position (in its simulation space).
+    ParticleRenderer& LegacyParticleAt(const char* name, const Vector3f& emitterPosition, const Quaternionf& rotation,
+                                       bool worldSpace, const Vector3f& position)
+    {
+        GameObject& gameObject = Make(name, {"EllipsoidParticleEmitter", "ParticleRenderer"}, emitterPosition);
+        gameObject.GetTransformPtr()->SetRotation(rotation);
+        ParticleEmitter& emitter = *gameObject.QueryComponent<ParticleEmitter>();
+        emitter.useWorldSpace = worldSpace;
+        emitter.SetEmit(false);
+        emitter.UpdateParticleSystem(0.02f);  // takes the space into its state
+        emitter.Emit(position, Vector3f(0, 0, 0), 1, 1, ColorRGBA32(255, 255, 255, 255), 0, 0);
+        ParticleRenderer& renderer = *gameObject.QueryComponent<ParticleRenderer>();
+        renderer.m_MaxParticleSize = 100.0f;
+        return renderer;
+    }
+    const LegacyParticleVertex* DrawnLegacyQuad(ParticleRenderer& renderer)
+    {
+        device->recorder.drawn.clear();
+        renderer.Render(0, channels);
+        EXPECT_EQ(device->recorder.drawn, (std::vector<int>{4}));
+        return reinterpret_cast<const LegacyParticleVertex*>(device->recorder.vertices.data());
     }
 
     EGLTestContext context;
@@ -226,4 +265,51 @@ TEST_F(ParticleRenderTest, RendererDrawsItsRendererLessChildren)
     EXPECT_EQ(ParticleSystemRenderer::CountParticlesRecursive(parent), 5 + 7 + 13);
     RendererOf(parent).Render(0, channels);
     EXPECT_EQ(device->recorder.drawn, (std::vector<int>{25 * 4}));
+}
+
+TEST_F(ParticleRenderTest, LegacyParticlesOfALocalEmitterAreDrawnWhereItsTransformPutsThem)
+{
+    // The camera looks along world +x; both emitters are turned the same way, 5 ahead of it.
+    const Quaternionf quarterTurn(0, 0.70710678f, 0, 0.70710678f);
+    Eye(quarterTurn);
+    // A local emitter's particle one unit along its own z (world +x) shows 6 ahead; a world
+    // emitter's particle at the same numbers stays where they say, whatever its transform.
+    const Vector3f inFront[2] = {Vector3f(0, 0, -6), Vector3f(0, 0, -5)};
+    const bool spaces[2] = {false, true};
+    const Vector3f positions[2] = {Vector3f(0, 0, 1), Vector3f(5, 0, 0)};
+    for (int i = 0; i < 2; ++i)
+    {
+        ParticleRenderer& renderer =
+            LegacyParticleAt(i == 0 ? "Local" : "World", Vector3f(5, 0, 0), quarterTurn, spaces[i], positions[i]);
+        const LegacyParticleVertex* quad = DrawnLegacyQuad(renderer);
+        const Vector3f centre = (quad[0].position + quad[2].position) * 0.5f;
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(centre[a], inFront[i][a], 1e-4f) << (i == 0 ? "local" : "world") << " axis " << a;
+        EXPECT_NEAR(quad[1].position.x - quad[0].position.x, 1.0f, 1e-4f);
+        // Its bounds, kept in the emitter's space, are moved into the world by the transform.
+        renderer.BoundsChanged();
+        EXPECT_NEAR(renderer.GetWorldAABB().GetCenter().x, i == 0 ? 6.0f : 5.0f, 1e-4f);
+    }
+}
+
+TEST_F(ParticleRenderTest, LegacyVerticalBillboardsOfATurnedLocalEmitterFaceTheCamera)
+{
+    const Quaternionf quarterTurn(0, 0.70710678f, 0, 0.70710678f);
+    Eye(quarterTurn);
+    for (bool worldSpace : {false, true})
+    {
+        ParticleRenderer& renderer = LegacyParticleAt(worldSpace ? "UprightWorld" : "UprightLocal", Vector3f(5, 0, 0),
+                                                      quarterTurn, worldSpace, worldSpace ? Vector3f(5, 0, 0) : Vector3f(0, 0, 0));
+        renderer.m_StretchParticles = kLegacyVerticalBillboard;
+        const LegacyParticleVertex* quad = DrawnLegacyQuad(renderer);
+        // Across the view and upright: the camera's axes, not the emitter's, whatever its space.
+        const Vector3f across = quad[1].position - quad[0].position, up = quad[0].position - quad[3].position;
+        const Vector3f expectedAcross(1, 0, 0), expectedUp(0, 1, 0);
+        for (int a = 0; a < 3; ++a)
+        {
+            EXPECT_NEAR(across[a], expectedAcross[a], 1e-4f) << (worldSpace ? "world" : "local") << " axis " << a;
+            EXPECT_NEAR(up[a], expectedUp[a], 1e-4f) << (worldSpace ? "world" : "local") << " axis " << a;
+        }
+        EXPECT_NEAR((quad[0].position.z + quad[2].position.z) * 0.5f, -5.0f, 1e-4f);
+    }
 }
