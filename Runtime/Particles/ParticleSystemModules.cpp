@@ -1102,8 +1102,11 @@ int CollisionModule::FindContacts(const ParticleSystemReadOnlyState& settings, c
         contact.colliders[1] = hit.receiverInstanceID;
         if (cached)
         {
+            // Keyed and stored in world space, like the colliders: a local system may have moved
+            // by the time another particle reads the entry.
             const RaycastSegment& ray = rays[hit.segment - UInt32(castFrom)];
-            cache->Insert(ray.start, ray.end - ray.start, Vector4f(normal.x, normal.y, normal.z, contact.distance),
+            cache->Insert(ray.start, ray.end - ray.start,
+                          Vector4f(hit.normal.x, hit.normal.y, hit.normal.z, -Dot(hit.normal, hit.point)),
                           hit.colliderInstanceID, hit.receiverInstanceID, voxelSize);
         }
     }
@@ -1119,8 +1122,17 @@ int CollisionModule::FindContacts(const ParticleSystemReadOnlyState& settings, c
             const CollisionCacheEntry* entry = cache->Find(start, toWorld(ps.position[i]) - start, voxelSize);
             if (entry == nullptr)
                 continue;
-            contacts[i].normal = Vector3f(entry->plane.x, entry->plane.y, entry->plane.z);
-            contacts[i].distance = entry->plane.w;
+            Vector3f normal(entry->plane.x, entry->plane.y, entry->plane.z);
+            float distance = entry->plane.w;
+            if (local)
+            {
+                // Into the system's current space through a point of the plane, as hits are.
+                const Vector3f point = state.worldToLocal.MultiplyPoint3(normal * -distance);
+                normal = state.worldToLocal.MultiplyVector3(normal);
+                distance = -Dot(normal, point);
+            }
+            contacts[i].normal = normal;
+            contacts[i].distance = distance;
             contacts[i].colliders[0] = entry->colliders[0];
             contacts[i].colliders[1] = entry->colliders[1];
         }

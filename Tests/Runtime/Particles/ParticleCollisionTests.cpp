@@ -1,5 +1,6 @@
-// Particles colliding with planes placed by transforms: the contact, the mirrored and damped
-// response, the life each hit takes and the kill, against a Python port of the bounce.
+// Particles colliding with planes placed by transforms and with the physics world: the contact,
+// the mirrored and damped response, the life each hit takes and the kill, against a Python port
+// of the bounce; the ray budget of reduced qualities and the voxel cache that serves the rest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +53,22 @@ protected:
         Transform& transform = *Make("Plane", {}, position).GetTransformPtr();
         transform.SetRotation(rotation);
         return transform;
+    }
+    // A box 8 wide whose top is at y 0.5, at z along, and a system colliding with the world at
+    // a reduced quality within a budget of rays a frame.
+    ParticleSystem& OverABox(const char* name, float along, int collisionQuality, int budget, bool local = false,
+                             const Vector3f& position = Vector3f(0, 0, 0))
+    {
+        GameObject& box = Make(name, {"BoxCollider"}, Vector3f(0, 0, along));
+        box.QueryComponent<BoxCollider>()->SetSize(Vector3f(8, 1, 8));
+        quality->GetCurrentForEdit().particleRaycastBudget = budget;
+        return MakeSystem(name, [&](ParticleSystem& s) {
+            QuietSystem(s);
+            s.GetSettings().moveWithTransform = local;
+            s.collision.enabled = true;
+            s.collision.type = 1;
+            s.collision.quality = collisionQuality;
+        }, position);
     }
     ParticleSystem& Colliding(const char* name, Transform& plane, float bounce, float dampen, int field = 0)
     {
@@ -401,16 +418,7 @@ TEST(ParticleCollisionCacheTest, KeysMatchThePublishedHashAndShareVoxelsAsDescri
 TEST_F(ParticleCollisionTest, ReducedQualityCastsItsBudgetInARotatingWindowAndTheRestUseTheCache)
 {
     // Four particles falling onto a box top at y 0.5, two per voxel column; two rays a frame.
-    GameObject& box = Make("CacheBox", {"BoxCollider"}, Vector3f(0, 0, 80));
-    box.QueryComponent<BoxCollider>()->SetSize(Vector3f(8, 1, 8));
-    quality->GetCurrentForEdit().particleRaycastBudget = 2;
-    ParticleSystem& system = MakeSystem("Cached", [&](ParticleSystem& s) {
-        QuietSystem(s);
-        s.GetSettings().moveWithTransform = false;
-        s.collision.enabled = true;
-        s.collision.type = 1;
-        s.collision.quality = 1;
-    });
+    ParticleSystem& system = OverABox("Cached", 80, 1, 2);
     const float xs[4] = {0.1f, 0.2f, 1.1f, 1.2f};
     for (float x : xs)
         system.EmitParticle(Moving(Vector3f(x, 1.45f, 80.1f), Vector3f(0, -10, 0)));
@@ -433,5 +441,60 @@ TEST_F(ParticleCollisionTest, ReducedQualityCastsItsBudgetInARotatingWindowAndTh
         EXPECT_NEAR(ps.velocity[i].y, 10.0f, 1e-4) << i;
         // The kit's hit on a ray 2 long is good to a few 1e-4.
         EXPECT_NEAR(ps.position[i].y, 0.55f, 1e-3) << i << " mirrored about the top";
+    }
+}
+
+TEST_F(ParticleCollisionTest, QualityTwoCastsInOneFrameOfFiveAndTheCacheServesTheOthers)
+{
+    // Four particles falling at 10 onto a box top at y 0.5, crossing it in the seventh frame;
+    // two columns of voxels, a budget of two rays.
+    ParticleSystem& system = OverABox("Rare", 120, 2, 2);
+    const float xs[4] = {0.1f, 0.2f, 1.1f, 1.2f};
+    for (float x : xs)
+        system.EmitParticle(Moving(Vector3f(x, 1.85f, 120.1f), Vector3f(0, -10, 0)));
+    // Rays only in frames 5 and 10: the first window (particles 0 and 1), then the second.
+    const int windows[10] = {0, 0, 0, 0, 2, 2, 2, 2, 2, 4};
+    const size_t entries[10] = {0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
+    const ParticleSystemParticles& ps = system.GetParticles();
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        Frame(0.02f);
+        EXPECT_EQ(system.GetState().nextRaycastIndex, windows[frame]) << "frame " << frame + 1;
+        EXPECT_EQ(system.collision.cache->Size(), entries[frame]) << "frame " << frame + 1;
+        if (frame != 6)
+            continue;
+        // Frame 7 casts nothing: the first column bounces on the plane its rays stored in frame 5,
+        // the second has no entry yet and falls into the box.
+        ASSERT_EQ(ps.GetCount(), 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(ps.velocity[i].y, i < 2 ? 10.0f : -10.0f, 1e-4) << i;
+            EXPECT_NEAR(ps.position[i].y, i < 2 ? 0.55f : 0.45f, 1e-3) << i;
+        }
+    }
+}
+
+TEST_F(ParticleCollisionTest, ALocalSystemThatMovedStillMeetsTheWorldPlanesItsCacheHolds)
+{
+    // A box top at world y 0.5; a local system 3 above the ground with two particles in
+    // different voxel columns, one ray a frame.
+    ParticleSystem& system = OverABox("Carried", 160, 1, 1, true, Vector3f(0, 3, 160));
+    system.EmitParticle(Moving(Vector3f(0.1f, -1.7f, 0.1f), Vector3f(0, -10, 0)));
+    system.EmitParticle(Moving(Vector3f(1.1f, -1.7f, 0.1f), Vector3f(0, -10, 0)));
+    // Frame 1: particle 0's ray (world 1.3 down to -0.7) stores the top for its voxel.
+    Frame(0.02f);
+    ASSERT_EQ(system.collision.cache->Size(), 1u);
+    const ParticleSystemParticles& ps = system.GetParticles();
+    EXPECT_NEAR(ps.position[0].y, -1.9f, 1e-5) << "no contact yet";
+    // The system comes down 0.5: in frame 2 particle 0 goes from world 0.6 to 0.4 without a
+    // ray of its own, its motion in the same voxel row as the stored ray's start.
+    system.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(0, 2.5f, 160));
+    Frame(0.02f);
+    ASSERT_EQ(ps.GetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        // Mirrored about the world top: 0.6 in the world, 0.6 − 2.5 in the system's space.
+        EXPECT_NEAR(ps.velocity[i].y, 10.0f, 1e-4) << i << (i == 0 ? " by the cache" : " by its ray");
+        EXPECT_NEAR(ps.position[i].y + 2.5f, 0.6f, 1e-3) << i;
     }
 }
