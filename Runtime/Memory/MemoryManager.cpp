@@ -518,6 +518,51 @@ void MemoryManager::AppendMemoryOverview(MemoryReportString& text)
     }
 }
 
+namespace
+{
+// "VmRSS" and "VmHWM" of /proc/self/status in bytes; 0 where the system does not tell.
+void ReadResidentMemory(size_t& resident, size_t& peak)
+{
+    resident = 0;
+    peak = 0;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return;
+    char line[256];
+    while (std::fgets(line, sizeof(line), status) != nullptr)
+    {
+        unsigned long long kilobytes = 0;
+        if (std::sscanf(line, "VmRSS: %llu kB", &kilobytes) == 1)
+            resident = static_cast<size_t>(kilobytes) * 1024;
+        else if (std::sscanf(line, "VmHWM: %llu kB", &kilobytes) == 1)
+            peak = static_cast<size_t>(kilobytes) * 1024;
+    }
+    std::fclose(status);
+}
+}
+
+void MemoryManager::AppendMemoryAreas(MemoryReportString& text)
+{
+    AppendMemoryOverview(text);
+    char line[256];
+    if (m_FallbackAllocator != nullptr)
+    {
+        std::snprintf(line, sizeof(line), "\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
+                      m_FallbackAllocator->GetName(), m_FallbackAllocator->GetAllocatedMemorySize(),
+                      m_FallbackAllocator->GetPeakAllocatedMemorySize(), m_FallbackAllocator->GetReservedMemorySize());
+        text += line;
+    }
+    size_t externalCount = 0;
+    const size_t external = GetExternalAllocationTotal(externalCount);
+    std::snprintf(line, sizeof(line), "\n[ graphics device ] used: %zuB | allocations: %zu \n", external, externalCount);
+    text += line;
+    size_t resident = 0;
+    size_t peak = 0;
+    ReadResidentMemory(resident, peak);
+    std::snprintf(line, sizeof(line), "\n[ process ] resident: %zuB | peak resident: %zuB \n", resident, peak);
+    text += line;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The allocation interface
 
@@ -612,6 +657,18 @@ void RegisterExternalAllocation(void* key, size_t size, void* owner, const char*
         return;
     }
     registry.allocations->emplace(key, ExternalAllocation{size, owner != nullptr ? owner : key, file, line});
+}
+
+size_t GetExternalAllocationTotal(size_t& count)
+{
+    ExternalAllocationRegistry& registry = GetExternalAllocationRegistry();
+    Mutex::AutoLock lock(registry.mutex);
+    count = registry.allocations != nullptr ? registry.allocations->size() : 0;
+    size_t total = 0;
+    if (registry.allocations != nullptr)
+        for (const auto& entry : *registry.allocations)
+            total += entry.second.size;
+    return total;
 }
 
 void UnregisterExternalAllocation(void* key)

@@ -38,6 +38,8 @@ void* NewWithLabel(size_t size, MemLabelId label, bool ignored, const char* file
 // A key registered twice is reported and keeps its first entry; owner null means the key itself.
 void RegisterExternalAllocation(void* key, size_t size, void* owner, const char* file, int line);
 void UnregisterExternalAllocation(void* key);
+// The registered external allocations' bytes and count.
+size_t GetExternalAllocationTotal(size_t& count);
 
 // Standard-container allocator whose storage carries a fixed label.
 template <typename T, MemLabelId Label>
@@ -107,6 +109,9 @@ public:
 
     void ReportOutOfMemory(size_t size, size_t align, MemLabelId label, const char* file, int line);
     void AppendMemoryOverview(MemoryReportString& text);
+    // The overview, then what it leaves out: the fallback heap, the graphics device's registered
+    // allocations and the process's resident memory with its peak.
+    void AppendMemoryAreas(MemoryReportString& text);
 
     bool IsInitialized() const { return m_Initialized; }
     int GetRegisteredAllocatorCount() const { return m_RegisteredAllocatorCount; }

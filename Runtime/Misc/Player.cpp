@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectMessages.h"
@@ -35,6 +36,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
+#include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
@@ -211,6 +213,14 @@ bool PlayerCleanup(bool cleanupEngine, bool forced)
     DestroyPreloadManager();
     if (gSavePreferences != nullptr)
         gSavePreferences();
+    // What each area holds after the run, before the cleanup gives it back.
+    if (HasCommandLineFlag("logmemory"))
+    {
+        MemoryReportString text;
+        text += "Memory at exit\n";
+        GetMemoryManager().AppendMemoryAreas(text);
+        LogMessage(text.c_str(), 0, "", __LINE__, kLogPlain, 0, 0);
+    }
     if (cleanupEngine)
     {
         CleanupEngine();
