@@ -125,17 +125,47 @@ struct AnimatorJobs
         static_cast<Animator*>(userData)->WriteBack();
         return 0;
     }
-    // One job per animator in one group, waited for; run here when no group can be had.
+    // Waking a worker costs about as much as evaluating one animator: a job carries a run of at
+    // least this many, and there are no more runs than threads to take them.
+    static constexpr size_t kAnimatorsPerJob = 8;
+
+    struct Run
+    {
+        Animator* const* first;
+        size_t count;
+        int (*job)(void*);
+    };
+    static int RunAnimators(void* userData)
+    {
+        const Run& run = *static_cast<const Run*>(userData);
+        for (size_t i = 0; i < run.count; ++i)
+            run.job(run.first[i]);
+        return 0;
+    }
+
+    // The animators in runs, one job each in one group, waited for; run here when there are too
+    // few for a second run or no group can be had. Each animator writes only its own records.
     static void RunGroup(const std::vector<Animator*>& animators, int (*job)(void*))
     {
-        if (animators.empty())
-            return;
-        const int group = IsJobSchedulerCreated() ? GetJobScheduler().BeginGroup(int(animators.size())) : -1;
-        for (Animator* animator : animators)
-            if (group < 0 || !GetJobScheduler().SubmitJob(group, job, animator, nullptr))
+        const size_t workers = IsJobSchedulerCreated() ? size_t(GetJobScheduler().GetWorkerThreadCount()) : 0;
+        const size_t count = std::min(workers + 1, animators.size() / kAnimatorsPerJob);
+        std::vector<Run> runs;
+        for (size_t r = 0; r < count; ++r)
+        {
+            const size_t begin = animators.size() * r / count, end = animators.size() * (r + 1) / count;
+            runs.push_back({animators.data() + begin, end - begin, job});
+        }
+        const int group = runs.size() > 1 ? GetJobScheduler().BeginGroup(int(runs.size())) : -1;
+        if (group < 0)
+        {
+            for (Animator* animator : animators)
                 job(animator);
-        if (group >= 0)
-            GetJobScheduler().WaitForGroup(group);
+            return;
+        }
+        for (Run& run : runs)
+            if (!GetJobScheduler().SubmitJob(group, &RunAnimators, &run, nullptr))
+                RunAnimators(&run);
+        GetJobScheduler().WaitForGroup(group);
     }
 };
 

@@ -387,7 +387,8 @@ TEST(Animator, PassesWriteTheSameWithAndWithoutWorkers)
         CreateJobScheduler(run == 0 ? 0 : 4);
         {
             std::vector<std::unique_ptr<Rig>> rigs;
-            for (int i = 0; i < 16; ++i)
+            // Enough for a run of animators per thread: five jobs with four workers.
+            for (int i = 0; i < 40; ++i)
             {
                 rigs.push_back(std::make_unique<Rig>());
                 Rig& rig = *rigs.back();
