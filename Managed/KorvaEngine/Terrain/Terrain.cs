@@ -12,6 +12,7 @@ namespace KorvaEngine
         {
             public Camera camera;
             public TerrainRenderer terrainRenderer;
+            public TreeRenderer treeRenderer;
             public DetailRenderer detailRenderer;
             public int lastUsedFrame;
         }
@@ -135,6 +136,7 @@ namespace KorvaEngine
             foreach (RendererSet set in m_Renderers)
             {
                 set.terrainRenderer.lightmapIndex = index;
+                set.treeRenderer.lightmapIndex = index;
                 set.detailRenderer.lightmapIndex = index;
             }
         }
@@ -163,12 +165,28 @@ namespace KorvaEngine
 
         public void AddTreeInstance(TreeInstance instance)
         {
+            bool hadTrees = m_TerrainData.HasTreeInstances();
             m_TerrainData.AddTree(ref instance);
+            foreach (RendererSet set in m_Renderers)
+            {
+                if (hadTrees)
+                {
+                    set.treeRenderer.InjectTree(ref instance);
+                }
+                else
+                {
+                    set.treeRenderer.Cleanup();
+                    set.treeRenderer = new TreeRenderer(m_TerrainData, GetPosition(), m_LightmapIndex);
+                }
+            }
         }
 
         public void RemoveTrees(Vector2 position, float radius, int prototypeIndex)
         {
-            m_TerrainData.RemoveTrees(position, radius, prototypeIndex);
+            if (m_TerrainData.RemoveTrees(position, radius, prototypeIndex) == 0)
+                return;
+            foreach (RendererSet set in m_Renderers)
+                set.treeRenderer.RemoveTrees(new Vector3(position.x, position.y, 0), radius, prototypeIndex);
         }
 
         public void ApplyDelayedHeightmapModification()
@@ -195,6 +213,7 @@ namespace KorvaEngine
 
         static void Dispose(RendererSet set)
         {
+            set.treeRenderer.Cleanup();
             set.terrainRenderer.Dispose();
             set.detailRenderer.Dispose();
         }
@@ -240,7 +259,12 @@ namespace KorvaEngine
                 foreach (RendererSet set in m_Renderers)
                     set.terrainRenderer.ReloadPrecomputedError();
             }
-            // Details stand on the heights.
+            // Trees and details stand on the heights.
+            if ((m_PendingChangeFlags & (int)(TerrainChangedFlags.HeightmapChanged | TerrainChangedFlags.TreesChanged)) != 0)
+            {
+                foreach (RendererSet set in m_Renderers)
+                    set.treeRenderer.ReloadTrees();
+            }
             if ((m_PendingChangeFlags & (int)TerrainChangedFlags.HeightmapChanged) != 0)
             {
                 foreach (RendererSet set in m_Renderers)
@@ -287,6 +311,7 @@ namespace KorvaEngine
             Vector3 position = GetPosition();
             created.terrainRenderer = new TerrainRenderer(gameObject.GetInstanceID(), m_TerrainData, position, m_LightmapIndex);
             created.terrainRenderer.SetLightmapSize(m_LightmapSize);
+            created.treeRenderer = new TreeRenderer(m_TerrainData, position, m_LightmapIndex);
             created.detailRenderer = new DetailRenderer(m_TerrainData, position, m_LightmapIndex);
             created.lastUsedFrame = frame;
             m_Renderers.Add(created);
@@ -385,10 +410,27 @@ namespace KorvaEngine
                 if (set == null)
                     continue;
                 int layer = terrain.gameObject.layer;
+                Light[] lights = Light.GetLights(LightType.Directional, layer);
                 if ((terrain.m_RenderFlags & 1) != 0)
                     set.terrainRenderer.RenderStep3(set.camera, layer, terrain.m_CastShadows, terrain.m_MaterialTemplate);
                 if ((terrain.m_RenderFlags & 4) != 0 && terrain.m_DrawTreesAndFoliage && terrain.m_DetailObjectDistance > 0.001f)
                     set.detailRenderer.Render(set.camera, terrain.m_DetailObjectDistance, layer, terrain.m_DetailObjectDensity);
+                if ((terrain.m_RenderFlags & 2) != 0 && terrain.m_DrawTreesAndFoliage && terrain.m_TreeDistance > 0.001f)
+                    set.treeRenderer.Render(set.camera, lights, terrain.m_TreeBillboardDistance, terrain.m_TreeDistance,
+                                            terrain.m_TreeCrossFadeLength, terrain.m_TreeMaximumFullLODCount, layer);
+            }
+        }
+
+        // Called while a light's shadow map is drawn: trees out of the camera's view still cast.
+        static void CullAllTerrainsShadowCaster(Light light)
+        {
+            foreach (Terrain terrain in activeTerrains)
+            {
+                RendererSet set = terrain.GetRenderersForCurrentCamera();
+                if (set == null || (terrain.m_RenderFlags & 2) == 0 || !terrain.m_DrawTreesAndFoliage || !(terrain.m_TreeDistance > 0.001f))
+                    continue;
+                set.treeRenderer.RenderShadowCasters(light, set.camera, Mathf.Min(terrain.m_TreeBillboardDistance, terrain.m_TreeDistance),
+                                                     terrain.m_TreeMaximumFullLODCount, terrain.gameObject.layer);
             }
         }
     }

@@ -68,6 +68,7 @@ void RegisterEngineInternalCalls()
     RegisterTerrainInternalCalls();
     RegisterTerrainRendererInternalCalls();
     RegisterDetailRendererInternalCalls();
+    RegisterTreeRendererInternalCalls();
     RegisterClothInternalCalls();
     RegisterInteractiveClothInternalCalls();
     RegisterSkinnedClothInternalCalls();

@@ -71,6 +71,7 @@ void RegisterTerrainInternalCalls();
 // KorvaEngine.TerrainRenderer.
 void RegisterTerrainRendererInternalCalls();
 void RegisterDetailRendererInternalCalls();
+void RegisterTreeRendererInternalCalls();
 // KorvaEngine.Cloth (the base of every cloth) and KorvaEngine.ClothRenderer.
 void RegisterClothInternalCalls();
 void RegisterInteractiveClothInternalCalls();

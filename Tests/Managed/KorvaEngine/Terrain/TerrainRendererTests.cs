@@ -4,8 +4,9 @@ using NUnit.Framework;
 
 namespace KorvaEngine.Tests
 {
-    // The terrain and detail renderer handles from a script: their data and lightmap indices, and
-    // calls after Dispose (a second Dispose too) raising instead of reaching the freed renderer.
+    // The terrain, detail and tree renderer handles from a script: their data and lightmap indices,
+    // and calls after Dispose or Cleanup (a second one too) raising instead of reaching the freed
+    // renderer.
     [TestFixture]
     public class TerrainRendererTests
     {
@@ -71,6 +72,25 @@ namespace KorvaEngine.Tests
             Assert.Throws<NullReferenceException>(() => renderer.Dispose());
             Assert.Throws<NullReferenceException>(() => renderer.ReloadAllDetails());
             Assert.Throws<NullReferenceException>(() => renderer.Render(null, 10, 0, 1));
+            Assert.Throws<NullReferenceException>(() => { int unused = renderer.lightmapIndex; });
+            Object.DestroyImmediate(data);
+        }
+
+        [Test]
+        public void TheTreeHandleNeedsALightForShadowsAndRaisesOnceCleanedUp()
+        {
+            TerrainData data = new TerrainData();
+            TreeRenderer renderer = new TreeRenderer(data, Vector3.zero, 5);
+            Assert.AreEqual(5, renderer.lightmapIndex);
+            renderer.lightmapIndex = 300;
+            Assert.AreEqual(300, renderer.lightmapIndex, "a 32-bit index");
+            Assert.Throws<NullReferenceException>(() => renderer.RenderShadowCasters(null, null, 10, 50, 0));
+            renderer.ReloadTrees();
+            renderer.InvalidateImposters();
+            renderer.RemoveTrees(Vector3.zero, 1, -1);
+            renderer.Cleanup();
+            Assert.Throws<NullReferenceException>(() => renderer.Cleanup());
+            Assert.Throws<NullReferenceException>(() => renderer.ReloadTrees());
             Assert.Throws<NullReferenceException>(() => { int unused = renderer.lightmapIndex; });
             Object.DestroyImmediate(data);
         }
