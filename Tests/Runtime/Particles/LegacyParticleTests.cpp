@@ -652,3 +652,41 @@ TEST_F(LegacyParticleTest, MeshEmitterPlacesParticlesInsideItsTrianglesAndPushes
     EXPECT_GT(inside, 200);
     DestroyObjectImmediate(mesh);
 }
+
+TEST_F(LegacyParticleTest, AStripTooShortForATriangleEmitsFromTheVertices)
+{
+    // Two strip indices make no triangle: emission on triangles would divide by zero and read
+    // past the indices, so the particles start on the vertices instead.
+    GameObject& gameObject = Make("ShortStrip", {"MeshParticleEmitter"});
+    MeshParticleEmitter& emitter = *gameObject.QueryComponent<MeshParticleEmitter>();
+    emitter.SetEmit(false);
+    emitter.m_InterpolateTriangles = true;
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->ResetToDefaults();
+    mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const Vector3f vertices[3] = {Vector3f(1, 0, 0), Vector3f(0, 2, 0), Vector3f(0, 0, 3)};
+    mesh->SetVertices(vertices, 3);
+    const UInt32 indices[2] = {0, 1};
+    ASSERT_TRUE(mesh->SetTriangles(indices, 2, 0, kPrimitiveTriangleStrip, 0));
+    emitter.SetMesh(PPtr<Mesh>(mesh));
+    emitter.EmitParticles(30, 0.0f);
+    ASSERT_EQ(emitter.GetParticleCount(), 30);
+    int seen[3] = {0, 0, 0};
+    for (const EmitterParticle& p : emitter.GetParticles())
+    {
+        bool onVertex = false;
+        for (int v = 0; v < 3; ++v)
+            if (p.position == vertices[v])
+            {
+                ++seen[v];
+                onVertex = true;
+            }
+        EXPECT_TRUE(onVertex) << p.position.x << " " << p.position.y << " " << p.position.z;
+        EXPECT_GT(p.energy, 0.0f) << "set up, not left zero-filled";
+    }
+    // Every vertex, including the one the strip leaves out.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+    DestroyObjectImmediate(mesh);
+}
