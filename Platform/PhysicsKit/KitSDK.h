@@ -20,6 +20,10 @@ struct KitSceneDesc
     // and it installs none of Bullet's process-wide hooks, so it may step on a worker thread
     // beside other cloth-only scenes.
     bool clothOnly = false;
+    // False for a scene nothing steps (one that only parks actors). It and a cloth-only scene,
+    // whose bodies never meet, keep no pools of contacts and collision pairs: the several
+    // megabytes those take would be held and never used (contacts still work without them).
+    bool simulated = true;
 };
 
 class KitSDK

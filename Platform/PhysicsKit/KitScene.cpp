@@ -494,7 +494,13 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothO
     m_Serial = ++scenes;
     if (!m_ClothOnly)
         InstallBulletHooks();
-    m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+    btDefaultCollisionConstructionInfo pools;
+    if (!desc.simulated || m_ClothOnly)
+    {
+        pools.m_defaultMaxPersistentManifoldPoolSize = 1;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+    }
+    m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(pools);
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();

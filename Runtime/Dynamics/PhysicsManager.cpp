@@ -48,7 +48,11 @@ constexpr float kWakeCounter = 0.39999998f;
 void CreateScenes()
 {
     if (gInactiveScene == nullptr)
-        gInactiveScene = gSDK->createScene(kit::KitSceneDesc{});
+    {
+        kit::KitSceneDesc parking;
+        parking.simulated = false;
+        gInactiveScene = gSDK->createScene(parking);
+    }
     gDynamicsScene = gSDK->createScene(kit::KitSceneDesc{kit::Vec3{0.0f, -9.81f, 0.0f}});
     const unsigned groupFlags[3] = {0, kit::kNotifyOnStartTouch | kit::kNotifyOnEndTouch,
                                     kit::kNotifyOnStartTouch | kit::kNotifyOnEndTouch | kit::kNotifyOnTouch};

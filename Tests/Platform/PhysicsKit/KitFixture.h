@@ -17,6 +17,7 @@ public:
     void* allocate(size_t size, size_t alignment) override
     {
         ++allocations;
+        bytes += size;
         return std::aligned_alloc(alignment < 16 ? 16 : alignment, (size + 15) / 16 * 16);
     }
     void deallocate(void* block) override
@@ -27,6 +28,7 @@ public:
     }
     int allocations = 0;
     int frees = 0;
+    size_t bytes = 0;  // taken in all, frees not subtracted
 };
 
 class RecordingStream : public kit::KitOutputStream

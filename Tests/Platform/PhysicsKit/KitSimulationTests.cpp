@@ -58,6 +58,32 @@ TEST_F(KitTest, SphereComesToRestOnABoxAndSleeps)
     EXPECT_FALSE(ball->isSleeping());
 }
 
+// A scene nothing steps takes none of Bullet's default pools (4096 contact manifolds of four
+// points each, over 3 MB, and 4096 collision pairs); stepped all the same, its bodies still meet.
+TEST_F(KitTest, AParkingSceneTakesNoContactPoolsAndItsBodiesStillMeet)
+{
+    size_t before = allocator.bytes;
+    sdk->createScene(KitSceneDesc{Vec3{0.0f, -9.81f, 0.0f}});
+    const size_t simulatedBytes = allocator.bytes - before;
+    KitSceneDesc parking{Vec3{0.0f, -9.81f, 0.0f}};
+    parking.simulated = false;
+    before = allocator.bytes;
+    scene = sdk->createScene(parking);
+    ASSERT_NE(scene, nullptr);
+    const size_t parkingBytes = allocator.bytes - before;
+    constexpr size_t kManifoldPool = 3000000;
+    EXPECT_GT(simulatedBytes, kManifoldPool);
+    EXPECT_LT(parkingBytes, simulatedBytes - kManifoldPool);
+
+    StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+    std::vector<KitActor*> balls;
+    for (int i = 0; i < 4; ++i)
+        balls.push_back(DynamicSphere(Vec3{-1.5f + float(i), 1.0f, 0.0f}, 0.3f));
+    Step(0.02f, 200);
+    for (KitActor* ball : balls)
+        EXPECT_NEAR(ball->getGlobalPose().position.y, 0.3f, 0.01f + 1e-3f);
+}
+
 // Height of the first rebound of a ball of radius 0.1 dropped so that its bottom starts at h.
 float ReboundHeight(KitTest& test, KitScene& scene, float restitution, float h, float dt)
 {
