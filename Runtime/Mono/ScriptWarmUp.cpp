@@ -90,15 +90,20 @@ uint32_t ReadToken(const unsigned char* at)
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
-bool IsCompilable(MonoMethod* method)
+}
+
+bool IsWarmUpCompilable(MonoMethod* method)
 {
+    // An array's constructor, Get, Set and Address are made by the runtime per array type and
+    // marked as internal calls that no table holds: compiling one only prints a resolve error.
+    if (mono_class_get_rank(mono_method_get_class(method)) > 0)
+        return false;
     uint32_t implementation = 0;
     const uint32_t flags = mono_method_get_flags(method, &implementation);
     if ((flags & (kMethodAbstract | kMethodNativeImport)) != 0)
         return false;
     // An internal call's compiled form is the runtime's transition into the engine.
     return (implementation & kImplementationInternalCall) != 0 || (implementation & kImplementationCodeTypeMask) == 0;
-}
 }
 
 bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
@@ -196,7 +201,7 @@ void WarmUpScript(const MonoScriptCache& cache)
         const auto [method, depth] = pending.front();
         pending.pop_front();
         if (!compiled->insert(method).second || IsGenericClass(mono_method_get_class(method)) || IsGenericMethod(method) ||
-            !IsCompilable(method))
+            !IsWarmUpCompilable(method))
             continue;
         if (mono_compile_method(method) == nullptr)
         {

@@ -15,6 +15,10 @@ typedef struct _MonoMethod MonoMethod;
 // overrides a virtual call reaches and the methods only reached through them.
 void WarmUpScript(const MonoScriptCache& cache);
 
+// Whether the warm-up compiles the method: one with IL or an internal call of the engine's;
+// abstract methods, native imports and the methods the runtime makes for array types are not.
+bool IsWarmUpCompilable(MonoMethod* method);
+
 // The metadata tokens of the method body's call sites (call, callvirt, newobj, ldftn), in order;
 // false when the method has no body or its code could not be read to its end (an opcode not
 // known here, an operand past the end).

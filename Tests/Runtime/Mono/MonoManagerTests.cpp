@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <mono/metadata/appdomain.h>
@@ -171,6 +172,37 @@ TEST(ScriptWarmUp, ReadsEveryBodyOfTheEngineAssemblyAndItsCallSites)
     ASSERT_EQ(pclose(disassembly), 0) << "ikdasm (Debian's mono-devel) disassembles the engine assembly";
     EXPECT_GT(listed, 1000u);
     EXPECT_EQ(callSites, listed);
+    DeleteObject(manager);
+}
+
+// The warm-up compiles methods with IL and the engine's internal calls, never the methods the
+// runtime makes for an array type (compiling those only makes the runtime print resolve errors).
+TEST(ScriptWarmUp, CompilesBodiesAndInternalCallsButNotTheRuntimesArrayMethods)
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImage* image = manager->GetAssemblyImage(0);
+    ASSERT_NE(image, nullptr);
+    MonoClass* bounds = mono_class_from_name(image, "KorvaEngine", "Bounds");
+    ASSERT_NE(bounds, nullptr);
+    MonoMethod* encapsulate = mono_class_get_method_from_name(bounds, "Encapsulate", 1);
+    ASSERT_NE(encapsulate, nullptr);
+    EXPECT_TRUE(IsWarmUpCompilable(encapsulate));
+    MonoClass* time = mono_class_from_name(image, "KorvaEngine", "Time");
+    ASSERT_NE(time, nullptr);
+    MonoMethod* getter = mono_class_get_method_from_name(time, "get_time", 0);
+    ASSERT_NE(getter, nullptr);
+    EXPECT_TRUE(IsWarmUpCompilable(getter));
+    for (int rank : {1, 2})
+    {
+        MonoClass* array = mono_array_class_get(bounds, rank);
+        ASSERT_NE(array, nullptr);
+        for (const auto& [name, arguments] : {std::pair<const char*, int>{".ctor", rank}, {"Get", rank}, {"Set", rank + 1}})
+        {
+            MonoMethod* method = mono_class_get_method_from_name(array, name, arguments);
+            ASSERT_NE(method, nullptr) << name << " of rank " << rank;
+            EXPECT_FALSE(IsWarmUpCompilable(method)) << name << " of rank " << rank;
+        }
+    }
     DeleteObject(manager);
 }
 
