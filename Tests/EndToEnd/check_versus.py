@@ -76,9 +76,11 @@ def script(strokes, shot):
         for offset, text in strokes["gutter"]:
             lines.append("%d %s" % (frame + offset, text))
         frame += max(offset for offset, _ in strokes["gutter"]) + 2
-    # The turn sound is due 0.4 s after frame 2's banner: two seconds at 60 frames a second, more
-    # when frames come slower.
-    lines += ["%d wait Game session: turn player %d frame 2 roll 1" % (frame, check_match.USER), "%d quit" % (frame + 120)]
+    # The turn sound is due 0.4 s after frame 2's banner, which follows the peer's answers: the run
+    # waits for it (the wait limit fails a run without it), then two more seconds at 60 frames a
+    # second for a second sound to show.
+    lines += ["%d wait Game session: turn player %d frame 2 roll 1" % (frame, check_match.USER),
+              "%d wait %s" % (frame + 1, TURN_SOUND), "%d quit" % (frame + 121)]
     return "\n".join(lines) + "\n"
 
 

@@ -49,6 +49,21 @@ await_player_window() {
   sleep 1
 }
 
+# Waits until the player's output has at least $3 (default 1) lines matching the grep pattern $2:
+# a step of the test goes on once the engine has seen the last one, however slowly frames come.
+# Fails the test when the player ends first or nothing comes within two minutes. $1: its output.
+await_output() {
+  local wanted=${3:-1} running
+  for _ in $(seq 1200); do
+    running=0
+    kill -0 "$player_pid" 2> /dev/null && running=1
+    [ "$(grep -c -- "$2" "$1")" -ge "$wanted" ] && return 0
+    [ $running = 1 ] || { echo "FAILED: the player ended before its output showed '$2'"; cat "$1"; exit 1; }
+    sleep 0.1
+  done
+  echo "FAILED: the player's output did not show '$2' within two minutes"; cat "$1"; exit 1
+}
+
 # Waits for the player's run to end; fails the test unless it exited with 0. $1: its output file.
 await_player_exit() {
   wait "$player_pid"

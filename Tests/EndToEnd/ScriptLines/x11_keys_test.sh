@@ -15,15 +15,18 @@ start_xvfb
 player_pid=$!
 await_player_window "$work/player.out"
 
-# Without a window manager the keyboard follows the pointer.
+# Without a window manager the keyboard follows the pointer. Each step waits for the probe's line
+# of the step before it, however slowly frames come; A stays down past the server's auto-repeat
+# delay (660 ms) and at least five frames.
 xdotool mousemove --window "$window" 100 100
-sleep 0.3
 xdotool keydown a
+await_output "$work/player.out" '^KeyProbe: frame [0-9]* down A$'
 sleep 1.2
+await_output "$work/player.out" '^KeyProbe: frame [0-9]* held A$' 5
 xdotool keyup a
-sleep 0.3
+await_output "$work/player.out" '^KeyProbe: frame [0-9]* up A$'
 xdotool key Escape
-sleep 0.5
+await_output "$work/player.out" '^KeyProbe: frame [0-9]* up Escape$'
 
 await_player_exit "$work/player.out"
 

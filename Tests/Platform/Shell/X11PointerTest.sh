@@ -17,17 +17,17 @@ player_pid=$!
 await_player_window "$work/player.out"
 
 # Window pixels: the 320 x 480 point view at scale 2 is 640 x 960. Press at (100, 200), drag to
-# (300, 200) and to (300, 500), release. Each step waits a few frames, so none fold together.
+# (300, 200) and to (300, 500), release. Each step waits for the engine's touch line of the step
+# before it, so none fold into one frame, however slowly frames come.
 xdotool mousemove --window "$window" 100 200
-sleep 0.5
 xdotool mousedown 1
-sleep 0.5
+await_output "$work/player.out" 'phase 0 at 100 760$'
 xdotool mousemove --window "$window" 300 200
-sleep 0.5
+await_output "$work/player.out" 'phase 1 at 300 760$'
 xdotool mousemove --window "$window" 300 500
-sleep 0.5
+await_output "$work/player.out" 'phase 1 at 300 460$'
 xdotool mouseup 1
-sleep 0.5
+await_output "$work/player.out" 'phase 3 at 300 460$'
 
 await_player_exit "$work/player.out"
 
