@@ -433,6 +433,52 @@ TEST(ContentBuilder, BadSceneManagersAndNavigationMeshesAreClearErrors)
     }
 }
 
+// Clips compiled for the animator and avatars made of a prefab: each fault one error naming the asset.
+TEST(ContentBuilder, BadAnimatorClipsAndAvatarsAreClearErrors)
+{
+    const char* const kAvatarScene = R"({ "objects": [ { "name": "Rig", "components": [
+        { "class": "Animator", "fields": { "m_Avatar": { "asset": "Anim/Bad.asset" } } } ] } ] })";
+    const char* const kClipScene = R"({ "objects": [ { "name": "Rig", "components": [
+        { "class": "Animation", "fields": { "m_Animation": { "asset": "Anim/Bad.asset" } } } ] } ] })";
+    const char* const kCurves = R"("fields": { "m_PositionCurves": [ { "path": "Hand", "curve": { "m_Curve": [
+        { "time": 0, "value": [0, 0, 0], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0] } ] } } ] })";
+    struct Case
+    {
+        const char* what;
+        std::string asset;
+        const char* scene;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"an avatar of an asset file", R"({ "class": "Avatar", "import": { "prefab": "Materials/Red.asset" } })", kAvatarScene,
+         "Anim/Bad.asset: import: \"prefab\" must name a .prefab file"},
+        {"a root motion transform the prefab lacks", R"({ "class": "Avatar", "import": { "prefab": "Anim/Arm.prefab", "rootMotion": "Hips" } })",
+         kAvatarScene, "Anim/Bad.asset: AvatarBuilder 'Arm': Cannot find root motion transform 'Hips'"},
+        {"an unknown avatar import key", R"({ "class": "Avatar", "import": { "prefab": "Anim/Arm.prefab", "human": true } })",
+         kAvatarScene, "human"},
+        {"clip options that are no object", R"({ "class": "AnimationClip", "import": { "muscleClip": true } })", kClipScene,
+         "Anim/Bad.asset: import: \"muscleClip\" is an object of the compiled clip's options"},
+        {"a compiled clip without curves", R"({ "class": "AnimationClip", "import": { "muscleClip": {} } })", kClipScene,
+         "Anim/Bad.asset: a clip needs at least one curve"},
+        {"an unknown clip option", std::string(R"({ "class": "AnimationClip", "import": { "muscleClip": { "looping": true } }, )") + kCurves + " }",
+         kClipScene, "Anim/Bad.asset: unknown clip option \"looping\""},
+        {"root motion from a path without curves", std::string(R"({ "class": "AnimationClip", "import": { "muscleClip": { "root": "" } }, )") +
+         kCurves + " }", kClipScene, "Anim/Bad.asset: the root \"\" has no PositionX curve"},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder content;
+        WriteGoodContent(content);
+        content.Write("Anim/Arm.prefab", R"({ "name": "Arm", "children": [ { "name": "Hand" } ] })");
+        content.Write("Anim/Bad.asset", c.asset);
+        content.Write("Levels/Second.scene", c.scene);
+        TempFolder output;
+        const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
+
 // Sound files whose data the player could not play are refused by name, decoded at build time:
 // the good content's WAV (Python's wave) and Ogg (the reference encoder) damaged by Python.
 TEST(ContentBuilder, SoundsThatDoNotDecodeAreRefusedNamingTheFile)
