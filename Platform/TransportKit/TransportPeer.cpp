@@ -127,6 +127,8 @@ void TransportPeer::Shutdown(unsigned blockDurationMs)
 {
     if (!IsActive())
         return;
+    // What was queued leaves ahead of the goodbye.
+    FlushQueued();
     const uint8_t goodbye = kDisconnect;
     // Three copies, so that one lost datagram does not leave the other side waiting for a time-out.
     for (int copy = 0; copy < 3; ++copy)
@@ -198,6 +200,7 @@ void TransportPeer::CloseConnection(const SystemAddress& target, bool sendNotifi
         return;
     if (sendNotification && connection->connected)
     {
+        FlushQueued(connection);
         const uint8_t goodbye = kDisconnect;
         for (int copy = 0; copy < 3; ++copy)
             SendDatagram(target, &goodbye, 1);
@@ -293,7 +296,24 @@ bool TransportPeer::InitializeSecurity()
     return m_Keys != nullptr;
 }
 
-bool TransportPeer::SendTo(Connection& connection, const uint8_t* data, size_t length, PacketReliability reliability, int channel)
+void TransportPeer::FlushQueued(Connection* only)
+{
+    for (int priority = HIGH_PRIORITY; priority <= LOW_PRIORITY; ++priority)
+    {
+        for (const auto& connection : m_Connections)
+        {
+            if (only != nullptr && connection.get() != only)
+                continue;
+            std::vector<std::vector<uint8_t>> queued;
+            queued.swap(connection->queued[priority]);
+            for (const std::vector<uint8_t>& datagram : queued)
+                SendDatagram(connection->address, datagram.data(), datagram.size());
+        }
+    }
+}
+
+bool TransportPeer::SendTo(Connection& connection, const uint8_t* data, size_t length, PacketReliability reliability, int channel,
+                           PacketPriority priority)
 {
     if (channel < 0 || channel >= kOrderingChannels)
         return false;
@@ -323,14 +343,19 @@ bool TransportPeer::SendTo(Connection& connection, const uint8_t* data, size_t l
         datagram.WriteUInt16(fragmentId);
         datagram.WriteUInt16(static_cast<uint16_t>(count));
         datagram.WriteAlignedBytes(data + begin, count);
-        SendDatagram(connection.address, datagram);
+        // System sends leave at once; the others wait for the next update, higher priorities first.
+        // Sequence and order numbers are taken now, so a channel's order does not change.
+        if (priority <= SYSTEM_PRIORITY || priority > LOW_PRIORITY)
+            SendDatagram(connection.address, datagram);
+        else
+            connection.queued[priority].push_back(datagram.GetBytes());
         if (reliable)
             connection.unacked[sequence] = Pending{datagram.GetBytes(), GetTime()};
     }
     return true;
 }
 
-bool TransportPeer::Send(const uint8_t* data, size_t length, PacketPriority, PacketReliability reliability, int channel,
+bool TransportPeer::Send(const uint8_t* data, size_t length, PacketPriority priority, PacketReliability reliability, int channel,
                          const SystemAddress& target, bool broadcast)
 {
     if (!IsActive() || length == 0)
@@ -338,13 +363,13 @@ bool TransportPeer::Send(const uint8_t* data, size_t length, PacketPriority, Pac
     if (!broadcast)
     {
         Connection* connection = Find(target);
-        return connection != nullptr && connection->connected && SendTo(*connection, data, length, reliability, channel);
+        return connection != nullptr && connection->connected && SendTo(*connection, data, length, reliability, channel, priority);
     }
     bool sent = true;
     for (const auto& connection : m_Connections)
     {
         if (connection->connected && connection->address != target)
-            sent = SendTo(*connection, data, length, reliability, channel) && sent;
+            sent = SendTo(*connection, data, length, reliability, channel, priority) && sent;
     }
     return sent;
 }
@@ -377,6 +402,7 @@ void TransportPeer::Update()
 {
     if (!IsActive())
         return;
+    FlushQueued();
     uint8_t buffer[65536];
     for (int i = 0; i < kDatagramsPerUpdate; ++i)
     {

@@ -20,7 +20,8 @@
 // and the key (DER). The client then sends 10 until the server's sealed 11 arrives, and the
 // connection is reported accepted only then; from then on both sides take sealed frames only.
 // A message starting with the timestamp marker (27) has its 64-bit time moved into the
-// receiver's clock on arrival.
+// receiver's clock on arrival. A send of SYSTEM_PRIORITY leaves at once; the others are queued
+// and leave at the next Receive (or ahead of a disconnection), HIGH before MEDIUM before LOW.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -182,6 +183,7 @@ private:
         bool keyConfirmed = true;
         std::vector<uint8_t> keyFrame;
         uint64_t lastKeySent = 0;
+        std::vector<std::vector<uint8_t>> queued[LOW_PRIORITY + 1];  // data datagrams by priority
     };
 
     Connection* Find(const SystemAddress& address);
@@ -191,7 +193,10 @@ private:
     {
         SendDatagram(target, stream.GetData(), stream.GetNumberOfBytesUsed());
     }
-    bool SendTo(Connection& connection, const uint8_t* data, size_t length, PacketReliability reliability, int channel);
+    bool SendTo(Connection& connection, const uint8_t* data, size_t length, PacketReliability reliability, int channel,
+                PacketPriority priority);
+    // Sends the queued datagrams (of one connection, or of all), higher priorities first.
+    void FlushQueued(Connection* only = nullptr);
     void SendOpenRequest(Connection& connection);
     void HandleDatagram(const SystemAddress& from, const uint8_t* data, size_t length);
     void HandleFrame(const SystemAddress& from, const uint8_t* data, size_t length);

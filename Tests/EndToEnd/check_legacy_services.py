@@ -219,14 +219,19 @@ def punch_tests(player, data, facilitator_tool):
         stop_service(facilitator)
 
 
-def redirect_tests(player, data, master_tool):
-    """A master server that redirects everyone to a second one: the host registers there, and a
-    client that asked the first finds the host in the second's list and joins."""
+def redirect_tests(player, data, master_tool, facilitator_tool):
+    """A master server that redirects everyone to a second one and to a second facilitator: the
+    host registers there, and a client that asked the first finds the host in the second's list
+    and joins. The host, connected to the first facilitator, moves to the second; the client, who
+    never was connected to a facilitator, connects to neither."""
+    old_facilitator = start_service([facilitator_tool])
+    new_facilitator = start_service([facilitator_tool])
     second = start_service([master_tool, "0"])
-    first = start_service([master_tool, "0", "--redirect", str(second[1]), str(second[1])])
+    first = start_service([master_tool, "0", "--redirect", str(second[1]), str(new_facilitator[1])])
     try:
         with tempfile.TemporaryDirectory() as folder:
-            host = Host(player, data, folder, LEGACYNET_ROLE="host", LEGACYNET_PLAYERS="1", LEGACYNET_MASTER=str(first[1]))
+            host = Host(player, data, folder, LEGACYNET_ROLE="host", LEGACYNET_PLAYERS="1", LEGACYNET_MASTER=str(first[1]),
+                        LEGACYNET_FACILITATOR=str(old_facilitator[1]))
             # The client asks only once the host's row is at the second master server.
             for _ in range(1200):
                 if any(l.startswith("row ") for l in second[2]) or host.process.poll() is not None:
@@ -237,7 +242,14 @@ def redirect_tests(player, data, master_tool):
     finally:
         stop_service(first)
         stop_service(second)
-    print("redirect: first", first[2], "second", second[2])
+        stop_service(old_facilitator)
+        stop_service(new_facilitator)
+    print("redirect: first", first[2], "second", second[2], "facilitators", old_facilitator[2], new_facilitator[2])
+    old_connected = [l.split()[1] for l in old_facilitator[2] if l.startswith("connected ")]
+    new_connected = [l.split()[1] for l in new_facilitator[2] if l.startswith("connected ")]
+    check(len(old_connected) == 1 and "left " + old_connected[0] in old_facilitator[2],
+          "redirect: the host was connected to the first facilitator and closed that connection")
+    check(new_connected == old_connected, "redirect: the host, and only it, connected to the new facilitator: %s" % new_connected)
     print("redirected client:", [l for l in lines if not l.startswith("seen")][:8])
     check(host.process.returncode == 0 and status == 0, "redirect: exit statuses %s, %s" % (host.process.returncode, status))
     check(len([l for l in first[2] if l.startswith("redirected ")]) >= 2, "redirect: the first master server redirected both")
@@ -441,7 +453,7 @@ def main():
     player, data, tester_tool, proxy_tool, facilitator_tool, master_tool = [os.path.abspath(a) for a in sys.argv[1:7]]
     security_tests(player, data)
     relayed_call_tests(player, data)
-    redirect_tests(player, data, master_tool)
+    redirect_tests(player, data, master_tool, facilitator_tool)
     punch_tests(player, data, facilitator_tool)
     relay_tests(player, data, proxy_tool)
     proxied_pair_tests(player, data, proxy_tool)

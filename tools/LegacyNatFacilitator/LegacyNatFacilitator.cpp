@@ -3,8 +3,8 @@
 // 69 with that GUID when no connected system has it, else both sides get 65 with the other's GUID
 // and address as seen here (the asking side with the initiator bit), after which they punch
 // (Platform/TransportKit/NatPunchthroughClient.h).
-//   legacy-nat-facilitator        prints "PORT n", then "punch GUID ADDRESS -> GUID ADDRESS" and
-//                                 "not connected GUID" lines
+//   legacy-nat-facilitator        prints "PORT n", then "punch GUID ADDRESS -> GUID ADDRESS",
+//                                 "not connected GUID", "connected ADDRESS" and "left ADDRESS" lines
 #include <cstdio>
 #include <map>
 #include <string>
@@ -44,9 +44,13 @@ private:
         {
             case ID_NEW_INCOMING_CONNECTION:
                 m_Systems[packet.guid.value] = packet.systemAddress;
+                std::printf("connected %s\n", packet.systemAddress.ToString().c_str());
+                std::fflush(stdout);
                 return;
             case ID_DISCONNECTION_NOTIFICATION:
             case ID_CONNECTION_LOST:
+                std::printf("left %s\n", packet.systemAddress.ToString().c_str());
+                std::fflush(stdout);
                 for (auto it = m_Systems.begin(); it != m_Systems.end(); ++it)
                 {
                     if (it->second == packet.systemAddress)

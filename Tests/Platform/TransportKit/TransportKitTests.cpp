@@ -181,6 +181,47 @@ TEST_F(TransportPeers, ConnectsAndDeliversInOrderIncludingFragments)
     EXPECT_FALSE(client.Send(big.data(), big.size(), HIGH_PRIORITY, UNRELIABLE, 0, server.GetInternalAddress(), false));
 }
 
+// What the server received over a number of polls, the client not polled (its queue stays put).
+std::vector<uint8_t> FirstBytes(TransportPeer& peer, int polls = 2000)
+{
+    std::vector<uint8_t> got;
+    for (int i = 0; i < polls; ++i)
+    {
+        while (std::unique_ptr<Packet> packet = Next(peer))
+        {
+            if (!packet->data.empty())
+                got.push_back(packet->data[0]);
+        }
+    }
+    return got;
+}
+
+TEST_F(TransportPeers, SystemSendsLeaveAtOnceOthersByPriorityAndChannelsKeepTheirOrder)
+{
+    ConnectClient(client);
+    const SystemAddress to = server.GetInternalAddress();
+    const uint8_t low[] = {200}, medium[] = {201}, high[] = {202}, system[] = {203};
+    // Unordered, each on its own channel: the arrival order is the order they left in.
+    ASSERT_TRUE(client.Send(low, 1, LOW_PRIORITY, RELIABLE, 1, to, false));
+    ASSERT_TRUE(client.Send(medium, 1, MEDIUM_PRIORITY, UNRELIABLE, 2, to, false));
+    ASSERT_TRUE(client.Send(high, 1, HIGH_PRIORITY, RELIABLE, 3, to, false));
+    ASSERT_TRUE(client.Send(system, 1, SYSTEM_PRIORITY, RELIABLE, 4, to, false));
+    EXPECT_EQ(FirstBytes(server), (std::vector<uint8_t>{203}));
+    client.Receive();
+    EXPECT_EQ(FirstBytes(server), (std::vector<uint8_t>{202, 201, 200}));
+    // On one ordered channel a later high send still arrives after an earlier low one.
+    const uint8_t first[] = {210}, second[] = {211};
+    ASSERT_TRUE(client.Send(first, 1, LOW_PRIORITY, RELIABLE_ORDERED, 0, to, false));
+    ASSERT_TRUE(client.Send(second, 1, HIGH_PRIORITY, RELIABLE_ORDERED, 0, to, false));
+    client.Receive();
+    EXPECT_EQ(FirstBytes(server), (std::vector<uint8_t>{210, 211}));
+    // Closing sends what waits ahead of the goodbye.
+    const uint8_t last[] = {220};
+    ASSERT_TRUE(client.Send(last, 1, LOW_PRIORITY, RELIABLE, 5, to, false));
+    client.CloseConnection(to, true);
+    EXPECT_EQ(FirstBytes(server), (std::vector<uint8_t>{220, ID_DISCONNECTION_NOTIFICATION}));
+}
+
 TEST_F(TransportPeers, RefusesWrongPasswordAndFullServer)
 {
     server.SetIncomingPassword("secret");

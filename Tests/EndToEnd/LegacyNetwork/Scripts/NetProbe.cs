@@ -7,7 +7,8 @@ using KorvaEngine;
 // object; the client reports what reaches it and leaves; the host quits once it has gone.
 // LEGACYNET_PROXY (with LEGACYNET_PROXY_PASSWORD): both go through the relay proxy at that port on
 // 127.0.0.1, and the host's PORT is its relay port; LEGACYNET_PASSWORD: the host's password, or
-// the one the client gives.
+// the one the client gives; LEGACYNET_FACILITATOR: the host keeps a connection to the NAT
+// facilitator at that port.
 // Every line it prints begins with "NetProbe: ".
 public class NetProbe : MonoBehaviour
 {
@@ -38,7 +39,13 @@ public class NetProbe : MonoBehaviour
             if (Environment.GetEnvironmentVariable("LEGACYNET_SECURE") == "1")
                 Network.InitializeSecurity();
             Network.incomingPassword = password;
-            NetworkConnectionError result = Network.InitializeServer(4, 0, false);
+            string facilitator = Environment.GetEnvironmentVariable("LEGACYNET_FACILITATOR");
+            if (!string.IsNullOrEmpty(facilitator))
+            {
+                Network.natFacilitatorIP = "127.0.0.1";
+                Network.natFacilitatorPort = int.Parse(facilitator);
+            }
+            NetworkConnectionError result = Network.InitializeServer(4, 0, !string.IsNullOrEmpty(facilitator));
             Report("init " + (int)result + " port " + Network.player.port);
         }
         else if (role == "silent")
