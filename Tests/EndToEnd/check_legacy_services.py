@@ -148,6 +148,57 @@ def probe_tests(tester_tool):
         check(results == [bytes([108, code])], "probe answered %s: NAT type %d: %s" % (answer, code, results))
 
 
+def reachability_tests(tester_tool):
+    """The tester's side of the public-address test: asked (253) to reach the requester's address
+    at a port, it connects there; a port that accepts gets the connection (closed again), a silent
+    one ends, after the connect tries, with 254 to the requester."""
+    for answering in (True, False):
+        target = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        target.bind(("127.0.0.1", 0))
+        target.settimeout(0.1)
+        stop = threading.Event()
+        seen = []
+
+        def listen():
+            while not stop.is_set():
+                try:
+                    datagram, sender = target.recvfrom(65536)
+                except socket.timeout:
+                    continue
+                seen.append(datagram[0])
+                if answering and datagram[0] == 1:
+                    # Open reply: accepted (14), a GUID, the requester as seen (complemented octets).
+                    octets = bytes(255 - int(o) for o in sender[0].split("."))
+                    target.sendto(bytes([2, 14]) + struct.pack(">Q", 0x0102030405060708) + octets + struct.pack(">H", sender[1]),
+                                  sender)
+
+        listener = threading.Thread(target=listen, daemon=True)
+        listener.start()
+        tester = start_service([tester_tool])
+        try:
+            peer = kit_wire.Client(tester[1])
+            check(peer.connect() == 14, "reachability %s: connected to the tester" % answering)
+            peer.send(kit_wire.Bits().uint(253, 8).uint(target.getsockname()[1], 32).data())
+            got = []
+            for _ in range(120):
+                got = peer.pump(0.1)
+                if bytes([254]) in got or (answering and any(l.startswith("reachable ") for l in tester[2]) and 9 in seen):
+                    break
+            peer.close()
+        finally:
+            stop_service(tester)
+            stop.set()
+            listener.join(5)
+            target.close()
+        print("reachability %s:" % answering, tester[2], sorted(set(seen)))
+        if answering:
+            check(any(l.startswith("reachable 127.0.0.1:") for l in tester[2]) and 1 in seen and 9 in seen and bytes([254]) not in got,
+                  "reachability: the tester connected to the answering port, closed it again and sent no 254")
+        else:
+            check(got.count(bytes([254])) == 1 and any(l.startswith("unreachable 127.0.0.1:") for l in tester[2]) and
+                  seen.count(1) >= 2, "reachability: a silent port tried again and again, then 254 to the requester")
+
+
 def relay_tests(player, data, proxy_tool):
     """A server behind the proxy: "OnServerInitialized" waits for the proxy's relay port; player -2
     then names the proxy and that port. A proxy without a free port gives -1."""
@@ -459,6 +510,7 @@ def main():
     proxied_pair_tests(player, data, proxy_tool)
     nat_tests(player, data, tester_tool)
     probe_tests(tester_tool)
+    reachability_tests(tester_tool)
     return 1 if failures or check_legacy_network.failures else 0
 
 
