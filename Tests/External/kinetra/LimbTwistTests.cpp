@@ -116,5 +116,29 @@ TEST(KinetraLimbTwist, FullTwistParametersChangeNothingAndMissingBonesAreSkipped
     ExpectSameRotation(arm.local->m_X[0].q, before[0], "root");
     EXPECT_GT(std::fabs(math::Dot(arm.local->m_X[3].q, before[3]) - 1.0f), 1e-6f) << "the forearm's twist changed";
 }
+
+TEST(KinetraLimbTwist, AGoalRotationsTwistIsSharedWithTheBoneAbove)
+{
+    for (float twist : {0.0f, 0.4f, -0.8f})
+    {
+        Arm arm(1);
+        // The hand as a swing followed by a twist about x of its frame.
+        const Axes& hand = arm.skeleton->m_AxesArray[2];
+        const float4 swing = math::QuatNormalize({0.0f, 0.2f, 0.1f, 1.0f});
+        const float4 frame = math::QuatMul(swing, {std::sin(0.5f * twist), 0.0f, 0.0f, std::cos(0.5f * twist)});
+        arm.local->m_X[4].q = math::QuatNormalize(math::QuatMul(math::QuatMul(hand.m_PreQ, frame), math::QuatConj(hand.m_PostQ)));
+        const float4 mid = arm.Angles(3);
+        const float4 end = arm.Angles(4);
+        const float4 handFromTwistNode = arm.HandFromTwistNode();
+        ShareEndTwistWithMid(*arm.human, *arm.local, *arm.scratch, kLeftLowerArm, kLeftHand);
+        const std::string what = "twist " + std::to_string(twist);
+        // Half the hand's twist, with its sign; the swing of the forearm and the hand's rotation
+        // relative to the forearm's parent stay.
+        EXPECT_NEAR(arm.Angles(3).x - mid.x, 0.5f * end.x, 2e-5f) << what;
+        EXPECT_NEAR(arm.Angles(3).y, mid.y, 2e-5f) << what;
+        EXPECT_NEAR(arm.Angles(3).z, mid.z, 2e-5f) << what;
+        ExpectSameRotation(arm.HandFromTwistNode(), handFromTwistNode, what);
+    }
+}
 }
 }
