@@ -299,6 +299,7 @@ namespace KorvaGame.Tests
             hosted.Login("email", Answer("login"));
             AccessTokenDialog dialog = PluginObjectHost.Host.GetComponent<AccessTokenDialog>();
             Assert.IsNotNull(dialog, "logging in shows the dialog");
+            Assert.AreEqual(1, PluginObjectHost.Host.GetComponents<SocialSdkDialogSkin>().Length, "and fetches the dialogs' skin beside it");
             Assert.IsTrue(dialog.IsShown);
             Assert.AreEqual(m_Graph.Url("/tools/access-token") + "?app_id=app-1", dialog.TokenPageUrl());
             var cases = new[]
