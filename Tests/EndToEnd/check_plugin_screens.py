@@ -12,7 +12,12 @@ options; the ads panel, at twice the size, caches an interstitial and shows more
 1024 x 768 the buttons are 70 high: a tap 120 points down presses the second button there (a
 gap at 30). Read from the stand-in's call log and the probe's lines.
 
-  check_plugin_screens.py PLAYER DATA SETTINGS TOUCHES
+The social level also holds the social module's dialog skin component: it fetches the game
+data's skin bundle (BUNDLES) once from the download peer at the module's download address, and
+the skin keeps the asset file's window colour and its built-in picture (32 x 32, as the PNG in
+tools/BundleBuilder/BuiltinSkin).
+
+  check_plugin_screens.py PLAYER DATA SETTINGS TOUCHES BUNDLES
 """
 import email.parser
 import email.policy
@@ -30,7 +35,7 @@ TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "to
 
 
 def main():
-    player, data, settings, touches = sys.argv[1:5]
+    player, data, settings, touches, bundles = sys.argv[1:6]
     failures = []
 
     def check(condition, message):
@@ -39,6 +44,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="korva-plugin-screens-")
     graph = None
+    downloads = None
     try:
         run_data = os.path.join(work, "Data")
         shutil.copytree(data, run_data)
@@ -58,8 +64,17 @@ def main():
             graph.kill()
             print("the graph peer did not start: " + line)
             return 1
+        downloads_log = os.path.join(work, "downloads.log")
+        downloads = subprocess.Popen([sys.executable, os.path.join(TOOLS, "DownloadServer", "download_server.py"),
+                                      "--root", bundles, "--log", downloads_log], stdout=subprocess.PIPE, text=True)
+        download_line = downloads.stdout.readline()
+        if not download_line.startswith("PORT "):
+            downloads.kill()
+            print("the download peer did not start: " + download_line)
+            return 1
         with open(os.path.join(run_data, "GameSetup.txt"), "w") as setup:
             setup.write("socialGraphAddress = http://127.0.0.1:%d/\n" % int(line.split()[1]))
+            setup.write("socialModuleAddress = http://127.0.0.1:%d/\n" % int(download_line.split()[1]))
 
         def play(width, height, script):
             with open(os.path.join(run_data, "ShellSettings.txt"), "w") as shell:
@@ -97,6 +112,14 @@ def main():
         check(any(line.startswith('Social test console: answer: {"is_logged_in":true,"user_id":"42"') for line in lines),
               "the login's answer did not reach the console")
         check("Social test console: answer: ok" in lines, "the upload's answer did not reach the console")
+        skin = [line for line in lines if line.startswith("skin probe ")]
+        check(skin == ["skin probe PlazaDialogSkin window text RGBA(0.820, 0.880, 1.000, 1.000) picture window 32x32"],
+              "the dialogs' skin: %s" % skin)
+        downloads.terminate()
+        downloads.wait()
+        with open(downloads_log) as log:
+            fetched = [entry.strip() for entry in log if entry.strip()]
+        check(fetched == ["GET /plazadialogskin.korva3d"], "the skin's downloads: %s" % fetched)
         graph.terminate()
         graph.wait()
         with open(graph_log) as log:
@@ -148,6 +171,9 @@ def main():
         if graph is not None and graph.poll() is None:
             graph.terminate()
             graph.wait()
+        if downloads is not None and downloads.poll() is None:
+            downloads.terminate()
+            downloads.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 
