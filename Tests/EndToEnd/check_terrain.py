@@ -5,7 +5,10 @@
 
 The expected values come from the level's own pictures (CONTENT/Terrain/*.png, read with
 Pillow): the heights under the ball by the cell-triangle rule, the detail counts, and the
-alphamap weights. Prints one "ok ..." or "FAIL ..." line per check and exits 1 when any failed.
+alphamap weights. A screenshot shows the terrain component drawing the height map: down the
+middle column, above the far edge's outline (projected here from the camera's pose and the
+heights) only the clear colour, below it ground. Prints one "ok ..." or "FAIL ..." line per check
+and exits 1 when any failed.
 """
 import math
 import os
@@ -42,12 +45,42 @@ def stored_height(picture, u, v, height):
     return value * height
 
 
+def check_outline(picture, hill):
+    """The camera at (32, 20, -20) looks along +z with a 60 degree vertical view. Down the middle
+    column (x = 32) rows above the ground's outline (and its grass) show the clear colour; every
+    pixel of the rows below it shows ground."""
+    rows, columns, _ = picture.shape
+    tangent = math.tan(math.radians(30.0))
+    def outline(lift):
+        top = -1.0
+        for z in np.linspace(0.0, 64.0, 257):
+            h = stored_height(hill, 0.5, z / 64.0, 10.0) + lift
+            top = max(top, (h - 20.0) / (z + 20.0) / tangent)  # normalised screen height
+        return int(round((1.0 - top) / 2.0 * rows))  # rows from the top
+    # Grass stands at most 2.5 m above the ground.
+    horizon, grass = outline(0.0), outline(2.5)
+    column = picture[:, columns // 2]
+    background = column[0]
+    sky = column[: grass - 2]
+    # The height map fills the view's width below the outline, where scattered grass alone could not.
+    ground = picture[horizon + 8:].reshape(-1, 3)
+    check(bool(np.all(np.abs(sky - background).max(axis=1) <= 2)), "above the terrain's outline (row %d) only the clear colour" % horizon)
+    differs = np.abs(ground - background).max(axis=1) > 8
+    check(bool(np.all(differs)), "below the outline the ground is drawn (%d of %d pixels)" % (int(differs.sum()), len(differs)))
+
+
 def main():
     player, data, content = [os.path.abspath(a) for a in sys.argv[1:4]]
     pictures = os.path.join(content, "Terrain")
     with tempfile.TemporaryDirectory() as folder:
-        run = subprocess.run([player, "--data", data, "--frames", "600"], cwd=data, env=dict(os.environ, XDG_DATA_HOME=folder),
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+        shot = os.path.join(folder, "terrain.png")
+        touches = os.path.join(folder, "touches.txt")
+        with open(touches, "w") as script:
+            # Frame 30: the level is up and the probe's edits of frame 240 are still ahead.
+            script.write("30 screenshot %s\n" % shot)
+        run = subprocess.run([player, "--data", data, "--frames", "600", "--touches", touches], cwd=data,
+                             env=dict(os.environ, XDG_DATA_HOME=folder), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+        picture = np.asarray(Image.open(shot).convert("RGB")).astype(int) if os.path.exists(shot) else None
     log = run.stdout.decode("utf-8", "replace")
     lines = [line.split("TerrainProbe: ", 1)[1].split() for line in log.splitlines() if "TerrainProbe: " in line]
     probe = {}
@@ -80,6 +113,11 @@ def main():
 
     check(changes == [16, 2, 8], "the edits' flags %s (details 16, a tree 2, prototypes 8)" % changes)
     check(probe.get("edited") == ["3"], "trees after the edit: %s" % probe.get("edited"))
+
+    check(picture is not None, "a screenshot of the terrain")
+    if picture is not None:
+        check_outline(picture, hill)
+        check("NullReferenceException" not in log, "no null reference while the terrain draws")
 
     alpha = np.asarray(Image.open(os.path.join(pictures, "alpha0.png")).convert("RGBA"))
     words = probe.get("alphamap", [])
