@@ -52,6 +52,7 @@ void WorldParticleCollider::UpdateParticleCollider(ParticleArray& particles, Par
     inverse.Invert();
     const float killSpeed2 = m_MinKillVelocity * m_MinKillVelocity;
     const int selfID = self->GetInstanceID();
+    const int colliderSelfID = GetInstanceID();
     for (size_t i = 0; i < particles.size();)
     {
         EmitterParticle& p = particles[i];
@@ -90,15 +91,17 @@ void WorldParticleCollider::UpdateParticleCollider(ParticleArray& particles, Par
             Object* stillSelf = Object::IDToPointer(selfID);
             Object* collider = Object::IDToPointer(colliderID);
             other = collider != nullptr ? static_cast<Collider*>(collider)->GetGameObjectPtr() : nullptr;
-            if (stillSelf == nullptr || !OwnsParticles(*self, particles))
+            if (stillSelf == nullptr || Object::IDToPointer(colliderSelfID) == nullptr || !OwnsParticles(*self, particles))
                 return;
             if (other != nullptr)
             {
                 MessageData toOther = MessageData::FromObject(GameObject::kClassID, self);
                 other->SendMessageToComponents(kOnParticleCollision, toOther);
             }
-            // Nor may the particles be touched once a handler removed their emitter.
-            if (Object::IDToPointer(selfID) == nullptr || !OwnsParticles(*self, particles) || i >= particles.size())
+            // Nor may the particles, or this collider's settings, be touched once a handler removed
+            // their emitter or this component.
+            if (Object::IDToPointer(selfID) == nullptr || Object::IDToPointer(colliderSelfID) == nullptr ||
+                !OwnsParticles(*self, particles) || i >= particles.size())
                 return;
         }
         EmitterParticle& after = particles[i];

@@ -18,6 +18,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 IMPLEMENT_CLASS(MessageRecorder, false)
 
@@ -69,6 +70,12 @@ void MessageRecorder::InitializeClass()
     RegisterMessageCallback(kClassID, kOnTerrainChanged,
                             [](Object* o, int, MessageData& d) { Record(o, "TerrainChanged", std::to_string(d.GetInt())); },
                             kIntMessageParameter);
+    RegisterMessageCallback(kClassID, kOnParticleCollision, [](Object* o, int, MessageData& d) {
+        Record(o, "ParticleCollision", d.GetPointer<GameObject>()->GetName());
+        MessageRecorder& recorder = *static_cast<MessageRecorder*>(o);
+        if (recorder.destroyOnParticleCollision != 0)
+            DestroyObjectImmediate(Object::IDToPointer(std::exchange(recorder.destroyOnParticleCollision, 0)));
+    }, GameObject::kClassID);
     (void)other;
 }
 

@@ -18,7 +18,8 @@
 
 // Records "Enter", "Stay", "Exit" (collisions) and "TriggerEnter"... with the other object's name,
 // "JointBreak" with the breaking force, "ControllerHit" with the touched object's name and
-// "TerrainChanged" with the flags.
+// "TerrainChanged" with the flags, "ParticleCollision" with the other object's name. A particle
+// collision also destroys destroyOnParticleCollision's object at once, as a handler may.
 class MessageRecorder : public Component
 {
     REGISTER_DERIVED_CLASS(MessageRecorder, Component, 215)
@@ -29,6 +30,7 @@ public:
     // Handles OnCollisionStay (report group 2) and OnCollisionEnter/Exit.
     int GetHandledMessageMask() override { return 3; }
     std::vector<std::string> messages;
+    int destroyOnParticleCollision = 0;
 };
 
 // What a Python 3 script printed (empty when it failed), and its printed numbers; RunNumpy has

@@ -3,6 +3,7 @@
 // the stored forms of classes 15, 87, 12, 26 and 76 from Python struct fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "Runtime/Camera/Scene.h"
@@ -689,4 +690,71 @@ TEST_F(LegacyParticleTest, AStripTooShortForATriangleEmitsFromTheVertices)
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[2], 0);
     DestroyObjectImmediate(mesh);
+}
+
+TEST_F(LegacyParticleTest, ACollisionHandlerMayDestroyEmittersAtOnce)
+{
+    GameObject& floor = Make("Floor", {"BoxCollider", "MessageRecorder"}, Vector3f(0, -0.5f, 0));
+    floor.QueryComponent<BoxCollider>()->SetSize(Vector3f(20, 1, 20));
+    // Who destroys what, immediately, in its OnParticleCollision: the first emitter's object or
+    // the floor, and the next emitter in the frame's list or the colliding particles' own.
+    struct Case
+    {
+        const char* name;
+        bool floorDestroys;
+        int victim;  // 0 the colliding emitter, 1 the next one
+        const char* victimClass;
+        size_t firstMessages, floorMessages;
+    };
+    // Once its particles' emitter or the collider itself is gone the collider stops: the floor
+    // hears nothing more of the first emitter; the next one, destroyed, sends nothing.
+    const Case cases[] = {
+        {"NextEmitter", false, 1, "EllipsoidParticleEmitter", 3, 3 + 3},
+        {"OwnEmitter", false, 0, "EllipsoidParticleEmitter", 1, 3 + 3},
+        {"OwnEmitterByTheFloor", true, 0, "EllipsoidParticleEmitter", 1, 1 + 3 + 3},
+        {"OwnCollider", false, 0, "WorldParticleCollider", 1, 3 + 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Recorder(floor).messages.clear();
+        GameObject* made[3];
+        for (int e = 0; e < 3; ++e)
+        {
+            GameObject& gameObject =
+                Make(std::string(c.name) + std::to_string(e), {"EllipsoidParticleEmitter", "WorldParticleCollider", "MessageRecorder"});
+            gameObject.QueryComponent<WorldParticleCollider>()->m_SendCollisionMessage = true;
+            ParticleEmitter& emitter = Emitter(gameObject);
+            emitter.SetEmit(false);
+            // Three particles falling at 4 that crossed the floor's top (y 0) in the last step.
+            std::vector<ScriptParticle> falling;
+            for (int p = 0; p < 3; ++p)
+                falling.push_back(Record(Vector3f(float(p) - 1.0f, -0.02f, float(e) * 2.0f), Vector3f(0, -4, 0), 0.2f, 3, 3));
+            emitter.SetParticles(falling.data(), int(falling.size()));
+            made[e] = &gameObject;
+        }
+        ASSERT_EQ(ParticleEmitter::GetListedEmitterCount(), 3);
+        Object* victim = made[c.victim]->QueryComponentByClassID(Object::StringToClassID(c.victimClass));
+        ASSERT_NE(victim, nullptr);
+        const int victimID = victim->GetInstanceID();
+        (c.floorDestroys ? Recorder(floor) : Recorder(*made[0])).destroyOnParticleCollision = victimID;
+
+        LegacyFrame(0.02f);
+
+        EXPECT_EQ(Object::IDToPointer(victimID), nullptr);
+        EXPECT_EQ(Recorder(*made[0]).messages.size(), c.firstMessages);
+        EXPECT_EQ(Recorder(floor).messages.size(), c.floorMessages);
+        // The list goes on past the destroyed emitter: the last one's particles all bounced.
+        ParticleEmitter& last = Emitter(*made[2]);
+        ASSERT_EQ(last.GetParticleCount(), 3);
+        for (const EmitterParticle& p : last.GetParticles())
+            EXPECT_NEAR(p.velocity.y, 2.0f, 1e-5);
+        EXPECT_EQ(Recorder(*made[2]).messages, std::vector<std::string>(3, "ParticleCollision Floor"));
+        EXPECT_EQ(ParticleEmitter::GetListedEmitterCount(), c.victimClass == std::string("WorldParticleCollider") ? 3 : 2);
+        for (GameObject* gameObject : made)
+        {
+            objects.erase(std::find(objects.begin(), objects.end(), gameObject));
+            DestroyObjectImmediate(gameObject);
+        }
+    }
 }
