@@ -37,9 +37,13 @@ is rewound and played again. "endAfterRolls" ends the game with 4017 after that 
 instead, before its last frame. "hurdle" names the hurdle id of every frame (4004); "chips" is
 the player's chip balance sent (4018) before the 4017."""
 import datetime
+import heapq
+import itertools
 import json
+import sys
 import threading
 import time
+import traceback
 import uuid
 
 import game_protocol as gp
@@ -68,8 +72,37 @@ def opponent(account):
             0, account.get("experience", 0), 0, 0, 0, 1, account.get("pinSetId", 0)]
 
 
+class Scheduler:
+    """Runs actions at their due times on one thread, in the order of their times (equal times in
+    the order given): a timer per action would let threads scheduled late overtake earlier ones,
+    and a client then gets the scenario's timed pushes out of order."""
+
+    def __init__(self):
+        self.due = []
+        self.order = itertools.count()
+        self.wake = threading.Condition()
+        threading.Thread(target=self.run, daemon=True).start()
+
+    def add(self, ms, action):
+        with self.wake:
+            heapq.heappush(self.due, (time.monotonic() + ms / 1000.0, next(self.order), action))
+            self.wake.notify()
+
+    def run(self):
+        while True:
+            with self.wake:
+                while not self.due or self.due[0][0] > time.monotonic():
+                    self.wake.wait(self.due[0][0] - time.monotonic() if self.due else None)
+                action = heapq.heappop(self.due)[2]
+            try:
+                action()
+            except Exception:  # one failed send must not stop the later ones
+                traceback.print_exc(file=sys.stderr)
+
+
 class Game:
     def __init__(self, scenario_path, calls_log):
+        self.scheduler = Scheduler()
         with open(scenario_path, encoding="utf-8") as f:
             scenario = json.load(f)
         self.accounts = scenario.get("accounts", {})
@@ -165,14 +198,11 @@ class Game:
                 self.later(push.get("afterMs", 0),
                            lambda push=push: self.send(client, push["message"], push["args"], push.get("cut", 0)))
 
-    @staticmethod
-    def later(ms, action):
+    def later(self, ms, action):
         if ms <= 0:
             action()
         else:
-            timer = threading.Timer(ms / 1000.0, action)
-            timer.daemon = True
-            timer.start()
+            self.scheduler.add(ms, action)
 
     def on_3003(self, client, values):
         kind, stage = values[0], values[1]
