@@ -391,14 +391,22 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
     MessageHandler* handler = GetMessageHandlerPtr();
     if (handler == nullptr || message.messageID < 0)
         return;
-    // By index: a handler may add or remove components.
+    // By index: a handler may add or remove components. It may also destroy this game object
+    // at once, so after each call the object is looked up again by its ID before any member of
+    // it is read (an object not in the ID table cannot be told destroyed and is not checked).
+    const int instanceID = GetInstanceID();
+    const bool registered = Object::IDToPointer(instanceID) == this;
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;
         if (!handler->HasMessageCallback(classID, message))
             continue;
         if (Component* component = m_Component[i].component)
+        {
             handler->HandleMessage(component, message.messageID, classID, data);
+            if (registered && Object::IDToPointer(instanceID) != this)
+                return;
+        }
     }
 }
 

@@ -272,6 +272,34 @@ TEST(GameObject, LayerAndName)
     TakeTrace();
 }
 
+// A handler that destroys its own game object at once ends the message there: the loop over the
+// components must not read the freed object, whose memory the next game object made may take
+// (the handler makes one with components of its own, which must not get the message).
+TEST(GameObject, AHandlerThatDestroysItsGameObjectEndsTheMessage)
+{
+    GameObject* gameObject = NewGameObject("Pin");
+    TestComponent* first = AddTestComponent<TestComponent>(*gameObject, "a");
+    TestComponent* second = AddTestComponent<TestComponent>(*gameObject, "b");
+    const int gameObjectID = gameObject->GetInstanceID(), secondID = second->GetInstanceID();
+    // Static, not captured: the handler's own captures go with the component it destroys.
+    static GameObject* made;
+    made = nullptr;
+    first->m_OnMessage = [](TestComponent& component) {
+        DestroyGameObjectHierarchy(component.GetGameObjectPtr());
+        made = NewGameObject("Made");
+        for (const char* label : {"x", "y", "z", "w"})
+            AddTestComponent<TestComponent>(*made, label);
+        TakeTrace();
+    };
+    TakeTrace();
+    gameObject->SetLayer(4);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_EQ(Object::IDToPointer(gameObjectID), nullptr);
+    EXPECT_EQ(Object::IDToPointer(secondID), nullptr);
+    DestroyGameObjectHierarchy(made);
+    TakeTrace();
+}
+
 TEST(GameObject, HandledMessageMaskCombinesTheComponents)
 {
     GameObject* gameObject = NewGameObject("Ball");

@@ -42,6 +42,12 @@ void TraceMessage(Object* receiver, int messageIndex, MessageData& data)
     else if (data.type == Component::kClassID)
         text += ":" + LabelOf(data.GetPointer<Object>());
     Trace().push_back(text);
+    if (receiver->IsDerivedFrom<TestComponent>())
+    {
+        TestComponent& component = *static_cast<TestComponent*>(receiver);
+        if (component.m_OnMessage)
+            component.m_OnMessage(component);
+    }
 }
 
 bool DefinesScriptMethod(Object* receiver, int messageIndex, MessageData&)

@@ -73,6 +73,8 @@ public:
     std::string m_Label;
     int m_Mask = 0;
     std::function<void(TestComponent&)> m_OnDeactivate;
+    // Called after each message it handles is traced.
+    std::function<void(TestComponent&)> m_OnMessage;
 };
 
 // Registers no callbacks of its own: it inherits TestComponent's.
