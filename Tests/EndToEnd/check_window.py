@@ -134,10 +134,35 @@ def swipe(window):
     xdotool(*steps)
 
 
+def still(window, display, limit=120):
+    """The window once it stopped moving: four grabs a second apart that differ in under half the
+    share the golden comparison allows (the status bar's counter changes about 0.2 % every
+    second; a slide moves far more). On a loaded machine a slide takes more seconds: a fixed wait
+    caught it half way."""
+    deadline = time.monotonic() + limit
+    last, same = grab(window, display), 0
+    while same < 3:
+        if time.monotonic() > deadline:
+            fail("the window did not keep still for three seconds within %d s" % limit)
+        time.sleep(1)
+        image = grab(window, display)
+        share = differing_share(image, last)
+        print("still: %.4f" % share, flush=True)
+        same = same + 1 if share < MOST_DIFFERENT / 2 else 0
+        last = image
+    return last
+
+
 def grab(window, display):
     """The window's pixels as the X server has them."""
     x, y, w, h = geometry(window)
     return ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=display).convert("RGB")
+
+
+def differing_share(image, other):
+    """The share of pixels of two pictures of one size that differ by more than the tolerance."""
+    difference = ImageChops.difference(image, other).convert("L").point(lambda v: 255 if v > TOLERANCE else 0)
+    return sum(1 for v in difference.getdata() if v) / float(image.size[0] * image.size[1])
 
 
 def compare(image, golden, update):
@@ -148,8 +173,7 @@ def compare(image, golden, update):
     expected = Image.open(golden).convert("RGB")
     if expected.size != image.size:
         fail("the window is %s, its golden PNG %s" % (image.size, expected.size))
-    difference = ImageChops.difference(image, expected).convert("L").point(lambda v: 255 if v > TOLERANCE else 0)
-    share = sum(1 for v in difference.getdata() if v) / float(image.size[0] * image.size[1])
+    share = differing_share(image, expected)
     if share > MOST_DIFFERENT:
         fail("%.1f %% of the window's pixels differ from %s by more than %d" % (100 * share, golden, TOLERANCE))
 
@@ -219,8 +243,7 @@ def play(watch, display, golden_dir, update):
     window = player_window(watch)
     watch.wait(r"phase LobbyPhase entered \(1\)")
     # The lobby's screens slide in; the picture is taken once they are still.
-    time.sleep(3)
-    compare(grab(window, display), os.path.join(golden_dir, "window_lobby.png"), update)
+    compare(still(window, display), os.path.join(golden_dir, "window_lobby.png"), update)
     click(window, 160, 210)
     time.sleep(1)
     # The stage-select screen's enter button of the centred slot, as the headless stage run taps it.
