@@ -28,14 +28,25 @@ const char* const kDetailShaders[DetailRenderer::kRenderModeCount] = {
     "Hidden/TerrainEngine/Details/BillboardWavingDoublePass", "Hidden/TerrainEngine/Details/Vertexlit",
     "Hidden/TerrainEngine/Details/WavingDoublePass"};
 
-const FastPropertyName kCutoff("_Cutoff");
-const FastPropertyName kMainTex("_MainTex");
-const FastPropertyName kMaxDistanceSqr("_maxDistanceSqr");
-const FastPropertyName kCameraPosition("_CameraPosition");
-const FastPropertyName kWaveAndDistance("_WaveAndDistance");
-const FastPropertyName kWavingTint("_WavingTint");
-const FastPropertyName kCameraRight("_CameraRight");
-const FastPropertyName kCameraUp("_CameraUp");
+// Numbered at first use: made by static initializers they would take the first numbers
+// before the engine starts, in whatever order the program's files are initialized.
+struct PropertyNames
+{
+    FastPropertyName cutoff{"_Cutoff"};
+    FastPropertyName mainTex{"_MainTex"};
+    FastPropertyName maxDistanceSqr{"_maxDistanceSqr"};
+    FastPropertyName cameraPosition{"_CameraPosition"};
+    FastPropertyName waveAndDistance{"_WaveAndDistance"};
+    FastPropertyName wavingTint{"_WavingTint"};
+    FastPropertyName cameraRight{"_CameraRight"};
+    FastPropertyName cameraUp{"_CameraUp"};
+};
+
+const PropertyNames& Names()
+{
+    static const PropertyNames names;
+    return names;
+}
 
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
@@ -61,7 +72,7 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
             continue;
         m_Materials[mode] = Material::CreateMaterial(*shader, kTerrainHideFlags);
         if (m_Materials[mode] != nullptr)
-            m_Materials[mode]->SetFloat(kCutoff, 0.375f);
+            m_Materials[mode]->SetFloat(Names().cutoff, 0.375f);
     }
     if (missing)
         ErrorString("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse shader in Graphics settings.");
@@ -145,8 +156,8 @@ void DetailRenderer::Render(Camera* camera, float viewDistance, int layer, float
     }
     details.RefreshPrototypesIfDirty();
     for (Material* material : m_Materials)
-        if (material != nullptr && material->HasProperty(kMainTex))
-            material->SetTexture(kMainTex, details.GetAtlasTexture());
+        if (material != nullptr && material->HasProperty(Names().mainTex))
+            material->SetTexture(Names().mainTex, details.GetAtlasTexture());
 
     const Transform* cameraTransform = camera->GetGameObjectPtr() != nullptr ? camera->GetGameObject().GetTransformPtr() : nullptr;
     if (cameraTransform == nullptr)
@@ -216,12 +227,12 @@ void DetailRenderer::Render(Camera* camera, float viewDistance, int layer, float
         const float rightValues[4] = {right.x, right.y, right.z, 0.0f};
         const float upValues[4] = {up.x, up.y, up.z, 0.0f};
         block.Clear();
-        block.AddPropertyFloat(kMaxDistanceSqr, sqrDistance);
-        block.AddPropertyVector(kCameraPosition, cameraPosition);
-        block.AddPropertyVector(kWaveAndDistance, wave);
-        block.AddPropertyVector(kWavingTint, tintValues);
-        block.AddPropertyVector(kCameraRight, rightValues);
-        block.AddPropertyVector(kCameraUp, upValues);
+        block.AddPropertyFloat(Names().maxDistanceSqr, sqrDistance);
+        block.AddPropertyVector(Names().cameraPosition, cameraPosition);
+        block.AddPropertyVector(Names().waveAndDistance, wave);
+        block.AddPropertyVector(Names().wavingTint, tintValues);
+        block.AddPropertyVector(Names().cameraRight, rightValues);
+        block.AddPropertyVector(Names().cameraUp, upValues);
         const int material = m_Materials[mode] != nullptr ? m_Materials[mode]->GetInstanceID() : 0;
         for (const auto& [index, patch] : m_Patches[mode])
         {

@@ -13,12 +13,31 @@
 
 namespace
 {
-const FastPropertyName kMainTex("_MainTex");
-const FastPropertyName kControl("_Control");
-const FastPropertyName kSplats[4] = {FastPropertyName("_Splat0"), FastPropertyName("_Splat1"), FastPropertyName("_Splat2"),
-                                     FastPropertyName("_Splat3")};
-const FastPropertyName kNormals[4] = {FastPropertyName("_Normal0"), FastPropertyName("_Normal1"), FastPropertyName("_Normal2"),
-                                      FastPropertyName("_Normal3")};
+// Numbered at first use: made by static initializers they would take the first numbers
+// before the engine starts, in whatever order the program's files are initialized.
+struct PropertyNames
+{
+    FastPropertyName mainTex{"_MainTex"};
+    FastPropertyName control{"_Control"};
+    FastPropertyName splats[4] = {
+        FastPropertyName("_Splat0"),
+        FastPropertyName("_Splat1"),
+        FastPropertyName("_Splat2"),
+        FastPropertyName("_Splat3"),
+    };
+    FastPropertyName normals[4] = {
+        FastPropertyName("_Normal0"),
+        FastPropertyName("_Normal1"),
+        FastPropertyName("_Normal2"),
+        FastPropertyName("_Normal3"),
+    };
+};
+
+const PropertyNames& Names()
+{
+    static const PropertyNames names;
+    return names;
+}
 
 Shader* FindBuiltinShader(const char* name)
 {
@@ -92,19 +111,19 @@ Material* SplatMaterials::GetBaseMapMaterial(Material* templateMaterial)
     EnsureShaders(templateMaterial);
     TerrainData* data = m_TerrainData;
     Texture2D* baseMap = data != nullptr ? data->GetSplatDatabase().GetBasemap() : nullptr;
-    if (m_BaseMapMaterial != nullptr && m_BaseMapMaterial->GetTexture(kMainTex) == nullptr)
+    if (m_BaseMapMaterial != nullptr && m_BaseMapMaterial->GetTexture(Names().mainTex) == nullptr)
         DestroyMaterial(m_BaseMapMaterial);
     if (m_BaseMapMaterial == nullptr && m_BaseMapShader != nullptr)
     {
         m_BaseMapMaterial = Material::CreateMaterial(*m_BaseMapShader, kTerrainHideFlags);
         if (m_BaseMapMaterial == nullptr)
             return nullptr;
-        m_BaseMapMaterial->SetTexture(kMainTex, baseMap);
+        m_BaseMapMaterial->SetTexture(Names().mainTex, baseMap);
     }
     if (m_BaseMapMaterial != nullptr && templateMaterial != nullptr)
     {
         m_BaseMapMaterial->CopyPropertiesFromMaterial(*templateMaterial);
-        m_BaseMapMaterial->SetTexture(kMainTex, baseMap);
+        m_BaseMapMaterial->SetTexture(Names().mainTex, baseMap);
     }
     return m_BaseMapMaterial;
 }
@@ -142,14 +161,14 @@ Material** SplatMaterials::GetSplatMaterials(Material* templateMaterial, int& pa
             passCount = pass + 1;
             if (templateMaterial != nullptr)
                 material->CopyPropertiesFromMaterial(*templateMaterial);
-            if (material->HasProperty(kMainTex))
-                material->SetTexture(kMainTex, splats.GetBasemap());
+            if (material->HasProperty(Names().mainTex))
+                material->SetTexture(Names().mainTex, splats.GetBasemap());
             // A shader that does not take four splats a pass draws the whole terrain in this one.
             if (material->GetTag("SplatCount", false, "") != "4")
                 return m_PassMaterials;
         }
         const bool hasAlphamap = pass < splatCount && pass < splats.GetAlphamapTextureCount();
-        material->SetTexture(kControl, hasAlphamap ? splats.GetAlphamapTexture(pass) : nullptr);
+        material->SetTexture(Names().control, hasAlphamap ? splats.GetAlphamapTexture(pass) : nullptr);
         SetSplatTextures(*material, s - 4 * pass, s, true);
     }
     return m_PassMaterials;
@@ -162,8 +181,8 @@ void SplatMaterials::SetSplatTextures(Material& material, int channel, int splat
         return;
     const std::vector<SplatPrototype>& splats = data->GetSplatDatabase().GetSplatPrototypes();
     const bool exists = splat >= 0 && splat < int(splats.size());
-    const FastPropertyName& texture = kSplats[channel];
-    const FastPropertyName& normal = kNormals[channel];
+    const FastPropertyName& texture = Names().splats[channel];
+    const FastPropertyName& normal = Names().normals[channel];
     if (!exists)
     {
         if (material.HasProperty(texture))

@@ -21,9 +21,20 @@
 
 namespace
 {
-const FastPropertyName kColor("_Color");
-const FastPropertyName kHalfOverCutoff("_HalfOverCutoff");
-const FastPropertyName kBendTree("_TerrainEngineBendTree");
+// Numbered at first use: made by static initializers they would take the first numbers
+// before the engine starts, in whatever order the program's files are initialized.
+struct PropertyNames
+{
+    FastPropertyName color{"_Color"};
+    FastPropertyName halfOverCutoff{"_HalfOverCutoff"};
+    FastPropertyName bendTree{"_TerrainEngineBendTree"};
+};
+
+const PropertyNames& Names()
+{
+    static const PropertyNames names;
+    return names;
+}
 constexpr float kTwoPi = 2.0f * float(M_PI);
 constexpr float kSameAngle = 0.0017453292f;  // 0.1 degree
 
@@ -181,9 +192,9 @@ void TreeImposterRenderer::Photograph(int index)
         if (material == nullptr || int(k) >= mesh->GetSubMeshCount())
             continue;
         const ColorRGBAf& colour = prototype.colors[k];
-        material->SetColor(kColor, colour);
-        material->SetFloat(kHalfOverCutoff, prototype.halfOverCutoff[k]);
-        material->SetMatrix(kBendTree, identity);
+        material->SetColor(Names().color, colour);
+        material->SetFloat(Names().halfOverCutoff, prototype.halfOverCutoff[k]);
+        material->SetMatrix(Names().bendTree, identity);
         for (int pass = 0; pass < material->GetPassCount(); ++pass)
         {
             if (const ChannelAssigns* channels = material->SetPass(pass))

@@ -32,23 +32,42 @@
 
 namespace
 {
-const FastPropertyName kMainTex("_MainTex");
-const FastPropertyName kLightDirections[4] = {FastPropertyName("_TerrainTreeLightDirections0"), FastPropertyName("_TerrainTreeLightDirections1"),
-                                              FastPropertyName("_TerrainTreeLightDirections2"), FastPropertyName("_TerrainTreeLightDirections3")};
-const FastPropertyName kLightColors[4] = {FastPropertyName("_TerrainTreeLightColors0"), FastPropertyName("_TerrainTreeLightColors1"),
-                                          FastPropertyName("_TerrainTreeLightColors2"), FastPropertyName("_TerrainTreeLightColors3")};
-const FastPropertyName kCameraRight("_TreeBillboardCameraRight");
-const FastPropertyName kCameraUp("_TreeBillboardCameraUp");
-const FastPropertyName kCameraFront("_TreeBillboardCameraFront");
-const FastPropertyName kCameraPos("_TreeBillboardCameraPos");
-const FastPropertyName kDistances("_TreeBillboardDistances");
-const FastPropertyName kBendTree("_TerrainEngineBendTree");
-const FastPropertyName kColor("_Color");
-const FastPropertyName kCutoff("_Cutoff");
-const FastPropertyName kScale("_Scale");
-const FastPropertyName kSquashPlaneNormal("_SquashPlaneNormal");
-const FastPropertyName kSquashAmount("_SquashAmount");
-const FastPropertyName kWind("_Wind");
+// Numbered at first use: made by static initializers they would take the first numbers
+// before the engine starts, in whatever order the program's files are initialized.
+struct PropertyNames
+{
+    FastPropertyName mainTex{"_MainTex"};
+    FastPropertyName lightDirections[4] = {
+        FastPropertyName("_TerrainTreeLightDirections0"),
+        FastPropertyName("_TerrainTreeLightDirections1"),
+        FastPropertyName("_TerrainTreeLightDirections2"),
+        FastPropertyName("_TerrainTreeLightDirections3"),
+    };
+    FastPropertyName lightColors[4] = {
+        FastPropertyName("_TerrainTreeLightColors0"),
+        FastPropertyName("_TerrainTreeLightColors1"),
+        FastPropertyName("_TerrainTreeLightColors2"),
+        FastPropertyName("_TerrainTreeLightColors3"),
+    };
+    FastPropertyName cameraRight{"_TreeBillboardCameraRight"};
+    FastPropertyName cameraUp{"_TreeBillboardCameraUp"};
+    FastPropertyName cameraFront{"_TreeBillboardCameraFront"};
+    FastPropertyName cameraPos{"_TreeBillboardCameraPos"};
+    FastPropertyName distances{"_TreeBillboardDistances"};
+    FastPropertyName bendTree{"_TerrainEngineBendTree"};
+    FastPropertyName color{"_Color"};
+    FastPropertyName cutoff{"_Cutoff"};
+    FastPropertyName scale{"_Scale"};
+    FastPropertyName squashPlaneNormal{"_SquashPlaneNormal"};
+    FastPropertyName squashAmount{"_SquashAmount"};
+    FastPropertyName wind{"_Wind"};
+};
+
+const PropertyNames& Names()
+{
+    static const PropertyNames names;
+    return names;
+}
 constexpr int kBillboardHideFlags = 4;
 const Vector3f kSortDirections[9] = {Vector3f(-1, 0, 1), Vector3f(0, 0, 1),  Vector3f(1, 0, 1),
                                      Vector3f(-1, 0, 0), Vector3f(0, 0, 0),  Vector3f(1, 0, 0),
@@ -142,7 +161,7 @@ TreeRenderer::TreeRenderer(TerrainData* terrainData, const Vector3f& position, i
     if (shader != nullptr)
     {
         m_BillboardMaterial = Material::CreateMaterial(*shader, kTerrainHideFlags);
-        m_BillboardMaterial->SetTexture(kMainTex, m_Imposters->GetTexture());
+        m_BillboardMaterial->SetTexture(Names().mainTex, m_Imposters->GetTexture());
     }
     ReloadTrees();
 }
@@ -320,7 +339,7 @@ void TreeRenderer::Render(Camera& camera, const Light* const* lights, int lightC
     {
         m_Imposters = std::make_unique<TreeImposterRenderer>(*m_Database);
         if (m_BillboardMaterial != nullptr)
-            m_BillboardMaterial->SetTexture(kMainTex, m_Imposters->GetTexture());
+            m_BillboardMaterial->SetTexture(Names().mainTex, m_Imposters->GetTexture());
     }
     const bool imposters = m_Imposters->IsEnabled();
     float treeDistance = arguments.treeDistance;
@@ -377,11 +396,11 @@ void TreeRenderer::Render(Camera& camera, const Light* const* lights, int lightC
             const Vector3f f = light->GetGameObject().GetTransformPtr()->TransformDirection(Vector3f(0, 0, 1));
             const ColorRGBAf& c = light->GetColor();
             const float k = light->GetIntensity();
-            globals->SetVector(kLightDirections[i], -f.x, -f.y, -f.z, 0.0f);
-            globals->SetVector(kLightColors[i], c.r * k, c.g * k, c.b * k, c.a * k);
+            globals->SetVector(Names().lightDirections[i], -f.x, -f.y, -f.z, 0.0f);
+            globals->SetVector(Names().lightColors[i], c.r * k, c.g * k, c.b * k, c.a * k);
         }
         else
-            globals->SetVector(kLightColors[i], 0.0f, 0.0f, 0.0f, 0.0f);
+            globals->SetVector(Names().lightColors[i], 0.0f, 0.0f, 0.0f, 0.0f);
     }
     if (RenderSettings* settings = GetRenderSettingsIfExists())
     {
@@ -400,11 +419,11 @@ void TreeRenderer::Render(Camera& camera, const Light* const* lights, int lightC
         const Vector3f up(view.Get(0, 1), view.Get(1, 1), view.Get(2, 1));
         const Vector3f front(view.Get(0, 2), view.Get(1, 2), view.Get(2, 2));
         m_Block.Clear();
-        SetVector(m_Block, kCameraRight, right.x, right.y, right.z, 0.0f);
-        SetVector(m_Block, kCameraUp, up.x, up.y, up.z, fade);
-        SetVector(m_Block, kCameraFront, front.x, front.y, front.z, 0.0f);
-        SetVector(m_Block, kCameraPos, m_CameraPosition.x, m_CameraPosition.y, m_CameraPosition.z, squash);
-        SetVector(m_Block, kDistances, m_SqrTreeDistance, 0.0f, 0.0f, 0.0f);
+        SetVector(m_Block, Names().cameraRight, right.x, right.y, right.z, 0.0f);
+        SetVector(m_Block, Names().cameraUp, up.x, up.y, up.z, fade);
+        SetVector(m_Block, Names().cameraFront, front.x, front.y, front.z, 0.0f);
+        SetVector(m_Block, Names().cameraPos, m_CameraPosition.x, m_CameraPosition.y, m_CameraPosition.z, squash);
+        SetVector(m_Block, Names().distances, m_SqrTreeDistance, 0.0f, 0.0f, 0.0f);
         for (Node* leaf : m_VisibleLeaves)
             if (leaf->billboardMesh != nullptr)
                 DrawBillboardMesh(*leaf->billboardMesh);
@@ -607,25 +626,25 @@ void TreeRenderer::DrawMeshTree(const TreeInstance& tree, bool shadowPass)
     for (int j = 0; j < count; ++j)
     {
         m_Block.Clear();
-        m_Block.AddPropertyMatrix(kBendTree, bend.GetPtr());
+        m_Block.AddPropertyMatrix(Names().bendTree, bend.GetPtr());
         if (!shadowPass)
         {
             const ColorRGBAf& source = p.colors[size_t(j)];
-            SetVector(m_Block, kColor, source.r * tint[0], source.g * tint[1], source.b * tint[2], source.a * tint[3]);
-            m_Block.AddPropertyFloat(kCutoff, 0.5f / p.halfOverCutoff[size_t(j)]);
-            SetVector(m_Block, kScale, tree.widthScale, tree.heightScale, tree.widthScale, 1.0f);
-            SetVector(m_Block, kSquashPlaneNormal, m_CameraForward.x, m_CameraForward.y, m_CameraForward.z,
+            SetVector(m_Block, Names().color, source.r * tint[0], source.g * tint[1], source.b * tint[2], source.a * tint[3]);
+            m_Block.AddPropertyFloat(Names().cutoff, 0.5f / p.halfOverCutoff[size_t(j)]);
+            SetVector(m_Block, Names().scale, tree.widthScale, tree.heightScale, tree.widthScale, 1.0f);
+            SetVector(m_Block, Names().squashPlaneNormal, m_CameraForward.x, m_CameraForward.y, m_CameraForward.z,
                       p.width * tree.widthScale * 0.5f * billboardFade);
-            m_Block.AddPropertyFloat(kSquashAmount, fade + (1.0f - fade) * 0.04f);
+            m_Block.AddPropertyFloat(Names().squashAmount, fade + (1.0f - fade) * 0.04f);
         }
         else
         {
-            m_Block.AddPropertyFloat(kCutoff, 0.525f);
-            SetVector(m_Block, kScale, tree.widthScale, tree.heightScale, tree.widthScale, 1.0f);
-            SetVector(m_Block, kSquashPlaneNormal, 0.0f, 0.0f, 0.0f, 0.0f);
-            m_Block.AddPropertyFloat(kSquashAmount, 1.0f);
+            m_Block.AddPropertyFloat(Names().cutoff, 0.525f);
+            SetVector(m_Block, Names().scale, tree.widthScale, tree.heightScale, tree.widthScale, 1.0f);
+            SetVector(m_Block, Names().squashPlaneNormal, 0.0f, 0.0f, 0.0f, 0.0f);
+            m_Block.AddPropertyFloat(Names().squashAmount, 1.0f);
         }
-        SetVector(m_Block, kWind, wind.x, wind.y, wind.z, wind.w);
+        SetVector(m_Block, Names().wind, wind.x, wind.y, wind.z, wind.w);
         Material* material = p.materials[size_t(j)];
         auto* renderer = new IntermediateRenderer(matrix, mesh, local, material != nullptr ? material->GetInstanceID() : 0, m_Layer,
                                                   castShadows, true, j);
