@@ -47,6 +47,7 @@ AnimatorManager* gManager = nullptr;
 
 static_assert(sizeof(kinetra::ValueConstant) == sizeof(::ValueConstant));
 static_assert(sizeof(ValueDelta) == 2 * sizeof(float));
+static_assert(::ClipMuscleConstant::kIndexCount == size_t(kinetra::kClipIndexCount));
 
 KFloat4 ToFloat4(const ::float4& v) { return {v.x, v.y, v.z, v.w}; }
 KXform ToXform(const ::xform& x) { return {ToFloat4(x.t), ToFloat4(x.q), ToFloat4(x.s)}; }
@@ -54,6 +55,61 @@ Vector3f ToVector3(const KFloat4& v) { return Vector3f(v.x, v.y, v.z); }
 Quaternionf ToQuaternion(const KFloat4& q) { return Quaternionf(q.x, q.y, q.z, q.w); }
 KFloat4 FromVector3(const Vector3f& v) { return {v.x, v.y, v.z, 0.0f}; }
 KFloat4 FromQuaternion(const Quaternionf& q) { return {q.x, q.y, q.z, q.w}; }
+
+kinetra::HumanPose ToHumanPose(const ::HumanPose& pose)
+{
+    kinetra::HumanPose out;
+    out.m_RootX = ToXform(pose.m_RootX);
+    out.m_LookAtPosition = ToFloat4(pose.m_LookAtPosition);
+    out.m_LookAtWeight = ToFloat4(pose.m_LookAtWeight);
+    for (int g = 0; g < kinetra::kHumanGoalCount; ++g)
+        out.m_GoalArray[g] = {ToXform(pose.m_GoalArray[g].m_X), pose.m_GoalArray[g].m_WeightT, pose.m_GoalArray[g].m_WeightR};
+    const ::HandPose* hands[2] = {&pose.m_LeftHandPose, &pose.m_RightHandPose};
+    kinetra::HandPose* outHands[2] = {&out.m_LeftHandPose, &out.m_RightHandPose};
+    for (int h = 0; h < 2; ++h)
+    {
+        outHands[h]->m_GrabX = ToXform(hands[h]->m_GrabX);
+        for (int m = 0; m < kinetra::kHandMuscleCount; ++m)
+            outHands[h]->m_DoFArray[m] = hands[h]->m_DoFArray[m];
+        outHands[h]->m_Override = hands[h]->m_Override;
+        outHands[h]->m_CloseOpen = hands[h]->m_CloseOpen;
+        outHands[h]->m_InOut = hands[h]->m_InOut;
+        outHands[h]->m_Grab = hands[h]->m_Grab;
+    }
+    for (int m = 0; m < kinetra::kBodyMuscleCount; ++m)
+        out.m_DoFArray[m] = pose.m_DoFArray[m];
+    return out;
+}
+
+// The stored clip's settings, poses and whole index table as the library reads them (the clip
+// and value views are the caller's).
+void CopyMuscleConstant(const ::ClipMuscleConstant& data, kinetra::ClipMuscleConstant& muscle)
+{
+    muscle.m_DeltaPose = ToHumanPose(data.m_DeltaPose);
+    muscle.m_StartX = ToXform(data.m_StartX);
+    muscle.m_LeftFootStartX = ToXform(data.m_LeftFootStartX);
+    muscle.m_RightFootStartX = ToXform(data.m_RightFootStartX);
+    muscle.m_MotionStartX = ToXform(data.m_MotionStartX);
+    muscle.m_MotionStopX = ToXform(data.m_MotionStopX);
+    muscle.m_StartTime = data.m_StartTime;
+    muscle.m_StopTime = data.m_StopTime;
+    muscle.m_OrientationOffsetY = data.m_OrientationOffsetY;
+    muscle.m_Level = data.m_Level;
+    muscle.m_CycleOffset = data.m_CycleOffset;
+    for (int i = 0; i < kinetra::kClipIndexCount; ++i)
+        muscle.m_IndexArray[i] = data.m_IndexArray[i];
+    muscle.m_ValueDeltaCount = UInt32(data.m_ValueArrayDelta.size());
+    muscle.m_ValueArrayDelta = reinterpret_cast<const float*>(data.m_ValueArrayDelta.data());
+    muscle.m_LoopBlend = data.m_LoopBlend;
+    muscle.m_LoopBlendOrientation = data.m_LoopBlendOrientation;
+    muscle.m_LoopBlendPositionY = data.m_LoopBlendPositionY;
+    muscle.m_LoopBlendPositionXZ = data.m_LoopBlendPositionXZ;
+    muscle.m_KeepOriginalOrientation = data.m_KeepOriginalOrientation;
+    muscle.m_KeepOriginalPositionY = data.m_KeepOriginalPositionY;
+    muscle.m_KeepOriginalPositionXZ = data.m_KeepOriginalPositionXZ;
+    muscle.m_Mirror = data.m_Mirror;
+    muscle.m_HeightFromFeet = data.m_HeightFromFeet;
+}
 
 // The channel a transform curve's attribute drives inside a node's twelve floats, or -1.
 int ChannelOfAttribute(UInt32 attribute)
@@ -589,10 +645,11 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                 bound->clip.m_Binding = reinterpret_cast<const kinetra::ValueConstant*>(binding.data());
                 const kinetra::ClipCheck check = kinetra::CheckClip(bound->clip);
                 const UInt32 curves = bound->clip.GetCurveCount();
-                bool rootCurvesValid = true;
-                for (int i = 0; i < kinetra::kRootCurveCount; ++i)
-                    rootCurvesValid = rootCurvesValid && data->m_IndexArray[i] >= -1 && data->m_IndexArray[i] < SInt32(curves);
-                if (check != kinetra::kClipValid || !rootCurvesValid ||
+                // Every slot of the file's index table is read by the evaluation: root, goals and muscles.
+                bool slotsValid = true;
+                for (int i = 0; i < kinetra::kClipIndexCount; ++i)
+                    slotsValid = slotsValid && data->m_IndexArray[i] >= -1 && data->m_IndexArray[i] < SInt32(curves);
+                if (check != kinetra::kClipValid || !slotsValid ||
                     (data->m_ValueArrayDelta.size() != 0 && data->m_ValueArrayDelta.size() != curves))
                 {
                     ErrorStringObject(FormatString("The AnimationClip '%s' cannot be played: %s", clip->GetName(),
@@ -602,25 +659,8 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                     continue;
                 }
                 kinetra::ClipMuscleConstant& muscle = bound->constant;
-                muscle.m_MotionStartX = ToXform(data->m_MotionStartX);
-                muscle.m_MotionStopX = ToXform(data->m_MotionStopX);
+                CopyMuscleConstant(*data, muscle);
                 muscle.m_Clip = &bound->clip;
-                muscle.m_StartTime = data->m_StartTime;
-                muscle.m_StopTime = data->m_StopTime;
-                muscle.m_OrientationOffsetY = data->m_OrientationOffsetY;
-                muscle.m_Level = data->m_Level;
-                muscle.m_CycleOffset = data->m_CycleOffset;
-                for (int i = 0; i < kinetra::kRootCurveCount; ++i)
-                    muscle.m_IndexArray[i] = data->m_IndexArray[i];
-                muscle.m_ValueDeltaCount = UInt32(data->m_ValueArrayDelta.size());
-                muscle.m_ValueArrayDelta = reinterpret_cast<const float*>(data->m_ValueArrayDelta.data());
-                muscle.m_LoopBlend = data->m_LoopBlend;
-                muscle.m_LoopBlendOrientation = data->m_LoopBlendOrientation;
-                muscle.m_LoopBlendPositionY = data->m_LoopBlendPositionY;
-                muscle.m_LoopBlendPositionXZ = data->m_LoopBlendPositionXZ;
-                muscle.m_KeepOriginalOrientation = data->m_KeepOriginalOrientation;
-                muscle.m_KeepOriginalPositionY = data->m_KeepOriginalPositionY;
-                muscle.m_KeepOriginalPositionXZ = data->m_KeepOriginalPositionXZ;
                 bound->valueStorage.assign(curves, 0.0f);
                 bound->values.m_FloatCount = curves;
                 bound->values.m_FloatValues.Set(bound->valueStorage.data());

@@ -269,6 +269,30 @@ TEST(Animator, MalformedClipIsRefusedAtBinding)
     EXPECT_EQ(rig.Arm().GetLocalPosition().x, 7.0f);
 }
 
+// Every slot of the clip's index table is read when the clip plays (root 0-13, goals, body and
+// finger muscles): one naming a curve the clip lacks refuses the clip, whichever slot it is.
+TEST(Animator, ClipWithAnIndexSlotPastItsCurvesIsRefused)
+{
+    for (const int slot : {3, 9, 20, 60, 133})
+    {
+        Rig rig;
+        auto data = std::make_unique<ClipMuscleConstant>(*std::unique_ptr<AnimationClip, void (*)(AnimationClip*)>(
+                                                              SwingClip(), [](AnimationClip* c) { DestroyObjectImmediate(c); })
+                                                              ->GetCompiledClipData());
+        data->m_IndexArray[slot] = 2;  // the clip has curves 0 and 1
+        AnimationClip* clip = rig.Keep(NewClip("Swing"));
+        clip->SetCompiledClipData(std::move(data));
+        TestLogCapture log;
+        rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+        rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+        EXPECT_EQ(log.Count("The AnimationClip 'Swing' cannot be played: its root or value tables do not match its curves"), 1)
+            << "slot " << slot;
+        rig.Arm().SetLocalPosition(Vector3f(7.0f, 0.0f, 0.0f));
+        rig.animator->Update(0.25f);
+        EXPECT_EQ(rig.Arm().GetLocalPosition().x, 7.0f) << "slot " << slot;
+    }
+}
+
 // The root-motion node "Body" under the rig, and a clip moving it (0, 0, 2) over its second.
 AnimationClip* AddMovingBody(Rig& rig)
 {
