@@ -394,8 +394,9 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
     // By index: a handler may add or remove components. It may also destroy this game object
     // at once, so after each call the object is looked up again by its ID before any member of
     // it is read (an object not in the ID table cannot be told destroyed and is not checked).
+    // Most sends reach no handler (transform changes): the first look-up waits for the first one.
     const int instanceID = GetInstanceID();
-    const bool registered = Object::IDToPointer(instanceID) == this;
+    enum { kUnknown, kRegistered, kUnregistered } entry = kUnknown;
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;
@@ -403,8 +404,10 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
             continue;
         if (Component* component = m_Component[i].component)
         {
+            if (entry == kUnknown)
+                entry = Object::IDToPointer(instanceID) == this ? kRegistered : kUnregistered;
             handler->HandleMessage(component, message.messageID, classID, data);
-            if (registered && Object::IDToPointer(instanceID) != this)
+            if (entry == kRegistered && Object::IDToPointer(instanceID) != this)
                 return;
         }
     }
