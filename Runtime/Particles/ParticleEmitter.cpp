@@ -203,7 +203,13 @@ void ParticleEmitter::UpdateParticleSystem(float deltaTime)
         animator->UpdateAnimator(m_Particles, m_State, deltaTime);
     // The animator may have destroyed the object only delayed: the components are still here.
     if (WorldParticleCollider* collider = gameObject->QueryComponent<WorldParticleCollider>())
+    {
+        // A collision handler may destroy this emitter, or its whole game object, at once.
+        const int gameObjectID = gameObject->GetInstanceID();
         collider->UpdateParticleCollider(m_Particles, m_State, deltaTime);
+        if (Object::IDToPointer(gameObjectID) == nullptr)
+            return;
+    }
     if (ParticleRenderer* renderer = gameObject->QueryComponent<ParticleRenderer>())
         renderer->UpdateParticleRenderer();
 }

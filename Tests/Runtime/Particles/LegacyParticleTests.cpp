@@ -707,12 +707,15 @@ TEST_F(LegacyParticleTest, ACollisionHandlerMayDestroyEmittersAtOnce)
         size_t firstMessages, floorMessages;
     };
     // Once its particles' emitter or the collider itself is gone the collider stops: the floor
-    // hears nothing more of the first emitter; the next one, destroyed, sends nothing.
+    // hears nothing more of the first emitter; the next one, destroyed, sends nothing. With its
+    // whole game object the emitter's own step stops too (its recorder went with it).
     const Case cases[] = {
         {"NextEmitter", false, 1, "EllipsoidParticleEmitter", 3, 3 + 3},
         {"OwnEmitter", false, 0, "EllipsoidParticleEmitter", 1, 3 + 3},
         {"OwnEmitterByTheFloor", true, 0, "EllipsoidParticleEmitter", 1, 1 + 3 + 3},
         {"OwnCollider", false, 0, "WorldParticleCollider", 1, 3 + 3},
+        {"OwnGameObject", false, 0, "GameObject", 0, 3 + 3},
+        {"OwnGameObjectByTheFloor", true, 0, "GameObject", 0, 1 + 3 + 3},
     };
     for (const Case& c : cases)
     {
@@ -734,7 +737,9 @@ TEST_F(LegacyParticleTest, ACollisionHandlerMayDestroyEmittersAtOnce)
             made[e] = &gameObject;
         }
         ASSERT_EQ(ParticleEmitter::GetListedEmitterCount(), 3);
-        Object* victim = made[c.victim]->QueryComponentByClassID(Object::StringToClassID(c.victimClass));
+        const bool wholeObject = c.victimClass == std::string("GameObject");
+        Object* victim = wholeObject ? static_cast<Object*>(made[c.victim])
+                                     : made[c.victim]->QueryComponentByClassID(Object::StringToClassID(c.victimClass));
         ASSERT_NE(victim, nullptr);
         const int victimID = victim->GetInstanceID();
         (c.floorDestroys ? Recorder(floor) : Recorder(*made[0])).destroyOnParticleCollision = victimID;
@@ -742,7 +747,10 @@ TEST_F(LegacyParticleTest, ACollisionHandlerMayDestroyEmittersAtOnce)
         LegacyFrame(0.02f);
 
         EXPECT_EQ(Object::IDToPointer(victimID), nullptr);
-        EXPECT_EQ(Recorder(*made[0]).messages.size(), c.firstMessages);
+        if (!wholeObject)
+        {
+            EXPECT_EQ(Recorder(*made[0]).messages.size(), c.firstMessages);
+        }
         EXPECT_EQ(Recorder(floor).messages.size(), c.floorMessages);
         // The list goes on past the destroyed emitter: the last one's particles all bounced.
         ParticleEmitter& last = Emitter(*made[2]);
@@ -754,7 +762,8 @@ TEST_F(LegacyParticleTest, ACollisionHandlerMayDestroyEmittersAtOnce)
         for (GameObject* gameObject : made)
         {
             objects.erase(std::find(objects.begin(), objects.end(), gameObject));
-            DestroyObjectImmediate(gameObject);
+            if (gameObject != victim)
+                DestroyObjectImmediate(gameObject);
         }
     }
 }
