@@ -82,7 +82,7 @@ float Sample(int phase, int curve, int frame)
 AnimationClip* MakeClip(const char* name, int phase)
 {
     auto data = std::make_unique<ClipMuscleConstant>();
-    DenseClip& dense = data->m_Clip.data.m_DenseClip;
+    DenseClip& dense = data->m_Clip->m_DenseClip;
     const int curves = 2 * (kNodes - 1);
     dense.m_FrameCount = kClipFrames;
     dense.m_CurveCount = UInt32(curves);
@@ -93,12 +93,12 @@ AnimationClip* MakeClip(const char* name, int phase)
             dense.m_SampleArray.push_back(Sample(phase, c, frame));
     for (int c = 0; c < curves; ++c)
     {
-        ::ValueConstant binding;
+        kinetra::ValueConstant binding;
         binding.m_ID = kinetra::ValueIDFromName(BoneName(c / 2 + 1).c_str());
         binding.m_TypeID = kinetra::ValueIDFromName(c % 2 == 0 ? "PositionX" : "ScaleY");
         binding.m_Type = kinetra::kFloatType;
         binding.m_Index = UInt32(c);
-        data->m_Clip.data.m_Binding.data.m_ValueArray.push_back(binding);
+        data->m_Clip->m_Binding->m_ValueArray.push_back(binding);
     }
     data->m_StartTime = 0.0f;
     data->m_StopTime = float(kClipFrames - 1) / kSampleRate;

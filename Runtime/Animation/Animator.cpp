@@ -45,59 +45,30 @@ namespace
 {
 AnimatorManager* gManager = nullptr;
 
-static_assert(sizeof(kinetra::ValueConstant) == sizeof(::ValueConstant));
 static_assert(sizeof(ValueDelta) == 2 * sizeof(float));
 static_assert(::ClipMuscleConstant::kIndexCount == size_t(kinetra::kClipIndexCount));
 
-KFloat4 ToFloat4(const ::float4& v) { return {v.x, v.y, v.z, v.w}; }
-KXform ToXform(const ::xform& x) { return {ToFloat4(x.t), ToFloat4(x.q), ToFloat4(x.s)}; }
 Vector3f ToVector3(const KFloat4& v) { return Vector3f(v.x, v.y, v.z); }
 Quaternionf ToQuaternion(const KFloat4& q) { return Quaternionf(q.x, q.y, q.z, q.w); }
 KFloat4 FromVector3(const Vector3f& v) { return {v.x, v.y, v.z, 0.0f}; }
 KFloat4 FromQuaternion(const Quaternionf& q) { return {q.x, q.y, q.z, q.w}; }
 
-kinetra::HumanPose ToHumanPose(const ::HumanPose& pose)
-{
-    kinetra::HumanPose out;
-    out.m_RootX = ToXform(pose.m_RootX);
-    out.m_LookAtPosition = ToFloat4(pose.m_LookAtPosition);
-    out.m_LookAtWeight = ToFloat4(pose.m_LookAtWeight);
-    for (int g = 0; g < kinetra::kHumanGoalCount; ++g)
-        out.m_GoalArray[g] = {ToXform(pose.m_GoalArray[g].m_X), pose.m_GoalArray[g].m_WeightT, pose.m_GoalArray[g].m_WeightR};
-    const ::HandPose* hands[2] = {&pose.m_LeftHandPose, &pose.m_RightHandPose};
-    kinetra::HandPose* outHands[2] = {&out.m_LeftHandPose, &out.m_RightHandPose};
-    for (int h = 0; h < 2; ++h)
-    {
-        outHands[h]->m_GrabX = ToXform(hands[h]->m_GrabX);
-        for (int m = 0; m < kinetra::kHandMuscleCount; ++m)
-            outHands[h]->m_DoFArray[m] = hands[h]->m_DoFArray[m];
-        outHands[h]->m_Override = hands[h]->m_Override;
-        outHands[h]->m_CloseOpen = hands[h]->m_CloseOpen;
-        outHands[h]->m_InOut = hands[h]->m_InOut;
-        outHands[h]->m_Grab = hands[h]->m_Grab;
-    }
-    for (int m = 0; m < kinetra::kBodyMuscleCount; ++m)
-        out.m_DoFArray[m] = pose.m_DoFArray[m];
-    return out;
-}
-
 // The stored clip's settings, poses and whole index table as the library reads them (the clip
 // and value views are the caller's).
 void CopyMuscleConstant(const ::ClipMuscleConstant& data, kinetra::ClipMuscleConstant& muscle)
 {
-    muscle.m_DeltaPose = ToHumanPose(data.m_DeltaPose);
-    muscle.m_StartX = ToXform(data.m_StartX);
-    muscle.m_LeftFootStartX = ToXform(data.m_LeftFootStartX);
-    muscle.m_RightFootStartX = ToXform(data.m_RightFootStartX);
-    muscle.m_MotionStartX = ToXform(data.m_MotionStartX);
-    muscle.m_MotionStopX = ToXform(data.m_MotionStopX);
+    muscle.m_DeltaPose = data.m_DeltaPose;
+    muscle.m_StartX = data.m_StartX;
+    muscle.m_LeftFootStartX = data.m_LeftFootStartX;
+    muscle.m_RightFootStartX = data.m_RightFootStartX;
+    muscle.m_MotionStartX = data.m_MotionStartX;
+    muscle.m_MotionStopX = data.m_MotionStopX;
     muscle.m_StartTime = data.m_StartTime;
     muscle.m_StopTime = data.m_StopTime;
     muscle.m_OrientationOffsetY = data.m_OrientationOffsetY;
     muscle.m_Level = data.m_Level;
     muscle.m_CycleOffset = data.m_CycleOffset;
-    for (int i = 0; i < kinetra::kClipIndexCount; ++i)
-        muscle.m_IndexArray[i] = data.m_IndexArray[i];
+    muscle.m_IndexArray = data.m_IndexArray;
     muscle.m_ValueDeltaCount = UInt32(data.m_ValueArrayDelta.size());
     muscle.m_ValueArrayDelta = reinterpret_cast<const float*>(data.m_ValueArrayDelta.data());
     muscle.m_LoopBlend = data.m_LoopBlend;
@@ -633,16 +604,16 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                     ReportWarning(FormatString("Generic Animator [%s] has a human AnimationClip [%s] that cannot be applied on non-human Animator",
                                                GetGameObject().GetName(), clip->GetName()));
                 auto bound = std::make_unique<BoundClip>();
-                const ::Clip& source = data->m_Clip.data;
+                const ::Clip& source = *data->m_Clip;
                 bound->clip.m_StreamedClip = {UInt32(source.m_StreamedClip.data.size()), source.m_StreamedClip.data.data(),
                                               source.m_StreamedClip.curveCount};
                 bound->clip.m_DenseClip = {source.m_DenseClip.m_FrameCount, source.m_DenseClip.m_CurveCount,
                                            source.m_DenseClip.m_SampleRate, source.m_DenseClip.m_BeginTime,
                                            UInt32(source.m_DenseClip.m_SampleArray.size()),
                                            source.m_DenseClip.m_SampleArray.data()};
-                const DynamicArray<::ValueConstant>& binding = source.m_Binding.data.m_ValueArray;
+                const DynamicArray<kinetra::ValueConstant>& binding = source.m_Binding->m_ValueArray;
                 bound->clip.m_BindingCount = UInt32(binding.size());
-                bound->clip.m_Binding = reinterpret_cast<const kinetra::ValueConstant*>(binding.data());
+                bound->clip.m_Binding = binding.data();
                 const kinetra::ClipCheck check = kinetra::CheckClip(bound->clip);
                 const UInt32 curves = bound->clip.GetCurveCount();
                 // Every slot of the file's index table is read by the evaluation: root, goals and muscles.
@@ -707,7 +678,7 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
 
 void Animator::BindParameterCurves(const ClipMuscleConstant& data, const kinetra::ControllerConstant& constant, BoundClip& bound)
 {
-    const DynamicArray<::ValueConstant>& binding = data.m_Clip.data.m_Binding.data.m_ValueArray;
+    const DynamicArray<kinetra::ValueConstant>& binding = data.m_Clip->m_Binding->m_ValueArray;
     const kinetra::ValueArrayConstant* parameters = constant.m_Values.GetOrNull();
     bool* driven = m_ControllerMemory != nullptr ? m_ControllerMemory->m_IsAdditionalArray.GetOrNull() : nullptr;
     if (parameters == nullptr || driven == nullptr)
@@ -717,7 +688,7 @@ void Animator::BindParameterCurves(const ClipMuscleConstant& data, const kinetra
         // The index comes from the clip file: a curve outside the clip drives nothing.
         if (curve < 0 || size_t(curve) >= binding.size() || UInt32(curve) >= bound.values.m_FloatCount)
             continue;
-        const ::ValueConstant& entry = binding[size_t(curve)];
+        const kinetra::ValueConstant& entry = binding[size_t(curve)];
         const SInt32 position = kinetra::FindValueIndex(parameters, entry.m_ID);
         if (position < 0 || UInt32(position) >= m_ControllerMemory->m_AdditionalCount ||
             parameters->m_ValueArray[position].m_Type != kinetra::kFloatType || entry.m_Type != kinetra::kFloatType)

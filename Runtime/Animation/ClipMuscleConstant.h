@@ -1,9 +1,15 @@
 #pragma once
 // The animator's compiled form of a clip, which legacy animation only stores, reads and writes.
-// Offset pointers of the stored form are targets held by value here: every transfer creates the
-// target when it is missing, so after the first transfer they always exist.
+// It is made of kinetra's records (vectors, transforms, the human pose, offset pointers); the
+// arrays of curves it owns live in engine arrays. The two offset pointers always point at targets
+// the constant owns, so the stream holds each target in the pointer's place.
+#include <array>
 #include <cstddef>
 
+#include "External/kinetra/human/HumanPose.h"
+#include "External/kinetra/math/Math.h"
+#include "External/kinetra/memory/OffsetPtr.h"
+#include "External/kinetra/values/ValueArray.h"
 #include "Runtime/BaseClasses/BaseTypes.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -14,142 +20,192 @@
     template <class TransferFunction>                              \
     void Transfer(TransferFunction& transfer)
 
-struct float4
-{
-    float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
-    KORVA_MUSCLE_RECORD(float4)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
-        transfer.Transfer(w, "w");
-    }
-};
-
-struct xform
-{
-    float4 t;
-    float4 q{0.0f, 0.0f, 0.0f, 1.0f};
-    float4 s{1.0f, 1.0f, 1.0f, 1.0f};
-    KORVA_MUSCLE_RECORD(xform)
-    {
-        transfer.Transfer(t, "t");
-        transfer.Transfer(q, "q");
-        transfer.Transfer(s, "s");
-    }
-};
-
-// An array of fixed capacity stored as its full count and elements. Reading takes the first
-// min(count, capacity) elements; elements beyond the stored count keep their values and stored
-// elements beyond the capacity are read and dropped.
+// A fixed array seen as a container while it is transferred: stored as its full count and
+// elements. Reading takes the first min(count, N) elements; elements beyond the stored count keep
+// their values and stored elements beyond the capacity are read and dropped.
 template <class T, size_t N>
-class StaticArray
+class FixedArrayTransferView
 {
 public:
-    using value_type = T;
-    T elements[N] = {};
-
+    explicit FixedArrayTransferView(T* elements) : m_Elements(elements) {}
     size_t size() const { return N; }
-    T* begin() { return elements; }
-    T* end() { return elements + N; }
-    const T* begin() const { return elements; }
-    const T* end() const { return elements + N; }
-    T& operator[](size_t i) { return elements[i]; }
-    const T& operator[](size_t i) const { return elements[i]; }
-    // The reading protocol of the transfer passes: clear, then one push_back per stored element.
+    T* begin() const { return m_Elements; }
+    T* end() const { return m_Elements + N; }
     void clear() { m_ReadCount = 0; }
     void push_back(const T& value)
     {
         if (m_ReadCount < N)
-            elements[m_ReadCount] = value;
+            m_Elements[m_ReadCount] = value;
         ++m_ReadCount;
     }
 
 private:
+    T* m_Elements;
     size_t m_ReadCount = 0;
 };
 
 template <class T, size_t N>
-struct SerializeTraits<StaticArray<T, N>>
+struct SerializeTraits<FixedArrayTransferView<T, N>>
+{
+    using value_type = T;
+};
+
+template <class T, size_t N>
+struct FixedArraySerializeTraits
 {
     using value_type = T;
     static const char* GetTypeString() { return "staticvector"; }
     template <class TransferFunction>
-    static void Transfer(StaticArray<T, N>& data, TransferFunction& transfer) { transfer.TransferSTLStyleArray(data, kNoTransferFlags); }
+    static void TransferElements(T* elements, TransferFunction& transfer)
+    {
+        FixedArrayTransferView<T, N> view(elements);
+        transfer.TransferSTLStyleArray(view, kNoTransferFlags);
+    }
     static constexpr bool kIsBasicType = false;
     static constexpr bool kMightContainPPtr = false;
     static constexpr size_t kMinimumStreamSize = 4;
 };
 
-// The target of an offset pointer, stored in place of the pointer.
-template <class T>
-struct OffsetPtr
+template <class T, size_t N>
+struct SerializeTraits<T[N]> : FixedArraySerializeTraits<T, N>
 {
-    T data;
+    template <class TransferFunction>
+    static void Transfer(T (&data)[N], TransferFunction& transfer) { FixedArraySerializeTraits<T, N>::TransferElements(data, transfer); }
+};
+
+template <class T, size_t N>
+struct SerializeTraits<std::array<T, N>> : FixedArraySerializeTraits<T, N>
+{
+    template <class TransferFunction>
+    static void Transfer(std::array<T, N>& data, TransferFunction& transfer) { FixedArraySerializeTraits<T, N>::TransferElements(data.data(), transfer); }
+};
+
+// Records of kinetra transferred field by field.
+template <class T, size_t StreamSize>
+struct KinetraRecordSerializeTraits
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumStreamSize = StreamSize;
+};
+
+template <>
+struct SerializeTraits<kinetra::math::float4> : KinetraRecordSerializeTraits<kinetra::math::float4, 16>
+{
+    static const char* GetTypeString() { return "float4"; }
+    template <class TransferFunction>
+    static void Transfer(kinetra::math::float4& v, TransferFunction& transfer)
+    {
+        transfer.Transfer(v.x, "x");
+        transfer.Transfer(v.y, "y");
+        transfer.Transfer(v.z, "z");
+        transfer.Transfer(v.w, "w");
+    }
+};
+
+template <>
+struct SerializeTraits<kinetra::math::xform> : KinetraRecordSerializeTraits<kinetra::math::xform, 48>
+{
+    static const char* GetTypeString() { return "xform"; }
+    template <class TransferFunction>
+    static void Transfer(kinetra::math::xform& x, TransferFunction& transfer)
+    {
+        transfer.Transfer(x.t, "t");
+        transfer.Transfer(x.q, "q");
+        transfer.Transfer(x.s, "s");
+    }
+};
+
+template <>
+struct SerializeTraits<kinetra::HumanGoal> : KinetraRecordSerializeTraits<kinetra::HumanGoal, 56>
+{
+    static const char* GetTypeString() { return "HumanGoal"; }
+    template <class TransferFunction>
+    static void Transfer(kinetra::HumanGoal& goal, TransferFunction& transfer)
+    {
+        transfer.Transfer(goal.m_X, "m_X");
+        transfer.Transfer(goal.m_WeightT, "m_WeightT");
+        transfer.Transfer(goal.m_WeightR, "m_WeightR");
+    }
+};
+
+template <>
+struct SerializeTraits<kinetra::HandPose> : KinetraRecordSerializeTraits<kinetra::HandPose, 68>
+{
+    static const char* GetTypeString() { return "HandPose"; }
+    template <class TransferFunction>
+    static void Transfer(kinetra::HandPose& hand, TransferFunction& transfer)
+    {
+        transfer.Transfer(hand.m_GrabX, "m_GrabX");
+        transfer.Transfer(hand.m_DoFArray, "m_DoFArray");
+        transfer.Transfer(hand.m_Override, "m_Override");
+        transfer.Transfer(hand.m_CloseOpen, "m_CloseOpen");
+        transfer.Transfer(hand.m_InOut, "m_InOut");
+        transfer.Transfer(hand.m_Grab, "m_Grab");
+    }
+};
+
+template <>
+struct SerializeTraits<kinetra::HumanPose> : KinetraRecordSerializeTraits<kinetra::HumanPose, 228>
+{
+    static const char* GetTypeString() { return "HumanPose"; }
+    template <class TransferFunction>
+    static void Transfer(kinetra::HumanPose& pose, TransferFunction& transfer)
+    {
+        transfer.Transfer(pose.m_RootX, "m_RootX");
+        transfer.Transfer(pose.m_LookAtPosition, "m_LookAtPosition");
+        transfer.Transfer(pose.m_LookAtWeight, "m_LookAtWeight");
+        transfer.Transfer(pose.m_GoalArray, "m_GoalArray");
+        transfer.Transfer(pose.m_LeftHandPose, "m_LeftHandPose");
+        transfer.Transfer(pose.m_RightHandPose, "m_RightHandPose");
+        transfer.Transfer(pose.m_DoFArray, "m_DoFArray");
+    }
+};
+
+template <>
+struct SerializeTraits<kinetra::ValueConstant> : KinetraRecordSerializeTraits<kinetra::ValueConstant, 16>
+{
+    static const char* GetTypeString() { return "ValueConstant"; }
+    template <class TransferFunction>
+    static void Transfer(kinetra::ValueConstant& value, TransferFunction& transfer)
+    {
+        transfer.Transfer(value.m_ID, "m_ID");
+        transfer.Transfer(value.m_TypeID, "m_TypeID");
+        transfer.Transfer(value.m_Type, "m_Type");
+        transfer.Transfer(value.m_Index, "m_Index");
+    }
+};
+
+// Kinetra's offset pointer beside the target it points at, which it owns: a copy points at its
+// own copy of the target. Stored as the target, under "data".
+template <class T>
+class OwnedOffsetPtr
+{
+public:
+    OwnedOffsetPtr() { m_Pointer.Set(&m_Target); }
+    OwnedOffsetPtr(const OwnedOffsetPtr& other) : m_Target(other.m_Target) { m_Pointer.Set(&m_Target); }
+    OwnedOffsetPtr& operator=(const OwnedOffsetPtr& other)
+    {
+        m_Target = other.m_Target;
+        return *this;
+    }
+    T* operator->() const { return m_Pointer.Get(); }
+    T& operator*() const { return *m_Pointer.Get(); }
+
+private:
+    kinetra::OffsetPtr<T> m_Pointer;
+    T m_Target;
 };
 
 template <class T>
-struct SerializeTraits<OffsetPtr<T>>
+struct SerializeTraits<OwnedOffsetPtr<T>>
 {
     static const char* GetTypeString() { return "OffsetPtr"; }
     template <class TransferFunction>
-    static void Transfer(OffsetPtr<T>& pointer, TransferFunction& transfer) { transfer.Transfer(pointer.data, "data"); }
+    static void Transfer(OwnedOffsetPtr<T>& pointer, TransferFunction& transfer) { transfer.Transfer(*pointer, "data"); }
     static constexpr bool kIsBasicType = false;
     static constexpr bool kMightContainPPtr = false;
     static constexpr size_t kMinimumStreamSize = 1;
-};
-
-struct HumanGoal
-{
-    xform m_X;
-    float m_WeightT = 0.0f;
-    float m_WeightR = 0.0f;
-    KORVA_MUSCLE_RECORD(HumanGoal)
-    {
-        transfer.Transfer(m_X, "m_X");
-        transfer.Transfer(m_WeightT, "m_WeightT");
-        transfer.Transfer(m_WeightR, "m_WeightR");
-    }
-};
-
-struct HandPose
-{
-    xform m_GrabX;
-    StaticArray<float, 20> m_DoFArray;
-    float m_Override = 0.0f;
-    float m_CloseOpen = 0.0f;
-    float m_InOut = 0.0f;
-    float m_Grab = 0.0f;
-    KORVA_MUSCLE_RECORD(HandPose)
-    {
-        transfer.Transfer(m_GrabX, "m_GrabX");
-        transfer.Transfer(m_DoFArray, "m_DoFArray");
-        transfer.Transfer(m_Override, "m_Override");
-        transfer.Transfer(m_CloseOpen, "m_CloseOpen");
-        transfer.Transfer(m_InOut, "m_InOut");
-        transfer.Transfer(m_Grab, "m_Grab");
-    }
-};
-
-struct HumanPose
-{
-    xform m_RootX;
-    float4 m_LookAtPosition;
-    float4 m_LookAtWeight;
-    StaticArray<HumanGoal, 4> m_GoalArray;
-    HandPose m_LeftHandPose;
-    HandPose m_RightHandPose;
-    StaticArray<float, 52> m_DoFArray;
-    KORVA_MUSCLE_RECORD(HumanPose)
-    {
-        transfer.Transfer(m_RootX, "m_RootX");
-        transfer.Transfer(m_LookAtPosition, "m_LookAtPosition");
-        transfer.Transfer(m_LookAtWeight, "m_LookAtWeight");
-        transfer.Transfer(m_GoalArray, "m_GoalArray");
-        transfer.Transfer(m_LeftHandPose, "m_LeftHandPose");
-        transfer.Transfer(m_RightHandPose, "m_RightHandPose");
-        transfer.Transfer(m_DoFArray, "m_DoFArray");
-    }
 };
 
 struct StreamedClip
@@ -180,24 +236,9 @@ struct DenseClip
     }
 };
 
-struct ValueConstant
-{
-    UInt32 m_ID = 0;
-    UInt32 m_TypeID = 0;
-    UInt32 m_Type = 6;
-    UInt32 m_Index = 0;
-    KORVA_MUSCLE_RECORD(ValueConstant)
-    {
-        transfer.Transfer(m_ID, "m_ID");
-        transfer.Transfer(m_TypeID, "m_TypeID");
-        transfer.Transfer(m_Type, "m_Type");
-        transfer.Transfer(m_Index, "m_Index");
-    }
-};
-
 struct ValueArrayConstant
 {
-    DynamicArray<ValueConstant> m_ValueArray{kMemAnimation};
+    DynamicArray<kinetra::ValueConstant> m_ValueArray{kMemAnimation};
     KORVA_MUSCLE_RECORD(ValueArrayConstant) { transfer.Transfer(m_ValueArray, "m_ValueArray"); }
 };
 
@@ -205,7 +246,7 @@ struct Clip
 {
     StreamedClip m_StreamedClip;
     DenseClip m_DenseClip;
-    OffsetPtr<ValueArrayConstant> m_Binding;
+    OwnedOffsetPtr<ValueArrayConstant> m_Binding;
     KORVA_MUSCLE_RECORD(Clip)
     {
         transfer.Transfer(m_StreamedClip, "m_StreamedClip");
@@ -229,27 +270,23 @@ struct ClipMuscleConstant
 {
     static constexpr size_t kIndexCount = 134;
 
-    ClipMuscleConstant()
-    {
-        for (SInt32& index : m_IndexArray)
-            index = -1;
-    }
+    ClipMuscleConstant() { m_IndexArray.fill(-1); }
 
-    HumanPose m_DeltaPose;
-    xform m_StartX;
-    xform m_LeftFootStartX;
-    xform m_RightFootStartX;
-    xform m_MotionStartX;
-    xform m_MotionStopX;
-    float4 m_AverageSpeed;
-    OffsetPtr<Clip> m_Clip;
+    kinetra::HumanPose m_DeltaPose;
+    kinetra::math::xform m_StartX;
+    kinetra::math::xform m_LeftFootStartX;
+    kinetra::math::xform m_RightFootStartX;
+    kinetra::math::xform m_MotionStartX;
+    kinetra::math::xform m_MotionStopX;
+    kinetra::math::float4 m_AverageSpeed{0.0f, 0.0f, 0.0f, 0.0f};
+    OwnedOffsetPtr<Clip> m_Clip;
     float m_StartTime = 0.0f;
     float m_StopTime = 1.0f;
     float m_OrientationOffsetY = 0.0f;
     float m_Level = 0.0f;
     float m_CycleOffset = 0.0f;
     float m_AverageAngularSpeed = 0.0f;
-    StaticArray<SInt32, kIndexCount> m_IndexArray;
+    std::array<SInt32, kIndexCount> m_IndexArray;
     DynamicArray<SInt32> m_AdditionalCurveIndexArray{kMemAnimation};
     DynamicArray<ValueDelta> m_ValueArrayDelta{kMemAnimation};
     bool m_Mirror = false;
@@ -263,7 +300,7 @@ struct ClipMuscleConstant
     bool m_HeightFromFeet = false;
 
     // The compiled clip holds curves for the animator.
-    bool HasCurves() const { return m_Clip.data.m_StreamedClip.curveCount + m_Clip.data.m_DenseClip.m_CurveCount != 0; }
+    bool HasCurves() const { return m_Clip->m_StreamedClip.curveCount + m_Clip->m_DenseClip.m_CurveCount != 0; }
 
     KORVA_MUSCLE_RECORD(ClipMuscleConstant)
     {

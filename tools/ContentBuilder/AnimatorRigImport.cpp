@@ -25,7 +25,7 @@ void AddCurves(std::vector<ClipCurve>& out, const std::string& path, const Anima
     }
 }
 
-void SetXform(xform& out, const std::array<float, 7>& x)
+void SetXform(kinetra::math::xform& out, const std::array<float, 7>& x)
 {
     out.t = {x[0], x[1], x[2], 0.0f};
     out.q = {x[3], x[4], x[5], x[6]};
@@ -48,7 +48,7 @@ bool ImportMuscleClip(AnimationClip& clip, const nlohmann::json& options, std::s
         return false;
 
     auto data = std::make_unique<ClipMuscleConstant>();
-    ::Clip& target = data->m_Clip.data;
+    ::Clip& target = *data->m_Clip;
     for (std::uint32_t word : compiled.stream)
         target.m_StreamedClip.data.push_back(word);
     target.m_StreamedClip.curveCount = compiled.streamedCurveCount;
@@ -60,12 +60,12 @@ bool ImportMuscleClip(AnimationClip& clip, const nlohmann::json& options, std::s
         target.m_DenseClip.m_SampleArray.push_back(sample);
     for (std::size_t i = 0; i < compiled.bindings.size(); ++i)
     {
-        ::ValueConstant binding;
+        kinetra::ValueConstant binding;
         binding.m_ID = compiled.bindings[i].id;
         binding.m_TypeID = compiled.bindings[i].typeID;
         binding.m_Type = kinetra::kFloatType;
         binding.m_Index = UInt32(i);
-        target.m_Binding.data.m_ValueArray.push_back(binding);
+        target.m_Binding->m_ValueArray.push_back(binding);
     }
     for (int i = 0; i < 7; ++i)
         data->m_IndexArray[i] = compiled.rootCurves[i];

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
 
 #include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Tests/Support/ProcessRun.h"
 
 namespace
 {
@@ -53,15 +58,13 @@ UInt32 Bits(float value)
 
 TEST(ClipMuscleConstant, FixedArraysReadTheStoredCountWithinTheirCapacity)
 {
-    StaticArray<float, 4> fewer;
-    for (float& value : fewer)
-        value = 9.0f;
+    float fewer[4] = {9.0f, 9.0f, 9.0f, 9.0f};
     EXPECT_EQ(Read(fewer, Words({2, Bits(1.0f), Bits(2.0f)})), 12u);
     EXPECT_EQ(fewer[0], 1.0f);
     EXPECT_EQ(fewer[1], 2.0f);
     EXPECT_EQ(fewer[2], 9.0f) << "elements beyond the stored count keep their values";
 
-    StaticArray<float, 2> more;
+    std::array<float, 2> more{};
     const std::vector<UInt8> stream = Words({3, Bits(1.0f), Bits(2.0f), Bits(3.0f), 77});
     EXPECT_EQ(Read(more, stream), 16u) << "the surplus element is read and dropped";
     EXPECT_EQ(more[1], 2.0f);
@@ -93,6 +96,84 @@ TEST(ClipMuscleConstant, DefaultsAsWritten)
     EXPECT_EQ(Read(copy, stream), bytes.size());
     EXPECT_EQ(copy.m_StopTime, 1.0f);
     EXPECT_EQ(copy.m_IndexArray[133], -1);
-    copy.m_Clip.data.m_DenseClip.m_CurveCount = 2;
+    copy.m_Clip->m_DenseClip.m_CurveCount = 2;
     EXPECT_TRUE(copy.HasCurves());
+}
+
+TEST(ClipMuscleConstant, ReadsAndWritesBackBytesPackedByPython)
+{
+    std::istringstream lines(RunProcessOutput("/usr/bin/python3 " + std::string(KORVA_TEST_FIXTURES) + "/muscle_clip_fixture.py"));
+    std::string hex;
+    ASSERT_TRUE(std::getline(lines, hex));
+    std::vector<UInt8> stream;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        stream.push_back(UInt8(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    ASSERT_GT(stream.size(), 1000u);
+
+    ClipMuscleConstant muscle;
+    EXPECT_EQ(Read(muscle, stream), stream.size());
+    const ClipMuscleConstant& m = muscle;
+    const kinetra::HumanPose& pose = m.m_DeltaPose;
+    std::map<std::string, std::function<double()>> fields = {
+        {"m_DeltaPose.m_LookAtPosition.y", [&] { return pose.m_LookAtPosition.y; }},
+        {"m_DeltaPose.m_LookAtWeight.w", [&] { return pose.m_LookAtWeight.w; }},
+        {"m_DeltaPose.m_LeftHandPose.m_DoFArray[19]", [&] { return pose.m_LeftHandPose.m_DoFArray[19]; }},
+        {"m_DeltaPose.m_LeftHandPose.m_Grab", [&] { return pose.m_LeftHandPose.m_Grab; }},
+        {"m_DeltaPose.m_RightHandPose.m_DoFArray[19]", [&] { return pose.m_RightHandPose.m_DoFArray[19]; }},
+        {"m_DeltaPose.m_RightHandPose.m_Grab", [&] { return pose.m_RightHandPose.m_Grab; }},
+        {"m_DeltaPose.m_DoFArray[0]", [&] { return pose.m_DoFArray[0]; }},
+        {"m_DeltaPose.m_DoFArray[51]", [&] { return pose.m_DoFArray[51]; }},
+        {"m_AverageSpeed.z", [&] { return m.m_AverageSpeed.z; }},
+        {"m_Clip.m_StreamedClip.data[2]", [&] { return m.m_Clip->m_StreamedClip.data.size() == 3 ? m.m_Clip->m_StreamedClip.data[2] : -1.0; }},
+        {"m_Clip.m_StreamedClip.curveCount", [&] { return m.m_Clip->m_StreamedClip.curveCount; }},
+        {"m_Clip.m_DenseClip.m_SampleRate", [&] { return m.m_Clip->m_DenseClip.m_SampleRate; }},
+        {"m_Clip.m_DenseClip.m_SampleArray[2]", [&] { return m.m_Clip->m_DenseClip.m_SampleArray.size() == 3 ? m.m_Clip->m_DenseClip.m_SampleArray[2] : -1.0; }},
+        {"m_Clip.m_Binding.m_ValueArray[1].m_ID", [&] { return m.m_Clip->m_Binding->m_ValueArray.size() == 3 ? m.m_Clip->m_Binding->m_ValueArray[1].m_ID : -1.0; }},
+        {"m_Clip.m_Binding.m_ValueArray[2].m_Type", [&] { return m.m_Clip->m_Binding->m_ValueArray.size() == 3 ? m.m_Clip->m_Binding->m_ValueArray[2].m_Type : -1.0; }},
+        {"m_StopTime", [&] { return m.m_StopTime; }},
+        {"m_AverageAngularSpeed", [&] { return m.m_AverageAngularSpeed; }},
+        {"m_IndexArray[42]", [&] { return m.m_IndexArray[42]; }},
+        {"m_IndexArray[133]", [&] { return m.m_IndexArray[133]; }},
+        {"m_IndexArray[0]", [&] { return m.m_IndexArray[0]; }},
+        {"m_AdditionalCurveIndexArray[0]", [&] { return m.m_AdditionalCurveIndexArray.size() == 2 ? m.m_AdditionalCurveIndexArray[0] : -9.0; }},
+        {"m_ValueArrayDelta[0].m_Stop", [&] { return m.m_ValueArrayDelta.size() == 1 ? m.m_ValueArrayDelta[0].m_Stop : -1.0; }},
+        {"m_Mirror", [&] { return m.m_Mirror; }},
+        {"m_KeepOriginalPositionY", [&] { return m.m_KeepOriginalPositionY; }},
+        {"m_HeightFromFeet", [&] { return m.m_HeightFromFeet; }},
+    };
+    const auto addXform = [&](const std::string& name, const kinetra::math::xform& x) {
+        fields[name + ".t.x"] = [&x] { return x.t.x; };
+        fields[name + ".q.w"] = [&x] { return x.q.w; };
+        fields[name + ".s.w"] = [&x] { return x.s.w; };
+    };
+    addXform("m_DeltaPose.m_RootX", pose.m_RootX);
+    for (int g = 0; g < kinetra::kHumanGoalCount; ++g)
+    {
+        const std::string goal = "m_DeltaPose.m_GoalArray[" + std::to_string(g) + "]";
+        addXform(goal + ".m_X", pose.m_GoalArray[g].m_X);
+        fields[goal + ".m_WeightR"] = [&pose, g] { return pose.m_GoalArray[g].m_WeightR; };
+    }
+    addXform("m_DeltaPose.m_LeftHandPose.m_GrabX", pose.m_LeftHandPose.m_GrabX);
+    addXform("m_DeltaPose.m_RightHandPose.m_GrabX", pose.m_RightHandPose.m_GrabX);
+    addXform("m_StartX", m.m_StartX);
+    addXform("m_LeftFootStartX", m.m_LeftFootStartX);
+    addXform("m_RightFootStartX", m.m_RightFootStartX);
+    addXform("m_MotionStartX", m.m_MotionStartX);
+    addXform("m_MotionStopX", m.m_MotionStopX);
+
+    size_t checked = 0;
+    std::string name;
+    double expected = 0.0;
+    while (lines >> name >> expected)
+    {
+        const auto field = fields.find(name);
+        ASSERT_NE(field, fields.end()) << name;
+        EXPECT_EQ(field->second(), expected) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, fields.size());
+
+    const DynamicArray<UInt8> written = Write(muscle);
+    EXPECT_TRUE(written.size() == stream.size() && std::equal(written.begin(), written.end(), stream.begin()))
+        << "written back byte for byte";
 }

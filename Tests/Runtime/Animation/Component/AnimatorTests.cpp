@@ -53,7 +53,7 @@ AnimationClip* MakeClip(const char* name, const std::vector<Curve>& curves, cons
                         const std::vector<int>& parameterCurves = {})
 {
     auto data = std::make_unique<ClipMuscleConstant>();
-    DenseClip& dense = data->m_Clip.data.m_DenseClip;
+    DenseClip& dense = data->m_Clip->m_DenseClip;
     dense.m_FrameCount = 3;
     dense.m_CurveCount = UInt32(curves.size());
     dense.m_SampleRate = 2.0f;
@@ -63,12 +63,12 @@ AnimationClip* MakeClip(const char* name, const std::vector<Curve>& curves, cons
             dense.m_SampleArray.push_back(curve.frames[frame]);
     for (UInt32 i = 0; i < curves.size(); ++i)
     {
-        ::ValueConstant binding;
+        kinetra::ValueConstant binding;
         binding.m_ID = *curves[i].path == 0 ? 0 : ValueIDFromName(curves[i].path);
         binding.m_TypeID = ValueIDFromName(curves[i].attribute);
         binding.m_Type = kinetra::kFloatType;
         binding.m_Index = i;
-        data->m_Clip.data.m_Binding.data.m_ValueArray.push_back(binding);
+        data->m_Clip->m_Binding->m_ValueArray.push_back(binding);
     }
     data->m_StartTime = 0.0f;
     data->m_StopTime = 1.0f;
@@ -190,7 +190,7 @@ TEST(Animator, ModifiedAssetsUnbindAndTheNextPassRebinds)
 
     // A changed clip reaches the animator through its controller.
     auto changed = std::make_unique<ClipMuscleConstant>(*clip->GetCompiledClipData());
-    for (float& sample : changed->m_Clip.data.m_DenseClip.m_SampleArray)
+    for (float& sample : changed->m_Clip->m_DenseClip.m_SampleArray)
         sample *= 10.0f;
     clip->SetCompiledClipData(std::move(changed));
     EXPECT_FALSE(rig.animator->IsBound());
@@ -257,7 +257,7 @@ TEST(Animator, MalformedClipIsRefusedAtBinding)
     auto data = std::make_unique<ClipMuscleConstant>(*std::unique_ptr<AnimationClip, void (*)(AnimationClip*)>(
                                                           SwingClip(), [](AnimationClip* c) { DestroyObjectImmediate(c); })
                                                           ->GetCompiledClipData());
-    data->m_Clip.data.m_DenseClip.m_FrameCount = 1000;  // more frames than samples
+    data->m_Clip->m_DenseClip.m_FrameCount = 1000;  // more frames than samples
     AnimationClip* clip = rig.Keep(NewClip("Swing"));
     clip->SetCompiledClipData(std::move(data));
     TestLogCapture log;
