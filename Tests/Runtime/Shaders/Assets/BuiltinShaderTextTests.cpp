@@ -42,6 +42,14 @@ const BuiltinShader kBuiltinShaders[] = {
     {"Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
     {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
     {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"},
+    {"Nature-Terrain-Diffuse.shader", "Nature/Terrain/Diffuse"},
+    {"TerrainEngine-Splatmap-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"},
+    {"TerrainEngine-Details-BillboardWavingDoublePass.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass"},
+    {"TerrainEngine-Details-Vertexlit.shader", "Hidden/TerrainEngine/Details/Vertexlit"},
+    {"TerrainEngine-Details-WavingDoublePass.shader", "Hidden/TerrainEngine/Details/WavingDoublePass"},
+    {"TerrainEngine-BillboardTree.shader", "Hidden/TerrainEngine/BillboardTree"},
+    {"Nature-SoftOcclusion.shader", "Nature/Soft Occlusion"},
+    {"Nature-SoftOcclusion-Rendertex.shader", "Hidden/Nature/Soft Occlusion Rendertex"},
 };
 
 std::string ReadBuiltinShader(const char* file)
