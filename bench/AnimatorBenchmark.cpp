@@ -4,10 +4,16 @@
 // into the same transforms, and against Godot 3 playing 100 such rigs through an AnimationTree
 // (bench/peers/godot-animator). Prints microseconds per frame and the ratios.
 // The humanoid half: 100 rigs of the human reference figure (built into a human avatar), each
-// frame a looping muscle clip evaluated, retargeted onto the human skeleton, both feet made IK
-// goals, a look-at, the IK pass and the write-back into the avatar pose; against a plain loop
-// turning the same sampled muscles into the same bones' rotations and global poses.
+// frame three looping muscle clips evaluated (Idle and Walk blended as the 1D tree, a third added
+// at half weight as an additive layer), retargeted onto the human skeleton, both feet made IK
+// goals, a look-at, the IK pass and the write-back into the avatar pose, with every worker and
+// with none; against a plain loop turning the same blended muscles into the same bones' rotations
+// and global poses, and against Godot 3 posing 100 skeletons of the same bones from the same
+// rotations (bench/peers/godot-humanoid: an AnimationTree blending and adding the three clips,
+// SkeletonIK on both legs and from the spine to the head).
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -186,12 +192,22 @@ namespace
 {
 
 constexpr int kHumanCurves = 7 + 14 + kinetra::kBodyMuscleCount;  // root, both feet, body muscles
+// Idle and Walk in a 1D tree at the generic rigs' speed, a third clip over them as an additive
+// layer at half weight.
+constexpr int kHumanClips = 3;
+constexpr float kHumanAdditiveWeight = 0.5f;
 
-float HumanSample(int curve, int frame)
+float HumanSample(int clip, int curve, int frame)
 {
     const float t = float(frame) / kSampleRate;
     if (curve < 7)
-        return curve == 1 ? 0.9f + 0.05f * std::sin(6.0f * t) : (curve == 2 ? 1.4f * t : (curve == 6 ? 1.0f : 0.0f));
+    {
+        // The additive clip moves no root; Walk moves it forward faster than Idle.
+        if (clip == 2)
+            return curve == 6 ? 1.0f : 0.0f;
+        return curve == 1 ? 0.9f + 0.05f * std::sin(6.0f * t)
+                          : (curve == 2 ? (clip == 1 ? 1.4f : 0.2f) * t : (curve == 6 ? 1.0f : 0.0f));
+    }
     if (curve < 21)
     {
         const int lane = (curve - 7) % 7;
@@ -199,7 +215,7 @@ float HumanSample(int curve, int frame)
         const float lanes[7] = {0.1f * side, -0.85f, 0.2f * side * std::sin(3.0f * t), 0.0f, 0.0f, 0.0f, 1.0f};
         return lanes[lane];
     }
-    return 0.3f * std::sin(3.0f * t + float(curve));
+    return 0.3f * std::sin(3.0f * t + float(curve) + 1.3f * float(clip));
 }
 
 // The human reference figure (the kinetra tests' numpy file) as game objects, built into a human avatar.
@@ -270,149 +286,293 @@ Avatar* MakeHumanAvatar(GameObject*& root)
     return avatar;
 }
 
-struct HumanRig
+struct HumanClipState
 {
-    kinetra::ClipMemory* clipMemory = nullptr;
-    kinetra::AvatarMemory* memory = nullptr;
+    kinetra::ClipMemory* memory = nullptr;
     std::vector<float> floats = std::vector<float>(kHumanCurves, 0.0f);
     kinetra::ValueArray values;
     kinetra::ClipOutput output;
-    kinetra::HumanPose pose;
+};
+
+struct HumanRig
+{
+    HumanClipState clips[kHumanClips];
+    kinetra::AvatarMemory* memory = nullptr;
+    kinetra::HumanPose blended, layer, pose;
     kinetra::SkeletonPose* poses[5] = {};  // human local, global, scratch, copy; avatar output
     std::vector<std::uint32_t> flags;
 };
 
-// Microseconds per frame of the library pass, and of the plain loop.
-void RunHumanoid(double& pass, double& plain)
+// What every rig reads in a frame; each rig writes only its own records.
+struct HumanScene
 {
-    pass = plain = 0.0;
+    const kinetra::AvatarConstant* constant = nullptr;
+    kinetra::ClipMuscleConstant clips[kHumanClips];
+    std::vector<std::unique_ptr<HumanRig>> rigs;
+    float previous = 0.0f, time = 0.0f;
+    bool firstFrame = true;
+};
+
+// One rig's frame: the three clips, the tree and the additive layer in muscle space, retargeting,
+// foot goals, look-at, the IK pass and the write-back into the avatar pose.
+void PoseHumanRig(const HumanScene& scene, int r)
+{
+    HumanRig& rig = *scene.rigs[std::size_t(r)];
+    const kinetra::AvatarConstant& constant = *scene.constant;
+    const kinetra::Human& human = *constant.m_Human;
+    const float length = scene.clips[0].m_StopTime;
+    for (int k = 0; k < kHumanClips; ++k)
+    {
+        kinetra::ClipInput input;
+        input.m_PreviousTime = scene.previous / length + 0.01f * float(r);
+        input.m_Time = scene.time / length + 0.01f * float(r);
+        kinetra::EvaluateClip(scene.clips[k], input, rig.clips[k].output, *rig.clips[k].memory);
+    }
+    kinetra::WeightHumanPose(rig.blended, rig.clips[0].output.m_HumanPose, 1.0f - kSpeed);
+    kinetra::WeightHumanPose(rig.layer, rig.clips[1].output.m_HumanPose, kSpeed);
+    kinetra::AddHumanPose(rig.blended, rig.blended, rig.layer);
+    kinetra::WeightHumanPose(rig.layer, rig.clips[2].output.m_HumanPose, kHumanAdditiveWeight);
+    kinetra::AddHumanPose(rig.blended, rig.blended, rig.layer);
+    kinetra::PoseHumanSkeleton(human, rig.blended, nullptr, rig.memory->m_AvatarX, rig.pose, *rig.poses[0], *rig.poses[1]);
+    kinetra::FootGoalInput feet;
+    feet.m_DeltaTime = kDeltaTime;
+    feet.m_StabilizeFeet = true;
+    feet.m_FirstEval = scene.firstFrame;
+    feet.m_Scale = human.m_Scale;
+    feet.m_FeetSpacing = human.m_FeetSpacing;
+    kinetra::UpdateFootGoal(true, feet, rig.memory->m_LeftFootX, rig.pose.m_GoalArray[0]);
+    kinetra::UpdateFootGoal(false, feet, rig.memory->m_RightFootX, rig.pose.m_GoalArray[1]);
+    rig.pose.m_LookAtPosition = {1.0f, 1.6f, 2.0f, 0.0f};
+    rig.pose.m_LookAtWeight = {1.0f, 0.5f, 1.0f, 0.0f};
+    kinetra::RunBodyIKPass(constant, rig.pose, *rig.memory, true, *rig.poses[0], *rig.poses[1], *rig.poses[2]);
+    kinetra::HumanPoseToAvatarSkeleton(constant, rig.memory->m_AvatarX, *constant.m_SkeletonPose, *rig.poses[4],
+                                       rig.flags.data(), *rig.poses[0], *rig.poses[3], *rig.poses[2]);
+}
+
+struct HumanRun
+{
+    const HumanScene* scene;
+    int begin, end;
+};
+
+int PoseHumanRun(void* userData)
+{
+    const HumanRun& run = *static_cast<const HumanRun*>(userData);
+    for (int r = run.begin; r < run.end; ++r)
+        PoseHumanRig(*run.scene, r);
+    return 0;
+}
+
+// Every rig's frame in runs of at least 8, one job each, no more runs than threads, as the
+// Animator splits its passes; on this thread alone without workers.
+void PoseHumanRigs(const HumanScene& scene)
+{
+    const int rigs = int(scene.rigs.size());
+    const int workers = IsJobSchedulerCreated() ? GetJobScheduler().GetWorkerThreadCount() : 0;
+    const int count = std::max(1, std::min(workers + 1, rigs / 8));
+    std::vector<HumanRun> runs;
+    for (int k = 0; k < count; ++k)
+        runs.push_back({&scene, rigs * k / count, rigs * (k + 1) / count});
+    const int group = count > 1 ? GetJobScheduler().BeginGroup(count) : -1;
+    if (group < 0)
+    {
+        for (HumanRun& run : runs)
+            PoseHumanRun(&run);
+        return;
+    }
+    for (HumanRun& run : runs)
+        if (!GetJobScheduler().SubmitJob(group, &PoseHumanRun, &run, nullptr))
+            PoseHumanRun(&run);
+    GetJobScheduler().WaitForGroup(group);
+}
+
+// A body bone's local rotation from the clip's muscles at sample position (frame f, fraction u):
+// angles by the limits, about the joint frame's axes in the order x, y, z.
+kinetra::math::float4 MuscleRotation(const kinetra::Axes& axes, const float* frames, int bone, float u)
+{
+    kinetra::math::float4 q = kinetra::math::QuatIdentity();
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int m = kinetra::HumanMuscleFromBone(bone, axis);
+        if (m < 0 || m >= kinetra::kBodyMuscleCount)
+            continue;
+        const float* a = frames + 21 + m;
+        const float value = a[0] + u * (a[kHumanCurves] - a[0]);
+        const float half = 0.5f * value * axes.m_Limit.m_Max[axis];
+        kinetra::math::float4 turn{0.0f, 0.0f, 0.0f, std::cos(half)};
+        turn[axis] = std::sin(half);
+        q = kinetra::math::QuatMul(q, turn);
+    }
+    return kinetra::math::QuatNormalize(
+        kinetra::math::QuatMul(kinetra::math::QuatMul(axes.m_PreQ, q), kinetra::math::QuatConj(axes.m_PostQ)));
+}
+
+struct HumanFigures
+{
+    double allWorkers = 0.0, noWorkers = 0.0, plain = 0.0;
+};
+
+// For the Godot 3 peer: the human skeleton's nodes (parent, rest translation and rotation), the
+// node of each body bone, and each clip's keys of every body bone's local rotation relative to its rest, as the plain loop
+// turns the muscles into them. False when the file cannot be written.
+bool WriteHumanPeerPoses(const std::string& path, const kinetra::Human& human, const std::vector<float>* samples)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    const kinetra::Skeleton& skeleton = *human.m_Skeleton;
+    const kinetra::SkeletonPose& rest = *human.m_SkeletonPose;
+    for (std::uint32_t node = 0; node < skeleton.m_Count; ++node)
+    {
+        const kinetra::math::xform& x = rest.m_X[node];
+        std::fprintf(file, "node %u %d %.7g %.7g %.7g %.7g %.7g %.7g %.7g\n", node, skeleton.m_Node[node].m_ParentId, x.t[0],
+                     x.t[1], x.t[2], x.q[0], x.q[1], x.q[2], x.q[3]);
+    }
+    for (int bone = 0; bone <= kinetra::kLastBodyBone; ++bone)
+        std::fprintf(file, "bone %d %s %d\n", bone, kinetra::HumanBoneName(bone), human.m_HumanBoneIndex[bone]);
+    std::fprintf(file, "clips %d frames %d rate %g weights %g %g\n", kHumanClips, kClipFrames, double(kSampleRate),
+                 double(kSpeed), double(kHumanAdditiveWeight));
+    for (int k = 0; k < kHumanClips; ++k)
+        for (int f = 0; f < kClipFrames; ++f)
+            for (int bone = 1; bone <= kinetra::kLastBodyBone; ++bone)
+            {
+                const std::int32_t node = human.m_HumanBoneIndex[bone];
+                if (node < 0)
+                    continue;
+                const kinetra::Axes& axes = skeleton.m_AxesArray[skeleton.m_Node[node].m_AxesId];
+                // The last frame has no next one to move towards.
+                const int at = std::min(f, kClipFrames - 2);
+                const float u = f == kClipFrames - 1 ? 1.0f : 0.0f;
+                const kinetra::math::float4 q = kinetra::math::QuatMul(
+                    kinetra::math::QuatConj(rest.m_X[node].q),
+                    MuscleRotation(axes, &samples[k][std::size_t(at) * kHumanCurves], bone, u));
+                std::fprintf(file, "key %d %d %d %.7g %.7g %.7g %.7g\n", k, f, node, q[0], q[1], q[2], q[3]);
+            }
+    return std::fclose(file) == 0;
+}
+
+// Microseconds per frame of the library passes with every worker and with none, and of the plain
+// loop; the keys for the Godot peer go to peerPoses.
+HumanFigures RunHumanoid(const std::string& peerPoses)
+{
+    HumanFigures figures;
     GameObject* figure = nullptr;
     Avatar* avatar = MakeHumanAvatar(figure);
     if (avatar == nullptr)
-        return;
-    const kinetra::AvatarConstant& constant = *avatar->GetAsset();
+        return figures;
+    HumanScene scene;
+    scene.constant = avatar->GetAsset();
+    const kinetra::AvatarConstant& constant = *scene.constant;
     const kinetra::Human& human = *constant.m_Human;
     const kinetra::Skeleton& humanSkeleton = *human.m_Skeleton;
     kinetra::memory::KinetraAllocator allocator(kMemAnimation);
 
-    std::vector<float> samples;
-    for (int f = 0; f < kClipFrames; ++f)
-        for (int c = 0; c < kHumanCurves; ++c)
-            samples.push_back(HumanSample(c, f));
-    kinetra::Clip clip;
-    clip.m_DenseClip = {kClipFrames, kHumanCurves, kSampleRate, 0.0f, std::uint32_t(samples.size()), samples.data()};
-    kinetra::ClipMuscleConstant muscle;
-    muscle.m_Clip = &clip;
-    muscle.m_StopTime = float(kClipFrames - 1) / kSampleRate;
-    muscle.m_LoopBlend = true;
-    for (int c = 0; c < 21; ++c)
-        muscle.m_IndexArray[kinetra::kHumanRootSlot + c] = c;
-    for (int m = 0; m < kinetra::kBodyMuscleCount; ++m)
-        muscle.m_IndexArray[kinetra::kHumanBodyMuscleSlot + m] = 21 + m;
+    std::vector<float> samples[kHumanClips];
+    kinetra::Clip clips[kHumanClips];
+    for (int k = 0; k < kHumanClips; ++k)
+    {
+        for (int f = 0; f < kClipFrames; ++f)
+            for (int c = 0; c < kHumanCurves; ++c)
+                samples[k].push_back(HumanSample(k, c, f));
+        clips[k].m_DenseClip = {kClipFrames, kHumanCurves, kSampleRate, 0.0f, std::uint32_t(samples[k].size()), samples[k].data()};
+        kinetra::ClipMuscleConstant& muscle = scene.clips[k];
+        muscle.m_Clip = &clips[k];
+        muscle.m_StopTime = float(kClipFrames - 1) / kSampleRate;
+        muscle.m_LoopBlend = true;
+        for (int c = 0; c < 21; ++c)
+            muscle.m_IndexArray[kinetra::kHumanRootSlot + c] = c;
+        for (int m = 0; m < kinetra::kBodyMuscleCount; ++m)
+            muscle.m_IndexArray[kinetra::kHumanBodyMuscleSlot + m] = 21 + m;
+    }
+    if (!WriteHumanPeerPoses(peerPoses, human, samples))
+        std::fprintf(stderr, "could not write %s for the Godot peer\n", peerPoses.c_str());
 
-    std::vector<std::unique_ptr<HumanRig>> rigs;
     const std::uint32_t humanCount = humanSkeleton.m_Count, avatarCount = constant.m_Skeleton->m_Count;
     for (int r = 0; r < kRigs; ++r)
     {
         auto rig = std::make_unique<HumanRig>();
-        rig->clipMemory = kinetra::CreateClipMemory(clip, allocator);
+        for (int k = 0; k < kHumanClips; ++k)
+        {
+            HumanClipState& state = rig->clips[k];
+            state.memory = kinetra::CreateClipMemory(clips[k], allocator);
+            state.values.m_FloatCount = kHumanCurves;
+            state.values.m_FloatValues.Set(state.floats.data());
+            state.output.m_Values = &state.values;
+        }
         rig->memory = kinetra::CreateAvatarMemory(allocator);
-        rig->values.m_FloatCount = kHumanCurves;
-        rig->values.m_FloatValues.Set(rig->floats.data());
-        rig->output.m_Values = &rig->values;
         for (int k = 0; k < 5; ++k)
             rig->poses[k] = kinetra::CreateSkeletonPose(k < 4 ? humanCount : avatarCount, allocator);
         rig->flags.assign(avatarCount, 0u);
-        rigs.push_back(std::move(rig));
+        scene.rigs.push_back(std::move(rig));
     }
 
+    auto runFrames = [&] {
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            scene.previous = scene.time;
+            scene.time += kDeltaTime;
+            PoseHumanRigs(scene);
+            scene.firstFrame = false;
+        }
+    };
+    figures.allWorkers = BestSeconds(3, runFrames) * 1e6 / kFrames;
+    if (IsJobSchedulerCreated())
+        DestroyJobScheduler();
+    CreateJobScheduler(0);
+    figures.noWorkers = BestSeconds(3, runFrames) * 1e6 / kFrames;
+    DestroyJobScheduler();
+    CreateJobScheduler();
+
+    // The same three clips' muscles sampled, weighted as the tree and the layer weigh them, turned
+    // into each body bone's rotation and the global pose.
+    const float length = scene.clips[0].m_StopTime;
+    std::vector<float> blended(kHumanCurves * 2);
     float time = 0.0f;
-    const float length = muscle.m_StopTime;
-    pass = BestSeconds(3, [&] {
-               for (int frame = 0; frame < kFrames; ++frame)
-               {
-                   const float previous = time;
-                   time += kDeltaTime;
-                   for (int r = 0; r < kRigs; ++r)
-                   {
-                       HumanRig& rig = *rigs[r];
-                       kinetra::ClipInput input;
-                       input.m_PreviousTime = previous / length + 0.01f * r;
-                       input.m_Time = time / length + 0.01f * r;
-                       kinetra::EvaluateClip(muscle, input, rig.output, *rig.clipMemory);
-                       kinetra::PoseHumanSkeleton(human, rig.output.m_HumanPose, nullptr, rig.memory->m_AvatarX, rig.pose,
-                                                  *rig.poses[0], *rig.poses[1]);
-                       kinetra::FootGoalInput feet;
-                       feet.m_DeltaTime = kDeltaTime;
-                       feet.m_StabilizeFeet = true;
-                       feet.m_FirstEval = frame == 0;
-                       feet.m_Scale = human.m_Scale;
-                       feet.m_FeetSpacing = human.m_FeetSpacing;
-                       kinetra::UpdateFootGoal(true, feet, rig.memory->m_LeftFootX, rig.pose.m_GoalArray[0]);
-                       kinetra::UpdateFootGoal(false, feet, rig.memory->m_RightFootX, rig.pose.m_GoalArray[1]);
-                       rig.pose.m_LookAtPosition = {1.0f, 1.6f, 2.0f, 0.0f};
-                       rig.pose.m_LookAtWeight = {1.0f, 0.5f, 1.0f, 0.0f};
-                       kinetra::RunBodyIKPass(constant, rig.pose, *rig.memory, true, *rig.poses[0], *rig.poses[1],
-                                              *rig.poses[2]);
-                       kinetra::HumanPoseToAvatarSkeleton(constant, rig.memory->m_AvatarX, *constant.m_SkeletonPose,
-                                                          *rig.poses[4], rig.flags.data(), *rig.poses[0], *rig.poses[3],
-                                                          *rig.poses[2]);
-                   }
-               }
-           }) *
-           1e6 / kFrames;
-
-    // The same muscles sampled and turned into each body bone's rotation about its joint frame
-    // (angles by the limits, Euler order x, y, z), then the global pose.
-    time = 0.0f;
-    plain = BestSeconds(3, [&] {
-                for (int frame = 0; frame < kFrames; ++frame)
-                {
-                    time += kDeltaTime;
-                    for (int r = 0; r < kRigs; ++r)
-                    {
-                        kinetra::SkeletonPose& local = *rigs[r]->poses[0];
-                        kinetra::CopySkeletonPose(*human.m_SkeletonPose, local);
-                        const float at = std::fmod(time + 0.01f * r * length, length) * kSampleRate;
-                        const int f = std::min(int(at), kClipFrames - 2);
-                        const float u = at - float(f);
-                        for (int bone = 1; bone <= kinetra::kLastBodyBone; ++bone)
+    figures.plain = BestSeconds(3, [&] {
+                        for (int frame = 0; frame < kFrames; ++frame)
                         {
-                            const std::int32_t node = human.m_HumanBoneIndex[bone];
-                            if (node < 0)
-                                continue;
-                            const kinetra::Axes& axes = humanSkeleton.m_AxesArray[humanSkeleton.m_Node[node].m_AxesId];
-                            kinetra::math::float4 q = kinetra::math::QuatIdentity();
-                            for (int axis = 0; axis < 3; ++axis)
+                            time += kDeltaTime;
+                            for (int r = 0; r < kRigs; ++r)
                             {
-                                const int m = kinetra::HumanMuscleFromBone(bone, axis);
-                                if (m < 0 || m >= kinetra::kBodyMuscleCount)
-                                    continue;
-                                const float* a = &samples[std::size_t(f) * kHumanCurves + 21 + m];
-                                const float value = a[0] + u * (a[kHumanCurves] - a[0]);
-                                const float half = 0.5f * value * axes.m_Limit.m_Max[axis];
-                                kinetra::math::float4 turn{0.0f, 0.0f, 0.0f, std::cos(half)};
-                                turn[axis] = std::sin(half);
-                                q = kinetra::math::QuatMul(q, turn);
+                                kinetra::SkeletonPose& local = *scene.rigs[std::size_t(r)]->poses[0];
+                                kinetra::CopySkeletonPose(*human.m_SkeletonPose, local);
+                                const float at = std::fmod(time + 0.01f * float(r) * length, length) * kSampleRate;
+                                const int f = std::min(int(at), kClipFrames - 2);
+                                const float u = at - float(f);
+                                // This frame's and the next frame's muscles, blended.
+                                for (int m = 0; m < kinetra::kBodyMuscleCount; ++m)
+                                    for (int next = 0; next < 2; ++next)
+                                    {
+                                        const std::size_t i = std::size_t(f + next) * kHumanCurves + 21 + std::size_t(m);
+                                        blended[std::size_t(next) * kHumanCurves + 21 + std::size_t(m)] =
+                                            (1.0f - kSpeed) * samples[0][i] + kSpeed * samples[1][i] +
+                                            kHumanAdditiveWeight * samples[2][i];
+                                    }
+                                for (int bone = 1; bone <= kinetra::kLastBodyBone; ++bone)
+                                {
+                                    const std::int32_t node = human.m_HumanBoneIndex[bone];
+                                    if (node < 0)
+                                        continue;
+                                    const kinetra::Axes& axes = humanSkeleton.m_AxesArray[humanSkeleton.m_Node[node].m_AxesId];
+                                    local.m_X[node].q = MuscleRotation(axes, blended.data(), bone, u);
+                                }
+                                kinetra::LocalPoseToGlobal(humanSkeleton, local, *scene.rigs[std::size_t(r)]->poses[1]);
                             }
-                            local.m_X[node].q = kinetra::math::QuatNormalize(kinetra::math::QuatMul(
-                                kinetra::math::QuatMul(axes.m_PreQ, q), kinetra::math::QuatConj(axes.m_PostQ)));
                         }
-                        kinetra::LocalPoseToGlobal(humanSkeleton, local, *rigs[r]->poses[1]);
-                    }
-                }
-            }) *
-            1e6 / kFrames;
+                    }) *
+                    1e6 / kFrames;
 
-    for (auto& rig : rigs)
+    for (auto& rig : scene.rigs)
     {
-        kinetra::DestroyClipMemory(rig->clipMemory, allocator);
+        for (HumanClipState& state : rig->clips)
+            kinetra::DestroyClipMemory(state.memory, allocator);
         kinetra::DestroyAvatarMemory(rig->memory, allocator);
         for (kinetra::SkeletonPose* p : rig->poses)
             kinetra::DestroySkeletonPose(p, allocator);
     }
     DestroyObjectImmediate(figure);
     DestroyObjectImmediate(avatar);
+    return figures;
 }
 }
 
@@ -488,14 +648,32 @@ int main()
     else
         std::printf("Godot 3 peer did not run (godot3-server missing)\n");
 
-    double humanPass = 0.0, humanPlain = 0.0;
-    RunHumanoid(humanPass, humanPlain);
-    if (humanPass > 0.0)
+    const std::string peerPoses = dataFolder + "/humanoid-poses.txt";
+    const HumanFigures human = RunHumanoid(peerPoses);
+    if (human.allWorkers > 0.0)
     {
-        std::printf("%d humanoid rigs (muscle clip, retarget, foot IK, look-at, write-back), one thread: %.1f us per frame\n",
-                    kRigs, humanPass);
-        std::printf("plain loop turning the same muscles into global poses: %.1f us per frame\n", humanPlain);
-        std::printf("ratio humanoid pass / plain loop: %.2f\n", humanPlain > 0.0 ? humanPass / humanPlain : 0.0);
+        // The peer reads the same keys; its frames less those of its empty scene.
+        setenv("KORVA_HUMANOID_POSES", peerPoses.c_str(), 1);
+        const double godotFull = RunGodotPeer(KORVA_GODOT_HUMAN_PEER_DIR, 60, false, "usec_per_frame");
+        const double godotEmpty = RunGodotPeer(KORVA_GODOT_HUMAN_PEER_DIR, 60, true, "usec_per_frame");
+        std::printf("%d humanoid rigs (three muscle clips: a 1D tree and an additive layer; retarget, foot IK, look-at, "
+                    "write-back):\n", kRigs);
+        std::printf("  all workers: %.1f us per frame\n", human.allWorkers);
+        std::printf("  no workers:  %.1f us per frame\n", human.noWorkers);
+        std::printf("plain loop turning the same muscles into global poses: %.1f us per frame\n", human.plain);
+        std::printf("ratio humanoid all workers / plain loop: %.2f\n", human.plain > 0.0 ? human.allWorkers / human.plain : 0.0);
+        std::printf("ratio humanoid no workers / plain loop:  %.2f\n", human.plain > 0.0 ? human.noWorkers / human.plain : 0.0);
+        if (godotFull > 0.0 && godotEmpty >= 0.0 && godotFull > godotEmpty)
+        {
+            const double godot = godotFull - godotEmpty;
+            std::printf("Godot 3, %d skeletons of the same bones (AnimationTree blend and add, two foot IK and a spine-to-head "
+                        "IK each): %.1f us per frame (%.1f less its empty scene's %.1f)\n",
+                        kRigs, godot, godotFull, godotEmpty);
+            std::printf("ratio humanoid all workers / Godot 3: %.2f\n", human.allWorkers / godot);
+            std::printf("ratio humanoid no workers / Godot 3:  %.2f\n", human.noWorkers / godot);
+        }
+        else
+            std::printf("Godot 3 humanoid peer did not run (godot3-server missing or the poses file unread)\n");
     }
     else
         std::printf("the humanoid figure did not build\n");
