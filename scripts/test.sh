@@ -81,9 +81,9 @@ fi
 # files loaded on the loading thread; property names converted there; the preload manager
 # against the main thread's integration; the light culling job of deferred lighting; skinned cloth
 # simulated in its scenes' jobs; particle systems simulated in jobs, with sub-emitters; animators
-# evaluated and written back as jobs, with and without workers, in a program that embeds the
-# scripting runtime).
-tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.PassesWriteTheSameWithAndWithoutWorkers)'
+# evaluated and written back as jobs, with and without workers and beside a thread entering
+# objects into the ID map, in a program that embeds the scripting runtime).
+tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects))'
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; then
   sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component
 fi

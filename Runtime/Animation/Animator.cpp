@@ -1167,6 +1167,13 @@ void Animator::ApplyRootMotion()
     m_AvatarMemory->m_AvatarX.q = FromQuaternion(transform->GetRotation());
 }
 
+void Animator::ResolveWriteBackTransforms()
+{
+    m_WriteBackTransforms.resize(m_BoundTransforms.size());
+    for (size_t i = 0; i < m_BoundTransforms.size(); ++i)
+        m_WriteBackTransforms[i] = dynamic_cast<Transform*>(Object::IDToPointer(m_BoundTransforms[i]));
+}
+
 void Animator::WriteBack()
 {
     if (m_BoundTransforms.size() <= 1 || m_OutputPose == nullptr)
@@ -1177,7 +1184,7 @@ void Animator::WriteBack()
         const UInt32 flags = m_Workspace->m_NodeFlags[node];
         if ((flags & kinetra::kEvaluationChannelBits) == 0)
             continue;
-        Transform* transform = dynamic_cast<Transform*>(Object::IDToPointer(m_BoundTransforms[i]));
+        Transform* transform = m_WriteBackTransforms[i];
         if (transform == nullptr)
             continue;
         const KXform& x = m_OutputPose->m_X[node];
@@ -1220,10 +1227,17 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, float d
     }
     if (!output)
         return;
+    // The jobs get their transforms found here: off the main thread the ID map may be read only
+    // under its mutex, and another thread (loading) may change it meanwhile. One lock for the pass.
     std::vector<Animator*> visible;
+    LockObjectIDMap();
     for (size_t i = 0; i < bound.size(); ++i)
         if (alive(i) && bound[i]->m_Visible && bound[i]->IsBound())
+        {
             visible.push_back(bound[i]);
+            bound[i]->ResolveWriteBackTransforms();
+        }
+    UnlockObjectIDMap();
     AnimatorJobs::RunGroup(visible, &AnimatorJobs::WriteBack);
     for (Animator* animator : visible)
     {

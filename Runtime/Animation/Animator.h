@@ -236,6 +236,8 @@ private:
     void PrepareInput(float deltaTime);
     void EvaluateController();
     void ApplyRootMotion();
+    // On the main thread, under the object mutex: the bound transforms the write-back job sets.
+    void ResolveWriteBackTransforms();
     void WriteBack();
     void NotifyTransformsChanged();
     static void OnRendererEvent(void* userData, void* sender, int eventType);
@@ -311,6 +313,9 @@ private:
 
     std::vector<int> m_BoundTransforms;
     std::vector<int> m_BoundNodes;
+    // m_BoundTransforms' objects as the last pass found them (null when destroyed): the jobs may
+    // not read the ID map, which another thread may be changing under its mutex.
+    std::vector<Transform*> m_WriteBackTransforms;
     std::vector<Renderer*> m_Renderers;
     ListNode<Object> m_AvatarUser;
     ListNode<Object> m_ControllerUser;

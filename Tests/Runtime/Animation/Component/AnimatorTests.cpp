@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "External/kinetra/values/ValueArray.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -435,6 +438,54 @@ TEST(Animator, PassesWriteTheSameWithAndWithoutWorkers)
         CreateJobScheduler();
     EXPECT_EQ(written[0], written[1]);
     EXPECT_NE(written[0][0], written[0][2]) << "the rigs run at different speeds";
+}
+
+// Another thread may enter and remove run-time objects of its own (as a loading thread's awake
+// does, under the object mutex) while the write-back jobs run: under ThreadSanitizer a job that
+// reads the ID map without that mutex is a race.
+TEST(Animator, WriteBackRunsBesideAThreadEnteringObjects)
+{
+    const bool hadScheduler = IsJobSchedulerCreated();
+    if (hadScheduler)
+        DestroyJobScheduler();
+    CreateJobScheduler(4);
+    {
+        std::vector<std::unique_ptr<Rig>> rigs;
+        for (int i = 0; i < 40; ++i)
+        {
+            rigs.push_back(std::make_unique<Rig>());
+            Rig& rig = *rigs.back();
+            AnimationClip* clip = rig.Keep(SwingClip());
+            rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+            rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+        }
+        AnimatorFrameEvaluation(0.25f);
+        std::atomic<bool> done{false};
+        std::atomic<int> entered{0};
+        std::thread loader([&] {
+            while (!done.load())
+            {
+                Object* object = Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject,
+                                                               kCreateObjectFromNonMainThread);
+                entered.fetch_add(1);
+                DeleteObject(object);
+            }
+        });
+        while (entered.load() == 0)
+            std::this_thread::yield();
+        for (int pass = 0; pass < 20; ++pass)
+            AnimatorFrameOutput(0.25f);
+        done.store(true);
+        loader.join();
+        for (const auto& rig : rigs)
+        {
+            EXPECT_NEAR(rig->Arm().GetLocalPosition().x, 0.5f, 1e-5f);
+            EXPECT_NEAR(rig->Hand().GetLocalScale().y, 1.5f, 1e-5f);
+        }
+    }
+    DestroyJobScheduler();
+    if (hadScheduler)
+        CreateJobScheduler();
 }
 }
 
