@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "External/kinetra/human/HumanModel.h"
 #include "External/kinetra/values/ValueArray.h"
 
 namespace
@@ -64,6 +65,78 @@ void RootAt(const std::vector<ClipCurve>& curves, const std::array<std::int32_t,
     for (int i = 3; i < 7; ++i)
         out[i] = length > 0.0f ? out[i] / length : (i == 6 ? 1.0f : 0.0f);
 }
+
+// The transform of seven humanoid slots from first at time: missing translation 0, missing
+// rotation lanes 0 but w 1, the rotation normalised, scale 1 (as the animator samples them).
+kinetra::math::xform HumanXformAt(const std::vector<ClipCurve>& curves, const CompiledClip& clip, int first, float time)
+{
+    float lanes[7];
+    for (int i = 0; i < 7; ++i)
+    {
+        const std::int32_t curve = clip.humanSlots[first + i];
+        lanes[i] = curve >= 0 ? EvaluateClipCurve(curves[curve], time) : (i == 6 ? 1.0f : 0.0f);
+    }
+    kinetra::math::xform x;
+    x.t = {lanes[0], lanes[1], lanes[2], 0.0f};
+    x.q = kinetra::math::QuatNormalize({lanes[3], lanes[4], lanes[5], lanes[6]});
+    return x;
+}
+
+float HumanValueAt(const std::vector<ClipCurve>& curves, const CompiledClip& clip, int slot, float time)
+{
+    const std::int32_t curve = clip.humanSlots[slot];
+    return curve >= 0 ? EvaluateClipCurve(curves[curve], time) : 0.0f;
+}
+
+// Start and delta poses: the end composed with the delta pose is the start again, so a looping
+// clip's correction, weighted by the normalized time, closes the loop.
+void MakeHumanPoses(const std::vector<ClipCurve>& curves, CompiledClip& clip)
+{
+    const kinetra::math::xform start = HumanXformAt(curves, clip, kinetra::kHumanRootSlot, clip.startTime);
+    const kinetra::math::xform stop = HumanXformAt(curves, clip, kinetra::kHumanRootSlot, clip.stopTime);
+    clip.startX = start;
+    clip.deltaPose.m_RootX = kinetra::math::InvMul(stop, start);
+    for (int g = 0; g < kinetra::kHumanGoalCount; ++g)
+    {
+        const int slot = kinetra::kHumanGoalSlot + 7 * g;
+        const kinetra::math::xform goalStart = HumanXformAt(curves, clip, slot, clip.startTime);
+        const kinetra::math::xform goalStop = HumanXformAt(curves, clip, slot, clip.stopTime);
+        clip.deltaPose.m_GoalArray[g].m_X = kinetra::math::InvMul(goalStop, goalStart);
+        if (g == 0)
+            clip.leftFootStartX = goalStart;
+        if (g == 1)
+            clip.rightFootStartX = goalStart;
+    }
+    const auto delta = [&](int slot) {
+        return HumanValueAt(curves, clip, slot, clip.startTime) - HumanValueAt(curves, clip, slot, clip.stopTime);
+    };
+    for (int m = 0; m < kinetra::kBodyMuscleCount; ++m)
+        clip.deltaPose.m_DoFArray[m] = delta(kinetra::kHumanBodyMuscleSlot + m);
+    for (int m = 0; m < kinetra::kHandMuscleCount; ++m)
+    {
+        clip.deltaPose.m_LeftHandPose.m_DoFArray[m] = delta(kinetra::kHumanLeftHandSlot + m);
+        clip.deltaPose.m_RightHandPose.m_DoFArray[m] = delta(kinetra::kHumanRightHandSlot + m);
+    }
+}
+}
+
+int HumanClipSlot(const std::string& attribute)
+{
+    static const std::map<std::string, int> slots = [] {
+        std::map<std::string, int> table;
+        const char* const lanes[7] = {"T.x", "T.y", "T.z", "Q.x", "Q.y", "Q.z", "Q.w"};
+        const char* const transforms[5] = {"Root", "LeftFoot", "RightFoot", "LeftHand", "RightHand"};
+        for (int x = 0; x < 5; ++x)
+            for (int lane = 0; lane < 7; ++lane)
+                table[std::string(transforms[x]) + lanes[lane]] = kinetra::kHumanRootSlot + 7 * x + lane;
+        // Muscles 0 to 51 are the body's, 52 to 71 the left hand's and 72 to 91 the right hand's,
+        // which the index table keeps in that order from slot 42.
+        for (int m = 0; m < kinetra::kHumanMuscleCount; ++m)
+            table[kinetra::HumanMuscleName(m)] = kinetra::kHumanBodyMuscleSlot + m;
+        return table;
+    }();
+    const auto found = slots.find(attribute);
+    return found == slots.end() ? -1 : found->second;
 }
 
 float EvaluateClipCurve(const ClipCurve& curve, float time)
@@ -92,7 +165,7 @@ bool CompileAnimatorClip(const std::vector<ClipCurve>& curves, const json& optio
     static const char* const kKnown[] = {"encoding", "sampleRate", "start", "stop", "root", "loop", "loopBlendOrientation",
                                          "loopBlendPositionY", "loopBlendPositionXZ", "keepOriginalOrientation",
                                          "keepOriginalPositionY", "keepOriginalPositionXZ", "level", "orientationOffsetY",
-                                         "cycleOffset"};
+                                         "cycleOffset", "humanoid", "mirror", "heightFromFeet"};
     for (const auto& [key, unused] : options.items())
     {
         bool known = false;
@@ -142,11 +215,27 @@ bool CompileAnimatorClip(const std::vector<ClipCurve>& curves, const json& optio
         if (!std::isfinite(result.level) || !std::isfinite(result.orientationOffsetY) || !std::isfinite(result.cycleOffset))
             return Fail(error, "the clip's level, orientation offset and cycle offset must be numbers");
 
+        result.humanoid = options.value("humanoid", false);
+        result.mirror = options.value("mirror", false);
+        result.heightFromFeet = options.value("heightFromFeet", false);
+        if (!result.humanoid && (result.mirror || result.heightFromFeet))
+            return Fail(error, "\"mirror\" and \"heightFromFeet\" are options of humanoid clips");
+        if (result.humanoid && options.contains("root"))
+            return Fail(error, "a humanoid clip moves by its RootT and RootQ curves, not by a \"root\" path");
+
         const std::uint32_t count = static_cast<std::uint32_t>(curves.size());
         for (std::uint32_t i = 0; i < count; ++i)
         {
             const std::string& attribute = curves[i].attribute;
             result.bindings.push_back({NodeID(curves[i].path), kinetra::ValueIDFromName(attribute.data(), attribute.size())});
+            const int slot = result.humanoid && curves[i].path.empty() ? HumanClipSlot(attribute) : -1;
+            if (slot >= 0)
+            {
+                if (result.humanSlots[slot] >= 0)
+                    return Fail(error, CurveName(curves[i]) + " drives the same humanoid value as an earlier curve");
+                result.humanSlots[slot] = static_cast<std::int32_t>(i);
+                continue;
+            }
             bool transform = false;
             for (const char* name : {"PositionX", "PositionY", "PositionZ", "QuaternionX", "QuaternionY", "QuaternionZ",
                                      "QuaternionW", "ScaleX", "ScaleY", "ScaleZ"})
@@ -167,6 +256,8 @@ bool CompileAnimatorClip(const std::vector<ClipCurve>& curves, const json& optio
             RootAt(curves, result.rootCurves, result.startTime, result.motionStart);
             RootAt(curves, result.rootCurves, result.stopTime, result.motionStop);
         }
+        if (result.humanoid)
+            MakeHumanPoses(curves, result);
         for (const ClipCurve& curve : curves)
             result.valueDeltas.push_back({EvaluateClipCurve(curve, result.startTime), EvaluateClipCurve(curve, result.stopTime)});
 

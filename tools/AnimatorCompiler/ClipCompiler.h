@@ -6,14 +6,22 @@
 // options: {"encoding": "stream" | "dense", "sampleRate": 30, "start": first key, "stop": last key,
 //           "root": path, "loop": false, "loopBlendOrientation": false, "loopBlendPositionY": false,
 //           "loopBlendPositionXZ": false, "keepOriginalOrientation": false, "keepOriginalPositionY": false,
-//           "keepOriginalPositionXZ": false, "level": 0, "orientationOffsetY": 0, "cycleOffset": 0}
+//           "keepOriginalPositionXZ": false, "level": 0, "orientationOffsetY": 0, "cycleOffset": 0,
+//           "humanoid": false, "mirror": false, "heightFromFeet": false}
 // "root" names the path whose position and rotation curves move the character (none: no root motion).
+// A humanoid clip (tools/AnimatorCompiler/README.md) drives an avatar's human instead: its curves on
+// the root path "" named "RootT.x" .. "RootQ.w", "LeftFootT.x" .. "RightHandQ.w" and by the muscle
+// names fill the 134-slot index table, and the start and delta poses are taken from them.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "External/kinetra/clips/GenericClip.h"
+#include "External/kinetra/human/HumanPose.h"
+#include "External/kinetra/math/Math.h"
 
 struct ClipKey
 {
@@ -68,7 +76,21 @@ struct CompiledClip
     bool keepOriginalOrientation = false;
     bool keepOriginalPositionY = false;
     bool keepOriginalPositionXZ = false;
+    // Humanoid clips: the whole index table (slots 0 to 6 stay the generic root's), the root and
+    // the feet at the start, and the pose that carries the end back onto the start.
+    bool humanoid = false;
+    std::array<std::int32_t, kinetra::kClipIndexCount> humanSlots = kinetra::NoClipCurves();
+    kinetra::math::xform startX;
+    kinetra::math::xform leftFootStartX;
+    kinetra::math::xform rightFootStartX;
+    kinetra::HumanPose deltaPose;
+    bool mirror = false;
+    bool heightFromFeet = false;
 };
+
+// The humanoid value a curve of that attribute drives on the root path: its index-table slot
+// (7 to 133), or -1.
+int HumanClipSlot(const std::string& attribute);
 
 // Each curve's value at time: cubic Hermite segments between its keys (an infinite slope holds
 // the segment's first value), the first value before the first key and the last after the last.

@@ -346,7 +346,7 @@ private:
     struct RigImport
     {
         Object* object;
-        json clipOptions;
+        json options;  // a clip's compile options, an avatar's human description (null: generic)
         GameObject* avatarRoot;
         std::string rootMotion;
         std::string where;
@@ -1258,7 +1258,7 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
     else if (classID == Avatar::kClassID && !import.empty())
     {
         // Built from the prefab's hierarchy once its transforms have their fields.
-        if (!CheckKeys(import, {"prefab", "rootMotion"}, where + ": import", m_Error))
+        if (!CheckKeys(import, {"prefab", "rootMotion", "human"}, where + ": import", m_Error))
             return false;
         if (!import.value("prefab", json()).is_string() || !import.value("rootMotion", json("")).is_string())
             return Fail(Join(where, "import: \"prefab\" names a prefab file and \"rootMotion\" a transform"));
@@ -1268,7 +1268,8 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
         Asset* rig = LoadAsset(prefab, where, asset.bundle);
         if (rig == nullptr)
             return false;
-        m_RigImports.push_back({object, json(), static_cast<GameObject*>(rig->main), import.value("rootMotion", ""), where});
+        m_RigImports.push_back({object, import.value("human", json()), static_cast<GameObject*>(rig->main),
+                                import.value("rootMotion", ""), where});
     }
     else if (classID == NavMesh::kClassID && !import.empty())
     {
@@ -1547,8 +1548,9 @@ bool ContentBuilder::FinishRigImports()
     {
         std::string error;
         const bool made = import.avatarRoot != nullptr
-                              ? ImportGenericAvatar(static_cast<Avatar&>(*import.object), *import.avatarRoot, import.rootMotion, error)
-                              : ImportMuscleClip(static_cast<AnimationClip&>(*import.object), import.clipOptions, error);
+                              ? ImportAvatar(static_cast<Avatar&>(*import.object), *import.avatarRoot, import.rootMotion,
+                                             import.options, error)
+                              : ImportMuscleClip(static_cast<AnimationClip&>(*import.object), import.options, error);
         if (!made)
             return Fail(Join(import.where, error));
     }

@@ -119,6 +119,47 @@ TEST(ClipCompiler, BindingsRootSlotsAndLoopValuesFollowTheCurves)
     EXPECT_EQ(compiled.motionStop[6], 1.0f) << "a rotation of w alone normalises to the identity";
 }
 
+ClipCurve Ramp(const char* attribute, float from, float to)
+{
+    return {"", attribute, {{0.0f, from, 0.0f, 0.0f}, {1.0f, to, 0.0f, 0.0f}}};
+}
+
+// The root walks 2 along x while turning a quarter about y; the start pose is the root at 0 and
+// the delta pose carries the end onto it: inverse(E)·S, worked by hand, has t = rotate(-90° about
+// y, (-2, 0, 0)) = (0, 0, -2) and q = conj(qE) = (0, -sin 45°, 0, cos 45°).
+TEST(ClipCompiler, HumanoidCurvesFillTheIndexTableAndTheStartAndDeltaPoses)
+{
+    const float half = 0.70710677f;
+    const std::vector<ClipCurve> curves = {
+        Ramp("RootT.x", 0.0f, 2.0f), Ramp("RootT.y", 1.0f, 1.0f), Ramp("RootQ.y", 0.0f, half), Ramp("RootQ.w", 1.0f, half),
+        Ramp("Spine Front-Back", 0.2f, 0.5f), Ramp("Left Thumb 1 Stretched", 0.0f, 1.0f),
+        Ramp("Right Little 3 Stretched", -1.0f, 0.0f), Ramp("LeftFootT.y", 0.1f, 0.1f), Ramp("Speed", 0.0f, 1.0f),
+        {"Hips", "PositionX", {{0.0f, 0.0f, 0.0f, 0.0f}}}};
+    CompiledClip compiled;
+    std::string error;
+    ASSERT_TRUE(CompileAnimatorClip(curves, {{"humanoid", true}, {"loop", true}, {"mirror", true}}, compiled, error)) << error;
+    EXPECT_TRUE(compiled.humanoid);
+    EXPECT_TRUE(compiled.mirror);
+    const std::pair<int, int> slots[] = {{7, 0}, {8, 1}, {9, -1}, {11, 2}, {13, 3}, {14, -1}, {15, 7},
+                                         {42, 4}, {93, -1}, {94, 5}, {133, 6}, {0, -1}};
+    for (const auto& [slot, curve] : slots)
+        EXPECT_EQ(compiled.humanSlots[slot], curve) << "slot " << slot;
+    EXPECT_EQ(compiled.additionalCurves, std::vector<std::int32_t>{8}) << "human values drive no parameter";
+
+    EXPECT_FLOAT_EQ(compiled.startX.t.y, 1.0f);
+    EXPECT_FLOAT_EQ(compiled.startX.q.w, 1.0f);
+    const kinetra::math::xform& delta = compiled.deltaPose.m_RootX;
+    const float expected[8] = {0.0f, 0.0f, -2.0f, 0.0f, -half, 0.0f, half, 1.0f};
+    const float actual[8] = {delta.t.x, delta.t.y, delta.t.z, delta.q.x, delta.q.y, delta.q.z, delta.q.w, delta.s.x};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "lane " << i;
+    EXPECT_FLOAT_EQ(compiled.leftFootStartX.t.y, 0.1f) << "the left foot at the start, relative to the root";
+    EXPECT_NEAR(compiled.deltaPose.m_GoalArray[0].m_X.t.y, 0.0f, 1e-6f) << "a foot that holds still needs no correction";
+    EXPECT_FLOAT_EQ(compiled.deltaPose.m_DoFArray[0], -0.3f) << "start minus end";
+    EXPECT_FLOAT_EQ(compiled.deltaPose.m_LeftHandPose.m_DoFArray[0], -1.0f);
+    EXPECT_FLOAT_EQ(compiled.deltaPose.m_RightHandPose.m_DoFArray[19], -1.0f);
+}
+
 TEST(ClipCompiler, ClipsAtFaultAreRefusedWithTheirReason)
 {
     const ClipCurve good = RiseAndHold();
@@ -141,6 +182,10 @@ TEST(ClipCompiler, ClipsAtFaultAreRefusedWithTheirReason)
         {{good}, {{"start", 2}, {"stop", 1}}, "the clip's stop must not come before its start"},
         {{good}, {{"encoding", "dense"}, {"sampleRate", 0}}, "the clip's sample rate must be above 0"},
         {{good}, {{"encoding", "dense"}, {"sampleRate", 1e9}}, "the clip would need more than 16 Mi dense samples"},
+        {{good}, {{"mirror", true}}, "\"mirror\" and \"heightFromFeet\" are options of humanoid clips"},
+        {{good}, {{"humanoid", true}, {"root", ""}}, "a humanoid clip moves by its RootT and RootQ curves, not by a \"root\" path"},
+        {{Ramp("RootT.x", 0.0f, 1.0f), Ramp("RootT.x", 1.0f, 0.0f)}, {{"humanoid", true}},
+         "curve \"\" RootT.x drives the same humanoid value as an earlier curve"},
     };
     for (const auto& c : kCases)
     {
