@@ -1,10 +1,11 @@
 // A 1025 x 1025 terrain (2 km square, four splats, grass, 10,000 trees) drawn by the real player
 // headless while the camera flies 20 m above it, by the Terrain component's three steps each frame
-// (patch levels, details, trees) against the same heights drawn at full detail as plain meshes;
-// and 10,000 trees' TreeRenderer.Render against a plain C# loop measuring every tree's distance to
-// the camera. The scene and its timing are bench/TerrainDrawScripts/TerrainDrawBench.cs: the wall
-// time per frame, and the camera's culling (OnPreCull to OnPreRender, where the terrain's steps
-// run). Each mode is run kRuns times and counts with its fastest run.
+// (patch levels, details, trees; together and one at a time) against the same heights drawn at
+// full detail as plain meshes; and 10,000 trees' TreeRenderer.Render against a plain C# loop
+// measuring every tree's distance to the camera, with the camera turning and with its heading
+// held. The scene and its timing are bench/TerrainDrawScripts/TerrainDrawBench.cs: the wall time
+// per frame, and the camera's culling (OnPreCull to OnPreRender, where the terrain's steps run).
+// Each mode is run kRuns times and counts with its fastest run.
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -61,25 +62,37 @@ double Ratio(double a, double b)
 
 int main()
 {
-    std::map<std::string, double> terrain = Best("terrain"), grid = Best("grid"), none = Best("none"), trees = Best("trees");
-    if (terrain.empty() || grid.empty() || none.empty() || trees.empty())
+    std::map<std::string, double> terrain = Best("terrain"), levels = Best("levels"), details = Best("details"),
+                                  treeStep = Best("treestep"), grid = Best("grid"), none = Best("none"), trees = Best("trees"),
+                                  straightTrees = Best("straighttrees");
+    if (terrain.empty() || levels.empty() || details.empty() || treeStep.empty() || grid.empty() || none.empty() ||
+        trees.empty() || straightTrees.empty())
         return 1;
     std::printf("1025 x 1025 terrain, camera flying 20 m above it, %d frames, best of %d runs (ms per frame)\n", kFrames, kRuns);
-    std::printf("%-52s %9s %9s\n", "", "frame", "culling");
-    std::printf("%-52s %9.2f %9.3f\n", "camera alone", none["frame_ms"], none["cull_ms"]);
-    std::printf("%-52s %9.2f %9.3f\n", "Terrain component (levels, details, trees)", terrain["frame_ms"], terrain["cull_ms"]);
-    std::printf("%-52s %9.2f %9.3f\n", "full grid at full detail, 64 meshes of 129 x 129", grid["frame_ms"], grid["cull_ms"]);
-    const double steps = terrain["cull_ms"] - none["cull_ms"];
-    std::printf("the terrain's three steps (its culling less the camera alone's): %.3f ms\n", steps);
+    std::printf("%-56s %9s %9s %9s\n", "", "frame", "culling", "steps");
+    const auto row = [&](const char* name, std::map<std::string, double>& run) {
+        std::printf("%-56s %9.2f %9.3f %9.3f\n", name, run["frame_ms"], run["cull_ms"], run["cull_ms"] - none["cull_ms"]);
+    };
+    row("camera alone", none);
+    row("Terrain component: levels, details, trees", terrain);
+    row("  patch levels alone (render flags 1)", levels);
+    row("  details alone (render flags 4)", details);
+    row("  trees alone (render flags 2)", treeStep);
+    row("full grid at full detail, 64 meshes of 129 x 129", grid);
+    std::printf("(steps: the culling less the camera alone's; the terrain's steps run in the camera's culling)\n");
+    const double gridDraw = grid["frame_ms"] - none["frame_ms"];
     std::printf("ratio terrain frame / full grid frame: %.2fx\n", Ratio(terrain["frame_ms"], grid["frame_ms"]));
-    std::printf("ratio terrain frame less the camera alone / full grid's likewise: %.2fx\n",
-                Ratio(terrain["frame_ms"] - none["frame_ms"], grid["frame_ms"] - none["frame_ms"]));
-    std::printf("ratio the three steps / full grid frame less the camera alone: %.3fx\n",
-                Ratio(steps, grid["frame_ms"] - none["frame_ms"]));
-    std::printf("\n10,000 trees (billboards beyond %d m, %.0f of them within the tree distance a frame), ms per frame\n", 50,
-                trees["trees_in_reach"]);
-    std::printf("%-52s %9.3f\n", "TreeRenderer.Render", trees["tree_render_ms"]);
-    std::printf("%-52s %9.3f\n", "plain C# loop measuring their distances", trees["tree_loop_ms"]);
-    std::printf("ratio Render / plain loop: %.2fx\n", Ratio(trees["tree_render_ms"], trees["tree_loop_ms"]));
+    std::printf("ratio patch levels alone frame / full grid frame: %.2fx\n", Ratio(levels["frame_ms"], grid["frame_ms"]));
+    std::printf("ratio terrain's three steps / full grid frame less the camera alone's: %.3fx\n",
+                Ratio(terrain["cull_ms"] - none["cull_ms"], gridDraw));
+    std::printf("\n10,000 trees (billboards beyond %.0f m, %.0f of them within the tree distance a frame), ms per frame\n",
+                50.0, trees["trees_in_reach"]);
+    std::printf("%-56s %9s %9s\n", "", "turning", "straight");
+    std::printf("%-56s %9.3f %9.3f\n", "TreeRenderer.Render", trees["tree_render_ms"], straightTrees["tree_render_ms"]);
+    std::printf("%-56s %9.3f %9.3f\n", "plain C# loop measuring their distances", trees["tree_loop_ms"],
+                straightTrees["tree_loop_ms"]);
+    std::printf("ratio Render / plain loop: %.2fx turning (the imposters redrawn), %.2fx with the heading held\n",
+                Ratio(trees["tree_render_ms"], trees["tree_loop_ms"]),
+                Ratio(straightTrees["tree_render_ms"], straightTrees["tree_loop_ms"]));
     return 0;
 }

@@ -7,11 +7,15 @@ using KorvaEngine;
 // trees) and flies the camera 20 m above the ground along a fixed path, as KORVA_TERRAIN_DRAW_MODE
 // says:
 //   "terrain" the Terrain component draws it (patch levels, details, trees each frame);
+//   "levels", "details", "treestep": the component with only that step (its render flags 1, 4,
+//             2; with the heightmap alone every patch takes the splats, however far);
 //   "grid"    the same heights at full detail as plain meshes (64 of 129 x 129 vertices: a mesh
 //             holds 65,536 vertices), no details or trees;
 //   "none"    the camera alone;
 //   "trees"   one TreeRenderer of the data draws the trees, timed, beside a plain loop measuring
-//             every tree's distance to the camera.
+//             every tree's distance to the camera;
+//   "straighttrees" the same with the camera's heading held (the imposters are redrawn only
+//             when the camera turns).
 // After the warm-up frames it measures KORVA_TERRAIN_DRAW_FRAMES frames (the wall time from one
 // Update to the next, and the camera's OnPreCull to its OnPreRender: the culling, where the
 // terrain's steps run) and prints "TerrainDraw: <name> <value>" lines.
@@ -147,7 +151,7 @@ public class TerrainDrawBench : MonoBehaviour
         for (int i = 0; i < instances.Length; ++i)
             m_TreePositions[i] = Vector3.Scale(instances[i].position, m_Data.size);
 
-        if (m_Mode == "trees")
+        if (m_Mode == "trees" || m_Mode == "straighttrees")
             m_TreeRenderer = new TreeRenderer(m_Data, Vector3.zero, -1);
         else
         {
@@ -158,6 +162,12 @@ public class TerrainDrawBench : MonoBehaviour
             m_Terrain.treeMaximumFullLODCount = TreeFullLODCount;
             m_Terrain.detailObjectDistance = 80f;
             m_Terrain.heightmapPixelError = 5f;
+            if (m_Mode == "levels")
+                m_Terrain.renderFlags = 1;
+            else if (m_Mode == "details")
+                m_Terrain.renderFlags = 4;
+            else if (m_Mode == "treestep")
+                m_Terrain.renderFlags = 2;
         }
     }
 
@@ -205,7 +215,7 @@ public class TerrainDrawBench : MonoBehaviour
     }
 
     // Frame f of the path: across the terrain's diagonal, 20 m above the ground, weaving and
-    // looking a little down, about 4 m a frame.
+    // looking a little down, about 4 m a frame; turning left and right unless the heading is held.
     void Place(int f)
     {
         float along = 150f + 2.8f * f;
@@ -214,7 +224,8 @@ public class TerrainDrawBench : MonoBehaviour
         int gx = Mathf.Clamp((int)(x / Side * (Resolution - 1)), 0, Resolution - 1);
         int gz = Mathf.Clamp((int)(z / Side * (Resolution - 1)), 0, Resolution - 1);
         transform.position = new Vector3(x, HeightAt(gx, gz) * Height + 20f, z);
-        transform.rotation = Quaternion.Euler(8f, 45f + 25f * Mathf.Sin(0.015f * f), 0f);
+        float turn = m_Mode == "straighttrees" ? 0f : 25f * Mathf.Sin(0.015f * f);
+        transform.rotation = Quaternion.Euler(8f, 45f + turn, 0f);
     }
 
     void Update()
