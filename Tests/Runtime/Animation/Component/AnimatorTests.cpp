@@ -401,6 +401,23 @@ TEST(Animator, MatchTargetWindowFollowsTheLoopOfTheCurrentState)
 
 namespace
 {
+// Enough swinging rigs for a run of animators per thread (five jobs with four workers), the i-th
+// at speed first + step * i.
+std::vector<std::unique_ptr<Rig>> SwingingRigs(float first, float step)
+{
+    std::vector<std::unique_ptr<Rig>> rigs;
+    for (int i = 0; i < 40; ++i)
+    {
+        rigs.push_back(std::make_unique<Rig>());
+        Rig& rig = *rigs.back();
+        AnimationClip* clip = rig.Keep(SwingClip());
+        rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+        rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+        rig.animator->SetSpeed(first + step * float(i));
+    }
+    return rigs;
+}
+
 // Every animator a job of one group: the workers change where the jobs run, not what they write.
 TEST(Animator, PassesWriteTheSameWithAndWithoutWorkers)
 {
@@ -413,17 +430,7 @@ TEST(Animator, PassesWriteTheSameWithAndWithoutWorkers)
     {
         CreateJobScheduler(run == 0 ? 0 : 4);
         {
-            std::vector<std::unique_ptr<Rig>> rigs;
-            // Enough for a run of animators per thread: five jobs with four workers.
-            for (int i = 0; i < 40; ++i)
-            {
-                rigs.push_back(std::make_unique<Rig>());
-                Rig& rig = *rigs.back();
-                AnimationClip* clip = rig.Keep(SwingClip());
-                rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
-                rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
-                rig.animator->SetSpeed(0.5f + 0.05f * float(i));
-            }
+            const auto rigs = SwingingRigs(0.5f, 0.05f);
             for (int frame = 0; frame < 5; ++frame)
                 RunFrame(0.05);
             for (const auto& rig : rigs)
@@ -450,15 +457,7 @@ TEST(Animator, WriteBackRunsBesideAThreadEnteringObjects)
         DestroyJobScheduler();
     CreateJobScheduler(4);
     {
-        std::vector<std::unique_ptr<Rig>> rigs;
-        for (int i = 0; i < 40; ++i)
-        {
-            rigs.push_back(std::make_unique<Rig>());
-            Rig& rig = *rigs.back();
-            AnimationClip* clip = rig.Keep(SwingClip());
-            rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
-            rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
-        }
+        const auto rigs = SwingingRigs(1.0f, 0.0f);
         AnimatorFrameEvaluation(0.25f);
         std::atomic<bool> done{false};
         std::atomic<int> entered{0};
