@@ -9,9 +9,9 @@ requested. Read from the player's log: the ad plugin's own lines and the stand-i
 """
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
+
+from level_run import Checks, LevelRun
 
 # The buttons' centres in screen pixels: 64 apart around the middle of the 320 wide screen.
 X = {"offer wall": 32, "full screen": 96, "banner": 160, "create interstitial": 224, "show interstitial": 288}
@@ -21,34 +21,18 @@ SECRET = "wall-secret-4"
 
 def main():
     player, data, service_settings = sys.argv[1:4]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-
-    work = tempfile.mkdtemp(prefix="korva-ad-panel-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        shutil.copy(service_settings, os.path.join(run_data, "ServiceSettings.txt"))
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = 60\n")
-        with open(os.path.join(run_data, "GameSetup.txt"), "w") as setup:
-            setup.write("offerWallAppId = wall-app\nofferWallSecretKey = %s\n" % SECRET)
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            frame = 20
-            for name in TAPS:
-                script.write("%d 0 began %d 240\n%d 0 ended %d 240\n" % (frame, X[name], frame + 1, X[name]))
-                frame += 10
-            script.write("%d quit\n" % (frame + 10))
-        run = subprocess.run([player, "--data", run_data, "--frames", "400", "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
-                             env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
-        log = run.stdout.decode("utf-8", "replace")
+    check = Checks()
+    with LevelRun(data, "korva-ad-panel-") as run:
+        shutil.copy(service_settings, os.path.join(run.data, "ServiceSettings.txt"))
+        run.shell(width=320, height=480)
+        run.write("GameSetup.txt", "offerWallAppId = wall-app\nofferWallSecretKey = %s\n" % SECRET)
+        script, frame = "", 20
+        for name in TAPS:
+            script += "%d 0 began %d 240\n%d 0 ended %d 240\n" % (frame, X[name], frame + 1, X[name])
+            frame += 10
+        status, log = run.play(player, script + "%d quit\n" % (frame + 10), frames=400)
         lines = log.splitlines()
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+        check(status == 0, "the player exited with %d" % status)
         check(SECRET not in log, "the offer wall's secret was logged")
         check('Plugin call: _RequestOfferlyConnect("wall-app", "***")' in lines, "the offer wall was not connected with the setup's id")
         banner = [line for line in lines if line in ("AdletPlugin: hideBannerView", "AdletPlugin: showBannerView")]
@@ -58,16 +42,9 @@ def main():
                                                    "Plugin call: _ShowOffers()", "Plugin call: _GetFullScreenAd()")]
         check(ads == ["AdletPlugin: createIntertitial", "AdletPlugin: showInterstitial", "Plugin call: _ShowOffers()",
                       "Plugin call: _GetFullScreenAd()"], "each tap reached its ad, once, in order: %s" % ads)
-        if failures:
-            sys.stdout.write(log[-6000:])
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        sys.exit(1)
-    print("ad panel run: all checks passed")
+        check.show_log(log, 6000)
+    return check.report("ad panel run: all checks passed")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -20,16 +20,14 @@ each frame's evaluation the layers' states, clips and weights and the animated t
 """
 import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import zlib
 
 import numpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
+from level_run import Checks, LevelRun  # noqa: E402
 
 GOLDEN = "generic-rig.png"
 FRAME_TIME = 0.05
@@ -136,32 +134,18 @@ def parse(log):
 def main():
     player, data, content = sys.argv[1:4]
     update = "--update-golden" in sys.argv[4:]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
+    check = Checks()
 
     clips = {name: Clip(os.path.join(content, "Clips", name + ".asset")) for name in ("Rest", "Wave", "DoorShut", "DoorOpen")}
     with open(os.path.join(content, "Controllers", "Generic.json")) as f:
         durations = {c["name"]: c["duration"] for c in json.load(f)["clips"]}
     loops = {"Rest": True, "Swing": True, "Shut": True, "Open": False}
 
-    work = tempfile.mkdtemp(prefix="korva-generic-rig-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = 20\n")
-        shot = os.path.join(work, "rig.png")
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            script.write("%d screenshot %s\n90 quit\n" % (SHOT_FRAME, shot))
-        run = subprocess.run([player, "--data", run_data, "--frames", "120", "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
-                             env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
-        log = run.stdout.decode("utf-8", "replace")
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+    with LevelRun(data, "korva-generic-rig-") as run:
+        run.shell(width=320, height=480, frame_rate=20)
+        shot = run.path("rig.png")
+        status, log = run.play(player, "%d screenshot %s\n90 quit\n" % (SHOT_FRAME, shot), frames=120)
+        check(status == 0, "the player exited with %d" % status)
         check("cannot be played" not in log and "cannot find Transform" not in log, "a clip or a transform did not bind")
 
         check("GenericRig: layers 2 Base Door" in log, "the bound animator's layers")
@@ -217,16 +201,8 @@ def main():
 
         problem = golden.compare(shot, GOLDEN, update=update)
         check(problem is None, str(problem))
-        if failures:
-            sys.stdout.write(log[-6000:])
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    for message in failures:
-        print("FAIL " + message)
-    if failures:
-        return 1
-    print("ok: %d frames against numpy, the screenshot against %s" % (compared, GOLDEN))
-    return 0
+        check.show_log(log, 6000)
+    return check.report("ok: %d frames against numpy, the screenshot against %s" % (compared, GOLDEN))
 
 
 if __name__ == "__main__":

@@ -11,51 +11,31 @@ Read from the probe's lines in the player's log.
 """
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 
 import numpy
 from PIL import Image
 
+from level_run import Checks, LevelRun
+
+SHELL = dict(width=320, height=480)
+
 
 def main():
     player, data = sys.argv[1:3]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-
-    work = tempfile.mkdtemp(prefix="korva-helpers-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = 60\n")
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            # The guarded button in the screen's middle, tapped 0.5 s apart and then after its lock.
-            for frame in (30, 60, 120):
-                script.write("%d 0 began 160 240\n%d 0 ended 160 240\n" % (frame, frame + 1))
-            script.write("%d quit\n" % (60 * 4))
-        run = subprocess.run([player, "--data", run_data, "--frames", "400", "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
-                             env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
-        log = run.stdout.decode("utf-8", "replace")
+    check = Checks()
+    with LevelRun(data, "korva-helpers-") as run:
+        run.shell(**SHELL)
+        # The guarded button in the screen's middle, tapped 0.5 s apart and then after its lock.
+        script = "".join("%d 0 began 160 240\n%d 0 ended 160 240\n" % (frame, frame + 1) for frame in (30, 60, 120))
+        status, log = run.play(player, script + "%d quit\n" % (60 * 4), frames=400)
         # The frame-rate window at 10 and at 30 frames per second of the player's clock, read
         # from a screenshot after 3 s: its tint yellow (red and green, no blue), then green.
         for rate, tint in ((10, "yellow"), (30, "green")):
-            with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-                settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = %d\n" % rate)
-            shot = os.path.join(work, "fps-%d.png" % rate)
-            with open(touches, "w") as script:
-                script.write("%d screenshot %s\n%d quit\n" % (3 * rate, shot, 3 * rate + 2))
-            fps_run = subprocess.run([player, "--data", run_data, "--frames", "400", "--touches", touches],
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
-                                     env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
-            check(fps_run.returncode == 0 and os.path.exists(shot), "the %d fps run gave no screenshot" % rate)
+            run.shell(frame_rate=rate, **SHELL)
+            shot = run.path("fps-%d.png" % rate)
+            fps_status, _ = run.play(player, "%d screenshot %s\n%d quit\n" % (3 * rate, shot, 3 * rate + 2), frames=400)
+            check(fps_status == 0 and os.path.exists(shot), "the %d fps run gave no screenshot" % rate)
             if not os.path.exists(shot):
                 continue
             # The window's middle band, beside its centred text: (12..30, 20..50) from the top left.
@@ -70,7 +50,7 @@ def main():
             else:
                 seen = "other"
             check(seen == tint, "the window at %d fps: %s (median %d %d %d), not %s" % (rate, seen, r, g, b, tint))
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+        check(status == 0, "the player exited with %d" % status)
         events = re.findall(r"^Helpers: (start|end) (\w+) at ([0-9.]+)$", log, re.M)
         check([(kind, clip) for kind, clip, _ in events] == [("start", "a"), ("end", "a"), ("start", "b"), ("end", "b")],
               "the timeline's events: %s" % events)
@@ -88,16 +68,9 @@ def main():
         markers = re.findall(r"^Helpers: marker alpha ([0-9.]+) at (\S+) (\S+) (\S+)$", log, re.M)
         check([m[0] for m in markers][-2:] == ["0.200", "0.000"], "the marker's alphas: %s" % markers)
         check(markers and all(m[1:] == ("1.00", "0.00", "2.00") for m in markers[-2:]), "the marker's places: %s" % markers)
-        if failures:
-            sys.stdout.write(log[-4000:])
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        sys.exit(1)
-    print("helpers run: all checks passed")
+        check.show_log(log)
+    return check.report("helpers run: all checks passed")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

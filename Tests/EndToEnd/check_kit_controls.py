@@ -17,14 +17,13 @@ off at once, and clearing the selection announces nothing.
 Usage: check_kit_controls.py <player> <data folder> <Tests/EndToEnd/KitControls>"""
 import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import wave
 
 import numpy as np
 from PIL import Image
+
+from level_run import LevelRun
 
 WIDTH, HEIGHT = 320, 640
 FRAMES = 330
@@ -228,23 +227,14 @@ def main():
     (lx, ly), _ = placed["Lower"]
     top = ly + 10 + 52
     points["item"] = "%d %d" % screen_point((lx - 50 + 14, top - 4 - 24 - 10))
-    work = tempfile.mkdtemp(prefix="korva-kitcontrols-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"))
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-        pressed_png, final_png, wav, popup_png = (os.path.join(work, n) for n in ("pressed.png", "final.png", "sound.wav", "popup.png"))
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            script.write(TOUCHES.format(pressed=pressed_png, popup=popup_png, **points))
-        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches, "--screenshot", final_png,
-                              "--audio-wav", wav], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
-        log = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0 or not all(os.path.exists(p) for p in (pressed_png, final_png, wav)):
+    with LevelRun(data, "korva-kitcontrols-") as run:
+        run.shell(width=WIDTH, height=HEIGHT)
+        pressed_png, final_png, wav, popup_png = (run.path(n) for n in ("pressed.png", "final.png", "sound.wav", "popup.png"))
+        status, log = run.play(player, TOUCHES.format(pressed=pressed_png, popup=popup_png, **points), frames=FRAMES,
+                               extra=["--screenshot", final_png, "--audio-wav", wav])
+        if status != 0 or not all(os.path.exists(p) for p in (pressed_png, final_png, wav)):
             print(log[-4000:])
-            raise SystemExit("FAILED: the player exited with %d or left no screenshot or capture" % run.returncode)
+            raise SystemExit("FAILED: the player exited with %d or left no screenshot or capture" % status)
         lines = [line.split() for line in log.splitlines() if line.startswith("probe ")]
 
         # Tint: pressed in 0.2 s, released over it (a touch has no hover) back to white in 0.2 s.
@@ -313,13 +303,10 @@ def main():
         check_controls(lines, placed, final, popup_png)
 
         # A second run on the same preferences starts where the first left.
-        again = subprocess.run([player, "--data", run_data, "--frames", "5"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                               timeout=240, env=environment)
-        second = [l.split() for l in again.stdout.decode("utf-8", "replace").splitlines() if l.startswith("probe start")]
+        _, again = run.play(player, None, frames=5)
+        second = [l.split() for l in again.splitlines() if l.startswith("probe start")]
         check(["probe", "start", "volume", "0.2"] in second, "the volume did not survive the restart: %s" % second)
         check(["probe", "start", "Mid", "True"] in second, "the checked option did not survive the restart: %s" % second)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     if failures:
         print("\n".join(failures))
         raise SystemExit("FAILED: %d" % len(failures))

@@ -12,11 +12,9 @@ prefab, showing the item's icon), the trinket slot refuses it, the shield slot t
 text and Done put the line, without its colour codes, into the chat list and empty the line.
 
 Usage: check_kit_examples.py <player> <data folder> <Tests/EndToEnd/KitExamples>"""
-import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from level_run import LevelRun
 
 WIDTH, HEIGHT = 320, 480
 FRAMES = 230
@@ -72,22 +70,12 @@ def check(condition, message):
 
 def main():
     player, data = sys.argv[1:3]
-    work = tempfile.mkdtemp(prefix="korva-kitexamples-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            script.write("\n".join(TOUCHES) + "\n")
-        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"))
-        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
-        log = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0:
+    with LevelRun(data, "korva-kitexamples-") as run:
+        run.shell(width=WIDTH, height=HEIGHT)
+        status, log = run.play(player, "\n".join(TOUCHES) + "\n", frames=FRAMES)
+        if status != 0:
             print(log[-4000:])
-            raise SystemExit("FAILED: the player exited with %d" % run.returncode)
+            raise SystemExit("FAILED: the player exited with %d" % status)
         lines = [line.split() for line in log.splitlines() if line.startswith("probe ")]
 
         parents = [l[4] for l in lines if l[1] == "parent" and l[4] != "Carry"]
@@ -148,8 +136,6 @@ def main():
         chats = states("chat")
         check(chats[-1:] == ["list [Strike now] input [] selected False"], "the chat went %s" % chats)
         check(any(c.startswith("list [] input [Strike [FF0000]now[-]") for c in chats), "the chat line was not typed: %s" % chats)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     if failures:
         print("\n".join(failures))
         raise SystemExit("FAILED: %d" % len(failures))

@@ -14,13 +14,13 @@ import filecmp
 import importlib.util
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from PIL import Image
+
+from level_run import LevelRun
 
 WIDTH, HEIGHT = 320, 480
 FRAMES = 130
@@ -110,10 +110,9 @@ def main():
         x, y = records[name]["outer"][:2]
         return atlas_png[y + dy, x + dx]
 
-    work = tempfile.mkdtemp(prefix="korva-kitsprites-")
-    try:
+    with LevelRun(data, "korva-kitsprites-") as run:
         # The committed atlas files are the tool's output for the description.
-        made = os.path.join(work, "Atlas")
+        made = run.path("Atlas")
         subprocess.run([sys.executable, maker_path, os.path.join(folder, "atlas.json"), made, "Atlas"], check=True)
         for name in sorted(os.listdir(made)):
             committed = os.path.join(folder, "Content", "Atlas", name)
@@ -123,20 +122,12 @@ def main():
                 same = filecmp.cmp(os.path.join(made, name), committed, shallow=False)
             check(same, "Content/Atlas/%s is not what the atlas maker makes of atlas.json" % name)
 
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\nlanguage = de-DE\n" % (WIDTH, HEIGHT))
-        pressed_png = os.path.join(work, "pressed.png")
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            script.write(TOUCHES.format(pressed=pressed_png))
-        final_png = os.path.join(work, "final.png")
-        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches,
-                              "--screenshot", final_png], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        log = run.stdout.decode("utf-8", "replace")
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
-        if run.returncode != 0 or not os.path.exists(final_png) or not os.path.exists(pressed_png):
+        run.shell(width=WIDTH, height=HEIGHT, more="language = de-DE\n")
+        pressed_png = run.path("pressed.png")
+        final_png = run.path("final.png")
+        status, log = run.play(player, TOUCHES.format(pressed=pressed_png), frames=FRAMES, extra=["--screenshot", final_png])
+        check(status == 0, "the player exited with %d" % status)
+        if status != 0 or not os.path.exists(final_png) or not os.path.exists(pressed_png):
             print(log[-4000:])
             raise SystemExit("FAILED: no run")
         lines = [line.split() for line in log.splitlines() if line.startswith("probe ")]
@@ -238,8 +229,6 @@ def main():
         b = box(-50, -40, 36, 20)
         check(uniform(pressed, b, image_colour("pressed")), "the held button does not show its pressed image")
         check(uniform(pressed, (b[0] - 2, b[1], b[0] - 1, b[3]), (0, 0, 0), inset=0, tolerance=0), "the pressed image keeps the idle size")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
         print("FAILED: " + failure)
     print("%d checks, %d failed" % (checked[0], len(failures)))

@@ -20,13 +20,12 @@ plane scaled to 6 x 6), a main camera and a small side camera in the bottom left
 import math
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 
 import numpy
 from PIL import Image
+
+from level_run import Checks, LevelRun
 
 WIDTH, HEIGHT = 320, 480
 CLIP_OFFSET = 0.07
@@ -143,27 +142,13 @@ def check_pixels(shot, scale, view, projection, check):
 
 def main():
     player, data = sys.argv[1:3]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-
-    work = tempfile.mkdtemp(prefix="korva-mirror-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-        shots = [(os.path.join(work, "non-uniform.png"), "0.6, 1, 0.6"), (os.path.join(work, "uniform.png"), "0.6")]
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            script.write("20 screenshot %s\n33 screenshot %s\n70 quit\n" % (shots[0][0], shots[1][0]))
-        run = subprocess.run([player, "--data", run_data, "--frames", "200", "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
-                             env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home")))
-        log = run.stdout.decode("utf-8", "replace")
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+    check = Checks()
+    with LevelRun(data, "korva-mirror-") as run:
+        run.shell(width=WIDTH, height=HEIGHT)
+        shots = [(run.path("non-uniform.png"), "0.6, 1, 0.6"), (run.path("uniform.png"), "0.6")]
+        status, log = run.play(player, "20 screenshot %s\n33 screenshot %s\n70 quit\n" % (shots[0][0], shots[1][0]),
+                               frames=200)
+        check(status == 0, "the player exited with %d" % status)
 
         view, projection = main_camera()
         logged = dict(re.findall(r"^Mirror: (main worldToCamera|main projection|reflection worldToCamera|reflection projection) (.*)$", log, re.M))
@@ -196,16 +181,9 @@ def main():
 
         for shot, scale in shots:
             check_pixels(shot, scale, view, projection, check)
-        if failures:
-            sys.stdout.write(log[-6000:])
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        sys.exit(1)
-    print("mirror run: all checks passed")
+        check.show_log(log, 6000)
+    return check.report("mirror run: all checks passed")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -9,13 +9,12 @@ probe's draw calls add up to the player's frame totals.
 Usage: check_widget_kit.py <player> <data folder>
 The numbers are those of Tests/EndToEnd/WidgetKit/Levels/WidgetKit.scene."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from PIL import Image
+
+from level_run import LevelRun
 
 WIDTH, HEIGHT = 320, 480
 FRAMES = 40
@@ -76,23 +75,14 @@ def spring_position(start, target, strength, deltas):
 
 def main():
     player, data = sys.argv[1], sys.argv[2]
-    work = tempfile.mkdtemp(prefix="korva-widgetkit-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            script.write("%d 0 began %d %d\n%d 0 ended %d %d\n" % (TAP_FRAME, TAP[0], TAP[1], TAP_FRAME + 2, TAP[0], TAP[1]))
-        screenshot = os.path.join(work, "kit.png")
-        stats = os.path.join(work, "stats.txt")
-        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches,
-                              "--screenshot", screenshot, "--frame-stats", stats],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        log = run.stdout.decode("utf-8", "replace")
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
-        if run.returncode != 0 or not os.path.exists(screenshot):
+    with LevelRun(data, "korva-widgetkit-") as run:
+        run.shell(width=WIDTH, height=HEIGHT)
+        screenshot = run.path("kit.png")
+        stats = run.path("stats.txt")
+        status, log = run.play(player, "%d 0 began %d %d\n%d 0 ended %d %d\n" % (TAP_FRAME, TAP[0], TAP[1], TAP_FRAME + 2, TAP[0], TAP[1]),
+                               frames=FRAMES, extra=["--screenshot", screenshot, "--frame-stats", stats])
+        check(status == 0, "the player exited with %d" % status)
+        if status != 0 or not os.path.exists(screenshot):
             print(log[-4000:])
             raise SystemExit("FAILED: no run")
         check("are not drawn" not in log, "the kit refused a batch")
@@ -168,8 +158,6 @@ def main():
         totals = dict(line.split() for line in open(stats) if line.strip())
         check(counted > 0 and counted == int(totals["drawCalls"]) + int(totals["batches"]),
               "the probe counted %d draw calls, the frame totals %s + %s batched" % (counted, totals["drawCalls"], totals["batches"]))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
         print("FAILED: " + failure)
     print("%d checks, %d failed" % (checked[0], len(failures)))

@@ -15,13 +15,12 @@ B at (-40, -120), clips 200 x 200, grids of 20 items 50 apart from local y 80, A
 (4, 8), the bar's track 20 x 200 from (80, 220) with 4-pixel sliced borders)."""
 import math
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from PIL import Image
+
+from level_run import LevelRun
 
 WIDTH, HEIGHT = 320, 480
 A_Y, B_Y = 120.0, -120.0  # where the lists' objects start; positions below are relative to these
@@ -42,15 +41,10 @@ def view(x, y):
     return int(WIDTH / 2 + x), int(HEIGHT / 2 - y)
 
 
-def run(player, data, work, name, lines, frames):
-    script = os.path.join(work, name + ".txt")
-    with open(script, "w") as out:
-        out.write("\n".join(lines) + "\n")
-    result = subprocess.run([player, "--data", data, "--frames", str(frames), "--touches", script],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-    log = result.stdout.decode("utf-8", "replace")
-    check(result.returncode == 0, "%s: the player exited with %d" % (name, result.returncode))
-    if result.returncode != 0:
+def run(level, player, name, lines, frames):
+    status, log = level.play(player, "\n".join(lines) + "\n", frames=frames)
+    check(status == 0, "%s: the player exited with %d" % (name, status))
+    if status != 0:
         print(log[-4000:])
         raise SystemExit("FAILED: no %s run" % name)
     return parse(log, name)
@@ -200,39 +194,33 @@ def check_screenshot(path):
 
 def main():
     player, data = sys.argv[1], sys.argv[2]
-    work = tempfile.mkdtemp(prefix="korva-widgetkit-lists-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-        shot = os.path.join(work, "lists.png")
+    with LevelRun(data, "korva-widgetkit-lists-") as level:
+        level.shell(width=WIDTH, height=HEIGHT)
+        shot = level.path("lists.png")
 
         # Item 2 of list A is at world y 92 after the reset.
         slow = ["8 screenshot %s" % shot]
         slow += press(-40, 92, 10, [(-40, 92 + 2 * k) for k in range(1, 31)])
         slow += press(120, -60, 60, [(120, -60)] * 20)
         slow += press(-40, -140, 90, [(-40, -95), (-40, -75), (-40, -55)])
-        frames, finished, reset, table = run(player, run_data, work, "slow", slow, 300)
+        frames, finished, reset, table = run(level, player, "slow", slow, 300)
         check_common(frames, finished, reset, table)
         check_slow(frames, finished)
         check(os.path.exists(shot), "the script's screenshot was written")
         if os.path.exists(shot):
             check_screenshot(shot)
 
-        frames, finished, _, _ = run(player, run_data, work, "flick",
+        frames, finished, _, _ = run(level, player, "flick",
                                      press(-40, 92, 10, [(-40, 137), (-40, 167), (-40, 197)]), 200)
         check_flick(frames, finished)
 
-        frames, _, _, _ = run(player, run_data, work, "pull",
+        frames, _, _, _ = run(level, player, "pull",
                               press(-40, 92, 10, [(-40, 47), (-40, 17), (-40, -13), (-40, -43)]), 240)
         check_pull(frames)
 
-        frames, _, _, _ = run(player, run_data, work, "thumb",
+        frames, _, _, _ = run(level, player, "thumb",
                               press(80, 196, 10, [(80, 146), (80, 86), (80, 26), (80, -54), (80, -154)]), 60)
         check_thumb(frames)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
     if failures:
         for failure in failures[:40]:
             print("FAIL", failure)

@@ -16,14 +16,13 @@ The numbers are those of Tests/EndToEnd/WidgetKitText/Levels/WidgetKitText.scene
 import json
 import math
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 import freetype
 import numpy as np
 from PIL import Image
+
+from level_run import LevelRun
 
 WIDTH, HEIGHT = 320, 480
 FRAMES = 90
@@ -154,23 +153,14 @@ def freetype_layout(face_path, text, size):
 
 def main():
     player, data, content, face_path = sys.argv[1:5]
-    work = tempfile.mkdtemp(prefix="korva-widgetkittext-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (WIDTH, HEIGHT))
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            # The input's collider spans x -150..50, y -102..-78; (110, 342) from the top left is (-50, -102 + 12).
-            script.write("10 0 began 110 342\n12 0 ended 110 342\n16 keyboard text abcdefg\n20 keyboard done\n"
-                         "24 0 began 319 479\n26 0 ended 319 479\n")
-        shot = os.path.join(work, "text.png")
-        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches, "--screenshot", shot],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        log = run.stdout.decode("utf-8", "replace")
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
-        if run.returncode != 0 or not os.path.exists(shot):
+    with LevelRun(data, "korva-widgetkittext-") as run:
+        run.shell(width=WIDTH, height=HEIGHT)
+        shot = run.path("text.png")
+        # The input's collider spans x -150..50, y -102..-78; (110, 342) from the top left is (-50, -102 + 12).
+        status, log = run.play(player, "10 0 began 110 342\n12 0 ended 110 342\n16 keyboard text abcdefg\n20 keyboard done\n"
+                               "24 0 began 319 479\n26 0 ended 319 479\n", frames=FRAMES, extra=["--screenshot", shot])
+        check(status == 0, "the player exited with %d" % status)
+        if status != 0 or not os.path.exists(shot):
             print(log[-4000:])
             raise SystemExit("FAILED: no run")
         lines = [line for line in log.splitlines() if line.startswith("probe ")]
@@ -306,8 +296,6 @@ def main():
             actual = (min(x for x, _ in shown), max(x for x, _ in shown), min(y for _, y in shown), max(y for _, y in shown))
             check(all(abs(a - e) <= 1 for a, e in zip(actual, expected)),
                   "the dynamic label's ink spans %s, FreeType's %s" % (actual, expected))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
     if failures:
         print("\n".join(failures[:40]))
