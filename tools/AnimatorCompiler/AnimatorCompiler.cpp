@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "External/kinetra/constants/ControllerStream.h"
+#include "External/kinetra/human/HumanModel.h"
 #include "External/kinetra/memory/ChainedAllocator.h"
 
 namespace
@@ -51,6 +52,32 @@ public:
     Compiler(memory::Allocator& allocator, CompiledController& result, std::string& error)
         : m_Allocator(allocator), m_Result(result), m_Error(error)
     {
+    }
+
+    // The human parts a layer blends, by name: "Root", a body muscle's name, a goal ("LeftFootGoal",
+    // "RightFootGoal", "LeftHandGoal", "RightHandGoal") or a hand's fingers ("LeftFingers", "RightFingers").
+    bool BodyMask(const json& parts, const std::string& where, kinetra::HumanPoseMask& mask)
+    {
+        static const char* const kOthers[] = {"LeftFootGoal", "RightFootGoal", "LeftHandGoal", "RightHandGoal", "LeftFingers",
+                                              "RightFingers"};
+        if (!parts.is_array())
+            return Fail(where + ": \"bodyMask\" is a list of human part names");
+        mask = {};
+        for (const json& part : parts)
+        {
+            const std::string name = part.is_string() ? part.get<std::string>() : std::string();
+            int bit = name == "Root" ? 0 : -1;
+            for (int m = 0; bit < 0 && m < kinetra::kBodyMuscleCount; ++m)
+                if (name == kinetra::HumanMuscleName(m))
+                    bit = 1 + m;
+            for (int o = 0; bit < 0 && o < 6; ++o)
+                if (name == kOthers[o])
+                    bit = 1 + kinetra::kBodyMuscleCount + o;
+            if (bit < 0)
+                return Fail(where + ": \"" + name + "\" is no human part of a body mask");
+            (bit < 32 ? mask.word0 : mask.word1) |= 1u << (bit % 32);
+        }
+        return true;
     }
 
     kinetra::ControllerConstant* Compile(const json& graph);
@@ -502,6 +529,9 @@ kinetra::ControllerConstant* Compiler::Compile(const json& graph)
             return Fail("layer " + std::to_string(l) + ": \"stateMachine\" is the index of a state machine"), nullptr;
         record.m_StateMachineIndex = machine.get<std::uint32_t>();
         record.m_BodyMask = kinetra::HumanPoseMask{0xFFFFFFFFu, 0x07FFFFFFu};
+        if (layer.is_object() && layer.contains("bodyMask") && !BodyMask(layer["bodyMask"], "layer " + std::to_string(l), record.m_BodyMask))
+            return nullptr;
+        record.m_IKPass = layer.is_object() ? layer.value("ikPass", true) : true;
         kinetra::SkeletonMask* mask = New<kinetra::SkeletonMask>();
         record.m_SkeletonMask.Set(mask);
         // A skeleton mask lists nodes by the CRC-32 of their names (the root by 0) and weights.

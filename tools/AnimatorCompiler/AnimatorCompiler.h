@@ -7,13 +7,17 @@
 //   "parameters": [ {"name": "Speed", "type": "float" | "int" | "bool", "default": 0} ],
 //   "clips": [ {"name": "Walk", "duration": 1.2} ],
 //   "layers": [ {"name": "Base", "stateMachine": 0, "weight": 1, "blending": "override" | "additive",
-//                "mask": [ {"node": "Arm", "weight": 1} ]} ],
+//                "mask": [ {"node": "Arm", "weight": 1} ], "bodyMask": ["Root", "Spine Front-Back", "LeftHandGoal"],
+//                "ikPass": true} ],
 //   "stateMachines": [ {
 //     "defaultState": "Idle",
 //     "states": [ {"name": "Idle", "tag": "", "speed": 1, "cycleOffset": 0, "mirror": false, "loop": true,
 //                  "ikOnFeet": true, "motion": MOTION, "transitions": [TRANSITION] } ],
 //     "anyStateTransitions": [TRANSITION] } ]
 // }
+// "bodyMask" (all of the human unless given) names the human parts a layer blends: "Root", body
+// muscles by name, "LeftFootGoal" .. "RightHandGoal" and "LeftFingers", "RightFingers". "ikPass"
+// makes the layer call "OnAnimatorIK" and run the IK pass.
 // MOTION: {"clip": name} | {"blend1d": {"parameter": p, "children": [{"threshold": t, "motion": MOTION}]}}
 //       | {"blend2d": {"type": "directional" | "cartesian", "parameters": [px, py],
 //                      "children": [{"position": [x, y], "motion": MOTION}]}}

@@ -109,6 +109,31 @@ TEST(AnimatorCompiler, AGraphCompilesToAConstantThatReadsAndWritesBackAsCompiled
     EXPECT_EQ(walk.Int("Lives"), 3);
 }
 
+// Bit n of a body mask: 0 the root, 1 + m body muscle m, 53 to 56 the goals, 57 and 58 the fingers.
+TEST(AnimatorCompiler, ALayersBodyMaskAndIKPassAreItsOwn)
+{
+    json graph = json::parse(kWalkGraph);
+    graph["layers"][1]["bodyMask"] = {"Root", "Spine Front-Back", "Right Hand In-Out", "LeftHandGoal", "RightFingers"};
+    graph["layers"][1]["ikPass"] = false;
+    Compiled walk(graph);
+    ASSERT_TRUE(walk.ok) << walk.error;
+    ASSERT_NE(walk.constant, nullptr);
+    const HumanLayerConstant& base = *walk.constant->m_HumanLayerArray[0];
+    const HumanLayerConstant& upper = *walk.constant->m_HumanLayerArray[1];
+    EXPECT_EQ(base.m_BodyMask.word0, 0xFFFFFFFFu) << "all of the human unless given";
+    EXPECT_EQ(base.m_BodyMask.word1, 0x07FFFFFFu);
+    EXPECT_TRUE(base.m_IKPass);
+    EXPECT_EQ(upper.m_BodyMask.word0, 0x3u);
+    EXPECT_EQ(upper.m_BodyMask.word1, (1u << (52 - 32)) | (1u << (55 - 32)) | (1u << (58 - 32)));
+    EXPECT_FALSE(upper.m_IKPass);
+
+    graph["layers"][1]["bodyMask"] = {"Spine"};
+    CompiledController result;
+    std::string error;
+    EXPECT_FALSE(CompileAnimatorController(graph, result, error));
+    EXPECT_EQ(error, "layer 1: \"Spine\" is no human part of a body mask");
+}
+
 TEST(AnimatorCompiler, TheMeasuredSizeHoldsTheConstantInOneBlock)
 {
     CompiledController result;
