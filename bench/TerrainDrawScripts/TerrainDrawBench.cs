@@ -76,6 +76,7 @@ public class TerrainDrawBench : MonoBehaviour
             m_Frames = 200;
         m_Camera = (Camera)GetComponent(typeof(Camera));
         m_Camera.farClipPlane = 3000f;
+        m_Camera.backgroundColor = new Color(0.2f, 0.3f, 0.5f, 1f);
         var sun = new GameObject("Sun");
         sun.transform.rotation = Quaternion.Euler(50f, 30f, 0f);
         Light light = sun.AddComponent<Light>();
