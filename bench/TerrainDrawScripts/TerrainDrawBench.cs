@@ -131,7 +131,14 @@ public class TerrainDrawBench : MonoBehaviour
 
         GameObject tree = GameObject.CreatePrimitive(PrimitiveType.Cube);
         tree.name = "Tree";
-        ((Renderer)tree.GetComponent(typeof(Renderer))).sharedMaterial = new Material(Shader.Find("Diffuse"));
+        // The tree shader scales, bends and fades the meshes and has the billboards' dependency.
+        Shader treeShader = Shader.Find("Nature/Soft Occlusion");
+        if (treeShader == null)
+        {
+            KorvaEngine.Debug.LogError("TerrainDraw: no \"Nature/Soft Occlusion\" shader, the trees draw with Diffuse");
+            treeShader = Shader.Find("Diffuse");
+        }
+        ((Renderer)tree.GetComponent(typeof(Renderer))).sharedMaterial = new Material(treeShader);
         tree.SetActive(false);
         m_Data.treePrototypes = new TreePrototype[] { new TreePrototype { prefab = tree, bendFactor = 1f } };
         var random = new System.Random(7);
