@@ -274,12 +274,19 @@ KitShape* KitActor::shapeAtIndex(int index) const
 
 void KitActor::syncTriggerObjects()
 {
-    const btTransform actorPose = m_Body->getWorldTransform() * ToBt(m_MassLocal).inverse();
+    // Most actors have no trigger: their pose is not worked out for nothing after every step.
+    btTransform actorPose;
+    bool haveActorPose = false;
     for (KitShape* shape : m_Shapes)
     {
         btCollisionObject* trigger = shape->getTriggerObject();
         if (trigger == nullptr)
             continue;
+        if (!haveActorPose)
+        {
+            actorPose = m_Body->getWorldTransform() * ToBt(m_MassLocal).inverse();
+            haveActorPose = true;
+        }
         trigger->setWorldTransform(actorPose * shape->bulletLocalTransform());
         if (m_InWorld)
             m_Scene.getWorld().updateSingleAabb(trigger);

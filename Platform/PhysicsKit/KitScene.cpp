@@ -352,7 +352,7 @@ public:
             const btVector3 margin(kIslandMargin, kIslandMargin, kIslandMargin);
             if (!TestAabbAgainstAabb2(proxy0->m_aabbMin - margin, proxy0->m_aabbMax + margin, proxy1->m_aabbMin - margin, proxy1->m_aabbMax + margin))
                 continue;
-            m_Joins.push_back({std::minmax(proxy0->m_uniqueId, proxy1->m_uniqueId), {object0->getIslandTag(), object1->getIslandTag()}});
+            m_Joins.push_back(MakeJoin(proxy0->m_uniqueId, proxy1->m_uniqueId, object0->getIslandTag(), object1->getIslandTag()));
         }
         // Bodies in contact share an island even when their boxes have just parted: solved apart,
         // each island would write the other's body.
@@ -364,12 +364,12 @@ public:
             if (manifold->getNumContacts() == 0 || !object0->mergesSimulationIslands() || !object1->mergesSimulationIslands() ||
                 object0->getBroadphaseHandle() == nullptr || object1->getBroadphaseHandle() == nullptr)
                 continue;
-            m_Joins.push_back({std::minmax(object0->getBroadphaseHandle()->m_uniqueId, object1->getBroadphaseHandle()->m_uniqueId),
-                               {object0->getIslandTag(), object1->getIslandTag()}});
+            m_Joins.push_back(MakeJoin(object0->getBroadphaseHandle()->m_uniqueId, object1->getBroadphaseHandle()->m_uniqueId,
+                                       object0->getIslandTag(), object1->getIslandTag()));
         }
-        std::sort(m_Joins.begin(), m_Joins.end());
+        SortJoins();
         for (const Join& join : m_Joins)
-            getUnionFind().unite(join.second.first, join.second.second);
+            getUnionFind().unite(join.first, join.second);
     }
 
     // As Bullet's, but each body's element is its number from updateActivationState.
@@ -395,8 +395,45 @@ public:
     }
 
 private:
-    using Join = std::pair<std::pair<int, int>, std::pair<int, int>>;
+    // Two bodies to unite, in the order of their pair of ids, and for one pair of ids the bodies
+    // in the order of their ids before the other way round (the union's root is its second body's).
+    // The order is one 64-bit key: the lower id, the higher, whether the bodies come reversed.
+    struct Join
+    {
+        uint64_t key;
+        int first, second;
+    };
+    static Join MakeJoin(int id0, int id1, int tag0, int tag1)
+    {
+        const auto low = uint64_t(uint32_t(std::min(id0, id1)));
+        const auto high = uint64_t(uint32_t(std::max(id0, id1)));
+        return Join{(low << 32) | (high << 1) | (id0 > id1 ? 1u : 0u), tag0, tag1};
+    }
+    // By key, a byte at a time from the lowest (stable), skipping the bytes in which every key is
+    // alike: the ids are the bodies' creation numbers, small, so most of the key's bytes are zero
+    // and a few passes sort thousands of joins. Joins with equal keys are equal.
+    void SortJoins()
+    {
+        uint64_t used = 0;
+        for (const Join& join : m_Joins)
+            used |= join.key;
+        m_JoinScratch.resize(m_Joins.size());
+        for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += 8)
+        {
+            size_t counts[257] = {};
+            for (const Join& join : m_Joins)
+                ++counts[((join.key >> shift) & 0xFF) + 1];
+            if (std::find(counts + 1, counts + 257, m_Joins.size()) != counts + 257)
+                continue;
+            for (int digit = 0; digit < 256; ++digit)
+                counts[digit + 1] += counts[digit];
+            for (const Join& join : m_Joins)
+                m_JoinScratch[counts[(join.key >> shift) & 0xFF]++] = join;
+            m_Joins.swap(m_JoinScratch);
+        }
+    }
     std::vector<Join> m_Joins;
+    std::vector<Join> m_JoinScratch;
     std::vector<std::pair<int, int>> m_Order;
 };
 
@@ -445,7 +482,34 @@ public:
         btSoftRigidDynamicsWorld::solveConstraints(info);
     }
 
+protected:
+    void internalSingleStepSimulation(btScalar dt) override
+    {
+        m_Stepping = true;
+        btSoftRigidDynamicsWorld::internalSingleStepSimulation(dt);
+        m_Stepping = false;
+    }
+
+public:
+    // Within a step the pairs are visited in the cache's own order: what one pair's test finds
+    // hangs on that pair alone, and solveConstraints puts the manifolds in the order of their
+    // objects afterwards. Visiting them sorted by object cost a sort of every pair per step and a
+    // walk through the pairs' memory out of order. A step of collision detection alone (dt 0)
+    // reports the manifolds as the dispatcher holds them, so it keeps the sorted visit.
+    void performDiscreteCollisionDetection() override
+    {
+        if (!m_Stepping)
+        {
+            btSoftRigidDynamicsWorld::performDiscreteCollisionDetection();
+            return;
+        }
+        getDispatchInfo().m_deterministicOverlappingPairs = false;
+        btSoftRigidDynamicsWorld::performDiscreteCollisionDetection();
+        getDispatchInfo().m_deterministicOverlappingPairs = true;
+    }
+
 private:
+    bool m_Stepping = false;
     using Keyed = std::pair<std::array<int, 6>, btPersistentManifold*>;
     std::vector<Keyed> m_Keyed;
 };
@@ -780,11 +844,16 @@ void KitScene::collectReports()
         while (last < m_TouchingManifolds.size() && m_TouchingManifolds[last].key == key)
             ++last;
         m_TouchingNow.push_back(key);
-        const bool wasTouching = std::binary_search(m_TouchingLastStep.begin(), m_TouchingLastStep.end(), key, before);
-        const unsigned events = (wasTouching && !awake(key.first) && !awake(key.second))
-                                    ? 0u
-                                    : (wasTouching ? kNotifyOnTouch : kNotifyOnStartTouch) &
-                                          getActorGroupPairFlags(key.first->getGroup(), key.second->getGroup());
+        // Most pairs are of actors nobody listens to: no search of the last step's pairs for them.
+        const unsigned pairFlags = getActorGroupPairFlags(key.first->getGroup(), key.second->getGroup());
+        unsigned events = 0;
+        if ((pairFlags & (kNotifyOnTouch | kNotifyOnStartTouch)) != 0)
+        {
+            const bool wasTouching = std::binary_search(m_TouchingLastStep.begin(), m_TouchingLastStep.end(), key, before);
+            events = (wasTouching && !awake(key.first) && !awake(key.second))
+                         ? 0u
+                         : (wasTouching ? kNotifyOnTouch : kNotifyOnStartTouch) & pairFlags;
+        }
         if (events != 0)
         {
             PendingContact contact;

@@ -31,6 +31,12 @@ bool IsRaycastCollider(const Collider* collider)
 {
     return collider != nullptr && collider->GetClassID() == 140;
 }
+
+bool SamePose(const kit::Pose& a, const kit::Pose& b)
+{
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
+           a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y && a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w;
+}
 }
 
 template <class TransferFunction>
@@ -346,7 +352,19 @@ void Rigidbody::WriteBackPose()
         return;
     const kit::Pose pose = m_Actor->getGlobalPose();
     GameObject& gameObject = GetGameObject();
-    gameObject.GetTransformPtr()->SetPositionAndRotation(FromKit(pose.position), FromKit(pose.rotation));
+    Transform& transform = *gameObject.GetTransformPtr();
+    // A child's world pose also moves with its parent, so only a root's write-back may be skipped.
+    const bool isRoot = transform.GetParent() == nullptr;
+    const bool unmoved = isRoot && m_HasWrittenPose && SamePose(pose, m_WrittenPose) &&
+                         transform.GetLocalPosition() == m_WrittenPosition && transform.GetLocalRotation() == m_WrittenRotation;
+    if (!unmoved)
+    {
+        transform.SetPositionAndRotation(FromKit(pose.position), FromKit(pose.rotation));
+        m_HasWrittenPose = isRoot;
+        m_WrittenPose = pose;
+        m_WrittenPosition = transform.GetLocalPosition();
+        m_WrittenRotation = transform.GetLocalRotation();
+    }
     if (gameObject.GetSupportedMessages() & 0x20)
     {
         Vector3f velocity = FromKit(m_Actor->getLinearVelocity());

@@ -142,5 +142,12 @@ private:
     UInt8 m_Interpolate = 0;
     int m_KinematicFollowsTransform = 0;
     bool m_InDepthList = false;
+    // What the last write-back gave a root transform: the body's pose and the transform's values
+    // it made. A body that has not moved since, on a transform nobody changed since, is not
+    // written again.
+    bool m_HasWrittenPose = false;
+    kit::Pose m_WrittenPose;
+    Vector3f m_WrittenPosition;
+    Quaternionf m_WrittenRotation;
     std::unique_ptr<RigidbodyInterpolationNode> m_InterpolationNode;
 };

@@ -84,6 +84,32 @@ TEST_F(PhysicsTest, SphereRestsOnABoxThenSleepsAndIsNotWrittenBack)
     EXPECT_NEAR(ball.GetTransformPtr()->GetPosition().x, 0.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AnAwakeBodyThatDidNotMoveIsNotWrittenBackAgain)
+{
+    // Without gravity a body at rest stays where it is, awake until its quiet time runs out.
+    GameObject& still = Make("Still", {"SphereCollider", "Rigidbody"}, Vector3f(1, 2, 3));
+    Get<Rigidbody>(still).SetUseGravity(false);
+    GameObject& falling = Make("Falling", {"SphereCollider", "Rigidbody"}, Vector3f(10, 2, 3));
+    Transform& stillTransform = *still.GetTransformPtr();
+    Transform& fallingTransform = *falling.GetTransformPtr();
+    Steps(1);
+    for (int step = 0; step < 3; ++step)
+    {
+        stillTransform.SetHasChanged(false);
+        fallingTransform.SetHasChanged(false);
+        Steps(1);
+        ASSERT_FALSE(Get<Rigidbody>(still).IsSleeping());
+        EXPECT_FALSE(stillTransform.GetHasChanged()) << step;
+        EXPECT_TRUE(fallingTransform.GetHasChanged()) << step;
+    }
+    EXPECT_EQ(stillTransform.GetPosition(), Vector3f(1, 2, 3));
+    // Moved behind the body's back (as drawing between steps does), the transform gets the
+    // unmoved body's pose again.
+    stillTransform.SetPositionAndRotationSilently(Vector3f(1, 2.5f, 3), Quaternionf(0, 0, 0, 1));
+    Steps(1);
+    EXPECT_EQ(stillTransform.GetPosition(), Vector3f(1, 2, 3));
+}
+
 TEST_F(PhysicsTest, RaysAndOverlapsFindCollidersByLayer)
 {
     GameObject& near = Make("Near", {"BoxCollider"}, Vector3f(0, 0, 5));
