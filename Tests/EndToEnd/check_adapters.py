@@ -9,10 +9,9 @@ half, and two orthographic cameras of size 480 fitted in modes 4 (scaled in plac
 down to keep the top edge). The expected values are worked out here from the screen's height-to-width ratio against
 the 2:3 layout."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from level_run import LevelRun, probe_lines
 
 
 def fail(message, output=""):
@@ -31,19 +30,12 @@ def scale(factor):
 
 
 def run_shape(player, data, here, points_width, points_height):
-    with tempfile.TemporaryDirectory() as folder:
-        copy = os.path.join(folder, "Data")
-        shutil.copytree(data, copy)
-        with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 2\nframeRate = 60\n"
-                           % (points_width, points_height))
-        run = subprocess.run([player, "--data", copy, "--frames", "40",
-                              "--touches", os.path.join(here, "Adapters", "input.txt")],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-    output = run.stdout.decode("utf-8", "replace")
-    if run.returncode != 0:
-        fail("the player ended with status %d" % run.returncode, output)
-    return output, [line[len("Adapters: "):] for line in output.splitlines() if line.startswith("Adapters: ")]
+    with LevelRun(data, "korva-adapters-") as run:
+        run.shell(width=points_width, height=points_height, scale=2)
+        status, output = run.play(player, None, frames=40, extra=["--touches", os.path.join(here, "Adapters", "input.txt")])
+    if status != 0:
+        fail("the player ended with status %d" % status, output)
+    return output, probe_lines(output, "Adapters: ")
 
 
 def main():

@@ -20,13 +20,11 @@ Runs the player headless through the tour's four levels, one loaded after anothe
   terrain, at index 3, moves past the first two to 5."""
 import math
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, sys.argv[3])
 import compare_png  # noqa: E402  (reads PNG files with struct and zlib only)
+from level_run import LevelRun, probe_lines  # noqa: E402
 
 G, HEIGHT = 9.81, 5.0
 FOG_COLOUR, LIT = (0.2, 0.9, 0.3), tuple(c * 0.5 for c in (0.8, 0.6, 0.4))
@@ -52,10 +50,6 @@ def fail(message, output=""):
     if output:
         print(output[-6000:])
     sys.exit(1)
-
-
-def probe_lines(output, prefix):
-    return [line[len(prefix):] for line in output.splitlines() if line.startswith(prefix)]
 
 
 def check_accessors(output):
@@ -176,21 +170,13 @@ def check_lightmaps(output):
 
 def main():
     player, data = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as folder:
-        copy = os.path.join(folder, "Data")
-        shutil.copytree(data, copy)
-        with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
-            settings.write("frameRate = 60\n")
-        shots = {mode: os.path.join(folder, mode + ".png") for mode in ("linear", "exp2")}
-        touches = os.path.join(folder, "tour.txt")
-        with open(touches, "w") as script:
-            script.write("1 wait FogProbe: linear fog shown\n2 screenshot %s\n3 wait FogProbe: exp2 fog shown\n4 screenshot %s\n"
-                         % (shots["linear"], shots["exp2"]))
-        run = subprocess.run([player, "--data", copy, "--frames", "1000", "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        output = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0:
-            fail("the player ended with status %d" % run.returncode, output)
+    with LevelRun(data, "korva-engine-tour-") as run:
+        run.shell()
+        shots = {mode: run.path(mode + ".png") for mode in ("linear", "exp2")}
+        status, output = run.play(player, "1 wait FogProbe: linear fog shown\n2 screenshot %s\n3 wait FogProbe: exp2 fog shown\n"
+                                  "4 screenshot %s\n" % (shots["linear"], shots["exp2"]), frames=1000)
+        if status != 0:
+            fail("the player ended with status %d" % status, output)
         check_accessors(output)
         check_fall(output)
         for mode, shot in shots.items():

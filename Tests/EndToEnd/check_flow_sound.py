@@ -9,13 +9,12 @@ the 20 effect sources with 300 Hz tones at 0.04 and asks for a 21st (1000 Hz). C
 probe's lines and, with numpy, the capture: silence while muted, the tone at 0.5 once switched
 on (0.5 / 0.8 of the twenty tones' amplitude), and no 1000 Hz in the full pool."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import wave
 
 import numpy
+
+from level_run import LevelRun, probe_lines
 
 
 def fail(message, output=""):
@@ -52,19 +51,14 @@ def amplitude(part, rate, frequency):
 def main():
     player, data = sys.argv[1], sys.argv[2]
     here = os.path.dirname(os.path.abspath(__file__))
-    with tempfile.TemporaryDirectory() as folder:
-        copy = os.path.join(folder, "Data")
-        shutil.copytree(data, copy)
-        with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
-            settings.write("frameRate = 60\n")
-        wav = os.path.join(folder, "sound.wav")
-        run = subprocess.run([player, "--data", copy, "--frames", "400", "--audio-wav", wav,
-                              "--touches", os.path.join(here, "FlowSound", "input.txt")],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        output = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0:
-            fail("the player ended with status %d" % run.returncode, output)
-        lines = [line[len("FlowSound: "):] for line in output.splitlines() if line.startswith("FlowSound: ")]
+    with LevelRun(data, "korva-flow-sound-") as run:
+        run.shell()
+        wav = run.path("sound.wav")
+        status, output = run.play(player, None, frames=400,
+                                  extra=["--audio-wav", wav, "--touches", os.path.join(here, "FlowSound", "input.txt")])
+        if status != 0:
+            fail("the player ended with status %d" % status, output)
+        lines = probe_lines(output, "FlowSound: ")
         expected = ["frame 1 muted playing True volume 0", "frame 60 effects on volume 0.5",
                     "frame 150 free False extra playing False"]
         for line in expected:

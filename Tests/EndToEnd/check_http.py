@@ -9,12 +9,12 @@ Checks the probe's lines (the reply's version, the picture's size) and the peers
 version-check post that decrypts to the request's members, one GET of the picture."""
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 from PIL import Image
+
+from level_run import LevelRun, probe_lines
 
 
 def fail(message, output=""):
@@ -36,51 +36,44 @@ def start(arguments):
 def main():
     player, data, setup, tools = sys.argv[1:5]
     here = os.path.dirname(os.path.abspath(__file__))
-    with tempfile.TemporaryDirectory() as folder:
-        served = os.path.join(folder, "served")
+    with LevelRun(data, "korva-http-") as run:
+        served = run.path("served")
         os.makedirs(served)
         Image.new("RGBA", (24, 12), (200, 40, 10, 255)).save(os.path.join(served, "Banner.PNG"))
         downloads, download_port = start([os.path.join(tools, "DownloadServer", "download_server.py"),
-                                          "--root", served, "--log", os.path.join(folder, "downloads.log")])
+                                          "--root", served, "--log", run.path("downloads.log")])
         picture = "http://127.0.0.1:%d/Banner.PNG" % download_port
         api, api_port = start([os.path.join(tools, "WebApiServer", "web_api_server.py"), "--setup", setup,
-                               "--log", os.path.join(folder, "posts.log"), "--table-version", "7", "--table", picture])
+                               "--log", run.path("posts.log"), "--table-version", "7", "--table", picture])
         try:
-            copy = os.path.join(folder, "Data")
-            shutil.copytree(data, copy)
             with open(setup, encoding="utf-8") as original:
                 lines = [line for line in original.read().splitlines()
                          if not line.startswith(("webApiAddress", "webApiAllowedBases", "downloadAddress"))]
             address = "http://127.0.0.1:%d/" % api_port
             lines += ["webApiAddress = " + address, "webApiAllowedBases = " + address]
-            with open(os.path.join(copy, "GameSetup.txt"), "w", encoding="utf-8") as game_setup:
-                game_setup.write("\n".join(lines) + "\n")
-            with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
-                settings.write("frameRate = 60\n")
-            environment = dict(os.environ, TZ="UTC", XDG_CACHE_HOME=os.path.join(folder, "caches"))
-            run = subprocess.run([player, "--data", copy, "--frames", "2000",
-                                  "--touches", os.path.join(here, "Http", "input.txt")],
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
+            run.write("GameSetup.txt", "\n".join(lines) + "\n")
+            run.shell()
+            status, output = run.play(player, None, frames=2000, extra=["--touches", os.path.join(here, "Http", "input.txt")],
+                                      env={"TZ": "UTC"})
         finally:
             api.kill()
             downloads.kill()
             api.wait()
             downloads.wait()
-        output = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0:
-            fail("the player ended with status %d" % run.returncode, output)
-        lines = [line[len("Http: "):] for line in output.splitlines() if line.startswith("Http: ")]
+        if status != 0:
+            fail("the player ended with status %d" % status, output)
+        lines = probe_lines(output, "Http: ")
         for expected in ("version 7", "picture 24x12 stored True"):
             if expected not in lines:
                 fail("the probe did not print \"%s\": %s" % (expected, lines), output)
-        with open(os.path.join(folder, "posts.log"), encoding="utf-8") as log:
+        with open(run.path("posts.log"), encoding="utf-8") as log:
             posts = [json.loads(line) for line in log]
         if len(posts) != 1 or posts[0]["type"] != 0 or posts[0]["query"] != "reqnumber=0":
             fail("one version-check post, the first of its type: %s" % posts)
         body = json.loads(posts[0]["json"])
         if list(body.items()) != [("build", 8), ("clientversion", 10008), ("tableversionnum", 0), ("loginflag", 1), ("uid", "")]:
             fail("the version check's members: %s" % posts[0]["json"])
-        with open(os.path.join(folder, "downloads.log")) as log:
+        with open(run.path("downloads.log")) as log:
             requests = log.read().split("\n")
         if requests[:1] != ["GET /Banner.PNG"] or len([r for r in requests if r]) != 1:
             fail("one GET of the picture: %s" % requests)

@@ -7,12 +7,11 @@ wrapped to the screen's width).
 
 Usage: check_kit_debug_log.py <player> <data folder> <touch script>"""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 from PIL import Image
+
+from level_run import LevelRun
 
 WIDTH, HEIGHT = 320, 480
 FRAMES = 30
@@ -20,21 +19,16 @@ LABEL_GREY = 230  # the built-in skin's label text colour, 0.9 as 8 bits
 REFUSALS = ["Refused the file name '../escape.sav'", "Refused the file name 'nested/inside.sav'"]
 
 
-def run(player, data, touches, folder):
-    run_data = os.path.join(folder, "data")
-    shutil.copytree(data, run_data)
-    with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-        settings.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\n" % (WIDTH, HEIGHT))
-    shot = os.path.join(folder, "frame.png")
-    command = [player, "--data", run_data, "--frames", str(FRAMES), "--screenshot", shot]
-    if touches:
-        command += ["--touches", touches]
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-    log = result.stdout.decode("utf-8", "replace")
-    problems = [] if result.returncode == 0 else ["the player exited with %d" % result.returncode]
-    if not os.path.exists(shot):
-        return log, problems + ["no screenshot"], None
-    return log, problems, Image.open(shot).convert("RGB")
+def run(player, data, touches, name):
+    with LevelRun(data, "korva-kit-log-%s-" % name) as level:
+        level.shell(width=WIDTH, height=HEIGHT, frame_rate=None)
+        shot = level.path("frame.png")
+        status, log = level.play(player, None, frames=FRAMES,
+                                 extra=["--screenshot", shot] + (["--touches", touches] if touches else []))
+        problems = [] if status == 0 else ["the player exited with %d" % status]
+        if not os.path.exists(shot):
+            return log, problems + ["no screenshot"], None
+        return log, problems, Image.open(shot).convert("RGB")
 
 
 def text_rows(frame):
@@ -68,40 +62,36 @@ def paragraphs(rows):
 def main():
     player, data, touches = sys.argv[1:4]
     problems = []
-    folder = tempfile.mkdtemp(prefix="korva-kit-log-")
-    try:
-        log, failed, frame = run(player, data, None, os.path.join(folder, "quiet"))
-        problems += ["without a tap: " + p for p in failed]
-        if frame is not None and frame.getbbox() is not None:
-            problems.append("without a tap something is drawn at %s" % (frame.getbbox(),))
+    log, failed, frame = run(player, data, None, "quiet")
+    problems += ["without a tap: " + p for p in failed]
+    if frame is not None and frame.getbbox() is not None:
+        problems.append("without a tap something is drawn at %s" % (frame.getbbox(),))
 
-        log, failed, frame = run(player, data, touches, os.path.join(folder, "tapped"))
-        problems += failed
-        for refusal in REFUSALS:
-            if refusal not in log:
-                problems.append("the log lacks %r" % refusal)
-        if "DebugLogProbe: tap frame" not in log or "saved False loaded False lines 2" not in log:
-            problems.append("the probe did not see both calls refused with two kit lines")
-        if frame is not None:
-            rows, brightest, leftmost = text_rows(frame)
-            if not rows:
-                problems.append("the kit's lines are not drawn")
-            else:
-                count, lines = paragraphs(rows)
-                if rows[0] > 20 or leftmost > 10:
-                    problems.append("the text starts at row %d, column %d, not in the top-left corner" % (rows[0], leftmost))
-                if abs(brightest - LABEL_GREY) > 2:
-                    problems.append("the text's brightest channel is %d, not the label colour %d" % (brightest, LABEL_GREY))
-                if count != 2:
-                    problems.append("%d paragraphs drawn, expected one per kit line (2): text lines at %s" % (count, lines))
-        if problems:
-            print(log)
-            print("\n".join(problems))
-            return 1
-        print("kit debug log: two refusals logged and drawn as two labels")
-        return 0
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    log, failed, frame = run(player, data, touches, "tapped")
+    problems += failed
+    for refusal in REFUSALS:
+        if refusal not in log:
+            problems.append("the log lacks %r" % refusal)
+    if "DebugLogProbe: tap frame" not in log or "saved False loaded False lines 2" not in log:
+        problems.append("the probe did not see both calls refused with two kit lines")
+    if frame is not None:
+        rows, brightest, leftmost = text_rows(frame)
+        if not rows:
+            problems.append("the kit's lines are not drawn")
+        else:
+            count, lines = paragraphs(rows)
+            if rows[0] > 20 or leftmost > 10:
+                problems.append("the text starts at row %d, column %d, not in the top-left corner" % (rows[0], leftmost))
+            if abs(brightest - LABEL_GREY) > 2:
+                problems.append("the text's brightest channel is %d, not the label colour %d" % (brightest, LABEL_GREY))
+            if count != 2:
+                problems.append("%d paragraphs drawn, expected one per kit line (2): text lines at %s" % (count, lines))
+    if problems:
+        print(log)
+        print("\n".join(problems))
+        return 1
+    print("kit debug log: two refusals logged and drawn as two labels")
+    return 0
 
 
 if __name__ == "__main__":

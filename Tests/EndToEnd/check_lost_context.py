@@ -8,13 +8,11 @@ reloads its resources), and takes screenshots of the frame after and of a later 
 of those equals the first; the first shows the texture's red and blue texels and the render
 texture's yellow clear colour, so a texture or render texture that did not come back shows."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, sys.argv[3])
 import compare_png  # noqa: E402  (reads PNG files with struct and zlib only)
+from level_run import LevelRun  # noqa: E402
 
 
 def fail(message, output=""):
@@ -35,21 +33,13 @@ def near(colour, want, tolerance=40):
 
 def main():
     player, data = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as folder:
-        copy = os.path.join(folder, "Data")
-        shutil.copytree(data, copy)
-        with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
-            settings.write("frameRate = 60\n")
-        shots = [os.path.join(folder, name + ".png") for name in ("before", "after", "later")]
-        touches = os.path.join(folder, "lost.txt")
-        with open(touches, "w") as script:
-            script.write("1 wait MonitorFeed: picture stands\n2 screenshot %s\n3 contextloss\n3 screenshot %s\n"
-                         "10 screenshot %s\n11 quit\n" % tuple(shots))
-        run = subprocess.run([player, "--data", copy, "--frames", "600", "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        output = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0:
-            fail("the player ended with status %d" % run.returncode, output)
+    with LevelRun(data, "korva-lost-context-") as run:
+        run.shell()
+        shots = [run.path(name + ".png") for name in ("before", "after", "later")]
+        status, output = run.play(player, "1 wait MonitorFeed: picture stands\n2 screenshot %s\n3 contextloss\n3 screenshot %s\n"
+                                  "10 screenshot %s\n11 quit\n" % tuple(shots), frames=600)
+        if status != 0:
+            fail("the player ended with status %d" % status, output)
         if output.count("Touch script: the GL context was lost and made again") != 1:
             fail("the context was not replaced once", output)
         # Names of the lost context deleted in the new one would hit its objects (GL reports the

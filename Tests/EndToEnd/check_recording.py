@@ -11,11 +11,11 @@ column matches the atlas composed by Pillow at the layout's places, within a tol
 """
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 
 from PIL import Image
+
+from level_run import Checks, LevelRun
 
 SCALE = 0.5
 MARGIN = 16 * SCALE
@@ -61,33 +61,21 @@ def expected_column(atlas, column):
 
 def main():
     player, data, settings, touches, atlas_path = sys.argv[1:6]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-
-    work = tempfile.mkdtemp(prefix="korva-recording-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        shutil.copy(settings, os.path.join(run_data, "ServiceSettings.txt"))
-        shot = os.path.join(work, "last.png")
+    check = Checks()
+    failures = check.failures
+    with LevelRun(data, "korva-recording-") as run:
+        shutil.copy(settings, os.path.join(run.data, "ServiceSettings.txt"))
+        shot = run.path("last.png")
 
         def play(width, height, script, screenshot=None):
-            with open(os.path.join(run_data, "ShellSettings.txt"), "w") as shell:
-                shell.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (width, height))
-            command = [player, "--data", run_data, "--frames", "400", "--touches", script]
-            if screenshot:
-                command += ["--screenshot", screenshot]
-            done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-            check(done.returncode == 0, "the player at %dx%d exited with %d" % (width, height, done.returncode))
-            return done.stdout.decode("utf-8", "replace").splitlines()
+            run.shell(width=width, height=height)
+            status, log = run.play(player, None, frames=400,
+                                   extra=["--touches", script] + (["--screenshot", screenshot] if screenshot else []))
+            check(status == 0, "the player at %dx%d exited with %d" % (width, height, status))
+            return log.splitlines()
 
         # The column's scale on other screens, from its first state.
-        short = os.path.join(work, "short.txt")
-        with open(short, "w") as script:
-            script.write("10 quit\n")
+        short = run.touches("10 quit\n", "short.txt")
         for width, height, scale in ((960, 640, "1"), (1024, 768, "0.5"), (2048, 1536, "1")):
             first = [line for line in play(width, height, short) if line.startswith("probe column ")]
             check(first[:1] == ["probe column start, open-hub, toggle scale %s frame 1" % scale],
@@ -140,8 +128,6 @@ def main():
             return 1
         print("recording run: column, touches, thumbnail and face cam as expected")
         return 0
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

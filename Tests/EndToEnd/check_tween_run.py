@@ -30,16 +30,15 @@ correlated with each burst). A look from y 350 ends facing y 10 the short way, a
 end on their starts, and a lamp with two child lamps ends red, all three."""
 import math
 import os
-import shutil
 import stat
 import struct
-import subprocess
 import sys
-import tempfile
 import wave
 
 import numpy
 from PIL import Image
+
+from level_run import LevelRun, probe_lines
 
 LINK = "https://korva.example/tweening"
 
@@ -122,18 +121,14 @@ def project(x, y, z, width, height):
 def main():
     player, data = sys.argv[1], sys.argv[2]
     here = os.path.dirname(os.path.abspath(__file__))
-    with tempfile.TemporaryDirectory() as folder:
-        copy = os.path.join(folder, "Data")
-        shutil.copytree(data, copy)
-        with open(os.path.join(copy, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 1\nframeRate = 60\n")
-        shot = os.path.join(folder, "frame.png")
-        run = subprocess.run([player, "--data", copy, "--frames", "90", "--touches", os.path.join(here, "Tween", "tap.txt"),
-                              "--screenshot", shot], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        output = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0:
-            fail("the player ended with status %d" % run.returncode, output)
-        lines = [line[len("TweenProbe: "):] for line in output.splitlines() if line.startswith("TweenProbe: ")]
+    with LevelRun(data, "korva-tween-") as run:
+        run.shell(width=320, height=480)
+        shot = run.path("frame.png")
+        status, output = run.play(player, None, frames=90,
+                                  extra=["--touches", os.path.join(here, "Tween", "tap.txt"), "--screenshot", shot])
+        if status != 0:
+            fail("the player ended with status %d" % status, output)
+        lines = probe_lines(output, "TweenProbe: ")
         if not lines or lines[0] != "start x 0":
             fail("the probe did not start with the cube at 0", output)
         # The registry holds the two examples' tweens beside the move.
@@ -200,23 +195,22 @@ def main():
         print("tween run: %d steps match the model, complete in frame %d, cube drawn at (%d, %d)" %
               (len(expected), done, end_column, end_row))
 
-        fade_shot = os.path.join(folder, "fade.png")
-        wav = os.path.join(folder, "sound.wav")
+        fade_shot = run.path("fade.png")
+        wav = run.path("sound.wav")
         # What the link button opens goes to the stand-in opener, not to a browser.
-        opener_folder, opened = os.path.join(folder, "bin"), os.path.join(folder, "opened.txt")
+        opener_folder, opened = run.path("bin"), run.path("opened.txt")
         os.mkdir(opener_folder)
         opener = os.path.join(opener_folder, "xdg-open")
         with open(opener, "w") as script:
             script.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % opened)
         os.chmod(opener, os.stat(opener).st_mode | stat.S_IXUSR)
-        environment = dict(os.environ, PATH=opener_folder + os.pathsep + os.environ.get("PATH", ""))
-        run = subprocess.run([player, "--data", copy, "--frames", "300", "--touches", os.path.join(here, "Tween", "fade.txt"),
-                              "--screenshot", fade_shot, "--audio-wav", wav], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             timeout=240, env=environment)
-        output = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0:
-            fail("the fade run ended with status %d" % run.returncode, output)
-        lines = [line[len("TweenProbe: "):] for line in output.splitlines() if line.startswith("TweenProbe: ")]
+        status, output = run.play(player, None, frames=300,
+                                  extra=["--touches", os.path.join(here, "Tween", "fade.txt"), "--screenshot", fade_shot,
+                                         "--audio-wav", wav],
+                                  env={"PATH": opener_folder + os.pathsep + os.environ.get("PATH", "")})
+        if status != 0:
+            fail("the fade run ended with status %d" % status, output)
+        lines = probe_lines(output, "TweenProbe: ")
         created = [line for line in lines if line.startswith("fade screen")]
         want = "fade screen 480x320 texture 480x320 ARGB32 pixel 0 0 0 1 z 999999 alpha 0"
         if created != [want]:

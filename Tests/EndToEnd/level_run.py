@@ -73,12 +73,14 @@ class LevelRun:
             out.write(text)
 
     def shell(self, width=None, height=None, scale=1, frame_rate=60, more=""):
-        """The copy's ShellSettings.txt: the screen (when a width is given), the frame rate and
-        more settings' lines."""
+        """The copy's ShellSettings.txt: the screen (when a width is given), the frame rate (None
+        leaves the player's own) and more settings' lines."""
         text = ""
         if width is not None:
             text = "screenWidth = %d\nscreenHeight = %d\nscreenScale = %d\n" % (width, height, scale)
-        self.write("ShellSettings.txt", text + "frameRate = %d\n" % frame_rate + more)
+        if frame_rate is not None:
+            text += "frameRate = %d\n" % frame_rate
+        self.write("ShellSettings.txt", text + more)
 
     def touches(self, text, name="touches.txt"):
         """Writes a touch script into the work folder; its path."""
