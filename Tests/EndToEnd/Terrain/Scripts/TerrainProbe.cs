@@ -4,8 +4,8 @@ using KorvaEngine;
 
 // Drives the terrain level: once the ball has come to rest it prints where and the terrain height
 // under it, makes three edits (their OnTerrainChanged flags print as they come), compares the
-// alphamaps with the alphamap texture's pixels and with the weights it read, and quits. Lines
-// begin with "TerrainProbe: ".
+// alphamaps with the alphamap texture's pixels and with the weights it read, and loads the
+// landscape level. Lines begin with "TerrainProbe: ".
 public class TerrainProbe : MonoBehaviour
 {
     public TerrainData data;
@@ -70,6 +70,6 @@ public class TerrainProbe : MonoBehaviour
             }
         Print("alphamap " + r + " " + differ + " " + F(weights[7, 5, 0]) + " " + F(weights[7, 5, 1]) + " " + F(weights[7, 5, 2]) + " " +
               F(weights[7, 5, 3]) + " " + F(weights[31, 31, 3]));
-        Application.Quit();
+        Application.LoadLevel(1);
     }
 }
