@@ -4,7 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "External/kinetra/clips/HumanClip.h"
 #include "External/kinetra/evaluation/StateMachine.h"
+#include "External/kinetra/human/FootGoals.h"
+#include "External/kinetra/human/HumanIK.h"
+#include "External/kinetra/human/HumanRetarget.h"
+#include "External/kinetra/human/HumanWriteBack.h"
+#include "External/kinetra/records/AvatarRecords.h"
 #include "External/kinetra/poses/PoseBlend.h"
 #include "External/kinetra/records/AvatarMemory.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -149,7 +155,21 @@ struct AnimatorJobs
     }
     static int WriteBack(void* userData)
     {
-        static_cast<Animator*>(userData)->WriteBack();
+        Animator* animator = static_cast<Animator*>(userData);
+        if (animator->m_WriteBackRequest)
+            animator->WriteBack();
+        return 0;
+    }
+    static int Retarget(void* userData)
+    {
+        static_cast<Animator*>(userData)->RetargetHuman();
+        return 0;
+    }
+    static int IK(void* userData)
+    {
+        Animator* animator = static_cast<Animator*>(userData);
+        if (animator->m_IKRequest)
+            animator->RunHumanIK();
         return 0;
     }
     // Waking a worker costs about as much as evaluating one animator: a job carries a run of at
@@ -374,6 +394,7 @@ void Animator::ClearClipBindings()
             kinetra::LayerClip& clip = m_Clips.m_Clips[layer][k];
             kinetra::DestroyClipMemory(clip.m_Memory, m_Allocator);
             kinetra::DestroySkeletonPose(clip.m_ReferencePose, m_Allocator);
+            kinetra::memory::Free(m_Allocator, clip.m_ReferenceHumanPose);
         }
         if (m_Clips.m_Clips != nullptr)
             delete[] m_Clips.m_Clips[layer];
@@ -403,6 +424,9 @@ void Animator::ClearBindings()
     m_ControllerWorkspace = nullptr;
     kinetra::DestroyGenericWorkspace(m_Workspace, m_Allocator);
     m_Workspace = nullptr;
+    kinetra::DestroyHumanWorkspace(m_HumanWorkspace, m_Allocator);
+    m_HumanWorkspace = nullptr;
+    m_HumanOutput = kinetra::HumanOutput();
     kinetra::DestroySkeletonPose(m_OutputPose, m_Allocator);
     m_OutputPose = nullptr;
     m_Output = kinetra::GenericOutput();
@@ -494,6 +518,13 @@ void Animator::BindAvatarAndController()
     if (m_OutputPose != nullptr && avatarConstant->m_SkeletonPose.GetOrNull() != nullptr)
         kinetra::CopySkeletonPose(*avatarConstant->m_SkeletonPose, *m_OutputPose);
     m_Output.m_SkeletonPoseOutput = m_OutputPose;
+    const kinetra::Human* human = avatarConstant->m_Human.GetOrNull();
+    if (human != nullptr && !human->m_Skeleton.IsNull() && human->m_Skeleton->m_Count > 0)
+    {
+        m_HumanWorkspace = kinetra::CreateHumanWorkspace(*human, kinetra::GetClipCapacity(*constant) * 2, m_Allocator);
+        if (m_HumanWorkspace == nullptr)
+            ErrorStringObject("Could not allocate the Animator's human workspace", GetInstanceID());
+    }
     BindController(*constant);
 
     Transform* transform = GetGameObject().GetTransformPtr();
@@ -656,7 +687,18 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                 if (!bound->parameterCurveEntries.empty())
                     slot.m_ParameterCurves = &bound->parameterCurves;
                 m_BoundClips.push_back(std::move(bound));
-                if (layerConstant.m_LayerBlendingMode == 1)
+                if (layerConstant.m_LayerBlendingMode == 1 && m_HumanWorkspace != nullptr)
+                {
+                    // An additive human layer is measured against the clip's pose at its start.
+                    slot.m_ReferenceHumanPose = kinetra::memory::Construct<kinetra::HumanPose>(m_Allocator, 16);
+                    kinetra::ClipOutput output;
+                    output.m_Values = slot.m_Values;
+                    kinetra::ClipInput input;
+                    kinetra::EvaluateClip(*slot.m_Constant, input, output, *slot.m_Memory);
+                    if (slot.m_ReferenceHumanPose != nullptr)
+                        *slot.m_ReferenceHumanPose = output.m_HumanPose;
+                }
+                else if (layerConstant.m_LayerBlendingMode == 1)
                 {
                     slot.m_ReferencePose = kinetra::CreateSkeletonPose(skeleton.m_Count, m_Allocator);
                     // The additive layer is measured against the clip's pose at its start.
@@ -1127,6 +1169,23 @@ void Animator::EvaluateController()
     m_DeltaRotation = Quaternionf();
     kinetra::UpdateStateMachines(*m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace, m_DeltaTime,
                                  m_InputForceStateTime, m_InputStateTime);
+    if (IsHuman())
+    {
+        kinetra::HumanLayerInput input;
+        input.m_DeltaTime = m_DeltaTime;
+        input.m_TargetIndex = m_TargetIndex;
+        input.m_TargetTime = m_TargetTime;
+        kinetra::BlendHumanLayers(*m_AvatarConstant, *m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace, m_Clips,
+                                  input, *m_AvatarMemory, *m_HumanWorkspace, m_HumanOutput);
+        const float scale = m_AvatarConstant->m_Human->m_Scale;
+        const KFloat4 moved = kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q),
+                                                        m_HumanOutput.m_DX.t * scale);
+        m_DeltaPosition = ToVector3(moved);
+        m_DeltaRotation = ToQuaternion(kinetra::math::QuatNormalize(m_HumanOutput.m_DX.q));
+        m_Output.m_GravityWeight = m_HumanOutput.m_GravityWeight;
+        kinetra::CommitHumanRootMotion(*m_AvatarConstant, m_HumanOutput, m_AvatarMemory->m_AvatarX);
+        return;
+    }
     kinetra::BlendGenericLayers(*m_AvatarConstant, *m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace,
                                 m_Clips, *m_Workspace, m_Output);
     const KFloat4 moved = kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q), m_Output.m_DX.t);
@@ -1196,6 +1255,82 @@ void Animator::WriteBack()
     }
 }
 
+void Animator::RetargetHuman()
+{
+    m_IKRequest = true;
+    const kinetra::Human& human = *m_AvatarConstant->m_Human;
+    kinetra::HumanWorkspace& workspace = *m_HumanWorkspace;
+    // With more layers the limbs follow all of them, the hips only those that move the body.
+    const bool full = m_ControllerConstant->m_LayerCount >= 2;
+    if (full)
+        m_FullPose = m_HumanOutput.m_HumanPose;
+    kinetra::PoseHumanSkeleton(human, m_HumanOutput.m_BaseHumanPose, full ? &m_FullPose : nullptr, m_AvatarMemory->m_AvatarX,
+                               m_HumanOutput.m_HumanPose, *workspace.m_HumanLocalPose, *workspace.m_HumanGlobalPose);
+    if (!m_ControllerWorkspace->m_IKOnFeet)
+        return;
+    kinetra::FootGoalInput feet;
+    feet.m_DeltaTime = m_DeltaTime;
+    feet.m_FirstEval = m_AvatarMemory->m_FirstEval;
+    feet.m_AvatarX = m_AvatarMemory->m_AvatarX;
+    feet.m_PredictedAvatarX = workspace.m_PredictedAvatarX;
+    feet.m_Scale = human.m_Scale;
+    feet.m_FeetSpacing = human.m_FeetSpacing;
+    feet.m_LinearSpeed = workspace.m_FeetSpeed.x;
+    feet.m_AngularSpeed = workspace.m_FeetSpeed.y;
+    kinetra::UpdateFootGoal(true, feet, m_AvatarMemory->m_LeftFootX, m_HumanOutput.m_HumanPose.m_GoalArray[0]);
+    feet.m_LinearSpeed = workspace.m_FeetSpeed.z;
+    feet.m_AngularSpeed = workspace.m_FeetSpeed.w;
+    kinetra::UpdateFootGoal(false, feet, m_AvatarMemory->m_RightFootX, m_HumanOutput.m_HumanPose.m_GoalArray[1]);
+}
+
+void Animator::RunHumanIK()
+{
+    kinetra::HumanWorkspace& workspace = *m_HumanWorkspace;
+    kinetra::RunBodyIKPass(*m_AvatarConstant, m_HumanOutput.m_HumanPose, *m_AvatarMemory, m_ControllerWorkspace->m_IKOnFeet,
+                           *workspace.m_HumanLocalPose, *workspace.m_HumanGlobalPose, *workspace.m_HumanScratchPose);
+    for (UInt32 n = 0; n < m_Workspace->m_NodeCount; ++n)
+        m_Workspace->m_NodeFlags[n] = 0;
+    kinetra::HumanPoseToAvatarSkeleton(*m_AvatarConstant, m_AvatarMemory->m_AvatarX, *m_AvatarConstant->m_SkeletonPose,
+                                       *m_OutputPose, m_Workspace->m_NodeFlags, *workspace.m_HumanLocalPose,
+                                       *workspace.m_HumanCopyPose, *workspace.m_HumanScratchPose);
+}
+
+void Animator::CallAnimatorIK(int layer)
+{
+    // The scripts see and set the goals of the pose the IK pass reads; their rotations carry
+    // each goal's turn to its bone.
+    kinetra::HumanPose& pose = m_HumanOutput.m_HumanPose;
+    for (int g = 0; g < kinetra::kHumanGoalCount; ++g)
+    {
+        const kinetra::HumanGoal& goal = pose.m_GoalArray[g];
+        m_Goals[g].position = ToVector3(goal.m_X.t);
+        m_Goals[g].rotation = ToQuaternion(kinetra::math::QuatNormalize(
+            kinetra::math::QuatMul(goal.m_X.q, kinetra::math::QuatConj(kinetra::GoalOrientationOffset(g)))));
+        m_Goals[g].positionWeight = goal.m_WeightT;
+        m_Goals[g].rotationWeight = goal.m_WeightR;
+    }
+    m_LookAtPosition = ToVector3(pose.m_LookAtPosition);
+    m_LookAtWeights = Vector4f(pose.m_LookAtWeight.x, pose.m_LookAtWeight.y, pose.m_LookAtWeight.z, pose.m_LookAtWeight.w);
+    GameObject& gameObject = GetGameObject();
+    const int id = GetInstanceID();
+    MessageData data = MessageData::FromInt(layer);
+    gameObject.SendMessageToComponents(kOnAnimatorIK, data);
+    // A script may have destroyed the animator or unbound it.
+    if (Object::IDToPointer(id) != this || !IsHuman())
+        return;
+    for (int g = 0; g < kinetra::kHumanGoalCount; ++g)
+    {
+        kinetra::HumanGoal& goal = pose.m_GoalArray[g];
+        goal.m_X.t = FromVector3(m_Goals[g].position);
+        goal.m_X.q = kinetra::math::QuatNormalize(kinetra::math::QuatMul(FromQuaternion(m_Goals[g].rotation),
+                                                                         kinetra::GoalOrientationOffset(g)));
+        goal.m_WeightT = m_Goals[g].positionWeight;
+        goal.m_WeightR = m_Goals[g].rotationWeight;
+    }
+    pose.m_LookAtPosition = FromVector3(m_LookAtPosition);
+    pose.m_LookAtWeight = {m_LookAtWeights.x, m_LookAtWeights.y, m_LookAtWeights.z, m_LookAtWeights.w};
+}
+
 void Animator::NotifyTransformsChanged()
 {
     Transform* root = GetGameObject().GetTransformPtr();
@@ -1227,21 +1362,86 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, float d
     }
     if (!output)
         return;
-    // The jobs get their transforms found here: off the main thread the ID map may be read only
-    // under its mutex, and another thread (loading) may change it meanwhile. One lock for the pass.
-    std::vector<Animator*> visible;
-    LockObjectIDMap();
+    std::vector<Animator*> visible, human;
+    std::vector<int> visibleIds, humanIds;
+    int layers = 0;
     for (size_t i = 0; i < bound.size(); ++i)
         if (alive(i) && bound[i]->m_Visible && bound[i]->IsBound())
         {
-            visible.push_back(bound[i]);
-            bound[i]->ResolveWriteBackTransforms();
+            Animator* animator = bound[i];
+            visible.push_back(animator);
+            visibleIds.push_back(ids[i]);
+            animator->m_WriteBackRequest = true;
+            if (animator->IsHuman())
+            {
+                human.push_back(animator);
+                humanIds.push_back(ids[i]);
+                layers = std::max(layers, animator->GetLayerCount());
+            }
         }
-    UnlockObjectIDMap();
-    AnimatorJobs::RunGroup(visible, &AnimatorJobs::WriteBack);
-    for (Animator* animator : visible)
+    // Scripts called for IK may destroy or unbind animators of this pass, or their transforms.
+    auto usable = [](Animator* animator, int id) { return Object::IDToPointer(id) == animator && animator->IsBound(); };
+    // The jobs get their transforms found here: off the main thread the ID map may be read only
+    // under its mutex, and another thread (loading) may change it meanwhile. One lock a group.
+    auto resolve = [](const std::vector<Animator*>& animators) {
+        LockObjectIDMap();
+        for (Animator* animator : animators)
+            animator->ResolveWriteBackTransforms();
+        UnlockObjectIDMap();
+    };
+    auto runHuman = [&](int (*job)(void*)) {
+        std::vector<Animator*> live;
+        for (size_t i = 0; i < human.size(); ++i)
+            if (usable(human[i], humanIds[i]) && human[i]->IsHuman())
+                live.push_back(human[i]);
+        if (job == &AnimatorJobs::WriteBack)
+            resolve(live);
+        AnimatorJobs::RunGroup(live, job);
+    };
+    auto notifyHuman = [&] {
+        for (size_t i = 0; i < human.size(); ++i)
+            if (usable(human[i], humanIds[i]) && human[i]->m_WriteBackRequest)
+            {
+                human[i]->NotifyTransformsChanged();
+                human[i]->m_WriteBackRequest = false;
+            }
+    };
+    if (!human.empty())
     {
-        animator->NotifyTransformsChanged();
+        runHuman(&AnimatorJobs::Retarget);
+        runHuman(&AnimatorJobs::IK);
+        runHuman(&AnimatorJobs::WriteBack);
+        notifyHuman();
+        for (int layer = 0; layer < layers; ++layer)
+        {
+            for (size_t i = 0; i < human.size(); ++i)
+            {
+                Animator* animator = human[i];
+                if (!usable(animator, humanIds[i]) || !animator->IsHuman())
+                    continue;
+                const bool ik = layer < int(animator->m_ControllerConstant->m_LayerCount) &&
+                                animator->m_ControllerConstant->m_HumanLayerArray[layer]->m_IKPass;
+                if (ik && animator->GetGameObject().WillHandleMessage(kOnAnimatorIK))
+                    animator->CallAnimatorIK(layer);
+                if (usable(animator, humanIds[i]))
+                    animator->m_IKRequest = animator->m_WriteBackRequest = ik;
+            }
+            runHuman(&AnimatorJobs::IK);
+            runHuman(&AnimatorJobs::WriteBack);
+            notifyHuman();
+        }
+    }
+    std::vector<Animator*> generic;
+    for (size_t i = 0; i < visible.size(); ++i)
+        if (usable(visible[i], visibleIds[i]))
+            generic.push_back(visible[i]);
+    resolve(generic);
+    AnimatorJobs::RunGroup(generic, &AnimatorJobs::WriteBack);
+    for (Animator* animator : generic)
+    {
+        if (animator->m_WriteBackRequest)
+            animator->NotifyTransformsChanged();
+        animator->m_WriteBackRequest = false;
         animator->RecordFrame(deltaTime);
         animator->m_AvatarMemory->m_FirstEval = animator->m_AvatarMemory->m_FirstEval && deltaTime == 0.0f;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "External/kinetra/layers/GenericLayers.h"
+#include "External/kinetra/layers/HumanLayers.h"
 #include "Runtime/Animation/AnimatorRecorder.h"
 #include "Runtime/Animation/KinetraAllocator.h"
 #include "Runtime/BaseClasses/IntrusiveList.h"
@@ -81,6 +82,10 @@ public:
     bool IsInManagerList() const { return m_NormalIndex != -1 || m_PhysicsIndex != -1; }
     bool IsBound() const { return m_AvatarMemory != nullptr && m_ControllerMemory != nullptr && m_Workspace != nullptr; }
     bool IsVisible() const { return m_Visible; }
+    // Bound to an avatar with a human skeleton: its layers play in muscle space.
+    bool IsHuman() const { return m_HumanWorkspace != nullptr; }
+    // The pose the IK pass reads (valid while bound to a human avatar).
+    const kinetra::HumanPose& GetHumanPose() const { return m_HumanOutput.m_HumanPose; }
     // Whether a skeleton mask limits the layer (a mask of every node at full weight is none).
     bool IsLayerMasked(int layer) const
     {
@@ -239,6 +244,11 @@ private:
     // On the main thread, under the object mutex: the bound transforms the write-back job sets.
     void ResolveWriteBackTransforms();
     void WriteBack();
+    // Human avatars' output steps: the pose onto the human skeleton (and the foot goals), the IK
+    // pass and the skeleton onto the avatar's nodes, and the call of the scripts' IK for a layer.
+    void RetargetHuman();
+    void RunHumanIK();
+    void CallAnimatorIK(int layer);
     void NotifyTransformsChanged();
     static void OnRendererEvent(void* userData, void* sender, int eventType);
     void OnVisibilityChanged(bool visible);
@@ -270,6 +280,12 @@ private:
     kinetra::GenericWorkspace* m_Workspace = nullptr;
     kinetra::SkeletonPose* m_OutputPose = nullptr;
     kinetra::GenericOutput m_Output;
+    kinetra::HumanWorkspace* m_HumanWorkspace = nullptr;
+    kinetra::HumanOutput m_HumanOutput;
+    kinetra::HumanPose m_FullPose;
+    // Within one output pass: whether the next IK job runs, and whether the next write-back does.
+    bool m_IKRequest = false;
+    bool m_WriteBackRequest = false;
     kinetra::LayerClipTable m_Clips;
     std::vector<std::unique_ptr<BoundClip>> m_BoundClips;
     // One block: the avatar memory followed by the controller memory it points at.

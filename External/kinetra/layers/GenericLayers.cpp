@@ -13,6 +13,12 @@ constexpr std::uint32_t kMaskAndWritten = kLayerMaskBit | kLayerWrittenBit;
 
 float GravityWeightOf(const AvatarConstant& avatar, const LayerClip& clip)
 {
+    return ClipGravityWeight(clip, avatar.m_RootMotionBoneIndex != -1);
+}
+}
+
+float ClipGravityWeight(const LayerClip& clip, bool hasRootMotion)
+{
     const Clip* data = clip.m_Constant->m_Clip;
     const std::uint32_t id = GetValueNameID(kGravityWeightValueIndex);
     const float* values = clip.m_Values != nullptr ? clip.m_Values->m_FloatValues.GetOrNull() : nullptr;
@@ -20,8 +26,11 @@ float GravityWeightOf(const AvatarConstant& avatar, const LayerClip& clip)
         for (std::uint32_t i = 0; i < data->m_BindingCount && i < clip.m_Values->m_FloatCount; ++i)
             if (data->m_Binding[i].m_TypeID == id)
                 return values[i];
-    return avatar.m_RootMotionBoneIndex != -1 && clip.m_Constant->m_LoopBlendPositionY ? 1.0f : 0.0f;
+    return hasRootMotion && clip.m_Constant->m_LoopBlendPositionY ? 1.0f : 0.0f;
 }
+
+namespace
+{
 
 // Slots of one state's clips; returns the new slot count.
 std::uint32_t EvaluateStateClips(std::uint32_t layer, const AvatarConstant& avatar, const StateOutput& stateOutput,
@@ -34,17 +43,13 @@ std::uint32_t EvaluateStateClips(std::uint32_t layer, const AvatarConstant& avat
     const SkeletonPose* defaultPose = avatar.m_SkeletonPose.GetOrNull();
     for (std::uint32_t i = 0; i < motions.m_ClipCount && slots < workspace.m_SlotCapacity; ++i)
     {
-        const std::int32_t m = motions.m_MotionIndex[i];
-        if (m < 0 || static_cast<std::uint32_t>(m) >= clips.m_ClipCounts[layer])
-            continue;
-        LayerClip& clip = clips.m_Clips[layer][m];
-        if (clip.m_Constant == nullptr || clip.m_Memory == nullptr)
-            continue;
         ClipInput input;
-        input.m_Time = stateOutput.m_NormalizedTime;
-        input.m_PreviousTime = stateOutput.m_PreviousNormalizedTime;
-        input.m_Reverse = motions.m_Reverse[i];
-        input.m_CycleOffset = motions.m_CycleOffset[i];
+        LayerClip* found = StateClip(layer, stateOutput, motions, i, clips, input);
+        if (found == nullptr)
+            continue;
+        LayerClip& clip = *found;
+        // Generic clips are never mirrored.
+        input.m_Mirror = false;
         clip.m_Output.m_Values = clip.m_Values;
         ComputeGenericRootMotion(*clip.m_Constant, input, clip.m_Output, *clip.m_Memory);
         EvaluateGenericClip(*clip.m_Constant, input, clip.m_Output, *clip.m_Memory);
@@ -66,6 +71,70 @@ std::uint32_t EvaluateStateClips(std::uint32_t layer, const AvatarConstant& avat
     }
     return slots;
 }
+}
+
+GenericLayerContext MakeLayerContext(const ControllerConstant& controller, ControllerMemory& memory, std::uint32_t layer)
+{
+    const HumanLayerConstant& constant = *controller.m_HumanLayerArray[layer];
+    GenericLayerContext context;
+    context.m_Controller = &controller;
+    context.m_Machine = constant.m_StateMachineIndex < controller.m_StateMachineCount
+                            ? &RecordAt(controller.m_StateMachineArray, constant.m_StateMachineIndex)
+                            : nullptr;
+    context.m_MachineMemory = constant.m_StateMachineIndex < memory.m_StateMachineCount
+                                  ? memory.m_StateMachineMemory[constant.m_StateMachineIndex].GetOrNull()
+                                  : nullptr;
+    context.m_Saved = layer < memory.m_HumanLayerCount ? memory.m_InteruptedTransitionsBlendingStateArray.GetOrNull() : nullptr;
+    if (context.m_Saved != nullptr)
+        context.m_Saved += layer;
+    return context;
+}
+
+float BlendGravityWeights(const float* gravity, const float* weights, std::uint32_t count)
+{
+    float total = 0.0f, sum = 0.0f;
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        total += weights[k];
+        sum += weights[k] * gravity[k];
+    }
+    return total > 0.0f ? sum / total : 0.0f;
+}
+
+float LayerWeight(const ControllerConstant& controller, const ControllerMemory& memory, std::uint32_t layer)
+{
+    const HumanLayerConstant& constant = *controller.m_HumanLayerArray[layer];
+    const StateMachineMemory& machine = *memory.m_StateMachineMemory[constant.m_StateMachineIndex];
+    const std::uint32_t set = constant.m_StateMachineMotionSetIndex;
+    return memory.m_LayerWeights[layer] * (set < machine.m_MotionSetCount ? machine.m_MotionSetAutoWeightArray[set] : 0.0f);
+}
+
+bool KeepsInterruption(const GenericLayerContext& context)
+{
+    const StateMachineMemory* machine = context.m_MachineMemory;
+    if (machine == nullptr || context.m_Saved == nullptr || !machine->m_InTransition || context.m_Machine == nullptr ||
+        machine->m_CurrentStateIndex >= context.m_Machine->m_StateConstantCount)
+        return false;
+    const StateConstant& current = RecordAt(context.m_Machine->m_StateConstantArray, machine->m_CurrentStateIndex);
+    const TransitionConstant* transition = GetTransitionConstant(*context.m_Machine, current, machine->m_TransitionId);
+    return transition != nullptr && !transition->m_Atomic;
+}
+
+LayerClip* StateClip(std::uint32_t layer, const StateOutput& state, const MotionOutput& motions, std::uint32_t i,
+                     const LayerClipTable& clips, ClipInput& input)
+{
+    const std::int32_t m = motions.m_MotionIndex[i];
+    if (m < 0 || static_cast<std::uint32_t>(m) >= clips.m_ClipCounts[layer])
+        return nullptr;
+    LayerClip& clip = clips.m_Clips[layer][m];
+    if (clip.m_Constant == nullptr || clip.m_Memory == nullptr)
+        return nullptr;
+    input.m_Time = state.m_NormalizedTime;
+    input.m_PreviousTime = state.m_PreviousNormalizedTime;
+    input.m_Reverse = motions.m_Reverse[i];
+    input.m_Mirror = motions.m_Mirror[i];
+    input.m_CycleOffset = motions.m_CycleOffset[i];
+    return &clip;
 }
 
 SkeletonPose* CreateSkeletonPose(std::uint32_t count, memory::Allocator& allocator)
@@ -206,14 +275,7 @@ void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, con
                                   *parameters, *defaults, *curveValues, workspace.m_CurveValueWeights);
         state.m_DX = BlendXforms(workspace.m_SlotDX, workspace.m_SlotWeights, slots);
         state.m_DX.s = {1.0f, 1.0f, 1.0f, 1.0f};
-        float total = 0.0f, gravity = 0.0f;
-        for (std::uint32_t k = 0; k < slots; ++k)
-        {
-            total += workspace.m_SlotWeights[k];
-            gravity += workspace.m_SlotWeights[k] * workspace.m_SlotGravityWeights[k];
-        }
-        if (total > 0.0f)
-            state.m_GravityWeight = gravity / total;
+        state.m_GravityWeight = BlendGravityWeights(workspace.m_SlotGravityWeights, workspace.m_SlotWeights, slots);
     }
     else if (slots == 1)
     {
@@ -228,12 +290,7 @@ void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, con
         CopySkeletonPose(*avatar.m_SkeletonPose, *state.m_SkeletonPose);
 
     // A transition that may be interrupted keeps this frame's result for the interruption.
-    if (machine == nullptr || saved == nullptr || !machine->m_InTransition || context->m_Machine == nullptr ||
-        machine->m_CurrentStateIndex >= context->m_Machine->m_StateConstantCount)
-        return;
-    const StateConstant& current = RecordAt(context->m_Machine->m_StateConstantArray, machine->m_CurrentStateIndex);
-    const TransitionConstant* transition = GetTransitionConstant(*context->m_Machine, current, machine->m_TransitionId);
-    if (transition == nullptr || transition->m_Atomic)
+    if (context == nullptr || !KeepsInterruption(*context))
         return;
     if (savedPose != nullptr && savedPose->m_Count == state.m_SkeletonPose->m_Count)
         CopySkeletonPose(*state.m_SkeletonPose, *savedPose);
@@ -321,11 +378,7 @@ void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& 
             for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
                 workspace.m_NodeFlags[k] |= kLayerMaskBit;
 
-        const StateMachineMemory& machine = *memory.m_StateMachineMemory[layer.m_StateMachineIndex];
-        const float autoWeight = layer.m_StateMachineMotionSetIndex < machine.m_MotionSetCount
-                                     ? machine.m_MotionSetAutoWeightArray[layer.m_StateMachineMotionSetIndex]
-                                     : 0.0f;
-        const float w = memory.m_LayerWeights[i] * autoWeight;
+        const float w = LayerWeight(controller, memory, i);
         for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
             workspace.m_NodeFlags[k] &= ~kLayerWrittenBit;
 
@@ -333,15 +386,7 @@ void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& 
         state.m_SkeletonPose = workspace.m_LayerSkeletonPose;
         const StateMachineOutput& machineOutput = *controllerWorkspace.m_StateMachineOutput[layer.m_StateMachineIndex];
         const bool additive = layer.m_LayerBlendingMode == 1;
-        GenericLayerContext context;
-        context.m_Controller = &controller;
-        context.m_Machine = layer.m_StateMachineIndex < controller.m_StateMachineCount
-                                ? &RecordAt(controller.m_StateMachineArray, layer.m_StateMachineIndex)
-                                : nullptr;
-        context.m_MachineMemory = &machine;
-        context.m_Saved = i < memory.m_HumanLayerCount ? memory.m_InteruptedTransitionsBlendingStateArray.GetOrNull() : nullptr;
-        if (context.m_Saved != nullptr)
-            context.m_Saved += i;
+        const GenericLayerContext context = MakeLayerContext(controller, memory, i);
         EvaluateGenericLayer(i, avatar, machineOutput, layer.m_StateMachineMotionSetIndex, additive, clips, workspace, state,
                              &context);
 

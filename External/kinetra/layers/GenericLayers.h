@@ -18,6 +18,7 @@ struct LayerClip
     ValueArray* m_Values = nullptr;
     ClipOutput m_Output;
     SkeletonPose* m_ReferencePose = nullptr;  // an additive layer's pose at the clip's start
+    HumanPose* m_ReferenceHumanPose = nullptr;  // the same in muscle space, for human avatars
     // The clip's curves that drive controller parameters (indices into m_Values); null: none.
     const ValueArrayConstant* m_ParameterCurves = nullptr;
 };
@@ -69,6 +70,10 @@ struct GenericBlendingState
     float m_GravityWeight = 0.0f;
 };
 
+// The clip's "GravityWeight" curve, else 1 for a clip that keeps its height (loop-blended y) on an
+// avatar with root motion, else 0.
+float ClipGravityWeight(const LayerClip& clip, bool hasRootMotion);
+
 SkeletonPose* CreateSkeletonPose(std::uint32_t count, memory::Allocator& allocator);
 void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
 SkeletonMask* CreateSkeletonMask(std::uint32_t count, const SkeletonMaskElement* elements, memory::Allocator& allocator);
@@ -91,6 +96,18 @@ struct GenericLayerContext
     const StateMachineMemory* m_MachineMemory = nullptr;
     BlendingState* m_Saved = nullptr;
 };
+
+// The layer's state machine records, and its weight: the layer weight times its motion set's.
+GenericLayerContext MakeLayerContext(const ControllerConstant& controller, ControllerMemory& memory, std::uint32_t layer);
+// The slots' gravity weights averaged by their weights; 0 without weight.
+float BlendGravityWeights(const float* gravity, const float* weights, std::uint32_t count);
+float LayerWeight(const ControllerConstant& controller, const ControllerMemory& memory, std::uint32_t layer);
+// Whether this frame's result is kept for an interruption: a non-atomic transition runs.
+bool KeepsInterruption(const GenericLayerContext& context);
+// The clip of entry i of a state's motions and its input (times, reverse, mirror, cycle offset);
+// null when the entry names no clip with data.
+LayerClip* StateClip(std::uint32_t layer, const StateOutput& state, const MotionOutput& motions, std::uint32_t i,
+                     const LayerClipTable& clips, ClipInput& input);
 
 // The layer's clips into state: (1 − b) of the current state's clips (or of the saved result of
 // an interrupted transition), b of the next state's; with a context, also the curve-driven values

@@ -40,8 +40,6 @@ xform ComposeWeightedXform(const xform& a, const xform& b, float w)
     return r;
 }
 
-namespace
-{
 // One input folded into the running blend.
 void FoldXform(xform& accumulator, float& totalWeight, const xform& input, float w)
 {
@@ -58,7 +56,6 @@ void FoldXform(xform& accumulator, float& totalWeight, const xform& input, float
 float4 CompleteRotation(const float4& a, float totalWeight)
 {
     return math::QuatNormalize(a + float4{0.0f, 0.0f, 0.0f, std::clamp(1.0f - totalWeight, 0.0f, 1.0f)});
-}
 }
 
 xform BlendXforms(const xform* inputs, const float* weights, std::uint32_t count)

@@ -16,6 +16,11 @@ math::xform ComposeWeightedXform(const math::xform& a, const math::xform& b, flo
 // completed by the identity up to a total weight of 1, weighted geometric mean of the scales.
 math::xform BlendXforms(const math::xform* inputs, const float* weights, std::uint32_t count);
 
+// The steps of that blend: accumulator starts at t 0, q (0, 0, 0, 0), s 1 and total 0; each
+// input is folded in; the summed rotation is then completed and normalised.
+void FoldXform(math::xform& accumulator, float& totalWeight, const math::xform& input, float w);
+math::float4 CompleteRotation(const math::float4& a, float totalWeight);
+
 void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination);
 // global[node] from the chain above it (up to and excluding stop's ancestors), without recursion.
 void GlobalPoseAlongChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, std::int32_t node,

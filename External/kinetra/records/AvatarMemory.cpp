@@ -74,6 +74,11 @@ void WriteController(BlobImageWriter& writer, std::size_t pointerAt, const Offse
             writer.Link(poseAt, copiedAt, false);
             writer.LinkArray(copiedAt, pose, pose.m_X, pose.m_Count);
         }
+        const std::size_t humanAt = BlobImageWriter::FieldAt(stateAt, state, state.m_Pose);
+        if (state.m_Pose.IsNull())
+            writer.Link(humanAt, 0, true);
+        else
+            writer.Link(humanAt, writer.CopyRecord(*state.m_Pose.Get()), false);
         writer.LinkArray(stateAt, state, state.m_SkeletonPoseMask, state.m_SkeletonPoseMaskCount);
         WriteValues(writer, BlobImageWriter::FieldAt(stateAt, state, state.m_AdditionalValue), state.m_AdditionalValue);
         writer.LinkArray(stateAt, state, state.m_AdditionalValueIndexArray, controller.m_AdditionalCount);

@@ -118,6 +118,7 @@ ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, std
             pose->m_Count = pose->m_X.IsNull() ? 0 : skeletonNodeCount;
         }
         saved[l].m_SkeletonPose.Set(pose);
+        saved[l].m_Pose.Set(Construct<HumanPose>(allocator, 16));
         std::uint32_t* mask = AllocateArray<std::uint32_t>(allocator, skeletonNodeCount, 4);
         saved[l].m_SkeletonPoseMask.Set(mask);
         saved[l].m_SkeletonPoseMaskCount = mask != nullptr ? skeletonNodeCount : 0;
@@ -145,6 +146,7 @@ void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& alloca
             if (SkeletonPose* pose = saved[l].m_SkeletonPose.GetOrNull())
                 Free(allocator, pose->m_X.GetOrNull());
             Free(allocator, saved[l].m_SkeletonPose.GetOrNull());
+            Free(allocator, saved[l].m_Pose.GetOrNull());
             Free(allocator, saved[l].m_SkeletonPoseMask.GetOrNull());
             DestroyValueArray(saved[l].m_AdditionalValue.GetOrNull(), allocator);
             Free(allocator, saved[l].m_AdditionalValueIndexArray.GetOrNull());

@@ -7,6 +7,7 @@
 #include "External/kinetra/constants/AvatarConstant.h"
 #include "External/kinetra/constants/ControllerConstant.h"
 #include "External/kinetra/evaluation/BlendTree.h"
+#include "External/kinetra/human/HumanPose.h"
 #include "External/kinetra/memory/Allocator.h"
 
 namespace kinetra
@@ -37,13 +38,19 @@ struct StateMachineMemory
 // transition fades it out in place of the states it blended.
 struct alignas(16) BlendingState
 {
+    // Human avatars: the layer's muscle-space pose and its target and feet (identity else).
+    OffsetPtr<HumanPose> m_Pose;
     OffsetPtr<SkeletonPose> m_SkeletonPose;
     // Per node, the channel and written bits the layer had set: restored with the pose, they say
     // which nodes the saved result drives.
     std::uint32_t m_SkeletonPoseMaskCount = 0;
     OffsetPtr<std::uint32_t> m_SkeletonPoseMask;
     math::xform m_DX;
+    math::xform m_TargetX;
+    math::xform m_PrevLeftFootX;
+    math::xform m_PrevRightFootX;
     float m_GravityWeight = 0.0f;
+    float m_BlendFactor = 0.0f;
     std::uint32_t m_AdditionalValueCount = 0;
     OffsetPtr<ValueArray> m_AdditionalValue;
     // The first m_AdditionalValueCount entries: the controller values some clip drove.

@@ -20,6 +20,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/Runtime/Animation/AnimationTestSupport.h"
+#include "Tests/Runtime/Animation/Component/ControllerFixture.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -85,22 +86,6 @@ AnimationClip* MakeClip(const char* name, const std::vector<Curve>& curves, cons
     return clip;
 }
 
-AnimatorController* MakeController(const std::string& json, const std::vector<AnimationClip*>& clips)
-{
-    CompiledController compiled;
-    std::string error;
-    EXPECT_TRUE(CompileAnimatorController(nlohmann::json::parse(json), compiled, error)) << error;
-    std::vector<PPtr<AnimationClip>> references;
-    for (const std::string& name : compiled.clips)
-        for (AnimationClip* clip : clips)
-            if (name == clip->GetName())
-                references.push_back(PPtr<AnimationClip>(clip));
-    AnimatorController* controller = NewAsset<AnimatorController>("Controller");
-    EXPECT_TRUE(controller->SetController(compiled.constant, compiled.controllerSize, compiled.names, references, error)) << error;
-    controller->AwakeFromLoad(kDefaultAwakeFromLoad);
-    return controller;
-}
-
 const char* kOneStateGraph = R"({
   "parameters": [ { "name": "Speed", "type": "float" }, { "name": "Open", "type": "bool" } ],
   "clips": [ { "name": "Swing", "duration": 1 } ],
@@ -108,14 +93,13 @@ const char* kOneStateGraph = R"({
   "stateMachines": [ { "states": [ { "name": "Swing", "loop": true, "motion": { "clip": "Swing" } } ] } ] })";
 
 // The rig's hierarchy: root, Arm (with Hand), Door.
-struct Rig
+struct Rig : KeptAssets
 {
     GameObject* root = CreateTestGameObject("Rig");
     GameObject* arm = CreateTestGameObject("Arm");
     GameObject* hand = CreateTestGameObject("Hand");
     GameObject* door = CreateTestGameObject("Door");
     Animator* animator = nullptr;
-    std::vector<Object*> assets;
 
     Rig()
     {
@@ -130,14 +114,6 @@ struct Rig
     ~Rig()
     {
         DestroyObjectImmediate(root);
-        for (Object* asset : assets)
-            DestroyObjectImmediate(asset);
-    }
-    template <class T>
-    T* Keep(T* asset)
-    {
-        assets.push_back(asset);
-        return asset;
     }
     Transform& Arm() const { return *arm->GetTransformPtr(); }
     Transform& Hand() const { return *hand->GetTransformPtr(); }

@@ -1,0 +1,328 @@
+#include "External/kinetra/layers/HumanLayers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "External/kinetra/clips/HumanClip.h"
+#include "External/kinetra/poses/HumanPoseBlend.h"
+#include "External/kinetra/poses/PoseBlend.h"
+
+namespace kinetra
+{
+using math::float4;
+using math::xform;
+
+namespace
+{
+// Slots of one state's clips; returns the new slot count.
+std::uint32_t EvaluateStateClips(std::uint32_t layer, const StateOutput& stateOutput, std::uint32_t motionSet, float stateWeight,
+                                 bool additive, const LayerClipTable& clips, const HumanLayerInput& input,
+                                 HumanWorkspace& workspace, std::uint32_t slots)
+{
+    if (stateOutput.m_MotionOutputs == nullptr)
+        return slots;
+    const MotionOutput& motions = stateOutput.m_MotionOutputs[motionSet];
+    for (std::uint32_t i = 0; i < motions.m_ClipCount && slots < workspace.m_SlotCapacity; ++i)
+    {
+        ClipInput clipInput;
+        LayerClip* found = StateClip(layer, stateOutput, motions, i, clips, clipInput);
+        if (found == nullptr)
+            continue;
+        LayerClip& clip = *found;
+        clipInput.m_TargetIndex = std::clamp(input.m_TargetIndex, 0, 5);
+        clipInput.m_TargetTime = input.m_TargetTime;
+        clip.m_Output.m_Values = clip.m_Values;
+        EvaluateClip(*clip.m_Constant, clipInput, clip.m_Output, *clip.m_Memory);
+        HumanPose& pose = workspace.m_SlotPoses[slots];
+        pose = clip.m_Output.m_HumanPose;
+        if (additive && clip.m_ReferenceHumanPose != nullptr)
+            SubtractHumanPose(pose, pose, *clip.m_ReferenceHumanPose);
+        workspace.m_SlotWeights[slots] = stateWeight * motions.m_Weight[i];
+        workspace.m_SlotDX[slots] = clip.m_Output.m_MotionX;
+        workspace.m_SlotGravityWeights[slots] = ClipGravityWeight(clip, true);
+        workspace.m_SlotTargetX[slots] = clip.m_Output.m_TargetX;
+        workspace.m_SlotLeftFootX[slots] = clip.m_Output.m_PrevLeftFootX;
+        workspace.m_SlotRightFootX[slots] = clip.m_Output.m_PrevRightFootX;
+        ++slots;
+    }
+    return slots;
+}
+
+// The layer blends' root and foot rule: weighted translations and rotations, the scale the
+// plain signed product of the weighted scales.
+xform BlendSlotXforms(const xform* inputs, const float* weights, std::uint32_t count)
+{
+    xform r = BlendXforms(inputs, weights, count);
+    r.s = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (std::uint32_t k = 0; k < count; ++k)
+        for (int lane = 0; lane < 4; ++lane)
+            r.s[lane] *= math::SignOf(inputs[k].s[lane]) * std::pow(std::fabs(inputs[k].s[lane]), weights[k]);
+    return r;
+}
+
+float Length(const float4& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
+}
+
+// Linear and angular speed of a foot from where it stood to the slot's motion applied to its goal.
+void FootSpeed(const xform& motion, const xform& goal, const xform& previous, float deltaTime, float& linear, float& angular)
+{
+    const xform moved = math::Mul(motion, goal);
+    linear = Length(moved.t - previous.t) / deltaTime;
+    const float4 r = math::QuatNormalize(math::QuatMul(math::QuatConj(previous.q), moved.q));
+    const float w = r.w == 0.0f ? 0.000001f : r.w;
+    const float4 angles{2.0f * std::atan(r.x / w), 2.0f * std::atan(r.y / w), 2.0f * std::atan(r.z / w), 0.0f};
+    angular = Length(angles) / deltaTime;
+}
+
+void SaveInterruption(const GenericLayerContext& context, const BlendingState& state)
+{
+    if (!KeepsInterruption(context))
+        return;
+    BlendingState* saved = context.m_Saved;
+    if (HumanPose* pose = saved->m_Pose.GetOrNull())
+        CopyHumanPose(*pose, *state.m_Pose, false);
+    saved->m_TargetX = state.m_TargetX;
+    saved->m_PrevLeftFootX = state.m_PrevLeftFootX;
+    saved->m_PrevRightFootX = state.m_PrevRightFootX;
+    saved->m_GravityWeight = state.m_GravityWeight;
+}
+}
+
+HumanWorkspace* CreateHumanWorkspace(const Human& human, std::uint32_t slotCapacity, memory::Allocator& allocator)
+{
+    HumanWorkspace* workspace = memory::Construct<HumanWorkspace>(allocator, 16);
+    if (workspace == nullptr)
+        return nullptr;
+    workspace->m_SlotCapacity = slotCapacity;
+    workspace->m_SlotPoses = memory::AllocateArray<HumanPose>(allocator, slotCapacity, 16);
+    workspace->m_SlotPosePointers = memory::AllocateArray<const HumanPose*>(allocator, slotCapacity, 8);
+    workspace->m_SlotDX = memory::AllocateArray<xform>(allocator, slotCapacity, 16);
+    workspace->m_SlotTargetX = memory::AllocateArray<xform>(allocator, slotCapacity, 16);
+    workspace->m_SlotLeftFootX = memory::AllocateArray<xform>(allocator, slotCapacity, 16);
+    workspace->m_SlotRightFootX = memory::AllocateArray<xform>(allocator, slotCapacity, 16);
+    workspace->m_SlotWeights = memory::AllocateArray<float>(allocator, slotCapacity, 4);
+    workspace->m_SlotGravityWeights = memory::AllocateArray<float>(allocator, slotCapacity, 4);
+    workspace->m_LayerPose = memory::Construct<HumanPose>(allocator, 16);
+    const std::uint32_t nodes = human.m_Skeleton.IsNull() ? 0 : human.m_Skeleton->m_Count;
+    workspace->m_HumanLocalPose = CreateSkeletonPose(nodes, allocator);
+    workspace->m_HumanGlobalPose = CreateSkeletonPose(nodes, allocator);
+    workspace->m_HumanScratchPose = CreateSkeletonPose(nodes, allocator);
+    workspace->m_HumanCopyPose = CreateSkeletonPose(nodes, allocator);
+    const bool complete = workspace->m_SlotWeights != nullptr && workspace->m_SlotPoses != nullptr &&
+                          workspace->m_SlotPosePointers != nullptr && workspace->m_SlotDX != nullptr &&
+                          workspace->m_SlotTargetX != nullptr && workspace->m_SlotLeftFootX != nullptr &&
+                          workspace->m_SlotRightFootX != nullptr && workspace->m_SlotGravityWeights != nullptr &&
+                          workspace->m_LayerPose != nullptr && workspace->m_HumanLocalPose != nullptr &&
+                          workspace->m_HumanGlobalPose != nullptr && workspace->m_HumanScratchPose != nullptr &&
+                          workspace->m_HumanCopyPose != nullptr && (nodes == 0 || !workspace->m_HumanCopyPose->m_X.IsNull());
+    if (!complete)
+    {
+        DestroyHumanWorkspace(workspace, allocator);
+        return nullptr;
+    }
+    for (std::uint32_t i = 0; i < slotCapacity; ++i)
+        workspace->m_SlotPosePointers[i] = &workspace->m_SlotPoses[i];
+    return workspace;
+}
+
+void DestroyHumanWorkspace(HumanWorkspace* workspace, memory::Allocator& allocator)
+{
+    if (workspace == nullptr)
+        return;
+    DestroySkeletonPose(workspace->m_HumanCopyPose, allocator);
+    DestroySkeletonPose(workspace->m_HumanScratchPose, allocator);
+    DestroySkeletonPose(workspace->m_HumanGlobalPose, allocator);
+    DestroySkeletonPose(workspace->m_HumanLocalPose, allocator);
+    memory::Free(allocator, workspace->m_LayerPose);
+    memory::Free(allocator, workspace->m_SlotGravityWeights);
+    memory::Free(allocator, workspace->m_SlotWeights);
+    memory::Free(allocator, workspace->m_SlotRightFootX);
+    memory::Free(allocator, workspace->m_SlotLeftFootX);
+    memory::Free(allocator, workspace->m_SlotTargetX);
+    memory::Free(allocator, workspace->m_SlotDX);
+    memory::Free(allocator, workspace->m_SlotPosePointers);
+    memory::Free(allocator, workspace->m_SlotPoses);
+    memory::Free(allocator, workspace);
+}
+
+void EvaluateHumanLayer(std::uint32_t layer, const AvatarConstant& avatar, const StateMachineOutput& machineOutput,
+                        std::uint32_t motionSet, bool additive, const LayerClipTable& clips, const HumanLayerInput& input,
+                        HumanWorkspace& workspace, BlendingState& state, const GenericLayerContext& context)
+{
+    (void)avatar;
+    const float b = machineOutput.m_BlendFactor;
+    const StateMachineMemory* machine = context.m_MachineMemory;
+    const BlendingState* saved = context.m_Saved;
+    std::uint32_t slots = 0;
+    if (machine != nullptr && machine->m_InInterruptedTransition && saved != nullptr && !saved->m_Pose.IsNull() &&
+        workspace.m_SlotCapacity > 0)
+    {
+        // The interrupted blend stands in for the current state and fades out.
+        workspace.m_SlotPoses[0] = *saved->m_Pose;
+        workspace.m_SlotWeights[0] = 1.0f - b;
+        workspace.m_SlotDX[0] = xform();
+        workspace.m_SlotGravityWeights[0] = saved->m_GravityWeight;
+        workspace.m_SlotTargetX[0] = saved->m_TargetX;
+        workspace.m_SlotLeftFootX[0] = saved->m_PrevLeftFootX;
+        workspace.m_SlotRightFootX[0] = saved->m_PrevRightFootX;
+        slots = 1;
+    }
+    else
+        slots = EvaluateStateClips(layer, machineOutput.m_Current, motionSet, 1.0f - b, additive, clips, input, workspace, 0);
+    // Only the current (or interrupted) state sets the target.
+    if (slots >= 2)
+        state.m_TargetX = BlendXforms(workspace.m_SlotTargetX, workspace.m_SlotWeights, slots);
+    else if (slots == 1)
+        state.m_TargetX = workspace.m_SlotTargetX[0];
+    slots = EvaluateStateClips(layer, machineOutput.m_Next, motionSet, b, additive, clips, input, workspace, slots);
+
+    HumanPose& pose = *state.m_Pose;
+    state.m_GravityWeight = 0.0f;
+    if (slots >= 2)
+    {
+        BlendHumanPoses(pose, workspace.m_SlotPosePointers, workspace.m_SlotWeights, slots);
+        state.m_DX = BlendSlotXforms(workspace.m_SlotDX, workspace.m_SlotWeights, slots);
+        state.m_PrevLeftFootX = BlendSlotXforms(workspace.m_SlotLeftFootX, workspace.m_SlotWeights, slots);
+        state.m_PrevRightFootX = BlendSlotXforms(workspace.m_SlotRightFootX, workspace.m_SlotWeights, slots);
+        state.m_GravityWeight = BlendGravityWeights(workspace.m_SlotGravityWeights, workspace.m_SlotWeights, slots);
+    }
+    else if (slots == 1)
+    {
+        CopyHumanPose(pose, workspace.m_SlotPoses[0], false);
+        state.m_DX = workspace.m_SlotDX[0];
+        state.m_GravityWeight = workspace.m_SlotGravityWeights[0];
+        state.m_PrevLeftFootX = workspace.m_SlotLeftFootX[0];
+        state.m_PrevRightFootX = workspace.m_SlotRightFootX[0];
+    }
+    else
+        ClearHumanPoseMuscles(pose);
+
+    if (input.m_DeltaTime != 0.0f)
+        for (std::uint32_t k = 0; k < slots; ++k)
+        {
+            float speeds[4];
+            const HumanPose& slot = workspace.m_SlotPoses[k];
+            FootSpeed(workspace.m_SlotDX[k], slot.m_GoalArray[0].m_X, workspace.m_SlotLeftFootX[k], input.m_DeltaTime, speeds[0],
+                      speeds[1]);
+            FootSpeed(workspace.m_SlotDX[k], slot.m_GoalArray[1].m_X, workspace.m_SlotRightFootX[k], input.m_DeltaTime, speeds[2],
+                      speeds[3]);
+            for (int lane = 0; lane < 4; ++lane)
+                workspace.m_FeetSpeed[lane] = std::max(workspace.m_FeetSpeed[lane], speeds[lane]);
+        }
+    SaveInterruption(context, state);
+}
+
+void BlendHumanLayers(const AvatarConstant& avatar, const ControllerConstant& controller, ControllerMemory& memory,
+                      const ControllerWorkspace& controllerWorkspace, const LayerClipTable& clips,
+                      const HumanLayerInput& input, AvatarMemory& avatarMemory, HumanWorkspace& workspace,
+                      HumanOutput& output)
+{
+    output.m_DX = xform();
+    output.m_TargetX = xform();
+    output.m_GravityWeight = 0.0f;
+    workspace.m_FeetSpeed = float4();
+    if (memory.m_StateMachineCount == 0 || controllerWorkspace.m_StateMachineOutput == nullptr)
+        return;
+    const Human& human = *avatar.m_Human;
+    const std::uint32_t layers = std::min(controller.m_LayerCount, clips.m_LayerCount);
+    output.m_LeftFootX = xform();
+    output.m_RightFootX = xform();
+    for (std::uint32_t i = 0; i < layers; ++i)
+    {
+        const HumanLayerConstant& layer = *controller.m_HumanLayerArray[i];
+        if (layer.m_StateMachineIndex >= memory.m_StateMachineCount)
+            continue;
+        const float w = LayerWeight(controller, memory, i);
+        BlendingState state;
+        *workspace.m_LayerPose = HumanPose();
+        state.m_Pose.Set(workspace.m_LayerPose);
+        const GenericLayerContext context = MakeLayerContext(controller, memory, i);
+        const bool additive = layer.m_LayerBlendingMode != 0;
+        EvaluateHumanLayer(i, avatar, *controllerWorkspace.m_StateMachineOutput[layer.m_StateMachineIndex],
+                           layer.m_StateMachineMotionSetIndex, additive, clips, input, workspace, state, context);
+        const HumanPose& pose = *state.m_Pose;
+
+        if (i == 0)
+        {
+            CopyHumanPoseByMask(output.m_BaseHumanPose, pose, layer.m_BodyMask);
+            CopyHumanPoseByMask(output.m_HumanPose, pose, layer.m_BodyMask);
+            output.m_DX = state.m_DX;
+            output.m_GravityWeight = state.m_GravityWeight;
+            output.m_TargetX = state.m_TargetX;
+            if (MaskHasBit(layer.m_BodyMask, kMaskFirstGoalBit))
+                output.m_LeftFootX = state.m_PrevLeftFootX;
+            if (MaskHasBit(layer.m_BodyMask, kMaskFirstGoalBit + 1))
+                output.m_RightFootX = state.m_PrevRightFootX;
+            continue;
+        }
+        if (!(w > 0.0f))
+            continue;
+        HumanPoseMask mask = layer.m_BodyMask;
+        // Fingers a hand the human lacks are never asked of it.
+        if (!human.m_HasLeftHand)
+            SetMaskBit(mask, kMaskLeftHandBit, false);
+        if (!human.m_HasRightHand)
+            SetMaskBit(mask, kMaskRightHandBit, false);
+        const bool root = MaskHasBit(mask, kMaskRootBit);
+        const bool legs = MaskCoversLegs(mask);
+        if (additive)
+        {
+            AddHumanPoseByMask(output.m_HumanPose, pose, w, mask);
+            if (!root)
+                continue;
+            AddHumanPoseByMask(output.m_BaseHumanPose, pose, w, mask);
+            output.m_DX = ComposeWeightedXform(output.m_DX, state.m_DX, w);
+            output.m_GravityWeight += w * state.m_GravityWeight;
+            if (legs)
+            {
+                output.m_LeftFootX = ComposeWeightedXform(output.m_LeftFootX, state.m_PrevLeftFootX, w);
+                output.m_RightFootX = ComposeWeightedXform(output.m_RightFootX, state.m_PrevRightFootX, w);
+            }
+        }
+        else
+        {
+            BlendHumanPoseByMask(output.m_HumanPose, pose, w, mask);
+            if (!root)
+                continue;
+            BlendHumanPoseByMask(output.m_BaseHumanPose, pose, w, mask);
+            output.m_DX = InterpolateXform(output.m_DX, state.m_DX, w);
+            output.m_GravityWeight += w * (state.m_GravityWeight - output.m_GravityWeight);
+            if (legs)
+            {
+                output.m_LeftFootX = InterpolateXform(output.m_LeftFootX, state.m_PrevLeftFootX, w);
+                output.m_RightFootX = InterpolateXform(output.m_RightFootX, state.m_PrevRightFootX, w);
+            }
+        }
+    }
+
+    // The feet pivot: the root motion is corrected so that the point between the feet stays
+    // where it was (not on the first evaluation, which has no pivot yet).
+    if (!avatarMemory.m_FirstEval)
+    {
+        const float4 left = output.m_LeftFootX.t, right = output.m_RightFootX.t;
+        const float4 pivot = left + (right - left) * avatarMemory.m_PivotWeight;
+        float4 d = avatarMemory.m_Pivot - pivot;
+        d.y = 0.0f;
+        d = d * input.m_FeetPivotActive;
+        output.m_DX.t = output.m_DX.t + math::QuatRotate(output.m_DX.q, output.m_DX.s * d);
+    }
+    const float a = workspace.m_FeetSpeed.x, c = workspace.m_FeetSpeed.z;
+    avatarMemory.m_PivotWeight = std::clamp((a + 0.25f) / (a + c + 0.5f), 0.0f, 1.0f);
+    const float4 leftGoal = output.m_HumanPose.m_GoalArray[0].m_X.t, rightGoal = output.m_HumanPose.m_GoalArray[1].m_X.t;
+    avatarMemory.m_Pivot = leftGoal + (rightGoal - leftGoal) * avatarMemory.m_PivotWeight;
+    workspace.m_PredictedAvatarX = avatarMemory.m_AvatarX;
+    CommitHumanRootMotion(avatar, output, workspace.m_PredictedAvatarX);
+}
+
+void CommitHumanRootMotion(const AvatarConstant& avatar, const HumanOutput& output, xform& avatarX)
+{
+    const float h = avatar.m_Human.IsNull() ? 1.0f : avatar.m_Human->m_Scale;
+    xform moved;
+    moved.t = avatarX.t + math::QuatRotate(avatarX.q, avatarX.s * (output.m_DX.t * h));
+    moved.q = math::QuatNormalize(math::QuatMul(avatarX.q, output.m_DX.q));
+    moved.s = avatarX.s * output.m_DX.s;
+    avatarX = moved;
+}
+}
