@@ -6,13 +6,16 @@
 #include <vector>
 
 // The values printed after each of keys ("key value" lines) by one run of the project
-// (KORVA_BENCH_EMPTY=1 asks the project for its empty scene); a key that was not printed, or every
-// key when godot3-server did not run, has no entry.
+// (KORVA_BENCH_EMPTY=1 asks the project for its empty scene; environment, "NAME=value ...", is
+// set for the run too); a key that was not printed, or every key when godot3-server did not run,
+// has no entry.
 inline std::map<std::string, double> RunGodotPeerValues(const std::string& projectDir, int fixedFps, bool empty,
-                                                        const std::vector<std::string>& keys)
+                                                        const std::vector<std::string>& keys,
+                                                        const std::string& environment = "")
 {
     std::map<std::string, double> values;
-    const std::string command = std::string(empty ? "KORVA_BENCH_EMPTY=1 " : "") + "godot3-server --path '" + projectDir +
+    const std::string command = std::string(empty ? "KORVA_BENCH_EMPTY=1 " : "") +
+                                (environment.empty() ? "" : environment + " ") + "godot3-server --path '" + projectDir +
                                 "' --fixed-fps " + std::to_string(fixedFps) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

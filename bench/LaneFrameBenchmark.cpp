@@ -1,12 +1,14 @@
-// The bowling lane level run headless by the real player for 600 frames (both throws of
-// LaneBowler.cs begin in them), its frame time split by the engine's own counters as the present
-// step hands them to the shell (--frame-stats): physics (the fixed physics steps), scripts (the
-// behaviours' FixedUpdate, Update and LateUpdate) and rendering (the cameras, the end of the
-// frame and presentation, on Mesa's llvmpipe). Physics and scripts are put against Godot 3's
-// headless runner on the same shapes and the same bowler (bench/peers/godot-lane); rendering
-// is given in frames per second, as the server build of Godot draws nothing. The largest single
-// frame of scripts (the throw's, where the runtime compiles what is called for the first time)
-// is printed beside the total, with the frame before it.
+// The bowling lane level run headless by the real player up to LaneBowler.cs's count of its first
+// throw (the frame found by a first, longer run), its frame time split by the engine's own
+// counters as the present step hands them to the shell (--frame-stats): physics (the fixed
+// physics steps), scripts (the behaviours' FixedUpdate, Update and LateUpdate) and rendering (the
+// cameras, the end of the frame and presentation, on Mesa's llvmpipe). Physics and scripts are put
+// against Godot 3's headless runner on the same shapes and the same bowler (bench/peers/godot-lane),
+// which ends at its own count of the same throw: both wait out the throw's 10 s at the same step,
+// and the pins each knocked down are printed beside it. Rendering is given in frames per second,
+// as the server build of Godot draws nothing. The largest single frame of scripts (the throw's,
+// where the runtime compiles what is called for the first time) is printed beside the total,
+// with the frame before it.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -21,7 +23,8 @@
 
 namespace
 {
-const int kFrames = 600;
+// Long enough for the first throw's count (frame 631 of the lane as it stands).
+const int kProbeFrames = 900;
 // The best of this many runs of each side.
 const int kRuns = 3;
 // The lane's frames advance 1/60 s (LaneBowler's capture rate) and its fixed step is 0.01 s.
@@ -34,12 +37,28 @@ struct KorvaRun
     double maxFrameScriptsMs = -1, maxFrameScriptsBeforeMs = -1, maxFrameScriptsIndex = -1;
 };
 
-// One run of the player, or a run with negative times when it failed.
-KorvaRun RunKorva(const std::string& statsPath)
+// LaneBowler's first count in a run's output: "pins down: N (throw 1, frame F, ...)".
+struct Count
+{
+    int frame = -1;
+    int pins = -1;
+};
+
+Count FirstCount(const std::string& output)
+{
+    Count count;
+    const size_t at = output.find("pins down: ");
+    if (at == std::string::npos || std::sscanf(output.c_str() + at, "pins down: %d (throw 1, frame %d", &count.pins, &count.frame) != 2)
+        return Count{};
+    return count;
+}
+
+// One run of the player for frames frames, or a run with negative times when it failed.
+KorvaRun RunKorva(const std::string& statsPath, int frames, std::string* output = nullptr)
 {
     KorvaRun run;
     std::map<std::string, double> values = RunPlayerFrameStats(
-        std::string("'") + KORVA_PLAYER + "' --data '" + KORVA_LANE_DATA + "' --frames " + std::to_string(kFrames), statsPath);
+        std::string("'") + KORVA_PLAYER + "' --data '" + KORVA_LANE_DATA + "' --frames " + std::to_string(frames), statsPath, output);
     if (values.empty())
         return run;
     const double kNsPerMs = 1e6;
@@ -58,18 +77,24 @@ KorvaRun RunKorva(const std::string& statsPath)
 struct GodotRun
 {
     double physicsMs = -1, scriptsMs = -1;
+    int steps = -1, pinsDown = -1;
 };
 
-// The peer's steps minus those of its empty scene give Godot's physics frames; its bowler times
-// itself.
+// The peer's steps up to its count minus as many of its empty scene give Godot's physics frames;
+// its bowler times itself.
 GodotRun RunGodot()
 {
-    const std::vector<std::string> keys = {"usec_physics_frames", "usec_script"};
+    const std::vector<std::string> keys = {"usec_physics_frames", "usec_script", "steps", "pins_down"};
     auto full = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, false, keys);
-    auto empty = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, true, keys);
     GodotRun run;
-    if (full.size() != keys.size() || empty.size() != keys.size())
+    if (full.size() != keys.size())
         return run;
+    auto empty = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, true, keys,
+                                    "KORVA_BENCH_STEPS=" + std::to_string(int(full["steps"])));
+    if (empty.size() != keys.size() || empty["steps"] != full["steps"])
+        return run;
+    run.steps = int(full["steps"]);
+    run.pinsDown = int(full["pins_down"]);
     run.scriptsMs = full["usec_script"] / 1000.0;
     run.physicsMs = (full["usec_physics_frames"] - empty["usec_physics_frames"]) / 1000.0 - run.scriptsMs;
     return run;
@@ -89,11 +114,20 @@ int main()
     if (mkdtemp(folder) == nullptr)
         return 1;
     const std::string statsPath = std::string(folder) + "/frame-stats.txt";
+    std::string probeOutput;
+    if (RunKorva(statsPath, kProbeFrames, &probeOutput).physicsMs < 0)
+        return 1;
+    const Count count = FirstCount(probeOutput);
+    if (count.frame <= 0)
+    {
+        std::fprintf(stderr, "the lane counted no throw in %d frames:\n%s\n", kProbeFrames, probeOutput.c_str());
+        return 1;
+    }
     KorvaRun korva;
     GodotRun godot;
     for (int i = 0; i < kRuns; ++i)
     {
-        const KorvaRun run = RunKorva(statsPath);
+        const KorvaRun run = RunKorva(statsPath, count.frame);
         if (run.physicsMs < 0)
             return 1;
         korva.frames = run.frames;
@@ -108,15 +142,24 @@ int main()
             korva.maxFrameScriptsIndex = run.maxFrameScriptsIndex;
         }
         const GodotRun peer = RunGodot();
+        if (peer.steps > 0)
+        {
+            godot.steps = peer.steps;
+            godot.pinsDown = peer.pinsDown;
+        }
         KeepBest(godot, peer, &GodotRun::physicsMs);
         KeepBest(godot, peer, &GodotRun::scriptsMs);
     }
     std::remove(statsPath.c_str());
     rmdir(folder);
 
-    std::printf("lane level, %d frames headless (%.0f presented, %.0f fixed steps of 0.01 s), best of %d runs\n", kFrames,
-                korva.frames, korva.fixedUpdates, kRuns);
     const bool haveGodot = godot.physicsMs >= 0 && godot.scriptsMs >= 0;
+    std::printf("lane level headless up to the first throw's count, best of %d runs\n", kRuns);
+    std::printf("engine: frame %d (%.0f fixed steps of 0.01 s), %d pins down", count.frame, korva.fixedUpdates, count.pins);
+    if (haveGodot)
+        std::printf("; Godot 3: step %d, %d pins down\n", godot.steps, godot.pinsDown);
+    else
+        std::printf("\n");
     std::printf("%-12s %12s %12s %10s\n", "share", "engine ms", "Godot 3 ms", "vs Godot");
     const auto row = [&](const char* name, double engine, double peer) {
         if (haveGodot && peer > 0)

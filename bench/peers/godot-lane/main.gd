@@ -1,17 +1,33 @@
 # The lane level of Content/Lane/Levels/Lane.scene (static boxes, ten pins of a capsule and a base
 # box, the ball) with LaneBowler.cs's work per physics step: the first throw straight at the head
 # pin at step 50 (frame 30 at 60 frames a second), a count when every body sleeps or 10 s pass,
-# the fallen pins cleared and a second throw into the gutter 30 frames later. With
-# KORVA_BENCH_EMPTY set the scene is empty and the script does nothing. Prints the microseconds
-# of the STEPS physics frames after the first and the microseconds spent in the script.
+# the fallen pins cleared and a second throw into the gutter 30 frames later. The figures are
+# printed, and the run ends, at the first count: up to there both this peer and the engine play
+# the same throw into the same pins and count it at the same step, where after it their balls
+# part ways (in the gutter throw this ball leaves the pit and rolls on under the lane). With
+# KORVA_BENCH_EMPTY set the scene is empty, the script does nothing and the run ends after the
+# step the full scene's count falls on. Prints the microseconds of the physics frames after the
+# first up to the count, the steps they were, and the microseconds spent in the script.
+#
+# Set up to behave as the engine's scene does where Godot's defaults differ:
+# - Godot combines friction by the lesser and bounce by the sum, the engine both by the average.
+#   The values below give every pin's contact the engine's average (pin-pin 0.4, pin-lane 0.3,
+#   ball-pin 0.3; bounces 0.2, 0.1, 0.15, ball-lane 0.05); the rolling ball's lane friction is
+#   0.3 against the engine's 0.2.
+# - The engine takes a fraction damp * dt of a velocity off each step, Bullet multiplies it by
+#   (1 - damp) ^ dt: the damps below are 1 - (1 - engine damp * 0.01) ^ 100 at 100 steps a second.
+#   The project's default damping (added to a body's by Godot) is 0, as the engine has none.
+# - A Godot body turns about its origin: a pin's origin is its centre of mass (that of the capsule
+#   and the base box by volume, 0.1867 m up), its shapes below it.
 extends Spatial
 
-const STEPS = 1000
+# The step the engine's count of the first throw falls on (and this peer's with the settings below).
+const EMPTY_STEPS = 1050
 const THROW_STEP = 50
-const SECOND_THROW_DELAY = 50
 const BALL_RADIUS = 0.109
 const TILT_THRESHOLD = 45.0
 const MAX_WAIT = 10.0
+const PIN_CENTRE_OF_MASS = 0.1867
 
 var steps = 0
 var started = 0
@@ -20,12 +36,12 @@ var pins = []
 var down = []
 var ball = null
 var release = Vector3()
-var throw_index = 0
 var rolling = false
-var next_throw_step = THROW_STEP
 var throw_step = 0
 var knocks = 0
 var counts = []
+# The empty scene's run ends at the step given in KORVA_BENCH_STEPS (the full scene's count).
+var empty_steps = -1
 
 func material(friction, bounce):
 	var result = PhysicsMaterial.new()
@@ -50,8 +66,9 @@ func on_knock(other):
 
 func _ready():
 	if OS.get_environment("KORVA_BENCH_EMPTY") != "":
+		empty_steps = int(OS.get_environment("KORVA_BENCH_STEPS")) if OS.get_environment("KORVA_BENCH_STEPS") != "" else EMPTY_STEPS
 		return
-	var lane = material(0.2, 0.0)
+	var lane = material(0.3, 0.0)
 	box(Vector3(0, -0.05, 9.2), Vector3(1.05, 0.1, 20.4), lane)
 	box(Vector3(-0.6425, -0.11, 9.2), Vector3(0.235, 0.1, 20.4), lane)
 	box(Vector3(0.6425, -0.11, 9.2), Vector3(0.235, 0.1, 20.4), lane)
@@ -60,7 +77,7 @@ func _ready():
 	box(Vector3(0, -0.65, 20.2), Vector3(1.72, 0.1, 1.6), lane)
 	box(Vector3(0, 0.0, 21.05), Vector3(1.72, 1.4, 0.1), lane)
 	box(Vector3(0, -1.0, 10.0), Vector3(12.0, 0.1, 30.0), lane)
-	var pin_material = material(0.45, 0.2)
+	var pin_material = material(0.4, 0.1)
 	var capsule = CapsuleShape.new()
 	capsule.radius = 0.06
 	capsule.height = 0.26  # between the caps: 0.38 overall
@@ -72,18 +89,19 @@ func _ready():
 	for spot in spots:
 		var pin = RigidBody.new()
 		pin.mass = 1.5
-		pin.angular_damp = 0.8
+		pin.angular_damp = 0.552
+		pin.linear_damp = 0.0
 		pin.physics_material_override = pin_material
-		pin.translation = Vector3(spot.x, 0, spot.y)
+		pin.translation = Vector3(spot.x, PIN_CENTRE_OF_MASS, spot.y)
 		var body = CollisionShape.new()
 		body.shape = capsule
 		# Godot's capsule lies along z: stand it up.
 		body.rotation_degrees = Vector3(90, 0, 0)
-		body.translation = Vector3(0, 0.19, 0)
+		body.translation = Vector3(0, 0.19 - PIN_CENTRE_OF_MASS, 0)
 		pin.add_child(body)
 		var foot = CollisionShape.new()
 		foot.shape = base
-		foot.translation = Vector3(0, 0.01, 0)
+		foot.translation = Vector3(0, 0.01 - PIN_CENTRE_OF_MASS, 0)
 		pin.add_child(foot)
 		pin.contact_monitor = true
 		pin.contacts_reported = 4
@@ -93,9 +111,10 @@ func _ready():
 		down.append(false)
 	ball = RigidBody.new()
 	ball.mass = 6.5
-	ball.angular_damp = 0.3
+	ball.angular_damp = 0.2595
+	ball.linear_damp = 0.0
 	ball.continuous_cd = true
-	ball.physics_material_override = material(0.2, 0.1)
+	ball.physics_material_override = material(0.3, 0.05)
 	ball.translation = Vector3(0, BALL_RADIUS, 0.3)
 	var sphere = CollisionShape.new()
 	sphere.shape = SphereShape.new()
@@ -119,18 +138,17 @@ func count(time_up):
 		if down[i]:
 			continue
 		var pin = pins[i]
-		if rad2deg(pin.global_transform.basis.y.angle_to(Vector3.UP)) > TILT_THRESHOLD or pin.translation.y < -0.1:
+		var basis = pin.global_transform.basis
+		var foot = pin.global_transform.origin - basis.y * PIN_CENTRE_OF_MASS
+		if rad2deg(basis.y.angle_to(Vector3.UP)) > TILT_THRESHOLD or foot.y < -0.1:
 			down[i] = true
 			fallen += 1
 	counts.append(fallen)
-	if throw_index == 1:
-		for i in range(pins.size()):
-			if down[i]:
-				pins[i].mode = RigidBody.MODE_STATIC
-				pins[i].translation.y -= 10.0
-		next_throw_step = steps + SECOND_THROW_DELAY
-	else:
-		throw_index = 3
+	# The engine clears the fallen pins in the count's step.
+	for i in range(pins.size()):
+		if down[i]:
+			pins[i].mode = RigidBody.MODE_STATIC
+			pins[i].translation.y -= 10.0
 
 func bowl():
 	if ball == null:
@@ -141,12 +159,8 @@ func bowl():
 			asleep = asleep and (down[i] or pins[i].sleeping)
 		if asleep or float(steps - throw_step) / 100.0 >= MAX_WAIT:
 			count(not asleep)
-	if throw_index < 2 and steps == next_throw_step:
-		throw_index += 1
-		if throw_index == 1:
-			throw(9.0, 0.0)
-		else:
-			throw(8.0, 0.6425)
+	if steps == THROW_STEP:
+		throw(9.0, 0.0)
 
 func _physics_process(_delta):
 	steps += 1
@@ -156,10 +170,11 @@ func _physics_process(_delta):
 		script_usec += OS.get_ticks_usec() - begin
 	if steps == 1:
 		started = OS.get_ticks_usec()
-	elif steps == STEPS + 1:
+	elif counts.size() > 0 or steps == empty_steps:
 		var elapsed = OS.get_ticks_usec() - started
 		print("usec_physics_frames %d" % elapsed)
+		print("steps %d" % steps)
 		print("usec_script %d" % script_usec)
-		print("pins_down %s" % str(counts))
+		print("pins_down %d" % (counts[0] if counts.size() > 0 else 0))
 		print("knocks %d" % knocks)
 		get_tree().quit()
