@@ -273,6 +273,68 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(7, terrain.renderFlags);
         }
 
+        // The detail patch meshes alive now (the terrain's own patch meshes carry no colours): their
+        // instance IDs and their vertex total.
+        static int[] DetailMeshes(out int vertices)
+        {
+            ArrayList ids = new ArrayList();
+            vertices = 0;
+            foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(Mesh)))
+            {
+                Mesh mesh = (Mesh)found;
+                if (mesh.colors32.Length == 0 || mesh.uv2.Length == 0)
+                    continue;
+                ids.Add(mesh.GetInstanceID());
+                vertices += mesh.vertexCount;
+            }
+            ids.Sort();
+            return (int[])ids.ToArray(typeof(int));
+        }
+
+        [Test]
+        public void ADensityOverOneClampsToOneAndReloadsTheDetailsOnce()
+        {
+            m_Data.SetDetailResolution(32, 16);
+            Texture2D grass = new Texture2D(8, 8);
+            m_Data.detailPrototypes = new DetailPrototype[] { new DetailPrototype { prototypeTexture = grass, renderMode = DetailRenderMode.Waving } };
+            int[,] counts = new int[32, 32];
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    counts[y, x] = 4;
+            m_Data.SetDetailLayer(0, 0, 0, counts);
+            Terrain terrain = MakeTerrain("Meadow", 0);
+            terrain.detailObjectDensity = 0.5f;
+            MakeCamera("Eye", new Vector3(16, 12, -6));
+            try
+            {
+                GraphicsHost.RenderFrame();
+                int halfVertices;
+                int[] half = DetailMeshes(out halfVertices);
+                Assert.Greater(half.Length, 0, "the camera sees the meadow's patches");
+
+                terrain.detailObjectDensity = 1.5f;
+                Assert.AreEqual(1f, terrain.detailObjectDensity);
+                int ignored;
+                Assert.AreEqual(0, DetailMeshes(out ignored).Length, "the reload drops the patch meshes at once");
+                GraphicsHost.RenderFrame();
+                int fullVertices;
+                int[] full = DetailMeshes(out fullVertices);
+                Assert.AreEqual(half.Length, full.Length);
+                Assert.Greater(fullVertices, halfVertices, "the rebuilt patches hold the whole density");
+
+                // 1.5 again clamps to the density the terrain has: nothing is reloaded.
+                terrain.detailObjectDensity = 1.5f;
+                GraphicsHost.RenderFrame();
+                int againVertices;
+                CollectionAssert.AreEqual(full, DetailMeshes(out againVertices), "the same meshes stay");
+                Assert.AreEqual(fullVertices, againVertices);
+            }
+            finally
+            {
+                Object.DestroyImmediate(grass);
+            }
+        }
+
         [Test]
         public void ShiftingTheLightmapIndexLeavesTheRenderersSettingItReachesThem()
         {
