@@ -225,3 +225,225 @@ TEST(HumanAnimator, MirroringTwiceIsThePlainClip)
     EXPECT_NEAR(head["both"].w, head["plain"].w, 1e-5f);
 }
 }
+
+namespace
+{
+std::string TakeIKLog()
+{
+    return CallTestScriptString("IKGoalSetter", "Take");
+}
+
+// Only a layer that asks for the IK pass calls the scripts' "OnAnimatorIK", once a frame, with its
+// index.
+TEST(HumanAnimator, OnlyTheIKLayerCallsTheScriptsIKWithItsIndex)
+{
+    HumanRig rig;
+    AddScript(*rig.figure.stage, CreateTestScript("IKGoalSetter"));
+    TakeIKLog();
+    AnimationClip* clip = MakeMuscleClip("Clip");
+    rig.Play({{"Clip", R"("ikPass": false)"}, {"Clip", R"("ikPass": false, "blending": "additive")"}, {"Clip", R"("ikPass": true)"}},
+             {clip});
+    rig.animator->Update(0.25f);
+    EXPECT_EQ(TakeIKLog(), "2 ");
+    rig.animator->Update(0.25f);
+    EXPECT_EQ(TakeIKLog(), "2 ");
+}
+
+// The left hand's goal during "OnAnimatorIK": at weight 1 the hand reaches a point it can reach,
+// at weight 0 the pose is the animated one.
+TEST(HumanAnimator, AnIKGoalOfWeightOneIsReachedAndOfWeightZeroChangesNothing)
+{
+    HumanRig rig;
+    AddScript(*rig.figure.stage, CreateTestScript("IKGoalSetter"));
+    rig.Play({{"Clip", ""}}, {MakeMuscleClip("Clip")});
+    rig.animator->Update(0.25f);
+    TakeIKLog();
+    const Vector3f hand = rig.Node("HandL").GetPosition();
+    const Vector3f shoulder = rig.Node("UpperArmL").GetPosition();
+    // Nearer the shoulder than the arm's length, a little above the straight arm.
+    const Vector3f target = shoulder + (hand - shoulder) * 0.8f + Vector3f(0.0f, 0.05f, 0.02f);
+    GameObject* marker = CreateTestGameObject("IKTarget");
+    marker->Activate();
+    marker->GetTransformPtr()->SetPosition(target);
+    marker->GetTransformPtr()->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+    // A zero step evaluates and writes the same animated pose again.
+    rig.animator->Update(0.0f);
+    EXPECT_EQ(TakeIKLog(), "0 ");
+    const Vector3f reached = rig.Node("HandL").GetPosition();
+    EXPECT_NEAR(reached.x, target.x, 1e-3f);
+    EXPECT_NEAR(reached.y, target.y, 1e-3f);
+    EXPECT_NEAR(reached.z, target.z, 1e-3f);
+    EXPECT_NEAR(Magnitude(rig.Node("UpperArmL").GetPosition() - shoulder), 0.0f, 1e-4f) << "the shoulder stays";
+
+    marker->GetTransformPtr()->SetLocalScale(Vector3f(0.0f, 1.0f, 1.0f));
+    rig.animator->Update(0.0f);
+    const Vector3f still = rig.Node("HandL").GetPosition();
+    EXPECT_NEAR(still.x, hand.x, 1e-5f);
+    EXPECT_NEAR(still.y, hand.y, 1e-5f);
+    EXPECT_NEAR(still.z, hand.z, 1e-5f);
+    DestroyObjectImmediate(marker);
+}
+
+// A generic avatar's layers never call the scripts' IK.
+TEST(HumanAnimator, AGenericAvatarNeverCallsTheScriptsIK)
+{
+    HumanRig rig;
+    Figure generic;
+    ASSERT_EQ(generic.Build(AvatarBuilder::kGeneric), "");
+    AddScript(*rig.figure.stage, CreateTestScript("IKGoalSetter"));
+    TakeIKLog();
+    rig.animator->SetAvatar(generic.avatar);
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(LayersGraph({{"Clip", R"("ikPass": true)"}}),
+                                                                       {rig.Keep(MakeMuscleClip("Clip"))})));
+    ASSERT_TRUE(rig.animator->IsBound());
+    EXPECT_FALSE(rig.animator->IsHuman());
+    rig.animator->Update(0.25f);
+    EXPECT_EQ(TakeIKLog(), "");
+    rig.animator->SetAvatar(nullptr);
+}
+
+std::vector<float> HumanPoseOf(HumanRig& rig)
+{
+    std::vector<float> values;
+    for (const char* name : {"Figure", "Hips", "Spine", "Head", "LowerArmL", "UpperLegR", "FootL"})
+    {
+        const Vector3f t = rig.Node(name).GetLocalPosition();
+        const Quaternionf q = rig.Node(name).GetLocalRotation();
+        values.insert(values.end(), {t.x, t.y, t.z, q.x, q.y, q.z, q.w});
+    }
+    const Vector3f at = rig.figure.stage->GetTransformPtr()->GetPosition();
+    values.insert(values.end(), {at.x, at.y, at.z});
+    return values;
+}
+
+// A root curve walking the body forward 0.5 a second, the feet IK'd to the clip's goals and a
+// tree of the clip and its mirror: what the job workers compute.
+AnimationClip* MakeWalkingClip(const char* name)
+{
+    AnimationClip* clip = MakeMuscleClip(name);
+    auto data = std::make_unique<ClipMuscleConstant>(*clip->GetCompiledClipData());
+    DenseClip& dense = data->m_Clip->m_DenseClip;
+    const UInt32 muscles = dense.m_CurveCount;
+    std::vector<float> samples;
+    for (UInt32 f = 0; f < UInt32(dense.m_FrameCount); ++f)
+    {
+        samples.insert(samples.end(), dense.m_SampleArray.begin() + f * muscles, dense.m_SampleArray.begin() + (f + 1) * muscles);
+        // Root translation x, y, z and rotation x, y, z, w.
+        const float root[7] = {0.0f, 0.0f, 0.25f * float(f), 0.0f, 0.0f, 0.0f, 1.0f};
+        samples.insert(samples.end(), root, root + 7);
+    }
+    dense.m_SampleArray.assign(samples.begin(), samples.end());
+    dense.m_CurveCount = muscles + 7;
+    for (int c = 0; c < 7; ++c)
+    {
+        kinetra::ValueConstant binding;
+        binding.m_Type = kinetra::kFloatType;
+        binding.m_Index = muscles + UInt32(c);
+        data->m_Clip->m_Binding->m_ValueArray.push_back(binding);
+        data->m_IndexArray[kinetra::kHumanRootSlot + c] = SInt32(muscles) + c;
+    }
+    clip->SetCompiledClipData(std::move(data));
+    return clip;
+}
+
+TEST(HumanAnimator, RootMotionMovesTheObjectInTheHumansScale)
+{
+    HumanRig rig;
+    rig.Play({{"Walk", ""}}, {MakeWalkingClip("Walk")});
+    const float scale = rig.figure.avatar->GetAsset()->m_Human->m_Scale;
+    rig.animator->Update(0.25f);
+    rig.animator->Update(0.25f);
+    const Vector3f at = rig.figure.stage->GetTransformPtr()->GetPosition();
+    EXPECT_NEAR(at.z, 0.25f * scale, 1e-3f);
+    EXPECT_NEAR(at.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(rig.animator->GetDeltaPosition().z, 0.125f * scale, 1e-3f);
+}
+
+TEST(HumanAnimator, PassesWriteTheSameWithAndWithoutWorkers)
+{
+    const bool hadScheduler = IsJobSchedulerCreated();
+    if (hadScheduler)
+        DestroyJobScheduler();
+    std::vector<float> written[2];
+    const std::string mirrored = R"("ikPass": true)";
+    for (int run = 0; run < 2; ++run)
+    {
+        CreateJobScheduler(run == 0 ? 0 : 4);
+        {
+            std::vector<std::unique_ptr<HumanRig>> rigs;
+            // Two runs of animators a job at least, so that workers take some.
+            for (int i = 0; i < 20; ++i)
+            {
+                rigs.push_back(std::make_unique<HumanRig>());
+                HumanRig& rig = *rigs.back();
+                rig.Play({{"Walk", R"("ikPass": false)"}, {"Clip", R"("blending": "additive", "weight": 0.5)"}},
+                         {MakeWalkingClip("Walk"), MakeMuscleClip("Clip", -1.0f, true)}, i % 2 == 1);
+                rig.animator->SetSpeed(0.5f + 0.05f * float(i));
+            }
+            for (int frame = 0; frame < 5; ++frame)
+                RunFrame(0.05);
+            for (const auto& rig : rigs)
+            {
+                const std::vector<float> pose = HumanPoseOf(*rig);
+                written[run].insert(written[run].end(), pose.begin(), pose.end());
+            }
+        }
+        DestroyJobScheduler();
+    }
+    if (hadScheduler)
+        CreateJobScheduler();
+    EXPECT_EQ(written[0], written[1]);
+    const size_t stride = written[0].size() / 20;
+    EXPECT_NE(std::vector<float>(written[0].begin(), written[0].begin() + stride),
+              std::vector<float>(written[0].begin() + 2 * stride, written[0].begin() + 3 * stride))
+        << "the rigs run at different speeds";
+}
+
+// Unbinding mid-play (a changed controller) and binding again restarts the state; recorded
+// frames play back, and after a rebind, which drops them, playback finds none and plays on.
+TEST(HumanAnimator, RebindAndRecordRebindPlaybackKeepPlaying)
+{
+    HumanRig rig;
+    AnimationClip* clip = MakeMuscleClip("Clip");
+    rig.Play({{"Clip", ""}, {"Clip", R"("blending": "additive")"}}, {clip});
+    AnimatorController* controller = rig.animator->GetRuntimeAnimatorController() != nullptr
+                                         ? dynamic_cast<AnimatorController*>(rig.animator->GetRuntimeAnimatorController())
+                                         : nullptr;
+    ASSERT_NE(controller, nullptr);
+    rig.animator->Update(0.5f);
+    controller->NotifyUsers();
+    EXPECT_FALSE(rig.animator->IsBound());
+    rig.animator->Update(0.25f);
+    ASSERT_TRUE(rig.animator->IsHuman());
+    ExpectNodesAsNumpy(rig, "additive", "0.25");
+
+    rig.animator->StartRecording(0);
+    std::vector<std::vector<float>> recorded;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        rig.animator->Update(0.125f);
+        recorded.push_back(HumanPoseOf(rig));
+    }
+    rig.animator->StopRecording();
+    rig.animator->StartPlayback();
+    // The third frame, recorded 0.25 after the first: played back, the pose is the one it had.
+    rig.animator->SetPlaybackTime(rig.animator->GetRecorderStartTime() + 0.25f);
+    rig.animator->Update(0.25f);
+    ASSERT_NE(recorded[2], recorded[3]);
+    const std::vector<float> played = HumanPoseOf(rig);
+    ASSERT_EQ(played.size(), recorded[2].size());
+    for (size_t i = 0; i < played.size(); ++i)
+        EXPECT_NEAR(played[i], recorded[2][i], 1e-6f) << i;
+
+    controller->NotifyUsers();
+    TestLogCapture log;
+    rig.animator->Update(0.25f);
+    ASSERT_TRUE(rig.animator->IsHuman());
+    rig.animator->SetPlaybackTime(rig.animator->GetRecorderStartTime() + 0.25f);
+    EXPECT_EQ(log.Count("Can't playback from recorder, no recorded data found"), 1);
+    rig.animator->StopPlayback();
+    // Bound anew while playing back, the state had not moved: now it plays from its start.
+    rig.animator->Update(0.25f);
+    ExpectNodesAsNumpy(rig, "additive", "0.25");
+}
+}
