@@ -67,7 +67,7 @@ if [ $# -eq 0 ] && [ "${CI:-}" = "true" ]; then all_sanitized=1; fi
 asan_programs=(test_core test_math test_baseclasses test_serializedfile test_image test_graphics test_meshes
                test_physicskit test_dynamics test_input test_web test_misc test_scripting test_camera test_gui
                test_shaders test_gfxdevice test_text test_animation test_animation_component test_audio
-               test_audiokit test_services test_mono test_script_api test_kinetra)
+               test_audiokit test_services test_mono test_script_api test_kinetra test_particles)
 asan_fuzz_targets=(player_load_fuzzer scene_build_fuzzer font_fuzzer resource_image_fuzzer web_stream_fuzzer
                    service_settings_fuzzer navmesh_set_fuzzer image_decode_fuzzer obj_mesh_fuzzer http_response_fuzzer
                    movie_read_fuzzer)
