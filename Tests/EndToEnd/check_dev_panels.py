@@ -13,7 +13,8 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
+
+from level_run import Checks, LevelRun
 
 # Tap places in points: the request buttons are 100 pixels (50 points) square down the left
 # edge; the banner button is the widget in the middle; the picker's toggle and its button 5
@@ -24,20 +25,15 @@ EXPECTED = [(3026, [1]), (3027, ["testfrnd1", 220]), (3028, ["testfrnd1", 220]),
 
 def main():
     player, data, game_setup, tools, netlib, service_settings = sys.argv[1:7]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-
-    work = tempfile.mkdtemp(prefix="korva-dev-panels-")
+    check = Checks()
+    run = LevelRun(data, "korva-dev-panels-")
     peer = None
     log = ""
     try:
-        scenario = os.path.join(work, "scenario.json")
+        scenario = run.path("scenario.json")
         with open(scenario, "w") as f:
             json.dump({"accounts": {"dev": {"userId": 41, "friends": []}}}, f)
-        calls_log = os.path.join(work, "calls.log")
+        calls_log = run.path("calls.log")
         peer = subprocess.Popen([sys.executable, os.path.join(tools, "GameServer", "game_server.py"), "--game", scenario,
                                  "--calls-log", calls_log], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
         first = peer.stdout.readline().decode().strip()
@@ -45,31 +41,20 @@ def main():
             print("FAIL: the game server did not start: %r" % first)
             return 1
         port = int(first[5:])
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        shutil.copy(service_settings, os.path.join(run_data, "ServiceSettings.txt"))
+        shutil.copy(service_settings, os.path.join(run.data, "ServiceSettings.txt"))
         with open(game_setup, encoding="utf-8") as f:
             lines = [line for line in f.read().splitlines() if not line.startswith("gameServerAddress")]
         lines.append("gameServerAddress = 127.0.0.1:%d" % port)
-        with open(os.path.join(run_data, "GameSetup.txt"), "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = 320\nscreenHeight = 480\nscreenScale = 2\nframeRate = 60\n")
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            script.write("1 wait DevPanels: logged in\n")
-            frame = 10
-            for x, y in TAPS:
-                script.write("%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, x, y, frame + 2, x, y))
-                frame += 10
-            script.write("%d quit\n" % (frame + 30))
-        environment = dict(os.environ, KORVA_DEV_LOGIN="dev", LD_LIBRARY_PATH=netlib,
-                           XDG_DATA_HOME=os.path.join(work, "data"), XDG_CACHE_HOME=os.path.join(work, "caches"))
-        run = subprocess.run([player, "--data", run_data, "--frames", "20000", "--wait-limit", "60", "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
-        log = run.stdout.decode("utf-8", "replace")
+        run.write("GameSetup.txt", "\n".join(lines) + "\n")
+        run.shell(width=320, height=480, scale=2)
+        script, frame = "1 wait DevPanels: logged in\n", 10
+        for x, y in TAPS:
+            script += "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, x, y, frame + 2, x, y)
+            frame += 10
+        status, log = run.play(player, script + "%d quit\n" % (frame + 30), frames=20000, extra=["--wait-limit", "60"],
+                               env={"KORVA_DEV_LOGIN": "dev", "LD_LIBRARY_PATH": netlib})
         lines = log.splitlines()
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+        check(status == 0, "the player exited with %d" % status)
         calls = []
         if os.path.exists(calls_log):
             with open(calls_log, encoding="utf-8") as f:
@@ -89,14 +74,9 @@ def main():
         if peer is not None:
             peer.terminate()
             peer.wait()
-        shutil.rmtree(work, ignore_errors=True)
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        sys.stdout.write(log[-4000:])
-        return 1
-    print("dev panels run: all checks passed")
-    return 0
+        run.close()
+    check.show_log(log)
+    return check.report("dev panels run: all checks passed")
 
 
 if __name__ == "__main__":

@@ -7,12 +7,10 @@ screen, the match screen asked for before leaving is shown on the next entry, a 
 while the lobby is away wins over the remembered one and is itself remembered after.
 
 Usage: check_lobby_reentry.py <player> <data folder>"""
-import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from level_run import LevelRun
 
 FIXTURE = """# The lobby entered, left and entered again.
 at 5 lobby enter
@@ -34,21 +32,13 @@ EXPECTED = [(0, BARS + ["Play Menu", "Shortcuts"]), (1, BARS + ["Match Screen"])
 
 def main():
     player, data = sys.argv[1:3]
-    work = tempfile.mkdtemp(prefix="korva-lobby-reentry-")
-    try:
-        run_data = os.path.join(work, "data")
-        shutil.copytree(data, run_data)
-        with open(os.path.join(run_data, "ShellSettings.txt"), "w") as settings:
-            settings.write("screenWidth = 320\nscreenHeight = 640\nscreenScale = 1\nframeRate = 60\n")
-        with open(os.path.join(run_data, "ScreenFixture.txt"), "w", encoding="utf-8") as fixture:
-            fixture.write(FIXTURE)
-        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"))
-        result = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES)], stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, timeout=240, env=environment)
-        log = result.stdout.decode("utf-8", "replace")
-        if result.returncode != 0:
+    with LevelRun(data, "korva-lobby-reentry-") as run:
+        run.shell(width=320, height=640)
+        run.write("ScreenFixture.txt", FIXTURE)
+        status, log = run.play(player, None, frames=FRAMES)
+        if status != 0:
             print(log[-4000:])
-            raise SystemExit("FAILED: the player exited with %d" % result.returncode)
+            raise SystemExit("FAILED: the player exited with %d" % status)
         entries = []
         leaves = []
         for line in log.splitlines():
@@ -64,8 +54,6 @@ def main():
         if [screen for screen, _ in leaves] != [1, 1, 2]:
             raise SystemExit("FAILED: the screen shown is kept when the lobby is left: %s" % leaves)
         print("lobby re-entry: OK")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -60,8 +60,12 @@ class LevelRun:
         return self
 
     def __exit__(self, *exc):
-        shutil.rmtree(self.work, ignore_errors=True)
+        self.close()
         return False
+
+    def close(self):
+        """Removes the work folder (leaving the with block does)."""
+        shutil.rmtree(self.work, ignore_errors=True)
 
     def path(self, name):
         """A file's path in the work folder (beside the data copy)."""
@@ -89,10 +93,10 @@ class LevelRun:
             script.write(text)
         return path
 
-    def play(self, player, touches, frames, extra=(), env=None, timeout=240, data=None):
-        """Runs the player on the data copy (or data) with the touch script's text (None for none);
-        returns (exit status, output with standard error)."""
-        arguments = [player, "--data", data or self.data, "--frames", str(frames)] + list(extra)
+    def play(self, player, touches, frames, extra=(), env=None, timeout=240):
+        """Runs the player on the data copy with the touch script's text (None for none); returns
+        (exit status, output with standard error)."""
+        arguments = [player, "--data", self.data, "--frames", str(frames)] + list(extra)
         if touches is not None:
             arguments += ["--touches", self.touches(touches)]
         run = subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout,
