@@ -91,6 +91,9 @@ struct GraphicsCaps
     bool hasColorMaskQuirk = false;
     bool isMaliGPU = false;
     bool isAdrenoGPU = false;
+    // A rasteriser on the CPU (Mesa's llvmpipe, softpipe): it has no half-precision arithmetic and
+    // emulates it, lane by lane, for every mediump or lowp value of a shader.
+    bool isSoftwareRasterizer = false;
     bool hasNVDepthNonlinear = false;
     bool hasNVMRT = false;
     bool hasQCOMAlphaTest = false;

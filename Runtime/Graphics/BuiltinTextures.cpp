@@ -250,13 +250,27 @@ void CreateBuiltinTextures()
     if (gBuiltinTexturesCreated || !IsGfxDeviceCreated())
         return;
     gBuiltinTexturesCreated = true;
-    gTextures.bump = IDOf(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<127, 127, 255, 127>, false));
-    gTextures.white = IDOf(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<255, 255, 255, 255>, false));
-    gTextures.black = IDOf(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<0, 0, 0, 0>, false));
+    // A texture of one colour samples the same with any filter; a point sample reads one texel where
+    // a bilinear one reads four, which a software rasteriser pays for in every pixel of every
+    // material that leaves its texture at the default (the sample bundle's cube: most of its frame).
+    auto pointSampled = [](Texture* texture) {
+        if (texture != nullptr)
+        {
+            texture->GetSettings().m_FilterMode = kTexFilterNearest;
+            texture->ApplySettings();
+        }
+        return texture;
+    };
+    gTextures.bump =
+        IDOf(pointSampled(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<127, 127, 255, 127>, false)));
+    gTextures.white =
+        IDOf(pointSampled(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<255, 255, 255, 255>, false)));
+    gTextures.black = IDOf(pointSampled(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<0, 0, 0, 0>, false)));
     gRotationRandom = RotationRandom();
     gTextures.randomRotation = IDOf(CreateBuiltinTexture2D(16, 16, kTexFormatRGBA32, &FillRandomRotation, false));
-    gTextures.red = IDOf(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<255, 0, 0, 0>, true));
-    gTextures.gray = IDOf(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<127, 127, 127, 127>, false));
+    gTextures.red = IDOf(pointSampled(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<255, 0, 0, 0>, true)));
+    gTextures.gray =
+        IDOf(pointSampled(CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillConstant<127, 127, 127, 127>, false)));
     // Lookup textures sample their edges, not the opposite side.
     auto clamped = [](Texture2D* texture) {
         if (texture != nullptr)
@@ -271,12 +285,13 @@ void CreateBuiltinTextures()
     gTextures.attenuation = clamped(gGraphicsCaps.supportsTextureFormat[kTexFormatAlpha16]
                                         ? CreateBuiltinTexture2D(1024, 1, kTexFormatAlpha16, &FillAttenuation16, false)
                                         : CreateBuiltinTexture2D(1024, 1, kTexFormatAlpha8, &FillAttenuation8, false));
-    Texture2D* neutral = CreateBuiltinTexture2D(16, 16, kTexFormatRGBA32, &FillConstant<128, 128, 128, 128>, false);
+    Texture* neutral =
+        pointSampled(CreateBuiltinTexture2D(16, 16, kTexFormatRGBA32, &FillConstant<128, 128, 128, 128>, false));
     gTextures.neutral2D = IDOf(neutral);
     if (gGraphicsCaps.has3DTexture)
-        gTextures.neutralVolume = IDOf(CreateBuiltinVolumeTexture(1, 1, 1, kTexFormatRGBA32, &FillNeutralVoxel));
+        gTextures.neutralVolume = IDOf(pointSampled(CreateBuiltinVolumeTexture(1, 1, 1, kTexFormatRGBA32, &FillNeutralVoxel)));
     if (gGraphicsCaps.hasCubeMaps)
-        gTextures.neutralCube = IDOf(CreateBuiltinCubemap(1, kTexFormatRGBA32, &FillNeutralCube));
+        gTextures.neutralCube = IDOf(pointSampled(CreateBuiltinCubemap(1, kTexFormatRGBA32, &FillNeutralCube)));
     if (gGraphicsCaps.has3DTexture)
     {
         Texture3D* dither = CreateBuiltinVolumeTexture(4, 4, 16, kTexFormatAlpha8, &FillDitherMask);

@@ -110,7 +110,10 @@ std::string WithPrecision(const std::string& source)
         else
             break;
     }
-    const char* precision = gGraphicsCaps.isAdrenoGPU ? "precision highp float;\n" : "precision mediump float;\n";
+    // A software rasteriser computes mediump in emulated half floats, several times the cost of
+    // its native single precision (about a third of the sample bundle's frame on llvmpipe).
+    const char* precision = gGraphicsCaps.isAdrenoGPU || gGraphicsCaps.isSoftwareRasterizer ? "precision highp float;\n"
+                                                                                            : "precision mediump float;\n";
     return source.substr(0, pos) + precision + source.substr(pos);
 }
 }

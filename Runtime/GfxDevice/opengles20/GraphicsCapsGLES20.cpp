@@ -192,6 +192,8 @@ void InitGLES20Caps()
     caps.useClientMemoryForDynamicGeometry = caps.isTileBasedGPU;
     caps.isMaliGPU = mali;
     caps.isAdrenoGPU = adreno;
+    caps.isSoftwareRasterizer = caps.rendererString.find("llvmpipe") != std::string::npos ||
+                                caps.rendererString.find("softpipe") != std::string::npos;
 
     caps.maxVertexAttribs = QueryInteger(gGL, GL_MAX_VERTEX_ATTRIBS, 16);
     caps.maxVaryings = QueryInteger(gGL, GL_MAX_VARYING_VECTORS, caps.maxVaryings);
