@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <memory>
@@ -42,7 +43,9 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
@@ -54,6 +57,7 @@
 
 namespace
 {
+const char kAnimatorBenchScripts[] = "AnimatorBenchScripts.dll";
 constexpr int kRigs = 100;
 constexpr int kNodes = 30;  // the root and 29 bones
 constexpr int kFrames = 300;
@@ -85,33 +89,48 @@ float Sample(int phase, int curve, int frame)
     return std::sin(0.1f * float(frame) + 0.3f * float(curve) + float(phase));
 }
 
-AnimationClip* MakeClip(const char* name, int phase)
+// Compiled clip data of dense samples at the benchmark's rate: curve c of frame f is sample(c, f),
+// bound as bindings[c].
+std::unique_ptr<ClipMuscleConstant> MakeDenseClipData(const std::vector<kinetra::ValueConstant>& bindings,
+                                                      const std::function<float(int, int)>& sample)
 {
     auto data = std::make_unique<ClipMuscleConstant>();
     DenseClip& dense = data->m_Clip->m_DenseClip;
-    const int curves = 2 * (kNodes - 1);
     dense.m_FrameCount = kClipFrames;
-    dense.m_CurveCount = UInt32(curves);
+    dense.m_CurveCount = UInt32(bindings.size());
     dense.m_SampleRate = kSampleRate;
     dense.m_BeginTime = 0.0f;
     for (int frame = 0; frame < kClipFrames; ++frame)
-        for (int c = 0; c < curves; ++c)
-            dense.m_SampleArray.push_back(Sample(phase, c, frame));
-    for (int c = 0; c < curves; ++c)
+        for (int c = 0; c < int(bindings.size()); ++c)
+            dense.m_SampleArray.push_back(sample(c, frame));
+    for (const kinetra::ValueConstant& binding : bindings)
+        data->m_Clip->m_Binding->m_ValueArray.push_back(binding);
+    data->m_StartTime = 0.0f;
+    data->m_StopTime = float(kClipFrames - 1) / kSampleRate;
+    return data;
+}
+
+AnimationClip* NewCompiledClip(const char* name, std::unique_ptr<ClipMuscleConstant> data)
+{
+    AnimationClip* clip = NewAsset<AnimationClip>(name);
+    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+    clip->SetCompiledClipData(std::move(data));
+    return clip;
+}
+
+AnimationClip* MakeClip(const char* name, int phase)
+{
+    std::vector<kinetra::ValueConstant> bindings;
+    for (int c = 0; c < 2 * (kNodes - 1); ++c)
     {
         kinetra::ValueConstant binding;
         binding.m_ID = kinetra::ValueIDFromName(BoneName(c / 2 + 1).c_str());
         binding.m_TypeID = kinetra::ValueIDFromName(c % 2 == 0 ? "PositionX" : "ScaleY");
         binding.m_Type = kinetra::kFloatType;
         binding.m_Index = UInt32(c);
-        data->m_Clip->m_Binding->m_ValueArray.push_back(binding);
+        bindings.push_back(binding);
     }
-    data->m_StartTime = 0.0f;
-    data->m_StopTime = float(kClipFrames - 1) / kSampleRate;
-    AnimationClip* clip = NewAsset<AnimationClip>(name);
-    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
-    clip->SetCompiledClipData(std::move(data));
-    return clip;
+    return NewCompiledClip(name, MakeDenseClipData(bindings, [phase](int c, int frame) { return Sample(phase, c, frame); }));
 }
 
 const char* kGraph = R"({
@@ -123,11 +142,11 @@ const char* kGraph = R"({
         { "threshold": 0, "motion": { "clip": "Idle" } }, { "threshold": 1, "motion": { "clip": "Walk" } } ] } } } ] },
     { "states": [ { "name": "Wave", "loop": true, "motion": { "clip": "Wave" } } ] } ] })";
 
-AnimatorController* MakeController(const std::vector<AnimationClip*>& clips)
+AnimatorController* MakeController(const std::vector<AnimationClip*>& clips, const char* graph = kGraph)
 {
     CompiledController compiled;
     std::string error;
-    if (!CompileAnimatorController(nlohmann::json::parse(kGraph), compiled, error))
+    if (!CompileAnimatorController(nlohmann::json::parse(graph), compiled, error))
     {
         std::fprintf(stderr, "controller: %s\n", error.c_str());
         return nullptr;
@@ -218,23 +237,28 @@ float HumanSample(int clip, int curve, int frame)
     return 0.3f * std::sin(3.0f * t + float(curve) + 1.3f * float(clip));
 }
 
-// The human reference figure (the kinetra tests' numpy file) as game objects, built into a human avatar.
-Avatar* MakeHumanAvatar(GameObject*& root)
+// A node of the human reference figure (the kinetra tests' numpy file): its parent, human bone
+// (-1 for none), name and local pose.
+struct FigureNode
+{
+    int parent = -1, bone = -1;
+    std::string name;
+    Vector3f position;
+    Quaternionf rotation;
+};
+
+// The figure's nodes, none when the file does not hold them all.
+std::vector<FigureNode> ReadHumanFigure()
 {
     std::ifstream file(KORVA_HUMAN_FIGURE);
-    struct Node
-    {
-        int parent = -1, bone = -1;
-        std::string name;
-    };
-    std::vector<Node> nodes;
+    std::vector<FigureNode> nodes;
     std::vector<std::vector<float>> locals;
     for (std::string line; std::getline(file, line);)
     {
         std::istringstream fields(line);
         std::string keyword;
         fields >> keyword;
-        Node node;
+        FigureNode node;
         int index = 0;
         float v = 0.0f;
         if (keyword == "node")
@@ -243,6 +267,8 @@ Avatar* MakeHumanAvatar(GameObject*& root)
             for (int k = 0; k < 7; ++k)
                 fields >> v;
             fields >> node.name;
+            if (node.parent >= int(nodes.size()))
+                return {};
             nodes.push_back(node);
         }
         else if (keyword == "local")
@@ -254,24 +280,49 @@ Avatar* MakeHumanAvatar(GameObject*& root)
         }
     }
     if (nodes.empty() || locals.size() != nodes.size())
-        return nullptr;
-    HumanDescription description;
-    std::vector<GameObject*> objects;
+        return {};
     for (std::size_t i = 0; i < nodes.size(); ++i)
     {
-        GameObject& object = CreateGameObject(nodes[i].name.c_str(), {"Transform"});
-        if (nodes[i].parent >= 0)
-            object.GetTransformPtr()->SetParent(objects[nodes[i].parent]->GetTransformPtr(), 0);
         const std::vector<float>& l = locals[i];
-        object.GetTransformPtr()->SetLocalPosition(Vector3f(l[0], l[1], l[2]));
-        object.GetTransformPtr()->SetLocalRotation(Quaternionf(l[3], l[4], l[5], l[6]));
-        objects.push_back(&object);
-        if (nodes[i].bone >= 0)
-            description.m_Human.push_back({nodes[i].name, kinetra::HumanBoneName(nodes[i].bone), {}});
-        description.m_Skeleton.push_back({nodes[i].name, Vector3f(l[0], l[1], l[2]), Quaternionf(l[3], l[4], l[5], l[6]),
-                                          Vector3f(1, 1, 1), 0});
+        if (l.size() < 7)
+            return {};
+        nodes[i].position = Vector3f(l[0], l[1], l[2]);
+        nodes[i].rotation = Quaternionf(l[3], l[4], l[5], l[6]);
     }
-    root = objects[0];
+    return nodes;
+}
+
+// The figure as game objects, its first node under parent (or at the top).
+std::vector<GameObject*> MakeFigureObjects(const std::vector<FigureNode>& nodes, Transform* parent)
+{
+    std::vector<GameObject*> objects;
+    for (const FigureNode& node : nodes)
+    {
+        GameObject& object = CreateGameObject(node.name.c_str(), {"Transform"});
+        Transform* above = node.parent >= 0 ? objects[std::size_t(node.parent)]->GetTransformPtr() : parent;
+        if (above != nullptr)
+            object.GetTransformPtr()->SetParent(above, 0);
+        object.GetTransformPtr()->SetLocalPosition(node.position);
+        object.GetTransformPtr()->SetLocalRotation(node.rotation);
+        objects.push_back(&object);
+    }
+    return objects;
+}
+
+// The figure as game objects (root receives its first node), built into a human avatar.
+Avatar* MakeHumanAvatar(GameObject*& root)
+{
+    const std::vector<FigureNode> nodes = ReadHumanFigure();
+    if (nodes.empty())
+        return nullptr;
+    HumanDescription description;
+    for (const FigureNode& node : nodes)
+    {
+        if (node.bone >= 0)
+            description.m_Human.push_back({node.name, kinetra::HumanBoneName(node.bone), {}});
+        description.m_Skeleton.push_back({node.name, node.position, node.rotation, Vector3f(1, 1, 1), 0});
+    }
+    root = MakeFigureObjects(nodes, nullptr)[0];
     Avatar* avatar = static_cast<Avatar*>(Object::CreateInstanceOfClass(Avatar::kClassID, 0, kMemAnimation, kCreateObjectDefault));
     avatar->ResetToDefaults();
     avatar->SetName("Figure");
@@ -281,6 +332,7 @@ Avatar* MakeHumanAvatar(GameObject*& root)
     if (!error.empty())
     {
         std::fprintf(stderr, "%s\n", error.c_str());
+        DestroyObjectImmediate(avatar);
         return nullptr;
     }
     return avatar;
@@ -411,6 +463,100 @@ struct HumanFigures
 {
     double allWorkers = 0.0, noWorkers = 0.0, plain = 0.0;
 };
+
+// The humanoid samples' body muscles as a clip the Animator binds: each muscle's curve by its name.
+AnimationClip* MakeHumanMuscleClip(const char* name, int clip)
+{
+    std::vector<kinetra::ValueConstant> bindings;
+    for (int m = 0; m < kinetra::kBodyMuscleCount; ++m)
+    {
+        kinetra::ValueConstant binding;
+        binding.m_ID = kinetra::ValueIDFromName(kinetra::HumanMuscleName(m));
+        binding.m_Type = kinetra::kFloatType;
+        binding.m_Index = UInt32(m);
+        bindings.push_back(binding);
+    }
+    std::unique_ptr<ClipMuscleConstant> data =
+        MakeDenseClipData(bindings, [clip](int m, int frame) { return HumanSample(clip, 21 + m, frame); });
+    for (int m = 0; m < kinetra::kBodyMuscleCount; ++m)
+        data->m_IndexArray[kinetra::kHumanBodyMuscleSlot + m] = SInt32(m);
+    return NewCompiledClip(name, std::move(data));
+}
+
+// The library passes' frame as a controller: the 1D tree with foot IK on the base layer, the
+// third clip as an additive layer at half weight (its IK pass off: one "OnAnimatorIK" a frame).
+const char* kHumanGraph = R"({
+  "parameters": [ { "name": "Speed", "type": "float", "default": 0.4 } ],
+  "clips": [ { "name": "HumanIdle", "duration": 2 }, { "name": "HumanWalk", "duration": 2 }, { "name": "HumanLayer", "duration": 2 } ],
+  "layers": [ { "name": "Base", "stateMachine": 0, "weight": 1 },
+              { "name": "Additive", "stateMachine": 1, "weight": 0.5, "blending": "additive", "ikPass": false } ],
+  "stateMachines": [
+    { "states": [ { "name": "Move", "loop": true, "ikOnFeet": true, "motion": { "blend1d": { "parameter": "Speed", "children": [
+        { "threshold": 0, "motion": { "clip": "HumanIdle" } }, { "threshold": 1, "motion": { "clip": "HumanWalk" } } ] } } } ] },
+    { "states": [ { "name": "Layer", "loop": true, "ikOnFeet": false, "motion": { "clip": "HumanLayer" } } ] } ] })";
+
+// Microseconds per frame of 100 humanoid Animators on the figure (the avatar built once), each
+// with a script looking at a point in "OnAnimatorIK", both passes, with every worker and with
+// none; zero when a rig did not bind as a human.
+void RunHumanAnimators(double& allWorkers, double& noWorkers)
+{
+    allWorkers = noWorkers = 0.0;
+    const std::vector<FigureNode> nodes = ReadHumanFigure();
+    GameObject* figure = nullptr;
+    Avatar* avatar = MakeHumanAvatar(figure);
+    std::vector<AnimationClip*> clips = {MakeHumanMuscleClip("HumanIdle", 0), MakeHumanMuscleClip("HumanWalk", 1),
+                                         MakeHumanMuscleClip("HumanLayer", 2)};
+    AnimatorController* controller = avatar != nullptr ? MakeController(clips, kHumanGraph) : nullptr;
+    MonoScript* script = static_cast<MonoScript*>(Object::CreateInstanceOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    script->Init("HumanLookAt", "", kAnimatorBenchScripts);
+    script->SetName("HumanLookAt");
+    script->AwakeFromLoad(kDefaultAwakeFromLoad);
+    std::vector<GameObject*> stages;
+    std::vector<Animator*> animators;
+    bool human = controller != nullptr;
+    for (int r = 0; human && r < kRigs; ++r)
+    {
+        GameObject& stage = CreateGameObject("HumanRig", {"Transform"});
+        stage.GetTransformPtr()->SetLocalPosition(Vector3f(2.0f * float(r % 10), 0.0f, 2.0f * float(r / 10)));
+        MakeFigureObjects(nodes, stage.GetTransformPtr());
+        Animator* animator = static_cast<Animator*>(AddComponentUnchecked(stage, Animator::kClassID, nullptr));
+        animator->SetCullingMode(kAnimatorAlwaysAnimate);
+        animator->SetAvatar(avatar);
+        animator->SetRuntimeAnimatorController(controller);
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponentUnchecked(stage, MonoBehaviour::kClassID, nullptr));
+        behaviour->SetScript(script->GetInstanceID());
+        stages.push_back(&stage);
+        animators.push_back(animator);
+        human = animator->IsBound() && animator->IsHuman();
+    }
+    if (human)
+    {
+        auto run = [&] {
+            for (int frame = 0; frame < kFrames; ++frame)
+                Animator::UpdateAnimators(animators.data(), animators.size(), kDeltaTime, true, true);
+        };
+        allWorkers = BestSeconds(3, run) * 1e6 / kFrames;
+        if (IsJobSchedulerCreated())
+            DestroyJobScheduler();
+        CreateJobScheduler(0);
+        noWorkers = BestSeconds(3, run) * 1e6 / kFrames;
+        DestroyJobScheduler();
+        CreateJobScheduler();
+    }
+    else
+        std::fprintf(stderr, "a humanoid Animator did not bind as a human\n");
+    for (GameObject* stage : stages)
+        DestroyObjectImmediate(stage);
+    if (controller != nullptr)
+        DestroyObjectImmediate(controller);
+    for (AnimationClip* clip : clips)
+        DestroyObjectImmediate(clip);
+    DestroyObjectImmediate(script);
+    if (figure != nullptr)
+        DestroyObjectImmediate(figure);
+    if (avatar != nullptr)
+        DestroyObjectImmediate(avatar);
+}
 
 // For the Godot 3 peer: the human skeleton's nodes (parent, rest translation and rotation), the
 // node of each body bone, and each clip's keys of every body bone's local rotation relative to its rest, as the plain loop
@@ -580,7 +726,8 @@ int main()
 {
     InitializeEngineRuntime();
     std::string dataFolder;
-    if (!StartScriptingTestHost({{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}}, dataFolder))
+    if (!StartScriptingTestHost({{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}, {KORVA_ANIMATOR_BENCH_ASSEMBLY, kAnimatorBenchScripts}},
+                                dataFolder))
         return 1;
     std::vector<AnimationClip*> clips = {MakeClip("Idle", 0), MakeClip("Walk", 1), MakeClip("Wave", 2)};
     Avatar* avatar = MakeAvatar();
@@ -660,9 +807,23 @@ int main()
                     "write-back):\n", kRigs);
         std::printf("  all workers: %.1f us per frame\n", human.allWorkers);
         std::printf("  no workers:  %.1f us per frame\n", human.noWorkers);
+        double animatorsAll = 0.0, animatorsNone = 0.0;
+        RunHumanAnimators(animatorsAll, animatorsNone);
+        if (animatorsAll > 0.0)
+        {
+            std::printf("%d humanoid Animators, the same clips as a 1D tree with foot IK and an additive layer, a look-at "
+                        "script in OnAnimatorIK, both passes:\n", kRigs);
+            std::printf("  all workers: %.1f us per frame\n", animatorsAll);
+            std::printf("  no workers:  %.1f us per frame\n", animatorsNone);
+        }
         std::printf("plain loop turning the same muscles into global poses: %.1f us per frame\n", human.plain);
         std::printf("ratio humanoid all workers / plain loop: %.2f\n", human.plain > 0.0 ? human.allWorkers / human.plain : 0.0);
         std::printf("ratio humanoid no workers / plain loop:  %.2f\n", human.plain > 0.0 ? human.noWorkers / human.plain : 0.0);
+        if (animatorsAll > 0.0 && human.plain > 0.0)
+        {
+            std::printf("ratio humanoid Animators all workers / plain loop: %.2f\n", animatorsAll / human.plain);
+            std::printf("ratio humanoid Animators no workers / plain loop:  %.2f\n", animatorsNone / human.plain);
+        }
         if (godotFull > 0.0 && godotEmpty >= 0.0 && godotFull > godotEmpty)
         {
             const double godot = godotFull - godotEmpty;
@@ -671,6 +832,11 @@ int main()
                         kRigs, godot, godotFull, godotEmpty);
             std::printf("ratio humanoid all workers / Godot 3: %.2f\n", human.allWorkers / godot);
             std::printf("ratio humanoid no workers / Godot 3:  %.2f\n", human.noWorkers / godot);
+            if (animatorsAll > 0.0)
+            {
+                std::printf("ratio humanoid Animators all workers / Godot 3: %.2f\n", animatorsAll / godot);
+                std::printf("ratio humanoid Animators no workers / Godot 3:  %.2f\n", animatorsNone / godot);
+            }
         }
         else
             std::printf("Godot 3 humanoid peer did not run (godot3-server missing or the poses file unread)\n");
