@@ -1,10 +1,13 @@
 // The bowling scene at 50 Hz for 500 fixed steps: a ball thrown into ten capsule pins on a box
 // floor (a collision handler on every pin) and 1,000 spheres, boxes and capsules dropped onto it.
 // Microseconds per fixed step (simulation, transform write-back and reports) for the engine, for
-// the same scene built directly on Bullet, and for Godot 3's Bullet physics running the peer
-// project in bench/peers/godot-physics (its time per physics frame minus an empty scene's).
+// the same scene built directly on Bullet (with Bullet's defaults, and with the engine's friction,
+// sleep and solver settings: the same motion, so the same work of Bullet's), and for Godot 3's
+// Bullet physics running the peer project in bench/peers/godot-physics (its time per physics
+// frame minus an empty scene's).
 #include <btBulletDynamicsCommon.h>
 
+#include <cfloat>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,9 +130,19 @@ double EngineMicrosecondsPerStep(int& pinHits)
     return elapsed / kSteps;
 }
 
+// How the plain Bullet world is set up: Bullet's defaults with a friction of 0.6, or the
+// engine's settings for the scene (its default material's friction of 0.5, its sleep
+// thresholds, and its solver's: a skin of 0.01 m as the linear slop, no bounce below 2 m/s, and
+// penetration always resolved apart from the velocities), so that Bullet simulates the same
+// motion as the engine does.
+struct BulletSettings
+{
+    bool engines = false;
+};
+
 // The same bodies in a plain Bullet world; each step copies every body's transform out and
 // walks the contact manifolds, as the engine's write-back and reports do.
-double BulletMicrosecondsPerStep(int& pinContacts)
+double BulletMicrosecondsPerStep(int& pinContacts, const BulletSettings& settings)
 {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
@@ -137,6 +150,12 @@ double BulletMicrosecondsPerStep(int& pinContacts)
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity(btVector3(0, -9.81f, 0));
+    if (settings.engines)
+    {
+        world.getSolverInfo().m_linearSlop = 0.01f;
+        world.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = FLT_MAX;
+    }
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     const auto add = [&](btCollisionShape* shape, float mass, const btVector3& position) -> btRigidBody& {
@@ -146,8 +165,13 @@ double BulletMicrosecondsPerStep(int& pinContacts)
             shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(position);
-        info.m_friction = 0.6f;
+        info.m_friction = settings.engines ? 0.5f : 0.6f;
         info.m_angularDamping = 0.05f;
+        if (settings.engines)
+        {
+            info.m_linearSleepingThreshold = 0.15f;
+            info.m_angularSleepingThreshold = 0.14f;
+        }
         bodies.emplace_back(new btRigidBody(info));
         world.addRigidBody(bodies.back().get());
         return *bodies.back();
@@ -218,29 +242,32 @@ int main()
     SetManagerByIndex(kPhysicsManagerSlot, manager);
     manager->AwakeFromLoad(0);
 
-    int pinHits = 0, pinContacts = 0;
+    int pinHits = 0, pinContacts = 0, matchedPinContacts = 0;
     const double engine = EngineMicrosecondsPerStep(pinHits);
-    const double bullet = BulletMicrosecondsPerStep(pinContacts);
+    const double bullet = BulletMicrosecondsPerStep(pinContacts, BulletSettings{});
+    const double matched = BulletMicrosecondsPerStep(matchedPinContacts, BulletSettings{true});
     const double godotFull = GodotMicrosecondsPerFrame(false);
     const double godotEmpty = GodotMicrosecondsPerFrame(true);
 
     std::printf("%d fixed steps of %g s: ball, 10 pins with handlers, %d dropped bodies\n", kSteps, kStep, kDropped);
-    std::printf("%-44s %12s %10s %10s\n", "scene", "us/step", "vs Bullet", "vs Godot");
+    std::printf("%-52s %12s %10s %10s %10s\n", "scene", "us/step", "vs Bullet", "vs same", "vs Godot");
     const bool haveGodot = godotFull >= 0.0 && godotEmpty >= 0.0;
     const double godot = haveGodot ? godotFull - godotEmpty : 0.0;
     const auto row = [&](const char* name, double value) {
         if (haveGodot)
-            std::printf("%-44s %12.1f %9.2fx %9.2fx\n", name, value, value / bullet, value / godot);
+            std::printf("%-52s %12.1f %9.2fx %9.2fx %9.2fx\n", name, value, value / bullet, value / matched, value / godot);
         else
-            std::printf("%-44s %12.1f %9.2fx %10s\n", name, value, value / bullet, "-");
+            std::printf("%-52s %12.1f %9.2fx %9.2fx %10s\n", name, value, value / bullet, value / matched, "-");
     };
     row("engine (write-back and reports)", engine);
-    row("Bullet directly", bullet);
+    row("Bullet directly (its defaults, friction 0.6)", bullet);
+    row("Bullet directly, the engine's settings (\"same\")", matched);
     if (haveGodot)
         row("Godot 3 (physics frame minus empty scene)", godot);
     else
         std::printf("Godot 3: godot3-server did not run the peer project (scripts/setup.sh installs it)\n");
-    std::printf("pin OnCollisionEnter messages: %d; pin contact manifolds walked on Bullet: %d\n", pinHits, pinContacts);
+    std::printf("pin OnCollisionEnter messages: %d; pin contact manifolds walked on Bullet: %d, with the engine's settings %d\n",
+                pinHits, pinContacts, matchedPinContacts);
     DeleteObject(manager);
     DeleteObject(time);
     return 0;
