@@ -17,9 +17,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 from PIL import Image
+
+from level_run import Checks, LevelRun
 
 TAPS = [10, 30, 50, 70, 90, 110]
 FRAMES = 3000
@@ -31,43 +32,30 @@ SECRETS = {"interstitialAppId": "boot-app", "interstitialAppSignature": "boot-si
 
 def main():
     player, data, settings, game_setup = sys.argv[1:5]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-
-    work = tempfile.mkdtemp(prefix="korva-plugin-boot-")
-    served = os.path.join(work, "served")
+    check = Checks()
+    failures = check.failures
+    run = LevelRun(data, "korva-plugin-boot-")
+    served = run.path("served")
     os.makedirs(served)
     with open(os.path.join(served, "video.json"), "w") as reply:
         reply.write('{"videoId":7}')
-    server = subprocess.Popen(["/usr/bin/python3", DOWNLOAD_SERVER, "--root", served, "--posts", os.path.join(work, "posts.log")],
+    server = subprocess.Popen(["/usr/bin/python3", DOWNLOAD_SERVER, "--root", served, "--posts", run.path("posts.log")],
                               stdout=subprocess.PIPE)
     try:
         port = int(server.stdout.readline().decode().split()[1])
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        shutil.copy(settings, os.path.join(run_data, "ServiceSettings.txt"))
-        Image.new("RGBA", (6, 4), (10, 200, 30, 255)).save(os.path.join(run_data, "thumb.png"))
+        shutil.copy(settings, os.path.join(run.data, "ServiceSettings.txt"))
+        Image.new("RGBA", (6, 4), (10, 200, 30, 255)).save(os.path.join(run.data, "thumb.png"))
         with open(game_setup, encoding="utf-8") as f:
             lines = [line for line in f.read().splitlines()
                      if line.split("=")[0].strip() not in SECRETS and line.split("=")[0].strip() != "clipcastApiAddress"]
         lines += ["%s = %s" % item for item in SECRETS.items()]
         lines.append("clipcastApiAddress = http://127.0.0.1:%d/" % port)
-        with open(os.path.join(run_data, "GameSetup.txt"), "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            for frame in TAPS:
-                script.write("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2))
-            # The last request is made from the answer to the one before.
-            script.write("%d wait probe listed\n%d quit\n" % (TAPS[-1] + 3, TAPS[-1] + 4))
-        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240,
-                             env=dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8"))
-        log = run.stdout.decode("utf-8", "replace")
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+        run.write("GameSetup.txt", "\n".join(lines) + "\n")
+        script = "".join("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2) for frame in TAPS)
+        # The last request is made from the answer to the one before.
+        script += "%d wait probe listed\n%d quit\n" % (TAPS[-1] + 3, TAPS[-1] + 4)
+        status, log = run.play(player, script, frames=FRAMES, env={"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
+        check(status == 0, "the player exited with %d" % status)
         lines = log.splitlines()
         steps = [i for step in range(1, 7) for i, line in enumerate(lines) if line.startswith("probe step %d " % step)]
         check(len(steps) == 6, "not every step ran: %s" % steps)
@@ -136,8 +124,8 @@ def main():
         check('probe request answer {"videoId":7}' in lines and 'probe listed {"videoId":7}' in lines, "the answers")
         check(not [line for line in lines if line.startswith("probe missing answer")], "the missing reply answered")
         posts = []
-        if os.path.exists(os.path.join(work, "posts.log")):
-            with open(os.path.join(work, "posts.log")) as log_file:
+        if os.path.exists(run.path("posts.log")):
+            with open(run.path("posts.log")) as log_file:
                 posts = [json.loads(line) for line in log_file if line.strip()]
         by_path = {post["path"]: post for post in posts}
         check(sorted(by_path) == ["/reply/missing.json?client_id=clip-id", "/reply/video.json?client_id=clip-id",
@@ -167,7 +155,7 @@ def main():
     finally:
         server.terminate()
         server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        run.close()
 
 
 if __name__ == "__main__":

@@ -10,9 +10,9 @@ with LANG set to C, de_DE.UTF-8 and tr_TR.UTF-8: numbers read and written the sa
 import os
 import re
 import shutil
-import subprocess
 import sys
-import tempfile
+
+from level_run import LevelRun
 
 TAPS = [10, 30, 50, 70]
 FRAMES = 100
@@ -26,20 +26,11 @@ def check(condition, message):
 
 def run_level(player, data, settings, lang):
     del FAILURES[:]
-    work = tempfile.mkdtemp(prefix="korva-plugins-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        shutil.copy(settings, os.path.join(run_data, "ServiceSettings.txt"))
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            for frame in TAPS:
-                script.write("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2))
-        environment = dict(os.environ, LANG=lang, LC_ALL=lang)
-        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240, env=environment)
-        log = run.stdout.decode("utf-8", "replace")
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+    with LevelRun(data, "korva-plugins-") as run:
+        shutil.copy(settings, os.path.join(run.data, "ServiceSettings.txt"))
+        script = "".join("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2) for frame in TAPS)
+        status, log = run.play(player, script, frames=FRAMES, env={"LANG": lang, "LC_ALL": lang})
+        check(status == 0, "the player exited with %d" % status)
         lines = log.splitlines()
         for step in range(1, 5):
             check(any(line.startswith("probe step %d " % step) for line in lines), "no step %d" % step)
@@ -113,8 +104,6 @@ def run_level(player, data, settings, lang):
             return False
         print("plugin level, LANG=%s: %d calls, %d answers, as expected" % (lang, len(calls), len(answers)))
         return True
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():

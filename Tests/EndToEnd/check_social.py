@@ -12,9 +12,9 @@ import datetime
 import json
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
+
+from level_run import Checks, LevelRun
 
 TAPS = [10, 30, 50, 70]
 FRAMES = 90
@@ -22,26 +22,13 @@ FRAMES = 90
 
 def main():
     player, data, settings, game_setup = sys.argv[1:5]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-
-    work = tempfile.mkdtemp(prefix="korva-social-")
-    try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        shutil.copy(settings, os.path.join(run_data, "ServiceSettings.txt"))
-        shutil.copy(game_setup, os.path.join(run_data, "GameSetup.txt"))
-        touches = os.path.join(work, "touches.txt")
-        with open(touches, "w") as script:
-            for frame in TAPS:
-                script.write("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2))
-        run = subprocess.run([player, "--data", run_data, "--frames", str(FRAMES), "--touches", touches],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        log = run.stdout.decode("utf-8", "replace")
-        check(run.returncode == 0, "the player exited with %d" % run.returncode)
+    check = Checks()
+    with LevelRun(data, "korva-social-") as run:
+        shutil.copy(settings, os.path.join(run.data, "ServiceSettings.txt"))
+        shutil.copy(game_setup, os.path.join(run.data, "GameSetup.txt"))
+        script = "".join("%d 0 began 100 100\n%d 0 ended 100 100\n" % (frame, frame + 2) for frame in TAPS)
+        status, log = run.play(player, script, frames=FRAMES)
+        check(status == 0, "the player exited with %d" % status)
         lines = log.splitlines()
         for step in range(1, 5):
             check(any(line.startswith("probe step %d " % step) for line in lines), "no step %d" % step)
@@ -66,13 +53,10 @@ def main():
         check(requests == ['probe app request answer {"request":"9","to":["100"]} error none'],
               "one app request callback: %s" % requests)
         check("probe user 42 logged in True token t" in lines, "the state after the login")
-        if failures:
-            print(log[-6000:])
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    for failure in failures:
+        check.show_log(log, 6000)
+    for failure in check.failures:
         print("FAIL: " + failure)
-    return 1 if failures else 0
+    return 1 if check.failures else 0
 
 
 if __name__ == "__main__":
