@@ -341,6 +341,7 @@ def main():
     if picture is not None:
         check_outline(picture, hill)
         check("NullReferenceException" not in log, "no null reference while the terrain draws")
+    check("Unable to find shaders used for the terrain engine" not in log, "the terrain renderers find their shaders")
 
     alpha = np.asarray(Image.open(os.path.join(pictures, "alpha0.png")).convert("RGBA"))
     words = probe.get("alphamap", [])
