@@ -7,10 +7,12 @@
 // frame three looping muscle clips evaluated (Idle and Walk blended as the 1D tree, a third added
 // at half weight as an additive layer), retargeted onto the human skeleton, both feet made IK
 // goals, a look-at, the IK pass and the write-back into the avatar pose, with every worker and
-// with none; against a plain loop turning the same blended muscles into the same bones' rotations
-// and global poses, and against Godot 3 posing 100 skeletons of the same bones from the same
-// rotations (bench/peers/godot-humanoid: an AnimationTree blending and adding the three clips,
-// SkeletonIK on both legs and from the spine to the head).
+// with none; then the same through 100 humanoid Animators (the clips as a 1D tree with foot IK and
+// an additive layer, a look-at script in OnAnimatorIK); against a plain loop turning the same
+// blended muscles into the same bones' rotations and global poses, and against Godot 3 posing 100
+// skeletons of the same bones from the same rotations (bench/peers/godot-humanoid: an
+// AnimationTree blending and adding the three clips, SkeletonIK on both legs and from the spine to
+// the head).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
