@@ -424,9 +424,7 @@ void Animator::ClearBindings()
     m_ControllerWorkspace = nullptr;
     kinetra::DestroyGenericWorkspace(m_Workspace, m_Allocator);
     m_Workspace = nullptr;
-    kinetra::DestroyHumanWorkspace(m_HumanWorkspace, m_Allocator);
-    m_HumanWorkspace = nullptr;
-    m_HumanOutput = kinetra::HumanOutput();
+    DestroyHumanRecords();
     kinetra::DestroySkeletonPose(m_OutputPose, m_Allocator);
     m_OutputPose = nullptr;
     m_Output = kinetra::GenericOutput();
@@ -518,17 +516,39 @@ void Animator::BindAvatarAndController()
     if (m_OutputPose != nullptr && avatarConstant->m_SkeletonPose.GetOrNull() != nullptr)
         kinetra::CopySkeletonPose(*avatarConstant->m_SkeletonPose, *m_OutputPose);
     m_Output.m_SkeletonPoseOutput = m_OutputPose;
-    const kinetra::Human* human = avatarConstant->m_Human.GetOrNull();
-    if (human != nullptr && !human->m_Skeleton.IsNull() && human->m_Skeleton->m_Count > 0)
-    {
-        m_HumanWorkspace = kinetra::CreateHumanWorkspace(*human, kinetra::GetClipCapacity(*constant) * 2, m_Allocator);
-        if (m_HumanWorkspace == nullptr)
-            ErrorStringObject("Could not allocate the Animator's human workspace", GetInstanceID());
-    }
+    if (kinetra::IsHumanAvatar(*avatarConstant))
+        CreateHumanRecords(*avatarConstant, *constant);
     BindController(*constant);
 
     Transform* transform = GetGameObject().GetTransformPtr();
     MakeMemoryContiguous(transform->GetPosition(), transform->GetRotation());
+}
+
+void Animator::CreateHumanRecords(const kinetra::AvatarConstant& avatar, const kinetra::ControllerConstant& constant)
+{
+    m_AvatarInput = kinetra::CreateAvatarInput(avatar, m_Allocator);
+    m_AvatarWorkspace = kinetra::CreateAvatarWorkspace(avatar, m_Allocator);
+    m_AvatarOutput = kinetra::CreateAvatarOutput(avatar, m_Allocator);
+    m_HumanWorkspace = kinetra::CreateHumanWorkspace(kinetra::GetClipCapacity(constant) * 2, m_Allocator);
+    if (m_AvatarInput == nullptr || m_AvatarWorkspace == nullptr || m_AvatarOutput == nullptr || m_HumanWorkspace == nullptr)
+    {
+        DestroyHumanRecords();
+        ErrorStringObject("Could not allocate the Animator's human records", GetInstanceID());
+        return;
+    }
+    m_AvatarWorkspace->m_ControllerWorkspace = m_ControllerWorkspace;
+}
+
+void Animator::DestroyHumanRecords()
+{
+    kinetra::DestroyHumanWorkspace(m_HumanWorkspace, m_Allocator);
+    m_HumanWorkspace = nullptr;
+    kinetra::DestroyAvatarOutput(m_AvatarOutput, m_Allocator);
+    m_AvatarOutput = nullptr;
+    kinetra::DestroyAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
+    m_AvatarWorkspace = nullptr;
+    kinetra::DestroyAvatarInput(m_AvatarInput, m_Allocator);
+    m_AvatarInput = nullptr;
 }
 
 void Animator::MakeMemoryContiguous(const Vector3f& position, const Quaternionf& rotation)
@@ -1171,19 +1191,22 @@ void Animator::EvaluateController()
                                  m_InputForceStateTime, m_InputStateTime);
     if (IsHuman())
     {
-        kinetra::HumanLayerInput input;
+        kinetra::AvatarInput& input = *m_AvatarInput;
         input.m_DeltaTime = m_DeltaTime;
         input.m_TargetIndex = m_TargetIndex;
         input.m_TargetTime = m_TargetTime;
-        kinetra::BlendHumanLayers(*m_AvatarConstant, *m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace, m_Clips,
-                                  input, *m_AvatarMemory, *m_HumanWorkspace, m_HumanOutput);
+        input.m_ForceStateTime = m_InputForceStateTime;
+        input.m_StateTime = m_InputStateTime;
+        kinetra::AvatarOutput& output = *m_AvatarOutput;
+        kinetra::BlendHumanLayers(*m_AvatarConstant, input, output, *m_AvatarMemory, *m_AvatarWorkspace, *m_ControllerConstant,
+                                  m_Clips, *m_HumanWorkspace);
         const float scale = m_AvatarConstant->m_Human->m_Scale;
-        const KFloat4 moved = kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q),
-                                                        m_HumanOutput.m_DX.t * scale);
+        const KFloat4 moved =
+            kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q), output.m_DX.t * scale);
         m_DeltaPosition = ToVector3(moved);
-        m_DeltaRotation = ToQuaternion(kinetra::math::QuatNormalize(m_HumanOutput.m_DX.q));
-        m_Output.m_GravityWeight = m_HumanOutput.m_GravityWeight;
-        kinetra::CommitHumanRootMotion(*m_AvatarConstant, m_HumanOutput, m_AvatarMemory->m_AvatarX);
+        m_DeltaRotation = ToQuaternion(kinetra::math::QuatNormalize(output.m_DX.q));
+        m_Output.m_GravityWeight = output.m_GravityWeight;
+        kinetra::CommitHumanRootMotion(*m_AvatarConstant, output, m_AvatarMemory->m_AvatarX);
         return;
     }
     kinetra::BlendGenericLayers(*m_AvatarConstant, *m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace,
@@ -1235,18 +1258,21 @@ void Animator::ResolveWriteBackTransforms()
 
 void Animator::WriteBack()
 {
-    if (m_BoundTransforms.size() <= 1 || m_OutputPose == nullptr)
+    // A human avatar's pose and flags are its avatar records'.
+    const kinetra::SkeletonPose* pose = IsHuman() ? m_AvatarOutput->m_SkeletonPoseOutput : m_OutputPose;
+    const UInt32* nodeFlags = IsHuman() ? m_AvatarWorkspace->m_NodeFlags : m_Workspace->m_NodeFlags;
+    if (m_BoundTransforms.size() <= 1 || pose == nullptr)
         return;
     for (size_t i = 1; i < m_BoundTransforms.size(); ++i)
     {
         const int node = m_BoundNodes[i];
-        const UInt32 flags = m_Workspace->m_NodeFlags[node];
+        const UInt32 flags = nodeFlags[node];
         if ((flags & kinetra::kEvaluationChannelBits) == 0)
             continue;
         Transform* transform = m_WriteBackTransforms[i];
         if (transform == nullptr)
             continue;
-        const KXform& x = m_OutputPose->m_X[node];
+        const KXform& x = pose->m_X[node];
         const Vector3f position = ToVector3(x.t);
         const Quaternionf rotation = ToQuaternion(kinetra::math::QuatNormalize(x.q));
         const Vector3f scale = ToVector3(x.s);
@@ -1258,48 +1284,23 @@ void Animator::WriteBack()
 void Animator::RetargetHuman()
 {
     m_IKRequest = true;
-    const kinetra::Human& human = *m_AvatarConstant->m_Human;
-    kinetra::HumanWorkspace& workspace = *m_HumanWorkspace;
-    // With more layers the limbs follow all of them, the hips only those that move the body.
-    const bool full = m_ControllerConstant->m_LayerCount >= 2;
-    if (full)
-        m_FullPose = m_HumanOutput.m_HumanPose;
-    kinetra::PoseHumanSkeleton(human, m_HumanOutput.m_BaseHumanPose, full ? &m_FullPose : nullptr, m_AvatarMemory->m_AvatarX,
-                               m_HumanOutput.m_HumanPose, *workspace.m_HumanLocalPose, *workspace.m_HumanGlobalPose);
-    if (!m_ControllerWorkspace->m_IKOnFeet)
-        return;
-    kinetra::FootGoalInput feet;
-    feet.m_DeltaTime = m_DeltaTime;
-    feet.m_FirstEval = m_AvatarMemory->m_FirstEval;
-    feet.m_AvatarX = m_AvatarMemory->m_AvatarX;
-    feet.m_PredictedAvatarX = workspace.m_PredictedAvatarX;
-    feet.m_Scale = human.m_Scale;
-    feet.m_FeetSpacing = human.m_FeetSpacing;
-    feet.m_LinearSpeed = workspace.m_FeetSpeed.x;
-    feet.m_AngularSpeed = workspace.m_FeetSpeed.y;
-    kinetra::UpdateFootGoal(true, feet, m_AvatarMemory->m_LeftFootX, m_HumanOutput.m_HumanPose.m_GoalArray[0]);
-    feet.m_LinearSpeed = workspace.m_FeetSpeed.z;
-    feet.m_AngularSpeed = workspace.m_FeetSpeed.w;
-    kinetra::UpdateFootGoal(false, feet, m_AvatarMemory->m_RightFootX, m_HumanOutput.m_HumanPose.m_GoalArray[1]);
+    kinetra::RetargetToHumanSkeleton(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                                     m_ControllerConstant);
 }
 
 void Animator::RunHumanIK()
 {
-    kinetra::HumanWorkspace& workspace = *m_HumanWorkspace;
-    kinetra::RunBodyIKPass(*m_AvatarConstant, m_HumanOutput.m_HumanPose, *m_AvatarMemory, m_ControllerWorkspace->m_IKOnFeet,
-                           *workspace.m_HumanLocalPose, *workspace.m_HumanGlobalPose, *workspace.m_HumanScratchPose);
-    for (UInt32 n = 0; n < m_Workspace->m_NodeCount; ++n)
-        m_Workspace->m_NodeFlags[n] = 0;
-    kinetra::HumanPoseToAvatarSkeleton(*m_AvatarConstant, m_AvatarMemory->m_AvatarX, *m_AvatarConstant->m_SkeletonPose,
-                                       *m_OutputPose, m_Workspace->m_NodeFlags, *workspace.m_HumanLocalPose,
-                                       *workspace.m_HumanCopyPose, *workspace.m_HumanScratchPose);
+    kinetra::RunBodyIKPass(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                           m_ControllerConstant);
+    kinetra::HumanPoseToAvatarSkeleton(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace,
+                                       m_ControllerConstant);
 }
 
 void Animator::CallAnimatorIK(int layer)
 {
     // The scripts see and set the goals of the pose the IK pass reads; their rotations carry
     // each goal's turn to its bone.
-    kinetra::HumanPose& pose = m_HumanOutput.m_HumanPose;
+    kinetra::HumanPose& pose = m_AvatarOutput->m_HumanPose;
     for (int g = 0; g < kinetra::kHumanGoalCount; ++g)
     {
         const kinetra::HumanGoal& goal = pose.m_GoalArray[g];

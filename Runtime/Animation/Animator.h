@@ -84,8 +84,6 @@ public:
     bool IsVisible() const { return m_Visible; }
     // Bound to an avatar with a human skeleton: its layers play in muscle space.
     bool IsHuman() const { return m_HumanWorkspace != nullptr; }
-    // The pose the IK pass reads (valid while bound to a human avatar).
-    const kinetra::HumanPose& GetHumanPose() const { return m_HumanOutput.m_HumanPose; }
     // Whether a skeleton mask limits the layer (a mask of every node at full weight is none).
     bool IsLayerMasked(int layer) const
     {
@@ -246,6 +244,8 @@ private:
     void WriteBack();
     // Human avatars' output steps: the pose onto the human skeleton (and the foot goals), the IK
     // pass and the skeleton onto the avatar's nodes, and the call of the scripts' IK for a layer.
+    void CreateHumanRecords(const kinetra::AvatarConstant& avatar, const kinetra::ControllerConstant& constant);
+    void DestroyHumanRecords();
     void RetargetHuman();
     void RunHumanIK();
     void CallAnimatorIK(int layer);
@@ -280,9 +280,12 @@ private:
     kinetra::GenericWorkspace* m_Workspace = nullptr;
     kinetra::SkeletonPose* m_OutputPose = nullptr;
     kinetra::GenericOutput m_Output;
+    // Human avatars: the layers' scratch and the records of the retarget, IK and write-back
+    // (all or none).
     kinetra::HumanWorkspace* m_HumanWorkspace = nullptr;
-    kinetra::HumanOutput m_HumanOutput;
-    kinetra::HumanPose m_FullPose;
+    kinetra::AvatarInput* m_AvatarInput = nullptr;
+    kinetra::AvatarWorkspace* m_AvatarWorkspace = nullptr;
+    kinetra::AvatarOutput* m_AvatarOutput = nullptr;
     // Within one output pass: whether the next IK job runs, and whether the next write-back does.
     bool m_IKRequest = false;
     bool m_WriteBackRequest = false;

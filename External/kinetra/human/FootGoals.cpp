@@ -75,4 +75,23 @@ float4 FeetSpacingOffset(bool left, const float4& rotation, float scale, float s
     offset.y = 0.0f;
     return offset;
 }
+
+void UpdateFootGoal(bool left, const AvatarConstant& avatar, const AvatarInput& input, AvatarMemory& memory,
+                    const AvatarWorkspace& workspace, AvatarOutput& output)
+{
+    if (!IsHumanAvatar(avatar))
+        return;
+    const Human& human = *avatar.m_Human;
+    FootGoalInput feet;
+    feet.m_DeltaTime = input.m_DeltaTime;
+    feet.m_StabilizeFeet = input.m_StabilizeFeet;
+    feet.m_FirstEval = memory.m_FirstEval;
+    feet.m_AvatarX = memory.m_AvatarX;
+    feet.m_PredictedAvatarX = workspace.m_PredictedAvatarX;
+    feet.m_LinearSpeed = left ? workspace.m_FeetSpeed.x : workspace.m_FeetSpeed.z;
+    feet.m_AngularSpeed = left ? workspace.m_FeetSpeed.y : workspace.m_FeetSpeed.w;
+    feet.m_Scale = human.m_Scale;
+    feet.m_FeetSpacing = human.m_FeetSpacing;
+    UpdateFootGoal(left, feet, left ? memory.m_LeftFootX : memory.m_RightFootX, output.m_HumanPose.m_GoalArray[left ? 0 : 1]);
+}
 }

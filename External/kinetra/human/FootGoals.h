@@ -3,6 +3,8 @@
 // (it follows the animated foot only as fast as the foot and the body move), then spread apart
 // by the human's feet spacing.
 #include "External/kinetra/human/HumanPose.h"
+#include "External/kinetra/records/AvatarMemory.h"
+#include "External/kinetra/records/AvatarWorkspace.h"
 
 namespace kinetra
 {
@@ -24,4 +26,8 @@ struct FootGoalInput
 void UpdateFootGoal(bool left, const FootGoalInput& input, math::xform& storedFoot, HumanGoal& goal);
 // What the spacing adds to a foot goal of the given rotation (horizontal, outward).
 math::float4 FeetSpacingOffset(bool left, const math::float4& rotation, float scale, float spacing);
+// The same for the animator's records: goal 0 or 1 of the output pose, the memory's stored foot,
+// the workspace's foot speeds and predicted avatar transform, the human's height and spacing.
+void UpdateFootGoal(bool left, const AvatarConstant& avatar, const AvatarInput& input, AvatarMemory& memory,
+                    const AvatarWorkspace& workspace, AvatarOutput& output);
 }

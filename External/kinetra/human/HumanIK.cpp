@@ -222,4 +222,13 @@ void RunBodyIKPass(const AvatarConstant& avatar, HumanPose& pose, AvatarMemory& 
     for (HumanGoal& goal : pose.m_GoalArray)
         goal.m_WeightT = goal.m_WeightR = 0.0f;
 }
+
+void RunBodyIKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& output, AvatarMemory& memory,
+                   AvatarWorkspace& workspace, const ControllerConstant* controller)
+{
+    if (controller == nullptr || !IsHumanAvatar(avatar) || workspace.m_HumanLocalPose == nullptr)
+        return;
+    RunBodyIKPass(avatar, output.m_HumanPose, memory, workspace.m_IKOnFeet, *workspace.m_HumanLocalPose,
+                  *workspace.m_HumanGlobalPose, *workspace.m_HumanScratchPose);
+}
 }

@@ -4,7 +4,9 @@
 // goal rotations; every weight is consumed, and the feet goals kept for the next evaluation.
 #include "External/kinetra/constants/AvatarConstant.h"
 #include "External/kinetra/human/HumanPose.h"
+#include "External/kinetra/constants/ControllerConstant.h"
 #include "External/kinetra/records/AvatarMemory.h"
+#include "External/kinetra/records/AvatarWorkspace.h"
 
 namespace kinetra
 {
@@ -21,4 +23,8 @@ void SolveBodyIK(const Human& human, HumanPose& pose, SkeletonPose& local, Skele
 // and every weight of the pose is reset to 0.
 void RunBodyIKPass(const AvatarConstant& avatar, HumanPose& pose, AvatarMemory& memory, bool feetSpaced,
                    SkeletonPose& local, SkeletonPose& global, SkeletonPose& scratch);
+// The same on the animator's records: the output's whole pose on the workspace's human skeleton
+// (feet spaced when its states ask for foot IK); nothing without a controller.
+void RunBodyIKPass(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+                   AvatarWorkspace& workspace, const ControllerConstant* controller);
 }

@@ -1,7 +1,9 @@
 #include "External/kinetra/human/HumanRetarget.h"
 
+#include "External/kinetra/human/FootGoals.h"
 #include "External/kinetra/human/HumanSetup.h"
 #include "External/kinetra/human/MuscleSpace.h"
+#include "External/kinetra/poses/HumanPoseBlend.h"
 #include "External/kinetra/poses/PoseBlend.h"
 
 namespace kinetra
@@ -148,5 +150,31 @@ void PoseHumanSkeleton(const Human& human, const HumanPose& base, const HumanPos
     }
     if (local.m_Count > 0)
         local.m_X[0] = out.m_RootX;
+}
+
+void RetargetToHumanSkeleton(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                             AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller)
+{
+    if (controller == nullptr || !IsHumanAvatar(avatar) || workspace.m_HumanLocalPose == nullptr)
+        return;
+    const xform avatarX = memory.m_AvatarX;
+    HumanPose full;
+    const HumanPose* fullPose = nullptr;
+    if (input.m_LayersAffectMassCenter)
+        CopyHumanPose(output.m_BaseHumanPose, output.m_HumanPose, false);
+    else if (controller->m_LayerCount >= 2)
+    {
+        CopyHumanPose(full, output.m_HumanPose, false);
+        fullPose = &full;
+    }
+    PoseHumanSkeleton(*avatar.m_Human, output.m_BaseHumanPose, fullPose, avatarX, output.m_HumanPose, *workspace.m_HumanLocalPose,
+                      *workspace.m_HumanGlobalPose);
+    if (workspace.m_IKOnFeet)
+    {
+        UpdateFootGoal(true, avatar, input, memory, workspace, output);
+        UpdateFootGoal(false, avatar, input, memory, workspace, output);
+    }
+    if (workspace.m_LayerSkeletonPose != nullptr && output.m_SkeletonPoseOutput != nullptr)
+        CopySkeletonPose(*output.m_SkeletonPoseOutput, *workspace.m_LayerSkeletonPose);
 }
 }

@@ -4,7 +4,10 @@
 // of missing optional bones folded into their neighbours first), and the hips placed so that the
 // skeleton's centre of mass and body orientation land on the pose's root.
 #include "External/kinetra/constants/AvatarConstant.h"
+#include "External/kinetra/constants/ControllerConstant.h"
 #include "External/kinetra/human/HumanPose.h"
+#include "External/kinetra/records/AvatarMemory.h"
+#include "External/kinetra/records/AvatarWorkspace.h"
 
 namespace kinetra
 {
@@ -22,4 +25,11 @@ void CopyFingerMuscles(const HandPose& source, HandPose& destination);
 // limbs by full's when given, node 0 the placed root) and global the scratch it was computed in.
 void PoseHumanSkeleton(const Human& human, const HumanPose& base, const HumanPose* full, const math::xform& avatarX,
                        HumanPose& out, SkeletonPose& local, SkeletonPose& global);
+
+// The animator's output pose onto its human skeleton (the workspace's local pose, its global pose
+// the scratch): with LayersAffectMassCenter the hips follow every layer, else with two or more
+// layers only the base pose's while the limbs follow all; then the foot goals when the states ask
+// for foot IK, and the layer pose takes the output skeleton pose. Nothing without a controller.
+void RetargetToHumanSkeleton(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                             AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller);
 }

@@ -92,4 +92,15 @@ void HumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const xform& avatar
         if (InPose(output, index[i]) && static_cast<std::uint32_t>(index[i]) < skeleton->m_Count)
             flags[index[i]] |= kHumanTranslationBits | kHumanRotationBits;
 }
+
+void HumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& output, AvatarMemory& memory,
+                               AvatarWorkspace& workspace, const ControllerConstant*)
+{
+    if (!IsHumanAvatar(avatar) || workspace.m_HumanLocalPose == nullptr || workspace.m_LayerSkeletonPose == nullptr ||
+        output.m_SkeletonPoseOutput == nullptr)
+        return;
+    HumanPoseToAvatarSkeleton(avatar, memory.m_AvatarX, *workspace.m_LayerSkeletonPose, *output.m_SkeletonPoseOutput,
+                              workspace.m_NodeFlags, *workspace.m_HumanLocalPose, *workspace.m_HumanGlobalPose,
+                              *workspace.m_HumanScratchPose);
+}
 }

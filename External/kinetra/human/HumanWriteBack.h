@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "External/kinetra/constants/AvatarConstant.h"
+#include "External/kinetra/constants/ControllerConstant.h"
+#include "External/kinetra/records/AvatarMemory.h"
+#include "External/kinetra/records/AvatarWorkspace.h"
 
 namespace kinetra
 {
@@ -22,4 +25,9 @@ void MarkNodeAndAncestors(const Skeleton& skeleton, std::uint32_t* flags, std::i
 void HumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const math::xform& avatarX, const SkeletonPose& evaluated,
                                SkeletonPose& output, std::uint32_t* flags, const SkeletonPose& humanLocal,
                                SkeletonPose& copy, SkeletonPose& scratch);
+// The same on the animator's records: the output skeleton pose from the workspace's layer pose,
+// the avatar memory's placement and the workspace's human local pose (its global and scratch
+// poses overwritten), the workspace's node flags marked.
+void HumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                               AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller);
 }

@@ -16,7 +16,7 @@ namespace
 {
 // Slots of one state's clips; returns the new slot count.
 std::uint32_t EvaluateStateClips(std::uint32_t layer, const StateOutput& stateOutput, std::uint32_t motionSet, float stateWeight,
-                                 bool additive, const LayerClipTable& clips, const HumanLayerInput& input,
+                                 bool additive, const LayerClipTable& clips, const AvatarInput& input,
                                  HumanWorkspace& workspace, std::uint32_t slots)
 {
     if (stateOutput.m_MotionOutputs == nullptr)
@@ -90,7 +90,7 @@ void SaveInterruption(const GenericLayerContext& context, const BlendingState& s
 }
 }
 
-HumanWorkspace* CreateHumanWorkspace(const Human& human, std::uint32_t slotCapacity, memory::Allocator& allocator)
+HumanWorkspace* CreateHumanWorkspace(std::uint32_t slotCapacity, memory::Allocator& allocator)
 {
     HumanWorkspace* workspace = memory::Construct<HumanWorkspace>(allocator, 16);
     if (workspace == nullptr)
@@ -105,19 +105,12 @@ HumanWorkspace* CreateHumanWorkspace(const Human& human, std::uint32_t slotCapac
     workspace->m_SlotWeights = memory::AllocateArray<float>(allocator, slotCapacity, 4);
     workspace->m_SlotGravityWeights = memory::AllocateArray<float>(allocator, slotCapacity, 4);
     workspace->m_LayerPose = memory::Construct<HumanPose>(allocator, 16);
-    const std::uint32_t nodes = human.m_Skeleton.IsNull() ? 0 : human.m_Skeleton->m_Count;
-    workspace->m_HumanLocalPose = CreateSkeletonPose(nodes, allocator);
-    workspace->m_HumanGlobalPose = CreateSkeletonPose(nodes, allocator);
-    workspace->m_HumanScratchPose = CreateSkeletonPose(nodes, allocator);
-    workspace->m_HumanCopyPose = CreateSkeletonPose(nodes, allocator);
-    const bool complete = workspace->m_SlotWeights != nullptr && workspace->m_SlotPoses != nullptr &&
-                          workspace->m_SlotPosePointers != nullptr && workspace->m_SlotDX != nullptr &&
-                          workspace->m_SlotTargetX != nullptr && workspace->m_SlotLeftFootX != nullptr &&
-                          workspace->m_SlotRightFootX != nullptr && workspace->m_SlotGravityWeights != nullptr &&
-                          workspace->m_LayerPose != nullptr && workspace->m_HumanLocalPose != nullptr &&
-                          workspace->m_HumanGlobalPose != nullptr && workspace->m_HumanScratchPose != nullptr &&
-                          workspace->m_HumanCopyPose != nullptr && (nodes == 0 || !workspace->m_HumanCopyPose->m_X.IsNull());
-    if (!complete)
+    const bool slots = slotCapacity == 0 ||
+                       (workspace->m_SlotWeights != nullptr && workspace->m_SlotPoses != nullptr &&
+                        workspace->m_SlotPosePointers != nullptr && workspace->m_SlotDX != nullptr &&
+                        workspace->m_SlotTargetX != nullptr && workspace->m_SlotLeftFootX != nullptr &&
+                        workspace->m_SlotRightFootX != nullptr && workspace->m_SlotGravityWeights != nullptr);
+    if (!slots || workspace->m_LayerPose == nullptr)
     {
         DestroyHumanWorkspace(workspace, allocator);
         return nullptr;
@@ -131,10 +124,6 @@ void DestroyHumanWorkspace(HumanWorkspace* workspace, memory::Allocator& allocat
 {
     if (workspace == nullptr)
         return;
-    DestroySkeletonPose(workspace->m_HumanCopyPose, allocator);
-    DestroySkeletonPose(workspace->m_HumanScratchPose, allocator);
-    DestroySkeletonPose(workspace->m_HumanGlobalPose, allocator);
-    DestroySkeletonPose(workspace->m_HumanLocalPose, allocator);
     memory::Free(allocator, workspace->m_LayerPose);
     memory::Free(allocator, workspace->m_SlotGravityWeights);
     memory::Free(allocator, workspace->m_SlotWeights);
@@ -147,11 +136,10 @@ void DestroyHumanWorkspace(HumanWorkspace* workspace, memory::Allocator& allocat
     memory::Free(allocator, workspace);
 }
 
-void EvaluateHumanLayer(std::uint32_t layer, const AvatarConstant& avatar, const StateMachineOutput& machineOutput,
-                        std::uint32_t motionSet, bool additive, const LayerClipTable& clips, const HumanLayerInput& input,
-                        HumanWorkspace& workspace, BlendingState& state, const GenericLayerContext& context)
+void EvaluateHumanLayer(std::uint32_t layer, const StateMachineOutput& machineOutput, std::uint32_t motionSet, bool additive,
+                        const LayerClipTable& clips, const AvatarInput& input, HumanWorkspace& workspace,
+                        AvatarWorkspace& avatarWorkspace, BlendingState& state, const GenericLayerContext& context)
 {
-    (void)avatar;
     const float b = machineOutput.m_BlendFactor;
     const StateMachineMemory* machine = context.m_MachineMemory;
     const BlendingState* saved = context.m_Saved;
@@ -209,26 +197,37 @@ void EvaluateHumanLayer(std::uint32_t layer, const AvatarConstant& avatar, const
             FootSpeed(workspace.m_SlotDX[k], slot.m_GoalArray[1].m_X, workspace.m_SlotRightFootX[k], input.m_DeltaTime, speeds[2],
                       speeds[3]);
             for (int lane = 0; lane < 4; ++lane)
-                workspace.m_FeetSpeed[lane] = std::max(workspace.m_FeetSpeed[lane], speeds[lane]);
+                avatarWorkspace.m_FeetSpeed[lane] = std::max(avatarWorkspace.m_FeetSpeed[lane], speeds[lane]);
         }
     SaveInterruption(context, state);
 }
 
-void BlendHumanLayers(const AvatarConstant& avatar, const ControllerConstant& controller, ControllerMemory& memory,
-                      const ControllerWorkspace& controllerWorkspace, const LayerClipTable& clips,
-                      const HumanLayerInput& input, AvatarMemory& avatarMemory, HumanWorkspace& workspace,
-                      HumanOutput& output)
+void BlendHumanLayers(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& avatarMemory,
+                      AvatarWorkspace& workspace, const ControllerConstant& controller, const LayerClipTable& clips,
+                      HumanWorkspace& humanWorkspace)
 {
     output.m_DX = xform();
     output.m_TargetX = xform();
     output.m_GravityWeight = 0.0f;
     workspace.m_FeetSpeed = float4();
-    if (memory.m_StateMachineCount == 0 || controllerWorkspace.m_StateMachineOutput == nullptr)
+    ControllerMemory* controllerMemory = avatarMemory.m_ControllerMemory.GetOrNull();
+    const ControllerWorkspace* controllerWorkspace = workspace.m_ControllerWorkspace;
+    if (controllerMemory == nullptr || controllerWorkspace == nullptr || controllerMemory->m_StateMachineCount == 0 ||
+        controllerWorkspace->m_StateMachineOutput == nullptr || !IsHumanAvatar(avatar))
         return;
+    ControllerMemory& memory = *controllerMemory;
+    workspace.m_IKOnFeet = controllerWorkspace->m_IKOnFeet;
+    // Human layers drive no other transform curves: the skeleton pose starts from the default one.
+    if (output.m_SkeletonPoseOutput != nullptr && !avatar.m_SkeletonPose.IsNull())
+        CopySkeletonPose(*avatar.m_SkeletonPose, *output.m_SkeletonPoseOutput);
+    // The channels this evaluation writes are the human skeleton's, marked by the write-back.
+    const std::uint32_t nodes = avatar.m_Skeleton.IsNull() ? 0 : avatar.m_Skeleton->m_Count;
+    for (std::uint32_t k = 0; workspace.m_NodeFlags != nullptr && k < nodes; ++k)
+        workspace.m_NodeFlags[k] = (workspace.m_NodeFlags[k] & ~kEvaluationChannelBits) | kLayerMaskBit;
     const Human& human = *avatar.m_Human;
     const std::uint32_t layers = std::min(controller.m_LayerCount, clips.m_LayerCount);
-    output.m_LeftFootX = xform();
-    output.m_RightFootX = xform();
+    // Where the layers' feet stood a step ago, for the pivot.
+    xform leftFoot, rightFoot;
     for (std::uint32_t i = 0; i < layers; ++i)
     {
         const HumanLayerConstant& layer = *controller.m_HumanLayerArray[i];
@@ -236,12 +235,12 @@ void BlendHumanLayers(const AvatarConstant& avatar, const ControllerConstant& co
             continue;
         const float w = LayerWeight(controller, memory, i);
         BlendingState state;
-        *workspace.m_LayerPose = HumanPose();
-        state.m_Pose.Set(workspace.m_LayerPose);
+        *humanWorkspace.m_LayerPose = HumanPose();
+        state.m_Pose.Set(humanWorkspace.m_LayerPose);
         const GenericLayerContext context = MakeLayerContext(controller, memory, i);
         const bool additive = layer.m_LayerBlendingMode != 0;
-        EvaluateHumanLayer(i, avatar, *controllerWorkspace.m_StateMachineOutput[layer.m_StateMachineIndex],
-                           layer.m_StateMachineMotionSetIndex, additive, clips, input, workspace, state, context);
+        EvaluateHumanLayer(i, *controllerWorkspace->m_StateMachineOutput[layer.m_StateMachineIndex],
+                           layer.m_StateMachineMotionSetIndex, additive, clips, input, humanWorkspace, workspace, state, context);
         const HumanPose& pose = *state.m_Pose;
 
         if (i == 0)
@@ -252,9 +251,9 @@ void BlendHumanLayers(const AvatarConstant& avatar, const ControllerConstant& co
             output.m_GravityWeight = state.m_GravityWeight;
             output.m_TargetX = state.m_TargetX;
             if (MaskHasBit(layer.m_BodyMask, kMaskFirstGoalBit))
-                output.m_LeftFootX = state.m_PrevLeftFootX;
+                leftFoot = state.m_PrevLeftFootX;
             if (MaskHasBit(layer.m_BodyMask, kMaskFirstGoalBit + 1))
-                output.m_RightFootX = state.m_PrevRightFootX;
+                rightFoot = state.m_PrevRightFootX;
             continue;
         }
         if (!(w > 0.0f))
@@ -277,8 +276,8 @@ void BlendHumanLayers(const AvatarConstant& avatar, const ControllerConstant& co
             output.m_GravityWeight += w * state.m_GravityWeight;
             if (legs)
             {
-                output.m_LeftFootX = ComposeWeightedXform(output.m_LeftFootX, state.m_PrevLeftFootX, w);
-                output.m_RightFootX = ComposeWeightedXform(output.m_RightFootX, state.m_PrevRightFootX, w);
+                leftFoot = ComposeWeightedXform(leftFoot, state.m_PrevLeftFootX, w);
+                rightFoot = ComposeWeightedXform(rightFoot, state.m_PrevRightFootX, w);
             }
         }
         else
@@ -291,8 +290,8 @@ void BlendHumanLayers(const AvatarConstant& avatar, const ControllerConstant& co
             output.m_GravityWeight += w * (state.m_GravityWeight - output.m_GravityWeight);
             if (legs)
             {
-                output.m_LeftFootX = InterpolateXform(output.m_LeftFootX, state.m_PrevLeftFootX, w);
-                output.m_RightFootX = InterpolateXform(output.m_RightFootX, state.m_PrevRightFootX, w);
+                leftFoot = InterpolateXform(leftFoot, state.m_PrevLeftFootX, w);
+                rightFoot = InterpolateXform(rightFoot, state.m_PrevRightFootX, w);
             }
         }
     }
@@ -301,7 +300,7 @@ void BlendHumanLayers(const AvatarConstant& avatar, const ControllerConstant& co
     // where it was (not on the first evaluation, which has no pivot yet).
     if (!avatarMemory.m_FirstEval)
     {
-        const float4 left = output.m_LeftFootX.t, right = output.m_RightFootX.t;
+        const float4 left = leftFoot.t, right = rightFoot.t;
         const float4 pivot = left + (right - left) * avatarMemory.m_PivotWeight;
         float4 d = avatarMemory.m_Pivot - pivot;
         d.y = 0.0f;
@@ -316,7 +315,7 @@ void BlendHumanLayers(const AvatarConstant& avatar, const ControllerConstant& co
     CommitHumanRootMotion(avatar, output, workspace.m_PredictedAvatarX);
 }
 
-void CommitHumanRootMotion(const AvatarConstant& avatar, const HumanOutput& output, xform& avatarX)
+void CommitHumanRootMotion(const AvatarConstant& avatar, const AvatarOutput& output, xform& avatarX)
 {
     const float h = avatar.m_Human.IsNull() ? 1.0f : avatar.m_Human->m_Scale;
     xform moved;

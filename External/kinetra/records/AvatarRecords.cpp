@@ -15,7 +15,10 @@ AvatarConstant* CreateAvatarConstant(const Skeleton& skeleton, const SkeletonPos
     const std::uint32_t count = humanSkeleton != nullptr ? humanSkeleton->m_Count : 0;
     std::int32_t* indices = memory::AllocateArray<std::int32_t>(allocator, count, 4);
     if (count != 0 && indices == nullptr)
+    {
+        memory::Free(allocator, constant);
         return nullptr;
+    }
     for (std::uint32_t i = 0; i < count; ++i)
         indices[i] = -1;
     constant->m_HumanSkeletonIndexCount = count;
