@@ -2,6 +2,7 @@
 
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralClasses.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "PlatformDependent/iPhonePlayer/HardwareStatistics.h"
@@ -180,12 +181,34 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
+namespace
+{
+// "-jobworkers N" sets the scheduler's worker count (0: every job on the thread that submits it),
+// so that a run can be compared with and without workers.
+void CreatePlayerJobScheduler()
+{
+    const std::string value = GetFirstCommandLineValue("jobworkers");
+    if (!HasCommandLineFlag("jobworkers"))
+        return CreateJobScheduler();
+    char* end = nullptr;
+    const long workers = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || workers < 0 || workers > JobScheduler::kMaxWorkerThreads)
+    {
+        WarningString(FormatString("-jobworkers takes a number of workers from 0 to %d, not '%s': using the default",
+                                   JobScheduler::kMaxWorkerThreads, value.c_str()));
+        return CreateJobScheduler();
+    }
+    CreateJobScheduler(int(workers));
+}
+}
+
 bool InitializeEngineGraphics()
 {
     if (gEngineGraphicsInitialized)
         return true;
     ConsolePrintf("Initialize engine version: %s\n", kKorvaVersion);
-    CreateJobScheduler();
+    CreatePlayerJobScheduler();
+    ConsolePrintf("Job scheduler: %d workers\n", GetJobScheduler().GetWorkerThreadCount());
     RunClassPostInitializers();
     GameObject::InitializeMessageHandler();
     // The table names objects of the built-in file, which only a persistent manager can find.

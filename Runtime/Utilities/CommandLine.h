@@ -5,7 +5,7 @@
 
 // The program's arguments. Flags are given as "-name" and compared ignoring ASCII case.
 // Known queries: "batchmode", "automated", "fmoddebuglevel" (with a value), "fmodprofiler",
-// "logmemory" (the memory areas logged at exit).
+// "logmemory" (the memory areas logged at exit), "jobworkers" (with the player's worker count).
 
 // Stores the arguments (not copied: they live as long as the process) and computes the
 // batch-mode and automated flags. Called once by the program's start-up.

@@ -3,7 +3,8 @@
 
 The figure is the symmetric T-pose figure of the human model's own tests: 24 body bones and 15
 finger bones a hand, every transform unturned, the figure's left on -x and its face toward +z.
-Its transforms carry the human bones' names (fingers "LeftThumb1" .. "RightLittle3"). The clips
+The clips keep the root's height in the pose and the states leave the feet to the clips (the
+clips have no goal curves). Its transforms carry the human bones' names (fingers "LeftThumb1" .. "RightLittle3"). The clips
 are humanoid curves (tools/AnimatorCompiler/README.md): Idle breathes and sways, Walk swings legs
 and arms while its root moves 1.2 forward a cycle, Reach raises the right arm.
 """
@@ -118,16 +119,16 @@ def hold(attribute, value, stop=1.0):
 
 
 def clips():
-    idle = clip({"loop": True}, [hold("RootT.y", 1.0, 2.0), hold("RootQ.w", 1.0, 2.0), swing("Spine Front-Back", 0.1, 0, 2.0),
+    idle = clip({"loop": True, "keepOriginalPositionY": True}, [hold("RootT.y", 1.0, 2.0), hold("RootQ.w", 1.0, 2.0), swing("Spine Front-Back", 0.1, 0, 2.0),
                                  swing("Chest Left-Right", 0.05, 1, 2.0), hold("Left Arm Down-Up", -0.4, 2.0),
                                  hold("Right Arm Down-Up", -0.4, 2.0)])
-    walk = clip({"loop": True, "loopBlendPositionY": True},
+    walk = clip({"loop": True, "keepOriginalPositionY": True},
                 [curve("RootT.z", [(0, 0, 1.2), (1, 1.2, 1.2)]), hold("RootT.y", 1.0), hold("RootQ.w", 1.0),
                  swing("Left Upper Leg Front-Back", 0.5, 0), swing("Right Upper Leg Front-Back", 0.5, 1),
                  hold("Left Lower Leg Stretch", 0.6), hold("Right Lower Leg Stretch", 0.6),
                  swing("Left Arm Front-Back", 0.4, 1), swing("Right Arm Front-Back", 0.4, 0),
                  hold("Left Arm Down-Up", -0.5), hold("Right Arm Down-Up", -0.5)])
-    reach = clip({}, [hold("RootT.y", 1.0), hold("RootQ.w", 1.0), curve("Right Arm Down-Up", [(0, 0), (1, 0.6)]),
+    reach = clip({"keepOriginalPositionY": True}, [hold("RootT.y", 1.0), hold("RootQ.w", 1.0), curve("Right Arm Down-Up", [(0, 0), (1, 0.6)]),
                       curve("Right Arm Front-Back", [(0, 0), (1, 0.5)]), curve("Right Forearm Stretch", [(0, 0), (1, 0.4)])])
     write("Clips/Idle.asset", idle)
     write("Clips/Walk.asset", walk)
@@ -148,14 +149,14 @@ def controller():
         "stateMachines": [
             {"defaultState": "Locomotion",
              "states": [
-                 {"name": "Locomotion", "loop": True,
+                 {"name": "Locomotion", "loop": True, "ikOnFeet": False,
                   "motion": {"blend1d": {"parameter": "Speed", "children": [{"threshold": 0, "motion": {"clip": "Idle"}},
                                                                             {"threshold": 1, "motion": {"clip": "Walk"}}]}},
                   "transitions": [{"to": "Mirrored", "duration": 0, "conditions": [{"mode": "if", "parameter": "Mirror"}]}]},
-                 {"name": "Mirrored", "loop": True, "mirror": True, "motion": {"clip": "Walk"},
+                 {"name": "Mirrored", "loop": True, "mirror": True, "ikOnFeet": False, "motion": {"clip": "Walk"},
                   "transitions": [{"to": "Locomotion", "duration": 0, "conditions": [{"mode": "ifNot", "parameter": "Mirror"}]}]}]},
-            {"states": [{"name": "Reach", "loop": False, "motion": {"clip": "Reach"}}]},
-            {"states": [{"name": "Hold", "loop": True, "motion": {"clip": "Idle"}}]}]}
+            {"states": [{"name": "Reach", "loop": False, "ikOnFeet": False, "motion": {"clip": "Reach"}}]},
+            {"states": [{"name": "Hold", "loop": True, "ikOnFeet": False, "motion": {"clip": "Idle"}}]}]}
     write("Controllers/Humanoid.json", graph)
     write("Controllers/Humanoid.asset", {"class": "AnimatorController", "import": {"controller": "Humanoid.json"}})
 

@@ -3,7 +3,8 @@ using KorvaEngine;
 
 // Drives the humanoid figure's animator on set frames and prints, after each frame's evaluation,
 // the hips, hands, feet and head in world space; its IK callback holds the right hand on the
-// target and looks at it. Builds the figure's skinned mesh (a box along each segment, each box
+// target and looks at it from frame 20. The animator is rebound mid-play (frame 15) and between
+// recording (frames 20 to 30) and playback (32 to 36). Builds the figure's skinned mesh (a box along each segment, each box
 // on its bone) at start. Every line it prints begins with "Humanoid: ".
 public class HumanoidCheck : MonoBehaviour
 {
@@ -39,8 +40,28 @@ public class HumanoidCheck : MonoBehaviour
         ++frame;
         if (frame == 10)
             animator.SetFloat("Speed", 1.0f);
+        else if (frame == 15)
+            Rebind();
+        else if (frame == 20)
+            animator.StartRecording(0);
         else if (frame == 30)
+        {
+            animator.StopRecording();
+            Report("recorded " + Format(animator.recorderStartTime) + " " + Format(animator.recorderStopTime));
             animator.SetLayerWeight(1, 1.0f);
+        }
+        else if (frame == 31)
+        {
+            Rebind();
+            Report("rebound " + Format(animator.recorderStartTime) + " " + Format(animator.recorderStopTime));
+        }
+        else if (frame == 32)
+        {
+            animator.StartPlayback();
+            animator.playbackTime = animator.recorderStartTime;
+        }
+        else if (frame == 36)
+            animator.StopPlayback();
         else if (frame == 40)
             animator.SetBool("Mirror", true);
         else if (frame == 50)
@@ -50,12 +71,11 @@ public class HumanoidCheck : MonoBehaviour
     void OnAnimatorIK(int layerIndex)
     {
         Report("ik frame " + frame + " layer " + layerIndex);
-        // The hand takes the target from frame 20 on, the look-at throughout.
         float weight = frame >= 20 ? 1.0f : 0.0f;
         animator.SetIKPosition(AvatarIKGoal.RightHand, target.position);
         animator.SetIKPositionWeight(AvatarIKGoal.RightHand, weight);
         animator.SetLookAtPosition(target.position);
-        animator.SetLookAtWeight(1.0f, 0.2f, 0.8f);
+        animator.SetLookAtWeight(weight, 0.2f, 0.8f);
     }
 
     void LateUpdate()
@@ -65,6 +85,14 @@ public class HumanoidCheck : MonoBehaviour
                " rightFoot " + Format(rightFoot.position) + " head " + Format(head.position));
         if (frame == 60)
             Application.Quit();
+    }
+
+    // Binding again from the start: the controller taken away and given back.
+    void Rebind()
+    {
+        RuntimeAnimatorController controller = animator.runtimeAnimatorController;
+        animator.runtimeAnimatorController = null;
+        animator.runtimeAnimatorController = controller;
     }
 
     void BuildSkin()
