@@ -156,11 +156,24 @@ TEST_F(GlslProgramTest, AttributesSitAtTheirLocationsAndFeedTheirInputs)
     if (std::system("command -v glslangValidator > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "glslangValidator is not installed";
     EXPECT_TRUE(ValidatesAsGLSLES100(ShaderSource(gl, GL_VERTEX_SHADER), "vert"));
+    // llvmpipe, a software rasteriser, computes in single precision; a phone's GPU gets mediump.
+    ASSERT_TRUE(gGraphicsCaps.isSoftwareRasterizer) << gGraphicsCaps.rendererString;
     const std::string fragment = ShaderSource(gl, GL_FRAGMENT_SHADER);
-    const size_t precision = fragment.find("precision mediump float;\n");
+    const size_t precision = fragment.find("precision highp float;\n");
     ASSERT_NE(precision, std::string::npos) << fragment;
     EXPECT_EQ(fragment.find_first_not_of(" \t\r\n"), precision) << "after the leading blank lines";
     EXPECT_TRUE(ValidatesAsGLSLES100(fragment, "frag"));
+
+    gGraphicsCaps.isSoftwareRasterizer = false;
+    SubProgram& phone = Make("!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+                             "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                             "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(0.5); }\n#endif\n");
+    gGraphicsCaps.isSoftwareRasterizer = true;
+    ASSERT_NE(Glsl(phone), nullptr);
+    const std::string phoneFragment = ShaderSource(Glsl(phone)->GetGLProgram(0), GL_FRAGMENT_SHADER);
+    EXPECT_EQ(phoneFragment.find("precision mediump float;\n"), phoneFragment.find_first_not_of(" \t\r\n"))
+        << phoneFragment;
+    EXPECT_TRUE(ValidatesAsGLSLES100(phoneFragment, "frag"));
 }
 
 TEST_F(GlslProgramTest, UniformsBecomeParameters)

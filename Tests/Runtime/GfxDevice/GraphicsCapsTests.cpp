@@ -97,12 +97,13 @@ TEST_F(GraphicsCapsTest, DriverVersionIsTheRestAfterTheApiVersion)
 
 TEST_F(GraphicsCapsTest, PhoneRendererStringsSelectTheirPaths)
 {
-    struct Case { const char* renderer; bool tileBased, alphaTestQuirk, mali, adreno; };
+    struct Case { const char* renderer; bool tileBased, alphaTestQuirk, mali, adreno, software; };
     const Case cases[] = {
-        {"PowerVR SGX 543", true, true, false, false},
-        {"Mali-400 MP", true, false, true, false},
-        {"Adreno (TM) 320", true, true, false, true},
-        {"llvmpipe", false, false, false, false},
+        {"PowerVR SGX 543", true, true, false, false, false},
+        {"Mali-400 MP", true, false, true, false, false},
+        {"Adreno (TM) 320", true, true, false, true, false},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false, false, false, false, true},
+        {"softpipe", false, false, false, false, true},
     };
     for (const Case& c : cases)
     {
@@ -115,6 +116,7 @@ TEST_F(GraphicsCapsTest, PhoneRendererStringsSelectTheirPaths)
         EXPECT_EQ(caps.hasAlphaTestQuirk, c.alphaTestQuirk) << c.renderer;
         EXPECT_EQ(caps.isMaliGPU, c.mali) << c.renderer;
         EXPECT_EQ(caps.isAdrenoGPU, c.adreno) << c.renderer;
+        EXPECT_EQ(caps.isSoftwareRasterizer, c.software) << c.renderer;
     }
 }
 
