@@ -5,9 +5,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "External/facetry/Library/FacetryParser.h"
 #include "External/facetry/Library/ShaderParser.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
@@ -167,5 +169,105 @@ TEST_F(ShaderDeviceTest, TextureShadersReproduceTheTexels)
             EXPECT_EQ(ReadPixelAt(kSize / 4 + (i % 2) * kSize / 2, kSize / 4 + (i / 2) * kSize / 2), expected)
                 << file << " texel " << i;
         }
+    }
+}
+
+namespace
+{
+void SetBuiltinVectorByName(const char* name, const Vector4f& value)
+{
+    int index = -1;
+    ASSERT_TRUE(GetBuiltinVectorParamIndex(name, index)) << name;
+    GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+Texture2D* NewUniformTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
+{
+    const std::array<uint8_t, 4> texel = {r, g, b, a};
+    return NewNearestTexture(Texels2x2{{texel, texel, texel, texel}});
+}
+
+// One quad over the whole target, texture coordinates 0 to 1 across it, its normal up.
+void DrawTerrainQuad(Material& material)
+{
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity.GetPtr());
+    device.SetWorldMatrix(identity.GetPtr());
+    ASSERT_NE(material.SetPass(0), nullptr);
+    device.ImmediateBegin(kPrimitiveQuads);
+    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (const auto& corner : corners)
+    {
+        device.ImmediateNormal(0, 1, 0);
+        device.ImmediateTexCoordAll((corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f, 0);
+        device.ImmediateVertex(corner[0], corner[1], 0.5f);
+    }
+    device.ImmediateEnd();
+}
+}
+
+// The terrain's splat passes lit by an ambient of 1 alone: the first pass gives each quarter the
+// splat its control texel weighs fully, the add pass adds its own splat at half weight over it.
+TEST_F(ShaderDeviceTest, SplatPassesWeighTheirSplatsAndTheAddPassAddsOverTheFirst)
+{
+    for (const char* name : {"korva_SHAr", "korva_SHAg", "korva_SHAb"})
+        SetBuiltinVectorByName(name, Vector4f(0, 0, 0, 1));
+    for (const char* name : {"korva_SHBr", "korva_SHBg", "korva_SHBb", "korva_SHC", "_LightColor0"})
+        SetBuiltinVectorByName(name, Vector4f(0, 0, 0, 0));
+    SetBuiltinVectorByName("_WorldSpaceLightPos0", Vector4f(0, 1, 0, 0));
+
+    Shader* first = Make<Shader>();
+    Shader* add = Make<Shader>();
+    ASSERT_TRUE(first->SetScript(ReadBuiltinShader("Nature-Terrain-Diffuse.shader")));
+    ASSERT_TRUE(add->SetScript(ReadBuiltinShader("TerrainEngine-Splatmap-AddPass.shader")));
+    Material* firstPass = Material::CreateMaterial(*first, 0);
+    Material* addPass = Material::CreateMaterial(*add, 0);
+    m_Objects.push_back(firstPass->GetInstanceID());
+    m_Objects.push_back(addPass->GetInstanceID());
+
+    // Quarter i (bottom row first) is weighed fully by channel i of the first control texture.
+    Texture2D* control = NewNearestTexture(Texels2x2{{{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {0, 0, 0, 255}}});
+    // The add pass's control weighs only its first splat, at 128/255.
+    Texture2D* halfRed = NewUniformTexture(128, 0, 0, 0);
+    const std::array<std::array<uint8_t, 3>, 4> splats = {{{200, 0, 0}, {0, 100, 0}, {0, 0, 60}, {40, 40, 40}}};
+    std::vector<Texture2D*> textures = {control, halfRed};
+    for (int k = 0; k < 4; ++k)
+    {
+        textures.push_back(NewUniformTexture(splats[size_t(k)][0], splats[size_t(k)][1], splats[size_t(k)][2]));
+        firstPass->SetTexture(FastPropertyName(("_Splat" + std::to_string(k)).c_str()), textures.back());
+    }
+    Texture2D* addSplat = NewUniformTexture(0, 80, 0);
+    textures.push_back(addSplat);
+    for (Texture2D* texture : textures)
+    {
+        ASSERT_NE(texture, nullptr);
+        m_Objects.push_back(texture->GetInstanceID());
+    }
+    firstPass->SetTexture(FastPropertyName("_Control"), control);
+    addPass->SetTexture(FastPropertyName("_Control"), halfRed);
+    addPass->SetTexture(FastPropertyName("_Splat0"), addSplat);
+
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewport(0, 0, kSize, kSize);
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(kGfxClearAll, black, 1.0f, 0);
+    DrawTerrainQuad(*firstPass);
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::array<int, 4> pixel = ReadPixelAt(kSize / 4 + (i % 2) * kSize / 2, kSize / 4 + (i / 2) * kSize / 2);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(pixel[size_t(c)], splats[size_t(i)][size_t(c)], 1) << "first pass, quarter " << i << " channel " << c;
+    }
+    // 128/255 of 80 green lands on every quarter.
+    DrawTerrainQuad(*addPass);
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::array<int, 4> pixel = ReadPixelAt(kSize / 4 + (i % 2) * kSize / 2, kSize / 4 + (i / 2) * kSize / 2);
+        EXPECT_NEAR(pixel[0], splats[size_t(i)][0], 1) << "quarter " << i;
+        EXPECT_NEAR(pixel[1], splats[size_t(i)][1] + 40, 1) << "quarter " << i;
+        EXPECT_NEAR(pixel[2], splats[size_t(i)][2], 1) << "quarter " << i;
     }
 }
