@@ -515,12 +515,16 @@ void RunHumanAnimators(double& allWorkers, double& noWorkers)
     script->AwakeFromLoad(kDefaultAwakeFromLoad);
     std::vector<GameObject*> stages;
     std::vector<Animator*> animators;
+    Transform* head = nullptr;  // the first rig's, to see that the passes turn the bones
     bool human = controller != nullptr;
     for (int r = 0; human && r < kRigs; ++r)
     {
         GameObject& stage = CreateGameObject("HumanRig", {"Transform"});
         stage.GetTransformPtr()->SetLocalPosition(Vector3f(2.0f * float(r % 10), 0.0f, 2.0f * float(r / 10)));
-        MakeFigureObjects(nodes, stage.GetTransformPtr());
+        const std::vector<GameObject*> objects = MakeFigureObjects(nodes, stage.GetTransformPtr());
+        for (std::size_t i = 0; i < nodes.size() && r == 0; ++i)
+            if (nodes[i].bone >= 0 && std::string(kinetra::HumanBoneName(nodes[i].bone)) == "Head")
+                head = objects[i]->GetTransformPtr();
         Animator* animator = static_cast<Animator*>(AddComponentUnchecked(stage, Animator::kClassID, nullptr));
         animator->SetCullingMode(kAnimatorAlwaysAnimate);
         animator->SetAvatar(avatar);
@@ -537,11 +541,18 @@ void RunHumanAnimators(double& allWorkers, double& noWorkers)
             for (int frame = 0; frame < kFrames; ++frame)
                 Animator::UpdateAnimators(animators.data(), animators.size(), kDeltaTime, true, true);
         };
+        const Quaternionf before = head != nullptr ? head->GetLocalRotation() : Quaternionf();
         allWorkers = BestSeconds(3, run) * 1e6 / kFrames;
         if (IsJobSchedulerCreated())
             DestroyJobScheduler();
         CreateJobScheduler(0);
         noWorkers = BestSeconds(3, run) * 1e6 / kFrames;
+        const Quaternionf after = head != nullptr ? head->GetLocalRotation() : Quaternionf();
+        if (head == nullptr || std::fabs(after.x - before.x) + std::fabs(after.y - before.y) + std::fabs(after.z - before.z) < 1e-4f)
+        {
+            std::fprintf(stderr, "the humanoid Animators did not turn the Head\n");
+            allWorkers = noWorkers = 0.0;
+        }
         DestroyJobScheduler();
         CreateJobScheduler();
     }
