@@ -27,36 +27,31 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 from PIL import Image
+
+from level_run import Checks, LevelRun
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 
 
 def main():
     player, data, settings, touches, bundles = sys.argv[1:6]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-
-    work = tempfile.mkdtemp(prefix="korva-plugin-screens-")
+    check = Checks()
+    failures = check.failures
+    run = LevelRun(data, "korva-plugin-screens-")
     graph = None
     downloads = None
     try:
-        run_data = os.path.join(work, "Data")
-        shutil.copytree(data, run_data)
-        shutil.copy(settings, os.path.join(run_data, "ServiceSettings.txt"))
+        shutil.copy(settings, os.path.join(run.data, "ServiceSettings.txt"))
         # The game reads its setup beside the program: the player runs from beside the copy.
-        local_player = os.path.join(work, os.path.basename(player))
+        local_player = run.path(os.path.basename(player))
         try:
             os.link(player, local_player)
         except OSError:
             shutil.copy2(player, local_player)
         player = local_player
-        graph_log = os.path.join(work, "graph.log")
+        graph_log = run.path("graph.log")
         graph = subprocess.Popen([sys.executable, os.path.join(TOOLS, "WebApiServer", "web_api_server.py"), "--plain",
                                   "--log", graph_log], stdout=subprocess.PIPE, text=True)
         line = graph.stdout.readline()
@@ -64,7 +59,7 @@ def main():
             graph.kill()
             print("the graph peer did not start: " + line)
             return 1
-        downloads_log = os.path.join(work, "downloads.log")
+        downloads_log = run.path("downloads.log")
         downloads = subprocess.Popen([sys.executable, os.path.join(TOOLS, "DownloadServer", "download_server.py"),
                                       "--root", bundles, "--log", downloads_log], stdout=subprocess.PIPE, text=True)
         download_line = downloads.stdout.readline()
@@ -72,17 +67,14 @@ def main():
             downloads.kill()
             print("the download peer did not start: " + download_line)
             return 1
-        with open(os.path.join(run_data, "GameSetup.txt"), "w") as setup:
-            setup.write("socialGraphAddress = http://127.0.0.1:%d/\n" % int(line.split()[1]))
-            setup.write("socialModuleAddress = http://127.0.0.1:%d/\n" % int(download_line.split()[1]))
+        run.write("GameSetup.txt", "socialGraphAddress = http://127.0.0.1:%d/\nsocialModuleAddress = http://127.0.0.1:%d/\n"
+                  % (int(line.split()[1]), int(download_line.split()[1])))
 
         def play(width, height, script):
-            with open(os.path.join(run_data, "ShellSettings.txt"), "w") as shell:
-                shell.write("screenWidth = %d\nscreenHeight = %d\nscreenScale = 1\nframeRate = 60\n" % (width, height))
-            done = subprocess.run([player, "--data", run_data, "--frames", "900", "--touches", script],
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-            check(done.returncode == 0, "the player at %dx%d exited with %d" % (width, height, done.returncode))
-            lines = done.stdout.decode("utf-8", "replace").splitlines()
+            run.shell(width=width, height=height)
+            status, log = run.play(player, None, frames=900, extra=["--touches", script])
+            check(status == 0, "the player at %dx%d exited with %d" % (width, height, status))
+            lines = log.splitlines()
             check(not any("Exception:" in line for line in lines),
                   "an exception at %dx%d: %s" % (width, height, [line for line in lines if "Exception:" in line][:3]))
             calls = [line[len("Plugin call: "):] for line in lines
@@ -152,9 +144,7 @@ def main():
         check(ads == ['_promoBoardInit("0123456789abcdef01234567", "***")', '_promoBoardCacheInterstitial("Default")',
                       "_promoBoardShowMoreApps()"], "the ads panel: %s" % ads)
 
-        second = os.path.join(work, "second.txt")
-        with open(second, "w") as script:
-            script.write("20 0 began 100 120\n22 0 ended 100 120\n50 quit\n")
+        second = run.touches("20 0 began 100 120\n22 0 ended 100 120\n50 quit\n", "second.txt")
         for width, height, buttons in ((480, 320, "225x30"), (960, 640, "465x70"), (1024, 768, "497x70")):
             calls, probe, lines = play(width, height, second)
             check(probe[-1:] == ["buttons %s console False" % buttons], "the buttons at %dx%d: %s" % (width, height, probe))
@@ -174,7 +164,7 @@ def main():
         if downloads is not None and downloads.poll() is None:
             downloads.terminate()
             downloads.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        run.close()
 
 
 if __name__ == "__main__":
