@@ -1363,11 +1363,14 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, float d
     }
     if (!output)
         return;
+    // Another thread (loading) may change the ID map while this pass's jobs run, under its mutex:
+    // the look-ups between the job groups take it too, and the jobs get their transforms found
+    // before each write-back group.
     std::vector<Animator*> visible, human;
     std::vector<int> visibleIds, humanIds;
     int layers = 0;
     for (size_t i = 0; i < bound.size(); ++i)
-        if (alive(i) && bound[i]->m_Visible && bound[i]->IsBound())
+        if (Object::IDToPointerLocked(ids[i]) == bound[i] && bound[i]->m_Visible && bound[i]->IsBound())
         {
             Animator* animator = bound[i];
             visible.push_back(animator);
@@ -1381,9 +1384,8 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, float d
             }
         }
     // Scripts called for IK may destroy or unbind animators of this pass, or their transforms.
-    auto usable = [](Animator* animator, int id) { return Object::IDToPointer(id) == animator && animator->IsBound(); };
-    // The jobs get their transforms found here: off the main thread the ID map may be read only
-    // under its mutex, and another thread (loading) may change it meanwhile. One lock a group.
+    auto usable = [](Animator* animator, int id) { return Object::IDToPointerLocked(id) == animator && animator->IsBound(); };
+    // Off the main thread the ID map may be read only under its mutex: one lock a group.
     auto resolve = [](const std::vector<Animator*>& animators) {
         LockObjectIDMap();
         for (Animator* animator : animators)
