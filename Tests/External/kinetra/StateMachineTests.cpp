@@ -242,6 +242,12 @@ TEST(KinetraAvatarMemory, AnImageCopiedElsewhereHoldsTheSameRecords)
     for (int frame = 0; frame < 4; ++frame)
         animator.Step(0.25f);
     animator.memory->m_LayerWeights[0] = 0.625f;
+    // A layer's saved result for an interruption, its human pose included.
+    BlendingState& saved = animator.memory->m_InteruptedTransitionsBlendingStateArray[0];
+    ASSERT_FALSE(saved.m_Pose.IsNull());
+    EXPECT_EQ(saved.m_Pose->m_RootX.q.w, 1.0f) << "created as the identity pose";
+    saved.m_Pose->m_DoFArray[5] = 0.375f;
+    saved.m_TargetX.t.x = 4.0f;
     AvatarMemory* avatar = CreateAvatarMemory(animator.heap);
     ASSERT_NE(avatar, nullptr);
     avatar->m_AvatarX.t = {1.0f, 2.0f, 3.0f, 0.0f};
@@ -289,6 +295,10 @@ TEST(KinetraAvatarMemory, AnImageCopiedElsewhereHoldsTheSameRecords)
         }
     }
     EXPECT_GT(original.m_StateMachineMemory[0]->m_StateMemoryArray[0]->m_PreviousTime, 0.0f) << "the state advanced";
+    const BlendingState& savedCopy = controller->m_InteruptedTransitionsBlendingStateArray[0];
+    ASSERT_TRUE(inside(savedCopy.m_Pose.Get()));
+    EXPECT_EQ(savedCopy.m_Pose->m_DoFArray[5], 0.375f);
+    EXPECT_EQ(savedCopy.m_TargetX.t.x, 4.0f);
     DestroyAvatarMemory(avatar, animator.heap);
 }
 }
