@@ -279,14 +279,50 @@ struct KitAabbCollector : public btBroadphaseAabbCallback
     std::vector<btCollisionObject*> objects;
 };
 
-// A manifold's place in the solving order: its two objects by broadphase id (the order of
-// creation: a body put back in the world keeps its id), then the child shapes or triangles of its first point.
-std::array<int, 6> ManifoldKey(const btPersistentManifold& manifold)
+// Sorts items by their 64-bit key, a byte at a time from the lowest (stable), skipping the bytes
+// in which every key is alike: keys built of broadphase ids (the bodies' creation numbers, small)
+// are mostly zero bytes, so a few passes sort thousands of items.
+template <class Item>
+void SortByKey(std::vector<Item>& items, std::vector<Item>& scratch)
 {
-    const btBroadphaseProxy* proxy0 = manifold.getBody0()->getBroadphaseHandle();
-    const btBroadphaseProxy* proxy1 = manifold.getBody1()->getBroadphaseHandle();
-    int id0 = proxy0 != nullptr ? proxy0->m_uniqueId : -1;
-    int id1 = proxy1 != nullptr ? proxy1->m_uniqueId : -1;
+    uint64_t used = 0;
+    for (const Item& item : items)
+        used |= item.key;
+    scratch.resize(items.size());
+    for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += 8)
+    {
+        size_t counts[257] = {};
+        for (const Item& item : items)
+            ++counts[((item.key >> shift) & 0xFF) + 1];
+        if (std::find(counts + 1, counts + 257, items.size()) != counts + 257)
+            continue;
+        for (int digit = 0; digit < 256; ++digit)
+            counts[digit + 1] += counts[digit];
+        for (const Item& item : items)
+            scratch[counts[(item.key >> shift) & 0xFF]++] = item;
+        items.swap(scratch);
+    }
+}
+
+int BroadphaseId(const btCollisionObject* object)
+{
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    return proxy != nullptr ? proxy->m_uniqueId : -1;
+}
+
+// A manifold's place in the solving order: its two objects by broadphase id (the order of
+// creation: a body put back in the world keeps its id), the lower first, then the child shapes or
+// triangles of its first point. The ids make one key (each one more, so that no id, -1 for none,
+// is negative); the rest tells apart only the manifolds of one pair of objects.
+uint64_t ManifoldPairKey(const btPersistentManifold& manifold)
+{
+    const int id0 = BroadphaseId(manifold.getBody0());
+    const int id1 = BroadphaseId(manifold.getBody1());
+    return (uint64_t(uint32_t(std::min(id0, id1) + 1)) << 32) | uint64_t(uint32_t(std::max(id0, id1) + 1));
+}
+
+std::array<int, 4> ManifoldPartsKey(const btPersistentManifold& manifold)
+{
     int part0 = -1, index0 = -1, part1 = -1, index1 = -1;
     if (manifold.getNumContacts() > 0)
     {
@@ -296,13 +332,12 @@ std::array<int, 6> ManifoldKey(const btPersistentManifold& manifold)
         part1 = point.m_partId1;
         index1 = point.m_index1;
     }
-    if (id0 > id1)
+    if (BroadphaseId(manifold.getBody0()) > BroadphaseId(manifold.getBody1()))
     {
-        std::swap(id0, id1);
         std::swap(part0, part1);
         std::swap(index0, index1);
     }
-    return {id0, id1, part0, index0, part1, index1};
+    return {part0, index0, part1, index1};
 }
 
 // Bullet joins bodies into islands along the broadphase's pairs, in the order of its list. That
@@ -367,7 +402,7 @@ public:
             m_Joins.push_back(MakeJoin(object0->getBroadphaseHandle()->m_uniqueId, object1->getBroadphaseHandle()->m_uniqueId,
                                        object0->getIslandTag(), object1->getIslandTag()));
         }
-        SortJoins();
+        SortByKey(m_Joins, m_JoinScratch);
         for (const Join& join : m_Joins)
             getUnionFind().unite(join.first, join.second);
     }
@@ -409,29 +444,6 @@ private:
         const auto high = uint64_t(uint32_t(std::max(id0, id1)));
         return Join{(low << 32) | (high << 1) | (id0 > id1 ? 1u : 0u), tag0, tag1};
     }
-    // By key, a byte at a time from the lowest (stable), skipping the bytes in which every key is
-    // alike: the ids are the bodies' creation numbers, small, so most of the key's bytes are zero
-    // and a few passes sort thousands of joins. Joins with equal keys are equal.
-    void SortJoins()
-    {
-        uint64_t used = 0;
-        for (const Join& join : m_Joins)
-            used |= join.key;
-        m_JoinScratch.resize(m_Joins.size());
-        for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += 8)
-        {
-            size_t counts[257] = {};
-            for (const Join& join : m_Joins)
-                ++counts[((join.key >> shift) & 0xFF) + 1];
-            if (std::find(counts + 1, counts + 257, m_Joins.size()) != counts + 257)
-                continue;
-            for (int digit = 0; digit < 256; ++digit)
-                counts[digit + 1] += counts[digit];
-            for (const Join& join : m_Joins)
-                m_JoinScratch[counts[(join.key >> shift) & 0xFF]++] = join;
-            m_Joins.swap(m_JoinScratch);
-        }
-    }
     std::vector<Join> m_Joins;
     std::vector<Join> m_JoinScratch;
     std::vector<std::pair<int, int>> m_Order;
@@ -467,14 +479,28 @@ public:
         if (count > 1)
         {
             btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
+            // Stable by the pair's key, then each run of one pair's manifolds stable by the parts
+            // of their first points: the order of a stable sort by the whole key, with the points
+            // of most manifolds (those of a pair alone) left unread.
             m_Keyed.clear();
             for (int i = 0; i < count; ++i)
-                m_Keyed.emplace_back(ManifoldKey(*manifolds[i]), manifolds[i]);
-            std::stable_sort(m_Keyed.begin(), m_Keyed.end(),
-                             [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+                m_Keyed.push_back(Keyed{ManifoldPairKey(*manifolds[i]), manifolds[i]});
+            SortByKey(m_Keyed, m_KeyedScratch);
+            for (size_t first = 0; first < m_Keyed.size();)
+            {
+                size_t last = first + 1;
+                while (last < m_Keyed.size() && m_Keyed[last].key == m_Keyed[first].key)
+                    ++last;
+                if (last - first > 1)
+                    std::stable_sort(m_Keyed.begin() + std::ptrdiff_t(first), m_Keyed.begin() + std::ptrdiff_t(last),
+                                     [](const Keyed& a, const Keyed& b) {
+                                         return ManifoldPartsKey(*a.manifold) < ManifoldPartsKey(*b.manifold);
+                                     });
+                first = last;
+            }
             for (int i = 0; i < count; ++i)
             {
-                manifolds[i] = m_Keyed[size_t(i)].second;
+                manifolds[i] = m_Keyed[size_t(i)].manifold;
                 // The dispatcher removes a manifold by this index.
                 manifolds[i]->m_index1a = i;
             }
@@ -510,8 +536,13 @@ public:
 
 private:
     bool m_Stepping = false;
-    using Keyed = std::pair<std::array<int, 6>, btPersistentManifold*>;
+    struct Keyed
+    {
+        uint64_t key;
+        btPersistentManifold* manifold;
+    };
     std::vector<Keyed> m_Keyed;
+    std::vector<Keyed> m_KeyedScratch;
 };
 
 btCapsuleShape* NewCapsuleBetween(const btVector3& p1, const btVector3& p2, float radius, btTransform& pose)
