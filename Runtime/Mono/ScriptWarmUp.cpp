@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <deque>
-#include <utility>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/loader.h>
@@ -158,9 +157,18 @@ bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
 
 namespace
 {
-// The methods the body calls or constructs with by a method definition or reference (generic
-// instantiations are skipped). A body not read to its end gives what was read before.
-void CollectCallees(MonoMethod* method, std::vector<uint32_t>& tokens, std::vector<MonoMethod*>& callees)
+struct Callee
+{
+    MonoMethod* method;
+    bool instantiation;  // a generic method with the type arguments of the call site
+};
+
+// The methods the body calls or constructs with by a method definition or reference and, when
+// asked, the generic methods it calls with type arguments of its own (in a body without type
+// parameters those are all known types; in a generic method's they may be its parameters, which
+// only a caller's instantiation fills). A body not read to its end gives what was read before.
+void CollectCallees(MonoMethod* method, bool withInstantiations, std::vector<uint32_t>& tokens,
+                    std::vector<Callee>& callees)
 {
     tokens.clear();
     ReadCallSiteTokens(method, tokens);
@@ -168,11 +176,12 @@ void CollectCallees(MonoMethod* method, std::vector<uint32_t>& tokens, std::vect
     for (uint32_t token : tokens)
     {
         const uint32_t table = token >> 24;
-        // 0x06: MethodDef, 0x0A: MemberRef.
-        if (table != 0x06 && table != 0x0A)
+        // 0x06: MethodDef, 0x0A: MemberRef, 0x2B: MethodSpec.
+        const bool instantiation = table == 0x2B;
+        if (table != 0x06 && table != 0x0A && !(instantiation && withInstantiations))
             continue;
         if (MonoMethod* callee = mono_get_method(image, token, nullptr))
-            callees.push_back(callee);
+            callees.push_back({callee, instantiation});
     }
 }
 }
@@ -186,22 +195,30 @@ void WarmUpScript(const MonoScriptCache& cache)
     // What the engine calls on the script (its messages and constructor), then what those call
     // by name to this depth: the script's own helpers, the engine's API, the class library.
     const int kCalleeDepth = 3;
-    std::deque<std::pair<MonoMethod*, int>> pending;
+    struct Pending
+    {
+        MonoMethod* method;
+        int depth;
+        bool instantiation;
+    };
+    std::deque<Pending> pending;
     for (ScriptingMethod* method : cache.methods)
     {
         if (method != nullptr && method->monoMethod != nullptr)
-            pending.emplace_back(method->monoMethod, 0);
+            pending.push_back({method->monoMethod, 0, false});
     }
     if (MonoMethod* constructor = mono_class_get_method_from_name(cache.klass, ".ctor", 0))
-        pending.emplace_back(constructor, 0);
+        pending.push_back({constructor, 0, false});
     std::vector<uint32_t> tokens;
-    std::vector<MonoMethod*> callees;
+    std::vector<Callee> callees;
     while (!pending.empty())
     {
-        const auto [method, depth] = pending.front();
+        const auto [method, depth, instantiation] = pending.front();
         pending.pop_front();
-        if (!compiled->insert(method).second || IsGenericClass(mono_method_get_class(method)) || IsGenericMethod(method) ||
-            !IsWarmUpCompilable(method))
+        // A generic method is compiled only as the instantiation a call site names (such as
+        // GetComponent<AudioSource>), never as its open definition.
+        if (!compiled->insert(method).second || IsGenericClass(mono_method_get_class(method)) ||
+            (!instantiation && IsGenericMethod(method)) || !IsWarmUpCompilable(method))
             continue;
         if (mono_compile_method(method) == nullptr)
         {
@@ -211,8 +228,8 @@ void WarmUpScript(const MonoScriptCache& cache)
         if (depth >= kCalleeDepth)
             continue;
         callees.clear();
-        CollectCallees(method, tokens, callees);
-        for (MonoMethod* callee : callees)
-            pending.emplace_back(callee, depth + 1);
+        CollectCallees(method, !instantiation, tokens, callees);
+        for (const Callee& callee : callees)
+            pending.push_back({callee.method, depth + 1, callee.instantiation});
     }
 }

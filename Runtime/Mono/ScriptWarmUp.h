@@ -10,9 +10,11 @@ typedef struct _MonoMethod MonoMethod;
 
 // The methods the engine calls on the script's class (its messages and constructor) and the
 // methods they call by name, three calls deep: the script's own helpers, the engine's API with
-// its internal calls, the class library. Each class once per run. Abstract methods, native
-// imports and generic methods (compiled per instantiation) are left to the runtime, as are the
-// overrides a virtual call reaches and the methods only reached through them.
+// its internal calls, the class library. Each class once per run. A generic method is compiled
+// as the instantiation a call site of a non-generic body names (GetComponent<AudioSource>);
+// abstract methods, native imports, open generic methods and the methods of generic classes are
+// left to the runtime, as are the overrides a virtual call reaches and the methods only reached
+// through them.
 void WarmUpScript(const MonoScriptCache& cache);
 
 // Whether the warm-up compiles the method: one with IL or an internal call of the engine's;

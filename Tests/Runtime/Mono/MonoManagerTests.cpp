@@ -10,12 +10,15 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/image.h>
+#include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/loader.h>
+#include <mono/metadata/profiler.h>
 
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptWarmUp.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -219,5 +222,60 @@ TEST(ScriptWarmUp, AnInternalCallHasNoBodyToRead)
     std::vector<uint32_t> tokens;
     EXPECT_FALSE(ReadCallSiteTokens(getter, tokens));
     EXPECT_TRUE(tokens.empty());
+    DeleteObject(manager);
+}
+
+namespace
+{
+std::vector<std::string>& CompiledNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+void RecordCompiled(MonoProfiler*, MonoMethod* method, MonoJitInfo*)
+{
+    char* name = mono_method_full_name(method, 1);
+    CompiledNames().push_back(name != nullptr ? name : "");
+    mono_free(name);
+}
+
+bool Compiled(const std::string& name)
+{
+    for (const std::string& compiled : CompiledNames())
+        if (compiled == name)
+            return true;
+    return false;
+}
+}
+
+// A generic method is compiled as the instantiation its call site names, as a plain method is:
+// CollectChildSystems calls GetComponent<ParticleSystem>, which a first particle system looked up
+// in a frame would otherwise wait for. Methods of generic classes stay with the runtime.
+TEST(ScriptWarmUp, CompilesTheGenericInstantiationsABodyCalls)
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImage* image = manager->GetAssemblyImage(0);
+    ASSERT_NE(image, nullptr);
+    MonoClass* system = mono_class_from_name(image, "KorvaEngine", "ParticleSystem");
+    ASSERT_NE(system, nullptr);
+    ScriptingMethod collect;
+    collect.monoMethod = mono_class_get_method_from_name(system, "CollectChildSystems", 2);
+    ASSERT_NE(collect.monoMethod, nullptr);
+    collect.isInstance = false;
+    MonoScriptCache cache;
+    cache.klass = system;
+    cache.methods = {&collect};
+
+    // The runtime reports every method it compiles; the warm-up is the only compiler here.
+    MonoProfilerHandle profiler = mono_profiler_create(nullptr);
+    mono_profiler_set_jit_done_callback(profiler, &RecordCompiled);
+    WarmUpScript(cache);
+    mono_profiler_set_jit_done_callback(profiler, nullptr);
+
+    EXPECT_TRUE(Compiled("KorvaEngine.ParticleSystem:CollectChildSystems (KorvaEngine.Transform,System.Collections.Generic.List`1<KorvaEngine.ParticleSystem>)"));
+    EXPECT_TRUE(Compiled("KorvaEngine.GameObject:GetComponent<KorvaEngine.ParticleSystem> ()"));
+    EXPECT_TRUE(Compiled("KorvaEngine.GameObject:GetComponent (System.Type)")) << "what the instantiation calls";
+    EXPECT_FALSE(Compiled("System.Collections.Generic.List`1<KorvaEngine.ParticleSystem>:Add (KorvaEngine.ParticleSystem)"));
     DeleteObject(manager);
 }
