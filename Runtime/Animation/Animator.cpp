@@ -1206,7 +1206,9 @@ void Animator::EvaluateController()
         m_DeltaPosition = ToVector3(moved);
         m_DeltaRotation = ToQuaternion(kinetra::math::QuatNormalize(output.m_DX.q));
         m_Output.m_GravityWeight = output.m_GravityWeight;
+        MatchTargetStep();
         kinetra::CommitHumanRootMotion(*m_AvatarConstant, output, m_AvatarMemory->m_AvatarX);
+        CacheHumanTargets();
         return;
     }
     kinetra::BlendGenericLayers(*m_AvatarConstant, *m_ControllerConstant, *m_ControllerMemory, *m_ControllerWorkspace,
@@ -1279,6 +1281,90 @@ void Animator::WriteBack()
         transform->SetLocalValuesSilently((flags & 0x7000u) ? &position : nullptr, (flags & 0xF0000u) ? &rotation : nullptr,
                                           (flags & 0x700000u) ? &scale : nullptr);
     }
+}
+
+namespace
+{
+// The target's transform in the avatar's frame, its translation in world units.
+KXform ScaledTarget(const KXform& target, float scale)
+{
+    KXform scaled = target;
+    scaled.t = target.t * scale;
+    return scaled;
+}
+}
+
+void Animator::MatchTargetStep()
+{
+    if (m_MatchStartTime < 0.0f)
+        return;
+    float n = 0.0f, duration = 1.0f;
+    if (const kinetra::StateMachineMemory* machine = LayerMachineMemory(0))
+        if (machine->m_CurrentStateIndex < machine->m_StateMemoryCount)
+        {
+            const kinetra::StateMemory& state = *machine->m_StateMemoryArray[machine->m_CurrentStateIndex];
+            n = state.m_PreviousTime;
+            duration = state.m_Duration;
+        }
+    if (n < m_MatchStartTime)
+        return;
+    // The share of what is left that this step covers.
+    const float remaining = m_TargetTime - n;
+    float w = remaining <= 0.0f || duration <= 0.0f ? 1.0f : (m_DeltaTime / duration) / remaining;
+    w = std::clamp(w, 0.0f, 1.0f);
+    const float scale = m_AvatarConstant->m_Human->m_Scale;
+    const kinetra::HumanPose& pose = m_AvatarOutput->m_HumanPose;
+    KXform target = ScaledTarget(m_AvatarOutput->m_TargetX, scale);
+    if (m_CompleteMatch)
+    {
+        // The body part where the pose has it now, reached at once.
+        w = 1.0f;
+        target = KXform();
+        if (m_TargetIndex == 1)
+            target = ScaledTarget(pose.m_RootX, scale);
+        else if (m_TargetIndex >= 2)
+        {
+            const int goal = m_TargetIndex - 2;
+            target = ScaledTarget(pose.m_GoalArray[goal].m_X, scale);
+            target.q = kinetra::math::QuatNormalize(
+                kinetra::math::QuatMul(target.q, kinetra::math::QuatConj(kinetra::GoalOrientationOffset(goal))));
+        }
+    }
+    // Where the target lands after this step's root motion, turned first, then moved.
+    KXform& avatarX = m_AvatarMemory->m_AvatarX;
+    const KXform predicted = m_AvatarWorkspace->m_PredictedAvatarX;
+    const KXform world = kinetra::math::Mul(predicted, target);
+    KXform turn;
+    turn.q = kinetra::math::QuatNormalize(kinetra::math::QuatMul(FromQuaternion(m_MatchRotation), kinetra::math::QuatConj(world.q)));
+    turn = kinetra::WeightXform(turn, w * m_MatchWeightMask.w);
+    avatarX.q = kinetra::math::QuatNormalize(kinetra::math::QuatMul(turn.q, avatarX.q));
+    KXform turned = predicted;
+    turned.q = kinetra::math::QuatNormalize(kinetra::math::QuatMul(turn.q, predicted.q));
+    turned.t = avatarX.t + kinetra::math::QuatRotate(turn.q, predicted.t - avatarX.t);
+    const KFloat4 landed = kinetra::math::Mul(turned, target).t;
+    const KFloat4 offset = FromVector3(m_MatchPosition) - landed;
+    avatarX.t = avatarX.t + KFloat4(offset.x * m_MatchWeightMask.x, offset.y * m_MatchWeightMask.y,
+                                    offset.z * m_MatchWeightMask.z, 0.0f) * w;
+    if (w >= 1.0f)
+    {
+        m_MatchStartTime = -1.0f;
+        m_CompleteMatch = false;
+    }
+}
+
+void Animator::CacheHumanTargets()
+{
+    const float scale = m_AvatarConstant->m_Human->m_Scale;
+    const KXform& avatarX = m_AvatarMemory->m_AvatarX;
+    const KXform target = kinetra::math::Mul(avatarX, ScaledTarget(m_AvatarOutput->m_TargetX, scale));
+    m_TargetPosition = ToVector3(target.t);
+    KFloat4 rotation = target.q;
+    if (m_TargetIndex >= 2 && m_TargetIndex <= 5)
+        rotation = kinetra::math::QuatMul(rotation, kinetra::math::QuatConj(kinetra::GoalOrientationOffset(m_TargetIndex - 2)));
+    m_TargetRotation = ToQuaternion(kinetra::math::QuatNormalize(rotation));
+    KXform pivot;
+    pivot.t = m_AvatarMemory->m_Pivot * scale;
+    m_PivotPosition = ToVector3(kinetra::math::Mul(avatarX, pivot).t);
 }
 
 void Animator::RetargetHuman()
@@ -1621,11 +1707,19 @@ const kinetra::StateMachineMemory* Animator::LayerMachine(int layer, const kinet
 {
     if (!ValidateLayerIndex(layer))
         return nullptr;
+    const kinetra::StateMachineMemory* machine = LayerMachineMemory(layer);
+    if (machine != nullptr && constant != nullptr)
+        *constant = m_ControllerConstant->m_StateMachineArray[m_ControllerConstant->m_HumanLayerArray[layer]->m_StateMachineIndex].Get();
+    return machine;
+}
+
+const kinetra::StateMachineMemory* Animator::LayerMachineMemory(int layer) const
+{
+    if (!IsBound() || layer < 0 || layer >= GetLayerCount() || UInt32(layer) >= m_ControllerConstant->m_LayerCount)
+        return nullptr;
     const UInt32 index = m_ControllerConstant->m_HumanLayerArray[layer]->m_StateMachineIndex;
     if (index >= m_ControllerMemory->m_StateMachineCount || index >= m_ControllerConstant->m_StateMachineCount)
         return nullptr;
-    if (constant != nullptr)
-        *constant = m_ControllerConstant->m_StateMachineArray[index].Get();
     return m_ControllerMemory->m_StateMachineMemory[index].Get();
 }
 

@@ -246,6 +246,10 @@ private:
     // pass and the skeleton onto the avatar's nodes, and the call of the scripts' IK for a layer.
     void CreateHumanRecords(const kinetra::AvatarConstant& avatar, const kinetra::ControllerConstant& constant);
     void DestroyHumanRecords();
+    // Human avatars, in the evaluation job: moves the avatar toward the match target.
+    void MatchTargetStep();
+    // The world-space target and pivot of the last evaluation, kept for the scripts.
+    void CacheHumanTargets();
     void RetargetHuman();
     void RunHumanIK();
     void CallAnimatorIK(int layer);
@@ -258,6 +262,8 @@ private:
     bool ValidateLayerIndex(int layer) const;
     bool ValidateGoalIndex(int goal) const;
     const kinetra::StateMachineMemory* LayerMachine(int layer, const kinetra::StateMachineConstant** constant) const;
+    // The same without the error of a bad index (null then).
+    const kinetra::StateMachineMemory* LayerMachineMemory(int layer) const;
 
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;

@@ -359,6 +359,33 @@ TEST(HumanAnimator, RootMotionMovesTheObjectInTheHumansScale)
     EXPECT_NEAR(rig.animator->GetDeltaPosition().z, 0.125f * scale, 1e-3f);
 }
 
+// Matching the root to a point by normalized time 0.5: the avatar is nudged there step by step
+// (its height left alone by the weight mask) and stands on it when the time comes; the match ends.
+TEST(HumanAnimator, TargetMatchingBringsTheRootOntoThePointByItsTime)
+{
+    HumanRig rig;
+    rig.Play({{"Walk", ""}}, {MakeWalkingClip("Walk")});
+    rig.animator->Update(0.125f);
+    const Vector3f point(0.3f, 5.0f, 1.0f);
+    rig.animator->MatchTarget(point, Quaternionf(), 0, Vector4f(1.0f, 0.0f, 1.0f, 0.0f), 0.0f, 0.5f);
+    ASSERT_TRUE(rig.animator->IsMatchingTarget());
+    rig.animator->Update(0.125f);
+    const Vector3f halfway = rig.figure.stage->GetTransformPtr()->GetPosition();
+    EXPECT_GT(halfway.x, 0.05f) << "nudged, not yet there";
+    EXPECT_LT(halfway.x, 0.25f);
+    for (int step = 0; step < 2; ++step)
+        rig.animator->Update(0.125f);
+    EXPECT_FALSE(rig.animator->IsMatchingTarget());
+    const Vector3f at = rig.figure.stage->GetTransformPtr()->GetPosition();
+    EXPECT_NEAR(at.x, point.x, 1e-3f);
+    EXPECT_NEAR(at.z, point.z, 1e-3f);
+    EXPECT_NEAR(at.y, 0.0f, 1e-5f) << "the height is not matched";
+    // Afterwards the clip moves the root again, from the matched point.
+    rig.animator->Update(0.125f);
+    EXPECT_NEAR(rig.figure.stage->GetTransformPtr()->GetPosition().x, point.x, 1e-3f);
+    EXPECT_GT(rig.figure.stage->GetTransformPtr()->GetPosition().z, point.z + 0.01f);
+}
+
 TEST(HumanAnimator, PassesWriteTheSameWithAndWithoutWorkers)
 {
     const bool hadScheduler = IsJobSchedulerCreated();
