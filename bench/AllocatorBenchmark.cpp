@@ -5,13 +5,20 @@
 // thread) and the ratio to malloc from as many threads. Each route runs five times, the routes'
 // runs interleaved at random, and counts with its fastest run: single runs moved by up to 1.9x
 // with the machine's load while the routes' instruction counts stayed the same.
+// Given an earlier build of this benchmark as its first argument, it runs five rounds, each one
+// run of every benchmark here and one of the earlier build's, and prints both trees' fastest
+// runs and ratios side by side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Tests/Support/ProcessRun.h"
 #include "bench/RatioReporter.h"
 #include "Runtime/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Memory/KorvaDefaultAllocator.h"
@@ -78,7 +85,136 @@ void StackDirect(benchmark::State& state)
 }
 
 constexpr int kThreads = 4;
+constexpr int kCompareRounds = 5;
 
+// The fastest run of each benchmark, in ns per operation (adjusted real time over the blocks of
+// a round), in the order first seen.
+class BestRuns
+{
+public:
+    void Add(const std::string& name, double nanosecondsPerIteration)
+    {
+        const double perOperation = nanosecondsPerIteration / kBlocksPerRound;
+        auto found = m_Best.find(name);
+        if (found == m_Best.end())
+        {
+            m_Best.emplace(name, perOperation);
+            m_Order.push_back(name);
+        }
+        else
+            found->second = std::min(found->second, perOperation);
+    }
+    // 0 when the benchmark did not run.
+    double Get(const std::string& name) const
+    {
+        auto found = m_Best.find(name);
+        return found != m_Best.end() ? found->second : 0.0;
+    }
+    const std::vector<std::string>& Names() const { return m_Order; }
+
+private:
+    std::map<std::string, double> m_Best;
+    std::vector<std::string> m_Order;
+};
+
+// Keeps this build's runs; prints nothing.
+class CollectingReporter : public benchmark::BenchmarkReporter
+{
+public:
+    explicit CollectingReporter(BestRuns& best) : m_Best(best) {}
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+                m_Best.Add(run.benchmark_name(), run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+    }
+
+private:
+    BestRuns& m_Best;
+};
+
+// One run of every benchmark of the earlier build, read from its CSV table (name, iterations,
+// real time, CPU time, unit, ...). False when it did not run or printed no rows.
+bool RunEarlierBuild(const std::string& earlier, BestRuns& best)
+{
+    const std::string output =
+        RunProcessOutput("'" + earlier + "' --benchmark_filter='.*' --benchmark_repetitions=1 "
+                         "--benchmark_enable_random_interleaving=false --benchmark_format=csv 2>/dev/null");
+    std::istringstream lines(output);
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line[0] != '"')
+            continue;
+        const size_t nameEnd = line.find('"', 1);
+        if (nameEnd == std::string::npos)
+            continue;
+        const std::string name = line.substr(1, nameEnd - 1);
+        long long iterations = 0;
+        double realTime = 0;
+        double cpuTime = 0;
+        char unit[8] = {};
+        if (std::sscanf(line.c_str() + nameEnd + 1, ",%lld,%lf,%lf,%7[a-z]", &iterations, &realTime, &cpuTime, unit) != 4 ||
+            iterations <= 0)
+            continue;
+        const std::string unitText = unit;
+        const double toNanoseconds = unitText == "ns" ? 1.0 : unitText == "us" ? 1e3 : unitText == "ms" ? 1e6 : unitText == "s" ? 1e9 : 0.0;
+        if (toNanoseconds == 0.0)
+            continue;
+        best.Add(name, realTime * toNanoseconds);
+        ++rows;
+    }
+    if (rows == 0)
+        std::fprintf(stderr, "AllocatorBenchmark: the earlier build '%s' printed no results\n", earlier.c_str());
+    return rows > 0;
+}
+
+void PrintComparison(const BestRuns& now, const BestRuns& earlier, const char* title, bool threaded)
+{
+    const std::string threadSuffix = "/threads:" + std::to_string(kThreads);
+    const std::string peer = threaded ? "malloc/free/real_time" + threadSuffix : "malloc/free";
+    const double nowPeer = now.Get(peer);
+    const double earlierPeer = earlier.Get(peer);
+    std::printf("\n%s, best of %d rounds\n%-58s %10s %9s %10s %9s %9s\n", title, kCompareRounds, "",
+                "earlier ns", "vs malloc", "now ns", "vs malloc", "now/earl.");
+    for (const std::string& name : now.Names())
+    {
+        const bool isThreaded = name.size() >= threadSuffix.size() &&
+                                name.compare(name.size() - threadSuffix.size(), threadSuffix.size(), threadSuffix) == 0;
+        if (isThreaded != threaded)
+            continue;
+        const double mine = now.Get(name);
+        const double theirs = earlier.Get(name);
+        if (theirs > 0)
+            std::printf("%-58s %10.2f %8.2fx %10.2f %8.2fx %8.2fx\n", name.c_str(), theirs,
+                        earlierPeer > 0 ? theirs / earlierPeer : 0.0, mine, nowPeer > 0 ? mine / nowPeer : 0.0,
+                        mine / theirs);
+        else
+            std::printf("%-58s %10s %9s %10.2f %8.2fx %9s\n", name.c_str(), "-", "-", mine,
+                        nowPeer > 0 ? mine / nowPeer : 0.0, "-");
+    }
+}
+
+// Five rounds, each this build's benchmarks once and the earlier build's once.
+int CompareWithEarlierBuild(const std::string& earlier)
+{
+    BestRuns now;
+    BestRuns before;
+    CollectingReporter reporter(now);
+    for (int round = 1; round <= kCompareRounds; ++round)
+    {
+        std::printf("round %d of %d\n", round, kCompareRounds);
+        std::fflush(stdout);
+        benchmark::RunSpecifiedBenchmarks(&reporter, ".*");
+        if (!RunEarlierBuild(earlier, before))
+            return 1;
+    }
+    PrintComparison(now, before, "allocate + free of 32 bytes, ns per op", false);
+    PrintComparison(now, before, ("... from " + std::to_string(kThreads) + " threads at once").c_str(), true);
+    return 0;
+}
 }
 
 int main(int argc, char** argv)
@@ -102,14 +238,39 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("malloc/free", Malloc)->Threads(kThreads)->UseRealTime();
     for (const auto& entry : labels)
         benchmark::RegisterBenchmark(entry.name, LabelRoute, entry.label)->Threads(kThreads)->UseRealTime();
-    // Five interleaved repetitions unless the command line asks otherwise (a later flag wins).
+    // An earlier build to compare with comes first; the rest are Google Benchmark's flags.
+    std::string earlier;
+    if (argc > 1 && argv[1][0] != '-')
+    {
+        earlier = argv[1];
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    // Five interleaved repetitions unless the command line asks otherwise (a later flag wins);
+    // against an earlier build each round runs everything once.
     std::vector<char*> arguments(argv, argv + argc);
     char repetitions[] = "--benchmark_repetitions=5";
+    char oneRepetition[] = "--benchmark_repetitions=1";
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, {repetitions, interleaving});
+    if (earlier.empty())
+        arguments.insert(arguments.begin() + 1, {repetitions, interleaving});
+    else
+        arguments.insert(arguments.begin() + 1, oneRepetition);
     int argumentCount = int(arguments.size());
     arguments.push_back(nullptr);
     benchmark::Initialize(&argumentCount, arguments.data());
+    if (argumentCount > 1)
+    {
+        std::fprintf(stderr, "usage: AllocatorBenchmark [earlier-AllocatorBenchmark] [--benchmark_... flags]\n");
+        return 2;
+    }
+    if (!earlier.empty())
+    {
+        const int status = CompareWithEarlierBuild(earlier);
+        benchmark::Shutdown();
+        return status;
+    }
     // A filter of one's own (to profile one route) runs just that, without the ratios.
     const std::string filter = benchmark::GetBenchmarkFilter();
     if (!filter.empty() && filter != "." && filter != "all")

@@ -41,6 +41,11 @@ public:
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
     bool DeallocateIfOwned(void* p) override;
+    // The common cases, for callers that inline them: a small block of alignment 16 from the
+    // calling thread's cache, and the free of a live one to it once the thread's cache is this
+    // heap's. Null (false) when the general path must serve the call.
+    [[gnu::always_inline]] void* AllocateCached(size_t size);
+    [[gnu::always_inline]] bool FreeCached(void* p);
     bool CheckIntegrity() override;
     void CollectFreeBlockHistogram(int* counts, int n) override;
     void CollectUsedBlockHistogram(int* counts, int n) override;
@@ -126,6 +131,8 @@ private:
     // Whether a published pool's range holds the address (without the mutex).
     bool InPublishedPool(uintptr_t address, int& hint) const;
     bool FreeToThreadCache(void* p);
+    // The thread's own cache, registered with this heap.
+    bool FreeToCache(DynamicHeapThreadCache& cache, void* p);
     // Under the mutex: the calling thread's cache, registered on first use; null when it has none.
     DynamicHeapThreadCache* RegisterThreadCache();
     // Under the mutex, with the cache on: counts in the thread's cache where it has one.
@@ -357,24 +364,38 @@ void* DynamicHeapAllocator<LLAllocator>::AllocateLargeBlock(size_t size, size_t 
 }
 
 template <class LLAllocator>
+inline void* DynamicHeapAllocator<LLAllocator>::AllocateCached(size_t size)
+{
+    if (!m_ThreadCache.load(std::memory_order_relaxed) || !IsCachedShape(size, 16)) [[unlikely]]
+        return nullptr;
+    DynamicHeapThreadCache& cache = t_DynamicHeapCache;
+    const int sizeClass = SizeClass(size);
+    char* p = cache.heads[sizeClass];
+    if (p == nullptr || cache.owner.load(std::memory_order_relaxed) != this) [[unlikely]]
+        return nullptr;
+    cache.heads[sizeClass] = CachedNext(p);
+    --cache.lengths[sizeClass];
+    // Still allocated in its pool at alignment 16: the header makes it live again.
+    HeapBlockHeader::RewriteAligned16(p, size, m_AllocatorIdentifier);
+    cache.CountCachedAllocation(static_cast<long long>(size));
+    return p;
+}
+
+template <class LLAllocator>
+inline bool DynamicHeapAllocator<LLAllocator>::FreeCached(void* p)
+{
+    // A thread whose cache is not this heap's yet registers it on the general path.
+    return m_ThreadCache.load(std::memory_order_relaxed) &&
+           t_DynamicHeapCache.owner.load(std::memory_order_relaxed) == this && FreeToCache(t_DynamicHeapCache, p);
+}
+
+template <class LLAllocator>
 void* DynamicHeapAllocator<LLAllocator>::Allocate(size_t size, size_t align)
 {
     const bool cached = m_ThreadCache.load(std::memory_order_relaxed);
-    if (cached && IsCachedShape(size, align))
-    {
-        DynamicHeapThreadCache& cache = t_DynamicHeapCache;
-        const int sizeClass = SizeClass(size);
-        char* p = cache.heads[sizeClass];
-        if (p != nullptr && cache.owner.load(std::memory_order_relaxed) == this)
-        {
-            cache.heads[sizeClass] = CachedNext(p);
-            --cache.lengths[sizeClass];
-            // Still allocated in its pool at alignment 16: the header makes it live again.
-            HeapBlockHeader::RewriteAligned16(p, size, m_AllocatorIdentifier);
-            cache.CountCachedAllocation(static_cast<long long>(size));
+    if (align == 16)
+        if (void* p = AllocateCached(size))
             return p;
-        }
-    }
     const size_t blockSize = BlockSize(size, align);
     const size_t rawSize = HeapBlockHeader::RawSize(blockSize, align);
     if (rawSize == 0)
@@ -686,6 +707,13 @@ inline bool DynamicHeapAllocator<LLAllocator>::FreeToThreadCache(void* p)
         if ((cache = RegisterThreadCache()) == nullptr)
             return false;
     }
+    return FreeToCache(*cache, p);
+}
+
+template <class LLAllocator>
+[[gnu::always_inline]] inline bool DynamicHeapAllocator<LLAllocator>::FreeToCache(DynamicHeapThreadCache& threadCache, void* p)
+{
+    DynamicHeapThreadCache* cache = &threadCache;
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     if ((address & 15) != 0 || !InPublishedPool(address, cache->poolHint))
         return false;

@@ -24,8 +24,9 @@ struct DynamicHeapThreadCache : ThreadCacheCounts
     int lengths[kClassCount] = {};
 };
 
-// Constant-initialized, so the fast paths read it without set-up.
-extern thread_local constinit DynamicHeapThreadCache t_DynamicHeapCache;
+// Constant-initialized, so the fast paths read it without set-up; initial-exec as the engine
+// links into programs only (no call to reach it).
+extern thread_local constinit DynamicHeapThreadCache t_DynamicHeapCache [[gnu::tls_model("initial-exec")]];
 
 // Makes the calling thread give its cache back when it ends.
 void ArmDynamicHeapThreadCache();

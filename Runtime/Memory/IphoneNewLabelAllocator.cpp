@@ -6,38 +6,7 @@
 
 namespace
 {
-// Directly before the user block. The mark sits where a heap block header keeps 0xDFA in its top
-// bits, so neither is taken for the other.
-struct Prefix
-{
-    size_t size;
-    uint16_t offset;  // from the system block to the user block
-    uint16_t owner;   // low 16 bits of the allocator identifier
-    uint32_t mark;
-};
-static_assert(sizeof(Prefix) == 16);
-constexpr uint32_t kMark = 0x4E657744;
-// A live block taken at its class's full size (it may wait in a thread cache once freed).
-constexpr uint32_t kClassMark = 0x4E657743;
-constexpr size_t kSystemAlignment = 16;
-
-constexpr size_t kCachedMaxSize = 128;
-constexpr int kCacheClassCount = kCachedMaxSize / 16;
-constexpr int kCacheDepth = 64;
-
-int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
-size_t ClassCapacity(int sizeClass) { return size_t(sizeClass + 1) * 16; }
-
-// A thread's freed class blocks, linked through their first word. Any allocator with the cache
-// may hand them out: they are plain system blocks.
-struct SystemBlockCache
-{
-    char* heads[kCacheClassCount];
-    int lengths[kCacheClassCount];
-    bool armed;   // the guard below will empty it
-    bool closed;  // the thread is ending
-};
-thread_local constinit SystemBlockCache t_Cache{};
+using namespace NewDeleteBlocks;
 
 char*& CachedNext(char* p) { return *reinterpret_cast<char**>(p); }
 
@@ -71,11 +40,6 @@ bool ArmThreadCache()
     return true;
 }
 
-Prefix& PrefixOf(const void* p)
-{
-    return *reinterpret_cast<Prefix*>(const_cast<char*>(static_cast<const char*>(p)) - sizeof(Prefix));
-}
-
 char* SystemBlock(const void* p)
 {
     return const_cast<char*>(static_cast<const char*>(p)) - PrefixOf(p).offset;
@@ -94,6 +58,9 @@ size_t MallocSize(const void* p, uint32_t allocatorIdentifier)
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align)
 {
+    if (align <= kSystemAlignment)
+        if (void* p = AllocateCached(size))
+            return p;
     if (m_ThreadCache && align <= kSystemAlignment && size <= kCachedMaxSize)
     {
         const int sizeClass = SizeClass(size);
@@ -181,6 +148,8 @@ void IphoneNewLabelAllocator::Deallocate(void* p)
 
 bool IphoneNewLabelAllocator::DeallocateIfOwned(void* p)
 {
+    if (FreeCached(p))
+        return true;
     if (MallocSize(p, m_AllocatorIdentifier) == 0)
         return false;
     Free(p);

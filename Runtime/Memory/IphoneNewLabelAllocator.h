@@ -1,6 +1,53 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "Runtime/Memory/BaseAllocator.h"
+
+// The blocks of IphoneNewLabelAllocator and the threads' caches of them, which the inline fast
+// paths below read.
+namespace NewDeleteBlocks
+{
+// Directly before the user block. The mark sits where a heap block header keeps 0xDFA in its top
+// bits, so neither is taken for the other.
+struct Prefix
+{
+    size_t size;
+    uint16_t offset;  // from the system block to the user block
+    uint16_t owner;   // low 16 bits of the allocator identifier
+    uint32_t mark;
+};
+static_assert(sizeof(Prefix) == 16);
+inline constexpr uint32_t kMark = 0x4E657744;
+// A live block taken at its class's full size (it may wait in a thread cache once freed).
+inline constexpr uint32_t kClassMark = 0x4E657743;
+inline constexpr size_t kSystemAlignment = 16;
+
+inline constexpr size_t kCachedMaxSize = 128;
+inline constexpr int kCacheClassCount = kCachedMaxSize / 16;
+inline constexpr int kCacheDepth = 64;
+
+inline int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
+inline size_t ClassCapacity(int sizeClass) { return size_t(sizeClass + 1) * 16; }
+
+// A thread's freed class blocks, linked through their first word. Any allocator with the cache
+// may hand them out: they are plain system blocks.
+struct SystemBlockCache
+{
+    char* heads[kCacheClassCount];
+    int lengths[kCacheClassCount];
+    bool armed;   // a guard will empty it when the thread ends
+    bool closed;  // the thread is ending
+};
+// Constant-initialized; initial-exec as the engine links into programs only (no call to reach it).
+[[gnu::tls_model("initial-exec")]] inline thread_local constinit SystemBlockCache t_Cache{};
+
+inline Prefix& PrefixOf(const void* p)
+{
+    return *reinterpret_cast<Prefix*>(const_cast<char*>(static_cast<const char*>(p)) - sizeof(Prefix));
+}
+}
 
 // The system allocator behind operator new. The system here cannot tell the size of a block, so
 // each block carries a 16-byte prefix with its size, its owner and a mark: that answers
@@ -18,6 +65,42 @@ public:
     void EnableThreadCache() { m_ThreadCache = true; }
 
     void* Allocate(size_t size, size_t align) override;
+    // The common cases, for callers that inline them: a small block of alignment 16 or less from
+    // the calling thread's cache, and the free of a live class block to it. Null (false) when
+    // the general path must serve the call.
+    [[gnu::always_inline]] void* AllocateCached(size_t size)
+    {
+        using namespace NewDeleteBlocks;
+        if (!m_ThreadCache || size > kCachedMaxSize) [[unlikely]]
+            return nullptr;
+        const int sizeClass = SizeClass(size);
+        char* userBlock = t_Cache.heads[sizeClass];
+        if (userBlock == nullptr) [[unlikely]]
+            return nullptr;
+        std::memcpy(&t_Cache.heads[sizeClass], userBlock, sizeof(char*));
+        --t_Cache.lengths[sizeClass];
+        PrefixOf(userBlock) = Prefix{size, sizeof(Prefix), static_cast<uint16_t>(m_AllocatorIdentifier), kClassMark};
+        return userBlock;
+    }
+    [[gnu::always_inline]] bool FreeCached(void* p)
+    {
+        using namespace NewDeleteBlocks;
+        if (p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0 || !m_ThreadCache) [[unlikely]]
+            return false;
+        Prefix& prefix = PrefixOf(p);
+        if (prefix.mark != kClassMark || prefix.owner != static_cast<uint16_t>(m_AllocatorIdentifier) ||
+            prefix.size > kCachedMaxSize) [[unlikely]]
+            return false;
+        const int sizeClass = SizeClass(prefix.size);
+        if (!t_Cache.armed || t_Cache.closed || t_Cache.lengths[sizeClass] >= kCacheDepth) [[unlikely]]
+            return false;
+        prefix.mark = 0;
+        char* userBlock = static_cast<char*>(p);
+        std::memcpy(userBlock, &t_Cache.heads[sizeClass], sizeof(char*));
+        t_Cache.heads[sizeClass] = userBlock;
+        ++t_Cache.lengths[sizeClass];
+        return true;
+    }
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;

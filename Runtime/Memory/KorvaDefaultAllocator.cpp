@@ -27,9 +27,9 @@ struct LevelShape
 };
 constexpr LevelShape kInnerLevels[] = {{40, 8}, {32, 8}, {25, 7}, {18, 7}, {13, 5}};
 constexpr int kInnerLevelCount = sizeof(kInnerLevels) / sizeof(kInnerLevels[0]);
-constexpr int kLeafWordCount = 16;
-constexpr int kAddressBits = 48;
-constexpr int kLeafShift = 13;
+using DefaultHeapCache::kAddressBits;
+using DefaultHeapCache::kLeafShift;
+using DefaultHeapCache::kLeafWordCount;
 constexpr uintptr_t kNoRange = ~uintptr_t(0);  // the key of a leaf out of the tree
 
 size_t ChildIndex(uintptr_t address, int level)
@@ -37,49 +37,21 @@ size_t ChildIndex(uintptr_t address, int level)
     return (address >> kInnerLevels[level].shift) & ((size_t(1) << kInnerLevels[level].bits) - 1);
 }
 
-// Blocks of the thread cache: alignment 16 and up to kCachedMaxSize bytes, in classes of 16
-// bytes; each class's blocks are taken from the system at the class's full size so any request
-// of the class fits.
-constexpr size_t kCachedAlignment = 16;
-constexpr size_t kCachedMaxSize = 128;
-constexpr int kCacheClassCount = kCachedMaxSize / 16;
-constexpr int kCacheDepth = 64;
-constexpr int kMaxCacheSlots = 8;
-
-int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
-size_t ClassRawSize(int sizeClass) { return HeapBlockHeader::RawSize(size_t(sizeClass + 1) * 16, kCachedAlignment); }
+constexpr size_t kCachedAlignment = DefaultHeapCache::kAlignment;
+constexpr size_t kCachedMaxSize = DefaultHeapCache::kMaxSize;
+constexpr int kCacheClassCount = DefaultHeapCache::kClassCount;
+constexpr int kCacheDepth = DefaultHeapCache::kDepth;
+using DefaultHeapCache::ClassRawSize;
+using DefaultHeapCache::SizeClass;
 
 // One bit per cache slot in use; a destroyed allocator's slot serves the next one.
 std::atomic<uint32_t> g_CacheSlotsInUse{0};
 }
 
-// A node is this record followed by child pointers (inner nodes) or 32-bit words of ownership
-// bits (leaves). Child pointers, words and the key are read without the mutex.
-struct OwnershipMapNode
-{
-    size_t count;                // blocks held below it (under the mutex)
-    OwnershipMapNode* nextFree;  // while waiting for reuse (under the mutex)
-    uintptr_t key;               // leaves: the address bits above kLeafShift of their range
-};
-
-// A thread's cache of one allocator: freed blocks by size class, linked through their first
-// word, and the counts the thread changed. Only its thread touches the lists.
-struct DefaultAllocatorThreadCache : ThreadCacheCounts
-{
-    std::atomic<KorvaDefaultAllocator*> allocator{nullptr};  // set while registered
-    DefaultAllocatorThreadCache* next = nullptr;              // the allocator's list
-    // The leaf of the last block this thread freed: the next one is often in the same range.
-    OwnershipMapNode* leafHint = nullptr;
-    char* heads[kCacheClassCount] = {};
-    int lengths[kCacheClassCount] = {};
-};
-
 namespace
 {
 using MapNode = OwnershipMapNode;
 
-// Constant-initialized: the fast path reads them with no set-up on any thread.
-thread_local constinit DefaultAllocatorThreadCache t_Caches[kMaxCacheSlots];
 thread_local constinit bool t_CachesClosed = false;
 
 char*& CachedNext(char* p) { return *reinterpret_cast<char**>(p); }
@@ -106,7 +78,7 @@ struct ThreadCacheGuard
     ~ThreadCacheGuard()
     {
         t_CachesClosed = true;
-        for (DefaultAllocatorThreadCache& cache : t_Caches)
+        for (DefaultAllocatorThreadCache& cache : t_DefaultHeapCaches)
         {
             if (KorvaDefaultAllocator* allocator = cache.allocator.load(std::memory_order_acquire))
                 allocator->ReleaseThreadCache(cache);
@@ -167,15 +139,6 @@ bool IsCachedShape(size_t size, size_t align)
 }
 
 KorvaDefaultAllocator::KorvaDefaultAllocator(const char* name) : BaseAllocator(name) {}
-
-// On every fast path.
-[[gnu::always_inline]] inline DefaultAllocatorThreadCache* KorvaDefaultAllocator::ThreadCache()
-{
-    if (m_CacheSlot < 0)
-        return nullptr;
-    DefaultAllocatorThreadCache& cache = t_Caches[m_CacheSlot];
-    return cache.allocator.load(std::memory_order_relaxed) == this ? &cache : nullptr;
-}
 
 static_assert(kInnerLevelCount + 1 == 6, "one free-node list per level of the ownership map");
 
@@ -243,7 +206,7 @@ bool KorvaDefaultAllocator::EnableThreadCache()
     uint32_t used = g_CacheSlotsInUse.load(std::memory_order_relaxed);
     for (;;)
     {
-        const uint32_t free = ~used & ((1u << kMaxCacheSlots) - 1);
+        const uint32_t free = ~used & ((1u << DefaultHeapCache::kMaxSlots) - 1);
         if (free == 0)
             return false;
         const int slot = __builtin_ctz(free);
@@ -439,7 +402,7 @@ inline DefaultAllocatorThreadCache* KorvaDefaultAllocator::RegisterThreadCache()
 {
     if (m_CacheSlot < 0 || t_CachesClosed)
         return nullptr;
-    DefaultAllocatorThreadCache& cache = t_Caches[m_CacheSlot];
+    DefaultAllocatorThreadCache& cache = t_DefaultHeapCaches[m_CacheSlot];
     if (cache.allocator.load(std::memory_order_relaxed) == this)
         return &cache;
     if (cache.allocator.load(std::memory_order_relaxed) != nullptr)
@@ -524,20 +487,10 @@ size_t KorvaDefaultAllocator::GetNumberOfAllocations() const
 
 void* KorvaDefaultAllocator::Allocate(size_t size, size_t align)
 {
-    DefaultAllocatorThreadCache* cache = ThreadCache();
-    if (cache == nullptr || !IsCachedShape(size, align)) [[unlikely]]
-        return AllocateGeneral(size, align);
-    const int sizeClass = SizeClass(size);
-    if (cache->heads[sizeClass] == nullptr) [[unlikely]]
-        return AllocateGeneral(size, align);
-
-    char* p = cache->heads[sizeClass];
-    cache->heads[sizeClass] = CachedNext(p);
-    --cache->lengths[sizeClass];
-    // Still held (its bit is set): the header makes it live again.
-    HeapBlockHeader::WriteAligned16(p - 16, size, m_AllocatorIdentifier);
-    cache->CountCachedAllocation(static_cast<long long>(size));
-    return p;
+    if (align == kCachedAlignment)
+        if (void* p = AllocateCached(size))
+            return p;
+    return AllocateGeneral(size, align);
 }
 
 void* KorvaDefaultAllocator::AllocateGeneral(size_t size, size_t align)
@@ -604,47 +557,9 @@ bool KorvaDefaultAllocator::DeallocateUncached(void* p)
     return true;
 }
 
-// The common free, a small block to the calling thread's cache found through the leaf of its
-// last free, needs no call and no saved register; everything else takes the general path.
 bool KorvaDefaultAllocator::DeallocateIfOwned(void* p)
 {
-    DefaultAllocatorThreadCache* cache = ThreadCache();
-    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    if (cache == nullptr || cache->leafHint == nullptr || !IsMappable(address)) [[unlikely]]
-        return DeallocateIfOwnedGeneral(p);
-    MapNode* leaf = cache->leafHint;
-    // The key is read after the word: a word of another range shows that range's key.
-    const uint32_t word = std::atomic_ref<uint32_t>(LeafWord(leaf, address)).load(std::memory_order_acquire);
-    if (!LeafNames(leaf, address)) [[unlikely]]
-        return DeallocateIfOwnedGeneral(p);
-    if ((word & LeafBit(address)) == 0)
-        return false;
-    // Held, so its header is ours to read. A live small block of alignment 16 has the 16-byte
-    // header of WriteAligned16 (padding 8); anything else, a block waiting in a cache included,
-    // takes the general path, which tells them apart.
-    const char* user = static_cast<const char*>(p);
-    uint64_t padding;
-    uint64_t sizeAndTag;
-    std::memcpy(&padding, user - 16, sizeof(padding));
-    std::memcpy(&sizeAndTag, user - 8, sizeof(sizeAndTag));
-    const uint32_t liveTag = (uint32_t(HeapBlockHeader::kMagic | 4u) << 16) | (m_AllocatorIdentifier & 0xFFFFu);
-    const size_t size = static_cast<uint32_t>(sizeAndTag) >> 1;
-    if ((sizeAndTag >> 32) != liveTag || (sizeAndTag & 1) == 0 || (padding >> 32) != 8 || size > kCachedMaxSize) [[unlikely]]
-        return DeallocateIfOwnedGeneral(p);
-    const int sizeClass = SizeClass(size);
-    // Its system block starts 16 bytes below; one taken at another size (a reallocation) stays
-    // out of the cache.
-    if (cache->lengths[sizeClass] >= kCacheDepth ||
-        LowLevelAllocator::GetSize(user - 16) != ClassRawSize(sizeClass)) [[unlikely]]
-        return DeallocateIfOwnedGeneral(p);
-    std::atomic_ref<uint32_t> tag = BlockTag(p);
-    tag.store(0, std::memory_order_relaxed);
-    char* block = static_cast<char*>(p);
-    CachedNext(block) = cache->heads[sizeClass];
-    cache->heads[sizeClass] = block;
-    ++cache->lengths[sizeClass];
-    cache->CountCachedFree(static_cast<long long>(size));
-    return true;
+    return FreeCached(p) || DeallocateIfOwnedGeneral(p);
 }
 
 bool KorvaDefaultAllocator::DeallocateIfOwnedGeneral(void* p)

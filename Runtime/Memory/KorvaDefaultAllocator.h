@@ -1,11 +1,64 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
 #include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/HeapBlockHeader.h"
+#include "Runtime/Memory/LowLevelAllocator.h"
+#include "Runtime/Memory/ThreadCacheCounts.h"
 #include "Runtime/Threads/Mutex.h"
 
-struct OwnershipMapNode;
-struct DefaultAllocatorThreadCache;
 struct ThreadCacheTotals;
+class KorvaDefaultAllocator;
+
+// The shape of the threads' caches and of the ownership map's leaves, which the inline fast
+// paths below read.
+namespace DefaultHeapCache
+{
+// Blocks of alignment 16 and up to kMaxSize bytes, in classes of 16 bytes; each class's blocks
+// are taken from the system at the class's full size so any request of the class fits.
+inline constexpr size_t kAlignment = 16;
+inline constexpr size_t kMaxSize = 128;
+inline constexpr int kClassCount = kMaxSize / 16;
+inline constexpr int kDepth = 64;
+inline constexpr int kMaxSlots = 8;
+// A leaf records the 8 KB range of the address bits above kLeafShift, one bit per 16 bytes.
+inline constexpr int kLeafShift = 13;
+inline constexpr int kLeafWordCount = 16;
+inline constexpr int kAddressBits = 48;
+
+inline int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
+inline size_t ClassRawSize(int sizeClass) { return HeapBlockHeader::RawSize(size_t(sizeClass + 1) * 16, kAlignment); }
+}
+
+// A node of the ownership map is this record followed by child pointers (inner nodes) or 32-bit
+// words of ownership bits (leaves). Child pointers, words and the key are read without the mutex.
+struct OwnershipMapNode
+{
+    size_t count;                // blocks held below it (under the mutex)
+    OwnershipMapNode* nextFree;  // while waiting for reuse (under the mutex)
+    uintptr_t key;               // leaves: the address bits above kLeafShift of their range
+};
+
+// A thread's cache of one allocator: freed blocks by size class, linked through their first
+// word, and the counts the thread changed. Only its thread touches the lists.
+struct DefaultAllocatorThreadCache : ThreadCacheCounts
+{
+    std::atomic<KorvaDefaultAllocator*> allocator{nullptr};  // set while registered
+    DefaultAllocatorThreadCache* next = nullptr;              // the allocator's list
+    // The leaf of the last block this thread freed: the next one is often in the same range.
+    OwnershipMapNode* leafHint = nullptr;
+    char* heads[DefaultHeapCache::kClassCount] = {};
+    int lengths[DefaultHeapCache::kClassCount] = {};
+};
+
+// One per cache slot; constant-initialized, so the fast paths read them with no set-up on any
+// thread. The engine's code links into programs only, never into a library loaded later: the
+// initial-exec model reaches them without the call of the general model (which costs the fast
+// paths their freedom from a frame).
+[[gnu::tls_model("initial-exec")]] inline thread_local constinit DefaultAllocatorThreadCache t_DefaultHeapCaches[DefaultHeapCache::kMaxSlots];
 
 // General heap over LowLevelAllocator. Each live block's user address is recorded in an
 // ownership map, one bit per 16-byte unit of address space, so Contains can answer for any
@@ -29,11 +82,18 @@ public:
     bool HasThreadCache() const { return m_CacheSlot >= 0; }
 
     void* Allocate(size_t size, size_t align) override;
+    // The common allocation, a small block of alignment 16 from the calling thread's cache, for
+    // callers that inline it; null when the general path must serve it.
+    [[gnu::always_inline]] void* AllocateCached(size_t size);
     void* Reallocate(void* p, size_t size, size_t align) override;
     // A block this allocator does not own (or owns no more) is reported and left alone.
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
     bool DeallocateIfOwned(void* p) override;
+    // The common free, a live small block to the calling thread's cache found through the leaf
+    // of its last free, for callers that inline it; false when the general path must decide
+    // (that path also tells a block that is not this allocator's).
+    [[gnu::always_inline]] bool FreeCached(void* p);
     // A block waiting in a thread's cache.
     bool IsFreedBlock(const void* p) override;
     size_t GetPtrSize(const void* p) const override;
@@ -59,7 +119,13 @@ private:
     void FreeTree();
 
     // The calling thread's cache of this allocator, or null (no cache, or the thread ended).
-    DefaultAllocatorThreadCache* ThreadCache();
+    [[gnu::always_inline]] DefaultAllocatorThreadCache* ThreadCache()
+    {
+        if (m_CacheSlot < 0)
+            return nullptr;
+        DefaultAllocatorThreadCache& cache = t_DefaultHeapCaches[m_CacheSlot];
+        return cache.allocator.load(std::memory_order_relaxed) == this ? &cache : nullptr;
+    }
     // Registers the calling thread's cache (under m_Mutex); null when it cannot have one.
     DefaultAllocatorThreadCache* RegisterThreadCache();
     // Counts a change in the calling thread's cache when it has one, else in the base counters
@@ -86,3 +152,60 @@ private:
     int m_CacheSlot = -1;
     DefaultAllocatorThreadCache* m_Caches = nullptr;  // registered thread caches, under m_Mutex
 };
+
+inline void* KorvaDefaultAllocator::AllocateCached(size_t size)
+{
+    DefaultAllocatorThreadCache* cache = ThreadCache();
+    if (cache == nullptr || size > DefaultHeapCache::kMaxSize) [[unlikely]]
+        return nullptr;
+    const int sizeClass = DefaultHeapCache::SizeClass(size);
+    char* p = cache->heads[sizeClass];
+    if (p == nullptr) [[unlikely]]
+        return nullptr;
+    std::memcpy(&cache->heads[sizeClass], p, sizeof(char*));
+    --cache->lengths[sizeClass];
+    // Still held (its bit is set): the header makes it live again.
+    HeapBlockHeader::WriteAligned16(p - 16, size, m_AllocatorIdentifier);
+    cache->CountCachedAllocation(static_cast<long long>(size));
+    return p;
+}
+
+inline bool KorvaDefaultAllocator::FreeCached(void* p)
+{
+    using namespace DefaultHeapCache;
+    DefaultAllocatorThreadCache* cache = ThreadCache();
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    if (cache == nullptr || cache->leafHint == nullptr || p == nullptr || ((address >> kAddressBits) | (address & 15)) != 0)
+        [[unlikely]]
+        return false;
+    OwnershipMapNode* leaf = cache->leafHint;
+    // The key is read after the word: a word of another range shows that range's key.
+    uint32_t* words = reinterpret_cast<uint32_t*>(leaf + 1);
+    const uint32_t word = std::atomic_ref<uint32_t>(words[(address >> 9) & (kLeafWordCount - 1)]).load(std::memory_order_acquire);
+    if (std::atomic_ref<uintptr_t>(leaf->key).load(std::memory_order_acquire) != address >> kLeafShift ||
+        (word & (1u << ((address >> 4) & 31))) == 0) [[unlikely]]
+        return false;
+    // Held, so its header is ours to read. A live small block of alignment 16 has the 16-byte
+    // header of WriteAligned16 (padding 8); anything else, a block waiting in a cache included,
+    // takes the general path, which tells them apart.
+    char* user = static_cast<char*>(p);
+    uint64_t padding;
+    uint64_t sizeAndTag;
+    std::memcpy(&padding, user - 16, sizeof(padding));
+    std::memcpy(&sizeAndTag, user - 8, sizeof(sizeAndTag));
+    const uint32_t liveTag = (uint32_t(HeapBlockHeader::kMagic | 4u) << 16) | (m_AllocatorIdentifier & 0xFFFFu);
+    const size_t size = static_cast<uint32_t>(sizeAndTag) >> 1;
+    if ((sizeAndTag >> 32) != liveTag || (sizeAndTag & 1) == 0 || (padding >> 32) != 8 || size > kMaxSize) [[unlikely]]
+        return false;
+    const int sizeClass = SizeClass(size);
+    // Its system block starts 16 bytes below; one taken at another size (a reallocation) stays
+    // out of the cache.
+    if (cache->lengths[sizeClass] >= kDepth || LowLevelAllocator::GetSize(user - 16) != ClassRawSize(sizeClass)) [[unlikely]]
+        return false;
+    std::atomic_ref<uint32_t>(*HeapBlockHeader::TagWord(p)).store(0, std::memory_order_relaxed);
+    std::memcpy(user, &cache->heads[sizeClass], sizeof(char*));
+    cache->heads[sizeClass] = user;
+    ++cache->lengths[sizeClass];
+    cache->CountCachedFree(static_cast<long long>(size));
+    return true;
+}

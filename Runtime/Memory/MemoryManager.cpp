@@ -26,7 +26,6 @@ struct MemoryManager::PendingFreeQueue
         MemLabelId label;
     };
     DynamicArray<Entry> entries{kMemGfxThread};
-    std::atomic<bool> hasEntries{false};
     Mutex mutex;
 };
 
@@ -70,6 +69,28 @@ size_t RoundAlignment(size_t align)
 }
 
 const char* FileText(const char* file) { return file != nullptr ? file : ""; }
+
+// The allocation functions' own routes, without the manager, set while the standard allocators
+// exist: each label names the kind of its allocator and the allocator, whose common cases (a
+// thread's cache, its temporary stack) the functions inline; kind none sends every call of the
+// label through the manager.
+enum class FastRouteKind : uint8_t
+{
+    kNone,
+    kDefaultHeap,   // a KorvaDefaultAllocator with a thread cache
+    kFallbackHeap,  // the fallback heap, with a thread cache
+    kThreadStack,   // the temporary front: the thread's own stack
+    kNewDelete,     // the system allocator behind operator new, with a thread cache
+};
+struct FastRoute
+{
+    BaseAllocator* allocator;
+    FastRouteKind kind;
+};
+constinit FastRoute g_FastRoutes[kMemLabelCount] = {};
+// Blocks wait in the pending-free queue: the main thread's next allocation or free takes the
+// manager's route, which frees them.
+constinit std::atomic<bool> g_PendingFreesWaiting{false};
 }
 
 namespace
@@ -146,6 +167,21 @@ void MemoryManager::CreateStandardAllocators()
         m_RegisteredAllocators[i]->InitializeForThread(nullptr);
     m_Initialized = true;
     m_PendingFrees = ConstructInArena<PendingFreeQueue>();
+    for (MemLabelId label = 0; label < kMemLabelCount; ++label)
+    {
+        BaseAllocator* allocator = m_LabelAllocators[label];
+        FastRouteKind kind = FastRouteKind::kNone;
+        for (KorvaDefaultAllocator* heap : {defaultAllocator, gameObjectAllocator, gfxAllocator, profilerAllocator})
+            if (heap != nullptr && heap->HasThreadCache() && allocator == heap)
+                kind = FastRouteKind::kDefaultHeap;
+        if (allocator != nullptr && allocator == m_FallbackAllocator && m_FallbackAllocator->HasThreadCache())
+            kind = FastRouteKind::kFallbackHeap;
+        else if (allocator != nullptr && allocator == m_TempAllocator)
+            kind = FastRouteKind::kThreadStack;
+        else if (allocator != nullptr && allocator == newDeleteAllocator)
+            kind = FastRouteKind::kNewDelete;
+        g_FastRoutes[label] = FastRoute{kind != FastRouteKind::kNone ? allocator : nullptr, kind};
+    }
 }
 
 void MemoryManager::InitializeThread()
@@ -203,6 +239,8 @@ void MemoryManager::CleanupThread()
         return;
     DestroyPendingFreeQueue();
     // No route leads to the allocators any more before they go.
+    for (FastRoute& route : g_FastRoutes)
+        route = FastRoute{nullptr, FastRouteKind::kNone};
     const int count = m_RegisteredAllocatorCount;
     m_RegisteredAllocatorCount = 0;
     for (BaseAllocator*& entry : m_LabelAllocators)
@@ -265,9 +303,9 @@ BaseAllocator* MemoryManager::FindAllocatorContaining(const void* p)
 // Not for temporary labels: the queue may hold blocks of the main thread's own stack.
 [[gnu::always_inline]] inline void MemoryManager::FlushPendingFreesOnMainThread(bool temporary)
 {
-    if (m_PendingFrees != nullptr && m_PendingFrees->hasEntries.load(std::memory_order_acquire)) [[unlikely]]
+    if (g_PendingFreesWaiting.load(std::memory_order_acquire)) [[unlikely]]
     {
-        if (!temporary && CurrentThreadIsMainThread())
+        if (m_PendingFrees != nullptr && !temporary && CurrentThreadIsMainThread())
             FlushPendingFrees();
     }
 }
@@ -393,7 +431,7 @@ void MemoryManager::PushPendingFree(void* p, MemLabelId label)
 {
     Mutex::AutoLock lock(m_PendingFrees->mutex);
     m_PendingFrees->entries.push_back(PendingFreeQueue::Entry{p, label});
-    m_PendingFrees->hasEntries.store(true, std::memory_order_release);
+    g_PendingFreesWaiting.store(true, std::memory_order_release);
 }
 
 void MemoryManager::FlushPendingFrees()
@@ -401,7 +439,7 @@ void MemoryManager::FlushPendingFrees()
     if (m_PendingFrees == nullptr)
         return;
     Mutex::AutoLock lock(m_PendingFrees->mutex);
-    m_PendingFrees->hasEntries.store(false, std::memory_order_release);
+    g_PendingFreesWaiting.store(false, std::memory_order_release);
     for (const PendingFreeQueue::Entry& entry : m_PendingFrees->entries)
     {
         BaseAllocator* allocator = GetAllocator(entry.label);
@@ -566,9 +604,66 @@ void MemoryManager::AppendMemoryAreas(MemoryReportString& text)
 // ---------------------------------------------------------------------------------------------
 // The allocation interface
 
+namespace
+{
+[[gnu::noinline]] void* MallocThroughManager(size_t size, size_t align, MemLabelId label, int options, const char* file,
+                                             int line)
+{
+    return TheManager().Allocate(size, align, label, options, file, line);
+}
+
+[[gnu::noinline]] void FreeThroughManager(void* p, MemLabelId label)
+{
+    TheManager().Deallocate(p, label);
+}
+
+// Null when the label takes the manager's route.
+[[gnu::always_inline]] inline const FastRoute* LabelFastRoute(MemLabelId label)
+{
+    if (static_cast<unsigned>(label) >= static_cast<unsigned>(kMemLabelCount) ||
+        g_PendingFreesWaiting.load(std::memory_order_relaxed)) [[unlikely]]
+        return nullptr;
+    return &g_FastRoutes[label];
+}
+
+// The thread's temporary stack; null on a thread that has none (its temporary labels are served
+// like any other).
+[[gnu::always_inline]] inline StackAllocator* ThreadStack(BaseAllocator* front)
+{
+    return static_cast<StackAllocator*>(static_cast<TLSAllocator*>(front)->GetThreadAllocator());
+}
+}
+
+// The common cases take the label's allocator's inline path directly; a call out of them is a
+// tail call, so they need no frame.
 void* MallocWithLabel(size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
 {
-    return TheManager().AllocateInline(size, align, label, options, file, line);
+    const FastRoute* route = LabelFastRoute(label);
+    if (route != nullptr && align <= kDefaultMemoryAlignment)
+    {
+        void* p = nullptr;
+        switch (route->kind)
+        {
+        case FastRouteKind::kDefaultHeap:
+            p = static_cast<KorvaDefaultAllocator*>(route->allocator)->AllocateCached(size);
+            break;
+        case FastRouteKind::kFallbackHeap:
+            p = static_cast<FallbackAllocator*>(route->allocator)->AllocateCached(size);
+            break;
+        case FastRouteKind::kThreadStack:
+            if (StackAllocator* stack = ThreadStack(route->allocator))
+                p = stack->AllocateInBlock(size);
+            break;
+        case FastRouteKind::kNewDelete:
+            p = static_cast<IphoneNewLabelAllocator*>(route->allocator)->AllocateCached(size);
+            break;
+        case FastRouteKind::kNone:
+            break;
+        }
+        if (p != nullptr)
+            return p;
+    }
+    return MallocThroughManager(size, align, label, options, file, line);
 }
 
 void* CallocWithLabel(size_t count, size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
@@ -599,7 +694,31 @@ void* ReallocWithLabel(void* p, size_t size, size_t align, MemLabelId label, int
 
 void FreeWithLabel(void* p, MemLabelId label)
 {
-    TheManager().DeallocateInline(p, label);
+    if (const FastRoute* route = LabelFastRoute(label))
+    {
+        bool freed = false;
+        switch (route->kind)
+        {
+        case FastRouteKind::kDefaultHeap:
+            freed = static_cast<KorvaDefaultAllocator*>(route->allocator)->FreeCached(p);
+            break;
+        case FastRouteKind::kFallbackHeap:
+            freed = static_cast<FallbackAllocator*>(route->allocator)->FreeCached(p);
+            break;
+        case FastRouteKind::kThreadStack:
+            if (StackAllocator* stack = ThreadStack(route->allocator))
+                freed = stack->FreeTopInBlock(p);
+            break;
+        case FastRouteKind::kNewDelete:
+            freed = static_cast<IphoneNewLabelAllocator*>(route->allocator)->FreeCached(p);
+            break;
+        case FastRouteKind::kNone:
+            break;
+        }
+        if (freed)
+            return;
+    }
+    FreeThroughManager(p, label);
 }
 
 void* NewWithLabel(size_t size, MemLabelId label, bool, const char* file, int line)

@@ -121,8 +121,6 @@ public:
     struct PendingFreeQueue;
 
 private:
-    friend void* MallocWithLabel(size_t, size_t, MemLabelId, int, const char*, int);
-    friend void FreeWithLabel(void*, MemLabelId);
     void* AllocateInline(size_t size, size_t align, MemLabelId label, int options, const char* file, int line);
     void DeallocateInline(void* p, MemLabelId label);
     BaseAllocator* ServingAllocator(MemLabelId label);

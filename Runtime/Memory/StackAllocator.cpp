@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr size_t kFreedBit = 1;
-
 char* AlignUp(char* p, size_t align)
 {
     return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + align - 1) & ~uintptr_t(align - 1));
@@ -35,20 +33,9 @@ StackAllocator::~StackAllocator()
     LowLevelAllocator::Free(m_Block);
 }
 
-inline StackAllocator::Header& StackAllocator::HeaderOf(const void* p)
-{
-    return *reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(p)) - kHeaderSize);
-}
-
 inline size_t StackAllocator::HeaderSpace(size_t align)
 {
     return AlignUp(kHeaderSize, align);
-}
-
-inline bool StackAllocator::InBlock(const void* p) const
-{
-    const char* address = static_cast<const char*>(p);
-    return m_Block != nullptr && address >= m_Block && address < m_Block + m_BlockSize;
 }
 
 inline char* StackAllocator::TopEnd() const
@@ -63,6 +50,9 @@ size_t StackAllocator::GetPtrSize(const void* p) const
 
 void* StackAllocator::Allocate(size_t size, size_t requestedAlign)
 {
+    if (requestedAlign == 16)
+        if (void* p = AllocateInBlock(size))
+            return p;
     // The header sits right below the block: an odd-sized allocation of a byte-aligned block
     // below would leave it misaligned.
     const size_t align = std::max(requestedAlign, alignof(Header));
@@ -189,8 +179,9 @@ bool StackAllocator::Contains(const void* p)
 
 bool StackAllocator::DeallocateIfOwned(void* p)
 {
-    // The common free, the top allocation inside the block, without the calls of the general
-    // path.
+    if (FreeTopInBlock(p))
+        return true;
+    // The top allocation inside the block with freed ones below it.
     if (p != nullptr && p == m_Top && InBlock(p))
     {
         Header& header = HeaderOf(p);

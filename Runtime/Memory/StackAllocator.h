@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Memory/BaseAllocator.h"
 
 // Last-in first-out allocator over one block (a thread's temporary allocator). Allocations that
@@ -24,6 +26,41 @@ public:
     bool DeallocateIfOwned(void* p) override;
     size_t GetPtrSize(const void* p) const override;
 
+    // The common cases, for callers that inline them: a block of alignment 16 inside the block,
+    // and the free of the top block when the one below it is live. Null (false) when the
+    // general path must serve the call.
+    [[gnu::always_inline]] void* AllocateInBlock(size_t size)
+    {
+        // As Allocate for alignment 16: the header takes 32 bytes.
+        constexpr size_t kHeaderSpace = 32;
+        if (size > (SIZE_MAX >> 1) - kHeaderSpace - 16) [[unlikely]]
+            return nullptr;
+        const size_t total = (size + kHeaderSpace + 15) & ~size_t(15);
+        char* const top = m_Top;
+        char* const end = top != nullptr ? top + (HeaderOf(top).sizeAndFreed >> 1) : m_Block;
+        char* const position = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(end) + 15) & ~uintptr_t(15));
+        if (!InBlock(position) || total >= static_cast<size_t>(m_Block + m_BlockSize - position)) [[unlikely]]
+            return nullptr;
+        char* const userBlock = position + kHeaderSpace;
+        HeaderOf(userBlock) = Header{size << 1, top, position};
+        m_Top = userBlock;
+        RegisterAllocation(size, kHeaderSize);
+        return userBlock;
+    }
+    [[gnu::always_inline]] bool FreeTopInBlock(void* p)
+    {
+        if (p == nullptr || p != m_Top || !InBlock(p)) [[unlikely]]
+            return false;
+        Header& header = HeaderOf(p);
+        char* const below = header.below;
+        if ((header.sizeAndFreed & kFreedBit) != 0 || (below != nullptr && (HeaderOf(below).sizeAndFreed & kFreedBit) != 0))
+            [[unlikely]]
+            return false;
+        m_Top = below;
+        RegisterDeallocation(header.sizeAndFreed >> 1, kHeaderSize);
+        return true;
+    }
+
 private:
     struct Header
     {
@@ -32,10 +69,18 @@ private:
         char* raw;
     };
     static constexpr size_t kHeaderSize = sizeof(Header);
+    static constexpr size_t kFreedBit = 1;
 
-    static Header& HeaderOf(const void* p);
+    static Header& HeaderOf(const void* p)
+    {
+        return *reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(p)) - kHeaderSize);
+    }
     static size_t HeaderSpace(size_t align);
-    bool InBlock(const void* p) const;
+    bool InBlock(const void* p) const
+    {
+        const char* address = static_cast<const char*>(p);
+        return m_Block != nullptr && address >= m_Block && address < m_Block + m_BlockSize;
+    }
     char* TopEnd() const;
     void Pop();
 

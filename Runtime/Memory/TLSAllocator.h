@@ -45,8 +45,8 @@ public:
 
 private:
     // The calling thread's table; constant-initialized, so reading it needs no set-up and no
-    // allocation on any thread.
-    static inline thread_local constinit BaseAllocator** t_ThreadTable = nullptr;
+    // allocation on any thread (initial-exec: the engine links into programs only).
+    [[gnu::tls_model("initial-exec")]] static inline thread_local constinit BaseAllocator** t_ThreadTable = nullptr;
 
     int m_Index;
 };

@@ -38,6 +38,42 @@ bool IsAligned(const void* p, size_t align)
 {
     return reinterpret_cast<uintptr_t>(p) % align == 0;
 }
+
+struct SecondFree
+{
+    std::string output;  // of the two frees
+    void* again[2] = {};
+    size_t allocationsBefore = 0;
+    size_t allocationsAfter = 0;
+};
+
+// Allocates a block of the label and frees it twice, then allocates two more and frees them,
+// on the calling thread or on a thread of its own; counts by the label's allocator.
+SecondFree FreeTwiceThroughLabel(MemLabelId label, bool onWorker)
+{
+    BaseAllocator* allocator = GetMemoryManager().GetAllocator(label);
+    SecondFree result;
+    auto steps = [&] {
+        // Nothing may be allocated between the two frees: it could be given the block.
+        testing::internal::CaptureStdout();
+        result.allocationsBefore = allocator->GetNumberOfAllocations();
+        void* block = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+        FreeWithLabel(block, label);
+        FreeWithLabel(block, label);
+        std::fflush(stdout);
+        result.output = testing::internal::GetCapturedStdout();
+        result.again[0] = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+        result.again[1] = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
+        for (void* p : result.again)
+            FreeWithLabel(p, label);
+        result.allocationsAfter = allocator->GetNumberOfAllocations();
+    };
+    if (onWorker)
+        std::thread(steps).join();
+    else
+        steps();
+    return result;
+}
 }
 
 TEST(MemoryManagerTest, StandardAllocatorsAreRegisteredInOrder)
@@ -238,31 +274,56 @@ TEST(MemoryManagerTest, AFallbackBlockFreedTwiceIsReportedAndHandedOutOnce)
     BaseAllocator* fallback = GetMemoryManager().GetFallbackAllocator();
     for (bool onWorker : {false, true})
     {
-        const size_t allocations = fallback->GetNumberOfAllocations();
-        std::string secondFree;
-        void* again[2] = {};
-        auto steps = [&] {
-            // Nothing may be allocated between the two frees: it could be given the block.
-            testing::internal::CaptureStdout();
-            void* block = MallocWithLabel(40, 16, kMemStaticString, kAllocateOptionNone, "", 0);
-            FreeWithLabel(block, kMemStaticString);
-            FreeWithLabel(block, kMemStaticString);
-            std::fflush(stdout);
-            secondFree = testing::internal::GetCapturedStdout();
-            again[0] = MallocWithLabel(40, 16, kMemStaticString, kAllocateOptionNone, "", 0);
-            again[1] = MallocWithLabel(40, 16, kMemStaticString, kAllocateOptionNone, "", 0);
-            EXPECT_NE(again[0], again[1]);
-            for (void* p : again)
-                FreeWithLabel(p, kMemStaticString);
-        };
-        if (onWorker)
-            std::thread(steps).join();
-        else
-            steps();
-        EXPECT_NE(secondFree.find("is not a live block of ALLOC_FALLBACK"), std::string::npos) << onWorker << secondFree;
-        EXPECT_EQ(fallback->GetNumberOfAllocations(), allocations) << onWorker;
+        const SecondFree result = FreeTwiceThroughLabel(kMemStaticString, onWorker);
+        EXPECT_NE(result.output.find("is not a live block of ALLOC_FALLBACK"), std::string::npos) << onWorker << result.output;
+        EXPECT_NE(result.again[0], result.again[1]);
+        EXPECT_EQ(result.allocationsAfter, result.allocationsBefore) << onWorker;
         EXPECT_TRUE(fallback->CheckIntegrity());
     }
+}
+
+TEST(MemoryManagerTest, EveryLabelRouteRefusesASecondFreeOnEveryThread)
+{
+    // The labels of the default heaps and the system allocator, whose small blocks a thread
+    // keeps for reuse (the fallback heap's are above).
+    for (MemLabelId label : {kMemDefault, kMemBaseObject, kMemTexture, kMemProfiler, kMemNewDelete})
+        for (bool onWorker : {false, true})
+        {
+            const SecondFree result = FreeTwiceThroughLabel(label, onWorker);
+            EXPECT_NE(result.output.find("Could not free memory"), std::string::npos) << label << " " << onWorker << result.output;
+            EXPECT_NE(result.again[0], result.again[1]) << label << " " << onWorker;
+            EXPECT_EQ(result.allocationsAfter, result.allocationsBefore) << label << " " << onWorker;
+        }
+}
+
+TEST(MemoryManagerTest, TemporaryBlocksFreedInAnyOrderThroughTheirLabelEmptyTheStack)
+{
+    BaseAllocator* front = GetMemoryManager().GetRegisteredAllocator(0);
+    const size_t before = front->GetAllocatedMemorySize();
+    char* a = static_cast<char*>(MallocWithLabel(40, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0));
+    char* b = static_cast<char*>(MallocWithLabel(24, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0));
+    char* c = static_cast<char*>(MallocWithLabel(100, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0));
+    ASSERT_TRUE(a < b && b < c);
+    EXPECT_TRUE(IsAligned(a, 16) && IsAligned(b, 16) && IsAligned(c, 16));
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before + 164);
+    // Below the top: only marked; its space comes back with the top.
+    FreeWithLabel(b, kMemDefaultTemp);
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before + 140);
+    char* d = static_cast<char*>(MallocWithLabel(8, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0));
+    EXPECT_GT(d, c);
+    FreeWithLabel(d, kMemDefaultTemp);
+    FreeWithLabel(c, kMemDefaultTemp);
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before + 40);
+    char* e = static_cast<char*>(MallocWithLabel(16, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0));
+    EXPECT_EQ(e, b);
+    // More than the thread's stack holds goes to the heap and is freed there.
+    void* big = MallocWithLabel(MemoryManager::kThreadTempAllocatorSize, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0);
+    ASSERT_NE(big, nullptr);
+    EXPECT_STREQ(OwnerName(static_cast<char*>(big) - 32), "ALLOC_DEFAULT");
+    FreeWithLabel(big, kMemDefaultTemp);
+    FreeWithLabel(e, kMemDefaultTemp);
+    FreeWithLabel(a, kMemDefaultTemp);
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before);
 }
 
 TEST(MemoryManagerTest, TheSystemAllocatorFreesOnlyItsOwnBlocks)
