@@ -62,8 +62,9 @@ if [ $# -eq 0 ] && [ "${CI:-}" = "true" ]; then all_sanitized=1; fi
 
 # AddressSanitizer and UndefinedBehaviorSanitizer: the native test programs, each run whole and
 # shuffled (the embedded runtime's own library is not instrumented, and leaks are not checked);
-# the fuzz targets built on the engine's libraries (their fixed number of cases); and the leak
-# checks of a short player run and a content build.
+# the fuzz targets built on the engine's libraries (their fixed number of cases); the leak
+# checks of a short player run and a content build; and the humanoid level's player runs (a human
+# avatar rebound mid-play and between recording and playback, with and without workers).
 asan_programs=(test_core test_math test_baseclasses test_serializedfile test_image test_graphics test_meshes
                test_physicskit test_dynamics test_input test_web test_misc test_scripting test_camera test_gui
                test_shaders test_gfxdevice test_text test_animation test_animation_component test_audio
@@ -73,8 +74,8 @@ asan_fuzz_targets=(player_load_fuzzer scene_build_fuzzer font_fuzzer resource_im
                    movie_read_fuzzer)
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_ASAN:-0}" = "1" ]; }; then
   sanitized asan address,undefined \
-    "^(($(IFS='|'; echo "${asan_programs[*]}"))\.shuffled|fuzz\.($(IFS='|'; echo "${asan_fuzz_targets[*]}"))(\..*)?|EndToEnd\.[A-Za-z]*Leaks)\$" \
-    "${asan_programs[@]}" "${asan_fuzz_targets[@]}" korva-player korva-contentbuilder korva_landscape_content
+    "^(($(IFS='|'; echo "${asan_programs[*]}"))\.shuffled|fuzz\.($(IFS='|'; echo "${asan_fuzz_targets[*]}"))(\..*)?|EndToEnd\.[A-Za-z]*Leaks|EndToEnd\.HumanoidRun)\$" \
+    "${asan_programs[@]}" "${asan_fuzz_targets[@]}" korva-player korva-contentbuilder korva_landscape_content korva_humanoid_content
 fi
 
 # ThreadSanitizer: what runs on more than one thread (threads, jobs and mutexes; serialized
@@ -82,9 +83,11 @@ fi
 # against the main thread's integration; the light culling job of deferred lighting; skinned cloth
 # simulated in its scenes' jobs; particle systems simulated in jobs, with sub-emitters; animators
 # evaluated and written back as jobs, with and without workers and beside a thread entering
-# objects into the ID map, in a program that embeds the scripting runtime).
-tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects))'
+# objects into the ID map, in a program that embeds the scripting runtime; the humanoid level's
+# player runs).
+tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects)|EndToEnd\.HumanoidRun$)'
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; then
-  sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component
+  sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component \
+    korva-player korva_humanoid_content
 fi
 exit $status

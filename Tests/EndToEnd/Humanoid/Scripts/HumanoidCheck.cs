@@ -80,19 +80,25 @@ public class HumanoidCheck : MonoBehaviour
 
     void LateUpdate()
     {
-        Report("frame " + frame + " hips " + Format(hips.position) + " leftHand " + Format(leftHand.position) +
+        Quaternion turn = transform.rotation;
+        Report("state " + frame + " " + animator.GetCurrentAnimatorStateInfo(0).nameHash + " " +
+               Format(animator.GetCurrentAnimatorStateInfo(0).normalizedTime) + " " + Format(turn.x) + " " + Format(turn.y) + " " +
+               Format(turn.z) + " " + Format(turn.w));
+        Report("frame " + frame + " figure " + Format(transform.position) + " hips " + Format(hips.position) + " leftHand " + Format(leftHand.position) +
                " rightHand " + Format(rightHand.position) + " leftFoot " + Format(leftFoot.position) +
                " rightFoot " + Format(rightFoot.position) + " head " + Format(head.position));
         if (frame == 60)
             Application.Quit();
     }
 
-    // Binding again from the start: the controller taken away and given back.
+    // Binding again from the start: the controller taken away and given back, which resets the
+    // parameters, so the walk is asked for again.
     void Rebind()
     {
         RuntimeAnimatorController controller = animator.runtimeAnimatorController;
         animator.runtimeAnimatorController = null;
         animator.runtimeAnimatorController = controller;
+        animator.SetFloat("Speed", 1.0f);
     }
 
     void BuildSkin()
