@@ -64,7 +64,7 @@ void main() {
 	vec3 albedo = weights.r * texture2D(_Splat0, uv01.xy).rgb + weights.g * texture2D(_Splat1, uv01.zw).rgb +
 		weights.b * texture2D(_Splat2, uv23.xy).rgb + weights.a * texture2D(_Splat3, uv23.zw).rgb;
 	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
-	gl_FragColor = vec4(albedo * (ambient + _LightColor0.rgb * lit), 0.0);
+	gl_FragColor = vec4(albedo * (ambient + _LightColor0.rgb * lit), 1.0);
 }
 #endif
 "
@@ -125,7 +125,7 @@ void main() {
 	float lit = 2.0 * max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
 	highp vec3 coord = shadowPosition.xyz / shadowPosition.w;
 	lit *= texture2D(_ShadowMapTexture, coord.xy).r < coord.z ? _LightShadowData.x : 1.0;
-	gl_FragColor = vec4(albedo * (ambient + _LightColor0.rgb * lit), 0.0);
+	gl_FragColor = vec4(albedo * (ambient + _LightColor0.rgb * lit), 1.0);
 }
 #endif
 "

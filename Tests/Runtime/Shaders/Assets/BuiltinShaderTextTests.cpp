@@ -260,6 +260,8 @@ TEST_F(ShaderDeviceTest, SplatPassesWeighTheirSplatsAndTheAddPassAddsOverTheFirs
         const std::array<int, 4> pixel = ReadPixelAt(kSize / 4 + (i % 2) * kSize / 2, kSize / 4 + (i / 2) * kSize / 2);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(pixel[size_t(c)], splats[size_t(i)][size_t(c)], 1) << "first pass, quarter " << i << " channel " << c;
+        // Screenshots keep the framebuffer's alpha: the ground must not come out transparent.
+        EXPECT_EQ(pixel[3], 255) << "first pass, quarter " << i;
     }
     // 128/255 of 80 green lands on every quarter.
     DrawTerrainQuad(*addPass);
@@ -269,5 +271,6 @@ TEST_F(ShaderDeviceTest, SplatPassesWeighTheirSplatsAndTheAddPassAddsOverTheFirs
         EXPECT_NEAR(pixel[0], splats[size_t(i)][0], 1) << "quarter " << i;
         EXPECT_NEAR(pixel[1], splats[size_t(i)][1] + 40, 1) << "quarter " << i;
         EXPECT_NEAR(pixel[2], splats[size_t(i)][2], 1) << "quarter " << i;
+        EXPECT_EQ(pixel[3], 255) << "quarter " << i;
     }
 }
