@@ -6,8 +6,10 @@
 // runs interleaved at random, and counts with its fastest run: single runs moved by up to 1.9x
 // with the machine's load while the routes' instruction counts stayed the same.
 // Given an earlier build of this benchmark as its first argument, it runs five rounds, each one
-// run of every benchmark here and one of the earlier build's, and prints both trees' fastest
-// runs and ratios side by side.
+// run of every benchmark by this build and one by the earlier build, and prints both trees'
+// fastest runs and ratios side by side. Both builds run in fresh processes of their own: in a
+// process that had run the rounds before, malloc's run came out about 15 % slower and the label
+// routes' faster than in a fresh one of the same build.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Tests/Support/ProcessRun.h"
 #include "bench/RatioReporter.h"
@@ -117,29 +121,12 @@ private:
     std::vector<std::string> m_Order;
 };
 
-// Keeps this build's runs; prints nothing.
-class CollectingReporter : public benchmark::BenchmarkReporter
-{
-public:
-    explicit CollectingReporter(BestRuns& best) : m_Best(best) {}
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                m_Best.Add(run.benchmark_name(), run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
-    }
-
-private:
-    BestRuns& m_Best;
-};
-
-// One run of every benchmark of the earlier build, read from its CSV table (name, iterations,
-// real time, CPU time, unit, ...). False when it did not run or printed no rows.
-bool RunEarlierBuild(const std::string& earlier, BestRuns& best)
+// One run of every benchmark of a build of this benchmark, read from its CSV table (name,
+// iterations, real time, CPU time, unit, ...). False when it did not run or printed no rows.
+bool RunBuild(const std::string& build, BestRuns& best)
 {
     const std::string output =
-        RunProcessOutput("'" + earlier + "' --benchmark_filter='.*' --benchmark_repetitions=1 "
+        RunProcessOutput("'" + build + "' --benchmark_filter='.*' --benchmark_repetitions=1 "
                          "--benchmark_enable_random_interleaving=false --benchmark_format=csv 2>/dev/null");
     std::istringstream lines(output);
     std::string line;
@@ -167,7 +154,7 @@ bool RunEarlierBuild(const std::string& earlier, BestRuns& best)
         ++rows;
     }
     if (rows == 0)
-        std::fprintf(stderr, "AllocatorBenchmark: the earlier build '%s' printed no results\n", earlier.c_str());
+        std::fprintf(stderr, "AllocatorBenchmark: the build '%s' printed no results\n", build.c_str());
     return rows > 0;
 }
 
@@ -200,15 +187,21 @@ void PrintComparison(const BestRuns& now, const BestRuns& earlier, const char* t
 // Five rounds, each this build's benchmarks once and the earlier build's once.
 int CompareWithEarlierBuild(const std::string& earlier)
 {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0)
+    {
+        std::fprintf(stderr, "AllocatorBenchmark: cannot find its own program to run\n");
+        return 1;
+    }
+    self[length] = '\0';
     BestRuns now;
     BestRuns before;
-    CollectingReporter reporter(now);
     for (int round = 1; round <= kCompareRounds; ++round)
     {
         std::printf("round %d of %d\n", round, kCompareRounds);
         std::fflush(stdout);
-        benchmark::RunSpecifiedBenchmarks(&reporter, ".*");
-        if (!RunEarlierBuild(earlier, before))
+        if (!RunBuild(self, now) || !RunBuild(earlier, before))
             return 1;
     }
     PrintComparison(now, before, "allocate + free of 32 bytes, ns per op", false);
