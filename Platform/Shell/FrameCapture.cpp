@@ -39,6 +39,11 @@ void ShellFrameCapture::captureBoundFramebuffer(int width, int height)
     // RGBA rows are whole words: the default pack alignment of 4 adds no padding.
     m_Pixels.resize(size_t(width) * size_t(height) * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
+    // The display shows the colour buffer opaque, whatever alpha the shaders left in it (the
+    // terrain's base map and a camera's default background leave almost none): kept, those
+    // places of the file came out transparent, white in a viewer over what was on screen.
+    for (size_t alpha = 3; alpha < m_Pixels.size(); alpha += 4)
+        m_Pixels[alpha] = 255;
     m_Width = width;
     m_Height = height;
     if (m_ShotPath.empty())

@@ -19,7 +19,8 @@ public:
     void requestShot(const std::string& path) { m_ShotPath = path; }
     bool wantsFrame() const { return isEnabled() || !m_ShotPath.empty(); }
     bool shotFailed() const { return m_ShotFailed; }
-    // Reads the bound framebuffer's width x height pixels (the context must be current).
+    // Reads the bound framebuffer's width x height pixels (the context must be current), opaque
+    // as the display shows them.
     void captureBoundFramebuffer(int width, int height);
     // Writes the last captured frame, once; false (logged) when there is none or writing failed.
     bool writeFile();

@@ -298,6 +298,11 @@ def main():
         run = subprocess.run([player, "--data", data, "--frames", "600", "--touches", touches], cwd=data,
                              env=dict(os.environ, XDG_DATA_HOME=folder), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
         picture = np.asarray(Image.open(shot).convert("RGB")).astype(int) if os.path.exists(shot) else None
+        # The display shows no alpha: a screenshot is opaque, though the hill's default background
+        # and the far ground's base map leave next to none in the colour buffer.
+        shots = [shot] + [os.path.join(folder, "landscape-%d.png" % i) for i in range(len(SHOT_FRAMES))]
+        clear = [int(np.count_nonzero(np.asarray(Image.open(p).convert("RGBA"))[..., 3] != 255)) for p in shots if os.path.exists(p)]
+        check(len(clear) == len(shots) and not any(clear), "the screenshots are opaque (pixels not: %s)" % clear)
         log = run.stdout.decode("utf-8", "replace")
         if run.returncode == 0:
             landscape_shots = [os.path.join(folder, "landscape-%d.png" % i) for i in range(len(SHOT_FRAMES))]
