@@ -1100,6 +1100,39 @@ float Animator::GetPivotWeight() const
     return IsBound() ? m_AvatarMemory->m_PivotWeight : 0.0f;
 }
 
+float Animator::GetFeetPivotActive() const
+{
+    return IsHuman() ? m_AvatarInput->m_FeetPivotActive : 0.0f;
+}
+
+void Animator::SetFeetPivotActive(float weight)
+{
+    if (IsHuman())
+        m_AvatarInput->m_FeetPivotActive = weight;
+}
+
+bool Animator::GetStabilizeFeet() const
+{
+    return IsHuman() && m_AvatarInput->m_StabilizeFeet;
+}
+
+void Animator::SetStabilizeFeet(bool stabilize)
+{
+    if (IsHuman())
+        m_AvatarInput->m_StabilizeFeet = stabilize;
+}
+
+bool Animator::GetLayersAffectMassCenter() const
+{
+    return IsHuman() && m_AvatarInput->m_LayersAffectMassCenter;
+}
+
+void Animator::SetLayersAffectMassCenter(bool affect)
+{
+    if (IsHuman())
+        m_AvatarInput->m_LayersAffectMassCenter = affect;
+}
+
 void Animator::ForceStateNormalizedTime(float time)
 {
     m_ForceStateTime = true;

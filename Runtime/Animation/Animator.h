@@ -156,6 +156,14 @@ public:
     Quaternionf GetRootRotation() const;
     void SetRootRotation(const Quaternionf& rotation);
     float GetPivotWeight() const;
+    // The human passes' settings, kept in the avatar input: a generic or unbound animator answers
+    // 0 and false and ignores the setters (a new binding starts from the input's defaults).
+    float GetFeetPivotActive() const;
+    void SetFeetPivotActive(float weight);
+    bool GetStabilizeFeet() const;
+    void SetStabilizeFeet(bool stabilize);
+    bool GetLayersAffectMassCenter() const;
+    void SetLayersAffectMassCenter(bool affect);
     Vector3f GetPivotPosition() const { return m_PivotPosition; }
     Vector3f GetTargetPosition() const { return m_TargetPosition; }
     Quaternionf GetTargetRotation() const { return m_TargetRotation; }

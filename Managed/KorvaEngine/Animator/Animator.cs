@@ -102,6 +102,9 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_get_rootRotation(out Quaternion value);
         [MethodImpl(MethodImplOptions.InternalCall)] extern void INTERNAL_set_rootRotation(ref Quaternion value);
         public extern float pivotWeight { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern float feetPivotActive { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool stabilizeFeet { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public extern bool layersAffectMassCenter { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
         public extern Vector3 pivotPosition { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Vector3 targetPosition { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern Quaternion targetRotation { [MethodImpl(MethodImplOptions.InternalCall)] get; }

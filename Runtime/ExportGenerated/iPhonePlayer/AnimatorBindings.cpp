@@ -350,6 +350,12 @@ void Animator_CUSTOM_INTERNAL_set_rootPosition(MonoObject* self, const Vector3f*
 void Animator_CUSTOM_INTERNAL_get_rootRotation(MonoObject* self, Quaternionf* value) { *value = Self(self).GetRootRotation(); }
 void Animator_CUSTOM_INTERNAL_set_rootRotation(MonoObject* self, const Quaternionf* value) { Self(self).SetRootRotation(*value); }
 float Animator_Get_PivotWeight(MonoObject* self) { return Self(self).GetPivotWeight(); }
+float Animator_Get_FeetPivotActive(MonoObject* self) { return Self(self).GetFeetPivotActive(); }
+void Animator_Set_FeetPivotActive(MonoObject* self, float weight) { Self(self).SetFeetPivotActive(weight); }
+mono_bool Animator_Get_StabilizeFeet(MonoObject* self) { return Self(self).GetStabilizeFeet() ? 1 : 0; }
+void Animator_Set_StabilizeFeet(MonoObject* self, mono_bool stabilize) { Self(self).SetStabilizeFeet(IsTrue(stabilize)); }
+mono_bool Animator_Get_LayersAffectMassCenter(MonoObject* self) { return Self(self).GetLayersAffectMassCenter() ? 1 : 0; }
+void Animator_Set_LayersAffectMassCenter(MonoObject* self, mono_bool affect) { Self(self).SetLayersAffectMassCenter(IsTrue(affect)); }
 Vector3f Animator_Get_PivotPosition(MonoObject* self) { return Self(self).GetPivotPosition(); }
 Vector3f Animator_Get_TargetPosition(MonoObject* self) { return Self(self).GetTargetPosition(); }
 Quaternionf Animator_Get_TargetRotation(MonoObject* self) { return Self(self).GetTargetRotation(); }
@@ -440,6 +446,12 @@ void RegisterAnimatorInternalCalls()
         KORVA_ICALL("KorvaEngine.Animator::INTERNAL_get_rootRotation", Animator_CUSTOM_INTERNAL_get_rootRotation),
         KORVA_ICALL("KorvaEngine.Animator::INTERNAL_set_rootRotation", Animator_CUSTOM_INTERNAL_set_rootRotation),
         KORVA_ICALL("KorvaEngine.Animator::get_pivotWeight", Animator_Get_PivotWeight),
+        KORVA_ICALL("KorvaEngine.Animator::get_feetPivotActive", Animator_Get_FeetPivotActive),
+        KORVA_ICALL("KorvaEngine.Animator::set_feetPivotActive", Animator_Set_FeetPivotActive),
+        KORVA_ICALL("KorvaEngine.Animator::get_stabilizeFeet", Animator_Get_StabilizeFeet),
+        KORVA_ICALL("KorvaEngine.Animator::set_stabilizeFeet", Animator_Set_StabilizeFeet),
+        KORVA_ICALL("KorvaEngine.Animator::get_layersAffectMassCenter", Animator_Get_LayersAffectMassCenter),
+        KORVA_ICALL("KorvaEngine.Animator::set_layersAffectMassCenter", Animator_Set_LayersAffectMassCenter),
         KORVA_ICALL("KorvaEngine.Animator::get_pivotPosition", Animator_Get_PivotPosition),
         KORVA_ICALL("KorvaEngine.Animator::get_targetPosition", Animator_Get_TargetPosition),
         KORVA_ICALL("KorvaEngine.Animator::get_targetRotation", Animator_Get_TargetRotation),

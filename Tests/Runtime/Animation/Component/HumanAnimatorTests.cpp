@@ -13,10 +13,12 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/Runtime/Animation/AnimationTestSupport.h"
 #include "Tests/Runtime/Animation/Component/ControllerFixture.h"
 #include "Tests/Runtime/Animation/Component/HumanFigure.h"
+#include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/AnimatorCompiler/AnimatorCompiler.h"
 
@@ -472,5 +474,59 @@ TEST(HumanAnimator, RebindAndRecordRebindPlaybackKeepPlaying)
     // Bound anew while playing back, the state had not moved: now it plays from its start.
     rig.animator->Update(0.25f);
     ExpectNodesAsNumpy(rig, "additive", "0.25");
+}
+}
+
+namespace
+{
+// A script reads the feet settings, sets them and reads them again.
+std::string SetFeetSettings(Animator& animator, float pivot, bool stabilize, bool massCenter)
+{
+    mono_bool stabilizeArg = stabilize, massCenterArg = massCenter;
+    void* arguments[] = {GetManagedWrapper(&animator), &pivot, &stabilizeArg, &massCenterArg};
+    MonoObject* text = CallTestScript("AnimatorProbe", "FeetSettings", arguments);
+    return text == nullptr ? "(threw)" : ManagedStringToUtf8(reinterpret_cast<MonoString*>(text));
+}
+
+// Scripts set the feet pivot, feet stabilisation and whether layers move the mass center; an
+// unbound animator answers 0 and false and keeps nothing. With the mass center following every
+// layer, the hips of a clip overridden (without the root) by its negation are those of the negated
+// clip alone.
+TEST(HumanAnimator, ScriptsSetTheFeetAndMassCenterSettingsThePassesRead)
+{
+    HumanRig rig;
+    EXPECT_EQ(SetFeetSettings(*rig.animator, 0.5f, true, true), "0 False False | 0 False False");
+    AnimationClip* clip = MakeMuscleClip("Clip");
+    AnimationClip* negated = MakeMuscleClip("Negated", -1.0f);
+    // Every animated muscle but not the root: the base pose keeps the first layer's unless the
+    // mass center follows every layer.
+    std::string mask = R"("bodyMask": [)";
+    for (int muscle : AnimatorReference().muscles)
+        mask += std::string(mask.back() == '[' ? "\"" : ", \"") + kinetra::HumanMuscleName(muscle) + "\"";
+    rig.Play({{"Clip", ""}, {"Negated", mask + "]"}}, {clip, negated});
+    EXPECT_EQ(SetFeetSettings(*rig.animator, 0.5f, true, true), "1 False False | 0.5 True True");
+    EXPECT_EQ(rig.animator->GetFeetPivotActive(), 0.5f);
+    EXPECT_TRUE(rig.animator->GetStabilizeFeet());
+    EXPECT_TRUE(rig.animator->GetLayersAffectMassCenter());
+
+    HumanRig alone;
+    alone.Play({{"Negated", ""}}, {MakeMuscleClip("Negated", -1.0f)});
+    alone.animator->Update(0.25f);
+    const Vector3f expectedT = alone.Node("Hips").GetPosition();
+    const Quaternionf expectedQ = alone.Node("Hips").GetRotation();
+    auto hipsDistance = [&] {
+        const Vector3f t = rig.Node("Hips").GetPosition();
+        const Quaternionf q = rig.Node("Hips").GetRotation();
+        const float dot = std::fabs(q.x * expectedQ.x + q.y * expectedQ.y + q.z * expectedQ.z + q.w * expectedQ.w);
+        return Magnitude(t - expectedT) + (1.0f - std::fmin(dot, 1.0f));
+    };
+    rig.animator->Update(0.25f);
+    EXPECT_NEAR(hipsDistance(), 0.0f, 1e-5f);
+
+    // Following the base layer only, the hips stay with the plain clip's body.
+    SetFeetSettings(*rig.animator, 1.0f, false, false);
+    EXPECT_FALSE(rig.animator->GetLayersAffectMassCenter());
+    rig.animator->Update(0.0f);
+    EXPECT_GT(hipsDistance(), 1e-3f);
 }
 }

@@ -1,3 +1,4 @@
+using System.Globalization;
 using KorvaEngine;
 
 // Reads an animator's state and clip queries as a script sees them.
@@ -23,5 +24,15 @@ public static class AnimatorProbe
             animator.SetLookAtWeight(1f, 0.2f, 0.6f, 0.4f, 0.9f);
         else
             animator.SetLookAtWeight(0.5f);
+    }
+
+    // The human passes' settings read, then set to the given values, then read again.
+    public static string FeetSettings(Animator animator, float pivot, bool stabilize, bool massCenter)
+    {
+        string before = animator.feetPivotActive.ToString(CultureInfo.InvariantCulture) + " " + animator.stabilizeFeet + " " + animator.layersAffectMassCenter;
+        animator.feetPivotActive = pivot;
+        animator.stabilizeFeet = stabilize;
+        animator.layersAffectMassCenter = massCenter;
+        return before + " | " + animator.feetPivotActive.ToString(CultureInfo.InvariantCulture) + " " + animator.stabilizeFeet + " " + animator.layersAffectMassCenter;
     }
 }
