@@ -718,7 +718,8 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                     if (slot.m_ReferenceHumanPose != nullptr)
                         *slot.m_ReferenceHumanPose = output.m_HumanPose;
                 }
-                else if (layerConstant.m_LayerBlendingMode == 1)
+                // The nodes its transform curves drive, human or not, against their start.
+                if (layerConstant.m_LayerBlendingMode == 1)
                 {
                     slot.m_ReferencePose = kinetra::CreateSkeletonPose(skeleton.m_Count, m_Allocator);
                     // The additive layer is measured against the clip's pose at its start.
@@ -1232,7 +1233,7 @@ void Animator::EvaluateController()
         input.m_StateTime = m_InputStateTime;
         kinetra::AvatarOutput& output = *m_AvatarOutput;
         kinetra::BlendHumanLayers(*m_AvatarConstant, input, output, *m_AvatarMemory, *m_AvatarWorkspace, *m_ControllerConstant,
-                                  m_Clips, *m_HumanWorkspace);
+                                  m_Clips, *m_HumanWorkspace, m_Workspace);
         const float scale = m_AvatarConstant->m_Human->m_Scale;
         const KFloat4 moved =
             kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q), output.m_DX.t * scale);

@@ -40,7 +40,6 @@ std::uint32_t EvaluateStateClips(std::uint32_t layer, const AvatarConstant& avat
     if (stateOutput.m_MotionOutputs == nullptr)
         return slots;
     const MotionOutput& motions = stateOutput.m_MotionOutputs[motionSet];
-    const SkeletonPose* defaultPose = avatar.m_SkeletonPose.GetOrNull();
     for (std::uint32_t i = 0; i < motions.m_ClipCount && slots < workspace.m_SlotCapacity; ++i)
     {
         ClipInput input;
@@ -53,20 +52,10 @@ std::uint32_t EvaluateStateClips(std::uint32_t layer, const AvatarConstant& avat
         clip.m_Output.m_Values = clip.m_Values;
         ComputeGenericRootMotion(*clip.m_Constant, input, clip.m_Output, *clip.m_Memory);
         EvaluateGenericClip(*clip.m_Constant, input, clip.m_Output, *clip.m_Memory);
-        for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
-            workspace.m_NodeFlags[k] &= ~kClipChannelBits;
-        SkeletonPose& pose = *workspace.m_SlotPoses[slots];
-        ClipValuesToSkeletonPose(avatar, pose, *workspace.m_GlobalPose, workspace.m_NodeFlags, *workspace.m_StartPose,
-                                 *workspace.m_StopPose, *defaultPose, *clip.m_Constant, clip.m_Output, *clip.m_Memory);
-        if (additive && clip.m_ReferencePose != nullptr)
-            SubtractSkeletonPose(pose, pose, *clip.m_ReferencePose);
         workspace.m_SlotWeights[slots] = stateWeight * motions.m_Weight[i];
         workspace.m_SlotDX[slots] = clip.m_Output.m_MotionX;
         workspace.m_SlotGravityWeights[slots] = GravityWeightOf(avatar, clip);
-        workspace.m_SlotValueConstants[slots] = clip.m_ParameterCurves;
-        workspace.m_SlotValues[slots] = clip.m_Values;
-        workspace.m_SlotValueIndices[slots] = nullptr;
-        workspace.m_SlotValueCounts[slots] = clip.m_ParameterCurves != nullptr ? clip.m_ParameterCurves->m_Count : 0;
+        WriteClipSlot(avatar, clip, additive, workspace, slots);
         ++slots;
     }
     return slots;
@@ -234,69 +223,78 @@ void DestroyGenericWorkspace(GenericWorkspace* workspace, memory::Allocator& all
     memory::Free(allocator, workspace);
 }
 
-void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, const StateMachineOutput& machineOutput,
-                          std::uint32_t motionSet, bool additive, const LayerClipTable& clips,
-                          GenericWorkspace& workspace, GenericBlendingState& state, const GenericLayerContext* context)
+void WriteClipSlot(const AvatarConstant& avatar, LayerClip& clip, bool additive, GenericWorkspace& workspace, std::uint32_t slot)
 {
-    const float b = machineOutput.m_BlendFactor;
-    const ValueArrayConstant* parameters = context != nullptr ? context->m_Controller->m_Values.GetOrNull() : nullptr;
-    BlendingState* saved = context != nullptr ? context->m_Saved : nullptr;
-    const StateMachineMemory* machine = context != nullptr ? context->m_MachineMemory : nullptr;
-    SkeletonPose* savedPose = saved != nullptr ? saved->m_SkeletonPose.GetOrNull() : nullptr;
-    std::uint32_t slots = 0;
-    if (machine != nullptr && machine->m_InInterruptedTransition && savedPose != nullptr && workspace.m_SlotCapacity > 0 &&
-        savedPose->m_Count == workspace.m_SlotPoses[0]->m_Count)
-    {
-        // The interrupted blend stands in for the current state and fades out.
-        CopySkeletonPose(*savedPose, *workspace.m_SlotPoses[0]);
-        for (std::uint32_t k = 0; k < workspace.m_NodeCount && k < saved->m_SkeletonPoseMaskCount; ++k)
-            workspace.m_NodeFlags[k] |= saved->m_SkeletonPoseMask[k];
-        workspace.m_SlotWeights[0] = 1.0f - b;
-        workspace.m_SlotDX[0] = xform();
-        workspace.m_SlotGravityWeights[0] = saved->m_GravityWeight;
-        workspace.m_SlotValueConstants[0] = parameters;
-        workspace.m_SlotValues[0] = saved->m_AdditionalValue.GetOrNull();
-        workspace.m_SlotValueIndices[0] = saved->m_AdditionalValueIndexArray.GetOrNull();
-        workspace.m_SlotValueCounts[0] = saved->m_AdditionalValueCount;
-        slots = 1;
-    }
-    else
-        slots = EvaluateStateClips(layer, avatar, machineOutput.m_Current, motionSet, 1.0f - b, additive, clips, workspace, 0);
-    slots = EvaluateStateClips(layer, avatar, machineOutput.m_Next, motionSet, b, additive, clips, workspace, slots);
+    for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
+        workspace.m_NodeFlags[k] &= ~kClipChannelBits;
+    SkeletonPose& pose = *workspace.m_SlotPoses[slot];
+    ClipValuesToSkeletonPose(avatar, pose, *workspace.m_GlobalPose, workspace.m_NodeFlags, *workspace.m_StartPose,
+                             *workspace.m_StopPose, *avatar.m_SkeletonPose, *clip.m_Constant, clip.m_Output, *clip.m_Memory);
+    if (additive && clip.m_ReferencePose != nullptr)
+        SubtractSkeletonPose(pose, pose, *clip.m_ReferencePose);
+    workspace.m_SlotValueConstants[slot] = clip.m_ParameterCurves;
+    workspace.m_SlotValues[slot] = clip.m_Values;
+    workspace.m_SlotValueIndices[slot] = nullptr;
+    workspace.m_SlotValueCounts[slot] = clip.m_ParameterCurves != nullptr ? clip.m_ParameterCurves->m_Count : 0;
+}
 
+bool WriteInterruptedSlot(const GenericLayerContext& context, float weight, GenericWorkspace& workspace)
+{
+    const BlendingState* saved = context.m_Saved;
+    const StateMachineMemory* machine = context.m_MachineMemory;
+    const SkeletonPose* savedPose = saved != nullptr ? saved->m_SkeletonPose.GetOrNull() : nullptr;
+    if (machine == nullptr || !machine->m_InInterruptedTransition || savedPose == nullptr || workspace.m_SlotCapacity == 0 ||
+        savedPose->m_Count != workspace.m_SlotPoses[0]->m_Count)
+        return false;
+    CopySkeletonPose(*savedPose, *workspace.m_SlotPoses[0]);
+    for (std::uint32_t k = 0; k < workspace.m_NodeCount && k < saved->m_SkeletonPoseMaskCount; ++k)
+        workspace.m_NodeFlags[k] |= saved->m_SkeletonPoseMask[k];
+    workspace.m_SlotWeights[0] = weight;
+    workspace.m_SlotDX[0] = xform();
+    workspace.m_SlotGravityWeights[0] = saved->m_GravityWeight;
+    workspace.m_SlotValueConstants[0] = context.m_Controller->m_Values.GetOrNull();
+    workspace.m_SlotValues[0] = saved->m_AdditionalValue.GetOrNull();
+    workspace.m_SlotValueIndices[0] = saved->m_AdditionalValueIndexArray.GetOrNull();
+    workspace.m_SlotValueCounts[0] = saved->m_AdditionalValueCount;
+    return true;
+}
+
+void BlendSlotNodesAndValues(const AvatarConstant& avatar, GenericWorkspace& workspace, std::uint32_t slots,
+                             const GenericLayerContext* context, SkeletonPose& pose)
+{
+    const ValueArrayConstant* parameters = context != nullptr ? context->m_Controller->m_Values.GetOrNull() : nullptr;
     ValueArray* curveValues = parameters != nullptr ? workspace.m_CurveValues : nullptr;
     const ValueArray* defaults = context != nullptr ? context->m_Controller->m_DefaultValues.GetOrNull() : nullptr;
-    state.m_GravityWeight = 0.0f;
     if (slots >= 2)
     {
-        BlendSkeletonPoses(*state.m_SkeletonPose, workspace.m_SlotPoses, workspace.m_SlotWeights, slots);
+        BlendSkeletonPoses(pose, workspace.m_SlotPoses, workspace.m_SlotWeights, slots);
         if (curveValues != nullptr && defaults != nullptr)
             BlendValueArrayFloats(workspace.m_SlotValueConstants, workspace.m_SlotValues, workspace.m_SlotWeights, slots,
                                   *parameters, *defaults, *curveValues, workspace.m_CurveValueWeights);
-        state.m_DX = BlendXforms(workspace.m_SlotDX, workspace.m_SlotWeights, slots);
-        state.m_DX.s = {1.0f, 1.0f, 1.0f, 1.0f};
-        state.m_GravityWeight = BlendGravityWeights(workspace.m_SlotGravityWeights, workspace.m_SlotWeights, slots);
     }
     else if (slots == 1)
     {
-        CopySkeletonPose(*workspace.m_SlotPoses[0], *state.m_SkeletonPose);
+        CopySkeletonPose(*workspace.m_SlotPoses[0], pose);
         if (curveValues != nullptr && workspace.m_SlotValues[0] != nullptr)
             CopyValueArrayByID(workspace.m_SlotValueConstants[0], *workspace.m_SlotValues[0], workspace.m_SlotValueIndices[0],
                                workspace.m_SlotValueCounts[0], parameters, *curveValues, workspace.m_CurveValueWeights);
-        state.m_DX = workspace.m_SlotDX[0];
-        state.m_GravityWeight = workspace.m_SlotGravityWeights[0];
     }
     else
-        CopySkeletonPose(*avatar.m_SkeletonPose, *state.m_SkeletonPose);
+        CopySkeletonPose(*avatar.m_SkeletonPose, pose);
+}
 
-    // A transition that may be interrupted keeps this frame's result for the interruption.
-    if (context == nullptr || !KeepsInterruption(*context))
+void SaveSlotNodesAndValues(const GenericLayerContext& context, const GenericWorkspace& workspace, const SkeletonPose& pose)
+{
+    if (!KeepsInterruption(context))
         return;
-    if (savedPose != nullptr && savedPose->m_Count == state.m_SkeletonPose->m_Count)
-        CopySkeletonPose(*state.m_SkeletonPose, *savedPose);
+    BlendingState* saved = context.m_Saved;
+    SkeletonPose* savedPose = saved->m_SkeletonPose.GetOrNull();
+    if (savedPose != nullptr && savedPose->m_Count == pose.m_Count)
+        CopySkeletonPose(pose, *savedPose);
     for (std::uint32_t k = 0; k < workspace.m_NodeCount && k < saved->m_SkeletonPoseMaskCount; ++k)
         saved->m_SkeletonPoseMask[k] = workspace.m_NodeFlags[k] & (kClipChannelBits | kEvaluationChannelBits | kLayerWrittenBit);
     std::uint32_t driven = 0;
+    const ValueArray* curveValues = context.m_Controller->m_Values.IsNull() ? nullptr : workspace.m_CurveValues;
     if (curveValues != nullptr && !saved->m_AdditionalValue.IsNull() && !saved->m_AdditionalValueIndexArray.IsNull())
     {
         CopyValueArray(*curveValues, *saved->m_AdditionalValue);
@@ -309,7 +307,40 @@ void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, con
         }
     }
     saved->m_AdditionalValueCount = driven;
-    saved->m_GravityWeight = state.m_GravityWeight;
+}
+
+void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, const StateMachineOutput& machineOutput,
+                          std::uint32_t motionSet, bool additive, const LayerClipTable& clips,
+                          GenericWorkspace& workspace, GenericBlendingState& state, const GenericLayerContext* context)
+{
+    const float b = machineOutput.m_BlendFactor;
+    std::uint32_t slots = 0;
+    // The interrupted blend stands in for the current state and fades out.
+    if (context != nullptr && WriteInterruptedSlot(*context, 1.0f - b, workspace))
+        slots = 1;
+    else
+        slots = EvaluateStateClips(layer, avatar, machineOutput.m_Current, motionSet, 1.0f - b, additive, clips, workspace, 0);
+    slots = EvaluateStateClips(layer, avatar, machineOutput.m_Next, motionSet, b, additive, clips, workspace, slots);
+
+    BlendSlotNodesAndValues(avatar, workspace, slots, context, *state.m_SkeletonPose);
+    state.m_GravityWeight = 0.0f;
+    if (slots >= 2)
+    {
+        state.m_DX = BlendXforms(workspace.m_SlotDX, workspace.m_SlotWeights, slots);
+        state.m_DX.s = {1.0f, 1.0f, 1.0f, 1.0f};
+        state.m_GravityWeight = BlendGravityWeights(workspace.m_SlotGravityWeights, workspace.m_SlotWeights, slots);
+    }
+    else if (slots == 1)
+    {
+        state.m_DX = workspace.m_SlotDX[0];
+        state.m_GravityWeight = workspace.m_SlotGravityWeights[0];
+    }
+
+    // A transition that may be interrupted keeps this frame's result for the interruption.
+    if (context == nullptr || !KeepsInterruption(*context))
+        return;
+    SaveSlotNodesAndValues(*context, workspace, *state.m_SkeletonPose);
+    context->m_Saved->m_GravityWeight = state.m_GravityWeight;
 }
 
 void CopyLayerMaskNodes(const SkeletonPose& source, SkeletonPose& destination, const std::uint32_t* nodeFlags)
@@ -338,6 +369,27 @@ void AddLayerNodes(SkeletonPose& destination, const SkeletonPose& source, float 
             destination.m_X[i] = ComposeWeightedXform(destination.m_X[i], source.m_X[i], weight);
 }
 
+void BeginLayerNodes(const LayerClipTable& clips, std::uint32_t layer, GenericWorkspace& workspace)
+{
+    const SkeletonMask* mask = clips.m_Masks != nullptr ? clips.m_Masks[layer] : nullptr;
+    if (mask != nullptr)
+    {
+        for (std::uint32_t e = 0; e < mask->m_Count; ++e)
+        {
+            const SkeletonMaskElement& element = mask->m_Data[e];
+            if (element.m_Index >= workspace.m_NodeCount)
+                continue;
+            std::uint32_t& flags = workspace.m_NodeFlags[element.m_Index];
+            flags = element.m_Weight > 0.0f ? flags | kLayerMaskBit : flags & ~kLayerMaskBit;
+        }
+    }
+    else
+        for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
+            workspace.m_NodeFlags[k] |= kLayerMaskBit;
+    for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
+        workspace.m_NodeFlags[k] &= ~kLayerWrittenBit;
+}
+
 void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& controller, ControllerMemory& memory,
                         const ControllerWorkspace& controllerWorkspace, const LayerClipTable& clips,
                         GenericWorkspace& workspace, GenericOutput& output)
@@ -362,25 +414,8 @@ void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& 
         const HumanLayerConstant& layer = *controller.m_HumanLayerArray[i];
         if (layer.m_StateMachineIndex >= memory.m_StateMachineCount)
             continue;
-        const SkeletonMask* mask = clips.m_Masks != nullptr ? clips.m_Masks[i] : nullptr;
-        if (mask != nullptr)
-        {
-            for (std::uint32_t e = 0; e < mask->m_Count; ++e)
-            {
-                const SkeletonMaskElement& element = mask->m_Data[e];
-                if (element.m_Index >= workspace.m_NodeCount)
-                    continue;
-                std::uint32_t& flags = workspace.m_NodeFlags[element.m_Index];
-                flags = element.m_Weight > 0.0f ? flags | kLayerMaskBit : flags & ~kLayerMaskBit;
-            }
-        }
-        else
-            for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
-                workspace.m_NodeFlags[k] |= kLayerMaskBit;
-
+        BeginLayerNodes(clips, i, workspace);
         const float w = LayerWeight(controller, memory, i);
-        for (std::uint32_t k = 0; k < workspace.m_NodeCount; ++k)
-            workspace.m_NodeFlags[k] &= ~kLayerWrittenBit;
 
         GenericBlendingState state;
         state.m_SkeletonPose = workspace.m_LayerSkeletonPose;

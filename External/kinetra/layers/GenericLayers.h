@@ -115,6 +115,21 @@ LayerClip* StateClip(std::uint32_t layer, const StateOutput& state, const Motion
 void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, const StateMachineOutput& machineOutput,
                           std::uint32_t motionSet, bool additive, const LayerClipTable& clips,
                           GenericWorkspace& workspace, GenericBlendingState& state, const GenericLayerContext* context = nullptr);
+// The pieces of a layer's evaluation that human layers share for the nodes their clips' transform
+// curves drive and the parameters their curves drive.
+// The clip's sampled values into slot's skeleton pose (less its reference pose on an additive
+// layer) and its parameter curves into the slot's values.
+void WriteClipSlot(const AvatarConstant& avatar, LayerClip& clip, bool additive, GenericWorkspace& workspace, std::uint32_t slot);
+// Slot 0 from the result saved for an interrupted transition, at weight; false when none applies.
+bool WriteInterruptedSlot(const GenericLayerContext& context, float weight, GenericWorkspace& workspace);
+// The slots' poses into pose and, with a context, their curve values into the workspace's.
+void BlendSlotNodesAndValues(const AvatarConstant& avatar, GenericWorkspace& workspace, std::uint32_t slots,
+                             const GenericLayerContext* context, SkeletonPose& pose);
+// Keeps pose, the node flags and the driven curve values for an interruption when one may come.
+void SaveSlotNodesAndValues(const GenericLayerContext& context, const GenericWorkspace& workspace, const SkeletonPose& pose);
+// The layer's skeleton mask into the flags' mask bits; no node written yet.
+void BeginLayerNodes(const LayerClipTable& clips, std::uint32_t layer, GenericWorkspace& workspace);
+
 void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& controller, ControllerMemory& memory,
                         const ControllerWorkspace& controllerWorkspace, const LayerClipTable& clips,
                         GenericWorkspace& workspace, GenericOutput& output);

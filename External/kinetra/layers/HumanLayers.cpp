@@ -17,12 +17,14 @@ namespace
 // Slots of one state's clips; returns the new slot count.
 std::uint32_t EvaluateStateClips(std::uint32_t layer, const StateOutput& stateOutput, std::uint32_t motionSet, float stateWeight,
                                  bool additive, const LayerClipTable& clips, const AvatarInput& input,
-                                 HumanWorkspace& workspace, std::uint32_t slots)
+                                 HumanWorkspace& workspace, const HumanLayerNodes& nodes, std::uint32_t slots)
 {
     if (stateOutput.m_MotionOutputs == nullptr)
         return slots;
     const MotionOutput& motions = stateOutput.m_MotionOutputs[motionSet];
-    for (std::uint32_t i = 0; i < motions.m_ClipCount && slots < workspace.m_SlotCapacity; ++i)
+    const std::uint32_t capacity =
+        nodes.m_Workspace != nullptr ? std::min(workspace.m_SlotCapacity, nodes.m_Workspace->m_SlotCapacity) : workspace.m_SlotCapacity;
+    for (std::uint32_t i = 0; i < motions.m_ClipCount && slots < capacity; ++i)
     {
         ClipInput clipInput;
         LayerClip* found = StateClip(layer, stateOutput, motions, i, clips, clipInput);
@@ -43,6 +45,11 @@ std::uint32_t EvaluateStateClips(std::uint32_t layer, const StateOutput& stateOu
         workspace.m_SlotTargetX[slots] = clip.m_Output.m_TargetX;
         workspace.m_SlotLeftFootX[slots] = clip.m_Output.m_PrevLeftFootX;
         workspace.m_SlotRightFootX[slots] = clip.m_Output.m_PrevRightFootX;
+        if (nodes.m_Workspace != nullptr)
+        {
+            nodes.m_Workspace->m_SlotWeights[slots] = workspace.m_SlotWeights[slots];
+            WriteClipSlot(*nodes.m_Avatar, clip, additive, *nodes.m_Workspace, slots);
+        }
         ++slots;
     }
     return slots;
@@ -74,6 +81,30 @@ void FootSpeed(const xform& motion, const xform& goal, const xform& previous, fl
     const float w = r.w == 0.0f ? 0.000001f : r.w;
     const float4 angles{2.0f * std::atan(r.x / w), 2.0f * std::atan(r.y / w), 2.0f * std::atan(r.z / w), 0.0f};
     angular = Length(angles) / deltaTime;
+}
+
+// Layer i's curve-driven nodes into the output pose and its curve-driven parameters into values
+// (parameters null: none), inside its skeleton mask: the first layer copies, the others blend or
+// add by their weight.
+void FoldLayerNodesAndValues(std::uint32_t i, float w, bool additive, GenericWorkspace& nodes,
+                             const ValueArrayConstant* parameters, ValueArray* values, const bool* driven, SkeletonPose& output)
+{
+    const SkeletonPose& pose = *nodes.m_LayerSkeletonPose;
+    if (i == 0)
+    {
+        CopyLayerMaskNodes(pose, output, nodes.m_NodeFlags);
+        if (parameters != nullptr)
+            BlendCurveDrivenValues(parameters, *values, *nodes.m_CurveValues, 1.0f, nodes.m_CurveValueWeights, driven);
+        return;
+    }
+    if (!(w > 0.0f))
+        return;
+    if (parameters != nullptr)
+        AddCurveDrivenValues(parameters, *values, *nodes.m_CurveValues, w, nodes.m_CurveValueWeights, driven);
+    if (additive)
+        AddLayerNodes(output, pose, w, nodes.m_NodeFlags);
+    else
+        BlendLayerNodes(output, pose, w, nodes.m_NodeFlags);
 }
 
 void SaveInterruption(const GenericLayerContext& context, const BlendingState& state)
@@ -138,7 +169,8 @@ void DestroyHumanWorkspace(HumanWorkspace* workspace, memory::Allocator& allocat
 
 void EvaluateHumanLayer(std::uint32_t layer, const StateMachineOutput& machineOutput, std::uint32_t motionSet, bool additive,
                         const LayerClipTable& clips, const AvatarInput& input, HumanWorkspace& workspace,
-                        AvatarWorkspace& avatarWorkspace, BlendingState& state, const GenericLayerContext& context)
+                        AvatarWorkspace& avatarWorkspace, BlendingState& state, const GenericLayerContext& context,
+                        const HumanLayerNodes& nodes)
 {
     const float b = machineOutput.m_BlendFactor;
     const StateMachineMemory* machine = context.m_MachineMemory;
@@ -156,15 +188,29 @@ void EvaluateHumanLayer(std::uint32_t layer, const StateMachineOutput& machineOu
         workspace.m_SlotLeftFootX[0] = saved->m_PrevLeftFootX;
         workspace.m_SlotRightFootX[0] = saved->m_PrevRightFootX;
         slots = 1;
+        // The saved nodes stand in too; a result saved without them leaves the slot default.
+        if (nodes.m_Workspace != nullptr && !WriteInterruptedSlot(context, 1.0f - b, *nodes.m_Workspace))
+        {
+            CopySkeletonPose(*nodes.m_Avatar->m_SkeletonPose, *nodes.m_Workspace->m_SlotPoses[0]);
+            nodes.m_Workspace->m_SlotWeights[0] = 1.0f - b;
+            nodes.m_Workspace->m_SlotValueConstants[0] = nullptr;
+            nodes.m_Workspace->m_SlotValues[0] = nullptr;
+            nodes.m_Workspace->m_SlotValueCounts[0] = 0;
+        }
     }
     else
-        slots = EvaluateStateClips(layer, machineOutput.m_Current, motionSet, 1.0f - b, additive, clips, input, workspace, 0);
+        slots = EvaluateStateClips(layer, machineOutput.m_Current, motionSet, 1.0f - b, additive, clips, input, workspace, nodes, 0);
     // Only the current (or interrupted) state sets the target.
     if (slots >= 2)
         state.m_TargetX = BlendXforms(workspace.m_SlotTargetX, workspace.m_SlotWeights, slots);
     else if (slots == 1)
         state.m_TargetX = workspace.m_SlotTargetX[0];
-    slots = EvaluateStateClips(layer, machineOutput.m_Next, motionSet, b, additive, clips, input, workspace, slots);
+    slots = EvaluateStateClips(layer, machineOutput.m_Next, motionSet, b, additive, clips, input, workspace, nodes, slots);
+    if (nodes.m_Workspace != nullptr)
+    {
+        BlendSlotNodesAndValues(*nodes.m_Avatar, *nodes.m_Workspace, slots, &context, *nodes.m_Workspace->m_LayerSkeletonPose);
+        SaveSlotNodesAndValues(context, *nodes.m_Workspace, *nodes.m_Workspace->m_LayerSkeletonPose);
+    }
 
     HumanPose& pose = *state.m_Pose;
     state.m_GravityWeight = 0.0f;
@@ -204,7 +250,7 @@ void EvaluateHumanLayer(std::uint32_t layer, const StateMachineOutput& machineOu
 
 void BlendHumanLayers(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& avatarMemory,
                       AvatarWorkspace& workspace, const ControllerConstant& controller, const LayerClipTable& clips,
-                      HumanWorkspace& humanWorkspace)
+                      HumanWorkspace& humanWorkspace, GenericWorkspace* nodeWorkspace)
 {
     output.m_DX = xform();
     output.m_TargetX = xform();
@@ -217,13 +263,30 @@ void BlendHumanLayers(const AvatarConstant& avatar, const AvatarInput& input, Av
         return;
     ControllerMemory& memory = *controllerMemory;
     workspace.m_IKOnFeet = controllerWorkspace->m_IKOnFeet;
-    // Human layers drive no other transform curves: the skeleton pose starts from the default one.
+    // The skeleton pose starts from the default one; the clips' transform curves drive the nodes
+    // the human skeleton leaves (the write-back then poses the human's own).
     if (output.m_SkeletonPoseOutput != nullptr && !avatar.m_SkeletonPose.IsNull())
         CopySkeletonPose(*avatar.m_SkeletonPose, *output.m_SkeletonPoseOutput);
-    // The channels this evaluation writes are the human skeleton's, marked by the write-back.
     const std::uint32_t nodes = avatar.m_Skeleton.IsNull() ? 0 : avatar.m_Skeleton->m_Count;
     for (std::uint32_t k = 0; workspace.m_NodeFlags != nullptr && k < nodes; ++k)
         workspace.m_NodeFlags[k] = (workspace.m_NodeFlags[k] & ~kEvaluationChannelBits) | kLayerMaskBit;
+    HumanLayerNodes layerNodes;
+    if (nodeWorkspace != nullptr && nodeWorkspace->m_NodeCount == nodes && output.m_SkeletonPoseOutput != nullptr &&
+        output.m_SkeletonPoseOutput->m_Count == nodes && !avatar.m_SkeletonPose.IsNull() && workspace.m_NodeFlags != nullptr)
+    {
+        layerNodes.m_Avatar = &avatar;
+        layerNodes.m_Workspace = nodeWorkspace;
+        for (std::uint32_t k = 0; k < nodes; ++k)
+            nodeWorkspace->m_NodeFlags[k] = (nodeWorkspace->m_NodeFlags[k] & ~kEvaluationChannelBits) | kLayerMaskBit;
+    }
+    const ValueArrayConstant* parameters = controller.m_Values.GetOrNull();
+    ValueArray* values = memory.m_Values.GetOrNull();
+    const bool* driven = memory.m_IsAdditionalArray.GetOrNull();
+    const bool curvesDrive = layerNodes.m_Workspace != nullptr && values != nullptr && driven != nullptr &&
+                             nodeWorkspace->m_CurveValues != nullptr && parameters != nullptr &&
+                             memory.m_AdditionalCount == parameters->m_Count && nodeWorkspace->m_CurveValueCount == parameters->m_Count;
+    if (curvesDrive)
+        ResetCurveDrivenValues(*values, parameters, controller.m_DefaultValues.GetOrNull(), driven);
     const Human& human = *avatar.m_Human;
     const std::uint32_t layers = std::min(controller.m_LayerCount, clips.m_LayerCount);
     // Where the layers' feet stood a step ago, for the pivot.
@@ -239,9 +302,15 @@ void BlendHumanLayers(const AvatarConstant& avatar, const AvatarInput& input, Av
         state.m_Pose.Set(humanWorkspace.m_LayerPose);
         const GenericLayerContext context = MakeLayerContext(controller, memory, i);
         const bool additive = layer.m_LayerBlendingMode != 0;
+        if (layerNodes.m_Workspace != nullptr)
+            BeginLayerNodes(clips, i, *nodeWorkspace);
         EvaluateHumanLayer(i, *controllerWorkspace->m_StateMachineOutput[layer.m_StateMachineIndex],
-                           layer.m_StateMachineMotionSetIndex, additive, clips, input, humanWorkspace, workspace, state, context);
+                           layer.m_StateMachineMotionSetIndex, additive, clips, input, humanWorkspace, workspace, state, context,
+                           layerNodes);
         const HumanPose& pose = *state.m_Pose;
+        if (layerNodes.m_Workspace != nullptr)
+            FoldLayerNodesAndValues(i, w, additive, *nodeWorkspace, curvesDrive ? parameters : nullptr, values, driven,
+                                    *output.m_SkeletonPoseOutput);
 
         if (i == 0)
         {
@@ -307,6 +376,9 @@ void BlendHumanLayers(const AvatarConstant& avatar, const AvatarInput& input, Av
         d = d * input.m_FeetPivotActive;
         output.m_DX.t = output.m_DX.t + math::QuatRotate(output.m_DX.q, output.m_DX.s * d);
     }
+    // The write-back sends the nodes the curves drove along with the human's.
+    for (std::uint32_t k = 0; layerNodes.m_Workspace != nullptr && k < nodes; ++k)
+        workspace.m_NodeFlags[k] |= nodeWorkspace->m_NodeFlags[k] & kEvaluationChannelBits;
     const float a = workspace.m_FeetSpeed.x, c = workspace.m_FeetSpeed.z;
     avatarMemory.m_PivotWeight = std::clamp((a + 0.25f) / (a + c + 0.5f), 0.0f, 1.0f);
     const float4 leftGoal = output.m_HumanPose.m_GoalArray[0].m_X.t, rightGoal = output.m_HumanPose.m_GoalArray[1].m_X.t;

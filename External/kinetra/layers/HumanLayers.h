@@ -28,6 +28,14 @@ struct HumanWorkspace
     HumanPose* m_LayerPose = nullptr;
 };
 
+// Where a human layer also evaluates its clips' transform curves and parameter curves: the
+// avatar and a generic workspace over its skeleton; none when null.
+struct HumanLayerNodes
+{
+    const AvatarConstant* m_Avatar = nullptr;
+    GenericWorkspace* m_Workspace = nullptr;
+};
+
 HumanWorkspace* CreateHumanWorkspace(std::uint32_t slotCapacity, memory::Allocator& allocator);
 void DestroyHumanWorkspace(HumanWorkspace* workspace, memory::Allocator& allocator);
 
@@ -36,13 +44,15 @@ void DestroyHumanWorkspace(HumanWorkspace* workspace, memory::Allocator& allocat
 // non-atomic transition saves the result.
 void EvaluateHumanLayer(std::uint32_t layer, const StateMachineOutput& machineOutput, std::uint32_t motionSet, bool additive,
                         const LayerClipTable& clips, const AvatarInput& input, HumanWorkspace& humanWorkspace,
-                        AvatarWorkspace& avatarWorkspace, BlendingState& state, const GenericLayerContext& context);
+                        AvatarWorkspace& avatarWorkspace, BlendingState& state, const GenericLayerContext& context,
+                        const HumanLayerNodes& nodes = HumanLayerNodes());
 // The controller's layers (the avatar memory's controller memory, the workspace's controller
 // workspace) into the output; the pivot moves and the workspace predicts where the root motion
-// takes the avatar.
+// takes the avatar. With a node workspace (over the avatar's skeleton) the clips' transform curves
+// drive the output's other nodes and their parameter curves the controller's values.
 void BlendHumanLayers(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& avatarMemory,
                       AvatarWorkspace& workspace, const ControllerConstant& controller, const LayerClipTable& clips,
-                      HumanWorkspace& humanWorkspace);
+                      HumanWorkspace& humanWorkspace, GenericWorkspace* nodeWorkspace = nullptr);
 // Moves avatarX by the root motion, its translation in the human's scale.
 void CommitHumanRootMotion(const AvatarConstant& avatar, const AvatarOutput& output, math::xform& avatarX);
 }

@@ -116,6 +116,8 @@ std::string LayersGraph(const std::vector<std::pair<std::string, std::string>>& 
     return R"({"clips": [)" + clips + R"(], "layers": [)" + layerList + R"(], "stateMachines": [)" + machines + "]}";
 }
 
+const Vector3f kPropDefault(0.05f, 1.2f, 0.3f);
+
 // The figure built into a human avatar, an Animator on its scene parent (the avatar's node 0).
 // The figure takes its objects, the animator and the avatar with it.
 struct HumanRig : KeptAssets
@@ -123,8 +125,20 @@ struct HumanRig : KeptAssets
     Figure figure;
     Animator* animator = nullptr;
 
-    HumanRig()
+    // withProp: a node "Prop" outside the human skeleton, a child of the head.
+    explicit HumanRig(bool withProp = false)
     {
+        if (withProp)
+        {
+            GameObject* prop = CreateTestGameObject("Prop");
+            for (GameObject* object : figure.objects)
+                if (std::string(object->GetName()) == "Head")
+                    prop->GetTransformPtr()->SetParent(object->GetTransformPtr(), 0);
+            EXPECT_NE(prop->GetTransformPtr()->GetParent(), nullptr) << "the figure has no Head";
+            prop->GetTransformPtr()->SetLocalPosition(kPropDefault);
+            figure.objects.push_back(prop);
+            figure.description.m_Skeleton.push_back({"Prop", kPropDefault, Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1), 0});
+        }
         EXPECT_EQ(figure.Build(), "");
         animator = static_cast<Animator*>(AddComponentUnchecked(*figure.stage, Animator::kClassID, nullptr));
         animator->SetCullingMode(kAnimatorAlwaysAnimate);
@@ -528,5 +542,106 @@ TEST(HumanAnimator, ScriptsSetTheFeetAndMassCenterSettingsThePassesRead)
     EXPECT_FALSE(rig.animator->GetLayersAffectMassCenter());
     rig.animator->Update(0.0f);
     EXPECT_GT(hipsDistance(), 1e-3f);
+}
+}
+
+namespace
+{
+// Tests/External/kinetra/fixtures/human_extra_node_reference.txt (numpy): per time the Prop's
+// local transform and the "Lean" parameter.
+std::map<std::string, std::vector<float>> ExtraNodeReference()
+{
+    std::map<std::string, std::vector<float>> values;
+    std::ifstream file(std::string(KORVA_TEST_FIXTURES) + "/../../External/kinetra/fixtures/human_extra_node_reference.txt");
+    for (std::string line; std::getline(file, line);)
+    {
+        std::istringstream fields(line);
+        std::string keyword, time;
+        fields >> keyword >> time;
+        if (keyword == "#")
+            continue;
+        std::vector<float>& entry = values[keyword + " " + time];
+        for (float v; fields >> v;)
+            entry.push_back(v);
+    }
+    return values;
+}
+
+// The muscle clip with the script's curves on the Prop (positions x, y; rotation z, w) and on
+// the parameter "Lean".
+AnimationClip* MakeClipWithExtraCurves(const Avatar& avatar)
+{
+    AnimationClip* clip = MakeMuscleClip("Clip");
+    auto data = std::make_unique<ClipMuscleConstant>(*clip->GetCompiledClipData());
+    DenseClip& dense = data->m_Clip->m_DenseClip;
+    const UInt32 muscles = dense.m_CurveCount;
+    UInt32 propID = 0;
+    for (const auto& entry : avatar.GetTOS())
+        if (entry.second == "Prop" || (entry.second.size() > 5 && entry.second.substr(entry.second.size() - 5) == "/Prop"))
+            propID = entry.first;
+    EXPECT_NE(propID, 0u) << "the avatar names no Prop";
+    const struct
+    {
+        UInt32 id;
+        const char* attribute;
+        float frames[3];
+    } curves[] = {{propID, "PositionX", {0.1f, 0.3f, 0.2f}},
+                  {propID, "PositionY", {0.0f, -0.2f, 0.4f}},
+                  {propID, "QuaternionZ", {0.0f, 0.38268343f, 0.70710678f}},
+                  {propID, "QuaternionW", {1.0f, 0.92387953f, 0.70710678f}},
+                  {kinetra::ValueIDFromName("Lean"), nullptr, {0.0f, 1.0f, 0.5f}}};
+    const UInt32 extra = UInt32(std::size(curves));
+    std::vector<float> samples;
+    for (UInt32 f = 0; f < UInt32(dense.m_FrameCount); ++f)
+    {
+        samples.insert(samples.end(), dense.m_SampleArray.begin() + f * muscles, dense.m_SampleArray.begin() + (f + 1) * muscles);
+        for (const auto& curve : curves)
+            samples.push_back(curve.frames[f]);
+    }
+    dense.m_SampleArray.assign(samples.begin(), samples.end());
+    dense.m_CurveCount = muscles + extra;
+    for (UInt32 c = 0; c < extra; ++c)
+    {
+        kinetra::ValueConstant binding;
+        binding.m_ID = curves[c].id;
+        binding.m_TypeID = curves[c].attribute != nullptr ? kinetra::ValueIDFromName(curves[c].attribute) : 0;
+        binding.m_Type = kinetra::kFloatType;
+        binding.m_Index = muscles + c;
+        data->m_Clip->m_Binding->m_ValueArray.push_back(binding);
+    }
+    data->m_AdditionalCurveIndexArray.push_back(SInt32(muscles + extra - 1));
+    clip->SetCompiledClipData(std::move(data));
+    return clip;
+}
+
+// On a human rig the clip's curves on a node outside the human skeleton pose that node and its
+// parameter curve drives the parameter, as numpy reads the curves; the human bones keep their
+// numpy pose.
+TEST(HumanAnimator, CurvesBeyondTheMusclesDriveOtherNodesAndParameters)
+{
+    const auto reference = ExtraNodeReference();
+    HumanRig rig(true);
+    AnimationClip* clip = MakeClipWithExtraCurves(*rig.figure.avatar);
+    rig.Keep(clip);
+    const std::string graph = LayersGraph({{"Clip", ""}});
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(
+        MakeController(R"({"parameters": [{"name": "Lean", "type": "float"}], )" + graph.substr(1), {clip})));
+    ASSERT_TRUE(rig.animator->IsBound());
+    ASSERT_TRUE(rig.animator->IsHuman());
+    for (const char* time : {"0.25", "0.75"})
+    {
+        rig.animator->Update(time[2] == '2' ? 0.25f : 0.5f);
+        ExpectNodesAsNumpy(rig, "clip", time);
+        const std::vector<float>& prop = reference.at(std::string("prop ") + time);
+        ASSERT_EQ(prop.size(), 7u);
+        const Vector3f t = rig.Node("Prop").GetLocalPosition();
+        const Quaternionf q = rig.Node("Prop").GetLocalRotation();
+        const float actual[7] = {t.x, t.y, t.z, q.x, q.y, q.z, q.w};
+        for (int i = 0; i < 7; ++i)
+            EXPECT_NEAR(actual[i], prop[i], 1e-5f) << time << " lane " << i;
+        float lean = -1.0f;
+        EXPECT_EQ(rig.animator->GetFloat(kinetra::ValueIDFromName("Lean"), lean), kParameterOK);
+        EXPECT_NEAR(lean, reference.at(std::string("lean ") + time)[0], 1e-6f) << time;
+    }
 }
 }
