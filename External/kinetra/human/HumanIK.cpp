@@ -32,14 +32,31 @@ float4 Arc(const float4& a, const float4& b)
     return math::QuatNormalize({c.x, c.y, c.z, Dot3(a, b) + (lengths > 0.0f ? std::sqrt(lengths) : 0.0f)});
 }
 
-// The globals of every node after node (parents precede children): node's subtree follows it.
+// The globals of node and its descendants (parents precede children), the nodes its turn moves;
+// the other nodes keep theirs.
 void UpdateGlobalsFrom(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, std::int32_t node)
 {
     const std::uint32_t count = std::min({skeleton.m_Count, local.m_Count, global.m_Count});
-    for (std::uint32_t i = static_cast<std::uint32_t>(std::max(node, 0)); i < count; ++i)
-    {
+    auto update = [&](std::uint32_t i) {
         const std::int32_t parent = skeleton.m_Node[i].m_ParentId;
         global.m_X[i] = parent >= 0 && static_cast<std::uint32_t>(parent) < i ? math::Mul(global.m_X[parent], local.m_X[i]) : local.m_X[i];
+    };
+    constexpr std::uint32_t kMarkedNodes = 256;
+    const std::uint32_t first = static_cast<std::uint32_t>(std::max(node, 0));
+    if (node < 0 || count > kMarkedNodes)
+    {
+        for (std::uint32_t i = first; i < count; ++i)
+            update(i);
+        return;
+    }
+    // moved[i]: node i is node or below it; only entries from first on are read.
+    bool moved[kMarkedNodes];
+    for (std::uint32_t i = first; i < count; ++i)
+    {
+        const std::int32_t parent = skeleton.m_Node[i].m_ParentId;
+        moved[i] = i == first || (parent >= node && static_cast<std::uint32_t>(parent) < i && moved[parent]);
+        if (moved[i])
+            update(i);
     }
 }
 

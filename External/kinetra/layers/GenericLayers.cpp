@@ -1,5 +1,7 @@
 #include "External/kinetra/layers/GenericLayers.h"
 
+#include <cmath>
+
 #include "External/kinetra/evaluation/StateMachine.h"
 #include "External/kinetra/poses/PoseBlend.h"
 
@@ -77,6 +79,16 @@ GenericLayerContext MakeLayerContext(const ControllerConstant& controller, Contr
     if (context.m_Saved != nullptr)
         context.m_Saved += layer;
     return context;
+}
+
+xform BlendSlotXforms(const xform* inputs, const float* weights, std::uint32_t count)
+{
+    xform r = BlendXforms(inputs, weights, count);
+    r.s = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (std::uint32_t k = 0; k < count; ++k)
+        for (int lane = 0; lane < 4; ++lane)
+            r.s[lane] *= math::SignOf(inputs[k].s[lane]) * std::pow(std::fabs(inputs[k].s[lane]), weights[k]);
+    return r;
 }
 
 float BlendGravityWeights(const float* gravity, const float* weights, std::uint32_t count)
@@ -326,8 +338,7 @@ void EvaluateGenericLayer(std::uint32_t layer, const AvatarConstant& avatar, con
     state.m_GravityWeight = 0.0f;
     if (slots >= 2)
     {
-        state.m_DX = BlendXforms(workspace.m_SlotDX, workspace.m_SlotWeights, slots);
-        state.m_DX.s = {1.0f, 1.0f, 1.0f, 1.0f};
+        state.m_DX = BlendSlotXforms(workspace.m_SlotDX, workspace.m_SlotWeights, slots);
         state.m_GravityWeight = BlendGravityWeights(workspace.m_SlotGravityWeights, workspace.m_SlotWeights, slots);
     }
     else if (slots == 1)

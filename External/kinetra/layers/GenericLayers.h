@@ -99,6 +99,9 @@ struct GenericLayerContext
 
 // The layer's state machine records, and its weight: the layer weight times its motion set's.
 GenericLayerContext MakeLayerContext(const ControllerConstant& controller, ControllerMemory& memory, std::uint32_t layer);
+// The layer blends' root and foot rule: weighted translations and rotations, the scale the plain
+// signed product of the weighted scales.
+math::xform BlendSlotXforms(const math::xform* inputs, const float* weights, std::uint32_t count);
 // The slots' gravity weights averaged by their weights; 0 without weight.
 float BlendGravityWeights(const float* gravity, const float* weights, std::uint32_t count);
 float LayerWeight(const ControllerConstant& controller, const ControllerMemory& memory, std::uint32_t layer);

@@ -55,18 +55,6 @@ std::uint32_t EvaluateStateClips(std::uint32_t layer, const StateOutput& stateOu
     return slots;
 }
 
-// The layer blends' root and foot rule: weighted translations and rotations, the scale the
-// plain signed product of the weighted scales.
-xform BlendSlotXforms(const xform* inputs, const float* weights, std::uint32_t count)
-{
-    xform r = BlendXforms(inputs, weights, count);
-    r.s = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::uint32_t k = 0; k < count; ++k)
-        for (int lane = 0; lane < 4; ++lane)
-            r.s[lane] *= math::SignOf(inputs[k].s[lane]) * std::pow(std::fabs(inputs[k].s[lane]), weights[k]);
-    return r;
-}
-
 float Length(const float4& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
