@@ -133,10 +133,9 @@ MonoObject* Build(Avatar& avatar, GameObject& root, const HumanDescription& desc
 
 MonoObject* AvatarBuilder_CUSTOM_BuildHumanAvatar(MonoObject* go, const char* managedDescription)
 {
-    Avatar* avatar = NewAvatar();
-    // The root is checked before the description is converted, so a raised exception leaves
-    // nothing native behind but the empty avatar.
+    // The root is checked before anything is made: a raised exception leaves nothing behind.
     GameObject* root = ManagedWrapperToNativeOrThrow<GameObject>(go);
+    Avatar* avatar = NewAvatar();
     HumanDescription description;
     if (managedDescription != nullptr)
     {
@@ -159,8 +158,8 @@ MonoObject* AvatarBuilder_CUSTOM_BuildHumanAvatar(MonoObject* go, const char* ma
 
 MonoObject* AvatarBuilder_CUSTOM_BuildGenericAvatar(MonoObject* go, MonoString* rootMotionTransformName)
 {
-    Avatar* avatar = NewAvatar();
     GameObject* root = ManagedWrapperToNativeOrThrow<GameObject>(go);
+    Avatar* avatar = NewAvatar();
     HumanDescription description;
     description.m_RootMotionBoneName = ManagedStringToUtf8(rootMotionTransformName);
     return Build(*avatar, *root, description, AvatarBuilder::kGeneric, AvatarBuilder::kKeepTransformList);

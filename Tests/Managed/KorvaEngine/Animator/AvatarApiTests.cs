@@ -181,7 +181,11 @@ namespace KorvaEngine.Tests
                 CollectionAssert.AreEqual(new[] { "AvatarBuilder 'Rig': Cannot find root motion transform 'Tail'" }, errors);
                 Object.DestroyImmediate(plain);
                 Object.DestroyImmediate(missing);
+                // A null root is refused before any avatar is made: none is left behind.
+                int avatars = Object.FindObjectsOfType(typeof(Avatar)).Length;
                 Assert.Throws<NullReferenceException>(() => AvatarBuilder.BuildGenericAvatar(null, ""));
+                Assert.Throws<NullReferenceException>(() => AvatarBuilder.BuildHumanAvatar(null, new HumanDescription()));
+                Assert.AreEqual(avatars, Object.FindObjectsOfType(typeof(Avatar)).Length);
             }
             finally
             {
