@@ -2,13 +2,74 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {
 using namespace NewDeleteBlocks;
+using namespace OwnershipMap;
 
 char*& CachedNext(char* p) { return *reinterpret_cast<char**>(p); }
+
+// The node in the slot, made when there is none; null when the system has no memory for it.
+OwnershipMapNode* NodeIn(OwnershipMapNode*& slot, int level, uintptr_t address)
+{
+    if (OwnershipMapNode* node = LoadNode(slot, std::memory_order_acquire))
+        return node;
+    auto* made = static_cast<OwnershipMapNode*>(std::calloc(1, NodeSize(level)));
+    if (made == nullptr)
+        return nullptr;
+    if (level == kInnerLevelCount)
+        made->key = address >> kLeafShift;
+    OwnershipMapNode* found = nullptr;
+    if (std::atomic_ref<OwnershipMapNode*>(slot).compare_exchange_strong(found, made, std::memory_order_acq_rel,
+                                                                         std::memory_order_acquire))
+        return made;
+    // Another thread made it first.
+    std::free(made);
+    return found;
+}
+
+// Records a user block just taken from the system; false when a node of the map cannot be had.
+bool HoldSystemBlock(uintptr_t address)
+{
+    if (!IsMappable(address))
+        return false;
+    OwnershipMapNode** slot = &g_SystemBlocks;
+    OwnershipMapNode* node = nullptr;
+    for (int level = 0; level <= kInnerLevelCount; ++level)
+    {
+        node = NodeIn(*slot, level, address);
+        if (node == nullptr)
+            return false;
+        if (level < kInnerLevelCount)
+            slot = &ChildSlot(node, address, level);
+    }
+    // Its prefix is written before the bit is seen.
+    std::atomic_ref<uint32_t>(LeafWord(node, address)).fetch_or(LeafBit(address), std::memory_order_release);
+    return true;
+}
+
+bool IsSystemBlockHeld(const void* p)
+{
+    return FindHeldBlock(g_SystemBlocks, reinterpret_cast<uintptr_t>(p), &t_Cache.leafHint) != nullptr;
+}
+
+// Before the block goes back to the system (once it has gone, the address may be the system's
+// next block, recorded by another thread). False when it was not held: of two threads giving the
+// same block back at once, one does.
+bool ForgetSystemBlock(const void* p)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    uint32_t* word = FindHeldBlock(g_SystemBlocks, address, &t_Cache.leafHint);
+    if (word == nullptr)
+        return false;
+    const uint32_t bit = LeafBit(address);
+    return (std::atomic_ref<uint32_t>(*word).fetch_and(~bit, std::memory_order_acq_rel) & bit) != 0;
+}
 
 struct SystemBlockCacheGuard
 {
@@ -21,7 +82,8 @@ struct SystemBlockCacheGuard
             {
                 char* block = head;
                 head = CachedNext(block);
-                std::free(block - sizeof(Prefix));
+                if (ForgetSystemBlock(block))
+                    std::free(block - sizeof(Prefix));
             }
     }
 };
@@ -47,7 +109,7 @@ char* SystemBlock(const void* p)
 
 size_t MallocSize(const void* p, uint32_t allocatorIdentifier)
 {
-    if (p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0)
+    if (p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0 || !IsSystemBlockHeld(p))
         return 0;
     const Prefix& prefix = PrefixOf(p);
     if ((prefix.mark != kMark && prefix.mark != kClassMark) || prefix.owner != static_cast<uint16_t>(allocatorIdentifier))
@@ -75,6 +137,11 @@ void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align)
             char* block = static_cast<char*>(std::malloc(ClassCapacity(sizeClass) + sizeof(Prefix)));
             if (block == nullptr)
                 return nullptr;
+            if (!HoldSystemBlock(reinterpret_cast<uintptr_t>(block + sizeof(Prefix))))
+            {
+                std::free(block);
+                return nullptr;
+            }
             userBlock = block + sizeof(Prefix);
         }
         PrefixOf(userBlock) = Prefix{size, sizeof(Prefix), static_cast<uint16_t>(m_AllocatorIdentifier), kClassMark};
@@ -91,6 +158,11 @@ void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align)
         return nullptr;
     char* userBlock = block + offset;
     PrefixOf(userBlock) = Prefix{size, static_cast<uint16_t>(offset), static_cast<uint16_t>(m_AllocatorIdentifier), kMark};
+    if (!HoldSystemBlock(reinterpret_cast<uintptr_t>(userBlock)))
+    {
+        std::free(block);
+        return nullptr;
+    }
     return userBlock;
 }
 
@@ -110,17 +182,27 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, size_t align)
     }
     if (size > SIZE_MAX - sizeof(Prefix))
         return nullptr;
+    // Forgotten first: once the system has the old block back, its address may be recorded anew.
+    if (!ForgetSystemBlock(p))
+        return nullptr;
     char* block = static_cast<char*>(std::realloc(SystemBlock(p), size + sizeof(Prefix)));
     if (block == nullptr)
+    {
+        // Still the old block, whose nodes are there.
+        HoldSystemBlock(reinterpret_cast<uintptr_t>(p));
         return nullptr;
+    }
     char* userBlock = block + sizeof(Prefix);
     // No longer at a class's full size.
     PrefixOf(userBlock).size = size;
     PrefixOf(userBlock).mark = kMark;
+    // Should no node be had, the block stays valid but unrecorded: freeing it is then reported
+    // instead of reading what is not ours.
+    HoldSystemBlock(reinterpret_cast<uintptr_t>(userBlock));
     return userBlock;
 }
 
-void IphoneNewLabelAllocator::Free(void* p)
+bool IphoneNewLabelAllocator::Free(void* p)
 {
     Prefix& prefix = PrefixOf(p);
     const bool classBlock = prefix.mark == kClassMark;
@@ -134,16 +216,23 @@ void IphoneNewLabelAllocator::Free(void* p)
             CachedNext(userBlock) = t_Cache.heads[sizeClass];
             t_Cache.heads[sizeClass] = userBlock;
             ++t_Cache.lengths[sizeClass];
-            return;
+            return true;
         }
     }
-    std::free(SystemBlock(p));
+    char* block = SystemBlock(p);
+    if (!ForgetSystemBlock(p))
+        return false;
+    std::free(block);
+    return true;
 }
 
 void IphoneNewLabelAllocator::Deallocate(void* p)
 {
-    if (p != nullptr)
-        Free(p);
+    if (p == nullptr || DeallocateIfOwned(p))
+        return;
+    char message[160];
+    std::snprintf(message, sizeof(message), "Could not free memory: %p is not a live block of %s", p, m_Name);
+    ErrorString(message);
 }
 
 bool IphoneNewLabelAllocator::DeallocateIfOwned(void* p)
@@ -152,13 +241,13 @@ bool IphoneNewLabelAllocator::DeallocateIfOwned(void* p)
         return true;
     if (MallocSize(p, m_AllocatorIdentifier) == 0)
         return false;
-    Free(p);
-    return true;
+    return Free(p);
 }
 
 bool IphoneNewLabelAllocator::IsFreedBlock(const void* p)
 {
-    if (!m_ThreadCache || p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0)
+    if (!m_ThreadCache || p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0 ||
+        !IsSystemBlockHeld(p))
         return false;
     const Prefix& prefix = PrefixOf(p);
     return prefix.mark == 0 && prefix.offset == sizeof(Prefix) && prefix.owner == static_cast<uint16_t>(m_AllocatorIdentifier) &&

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/OwnershipMap.h"
 
 // The blocks of IphoneNewLabelAllocator and the threads' caches of them, which the inline fast
 // paths below read.
@@ -37,6 +38,9 @@ struct SystemBlockCache
 {
     char* heads[kCacheClassCount];
     int lengths[kCacheClassCount];
+    // The leaf of the system blocks' ownership map this thread last found a block in: the next
+    // one freed is often in the same range.
+    OwnershipMapNode* leafHint;
     bool armed;   // a guard will empty it when the thread ends
     bool closed;  // the thread is ending
 };
@@ -47,11 +51,18 @@ inline Prefix& PrefixOf(const void* p)
 {
     return *reinterpret_cast<Prefix*>(const_cast<char*>(static_cast<const char*>(p)) - sizeof(Prefix));
 }
+
+// Every block the allocators take from the system, live or waiting in a thread's cache, until it
+// is given back: shared by all of them, as their threads' caches are. It only grows (its nodes
+// stay until the process ends), so a leaf names one range for good and it changes without a lock.
+inline constinit OwnershipMapNode* g_SystemBlocks = nullptr;
 }
 
 // The system allocator behind operator new. The system here cannot tell the size of a block, so
 // each block carries a 16-byte prefix with its size, its owner and a mark: that answers
-// GetPtrSize and Contains. Its counters stay 0.
+// GetPtrSize and Contains. The prefix is read only once the ownership map of the system blocks
+// shows the block is still taken from the system, so a block freed twice or a pointer of
+// another's is told without reading memory that may be gone. Its counters stay 0.
 //
 // With the thread cache on, a thread keeps small freed blocks (alignment 16, up to 128 bytes,
 // taken at their 16-byte class's full size) for its next allocations; their mark is cleared, so
@@ -85,8 +96,11 @@ public:
     [[gnu::always_inline]] bool FreeCached(void* p)
     {
         using namespace NewDeleteBlocks;
-        if (p == nullptr || (reinterpret_cast<uintptr_t>(p) & (kSystemAlignment - 1)) != 0 || !m_ThreadCache) [[unlikely]]
+        const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+        if (p == nullptr || (address & (kSystemAlignment - 1)) != 0 || !m_ThreadCache ||
+            !OwnershipMap::HintHolds(t_Cache.leafHint, address)) [[unlikely]]
             return false;
+        // Taken from the system, so its prefix is ours to read.
         Prefix& prefix = PrefixOf(p);
         if (prefix.mark != kClassMark || prefix.owner != static_cast<uint16_t>(m_AllocatorIdentifier) ||
             prefix.size > kCachedMaxSize) [[unlikely]]
@@ -102,6 +116,7 @@ public:
         return true;
     }
     void* Reallocate(void* p, size_t size, size_t align) override;
+    // A block this allocator does not own (or owns no more) is reported and left alone.
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
     bool DeallocateIfOwned(void* p) override;
@@ -112,7 +127,9 @@ public:
     size_t GetMallocSize(const void* p) const;
 
 private:
-    void Free(void* p);
+    // A block it owns, to the thread's cache or the system; false when another thread gave it
+    // back to the system first.
+    bool Free(void* p);
 
     bool m_ThreadCache = false;
 };

@@ -9,33 +9,13 @@
 #include "Runtime/Memory/ThreadCacheCounts.h"
 #include "Runtime/Utilities/Log.h"
 
-// The ownership map is a tree over the user address: two levels for bits 40..47 and 32..39
-// (user addresses of this platform fit in 48 bits), then bits 25..31, 18..24 and 13..17, and
-// leaves of 16 words whose bits stand for bits 4..12. Every node counts the blocks held below
-// it and leaves the tree when the count returns to zero.
-//
-// Readers walk the tree without the mutex. A node that left the tree is kept for reuse, so a
-// reader that still holds it reads valid memory; a leaf names the range it records, and a word
-// is trusted only while its leaf still names the reader's range. A block's own path cannot leave
-// the tree while the block is held.
+// Every node of the ownership map counts the blocks held below it and leaves the tree when the
+// count returns to zero; the mutex guards the counts and the tree's shape. A node that left the
+// tree is kept for reuse, so a reader that still holds it reads valid memory. A block's own path
+// cannot leave the tree while the block is held.
 namespace
 {
-struct LevelShape
-{
-    int shift;
-    int bits;
-};
-constexpr LevelShape kInnerLevels[] = {{40, 8}, {32, 8}, {25, 7}, {18, 7}, {13, 5}};
-constexpr int kInnerLevelCount = sizeof(kInnerLevels) / sizeof(kInnerLevels[0]);
-using DefaultHeapCache::kAddressBits;
-using DefaultHeapCache::kLeafShift;
-using DefaultHeapCache::kLeafWordCount;
-constexpr uintptr_t kNoRange = ~uintptr_t(0);  // the key of a leaf out of the tree
-
-size_t ChildIndex(uintptr_t address, int level)
-{
-    return (address >> kInnerLevels[level].shift) & ((size_t(1) << kInnerLevels[level].bits) - 1);
-}
+using namespace OwnershipMap;
 
 constexpr size_t kCachedAlignment = DefaultHeapCache::kAlignment;
 constexpr size_t kCachedMaxSize = DefaultHeapCache::kMaxSize;
@@ -94,44 +74,6 @@ void ArmThreadCacheGuard()
     guard.armed = true;
 }
 
-size_t NodeSize(int level)
-{
-    if (level == kInnerLevelCount)
-        return sizeof(MapNode) + kLeafWordCount * sizeof(uint32_t);
-    return sizeof(MapNode) + (size_t(1) << kInnerLevels[level].bits) * sizeof(MapNode*);
-}
-
-MapNode*& ChildSlot(MapNode* node, uintptr_t address, int level)
-{
-    return reinterpret_cast<MapNode**>(node + 1)[ChildIndex(address, level)];
-}
-
-MapNode* LoadNode(MapNode*& slot, std::memory_order order)
-{
-    return std::atomic_ref<MapNode*>(slot).load(order);
-}
-
-void StoreNode(MapNode*& slot, MapNode* node)
-{
-    std::atomic_ref<MapNode*>(slot).store(node, std::memory_order_release);
-}
-
-uint32_t& LeafWord(MapNode* leaf, uintptr_t address)
-{
-    return reinterpret_cast<uint32_t*>(leaf + 1)[(address >> 9) & (kLeafWordCount - 1)];
-}
-
-uint32_t LeafBit(uintptr_t address)
-{
-    return 1u << ((address >> 4) & 31);
-}
-
-// User addresses are 16-aligned and below 2^48; anything else is no block of ours.
-bool IsMappable(uintptr_t address)
-{
-    return (address >> kAddressBits) == 0 && (address & 15) == 0;
-}
-
 bool IsCachedShape(size_t size, size_t align)
 {
     return align == kCachedAlignment && size <= kCachedMaxSize;
@@ -139,8 +81,6 @@ bool IsCachedShape(size_t size, size_t align)
 }
 
 KorvaDefaultAllocator::KorvaDefaultAllocator(const char* name) : BaseAllocator(name) {}
-
-static_assert(kInnerLevelCount + 1 == 6, "one free-node list per level of the ownership map");
 
 KorvaDefaultAllocator::~KorvaDefaultAllocator()
 {
@@ -317,51 +257,6 @@ inline void KorvaDefaultAllocator::ReleasePath(OwnershipMapNode** path, uintptr_
 
 namespace
 {
-// The leaf that records the address's range, or null; may be stale (see above).
-MapNode* FindLeaf(MapNode*& root, uintptr_t address)
-{
-    MapNode* node = LoadNode(root, std::memory_order_acquire);
-#pragma GCC unroll 8
-    for (int level = 0; level < kInnerLevelCount; ++level)
-    {
-        if (node == nullptr)
-            return nullptr;
-        node = LoadNode(ChildSlot(node, address, level), std::memory_order_acquire);
-    }
-    return node;
-}
-
-bool LeafNames(MapNode* leaf, uintptr_t address)
-{
-    return std::atomic_ref<uintptr_t>(leaf->key).load(std::memory_order_acquire) == address >> kLeafShift;
-}
-
-// The ownership word of a block held at the address, or null. A hint is a leaf that may record
-// the address's range (any leaf, even one out of the tree); it is replaced by the leaf found.
-// The key is read after the word: a word of another range shows that range's key.
-uint32_t* FindHeldBlock(MapNode*& root, uintptr_t address, MapNode** hint)
-{
-    if (!IsMappable(address))
-        return nullptr;
-    const uint32_t bit = LeafBit(address);
-    if (MapNode* leaf = hint != nullptr ? *hint : nullptr)
-    {
-        uint32_t& word = LeafWord(leaf, address);
-        const uint32_t value = std::atomic_ref<uint32_t>(word).load(std::memory_order_acquire);
-        if (LeafNames(leaf, address))
-            return (value & bit) != 0 ? &word : nullptr;
-    }
-    MapNode* leaf = FindLeaf(root, address);
-    if (leaf == nullptr)
-        return nullptr;
-    if (hint != nullptr)
-        *hint = leaf;
-    uint32_t& word = LeafWord(leaf, address);
-    if ((std::atomic_ref<uint32_t>(word).load(std::memory_order_acquire) & bit) == 0 || !LeafNames(leaf, address))
-        return nullptr;
-    return &word;
-}
-
 // Under the mutex (bits change only there); false when the bit was clear already.
 bool ClearBit(uint32_t* word, uintptr_t address)
 {

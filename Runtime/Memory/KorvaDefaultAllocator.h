@@ -7,14 +7,14 @@
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/HeapBlockHeader.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
+#include "Runtime/Memory/OwnershipMap.h"
 #include "Runtime/Memory/ThreadCacheCounts.h"
 #include "Runtime/Threads/Mutex.h"
 
 struct ThreadCacheTotals;
 class KorvaDefaultAllocator;
 
-// The shape of the threads' caches and of the ownership map's leaves, which the inline fast
-// paths below read.
+// The shape of the threads' caches, which the inline fast paths below read.
 namespace DefaultHeapCache
 {
 // Blocks of alignment 16 and up to kMaxSize bytes, in classes of 16 bytes; each class's blocks
@@ -24,23 +24,10 @@ inline constexpr size_t kMaxSize = 128;
 inline constexpr int kClassCount = kMaxSize / 16;
 inline constexpr int kDepth = 64;
 inline constexpr int kMaxSlots = 8;
-// A leaf records the 8 KB range of the address bits above kLeafShift, one bit per 16 bytes.
-inline constexpr int kLeafShift = 13;
-inline constexpr int kLeafWordCount = 16;
-inline constexpr int kAddressBits = 48;
 
 inline int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
 inline size_t ClassRawSize(int sizeClass) { return HeapBlockHeader::RawSize(size_t(sizeClass + 1) * 16, kAlignment); }
 }
-
-// A node of the ownership map is this record followed by child pointers (inner nodes) or 32-bit
-// words of ownership bits (leaves). Child pointers, words and the key are read without the mutex.
-struct OwnershipMapNode
-{
-    size_t count;                // blocks held below it (under the mutex)
-    OwnershipMapNode* nextFree;  // while waiting for reuse (under the mutex)
-    uintptr_t key;               // leaves: the address bits above kLeafShift of their range
-};
 
 // A thread's cache of one allocator: freed blocks by size class, linked through their first
 // word, and the counts the thread changed. Only its thread touches the lists.
@@ -143,11 +130,10 @@ private:
     // Gives a live block back to the system; false when another thread did first.
     bool DeallocateSlow(void* p, uint32_t* word);
 
-    static constexpr int kMapLevelCount = 6;
     OwnershipMapNode* m_OwnershipRoot = nullptr;  // null while no block is held
     // Emptied nodes wait here for reuse: the lock-free readers may still be walking them, so
     // their memory goes back to the system only with the allocator.
-    OwnershipMapNode* m_FreeNodes[kMapLevelCount] = {};
+    OwnershipMapNode* m_FreeNodes[OwnershipMap::kLevelCount] = {};
     mutable Mutex m_Mutex;
     int m_CacheSlot = -1;
     DefaultAllocatorThreadCache* m_Caches = nullptr;  // registered thread caches, under m_Mutex
@@ -175,15 +161,8 @@ inline bool KorvaDefaultAllocator::FreeCached(void* p)
     using namespace DefaultHeapCache;
     DefaultAllocatorThreadCache* cache = ThreadCache();
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    if (cache == nullptr || cache->leafHint == nullptr || p == nullptr || ((address >> kAddressBits) | (address & 15)) != 0)
-        [[unlikely]]
-        return false;
-    OwnershipMapNode* leaf = cache->leafHint;
-    // The key is read after the word: a word of another range shows that range's key.
-    uint32_t* words = reinterpret_cast<uint32_t*>(leaf + 1);
-    const uint32_t word = std::atomic_ref<uint32_t>(words[(address >> 9) & (kLeafWordCount - 1)]).load(std::memory_order_acquire);
-    if (std::atomic_ref<uintptr_t>(leaf->key).load(std::memory_order_acquire) != address >> kLeafShift ||
-        (word & (1u << ((address >> 4) & 31))) == 0) [[unlikely]]
+    if (cache == nullptr || p == nullptr || ((address >> OwnershipMap::kAddressBits) | (address & 15)) != 0 ||
+        !OwnershipMap::HintHolds(cache->leafHint, address)) [[unlikely]]
         return false;
     // Held, so its header is ours to read. A live small block of alignment 16 has the 16-byte
     // header of WriteAligned16 (padding 8); anything else, a block waiting in a cache included,

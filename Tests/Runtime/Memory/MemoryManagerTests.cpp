@@ -7,6 +7,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/HeapBlockHeader.h"
@@ -338,6 +342,81 @@ TEST(MemoryManagerTest, TheSystemAllocatorFreesOnlyItsOwnBlocks)
     EXPECT_STREQ(OwnerName(heap), "ALLOC_DEFAULT");
     EXPECT_TRUE(system->DeallocateIfOwned(own));
     FreeWithLabel(heap, kMemDefault);
+}
+
+TEST(MemoryManagerTest, TheSystemAllocatorRefusesBlocksGivenBackToTheSystemWithoutReadingThem)
+{
+    // Each case gives a block of the label back to the system and frees it once more; the second
+    // free must be told from the allocator's own records, as the block's memory is gone (the
+    // sanitized build reports any read of it). A pointer right after a page that cannot be read
+    // shows the same for blocks that were never the allocator's.
+    struct Case
+    {
+        const char* name;
+        void* (*giveBack)();
+    };
+    const Case cases[] = {
+        {"a large block",
+         [] {
+             void* block = MallocWithLabel(400, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+             FreeWithLabel(block, kMemNewDelete);
+             return block;
+         }},
+        {"a block aligned beyond the system's",
+         [] {
+             void* block = MallocWithLabel(40, 64, kMemNewDelete, kAllocateOptionNone, "", 0);
+             FreeWithLabel(block, kMemNewDelete);
+             return block;
+         }},
+        {"a small block freed while the thread's cache is full",
+         [] {
+             // The allocations empty the thread's cache of the class; the frees fill it again
+             // and the last goes back to the system.
+             std::vector<void*> blocks(65);
+             for (void*& block : blocks)
+                 block = MallocWithLabel(40, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+             for (void* block : blocks)
+                 FreeWithLabel(block, kMemNewDelete);
+             return blocks.back();
+         }},
+        {"a small block a worker's cache gave back when the worker ended",
+         [] {
+             void* block = nullptr;
+             std::thread([&block] {
+                 block = MallocWithLabel(40, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+                 FreeWithLabel(block, kMemNewDelete);
+             }).join();
+             return block;
+         }},
+        {"a pointer right after an unreadable page",
+         []() -> void* {
+             const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+             void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             if (pages == MAP_FAILED || mprotect(pages, page, PROT_NONE) != 0)
+                 return nullptr;
+             return static_cast<char*>(pages) + page;
+         }},
+    };
+    BaseAllocator* system = GetMemoryManager().GetAllocator(kMemNewDelete);
+    for (const Case& c : cases)
+    {
+        static void* freed;
+        freed = c.giveBack();
+        ASSERT_NE(freed, nullptr) << c.name;
+        EXPECT_FALSE(system->Contains(freed)) << c.name;
+        EXPECT_FALSE(system->IsFreedBlock(freed)) << c.name;
+        const std::string output = CaptureOutputOf([] { FreeWithLabel(freed, kMemNewDelete); });
+        EXPECT_NE(output.find("is not owned by any allocator"), std::string::npos) << c.name << output;
+        const std::string direct = CaptureOutputOf([] { GetMemoryManager().GetAllocator(kMemNewDelete)->Deallocate(freed); });
+        EXPECT_NE(direct.find("is not a live block of IOS new_delete"), std::string::npos) << c.name << direct;
+        // The allocator still serves and frees blocks of every shape.
+        for (size_t size : {size_t(40), size_t(400)})
+        {
+            void* block = MallocWithLabel(size, 16, kMemNewDelete, kAllocateOptionNone, "", 0);
+            EXPECT_TRUE(system->Contains(block)) << c.name << " " << size;
+            FreeWithLabel(block, kMemNewDelete);
+        }
+    }
 }
 
 TEST(MemoryManagerTest, SmallSystemBlocksWaitInTheFreeingThreadsCache)
