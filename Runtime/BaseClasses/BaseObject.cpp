@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/BaseClasses/ObjectArena.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/BaseClasses/ObjectPersistence.h"
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Memory/HashMapAllocator.h"
@@ -395,6 +396,7 @@ void Object::RegisterLoadedInstance(Object* object)
 
 void Object::UnregisterInstance(Object* object)
 {
+    ObjectDestructionWatch::ObjectDestroyed(object);
     if (object->m_EventIndex != nullptr)
     {
         EventManager& events = GetEventManager();

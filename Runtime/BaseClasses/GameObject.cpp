@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -392,11 +393,8 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
     if (handler == nullptr || message.messageID < 0)
         return;
     // By index: a handler may add or remove components. It may also destroy this game object
-    // at once, so after each call the object is looked up again by its ID before any member of
-    // it is read (an object not in the ID table cannot be told destroyed and is not checked).
-    // Most sends reach no handler (transform changes): the first look-up waits for the first one.
-    const int instanceID = GetInstanceID();
-    enum { kUnknown, kRegistered, kUnregistered } entry = kUnknown;
+    // at once, which ends the message before any member of the freed object is read.
+    const ObjectDestructionWatch watch(this);
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].classID;
@@ -404,10 +402,8 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
             continue;
         if (Component* component = m_Component[i].component)
         {
-            if (entry == kUnknown)
-                entry = Object::IDToPointer(instanceID) == this ? kRegistered : kUnregistered;
             handler->HandleMessage(component, message.messageID, classID, data);
-            if (entry == kRegistered && Object::IDToPointer(instanceID) != this)
+            if (watch.Destroyed())
                 return;
         }
     }

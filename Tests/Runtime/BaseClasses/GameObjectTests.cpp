@@ -300,6 +300,44 @@ TEST(GameObject, AHandlerThatDestroysItsGameObjectEndsTheMessage)
     TakeTrace();
 }
 
+// A handler that destroys some other game object leaves the message going on to the next
+// component; one whose message, sent on from it, destroys the first game object ends the first
+// message too, after the inner one returns.
+TEST(GameObject, OnlyDestroyingItsOwnGameObjectEndsAMessageAlsoFromANestedMessage)
+{
+    GameObject* first = NewGameObject("First");
+    TestComponent* a = AddTestComponent<TestComponent>(*first, "a");
+    AddTestComponent<TestComponent>(*first, "b");
+    GameObject* other = NewGameObject("Other");
+    AddTestComponent<TestComponent>(*other, "o");
+    static GameObject* destroyed;
+    destroyed = other;
+    a->m_OnMessage = [](TestComponent&) {
+        DestroyGameObjectHierarchy(destroyed);
+        destroyed = nullptr;
+    };
+    TakeTrace();
+    first->SetLayer(4);
+    EXPECT_EQ(TakeTrace(), "Msg:a:OnLayersChanged Deactivate:o:3 Destroying:o Msg:b:OnLayersChanged");
+
+    GameObject* inner = NewGameObject("Inner");
+    TestComponent* i = AddTestComponent<TestComponent>(*inner, "i");
+    static GameObject* sendTo;
+    static GameObject* destroyFromInner;
+    sendTo = inner;
+    destroyFromInner = first;
+    a->m_OnMessage = [](TestComponent&) { sendTo->SetLayer(5); };
+    i->m_OnMessage = [](TestComponent&) { DestroyGameObjectHierarchy(destroyFromInner); };
+    const int firstID = first->GetInstanceID();
+    TakeTrace();
+    first->SetLayer(6);
+    EXPECT_EQ(TakeTrace(), "Msg:a:OnLayersChanged Msg:i:OnLayersChanged Deactivate:a:3 Deactivate:b:3 Destroying:a Destroying:b");
+    EXPECT_EQ(Object::IDToPointer(firstID), nullptr);
+    i->m_OnMessage = nullptr;
+    DestroyGameObjectHierarchy(inner);
+    TakeTrace();
+}
+
 TEST(GameObject, HandledMessageMaskCombinesTheComponents)
 {
     GameObject* gameObject = NewGameObject("Ball");
