@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
@@ -33,6 +34,14 @@ constexpr int kTriggerObject = 1;
 bool IsIdentity(const btTransform& t)
 {
     return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(t.getRotation().w()) - 1.0f) < 1e-7f;
+}
+
+// The identity to the bit (no negative zeros): taking such a frame off a transform changes
+// nothing in it, so it need not be done.
+bool IsExactIdentity(const Pose& pose)
+{
+    static const Pose identity{};
+    return std::memcmp(&pose, &identity, sizeof(Pose)) == 0;
 }
 }
 
@@ -295,6 +304,9 @@ void KitActor::syncTriggerObjects()
 
 Pose KitActor::getGlobalPose() const
 {
+    // Most bodies' centre of mass is their actor's origin, their inertia unturned.
+    if (IsExactIdentity(m_MassLocal))
+        return FromBt(m_Body->getWorldTransform());
     return FromBt(m_Body->getWorldTransform() * ToBt(m_MassLocal).inverse());
 }
 

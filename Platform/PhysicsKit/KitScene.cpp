@@ -368,7 +368,9 @@ public:
             object->setCompanionId(-1);
             object->setHitFraction(1.0f);
         }
-        std::sort(m_Order.begin(), m_Order.end());
+        // The world's list is mostly in the order of creation already.
+        if (!std::is_sorted(m_Order.begin(), m_Order.end()))
+            std::sort(m_Order.begin(), m_Order.end());
         for (size_t number = 0; number < m_Order.size(); ++number)
             objects[m_Order[number].second]->setIslandTag(int(number));
         initUnionFind(int(m_Order.size()));
@@ -376,6 +378,7 @@ public:
         const int pairCount = cache->getNumOverlappingPairs();
         const btBroadphasePair* pairs = pairCount > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
         m_Joins.clear();
+        const btVector3 margin(kIslandMargin, kIslandMargin, kIslandMargin);
         for (int i = 0; i < pairCount; ++i)
         {
             const btBroadphaseProxy* proxy0 = pairs[i].m_pProxy0;
@@ -384,23 +387,29 @@ public:
             const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
             if (object0 == nullptr || object1 == nullptr || !object0->mergesSimulationIslands() || !object1->mergesSimulationIslands())
                 continue;
-            const btVector3 margin(kIslandMargin, kIslandMargin, kIslandMargin);
-            if (!TestAabbAgainstAabb2(proxy0->m_aabbMin - margin, proxy0->m_aabbMax + margin, proxy1->m_aabbMin - margin, proxy1->m_aabbMax + margin))
+            if (TestAabbAgainstAabb2(proxy0->m_aabbMin - margin, proxy0->m_aabbMax + margin, proxy1->m_aabbMin - margin, proxy1->m_aabbMax + margin))
+            {
+                m_Joins.push_back(MakeJoin(proxy0->m_uniqueId, proxy1->m_uniqueId, object0->getIslandTag(), object1->getIslandTag()));
                 continue;
-            m_Joins.push_back(MakeJoin(proxy0->m_uniqueId, proxy1->m_uniqueId, object0->getIslandTag(), object1->getIslandTag()));
-        }
-        // Bodies in contact share an island even when their boxes have just parted: solved apart,
-        // each island would write the other's body.
-        for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
-        {
-            const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-            const btCollisionObject* object0 = manifold->getBody0();
-            const btCollisionObject* object1 = manifold->getBody1();
-            if (manifold->getNumContacts() == 0 || !object0->mergesSimulationIslands() || !object1->mergesSimulationIslands() ||
-                object0->getBroadphaseHandle() == nullptr || object1->getBroadphaseHandle() == nullptr)
+            }
+            // Bodies in contact share an island even when their boxes have just parted: solved
+            // apart, each island would write the other's body. Every manifold is a pair's: the
+            // pair cache puts the lower id first, so a pair whose boxes meet is joined before
+            // any of its manifolds would be, and those need no visit.
+            if (pairs[i].m_algorithm == nullptr)
                 continue;
-            m_Joins.push_back(MakeJoin(object0->getBroadphaseHandle()->m_uniqueId, object1->getBroadphaseHandle()->m_uniqueId,
-                                       object0->getIslandTag(), object1->getIslandTag()));
+            m_PairManifolds.resize(0);
+            pairs[i].m_algorithm->getAllContactManifolds(m_PairManifolds);
+            for (int m = 0; m < m_PairManifolds.size(); ++m)
+            {
+                const btPersistentManifold* manifold = m_PairManifolds[m];
+                const btCollisionObject* body0 = manifold->getBody0();
+                const btCollisionObject* body1 = manifold->getBody1();
+                if (manifold->getNumContacts() == 0 || body0->getBroadphaseHandle() == nullptr || body1->getBroadphaseHandle() == nullptr)
+                    continue;
+                m_Joins.push_back(MakeJoin(body0->getBroadphaseHandle()->m_uniqueId, body1->getBroadphaseHandle()->m_uniqueId,
+                                           body0->getIslandTag(), body1->getIslandTag()));
+            }
         }
         SortByKey(m_Joins, m_JoinScratch);
         for (const Join& join : m_Joins)
@@ -446,6 +455,7 @@ private:
     }
     std::vector<Join> m_Joins;
     std::vector<Join> m_JoinScratch;
+    btManifoldArray m_PairManifolds;
     std::vector<std::pair<int, int>> m_Order;
 };
 
