@@ -83,9 +83,9 @@ fi
 # against the main thread's integration; the light culling job of deferred lighting; skinned cloth
 # simulated in its scenes' jobs; particle systems simulated in jobs, with sub-emitters; animators
 # evaluated and written back as jobs, with and without workers and beside a thread entering
-# objects into the ID map, in a program that embeds the scripting runtime; the humanoid level's
-# player runs).
-tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects)|EndToEnd\.HumanoidRun$)'
+# objects into the ID map, whose look-ups on the main thread run beside it too, in a program that
+# embeds the scripting runtime; the humanoid level's player runs).
+tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects|PassesAndLookUpsRunBesideAThreadEnteringObjects)|EndToEnd\.HumanoidRun$)'
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; then
   sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component \
     korva-player korva_humanoid_content

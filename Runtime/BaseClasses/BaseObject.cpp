@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include <sparsehash/dense_hash_map>
 
@@ -85,6 +86,81 @@ Mutex& ObjectMutex()
     static Mutex mutex;
     return mutex;
 }
+
+// The main thread reads the map without the mutex, while other threads (the loading thread's
+// awakes) enter and remove objects under it; a change may move the whole table. So a change made
+// off the main thread waits until no main-thread read is under way, and a main-thread read waits
+// while such a change is made. Neither waits for the mutex: a read cannot block against a thread
+// that holds it, and each side waits only for the other's few map steps.
+std::atomic<int> gMainThreadReads{0};     // nesting depth; written by the main thread only
+std::atomic<int> gOtherThreadChanges{0};  // changes under way off the main thread
+
+template <class Condition>
+void WaitWhile(Condition condition)
+{
+    while (condition())
+        std::this_thread::yield();
+}
+
+// Around every read of the map, on any thread; off the main thread the reader holds the mutex.
+class MapRead
+{
+public:
+    MapRead() : m_MainThread(CurrentThreadIsMainThread())
+    {
+        if (!m_MainThread)
+            return;
+        const int depth = gMainThreadReads.load(std::memory_order_relaxed);
+        if (depth > 0)
+        {
+            gMainThreadReads.store(depth + 1, std::memory_order_relaxed);
+            return;
+        }
+        for (;;)
+        {
+            // Announced before the changes are looked at (and a change is announced before the
+            // reads are): of a read and a change starting at once, one sees the other.
+            gMainThreadReads.store(1, std::memory_order_seq_cst);
+            if (gOtherThreadChanges.load(std::memory_order_seq_cst) == 0)
+                return;
+            gMainThreadReads.store(0, std::memory_order_release);
+            WaitWhile([] { return gOtherThreadChanges.load(std::memory_order_acquire) != 0; });
+        }
+    }
+    ~MapRead()
+    {
+        if (m_MainThread)
+            gMainThreadReads.store(gMainThreadReads.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+    }
+    MapRead(const MapRead&) = delete;
+    MapRead& operator=(const MapRead&) = delete;
+
+private:
+    bool m_MainThread;
+};
+
+// Around every change of the map; the caller holds the mutex.
+class MapChange
+{
+public:
+    MapChange() : m_OtherThread(!CurrentThreadIsMainThread())
+    {
+        if (!m_OtherThread)
+            return;
+        gOtherThreadChanges.fetch_add(1, std::memory_order_seq_cst);
+        WaitWhile([] { return gMainThreadReads.load(std::memory_order_seq_cst) != 0; });
+    }
+    ~MapChange()
+    {
+        if (m_OtherThread)
+            gOtherThreadChanges.fetch_sub(1, std::memory_order_release);
+    }
+    MapChange(const MapChange&) = delete;
+    MapChange& operator=(const MapChange&) = delete;
+
+private:
+    bool m_OtherThread;
+};
 
 const bool gObjectCallbacksRegistered =
     (RegisterInitializeAndCleanupCallbacks(&Object::StaticInitialize, &Object::StaticDestroy), true);
@@ -370,7 +446,10 @@ void Object::InsertInIDMap(Object* object)
 {
     if (gInstanceIDToObject == nullptr)
         return;
-    (*gInstanceIDToObject)[object->m_InstanceID] = object;
+    {
+        MapChange change;
+        (*gInstanceIDToObject)[object->m_InstanceID] = object;
+    }
     if (object->m_InstanceID > gHighestMappedInstanceID.load(std::memory_order_relaxed))
         gHighestMappedInstanceID.store(object->m_InstanceID, std::memory_order_relaxed);
 }
@@ -385,7 +464,10 @@ void Object::ReserveInIDMapLocked(size_t count)
 {
     Mutex::AutoLock lock(ObjectMutex());
     if (gInstanceIDToObject != nullptr && count > 0)
+    {
+        MapChange change;
         ReserveDenseHashRoom(*gInstanceIDToObject, count);
+    }
 }
 
 void Object::RegisterLoadedInstance(Object* object)
@@ -405,7 +487,10 @@ void Object::UnregisterInstance(Object* object)
         object->m_EventIndex = nullptr;
     }
     if (gInstanceIDToObject != nullptr)
+    {
+        MapChange change;
         gInstanceIDToObject->erase(object->m_InstanceID);
+    }
     object->m_InstanceID = 0;
 }
 
@@ -424,6 +509,7 @@ Object* Object::IDToPointer(int instanceID)
 {
     if (gInstanceIDToObject == nullptr)
         return nullptr;
+    MapRead read;
     auto found = gInstanceIDToObject->find(instanceID);
     return found != gInstanceIDToObject->end() ? found->second : nullptr;
 }
@@ -458,6 +544,7 @@ int VisitDerivedObjects(const InstanceIDToObjectMap* map, int classID, Visit vis
 {
     if (map == nullptr)
         return 0;
+    MapRead read;
     int found = 0;
     for (const auto& [instanceID, object] : *map)
     {

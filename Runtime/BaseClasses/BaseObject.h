@@ -178,7 +178,8 @@ public:
     static void UnregisterInstance(Object* object);
     // Destructor and free with the object's own label, for callers that unregistered it already.
     static void DestroyAndFree(Object* object);
-    // Main-thread lookups without locking.
+    // Lookups without the mutex on the main thread, safe beside the changes other threads make
+    // under it; off the main thread the caller holds the mutex (or takes the locked form).
     static Object* IDToPointer(int instanceID);
     static Object* IDToPointerLocked(int instanceID);
     // Mapped, or loadable by the persistent manager.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "External/kinetra/values/ValueArray.h"
@@ -423,9 +424,39 @@ TEST(Animator, PassesWriteTheSameWithAndWithoutWorkers)
     EXPECT_NE(written[0][0], written[0][2]) << "the rigs run at different speeds";
 }
 
-// Another thread may enter and remove run-time objects of its own (as a loading thread's awake
-// does, under the object mutex) while the write-back jobs run: under ThreadSanitizer a job that
-// reads the ID map without that mutex is a race.
+// A thread that enters and removes run-time objects of its own (as a loading thread's awake
+// does, under the object mutex) from its construction, once it has entered one, to its end.
+class ThreadEnteringObjects
+{
+public:
+    ThreadEnteringObjects()
+        : m_Thread([this] {
+              while (!m_Done.load())
+              {
+                  Object* object = Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject,
+                                                                 kCreateObjectFromNonMainThread);
+                  m_Entered.fetch_add(1);
+                  DeleteObject(object);
+              }
+          })
+    {
+        while (m_Entered.load() == 0)
+            std::this_thread::yield();
+    }
+    ~ThreadEnteringObjects()
+    {
+        m_Done.store(true);
+        m_Thread.join();
+    }
+
+private:
+    std::atomic<bool> m_Done{false};
+    std::atomic<int> m_Entered{0};
+    std::thread m_Thread;
+};
+
+// The write-back jobs run while another thread enters objects: under ThreadSanitizer a job that
+// reads the ID map without the object mutex is a race.
 TEST(Animator, WriteBackRunsBesideAThreadEnteringObjects)
 {
     const bool hadScheduler = IsJobSchedulerCreated();
@@ -435,23 +466,11 @@ TEST(Animator, WriteBackRunsBesideAThreadEnteringObjects)
     {
         const auto rigs = SwingingRigs(1.0f, 0.0f);
         AnimatorFrameEvaluation(0.25f);
-        std::atomic<bool> done{false};
-        std::atomic<int> entered{0};
-        std::thread loader([&] {
-            while (!done.load())
-            {
-                Object* object = Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject,
-                                                               kCreateObjectFromNonMainThread);
-                entered.fetch_add(1);
-                DeleteObject(object);
-            }
-        });
-        while (entered.load() == 0)
-            std::this_thread::yield();
-        for (int pass = 0; pass < 20; ++pass)
-            AnimatorFrameOutput(0.25f);
-        done.store(true);
-        loader.join();
+        {
+            ThreadEnteringObjects loader;
+            for (int pass = 0; pass < 20; ++pass)
+                AnimatorFrameOutput(0.25f);
+        }
         for (const auto& rig : rigs)
         {
             EXPECT_NEAR(rig->Arm().GetLocalPosition().x, 0.5f, 1e-5f);
@@ -461,6 +480,64 @@ TEST(Animator, WriteBackRunsBesideAThreadEnteringObjects)
     DestroyJobScheduler();
     if (hadScheduler)
         CreateJobScheduler();
+}
+}
+
+namespace
+{
+// Rigs moved by their root motion: each evaluation pass looks its animators up again and sends
+// the root-motion message to the root's components.
+std::vector<std::unique_ptr<Rig>> MovingRigs()
+{
+    std::vector<std::unique_ptr<Rig>> rigs;
+    for (int i = 0; i < 40; ++i)
+    {
+        rigs.push_back(std::make_unique<Rig>());
+        Rig& rig = *rigs.back();
+        AnimationClip* clip = AddMovingBody(rig);
+        rig.animator->SetAvatar(rig.Keep(MakeAvatar(true)));
+        rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+        rig.animator->SetSpeed(0.5f + 0.05f * float(i));
+    }
+    return rigs;
+}
+
+// The main thread's look-ups in the passes (the evaluation pass's, the message sends', the
+// objects found by class) read the ID map while another thread enters and removes objects of its
+// own under the object mutex (as a loading thread's awake does): under ThreadSanitizer an
+// unguarded read is a race with the table the other thread grows or shrinks.
+TEST(Animator, PassesAndLookUpsRunBesideAThreadEnteringObjects)
+{
+    const bool hadScheduler = IsJobSchedulerCreated();
+    if (hadScheduler)
+        DestroyJobScheduler();
+    CreateJobScheduler(4);
+    std::vector<float> moved[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        const auto rigs = MovingRigs();
+        std::optional<ThreadEnteringObjects> loader;
+        if (run == 1)
+            loader.emplace();
+        for (int pass = 0; pass < 20; ++pass)
+        {
+            AnimatorFrameEvaluation(0.05f);
+            AnimatorFrameOutput(0.05f);
+            std::vector<Object*> animators;
+            Object::FindObjectsOfType(Animator::kClassID, &animators, false);
+            EXPECT_GE(animators.size(), rigs.size());
+            for (const auto& rig : rigs)
+                EXPECT_EQ(Object::IDToPointer(rig->animator->GetInstanceID()), rig->animator);
+        }
+        loader.reset();
+        for (const auto& rig : rigs)
+            moved[run].push_back(rig->root->GetTransformPtr()->GetPosition().z);
+    }
+    DestroyJobScheduler();
+    if (hadScheduler)
+        CreateJobScheduler();
+    EXPECT_EQ(moved[0], moved[1]);
+    EXPECT_GT(moved[0].back(), moved[0].front()) << "the rigs moved at their speeds";
 }
 }
 
