@@ -233,9 +233,15 @@ void KitActor::shapeTriggerStateChanged(KitShape& shape)
 void KitActor::rebuildCollisionShape()
 {
     m_CollisionShapes.clear();
+    m_TriggerShapes = 0;
+    m_WheelShapes = 0;
     for (KitShape* shape : m_Shapes)
+    {
         if (!shape->isTrigger() && shape->getType() != kShapeWheel)
             m_CollisionShapes.push_back(shape);
+        m_TriggerShapes += shape->getTriggerObject() != nullptr ? 1 : 0;
+        m_WheelShapes += shape->getWheel() != nullptr ? 1 : 0;
+    }
     btCompoundShape* oldCompound = m_Compound;
     m_Compound = nullptr;
     const btTransform toMassFrame = ToBt(m_MassLocal).inverse();
@@ -283,7 +289,9 @@ KitShape* KitActor::shapeAtIndex(int index) const
 
 void KitActor::syncTriggerObjects()
 {
-    // Most actors have no trigger: their pose is not worked out for nothing after every step.
+    // Most actors have no trigger: neither their shapes nor their pose are visited after every step.
+    if (m_TriggerShapes == 0)
+        return;
     btTransform actorPose;
     bool haveActorPose = false;
     for (KitShape* shape : m_Shapes)
@@ -783,7 +791,7 @@ void KitActor::preStep(float dt)
 
 void KitActor::stepWheels(float dt)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || m_WheelShapes == 0)
         return;
     int wheels = 0;
     for (KitShape* shape : m_Shapes)

@@ -30,6 +30,7 @@ public:
     KitShape* createShape(const KitShapeDesc& desc);
     void releaseShape(KitShape& shape);
     int getNbShapes() const { return int(m_Shapes.size()); }
+    bool hasTriggerShapes() const { return m_TriggerShapes > 0; }
     KitShape* const* getShapes() const { return m_Shapes.data(); }
 
     // Report group (0..2 in the engine's use).
@@ -149,6 +150,10 @@ private:
     btCollisionShape* m_EmptyShape = nullptr;
     std::vector<KitShape*> m_Shapes;
     std::vector<KitShape*> m_CollisionShapes;  // the non-trigger shapes in compound order
+    // Of m_Shapes, as of the last rebuild of the collision shape (every change of the list,
+    // and of a shape's trigger state, rebuilds it).
+    int m_TriggerShapes = 0;
+    int m_WheelShapes = 0;
     Pose m_MassLocal;
     Vec3 m_StepStartVelocity;
     float m_Mass = 0.0f;

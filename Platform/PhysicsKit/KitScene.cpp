@@ -279,6 +279,31 @@ struct KitAabbCollector : public btBroadphaseAabbCallback
     std::vector<btCollisionObject*> objects;
 };
 
+// The dispatcher's manifolds of two actors (triggers left out) with a point no farther apart
+// than touchDistance, in the dispatcher's order, each keyed by its actors, the lower first.
+void FindTouchingManifolds(btDispatcher& dispatcher, float touchDistance, std::vector<KitScene::TouchingManifold>& touching)
+{
+    touching.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        if (object0->getUserIndex() == kTriggerObject || object1->getUserIndex() == kTriggerObject)
+            continue;
+        bool near = false;
+        for (int p = 0; p < manifold->getNumContacts() && !near; ++p)
+            near = manifold->getContactPoint(p).getDistance() <= touchDistance;
+        if (!near)
+            continue;
+        KitActor* actor0 = ActorOfObject(object0);
+        KitActor* actor1 = ActorOfObject(object1);
+        const bool flip = actor1 < actor0;
+        touching.push_back(KitScene::TouchingManifold{flip ? KitScene::ActorPair(actor1, actor0) : KitScene::ActorPair(actor0, actor1), i, flip});
+    }
+}
+
 // Sorts items by their 64-bit key, a byte at a time from the lowest (stable), skipping the bytes
 // in which every key is alike: keys built of broadphase ids (the bodies' creation numbers, small)
 // are mostly zero bytes, so a few passes sort thousands of items.
@@ -515,7 +540,23 @@ public:
                 manifolds[i]->m_index1a = i;
             }
         }
+        // The reports after the step want the touching manifolds: found now, while the sort has
+        // their bodies at hand, as nothing in the rest of the step changes a manifold's points.
+        FindTouchingManifolds(dispatcher, m_TouchDistance, m_Touching);
+        m_TouchingFound = true;
         btSoftRigidDynamicsWorld::solveConstraints(info);
+    }
+
+    void setTouchDistance(float distance) { m_TouchDistance = distance; }
+    // The touching manifolds this step's solving found for touchDistance, swapped into touching;
+    // false when there are none for it (a step of collision detection alone, another distance).
+    bool takeTouchingManifolds(float touchDistance, std::vector<KitScene::TouchingManifold>& touching)
+    {
+        const bool found = m_TouchingFound && touchDistance == m_TouchDistance;
+        m_TouchingFound = false;
+        if (found)
+            touching.swap(m_Touching);
+        return found;
     }
 
 protected:
@@ -546,6 +587,9 @@ public:
 
 private:
     bool m_Stepping = false;
+    float m_TouchDistance = 0.0f;
+    bool m_TouchingFound = false;
+    std::vector<KitScene::TouchingManifold> m_Touching;
     struct Keyed
     {
         uint64_t key;
@@ -724,6 +768,7 @@ void KitScene::simulate(float dt)
     {
         for (const std::unique_ptr<KitCloth>& cloth : m_Cloths)
             cloth->preStep(m_Gravity);
+        static_cast<KitWorld&>(*m_World).setTouchDistance(touchDistance());
         m_World->stepSimulation(dt, 0);
         KitCloth::applyResponses(m_Cloths);
         for (const std::unique_ptr<KitCloth>& cloth : m_Cloths)
@@ -812,33 +857,21 @@ KitShape* KitScene::ShapeOfObject(const btCollisionObject* object, int childInde
     return actor != nullptr ? actor->shapeAtIndex(childIndex) : nullptr;
 }
 
+float KitScene::touchDistance() const
+{
+    return m_SDK.getParameter(kParamSkinWidth) + 1e-3f;
+}
+
 void KitScene::collectReports()
 {
-    const float touchDistance = m_SDK.getParameter(kParamSkinWidth) + 1e-3f;
+    const float touchDistance = this->touchDistance();
     const float dt = m_LastStep > 0.0f ? m_LastStep : 1.0f;
     std::set<ShapePair> overlaps;
     // The touching manifolds by actor pair, with nothing allocated once the buffers have grown:
     // only pairs that are reported gather their points. Sorted by pair, then manifold, so each
     // pair's points and force sums come in the order of the manifolds, as the dispatcher has them.
-    m_TouchingManifolds.clear();
-    const int manifolds = m_Dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i)
-    {
-        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* object0 = manifold->getBody0();
-        const btCollisionObject* object1 = manifold->getBody1();
-        if (object0->getUserIndex() == kTriggerObject || object1->getUserIndex() == kTriggerObject)
-            continue;
-        bool touching = false;
-        for (int p = 0; p < manifold->getNumContacts() && !touching; ++p)
-            touching = manifold->getContactPoint(p).getDistance() <= touchDistance;
-        if (!touching)
-            continue;
-        KitActor* actor0 = ActorOfObject(object0);
-        KitActor* actor1 = ActorOfObject(object1);
-        const bool flip = actor1 < actor0;
-        m_TouchingManifolds.push_back(TouchingManifold{flip ? ActorPair(actor1, actor0) : ActorPair(actor0, actor1), i, flip});
-    }
+    if (!static_cast<KitWorld&>(*m_World).takeTouchingManifolds(touchDistance, m_TouchingManifolds))
+        FindTouchingManifolds(*m_Dispatcher, touchDistance, m_TouchingManifolds);
     std::sort(m_TouchingManifolds.begin(), m_TouchingManifolds.end(), [](const TouchingManifold& a, const TouchingManifold& b) {
         return a.key != b.key ? std::less<ActorPair>()(a.key, b.key) : a.manifold < b.manifold;
     });
@@ -912,7 +945,7 @@ void KitScene::collectReports()
 
     // Triggers are tested afresh: a manifold may keep points of an overlap that has ended.
     for (const KitActor* actor : m_Actors)
-        for (int s = 0; s < actor->getNbShapes(); ++s)
+        for (int s = 0; actor->hasTriggerShapes() && s < actor->getNbShapes(); ++s)
         {
             KitShape* trigger = actor->getShapes()[s];
             btCollisionObject* object = trigger->getTriggerObject();

@@ -156,8 +156,19 @@ public:
     int sweepConvex(const btConvexShape& shape, const Pose& from, const Vec3& motion, unsigned groups, const KitActor* exclude,
                     bool closestOnly, KitSweepHit* hits, int maxHits) const;
 
+    // A manifold with a point within the touch distance, of a pair of actors (no trigger).
+    using ActorPair = std::pair<KitActor*, KitActor*>;
+    struct TouchingManifold
+    {
+        ActorPair key;
+        int manifold;  // the dispatcher's index
+        bool flip;     // the manifold's bodies are the pair's in the other order
+    };
+
 private:
     void collectReports();
+    // How near two shapes count as touching for the reports.
+    float touchDistance() const;
     bool testObjectAgainstWorld(btCollisionObject& query, unsigned groups, std::vector<KitShape*>* found) const;
 
     KitSDK& m_SDK;
@@ -193,17 +204,10 @@ private:
     KitJointNotify* m_JointNotify = nullptr;
     KitContactReport* m_ContactReport = nullptr;
     KitTriggerReport* m_TriggerReport = nullptr;
-    using ActorPair = std::pair<KitActor*, KitActor*>;
     using ShapePair = std::pair<KitShape*, KitShape*>;
     // The pairs touching after the last step, sorted; the next list is built in m_TouchingNow.
     std::vector<ActorPair> m_TouchingLastStep;
     std::vector<ActorPair> m_TouchingNow;
-    struct TouchingManifold
-    {
-        ActorPair key;
-        int manifold;  // the dispatcher's index
-        bool flip;     // the manifold's bodies are the pair's in the other order
-    };
     std::vector<TouchingManifold> m_TouchingManifolds;
     std::set<ShapePair> m_TriggerOverlapsLastStep;
     struct PendingContact
