@@ -56,6 +56,8 @@ constexpr int kSteps = 500;
 constexpr float kStep = 0.02f;
 constexpr int kDropped = 1000;
 constexpr int kDefaultRounds = 5;
+// Steps a world takes before the next world's turn.
+constexpr int kChunk = 20;
 
 // What every run builds: the same numbers for the engine, Bullet and the Godot peer's main.gd.
 struct Pin
@@ -93,6 +95,8 @@ struct Run
     long long contactPoints = 0;
     int pinEvents = 0;
     uint64_t poseHash = 0;
+    // Each chunk of steps' time, in the order stepped.
+    std::vector<double> chunkSeconds;
 };
 
 // Counted between steps, outside the timed part.
@@ -146,13 +150,16 @@ public:
     virtual ~World() = default;
     void Steps(int count)
     {
+        double chunk = 0.0;
         for (int i = 0; i < count; ++i)
         {
             const double start = ThreadSeconds();
             Step();
-            m_Seconds += ThreadSeconds() - start;
+            chunk += ThreadSeconds() - start;
             CountWork(GetWorld(), m_Run);
         }
+        m_Seconds += chunk;
+        m_Run.chunkSeconds.push_back(chunk);
     }
     // What the world did over its steps.
     Run Finish()
@@ -414,7 +421,6 @@ private:
 // the machine's changing load alike; a chunk of steps is long enough to warm the caches.
 void Interleaved(const std::vector<World*>& worlds)
 {
-    constexpr int kChunk = 20;
     for (int step = 0; step < kSteps; step += kChunk)
         for (World* world : worlds)
             world->Steps(std::min(kChunk, kSteps - step));
@@ -469,6 +475,21 @@ struct Rounds
     {
         const std::vector<double> times = Times();
         return *std::max_element(times.begin(), times.end());
+    }
+    // Each chunk of steps at its fastest of the rounds, summed: the rounds with the machine's
+    // load taken out as far as it goes (each chunk is the same steps of the same scene).
+    double FastestChunks() const
+    {
+        double seconds = 0.0;
+        for (size_t c = 0; c < runs.front().chunkSeconds.size(); ++c)
+        {
+            double fastest = runs.front().chunkSeconds[c];
+            for (const Run& run : runs)
+                if (c < run.chunkSeconds.size())
+                    fastest = std::min(fastest, run.chunkSeconds[c]);
+            seconds += fastest;
+        }
+        return seconds * 1e6 / kSteps;
     }
 };
 
@@ -545,6 +566,10 @@ int Compare(int rounds)
     std::printf("\nthe engine against each world, round by round:\n");
     PrintRatios("Bullet with the engine's settings", RoundRatios(engine, same));
     PrintRatios("Bullet's defaults", RoundRatios(engine, defaults));
+    std::printf("each world's %d-step chunks at their fastest of the rounds: engine %.1f us/step, %.2fx Bullet with its settings "
+                "(%.1f), %.2fx Bullet's defaults (%.1f)\n",
+                kChunk, engine.FastestChunks(), engine.FastestChunks() / same.FastestChunks(), same.FastestChunks(),
+                engine.FastestChunks() / defaults.FastestChunks(), defaults.FastestChunks());
 
     std::printf("\nwhere Bullet's defaults differ from the engine's settings, each alone on Bullet's defaults\n"
                 "(one run, interleaved with the defaults' world: %.1f us/step, %.1f awake, %.1f contacts):\n",
