@@ -112,8 +112,11 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& nodes
     loop.m_QueueEnd = kGeometryQueueIndexMax + 1;
     RenderOpaqueItems(loop, renderingPath, linear);
 
+    // The forward loop draws the sky itself, before the objects, where that gives this picture.
+    const bool skyboxDrawn = renderingPath == Camera::kRenderPathForward && loop.GetForwardLoop().DrewSkybox();
     device.SetSRGBWrite(linear);
-    camera.RenderSkybox();
+    if (!skyboxDrawn)
+        camera.RenderSkybox();
     device.SetSRGBWrite(false);
     PerformImageFiltersOfLoop(loop, camera.GetTargetTexture(), true);
 

@@ -21,6 +21,7 @@ class RenderTexture;
 
 constexpr int kQueueIndexMin = 0;
 constexpr int kQueueIndexMax = 5000;
+constexpr int kGeometryQueueIndexMin = 2000; // below it the background queues
 constexpr int kGeometryQueueIndexMax = 2500;
 
 // One renderer-material pair of a camera render.

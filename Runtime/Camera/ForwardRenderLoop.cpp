@@ -313,6 +313,83 @@ void ForwardRenderLoop::ReleaseShadowMaps()
     }
 }
 
+int ForwardRenderLoop::ChooseSkyboxOrder() const
+{
+    // Drawn first without its depth test, the sky gives the picture it gives after the objects
+    // with the test when each object overwrites colour and depth where it draws, nearer than the
+    // sky, on a target that keeps depth; then its depth test is all it costs.
+    Camera& camera = m_Loop.GetCamera();
+    GfxDevice& device = GetGfxDevice();
+    if (camera.GetClearFlags() != Camera::kClearSkybox || camera.GetOrthographic() || device.GetWireframe())
+        return kSkyboxAfterOpaque;
+    const int material = camera.GetSkyboxMaterialID();
+    const int order = material != 0 ? GetSkyboxOrder(material) : kSkyboxAfterOpaque;
+    if (order == kSkyboxAfterOpaque)
+        return kSkyboxAfterOpaque;
+    const RenderTexture* target = RenderTexture::GetActive();
+    if ((target != nullptr ? target->GetDepthFormat() : device.GetFramebufferDepthFormat()) == kDepthFormatNone)
+        return kSkyboxAfterOpaque;
+    // Whatever else draws in the opaque queues is not known to overwrite what it covers.
+    const RenderManager::Renderables& renderables = GetRenderManager().GetRenderables();
+    const auto renderable = renderables.lower_bound(m_Loop.GetQueueRangeStart());
+    if (renderable != renderables.end() && renderable->first < m_Loop.GetQueueRangeEnd())
+        return kSkyboxAfterOpaque;
+    const Matrix4x4f& projection = camera.GetProjectionMatrix();
+    if (projection.Get(2, 0) != 0.0f || projection.Get(2, 1) != 0.0f || projection.Get(3, 0) != 0.0f ||
+        projection.Get(3, 1) != 0.0f || projection.Get(3, 2) != -1.0f || projection.Get(3, 3) != 0.0f)
+        return kSkyboxAfterOpaque;
+    // An object the sky drew over has a stored depth no less than the sky's: keep two steps of a
+    // 16-bit buffer (the shallowest one here) between the farthest object and the sky.
+    const double depthLimit = GetSkyboxNearestDepth(camera) - 2.0 / 65535.0;
+    const Matrix4x4f& worldToCamera = m_Loop.GetWorldToCameraMatrix();
+    RenderShaderAccess* access = GetRenderShaderAccess();
+    if (access == nullptr)
+        return kSkyboxAfterOpaque;
+    for (const ForwardPassEntry& entry : m_PassEntries)
+    {
+        const RenderItem& item = (*m_Items)[size_t(entry.itemIndex)];
+        if (item.queue < kGeometryQueueIndexMin)
+            return kSkyboxAfterOpaque;
+        const Shader* shader = PPtr<Shader>::FromInstanceID(item.shaderID).Get();
+        const ShaderPass* pass = shader != nullptr ? access->GetPass(*shader, m_ItemStates[size_t(entry.itemIndex)].subShaderIndex,
+                                                                     entry.GetPassIndex())
+                                                   : nullptr;
+        if (pass == nullptr || !PassOverwritesColorAndDepth(*pass))
+            return kSkyboxAfterOpaque;
+        const Vector3f& center = item.node->worldAABB.GetCenter();
+        const Vector3f& extent = item.node->worldAABB.GetExtent();
+        const double farthest =
+            -(double(worldToCamera.Get(2, 0)) * center.x + double(worldToCamera.Get(2, 1)) * center.y +
+              double(worldToCamera.Get(2, 2)) * center.z + double(worldToCamera.Get(2, 3))) +
+            std::fabs(worldToCamera.Get(2, 0)) * extent.x + std::fabs(worldToCamera.Get(2, 1)) * extent.y +
+            std::fabs(worldToCamera.Get(2, 2)) * extent.z;
+        if (farthest <= 0.0)
+            continue; // wholly behind the camera
+        const double ndc = -double(projection.Get(2, 2)) + double(projection.Get(2, 3)) / farthest;
+        if ((ndc + 1.0) * 0.5 >= depthLimit)
+            return kSkyboxAfterOpaque;
+    }
+    return order;
+}
+
+void ForwardRenderLoop::DrawSkyboxFirst(bool covering, bool linear)
+{
+    GfxDevice& device = GetGfxDevice();
+    Camera& camera = m_Loop.GetCamera();
+    const bool objectsSRGBWrite = device.GetSRGBWrite();
+    device.SetSRGBWrite(linear);
+    const int material = camera.GetSkyboxMaterialID();
+    if (!RenderSkybox(material, camera, false) && covering)
+    {
+        // A pass that could not draw leaves a gap where the colour clear shows behind the sky
+        // drawn after the objects: clear and draw again for that picture.
+        camera.ClearNoSkybox(true);
+        RenderSkybox(material, camera, false);
+    }
+    device.SetSRGBWrite(objectsSRGBWrite);
+    m_SkyboxDrawn = true;
+}
+
 void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst,
                                RenderTexture* mainLightShadowTexture)
 {
@@ -341,8 +418,18 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
     RenderTexture* target = RenderTexture::GetActive();
     if (linear && (target == nullptr || target->GetSRGBReadWrite()))
         device.SetSRGBWrite(true);
+    if (opaque)
+        m_SkyboxDrawn = false;
     if (clearFirst)
-        camera.ClearNoSkybox(false);
+    {
+        const int skyboxOrder = opaque && !leftoverMode && !scissorWasEnabled ? ChooseSkyboxOrder() : kSkyboxAfterOpaque;
+        if (skyboxOrder == kSkyboxFirstCovering)
+            ClearWithRect(kGfxClearDepth | kGfxClearStencil, camera.GetRenderRectangle(), ColorRGBAf(0, 0, 0, 0));
+        else
+            camera.ClearNoSkybox(false);
+        if (skyboxOrder != kSkyboxAfterOpaque)
+            DrawSkyboxFirst(skyboxOrder == kSkyboxFirstCovering, linear);
+    }
 
     RenderShaderAccess* access = GetRenderShaderAccess();
     const RenderSettings* settings = GetRenderSettingsIfExists();

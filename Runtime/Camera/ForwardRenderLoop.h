@@ -124,6 +124,9 @@ public:
     void Render(const RenderItems& items, bool opaque, bool leftoverMode, bool linear, bool clearFirst,
                 RenderTexture* mainLightShadowTexture = nullptr);
     const std::vector<ForwardPassEntry>& GetPassEntries() const { return m_PassEntries; }
+    // Whether the last render of opaque items drew the camera's skybox itself, first, because
+    // nothing they drew could let the sky show through (no sky is then drawn after them).
+    bool DrewSkybox() const { return m_SkyboxDrawn; }
     // What the last preparation found of shadows.
     const Light* GetMainShadowLight() const { return m_MainShadowLight; }
     const MinMaxAABB& GetMainLightReceiverBounds() const { return m_ReceiverBounds; }
@@ -134,6 +137,8 @@ private:
     void Prepare(const RenderItems& items, bool opaque);
     void RenderShadowMaps(bool softShadows, bool dualLightmaps);
     void ReleaseShadowMaps();
+    int ChooseSkyboxOrder() const;
+    void DrawSkyboxFirst(bool covering, bool linear);
 
     CameraRenderLoop& m_Loop;
     const RenderItems* m_Items = nullptr;
@@ -153,4 +158,5 @@ private:
     BatchRenderer m_Batcher;
     int m_RenderableQueue = 0;
     const void* m_RenderableCursor = nullptr;
+    bool m_SkyboxDrawn = false;
 };

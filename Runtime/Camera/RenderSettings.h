@@ -11,6 +11,7 @@
 #include "Runtime/Scene/Behaviour.h"
 
 class Camera;
+class ShaderPass;
 class Texture2D;
 
 
@@ -97,8 +98,24 @@ private:
     PPtr<Object> m_CustomSkybox;  // Material
 };
 
-// Draws the skybox of a material for a camera, at the far end of the depth range.
-void RenderSkybox(int materialID, Camera& camera);
+// Draws the skybox of a material for a camera, at the far end of the depth range; without the
+// depth test when it goes before everything else. False when a pass could not be drawn.
+bool RenderSkybox(int materialID, Camera& camera, bool depthTested = true);
+
+// How a skybox material lets its sky go before the opaque objects, drawn without the depth test,
+// for the same picture as after them with it.
+enum SkyboxOrder
+{
+    kSkyboxAfterOpaque = 0,   // its passes are lit, programmed, write depth or stencil, or cull
+    kSkyboxFirst = 1,         // it may go first, over the colour clear
+    kSkyboxFirstCovering = 2, // and it overwrites every pixel of the viewport: no colour clear
+};
+SkyboxOrder GetSkyboxOrder(int materialID);
+// The smallest window depth the camera's skybox is drawn at.
+double GetSkyboxNearestDepth(const Camera& camera);
+// Whether a pass writes depth and overwrites every colour channel of what it draws (no blending,
+// no depth offset): what lies beneath it never shows.
+bool PassOverwritesColorAndDepth(const ShaderPass& pass);
 
 template <class TransferFunction>
 void RenderSettings::Transfer(TransferFunction& transfer)

@@ -5,6 +5,7 @@
 class ChannelAssigns;
 class Material;
 class Shader;
+class ShaderPass;
 
 class RenderShaderAccess
 {
@@ -21,6 +22,9 @@ public:
     virtual int GetPassRequirements(const Shader& shader, int subShader, int pass) const = 0;
     // Whether the subshader's additive pass has variants that receive shadows.
     virtual bool ForwardAddReceivesShadows(const Shader& shader, int subShader) const { return false; }
+    // The pass with its render state, or null when unknown (the loops then keep their most
+    // conservative order).
+    virtual const ShaderPass* GetPass(const Shader& shader, int subShader, int pass) const { return nullptr; }
     // Sets the pass on the device; the channel bindings to draw with, or null when it cannot draw.
     virtual const ChannelAssigns* ApplyPass(Material& material, const Shader& shader, int subShader, int pass) = 0;
 };

@@ -46,6 +46,10 @@ public:
         const IntSubShader* sub = SubShader(shader, subShader);
         return sub != nullptr && sub->ForwardAddHasShadowVariants();
     }
+    const ShaderPass* GetPass(const Shader& shader, int subShader, int pass) const override
+    {
+        return Pass(shader, subShader, pass);
+    }
     const ChannelAssigns* ApplyPass(Material& material, const Shader& shader, int subShader, int pass) override
     {
         return material.SetPassWithShader(pass, const_cast<Shader&>(shader), subShader);
