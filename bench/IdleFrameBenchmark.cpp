@@ -5,6 +5,7 @@
 // interleaved with this tree's and the ratio of the two medians is printed too.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ double PlayerMicrosecondsPerFrame(const std::string& player, const std::string& 
     }
     return microseconds;
 }
+
+// The machine's one-minute load average, which moves every figure here: printed with them.
+double OneMinuteLoad()
+{
+    double load[1] = {-1.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
 }
 
 int main(int argc, char** argv)
@@ -43,6 +51,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool compare = argc == 3;
+    const double loadBefore = OneMinuteLoad();
     std::vector<double> runs;
     std::vector<double> earlierRuns;
     for (int i = 0; i < kRuns; ++i)
@@ -61,8 +70,10 @@ int main(int argc, char** argv)
             earlierRuns.push_back(earlier);
         }
     }
+    const double loadAfter = OneMinuteLoad();
     std::sort(runs.begin(), runs.end());
     const double median = runs[runs.size() / 2];
+    std::printf("load average %.1f before the runs, %.1f after them\n", loadBefore, loadAfter);
     if (compare)
     {
         std::sort(earlierRuns.begin(), earlierRuns.end());

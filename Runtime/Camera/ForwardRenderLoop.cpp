@@ -369,6 +369,14 @@ int ForwardRenderLoop::ChooseSkyboxOrder() const
         if ((ndc + 1.0) * 0.5 >= depthLimit)
             return kSkyboxAfterOpaque;
     }
+    // The sky covers the viewport, the colour clear the camera's rectangle: where they differ the
+    // clear may show.
+    const RectInt clearRect = FlipRectForDevice(RectfToRectInt(camera.GetRenderRectangle()));
+    int viewport[4] = {};
+    device.GetViewport(viewport);
+    if (order == kSkyboxFirstCovering && (viewport[0] != clearRect.x || viewport[1] != clearRect.y ||
+                                          viewport[2] != clearRect.width || viewport[3] != clearRect.height))
+        return kSkyboxFirst;
     return order;
 }
 

@@ -111,6 +111,7 @@ struct OrderCase
     bool skyFirst;           // whether the forward loop may draw the sky before the quad
     int centre[4];           // the picture's centre pixel, RGBA
     int cornerRed;           // a corner's red: the +z face, over the clear colour where it blends
+    float viewportWidth = 1; // of the camera's rectangle, from the left edge
 };
 
 std::string SkyText(const OrderCase& c)
@@ -141,6 +142,8 @@ TEST(SkyboxTest, DrawnFirstOnlyWhereThePictureIsTheSame)
         {"an opaque quad under a blended sky", "Blend SrcAlpha OneMinusSrcAlpha", 0.5f, "", 5.0f, true, {0, 0, 255, 153}, 191},
         {"an opaque quad under a sky its alpha test discards", "AlphaTest Greater 0.7", 0.5f, "", 5.0f, true,
          {0, 0, 255, 153}, 128},
+        // The centre pixel lies just right of the camera's rectangle: neither cleared nor drawn.
+        {"a camera drawing into the left half", "", 1.0f, "", 5.0f, true, {255, 0, 255, 128}, 255, 0.5f},
         // Today's pictures of what may not go under the sky: the sky covers a quad that leaves the
         // depth alone, and one so far off that its stored depth is the sky's.
         {"a quad without depth writes", "", 1.0f, "ZWrite Off", 5.0f, false, {255, 0, 0, 255}, 255},
@@ -169,6 +172,7 @@ TEST(SkyboxTest, DrawnFirstOnlyWhereThePictureIsTheSame)
         Camera& camera = *object->QueryComponent<Camera>();
         camera.SetClearFlags(Camera::kClearSkybox);
         camera.SetBackgroundColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.25f));
+        camera.SetNormalizedViewportRect(Rectf(0, 0, c.viewportWidth, 1));
 
         std::vector<uint8_t> pictures[2];
         const int paths[2] = {Camera::kRenderPathForward, Camera::kRenderPathVertex};
