@@ -598,10 +598,15 @@ int Compare(int rounds)
 int PrintEngineRound()
 {
     EngineWorld world;
-    world.Steps(kSteps);
+    for (int step = 0; step < kSteps; step += kChunk)
+        world.Steps(std::min(kChunk, kSteps - step));
     const Run run = world.Finish();
     std::printf("engine-round %.3f %lld %lld %d %016llx\n", run.usPerStep, run.awakeBodies, run.contactPoints, run.pinEvents,
                 static_cast<unsigned long long>(run.poseHash));
+    std::printf("engine-chunks");
+    for (double seconds : run.chunkSeconds)
+        std::printf(" %.9f", seconds);
+    std::printf("\n");
     return 0;
 }
 
@@ -617,6 +622,18 @@ bool RunEngineRound(const std::string& program, Run& run)
         return false;
     }
     run.poseHash = hash;
+    run.chunkSeconds.clear();
+    const size_t chunks = output.find("engine-chunks", at);
+    if (chunks != std::string::npos)
+    {
+        const char* text = output.c_str() + chunks + std::strlen("engine-chunks");
+        char* end = nullptr;
+        for (double seconds = std::strtod(text, &end); end != text; seconds = std::strtod(text, &end))
+        {
+            run.chunkSeconds.push_back(seconds);
+            text = end;
+        }
+    }
     return true;
 }
 
@@ -657,6 +674,9 @@ int CompareWithEarlierBuild(const std::string& earlier, int rounds)
     row("this build", now);
     PrintRatios("this build / earlier, round by round", RoundRatios(now, before));
     std::printf("median %.2fx; load average %s at the end\n", now.MedianTime() / before.MedianTime(), LoadAverage().c_str());
+    if (before.runs.front().chunkSeconds.size() == now.runs.front().chunkSeconds.size() && !now.runs.front().chunkSeconds.empty())
+        std::printf("each build's %d-step chunks at their fastest of the rounds: earlier %.1f us/step, this %.1f (%.2fx)\n", kChunk,
+                    before.FastestChunks(), now.FastestChunks(), now.FastestChunks() / before.FastestChunks());
     bool samePoses = true;
     for (const Rounds* rounds : {&before, &now})
         for (const Run& run : rounds->runs)
