@@ -1177,25 +1177,19 @@ bool KitScene::objectsMayCollide(const btCollisionObject& a, const btCollisionOb
     }
     else if (!simulated(actorA) && !simulated(actorB))
         return false;
-    // Some pair of their shapes must be allowed to touch.
-    const auto shapesOf = [](const btCollisionObject& object, const KitActor* actor, std::vector<const KitShape*>& out) {
+    // Some pair of their shapes must be allowed to touch. The broadphase asks again for every
+    // pair of moving boxes that meet, each step: nothing is allocated for it.
+    const auto anyShape = [](const btCollisionObject& object, const KitActor* actor, const auto& test) {
         if (object.getUserIndex() == kTriggerObject)
-        {
-            out.push_back(static_cast<const KitShape*>(object.getUserPointer()));
-            return;
-        }
+            return test(static_cast<const KitShape*>(object.getUserPointer()));
         for (int i = 0; i < actor->getNbShapes(); ++i)
-            if (!actor->getShapes()[i]->isTrigger())
-                out.push_back(actor->getShapes()[i]);
-    };
-    std::vector<const KitShape*> shapesA, shapesB;
-    shapesOf(a, actorA, shapesA);
-    shapesOf(b, actorB, shapesB);
-    for (const KitShape* shapeA : shapesA)
-        for (const KitShape* shapeB : shapesB)
-            if (shapesMayCollide(*shapeA, *shapeB))
+            if (!actor->getShapes()[i]->isTrigger() && test(actor->getShapes()[i]))
                 return true;
-    return false;
+        return false;
+    };
+    return anyShape(a, actorA, [&](const KitShape* shapeA) {
+        return anyShape(b, actorB, [&](const KitShape* shapeB) { return shapesMayCollide(*shapeA, *shapeB); });
+    });
 }
 
 bool KitScene::shapePassesQuery(const KitShape* shape, unsigned groups, bool isRay) const
