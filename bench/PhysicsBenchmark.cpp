@@ -538,18 +538,25 @@ int Compare(int rounds)
         same.runs.push_back(sameWorld.Finish());
         defaults.runs.push_back(defaultsWorld.Finish());
     }
-    // Each setting alone beside Bullet's defaults, all in one interleaved run.
-    std::vector<std::unique_ptr<BulletWorld>> settingWorlds;
-    std::vector<World*> settingOrder;
-    settingWorlds.push_back(std::make_unique<BulletWorld>(0));
-    for (const SettingName& setting : kSettingNames)
-        settingWorlds.push_back(std::make_unique<BulletWorld>(setting.setting));
-    for (auto& world : settingWorlds)
-        settingOrder.push_back(world.get());
-    Interleaved(settingOrder);
-    std::vector<Run> settingRuns;
-    for (World* world : settingOrder)
-        settingRuns.push_back(world->Finish());
+    // Each setting alone beside Bullet's defaults, twice, in interleaved rounds: the second
+    // defaults' world does the first one's work, so its difference is the rounds' noise.
+    constexpr int kSettingRounds = 3;
+    const size_t settingWorldCount = std::size(kSettingNames) + 2;
+    std::vector<Rounds> settingRounds(settingWorldCount);
+    for (int round = 0; round < kSettingRounds; ++round)
+    {
+        std::vector<std::unique_ptr<BulletWorld>> worlds;
+        worlds.push_back(std::make_unique<BulletWorld>(0));
+        worlds.push_back(std::make_unique<BulletWorld>(0));
+        for (const SettingName& setting : kSettingNames)
+            worlds.push_back(std::make_unique<BulletWorld>(setting.setting));
+        std::vector<World*> order;
+        for (auto& world : worlds)
+            order.push_back(world.get());
+        Interleaved(order);
+        for (size_t w = 0; w < worlds.size(); ++w)
+            settingRounds[w].runs.push_back(worlds[w]->Finish());
+    }
     const double godotFull = GodotMicrosecondsPerFrame(false);
     const double godotEmpty = GodotMicrosecondsPerFrame(true);
 
@@ -571,17 +578,20 @@ int Compare(int rounds)
                 kChunk, engine.FastestChunks(), engine.FastestChunks() / same.FastestChunks(), same.FastestChunks(),
                 engine.FastestChunks() / defaults.FastestChunks(), defaults.FastestChunks());
 
-    std::printf("\nwhere Bullet's defaults differ from the engine's settings, each alone on Bullet's defaults\n"
-                "(one run, interleaved with the defaults' world: %.1f us/step, %.1f awake, %.1f contacts):\n",
-                settingRuns[0].usPerStep, double(settingRuns[0].awakeBodies) / kSteps, double(settingRuns[0].contactPoints) / kSteps);
+    const Rounds& base = settingRounds[0];
+    const auto settingRow = [&](const char* engineName, const char* bulletName, const Rounds& rounds) {
+        const Run& run = rounds.runs.front();
+        std::printf("  %-48s %-32s %+8.1f%% %7.1f %9.1f\n", engineName, bulletName, 100.0 * (rounds.FastestChunks() / base.FastestChunks() - 1.0),
+                    double(run.awakeBodies) / kSteps, double(run.contactPoints) / kSteps);
+    };
+    std::printf("\nwhere Bullet's defaults differ from the engine's settings, each alone on Bullet's defaults (%d interleaved rounds,\n"
+                "chunks at their fastest; the defaults' world: %.1f us/step, %.1f awake, %.1f contacts):\n",
+                kSettingRounds, base.FastestChunks(), double(base.runs.front().awakeBodies) / kSteps,
+                double(base.runs.front().contactPoints) / kSteps);
     std::printf("  %-48s %-32s %9s %7s %9s\n", "engine", "Bullet's default", "us/step", "awake", "contacts");
+    settingRow("(none: the defaults' world again, the noise)", "", settingRounds[1]);
     for (size_t i = 0; i < std::size(kSettingNames); ++i)
-    {
-        const Run& run = settingRuns[i + 1];
-        std::printf("  %-48s %-32s %+8.1f%% %7.1f %9.1f\n", kSettingNames[i].engine, kSettingNames[i].bullet,
-                    100.0 * (run.usPerStep / settingRuns[0].usPerStep - 1.0), double(run.awakeBodies) / kSteps,
-                    double(run.contactPoints) / kSteps);
-    }
+        settingRow(kSettingNames[i].engine, kSettingNames[i].bullet, settingRounds[i + 2]);
     std::printf("  (the settings' costs need not add up: one changes how the pile settles for the others)\n");
 
     bool samePoses = true;
