@@ -418,9 +418,9 @@ public:
                 continue;
             }
             // Bodies in contact share an island even when their boxes have just parted: solved
-            // apart, each island would write the other's body. Every manifold is a pair's: the
-            // pair cache puts the lower id first, so a pair whose boxes meet is joined before
-            // any of its manifolds would be, and those need no visit.
+            // apart, each island would write the other's body. Every manifold but the predictive
+            // ones (below) is a pair's: the pair cache puts the lower id first, so a pair whose
+            // boxes meet is joined before any of its manifolds would be, and those need no visit.
             if (pairs[i].m_algorithm == nullptr)
                 continue;
             m_PairManifolds.resize(0);
@@ -436,10 +436,27 @@ public:
                                            body0->getIslandTag(), body1->getIslandTag()));
             }
         }
+        // A continuous body's predictive contacts belong to no pair: it may meet a body whose box
+        // it does not touch yet.
+        for (int i = 0; m_PredictiveManifolds != nullptr && i < m_PredictiveManifolds->size(); ++i)
+        {
+            const btPersistentManifold* manifold = (*m_PredictiveManifolds)[i];
+            const btCollisionObject* object0 = manifold->getBody0();
+            const btCollisionObject* object1 = manifold->getBody1();
+            if (manifold->getNumContacts() == 0 || !object0->mergesSimulationIslands() || !object1->mergesSimulationIslands() ||
+                object0->getBroadphaseHandle() == nullptr || object1->getBroadphaseHandle() == nullptr)
+                continue;
+            m_Joins.push_back(MakeJoin(object0->getBroadphaseHandle()->m_uniqueId, object1->getBroadphaseHandle()->m_uniqueId,
+                                       object0->getIslandTag(), object1->getIslandTag()));
+        }
         SortByKey(m_Joins, m_JoinScratch);
         for (const Join& join : m_Joins)
             getUnionFind().unite(join.first, join.second);
     }
+
+    // The world's predictive contacts of continuous bodies, which are in the dispatcher's list
+    // but no pair's.
+    void setPredictiveManifolds(const btAlignedObjectArray<btPersistentManifold*>* manifolds) { m_PredictiveManifolds = manifolds; }
 
     // As Bullet's, but each body's element is its number from updateActivationState.
     void storeIslandActivationState(btCollisionWorld* world) override
@@ -481,6 +498,7 @@ private:
     std::vector<Join> m_Joins;
     std::vector<Join> m_JoinScratch;
     btManifoldArray m_PairManifolds;
+    const btAlignedObjectArray<btPersistentManifold*>* m_PredictiveManifolds = nullptr;
     std::vector<std::pair<int, int>> m_Order;
 };
 
@@ -499,7 +517,9 @@ public:
         // The world owns its island manager and frees it as Bullet allocated it.
         m_islandManager->~btSimulationIslandManager();
         btAlignedFree(m_islandManager);
-        m_islandManager = new (btAlignedAlloc(sizeof(KitIslandManager), 16)) KitIslandManager();
+        auto* islands = new (btAlignedAlloc(sizeof(KitIslandManager), 16)) KitIslandManager();
+        islands->setPredictiveManifolds(&m_predictiveManifolds);
+        m_islandManager = islands;
         // Each island's manifolds are sorted by an unstable sort on the island alone, among them
         // the empty manifolds of pairs whose boxes met. Which empty ones exist hangs on when the
         // broadphase last swept its stale pairs, so the solving order of the real contacts did
