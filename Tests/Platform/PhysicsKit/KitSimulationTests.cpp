@@ -2,6 +2,9 @@
 #include <cfloat>
 #include <cmath>
 
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
+
 #include "Tests/Platform/PhysicsKit/KitFixture.h"
 
 using namespace kit;
@@ -222,6 +225,40 @@ TEST_F(KitTest, FastBallStopsAtAThinWallOnlyWithContinuousCollision)
             EXPECT_GT(ball->getGlobalPose().position.x, 5.05f);
         scene->releaseActor(*ball);
     }
+}
+
+// A fast continuous ball reaches the body ahead of it through its predictive contact in the step
+// that would take it through: from that step the two are one island, solved together.
+TEST_F(KitTest, AContinuousBallSharesTheIslandOfTheBodyItsStepReaches)
+{
+    scene->setGravity(Vec3{});
+    KitActor* target = DynamicSphere(Vec3{5.0f, 0.0f, 0.0f}, 0.5f);
+    KitActor* ball = DynamicSphere(Vec3{0.0f, 0.0f, 0.0f}, 0.05f, 0, 0.05f);
+    ball->setLinearVelocity(Vec3{100.0f, 0.0f, 0.0f});
+    const btCollisionObject* ballBody = ball->getBody();
+    const btCollisionObject* targetBody = target->getBody();
+    btDispatcher& dispatcher = *scene->getWorld().getDispatcher();
+    int touchingSteps = 0;
+    for (int step = 0; step < 4; ++step)
+    {
+        Step(0.02f);
+        bool touching = false;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+        {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            touching = touching || (manifold->getNumContacts() > 0 &&
+                                    ((manifold->getBody0() == ballBody && manifold->getBody1() == targetBody) ||
+                                     (manifold->getBody0() == targetBody && manifold->getBody1() == ballBody)));
+        }
+        if (!touching)
+            continue;
+        ++touchingSteps;
+        EXPECT_EQ(ballBody->getIslandTag(), targetBody->getIslandTag()) << "step " << step;
+    }
+    // The ball meets the target in the third step (4 m in 0.04 s) and pushes it on.
+    EXPECT_GE(touchingSteps, 1);
+    EXPECT_LT(ball->getGlobalPose().position.x, target->getGlobalPose().position.x);
+    EXPECT_GT(target->getGlobalPose().position.x, 5.0f);
 }
 
 TEST_F(KitTest, MassFromShapesFollowsTheirVolumesAndOffsets)
