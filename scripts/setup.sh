@@ -14,7 +14,7 @@ packages=(
   libbullet-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-noto-cjk python3-freetype libpng-dev libjpeg62-turbo-dev liblzma-dev zlib1g-dev
   libtommath-dev libtomcrypt-dev libcurl4-openssl-dev libssl-dev libvorbis-dev
-  libmpg123-dev libopenmpt-dev libasound2-dev sox vorbis-tools lame
+  libmpg123-dev libopenmpt-dev libasound2-dev sox vorbis-tools lame espeak-ng
   openssl python3-pil python3-numpy python3-scipy python3-cryptography python3-shapely python3-networkx python3-oauthlib
   nlohmann-json3-dev uuid-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg

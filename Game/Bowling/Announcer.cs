@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using System.Globalization;
 using KorvaEngine;
 
 // The voice commentary of a game on the lane. It watches the game record, the ball, the pin deck,
@@ -9,7 +10,7 @@ public class Announcer : MonoBehaviour
 {
     public const int InterruptPriority = 2;
     public const int IdleOnlyPriority = -2;
-    // Seconds between the ball stopping and its outcome's call.
+    // Seconds between the ball stopping and its outcome's call, unless the scene sets its own.
     public const float OutcomeDelay = 0.5f;
 
     public Ball ball;
@@ -44,6 +45,9 @@ public class Announcer : MonoBehaviour
     // Exclamations that may precede a call.
     public AudioClip[] prefixClips;
     public VoiceVolumeGroup[] volumeGroups;
+    // Pins still falling count as standing: a lane whose pins settle later than the default
+    // allows sets the time they take, or a strike would be called as a count.
+    public float outcomeDelay = OutcomeDelay;
 
     // The connection whose in-game item events this announcer listens to.
     ServerConnectionManager connection;
@@ -300,7 +304,7 @@ public class Announcer : MonoBehaviour
 
     void BallStopped()
     {
-        outcomeTime = Time.time + OutcomeDelay;
+        outcomeTime = Time.time + outcomeDelay;
         if (ball != null && ball.IsInGutter())
             Announce(IsLocal(CurrentThrower()) ? gutter : opponentGutter);
     }
@@ -429,5 +433,7 @@ public class Announcer : MonoBehaviour
         sounds.PlayEffectAtVolume(clip, volume);
         sounds.GetSource(clip, out speakingSource);
         speakingClip = clip;
+        // The time lets a capture of the mix be matched against the clip.
+        Debug.Log("Announcer: says " + clip.name + " at " + Time.realtimeSinceStartup.ToString("0.000", CultureInfo.InvariantCulture));
     }
 }

@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Globalization;
 using System.Reflection;
 using KorvaEngine;
 using Object = KorvaEngine.Object;
@@ -218,6 +219,8 @@ public class PhaseManager : MonoBehaviour
                     sound.PlayMusic(music, true);
             }
             currentMusic = music;
+            Debug.Log("Phase manager: phase " + id + " music " + (music != null ? music.name : "none") + " at " +
+                      Time.realtimeSinceStartup.ToString("0.000", CultureInfo.InvariantCulture));
         }
         if (background != currentBackground)
         {

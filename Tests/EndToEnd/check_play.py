@@ -5,7 +5,10 @@ What scripts/play.sh runs after its build: tools/GameRun/stage_game.py plays the
 against the local peers. Checked from its output and files: the score sheet, ten frames each with
 its rolls and running total (the running totals the rules give for those rolls,
 Tests/Managed/Bowling/score_oracle.py), ending in "score: N"; the result screen's PNG is not one
-flat colour (Pillow) and the WAV is not silent; the log it names holds the game's last sheet."""
+flat colour (Pillow) and the WAV is not silent; the log it names holds the game's last sheet.
+The WAV holds the title's and the lobby's music while each phase lasts, each phase change ends the
+music before it at once, and the announcer's line is heard at each strike, spare and gutter ball
+of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation)."""
 import array
 import os
 import re
@@ -18,6 +21,14 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Managed", "Bowling"))
 import score_oracle  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_sound  # noqa: E402
+
+# A clip counts as heard above this score, as absent below the second; a call shares the mix with
+# the music, the pins and its effect (a stretch without it scores under 0.15).
+HEARD = 0.5
+ABSENT = 0.25
+SPOKEN = 0.3
 
 
 def fail(message, output=""):
@@ -25,6 +36,69 @@ def fail(message, output=""):
     if output:
         print(output[-20000:])
     sys.exit(1)
+
+
+def outcomes(plan):
+    """The strikes, spares and gutter balls (no pin) of the frames' rolls, walking each rack."""
+    counts = {"strike": 0, "spare": 0, "gutter": 0}
+    for rolls in plan:
+        standing = 10
+        for roll in rolls:
+            if roll == 0:
+                counts["gutter"] += 1
+            if roll == standing:
+                counts["strike" if standing == 10 else "spare"] += 1
+                standing = 10
+            else:
+                standing -= roll
+    return counts
+
+
+def check_sound(wav, log, audio, plan):
+    """The phase music and the announcer's calls in the capture (see the top)."""
+    rate, samples = game_sound.read_wav(wav)
+    music, speech = game_sound.log_events(log)
+    clips = {}
+
+    def clip(name):
+        if name not in clips:
+            clips[name] = game_sound.decode_clip(os.path.join(audio, name + ".ogg"), rate)
+        return clips[name]
+
+    ends = [at for _, _, at in music[1:]] + [len(samples) / rate]
+    music_names = sorted({name for _, name, _ in music if name != "none"})
+    for phase in (2, 3):
+        heard = [(name, at, end) for (p, name, at), end in zip(music, ends) if p == phase]
+        if not heard or heard[0][0] == "none":
+            fail("the log names no music for phase %d: %s" % (phase, music))
+        name, at, end = heard[0]
+        # A returning player's title lasts under a second.
+        start, stop = at + 0.05, min(at + 3.05, end - 0.05)
+        if stop - start < 0.4:
+            fail("phase %d's music lasted %.2f s" % (phase, end - at))
+        scores = {other: game_sound.music_score(samples, rate, clip(other), start, stop) for other in music_names}
+        print("play: phase %d from %.2f s: %s" % (phase, at, ", ".join("%s %.2f" % kv for kv in sorted(scores.items()))))
+        if scores[name] < HEARD or any(v > scores[name] - 0.2 for k, v in scores.items() if k != name):
+            fail("phase %d's music %s is not what is heard from %.2f s: %s" % (phase, name, at, scores))
+    for (_, before, _), (phase, after, at), end in zip(music, music[1:], ends[1:]):
+        if before == "none" or before == after or end - at < 0.6:
+            continue
+        left = game_sound.music_score(samples, rate, clip(before), at + 0.15, min(at + 1.15, end - 0.05))
+        if left > ABSENT:
+            fail("%s still plays after the change to phase %d at %.2f s (score %.2f)" % (before, phase, at, left))
+        print("play: %s ended with the change to phase %d at %.2f s (score after %.2f)" % (before, phase, at, left))
+    calls = outcomes(plan)
+    prefixes = {"strike": "voice_strikeStreak_", "spare": "voice_spare_", "gutter": "voice_gutter_"}
+    for call, prefix in prefixes.items():
+        said = [(name, at) for name, at in speech if name.startswith(prefix)]
+        if len(said) != calls[call]:
+            fail("the announcer said %d %s calls, not the plan's %d: %s" % (len(said), call, calls[call], speech))
+        scores = [game_sound.speech_score(samples, rate, clip(name), at) for name, at in said]
+        for (name, at), score in zip(said, scores):
+            if score < SPOKEN:
+                fail("the announcer's %s at %.2f s is not heard (score %.2f)" % (name, at, score))
+        print("play: %d %s calls heard (scores %s)" % (len(said), call, " ".join("%.2f" % v for v in scores)))
+
 
 
 def main():
@@ -57,8 +131,11 @@ def main():
         if not samples or max(abs(s) for s in samples) < 1000:
             fail("the game's sound is silent")
         with open(os.path.join(folder, "game.log"), encoding="utf-8", errors="replace") as log:
-            if "Game session: sheet player 7 total %d " % running[-1] not in log.read():
-                fail("the game's log does not hold its last sheet")
+            log_text = log.read()
+        if "Game session: sheet player 7 total %d " % running[-1] not in log_text:
+            fail("the game's log does not hold its last sheet")
+        audio = os.path.join(os.path.dirname(os.path.abspath(stage_game)), "..", "..", "Content", "Game", "Start", "Audio")
+        check_sound(os.path.join(folder, "game.wav"), log_text, audio, rolls)
         for name in ("result.png", "game.wav", "game.log"):
             if os.path.join(folder, name) not in output:
                 fail("the output does not say where %s went" % name, output)

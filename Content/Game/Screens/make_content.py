@@ -20,6 +20,8 @@ CENTRE = 4
 SLICED = 1
 TEXT = [1, 1, 1, 1]
 DARK = [0.1, 0.1, 0.1, 1]
+# The buttons' click (UISounds/make_game_sounds.py's clip, beside the start scene's too).
+CLICK = {"asset": "UISounds/click.asset"}
 
 
 def transform(x=0, y=0, sx=1, sy=1):
@@ -54,11 +56,19 @@ def label(name, x, y, text="", width=0, colour=TEXT, depth=2, codes=True, size=2
     return obj(name, [transform(x, y, size, size), script("UILabel", fields)])
 
 
+def press_feedback(made):
+    """What a button does under a finger: shrinks while held and clicks when tapped. Every button
+    of the game's screens takes it (button() does); call it for a touch target made otherwise."""
+    made["components"] += [script("UIButtonScale", {"hover": [1, 1, 1], "pressed": [0.88, 0.88, 1], "duration": 0.1}),
+                           script("UIButtonSound", {"audioClip": CLICK})]
+    return made
+
+
 def button(name, x, y, caption, w=120, h=44):
     """A touch target: the collider on the object, its face and caption below it."""
-    return obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [w, h, 1]}}],
-               [sprite("Face", 0, 0, w, h, "button", (0.25, 0.45, 0.8, 1), depth=1),
-                label("Caption", 0, 0, caption, depth=3)])
+    return press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [w, h, 1]}}],
+                              [sprite("Face", 0, 0, w, h, "button", (0.25, 0.45, 0.8, 1), depth=1),
+                               label("Caption", 0, 0, caption, depth=3)]))
 
 
 def ref(prefab, path, component=None):
@@ -513,13 +523,13 @@ def shop_title():
         "balanceAnimation": ref(name, "Currency1Button/SecondBalance", "Animation"),
         "gainClip": "BalanceIncrease", "lossClip": "BalanceDecrease", "idleClip": "BalanceIdle"})],
         [label("TitleLabel", -40, 300, size=16),
-         obj("Currency0Button", [transform(-95, 272), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [120, 22, 1]}}],
-             [sprite("Mark", -52, 0, 12, 12, "white", (1, 0.85, 0.2, 1), depth=5), label("Currency0Label", 4, 0, size=14, depth=6)]),
-         obj("Currency1Button", [transform(60, 272), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [150, 22, 1]}}],
+         press_feedback(obj("Currency0Button", [transform(-95, 272), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [120, 22, 1]}}],
+             [sprite("Mark", -52, 0, 12, 12, "white", (1, 0.85, 0.2, 1), depth=5), label("Currency0Label", 4, 0, size=14, depth=6)])),
+         press_feedback(obj("Currency1Button", [transform(60, 272), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [150, 22, 1]}}],
              [sprite("Mark", -68, 0, 12, 12, "white", (0.3, 0.8, 1, 1), depth=5),
               obj("SecondBalance", [transform(4, 0), {"class": "Animation", "fields": {
                   "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in BALANCE_CLIPS]}}],
-                  [label("SecondBalanceLabel", 0, 0, size=14, depth=6)])])])
+                  [label("SecondBalanceLabel", 0, 0, size=14, depth=6)])]))])
 
 
 SHOP_TABS = ["Balls", "Pins", "Gold", "Chips", "Packs", "Tickets", "Deals"]
@@ -540,8 +550,8 @@ def shop_tabs():
 
     tabs = []
     for k, caption in enumerate(SHOP_TABS):
-        made = obj("Tab%d" % (k + 1), [transform(-138 + 46 * k, -298), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [44, 36, 1]}}],
-                   [sprite("Face", 0, 0, 44, 36, "button", (0.25, 0.45, 0.8, 1), depth=5), label("Caption", 0, 0, caption, size=10, depth=6)])
+        made = press_feedback(obj("Tab%d" % (k + 1), [transform(-138 + 46 * k, -298), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [44, 36, 1]}}],
+                   [sprite("Face", 0, 0, 44, 36, "button", (0.25, 0.45, 0.8, 1), depth=5), label("Caption", 0, 0, caption, size=10, depth=6)]))
         if k != 6:
             made["children"].append(badge(k))
         if k < 2:
@@ -580,8 +590,8 @@ def product_slot(name, path):
         "amountLayouts": [f for f, _ in layouts], "bestMark": ref(at, "BestMark"), "buyButton": ref(at, "BuyButton"),
         "discountBadge": ref(at, "DiscountBadge"), "discountLabel": ref(at, "DiscountBadge/DiscountLabel", "UILabel")})],
         [sprite("Frame", 0, 0, 300, 64, depth=0), sprite("Icon", -118, 0, 40, 40, "white", depth=2)] + [o for _, o in layouts] +
-        [obj("BuyButton", [transform(95, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 40, 1]}}],
-             [sprite("Face", 0, 0, 96, 40, "button", (0.25, 0.45, 0.8, 1), depth=1), label("PriceLabel", 0, 0, size=14, depth=3)]),
+        [press_feedback(obj("BuyButton", [transform(95, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 40, 1]}}],
+             [sprite("Face", 0, 0, 96, 40, "button", (0.25, 0.45, 0.8, 1), depth=1), label("PriceLabel", 0, 0, size=14, depth=3)])),
          obj("BestMark", [transform(-118, 24)], [label("Text", 0, 0, "Best", colour=(1, 0.8, 0.3, 1), size=12, depth=5)], active=False),
          obj("DiscountBadge", [transform(120, 26)], [sprite("Back", 0, 0, 56, 18, "white", (0.9, 0.2, 0.2, 1), depth=4),
                                                     label("DiscountLabel", 0, 0, size=12, depth=5)], active=False)],
@@ -619,8 +629,8 @@ def package_slot(name, path):
          label("DescriptionLabel", 10, 14, width=170, size=12),
          obj("LimitedBadge", [transform(10, -12)], [label("CountdownLabel", 0, 0, size=12, colour=(1, 0.5, 0.5, 1), depth=3)], active=False),
          label("FirstPriceLabel", -60, -38, size=12, colour=(0.7, 0.7, 0.7, 1)),
-         obj("BuyButton", [transform(90, -36), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 30, 1]}}],
-             [sprite("Face", 0, 0, 96, 30, "button", (0.25, 0.45, 0.8, 1), depth=1), label("SecondPriceLabel", 0, 0, size=14, depth=3)]),
+         press_feedback(obj("BuyButton", [transform(90, -36), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 30, 1]}}],
+             [sprite("Face", 0, 0, 96, 30, "button", (0.25, 0.45, 0.8, 1), depth=1), label("SecondPriceLabel", 0, 0, size=14, depth=3)])),
          obj("SoldOutMark", [transform(90, -36)], [label("Text", 0, 0, "Sold out", colour=(1, 0.4, 0.4, 1), size=14, depth=3)], active=False),
          obj("DiscountBadge", [transform(118, 44)], [sprite("Back", 0, 0, 56, 18, "white", (0.9, 0.2, 0.2, 1), depth=4),
                                                     label("DiscountLabel", 0, 0, size=12, depth=5)], active=False)],

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import (CENTRE, DARK, FONT, HARNESS, TEXT, button, label, obj, ref, script,  # noqa: E402
+from make_content import (CENTRE, DARK, FONT, HARNESS, TEXT, button, label, obj, press_feedback, ref, script,  # noqa: E402
                           services, sprite, transform, ui_root, write)
 
 FILLED = 3
@@ -89,9 +89,9 @@ def card(root, path, with_emoticons):
               "warningTimerColour": [1, 0.2, 0.2, 1]}
     if with_emoticons:
         children.append(button("EmoticonButton", 0, -40, "Emo", w=60, h=20))
-        template = obj("Item", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [70, 22, 1]}},
+        template = press_feedback(obj("Item", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [70, 22, 1]}},
                                 script("EmoticonSlot", {"label": r("EmoticonList/Grid/Item/Label", "UILabel")})],
-                       [sprite("Face", 0, 0, 70, 22, "button", (0.25, 0.45, 0.8, 1), depth=7), small("Label", 0, 0, depth=8)])
+                       [sprite("Face", 0, 0, 70, 22, "button", (0.25, 0.45, 0.8, 1), depth=7), small("Label", 0, 0, depth=8)]))
         grid = obj("Grid", [transform(-110, 100), script("UIGrid", {"arrangement": 0, "cellsPerLine": 4, "cellWidth": 74,
                                                                     "cellHeight": 24, "sortByName": 1})], [template])
         children.append(obj("EmoticonList", [transform(0, 120), script("EmoticonList", {
@@ -339,7 +339,7 @@ def result_card(root, path, x):
                     [sprite("Frame", 0, 0, 150, 40, "frame", depth=5), small("Text", 0, 0, codes=False, depth=6)], active=False)]
     # The card is its profile button: a collider over it, nothing drawn, a little in front of the
     # result menu's wait popup, whose reply takes the touches around the screen's centre.
-    profile = obj("ProfileButton", [transform(0, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [140, 150, 1]}}])
+    profile = press_feedback(obj("ProfileButton", [transform(0, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [140, 150, 1]}}]))
     profile["components"][0]["fields"]["m_LocalPosition"][2] = -2
     children += [profile,
                  obj("Win0", [transform(0, -5)], [label("Text", 0, 0, "WIN", colour=YELLOW, depth=4)], active=False),

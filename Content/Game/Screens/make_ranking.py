@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import CENTRE, DARK, button, label, obj, ref, script, sprite, transform, write  # noqa: E402
+from make_content import CENTRE, DARK, button, label, obj, press_feedback, ref, script, sprite, transform, write  # noqa: E402
 
 RANK = "PanelPopupLeagueRank"
 INFO = "PanelPlayerInfoPopup"
@@ -51,7 +51,7 @@ def entry_row(at, kind):
               "gradePicture": ref(at, "Grade", "UITexture"), "profilePicture": ref(at, "Picture", "UITexture")}
     if kind != "PanelPopupLeagueRankRankingSlot" and kind != "PanelPopupLeagueRankTopTierSlot":
         fields["leagueRankIcon"] = ref(at, "LeagueRank", "UISprite")
-    touch = obj("Button", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [300, ROW - 2, 1]}}])
+    touch = press_feedback(obj("Button", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [300, ROW - 2, 1]}}]))
     return obj("EntryPrefab", [transform(), script(kind, fields)], [
         sprite("OwnBackground", 0, 0, 300, ROW - 2, "white", OWN, depth=1),
         sprite("OtherBackground", 0, 0, 300, ROW - 2, "white", OTHER, depth=1),

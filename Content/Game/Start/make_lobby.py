@@ -228,8 +228,8 @@ def item_list():
             [template]),
         label("PageLabel", 0, -170, size=14, depth=9),
         button("PreviousButton", -110, -170, "<", w=50, h=30), button("NextButton", 110, -170, ">", w=50, h=30),
-        obj("CloseButton", [transform(135, 180), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [30, 30, 1]}},
-                            script("ClickCloser")], [label("Caption", 0, 0, "x", depth=9)])])
+        kit.press_feedback(obj("CloseButton", [transform(135, 180), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [30, 30, 1]}},
+                            script("ClickCloser")], [label("Caption", 0, 0, "x", depth=9)]))])
 
 
 def lobby():

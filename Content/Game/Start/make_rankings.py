@@ -61,16 +61,16 @@ def stage_box():
         "rankingButton": ref(at, "RankingButton"), "leagueNewsBadge": ref(at, "LeagueButton/News"),
         "rankingNewsBadge": ref(at, "RankingButton/News")}, [
         obj("FriendAnchor", [transform(-60, 160)]), obj("OtherAnchor", [transform(-60, 160)]),
-        obj("LeagueButton", [transform(0, 160), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [200, 50, 1]}}], [
+        kit.press_feedback(obj("LeagueButton", [transform(0, 160), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [200, 50, 1]}}], [
             sprite("Face", 0, 0, 200, 50, "button", (0.35, 0.3, 0.6, 1), depth=1),
             sprite("RankIcon", -70, 0, 30, 30, "frame", depth=2),
             obj("Fallback", [transform(-70, 0)], [label("Text", 0, 0, "-", depth=3)], active=False),
             label("TitleLabel", 20, 0, "League", depth=3),
-            obj("News", [transform(90, 20)], [sprite("Dot", 0, 0, 16, 16, "button", (0.85, 0.2, 0.2, 1), depth=4)], active=False)]),
-        obj("RankingButton", [transform(0, 160), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [200, 50, 1]}}], [
+            obj("News", [transform(90, 20)], [sprite("Dot", 0, 0, 16, 16, "button", (0.85, 0.2, 0.2, 1), depth=4)], active=False)])),
+        kit.press_feedback(obj("RankingButton", [transform(0, 160), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [200, 50, 1]}}], [
             sprite("Face", 0, 0, 200, 50, "button", (0.35, 0.3, 0.6, 1), depth=1), label("Caption", 0, 0, "Ranking", depth=3),
             obj("News", [transform(90, 20)], [sprite("Dot", 0, 0, 16, 16, "button", (0.85, 0.2, 0.2, 1), depth=4)], active=False)],
-            active=False)])
+            active=False))])
 
 
 def profile():
@@ -169,7 +169,7 @@ def settings():
 def language():
     at = LANGUAGE
     slot_at = at + "/Grid/SlotPrefab"
-    slot = obj("SlotPrefab", [transform(), script("PanelPopupLanguageSlot", {
+    slot = kit.press_feedback(obj("SlotPrefab", [transform(), script("PanelPopupLanguageSlot", {
         "flagPicture": ref(slot_at, "Flag", "UITexture"), "nameLabel": ref(slot_at, "NameLabel", "UILabel"),
         "selectedObject": ref(slot_at, "Selected"), "unselectedObject": ref(slot_at, "Unselected"),
         "appliedMark": ref(slot_at, "Applied"), "button": ref(slot_at, "")}),
@@ -178,7 +178,7 @@ def language():
         sprite("Unselected", 0, 0, 280, 36, "white", (0.15, 0.17, 0.25, 1), depth=1),
         obj("Flag", [transform(-115, 0, 30, 20), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 2})]),
         label("NameLabel", 0, 0, codes=False, size=16, depth=3),
-        obj("Applied", [transform(115, 0)], [label("Text", 0, 0, "*", colour=GREEN, depth=3)])])
+        obj("Applied", [transform(115, 0)], [label("Text", 0, 0, "*", colour=GREEN, depth=3)])]))
     return panel(at, {"slotPrefab": ref(slot_at, ""), "grid": ref(at, "Grid", "UIGrid"),
                       "draggablePanel": ref(at, "Grid", "UIDraggablePanel"),
                       "confirmButton": ref(at, "ConfirmButton"), "closeButton": ref(at, "CloseButton")}, [

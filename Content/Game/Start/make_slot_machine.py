@@ -100,7 +100,7 @@ def reel(index, x):
 def checkbox(name, x, y, text, key, group):
     path = group + "/" + name
     mark = sprite("Mark", -40, 0, 16, 16, "white", (1, 0.8, 0.2, 1), depth=4)
-    return obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 36, 1]}},
+    return kit.press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 36, 1]}},
                       script("UICheckbox", {"checkSprite": ref(path + "/Mark", "UISprite"), "startsChecked": 0,
                                             "radioButtonRoot": ref(group, "Transform")}),
                       script("SlotMachineTicketOptionItem", {"checkbox": ref(path, "UICheckbox"),
@@ -108,7 +108,7 @@ def checkbox(name, x, y, text, key, group):
                                                             "priceLabel": ref(path + "/Price", "UILabel")})],
                [sprite("Face", 0, 0, 110, 36, "button", (0.3, 0.3, 0.4, 1), depth=1), mark,
                 label("Caption", 10, 6, text, depth=3), label("Price", -10, -9, depth=3, size=12),
-                label("Rate", 30, -9, depth=3, size=12)])
+                label("Rate", 30, -9, depth=3, size=12)]))
 
 
 def grade(g, caption, colour):
@@ -149,9 +149,9 @@ def lever():
         sprite("Shaft", LEVER_X, (LEVER_REST_Y + LEVER_PULLED_Y) / 2, 8, LEVER_REST_Y - LEVER_PULLED_Y, "white",
                (0.6, 0.6, 0.65, 1), depth=1),
         obj("Rest", [transform(LEVER_X, LEVER_REST_Y)]), obj("Pulled", [transform(LEVER_X, LEVER_PULLED_Y)]),
-        obj("Handle", [transform(LEVER_X, LEVER_REST_Y),
+        kit.press_feedback(obj("Handle", [transform(LEVER_X, LEVER_REST_Y),
                        {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [44, 44, 1]}}],
-            [sprite("Knob", 0, 0, 36, 36, "button", (0.85, 0.2, 0.25, 1), depth=3)]),
+            [sprite("Knob", 0, 0, 36, 36, "button", (0.85, 0.2, 0.25, 1), depth=3)])),
         obj("Free", [transform(LEVER_X, -122)], [label("Caption", 0, 0, "Free", size=14)], active=False),
         obj("Price", [transform(LEVER_X, -122)], [label("Label", 0, 0, size=14)])])
 

@@ -118,7 +118,7 @@ def match_slot(root, ref):
     friend = obj("Friend", [transform(), script("PanelStageSelectFriendSlot", {
         "picture": ref(f + "Friends/Friend/Picture", "UITexture"), "challengeButton": ref(f + "Friends/Friend/Challenge")})], [
         obj("Picture", [transform(0, 0, 28, 28), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 5})]),
-        obj("Challenge", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [30, 30, 1]}}])],
+        kit.press_feedback(obj("Challenge", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [30, 30, 1]}}]))],
         active=False)
     friends = obj("Friends", [transform(0, -55), script("PanelStageSelectFriendList", {
         "grid": ref(f + "Friends/Grid", "UIGrid"), "entryTemplate": ref(f + "Friends/Friend")})], [
@@ -219,12 +219,12 @@ def stage_entry():
         "nameLabel": ref("Info/Name", "UILabel"), "frameCountLabel": ref("Info/Frames", "UILabel"),
         "playerCountLabel": ref("Info/Players", "UILabel")})], [
         label("Name", 0, 30, depth=5), label("Frames", 0, 5, depth=5), label("Players", 0, -20, depth=5)])
-    player = obj("Player", [transform(0, 150), script("StagePlayerInfoView", {
+    player = kit.press_feedback(obj("Player", [transform(0, 150), script("StagePlayerInfoView", {
         "picture": ref("Player/Picture", "UITexture"), "nameLabel": ref("Player/Name", "UILabel"),
         "levelLabel": ref("Player/Level", "UILabel"), "grade": ref("Player/Grade", "UISprite"), "button": ref("Player")}),
         {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [240, 30, 1]}}], [
         obj("Picture", [transform(-100, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
-        label("Name", -20, 0, depth=5), label("Level", 70, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)])
+        label("Name", -20, 0, depth=5), label("Level", 70, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)]))
     season = obj("Season", [transform(0, 45), script("StageSeasonView", {
         "remainingLabel": ref("Season/Remaining", "UILabel"), "riseObject": ref("Season/Rise"),
         "riseLabel": ref("Season/Rise/Label", "UILabel"), "rankLabel": ref("Season/Rank", "UILabel"),
