@@ -7,6 +7,8 @@ clicked away (into the first stage, where the run ends); the same device started
 leading to the lobby, its "Stage" button and the stage-select screen's enter button clicked, the
 stage's hint clicked away, a throw made by a mouse swipe once the game logs the player's turn,
 and the pins counted. The players' only scripts are their ends: each quits once its last step is logged.
+The "Stage" button is held down a moment before it is released: the window then shows it pressed
+(shrunk), and its click is in the run's WAV (numpy cross-correlation with the click's clip).
 
 Checked: the lobby as the window shows it (grabbed from the X server) against its golden PNG
 (Golden/window_lobby.png, per-channel tolerance); the lobby and the stage entered after the
@@ -28,6 +30,8 @@ from PIL import Image, ImageChops, ImageGrab
 SKIP = 77
 USER = 7
 TOLERANCE = 24          # per channel, for the renderer's rounding
+STAGE_BUTTON = (160, 210, 200, 40)  # the lobby's "Stage" button: centre and size in points
+CLICK_HEARD = 0.5
 MOST_DIFFERENT = 0.01   # share of pixels allowed past the tolerance
 
 
@@ -115,6 +119,41 @@ def click(window, x, y):
     """A person's tap at a point: the pointer moved there, pressed, held a moment, released."""
     x, y = pixel(window, x, y)
     xdotool("mousemove", "--window", window, x, y, "sleep", "0.1", "mousedown", "1", "sleep", "0.08", "mouseup", "1")
+
+
+def button_box(window):
+    """The "Stage" button's rectangle in the window's pixels."""
+    x, y, w, h = STAGE_BUTTON
+    left, top = pixel(window, x - w / 2, y - h / 2)
+    right, bottom = pixel(window, x + w / 2, y + h / 2)
+    return left, top, right, bottom
+
+
+def hold(window, display, idle):
+    """The "Stage" button pressed and held: drawn shrunk while held (its rectangle differs from the
+    idle window's), then released, which clicks it."""
+    x, y = pixel(window, STAGE_BUTTON[0], STAGE_BUTTON[1])
+    xdotool("mousemove", "--window", window, x, y, "sleep", "0.1", "mousedown", "1", "sleep", "0.6")
+    held = grab(window, display)
+    xdotool("mouseup", "1")
+    box = button_box(window)
+    share = differing_share(held.crop(box), idle.crop(box))
+    print("window: %.1f %% of the held button's pixels differ from its idle look" % (100 * share))
+    if share < 0.05:
+        fail("the held \"Stage\" button is drawn as at rest (%.1f %% of its pixels differ)" % (100 * share))
+
+
+def check_click(wav):
+    """The buttons' click clip is heard in the run's capture."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import game_sound
+    rate, samples = game_sound.read_wav(wav)
+    here = os.path.dirname(os.path.abspath(__file__))
+    click_clip = game_sound.decode_clip(os.path.join(here, "..", "..", "Content", "Game", "Screens", "UISounds", "click.ogg"), rate)
+    score = game_sound.ncc_peak(samples, click_clip)
+    print("window: the click scores %.2f in the capture" % score)
+    if score < CLICK_HEARD:
+        fail("the buttons' click is not in the capture (score %.2f)" % score)
 
 
 def swipe(window):
@@ -207,9 +246,11 @@ def main():
                 finish(first)
                 # The same device again: the returning player's title leads to the lobby.
                 end = "0 wait Game session: roll player %d frame 1 pins\n240 quit\n" % USER
-                launched = run.launch(end, frames=1000000, extra=("--window", "--wait-limit", "600"))
+                wav = os.path.join(work, "window.wav")
+                launched = run.launch(end, frames=1000000, extra=("--window", "--wait-limit", "600", "--audio-wav", wav))
                 play(Watcher(launched, launched.log), display, golden_dir, update)
                 finish(launched)
+                check_click(wav)
         finally:
             xvfb.kill()
             xvfb.wait()
@@ -243,8 +284,9 @@ def play(watch, display, golden_dir, update):
     window = player_window(watch)
     watch.wait(r"phase LobbyPhase entered \(1\)")
     # The lobby's screens slide in; the picture is taken once they are still.
-    compare(still(window, display), os.path.join(golden_dir, "window_lobby.png"), update)
-    click(window, 160, 210)
+    idle = still(window, display)
+    compare(idle, os.path.join(golden_dir, "window_lobby.png"), update)
+    hold(window, display, idle)
     time.sleep(1)
     # The stage-select screen's enter button of the centred slot, as the headless stage run taps it.
     click(window, *stage_game.ENTER)
