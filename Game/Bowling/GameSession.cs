@@ -274,7 +274,10 @@ public class GameSession
             return;
         BallModel = Ball.SpawnEffect(row != null ? row.modelName : null);
         if (BallModel != null)
+        {
             BallModel.SetActive(wasActive);
+            Debug.Log("Game session: player " + UserId + " ball " + BallId + " model " + row.modelName);
+        }
         LoadedBallId = BallId;
         if (IsLocalPlayerTurn() && ThrowControl != null)
             ThrowControl.SetBall(LoadedBallId);

@@ -55,13 +55,33 @@ public class BundleDownloader : MonoBehaviour
                     return;
                 if (entries.ContainsKey(name))
                     throw new TableRows.RowException("bundle " + name + " is listed twice");
-                entries.Add(name, new BundleEntry(name, location, version));
+                string address = Resolve(location);
+                if (address == null)
+                {
+                    Debug.LogError("BundleDownloader: bundle " + name + " at " + location +
+                                   " is relative and the setup has no download address; it is left out");
+                    return;
+                }
+                entries.Add(name, new BundleEntry(name, address, version));
             });
         foreach (BundleEntry entry in entries.Values)
         {
             if (!loaded.ContainsKey(entry.name))
                 queue.Enqueue(entry);
         }
+    }
+
+    // A location with a scheme stands as it is; any other is a path below the setup's download
+    // address, so that one table set serves wherever its bundles are hosted. Null when the
+    // address is not set.
+    static string Resolve(string location)
+    {
+        if (location.Contains("://"))
+            return location;
+        string root = GameSetup.Current.GetText(GameSetup.DownloadAddress);
+        if (root.Length == 0)
+            return null;
+        return root.TrimEnd('/') + "/" + location.TrimStart('/');
     }
 
     void Update()

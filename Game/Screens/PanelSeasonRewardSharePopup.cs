@@ -100,8 +100,7 @@ public class PanelSeasonRewardSharePopup : PanelSharePopupBase
         {
             BallInfo ball = BallInfoManager.GetInstance().GetBallInfo(reward.itemId);
             if (ball != null)
-                view.ballTexture.mainTexture = Resources.Load(PanelShopBallSlot.BallFolder + BowlingRules.MakeResourceName(ball.imageName),
-                                                              typeof(Texture)) as Texture;
+                view.ballTexture.mainTexture = BallPicture.Icon(ball);
             else
                 Debug.LogWarning("season reward: no ball " + reward.itemId);
         }

@@ -12,8 +12,6 @@ public class PanelShopBallSlot : MonoBehaviour
     // Sale kinds: only listed once owned, won in the roulette.
     public const int SaleKindOwnedOnly = 0;
     public const int SaleKindRoulette = 2;
-    // The resource folder of the balls' icons and models.
-    public const string BallFolder = "Balls/";
     public const string LevelFormatKey = "ShopBallLevel";
     public const string BonusFormatKey = "ShopBallBonus";
     public const string BonusClip = "ShopBallBonus";
@@ -93,13 +91,17 @@ public class PanelShopBallSlot : MonoBehaviour
         BallInfo ball = BallInfoManager.GetInstance().GetBallInfo(info.ballId);
         if (ball == null)
             Debug.LogWarning("PanelShopBallSlot: offer " + info.id + " sells ball " + info.ballId + ", which the ball table lacks");
-        string resource = ball != null ? ball.imageName : "";
-        if (icon != null && ball != null)
-            icon.mainTexture = Resources.Load(BallFolder + BowlingRules.MakeResourceName(resource), typeof(Texture)) as Texture;
+        if (icon != null)
+        {
+            // Without its picture the widget would draw a blank square.
+            Texture picture = BallPicture.Icon(ball);
+            icon.mainTexture = picture;
+            icon.gameObject.SetActive(picture != null);
+        }
         if (modelHolder != null)
         {
             modelTransform = modelHolder.transform;
-            var prefab = ball != null ? Resources.Load(BallFolder + BowlingRules.MakeModelName(ball.modelName), typeof(GameObject)) as GameObject : null;
+            GameObject prefab = BallPicture.Model(ball);
             hasModel = prefab != null;
             if (hasModel)
             {
@@ -215,6 +217,7 @@ public class PanelShopBallSlot : MonoBehaviour
         if (!ShopManager.TakeEquipmentReply(success, code, text, Currency(), "ball " + offer.name))
             return;
         PlayerEquipment.GetInstance().AddBall(offer.ballId);
+        Debug.Log("shop: ball " + offer.name + " bought");
         ShopManager.GetInstance().OnBallBought();
     }
 
@@ -228,7 +231,10 @@ public class PanelShopBallSlot : MonoBehaviour
         var reply = JsonCodec.Parse(text) as Dictionary<string, object>;
         long ballId;
         if (reply != null && JsonCodec.TryGetLong(reply, VMApi.GetInstance().Key('M'), out ballId))
+        {
             PlayerEquipment.GetInstance().EquipBall((int)ballId);
+            Debug.Log("shop: ball " + ballId + " equipped");
+        }
         ShopManager.GetInstance().OnBallEquipped();
     }
 

@@ -69,9 +69,7 @@ public class PeriodicRewardSlot : MonoBehaviour
             SetActive(ballGroup, true);
             BallInfo ball = BallInfoManager.GetInstance().GetBallInfo(row.goodsId);
             if (ballIcon != null)
-                ballIcon.mainTexture = ball != null
-                    ? Resources.Load(PanelShopBallSlot.BallFolder + BowlingRules.MakeResourceName(ball.imageName), typeof(Texture)) as Texture
-                    : null;
+                ballIcon.mainTexture = BallPicture.Icon(ball);
             if (ballAmountLabel != null)
                 ballAmountLabel.text = amount;
         }

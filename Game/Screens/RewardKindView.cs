@@ -31,9 +31,7 @@ public abstract class RewardKindView : MonoBehaviour
             if (kind == (int)CommonDefine.GoodsKind.Ball)
             {
                 BallInfo ball = BallInfoManager.GetInstance().GetBallInfo(row.goodsId);
-                Texture picture = ball != null
-                    ? Resources.Load(PanelShopBallSlot.BallFolder + BowlingRules.MakeResourceName(ball.imageName), typeof(Texture)) as Texture
-                    : null;
+                Texture picture = BallPicture.Icon(ball);
                 if (picture != null)
                     ballPicture.mainTexture = picture;
                 else

@@ -35,7 +35,7 @@ public class SocialRewardDisplay : MonoBehaviour
             if (ball == null)
                 Debug.LogWarning(name + ": the social reward's ball " + row.goodsId + " is not in the ball table");
             else
-                picture.mainTexture = Resources.Load(PanelShopBallSlot.BallFolder + BowlingRules.MakeResourceName(ball.imageName), typeof(Texture)) as Texture;
+                picture.mainTexture = BallPicture.Icon(ball);
         }
         UILabel shown = kind == 1 ? kind1AmountLabel : amountLabel;
         if (shown != null)

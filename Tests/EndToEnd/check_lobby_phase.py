@@ -240,7 +240,8 @@ def check_runs():
         if not blue(at(profile, -40, 112)) or blue(at(profile, 0, 0)) or blue(at(match, -40, 112)):
             fail("the grade panel's player button opened the own profile: %s, %s" % (at(profile, -40, 112), at(profile, 0, 0)))
         # Closed, the shop button opened the shop's front page over the match screen.
-        for x, y in ((-142, -109), (0, 0)):
+        # (The side menu's special-shop button under the front page scaled to the start scene.)
+        for x, y in ((-100, -109), (0, 0)):
             if blue(at(shop, x, y)):
                 fail("the side menu's shop button opened the shop over the match screen: %s at (%d, %d)" % (at(shop, x, y), x, y))
 

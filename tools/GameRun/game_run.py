@@ -113,7 +113,12 @@ class GameRun:
             out.write(data if isinstance(data, bytes) else data.encode("utf-8"))
 
     # Started by start() when not yet: served files that name other served files need its port first.
+    # It serves the data folder's asset bundles under Bundles/, where the game's bundle table
+    # places them below the download address.
     def start_download_server(self):
+        bundles = os.path.join(self.data, "Bundles")
+        if os.path.isdir(bundles) and not os.path.exists(os.path.join(self.served, "Bundles")):
+            shutil.copytree(bundles, os.path.join(self.served, "Bundles"))
         if "download" not in self.ports:
             self._start("download", [os.path.join(self.tools, "DownloadServer", "download_server.py"),
                                      "--root", self.served, "--log", self.download_log])

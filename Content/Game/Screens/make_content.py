@@ -399,10 +399,12 @@ def services():
 
 
 def ball_slot(name, path):
-    """One ball offer: name and level, the price (while it can be bought) in the short or long label beside its currency,
-    and the buy, early-buy, equip and roulette buttons over one another (one shows at a time)."""
+    """One ball offer: its picture, its turning model (clipped by the page's panel), name and level, the price (while it
+    can be bought) in the short or long label beside its currency, and the buy, early-buy, equip and roulette buttons
+    over one another (one shows at a time)."""
     at = name + "/" + path
     return obj("Template", [transform(), script("PanelShopBallSlot", {
+        "clipPanel": ref(name, "BallList", "UIPanel"), "icon": ref(at, "Icon", "UITexture"), "modelHolder": ref(at, "ModelHolder"),
         "nameLabel": ref(at, "NameLabel", "UILabel"), "unlockLevelLabel": ref(at, "LevelLabel", "UILabel"),
         "currency0Icon": ref(at, "PriceBox/Currency0"), "currency1Icon": ref(at, "PriceBox/Currency1"),
         "shortPriceLabel": ref(at, "PriceBox/ShortPriceLabel", "UILabel"), "longPriceLabel": ref(at, "PriceBox/LongPriceLabel", "UILabel"),
@@ -411,7 +413,9 @@ def ball_slot(name, path):
         "rouletteButton": ref(at, "RouletteButton"), "equippedMark": ref(at, "EquippedMark"),
         "rouletteMark": ref(at, "RouletteMark"), "bonusBadge": ref(at, "BonusBadge"),
         "bonusLabel": ref(at, "BonusBadge/BonusLabel", "UILabel"), "earlyBonusLabel": ref(at, "BonusBadge/BonusLabel", "UILabel")})],
-        [sprite("Frame", 0, 0, 300, 90, depth=0), label("NameLabel", -80, 22, codes=False), label("LevelLabel", -80, -2, size=16),
+        [sprite("Frame", 0, 0, 300, 90, depth=0), obj("Icon", [transform(-126, 14, 36, 36), script("UITexture", {"mPivot": CENTRE, "mDepth": 6})]),
+         obj("ModelHolder", [transform(30, 14)]),
+         label("NameLabel", -64, 22, codes=False), label("LevelLabel", -64, -2, size=16),
          obj("EarlyNote", [transform(-110, -24)], [label("Text", 0, 0, "Early", colour=(1, 0.8, 0.3, 1), size=16)]),
          obj("PriceBox", [transform(10, -24)], [sprite("Back", 0, 0, 140, 24, "white", (0.2, 0.25, 0.35, 1), depth=1),
                                                sprite("Currency0", -50, 0, 16, 16, "white", (1, 0.85, 0.2, 1), depth=2),
@@ -435,7 +439,9 @@ def ball_shop():
         made["components"].append(script("UICheckbox"))
         return made
 
-    ball_list = obj("BallList", [transform(), script("PanelShopBallList", {
+    # Each list is a panel of its own, sorted by depth, so that the pictures' draw calls (a texture
+    # each) go over the atlas's slot frames while the page's frame stays under the shop's companions.
+    ball_list = obj("BallList", [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelShopBallList", {
         "slotPrefab": ref(name, "BallList/Template"), "grid": ref(name, "BallList/Grid", "UIGrid")})],
         [obj("Grid", [transform(0, 168), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 100})]),
          ball_slot(name, "BallList/Template")])
@@ -443,7 +449,7 @@ def ball_shop():
         "ballList": ref(name, "BallList"), "pinList": ref(name, "PinList"),
         "ballTab": ref(name, "BallTab", "UICheckbox"), "pinTab": ref(name, "PinTab", "UICheckbox")})],
         [sprite("Frame", 0, 0, 316, 620), tab("BallTab", -75, "Balls"), tab("PinTab", 75, "Pins"), ball_list,
-         obj("PinList", [transform(), script("ShopPinList", {
+         obj("PinList", [transform(), script("UIPanel", {"sortByDepth": 1}), script("ShopPinList", {
              "slotTemplate": ref(name, "PinList/Template"), "grid": ref(name, "PinList/Grid", "UIGrid")})],
              [obj("Grid", [transform(0, 168), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 100})]),
               pin_slot(name, "PinList/Template")], active=False)])
@@ -662,7 +668,7 @@ def pin_slot(name, path):
         "notOwnedObjects": [ref(at, "PriceBox")], "buyButton": ref(at, "BuyButton"), "equipButton": ref(at, "EquipButton"),
         "equippedMark": ref(at, "EquippedMark"), "discountBadge": ref(at, "DiscountBadge"),
         "discountLabel": ref(at, "DiscountBadge/DiscountLabel", "UILabel")})],
-        [sprite("Frame", 0, 0, 300, 90, depth=0), obj("Picture", [transform(-120, 10, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
+        [sprite("Frame", 0, 0, 300, 90, depth=0), obj("Picture", [transform(-120, 10, 40, 40), script("UITexture", {"mPivot": CENTRE, "mDepth": 6})]),
          label("NameLabel", -40, 22, codes=False), label("DescriptionLabel", -40, -2, width=140, size=12),
          obj("PriceBox", [transform(10, -24)], [sprite("Back", 0, 0, 140, 24, "white", (0.2, 0.25, 0.35, 1), depth=1),
                                                sprite("Currency0", -50, 0, 16, 16, "white", (1, 0.85, 0.2, 1), depth=2),

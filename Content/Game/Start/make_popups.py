@@ -34,6 +34,13 @@ PANELS.update({page: (lambda page=page, product_type=product_type, video=video: 
                for page, product_type, video in kit.PRODUCT_PAGES})
 # The message popup stays last.
 PANELS["PanelPopupMessage"] = PANELS.pop("PanelPopupMessage")
+# The shop's panels are laid out on the screens level's 640-point screen; each is scaled to the
+# start scene's 480 (on the panel itself: the panel manager moves an opened panel under its
+# level's root keeping its local transform), so that the frame's close button and the tab bar
+# lie on the screen.
+SHOP_SCALE = 0.75
+SHOP_PANELS = {"PanelShopBall", "PanelShopWaiting", "PanelShopNoticePopup", "PanelShopResult", "PanelShopTabs",
+               "PanelShopPackageList"} | {page for page, _, _ in kit.PRODUCT_PAGES}
 
 
 def panel(name, component):
@@ -56,6 +63,9 @@ def popups():
     for name, make in PANELS.items():
         made = under_root(make())
         made["active"] = name == "LevelUpPopups"
+        if name in SHOP_PANELS:
+            # Uniform: the ball page's models turn in depth.
+            made["components"][0]["fields"]["m_LocalScale"] = [SHOP_SCALE, SHOP_SCALE, SHOP_SCALE]
         placed.append(made)
     return kit.obj(ROOT, [kit.transform(),
                           kit.script("ShopUI", {

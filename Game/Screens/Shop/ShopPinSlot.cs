@@ -9,7 +9,6 @@ using KorvaEngine;
 public class ShopPinSlot : MonoBehaviour
 {
     public const long LongPriceFrom = 10000000;
-    public const string PinFolder = "Pins/";
     public const string DiscountFormatKey = "ShopDiscount";
     public const string DiscountClip = "ShopPinDiscount";
 
@@ -61,7 +60,7 @@ public class ShopPinSlot : MonoBehaviour
             Debug.LogWarning("ShopPinSlot: offer " + info.id + " sells pin set " + info.pinSetId + ", which the pin-set table lacks");
         if (picture != null && pins != null)
         {
-            var texture = Resources.Load(PinFolder + BowlingRules.MakeResourceName(pins.imageName), typeof(Texture)) as Texture;
+            Texture texture = BallPicture.PinIcon(pins);
             if (texture != null)
                 picture.mainTexture = texture;
         }
@@ -149,6 +148,7 @@ public class ShopPinSlot : MonoBehaviour
         if (!ShopManager.TakeEquipmentReply(success, code, text, offer.currency, "pin-set offer " + offer.id))
             return;
         PlayerEquipment.GetInstance().AddPin(offer.pinSetId);
+        Debug.Log("shop: pin set " + offer.pinSetId + " bought");
         ShopManager.GetInstance().OnPinSetBought();
     }
 
@@ -165,6 +165,7 @@ public class ShopPinSlot : MonoBehaviour
         if (reply != null && JsonCodec.TryGetLong(reply, VMApi.GetInstance().Key('M'), out pinSet) && pinSet >= int.MinValue && pinSet <= int.MaxValue)
         {
             PlayerEquipment.GetInstance().EquipPin((int)pinSet);
+            Debug.Log("shop: pin set " + pinSet + " equipped");
             ShopManager.GetInstance().OnPinSetEquipped();
         }
     }

@@ -143,6 +143,40 @@ namespace KorvaGame.Tests
             Assert.IsNull(loader.LoadAsset<GameObject>(null, null));
         }
 
+        // A relative location is a path below the setup's download address (one slash between them
+        // whichever side has it); without the address such a bundle is left out rather than
+        // holding the title on a download that cannot start.
+        [Test]
+        public void RelativeLocationsResolveBelowTheDownloadAddress()
+        {
+            string rows = Rows("<name>ball</name><enabled>1</enabled><location>Bundles/ball.korva3d</location><version>1</version>",
+                               "<name>pins</name><enabled>1</enabled><location>/Bundles/pins.korva3d</location><version>2</version>",
+                               "<name>far</name><enabled>1</enabled><location>http://127.0.0.1:9/far.korva3d</location><version>1</version>");
+            var cases = new[]
+            {
+                new { Address = "http://127.0.0.1:8/cdn/", Ball = "http://127.0.0.1:8/cdn/Bundles/ball.korva3d",
+                      Pins = "http://127.0.0.1:8/cdn/Bundles/pins.korva3d", Count = 3 },
+                new { Address = "http://127.0.0.1:8/cdn", Ball = "http://127.0.0.1:8/cdn/Bundles/ball.korva3d",
+                      Pins = "http://127.0.0.1:8/cdn/Bundles/pins.korva3d", Count = 3 },
+                new { Address = "", Ball = (string)null, Pins = (string)null, Count = 1 },
+            };
+            foreach (var c in cases)
+            {
+                SetupFile.Use(SetupFile.Standard() + (c.Address.Length > 0 ? "downloadAddress = " + c.Address + "\n" : ""));
+                WriteTable(BundleDownloader.TableFile, rows);
+                GameObject holder = Make("loader");
+                holder.SetActive(false);
+                BundleDownloader loader = holder.AddComponent<BundleDownloader>();
+                loader.Prepare();
+                var entries = (Dictionary<string, BundleEntry>)typeof(BundleDownloader)
+                    .GetField("entries", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance).GetValue(loader);
+                Assert.AreEqual(c.Count, entries.Count, "address " + c.Address);
+                Assert.AreEqual("http://127.0.0.1:9/far.korva3d", entries["far"].location, "a full address stands");
+                Assert.AreEqual(c.Ball, entries.ContainsKey("ball") ? entries["ball"].location : null);
+                Assert.AreEqual(c.Pins, entries.ContainsKey("pins") ? entries["pins"].location : null);
+            }
+        }
+
         // Tables mutated at random from the ones above: every load either reads them or reports
         // what stopped it; none throws.
         [Test]
