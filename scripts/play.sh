@@ -9,6 +9,10 @@
 # and scored by the level's script (KORVA_FRAMES frames, default 1320), its last frame as PNG and
 # its sound as WAV. Other arguments go to the player (for instance --window).
 #
+# scripts/play.sh --examples [player arguments] plays the examples' levels (Content/Examples) by
+# their touch script: the widget kit's drag-and-drop, the tween examples and the store plugin's
+# test screen; their screenshots and log go to KORVA_OUTPUT.
+#
 # scripts/play.sh --match [player arguments] plays an online match on this machine instead
 # (tools/GameRun/match_game.py): two new players sign up, are paired by the game-server peer and
 # bowl five frames each by touch script; prints both players' sheets and results. With --window
@@ -42,6 +46,17 @@ if [ "${1:-}" = "--lane" ]; then
   else
     echo "play: this player cannot capture sound, so no WAV was written"
   fi
+  exit 0
+fi
+
+if [ "${1:-}" = "--examples" ]; then
+  shift
+  cmake --build "$build" -j "$jobs" --target korva-player korva_examples_content
+  mkdir -p "$output"
+  cd "$output"
+  "$build/korva-player" --data "$build/ExamplesData" --touches "$root/Content/Examples/touches.txt" "$@" > examples.log 2>&1
+  echo "play: the examples' screenshots are dragged.png, tween-a.png, tween-b.png and store.png in $output"
+  echo "play: their log is in $output/examples.log"
   exit 0
 fi
 

@@ -6,6 +6,7 @@ public class TweenMoveExample : MonoBehaviour
 {
     void Start()
     {
+        Debug.Log("TweenMoveExample: " + name + " moves, ping-ponging");
         Tween.MoveBy(gameObject, Tween.MakeArgs("x", 2, "Ease", "INOUTEXPO", "LOOP", "PingPong", "delay", 0.1));
     }
 }

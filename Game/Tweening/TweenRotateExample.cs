@@ -5,6 +5,7 @@ public class TweenRotateExample : MonoBehaviour
 {
     void Start()
     {
+        Debug.Log("TweenRotateExample: " + name + " turns, ping-ponging");
         Tween.RotateBy(gameObject, Tween.MakeArgs("x", 0.25, "EASE", "inoutback", "Loop", "PingPong", "delay", 0.4));
     }
 }

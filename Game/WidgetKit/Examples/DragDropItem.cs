@@ -33,10 +33,12 @@ public class DragDropItem : MonoBehaviour
             Vector3 pos = mTrans.localPosition;
             pos.z = 0f;
             mTrans.localPosition = pos;
+            Debug.Log("DragDropItem: " + name + " dropped into " + container.name);
         }
         else
         {
             mTrans.parent = mParent;
+            Debug.Log("DragDropItem: " + name + " went back to " + (mParent != null ? mParent.name : "the root"));
         }
         UpdateTable();
         UITools.NotifyParentChanged(gameObject);

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes the examples' levels (Levels/*.scene): the widget kit's drag-and-drop example (a crate
+to drag from its tray onto the shelf) and the tween examples (a cube moving and one turning, with
+their note; a button switches them on) on the first, and the store plugin's test screen, which
+the first level's "Store" button loads. The
+widgets are laid out with the game screens' helpers (Content/Game/Screens/make_content.py), one
+unit per screen pixel around the screen's centre (640 x 960). Run it after changing a layout.
+
+Usage: make_examples.py <Content/Examples>"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "Screens"))
+import make_ranking  # noqa: E402,F401  (make_content imports it; it must come first)
+import make_content as kit  # noqa: E402
+from make_content import button, label, obj, script, sprite, transform  # noqa: E402
+
+FIRST_PASS = "KorvaFirstPass.dll"
+# Where the crate starts and the shelf it is dragged onto (units from the centre).
+TRAY = (200, 240)
+SHELF = (-200, 240)
+# The tween examples' place in the world, out of the UI camera's sight.
+TWEEN_STAGE = 1000
+
+
+def level_button(name, x, y, level):
+    """A button that loads the level (or, without one, does what its other components do)."""
+    made = button(name, x, y, name, w=220, h=70)
+    if level:
+        made["components"].append(script("LoadLevelOnClick", {"levelName": level}))
+    return made
+
+
+def root(placed):
+    """A UI root one unit a pixel, its camera in front of the widgets."""
+    return obj("UI Root", [{"class": "Transform", "fields": {"m_LocalScale": [1 / 240.0] * 3}},
+                           script("UIRoot", {"scalingStyle": 0})], [
+        obj("UI Camera", [{"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -100]}},
+                          {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.05, 0.05, 0.1, 1],
+                                                         "orthographic": True, "orthographic size": 1,
+                                                         "near clip plane": 0.01, "far clip plane": 2}},
+                          {"class": "AudioListener"}, script("UICamera")])] + placed)
+
+
+def services():
+    """The sound manager for the buttons' clicks and the localization for the labels."""
+    return [made for made in kit.services() if made["name"] != "Missions"]
+
+
+def cube(name, x, y, material, example):
+    return {"name": name, "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [x, y, 0], "m_LocalRotation": [0.2, 0.3, 0, 0.93]}},
+        {"class": "MeshFilter", "fields": {"m_Mesh": {"builtin": "Cube.fbx", "class": "Mesh"}}},
+        {"class": "MeshRenderer", "fields": {"m_Materials": [{"asset": "Materials/%s.asset" % material}]}},
+        script(example)]}
+
+
+def tween_examples():
+    """The cubes' stage, far from the widgets, seen by the level's background camera; its examples
+    start when the "Tweens" button switches them on."""
+    return {"name": "Tween Stage", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [TWEEN_STAGE, 0, 0]}}],
+            "children": [
+                {"name": "Camera", "components": [
+                    {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+                    {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.05, 0.05, 0.1, 1], "m_Depth": -1,
+                                                   "far clip plane": 30}},
+                    {"class": "GUILayer"}]},
+                {"name": "Sun", "components": [{"class": "Light", "fields": {"m_Type": 1, "m_Color": [1, 1, 1, 1], "m_Intensity": 0.8}}]},
+                {"name": "Tween Examples", "active": False, "children": [
+                    cube("Mover", -1.5, 0.3, "Mover", "TweenMoveExample"),
+                    cube("Turner", 1.2, 0.3, "Turner", "TweenRotateExample"),
+                    {"name": "Note", "components": [script("TweenExampleInfo")]}]}]}
+
+
+def examples():
+    crate = obj("Crate", [transform(0, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [80, 80, 1]}},
+                          script("DragDropItem")],
+                [sprite("Face", 0, 0, 80, 80, "white", (0.2, 0.8, 0.3, 1), depth=4)])
+    tweens = level_button("Tweens", -140, -400, None)
+    tweens["components"].append(script("UIButtonActivate", {"target": {"object": "Tween Stage/Tween Examples"}}))
+    placed = [
+        obj("Carry", [transform(), script("DragDropRoot")]),
+        label("Hint", 0, 330, "Drag the crate onto the shelf", size=28),
+        obj("Shelf", [transform(*SHELF), script("DragDropContainer")],
+            [obj("Board", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [240, 160, 1]}}],
+                 [sprite("Face", 0, 0, 240, 160, "frame", (0.5, 0.5, 0.55, 1), depth=1)])]),
+        obj("Tray", [transform(*TRAY)], [sprite("Face", 0, 0, 110, 110, "frame", (0.3, 0.3, 0.35, 1), depth=1), crate]),
+        tweens,
+        level_button("Store", 140, -400, "StoreScreen"),
+    ]
+    ui = root([obj("Examples", [script("UIPanel")], placed)])
+    # Drawn over the cubes' camera, clearing only the depth.
+    ui["children"][0]["components"][1]["fields"].update({"m_ClearFlags": 3, "m_Depth": 1})
+    return {"objects": [ui, tween_examples()] + services()}
+
+
+def store():
+    return {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [
+            {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -5]}},
+            {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0, 0, 0, 1]}}]},
+        {"name": "Store Panel", "components": [script("StoreKitTestPanel", assembly=FIRST_PASS)]}]}
+
+
+def main():
+    folder = sys.argv[1]
+    for name, made in (("Examples", examples()), ("StoreScreen", store())):
+        kit.write(folder, "Levels/%s.scene" % name, made)
+
+
+if __name__ == "__main__":
+    main()
