@@ -54,6 +54,8 @@ int FinishRun(int status, const KorvaAppController& controller)
     ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
     if (status == 0 && statistics.isEnabled() && !statistics.writeFile())
         return 1;
+    if (!statistics.closeLog() && status == 0)
+        return 1;
     return status;
 }
 
@@ -111,6 +113,8 @@ int main(int argc, char** argv)
         ShellFrameCapture::instance().enable(options.screenshotPath);
     if (!options.frameStatsPath.empty())
         ShellFrameStatistics::instance().enable(options.frameStatsPath);
+    if (!options.frameLogPath.empty() && !ShellFrameStatistics::instance().enableLog(options.frameLogPath))
+        return 1;
     ShellApplication application(options);
     if (!application.isReady())
         return 1;

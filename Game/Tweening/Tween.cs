@@ -10,7 +10,7 @@ using KorvaEngine;
 public partial class Tween : MonoBehaviour
 {
     // The argument tables of every launched tween not yet disposed, newest first.
-    public static List<Hashtable> registry;
+    public static TweenRegistry registry;
     // The camera fade object; the camera fade operations do nothing while it does not exist.
     public static GameObject cameraFade;
 
@@ -162,7 +162,7 @@ public partial class Tween : MonoBehaviour
 
     static Tween()
     {
-        registry = new List<Hashtable>();
+        registry = new TweenRegistry();
     }
 
     // Adds the table to the registry and the tween component to the object, which reads the
@@ -177,7 +177,7 @@ public partial class Tween : MonoBehaviour
         // another type would fail them all, so it fails here, before it is registered.
         if (!(args[Keys.target] is GameObject))
             throw new InvalidCastException("Tween.Launch: the table's target is no GameObject.");
-        registry.Insert(0, args);
+        registry.AddNewest(args);
         target.AddComponent(ComponentClassName);
     }
 
@@ -315,16 +315,8 @@ public partial class Tween : MonoBehaviour
     // the registry too, so that registry-wide operations never meet a dead target.
     void OnDestroy()
     {
-        if (arguments == null)
-            return;
-        for (int i = 0; i < registry.Count; ++i)
-        {
-            if (ReferenceEquals(registry[i], arguments))
-            {
-                registry.RemoveAt(i);
-                return;
-            }
-        }
+        if (arguments != null)
+            registry.Remove(arguments);
     }
 
     // A tween whose table fails to read (a value of the wrong type, an unknown member name) is
@@ -607,14 +599,7 @@ public partial class Tween : MonoBehaviour
     public void Dispose()
     {
         disposed = true;
-        for (int i = 0; i < registry.Count; ++i)
-        {
-            if ((string)registry[i][Keys.id] == id)
-            {
-                registry.RemoveAt(i);
-                break;
-            }
-        }
+        registry.RemoveNewestWithId(id);
         Destroy(this);
     }
 

@@ -20,19 +20,62 @@ void ShellFrameStatistics::enable(const std::string& path)
     m_Totals = Totals();
     m_LastFrameScripts = 0;
     m_Written = false;
-    if (!m_ExitHandlerInstalled)
+    installExitHandler();
+}
+
+bool ShellFrameStatistics::enableLog(const std::string& path)
+{
+    closeLog();
+    m_LogPath = path;
+    m_Log = fopen(path.c_str(), "w");
+    if (m_Log == nullptr)
     {
-        m_ExitHandlerInstalled = true;
-        std::atexit([] {
-            ShellFrameStatistics& statistics = instance();
-            if (statistics.isEnabled() && !statistics.m_Written && !statistics.writeFile())
-                std::_Exit(1);
-        });
+        ErrorString(FormatString("Cannot open %s for writing", path.c_str()));
+        return false;
     }
+    fputs("frame fixedUpdates fixedBehaviourUpdate physicsFixedStep behaviourUpdate delayedCalls skinning animation "
+          "rendering drawCalls triangles vertices batches\n",
+          m_Log);
+    installExitHandler();
+    return true;
+}
+
+bool ShellFrameStatistics::closeLog()
+{
+    if (m_Log == nullptr)
+        return true;
+    const bool written = ferror(m_Log) == 0;
+    const bool closed = fclose(m_Log) == 0;
+    m_Log = nullptr;
+    if (!written || !closed)
+    {
+        ErrorString(FormatString("Cannot write %s", m_LogPath.c_str()));
+        return false;
+    }
+    return true;
+}
+
+void ShellFrameStatistics::installExitHandler()
+{
+    if (m_ExitHandlerInstalled)
+        return;
+    m_ExitHandlerInstalled = true;
+    std::atexit([] {
+        ShellFrameStatistics& statistics = instance();
+        const bool logClosed = statistics.closeLog();
+        if ((statistics.isEnabled() && !statistics.m_Written && !statistics.writeFile()) || !logClosed)
+            std::_Exit(1);
+    });
 }
 
 void ShellFrameStatistics::add(const PlatformFrameRecord& record)
 {
+    if (m_Log != nullptr)
+        fprintf(m_Log, "%" PRIu64 " %d %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64
+                       " %d %d %d %d\n",
+                m_LoggedFrames++, record.fixedUpdateCount, record.fixedBehaviourUpdate, record.physicsFixedStep,
+                record.behaviourUpdate, record.delayedCalls, record.skinning, record.animation, record.rendering,
+                record.drawCalls, record.triangles, record.vertices, record.batches);
     if (!isEnabled())
         return;
     Totals& t = m_Totals;
@@ -102,6 +145,8 @@ bool ShellFrameStatistics::writeFile()
 
 void ShellFrameStatistics::reset()
 {
+    closeLog();
+    m_LoggedFrames = 0;
     m_Path.clear();
     m_Totals = Totals();
     m_LastFrameScripts = 0;

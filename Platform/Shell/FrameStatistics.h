@@ -1,8 +1,11 @@
 #pragma once
 // --frame-stats: the records the engine's present step hands over are summed over the run and
 // written as "name value" lines when the process exits, however it exits (the end of the run, or
-// the engine's own exit after a quit). Times are monotonic-clock nanoseconds.
+// the engine's own exit after a quit). Times are monotonic-clock nanoseconds. --frame-log: each
+// record as one line as it comes, under a line naming the columns, so that a stretch of frames is
+// measured from one run.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct PlatformFrameRecord;
@@ -15,6 +18,10 @@ public:
     // Starts summing; the file is written at exit.
     void enable(const std::string& path);
     bool isEnabled() const { return !m_Path.empty(); }
+    // Starts the per-frame log (the file is made at once); false (logged) when it cannot be.
+    bool enableLog(const std::string& path);
+    // Ends the log; false (logged) when a line could not be written.
+    bool closeLog();
     void add(const PlatformFrameRecord& record);
     // Writes the sums, once; false (logged) when the file could not be written.
     bool writeFile();
@@ -35,7 +42,12 @@ public:
     const Totals& totals() const { return m_Totals; }
 
 private:
+    void installExitHandler();
+
     std::string m_Path;
+    std::string m_LogPath;
+    FILE* m_Log = nullptr;
+    uint64_t m_LoggedFrames = 0;
     Totals m_Totals;
     uint64_t m_LastFrameScripts = 0;
     bool m_Written = false;

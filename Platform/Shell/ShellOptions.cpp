@@ -112,7 +112,7 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
 
 const char* GetShellUsage()
 {
-    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--wait-limit S] [--audio-wav FILE] [--frame-stats FILE] [--help | -h]\n"
+    return "usage: korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--wait-limit S] [--audio-wav FILE] [--frame-stats FILE] [--frame-log FILE] [--help | -h]\n"
            "Options take their value as the next argument or after '=' (--frames=2).\n"
            "  --data DIR         the data folder (default: \"Data\" beside the program)\n"
            "  --frames N         end the run after N frames\n"
@@ -122,6 +122,7 @@ const char* GetShellUsage()
            "  --wait-limit S     fail the run when a touch script's wait holds over S seconds (default 60)\n"
            "  --audio-wav FILE   write the audio mix to a 16-bit WAV file as it is made\n"
            "  --frame-stats FILE write the engine's frame totals, summed over the run, at exit\n"
+           "  --frame-log FILE   write each frame's record as a line as it comes\n"
            "  --help, -h         show this text\n"
            "Other arguments (the engine's flags, such as -batchmode) go to the engine.\n";
 }
@@ -164,7 +165,7 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
         }
         const bool takesValue = argument == "--data" || argument == "--frames" || argument == "--screenshot" ||
                                 argument == "--touches" || argument == "--audio-wav" || argument == "--frame-stats" ||
-                                argument == "--wait-limit";
+                                argument == "--frame-log" || argument == "--wait-limit";
         if (!takesValue)
         {
             error = FormatString("unknown option %s", name.c_str());
@@ -188,6 +189,8 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             options.audioWavPath = AbsolutePath(value);
         else if (argument == "--frame-stats")
             options.frameStatsPath = AbsolutePath(value);
+        else if (argument == "--frame-log")
+            options.frameLogPath = AbsolutePath(value);
         else if (argument == "--wait-limit")
         {
             const char* end = value.data() + value.size();

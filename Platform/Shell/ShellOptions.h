@@ -2,7 +2,7 @@
 // What the player is told at launch: its command line, and the shell settings file that stands
 // in for the device's screen and application property list.
 //
-//   korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--wait-limit S] [--audio-wav FILE] [--frame-stats FILE] [--help | -h]
+//   korva-player [--data DIR] [--frames N] [--window] [--screenshot FILE] [--touches FILE] [--wait-limit S] [--audio-wav FILE] [--frame-stats FILE] [--frame-log FILE] [--help | -h]
 //
 // A value follows its option as the next argument or after '=' ("--frames=2"). Relative paths are
 // taken from the current folder.
@@ -40,6 +40,7 @@ struct ShellOptions
     std::string audioWavPath;      // absolute; the audio mix is captured to this WAV file; empty: none
     double waitLimit = 60.0;       // seconds a touch script's wait line may hold before the run fails
     std::string frameStatsPath;    // absolute; the frame totals summed over the run are written here at exit; empty: none
+    std::string frameLogPath;      // absolute; each frame's record is written here as a line as it comes; empty: none
     std::vector<std::string> engineArguments; // the program name, then what the shell does not take
 
     int screenWidth = 320;

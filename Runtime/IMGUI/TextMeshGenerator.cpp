@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Misc/Font.h"
@@ -15,10 +18,55 @@
 
 namespace
 {
-std::vector<TextMeshGenerator*>& Cache()
+// The generators in the order made, and by the hash of what a lookup must match besides the
+// anchor and alignment (a lookup may take any anchor): a frame of many labels finds each in
+// constant time. A bucket keeps the order made, so the first match is the one a walk would find.
+struct GeneratorCache
 {
-    static std::vector<TextMeshGenerator*> cache;
+    std::vector<TextMeshGenerator*> all;
+    std::unordered_map<size_t, std::vector<TextMeshGenerator*>> byKey;
+};
+
+GeneratorCache& Cache()
+{
+    static GeneratorCache cache;
     return cache;
+}
+
+void Mix(size_t& hash, size_t value)
+{
+    hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+}
+
+// Equal floats (0 and -0 among them) hash alike.
+size_t FloatKey(float value)
+{
+    return value == 0.0f ? 0 : std::hash<float>()(value);
+}
+
+size_t CacheKey(const UTF16String& text, int fontID, float wrapWidth, float tabSize, float lineSpacing, bool richText,
+                bool pixelCorrect, ColorRGBA32 color, int fontSize, int fontStyle)
+{
+    size_t hash = std::hash<std::u16string_view>()(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.text()), size_t(text.length())));
+    Mix(hash, size_t(unsigned(fontID)));
+    Mix(hash, FloatKey(wrapWidth));
+    Mix(hash, FloatKey(tabSize));
+    Mix(hash, FloatKey(lineSpacing));
+    Mix(hash, size_t(color.GetUInt32()));
+    Mix(hash, size_t(unsigned(fontSize)) << 8 | size_t(unsigned(fontStyle)) << 2 | size_t(richText) << 1 | size_t(pixelCorrect));
+    return hash;
+}
+
+void RemoveFromBucket(GeneratorCache& cache, TextMeshGenerator* generator, size_t key)
+{
+    auto bucket = cache.byKey.find(key);
+    if (bucket == cache.byKey.end())
+        return;
+    std::vector<TextMeshGenerator*>& generators = bucket->second;
+    generators.erase(std::find(generators.begin(), generators.end(), generator));
+    if (generators.empty())
+        cache.byKey.erase(bucket);
 }
 
 constexpr int kAlignmentOfAnchor[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
@@ -47,13 +95,20 @@ TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, Font* font, i
     if (alignment == 3)
         alignment = anchor >= 0 && anchor < 9 ? kAlignmentOfAnchor[anchor] : 0;
 
-    for (TextMeshGenerator* generator : Cache())
+    GeneratorCache& cache = Cache();
+    const size_t key = CacheKey(text, font != nullptr ? font->GetInstanceID() : 0, wrapWidth, tabSize, lineSpacing,
+                                richText, pixelCorrect, color, fontSize, fontStyle);
+    auto bucket = cache.byKey.find(key);
+    if (bucket != cache.byKey.end())
     {
-        if (generator->Matches(text, font, anchor, alignment, wrapWidth, tabSize, lineSpacing, richText, pixelCorrect,
-                               color, fontSize, fontStyle))
+        for (TextMeshGenerator* generator : bucket->second)
         {
-            generator->MarkUsed();
-            return generator;
+            if (generator->Matches(text, font, anchor, alignment, wrapWidth, tabSize, lineSpacing, richText,
+                                   pixelCorrect, color, fontSize, fontStyle))
+            {
+                generator->MarkUsed();
+                return generator;
+            }
         }
     }
     if (overridesDropped)
@@ -62,7 +117,9 @@ TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, Font* font, i
                                                          wrapWidth, tabSize, lineSpacing, richText, pixelCorrect,
                                                          color, fontSize, fontStyle);
     generator->Generate();
-    Cache().push_back(generator);
+    generator->m_CacheKey = key;
+    cache.all.push_back(generator);
+    cache.byKey[key].push_back(generator);
     return generator;
 }
 
@@ -70,28 +127,30 @@ void TextMeshGenerator::FlushCache()
 {
     // Taken first: destroying a generator must not meet a cache it is still listed in.
     std::vector<TextMeshGenerator*> generators;
-    generators.swap(Cache());
+    generators.swap(Cache().all);
+    Cache().byKey.clear();
     for (TextMeshGenerator* generator : generators)
         delete generator;
 }
 
 void TextMeshGenerator::GarbageCollect()
 {
-    std::vector<TextMeshGenerator*>& cache = Cache();
+    GeneratorCache& cache = Cache();
     const int frame = CurrentFrame();
-    for (size_t i = cache.size(); i-- > 0;)
+    auto unused = std::stable_partition(cache.all.begin(), cache.all.end(), [frame](const TextMeshGenerator* generator) {
+        return generator->m_LastUsedFrame >= frame - 5;
+    });
+    for (auto it = unused; it != cache.all.end(); ++it)
     {
-        if (cache[i]->m_LastUsedFrame < frame - 5)
-        {
-            delete cache[i];
-            cache.erase(cache.begin() + ptrdiff_t(i));
-        }
+        RemoveFromBucket(cache, *it, (*it)->m_CacheKey);
+        delete *it;
     }
+    cache.all.erase(unused, cache.all.end());
 }
 
 int TextMeshGenerator::GetCacheSize()
 {
-    return int(Cache().size());
+    return int(Cache().all.size());
 }
 
 TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font* font, int anchor, int alignment, float wrapWidth,

@@ -4,6 +4,7 @@
 // and at a wrap width, tabs, kerning and rich-text tags applied, every line aligned. Generators
 // are cached by everything that affects the result, because GUI code asks for the same texts
 // every frame, and dropped when unused for more than five frames. Main thread only.
+#include <cstddef>
 #include <vector>
 
 #include "Runtime/IMGUI/RichTextTags.h"
@@ -81,4 +82,5 @@ private:
     Mesh* m_Mesh = nullptr;
     std::vector<Vector2f> m_CursorPositions;
     int m_LastUsedFrame = 0;
+    size_t m_CacheKey = 0;
 };

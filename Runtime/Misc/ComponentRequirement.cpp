@@ -87,14 +87,18 @@ bool IsScriptOfSameClass(Component& a, Component& b)
 }
 
 // The component classes a script class declares it needs (AttributeHelperEngine), nulls left
-// out; an exception is logged and gives none.
+// out; an exception is logged and gives none. Asked once per class.
 std::vector<MonoClass*> ScriptRequiredClasses(MonoClass* scriptClass)
 {
-    std::vector<MonoClass*> classes;
     ScriptingManager* manager = GetScriptingManagerIfExists();
     ScriptingMethod* method = manager != nullptr ? manager->GetCommonClasses().getRequiredComponents : nullptr;
     if (method == nullptr || scriptClass == nullptr)
-        return classes;
+        return {};
+    auto& cache = manager->GetRequiredClassesCache();
+    auto found = cache.find(scriptClass);
+    if (found != cache.end())
+        return found->second;
+    std::vector<MonoClass*> classes;
     ScriptingInvocation invocation(method);
     invocation.arguments.AddObject(
         reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(scriptClass))));
@@ -104,6 +108,7 @@ std::vector<MonoClass*> ScriptRequiredClasses(MonoClass* scriptClass)
         if (MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i))
             classes.push_back(mono_class_from_mono_type(mono_reflection_type_get_type(type)));
     }
+    cache.emplace(scriptClass, classes);
     return classes;
 }
 

@@ -161,6 +161,8 @@ void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSys
         return;
     const float tiles = float(context.tilesX) * float(context.tilesY);
     const float invX = 1.0f / float(context.tilesX), invY = 1.0f / float(context.tilesY);
+    const bool frames = context.hasFrames && !arrays.frame.empty();
+    static const float kWholeTexture[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (int i = first; i < first + count; ++i, out += 4)
     {
         const Vector3f p = context.modelView.MultiplyPoint3(ps.position[i]);
@@ -168,10 +170,11 @@ void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSys
         const float h = size * 0.5f;
         const UInt32 colour = arrays.color[i].GetUInt32();
 
-        float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        float second[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        const float(*uv)[2] = kWholeTexture;
+        const float(*second)[2] = kWholeTexture;
+        float frameUV[4][2], frameSecond[4][2];
         float blend = 0.0f;
-        if (context.hasFrames && !arrays.frame.empty())
+        if (frames)
         {
             const float F = arrays.frame[i] * tiles;
             const int j = SaturatingFloatToInt(F);
@@ -188,21 +191,24 @@ void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSys
                     corners[k][1] = values[k][1];
                 }
             };
-            tileCorners(j, uv);
-            tileCorners(j == std::numeric_limits<int>::max() ? j : j + 1, second);
+            tileCorners(j, frameUV);
+            tileCorners(j == std::numeric_limits<int>::max() ? j : j + 1, frameSecond);
+            uv = frameUV;
+            second = frameSecond;
         }
 
-        Vector3f corners[4], directions[4];
+        // The third and fourth corners lie opposite the first two in every mode: their
+        // directions are the negations, and so are the normals' direction terms.
+        Vector3f corners[4], directions[2];
         if (context.mode == kParticleBillboard)
         {
             const float s = std::sin(ps.rotation[i]), c = std::cos(ps.rotation[i]);
-            const Vector3f d0(s - c, s + c, 0), d1(s + c, c - s, 0);
-            directions[0] = d0;
-            directions[1] = d1;
-            directions[2] = -d0;
-            directions[3] = -d1;
-            for (int k = 0; k < 4; ++k)
-                corners[k] = p + directions[k] * h;
+            directions[0] = Vector3f(s - c, s + c, 0);
+            directions[1] = Vector3f(s + c, c - s, 0);
+            corners[0] = p + directions[0] * h;
+            corners[1] = p + directions[1] * h;
+            corners[2] = p + -directions[0] * h;
+            corners[3] = p + -directions[1] * h;
         }
         else if (context.mode == kParticleStretch)
         {
@@ -228,26 +234,29 @@ void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSys
             corners[2] = tail - side * h;
             corners[3] = p - side * h;
             directions[0] = directions[1] = side;
-            directions[2] = directions[3] = -side;
         }
         else
         {
             const float r = ps.rotation[i] + 0.785398185f;
             const float s = std::sin(r), c = std::cos(r);
-            const Vector3f e1 = context.axis1 * c + context.axis2 * s;
-            const Vector3f e2 = context.axis2 * c - context.axis1 * s;
-            directions[0] = e1;
-            directions[1] = e2;
-            directions[2] = -e1;
-            directions[3] = -e2;
-            for (int k = 0; k < 4; ++k)
-                corners[k] = p + directions[k] * h;
+            directions[0] = context.axis1 * c + context.axis2 * s;
+            directions[1] = context.axis2 * c - context.axis1 * s;
+            corners[0] = p + directions[0] * h;
+            corners[1] = p + directions[1] * h;
+            corners[2] = p + -directions[0] * h;
+            corners[3] = p + -directions[1] * h;
         }
+        const Vector3f bend0 = context.viewInverse.MultiplyVector3(directions[0]) * context.normalBend;
+        const Vector3f bend1 = context.mode == kParticleStretch
+                                   ? bend0
+                                   : context.viewInverse.MultiplyVector3(directions[1]) * context.normalBend;
+        const Vector3f normals[4] = {context.baseNormal + bend0, context.baseNormal + bend1,
+                                     context.baseNormal - bend0, context.baseNormal - bend1};
         for (int k = 0; k < 4; ++k)
         {
             ParticleQuadVertex& vertex = out[k];
             vertex.position = corners[k];
-            vertex.normal = context.baseNormal + context.viewInverse.MultiplyVector3(directions[k]) * context.normalBend;
+            vertex.normal = normals[k];
             vertex.color = colour;
             vertex.u = uv[k][0];
             vertex.v = uv[k][1];

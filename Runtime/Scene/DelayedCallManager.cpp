@@ -116,6 +116,9 @@ void DelayedCallManager::RemoveNoCleanup(iterator it)
 {
     if (m_NextIterator == it)
         ++m_NextIterator;
+    auto count = m_CallsOfObject.find(it->second.objectInstanceID);
+    if (--count->second == 0)
+        m_CallsOfObject.erase(count);
     m_CallQueue.erase(it);
 }
 
@@ -150,6 +153,8 @@ void DelayedCallManager::RemoveMatchingCalls(Match match)
 void DelayedCallManager::CancelCalls(PPtr<Object> object, DelayedCallback callback, ShouldCancelCall predicate, void* argument)
 {
     const int instanceID = object.GetInstanceID();
+    if (!HasCallsOf(instanceID))
+        return;
     RemoveMatchingCalls([&](const DelayedCall& call) {
         return call.objectInstanceID == instanceID && call.callback == callback &&
                (predicate == nullptr || predicate(call.userData, argument) == 1);
@@ -159,6 +164,8 @@ void DelayedCallManager::CancelCalls(PPtr<Object> object, DelayedCallback callba
 void DelayedCallManager::CancelCallsWithEitherCallback(PPtr<Object> object, DelayedCallback callbackA, DelayedCallback callbackB)
 {
     const int instanceID = object.GetInstanceID();
+    if (!HasCallsOf(instanceID))
+        return;
     RemoveMatchingCalls([&](const DelayedCall& call) {
         return call.objectInstanceID == instanceID && (call.callback == callbackA || call.callback == callbackB);
     });
@@ -167,6 +174,8 @@ void DelayedCallManager::CancelCallsWithEitherCallback(PPtr<Object> object, Dela
 bool DelayedCallManager::HasDelayedCall(PPtr<Object> object, DelayedCallback callback, ShouldCancelCall predicate, void* argument) const
 {
     const int instanceID = object.GetInstanceID();
+    if (!HasCallsOf(instanceID))
+        return false;
     for (const auto& [time, call] : m_CallQueue)
     {
         if (call.objectInstanceID == instanceID && call.callback == callback &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/MemoryPoolAllocator.h"
@@ -72,7 +73,14 @@ private:
     using iterator = Container::iterator;
 
     // After every call whose time is not later.
-    void InsertCall(const DelayedCall& call) { m_CallQueue.emplace(call.time, call); }
+    void InsertCall(const DelayedCall& call)
+    {
+        m_CallQueue.emplace(call.time, call);
+        ++m_CallsOfObject[call.objectInstanceID];
+    }
+    // Whether the queue holds a call for the object: destroying or disabling one of many objects
+    // without calls then walks no queue.
+    bool HasCallsOf(int instanceID) const { return m_CallsOfObject.find(instanceID) != m_CallsOfObject.end(); }
     // Keeps the next iterator valid; cleans up the user data.
     void RemoveCall(iterator it);
     void RemoveNoCleanup(iterator it);
@@ -81,6 +89,8 @@ private:
     void RemoveMatchingCalls(Match match);
 
     Container m_CallQueue;
+    // The number of queued calls of each object that has any.
+    std::unordered_map<int, int> m_CallsOfObject;
     iterator m_NextIterator;
     int m_Stamp = 0;
 };

@@ -14,11 +14,14 @@ constexpr int kAwakeDoneOnLoadingThread = 2;
 MonoScript::~MonoScript()
 {
     ReleaseScriptCache(m_ScriptCache);
+    NoteChanged();
 }
 
 void MonoScript::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    // Read on the loading thread, the script is found by lookups from its integration on.
+    NoteChanged();
     if ((awakeMode & kAwakeDoneOnLoadingThread) == 0)
         RebuildCache();
 }
@@ -31,6 +34,7 @@ void MonoScript::RebuildCache()
                            : nullptr;
     ReleaseScriptCache(m_ScriptCache);
     m_ScriptCache = manager != nullptr ? BuildScriptCache(klass, this) : nullptr;
+    NoteChanged();
     if (m_ScriptCache != nullptr && (m_ScriptCache->scriptType == kScriptTypeMonoBehaviourDerived ||
                                      m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived))
         WarmUpScript(*m_ScriptCache);
@@ -48,4 +52,5 @@ void MonoScript::Init(const std::string& className, const std::string& nameSpace
     m_AssemblyName = assemblyName;
     m_PropertiesHash = 0;
     m_IsEditorScript = false;
+    NoteChanged();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A script asset: names one managed class by assembly, namespace and name, and holds the cache
 // of that class's message methods once awakened.
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include <mono/metadata/class.h>
@@ -14,8 +16,12 @@ class MonoScript : public TextAsset
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    MonoScript(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode) {}
+    MonoScript(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode) { NoteChanged(); }
     ~MonoScript() override;
+
+    // Counts every script asset made, destroyed, renamed or bound to its class again, on any
+    // thread: a lookup remembered at one count holds while the count stays the same.
+    static uint32_t GetChangeCount() { return s_Changes.load(std::memory_order_acquire); }
 
     // Resolves the class and builds the cache, unless the loading thread did (mode bit 1).
     void AwakeFromLoad(int awakeMode) override;
@@ -42,6 +48,9 @@ public:
     void Init(const std::string& className, const std::string& nameSpace, const std::string& assemblyName);
 
 private:
+    static void NoteChanged() { s_Changes.fetch_add(1, std::memory_order_acq_rel); }
+
+    static inline std::atomic<uint32_t> s_Changes{0};
     int m_ExecutionOrder = 0;
     UInt32 m_PropertiesHash = 0;
     std::string m_ClassName;

@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Threads/Thread.h"
 
 namespace
 {
@@ -23,18 +24,53 @@ MonoScript* FindLoadedScript(Predicate matches)
     }
     return nullptr;
 }
+
+// The walk's answer for the key, remembered until a script asset changes. A remembered script
+// that no longer matches (a lookup during a change the count has not seen yet) is looked up
+// again.
+template <class Key, class Predicate>
+MonoScript* FindLoadedScriptRemembered(std::unordered_map<Key, int> ScriptLookupCache::*table, const Key& key,
+                                       Predicate matches)
+{
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    if (manager == nullptr || !CurrentThreadIsMainThread())
+        return FindLoadedScript(matches);
+    ScriptLookupCache& cache = manager->GetScriptLookupCache();
+    const uint32_t changes = MonoScript::GetChangeCount();
+    if (cache.changeCount != changes)
+    {
+        cache.byClassName.clear();
+        cache.byClass.clear();
+        cache.changeCount = changes;
+    }
+    std::unordered_map<Key, int>& remembered = cache.*table;
+    auto found = remembered.find(key);
+    if (found != remembered.end())
+    {
+        if (found->second == 0)
+            return nullptr;
+        Object* object = Object::IDToPointer(found->second);
+        if (object != nullptr && object->IsDerivedFrom<MonoScript>() && matches(*static_cast<MonoScript*>(object)))
+            return static_cast<MonoScript*>(object);
+    }
+    MonoScript* script = FindLoadedScript(matches);
+    remembered[key] = script != nullptr ? script->GetInstanceID() : 0;
+    return script;
+}
 }
 
 MonoScript* FindScriptByClassName(const std::string& className)
 {
-    return FindLoadedScript([&](const MonoScript& script) { return script.GetScriptClassName() == className; });
+    return FindLoadedScriptRemembered(&ScriptLookupCache::byClassName, className,
+                                      [&](const MonoScript& script) { return script.GetScriptClassName() == className; });
 }
 
 MonoScript* FindScriptForClass(MonoClass* klass)
 {
     if (klass == nullptr)
         return nullptr;
-    return FindLoadedScript([&](const MonoScript& script) { return script.GetClass() == klass; });
+    return FindLoadedScriptRemembered(&ScriptLookupCache::byClass, klass,
+                                      [&](const MonoScript& script) { return script.GetClass() == klass; });
 }
 
 MonoScript* FindOrCreateScriptForClass(MonoClass* klass)

@@ -1,11 +1,23 @@
 #pragma once
 // Finding the script asset that stands for a managed class, among the loaded scripts in
 // instance-ID order.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include <mono/metadata/class.h>
 
 class MonoScript;
+
+// The answers of the lookups below by instance ID (0 for none), so that adding a component by
+// script name costs the same however many objects there are. They hold while no script asset
+// changes (MonoScript::GetChangeCount); each remembered script is checked again on use.
+struct ScriptLookupCache
+{
+    uint32_t changeCount = 0;
+    std::unordered_map<std::string, int> byClassName;
+    std::unordered_map<MonoClass*, int> byClass;
+};
 
 // The first loaded script whose class name is the name; null when none.
 MonoScript* FindScriptByClassName(const std::string& className);

@@ -167,6 +167,7 @@ void ScriptingManager::ClearScriptingTables()
     m_ClassIDToClass.clear();
     m_ClassIDToVTable.clear();
     m_ClassToClassID.clear();
+    m_RequiredClasses.clear();
 }
 
 ScriptingManager& GetScriptingManager()

@@ -3,6 +3,7 @@
 // stands for which native class, the method and type caches, and the managed classes and
 // methods the engine itself calls.
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Scripting/ScriptingMethodRegistry.h"
 
 // The managed classes and methods the engine uses by identity; filled after the assemblies load.
@@ -98,6 +100,10 @@ public:
 
     ScriptingMethodRegistry& GetMethodRegistry() { return *m_MethodRegistry; }
     ScriptingTypeRegistry& GetTypeRegistry() { return *m_TypeRegistry; }
+    ScriptLookupCache& GetScriptLookupCache() { return m_ScriptLookupCache; }
+    // The component classes each script class declares it needs, as first asked (a class's
+    // attributes do not change while its assembly is loaded).
+    std::unordered_map<MonoClass*, std::vector<MonoClass*>>& GetRequiredClassesCache() { return m_RequiredClasses; }
 
 private:
     CommonScriptingClasses m_CommonClasses;
@@ -106,6 +112,8 @@ private:
     std::vector<std::pair<MonoClass*, int>> m_ClassToClassID;  // sorted by class address
     std::unique_ptr<ScriptingTypeRegistry> m_TypeRegistry;
     std::unique_ptr<ScriptingMethodRegistry> m_MethodRegistry;
+    ScriptLookupCache m_ScriptLookupCache;
+    std::unordered_map<MonoClass*, std::vector<MonoClass*>> m_RequiredClasses;
 };
 
 ScriptingManager& GetScriptingManager();

@@ -177,6 +177,17 @@ TEST_F(DrawingSurfaceTest, PausedOrRemakingDisplayIsNotPresented)
     EXPECT_EQ(engine.blits.size(), 0u) << "the new target is drawn over the screen from the next present";
 }
 
+namespace
+{
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+}
+
 // --frame-stats: the device's present hook goes through the engine's present step, whose record
 // the shell sums (a negative count as none) before it presents; the file lists the sums.
 TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
@@ -204,10 +215,7 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
     EXPECT_EQ(statistics.totals().physicsFixedStep, 2000u);
     EXPECT_EQ(statistics.totals().rendering, 8000000000ull) << "sums past 32 bits";
     ASSERT_TRUE(statistics.writeFile());
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "frames 2\nfixedUpdates 2\nfixedBehaviourUpdate 0\nphysicsFixedStep 2000\nbehaviourUpdate 40\n"
+    EXPECT_EQ(FileText(path), "frames 2\nfixedUpdates 2\nfixedBehaviourUpdate 0\nphysicsFixedStep 2000\nbehaviourUpdate 40\n"
                           "delayedCalls 0\nskinning 0\nanimation 0\nrendering 8000000000\ndrawCalls 12\ntriangles 0\n"
                           "vertices 0\nbatches 1\nmaxFrameScripts 20\nmaxFrameScriptsBefore 0\nmaxFrameScriptsIndex 0\n");
     std::filesystem::remove(path);
@@ -217,6 +225,37 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
     EXPECT_EQ(statistics.totals().frames, 0u) << "nothing is summed unless asked for";
     statistics.enable("/nonexistent-folder/stats.txt");
     EXPECT_FALSE(statistics.writeFile());
+    statistics.reset();
+}
+
+// --frame-log: each presented record is one line under the column names, as it comes, with or
+// without the totals; a log that cannot be made is refused.
+TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreLoggedOneLineEach)
+{
+    Start();
+    const TemporaryFolder folder("korva-shell-frame-log");
+    const std::string path = folder.File("frames.txt");
+    ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
+    ASSERT_TRUE(statistics.enableLog(path));
+    PlatformFrameRecord& record = GetFakeEngine().frameRecord;
+    record = PlatformFrameRecord{};
+    record.physicsFixedStep = 1500;
+    record.rendering = 5000000000ull;
+    record.fixedUpdateCount = 2;
+    record.drawCalls = 7;
+    GetGfxDevicePlatform().presentDisplayFrame();
+    record = PlatformFrameRecord{};
+    record.behaviourUpdate = 20;
+    record.fixedUpdateCount = -1;
+    record.batches = 3;
+    GetGfxDevicePlatform().presentDisplayFrame();
+    EXPECT_EQ(statistics.totals().frames, 0u) << "the log alone sums nothing";
+    ASSERT_TRUE(statistics.closeLog());
+    EXPECT_EQ(FileText(path), "frame fixedUpdates fixedBehaviourUpdate physicsFixedStep behaviourUpdate delayedCalls skinning "
+                          "animation rendering drawCalls triangles vertices batches\n"
+                          "0 2 0 1500 0 0 0 0 5000000000 7 0 0 0\n"
+                          "1 -1 0 0 20 0 0 0 0 0 0 0 3\n");
+    EXPECT_FALSE(statistics.enableLog("/nonexistent-folder/frames.txt"));
     statistics.reset();
 }
 

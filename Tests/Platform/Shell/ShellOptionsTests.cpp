@@ -38,7 +38,8 @@ TEST(ShellCommandLineTests, OptionsAndEngineArguments)
     EXPECT_EQ(Parse({"--wait-limit=0.5"}).options.waitLimit, 0.5);
 
     const Parsed full = Parse({"-batchmode", "--frames", "12", "--window", "-fmoddebuglevel", "3", "--screenshot",
-                               "last.png", "--data", "/srv/bundle/Data", "--touches", "taps.txt", "--frame-stats", "totals.txt"});
+                               "last.png", "--data", "/srv/bundle/Data", "--touches", "taps.txt", "--frame-stats", "totals.txt",
+                               "--frame-log=frames.txt"});
     ASSERT_EQ(full.result, ShellCommandLineResult::kRun) << full.error;
     EXPECT_EQ(full.options.frames, 12);
     EXPECT_TRUE(full.options.window);
@@ -47,6 +48,7 @@ TEST(ShellCommandLineTests, OptionsAndEngineArguments)
     EXPECT_EQ(full.options.screenshotPath, (std::filesystem::current_path() / "last.png").string());
     EXPECT_EQ(full.options.touchScriptPath, (std::filesystem::current_path() / "taps.txt").string());
     EXPECT_EQ(full.options.frameStatsPath, (std::filesystem::current_path() / "totals.txt").string());
+    EXPECT_EQ(full.options.frameLogPath, (std::filesystem::current_path() / "frames.txt").string());
     const std::vector<std::string> engine = {"korva-player", "-batchmode", "-fmoddebuglevel", "3"};
     EXPECT_EQ(full.options.engineArguments, engine) << "engine flags keep their values, shell options go";
 
@@ -76,7 +78,7 @@ TEST(ShellCommandLineTests, RefusedCommandLines)
         {"--bogus"},        {"--frames"},        {"--frames", "0"},    {"--frames", "-2"},
         {"--frames", "3x"}, {"--frames", ""},    {"--data"},           {"--screenshot"},
         {"--window=yes"},   {"--touches"},       {"--frames="},        {"--help=1"},
-        {"--frames=-99999999999"}, {"--frame-stats"},
+        {"--frames=-99999999999"}, {"--frame-stats"}, {"--frame-log"},
         {"--wait-limit"}, {"--wait-limit", "0"}, {"--wait-limit", "-1"}, {"--wait-limit", "nan"},
         {"--wait-limit", "inf"}, {"--wait-limit", "2s"},
     };

@@ -61,6 +61,60 @@ TEST_F(TextMeshGeneratorTest, SameSettingsShareOneLayoutAndIdleLayoutsAreDropped
     EXPECT_EQ(Layout(font, "label"), label);
 }
 
+// Each setting a layout depends on makes a layout of its own, found again among all the others;
+// a wrap width of -0 is the one of 0; dropping idle layouts keeps the others findable.
+TEST_F(TextMeshGeneratorTest, EverySettingKeysItsOwnLayoutAmongMany)
+{
+    Font& font = MonoFont();
+    Font& other = MonoFont(12.0f);
+    struct Settings
+    {
+        const char* text;
+        Font* font;
+        int anchor, alignment;
+        float wrap, tab, spacing;
+        bool rich, pixel;
+        ColorRGBA32 color;
+    };
+    const ColorRGBA32 white(255, 255, 255, 255);
+    const Settings cases[] = {
+        {"label", &font, 0, 0, 0, 4, 1, true, false, white},   {"label", &other, 0, 0, 0, 4, 1, true, false, white},
+        {"label", &font, 4, 1, 0, 4, 1, true, false, white},   {"label", &font, 0, 0, 30, 4, 1, true, false, white},
+        {"label", &font, 0, 0, 0, 8, 1, true, false, white},   {"label", &font, 0, 0, 0, 4, 2, true, false, white},
+        {"label", &font, 0, 0, 0, 4, 1, false, false, white},  {"label", &font, 0, 0, 0, 4, 1, true, true, white},
+        {"label", &font, 0, 0, 0, 4, 1, true, false, ColorRGBA32(255, 0, 0, 255)},
+        {"labe", &font, 0, 0, 0, 4, 1, true, false, white},    {"", &font, 0, 0, 0, 4, 1, true, false, white},
+    };
+    auto get = [](const Settings& c, float wrap) {
+        return TextMeshGenerator::Get(UTF16String(c.text), c.font, c.anchor, c.alignment, wrap, c.tab, c.spacing, c.rich,
+                                      c.pixel, c.color, 0, 0);
+    };
+    std::vector<TextMeshGenerator*> made;
+    for (const Settings& c : cases)
+        made.push_back(get(c, c.wrap));
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(made[i], made[j]) << "cases " << i << " and " << j;
+        EXPECT_EQ(get(cases[i], cases[i].wrap), made[i]) << "case " << i;
+    }
+    EXPECT_EQ(get(cases[0], -0.0f), made[0]);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), int(made.size()));
+
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        NextFrame();
+        for (size_t i = 0; i < made.size(); i += 2)
+            made[i]->MarkUsed();
+        TextMeshGenerator::GarbageCollect();
+    }
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), int((made.size() + 1) / 2));
+    for (size_t i = 0; i < made.size(); i += 2)
+        EXPECT_EQ(get(cases[i], cases[i].wrap), made[i]) << "kept case " << i;
+    get(cases[1], cases[1].wrap);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), int((made.size() + 1) / 2) + 1) << "a dropped layout is made again";
+}
+
 TEST_F(TextMeshGeneratorTest, LinesBreakAtNewlinesAndCursorsFollowTheText)
 {
     Font& font = MonoFont();

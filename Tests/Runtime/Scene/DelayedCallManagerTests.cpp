@@ -262,6 +262,28 @@ TEST(DelayedCallManager, CancellingAndQueryingByObjectCallbackAndPredicate)
     EXPECT_TRUE(world.calls->HasDelayedCall(PPtr<Object>(world.other), &RunCall));
 }
 
+// A call that repeats, one that ran and one of a destroyed object each leave the object's calls
+// as they are: what is still queued is found and cancelled, and an object whose calls all went
+// has none.
+TEST(DelayedCallManager, CallsThatRanOrRepeatStayFoundByTheirObject)
+{
+    DelayedCallWorld world;
+    world.Schedule("r", 0, kRunDynamicFrameRate, {.repeatRate = 0.01f, .cleanup = true});
+    world.Schedule("once", 0, kRunDynamicFrameRate, {.cleanup = true});
+    world.Schedule("x", 0, kRunDynamicFrameRate, {.forOther = true, .cleanup = true});
+    world.DestroyOther();
+    world.RunFrames({0.01, 0.02, 0.03});
+    gPoint = "0";
+    EXPECT_TRUE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &RunCall));
+    world.calls->CancelCalls(PPtr<Object>(world.target), &RunCall);
+    EXPECT_EQ(TakeTrace(), "0:~r");
+    EXPECT_FALSE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &RunCall));
+    world.Schedule("again", 5, kRunDynamicFrameRate, {.cleanup = true});
+    EXPECT_TRUE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &RunCall));
+    world.calls->CancelCalls(PPtr<Object>(world.target), &RunCall);
+    EXPECT_EQ(TakeTrace(), "0:~again");
+}
+
 TEST(DelayedCallManager, ClearAllReleasesEveryCallWithoutRunningIt)
 {
     DelayedCallWorld world;
