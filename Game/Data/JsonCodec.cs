@@ -325,7 +325,7 @@ public static class JsonCodec
             return -1;
         }
 
-        // Whole numbers are int when they fit, else long (0L when not a number); numbers with a
+        // Whole numbers are int when they fit, else long, else double (0L when not a number); numbers with a
         // point or an exponent are float when float holds them, else double (0.0 when not a
         // number).
         object ReadNumber()
@@ -340,6 +340,11 @@ public static class JsonCodec
                 long large;
                 if (long.TryParse(text, NumberStyles.AllowLeadingSign, invariant, out large))
                     return large;
+                // Past 64 bits a whole number keeps its magnitude as a double, so that a typed
+                // read refuses it as out of range instead of taking it as 0.
+                double huge;
+                if (double.TryParse(text, NumberStyles.AllowLeadingSign, invariant, out huge) && !double.IsInfinity(huge))
+                    return huge;
                 return 0L;
             }
             const NumberStyles style = NumberStyles.AllowLeadingSign | NumberStyles.AllowDecimalPoint | NumberStyles.AllowExponent;

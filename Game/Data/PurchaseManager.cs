@@ -440,7 +440,7 @@ public class PurchaseManager : MonoBehaviour
         object listValue;
         if (file == null || !file.TryGetValue(ListKey, out listValue) || !(listValue is List<object>))
         {
-            Debug.LogError("The pending purchase file " + path + " is not readable; it is left as it is");
+            SavedFile.MoveAside(path, "no pending purchase list");
             return false;
         }
         bool added = false;

@@ -3,7 +3,9 @@ using System.IO;
 using KorvaEngine;
 
 // The game's own small files: written under a temporary name and renamed over the old one, so a
-// crash or a full disk never leaves a cut file; read back as null when missing or unreadable.
+// crash or a full disk never leaves a cut file; read back as null when missing or unreadable. A
+// file that cannot be read, or a folder in its place, is moved aside first, so that the next
+// write neither fails on it nor replaces what it may still hold.
 public static class SavedFile
 {
     const string PartSuffix = ".part";
@@ -43,6 +45,11 @@ public static class SavedFile
 
     public static byte[] Read(string path)
     {
+        if (Directory.Exists(path))
+        {
+            MoveAside(path, "a folder stands in its place");
+            return null;
+        }
         try
         {
             return File.Exists(path) ? File.ReadAllBytes(path) : null;
@@ -51,8 +58,48 @@ public static class SavedFile
         {
             if (!(failure is IOException || failure is UnauthorizedAccessException))
                 throw;
-            Debug.LogWarning("The file " + path + " cannot be read: " + failure.Message);
+            MoveAside(path, "it cannot be read: " + failure.Message);
             return null;
+        }
+    }
+
+    // Renames a damaged file (or a folder in its place) to the first free "<path>.damaged[.N]",
+    // reported; the caller goes on with its defaults.
+    public static void MoveAside(string path, string why)
+    {
+        string aside = path + DamagedSuffix;
+        for (int n = 1; File.Exists(aside) || Directory.Exists(aside) || IsLink(aside); ++n)
+            aside = path + DamagedSuffix + "." + n;
+        try
+        {
+            if (Directory.Exists(path))
+                Directory.Move(path, aside);
+            else
+                File.Move(path, aside);
+            Debug.LogError("The file " + path + " is damaged (" + why + "); it is moved to " + aside + " and the game goes on without it");
+        }
+        catch (Exception failure)
+        {
+            if (!(failure is IOException || failure is UnauthorizedAccessException))
+                throw;
+            Debug.LogError("The file " + path + " is damaged (" + why + ") and cannot be moved aside: " + failure.Message);
+        }
+    }
+
+    const string DamagedSuffix = ".damaged";
+
+    // A link whose target is missing or loops exists as neither a file nor a folder.
+    static bool IsLink(string path)
+    {
+        try
+        {
+            return (File.GetAttributes(path) & FileAttributes.ReparsePoint) != 0;
+        }
+        catch (Exception failure)
+        {
+            if (!(failure is IOException || failure is UnauthorizedAccessException))
+                throw;
+            return false;
         }
     }
 }

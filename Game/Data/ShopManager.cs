@@ -229,11 +229,25 @@ public class ShopManager
         var reply = JsonCodec.Parse(text) as Dictionary<string, object>;
         PlayerData player = PlayerData.GetInstance();
         long value;
-        if (reply != null && JsonCodec.TryGetLong(reply, TitlePhase.LoginKeys.Currency0, out value))
+        if (TryGetBalance(reply, TitlePhase.LoginKeys.Currency0, out value))
             player.currency0 = value;
-        if (reply != null && JsonCodec.TryGetLong(reply, TitlePhase.LoginKeys.Money, out value))
+        if (TryGetBalance(reply, TitlePhase.LoginKeys.Money, out value))
             player.SetMoney(value);
         return true;
+    }
+
+    // A balance of a web-API reply: a whole number never below zero; another is logged and not taken.
+    static bool TryGetBalance(Dictionary<string, object> reply, string key, out long value)
+    {
+        if (reply == null || !JsonCodec.TryGetLong(reply, key, out value))
+        {
+            value = 0;
+            return false;
+        }
+        if (value >= 0)
+            return true;
+        Debug.LogWarning("ShopManager: the reply's member " + key + " is out of range: " + value + "; the balance is kept");
+        return false;
     }
 
     // The shop's page of a price's currency: state 3 for currency 0, state 4 for the other.

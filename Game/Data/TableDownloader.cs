@@ -9,7 +9,8 @@ using KorvaEngine;
 // The data-table cache in the temporary cache folder: which table version it holds, the download
 // of a newer set one file after another, and the raw bytes of a cached table for its reader.
 // A file is named by its URL's last path component; the version is recorded only once every
-// file of the set is in. Nothing checks a file's content: the transport is its only protection.
+// file of the set is in. The readers check each table's content as they read it (TableColumns)
+// and name a damaged one here; the title then forgets the set so that it is fetched again.
 public class TableDownloader
 {
     const string VersionFileName = "table_version";
@@ -45,6 +46,58 @@ public class TableDownloader
     // Forgets the cached version in memory only, so that the next version check asks for all.
     public void ResetVersion() { m_LocalVersion = 0; }
 
+    readonly List<string> m_Damaged = new List<string>();
+
+    public void MarkDamaged(string fileName)
+    {
+        if (!m_Damaged.Contains(fileName))
+            m_Damaged.Add(fileName);
+    }
+
+    // The tables found damaged since the last call, which empties the list.
+    public string[] TakeDamaged()
+    {
+        string[] damaged = m_Damaged.ToArray();
+        m_Damaged.Clear();
+        return damaged;
+    }
+
+    // Forgets the cached set for good: the damaged files and the version file are removed, so
+    // that the next version check, in this run or the next, fetches every table again.
+    public void ForgetSet(IList<string> damagedFiles)
+    {
+        m_LocalVersion = 0;
+        foreach (string name in damagedFiles)
+        {
+            if (IsPlainFileName(name))
+                DeleteCached(name);
+        }
+        DeleteCached(VersionFileName);
+    }
+
+    static void DeleteCached(string fileName)
+    {
+        ClearWay(Path.Combine(Application.temporaryCachePath, fileName));
+    }
+
+    // The cache is the downloader's own: a file or a folder where a cache file goes is removed.
+    static void ClearWay(string path)
+    {
+        try
+        {
+            if (Directory.Exists(path))
+                Directory.Delete(path, true);
+            else
+                File.Delete(path);
+        }
+        catch (Exception failure)
+        {
+            if (!(failure is IOException || failure is UnauthorizedAccessException))
+                throw;
+            Debug.LogError("TableDownloader: the cached " + path + " cannot be removed: " + failure.Message);
+        }
+    }
+
     public float GetProgress()
     {
         if (m_Total == 0)
@@ -59,6 +112,8 @@ public class TableDownloader
     {
         m_LocalVersion = 0;
         string path = GetVersionFilePath();
+        if (Directory.Exists(path))
+            Debug.LogWarning("TableDownloader: a folder stands in place of the version file; the tables are fetched again");
         if (!File.Exists(path))
             return;
         try
@@ -82,6 +137,8 @@ public class TableDownloader
     {
         try
         {
+            if (Directory.Exists(GetVersionFilePath()))
+                ClearWay(GetVersionFilePath());
             File.WriteAllBytes(GetVersionFilePath(), Encoding.ASCII.GetBytes(m_LocalVersion.ToString(CultureInfo.InvariantCulture)));
         }
         catch (Exception failure)
@@ -189,7 +246,10 @@ public class TableDownloader
     {
         try
         {
-            File.WriteAllBytes(Path.Combine(Application.temporaryCachePath, fileName), bytes ?? new byte[0]);
+            string path = Path.Combine(Application.temporaryCachePath, fileName);
+            if (Directory.Exists(path))
+                ClearWay(path);
+            File.WriteAllBytes(path, bytes ?? new byte[0]);
             return null;
         }
         catch (Exception failure)
@@ -229,15 +289,29 @@ public class TableDownloader
             Debug.LogError("Table \"" + fileName + "\" is no file name");
             return null;
         }
+        string path = Path.Combine(Application.temporaryCachePath, fileName);
+        // A cached table that is there but cannot be read is damaged like one that reads wrong.
+        if (Directory.Exists(path))
+        {
+            Debug.LogError("Table " + fileName + " is damaged (a folder stands in its place); none of it is used");
+            MarkDamaged(fileName);
+            return null;
+        }
         try
         {
-            return File.ReadAllBytes(Path.Combine(Application.temporaryCachePath, fileName));
+            return File.ReadAllBytes(path);
         }
         catch (Exception failure)
         {
             if (!(failure is IOException || failure is UnauthorizedAccessException))
                 throw;
-            Debug.LogError("Table " + fileName + " cannot be read: " + failure.Message);
+            if (failure is FileNotFoundException)
+            {
+                Debug.LogError("Table " + fileName + " cannot be read: " + failure.Message);
+                return null;
+            }
+            Debug.LogError("Table " + fileName + " is damaged (it cannot be read: " + failure.Message + "); none of it is used");
+            MarkDamaged(fileName);
             return null;
         }
     }

@@ -2,10 +2,12 @@ using System;
 using System.Globalization;
 using KorvaEngine;
 
-// The record loop of a data table: the cached table file, unscrambled and decoded, walked with a
-// tag reader; each record's opening field tags are handed to the loader. A value that is not a
-// number, or a row the loader refuses, skips that row alone, reported with its file, record and
-// field: one bad row never costs the rest of the table, nor the title's chain of loads.
+// The record loop of a data table: the cached table file, unscrambled and decoded, checked whole
+// against its table's columns (TableColumns) and walked with a tag reader; each record's opening
+// field tags are handed to the loader. A table that fails the check is damaged: it is reported,
+// none of it is used, and the downloader is told so that the set is fetched again. A row the
+// loader refuses by its own rules (a repeated id) skips that row alone, reported with its file
+// and record: one such row never costs the rest of the table, nor the title's chain of loads.
 public static class TableRows
 {
     // Thrown by a loader's field or row step to refuse the row with this message.
@@ -16,12 +18,19 @@ public static class TableRows
 
     // begin: a record starts (set the defaults); field: an opening tag and its value inside it;
     // end: the record is complete. A refused row is reported and left out and the rest is read;
-    // false only when the file is missing.
+    // false when the file is missing or damaged.
     public static bool ReadSkippingBadRows(string fileName, Action begin, Action<string, string> field, Action end)
     {
         string text = ReadText(fileName);
         if (text == null)
             return false;
+        string damage = TableColumns.Check(fileName, text);
+        if (damage != null)
+        {
+            Debug.LogError("Table " + fileName + " is damaged (" + damage + "); none of it is used");
+            TableDownloader.GetInstance().MarkDamaged(fileName);
+            return false;
+        }
         Walk(fileName, text, begin, field, end);
         return true;
     }

@@ -46,15 +46,38 @@ public class ReplyReader
             return (int)value;
         if (value is long)
             return (long)value;
+        // The parser keeps a whole number past 64 bits as a floating value.
+        if ((value is double || value is float) && IsWhole(Convert.ToDouble(value, CultureInfo.InvariantCulture)))
+            throw new FieldException("member \"" + key + "\" is out of range: " + Convert.ToDouble(value, CultureInfo.InvariantCulture).ToString("R", CultureInfo.InvariantCulture));
         throw new FieldException("member \"" + key + "\" is not a whole number");
     }
 
-    public int Int(string key)
+    static bool IsWhole(double value)
+    {
+        return !double.IsNaN(value) && !double.IsInfinity(value) && value == Math.Floor(value);
+    }
+
+    // A whole number from lowest to highest, both included.
+    public long Long(string key, long lowest, long highest)
     {
         long value = Long(key);
-        if (value < int.MinValue || value > int.MaxValue)
+        if (value < lowest || value > highest)
             throw new FieldException("member \"" + key + "\" is out of range: " + value.ToString(CultureInfo.InvariantCulture));
-        return (int)value;
+        return value;
+    }
+
+    public int Int(string key, int lowest, int highest)
+    {
+        return (int)Long(key, lowest, highest);
+    }
+
+    // Amounts and counts: never below zero.
+    public long Amount(string key) { return Long(key, 0, long.MaxValue); }
+    public int Count(string key) { return Int(key, 0, int.MaxValue); }
+
+    public int Int(string key)
+    {
+        return Int(key, int.MinValue, int.MaxValue);
     }
 
     public float Float(string key)

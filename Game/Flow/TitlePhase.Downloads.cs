@@ -6,6 +6,9 @@ using KorvaEngine;
 // ones before it.
 public partial class TitlePhase
 {
+    // Loads in a row that met damaged tables.
+    int damagedSetLoads;
+
     // The purchase manager's fixed text.
     public const string PurchaseFixedText = "KorvaBowling";
 
@@ -57,7 +60,35 @@ public partial class TitlePhase
             ShowErrorAndRestart();
             return;
         }
+        if (RefetchDamagedTables())
+            return;
         Debug.Log("title: data tables loaded (version " + TableDownloader.GetInstance().GetVersion() + ")");
         NextStep();
+    }
+
+    // Damaged tables were left unused: the set is forgotten and fetched again at once; a set
+    // still damaged after that is reported through the retry popup, whose retry fetches it again.
+    bool RefetchDamagedTables()
+    {
+        TableDownloader tables = TableDownloader.GetInstance();
+        string[] damaged = tables.TakeDamaged();
+        if (damaged.Length == 0)
+        {
+            damagedSetLoads = 0;
+            return false;
+        }
+        tables.ForgetSet(damaged);
+        string names = string.Join(", ", damaged);
+        if (damagedSetLoads++ == 0)
+        {
+            Debug.LogWarning("title: damaged tables " + names + "; the table set is downloaded again");
+            RestartSequence();
+        }
+        else
+        {
+            Debug.LogError("title: the table set stays damaged after downloading it again (" + names + ")");
+            ShowErrorAndRestart();
+        }
+        return true;
     }
 }

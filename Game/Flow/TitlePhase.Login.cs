@@ -3,8 +3,9 @@ using System.Collections.Generic;
 using KorvaEngine;
 
 // The login reply: the player's saved state on the server. It is read and checked whole first;
-// only a reply whose every required member is there with its kind is handed to the records, so a
-// bad reply takes the retry path and leaves the records as they were.
+// only a reply whose every required member is there with its kind and in its range (amounts and
+// counts never below zero) is handed to the records, so a bad reply takes the retry path and
+// leaves the records as they were.
 public partial class TitlePhase
 {
     // The reply's members, shared with tools/WebApiServer.
@@ -112,42 +113,42 @@ public partial class TitlePhase
             var reply = new LoginReply();
             reply.sessionCode = r.Int(LoginKeys.SessionCode);
             reply.userId = r.Int(LoginKeys.UserId);
-            reply.level = r.Int(LoginKeys.Level);
-            reply.levelExp = r.Int(LoginKeys.LevelExp);
-            reply.currency0 = r.Long(LoginKeys.Currency0);
-            reply.money = r.Long(LoginKeys.Money);
-            reply.currency2 = r.Int(LoginKeys.Currency2);
+            reply.level = r.Count(LoginKeys.Level);
+            reply.levelExp = r.Count(LoginKeys.LevelExp);
+            reply.currency0 = r.Amount(LoginKeys.Currency0);
+            reply.money = r.Amount(LoginKeys.Money);
+            reply.currency2 = r.Count(LoginKeys.Currency2);
             reply.auxValue = r.Int(LoginKeys.AuxValue);
             reply.socialLinked = !string.IsNullOrEmpty(r.TextOrNull(LoginKeys.SocialUserId));
             reply.freeSlotSpin = r.Bool(LoginKeys.FreeSlotSpin);
-            reply.strikeTotal = r.Int(LoginKeys.StrikeTotal);
-            reply.spareTotal = r.Int(LoginKeys.SpareTotal);
-            reply.bestStrikeStreak = r.Int(LoginKeys.BestStrikeStreak);
-            reply.playMinutes = r.Int(LoginKeys.PlayMinutes);
+            reply.strikeTotal = r.Count(LoginKeys.StrikeTotal);
+            reply.spareTotal = r.Count(LoginKeys.SpareTotal);
+            reply.bestStrikeStreak = r.Count(LoginKeys.BestStrikeStreak);
+            reply.playMinutes = r.Count(LoginKeys.PlayMinutes);
             for (int group = 0; group < 3; ++group)
                 reply.average[group] = r.Float(LoginKeys.AveragePrefix + group);
             for (int group = 0; group < 3; ++group)
-                reply.wins[group] = r.Int(LoginKeys.WinsPrefix + group);
+                reply.wins[group] = r.Count(LoginKeys.WinsPrefix + group);
             for (int group = 0; group < 3; ++group)
-                reply.games[group] = r.Int(LoginKeys.GamesPrefix + group);
+                reply.games[group] = r.Count(LoginKeys.GamesPrefix + group);
             for (int group = 0; group < 3; ++group)
                 reply.best[group] = r.Int(LoginKeys.BestPrefix + group);
-            reply.countB = r.Int(LoginKeys.CountB);
-            reply.bestStreak = r.Int(LoginKeys.BestStreak);
-            reply.countC = r.Int(LoginKeys.CountC);
-            reply.invitesCounted = r.Int(LoginKeys.InvitesCounted);
-            reply.timerMilliseconds = r.Int(LoginKeys.TimerMilliseconds);
+            reply.countB = r.Count(LoginKeys.CountB);
+            reply.bestStreak = r.Count(LoginKeys.BestStreak);
+            reply.countC = r.Count(LoginKeys.CountC);
+            reply.invitesCounted = r.Count(LoginKeys.InvitesCounted);
+            reply.timerMilliseconds = r.Count(LoginKeys.TimerMilliseconds);
             reply.adsRemoved = r.Bool(LoginKeys.AdsRemoved);
-            reply.totalWon = r.Long(LoginKeys.TotalWon);
-            reply.accountSeconds = r.Long(LoginKeys.AccountSeconds);
+            reply.totalWon = r.Amount(LoginKeys.TotalWon);
+            reply.accountSeconds = r.Amount(LoginKeys.AccountSeconds);
             foreach (ReplyReader ball in r.Objects(LoginKeys.Balls))
                 reply.balls.Add(new KeyValuePair<int, bool>(ball.Int(LoginKeys.Id), ball.Bool(LoginKeys.Equipped)));
             foreach (ReplyReader pin in r.Objects(LoginKeys.Pins))
                 reply.pins.Add(new KeyValuePair<int, bool>(pin.Int(LoginKeys.Id), pin.Bool(LoginKeys.Equipped)));
             foreach (ReplyReader item in r.Objects(LoginKeys.Items))
-                reply.items.Add(new KeyValuePair<int, int>(item.Int(LoginKeys.Item), item.Int(LoginKeys.Count)));
+                reply.items.Add(new KeyValuePair<int, int>(item.Int(LoginKeys.Item), item.Count(LoginKeys.Count)));
             foreach (ReplyReader count in r.Objects(LoginKeys.RewardCounts))
-                reply.rewardCounts.Add(new KeyValuePair<int, int>(count.Int(LoginKeys.Type), count.Int(LoginKeys.Count)));
+                reply.rewardCounts.Add(new KeyValuePair<int, int>(count.Int(LoginKeys.Type), count.Count(LoginKeys.Count)));
             foreach (ReplyReader state in r.Objects(LoginKeys.PeriodicRewards))
                 reply.periodic.Add(new[] { state.Int(LoginKeys.Type), state.Int(LoginKeys.Step), state.Int(LoginKeys.Timer) });
             foreach (ReplyReader achievement in r.Objects(LoginKeys.Achievements))
@@ -157,16 +158,14 @@ public partial class TitlePhase
             foreach (ReplyReader product in r.Objects(LoginKeys.BoughtProducts))
                 reply.bought.Add(product.Int(LoginKeys.ProductId));
             foreach (ReplyReader product in r.Objects(LoginKeys.TimedProducts))
-                reply.timed.Add(new KeyValuePair<int, long>(product.Int(LoginKeys.ProductId), product.Long(LoginKeys.Seconds)));
+                reply.timed.Add(new KeyValuePair<int, long>(product.Int(LoginKeys.ProductId), product.Amount(LoginKeys.Seconds)));
             reply.serverHost = r.Text(LoginKeys.ServerHost);
-            reply.serverPort = r.Int(LoginKeys.ServerPort);
-            if (reply.serverPort < 1 || reply.serverPort > 65535)
-                throw new ReplyReader.FieldException("member \"" + LoginKeys.ServerPort + "\" is no port: " + reply.serverPort);
+            reply.serverPort = r.Int(LoginKeys.ServerPort, 1, 65535);
             reply.hasBonus = r.Has(LoginKeys.Bonus);
             if (reply.hasBonus)
                 reply.bonus = r.Int(LoginKeys.Bonus);
             foreach (ReplyReader product in r.Objects(LoginKeys.ProductCounts))
-                reply.productCounts.Add(new KeyValuePair<int, int>(product.Int(LoginKeys.ProductId), product.Int(LoginKeys.Count)));
+                reply.productCounts.Add(new KeyValuePair<int, int>(product.Int(LoginKeys.ProductId), product.Count(LoginKeys.Count)));
             if (r.Has(LoginKeys.RewardNotices))
             {
                 reply.rewardNotes = new List<LoginRewardNote>();
@@ -180,7 +179,7 @@ public partial class TitlePhase
                 }
             }
             reply.missionStep = r.Int(LoginKeys.MissionStep);
-            reply.missionSeconds = r.Int(LoginKeys.MissionSeconds);
+            reply.missionSeconds = r.Count(LoginKeys.MissionSeconds);
             if (r.Has(LoginKeys.ServerSettings))
             {
                 reply.settings = new List<KeyValuePair<int, string>>();

@@ -10,6 +10,8 @@ of standard output once it listens. Besides plain files it answers these paths:
                               404 after 30 s without it)
   /cut/<file>?after=N         the full Content-Length, then the connection closes after N bytes
   /flaky/<n>/<file>           500 for the first n requests of that path, then the file
+  /swap/<n>/<file>            the served <file>.first for the first n requests of that path (a
+                              damaged copy, say), then the file
   /lie/<file>?length=N        the file with a Content-Length of N (which is not its size)
   /nolength/<file>            the file without a Content-Length (the connection closes at the end)
   /redirect?to=<path>         302 to that path
@@ -93,6 +95,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_body(500, b"flaky", "text/plain")
                 return
             rest = name
+        if kind == "swap":
+            count, _, name = rest.partition("/")
+            with self.server.log_lock:
+                seen = self.server.flaky_counts.get(url.path, 0)
+                self.server.flaky_counts[url.path] = seen + 1
+            rest = name + ".first" if seen < int(count) else name
         if kind == "redirect":
             self.send_response(302)
             self.send_header("Location", query.get("to", "/"))
@@ -112,7 +120,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             rest_path = rest
         else:
             rest_path = rest
-        data = self.file_bytes(rest_path if kind in ("slow", "hold", "cut", "lie", "nolength", "auth", "flaky") else url.path)
+        data = self.file_bytes(rest_path if kind in ("slow", "hold", "cut", "lie", "nolength", "auth", "flaky", "swap") else url.path)
         if data is None:
             self.send_body(404, b"not found", "text/plain")
             return

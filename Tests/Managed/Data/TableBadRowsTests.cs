@@ -7,9 +7,10 @@ using NUnit.Framework;
 
 namespace KorvaGame.Tests
 {
-    // Every table reader meets the same four Python-written rows: a good row 1, a row 2 whose
-    // number does not convert, row 1 again, and a good row 3. The bad row and the repeat are left
-    // out and reported with file, record and field; the first row 1 stays and row 3 is still read.
+    // Every table reader meets the same Python-written rows: a good row 1, a row 2 whose number
+    // does not convert, row 1 again, and a good row 3. With the bad row the table is damaged: it is
+    // reported with file, record and field, none of it is used and the downloader hears of it.
+    // Without it the repeat alone is left out and reported; the first row 1 stays and row 3 is read.
     [TestFixture]
     public class TableBadRowsTests : GameFixture
     {
@@ -20,6 +21,7 @@ namespace KorvaGame.Tests
         {
             SetupFile.Use(SetupFile.Standard());
             m_Log.Clear();
+            TableDownloader.GetInstance().TakeDamaged();
             Application.RegisterLogCallback((text, trace, type) => m_Log.Add(text));
         }
 
@@ -112,7 +114,8 @@ namespace KorvaGame.Tests
         }
 
         // Loads the reader's table (and what it needs) and answers (has id, row 1's value).
-        void LoadAndRead(Reader reader, out Func<string, bool> has, out Func<long> first)
+        // rows: how many rows the reader keeps (0 for a damaged table).
+        void LoadAndRead(Reader reader, int rows, out Func<string, bool> has, out Func<long> first)
         {
             switch (reader.Name)
             {
@@ -123,7 +126,7 @@ namespace KorvaGame.Tests
                     balls.LoadTables();
                     has = id => balls.GetBallInfo(int.Parse(id)) != null;
                     first = () => balls.GetSubstitute(1).amount;
-                    Assert.AreEqual(2, balls.GetBalls().Count);
+                    Assert.AreEqual(rows, balls.GetBalls().Count);
                     return;
                 }
                 case "pins":
@@ -134,7 +137,7 @@ namespace KorvaGame.Tests
                     int number;
                     has = id => int.TryParse(id, out number) && balls.GetPinInfo(number) != null;
                     first = () => long.Parse(balls.GetPinInfo(1).imageName);
-                    Assert.AreEqual(2, balls.GetPinSets().Count);
+                    Assert.AreEqual(rows, balls.GetPinSets().Count);
                     return;
                 }
                 case "hurdles":
@@ -155,7 +158,8 @@ namespace KorvaGame.Tests
                         .GetField("entries", BindingFlags.NonPublic | BindingFlags.Instance).GetValue(bundles);
                     has = id => entries.ContainsKey("b" + id);
                     first = () => entries["b1"].version;
-                    Assert.AreEqual(0f, bundles.GetProgress(), "two bundles to fetch");
+                    if (rows > 0)
+                        Assert.AreEqual(0f, bundles.GetProgress(), "two bundles to fetch");
                     return;
                 }
                 case "levels":
@@ -216,10 +220,10 @@ namespace KorvaGame.Tests
                     var kept = new Dictionary<string, bool>();
                     foreach (string id in new[] { "1", "2", "3" })
                         kept[id] = achievements.Get(id) != null;
-                    long firstValue = first();
+                    long firstValue = rows > 0 ? first() : 0;
                     achievements.rows.Clear();
                     AchievementProgress.GetInstance().Reset();
-                    Assert.AreEqual(2, count);
+                    Assert.AreEqual(rows, count);
                     bool kinds = reader.Name != "achievements";
                     has = id => kept[!kinds ? id : id == "strike" ? "1" : id == "spare" ? "2" : "3"];
                     first = () => firstValue;
@@ -250,24 +254,40 @@ namespace KorvaGame.Tests
         }
 
         [TestCaseSource("Readers")]
-        public void ABadNumberAndARepeatedIdAreLeftOutAndTheRestIsRead(Reader reader)
+        public void ARepeatedIdIsLeftOutAndTheRestIsRead(Reader reader)
+        {
+            var rows = new List<string>();
+            foreach (int i in new[] { 0, 2, 3 })
+                rows.Add(string.Format(reader.Format, reader.Ids[i], Values[i]));
+            m_Tables.Write(reader.File, TableFiles.Rows(rows.ToArray()));
+            Func<string, bool> has;
+            Func<long> first;
+            LoadAndRead(reader, 2, out has, out first);
+            string log = string.Join("\n", m_Log.ToArray());
+            Assert.IsTrue(has(reader.Ids[0]) && has(reader.Ids[3]), "rows 1 and 3 are read\n" + log);
+            Assert.AreEqual(11L, first(), "the first of the repeated ids stays");
+            Assert.IsTrue(m_Log.Exists(line => line.StartsWith("Table " + reader.File + ", record 2:") && line.Contains("listed twice")), log);
+            Assert.AreEqual(1, m_Log.FindAll(line => line.StartsWith("Table " + reader.File)).Count, log);
+            Assert.AreEqual(0, TableDownloader.GetInstance().TakeDamaged().Length, "a repeat is no damage");
+        }
+
+        [TestCaseSource("Readers")]
+        public void ABadNumberMakesTheTableDamagedAndNoneOfItIsUsed(Reader reader)
         {
             var rows = new string[4];
             for (int i = 0; i < rows.Length; ++i)
                 rows[i] = string.Format(reader.Format, reader.Ids[i], Values[i]);
             m_Tables.Write(reader.File, TableFiles.Rows(rows));
+            TableDownloader.GetInstance().TakeDamaged();
             Func<string, bool> has;
             Func<long> first;
-            LoadAndRead(reader, out has, out first);
+            LoadAndRead(reader, 0, out has, out first);
             string log = string.Join("\n", m_Log.ToArray());
-            Assert.IsTrue(has(reader.Ids[0]) && has(reader.Ids[3]), "rows 1 and 3 are read\n" + log);
-            Assert.IsFalse(has(reader.Ids[1]), "the bad row is left out");
-            Assert.AreEqual(11L, first(), "the first of the repeated ids stays");
+            Assert.IsFalse(has(reader.Ids[0]) || has(reader.Ids[3]), "nothing of a damaged table is used\n" + log);
             string badValue = reader.BadField == "id" ? reader.Ids[1] : Values[1];
-            Assert.IsTrue(m_Log.Exists(line => line.StartsWith("Table " + reader.File + ", record 2: field " + reader.BadField + " \"" + badValue + "\"") &&
-                                               line.EndsWith("the record is left out")), log);
-            Assert.IsTrue(m_Log.Exists(line => line.StartsWith("Table " + reader.File + ", record 3:") && line.Contains("listed twice")), log);
-            Assert.AreEqual(2, m_Log.FindAll(line => line.StartsWith("Table " + reader.File + ",")).Count, log);
+            Assert.IsTrue(m_Log.Exists(line => line.StartsWith("Table " + reader.File + " is damaged (record 2: field " + reader.BadField + " \"" + badValue + "\" is not ") &&
+                                               line.EndsWith("); none of it is used")), log);
+            CollectionAssert.Contains(TableDownloader.GetInstance().TakeDamaged(), reader.File);
         }
     }
 }
