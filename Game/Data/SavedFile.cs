@@ -50,6 +50,11 @@ public static class SavedFile
             MoveAside(path, "a folder stands in its place");
             return null;
         }
+        if (!File.Exists(path) && IsLink(path))
+        {
+            MoveAside(path, "it is a link to nothing readable");
+            return null;
+        }
         try
         {
             return File.Exists(path) ? File.ReadAllBytes(path) : null;
@@ -63,15 +68,17 @@ public static class SavedFile
         }
     }
 
-    // Renames a damaged file (or a folder in its place) to the first free "<path>.damaged[.N]",
+    // Renames a damaged file (or a folder in its place) to "<path>.damaged", over an older one,
     // reported; the caller goes on with its defaults.
     public static void MoveAside(string path, string why)
     {
         string aside = path + DamagedSuffix;
-        for (int n = 1; File.Exists(aside) || Directory.Exists(aside) || IsLink(aside); ++n)
-            aside = path + DamagedSuffix + "." + n;
         try
         {
+            if (Directory.Exists(aside))
+                Directory.Delete(aside, true);
+            else if (File.Exists(aside) || IsLink(aside))
+                File.Delete(aside);
             if (Directory.Exists(path))
                 Directory.Move(path, aside);
             else

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,7 +147,13 @@ void CopyAsideDamagedFile(const PrefStore& store, const std::string& text, const
 {
     const std::string aside = store.path + ".damaged";
     if (moved)
+    {
+        // rename replaces an older file but not a folder left by an earlier one.
+        struct stat older;
+        if (lstat(aside.c_str(), &older) == 0 && S_ISDIR(older.st_mode))
+            DeleteRecursive(aside);
         std::rename(store.path.c_str(), aside.c_str());
+    }
     else
         WriteBytesToFile(text.data(), static_cast<int>(text.size()), aside);
     ReportPrefsError(store.path + " is damaged (" + reason + "); " + (moved ? "moved" : "copied") + " to " + aside);
@@ -159,7 +166,26 @@ void Load(PrefStore& store)
     store.entries.clear();
     if (store.path.empty())
         store.path = DefaultStorePath();
-    if (store.path.empty() || access(store.path.c_str(), F_OK) != 0)
+    if (store.path.empty())
+        return;
+    // A folder, or a link that leads nowhere readable, in the file's place would keep every save
+    // from landing: it is moved aside like a damaged file, and the preferences start empty.
+    struct stat entry;
+    if (lstat(store.path.c_str(), &entry) == 0)
+    {
+        struct stat target;
+        std::string reason;
+        if (S_ISDIR(entry.st_mode))
+            reason = "a folder stands in its place";
+        else if (S_ISLNK(entry.st_mode) && stat(store.path.c_str(), &target) != 0)
+            reason = std::string("a link that cannot be followed: ") + std::strerror(errno);
+        if (!reason.empty())
+        {
+            CopyAsideDamagedFile(store, std::string(), reason, true);
+            return;
+        }
+    }
+    if (access(store.path.c_str(), F_OK) != 0)
         return;
     std::string text;
     std::string failure;

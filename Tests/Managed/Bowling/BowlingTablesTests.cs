@@ -92,14 +92,15 @@ namespace KorvaGame.Tests
         }
 
         [Test]
-        public void ARowWithAFieldThatIsNoNumberIsLeftOut()
+        public void ATableWithAFieldThatIsNoNumberIsDamagedAndNoneOfItIsUsed()
         {
             WriteTable(HurdleInfoManager.TableFile, Rows("<id>1</id><type>2</type>", "<id>2</id><type>two</type>", "<id>3</id>"));
             HurdleInfoManager.GetInstance().LoadTables();
-            Assert.AreEqual(2, HurdleInfoManager.GetInstance().Get(1).HurdleType);
+            Assert.IsNull(HurdleInfoManager.GetInstance().Get(1));
             Assert.IsNull(HurdleInfoManager.GetInstance().Get(2));
-            Assert.IsNotNull(HurdleInfoManager.GetInstance().Get(3), "the rows after it are read");
+            Assert.IsNull(HurdleInfoManager.GetInstance().Get(3), "nor the rows after it");
             Assert.IsFalse(HurdleInfoManager.GetInstance().IsLogged(9));
+            CollectionAssert.Contains(TableDownloader.GetInstance().TakeDamaged(), HurdleInfoManager.TableFile);
         }
 
         [Test]

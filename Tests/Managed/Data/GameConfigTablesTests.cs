@@ -128,7 +128,6 @@ namespace KorvaGame.Tests
                 "<kind>currency1</kind><value1>0</value1><value2>100</value2>",
                 "<kind>ball</kind><value1>12</value1><value2>1</value2>",
                 "<kind>mystery</kind><value1>3</value1><value2>4</value2>",
-                "<kind>item</kind><value1>100</value1><value2>bad</value2>",
                 "<kind>currency2</kind><value1>0</value1><value2>7</value2>",
                 "<kind>item</kind><value1>101</value1><value2>2</value2>",
                 "<kind>ball</kind><value1>13</value1><value2>1</value2>"));
@@ -138,7 +137,7 @@ namespace KorvaGame.Tests
             var kinds = new List<int>();
             foreach (CReward entry in all)
                 kinds.Add((int)entry.rewardType);
-            CollectionAssert.AreEqual(new[] { 1, 4, 0, 2, 5, 4 }, kinds, "the bad row is left out");
+            CollectionAssert.AreEqual(new[] { 1, 4, 0, 2, 5, 4 }, kinds);
             Assert.AreEqual(3, all[2].itemId);
             Assert.AreEqual(4, all[2].amount);
             List<CReward> balls = table.GetKind4Entries();

@@ -71,11 +71,9 @@ namespace KorvaGame.Tests
                 Deal(3, 3, 9, 0, "<conditionType>0</conditionType><conditionMax>100</conditionMax>"),
                 Deal(4, 1, 9, 0, "<conditionType>0</conditionType><conditionMin>4</conditionMin><conditionMax>100</conditionMax>"),
                 Deal(5, 99, 9, 0, "<conditionType>5</conditionType>"),
-                Deal(6, 1, 9, 3, "<conditionType>5</conditionType>"),
-                Deal(7, 1, 9, 0, "<conditionType>x</conditionType>"));
+                Deal(6, 1, 9, 3, "<conditionType>5</conditionType>"));
             Assert.IsTrue(m_Log.Exists(line => line.Contains(HotDealManager.TableFile) && line.Contains("record 6") && line.Contains("location 3")),
                           string.Join("\n", m_Log.ToArray()));
-            Assert.IsTrue(m_Log.Exists(line => line.Contains(HotDealManager.TableFile) && line.Contains("record 7") && line.Contains("conditionType")));
             Assert.AreEqual(1, deals.QueueLobbyDeals(), "priority 5 of 5 and 3; an ended sale, too few games and an unknown product never qualify");
             Assert.AreEqual(0, deals.QueueLobbyDeals(), "both were remembered: unchanged ranges are not new");
             Assert.AreEqual(1, deals.GetQueuedCount());

@@ -165,7 +165,8 @@ namespace KorvaGame.Tests
                 { "1e", "D" + Hex(BitConverter.GetBytes(0.0)) },
                 { "-", "l0" },
                 { "12ab", "l0" },
-                { "99999999999999999999", "l0" },
+                // Past 64 bits a whole number keeps its magnitude, so that a typed read can refuse it.
+                { "99999999999999999999", "D" + Hex(BitConverter.GetBytes(1e20)) },
                 { "\"a\\qb\"", "s61006200;" },
                 { "\"abc", "s610062006300;" },
                 { "\"ab\\", "s61006200;" },

@@ -56,7 +56,6 @@ namespace KorvaGame.Tests
                 rows.Add("<grade>" + g + "</grade><icon>g" + g + "</icon><low>" + low + "</low><high>" + high + "</high>");
             }
             rows.Add("<grade>3</grade><icon>again</icon>");
-            rows.Add("<grade>x</grade><icon>bad</icon>");
             m_Tables.Write(RankManager.GradeTable, TableFiles.Rows(rows.ToArray()));
         }
 
@@ -74,10 +73,8 @@ namespace KorvaGame.Tests
             m_Tables.Write(RankManager.RewardTableType1, TableFiles.Rows());
             RankManager ranks = Fresh();
             ranks.LoadTables();
-            Assert.AreEqual(20, ranks.GetGradeCount(), "the repeated and the bad row are left out");
+            Assert.AreEqual(20, ranks.GetGradeCount(), "the repeated row is left out");
             Assert.AreEqual("g3", ranks.GetGrade(3).icon, "the first of a repeated grade stays");
-            Assert.IsTrue(m_Log.Exists(line => line.Contains(RankManager.GradeTable) && line.Contains("record 22") && line.Contains("field grade \"x\"")),
-                          string.Join("\n", m_Log.ToArray()));
             Assert.AreEqual(0, ranks.GetGrade(0).grade);
             Assert.AreSame(ranks.GetGrade(0), ranks.GetGrade(21), "past the ladder");
             Assert.AreSame(ranks.GetGrade(0), ranks.GetGrade(-3));

@@ -7,7 +7,7 @@ using NUnit.Framework;
 namespace KorvaGame.Tests
 {
     // The shop, slot-machine and stage tables from Python-written files: what a row becomes, the
-    // rows dropped by rule, the rows left out for a bad number or a repeated id, and the lookups.
+    // rows dropped by rule, the rows left out for a repeated id, and the lookups.
     [TestFixture]
     public class ShopStageSlotTablesTests : GameFixture
     {
@@ -50,7 +50,6 @@ namespace KorvaGame.Tests
                 "<id>2</id><storeId>gems.off</storeId><type>1</type><enable>0</enable>",
                 "<id>3</id><storeId>gems.none</storeId><type>1</type>",
                 "<id>4</id><storeId>odd.type</storeId><type>7</type><enable>1</enable>",
-                "<id>5</id><storeId>bad.price</storeId><type>2</type><enable>1</enable><price>4.99.1</price>",
                 "<id>1</id><storeId>gems.again</storeId><type>3</type><enable>1</enable>",
                 "<id>6</id><storeId>pack</storeId><type>99</type><enable>1</enable><package>40</package><saleKind>5</saleKind>"));
             m_Tables.Write(ShopInfoManager.PackageTableFile, TableFiles.Rows(
@@ -78,8 +77,7 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0, shop.GetProducts((CommonDefine.ProductType)3).Length);
             Assert.AreEqual(0, shop.GetProducts((CommonDefine.ProductType)7).Length, "type 7 is no shop type");
             Assert.IsNull(shop.FindCashShopInfoById(4));
-            Assert.IsTrue(Reported(ShopInfoManager.ProductTableFile, 5, "field price \"4.99.1\""), Log());
-            Assert.IsTrue(Reported(ShopInfoManager.ProductTableFile, 6, "listed twice"), Log());
+            Assert.IsTrue(Reported(ShopInfoManager.ProductTableFile, 5, "listed twice"), Log());
             Assert.AreEqual(3000000000L, shop.GetPackageItems(40)[0].amount);
             Assert.AreEqual(12, shop.GetPackageItems(40)[1].itemId);
             Assert.IsNull(shop.GetPackageItems(41));
@@ -121,16 +119,14 @@ namespace KorvaGame.Tests
                 "<ticket>0</ticket><key>20</key><pay1>1</pay1><weight1>5</weight1><pay2>2</pay2><weight2>0</weight2>" +
                 "<pay3>3</pay3><weight3>1</weight3><pay4>4</pay4><weight4>1</weight4><pay5>3</pay5><weight5>1</weight5>" +
                 "<pay6>8</pay6><weight6>1</weight6><pay7>10</pay7><weight7>2</weight7>",
-                "<ticket>1</ticket><key>10</key><pay1>50</pay1><weight1>0</weight1>",
-                "<ticket>2</ticket><key>bad</key>"));
+                "<ticket>1</ticket><key>10</key><pay1>50</pay1><weight1>0</weight1>"));
             var slot = Fresh<SlotMachineInfoManager>();
             slot.LoadTables();
             CollectionAssert.AreEqual(new[] { 1, 3, 4, 3, 8, 10 }, slot.GetPayoutValues(20), "positions with a weight");
             CollectionAssert.IsEmpty(slot.GetPayoutValues(10), "every weight 0");
             CollectionAssert.AreEqual(new[] { 1 }, slot.GetPayoutValues(30), "no row");
             Assert.AreEqual(20, slot.GetTicketValue((CommonDefine.SlotMachineTicketType)0));
-            Assert.AreEqual(0, slot.GetTicketValue((CommonDefine.SlotMachineTicketType)2), "the bad row is left out");
-            Assert.IsTrue(Reported(SlotMachineInfoManager.PayoutTableFile, 3, "field key \"bad\""), Log());
+            Assert.AreEqual(0, slot.GetTicketValue((CommonDefine.SlotMachineTicketType)2), "no row");
             Assert.IsTrue(Reported(SlotMachineInfoManager.IconTableFile, 4, "listed twice"), Log());
             Assert.AreEqual(10, slot.GetSmallestKeyValue());
             Assert.AreEqual(10, slot.GetLargestPayoutValue());
@@ -169,7 +165,6 @@ namespace KorvaGame.Tests
                 "<id>1</id><kind>0</kind><scenery>lane_wood</scenery><factor>20</factor><requiredBalance>500</requiredBalance>" +
                 "<lowestLevel>3</lowestLevel><highestLevel>9</highestLevel><duration>4</duration>",
                 "<id>2</id><kind>1</kind><duration>10</duration>",
-                "<id>3</id><kind>0</kind><requiredBalance>x</requiredBalance>",
                 "<id>1</id><kind>1</kind><scenery>again</scenery>",
                 "<id>4</id><kind>0</kind><requiredBalance>200</requiredBalance><flag2>3</flag2>"));
             m_Tables.Write(StageInfoManager.EntryFeeTableFile, TableFiles.Rows(
@@ -182,7 +177,6 @@ namespace KorvaGame.Tests
             var stages = Fresh<StageInfoManager>();
             stages.LoadTables();
             CollectionAssert.AreEqual(new[] { 1, 2, 4 }, stages.GetStages().Select(s => s.id).ToArray());
-            Assert.IsTrue(Reported(StageInfoManager.StageTableFile, 3, "field requiredBalance \"x\""), Log());
             StageInfo first = stages.FindStage(1);
             Assert.AreEqual("lane_wood", first.sceneryName, "the first of a repeated id stays");
             Assert.AreEqual(0.8f, first.factor, 1e-6f);
