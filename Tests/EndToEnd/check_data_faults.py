@@ -6,7 +6,8 @@ of tools/GameRun. A new player signs up (tools/GameRun/stage_game.py); each case
 copy of that device:
 
   poor     the account holds no chips: the lobby's low-funds check opens the popup controller's
-           lobby popup (the chips-needed popup), shot and read back with Pillow.
+           lobby popup (the chips-needed popup), shot and read back with Pillow; its close button
+           leads on to the stage-select screen, whose stage of a 500-chip fee opens the chips shop.
   ranges   the account check answers a state of 10^30, then the login a money of 10^30: each is
            refused by its member's name with the retry popup (shot), whose tap starts again; the
            third pass reaches the lobby.
@@ -30,6 +31,14 @@ HUGE = 10 ** 30
 NEWER_VERSION = 8
 # The retry popup's lone OK (check_title.py).
 RETRY_TAP = "{f} 0 began 160 330\n{g} 0 ended 160 330\n"
+# The chips-needed popup's close button (Content/Game/Start/make_chips_popups.py) and the stage-select
+# screen's centred enter button (tools/GameRun/stage_game.py).
+CLOSE = (160, 368)
+ENTER = (160, 345)
+
+
+def tap(frame, place):
+    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % ((frame,) + place + (frame + 1,) + place)
 
 
 class Failure(Exception):
@@ -116,11 +125,17 @@ def case_poor(device, work):
     for account in accounts.values():
         account["balance1"] = 0
     shot = os.path.join(work, "poor.png")
-    output, _ = device.run("poor", "0 wait popups: the lobby popup opens\n40 screenshot %s\n42 quit\n" % shot,
-                           accounts=accounts)
+    # The popup's close button, then the home screen's "Stage" and the centred slot's enter.
+    script = ("0 wait popups: the lobby popup opens\n40 screenshot %s\n" % shot + tap(50, CLOSE) +
+              tap(80, (160, 210)) + tap(120, ENTER) + "121 wait stage select: the fee of stage 3 is not paid\n130 quit\n")
+    output, _ = device.run("poor", script, accounts=accounts)
     if "PopupController: the lobby popup is not set" in output:
         fail("poor: the lobby popup is set in the start scene", output)
     check_chips_popup_drawn(shot)
+    lines = output.splitlines()
+    if "stage select: the fee of stage 3 is not paid, shop of currency 1" not in lines or \
+            any(line.startswith("ShopUI: no") for line in lines):
+        fail("poor: past the popup, the stage's fee of 500 chips opens the shop of chips", output)
     return shot
 
 

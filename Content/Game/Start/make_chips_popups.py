@@ -35,10 +35,21 @@ PANELS = {"PanelFreeChips": chips.free_chips, "PanelPopupChipsNeeded": chips.chi
           "PanelSeasonRewardSharePopup1": lambda: chips.season_share("PanelSeasonRewardSharePopup1")}
 
 
+def closable(made):
+    """The chips-needed popup opens by itself in the lobby (its low-funds check): a close button
+    below the packages lets the player past it without buying."""
+    close = kit.button("CloseButton", 0, -170, "Close", w=120, h=40)
+    close["components"].append(kit.script("ClickCloser"))
+    made["children"].append(close)
+    return made
+
+
 def popups():
     placed = []
-    for make in PANELS.values():
+    for name, make in PANELS.items():
         made = make_popups.under_root(make(), ROOT, PANELS)
+        if name == "PanelPopupChipsNeeded":
+            made = closable(made)
         made["active"] = False
         # The panel manager moves panels between its levels: each panel carries the scale itself.
         made["components"][0] = kit.transform(0, 0, SCALE, SCALE)
