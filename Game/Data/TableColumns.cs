@@ -6,14 +6,13 @@ using System.Text;
 // The columns of every data table the game reads, each with its kind, and the strict reading of
 // a table's text against them. The set's files carry no size or checksum of their own (the
 // version reply names URLs only), so a damaged table is told from a good one by its form: the
-// "<Table>" it opens must close, every record must close, every field must be one of its table's
+// outer tag it opens ("<Table>") must close, every record must close, every field must be one of its table's
 // columns, closed by its own name, and hold a value of the column's kind. A bit flipped in a tag,
 // a bracket or a digit fails that; one flipped inside a text value cannot be seen.
 public static class TableColumns
 {
     public enum Kind { Text, Int, Long, Short, Number }
 
-    const string TableTag = "Table";
     const string RecordTag = TagReader.RecordTag;
 
     static Dictionary<string, Dictionary<string, Kind>> s_Tables;
@@ -143,13 +142,15 @@ public static class TableColumns
         public string Run()
         {
             SkipSpace();
-            bool wrapped = Take("<" + TableTag + ">");
+            // The records may stand inside one outer tag of any name (the server's "Table"), which
+            // must then close.
+            string wrapper = OuterTag();
             while (true)
             {
                 SkipSpace();
                 if (m_At == m_Text.Length)
-                    return wrapped ? "cut short after record " + m_Record + ": the table is not closed" : null;
-                if (wrapped && Take("</" + TableTag + ">"))
+                    return wrapper != null ? "cut short after record " + m_Record + ": the table is not closed" : null;
+                if (wrapper != null && Take("</" + wrapper + ">"))
                 {
                     SkipSpace();
                     return m_At == m_Text.Length ? null : "text after the table's end at offset " + m_At;
@@ -161,6 +162,20 @@ public static class TableColumns
                 if (problem != null)
                     return "record " + m_Record + ": " + problem;
             }
+        }
+
+        string OuterTag()
+        {
+            if (m_At >= m_Text.Length || m_Text[m_At] != '<')
+                return null;
+            int close = m_Text.IndexOf('>', m_At);
+            if (close < 0)
+                return null;
+            string name = m_Text.Substring(m_At + 1, close - m_At - 1);
+            if (name == RecordTag || name.Length == 0 || name[0] == '/' || name.IndexOf('<') >= 0)
+                return null;
+            m_At = close + 1;
+            return name;
         }
 
         string Record()
