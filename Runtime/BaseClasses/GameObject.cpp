@@ -23,16 +23,37 @@ GameObjectList* gUntaggedActiveGameObjects = nullptr;
 // Stands in for the lists outside the class's initialize and cleanup callbacks.
 GameObjectList gNoActiveGameObjects;
 
-template <class Match>
-Component* FindComponent(const GameObject::Container& components, Match match)
+std::string MisfiledComponentMessage(const GameObject& owner, const Component& component, int listedClassID,
+                                     const char* outcome)
 {
-    for (const GameObject::ComponentPair& pair : components)
-    {
-        if (match(pair.classID))
-            return pair.component;
-    }
+    return FormatString("The game object \"%s\" lists a %s as a %s: %s", owner.GetName(), component.GetClassName(),
+                        Object::ClassIDToString(listedClassID).c_str(), outcome);
+}
+}
+
+Component* GameObject::ComponentOf(const ComponentPair& pair) const
+{
+    Component* component = pair.component;
+    if (component == nullptr || component->GetCachedClassID() == pair.classID)
+        return component;
+    ErrorStringObject(MisfiledComponentMessage(*this, *component, pair.classID, "the entry is not used"), GetInstanceID());
     return nullptr;
 }
+
+void GameObject::DropMisfiledComponents()
+{
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        Component* component = m_Component[i].component;
+        if (component != nullptr && component->GetClassID() != m_Component[i].classID)
+        {
+            ErrorStringObject(MisfiledComponentMessage(*this, *component, m_Component[i].classID, "the entry is dropped"),
+                              GetInstanceID());
+            m_Component.erase(m_Component.begin() + i);
+        }
+        else
+            ++i;
+    }
 }
 
 GameObject::GameObject(MemLabelId label, ObjectCreationMode mode)
@@ -107,12 +128,22 @@ void FindGameObjectsWithTag(unsigned tag, std::vector<GameObject*>& gameObjects)
 
 Component* GameObject::QueryComponentExactClassID(int classID) const
 {
-    return FindComponent(m_Component, [classID](int stored) { return stored == classID; });
+    for (const ComponentPair& pair : m_Component)
+    {
+        if (pair.classID == classID)
+            return ComponentOf(pair);
+    }
+    return nullptr;
 }
 
 Component* GameObject::QueryComponentByClassID(int classID) const
 {
-    return FindComponent(m_Component, [classID](int stored) { return Object::IsDerivedFromClassID(stored, classID); });
+    for (const ComponentPair& pair : m_Component)
+    {
+        if (Object::IsDerivedFromClassID(pair.classID, classID))
+            return ComponentOf(pair);
+    }
+    return nullptr;
 }
 
 int GameObject::CountDerivedComponents(int classID) const
@@ -138,12 +169,12 @@ Transform* GameObject::GetTransformPtr() const
     return static_cast<Transform*>(QueryComponentExactClassID(Transform::kClassID));
 }
 
-Transform* GameObject::GetTransformIfResolved() const
+const void* GameObject::GetTransformIfResolved() const
 {
     for (const ComponentPair& pair : m_Component)
     {
         if (pair.classID == Transform::kClassID)
-            return static_cast<Transform*>(pair.component.GetIfResolved());
+            return pair.component.GetIfResolved();
     }
     return nullptr;
 }
@@ -400,7 +431,7 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         const int classID = m_Component[i].classID;
         if (!handler->HasMessageCallback(classID, message))
             continue;
-        if (Component* component = m_Component[i].component)
+        if (Component* component = ComponentOf(m_Component[i]))
         {
             handler->HandleMessage(component, message.messageID, classID, data);
             if (watch.Destroyed())
@@ -418,7 +449,7 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
     {
         if (!handler->HasMessageCallback(pair.classID, message))
             continue;
-        Component* component = pair.component;
+        Component* component = ComponentOf(pair);
         if (component != nullptr && handler->WillHandleMessage(component, pair.classID, message.messageID))
             return true;
     }
@@ -490,22 +521,13 @@ void GameObject::CheckConsistency()
         else
             ++i;
     }
-    for (const ComponentPair& pair : m_Component)
-        pair.component.Get();
-
+    // Lookups trust the stored class ID, and destruction the list: an entry of the wrong class is
+    // dropped, and a component listed twice is listed once.
+    DropMisfiledComponents();
     for (size_t i = 0; i < m_Component.size();)
     {
         Component* component = m_Component[i].component;
         const std::string className = Object::ClassIDToString(m_Component[i].classID);
-        // Lookups trust the stored class ID, and destruction the list: the ID is set right, and
-        // a component listed twice is listed once.
-        if (component != nullptr && component->GetClassID() != m_Component[i].classID)
-        {
-            ErrorStringObject(FormatString("Component %s is stored under the class %s. Fixing!", component->GetClassName(),
-                                           className.c_str()),
-                              GetInstanceID());
-            m_Component[i].classID = component->GetClassID();
-        }
         bool repeated = false;
         for (size_t earlier = 0; earlier < i && !repeated; ++earlier)
             repeated = component != nullptr && m_Component[earlier].component.Get() == component;

@@ -82,10 +82,15 @@ public:
     // -1 when the component is not in the list.
     int GetComponentIndex(const Component* component) const;
     Transform* GetTransformPtr() const;
-    // For prefetching, neither loads anything: the component list's storage, and the transform
-    // when its reference is resolved already (else null).
+    // For prefetching, neither loads anything: the component list's storage, and the transform's
+    // storage when its reference is resolved already (else null). Not to be used as objects: an
+    // entry is checked against its class only when it is used.
     const void* GetComponentStorage() const { return m_Component.data(); }
-    Transform* GetTransformIfResolved() const;
+    const void* GetTransformIfResolved() const;
+    // Drops, with an error naming this game object, each entry of a loaded list whose object is
+    // not of the class the list gives it (a damaged file): lookups cast by that class. Run before
+    // anything of a loaded level is awoken.
+    void DropMisfiledComponents();
 
     // Appends, gives it the hide flags and the owner, awakes it (mode 8 when active, else 0),
     // sends "OnDidAddComponent" and updates the message mask.
@@ -145,6 +150,9 @@ public:
     void UpdateActiveGONode();
 
 private:
+    // The entry's component; null when it does not resolve, or (reported) when it is not of the
+    // entry's class.
+    Component* ComponentOf(const ComponentPair& pair) const;
     bool IsActiveUncached() const;
     void ActivateAwakeRecursivelyInternal(int deactivateMode, AwakeFromLoadQueue& queue);
     void SetActiveRecursivelyFlags(bool state);

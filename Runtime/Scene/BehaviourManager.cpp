@@ -50,7 +50,7 @@ void PrefetchAhead(const List<Behaviour>& waiting)
     if (count > 0)
     {
         const GameObject* gameObject = ahead[0]->GetData()->GetGameObjectIfResolved();
-        if (const Transform* transform = gameObject != nullptr ? gameObject->GetTransformIfResolved() : nullptr)
+        if (const void* transform = gameObject != nullptr ? gameObject->GetTransformIfResolved() : nullptr)
             PrefetchBytes(transform, 256);
     }
 }

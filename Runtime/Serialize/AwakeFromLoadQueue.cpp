@@ -114,6 +114,15 @@ void AwakeFromLoadQueue::RepairLoadedTransforms(int awakeMode)
 {
     if ((awakeMode & kDidLoadFromDisk) == 0)
         return;
+    // The component lists first: the transforms' links and every awake look components up by
+    // the class a list gives them.
+    for (const Item& item : m_ItemArrays[kGameObjectAndComponentQueue])
+    {
+        if (item.classID != kGameObjectClassID)
+            continue;
+        if (GameObject* gameObject = dynamic_cast<GameObject*>(InstanceIDToObject(item.objectInstanceID)))
+            gameObject->DropMisfiledComponents();
+    }
     for (const Item& item : m_ItemArrays[kGameObjectAndComponentQueue])
     {
         if (!Object::IsDerivedFromClassID(item.classID, Transform::kClassID))

@@ -48,7 +48,8 @@ public:
 
 private:
     void AwakeQueue(int queue, int awakeMode);
-    // The loaded transforms' links made a tree before any awake walks them.
+    // The loaded game objects' component lists checked against their objects, and the loaded
+    // transforms' links made a tree, before any awake walks them.
     void RepairLoadedTransforms(int awakeMode);
 
     DynamicArray<Item> m_ItemArrays[kMaxQueues];

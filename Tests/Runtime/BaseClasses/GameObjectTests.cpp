@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -470,6 +471,47 @@ TEST(GameObject, CheckConsistencyRepairsALoadedComponentList)
 
     DestroyGameObjectHierarchy(loaded);
     DestroyGameObjectHierarchy(owner);
+    TakeTrace();
+}
+
+// A damaged file's component list can name any component under any class; lookups cast by the
+// class the list gives. Such an entry is never handed out, and a loaded level drops it before
+// anything is awoken.
+TEST(GameObject, AComponentListedUnderAnotherClassIsNeverCastToIt)
+{
+    TestComponent* collider = NewTestComponent<TestComponent>("collider");
+    StreamBuilder stream;
+    stream.Int(2);
+    stream.Int(Transform::kClassID).Reference(collider->GetInstanceID());
+    stream.Int(TestComponent::kClassID).Reference(collider->GetInstanceID());
+    stream.Int(0).String("Damaged").Short(0).Byte(1);
+    GameObject* loaded = NewUnactivatedGameObject();
+    ReadObjectFromVector(*loaded, stream.Bytes(), 0);
+    StreamBuilder colliderStream;
+    colliderStream.Reference(loaded->GetInstanceID());
+    ReadObjectFromVector(*collider, colliderStream.Bytes(), 0);
+
+    TestLogCapture log;
+    const std::string notUsed = "The game object \"Damaged\" lists a TestComponent as a Transform: the entry is not used";
+    EXPECT_EQ(loaded->GetTransformPtr(), nullptr);
+    EXPECT_EQ(loaded->QueryComponentByClassID(Transform::kClassID), nullptr);
+    EXPECT_EQ(log.Count(notUsed), 2);
+    EXPECT_EQ(loaded->QueryComponent<TestComponent>(), collider);
+
+    AwakeFromLoadQueue queue(kMemSerializationTemp);
+    queue.Add(*loaded);
+    queue.Add(*collider);
+    queue.AwakeAll(kDidLoadFromDisk);
+    EXPECT_EQ(log.Count("The game object \"Damaged\" lists a TestComponent as a Transform: the entry is dropped"), 1);
+    EXPECT_EQ(log.Count(notUsed), 2);
+    // The list keeps the component under its own class and gains the Transform it lacked.
+    ASSERT_EQ(loaded->GetComponentCount(), 2);
+    EXPECT_EQ(&loaded->GetComponentAtIndex(0), collider);
+    EXPECT_EQ(loaded->GetComponentClassIDAtIndex(0), TestComponent::kClassID);
+    ASSERT_NE(loaded->GetTransformPtr(), nullptr);
+    EXPECT_EQ(loaded->GetTransformPtr()->GetClassID(), Transform::kClassID);
+
+    DestroyGameObjectHierarchy(loaded);
     TakeTrace();
 }
 
