@@ -19,6 +19,7 @@ namespace KorvaNet
 
         HandshakeStage m_Handshake = HandshakeStage.None;
         long m_KeysSentTime;
+        long m_HandshakeStartTime;
 
         void SendConnectStart()
         {
@@ -28,6 +29,7 @@ namespace KorvaNet
                 message.WriteInt32(m_PlatformKind);
             SendHandshake(message);
             m_Handshake = HandshakeStage.HelloExpected;
+            m_HandshakeStartTime = NetClock.GetTimeMs();
         }
 
         void SendHandshake(Message message)

@@ -96,6 +96,14 @@ namespace KorvaNet
             }
             if (m_State != ClientState.Connected)
                 return;     // the read found the connection ended
+            // A server that answers but never completes the handshake (its replies damaged on the
+            // way) would keep the connection in it for good.
+            long handshakeLimit = Math.Min(NetConfig.HandshakeTimeoutMs, m_Settings.TimeoutMs);
+            if (m_LocalHostId == HostID.None && now - m_HandshakeStartTime > handshakeLimit)
+            {
+                FailHandshake(ErrorType.ServerTimeout, "the server did not complete the handshake within " + handshakeLimit + " ms");
+                return;
+            }
             PeerTick();
             ServerUdpSetupTick(now);
             ServerUdpKeepAliveTick(now);
@@ -266,7 +274,14 @@ namespace KorvaNet
             m_Stats.TcpBytesReceived += n;
             var frames = new List<ReceivedMessage>();
             int errorCode;
-            int count = TcpSocket.ExtractFrames(tcp.ReceivedBytes, frames, HostID.Server, ServerFrameLimit, out errorCode, SimpleMode);
+            int skipped;
+            int count = TcpSocket.ExtractFrames(tcp.ReceivedBytes, frames, HostID.Server, ServerFrameLimit, out errorCode, SimpleMode,
+                                                out skipped);
+            // Damaged bytes lose whatever frame they held: said, since a reply that never comes
+            // follows from them.
+            if (skipped > 0)
+                ReportWarning(ErrorInfo.Create(ErrorType.InvalidMessage, HostID.Server,
+                    skipped + " bytes of the server's stream were no frame and were skipped"));
             foreach (ReceivedMessage frame in frames)
                 m_ReceiveQueue.Enqueue(frame);
             if (count < 0)

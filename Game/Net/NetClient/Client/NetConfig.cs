@@ -47,6 +47,8 @@ namespace KorvaNet
         public static readonly long SendQueueWarningDurationMs = 30000;
         public static readonly int UdpSetupRetryLimit = 1;
         public static readonly long TcpConnectTimeoutMs = 30000;
+        // From the TCP connection to the join's answer.
+        public static readonly long HandshakeTimeoutMs = 30000;
         public static readonly long GarbageDelayMs = 10000;
         public static readonly int LatencyWeightPercent = 80;
         public static readonly bool PeerStatsReportEnabled = true;

@@ -19,6 +19,8 @@ namespace KorvaNet
 
         // Bytes used up, counted from the start position, after Extract.
         public int Consumed { get; private set; }
+        // Of those, the bytes skipped as garbage (no frame word where one was due).
+        public int Skipped { get; private set; }
 
         // data[start .. length) is the received data; frames found go to outList.
         public FrameExtractor(byte[] data, List<ReceivedMessage> outList, int length, HostID sender, int maxLength)
@@ -36,6 +38,7 @@ namespace KorvaNet
         {
             errorCode = 0;
             Consumed = 0;
+            Skipped = 0;
             if (m_Data == null || start < 0 || m_Length > m_Data.Length || m_Length - start <= 0)
                 return 0;
 
@@ -59,7 +62,13 @@ namespace KorvaNet
                 {
                     int zero = System.Array.IndexOf(m_Data, (byte)0, start + frameStart, m_Length - start - frameStart);
                     if (zero < 0)
-                        return m_Length - start - frameStart > MaxKeptGarbage ? Wait(m_Length - start, count) : Wait(frameStart, count);
+                    {
+                        if (m_Length - start - frameStart <= MaxKeptGarbage)
+                            return Wait(frameStart, count);
+                        Skipped += m_Length - start - frameStart;
+                        return Wait(m_Length - start, count);
+                    }
+                    Skipped += zero + 1 - start - frameStart;
                     frameStart = zero + 1 - start;
                     cursor.SetReadPosition(start + frameStart);
                     continue;

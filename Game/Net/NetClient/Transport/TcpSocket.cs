@@ -196,9 +196,18 @@ namespace KorvaNet
         public static int ExtractFrames(StreamQueue queue, List<ReceivedMessage> output, HostID sender,
                                         int maxLength, out int errorCode, bool simple)
         {
+            int skipped;
+            return ExtractFrames(queue, output, sender, maxLength, out errorCode, simple, out skipped);
+        }
+
+        // skipped: the bytes dropped as garbage on the way.
+        public static int ExtractFrames(StreamQueue queue, List<ReceivedMessage> output, HostID sender,
+                                        int maxLength, out int errorCode, bool simple, out int skipped)
+        {
             var extractor = new FrameExtractor(queue.Data, output, queue.Head + queue.Length, sender, maxLength);
             int count = extractor.Extract(queue.Head, out errorCode, simple);
             queue.PopFront(extractor.Consumed);
+            skipped = extractor.Skipped;
             return count;
         }
     }

@@ -16,6 +16,7 @@ namespace KorvaNet.Tests
             public string[] Payloads;
             public int LeftInQueue;
             public int ErrorCode;
+            public int Skipped;     // dropped as garbage: the client reports them
         }
 
         static readonly Case[] s_Cases = {
@@ -29,9 +30,10 @@ namespace KorvaNet.Tests
             new Case { Name = "nothing after a last frame", Input = "13 58 41 13 57 01 42", Result = 1, Payloads = new[] { "41 13 57 01 42" } },
             new Case { Name = "garbage without a zero is kept", Input = "AA BB CC", Result = 0, Payloads = new string[0], LeftInQueue = 3 },
             new Case { Name = "but not without end", Input = Hex.Text(Hex.Repeat(0xAA, FrameExtractor.MaxKeptGarbage + 1)), Result = 0,
-                       Payloads = new string[0], LeftInQueue = 0 },
-            new Case { Name = "resynchronises behind a zero", Input = "AA BB 00 13 57 01 7F", Result = 1, Payloads = new[] { "7F" } },
-            new Case { Name = "garbage between frames", Input = "13 57 01 11 EE 00 13 57 01 22", Result = 2, Payloads = new[] { "11", "22" } },
+                       Payloads = new string[0], LeftInQueue = 0, Skipped = FrameExtractor.MaxKeptGarbage + 1 },
+            new Case { Name = "resynchronises behind a zero", Input = "AA BB 00 13 57 01 7F", Result = 1, Payloads = new[] { "7F" }, Skipped = 3 },
+            new Case { Name = "garbage between frames", Input = "13 57 01 11 EE 00 13 57 01 22", Result = 2, Payloads = new[] { "11", "22" },
+                       Skipped = 2 },
             new Case { Name = "length at the limit", Input = "13 57 03 01 02 03", MaxLength = 3, Result = 1, Payloads = new[] { "01 02 03" } },
             new Case { Name = "length over the limit", Input = "13 57 04 01 02 03 04 13 57 01 05", MaxLength = 3, Result = -1,
                        Payloads = new string[0], ErrorCode = 33 },
@@ -60,10 +62,11 @@ namespace KorvaNet.Tests
                 queue.PopFront(2);          // the queued bytes do not start at the array's start
 
                 var frames = new ReceivedMessageList();
-                int error;
-                int result = TcpSocket.ExtractFrames(queue, frames, HostID.Server, c.MaxLength, out error, c.Simple);
+                int error, skipped;
+                int result = TcpSocket.ExtractFrames(queue, frames, HostID.Server, c.MaxLength, out error, c.Simple, out skipped);
                 Assert.AreEqual(c.Result, result, c.Name);
                 Assert.AreEqual(c.ErrorCode, error, c.Name);
+                Assert.AreEqual(c.Skipped, skipped, c.Name);
                 CollectionAssert.AreEqual(c.Payloads, frames.Select(f => Hex.Text(f.Message.Buffer.ToArray())).ToArray(), c.Name);
                 Assert.AreEqual(c.LeftInQueue, queue.Length, c.Name);
                 foreach (ReceivedMessage frame in frames)
