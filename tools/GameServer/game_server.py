@@ -620,13 +620,15 @@ class Client:
                 self.session = server.sessions[text1]
             elif kind == K_ACK:
                 server.acks.append([self.host, count])
-                session = self.session
-                if session:
-                    session.acknowledge(count)
-                return
             else:
                 return
             session = self.session
+        # A session's lock is taken before the server's (a relay holds it while its send queues
+        # the bytes), never inside it.
+        if kind == K_ACK:
+            if session:
+                session.acknowledge(count)
+            return
         session.attach(self, count if kind == K_RESUME else 0)
 
 
