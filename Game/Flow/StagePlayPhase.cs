@@ -182,6 +182,7 @@ public class StagePlayPhase : PhaseBase
         if (sheet.FrameNumber >= sheet.FrameCount && current.IsCurrentFrameComplete())
         {
             Debug.Log("stage play: the last frame is complete, total " + sheet.Total);
+            ServerConnectionManager.GetInstance().AwaitReply("stage's end (4017 or 4065)", 4017, 4065);
             return;
         }
         if (current.IsCurrentFrameComplete())

@@ -9,6 +9,10 @@ using Vector3 = KorvaEngine.Vector3;
 // returns true when it handled its message.
 public partial class ServerConnectionManager
 {
+    // The most chips (or other currency) a message may give: far beyond any balance the game
+    // reaches, far below what sums of such amounts can overflow.
+    public const long MaxAmount = 1000000000000L;
+
     public Action<int, short, Vector3, Quaternion> onRemoteBallSample;
     public Action<int, short, List<Vector3>, List<Quaternion>> onRemotePinSamples;
     public Action<int, float, Vector3> onRemoteBallPosition;
@@ -118,6 +122,7 @@ public partial class ServerConnectionManager
             Disconnect();
             return true;
         }
+        AwaitReply("friend list (4033)", 4033);
         serverTimeOffset = serverTime - DateTime.Now;
         PlayerData.GetInstance().gradeName = actor.profileText;
         // The items in progress (the achievements' rows) replace what the inventory held.
@@ -135,13 +140,15 @@ public partial class ServerConnectionManager
 
     bool OnMessage4018(HostID remote, RmiContext context, long chips)
     {
-        PlayerData.GetInstance().SetMoney(chips);
+        if (InRange(4018, "chips", chips, 0, MaxAmount))
+            PlayerData.GetInstance().SetMoney(chips);
         return true;
     }
 
     bool OnMessage4019(HostID remote, RmiContext context, long balance)
     {
-        PlayerData.GetInstance().currency0 = balance;
+        if (InRange(4019, "balance", balance, 0, MaxAmount))
+            PlayerData.GetInstance().currency0 = balance;
         return true;
     }
 
@@ -330,6 +337,8 @@ public partial class ServerConnectionManager
     bool Queued(bool accepted, int value, Action<bool, int> slot)
     {
         matchState = accepted ? MatchSyncState.SyncQueued : MatchSyncState.SyncNone;
+        if (accepted && stageRequested && slot == onMatchQueued)
+            AwaitReply("stage's opponent record (4004)", 4004, 4006, 4007, 4008);
         if (slot != null)
             slot(accepted, value);
         return true;
@@ -463,6 +472,12 @@ public partial class ServerConnectionManager
     {
         if (matchState == MatchSyncState.SyncNone)
             return true;
+        // A start whose fee cannot be settled is a server the game cannot follow.
+        if (!InRange(4005, "fee", fee, 0, MaxAmount) || !InRange(4005, "value", value, 0, MaxAmount))
+        {
+            Disconnect();
+            return true;
+        }
         long bonus = StartBonus(value, StageSelection.GetInstance().multiplier);
         InGameItemController items = InGameItemController.GetInstance();
         if (items != null)
@@ -555,6 +570,9 @@ public partial class ServerConnectionManager
 
     bool OnMessage4017(HostID remote, RmiContext context, byte value1, int value2, long value3)
     {
+        // The game ends all the same: only the stake is not taken.
+        if (!InRange(4017, "stake", value3, 0, MaxAmount))
+            value3 = 0;
         if (onGameFinished != null)
             onGameFinished(value1, value2, value3);
         if (matchState != MatchSyncState.SyncNone)

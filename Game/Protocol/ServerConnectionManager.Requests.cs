@@ -32,6 +32,9 @@ public partial class ServerConnectionManager
         matchState = MatchSyncState.SyncNone;
         byte kind = playMode == 2 ? (byte)1 : playMode == 4 ? (byte)2 : (byte)0;
         proxy.Send3003(HostID.Server, Context, kind, stageId, repeat, videoBonusFlag);
+        // A stage is answered at once; a match's opponent may take the server long to find.
+        stageRequested = playMode == 2;
+        AwaitReply("answer to the game request (4003)", 4003, 4006, 4007);
     }
 
     public void Request3004() { matchState = MatchSyncState.SyncNone; proxy.Send3004(HostID.Server, Context, UserId); }

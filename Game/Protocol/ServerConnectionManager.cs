@@ -32,6 +32,8 @@ public partial class ServerConnectionManager : MonoBehaviour
     int state;
     int matchState;
     bool readyFlag;
+    // The latest game request was a stage's (play mode 2), whose answers the server gives at once.
+    bool stageRequested;
     public bool IntroFinished;
     bool videoBonusFlag;
     bool disconnectPopupShown;
@@ -102,6 +104,7 @@ public partial class ServerConnectionManager : MonoBehaviour
         keeper.ErrorRaised += OnKeeperError;
         keeper.UnhandledRmi += OnKeeperUnhandled;
         stub.MalformedMessage += OnMalformedMessage;
+        stub.BeforeRmiInvocation += NoteReplyArrived;
         BindHandlers();
     }
 
@@ -157,7 +160,10 @@ public partial class ServerConnectionManager : MonoBehaviour
     {
         state = value;
         if (value == ServerConnectionState.Disconnected)
+        {
             matchState = MatchSyncState.SyncNone;
+            EndReplyWait();
+        }
     }
 
     void Update()
@@ -166,6 +172,7 @@ public partial class ServerConnectionManager : MonoBehaviour
         {
             // FrameMove = Update: receiving, reconnecting and delivering messages to the stub.
             keeper.Update();
+            ReplyTimeoutStep();
             PhaseManager phases = PhaseManager.GetInstance();
             if (!IsConnected() && !disconnectPopupShown && phases != null && phases.GetCurrentPhase() > LastTitlePhase)
             {
@@ -195,6 +202,8 @@ public partial class ServerConnectionManager : MonoBehaviour
         {
             matchState = MatchSyncState.SyncReadySent;
             Request3007();
+            if (stageRequested)
+                AwaitReply("stage's start (4005)", 4005, 4006, 4007, 4008);
             readyFlag = false;
             videoBonusFlag = false;
         }
@@ -219,6 +228,7 @@ public partial class ServerConnectionManager : MonoBehaviour
         matchState = MatchSyncState.SyncNone;
         SetState(ServerConnectionState.Connected);
         Request3001();
+        AwaitReply("login answer (4001)", 4001);
     }
 
     // A failed join also ends here, as does a keeper that gave up reconnecting.

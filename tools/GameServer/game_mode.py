@@ -1,6 +1,6 @@
 """The game server's own calls for game_server.py --game: logins from a scenario's accounts,
 scripted replies (each request's list of [message, args], or {"when": [its first args], "send":
-[message, args]} for a reply to some requests only) and timed pushes (also cut short), two clients asking for a match on one stage
+[message, args]} for a reply to some requests only) and timed pushes (also cut short, or with "extra" bytes after their arguments), two clients asking for a match on one stage
 paired, the match start once both are ready, and the throws relayed between them
 (3043 -> 4054, 3044 -> 4055, 3011 -> 4015, 3012 -> 4002). Every request goes to the calls log
 as one JSON line (with "t", seconds on the server's clock). The argument lists and their encoding
@@ -35,7 +35,8 @@ by ten_pin's sheet (a calls-log line {"stage": user id, "roll": pins, "frames": 
 or, the first time when "continueFrom" is given, 4065 true with that frame, from which the sheet
 is rewound and played again. "endAfterRolls" ends the game with 4017 after that many rolls
 instead, before its last frame. "hurdle" names the hurdle id of every frame (4004); "chips" is
-the player's chip balance sent (4018) before the 4017."""
+the player's chip balance sent (4018) before the 4017. Faults: "endExtra" adds that many bytes
+after the 4017's arguments, "noAnswer" leaves the stage request unanswered."""
 import datetime
 import heapq
 import itertools
@@ -144,7 +145,7 @@ class Game:
                 self.log_file.write(json.dumps(entry, ensure_ascii=False) + "\n")
                 self.log_file.flush()
 
-    def send(self, client, number, values, cut=0):
+    def send(self, client, number, values, cut=0, extra=0):
         # "MOVE_PORT" stands for the second listener's port, "MOVE_PORT+n" for it plus n, also
         # inside a record's fields.
         def port(v):
@@ -155,7 +156,8 @@ class Game:
         data = gp.encode_call(number, values)
         if cut:
             data = data[:max(2, len(data) - cut)]
-        self.note({"host": client.host, "sent": number, "args": values, "cut": cut})
+        data += bytes([0xA5]) * extra
+        self.note({"host": client.host, "sent": number, "args": values, "cut": cut, "extra": extra})
         if client.session is not None:
             client.session.relay(number, data[2:], 1)
         else:
@@ -196,7 +198,8 @@ class Game:
         for push in self.pushes:
             if push.get("login", login) == login:
                 self.later(push.get("afterMs", 0),
-                           lambda push=push: self.send(client, push["message"], push["args"], push.get("cut", 0)))
+                           lambda push=push: self.send(client, push["message"], push["args"], push.get("cut", 0),
+                                                       push.get("extra", 0)))
 
     def later(self, ms, action):
         if ms <= 0:
@@ -365,6 +368,9 @@ class Game:
     # ---- stage games ----
 
     def start_stage(self, client, stage):
+        if self.stage.get("noAnswer"):
+            self.note({"host": client.host, "stage request": stage, "unanswered": True})
+            return
         with self.lock:
             refused = self.stage_refusals > 0
             if refused:
@@ -410,7 +416,7 @@ class Game:
             self.stages.pop(client.host, None)
         if "chips" in self.stage:
             self.send(client, 4018, [self.stage["chips"]])
-        self.send(client, 4017, [0, user_id, 0])
+        self.send(client, 4017, [0, user_id, 0], extra=self.stage.get("endExtra", 0))
 
 
 # The wire's kind of a stage game request.

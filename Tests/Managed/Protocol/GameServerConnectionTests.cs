@@ -124,6 +124,53 @@ namespace KorvaGame.Tests
             Assert.IsTrue(Calls().Any(line => line.Contains("\"sent\": 4018") && line.Contains("\"cut\": 1")));
         }
 
+        // Chips below 0 or past any balance are refused with a line naming them; the connection
+        // stays, and a message longer than its arguments is still applied.
+        [Test]
+        public void OutOfRangeChipsAreRefusedAndTheGameGoesOn()
+        {
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                Start(Accounts + ", \"pushes\": [" +
+                      "{\"message\": 4018, \"args\": [-5000], \"afterMs\": 600}," +
+                      "{\"message\": 4018, \"args\": [9223372036854775807], \"afterMs\": 700}," +
+                      "{\"message\": 4018, \"args\": [4321], \"extra\": 51, \"afterMs\": 800}]", "alice");
+                RunFramesUntil(() => PlayerData.GetInstance().money == 4321, "the last chip count");
+                Assert.IsTrue(m_Manager.IsLoggedIn());
+                foreach (string chips in new[] { "-5000", "9223372036854775807" })
+                    Assert.AreEqual(1, log.Count(line => line == "game server: message 4018: its chips " + chips +
+                                                         " is outside 0 to 1000000000000 and is refused"), chips + ":\n" + string.Join("\n", log));
+                Assert.IsTrue(log.Any(line => line.Contains("left 51 bytes unread")), string.Join("\n", log));
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+        }
+
+        // A server that never completes the login (its friend list lost) ends it in the
+        // connection's error path after the shortest answer time, with a line naming the wait.
+        [Test]
+        public void ALoginWithoutItsFriendListEndsDisconnected()
+        {
+            GameConfig.GetInstance().reconnectSeconds = 1;
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                Start("\"accounts\": {\"alice\": {\"userId\": 11, \"friendsDelayMs\": 600000}}", "alice");
+                RunFramesUntil(() => m_Manager.GetState() == ServerConnectionState.Disconnected, "the time-out");
+                CollectionAssert.AreEqual(new[] { 0, 1, 4, 3 }, m_States);
+                CollectionAssert.Contains(log, "game server: no friend list (4033) within 10 s: the connection is closed");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+        }
+
         [Test]
         public void RewardRequestsWaitForTheSwitchAndAnEmptyPinListSendsNothing()
         {
