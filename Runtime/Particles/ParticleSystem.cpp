@@ -652,7 +652,7 @@ void ParticleSystem::PreUpdate(float dt, bool fixedStep)
     MergeStaging();
     CacheRendererSettings();
     if (m_RendererMode == kParticleMesh)
-        m_Particles.UseAxisOfRotation();
+        ParticleSystemRenderer::KeepAxesOfRotation(*this);
     if (rotation.enabled || rotationBySpeed.enabled)
     {
         m_Particles.UseRotationalSpeed();
@@ -999,8 +999,15 @@ void ParticleSystem::UpdateCollisions(int from, float h)
     const float squaredKillSpeed = collision.minKillSpeed * collision.minKillSpeed;
     const bool local = m_Settings.moveWithTransform;
     bool recorded = false;
+    // A sub-emitter naming this system adds particles while the contacts are walked: they were
+    // born at a contact and find none of their own in this step.
+    const auto coverAll = [&] {
+        if (contacts.size() < size_t(ps.GetCount()))
+            contacts.resize(size_t(ps.GetCount()));
+    };
     for (int i = from; i < ps.GetCount();)
     {
+        coverAll();
         const CollisionModule::Contact contact = contacts[size_t(i)];
         const Vector3f before = ps.velocity[i] + ps.animatedVelocity[i];
         Vector3f point;
@@ -1031,9 +1038,12 @@ void ParticleSystem::UpdateCollisions(int from, float h)
         const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
         if (ps.lifetime[i] < 0.0f || Dot(v, v) < squaredKillSpeed)
         {
-            // The last particle moves into this slot with its contact, and is looked at next.
-            contacts[size_t(i)] = contacts[size_t(ps.GetCount() - 1)];
+            // The last particle (after any the death adds) moves into this slot with its
+            // contact, and is looked at next.
             KillParticle(i);
+            coverAll();
+            if (i < ps.GetCount())
+                contacts[size_t(i)] = size_t(ps.GetCount()) < contacts.size() ? contacts[size_t(ps.GetCount())] : CollisionModule::Contact();
             continue;
         }
         ++i;

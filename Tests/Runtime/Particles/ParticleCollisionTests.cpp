@@ -498,3 +498,69 @@ TEST_F(ParticleCollisionTest, ALocalSystemThatMovedStillMeetsTheWorldPlanesItsCa
         EXPECT_NEAR(ps.position[i].y + 2.5f, 0.6f, 1e-3) << i;
     }
 }
+
+TEST_F(ParticleCollisionTest, ACollisionSubEmitterNamingItsOwnSystemSimulatesOnTheMainThread)
+{
+    // Twenty particles hit the floor in the first step; the collision slot names the system
+    // itself, whose burst of 30 at time 0 is emitted at each hit while the pass still walks the
+    // contacts it found for twenty. The new particles start where the bounce left the particle,
+    // at the system's start speed 0, and take no response of their own in that step.
+    Transform& floor = Plane(Vector3f(0, 0, 0));
+    ParticleSystem& system = MakeSystem("SelfHit", [&](ParticleSystem& s) {
+        QuietSystem(s);
+        s.GetSettings().playOnAwake = false;
+        s.GetSettings().moveWithTransform = false;
+        s.emission.enabled = false;
+        s.emission.burstCount = 1;
+        s.emission.burstCounts[0] = 30;
+        s.collision.enabled = true;
+        s.collision.planes[0] = PPtr<Transform>(&floor);
+        s.sub.enabled = true;
+    });
+    system.sub.subEmitters[2] = PPtr<ParticleSystem>(&system);
+    for (int i = 0; i < 20; ++i)
+        system.EmitParticle(Moving(Vector3f(float(i), 0.025f, 0), Vector3f(0, -1, 0)));
+    system.Simulate(0.02f, false);
+    const ParticleSystemParticles& ps = system.GetParticles();
+    ASSERT_EQ(ps.GetCount(), 20 + 20 * 30);
+    for (int i = 0; i < ps.GetCount(); ++i)
+    {
+        EXPECT_NEAR(ps.velocity[i].y, i < 20 ? 1.0f : 0.0f, 1e-5) << i;
+        EXPECT_NEAR(ps.position[i].y, 0.015f, 1e-5) << i;
+    }
+}
+
+TEST_F(ParticleCollisionTest, WorldHitsPassTriggersAndNameTheBodyAsTheReceiver)
+{
+    // A kinematic body whose child holds a box with its top at y 0.5, under a trigger box from
+    // 0.6 to 0.8 that scene queries see (they hit triggers by default): the particle's step from
+    // 0.85 to 0.45 crosses both and meets the solid top, told to the body.
+    ASSERT_TRUE(manager->GetRaycastsHitTriggers());
+    GameObject& body = Make("Body", {"Rigidbody"}, Vector3f(0, 0, -90));
+    body.QueryComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject& child = Make("BodyBox", {"BoxCollider"}, Vector3f(0, 0, -90));
+    child.GetTransformPtr()->SetParent(body.GetTransformPtr(), 1);
+    child.QueryComponent<BoxCollider>()->SetSize(Vector3f(4, 1, 4));
+    GameObject& trigger = Make("Trigger", {"BoxCollider"}, Vector3f(0, 0.7f, -90));
+    trigger.QueryComponent<BoxCollider>()->SetSize(Vector3f(4, 0.2f, 4));
+    trigger.QueryComponent<BoxCollider>()->SetIsTrigger(true);
+    ParticleSystem& system = MakeSystem("ThroughTrigger", [&](ParticleSystem& s) {
+        QuietSystem(s);
+        s.GetSettings().moveWithTransform = false;
+        s.collision.enabled = true;
+        s.collision.type = 1;
+        s.collision.collisionMessages = true;
+    });
+    system.EmitParticle(Moving(Vector3f(0.5f, 0.85f, -90), Vector3f(0, -20, 0)));
+    Frame(0.02f);
+    const ParticleCollisionEvents& events = system.GetParticles().collisionEvents;
+    ASSERT_EQ(events.ReadableCount(), 1);
+    const ParticleCollisionEvent& e = events.Readable()[0];
+    EXPECT_NEAR(e.intersection.y, 0.5f, 1e-4);
+    EXPECT_EQ(e.colliderInstanceID, child.QueryComponent<BoxCollider>()->GetInstanceID());
+    EXPECT_EQ(e.receiverInstanceID, body.QueryComponent<Rigidbody>()->GetInstanceID());
+    ParticleCollisionScriptEvent out[2];
+    EXPECT_EQ(events.GetEvents(body.GetInstanceID(), out, 2), 1) << "the body's game object is told";
+    EXPECT_EQ(events.GetEvents(child.GetInstanceID(), out, 2), 0);
+    EXPECT_NEAR(system.GetParticles().velocity[0].y, 20.0f, 1e-3) << "bounced on the solid top";
+}
