@@ -129,23 +129,34 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (gDynamicsScene == nullptr)
             return;
+        std::vector<kit::KitRaycastHit> found;
         for (int i = 0; i < count; ++i)
         {
             const Vector3f delta = segments[i].end - segments[i].start;
             const float length = std::sqrt(Dot(delta, delta));
-            if (!(length >= 0.000001f) || !std::isfinite(length))
+            if (!(length > 0.000001f) || !std::isfinite(length))
                 continue;
-            kit::KitRaycastHit kitHit;
-            if (!gDynamicsScene->raycastClosestShape(ToKit(segments[i].start), ToKit(delta / length), length, mask, kitHit))
+            found.clear();
+            gDynamicsScene->raycastAllShapes(ToKit(segments[i].start), ToKit(delta / length), length, mask, found);
+            // Particles pass through triggers, whatever the scene queries' setting.
+            const kit::KitRaycastHit* closest = nullptr;
+            for (const kit::KitRaycastHit& hit : found)
+            {
+                const Collider* collider = static_cast<const Collider*>(hit.shape->userData);
+                if (collider != nullptr && !collider->GetIsTrigger() && (closest == nullptr || hit.distance < closest->distance))
+                    closest = &hit;
+            }
+            if (closest == nullptr)
                 continue;
-            NativeRaycastHit hit;
-            FillHitFromKit(kitHit, hit);
+            const Collider& collider = *static_cast<const Collider*>(closest->shape->userData);
             RaycastBatchHit out;
             out.segment = segments[i].userData;
-            out.point = hit.point;
-            out.normal = hit.normal;
-            if (hit.collider != nullptr)
-                out.colliderInstanceID = out.receiverInstanceID = hit.collider->GetInstanceID();
+            out.point = FromKit(closest->worldImpact);
+            out.normal = FromKit(closest->worldNormal);
+            out.colliderInstanceID = collider.GetInstanceID();
+            // The body is told of hits on any of its colliders.
+            const Rigidbody* body = collider.GetAttachedRigidbody();
+            out.receiverInstanceID = body != nullptr ? body->GetInstanceID() : out.colliderInstanceID;
             hits.push_back(out);
         }
     }

@@ -14,8 +14,9 @@ struct RaycastSegment
     Vector3f end;
 };
 
-// A batch hit: the segment it belongs to (its userData), where, and the collider (its instance ID
-// in both words; the second is the component whose game object is told about it).
+// A batch hit: the segment it belongs to (its userData), where, the collider's instance ID and
+// that of the component whose game object is told about it (the collider's rigid body, else the
+// collider).
 struct RaycastBatchHit
 {
     UInt32 segment = 0;
