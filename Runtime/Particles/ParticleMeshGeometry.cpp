@@ -26,13 +26,9 @@ StrideIterator<T> ChannelOr(const VertexData& data, int channel, T& constant)
 }
 }
 
-bool ParticleMeshSource::Prepare(const Mesh& mesh)
+bool ParticleMeshSource::Prepare(const Mesh& mesh, const std::vector<std::uint16_t>& triangles)
 {
-    if (!mesh.HasVertexData() || mesh.GetVertexCount() == 0 || mesh.GetVertexCount() > kMaxBatchVertices)
-        return false;
-    std::vector<UInt32> triangles;
-    mesh.GetTriangles(triangles);
-    if (triangles.empty())
+    if (!mesh.HasVertexData() || mesh.GetVertexCount() == 0 || mesh.GetVertexCount() > kMaxBatchVertices || triangles.empty())
         return false;
     const VertexData& data = mesh.GetVertexData();
     position = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
@@ -43,15 +39,11 @@ bool ParticleMeshSource::Prepare(const Mesh& mesh)
     tangent = ChannelOr(data, kShaderChannelTangent, m_ZeroTangent);
     color = ChannelOr(data, kShaderChannelColor, m_White);
     uv = ChannelOr(data, kShaderChannelTexCoord0, m_ZeroUV);
-    indices.clear();
-    indices.reserve(triangles.size());
-    for (UInt32 index : triangles)
-    {
-        // Indices of the mesh's own vertices only: a stored index past them is not followed.
-        if (index >= UInt32(vertexCount))
+    // Indices of the mesh's own vertices only: the cache may be older than the mesh's vertices.
+    for (std::uint16_t index : triangles)
+        if (index >= vertexCount)
             return false;
-        indices.push_back(std::uint16_t(index));
-    }
+    indices = &triangles;
     return true;
 }
 
@@ -144,12 +136,12 @@ std::uint8_t* WriteMeshParticleVertices(const ParticleMeshSource& source, const 
     return out;
 }
 
-void DrawMeshParticles(Mesh* const meshes[4], const ParticleSystemParticles& ps, const ParticleRenderArrays& arrays,
-                       const Matrix4x4f& localToWorld, const ChannelAssigns& channels)
+void DrawMeshParticles(Mesh* const meshes[4], const std::vector<std::uint16_t> (&triangles)[4], const ParticleSystemParticles& ps,
+                       const ParticleRenderArrays& arrays, const Matrix4x4f& localToWorld, const ChannelAssigns& channels)
 {
     ParticleMeshSource sources[4];
     int usable = 0;
-    while (usable < 4 && meshes[usable] != nullptr && sources[usable].Prepare(*meshes[usable]))
+    while (usable < 4 && meshes[usable] != nullptr && sources[usable].Prepare(*meshes[usable], triangles[usable]))
         ++usable;
     const int n = ps.GetCount();
     if (usable == 0 || n == 0)
@@ -159,7 +151,7 @@ void DrawMeshParticles(Mesh* const meshes[4], const ParticleSystemParticles& ps,
     {
         chosen[i] = ChooseParticleMesh(ps.randomSeed[i], usable);
         vertexCounts[i] = sources[chosen[i]].vertexCount;
-        indexCounts[i] = int(sources[chosen[i]].indices.size() / 3 * 3);
+        indexCounts[i] = int(sources[chosen[i]].indices->size() / 3 * 3);
     }
     const std::uint32_t read = channels.GetSourceMap();
     std::uint32_t mask = kShaderChannelsVertex | kShaderChannelsColor | kShaderChannelsTexCoord0;
@@ -194,7 +186,7 @@ void DrawMeshParticles(Mesh* const meshes[4], const ParticleSystemParticles& ps,
             const ParticleMeshSource& source = sources[chosen[i]];
             out = WriteMeshParticleVertices(source, ps, arrays, i, mask, out);
             for (int k = 0; k < indexCounts[i]; ++k)
-                *outIndices++ = std::uint16_t(source.indices[k] + written);
+                *outIndices++ = std::uint16_t((*source.indices)[k] + written);
             written += source.vertexCount;
         }
         vbo->ReleaseChunk(vertices, indices);

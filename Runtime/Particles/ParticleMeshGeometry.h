@@ -25,11 +25,11 @@ struct ParticleMeshSource
     StrideIterator<Vector4f> tangent;
     StrideIterator<ColorRGBA32> color;
     StrideIterator<Vector2f> uv;
-    std::vector<std::uint16_t> indices; // triangles
+    const std::vector<std::uint16_t>* indices = nullptr; // the renderer's cached triangles
 
-    // False when the mesh has no vertices or no triangles, or more vertices than 16-bit indices
-    // reach (it ends the run of usable meshes).
-    bool Prepare(const Mesh& mesh);
+    // False when the mesh has no vertices, the triangles are empty or name a vertex the mesh
+    // lacks, or it has more vertices than 16-bit indices reach (it ends the run of usable meshes).
+    bool Prepare(const Mesh& mesh, const std::vector<std::uint16_t>& triangles);
 
 private:
     Vector3f m_ZeroNormal = Vector3f(0, 0, 0);
@@ -55,6 +55,7 @@ std::uint8_t* WriteMeshParticleVertices(const ParticleMeshSource& source, const 
                                         const ParticleRenderArrays& arrays, int i, std::uint32_t channels, std::uint8_t* out);
 
 // Draws the particles as copies of the leading run of usable meshes (nothing when there is
-// none), generated in simulation space and drawn with the world matrix localToWorld.
-void DrawMeshParticles(Mesh* const meshes[4], const ParticleSystemParticles& ps, const ParticleRenderArrays& arrays,
-                       const Matrix4x4f& localToWorld, const ChannelAssigns& channels);
+// none), each with its cached triangles, generated in simulation space and drawn with the world
+// matrix localToWorld.
+void DrawMeshParticles(Mesh* const meshes[4], const std::vector<std::uint16_t> (&triangles)[4], const ParticleSystemParticles& ps,
+                       const ParticleRenderArrays& arrays, const Matrix4x4f& localToWorld, const ChannelAssigns& channels);

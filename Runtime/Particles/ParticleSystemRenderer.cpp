@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/TriangleStripper.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -278,6 +279,47 @@ ParticleSystemRenderer::ParticleSystemRenderer(MemLabelId label, ObjectCreationM
 
 ParticleSystemRenderer::~ParticleSystemRenderer() = default;
 
+void ParticleSystemRenderer::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    UpdateCachedMeshes();
+}
+
+void ParticleSystemRenderer::UpdateCachedMeshes()
+{
+    int cached = 0;
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        m_CachedMeshes[slot] = PPtr<Mesh>();
+        Mesh* mesh = m_Mesh[slot].Get();
+        if (mesh == nullptr)
+            continue;
+        if (mesh->GetSubMeshCount() != 1)
+        {
+            m_CachedIndices[slot].clear();
+            continue;
+        }
+        std::vector<UInt16>& indices = m_CachedIndices[cached];
+        indices.clear();
+        const SubMesh& submesh = mesh->GetSubMesh(0);
+        const UInt16* stored = mesh->GetSubMeshIndices(0);
+        const int count = stored != nullptr ? int(submesh.indexCount) : 0;
+        if (submesh.topology == kPrimitiveTriangles)
+            indices.assign(stored, stored + count);
+        else if (submesh.topology == kPrimitiveTriangleStrip)
+        {
+            indices.resize(size_t(3 * CountTrianglesInStrip(stored, count)));
+            Destripify(stored, count, indices.data());
+        }
+        m_CachedMeshes[cached++] = PPtr<Mesh>(mesh);
+    }
+}
+
+Mesh* ParticleSystemRenderer::GetCachedMesh(int k) const
+{
+    return m_CachedMeshes[k].Get();
+}
+
 void ParticleSystemRenderer::ResetToDefaults()
 {
     Super::ResetToDefaults();
@@ -362,6 +404,11 @@ int ParticleSystemRenderer::CountParticlesRecursive(ParticleSystem& system, bool
     int total = 0;
     ForEachDrawnSystem(system, [&](ParticleSystem& s) { total += s.GetParticleCount(); });
     return total;
+}
+
+void ParticleSystemRenderer::KeepAxesOfRotation(ParticleSystem& system)
+{
+    ForEachDrawnSystem(system, [](ParticleSystem& s) { s.GetParticlesForEditing().UseAxisOfRotation(); });
 }
 
 void ParticleSystemRenderer::UpdateBoundsFromSystem(ParticleSystem& root)
@@ -492,8 +539,8 @@ void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, const Channe
         MultiplyMatrices3x4(context.viewInverse, context.modelView, localToWorld);
         Mesh* meshes[4];
         for (int k = 0; k < 4; ++k)
-            meshes[k] = m_Mesh[k].Get();
-        DrawMeshParticles(meshes, *ps, arrays, localToWorld, channels);
+            meshes[k] = m_CachedMeshes[k].Get();
+        DrawMeshParticles(meshes, m_CachedIndices, *ps, arrays, localToWorld, channels);
         return;
     }
     if (target != nullptr)

@@ -72,6 +72,7 @@ public:
     ParticleSystemRenderer(MemLabelId label, ObjectCreationMode mode);
     ~ParticleSystemRenderer() override;
 
+    void AwakeFromLoad(int awakeMode) override;
     void ResetToDefaults() override;
     void CheckConsistency() override;
     void UpdateRenderer() override;
@@ -86,6 +87,9 @@ public:
 
     // The particles of a system and its renderer-less children (that do not draw themselves).
     static int CountParticlesRecursive(ParticleSystem& system, bool first = true);
+    // Mesh copies turn about each particle's axis: the system and the renderer-less children
+    // drawn with it keep one.
+    static void KeepAxesOfRotation(ParticleSystem& system);
     // The merged particle bounds of the system and its renderer-less children in this renderer's space.
     void UpdateBoundsFromSystem(ParticleSystem& system);
     const AABB& GetStoredAABB() const { return m_LocalAABB; }
@@ -105,7 +109,19 @@ public:
     int GetSortMode() const { return m_SortMode; }
     void SetSortMode(int mode) { m_SortMode = mode; }
     PPtr<Mesh> GetMesh() const { return m_Mesh[0]; }
-    void SetMesh(PPtr<Mesh> mesh) { m_Mesh[0] = mesh; }
+    void SetMesh(PPtr<Mesh> mesh) { SetMesh(0, mesh); }
+    // Slots 0 to 3.
+    void SetMesh(int slot, PPtr<Mesh> mesh)
+    {
+        m_Mesh[slot] = mesh;
+        UpdateCachedMeshes();
+    }
+    // Takes the meshes of the four slots that resolve and have one submesh to the front of the
+    // cache, in slot order, each with its triangle list (strips turned into lists, other
+    // topologies empty). Mesh mode draws from the cache: a mesh's indices are read here only.
+    void UpdateCachedMeshes();
+    Mesh* GetCachedMesh(int k) const;
+    const std::vector<UInt16>& GetCachedIndices(int k) const { return m_CachedIndices[k]; }
 
 private:
     // Writes the quads of system (and its renderer-less children) into target, or draws them in
@@ -122,6 +138,9 @@ private:
     float m_NormalDirection = 1.0f;
     int m_SortMode = 0;
     PPtr<Mesh> m_Mesh[4];
+    // References rather than pointers: a cached mesh may be destroyed before the next update.
+    PPtr<Mesh> m_CachedMeshes[4];
+    std::vector<UInt16> m_CachedIndices[4];
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 };
 

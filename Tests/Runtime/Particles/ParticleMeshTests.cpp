@@ -66,7 +66,8 @@ TEST_F(ParticleMeshCopyTest, ACopyIsPlacedTurnedScaledAndTintedAsNumpySays)
     const UInt32 triangle[3] = {0, 1, 2};
     ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0, kPrimitiveTriangles, 0));
     ParticleMeshSource source;
-    ASSERT_TRUE(source.Prepare(mesh));
+    const std::vector<std::uint16_t> triangles = {0, 1, 2};
+    ASSERT_TRUE(source.Prepare(mesh, triangles));
 
     ParticleSystemParticles ps;
     ps.Resize(2);

@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -50,19 +51,25 @@ ParticleRenderArrays ArraysOf(const ParticleSystemParticles& ps)
 class RecordingDynamicVBO : public DynamicVBO
 {
 public:
-    bool GetChunk(uint32_t, int maxVertices, int, int renderMode, void** outVertices, void** outIndices) override
+    bool GetChunk(uint32_t, int maxVertices, int maxIndices, int renderMode, void** outVertices, void** outIndices) override
     {
         vertices.assign(size_t(maxVertices) * sizeof(ParticleQuadVertex), 0);
+        indices.assign(size_t(maxIndices), 0);
         modes.push_back(renderMode);
         *outVertices = vertices.data();
         if (outIndices != nullptr)
-            *outIndices = nullptr;
+            *outIndices = maxIndices > 0 ? indices.data() : nullptr;
         return true;
     }
-    void ReleaseChunk(int verticesWritten, int) override { released = verticesWritten; }
+    void ReleaseChunk(int verticesWritten, int indicesWritten) override
+    {
+        released = verticesWritten;
+        indices.resize(size_t(indicesWritten));
+    }
     void DrawChunk(const ChannelAssigns&) override { drawn.push_back(released); }
 
     std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
     std::vector<int> drawn, modes;
     int released = 0;
 };
@@ -312,4 +319,46 @@ TEST_F(ParticleRenderTest, LegacyVerticalBillboardsOfATurnedLocalEmitterFaceTheC
         }
         EXPECT_NEAR((quad[0].position.z + quad[2].position.z) * 0.5f, -5.0f, 1e-4f);
     }
+}
+
+TEST_F(ParticleRenderTest, MeshModeDrawsTheCompactedCacheOfUsableOneSubmeshMeshes)
+{
+    const Vector3f corners[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+    std::vector<Mesh*> meshes;
+    const auto makeMesh = [&](int submeshes, int topology, std::vector<UInt32> indices) {
+        Mesh& mesh = *static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh.ResetToDefaults();
+        mesh.AwakeFromLoad(kDefaultAwakeFromLoad);
+        mesh.SetVertices(corners, 4);
+        mesh.SetSubMeshCount(submeshes);
+        for (int k = 0; k < submeshes; ++k)
+            EXPECT_TRUE(mesh.SetTriangles(indices.data(), int(indices.size()), k, topology, 0));
+        meshes.push_back(&mesh);
+        return PPtr<Mesh>(&mesh);
+    };
+    // Slot 0 empty, slot 1 two submeshes, slot 2 a strip, slot 3 a list.
+    ParticleSystem& system = Filled("Meshes", 1);
+    ParticleSystemRenderer& renderer = RendererOf(system);
+    renderer.SetRenderMode(kParticleMesh);
+    renderer.SetMesh(1, makeMesh(2, kPrimitiveTriangles, {0, 1, 2}));
+    renderer.SetMesh(2, makeMesh(1, kPrimitiveTriangleStrip, {0, 1, 2, 3}));
+    renderer.SetMesh(3, makeMesh(1, kPrimitiveTriangles, {3, 2, 1}));
+    EXPECT_EQ(renderer.GetCachedMesh(0), meshes[1]);
+    EXPECT_EQ(renderer.GetCachedMesh(1), meshes[2]);
+    EXPECT_EQ(renderer.GetCachedMesh(2), nullptr);
+    EXPECT_EQ(renderer.GetCachedMesh(3), nullptr);
+    // The strip's second triangle is wound (s1, s0, s2) from its second index.
+    EXPECT_EQ(renderer.GetCachedIndices(0), (std::vector<UInt16>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(renderer.GetCachedIndices(1), (std::vector<UInt16>{3, 2, 1}));
+
+    // With the strip mesh alone usable the particle draws it from the cache: its triangles
+    // changed since are not read again.
+    renderer.SetMesh(3, PPtr<Mesh>());
+    const UInt32 changed[3] = {1, 2, 3};
+    ASSERT_TRUE(meshes[1]->SetTriangles(changed, 3, 0, kPrimitiveTriangles, 0));
+    renderer.Render(0, channels);
+    ASSERT_EQ(device->recorder.drawn, (std::vector<int>{4}));
+    EXPECT_EQ(device->recorder.indices, (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
+    for (Mesh* mesh : meshes)
+        DestroyObjectImmediate(mesh);
 }

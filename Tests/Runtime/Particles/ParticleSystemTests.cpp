@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
@@ -465,4 +466,31 @@ TEST_F(ParticleTest, ALevelLoadGivesTheSystemsOneUpdate)
     PostLevelLoad();
     EXPECT_NEAR(system.GetState().time + system.GetState().accumulatedDeltaTime, before + 0.02f, 1e-6f);
     EXPECT_TRUE(system.IsPlaying());
+}
+
+TEST_F(ParticleTest, AMeshRendererKeepsTheAxesOfItsRendererLessChildren)
+{
+    // The parent draws its child's particles as meshes: the child's cone starts each particle
+    // turning about the axis square to z and to its direction.
+    ParticleSystem& parent = MakeSystem("MeshParent", [](ParticleSystem& s) { QuietSystem(s); });
+    parent.GetGameObject().QueryComponent<ParticleSystemRenderer>()->SetRenderMode(kParticleMesh);
+    ParticleSystem& child = MakeSystem("MeshChild", [](ParticleSystem& s) {
+        QuietSystem(s);
+        s.shape.enabled = true;
+        s.initial.startSpeed.SetScalar(5.0f);
+    });
+    child.GetGameObject().GetTransformPtr()->SetParent(parent.GetGameObject().GetTransformPtr(), 0);
+    DestroyObjectImmediate(child.GetGameObject().QueryComponent<ParticleSystemRenderer>());
+    Frame(0.02f);
+    child.Emit(8);
+    const ParticleSystemParticles& ps = child.GetParticles();
+    ASSERT_EQ(ps.GetCount(), 8);
+    ASSERT_TRUE(ps.usesAxisOfRotation);
+    for (int i = 0; i < 8; ++i)
+    {
+        const Vector3f d = ps.velocity[i] / std::sqrt(Dot(ps.velocity[i], ps.velocity[i]));
+        const Vector3f expected = Vector3f(-d.y, d.x, 0) / std::sqrt(d.x * d.x + d.y * d.y);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(ps.axisOfRotation[i][a], expected[a], 1e-5) << i << " " << a;
+    }
 }
