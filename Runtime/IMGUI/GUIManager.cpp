@@ -222,13 +222,15 @@ void GUIManager::DispatchEvent(EventRecord& source, DispatchMode mode)
         state.mouseUsed = false;
         m_MouseUsed = false;
         BeginWindows(state, true, !modalShown);
+        bool windowsEnded = false;
         for (size_t i = m_SortedBehaviours.size(); i-- > 0;)
         {
             if (MonoBehaviour* behaviour = BehaviourOf(m_SortedBehaviours[i].instanceID))
                 behaviour->InvokeGUIMethod(1, 0);
-            // The windows go over the behaviours of depth 1 and more, under the others.
-            if (i == 0 || m_SortedBehaviours[i - 1].depth <= 0)
+            // The windows go once over the behaviours of depth 1 and more, under the others.
+            if (!windowsEnded && (i == 0 || m_SortedBehaviours[i - 1].depth <= 0))
             {
+                windowsEnded = true;
                 state.clip.BeginOnGUI(event);
                 EndWindows(state, !modalShown);
                 state.clip.EndOnGUI(event);

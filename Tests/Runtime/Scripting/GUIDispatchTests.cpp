@@ -79,6 +79,22 @@ TEST_F(GUIDispatch, ALowerDepthGetsInputFirstAndIsDrawnLast)
     EXPECT_EQ(TakeCalls(), "A:Layout B:Layout C:Layout C:Repaint A:Repaint B:Repaint");
 }
 
+TEST_F(GUIDispatch, RepaintDrawsTheWindowsOnceAboveTheBehavioursOfDepthOneAndMore)
+{
+    // Repaint walks C, B, A: the windows are drawn once, after the first call whose successor
+    // has depth 0 or less, however many behaviours of depth 0 follow.
+    Make("A", "window");
+    Make("B", "");
+    Make("C", "");
+    TakeCalls();
+    Dispatch(kGUIRepaint);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout C:Layout A.window:Layout C:Repaint A.window:Repaint B:Repaint A:Repaint");
+    Configure("C", "depth=2");
+    Configure("B", "depth=1");
+    Dispatch(kGUIRepaint);
+    EXPECT_EQ(TakeCalls(), "A:Layout B:Layout C:Layout A.window:Layout C:Repaint B:Repaint A.window:Repaint A:Repaint");
+}
+
 TEST_F(GUIDispatch, AUsedPressEndsTheWalkAndAnUnusedOneClearsKeyboardFocus)
 {
     Make("A", "use focus");

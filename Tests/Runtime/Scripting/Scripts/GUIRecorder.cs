@@ -4,9 +4,14 @@ using KorvaEngine;
 
 // Records each OnGUI call as "<object>:<event type>" with MessageRecorder. What each object does
 // is set by name: "depth=<n>", "use" (uses MouseDown), "focus" (takes keyboard focus in Layout),
-// "exit" or "throw" (outside Layout), separated by spaces.
+// "exit" or "throw" (outside Layout), "window" (declares a window whose function records
+// "<object>.window:<event type>"), separated by spaces.
 public class GUIRecorder : MonoBehaviour
 {
+    // A plain frame: the test host has no built-in skin.
+    static GUIStyle s_Frame;
+    static GUIStyle Frame { get { return s_Frame ?? (s_Frame = new GUIStyle()); } }
+
     static readonly Dictionary<string, string> s_Behaviour = new Dictionary<string, string>();
 
     public static void Configure(string objectName, string behaviour)
@@ -65,11 +70,18 @@ public class GUIRecorder : MonoBehaviour
         s_KeyboardIDs[name] = id;
         if (Has("focus") && type == EventType.Layout)
             GUIUtility.keyboardControl = id;
+        if (Has("window"))
+            GUI.Window(1, new Rect(0, 0, 50, 50), DrawWindow, "", Frame);
         if (Has("use") && type == EventType.MouseDown)
             current.Use();
         if (Has("exit") && type != EventType.Layout)
             GUIUtility.ExitGUI();
         if (Has("throw") && type != EventType.Layout)
             throw new InvalidOperationException("thrown in OnGUI");
+    }
+
+    void DrawWindow(int id)
+    {
+        MessageRecorder.Record(name + ".window:" + Event.current.type);
     }
 }
