@@ -80,6 +80,26 @@ float GUIStyle::GetLineHeight() const
     return font != nullptr ? font->GetLineSpacing(m_FontSize) : 0.0f;
 }
 
+int GUIStyle::GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const
+{
+    Font* font = GetCurrentFont();
+    if (font == nullptr)
+        return -1;
+    font->CacheFontForText(text.text(), text.length(), 0, 0, {});
+    const float available = width - float(m_Padding.m_Left) - float(m_Padding.m_Right);
+    float advance = 0.0f;
+    for (int i = 0; i < text.length(); ++i)
+    {
+        const float step = font->GetCharacterWidth(text.text()[i], m_FontSize, m_FontStyle);
+        if (step == 0.0f)
+            return -1;
+        advance += step;
+        if (advance > available)
+            return i;
+    }
+    return text.length();
+}
+
 TextMeshGenerator* GetGUIContentGenerator(const Rectf& contentRect, const GUIContent& content, Font* font,
                                           int alignment, bool wordWrap, bool richText, ColorRGBA32 color, int fontSize,
                                           int fontStyle, int imagePosition)

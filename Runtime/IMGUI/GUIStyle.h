@@ -5,6 +5,7 @@
 // GUIStyle each own one.
 #include <string>
 
+#include "Runtime/IMGUI/UTF16String.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
@@ -89,6 +90,9 @@ struct GUIStyle
     // The style's own font when it resolves, else the default GUI font.
     Font* GetCurrentFont() const;
     float GetLineHeight() const;
+    // How many leading characters of text fit, one line, in width less the horizontal padding;
+    // -1 when a character has no advance (or there is no font).
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
     Vector2f CalcSize(const GUIContent& content) const;
     float CalcHeight(const GUIContent& content, float width) const;
     void CalcMinMaxWidth(const GUIContent& content, float* minWidth, float* maxWidth) const;

@@ -252,6 +252,13 @@ SInt32 GUIStyle_Internal_GetCursorStringIndex(void* style, const Rectf* position
     return static_cast<const GUIStyle*>(style)->GetCursorStringIndex(*position, ManagedGUIContentToNative(content), *point);
 }
 
+SInt32 GUIStyle_Internal_GetNumCharactersThatFitWithinWidth(void* style, MonoString* text, float width)
+{
+    UTF16String native;
+    BorrowManagedString(native, text);
+    return static_cast<const GUIStyle*>(style)->GetNumCharactersThatFitWithinWidth(native, width);
+}
+
 // A view (state inside a style) is never cleaned up by its wrapper; an owning one is.
 void GUIStyleState_Init(MonoObject* self)
 {
@@ -361,6 +368,8 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_get_Internal_clipOffset", (GetOffset<Vector2f, &GUIStyle::m_ClipOffset>)),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_set_Internal_clipOffset", (SetOffset<Vector2f, &GUIStyle::m_ClipOffset>)),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetLineHeight", GUIStyle_Internal_GetLineHeight),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetNumCharactersThatFitWithinWidth",
+                    GUIStyle_Internal_GetNumCharactersThatFitWithinWidth),
         KORVA_ICALL("KorvaEngine.GUIStyle::SetFontInternal", GUIStyle_SetFontInternal),
         KORVA_ICALL("KorvaEngine.GUIStyle::GetFontInternal", GUIStyle_GetFontInternal),
         KORVA_ICALL("KorvaEngine.GUIStyle::SetDefaultFont", GUIStyle_SetDefaultFont),

@@ -1,6 +1,7 @@
 // The text layout with a static font of known metrics: the cache and its ageing, line breaks,
 // wrapping, alignment with pixel correction, tabs, cursor positions and markup.
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Tests/Runtime/Filters/Misc/TextTestSupport.h"
 
@@ -245,4 +246,26 @@ TEST_F(TextMeshGeneratorTest, APointFindsTheNearestCursorOnItsLine)
     };
     for (const Case& c : cases)
         EXPECT_EQ(layout->GetCursorIndexAtPosition(rect, Vector2f(100 + c.x, 50 + c.y)), c.index) << c.x << ", " << c.y;
+}
+
+TEST_F(TextMeshGeneratorTest, AStyleCountsTheLeadingCharactersThatFitItsPaddedWidth)
+{
+    Font& font = MonoFont();
+    GUIStyle style;
+    style.m_Font = PPtr<Object>(&font);
+    style.m_Padding.m_Left = 3;
+    style.m_Padding.m_Right = 2;
+    struct Case
+    {
+        const char* text;
+        float width;
+        int expected;
+    };
+    // Advances 10, the space 5; the padding takes 5 of the width.
+    const Case cases[] = {
+        {"abcde", 35.0f, 3}, {"abcde", 34.9f, 2}, {"abc", 100.0f, 3}, {"a b", 20.0f, 2},
+        {"", 10.0f, 0},      {"ab", 4.0f, 0},     {"a\x01" "b", 100.0f, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(style.GetNumCharactersThatFitWithinWidth(UTF16String(c.text), c.width), c.expected) << c.text << " in " << c.width;
 }
