@@ -150,7 +150,7 @@ public class RecordingTestPanel : MonoBehaviour
         if (thumbnail != null)
         {
             var area = new Rect(Screen.width - thumbnail.width - Edge, Screen.height - thumbnail.height - Edge, thumbnail.width, thumbnail.height);
-            GUI.DrawTexture(area, thumbnail, (ScaleMode)kScaleToFit, false, 0);
+            GUI.DrawTexture(area, thumbnail, (TextureScaleMode)kScaleToFit, false, 0);
         }
     }
 }

@@ -3,13 +3,6 @@ using System.Runtime.CompilerServices;
 
 namespace KorvaEngine
 {
-    public enum ScaleMode
-    {
-        StretchToFill = 0,
-        ScaleAndCrop = 1,
-        ScaleToFit = 2
-    }
-
     // The immediate-mode GUI that scripts use from OnGUI: the per-pass state, the current skin and
     // the basic controls. The state lives natively in the GUI state.
     public partial class GUI
@@ -239,11 +232,11 @@ namespace KorvaEngine
         static extern bool INTERNAL_CALL_DoToggle(ref Rect position, int id, bool value, GUIContent content, IntPtr style);
 
         // Textures.
-        public static void DrawTexture(Rect position, Texture image) { DrawTexture(position, image, ScaleMode.StretchToFill, true, 0); }
-        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode) { DrawTexture(position, image, scaleMode, true, 0); }
-        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode, bool alphaBlend) { DrawTexture(position, image, scaleMode, alphaBlend, 0); }
+        public static void DrawTexture(Rect position, Texture image) { DrawTexture(position, image, TextureScaleMode.StretchToFill, true, 0); }
+        public static void DrawTexture(Rect position, Texture image, TextureScaleMode scaleMode) { DrawTexture(position, image, scaleMode, true, 0); }
+        public static void DrawTexture(Rect position, Texture image, TextureScaleMode scaleMode, bool alphaBlend) { DrawTexture(position, image, scaleMode, alphaBlend, 0); }
 
-        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode, bool alphaBlend, float imageAspect)
+        public static void DrawTexture(Rect position, Texture image, TextureScaleMode scaleMode, bool alphaBlend, float imageAspect)
         {
             if (Event.current.type != EventType.Repaint)
                 return;
@@ -281,18 +274,18 @@ namespace KorvaEngine
             Graphics.DrawTexture(ref arguments);
         }
 
-        internal static bool ComputeTextureRects(Rect position, ScaleMode scaleMode, float imageAspect, out Rect screenRect, out Rect sourceRect)
+        internal static bool ComputeTextureRects(Rect position, TextureScaleMode scaleMode, float imageAspect, out Rect screenRect, out Rect sourceRect)
         {
             float destAspect = position.width / position.height;
             screenRect = new Rect();
             sourceRect = new Rect();
             switch (scaleMode)
             {
-                case ScaleMode.StretchToFill:
+                case TextureScaleMode.StretchToFill:
                     screenRect = position;
                     sourceRect = new Rect(0, 0, 1, 1);
                     return true;
-                case ScaleMode.ScaleAndCrop:
+                case TextureScaleMode.ScaleAndCrop:
                     screenRect = position;
                     if (imageAspect < destAspect)
                     {
@@ -305,7 +298,7 @@ namespace KorvaEngine
                         sourceRect = new Rect(0.5f - s * 0.5f, 0, s, 1);
                     }
                     return true;
-                case ScaleMode.ScaleToFit:
+                case TextureScaleMode.ScaleToFit:
                     sourceRect = new Rect(0, 0, 1, 1);
                     if (imageAspect < destAspect)
                     {

@@ -13,13 +13,15 @@ namespace KorvaEngine
         [SerializeField] float m_CursorFlashSpeed = -1;
         [SerializeField] Color m_SelectionColor = new Color(0.5f, 0.5f, 1, 1);
 
-        public bool selectWordOnDoubleClick
+        // Kept with the other settings; nothing reads it.
+        public bool optionA
         {
             get { return m_DoubleClickSelectsWord; }
             set { m_DoubleClickSelectsWord = value; }
         }
 
-        public bool selectLineOnTripleClick
+        // Kept with the other settings; nothing reads it.
+        public bool optionB
         {
             get { return m_TripleClickSelectsLine; }
             set { m_TripleClickSelectsLine = value; }

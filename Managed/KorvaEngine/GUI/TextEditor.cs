@@ -59,18 +59,15 @@ namespace KorvaEngine
 
         int length { get { return text.Length; } }
 
-        public bool hasSelection { get { return cursorIndex != anchorIndex; } }
+        public bool HasSelection() { return cursorIndex != anchorIndex; }
 
-        public string SelectedText
+        public string GetSelectedText()
         {
-            get
-            {
-                ClampToLength();
-                if (cursorIndex == anchorIndex)
-                    return string.Empty;
-                int from = Mathf.Min(cursorIndex, anchorIndex), to = Mathf.Max(cursorIndex, anchorIndex);
-                return text.Substring(from, to - from);
-            }
+            ClampToLength();
+            if (cursorIndex == anchorIndex)
+                return string.Empty;
+            int from = Mathf.Min(cursorIndex, anchorIndex), to = Mathf.Max(cursorIndex, anchorIndex);
+            return text.Substring(from, to - from);
         }
 
         public bool ClipboardHasText { get { return GUIUtility.systemCopyBuffer.Length > 0; } }
@@ -138,14 +135,14 @@ namespace KorvaEngine
                     SetBoth(earlier > 1 ? LastNewline(earlier - 2) + 1 : 0);
                     return false;
                 case TextEditOp.MoveNextRun:
-                    if (hasSelection)
+                    if (HasSelection())
                         MoveRight();
                     else
                         SetBoth(NextRunStart(cursorIndex));
                     ForgetGraphicalCursor();
                     return false;
                 case TextEditOp.MovePrevRun:
-                    if (hasSelection)
+                    if (HasSelection())
                         MoveLeft();
                     else
                         SetBoth(PreviousRunStart(cursorIndex));
@@ -345,7 +342,7 @@ namespace KorvaEngine
             if (altCursorIndex == -1)
                 return;
             int at = altCursorIndex;
-            string moved = SelectedText;
+            string moved = GetSelectedText();
             text = text.Insert(at, moved);
             if (at < cursorIndex)
             {
@@ -642,13 +639,13 @@ namespace KorvaEngine
 
         void Copy()
         {
-            if (hasSelection && !isPassword)
-                GUIUtility.systemCopyBuffer = SelectedText;
+            if (HasSelection() && !isPassword)
+                GUIUtility.systemCopyBuffer = GetSelectedText();
         }
 
         void MoveLeft()
         {
-            if (hasSelection)
+            if (HasSelection())
                 SetBoth(Mathf.Min(cursorIndex, anchorIndex));
             else
                 SetBoth(Mathf.Max(cursorIndex - 1, 0));
@@ -657,7 +654,7 @@ namespace KorvaEngine
 
         void MoveRight()
         {
-            if (hasSelection)
+            if (HasSelection())
                 SetBoth(Mathf.Max(cursorIndex, anchorIndex));
             else
             {

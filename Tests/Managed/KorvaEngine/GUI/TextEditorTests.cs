@@ -22,6 +22,28 @@ namespace KorvaEngine.Tests
             return editor;
         }
 
+        // The selection queries, the GUI settings' two kept options and the texture scale modes
+        // by the names scripts use.
+        [Test]
+        public void TheSelectionSettingsAndScaleModesGoByTheirScriptNames()
+        {
+            TextEditor editor = Editor("Lane 7", 5, 2);
+            Assert.IsTrue(editor.HasSelection());
+            Assert.AreEqual("ne ", editor.GetSelectedText());
+            editor = Editor("Lane", 9, 9);
+            Assert.IsFalse(editor.HasSelection());
+            Assert.AreEqual("", editor.GetSelectedText());
+            Assert.AreEqual(4, editor.cursorIndex, "lowered to the text length");
+            GUISettings settings = new GUISettings();
+            Assert.IsTrue(settings.optionA);
+            Assert.IsTrue(settings.optionB);
+            settings.optionA = false;
+            Assert.IsFalse(settings.optionA);
+            Assert.AreEqual(new[] { 0, 1, 2 }, new[] { (int)TextureScaleMode.StretchToFill, (int)TextureScaleMode.ScaleAndCrop,
+                                                      (int)TextureScaleMode.ScaleToFit });
+            Assert.IsNotNull(typeof(GUI).GetMethod("DrawTexture", new[] { typeof(Rect), typeof(Texture), typeof(TextureScaleMode) }));
+        }
+
         struct Case
         {
             public string text;
