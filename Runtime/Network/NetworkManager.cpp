@@ -1464,6 +1464,14 @@ void NetworkManager::RelaySpecificRPC(const std::string& name, const BitStream& 
 void NetworkManager::AddRPCToBuffer(const std::string& name, int sender, const NetworkViewID& viewID, int group,
                                     const BitStream& payload)
 {
+    const size_t fromSender = size_t(std::count_if(m_RPCBuffer.begin(), m_RPCBuffer.end(),
+                                                   [sender](const BufferedRPC& buffered) { return buffered.sender == sender; }));
+    if (fromSender >= size_t(std::max(m_MaxBufferedRPCsPerPlayer, 0)) || m_RPCBuffer.size() >= size_t(std::max(m_MaxBufferedRPCs, 0)))
+    {
+        NetLog(0, "RPC '%s' from player %d not buffered: the buffer holds %zu calls of this player and %zu in all (limits %d and %d).",
+               name.c_str(), sender, fromSender, m_RPCBuffer.size(), m_MaxBufferedRPCsPerPlayer, m_MaxBufferedRPCs);
+        return;
+    }
     BufferedRPC record;
     record.name = name;
     record.viewID = viewID;

@@ -282,6 +282,10 @@ private:
     SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     std::vector<BufferedRPC> m_RPCBuffer;
+    // Any connected player can add to the buffer that every late joiner is sent: calls past
+    // either limit are relayed but not kept.
+    int m_MaxBufferedRPCsPerPlayer = 1024;
+    int m_MaxBufferedRPCs = 4096;
     std::vector<NetworkView*> m_SyncViews;
     std::vector<NetworkView*> m_NonSyncViews;
     std::vector<NetworkView*> m_AllViews;
@@ -325,4 +329,6 @@ void NetworkManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Sendrate, "m_Sendrate");
     transfer.Align();
     transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab");
+    transfer.Transfer(m_MaxBufferedRPCsPerPlayer, "m_MaxBufferedRPCsPerPlayer");
+    transfer.Transfer(m_MaxBufferedRPCs, "m_MaxBufferedRPCs");
 }

@@ -142,6 +142,11 @@ def hostile(port):
           "hostile peer: setup 129 is protocol 1, server 0, player 1, batch size 50, two batches: %s" % (fields,))
     # The call packet: 27, the time, 11, then the name as a 16-bit count and its bytes.
     check(any(m[:1] == b"\x1b" and m[9:15] == b"\x0b\x00\x03Say" for m in got), "hostile peer: the buffered call reached it on joining")
+    # Twelve buffered calls on the server's scene view (mode 5, others and buffered): the
+    # project keeps at most 8 of one player's calls for late joiners.
+    for number in range(12):
+        flood = kit_wire.Bits().view_id(1, scene=True).uint(5, 3).text("flood %d" % number)
+        peer.send(kit_wire.rpc_packet("Say", flood, timestamp=0))
     # A forged setup, a second hello, a removal of everybody's buffered calls.
     peer.send(kit_wire.Bits().uint(129, 8).uint(1, 32).uint(0, 32).uint(7, 32).uint(50, 32).uint(0, 32).data())
     peer.send(kit_wire.Bits().uint(131, 8).uint(1, 32).data())
@@ -222,6 +227,10 @@ def run_all(player, data, master):
     check("who does not own it" in host_text, "host: foreign state and destroy refused")
     check(not any(l.startswith("Blob") for l in host_lines) and "Failed to invoke arriving RPC method" in host_text,
           "host: the 2^30 byte array refused without a call")
+    refused = re.findall(r"RPC 'Say' from player 1 not buffered: the buffer holds (\d+) calls of this player", host_text)
+    check(refused == ["8"] * 4 and sum(l.startswith("Say 'flood ") for l in host_lines) == 12,
+          "host: the hostile peer's twelve buffered calls all ran, the last four past its limit of 8 refused from the "
+          "buffer with a log line: %s" % refused)
     check("Unhandled message 135" in host_text, "host: a relayed envelope from a non-proxy logged and dropped")
     print("-- an address list nobody answers")
     silent = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
