@@ -125,10 +125,11 @@ int ConnectionTester::Update(NetworkManager& manager)
 {
     if (m_State != kIdle && NowSeconds() >= m_StartSeconds + kRetestSeconds)
     {
-        // The error stays, so that the next minute does not start another test at once.
+        // The error is this frame's answer only: the result goes on waiting, so the next call
+        // starts the test again.
         manager.NetLog(0, "Timeout during connection test");
-        Finish(kTesterError);
-        return m_Result;
+        m_State = kIdle;
+        return kTesterError;
     }
     if (!m_Peer->IsActive() || m_State == kIdle)
         return m_Result;

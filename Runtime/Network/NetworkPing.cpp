@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "Platform/TransportKit/TransportPeer.h"
@@ -222,6 +223,48 @@ bool IsPublicIPv4(uint32_t address)
             return false;
     }
     return true;
+}
+
+namespace
+{
+// Any routable address will do: connecting a datagram socket only asks the routing table which
+// interface would carry the traffic, and sends nothing. This one is reserved for documentation.
+const char* const kRouteProbeAddress = "198.51.100.1";
+
+std::string FirstInterfaceAddress()
+{
+    const std::vector<std::string> addresses = GetInterfaceAddresses();
+    return addresses.empty() ? std::string("0.0.0.0") : addresses.front();
+}
+}  // namespace
+
+std::string GetLocalIP()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        ErrorString(std::string("GetLocalIP: Error setting socket: ") + std::strerror(errno));
+        return "0.0.0.0";
+    }
+    sockaddr_in probe{};
+    probe.sin_family = AF_INET;
+    probe.sin_port = htons(80);
+    inet_pton(AF_INET, kRouteProbeAddress, &probe.sin_addr);
+    sockaddr_in local{};
+    socklen_t length = sizeof(local);
+    std::string result;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&probe), sizeof(probe)) != 0)
+        LogString(std::string("GetLocalIP: Error during connect: ") + std::strerror(errno));
+    else if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        LogString(std::string("GetLocalIP: Error using getsockname: ") + std::strerror(errno));
+    else
+    {
+        char text[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &local.sin_addr, text, sizeof(text)) != nullptr)
+            result = text;
+    }
+    close(fd);
+    return result.empty() ? FirstInterfaceAddress() : result;
 }
 
 bool HavePublicAddress()

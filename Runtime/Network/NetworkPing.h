@@ -62,3 +62,6 @@ int MeasurePing(const std::string& ip);
 bool IsPublicIPv4(uint32_t address);
 // IsPublicIPv4 of the last interface address; false when there is none.
 bool HavePublicAddress();
+// This device's IPv4 address on the interface its outgoing traffic takes, as dotted text: the
+// first interface address when there is no route out, "0.0.0.0" when there is none either.
+std::string GetLocalIP();

@@ -7,6 +7,7 @@
 #include "Runtime/Network/BitStreamPacker.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkPing.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -30,7 +31,7 @@ MonoString* Player_GetIPAddress(int index) { return CreateManagedStringFromStd(M
 int Player_GetPort(int index) { return Manager().GetPlayerPort(index); }
 MonoString* Player_GetExternalIP() { return CreateManagedStringFromStd(Manager().GetExternalIP()); }
 int Player_GetExternalPort() { return Manager().GetExternalPort(); }
-MonoString* Player_GetLocalIP() { return CreateManagedStringFromStd(Manager().GetOwnAddress().IsUnassigned() ? std::string("127.0.0.1") : Manager().GetOwnAddress().ToString(false)); }
+MonoString* Player_GetLocalIP() { return CreateManagedStringFromStd(GetLocalIP()); }
 int Player_GetLocalPort() { return Manager().GetLocalPort(); }
 int Player_GetPlayerIndex() { return Manager().GetPlayerID(); }
 MonoString* Player_GetGUID(int index) { return CreateManagedStringFromStd(Manager().GetPlayerGUID(index)); }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -43,6 +47,16 @@ std::vector<bool> PythonPrivate(const std::vector<std::string>& addresses)
     return result;
 }
 
+// ICMP pings go out on a raw socket, which only root (or CAP_NET_RAW) may open.
+bool CanOpenRawSocket()
+{
+    const int fd = socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
 bool WaitDone(PingRecord& record)
 {
     for (int i = 0; i < 500 && !record.IsDone(); ++i)
@@ -67,6 +81,8 @@ TEST(NetworkAddressTests, PublicAddressesAgreeWithPythonsNetworks)
 
 TEST(NetworkPingTests, LoopbackAnswersAndSilenceEndsDone)
 {
+    if (!CanOpenRawSocket())
+        GTEST_SKIP() << "ICMP pings need root (a raw socket), which this user is not";
     EXPECT_GE(MeasurePing("127.0.0.1"), 0);
     EXPECT_EQ(MeasurePing(""), -1);
 
@@ -83,4 +99,25 @@ TEST(NetworkPingTests, LoopbackAnswersAndSilenceEndsDone)
     EXPECT_EQ(empty->GetTime(), -1);
     loopback->Release();
     empty->Release();
+}
+
+TEST(NetworkAddressTests, TheLocalAddressIsTheOutgoingInterfacesAsTheRoutingTableSays)
+{
+    // Python asks the routing table the same way: a connected datagram socket's own address.
+    std::string expected;
+    if (FILE* pipe = popen("python3 -c \"import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                           "try:\n s.connect(('203.0.113.9', 80)); print(s.getsockname()[0])\n"
+                           "except OSError: print('none')\"",
+                           "r"))
+    {
+        char buffer[64] = {};
+        if (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+            expected = std::string(buffer, std::strcspn(buffer, "\n"));
+        pclose(pipe);
+    }
+    ASSERT_FALSE(expected.empty()) << "python3 did not answer";
+    if (expected == "none")
+        GTEST_SKIP() << "this machine has no route out";
+    EXPECT_EQ(GetLocalIP(), expected);
+    EXPECT_NE(GetLocalIP(), "127.0.0.1");
 }
