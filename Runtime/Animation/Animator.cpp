@@ -832,7 +832,10 @@ void Animator::OnVisibilityChanged(bool visible)
     if (deltaTime == 0.0f || !EnsureBound())
         return;
     // A pose first evaluated now is evaluated before it is written; a running one is written.
+    // Either way the pose written is new after the cull: the feet are not stabilized toward
+    // where they were before it.
     const bool firstEval = m_AvatarMemory->m_FirstEval;
+    m_AvatarMemory->m_FirstEval = true;
     Animator* self = this;
     UpdateAnimators(&self, 1, deltaTime, firstEval, true);
 }
@@ -1096,6 +1099,74 @@ void Animator::SetRootRotation(const Quaternionf& rotation)
         m_AvatarMemory->m_AvatarX.q = FromQuaternion(rotation);
 }
 
+float Animator::GetHumanScale() const
+{
+    return IsBound() && IsHuman() ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
+}
+
+Vector3f Animator::GetBodyPosition()
+{
+    if (!IsBound())
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    if (IsHuman())
+        return ToVector3(m_AvatarOutput->m_HumanPose.m_RootX.t);
+    const kinetra::Skeleton* skeleton = kinetra::AvatarSkeleton(*m_AvatarConstant);
+    if (skeleton == nullptr || m_OutputPose == nullptr)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    kinetra::SkeletonPose* global = kinetra::CreateSkeletonPose(m_OutputPose->m_Count, m_Allocator);
+    for (UInt32 node = 0; node < skeleton->m_Count && node < m_OutputPose->m_Count; ++node)
+        kinetra::GlobalPoseAlongChain(*skeleton, *m_OutputPose, *global, std::int32_t(node), -1);
+    // Nodes deep in the hierarchy (fingers, props) would pull the centre away from the body.
+    const KFloat4 mean = kinetra::MeanAnimatedNodePosition(*skeleton, *global, m_Workspace->m_NodeFlags, 8);
+    kinetra::DestroySkeletonPose(global, m_Allocator);
+    KXform centre;
+    centre.t = mean;
+    return ToVector3(kinetra::math::Mul(m_AvatarMemory->m_AvatarX, centre).t);
+}
+
+void Animator::SetBodyPosition(const Vector3f& position)
+{
+    if (IsBound() && IsHuman())
+        m_AvatarOutput->m_HumanPose.m_RootX.t = FromVector3(position);
+}
+
+Quaternionf Animator::GetBodyRotation() const
+{
+    if (!IsBound())
+        return Quaternionf();
+    if (IsHuman())
+        return ToQuaternion(m_AvatarOutput->m_HumanPose.m_RootX.q);
+    if (m_OutputPose == nullptr || m_OutputPose->m_Count == 0)
+        return Quaternionf();
+    return ToQuaternion(kinetra::math::QuatNormalize(kinetra::math::QuatMul(m_AvatarMemory->m_AvatarX.q, m_OutputPose->m_X[0].q)));
+}
+
+void Animator::SetBodyRotation(const Quaternionf& rotation)
+{
+    if (IsBound() && IsHuman())
+        m_AvatarOutput->m_HumanPose.m_RootX.q = FromQuaternion(rotation);
+}
+
+float Animator::GetFeetBottomHeight(bool left) const
+{
+    return IsBound() && IsHuman() ? kinetra::FootBottomHeight(*m_AvatarConstant->m_Human, left) : 0.0f;
+}
+
+Transform* Animator::GetBoneTransform(int humanBone) const
+{
+    const Avatar* avatar = m_Avatar.Get();
+    if (!IsBound() || !IsHuman() || avatar == nullptr)
+        return nullptr;
+    const int humanNode = avatar->GetHumanBoneSkeletonIndex(humanBone);
+    if (humanNode < 0 || UInt32(humanNode) >= m_AvatarConstant->m_HumanSkeletonIndexCount)
+        return nullptr;
+    const int node = m_AvatarConstant->m_HumanSkeletonIndexArray[humanNode];
+    const auto found = std::find(m_BoundNodes.begin(), m_BoundNodes.end(), node);
+    if (node < 0 || found == m_BoundNodes.end())
+        return nullptr;
+    return dynamic_cast<Transform*>(Object::IDToPointer(m_BoundTransforms[size_t(found - m_BoundNodes.begin())]));
+}
+
 float Animator::GetPivotWeight() const
 {
     return IsBound() ? m_AvatarMemory->m_PivotWeight : 0.0f;
@@ -1234,13 +1305,14 @@ void Animator::EvaluateController()
         kinetra::AvatarOutput& output = *m_AvatarOutput;
         kinetra::BlendHumanLayers(*m_AvatarConstant, input, output, *m_AvatarMemory, *m_AvatarWorkspace, *m_ControllerConstant,
                                   m_Clips, *m_HumanWorkspace, m_Workspace);
+        // The match may turn the avatar: the step's motion is taken in its turned frame.
+        MatchTargetStep();
         const float scale = m_AvatarConstant->m_Human->m_Scale;
         const KFloat4 moved =
             kinetra::math::QuatRotate(kinetra::math::QuatNormalize(m_AvatarMemory->m_AvatarX.q), output.m_DX.t * scale);
         m_DeltaPosition = ToVector3(moved);
         m_DeltaRotation = ToQuaternion(kinetra::math::QuatNormalize(output.m_DX.q));
         m_Output.m_GravityWeight = output.m_GravityWeight;
-        MatchTargetStep();
         kinetra::CommitHumanRootMotion(*m_AvatarConstant, output, m_AvatarMemory->m_AvatarX);
         CacheHumanTargets();
         return;
@@ -1793,6 +1865,22 @@ bool Animator::GetAnimatorStateInfo(int layer, bool current, StateInfo& info) co
     info.length = memory.m_Duration;
     info.tag = int(stateConstant.m_TagID);
     info.loop = stateConstant.m_Loop ? 1 : 0;
+    return true;
+}
+
+bool Animator::GetAnimatorTransitionInfo(int layer, TransitionInfo& info) const
+{
+    const kinetra::StateMachineConstant* constant = nullptr;
+    const kinetra::StateMachineMemory* machine = LayerMachine(layer, &constant);
+    if (machine == nullptr || !machine->m_InTransition || machine->m_CurrentStateIndex >= constant->m_StateConstantCount)
+        return false;
+    const kinetra::TransitionConstant* transition =
+        kinetra::GetTransitionConstant(*constant, *constant->m_StateConstantArray[machine->m_CurrentStateIndex], machine->m_TransitionId);
+    if (transition == nullptr)
+        return false;
+    info.name = int(transition->m_ID);
+    info.userName = int(transition->m_UserID);
+    info.normalizedTime = machine->m_TransitionTime;
     return true;
 }
 

@@ -137,6 +137,12 @@ public:
         int tag = 0;
         int loop = 0;
     };
+    struct TransitionInfo
+    {
+        int name = 0;
+        int userName = 0;
+        float normalizedTime = 0.0f;
+    };
     struct ClipWeight
     {
         int clipInstanceID = 0;
@@ -149,6 +155,8 @@ public:
     // The clips of the current or the next state with their weights (none for the next state
     // outside a transition).
     bool GetAnimationClipState(int layer, bool current, std::vector<ClipWeight>& clips) const;
+    // The running transition of the layer's state machine; false outside a transition.
+    bool GetAnimatorTransitionInfo(int layer, TransitionInfo& info) const;
 
     // --- the avatar's root in world space, pivot and match target ---
     Vector3f GetRootPosition() const;
@@ -156,6 +164,19 @@ public:
     Quaternionf GetRootRotation() const;
     void SetRootRotation(const Quaternionf& rotation);
     float GetPivotWeight() const;
+    // 1 for a generic or unbound animator.
+    float GetHumanScale() const;
+    // A human's body root in the pose the IK reads; a generic avatar's (get only) the mean of its
+    // animated nodes near the root and its root node's world rotation.
+    Vector3f GetBodyPosition();
+    void SetBodyPosition(const Vector3f& position);
+    Quaternionf GetBodyRotation() const;
+    void SetBodyRotation(const Quaternionf& rotation);
+    // The height of the foot bone above the sole; 0 for a generic or unbound animator.
+    float GetFeetBottomHeight(bool left) const;
+    // The transform bound to a human bone (the scripts' bone numbering); null when the bone is
+    // unmapped or its node has no bound transform.
+    Transform* GetBoneTransform(int humanBone) const;
     // The human passes' settings, kept in the avatar input: a generic or unbound animator answers
     // 0 and false and ignores the setters (a new binding starts from the input's defaults).
     float GetFeetPivotActive() const;

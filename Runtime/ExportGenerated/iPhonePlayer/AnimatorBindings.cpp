@@ -270,6 +270,25 @@ Animator::StateInfo Animator_CUSTOM_GetNextAnimatorStateInfo(MonoObject* self, i
     return info;
 }
 
+static_assert(sizeof(Animator::TransitionInfo) == 12, "the managed AnimatorTransitionInfo is three 4-byte fields");
+
+Animator::TransitionInfo Animator_CUSTOM_GetAnimatorTransitionInfo(MonoObject* self, int layer)
+{
+    Animator::TransitionInfo info;
+    Self(self).GetAnimatorTransitionInfo(layer, info);
+    return info;
+}
+
+mono_bool Animator_Get_IsHuman(MonoObject* self) { return Self(self).IsHuman() ? 1 : 0; }
+float Animator_Get_HumanScale(MonoObject* self) { return Self(self).GetHumanScale(); }
+float Animator_Get_LeftFeetBottomHeight(MonoObject* self) { return Self(self).GetFeetBottomHeight(true); }
+float Animator_Get_RightFeetBottomHeight(MonoObject* self) { return Self(self).GetFeetBottomHeight(false); }
+void Animator_CUSTOM_INTERNAL_get_bodyPosition(MonoObject* self, Vector3f* value) { *value = Self(self).GetBodyPosition(); }
+void Animator_CUSTOM_INTERNAL_set_bodyPosition(MonoObject* self, const Vector3f* value) { Self(self).SetBodyPosition(*value); }
+void Animator_CUSTOM_INTERNAL_get_bodyRotation(MonoObject* self, Quaternionf* value) { *value = Self(self).GetBodyRotation(); }
+void Animator_CUSTOM_INTERNAL_set_bodyRotation(MonoObject* self, const Quaternionf* value) { Self(self).SetBodyRotation(*value); }
+MonoObject* Animator_CUSTOM_GetBoneTransform(MonoObject* self, int humanBone) { return GetManagedWrapper(Self(self).GetBoneTransform(humanBone)); }
+
 // An AnimationInfo array, one element per clip; its fields are placed where the runtime lays them
 // out (the clip reference is pointer sized), and an empty array stands for no clips.
 MonoArray* AnimationInfoArray(const std::vector<Animator::ClipWeight>& clips)
@@ -423,6 +442,16 @@ void RegisterAnimatorInternalCalls()
         KORVA_ICALL("KorvaEngine.Animator::SetLayerWeight", Animator_CUSTOM_SetLayerWeight),
         KORVA_ICALL("KorvaEngine.Animator::GetCurrentAnimatorStateInfo", Animator_CUSTOM_GetCurrentAnimatorStateInfo),
         KORVA_ICALL("KorvaEngine.Animator::GetNextAnimatorStateInfo", Animator_CUSTOM_GetNextAnimatorStateInfo),
+        KORVA_ICALL("KorvaEngine.Animator::GetAnimatorTransitionInfo", Animator_CUSTOM_GetAnimatorTransitionInfo),
+        KORVA_ICALL("KorvaEngine.Animator::get_isHuman", Animator_Get_IsHuman),
+        KORVA_ICALL("KorvaEngine.Animator::get_humanScale", Animator_Get_HumanScale),
+        KORVA_ICALL("KorvaEngine.Animator::get_leftFeetBottomHeight", Animator_Get_LeftFeetBottomHeight),
+        KORVA_ICALL("KorvaEngine.Animator::get_rightFeetBottomHeight", Animator_Get_RightFeetBottomHeight),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_get_bodyPosition", Animator_CUSTOM_INTERNAL_get_bodyPosition),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_set_bodyPosition", Animator_CUSTOM_INTERNAL_set_bodyPosition),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_get_bodyRotation", Animator_CUSTOM_INTERNAL_get_bodyRotation),
+        KORVA_ICALL("KorvaEngine.Animator::INTERNAL_set_bodyRotation", Animator_CUSTOM_INTERNAL_set_bodyRotation),
+        KORVA_ICALL("KorvaEngine.Animator::GetBoneTransform", Animator_CUSTOM_GetBoneTransform),
         KORVA_ICALL("KorvaEngine.Animator::GetCurrentAnimationClipState", Animator_CUSTOM_GetCurrentAnimationClipState),
         KORVA_ICALL("KorvaEngine.Animator::GetNextAnimationClipState", Animator_CUSTOM_GetNextAnimationClipState),
         KORVA_ICALL("KorvaEngine.Animator::IsInTransition", Animator_CUSTOM_IsInTransition),

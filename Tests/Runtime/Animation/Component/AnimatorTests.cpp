@@ -886,6 +886,34 @@ const char* kInterruptGraph = R"({
     { "name": "B", "loop": true, "motion": { "clip": "B" } },
     { "name": "C", "loop": true, "motion": { "clip": "C" } } ] } ] })";
 
+// A script reads the running transition of a layer: none before it starts, then its name and
+// its normalized time, which starts at 0 in the frame the condition holds and moves a quarter of
+// its second with each quarter-second frame after.
+TEST(Animator, ScriptsReadTheTransitionOfALayer)
+{
+    Rig rig;
+    std::vector<AnimationClip*> clips;
+    for (auto [name, x] : {std::pair{"A", 1.0f}, {"B", 2.0f}, {"C", 4.0f}})
+        clips.push_back(rig.Keep(MakeClip(name, {{"Arm", "PositionX", {x, x, x}}})));
+    std::string graph = kInterruptGraph;
+    graph.replace(graph.find("ATOMIC"), 6, "true, \"name\": \"AToB\"");
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(graph, clips)));
+    const auto transition = [&] {
+        MonoString* name = CreateManagedString("AToB");
+        void* arguments[] = {GetManagedWrapper(rig.animator), name};
+        MonoObject* text = CallTestScript("AnimatorProbe", "Transition", arguments);
+        return text == nullptr ? std::string("(threw)") : ManagedStringToUtf8(reinterpret_cast<MonoString*>(text));
+    };
+    rig.animator->Update(0.25f);
+    EXPECT_EQ(transition(), "False 0 user 0");
+    rig.animator->SetBool(ValueIDFromName("ToB"), true);
+    rig.animator->Update(0.25f);
+    rig.animator->Update(0.25f);
+    ASSERT_TRUE(rig.animator->IsInTransition(0));
+    EXPECT_EQ(transition(), "True 0.25 user 0");
+}
+
 TEST(Animator, AnInterruptedTransitionFadesOutWhatItHadBlended)
 {
     struct Case

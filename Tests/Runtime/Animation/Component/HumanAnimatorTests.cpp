@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "External/kinetra/clips/GenericClip.h"
+#include "External/kinetra/records/AvatarRecords.h"
 #include "External/kinetra/values/ValueArray.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
@@ -400,6 +402,62 @@ TEST(HumanAnimator, TargetMatchingBringsTheRootOntoThePointByItsTime)
     rig.animator->Update(0.125f);
     EXPECT_NEAR(rig.figure.stage->GetTransformPtr()->GetPosition().x, point.x, 1e-3f);
     EXPECT_GT(rig.figure.stage->GetTransformPtr()->GetPosition().z, point.z + 0.01f);
+}
+
+// Matching the root's rotation to a quarter turn about y by normalized time 0.5 turns the walking
+// avatar in the two steps up to it: each step's delta position is the step's walk in the frame the
+// match turned it to, the frame the object stands in afterwards.
+TEST(HumanAnimator, ADeltaPositionIsTakenAfterTheMatchTurnedTheAvatar)
+{
+    HumanRig rig;
+    rig.Play({{"Walk", ""}}, {MakeWalkingClip("Walk")});
+    const float scale = rig.figure.avatar->GetAsset()->m_Human->m_Scale;
+    rig.animator->Update(0.125f);
+    const Quaternionf quarter(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f));
+    rig.animator->MatchTarget(Vector3f(0, 0, 0), quarter, 0, Vector4f(0.0f, 0.0f, 0.0f, 1.0f), 0.0f, 0.5f);
+    ASSERT_TRUE(rig.animator->IsMatchingTarget());
+    for (int step = 0; step < 2; ++step)
+    {
+        const Quaternionf before = rig.figure.stage->GetTransformPtr()->GetRotation();
+        rig.animator->Update(0.125f);
+        const Quaternionf after = rig.figure.stage->GetTransformPtr()->GetRotation();
+        const float turned = 2.0f * std::acos(std::min(1.0f, std::fabs(Dot(before, after))));
+        EXPECT_GT(turned, 0.1f) << step << ": the match turns the avatar";
+        // The walk's 0.0625 in 0.125 s (half a unit a second) along the turned forward axis.
+        const Quaternionf& q = after;
+        const Vector3f forward(2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+        const Vector3f delta = rig.animator->GetDeltaPosition();
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(delta[a], forward[a] * 0.0625f * scale, 1e-3f) << step << " lane " << a;
+    }
+}
+
+// A script reads a human animator's kind, scale, foot heights and bone transforms (the figure's
+// head and left thumb), and moves its body root; the same script on an unbound animator gets the
+// neutral values.
+TEST(HumanAnimator, ScriptsReadTheHumansValuesAndBonesAndMoveItsBody)
+{
+    HumanRig rig;
+    rig.Play({{"Walk", ""}}, {MakeWalkingClip("Walk")});
+    rig.animator->Update(0.125f);
+    const kinetra::Human& human = *rig.figure.avatar->GetAsset()->m_Human;
+    auto describe = [](Animator& animator) {
+        Vector3f body(0.25f, 1.5f, -2.0f);
+        void* arguments[] = {GetManagedWrapper(&animator), &body};
+        MonoObject* text = CallTestScript("AnimatorProbe", "Human", arguments);
+        return text == nullptr ? std::string("(threw)") : ManagedStringToUtf8(reinterpret_cast<MonoString*>(text));
+    };
+    const auto asR = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.9g", double(value));
+        return std::string(text);
+    };
+    EXPECT_EQ(describe(*rig.animator), "True " + asR(human.m_Scale) + " " + asR(kinetra::FootBottomHeight(human, true)) + " " +
+                                           asR(kinetra::FootBottomHeight(human, false)) + " Head Thumb0L True True");
+    EXPECT_EQ(rig.animator->GetBodyPosition(), Vector3f(0.25f, 1.5f, -2.0f));
+
+    HumanRig unbound;
+    EXPECT_EQ(describe(*unbound.animator), "False 1 0 0 null null False False");
 }
 
 TEST(HumanAnimator, PassesWriteTheSameWithAndWithoutWorkers)

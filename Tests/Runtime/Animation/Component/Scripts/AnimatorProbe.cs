@@ -35,4 +35,27 @@ public static class AnimatorProbe
         animator.layersAffectMassCenter = massCenter;
         return before + " | " + animator.feetPivotActive.ToString(CultureInfo.InvariantCulture) + " " + animator.stabilizeFeet + " " + animator.layersAffectMassCenter;
     }
+
+    // The transition of layer 0 as a script reads it.
+    public static string Transition(Animator animator, string name)
+    {
+        AnimatorTransitionInfo info = animator.GetAnimatorTransitionInfo(0);
+        return info.HasName(name) + " " + info.normalizedTime.ToString("0.###", CultureInfo.InvariantCulture) + " user " + info.userHash;
+    }
+
+    // The per-animator values of a human: kind, scale and foot heights (nine significant digits), the
+    // transforms of the head and of an unmapped finger, and the body's place after a set.
+    public static string Human(Animator animator, Vector3 body)
+    {
+        Transform head = animator.GetBoneTransform(HumanBodyBones.Head);
+        Transform thumb = animator.GetBoneTransform(HumanBodyBones.LeftThumbProximal);
+        animator.bodyPosition = body;
+        Quaternion turn = new Quaternion(0f, 0.6f, 0f, 0.8f);
+        animator.bodyRotation = turn;
+        return animator.isHuman + " " + animator.humanScale.ToString("G9", CultureInfo.InvariantCulture)
+            + " " + animator.leftFeetBottomHeight.ToString("G9", CultureInfo.InvariantCulture)
+            + " " + animator.rightFeetBottomHeight.ToString("G9", CultureInfo.InvariantCulture)
+            + " " + (head == null ? "null" : head.name) + " " + (thumb == null ? "null" : thumb.name)
+            + " " + (animator.bodyPosition == body) + " " + (animator.bodyRotation == turn);
+    }
 }

@@ -1,0 +1,16 @@
+namespace KorvaEngine
+{
+    // The transition an animator layer is in, as the last evaluation left it.
+    public struct AnimatorTransitionInfo
+    {
+        int m_Name;
+        int m_UserName;
+        float m_NormalizedTime;
+
+        public bool HasName(string name) { return Animator.StringToHash(name) == m_Name; }
+        public bool HasUserName(string name) { return Animator.StringToHash(name) == m_UserName; }
+        public int nameHash { get { return m_Name; } }
+        public int userHash { get { return m_UserName; } }
+        public float normalizedTime { get { return m_NormalizedTime; } }
+    }
+}
