@@ -5,24 +5,28 @@ Every touch target of the game's start scene (a collider on the "UI" layer, in t
 prefab it places) answers a touch as a phone game's button does: a press scale, offset, rotation
 or colour, and a click sound whose clip is an asset of the content. Whole screens that close or
 go on at a tap anywhere (their object carries the screen's Panel* component) and text inputs are
-no buttons. Lists every button that lacks either."""
+no buttons; a screen that a tap anywhere closes (ClickCloser) clicks too. Lists every button
+that lacks either."""
 import json
 import os
 import sys
 
 PRESS = {"UIButtonScale", "UIButtonColor", "UIButtonOffset", "UIButtonRotation", "UIImageButton"}
 SOUND = {"UIButtonSound"}
+CLICKS = {"UIButtonSound", "ClickSound"}
 
 
-def touch_targets(made, path, found):
+def touch_targets(made, path, found, silent):
     components = made.get("components", [])
     kinds = {c.get("script") or c.get("class") for c in components}
     here = path + "/" + made.get("name", "?")
     if made.get("layer") == "UI" and "BoxCollider" in kinds and "UIInput" not in kinds and \
             not any(k and k.startswith("Panel") for k in kinds):
         found.append((here, kinds, components))
+    elif "ClickCloser" in kinds and not kinds & CLICKS:
+        silent.append(here)
     for child in made.get("children", []):
-        touch_targets(child, here, found)
+        touch_targets(child, here, found, silent)
 
 
 def main():
@@ -34,9 +38,10 @@ def main():
     for path in files:
         with open(path, encoding="utf-8") as f:
             content = json.load(f)
-        found = []
+        found, silent = [], []
         for made in content.get("objects", [content]):
-            touch_targets(made, "", found)
+            touch_targets(made, "", found, silent)
+        problems += ["%s %s closes at a tap without a click" % (os.path.basename(path), where) for where in silent]
         for where, kinds, components in found:
             count += 1
             missing = [what for what, wanted in (("a press feedback", PRESS), ("a click sound", SOUND)) if not kinds & wanted]

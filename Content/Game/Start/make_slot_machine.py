@@ -103,6 +103,9 @@ def checkbox(name, x, y, text, key, group):
     return kit.press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 36, 1]}},
                       script("UICheckbox", {"checkSprite": ref(path + "/Mark", "UISprite"), "startsChecked": 0,
                                             "radioButtonRoot": ref(group, "Transform")}),
+                      # The chosen ticket's face lights up.
+                      script("CheckboxTint", {"widget": ref(path + "/Face", "UISprite"), "checkedColour": [0.35, 0.5, 0.95, 1],
+                                              "uncheckedColour": [0.3, 0.3, 0.4, 1]}),
                       script("SlotMachineTicketOptionItem", {"checkbox": ref(path, "UICheckbox"),
                                                             "rateLabel": ref(path + "/Rate", "UILabel"),
                                                             "priceLabel": ref(path + "/Price", "UILabel")})],

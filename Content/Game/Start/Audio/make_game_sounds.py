@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the game's music loops, the announcer's voice lines and the buttons' click as Ogg Vorbis
 clips with their asset files: the music and effects synthesised with numpy, the voice spoken by
-espeak-ng, each encoded by oggenc. A clip is made again only when its recipe (notes, text, voice,
+espeak-ng in English and in each of the game's other languages (voice_lines.py), each encoded
+by oggenc. A clip is made again only when its recipe (notes, text, voice,
 tool options) differs from the one recorded in made.json beside it, so an unchanged line is never
 spoken twice and a build without espeak-ng keeps the committed clips.
 
@@ -18,6 +19,9 @@ import tempfile
 import wave
 
 import numpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import voice_lines  # noqa: E402
 
 RATE = 22050
 # Raised whenever the synthesis below changes, so every synthesised clip is made again.
@@ -77,9 +81,9 @@ EFFECTS = {
 }
 
 
-def voice_clip_names(field):
-    """The clip names of an announcer field's lines, in order."""
-    return ["voice_%s_%d" % (field, n) for n in range(len(VOICE_LINES[field]))]
+def voice_clip_names(field, suffix=None):
+    """The clip names of an announcer field's lines, in order (English without a suffix)."""
+    return ["voice_%s_%d%s" % (field, n, "_" + suffix if suffix else "") for n in range(len(VOICE_LINES[field]))]
 
 
 def tone(frequency, seconds, timbre, amplitude):
@@ -207,10 +211,15 @@ def main():
     for name, (where, notes, seconds, timbre) in EFFECTS.items():
         recipe = {"synth": SYNTH_VERSION, "effect": [notes, seconds, timbre], "ogg": OGG_OPTIONS}
         folders[where].clip(name, recipe, synthesised(lambda a=(notes, seconds, timbre): effect(*a)))
-    for field, texts in VOICE_LINES.items():
-        for name, text in zip(voice_clip_names(field), texts):
-            recipe = {"text": text, "voice": "en", "espeak": ESPEAK_OPTIONS, "ogg": OGG_OPTIONS}
-            folders["sounds"].clip(name, recipe, speak(text, "en"))
+    languages = [(None, "en", VOICE_LINES)] + [(suffix, voice, voice_lines.lines(language))
+                                               for language, (voice, suffix, _) in voice_lines.TRANSLATIONS.items()]
+    for suffix, voice, lines in languages:
+        for field, texts in lines.items():
+            if len(texts) != len(VOICE_LINES[field]):
+                raise SystemExit("make_game_sounds: %s has %d lines for %s, not %d" % (voice, len(texts), field, len(VOICE_LINES[field])))
+            for name, text in zip(voice_clip_names(field, suffix), texts):
+                recipe = {"text": text, "voice": voice, "espeak": ESPEAK_OPTIONS, "ogg": OGG_OPTIONS}
+                folders["sounds"].clip(name, recipe, speak(text, voice))
     for maker in folders.values():
         maker.finish()
     if stamp:
