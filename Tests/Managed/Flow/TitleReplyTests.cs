@@ -134,6 +134,29 @@ namespace KorvaGame.Tests
                 Assert.Throws<ReplyReader.FieldException>(() => global::TitlePhase.LoginReply.Parse(text), text ?? "null");
         }
 
+        // An equipment purchase's reply carries the new balances: one below zero or past 64 bits is
+        // logged and not taken, the other is.
+        [Test]
+        public void AnEquipmentReplysBalanceOutOfRangeIsNotTaken()
+        {
+            PlayerData player = PlayerData.GetInstance();
+            try
+            {
+                player.currency0 = 700;
+                player.SetMoney(900);
+                Assert.IsTrue(ShopManager.TakeEquipmentReply(true, 0, "{\"currency0\":-5,\"money\":1000000000000000000000000000000}", 0, "ball"));
+                Assert.AreEqual(700L, player.currency0);
+                Assert.AreEqual(900L, player.money);
+                Assert.IsTrue(ShopManager.TakeEquipmentReply(true, 0, "{\"currency0\":650,\"money\":-1}", 0, "ball"));
+                Assert.AreEqual(650L, player.currency0);
+                Assert.AreEqual(900L, player.money);
+            }
+            finally
+            {
+                PlayerData.Discard();
+            }
+        }
+
         static readonly object[] sKinds = { null, true, 0, -1, 5000000000L, 2.5f, "", "text", new List<object>(), new Dictionary<string, object>() };
 
         // A valid tree with one value somewhere replaced by a value of a random kind, or one member removed.
