@@ -59,6 +59,10 @@ public class GameSetup
     public const string InterstitialAppSignature = "interstitialAppSignature";
     public const string OfferWallAppId = "offerWallAppId";
     public const string OfferWallSecretKey = "offerWallSecretKey";
+    // The micro-blogging client's consumer key and secret, and the rewarded-video client's game id.
+    public const string MicroBloggingConsumerKey = "microBloggingConsumerKey";
+    public const string MicroBloggingConsumerSecret = "microBloggingConsumerSecret";
+    public const string RewardedVideoGameId = "rewardedVideoGameId";
 
     static readonly string[] sKeyTexts = { StringCryptoKey, VersionCheckKey };
     static readonly string[] sVectors = {
@@ -70,7 +74,7 @@ public class GameSetup
         AnalyticsAddress, AnalyticsAccount,
         WebApiAllowedBases, WebApiPaths, WebApiKeys, WebApiFormField, WebApiQuery, WebApiClientCode,
         InterstitialAppId, InterstitialAppSignature, OfferWallAppId, OfferWallSecretKey, RatePageAddress, SupportPagePrefix,
-        SupportPageSuffix,
+        SupportPageSuffix, MicroBloggingConsumerKey, MicroBloggingConsumerSecret, RewardedVideoGameId,
     };
 
     static GameSetup sCurrent;

@@ -111,6 +111,7 @@ public class HotDealManager : MonoBehaviour
                 AddDeal(new HotDealInfo(id, productId, type, min, max, skipFirst, secondType, secondMin, secondMax, skipSecond,
                                         either, priority, location, dailyLimit, enabled));
             });
+        Debug.Log("hot deals: " + allDeals.Count + " deals loaded");
         LoadShowCounts();
     }
 
@@ -144,6 +145,7 @@ public class HotDealManager : MonoBehaviour
             last = deal.Priority;
             ++queued;
         }
+        Debug.Log("hot deals: " + queued + " of " + deals.Count + " queued at location " + location);
         return queued;
     }
 
@@ -246,6 +248,7 @@ public class HotDealManager : MonoBehaviour
         if (showQueue.Count == 0 || popup == null || popup.gameObject.activeSelf)
             return;
         HotDealInfo deal = showQueue.Dequeue();
+        Debug.Log("hot deals: deal " + deal.Id + " offers product " + deal.ProductId + " (location " + deal.Location + ")");
         PanelManager.ShowPanel(popup);
         // Once open: an inactive object hears no message.
         popup.gameObject.SendMessage("SetProduct", deal.ProductId, SendMessageOptions.DontRequireReceiver);

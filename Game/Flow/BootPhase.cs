@@ -34,8 +34,26 @@ public class BootPhase : PhaseBase
     void Update()
     {
         if (isFirstFrame)
+        {
             SocialManager.GetInstance().Init(OnSocialReady);
+            InitMicroBlogging();
+        }
         isFirstFrame = false;
+    }
+
+    // The micro-blogging client signs with the build's consumer key and secret, from the setup.
+    static void InitMicroBlogging()
+    {
+        GameSetup setup = GameSetup.Current;
+        string key = setup.GetText(GameSetup.MicroBloggingConsumerKey);
+        string secret = setup.GetText(GameSetup.MicroBloggingConsumerSecret);
+        if (key.Length == 0 || secret.Length == 0)
+        {
+            Debug.Log("boot: " + GameSetup.MicroBloggingConsumerKey + " or " + GameSetup.MicroBloggingConsumerSecret +
+                      " is not set; the micro-blogging client is not initialised");
+            return;
+        }
+        MurmurBinding.Init(key, secret);
     }
 
     public void OnSocialReady()

@@ -172,6 +172,8 @@ public partial class TitlePhase
         player.SetLoginId(loginId);
         accountExists = true;
         InstallAttribution.SetUserId(player.loginId);
+        // The new account is the attribution's registration.
+        InstallAttribution.SendRegistrationEvent(player.loginId);
         NextStep();
     }
 

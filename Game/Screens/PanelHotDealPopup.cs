@@ -46,6 +46,9 @@ public class PanelHotDealPopup : PanelCashOfferBase
         product = found;
         SetText(nameLabel, product.text1);
         SetText(descriptionLabel, product.text2);
+        // Shown once its picture is there: an empty texture widget draws a blank square.
+        if (image != null)
+            image.gameObject.SetActive(false);
         if (!string.IsNullOrEmpty(product.text3))
         {
             CashShopInfo requested = product;
@@ -53,7 +56,10 @@ public class PanelHotDealPopup : PanelCashOfferBase
             {
                 // A later product's picture replaces nothing of this one's.
                 if (request.IsSuccess() && image != null && product == requested)
+                {
                     image.mainTexture = request.GetTexture();
+                    image.gameObject.SetActive(true);
+                }
             });
         }
         RefreshTimer(true);

@@ -8,6 +8,7 @@
 
 #include "Platform/Services/ServiceScheduler.h"
 #include "Platform/Services/ServiceSettings.h"
+#include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 namespace
@@ -114,10 +115,14 @@ void NotificationCentre::Configure(const ServiceSettings& settings)
     }
 }
 
+// The stand-in's log of what the device would show later: the fire date (seconds since 2001) and
+// the alert, or what was taken back.
 void NotificationCentre::ScheduleLocalNotification(const PlatformLocalNotification& notification)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Scheduled.push_back(notification);
+    ConsolePrintf("Local notification: scheduled at %.0f alert \"%s\"\n", notification.hasFireDate ? notification.fireDate : 0.0,
+                  notification.alertBody ? notification.alertBody->c_str() : "");
 }
 
 void NotificationCentre::PresentLocalNotificationNow(const PlatformLocalNotification& notification)
@@ -137,6 +142,7 @@ void NotificationCentre::CancelLocalNotification(const PlatformLocalNotification
 void NotificationCentre::CancelAllLocalNotifications()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    ConsolePrintf("Local notification: cancelled all (%zu scheduled)\n", m_Scheduled.size());
     m_Scheduled.clear();
 }
 

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""check_services.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
+
+The start scene's service objects in the real player against the local peers of tools/GameRun
+(the game's table set TABLE_SET) and the plugins' stand-ins, whose call log (pluginCallLog)
+records each entry point with its arguments:
+
+  run 1 (a new player): the boot initialises the micro-blogging client with the setup's consumer
+        key (the secret masked) and the rewarded-video client with the setup's game id, the
+        attribution stand-in receives the new account's registration and its client id.
+  The stand-ins answer the micro-blogging client's initialisation with a login and the
+  interstitial's caching with its cached message: the scene's event loggers log both.
+  run 2 (the account at level 5): the lobby caches an interstitial; the lobby's entry offers the table's lobby hot deal (product 4) in its popup, screenshot shows
+        its name; the player goes to the background, where the push manager schedules its
+        reminders with the notification stand-in (one a day, three days ... on), and on its return
+        they are all cancelled.
+  run 3 (the same account): the hot deal closed, the lobby's stage button opens the stage-select
+        screen, whose centred slot offers its video (the stand-in has campaigns); its video
+        button shows the stand-in's video, and once it reports the video watched the stage is
+        entered at once, without the entry popup's fee: the stage request (3003) carries the free
+        entry."""
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+from PIL import Image
+
+PLAYER, DATA, SETUP, TOOLS, TABLE_SET = sys.argv[1:6]
+sys.path.insert(0, os.path.join(TOOLS, "GameRun"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import golden  # noqa: E402
+import stage_game  # noqa: E402
+from game_run import GameRun  # noqa: E402
+
+# The rewarded-video stand-in has campaigns once started, shows a video and reports it watched.
+VIDEO_SERVICES = """pluginCallLog = plugin-calls.log
+reelImpactPlugin = answer init 1 onCampaignsAvailable
+reelImpactPlugin = result canShowImpact yes
+reelImpactPlugin = result canShowCampaigns yes
+reelImpactPlugin = result showImpact yes
+reelImpactPlugin = answer showImpact 2 onVideoCompleted stage;false
+reelImpactPlugin = answer showImpact 1 onImpactClose
+"""
+# The hot deal popup's close and the centred stage slot's video button, shown while a video can
+# be shown (make_services.py, make_stage_select.py: layout places around the screen's centre).
+CLOSE_DEAL = (105, 95)
+VIDEO = (45, -95)
+SERVICES = """pluginCallLog = plugin-calls.log
+promoBoardPlugin = answer _promoBoardCacheInterstitial 2 didCacheInterstitial lobby
+murmurPlugin = answer _murmurInit 2 loginSucceeded korva_bowler
+"""
+DAY = 86400
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def setup_value(name):
+    return stage_game.setup_value(SETUP, name)
+
+
+def calls(run):
+    path = os.path.join(run.copy, "plugin-calls.log")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip()]
+
+
+def tap(frame, place):
+    x, y = 160 + place[0], 240 - place[1]
+    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, x, y, frame + 1, x, y)
+
+
+def play(run, script, frames=8000):
+    status, output = run.play(script, frames=frames, extra=("--wait-limit", "60"))
+    if status != 0:
+        print(output[-20000:])
+        raise SystemExit("FAILED: the player ended with status %d" % status)
+    return output
+
+
+def main():
+    with tempfile.TemporaryDirectory() as work:
+        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r1")) as run:
+            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
+            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, services=SERVICES)
+            output = play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
+            first = calls(run)
+            with open(run.accounts, encoding="utf-8") as f:
+                accounts = json.load(f)
+        login = list(accounts)[0]
+        key = setup_value("microBloggingConsumerKey")
+        check('_murmurInit("%s", "***")' % key in first, "the boot initialises the micro-blogging client: %s" % first)
+        inits = [c for c in first if c.startswith("init(")]
+        check(len(inits) == 1 and inits[0].startswith('init("%s", ' % setup_value("rewardedVideoGameId")),
+              "the rewarded-video client starts once with the setup's game id: %s" % inits)
+        check('UploadRegistrationEvent_("%s")' % login in first, "the new account's registration: %s" % first)
+        check('SetTrackletClientID_("%s")' % login in first, "the attribution's client id: %s" % first)
+        check(not [c for c in first if c.startswith("UploadCustomEvent_")], "no custom event below level 5: %s" % first)
+        # The micro-blogging plugin's answer reaches its receiver, which the scene's logger hears.
+        check("micro-blogging: login succeeded: korva_bowler" in output.splitlines(), "the micro-blogging receiver's event")
+
+        accounts[login]["level"] = 5
+        shot = os.path.join(work, "deal.png")
+        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r2")) as run:
+            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
+            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
+            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
+            stage_game.own_notices(run, SETUP, run.caches)
+            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=SERVICES)
+            output = play(run, "1 wait hot deals: deal 1 offers product 4 (location 0)\n30 screenshot %s\n40 background 30\n80 quit\n" % shot)
+            second = calls(run)
+        lines = output.splitlines()
+        check('_promoBoardCacheInterstitial("lobby")' in second and "interstitial: cached at lobby" in lines,
+              "the lobby caches an interstitial and the plugin's answer reaches its receiver: %s" % second)
+        deals = [line for line in lines if line.startswith("hot deals: deal")]
+        check(deals == ["hot deals: deal 1 offers product 4 (location 0)"], "the lobby's one hot deal: %s" % deals)
+        image = Image.open(shot).convert("RGB")
+        # The popup's frame (260 x 230 around the centre) over the lobby: its title's white text.
+        white = sum(1 for x in range(100, 220) for y in range(135, 155) if min(image.getpixel(golden.screen_point(image, x - 160, 240 - y))) > 200)
+        check(white > 20, "the hot-deal popup is drawn: %d white pixels at its title" % white)
+
+        scheduled = [i for i, line in enumerate(lines) if line.startswith("Local notification: scheduled")]
+        cancelled = [(i, line) for i, line in enumerate(lines) if line.startswith("Local notification: cancelled all")]
+        check(len(scheduled) >= 5, "the pause schedules the reminders: %s" % [lines[i] for i in scheduled])
+        check(len(cancelled) == 1 and scheduled and cancelled[0][0] > scheduled[-1] and
+              cancelled[0][1] == "Local notification: cancelled all (%d scheduled)" % len(scheduled),
+              "the return cancels them all: %s" % cancelled)
+        # Fire dates (seconds since 2001) of the reminders after one, three, seven, fourteen and
+        # twenty-eight days: each of those gaps to the first lies between two of them.
+        dates = [float(re.match(r"Local notification: scheduled at (\d+)", lines[i]).group(1)) for i in scheduled]
+        gaps = {round(b - a) for a in dates for b in dates}
+        for days in (2, 6, 13, 27):
+            check(any(abs(gap - days * DAY) <= 2 for gap in gaps), "reminders %d days apart: %s" % (days, sorted(dates)))
+
+        # ---- a stage entered by a rewarded video ----
+        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r3")) as run:
+            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
+            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
+            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
+            stage_game.own_notices(run, SETUP, run.caches)
+            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=VIDEO_SERVICES)
+            # The hot deal's popup closed, then "Stage", the centred slot's enter, the popup's video.
+            script = ("1 wait hot deals: deal 1 offers\n" + tap(20, CLOSE_DEAL) + tap(50, (0, 30)) +
+                      "52 wait stage select: open\n" + tap(80, VIDEO) +
+                      "82 wait stage select: the video of stage 3 was watched, free entry\n150 quit\n")
+            output = play(run, script)
+            third = calls(run)
+            game_calls = [call for call in run.game_calls() if call.get("rmi") == 3003]
+        lines = output.splitlines()
+        check([c for c in third if c.startswith("showImpact(")] == ['showImpact("rewardedVideoZone", "", "")'],
+              "one video shown in the game's zone: %s" % third)
+        check("stage select: stage 3, mode 2, to phase 7" in lines and "stage ready: stage 3 asked for" in lines and "stage entry: the fee is paid, to phase 7" not in lines,
+              "the watched video enters the stage at once, no fee paid: %s" % [l for l in lines if l.startswith("stage")])
+        check(len(game_calls) == 1 and game_calls[0].get("args", [None])[-1] is True,
+              "the stage request (3003) carries the video's free entry: %s" % game_calls)
+    if failures:
+        for failure in failures:
+            print("FAILED: " + failure)
+        raise SystemExit(1)
+    print("services: boot initialisation, attribution, the lobby's hot deal and the pause's reminders as expected")
+
+
+if __name__ == "__main__":
+    main()
