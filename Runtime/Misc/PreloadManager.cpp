@@ -169,8 +169,15 @@ PreloadManager::~PreloadManager()
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
     operation->Retain();
-    Mutex::AutoLock lock(m_QueueMutex);
-    m_Queue.push_back(operation);
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        m_Queue.push_back(operation);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_IdleMutex);
+        m_QueuedWake = true;
+    }
+    m_IdleWake.notify_all();
 }
 
 PreloadManagerOperation* PreloadManager::FindNextOperation()
@@ -218,7 +225,8 @@ void PreloadManager::Run()
         {
             std::unique_lock<std::mutex> lock(m_IdleMutex);
             m_IdleWake.wait_for(lock, std::chrono::duration<double>(kIdlePollInterval),
-                                [this] { return m_QuitRequested.load(std::memory_order_acquire); });
+                                [this] { return m_QueuedWake || m_QuitRequested.load(std::memory_order_acquire); });
+            m_QueuedWake = false;
             continue;
         }
 

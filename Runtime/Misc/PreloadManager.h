@@ -112,6 +112,9 @@ private:
     std::mutex m_IdleMutex;
     std::condition_variable m_IdleWake;
     bool m_LoopEnded = false;
+    // Set by a queued operation: the idle thread starts it at once rather than at its next poll
+    // (a poll that may never come where the steady clock is moved, as a faked clock does).
+    bool m_QueuedWake = false;
     void* m_ManagedDomain = nullptr;    // handed to the thread when it starts
 };
 
