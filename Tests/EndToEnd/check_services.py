@@ -10,8 +10,10 @@ records each entry point with its arguments:
         attribution stand-in receives the new account's registration and its client id.
   The stand-ins answer the micro-blogging client's initialisation with a login and the
   interstitial's caching with its cached message: the scene's event loggers log both.
-  run 2 (the account at level 5): the lobby caches an interstitial; the lobby's entry offers the table's lobby hot deal (product 4) in its popup, screenshot shows
-        its name; the player goes to the background, where the push manager schedules its
+  run 2 (the account at level 5): the lobby caches an interstitial; the lobby's entry offers the
+        table's lobby hot deal (product 4) in its popup (its title drawn), whose buy button buys
+        it through the store stand-in: the web API's ledger credits it once and the attribution
+        stand-in receives the purchase event; the player goes to the background, where the push manager schedules its
         reminders with the notification stand-in (one a day, three days ... on), and on its return
         they are all cancelled.
   run 3 (the same account): the hot deal closed, the lobby's stage button opens the stage-select
@@ -48,10 +50,13 @@ reelImpactPlugin = answer showImpact 1 onImpactClose
 # be shown (make_services.py, make_stage_select.py: layout places around the screen's centre).
 CLOSE_DEAL = (105, 95)
 VIDEO = (45, -95)
+TRANSACTION = '{"productIdentifier":"com.korva.weekend","transactionIdentifier":"T-110","base64EncodedReceipt":"UkVDRUlQVC0xMTA="}'
 SERVICES = """pluginCallLog = plugin-calls.log
 promoBoardPlugin = answer _promoBoardCacheInterstitial 2 didCacheInterstitial lobby
 murmurPlugin = answer _murmurInit 2 loginSucceeded korva_bowler
-"""
+storeKitPlugin = answer _storeKitPurchaseProduct 2 productPurchaseAwaitingConfirmation %s
+""" % TRANSACTION
+BUY_DEAL = (0, -80)
 DAY = 86400
 
 failures = []
@@ -116,11 +121,22 @@ def main():
             tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
             stage_game.own_notices(run, SETUP, run.caches)
             run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=SERVICES)
-            output = play(run, "1 wait hot deals: deal 1 offers product 4 (location 0)\n30 screenshot %s\n40 background 30\n80 quit\n" % shot)
+            output = play(run, "1 wait hot deals: deal 1 offers product 4 (location 0)\n30 screenshot %s\n" % shot + tap(40, BUY_DEAL) +
+                          "42 wait store: awaiting confirmation\n250 background 30\n290 quit\n")
             second = calls(run)
+            ledger = []
+            if os.path.exists(run.ledger):
+                with open(run.ledger, encoding="utf-8") as f:
+                    ledger = [json.loads(line) for line in f if line.strip()]
+            purchase_posts = [(p["type"], p.get("json")) for p in run.web_posts() if p["type"] in (100, 101)]
         lines = output.splitlines()
         check('_promoBoardCacheInterstitial("lobby")' in second and "interstitial: cached at lobby" in lines,
               "the lobby caches an interstitial and the plugin's answer reaches its receiver: %s" % second)
+        # The deal bought through the store stand-in: credited once, reported to the attribution.
+        check([entry.get("product") for entry in ledger] == ["com.korva.weekend"],
+              "the deal's purchase credited once: %s (purchase posts %s)" % (ledger, purchase_posts))
+        check([c for c in second if c.startswith("UploadPurchaseEvent_(")] == ['UploadPurchaseEvent_("%s", 2.99, "USD")' % login],
+              "the attribution's purchase event: %s" % second)
         deals = [line for line in lines if line.startswith("hot deals: deal")]
         check(deals == ["hot deals: deal 1 offers product 4 (location 0)"], "the lobby's one hot deal: %s" % deals)
         image = Image.open(shot).convert("RGB")
