@@ -30,7 +30,7 @@ public class PurchaseManager : MonoBehaviour
     public const string ExtraBKey = "extraB";
     public const string TransactionKey = "transaction";
     // The purchase server's code for an order it credited before.
-    const int AlreadyCreditedCode = 2;
+    public const int AlreadyCreditedCode = 2;
 
     public static PurchaseManager Instance;
     static event PurchaseFinishedHandler PurchaseFinished;

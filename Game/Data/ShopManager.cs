@@ -130,6 +130,7 @@ public class ShopManager
         if (!product.repeatable)
             RecordBoughtOnce(product.id);
         CountPurchase(product.id);
+        Debug.Log("shop: product " + product.id + " granted");
     }
 
     // The notice section of the item's type, -1 for none.

@@ -35,18 +35,25 @@ public partial class TitlePhase
         purchases.ResendPendingPurchase(PlayerData.GetInstance().loginId);
     }
 
-    // The title ignores the code and the reply text.
+    // A confirmed purchase goes into the player's record as the shop grants it. An order the server
+    // credited before counts as confirmed: its entry was still pending, so the reply that would
+    // have granted it never arrived (the run ended, or the reply was lost), and the entry is gone
+    // once this reply is taken, so no later start grants it again.
     void OnPurchaseFinished(bool success, int code, string replyText)
     {
         if (GetCurrentStepId() != (int)StepId.ResumePurchases)
             return;
-        // The server's ledger holds the credit; granting the product into the player's record is
-        // the shop's, which has no grant of a cash-shop product yet.
         string product = pendingProduct != null ? "product " + pendingProduct.id : "a product not in the cash shop table";
-        if (success)
+        if (success || code == PurchaseManager.AlreadyCreditedCode)
+        {
             Debug.Log("title: the pending purchase (" + product + ") is credited");
+            if (pendingProduct != null)
+                ShopManager.GetInstance().Grant(pendingProduct, 0, false);
+        }
         else
+        {
             Debug.LogWarning("title: the pending purchase (" + product + ") was not confirmed");
+        }
         pendingProduct = null;
         purchaseBusy = false;
         TryResumePurchase();

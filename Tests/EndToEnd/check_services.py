@@ -20,13 +20,19 @@ records each entry point with its arguments:
         screen, whose centred slot offers its video (the stand-in has campaigns); its video
         button shows the stand-in's video, and once it reports the video watched the stage is
         entered at once, without the entry popup's fee: the stage request (3003) carries the free
-        entry."""
+        entry.
+  run 4 (the same account): the hot deal bought again, the grant's reply held back by the web API
+        while the player is killed; the server credits the order meanwhile. The next start's
+        title finds the kept purchase, the server answers it credited, and the deal is granted
+        into the player's record once; a third start has nothing to complete, and the ledger
+        holds the one credit."""
 import json
 import os
 import re
 import shutil
 import sys
 import tempfile
+import time
 
 from PIL import Image
 
@@ -57,6 +63,7 @@ murmurPlugin = answer _murmurInit 2 loginSucceeded korva_bowler
 storeKitPlugin = answer _storeKitPurchaseProduct 2 productPurchaseAwaitingConfirmation %s
 """ % TRANSACTION
 BUY_DEAL = (0, -80)
+SLOW_GRANT = 4
 DAY = 86400
 
 failures = []
@@ -77,6 +84,13 @@ def calls(run):
         return []
     with open(path, encoding="utf-8") as f:
         return [line.strip() for line in f if line.strip()]
+
+
+def ledger_of(run):
+    if not os.path.exists(run.ledger):
+        return []
+    with open(run.ledger, encoding="utf-8") as f:
+        return [json.loads(line) for line in f if line.strip()]
 
 
 def tap(frame, place):
@@ -124,10 +138,7 @@ def main():
             output = play(run, "1 wait hot deals: deal 1 offers product 4 (location 0)\n30 screenshot %s\n" % shot + tap(40, BUY_DEAL) +
                           "42 wait store: awaiting confirmation\n250 background 30\n290 quit\n")
             second = calls(run)
-            ledger = []
-            if os.path.exists(run.ledger):
-                with open(run.ledger, encoding="utf-8") as f:
-                    ledger = [json.loads(line) for line in f if line.strip()]
+            ledger = ledger_of(run)
             purchase_posts = [(p["type"], p.get("json")) for p in run.web_posts() if p["type"] in (100, 101)]
         lines = output.splitlines()
         check('_promoBoardCacheInterstitial("lobby")' in second and "interstitial: cached at lobby" in lines,
@@ -178,6 +189,39 @@ def main():
               "the watched video enters the stage at once, no fee paid: %s" % [l for l in lines if l.startswith("stage")])
         check(len(game_calls) == 1 and game_calls[0].get("args", [None])[-1] is True,
               "the stage request (3003) carries the video's free entry: %s" % game_calls)
+
+        # ---- a purchase interrupted by a kill after the store charged it ----
+        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r4")) as run:
+            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
+            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
+            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
+            stage_game.own_notices(run, SETUP, run.caches)
+            # The grant is answered late: the player is killed while it waits, the server credits it.
+            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=SERVICES,
+                      web_scenario={"101": [{"fail": "slow", "seconds": SLOW_GRANT}, {}]})
+            launched = run.launch("1 wait hot deals: deal 1 offers product 4 (location 0)\n" + tap(30, BUY_DEAL) +
+                                  "32 wait store: awaiting confirmation\n100000 quit\n", frames=200000)
+            deadline = time.monotonic() + 120
+            while "store: awaiting confirmation" not in launched.output() and time.monotonic() < deadline and launched.process.poll() is None:
+                time.sleep(0.2)
+            launched.kill()
+            killed = launched.output()
+            time.sleep(SLOW_GRANT + 2)
+            credited_while_dead = ledger_of(run)
+            resumed = play(run, "1 wait phase LobbyPhase entered\n10 quit\n")
+            again = play(run, "1 wait phase LobbyPhase entered\n10 quit\n")
+            credits = ledger_of(run)
+        check("store: awaiting confirmation" in killed, "the store charged the deal before the kill")
+        check([entry.get("product") for entry in credited_while_dead] == ["com.korva.weekend"],
+              "the server credited the order the killed run waited for: %s" % credited_while_dead)
+        resumed_lines = resumed.splitlines()
+        check("title: the pending purchase (product 4) is credited" in resumed_lines and
+              resumed_lines.count("shop: product 4 granted") == 1,
+              "the next start confirms the kept purchase and grants it once: %s" %
+              [l for l in resumed_lines if l.startswith(("title: ", "shop: "))])
+        check(not [l for l in again.splitlines() if l.startswith(("title: completing", "shop: product"))],
+              "a third start has nothing left to complete")
+        check([entry.get("product") for entry in credits] == ["com.korva.weekend"], "one credit in the ledger: %s" % credits)
     if failures:
         for failure in failures:
             print("FAILED: " + failure)
