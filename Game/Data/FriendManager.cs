@@ -120,21 +120,22 @@ public class FriendManager
     {
         var entries = new List<FriendEntry>();
         foreach (SocialFriend friend in friendsById.Values)
-            entries.Add(Entry(friend, false));
+            entries.Add(ToEntry(friend, false));
         foreach (SocialFriend friend in SocialManager.GetInstance().invitableFriends)
         {
             if (!friendsById.ContainsKey(friend.userId))
-                entries.Add(Entry(friend, true));
+                entries.Add(ToEntry(friend, true));
         }
         return entries;
     }
 
-    static FriendEntry Entry(SocialFriend friend, bool invitable)
+    public static FriendEntry ToEntry(SocialFriend friend, bool invitable)
     {
         return new FriendEntry
         {
             id = friend.userId, displayName = friend.name, pictureUserId = friend.userId, number = friend.gameId,
             source = FriendEntry.SocialNetworkSource, nameReady = true, invitable = invitable,
+            firstState = friend.invited, secondState = friend.installed,
         };
     }
 }

@@ -105,18 +105,27 @@ public class InvitePopup : MonoBehaviour
 
     // The waiting screen's list and the friend profile, as the server's messages change them.
 
-    public void RemoveEntry(string entryName)
+    // The friend's row, by the friend's user key.
+    public void RemoveEntry(string key)
     {
         PanelFriendInvitations list = WaitingList();
         if (list != null)
-            list.RemoveFriend(entryName);
+            list.RemoveFriend(string.Format(FriendRequestSlot.NameFormat, key));
     }
 
     public void RefreshEntries()
     {
         PanelFriendInvitations list = WaitingList();
         if (list != null)
-            list.RefreshInvites();
+            list.RefreshLists();
+    }
+
+    // A friend came into the game: the open screen's rows are drawn again with the friend present.
+    public void ShowFriendNotice(SocialFriend friend)
+    {
+        Debug.Log("invitation: " + friend.userId + " has come in");
+        if (IsShown())
+            RefreshEntries();
     }
 
     public void SetEntry(FriendEntry entry, bool flag)

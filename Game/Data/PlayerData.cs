@@ -13,7 +13,6 @@ public class PlayerData
     public const string DeviceKeyPreference = "SaveDeviceKey";
     public const string HintInGamePreference = "hintCountInGame";
     public const string HintStagePreference = "hintCountStage";
-    public const string RegisterLoginIdKey = "uid";
     // Stands in for a device identifier too short to key the save cipher.
     public const string DefaultDeviceKey = "KorvaBowlingDeviceKey01";
     const int MinDeviceKeyLength = 8;
@@ -182,10 +181,13 @@ public class PlayerData
     public void OnRegisterReply(bool ok, int resultCode, string json)
     {
         if (!ok)
+        {
+            Debug.LogWarning("The social account was not registered (code " + resultCode + ")");
             return;
+        }
         var reply = JsonCodec.Parse(json) as Dictionary<string, object>;
         object id;
-        if (reply == null || !reply.TryGetValue(RegisterLoginIdKey, out id) || id == null)
+        if (reply == null || !reply.TryGetValue(VMApi.GetInstance().Key('A'), out id) || id == null)
         {
             Debug.LogWarning("The social register reply holds no login id: " + json);
             return;

@@ -23,11 +23,13 @@ public partial class SocialManager : MonoBehaviour
     public const string ListMember = "data";
     public const string IdMember = "id";
     public const string NameKey = "name";
+    public const string MeQuery = "me?fields=id,name";
     public const string RecipientsKey = "to";
 
     static SocialManager sInstance;
 
     public string userName = "";
+    bool meLoaded;
     public List<SocialFriend> friends = new List<SocialFriend>();
     public List<SocialFriend> invitableFriends = new List<SocialFriend>();
     public Queue<PictureRequest> pictureRequests = new Queue<PictureRequest>();
@@ -103,6 +105,34 @@ public partial class SocialManager : MonoBehaviour
     public bool IsLoggedIn() { return PZ.IsLoggedIn; }
 
     public string GetUserId() { return PZ.UserId; }
+
+    // The user's own name, once per run; the callback learns whether the network answered. A
+    // failed answer leaves the cached name.
+    public void RequestMe(Action<bool> callback)
+    {
+        if (meLoaded)
+        {
+            if (callback != null)
+                callback(true);
+            return;
+        }
+        PZ.ApiRequest(MeQuery, GraphVerb.GET, result =>
+        {
+            var reply = result != null && string.IsNullOrEmpty(result.Error) ? JsonCodec.Parse(result.Text) as Dictionary<string, object> : null;
+            object name;
+            bool ok = reply != null && reply.TryGetValue(NameKey, out name) && name is string;
+            if (ok)
+            {
+                userName = (string)reply[NameKey];
+                meLoaded = true;
+                SaveUserFile();
+            }
+            else
+                Debug.LogWarning("social: the user's own data did not come: " + (result != null ? result.Error ?? result.Text : "no answer"));
+            if (callback != null)
+                callback(ok);
+        }, (Dictionary<string, string>)null);
+    }
 
     // The social friends already in the game and those not yet in it. Screens that filter them
     // work on copies: these lists and the invited ids are the record of who was asked.

@@ -21,6 +21,7 @@ public static class SocialRequests
             SocialManager social = SocialManager.GetInstance();
             if (!social.friendListLoaded)
                 social.LoadFriendLists();
+            RegisterUnlinked();
             Finish(callback, true);
             return;
         }
@@ -34,9 +35,19 @@ public static class SocialRequests
                 SocialManager social = SocialManager.GetInstance();
                 social.LoadCacheFiles();
                 social.LoadFriendLists();
+                RegisterUnlinked();
             }
             Finish(callback, ok);
         });
+    }
+
+    // A login held by a player whose record has no social account yet registers it with the web
+    // API (request 10), whose answer links it; the name goes along when the network gives it.
+    static void RegisterUnlinked()
+    {
+        if (PlayerData.GetInstance().IsSocialLinked())
+            return;
+        SocialManager.GetInstance().RequestMe(named => PlayerData.GetInstance().RegisterSocialAccount());
     }
 
     // A story on the player's own feed with the text, no picture; the answer is only logged.

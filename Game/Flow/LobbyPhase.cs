@@ -128,6 +128,9 @@ public class LobbyPhase : PhaseBase
     public void OpenScreen(int target)
     {
         var companions = new List<PanelBase>();
+        // The invitation screen closes every panel: the bars open again with the next screen.
+        if (currentScreen != -1 && basePanel != null && !basePanel.IsActiveSelf())
+            currentScreen = -1;
         switch (currentScreen)
         {
             case -1:

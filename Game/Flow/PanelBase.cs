@@ -23,6 +23,7 @@ public class PanelBase : GameBehaviour
     bool releaseOnClose;
     // Deactivate when the current clip has ended.
     bool closing;
+    bool closeAsked;
     bool animationResolved;
     bool cameraResolved;
     bool outsideUiCamera;
@@ -51,6 +52,7 @@ public class PanelBase : GameBehaviour
     public bool Open()
     {
         Activate();
+        closeAsked = false;
         PlayForward(openClip);
         closing = autoClose;
         OnOpen(!openedOnce);
@@ -62,6 +64,7 @@ public class PanelBase : GameBehaviour
     public bool OpenReverse()
     {
         Activate();
+        closeAsked = false;
         PlayReverse(closeClip);
         OnOpen(!openedOnce);
         openedOnce = true;
@@ -76,6 +79,7 @@ public class PanelBase : GameBehaviour
             return;
         PlayForward(closeClip);
         closing = true;
+        closeAsked = true;
         releaseOnClose = release;
         OnClose();
     }
@@ -88,6 +92,7 @@ public class PanelBase : GameBehaviour
             return;
         PlayReverse(openClip);
         closing = true;
+        closeAsked = true;
         releaseOnClose = release;
     }
 
@@ -115,6 +120,8 @@ public class PanelBase : GameBehaviour
     public bool IsIdleOpen() { return IsActiveSelf() && !IsAnimating() && !closing; }
     public bool IsShown() { return shown; }
     public bool IsReleasing() { return releaseOnClose; }
+    // Asked to close and not opened again since.
+    public bool IsClosing() { return closeAsked; }
 
     // Panels not drawn by an orthographic (UI) camera stay where they are on every level.
     public bool IsOutsideUiCamera()

@@ -219,9 +219,33 @@ public class PanelManager : MonoBehaviour
     {
         if (panel == null || !HasLevels())
             return;
+        // A popup asked for again while it is up (two quick taps on its opener) stays one popup:
+        // a second level would hold it twice and need two closes.
+        if (newLevel && IsUpOrQueued(panel))
+        {
+            Debug.Log("PanelManager: " + panel.name + " is open already");
+            return;
+        }
         if (newLevel)
             PushLevel();
         Enqueue(new PanelRequest(panel, companions, false));
+    }
+
+    // The current panel of a level (not closing) or waiting in a level's queue.
+    public bool IsUpOrQueued(PanelBase panel)
+    {
+        for (int i = 0; i <= level; ++i)
+        {
+            PanelBase current = currentPanels[i];
+            if (current == panel && current.IsActiveSelf() && !current.IsReleasing() && !current.IsClosing())
+                return true;
+            foreach (PanelRequest request in levelQueues[i])
+            {
+                if (request.panel == panel)
+                    return true;
+            }
+        }
+        return false;
     }
 
     public void OpenReverse(PanelBase panel, PanelBase[] companions)

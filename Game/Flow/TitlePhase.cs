@@ -111,6 +111,8 @@ public partial class TitlePhase : PhaseBase
         firstPlay = false;
         accountExists = false;
         accountChecked = false;
+        // Whoever signs in next starts on the lobby's home screen, not where the last one left it.
+        LobbyPhase.SetPendingScreen(0);
         AchievementNotifier notifier = AchievementNotifier.GetInstance();
         if (notifier != null)
         {

@@ -284,6 +284,7 @@ public partial class ServerConnectionManager
             manager.AddFriend(new SocialFriend(friend.friendKey, friend.friendText1, friend.friendText2, friend.friendFlag1 == 1,
                                                friend.friendFlag2 == 1, friend.friendNumber, friend.friendTime.Ticks));
         manager.refreshDone = true;
+        RefreshShownInvitations();
         SetState(ServerConnectionState.LoggedIn);
         return true;
     }
@@ -298,6 +299,7 @@ public partial class ServerConnectionManager
             manager.SetPresence(entry.Key, true);
             manager.AddToPresenceGroup(entry.Value, entry.Key);
         }
+        RefreshShownInvitations();
         friendListTime = Time.realtimeSinceStartup;
         return true;
     }
@@ -305,21 +307,46 @@ public partial class ServerConnectionManager
     bool OnMessage4035(HostID remote, RmiContext context, string key, byte present)
     {
         FriendManager.GetInstance().SetPresence(key, present == 1);
+        SocialFriend friend = FriendManager.GetInstance().FindFriend(key ?? "");
+        InvitePopup popup = InvitePopup.GetInstance();
+        if (friend != null && present == 1 && popup != null)
+            popup.ShowFriendNotice(friend);
         return true;
     }
 
-    // The first (invited) or second (installed) state flag of a friend, when the server says done.
+    static void RefreshShownInvitations()
+    {
+        InvitePopup popup = InvitePopup.GetInstance();
+        if (popup != null && popup.IsShown())
+            popup.RefreshEntries();
+    }
+
+    // The first state (asked) takes the friend's row off the invitation screen; the second
+    // (installed) redraws the row.
     static bool SetFriendState(string key, bool done, bool first, bool value)
     {
         if (!done)
             return true;
-        SocialFriend friend = FriendManager.GetInstance().FindFriend(key ?? "");
+        key = key ?? "";
+        SocialFriend friend = FriendManager.GetInstance().FindFriend(key);
+        InvitePopup popup = InvitePopup.GetInstance();
+        if (first)
+        {
+            if (friend != null)
+                friend.invited = value;
+            if (popup != null)
+            {
+                popup.RemoveEntry(key);
+                if (value)
+                    RefreshShownInvitations();
+            }
+            return true;
+        }
         if (friend == null)
             return true;
-        if (first)
-            friend.invited = value;
-        else
-            friend.installed = value;
+        friend.installed = value;
+        if (popup != null)
+            popup.SetEntry(FriendManager.ToEntry(friend, false), !value);
         return true;
     }
 

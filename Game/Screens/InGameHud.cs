@@ -144,11 +144,21 @@ public class InGameHud : GameBehaviour
         ServerConnectionManager.GetInstance().Request3005();
     }
 
-    // The back key belongs to a stacked popup while there is one.
+    // The back key belongs to a stacked popup while there is one, and to the game's own screens
+    // outside a game in play (the overlay stays active in the lobby).
     void Update()
     {
-        if (TouchInput.IsBackKeyDown() && PanelManager.GetLevel() == 0)
+        if (TouchInput.IsBackKeyDown() && PanelManager.GetLevel() == 0 && InPlay())
             OpenMenu();
+    }
+
+    static bool InPlay()
+    {
+        PhaseManager phases = PhaseManager.GetInstance();
+        if (phases == null)
+            return false;
+        int phase = phases.GetCurrentPhase();
+        return phase == (int)CommonDefine.Phase.MatchPlay || phase == (int)CommonDefine.Phase.StagePlay;
     }
 
     void OnDisable()

@@ -9,4 +9,9 @@ public class InviteRewardView : RewardKindView
     {
         ShowReward(RewardType);
     }
+
+    public void Refresh()
+    {
+        ShowReward(RewardType);
+    }
 }

@@ -70,10 +70,7 @@ public class PanelFriendInvitations : PanelBase
         searchText = "";
         if (searchField != null)
             searchField.text = "";
-        BuildFriends();
-        BuildInvites();
-        RefreshHeader();
-        Reposition(table);
+        RefreshLists();
     }
 
     public override void OnPrepare()
@@ -167,9 +164,10 @@ public class PanelFriendInvitations : PanelBase
     {
         Clear(friendSlots);
         var playing = new List<FriendEntry>();
+        // A friend already asked (the first state) has left the list.
         foreach (FriendEntry friend in FriendManager.GetInstance().GetFriends())
         {
-            if (!friend.invitable)
+            if (!friend.invitable && !friend.firstState)
                 playing.Add(friend);
         }
         SetActive(friendHeader, playing.Count > 0);
@@ -255,12 +253,36 @@ public class PanelFriendInvitations : PanelBase
         if (friendSlots.Count == 0)
             SetActive(friendHeader, false);
         Reposition(table);
+        LogRows();
     }
 
     public void RefreshInvites()
     {
         BuildInvites();
         RefreshHeader();
+        LogRows();
+    }
+
+    // Both lists again, as the game server's friend messages change them.
+    public void RefreshLists()
+    {
+        BuildFriends();
+        RefreshInvites();
+        Reposition(table);
+    }
+
+    // The rows by their names (which carry the friends' states), for the game's log.
+    void LogRows()
+    {
+        var names = new List<string>();
+        foreach (GameObject slot in friendSlots)
+        {
+            FriendEntry entry = slot.GetComponent<FriendRequestSlot>().Entry;
+            names.Add(slot.name + (entry != null && entry.secondState ? " set" : ""));
+        }
+        foreach (GameObject slot in inviteSlots)
+            names.Add(slot.name);
+        Debug.Log("invitation: rows [" + string.Join(", ", names.ToArray()) + "]");
     }
 
     public void UpdateInviteSlot(FriendEntry friend, bool flag)
@@ -277,7 +299,18 @@ public class PanelFriendInvitations : PanelBase
                 break;
             }
         }
+        // A friend who plays shows the second state on its row's marks.
+        foreach (GameObject slot in friendSlots)
+        {
+            FriendRequestSlot row = slot.GetComponent<FriendRequestSlot>();
+            if (row.Entry != null && row.Entry.id == friend.id)
+            {
+                row.Entry.secondState = friend.secondState;
+                row.SetEntry(row.Entry);
+            }
+        }
         Reposition(inviteGrid);
+        LogRows();
     }
 
     static void Clear(List<GameObject> slots)

@@ -165,7 +165,7 @@ def lobby_status():
     name = "PanelLobbyStatus"
     badge = obj("InviteBadge", [transform(0, -60), script("InviteFriendBadge", {
         "pictureWidget": ref(name, "InviteBadge/Picture", "UITexture"), "nameLabel": ref(name, "InviteBadge/NameLabel", "UILabel")})],
-        [obj("Picture", [transform(-60, 0, 32, 32), script("UITexture", {"mPivot": CENTRE})]), label("NameLabel", 20, 0)], active=False)
+        [obj("Picture", [transform(-60, 0, 32, 32), script("UITexture", {"mPivot": CENTRE})]), label("NameLabel", 20, 0, codes=False)], active=False)
     fields = {"nameLabel": ref(name, "NameLabel", "UILabel"), "pictureWidget": ref(name, "Picture", "UITexture"),
               "gradeWidget": ref(name, "Grade", "UISprite"), "levelLabel": ref(name, "LevelLabel", "UILabel"),
               "experienceBar": ref(name, "ExperienceBar", "UISprite"), "firstBalanceLabel": ref(name, "FirstBalanceLabel", "UILabel"),
@@ -178,7 +178,7 @@ def lobby_status():
     wait = label("WaitLabel", 0, 100)
     wait["components"].append(script("WaitCountdownLabel", {"label": ref(name, "WaitLabel", "UILabel")}))
     return obj(name, [transform(0, 0), script("UIPanel"), script("PanelLobbyStatus", fields)],
-               [sprite("Frame", 0, 220, 320, 120), label("NameLabel", -60, 260),
+               [sprite("Frame", 0, 220, 320, 120), label("NameLabel", -60, 260, codes=False),
                 obj("Picture", [transform(-130, 250, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
                 sprite("Grade", 130, 250, 32, 32, "frame", depth=1), label("LevelLabel", 60, 260), bar,
                 label("FirstBalanceLabel", -80, 140), balance_object(80, 140),

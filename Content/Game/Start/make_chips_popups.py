@@ -19,6 +19,7 @@ import make_ranking  # noqa: E402,F401  (first: make_content imports it, and it 
 import make_content as kit  # noqa: E402
 import make_chips as chips  # noqa: E402
 import make_popups  # noqa: E402
+import make_social  # noqa: E402
 
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
 kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
@@ -32,7 +33,8 @@ PANELS = {"PanelFreeChips": chips.free_chips, "PanelPopupChipsNeeded": chips.chi
           "PanelRewardSharePopup0": lambda: chips.reward_share("PanelRewardSharePopup0"),
           "PanelRewardSharePopup1": lambda: chips.reward_share("PanelRewardSharePopup1"),
           "PanelSeasonRewardSharePopup0": lambda: chips.season_share("PanelSeasonRewardSharePopup0"),
-          "PanelSeasonRewardSharePopup1": lambda: chips.season_share("PanelSeasonRewardSharePopup1")}
+          "PanelSeasonRewardSharePopup1": lambda: chips.season_share("PanelSeasonRewardSharePopup1"),
+          "PanelPopupTimerPurchase": make_social.timer_purchase, "PanelFriendGiftPopup": make_social.friend_gift}
 
 
 def closable(made):
@@ -47,7 +49,12 @@ def closable(made):
 def popups():
     placed = []
     for name, make in PANELS.items():
-        made = make_popups.under_root(make(), ROOT, PANELS)
+        made = make()
+        if name == "PanelFreeChips":
+            # A gift not ready yet offers to buy the timer's restart.
+            made["components"][2]["fields"]["notReadyPanel"] = kit.ref("PanelPopupTimerPurchase", None, "PanelPopupTimerPurchase")
+            make_social.closable(made, 135, -292)
+        made = make_popups.under_root(made, ROOT, PANELS)
         if name == "PanelPopupChipsNeeded":
             made = closable(made)
         made["active"] = False

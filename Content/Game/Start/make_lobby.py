@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import make_ranking  # noqa: E402,F401
 import make_content as kit  # noqa: E402
 import make_stage_select  # noqa: E402
+import make_social  # noqa: E402
 
 # The screens content's atlas, font and clips, linked into the start content (Atlas, Fonts, Clips).
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
@@ -58,7 +59,7 @@ def status_bar():
     return panel(name, "PanelLobbyStatus", fields, [
         sprite("Frame", 0, 205, 316, 66),
         obj("Picture", [transform(-135, 222, 28, 28), script("UITexture", {"mPivot": kit.CENTRE})]),
-        label("NameLabel", -50, 222), sprite("Grade", 135, 222, 24, 24, "frame", depth=1), label("LevelLabel", 80, 222),
+        label("NameLabel", -50, 222, codes=False), sprite("Grade", 135, 222, 24, 24, "frame", depth=1), label("LevelLabel", 80, 222),
         bar, label("FirstBalanceLabel", -80, 196), balance,
         button("FirstShopButton", -138, 196, "+", w=24, h=20), button("SecondShopButton", 138, 196, "+", w=24, h=20),
         button("PlayerButton", 0, 196, "Me", w=44, h=20)])
@@ -67,7 +68,8 @@ def status_bar():
 def top_bar():
     name = "Top Bar"
     return panel(name, "PanelLobbyTop", {"homeButton": ref(name + "/HomeButton"), "backButton": ref(name + "/BackButton")},
-                 [button("HomeButton", -110, 150, "Home", w=80, h=30), button("BackButton", -110, 150, "Back", w=80, h=30)])
+                 [button("HomeButton", -110, 150, "Home", w=80, h=30), button("BackButton", -110, 150, "Back", w=80, h=30)] +
+                 make_social.top_bar_openers())
 
 
 def play_menu():
@@ -87,8 +89,45 @@ def play_menu():
     social = reward_kind_view("SocialRewardView", p, "SocialReward", -133, -20,
                               {"flagSetObject": ref(p + "SocialReward/Linked"), "flagClearObject": ref(p + "SocialReward/NotLinked")},
                               [label("Linked", 0, 24, "linked", size=12), label("NotLinked", 0, 24, "link", size=12)])
+    # A tap on what linking earns opens the social-link reward panel.
+    social["components"].insert(1, {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [50, 60, 1]}})
+    kit.press_feedback(social)
     made += [social, reward_kind_view("InviteRewardView", p, "InviteReward", 133, -20), next_level_view(p, 0, -108)]
+    fields.update(social_link_fields(p))
+    made += social_link_parts(p)
     return panel(name, "PanelLobbyPlayMenu", fields, made)
+
+
+def social_link_fields(p):
+    """The play menu's references to its social-link parts (social_link_parts)."""
+    return {"socialLinkButton": ref(p + "SocialLinkButton"), "inviteRewardButton": ref(p + "InviteRewardButton"),
+            "linkedObject": ref(p + "LinkedMark"), "rewardAvailableObject": ref(p + "InviteRewardLabel"),
+            "unlinkedRewardObject": ref(p + "UnlinkedReward"), "unlinkedPlainObject": ref(p + "UnlinkedPlain"),
+            "friendList": ref(p + "FriendList", "FriendInviteList"),
+            "inviteRewardLabel": ref(p + "InviteRewardLabel", "UILabel"),
+            "inviteRewardView": ref(p + "InviteReward", "InviteRewardView"),
+            "socialPageAddress": "https://social.korva-bowling.invalid/page"}
+
+
+def social_link_parts(p):
+    """Left of the mode buttons the link button (while not linked, with what linking earns) or the
+    linked mark; right of them the invitation reward's claim button and amount (linked, not yet
+    claimed); above them, once claimed, up to four friends to invite."""
+    slot = p + "FriendList/Grid/Slot/"
+    template = obj("Slot", [transform(), script("FriendInviteSlot", {
+        "pictureWidget": ref(slot + "Picture", "UITexture"), "inviteButton": ref(slot + "InviteButton")})], [
+        obj("Picture", [transform(-12, 0, 22, 22), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
+        button("InviteButton", 14, 0, "+", w=24, h=22)], active=False)
+    friends = obj("FriendList", [transform(0, 118), script("FriendInviteList", {
+        "grid": ref(p + "FriendList/Grid", "UIGrid"), "slotTemplate": ref(p + "FriendList/Grid/Slot"),
+        "extraObjects": [ref(p + "FriendList/Title")]})], [
+        label("Title", -130, 0, "Invite", size=12),
+        obj("Grid", [transform(-66, 0), script("UIGrid", {"cellWidth": 60, "cellHeight": 24})], [template])], active=False)
+    return [button("SocialLinkButton", -135, 40, "Link", w=46, h=26),
+            label("UnlinkedReward", -135, 62, "+reward", size=12), label("UnlinkedPlain", -135, 62, "friends", size=12),
+            label("LinkedMark", -135, 40, "linked", size=12),
+            button("InviteRewardButton", 135, 40, "Claim", w=46, h=26), label("InviteRewardLabel", 135, 62, size=12),
+            friends]
 
 
 def shortcuts():
@@ -191,7 +230,7 @@ def grade_panel(at):
         label("GradePointLabel", 40, -45, size=16), button("PlayerButton", 130, -60, "Me", w=44, h=30),
         sprite("Track", (x0 + x1) / 2, y, x1 - x0, 4, "white", (0.5, 0.5, 0.5, 1), depth=1),
         obj("TrackStart", [transform(x0, y)]), obj("TrackEnd", [transform(x1, y)]),
-        sprite("Marker", x0, y, 6, 18, "white", (1, 0.2, 0.2, 1), depth=3)])
+        sprite("Marker", x0, y, 6, 18, "white", (1, 0.2, 0.2, 1), depth=3)] + make_social.grade_openers())
 
 
 def item_list():
@@ -237,7 +276,7 @@ def lobby():
     return obj(LOBBY, [transform(), script("ShopEntryController")], [
         status_bar(), top_bar(), play_menu(), shortcuts(), slot_shortcut(), side_menu(), item_list(),
         entry_screen("Match Screen", "PanelLobbyMatch", "Online match", "Find an opponent", MATCH_STAGE,
-                     [grade_panel("Match Screen/")]),
+                     [grade_panel("Match Screen/")] + make_social.match_openers()),
         make_stage_select.stage_select(ref, make_stage_select.NAME)])
 
 

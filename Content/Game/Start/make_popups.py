@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 # whose top level does not take names from the other.
 import make_ranking  # noqa: E402,F401
 import make_content as kit  # noqa: E402
+import make_social  # noqa: E402
 
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
 kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
@@ -23,7 +24,8 @@ ROOT = "Shared Popups"
 PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting, "PanelShopNoticePopup": kit.shop_frame,
           "PanelShopResult": kit.shop_title, "PanelShopTabs": kit.shop_tabs, "PanelShopPackageList": kit.package_page,
           "PanelUserProfile": kit.user_profile,
-          "PanelMatchInvitation": kit.match_invitation, "PanelFriendInvitations": kit.friend_screen,
+          "PanelMatchInvitation": kit.match_invitation, "PanelFriendInvitations": make_social.friend_screen,
+          "PanelPopupInviteFriends": make_social.invite_friends, "PanelInvitationBack": make_social.friend_screen_back,
           "PanelPopupMissionProgress": kit.mission_popup,
           "PanelPlayerProfilePopup": kit.player_profile_popup,
           # A holder (kept active) of the level-up popup and the new-ball offer it opens.
@@ -75,7 +77,8 @@ def popups():
                               "resultPanel": panel("PanelShopResult", "PanelShopResult"),
                               "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")}),
                           kit.script("InvitePanels", {"invitationPanel": panel("PanelMatchInvitation", "PanelMatchInvitation")}),
-                          kit.script("InvitePopup", {"waitingScreen": panel("PanelFriendInvitations", "PanelFriendInvitations")})],
+                          kit.script("InvitePopup", {"waitingScreen": panel("PanelFriendInvitations", "PanelFriendInvitations"),
+                                                     "replyCompanion": panel("PanelInvitationBack", "PanelReplyPopup")})],
                    placed)
 
 

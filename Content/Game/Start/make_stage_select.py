@@ -224,7 +224,7 @@ def stage_entry():
         "levelLabel": ref("Player/Level", "UILabel"), "grade": ref("Player/Grade", "UISprite"), "button": ref("Player")}),
         {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [240, 30, 1]}}], [
         obj("Picture", [transform(-100, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
-        label("Name", -20, 0, depth=5), label("Level", 70, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)]))
+        label("Name", -20, 0, depth=5, codes=False), label("Level", 70, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)]))
     season = obj("Season", [transform(0, 45), script("StageSeasonView", {
         "remainingLabel": ref("Season/Remaining", "UILabel"), "riseObject": ref("Season/Rise"),
         "riseLabel": ref("Season/Rise/Label", "UILabel"), "rankLabel": ref("Season/Rank", "UILabel"),

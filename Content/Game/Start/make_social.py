@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Writes the social screens of the game's start scene (Prefabs/Social Screens.prefab, placed under
+its centre anchor): the social-link reward panel (which the play menu's link reward opens) and the
+player search (its popup F, which the friend screen's search button opens), laid out one unit per
+pixel of the 320 x 480 screen. The other prefabs' generators take from here the panels they hold
+of this area: the timer purchase and the friend gift popup (make_chips_popups.py, in its
+640-point layouts), the friend screen's tabs and search button and the invite-friends popup its
+tabs open (make_popups.py), and the lobby's openers (make_lobby.py). Every panel here closes by
+its close button and by the back key. Run it after changing a layout.
+
+Usage: make_social.py <Content/Game/Start>"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+import make_ranking  # noqa: E402,F401  (first: make_content imports it, and it make_content's helpers)
+import make_content as kit  # noqa: E402
+import make_chips as chips  # noqa: E402
+
+obj, script, sprite, label, button, transform, ref = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform, kit.ref
+
+ROOT = "Social Screens"
+kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
+kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
+
+
+def r(path, component=None):
+    """A reference by the whole path from the prefab's root."""
+    return kit.ref(path, None, component)
+
+
+def closable(made, x, y, depth=9):
+    """The panel closes by its close button (a click) and by the device's back key."""
+    made["components"].append(script("BackKeyCloser"))
+    made["children"].append(kit.press_feedback(obj("CloseButton", [transform(x, y), {"class": "BoxCollider", "fields": {
+        "m_IsTrigger": True, "m_Size": [34, 34, 1]}}, script("ClickCloser")],
+        [sprite("Face", 0, 0, 30, 30, "button", (0.7, 0.25, 0.25, 1), depth=depth - 1), label("Caption", 0, 0, "x", depth=depth)])))
+    return made
+
+
+def social_link_reward(at):
+    made = kit.social_link_reward()
+    made = retarget(made, "PanelSocialLinkReward", at + "PanelSocialLinkReward")
+    made["active"] = False
+    return closable(made, 135, 95)
+
+
+def player_search(at):
+    """The search field and button with its hint, the results below (each with add friend), and
+    the searching and no-result notes."""
+    name = "PanelPlayerSearch"
+    p = at + name + "/"
+    slot = p + "Results/Slot/"
+    template = obj("Slot", [transform(), script("PlayerSearchResultSlot", {
+        "gradeIcon": r(slot + "Grade", "UISprite"), "picture": r(slot + "Picture", "UITexture"),
+        "socialMark": r(slot + "Social"), "noSocialMark": r(slot + "NoSocial"),
+        "nameLabel": r(slot + "NameLabel", "UILabel"), "addFriendButton": r(slot + "AddButton")})], [
+        sprite("Frame", 0, 0, 280, 36, depth=7), sprite("Grade", -120, 0, 20, 20, "frame", depth=8),
+        obj("Picture", [transform(-92, 0, 26, 26), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})]),
+        obj("Social", [transform(-70, 8)], [label("Mark", 0, 0, "s", size=10, depth=9)], active=False),
+        obj("NoSocial", [transform(-70, 8)], [label("Mark", 0, 0, "-", size=10, depth=9)], active=False),
+        label("NameLabel", -5, 0, codes=False, size=14, depth=9), button("AddButton", 105, 0, "Add", w=56, h=26)], active=False)
+    field = obj("Input", [transform(-40, 90), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [180, 32, 1]}},
+                          script("UIInput", {"label": r(p + "Input/Text", "UILabel")})],
+                [sprite("Face", 0, 0, 180, 32, "white", (0.2, 0.25, 0.35, 1), depth=7), label("Text", 0, 0, "", codes=False, depth=9, size=14)])
+    made = obj(name, [transform(), script("UIPanel"), script("PanelPlayerSearch", {
+        "input": r(p + "Input", "UIInput"), "searchButton": r(p + "SearchButton"), "hint": r(p + "Hint"),
+        "resultSlotPrefab": r(p + "Results/Slot"), "searchingPrefab": r(p + "Results/Searching"),
+        "noResultPrefab": r(p + "Results/NoResult"), "resultGrid": r(p + "Results", "UIGrid")})], [
+        sprite("Frame", 0, 0, 310, 300, depth=6), label("Title", 0, 125, "Find players", depth=9),
+        field, button("SearchButton", 100, 90, "Search", w=80, h=32),
+        obj("Hint", [transform(0, 60)], [label("Text", 0, 0, "A name or a nine-digit number", size=12, depth=9)]),
+        obj("Results", [transform(0, 30), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 40})], [
+            template,
+            obj("Searching", [transform()], [label("Text", 0, 0, "Searching...", size=14, depth=9)], active=False),
+            obj("NoResult", [transform()], [label("Text", 0, 0, "Nobody found", size=14, depth=9)], active=False)])],
+        active=False)
+    return closable(made, 135, 125)
+
+
+def retarget(made, old, new):
+    """References that start at old start at new instead."""
+    if isinstance(made, dict):
+        if isinstance(made.get("object"), str) and (made["object"] == old or made["object"].startswith(old + "/")):
+            made = dict(made, object=new + made["object"][len(old):])
+        return {key: retarget(value, old, new) for key, value in made.items()}
+    if isinstance(made, list):
+        return [retarget(value, old, new) for value in made]
+    return made
+
+
+def social_screens():
+    at = ROOT + "/"
+    return obj(ROOT, [transform()], [social_link_reward(at), player_search(at)])
+
+
+# ---- panels other prefabs hold (each laid out for a 640-point screen, as their neighbours) ----
+
+def timer_purchase():
+    """The free-chips gift's timer restart, bought with gold: what the restart gives and its price."""
+    name = "PanelPopupTimerPurchase"
+    made = obj(name, [transform(), script("UIPanel"), script("PanelPopupTimerPurchase", {
+        "buyButton": ref(name, "BuyButton"), "firstValueLabel": ref(name, "FirstValueLabel", "UILabel"),
+        "secondValueLabel": ref(name, "SecondValueLabel", "UILabel"), "priceLabel": ref(name, "PriceLabel", "UILabel")})], [
+        sprite("Frame", 0, 0, 300, 240, depth=6), label("Title", 0, 90, "Restart the gift's timer", width=280, depth=9),
+        label("FirstText", -60, 40, "Chips", size=16, depth=9), label("FirstValueLabel", 60, 40, size=16, depth=9),
+        label("SecondText", -60, 10, "Bonus", size=16, depth=9), label("SecondValueLabel", 60, 10, size=16, depth=9),
+        label("PriceText", -60, -20, "Gold", size=16, depth=9), label("PriceLabel", 60, -20, size=16, depth=9),
+        button("BuyButton", 0, -80, "Buy", w=140, h=40)])
+    return closable(made, 130, 100)
+
+
+def friend_gift():
+    """The friends who have not played for a while, each with a send button, and the reward a
+    gift earns."""
+    name = "PanelFriendGiftPopup"
+    s = "Grid/Slot/"
+    slot = obj("Slot", [transform(), script("FriendGiftSlot", {
+        "gradeIcon": ref(name, s + "Grade", "UISprite"), "picture": ref(name, s + "Picture", "UITexture"),
+        "nameLabel": ref(name, s + "NameLabel", "UILabel"), "sendButton": ref(name, s + "SendButton")})], [
+        sprite("Frame", 0, 0, 280, 44, depth=7), sprite("Grade", -120, 0, 24, 24, "frame", depth=8),
+        obj("Picture", [transform(-88, 0, 32, 32), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})]),
+        label("NameLabel", 0, 0, codes=False, size=16, depth=9), button("SendButton", 100, 0, "Send", w=70, h=32)], active=False)
+    made = obj(name, [transform(), script("UIPanel"), script("PanelFriendGiftPopup", {
+        "slotPrefab": ref(name, s[:-1]), "grid": ref(name, "Grid", "UIGrid"),
+        "rewardLabel": ref(name, "RewardLabel", "UILabel"), "rewardAmountLabel": ref(name, "RewardAmountLabel", "UILabel")})], [
+        sprite("Frame", 0, 0, 310, 400, depth=6), label("Title", 0, 170, "Send your friends a gift", width=280, depth=9),
+        label("RewardLabel", -40, 135, size=16, depth=9), label("RewardAmountLabel", 80, 135, size=16, depth=9),
+        obj("Grid", [transform(0, 95), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 48})], [slot])])
+    return closable(made, 135, 170)
+
+
+def invite_friends():
+    """The friends to invite one by one, the invitations and friends counted, and the invitation
+    milestones (their rewards while rewards are on, a plain note otherwise)."""
+    name = "PanelPopupInviteFriends"
+    s = "Friends/Slot/"
+    slot = obj("Slot", [transform(), script("PanelPopupInviteFriendsSlot", {
+        "picture": ref(name, s + "Picture", "UITexture"), "nameLabel": ref(name, s + "NameLabel", "UILabel"),
+        "inviteButton": ref(name, s + "InviteButton")})], [
+        sprite("Frame", 0, 0, 280, 40, depth=7),
+        obj("Picture", [transform(-110, 0, 30, 30), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})]),
+        label("NameLabel", -10, 0, codes=False, size=16, depth=9), button("InviteButton", 100, 0, "Invite", w=70, h=30)], active=False)
+    milestone = chips.milestone_template(name, "Rewards/Milestones/Milestone")
+    made = obj(name, [transform(), script("UIPanel"), script("PanelPopupInviteFriends", {
+        "rewardsBody": ref(name, "Rewards"), "alternativeBody": ref(name, "Plain"),
+        "invitationCountLabel": ref(name, "InvitationCountLabel", "UILabel"), "friendCountLabel": ref(name, "FriendCountLabel", "UILabel"),
+        "friendSlotPrefab": ref(name, s[:-1]), "milestoneSlotPrefab": ref(name, "Rewards/Milestones/Milestone"),
+        "friendGrid": ref(name, "Friends", "UIGrid"), "milestoneGrid": ref(name, "Rewards/Milestones", "UIGrid")})], [
+        sprite("Frame", 0, 0, 310, 460, depth=6), label("Title", 0, 205, "Invite your friends", depth=9),
+        label("InvitationCountLabel", -80, 175, size=16, depth=9), label("FriendCountLabel", 80, 175, size=16, depth=9),
+        obj("Rewards", [transform()], [obj("Milestones", [transform(0, 140), script("UIGrid", {
+            "arrangement": 1, "cellWidth": 300, "cellHeight": 32, "sortByName": 1})], [milestone])]),
+        obj("Plain", [transform(0, 140)], [label("Text", 0, 0, "Play with your friends", size=16, depth=9)], active=False),
+        obj("Friends", [transform(0, -40), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 44})], [slot])])
+    return closable(made, 135, 205)
+
+
+# The friend screen's 640-point layout on the 480-point screen.
+FRIEND_SCREEN_SCALE = 0.75
+
+
+def friend_screen():
+    """The friend screen, scaled to the screen, with its two tabs (to the invite-friends popup once
+    linked, else the link), its search button (the player search) and its gifts button (the friend
+    gift popup, which the start scene's ScreenOpeners opens)."""
+    name = "PanelFriendInvitations"
+    made = kit.friend_screen()
+    made["components"][0] = kit.transform(0, 0, FRIEND_SCREEN_SCALE, FRIEND_SCREEN_SCALE)
+    made["components"][2]["fields"].update({
+        "firstTabButton": ref(name, "FirstTabButton"), "secondTabButton": ref(name, "SecondTabButton"),
+        "popupButton": ref(name, "SearchButton"),
+        "connectedFriendsPopup": r("PanelPopupInviteFriends", "PanelPopupInviteFriends")})
+    for child in made["children"]:
+        if child["name"] == "Lists":
+            template = [c for c in child["children"] if c["name"] == "FriendTemplate"][0]
+            at = name + "/Lists/FriendTemplate/"
+            template["components"][1]["fields"].update({"clearStateMark": r(at + "ClearMark"), "setStateMark": r(at + "SetMark")})
+            template["children"] += [obj("ClearMark", [transform(-130, 0)], [label("Text", 0, 0, "-", size=16)]),
+                                     obj("SetMark", [transform(-130, 0)], [label("Text", 0, 0, "on", colour=(0.4, 1, 0.4, 1), size=16)],
+                                         active=False)]
+    made["children"] += [button("FirstTabButton", -116, 200, "Friends", w=76, h=28), button("SecondTabButton", -38, 200, "Invite", w=76, h=28),
+                         button("SearchButton", 40, 200, "Search", w=76, h=28), button("GiftButton", 118, 200, "Gifts", w=76, h=28)]
+    return made
+
+
+def friend_screen_back():
+    """The friend screen's way back to the lobby (the invitation's reply companion; the back key too)."""
+    name = "PanelInvitationBack"
+    return obj(name, [transform(), script("UIPanel"), script("PanelReplyPopup", {"replyButton": ref(name, "ReplyButton")})],
+               [button("ReplyButton", -110, -222, "Lobby", w=80, h=28)])
+
+
+# ---- the lobby's openers (Lobby.prefab; the start scene's ScreenOpeners wire them) ----
+
+def top_bar_openers():
+    """Beside the top bar's home and back button: the free-chips screen and the tutorial."""
+    return [button("FreeChipsButton", 10, 150, "Free chips", w=100, h=30), button("TutorialButton", 110, 150, "How to", w=80, h=30)]
+
+
+def match_openers():
+    """Beside the match screen's play button: the ball change popup."""
+    return [button("BallButton", 132, 0, "Ball", w=50, h=30)]
+
+
+def grade_openers():
+    """Beside the grade panel's chips: what the next grade needs."""
+    return [button("ChipsNeededButton", 88, -45, "?", w=26, h=24)]
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
+    kit.write(folder, "Prefabs/%s.prefab" % ROOT, social_screens())
+
+
+if __name__ == "__main__":
+    main()

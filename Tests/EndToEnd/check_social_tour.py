@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""check_social_tour.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET CONTENT [--update-golden]
+
+The lobby's social and friends screens in the real player on the built start scene, against the
+local peers of tools/GameRun serving the game's table set, driven by touch scripts. Run 1 signs a
+new player up; the later runs start from its device.
+
+  run 2 (the tour): from the lobby's home screen each screen of the area is opened by its opener,
+        shot and compared with its golden PNG (Golden/tour-*.png), then closed by its close
+        button or the back key, back to the screen it was opened from (the home screen's shot
+        against its golden after each). The social-link reward is tapped by two fingers at once:
+        it opens once and one close takes it away. The game server names three friends at login
+        (4033); on the friend screen the first one's answer and yes send 3027, answered by 4037
+        (F1 asked: its row goes), 4039 (F2 installed: its row's mark) and 4035 (F3 has come in):
+        the rows read from the log and the screen's shots before and after. Then the play menu's
+        link button logs in to the social network's stand-in, which sends web request 10 with
+        its user id and the cached user name; the play menu shows the linked state in the frame
+        the reply links the account (its claim button and friends list), and the status bar
+        draws the name, which holds colour codes, with the codes as text (no red). Linked, the
+        friend screen's tab opens the invite-friends popup.
+  run 3: from the match screen the own profile's settings link the account; the web API's
+        reply to request 10 names another login id, the player is logged out and signs in again
+        through the title, and the lobby opens its home screen, not the match screen it was left on.
+
+The tour's list of screens is checked against the panels of this area the built content holds
+(CONTENT, Content/Game/Start): every panel of the social screens prefab and every panel of the
+area's classes in the start scene's prefabs. Touch places are the prefabs' layouts on the 320 x
+480 touch screen: x = 160 + layout x, y = 240 - layout y."""
+import glob
+import json
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import golden  # noqa: E402
+
+# The area's panel classes; a panel of one of them, or any panel of the social screens prefab,
+# in the built content must be one the tour opens.
+AREA_CLASSES = {"PanelSocialLinkReward", "PanelPlayerSearch", "PanelFriendGiftPopup", "PanelPopupTimerPurchase",
+                "PanelPopupInviteFriends", "PanelFriendInvitations", "PanelFreeChips", "PanelPopupChipsNeeded",
+                "PanelPopupChangeBall", "PanelTutorial"}
+SOCIAL_PREFAB = "Social Screens.prefab"
+
+SERVICES = 'plazaPlugin = answer iosLogin 2 OnLogin {"user_id":"42","access_token":"t"}\n'
+# The name the social network gave the player last time (the stand-in has no graph): codes in it
+# must reach the screen as text.
+CODED_NAME = "[ff0000]Red[-]Bowler"
+FRIENDS = [["F1", {"number": 11, "text1": "Ann"}], ["F2", {"number": 12, "text1": "Bea"}],
+           ["F3", {"number": 13, "text1": "Cal"}]]
+FRIEND_REPLIES = {"3027": [[4037, ["F1", True, 0]], [4039, ["F2", True, 0]], [4035, ["F3", 1]]]}
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message, output=""):
+    raise Failure("FAIL: " + message + ("\n" + output[-12000:] if output else ""))
+
+
+def tap(frame, x, y, finger=0):
+    sx, sy = 160 + x, 240 - y
+    return "%d %d began %d %d\n%d %d ended %d %d\n" % (frame, finger, sx, sy, frame + 1, finger, sx, sy)
+
+
+class Tour:
+    """The touch script of the tour: each step's frames follow the last (a wait restarts them)."""
+
+    def __init__(self, work):
+        self.work, self.lines, self.frame, self.shots = work, [], 1, []
+
+    def at(self, gap):
+        self.frame += gap
+        return self.frame
+
+    def tap(self, x, y, gap=30, fingers=1, wait=None):
+        """A tap (by fingers at once); wait: a log line the tap leads to, waited for from the
+        frame the touch ends in (the engine handles that frame's touches after the wait began)."""
+        frame = self.at(gap)
+        for finger in range(fingers):
+            self.lines.append(tap(frame, x, y, finger))
+        self.frame += 1
+        if wait:
+            self.lines.append("%d wait %s\n" % (self.frame, wait))
+
+    def key(self, gap=30):
+        self.lines.append("%d key Escape\n" % self.at(gap))
+
+    def wait(self, text):
+        self.lines.append("%d wait %s\n" % (self.at(1), text))
+
+    def shot(self, name, gap=40):
+        path = os.path.join(self.work, name + ".png")
+        self.lines.append("%d screenshot %s\n" % (self.at(gap), path))
+        self.shots.append((name, path))
+        return path
+
+    def script(self):
+        return "".join(self.lines) + "%d quit\n" % self.at(10)
+
+
+# Where the tour taps (layouts of make_lobby.py, make_social.py, make_chips_popups.py's 0.75
+# scaling, make_rankings.py and make_title.py).
+LINK_REWARD_VIEW, LINK_REWARD_CLOSE = (-133, -20), (135, 95)
+TUTORIAL, TUTORIAL_CLOSE = (110, 150), (0, -190)
+INVITE_A_FRIEND, FRIEND_SCREEN_BACK = (0, -20), (-110, -222)
+FRIEND_TAB, SEARCH, GIFTS = (-87, 150), (30, 150), (88, 150)
+FIRST_FRIEND_ANSWER, MESSAGE_YES = (75, 120), (75, -90)
+PLAYER_SEARCH_CLOSE, GIFT_CLOSE, INVITE_FRIENDS_CLOSE = (135, 125), (101, 128), (135, 205)
+LINK_BUTTON = (-135, 40)
+RANDOM_MATCH, BALL, BALL_CLOSE = (0, 80), (132, 0), (101, 210)
+CHIPS_NEEDED, CHIPS_NEEDED_CLOSE = (88, -45), (0, -127)
+FREE_CHIPS, FREE_CHIPS_CLOSE, GIFT_ROW_BUTTON = (10, 150), (101, -219), (67, 150)
+TOP_BAR_BACK = (-110, 150)
+# The friend screen's milestone row has its frame drawn only once the screen has been covered and
+# shown again (left out of the comparison: left, top, right, bottom on the touch screen).
+MASKS = {"friends-linked": [(0, 338, 320, 368)]}
+TIMER_CLOSE = (97, 75)
+PLAYER, PROFILE_SETTINGS, SETTINGS_LINK = (0, 196), (75, -199), (75, 150)
+
+
+def tour_script(tour):
+    """The tour; returns the screens it opens in order, by panel class."""
+    opened = []
+
+    def visit(panel, opener, opened_text, shot_name, closer, back, gap=60):
+        """Opens panel by its opener (waiting for its log line when given), shoots it, closes it
+        and shoots the screen it returned to (compared with back's golden)."""
+        if opener is not None:
+            tour.tap(*opener, wait=opened_text)
+        tour.shot(shot_name, gap)
+        opened.append(panel)
+        if closer == "key":
+            tour.key()
+        elif closer is not None:
+            tour.tap(*closer)
+        if back:
+            tour.shot(back + "-after-" + shot_name, 60)
+
+    tour.wait("phase LobbyPhase entered")
+    tour.shot("home", 60)
+    # Two fingers on the opener in one frame: one popup, one close.
+    tour.tap(*LINK_REWARD_VIEW, fingers=2, wait="PanelManager: PanelSocialLinkReward is open already")
+    visit("PanelSocialLinkReward", None, None, "link-reward", LINK_REWARD_CLOSE, "home")
+    # The tutorial's close button shows 4.5 s after the opening.
+    visit("PanelTutorial", TUTORIAL, "popups: Tutorial Screen opened by TutorialButton", "tutorial", None, None)
+    tour.tap(*TUTORIAL_CLOSE, gap=320)
+    tour.shot("home-after-tutorial")
+    visit("PanelFriendInvitations", INVITE_A_FRIEND, "invitation: rows", "friends-before", None, None, gap=90)
+    tour.tap(*FIRST_FRIEND_ANSWER)
+    tour.tap(*MESSAGE_YES, wait="invitation: F3 has come in")
+    tour.shot("friends")
+    visit("PanelPlayerSearch", SEARCH, "popups: the F popup opens", "player-search", "key", "friends")
+    visit("PanelFriendGiftPopup", GIFTS, "popups: PanelFriendGiftPopup opened by GiftButton", "friend-gift", GIFT_CLOSE,
+          "friends")
+    tour.tap(*FRIEND_SCREEN_BACK)
+    tour.shot("home-after-friends")
+    tour.tap(*RANDOM_MATCH, wait="lobby: screen 1")
+    tour.shot("match")
+    visit("PanelPopupChangeBall", BALL, "popups: PanelPopupChangeBall opened by BallButton", "ball-change", BALL_CLOSE,
+          "match")
+    visit("PanelPopupChipsNeeded", CHIPS_NEEDED, "popups: PanelPopupChipsNeeded opened by ChipsNeededButton",
+          "chips-needed", CHIPS_NEEDED_CLOSE, "match")
+    visit("PanelFreeChips", FREE_CHIPS, "popups: PanelFreeChips opened by FreeChipsButton", "free-chips", None, None)
+    visit("PanelPopupTimerPurchase", GIFT_ROW_BUTTON, None, "timer-purchase", TIMER_CLOSE, "free-chips")
+    tour.tap(*FREE_CHIPS_CLOSE)
+    tour.shot("match-after-free-chips")
+    # The social link from the lobby's home screen.
+    tour.tap(*TOP_BAR_BACK, wait="lobby: screen 0")
+    tour.tap(*LINK_BUTTON, wait="lobby: play menu linked")
+    tour.shot("linked", 10)
+    visit("PanelFriendInvitations", INVITE_A_FRIEND, "invitation: rows", "friends-linked", None, None, gap=90)
+    visit("PanelPopupInviteFriends", FRIEND_TAB, None, "invite-friends", INVITE_FRIENDS_CLOSE, "friends-linked")
+    tour.key()
+    tour.shot("linked-after-friends-linked")
+    return opened
+
+
+def content_panels(content):
+    """The area's panels the built content holds: (prefab file, object path, class)."""
+    found = []
+
+    def walk(made, path, prefab):
+        here = path + "/" + made.get("name", "") if path else made.get("name", "")
+        for component in made.get("components", []):
+            name = component.get("script", "")
+            if name in AREA_CLASSES or (prefab == SOCIAL_PREFAB and name.startswith("Panel")):
+                found.append((prefab, here, name))
+        for child in made.get("children", []):
+            walk(child, here, prefab)
+
+    for path in sorted(glob.glob(os.path.join(content, "Prefabs", "*.prefab"))):
+        with open(path, encoding="utf-8") as f:
+            walk(json.load(f), "", os.path.basename(path))
+    with open(os.path.join(content, "Levels", "Start.scene"), encoding="utf-8") as f:
+        scene = json.load(f)
+    placed = json.dumps(scene)
+    return [entry for entry in found if '"Prefabs/%s"' % entry[0] in placed]
+
+
+def check_runs():
+    player, data, setup, tools, table_set, content = sys.argv[1:7]
+    update = "--update-golden" in sys.argv[7:]
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    from game_run import GameRun
+    with open(os.path.join(table_set, "index.txt"), encoding="utf-8") as f:
+        names = [line.strip() for line in f if line.strip()]
+    tables = ["7/" + name for name in names]
+
+    def serve(run):
+        run.start_download_server()
+        for name in names:
+            with open(os.path.join(table_set, name), "rb") as f:
+                run.serve("7/" + name, f.read())
+
+    def play(run, script, frames=12000):
+        status, output = run.play(script, frames=frames)
+        if status != 0:
+            fail("the player ended with status %d" % status, output)
+        return output
+
+    with tempfile.TemporaryDirectory() as work:
+        with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
+            serve(run)
+            run.start(tables=tables, table_version=7)
+            play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
+            with open(run.accounts, encoding="utf-8") as f:
+                accounts = json.load(f)
+        # A gift timer that has not run out, so that the gift's button offers the timer's restart.
+        accounts["K000001"].update({"balance0": 12, "timerms": 3600000})
+        accounts["K000050"] = dict(accounts["K000001"])
+
+        def again(name):
+            run = GameRun(tools, player, data, setup, os.path.join(work, name))
+            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
+            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
+            return run
+
+        game_accounts = {"K000001": {"userId": 101, "name": "Bowler 1", "friends": FRIENDS}}
+        tour = Tour(work)
+        opened = tour_script(tour)
+        with again("r2") as run:
+            cache = os.path.join(run.caches, "Korva", "korva-player")
+            os.makedirs(cache, exist_ok=True)
+            with open(os.path.join(cache, "social_user_42.json"), "w", encoding="utf-8") as out:
+                json.dump({"name": CODED_NAME}, out)
+            serve(run)
+            run.start(tables=tables, table_version=7, accounts=accounts, services=SERVICES,
+                      game_scenario={"accounts": game_accounts, "replies": FRIEND_REPLIES})
+            output = play(run, tour.script())
+            posts = [(p["type"], json.loads(p["json"]) if p["json"] else None) for p in run.web_posts()]
+            calls = [call for call in run.game_calls() if "rmi" in call]
+        check_tour(tour, opened, output, posts, calls, update)
+
+        # ---- the logout from the settings ----
+        with again("r3") as run:
+            serve(run)
+            with open(setup, encoding="utf-8") as f:
+                login_key = [line.split("=", 1)[1].split(",")[0].strip() for line in f
+                             if line.startswith("webApiKeys")][0]
+            run.start(tables=tables, table_version=7, accounts=accounts, services=SERVICES,
+                      web_scenario={"10": [{"reply": {login_key: "K000050"}}]})
+            script = ("1 wait phase LobbyPhase entered\n" + tap(30, *RANDOM_MATCH) + "31 wait lobby: screen 1\n" +
+                      tap(40, *PLAYER) + tap(90, *PROFILE_SETTINGS) + tap(140, *SETTINGS_LINK) +
+                      "141 wait phase LobbyPhase entered (2)\n150 quit\n")
+            output = play(run, script)
+        lobby = [line for line in output.splitlines() if line.startswith(("phase LobbyPhase entered", "lobby: screen",
+                                                                          "phase TitlePhase entered"))]
+        if lobby[-2:] != ["phase LobbyPhase entered (2)", "lobby: screen 0"] or "lobby: screen 1" not in lobby:
+            fail("after the settings' link logged out the lobby opens home: %s" % lobby, output)
+        if "title screen: step 0 OpenTitle" not in output.split("lobby: screen 1", 1)[1]:
+            fail("the logout went through the title", output)
+
+    listed = sorted(set(opened))
+    print("tour: " + ", ".join(opened))
+    held = content_panels(content)
+    missing = sorted(set(name for _, _, name in held) - set(opened))
+    if missing or len(held) != len(listed):
+        fail("the tour opens %s; the start scene holds %s" % (listed, held))
+
+
+def check_tour(tour, opened, output, posts, calls, update):
+    lines = output.splitlines()
+    shots = dict(tour.shots)
+    # Each screen against its golden; each return against the screen it returned to.
+    for name, path in tour.shots:
+        base = name.split("-after-")[0]
+        problem = golden.compare(path, "tour-%s.png" % base, update=update and base == name, share=0.01,
+                                 masks=MASKS.get(base, ()))
+        if problem:
+            fail("%s: %s" % (name, problem))
+    # Two fingers on one opener: one popup, one level, one close.
+    if [line for line in lines if line.startswith("PanelManager: PanelSocialLinkReward is open already")] != \
+            ["PanelManager: PanelSocialLinkReward is open already"]:
+        fail("the second touch on the link reward opens nothing more", output)
+    # The friend rows: three from 4033; after 4037, 4039 and 4035 F1 gone and F2 marked.
+    rows = [line for line in lines if line.startswith("invitation: rows")]
+    if not rows or rows[0] != "invitation: rows [request F1, request F2, request F3]":
+        fail("the friend screen lists the three friends of 4033: %s" % rows[:1], output)
+    after = rows[rows.index(rows[0]):]
+    if "invitation: rows [request F2 set, request F3]" not in after:
+        fail("4037 takes F1's row, 4039 marks F2's: %s" % after, output)
+    if not [c for c in calls if c["rmi"] == 3027 and c["args"][0] == "F1"]:
+        fail("the answer's yes sends 3027 for F1: %s" % [c["rmi"] for c in calls])
+    before, later = golden.load(shots["friends-before"]), golden.load(shots["friends"])
+    if before is None or later is None or list(before.getdata()) == list(later.getdata()):
+        fail("the friend screen's rows are drawn anew after the messages")
+    # Request 10 with the social id and the cached name; linked at once.
+    register = [body for kind, body in posts if kind == 10]
+    if len(register) != 1 or "42" not in register[0].values() or CODED_NAME not in register[0].values():
+        fail("one request 10 with the social id and name: %s" % register, output)
+    linked_at = lines.index("lobby: play menu linked")
+    if not [line for line in lines[:linked_at] if "not linked" in line]:
+        fail("the play menu showed the unlinked state before", output)
+    shot = golden.load(shots["linked"])
+    # The name's label around (-50, 222): white text, and no red from its codes.
+    scale = shot.size[0] / 320.0
+    name_box = [shot.getpixel((int((160 + x) * scale), int((240 - y) * scale))) for x in range(-110, 10) for y in range(214, 231)]
+    if any(p[0] > 180 and p[1] < 90 and p[2] < 90 for p in name_box) or not any(min(p) > 200 for p in name_box):
+        fail("the status bar draws the coded name as white text")
+
+
+def main():
+    try:
+        check_runs()
+    except Failure as failure:
+        print(failure)
+        return 1
+    print("social tour: OK")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
