@@ -100,7 +100,6 @@ def check_sound(wav, log, audio, plan):
         print("play: %d %s calls heard (scores %s)" % (len(said), call, " ".join("%.2f" % v for v in scores)))
 
 
-
 def main():
     stage_game, player, data, setup, table_set = sys.argv[1:6]
     with tempfile.TemporaryDirectory() as folder:
