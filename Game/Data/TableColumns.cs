@@ -111,11 +111,6 @@ public static class TableColumns
             columns[stem + n.ToString(CultureInfo.InvariantCulture)] = kind;
     }
 
-    public static bool IsKnown(string fileName)
-    {
-        return fileName != null && Tables().ContainsKey(fileName);
-    }
-
     // Null when the text reads as a table of the file's columns, else where and why it does not.
     // A file of no known table is not checked.
     public static string Check(string fileName, string text)
