@@ -81,8 +81,9 @@ public class PushRegistration : MonoBehaviour
         StartCoroutine(Post(address, JsonCodec.Serialize(message)));
     }
 
-    // A reply that is no JSON object, or whose result is not the success text, is a refusal:
+    // A reply whose result is not the success text is a refusal, and a transport error fails:
     // the token is deleted, so that the next frame stores it again and the next login resends it.
+    // A reply that is no JSON object says neither, and leaves the preferences as they are.
     IEnumerator Post(string address, string json)
     {
         var form = new WWWForm();
@@ -111,7 +112,10 @@ public class PushRegistration : MonoBehaviour
             yield break;
         }
         if (reply == null)
-            Debug.LogWarning("Push registration reply is no JSON object: the token is registered again at the next login");
+        {
+            Debug.LogWarning("Push registration reply is no JSON object: the preferences are left as they are");
+            yield break;
+        }
         SetRegistered(false);
         PlayerPrefs.DeleteKey(TokenPreference);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the start scene's service objects: Prefabs/Services.prefab (placed at the scene's root)
 with the rewarded-video plugin (placed inactive; RewardedVideoSetup gives it the setup's game id
-and starts it), the attribution component, the reminders of the push manager, the interstitial
+and starts it), the attribution component, the reminders of the push manager, the push
+registration, the interstitial
 plugin's message receiver and the event loggers of the interstitial, micro-blogging and store
 plugins; and Prefabs/Hot Deals.prefab (placed under the centre
 anchor) with the hot-deal manager and its popup, laid out for the start scene's 320 x 480 screen
@@ -29,6 +30,8 @@ def services():
         video,
         kit.obj("Tracklet", [kit.transform(), kit.script("Tracklet")]),
         kit.obj("PushManager", [kit.transform(), kit.script("PushManager")]),
+        # Registers the device with the platform and reports its token to the push server at login.
+        kit.obj("PushRegistration", [kit.transform(), kit.script("PushRegistration")]),
         # The interstitial plugin answers the object of this name.
         kit.obj("PromoBoardManager", [kit.transform(), kit.script("Promoboard.PBManager", assembly=FIRST_PASS)]),
         # The plugins' events in the log: interstitials, micro-blogging, the store.

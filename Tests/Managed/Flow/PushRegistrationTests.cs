@@ -109,8 +109,6 @@ namespace KorvaGame.Tests
 
         [TestCase("/reply/refuse.json")]
         [TestCase("/reply/missing.json")]
-        [TestCase("/reply/list.json")]
-        [TestCase("/reply/garbage.json")]
         public void ARefusalOrAnErrorDeletesTheTokenAndTheNextFrameStoresItAgain(string path)
         {
             UsePushAddress(m_Server.Url(path));
@@ -124,6 +122,33 @@ namespace KorvaGame.Tests
             Assert.AreEqual("0aff", push.GetStoredToken());
             Assert.IsFalse(push.IsRegistered());
             Assert.AreEqual(1, Posts().Count);
+        }
+
+        // Neither an acceptance nor a refusal: the stored token and the registered flag stay.
+        [TestCase("/reply/list.json")]
+        [TestCase("/reply/garbage.json")]
+        public void AReplyThatIsNoJsonObjectLeavesThePreferences(string path)
+        {
+            UsePushAddress(m_Server.Url(path));
+            PushRegistration push = MakeRegistration();
+            push.SetRegistered(true);
+            PushRegistration.Send("player");
+            // A refusal would delete the token (stored again the frame after) once the reply is
+            // taken: watched from the send to a second after the post arrived.
+            bool deleted = false;
+            FramesUntil(() => {
+                deleted |= push.GetStoredToken().Length == 0;
+                return Posts().Count == 1;
+            }, "the registration posted");
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (clock.ElapsedMilliseconds < 1000)
+            {
+                Frame();
+                deleted |= push.GetStoredToken().Length == 0;
+            }
+            Assert.IsFalse(deleted, "the token was deleted");
+            Assert.AreEqual("0aff", push.GetStoredToken());
+            Assert.IsTrue(push.IsRegistered());
         }
 
         [Test]
