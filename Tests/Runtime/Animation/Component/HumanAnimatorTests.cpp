@@ -15,6 +15,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/Runtime/Animation/AnimationTestSupport.h"
@@ -429,6 +430,45 @@ TEST(HumanAnimator, ADeltaPositionIsTakenAfterTheMatchTurnedTheAvatar)
         const Vector3f delta = rig.animator->GetDeltaPosition();
         for (int a = 0; a < 3; ++a)
             EXPECT_NEAR(delta[a], forward[a] * 0.0625f * scale, 1e-3f) << step << " lane " << a;
+    }
+}
+
+// Two walking figures with foot IK, one stabilising its feet, both culled by a renderer after
+// two visible frames and seen again three frames later. The pose written when the stabilising one
+// becomes visible is its first evaluation after the cull: its feet stand where the clip puts them,
+// as the other's do, and are not pulled back toward where they stood before the cull.
+TEST(HumanAnimator, ACulledHumanSeenAgainDoesNotPullItsFeetToWhereTheyWereBeforeTheCull)
+{
+    HumanRig stabilising, plain;
+    std::vector<Renderer*> renderers;
+    for (HumanRig* rig : {&stabilising, &plain})
+    {
+        std::string graph = LayersGraph({{"Walk", ""}});
+        const std::string noFootIK = "\"ikOnFeet\": false";
+        graph.replace(graph.find(noFootIK), noFootIK.size(), "\"ikOnFeet\": true");
+        AnimationClip* clip = rig->Keep(MakeWalkingClip("Walk"));
+        rig->animator->SetRuntimeAnimatorController(rig->Keep(MakeController(graph, {clip})));
+        ASSERT_TRUE(rig->animator->IsHuman());
+        rig->animator->SetStabilizeFeet(rig == &stabilising);
+        renderers.push_back(static_cast<Renderer*>(AddComponentUnchecked(rig->Node("Hips").GetGameObject(), MeshRenderer::kClassID, nullptr)));
+        rig->animator->SetCullingMode(kAnimatorCullBasedOnRenderers);
+        renderers.back()->InvokeEvent(kBecameVisibleEvent);
+    }
+    const auto frames = [](int count) {
+        for (int i = 0; i < count; ++i)
+            RunFrame(0.25);
+    };
+    frames(2);
+    for (Renderer* renderer : renderers)
+        renderer->InvokeEvent(kBecameInvisibleEvent);
+    frames(3);
+    for (Renderer* renderer : renderers)
+        renderer->InvokeEvent(kBecameVisibleEvent);
+    for (const char* foot : {"FootL", "FootR"})
+    {
+        const Vector3f seen = stabilising.Node(foot).GetPosition(), expected = plain.Node(foot).GetPosition();
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(seen[a], expected[a], 1e-4f) << foot << " lane " << a;
     }
 }
 
