@@ -52,7 +52,8 @@ namespace KorvaEngine
             }
         }
 
-        internal float MinValue { get { return Math.Min(startValue, endValue); } }
+        // Mathf's comparison: with a limit that is not a number the end is taken.
+        internal float MinValue { get { return Mathf.Min(startValue, endValue); } }
         internal float MaxValue { get { return Math.Max(startValue, endValue) - visibleSize; } }
 
         float OnMouseDown()

@@ -7,6 +7,13 @@ namespace KorvaEngine
     {
         internal int index;
 
+        // Players are numbered by the server: one cannot be made from an address.
+        public NetworkPlayer(string ip, int port)
+        {
+            Debug.LogError("A NetworkPlayer cannot be made from an address and a port; this is player 0.");
+            index = 0;
+        }
+
         public string ipAddress { get { return index == Internal_GetPlayerIndex() ? Internal_GetLocalIP() : Internal_GetIPAddress(index); } }
         public int port { get { return index == Internal_GetPlayerIndex() ? Internal_GetLocalPort() : Internal_GetPort(index); } }
         public string guid { get { return index == Internal_GetPlayerIndex() ? Internal_GetLocalGUID() : Internal_GetGUID(index); } }
