@@ -20,7 +20,8 @@ records each entry point with its arguments:
         screen, whose centred slot offers its video (the stand-in has campaigns); its video
         button shows the stand-in's video, and once it reports the video watched the stage is
         entered at once, without the entry popup's fee: the stage request (3003) carries the free
-        entry.
+        entry. The stage is bowled to its result, after which the table's result hot deal
+        (product 3) is offered.
   run 4 (the same account): the hot deal bought again, the grant's reply held back by the web API
         while the player is killed; the server credits the order meanwhile. The next start's
         title finds the kept purchase, the server answers it credited, and the deal is granted
@@ -174,17 +175,28 @@ def main():
             shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
             tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
             stage_game.own_notices(run, SETUP, run.caches)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=VIDEO_SERVICES)
-            # The hot deal's popup closed, then "Stage", the centred slot's enter, the popup's video.
+            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=VIDEO_SERVICES,
+                      game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}}})
+            # The hot deal's popup closed, then "Stage", the centred slot's video; the stage played
+            # through (the stage runs' plan) to its result, after which the result's hot deal shows.
             script = ("1 wait hot deals: deal 1 offers\n" + tap(20, CLOSE_DEAL) + tap(50, (0, 30)) +
                       "52 wait stage select: open\n" + tap(80, VIDEO) +
-                      "82 wait stage select: the video of stage 3 was watched, free entry\n150 quit\n")
-            output = play(run, script)
+                      "82 wait stage select: the video of stage 3 was watched, free entry\n")
+            played = stage_game.stage_script(stage_game.PLAN).splitlines()
+            played = played[len(stage_game.lobby_taps()):]
+            result = next(i for i, line in enumerate(played) if line.endswith("wait stage result: total"))
+            frame = int(played[result].split()[0])
+            script += "\n".join(played[:result + 1]) + "\n%d wait hot deals: deal 2 offers product 3 (location 1)\n%d quit\n" % (
+                frame + 1, frame + 30)
+            output = play(run, script, frames=200000)
             third = calls(run)
             game_calls = [call for call in run.game_calls() if call.get("rmi") == 3003]
         lines = output.splitlines()
         check([c for c in third if c.startswith("showImpact(")] == ['showImpact("rewardedVideoZone", "", "")'],
               "one video shown in the game's zone: %s" % third)
+        check([line for line in lines if line.startswith("hot deals: deal")] ==
+              ["hot deals: deal 1 offers product 4 (location 0)", "hot deals: deal 2 offers product 3 (location 1)"],
+              "the lobby's hot deal, then the result's: %s" % [line for line in lines if line.startswith("hot deals:")])
         check("stage select: stage 3, mode 2, to phase 7" in lines and "stage ready: stage 3 asked for" in lines and "stage entry: the fee is paid, to phase 7" not in lines,
               "the watched video enters the stage at once, no fee paid: %s" % [l for l in lines if l.startswith("stage")])
         check(len(game_calls) == 1 and game_calls[0].get("args", [None])[-1] is True,
@@ -226,7 +238,8 @@ def main():
         for failure in failures:
             print("FAILED: " + failure)
         raise SystemExit(1)
-    print("services: boot initialisation, attribution, the lobby's hot deal and the pause's reminders as expected")
+    print("services: boot initialisation, attribution, plugin answers, hot deals in the lobby and after a result, reminders, "
+          "a video stage entry and an interrupted purchase as expected")
 
 
 if __name__ == "__main__":
