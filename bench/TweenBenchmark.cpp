@@ -3,8 +3,10 @@
 // engine's own counters (--frame-stats: the behaviours' updates and the coroutines' delayed
 // calls), against a plain C# loop moving the same objects along the same curve, and against
 // Godot 3's Tween node moving 10,000 nodes (bench/peers/godot-tween; its frames minus those of its
-// empty scene). Each side less a run that makes the objects and moves nothing. Then 10,000 tweens
-// launched in one frame and completed in the next.
+// empty scene). Each side less a run that makes the objects and moves nothing. Then the launching
+// of 10,000 by themselves (the objects made before), and 10,000 tweens of no duration launched in
+// one frame and completed in the next, against Godot 3's same work (KORVA_BENCH_BURST: its
+// launch to its tweens' completion).
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -79,7 +81,7 @@ int main()
     }
     const std::string statsPath = std::string(folder) + "/frame-stats.txt";
     KorvaRun tween, loop, burst, none, noneShort;
-    double godotMs = -1, godotLaunchMs = -1;
+    double godotMs = -1, godotLaunchMs = -1, godotBurstMs = -1;
     for (int i = 0; i < kRuns; ++i)
     {
         KeepBest(tween, RunKorva(data, "tween", kFrames, statsPath));
@@ -97,6 +99,9 @@ int main()
         }
         if (full.count("usec_launch") && (godotLaunchMs < 0 || full.at("usec_launch") / 1000.0 < godotLaunchMs))
             godotLaunchMs = full.at("usec_launch") / 1000.0;
+        const auto burstPeer = RunGodotPeerValues(KORVA_GODOT_TWEEN_PEER_DIR, 60, false, {"usec_burst"}, "KORVA_BENCH_BURST=1");
+        if (burstPeer.count("usec_burst") && (godotBurstMs < 0 || burstPeer.at("usec_burst") / 1000.0 < godotBurstMs))
+            godotBurstMs = burstPeer.at("usec_burst") / 1000.0;
     }
     std::system(("rm -rf '" + std::string(folder) + "'").c_str());
     if (tween.movingMs < 0 || loop.movingMs < 0 || burst.scriptsMs < 0 || none.movingMs < 0 || noneShort.scriptsMs < 0)
@@ -114,8 +119,14 @@ int main()
         std::printf("%-34s %10.3f %13.2fx\n", "Godot 3 Tween, 10,000 nodes", godotMs / kFrames, tweenPerFrame / (godotMs / kFrames));
     else
         std::printf("Godot 3: godot3-server did not run the peer project (scripts/setup.sh installs it)\n");
-    std::printf("launching 10,000: %.1f ms (Godot 3's interpolate_property calls %.1f ms)\n", tween.launchMs, godotLaunchMs);
+    std::printf("launching 10,000: %.1f ms (Godot 3's interpolate_property calls %.1f ms), %.2fx\n", tween.launchMs,
+                godotLaunchMs, tween.launchMs / godotLaunchMs);
+    const double burstMs = burst.scriptsMs - noneShort.scriptsMs;
     std::printf("10,000 launched in one frame and completed in the next: %.1f ms of scripts, the launching loop %.1f ms "
-                "of it\n", burst.scriptsMs - noneShort.scriptsMs, burst.launchMs);
+                "of it (Godot 3's launch to completion %.1f ms), %.2fx\n",
+                burstMs, burst.launchMs, godotBurstMs, burstMs / godotBurstMs);
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average %.1f %.1f %.1f\n", load[0], load[1], load[2]);
     return 0;
 }

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -133,6 +136,80 @@ void CopyParticlesToWorld(const ParticleSystem& system, ParticleSystemParticles&
 
 // --- quad geometry ---
 
+namespace
+{
+// A particle's four vertices, 208 bytes: thirteen 16-byte blocks.
+struct alignas(16) QuadVertices
+{
+    ParticleQuadVertex vertices[4];
+};
+static_assert(sizeof(QuadVertices) == 208, "a quad is thirteen 16-byte blocks");
+
+// The quads are written once and read only by the device: written past the caches where the
+// target allows, they cost their bytes once instead of a read and a write.
+bool CanStream(const ParticleQuadVertex* out)
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<uintptr_t>(out) % 16 == 0;
+#else
+    (void)out;
+    return false;
+#endif
+}
+
+void WriteQuad(ParticleQuadVertex* out, const QuadVertices& quad, bool stream)
+{
+#if defined(__SSE2__)
+    if (stream)
+    {
+        const __m128i* from = reinterpret_cast<const __m128i*>(&quad);
+        __m128i* to = reinterpret_cast<__m128i*>(out);
+        for (int block = 0; block < 13; ++block)
+            _mm_stream_si128(to + block, _mm_load_si128(from + block));
+        return;
+    }
+#endif
+    (void)stream;
+    std::memcpy(out, &quad, sizeof(quad));
+}
+
+void EndStreaming(bool stream)
+{
+#if defined(__SSE2__)
+    if (stream)
+        _mm_sfence();
+#endif
+    (void)stream;
+}
+
+// The common case on its own, the same values as the general loop: camera-facing quads of the
+// whole texture, each vertex written once.
+void GenerateWholeTextureBillboards(const ParticleQuadContext& context, const ParticleSystemParticles& ps,
+                                    const ParticleRenderArrays& arrays, ParticleQuadVertex* out, int first, int count)
+{
+    const Vector3f base = context.baseNormal;
+    const float bend = context.normalBend;
+    const bool stream = CanStream(out);
+    QuadVertices quad;
+    for (int i = first; i < first + count; ++i, out += 4)
+    {
+        const Vector3f p = context.modelView.MultiplyPoint3(ps.position[i]);
+        const float h = std::min(arrays.size[i], p.z * context.sizeFactor + context.sizeOffset) * 0.5f;
+        const UInt32 colour = arrays.color[i].GetUInt32();
+        const float s = std::sin(ps.rotation[i]), c = std::cos(ps.rotation[i]);
+        const Vector3f d0(s - c, s + c, 0), d1(s + c, c - s, 0);
+        const Vector3f bend0 = context.viewInverse.MultiplyVector3(d0) * bend;
+        const Vector3f bend1 = context.viewInverse.MultiplyVector3(d1) * bend;
+        quad.vertices[0] = {p + d0 * h, base + bend0, colour, 0, 1, {0, 1, 0, 0}};
+        quad.vertices[1] = {p + d1 * h, base + bend1, colour, 1, 1, {1, 1, 0, 0}};
+        quad.vertices[2] = {p + -d0 * h, base - bend0, colour, 1, 0, {1, 0, 0, 0}};
+        quad.vertices[3] = {p + -d1 * h, base - bend1, colour, 0, 0, {0, 0, 0, 0}};
+        WriteQuad(out, quad, stream);
+    }
+    EndStreaming(stream);
+}
+}
+
 void ParticleQuadContext::PrepareAxes(float normalDirection)
 {
     if (mode == kParticleVerticalBillboard)
@@ -160,10 +237,14 @@ void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSys
 {
     if (context.mode < kParticleBillboard || context.mode > kParticleVerticalBillboard)
         return;
+    const bool frames = context.hasFrames && !arrays.frame.empty();
+    if (context.mode == kParticleBillboard && !frames)
+        return GenerateWholeTextureBillboards(context, ps, arrays, out, first, count);
     const float tiles = float(context.tilesX) * float(context.tilesY);
     const float invX = 1.0f / float(context.tilesX), invY = 1.0f / float(context.tilesY);
-    const bool frames = context.hasFrames && !arrays.frame.empty();
     static const float kWholeTexture[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const bool stream = CanStream(out);
+    QuadVertices quad;
     for (int i = first; i < first + count; ++i, out += 4)
     {
         const Vector3f p = context.modelView.MultiplyPoint3(ps.position[i]);
@@ -255,7 +336,7 @@ void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSys
                                      context.baseNormal - bend0, context.baseNormal - bend1};
         for (int k = 0; k < 4; ++k)
         {
-            ParticleQuadVertex& vertex = out[k];
+            ParticleQuadVertex& vertex = quad.vertices[k];
             vertex.position = corners[k];
             vertex.normal = normals[k];
             vertex.color = colour;
@@ -266,7 +347,9 @@ void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSys
             vertex.tangent[2] = blend;
             vertex.tangent[3] = 0.0f;
         }
+        WriteQuad(out, quad, stream);
     }
+    EndStreaming(stream);
 }
 
 // --- the component ---
