@@ -49,6 +49,10 @@ public class GameConfig
     public int ItemCountThreshold { get; private set; }
     public bool RewardsEnabled { get { return rewardSwitch; } }
     public bool VideoRewardsEnabled { get; private set; }
+    // The rewards of types 11 and 12 show their popup even while RewardsEnabled is off.
+    public bool ExtraRewardsEnabled { get; private set; }
+    // The offer after a lost match shows while fewer offers of its kind were bought.
+    public int LossOfferLimit { get; private set; }
     public bool ScreenFlagB { get; private set; }
     public int IntSettingD { get; private set; }
     public int Item100Value { get; private set; }
@@ -110,6 +114,8 @@ public class GameConfig
             Setter("ItemCountThreshold", v => ItemCountThreshold = TableRows.Int(v)),
             Setter("RewardsEnabled", v => rewardSwitch = DisplayUtil.ListHasOne(v)),
             Setter("VideoRewardsEnabled", v => VideoRewardsEnabled = DisplayUtil.ListHasOne(v)),
+            Setter("ExtraRewardsEnabled", v => ExtraRewardsEnabled = DisplayUtil.ListHasOne(v)),
+            Setter("LossOfferLimit", v => LossOfferLimit = TableRows.Int(v)),
             Setter("ScreenFlagB", v => ScreenFlagB = TableRows.Bool(v)),
             Setter("IntSettingD", v => IntSettingD = TableRows.Int(v)),
             Setter("Item100Value", v => Item100Value = TableRows.Int(v)),

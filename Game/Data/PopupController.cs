@@ -46,6 +46,8 @@ public class PopupController : MonoBehaviour
     public PanelBase profilePopup;
     // Opened by the stage-select screen's choice of a single-player stage.
     public PanelBase stageEntryPopup;
+    // Opened by the match-ready phase when the match found holds a pending item value.
+    public PanelBase itemChoicePopup;
     // The lobby's fixed popups: the one its pending action 5 and low funds open, the reward for
     // games played, the suggestion to link the social account, and the grade-up popup.
     public PanelBase popupA;
@@ -88,6 +90,13 @@ public class PopupController : MonoBehaviour
     int gradeUpOld = -1;
     int gradeUpNew = -1;
     Action connectionLostAnswer;
+    // Granted rewards (4031, 4053) from their arrival until their popup has closed; those the
+    // last run left show once the lobby is reached.
+    readonly PendingRewards pendingRewards = new PendingRewards();
+    RewardMessage[] leftByLastRun;
+    bool rewardShowing;
+    bool rewardSeenOpen;
+    RewardMessage shownReward;
 
     public static PopupController GetInstance()
     {
@@ -110,6 +119,8 @@ public class PopupController : MonoBehaviour
     {
         instance = this;
         historiesActive = false;
+        pendingRewards.Load();
+        leftByLastRun = pendingRewards.ToArray();
     }
 
     // What the controller handed to its popups, read by them as they open.
@@ -270,7 +281,7 @@ public class PopupController : MonoBehaviour
 
     public void QueueRewardMessage(int a, int b, int c)
     {
-        if (messageQueue.Count == 0 && !IsActive(rewardMessagePopup))
+        if (messageQueue.Count == 0 && !IsActive(rewardMessagePopup) && !rewardShowing && RewardsMayShow())
             ShowRewardMessage(a, b, c);
         else
             messageQueue.Enqueue(new RewardMessage(a, b, c));
@@ -278,12 +289,43 @@ public class PopupController : MonoBehaviour
 
     public int QueuedRewardMessages() { return messageQueue.Count; }
 
+    // A reward the server granted: its popup (kind, amount, ball or item id), kept until it has shown.
+    public void ShowReward(int kind, int amount, int id)
+    {
+        pendingRewards.Add(new RewardMessage(kind, amount, id));
+        QueueRewardMessage(kind, amount, id);
+    }
+
     public void ProcessMessageQueue()
     {
-        if (messageQueue.Count == 0 || IsActive(rewardMessagePopup))
+        // The shown reward is done with once its popup, seen open, has closed.
+        if (rewardShowing && IsActive(rewardMessagePopup))
+            rewardSeenOpen = true;
+        else if (rewardShowing && rewardSeenOpen)
+        {
+            rewardShowing = false;
+            pendingRewards.Remove(shownReward);
+        }
+        if (leftByLastRun != null && RewardsMayShow())
+        {
+            if (leftByLastRun.Length > 0)
+                Debug.Log("popups: " + leftByLastRun.Length + " granted rewards the last run did not show");
+            foreach (RewardMessage kept in leftByLastRun)
+                QueueRewardMessage(kept.a, kept.b, kept.c);
+            leftByLastRun = null;
+        }
+        if (messageQueue.Count == 0 || IsActive(rewardMessagePopup) || rewardShowing || !RewardsMayShow())
             return;
         RewardMessage oldest = messageQueue.Dequeue();
         ShowRewardMessage(oldest.a, oldest.b, oldest.c);
+    }
+
+    // Reward popups wait for the lobby: one opened while a phase changes would be closed with that
+    // phase's screens before the player saw it.
+    static bool RewardsMayShow()
+    {
+        PhaseManager phases = PhaseManager.GetInstance();
+        return phases != null && phases.GetCurrentPhase() == (int)CommonDefine.Phase.Lobby;
     }
 
     public void ShowRewardMessage(int a, int b, int c)
@@ -291,7 +333,11 @@ public class PopupController : MonoBehaviour
         if (!Present(rewardMessagePopup, "reward message"))
             return;
         rewardMessagePopup.Set(a, b, c);
+        Debug.Log("popups: the reward popup shows kind " + a + " amount " + b + " id " + c);
         PanelManager.ShowPanel(rewardMessagePopup);
+        rewardShowing = true;
+        rewardSeenOpen = IsActive(rewardMessagePopup);
+        shownReward = new RewardMessage(a, b, c);
     }
 
     // Daily popups, only for a player with a linked social account.
@@ -343,6 +389,17 @@ public class PopupController : MonoBehaviour
     {
         ShownRefill = refill;
         Show(refillOfferPopup, "refill offer");
+    }
+
+    // After a lost match: the cash product of the refill row, in the match offer popup.
+    public void ShowLossOffer(RefillInfo refill)
+    {
+        ShownRefill = refill;
+        PanelMatchOfferPopup offer = refillOfferPopup as PanelMatchOfferPopup;
+        if (offer != null)
+            offer.SetProduct(ShopInfoManager.GetInstance().FindCashShopInfoById(refill.offer));
+        Debug.Log("popups: the loss offer of refill " + refill.id + ", product " + refill.offer);
+        Show(refillOfferPopup, "loss offer");
     }
 
     public void ShowMissionPopup() { Show(missionPopup, "mission"); }
@@ -399,6 +456,12 @@ public class PopupController : MonoBehaviour
     public void ShowProfilePopup()
     {
         Show(profilePopup, "profile");
+    }
+
+    // A match's pending item value before the match is accepted; false when the scene has no such popup.
+    public bool ShowItemChoicePopup()
+    {
+        return Show(itemChoicePopup, "item choice");
     }
 
     // False when the scene has no stage entry popup.

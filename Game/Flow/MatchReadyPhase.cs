@@ -155,11 +155,10 @@ public class MatchReadyPhase : PhaseBase
                 if (readyPanel != null)
                     readyPanel.ShowOpponent();
                 PhasePanels.Close(cancelPopup);
-                // The item-choice popup that would come first for a pending item value is not in
-                // the game: the match is accepted at once.
+                // A pending item value is offered first; its popup accepts the match as it closes.
                 InGameItemController items = InGameItemController.GetInstance();
-                if (items != null && items.HasPendingValue())
-                    Debug.LogWarning("MatchReadyPhase: pending item value " + items.GetPendingValue() + " accepted without its choice popup");
+                if (items != null && items.HasPendingValue() && PopupController.GetInstance().ShowItemChoicePopup())
+                    break;
                 ServerConnectionManager.GetInstance().SetIntroFinished();
                 break;
             case MatchSyncState.SyncLoading:

@@ -11,6 +11,8 @@ public class MatchResultPhase : PhaseBase
     public const float MoneyEndTime = 2.1f;
     // Sent with 3012 when a rematch is asked for without the money for it.
     public const string NoMoneyText = "rematch:no-money";
+    // The shop's kind of the offer after a loss.
+    const CommonDefine.ProductType LossOfferProductType = (CommonDefine.ProductType)5;
 
     public PanelBase winPanel;
     public PanelBase lossPanel;
@@ -223,6 +225,21 @@ public class MatchResultPhase : PhaseBase
             notifier.rewardEnabled = true;
         if (HotDealManager.Instance != null)
             HotDealManager.Instance.QueueDeals(1);
+        OfferAfterLoss();
+    }
+
+    // The refill offer for the match's value after a loss, while the player has bought fewer
+    // offers of its kind than the configuration's limit and has chips left.
+    static void OfferAfterLoss()
+    {
+        InGameItemController items = InGameItemController.GetInstance();
+        if (items == null || !items.IsOpponentWinner() || PlayerData.GetInstance().money <= 0)
+            return;
+        if (ShopManager.GetInstance().GetTypePurchaseCount(LossOfferProductType) >= GameConfig.GetInstance().LossOfferLimit)
+            return;
+        RefillInfo refill = ShopInfoManager.GetInstance().FindRefill(items.GetGameValueA());
+        if (refill != null)
+            PopupController.GetInstance().ShowLossOffer(refill);
     }
 
     public void OnButton(GameObject button)

@@ -220,8 +220,8 @@ public partial class ServerConnectionManager
 
     // A reward without an amount takes its kind and amount from the ball table's substitute for
     // the id, and is then credited under id 4, as the server has always meant it; one the table
-    // does not know is skipped. Kind 3 counts the amount under the id, kind 4 gives the ball.
-    static void CreditReward(ref byte kind, ref int id, ref int amount)
+    // does not know is skipped (false). Kind 3 counts the amount under the id, kind 4 gives the ball.
+    static bool CreditReward(ref byte kind, ref int id, ref int amount)
     {
         if (amount == 0)
         {
@@ -229,7 +229,7 @@ public partial class ServerConnectionManager
             if (entry == null)
             {
                 Debug.LogWarning("ServerConnectionManager: a reward of id " + id + " without an amount has no table entry and is skipped");
-                return;
+                return false;
             }
             kind = (byte)entry.goodsKind;
             amount = entry.amount;
@@ -243,14 +243,18 @@ public partial class ServerConnectionManager
             if (!equipment.HasBall(id))
                 equipment.AddBall(id);
         }
+        return true;
     }
 
     bool OnMessage4031(HostID remote, RmiContext context, bool done, int ignored, byte rewardType, byte kind, int id, int amount)
     {
         if (!done)
             return false;
-        CreditReward(ref kind, ref id, ref amount);
+        bool credited = CreditReward(ref kind, ref id, ref amount);
         AccountRewardManager.GetInstance().CountReceived((CommonDefine.RewardType)rewardType);
+        GameConfig config = GameConfig.GetInstance();
+        if (credited && (config.RewardsEnabled || (config.ExtraRewardsEnabled && (rewardType == 11 || rewardType == 12))))
+            PopupController.GetInstance().ShowReward(kind, amount, id);
         if (OnRewardGranted != null)
             OnRewardGranted(rewardType, kind, id, amount);
         return true;
@@ -260,8 +264,10 @@ public partial class ServerConnectionManager
     {
         if (!done)
             return true;
-        CreditReward(ref kind, ref id, ref amount);
+        bool credited = CreditReward(ref kind, ref id, ref amount);
         AccountRewardManager.GetInstance().SetReceived((CommonDefine.RewardType)rewardType, value);
+        if (credited && GameConfig.GetInstance().RewardsEnabled)
+            PopupController.GetInstance().ShowReward(kind, amount, id);
         return true;
     }
 

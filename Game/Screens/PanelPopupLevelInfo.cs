@@ -35,6 +35,7 @@ public class PanelPopupLevelInfo : PanelBase
             reward.Show(nextBonus, RewardKey);
         SetText(bonusNoteLabel, nextBonus < 1 ? "" :
             texts.Format(distance == 1 ? NoteNextKey : NoteKey, nextBonus, levels.GetLevelMultiplier(nextBonus)));
+        Debug.Log("level info: level " + level + ", bonus level " + nextBonus + " x" + levels.GetLevelMultiplier(nextBonus));
     }
 
     static string Decimal(int value)

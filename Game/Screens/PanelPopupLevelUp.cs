@@ -42,6 +42,7 @@ public class PanelPopupLevelUp : PanelBase
             levelLabel.text = level.ToString(CultureInfo.InvariantCulture);
         if (reward != null)
             reward.Show(level, RewardKey);
+        Debug.Log("level up: level " + level);
         ShowInviteReward();
         MurmurManager.loginFailedEvent += OnLoginFailed;
         MurmurManager.requestFailedEvent += OnRequestFailed;

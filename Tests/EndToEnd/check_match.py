@@ -280,12 +280,12 @@ def check_run(status, output, calls, sign_up_types, web_types, money):
 
 @contextlib.contextmanager
 def recorded_match(tools, player, data, setup, table_set, work, device=None, game_options=(), think_ms=None,
-                   player_prefix=(), recorded_down=RECORDED_DOWN, start_options=None):
+                   player_prefix=(), recorded_down=RECORDED_DOWN, start_options=None, scenario_extra=None):
     """The peers with the recorded opponent, started for a run on a copy of a signed-up device
     (device: stage_game.sign_up's result; by default a new player signs up first); yields
     (run, money, accounts) and stops the peers after. recorded_down: the opponent's throws;
     start_options(run): more of GameRun.start's arguments (services, setup_lines), given the run
-    once its download server listens."""
+    once its download server listens; scenario_extra(scenario) may change the game server's scenario."""
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     import stage_game
     from game_run import GameRun
@@ -295,6 +295,8 @@ def recorded_match(tools, player, data, setup, table_set, work, device=None, gam
     game_scenario = scenario(money, recorded_down)
     if think_ms is not None:
         game_scenario["opponent"]["thinkMs"] = think_ms
+    if scenario_extra:
+        scenario_extra(game_scenario)
     run = GameRun(tools, player, data, setup, os.path.join(work, "match"), player_prefix=player_prefix)
     shutil.copytree(home, run.home)
     shutil.copytree(caches, run.caches)

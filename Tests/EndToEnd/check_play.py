@@ -4,8 +4,12 @@
 What scripts/play.sh runs after its build: tools/GameRun/stage_game.py plays the game headless
 against the local peers. Checked from its output and files: the score sheet, ten frames each with
 its rolls and running total (the running totals the rules give for those rolls,
-Tests/Managed/Bowling/score_oracle.py), ending in "score: N"; the result screen's PNG is not one
-flat colour (Pillow) and the WAV is not silent; the log it names holds the game's last sheet.
+Tests/Managed/Bowling/score_oracle.py), ending in "score: N"; the result screen's PNG is the stage
+result menu (Golden/stage-result.png, golden.py's tolerance: the sheet, the total, the best, the
+rank and the new-best mark over the lane) and the WAV is not silent; the log it names holds the
+game's last sheet, and the result screen logged the total the rules give, the best that the
+game-server peer's ranking gives (the better of stage_game's earlier best and the total) and its
+rank (with --update the golden is written from the shot).
 The WAV holds the title's and the lobby's music while each phase lasts, each phase change ends the
 music before it at once, and the announcer's line is heard at each strike, spare and gutter ball
 of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation)."""
@@ -23,6 +27,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import score_oracle  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_sound  # noqa: E402
+import golden  # noqa: E402
 
 # A clip counts as heard above this score, as absent below the second; a call shares the mix with
 # the music, the pins and its effect (a stretch without it scores under 0.15).
@@ -100,6 +105,12 @@ def check_sound(wav, log, audio, plan):
         print("play: %d %s calls heard (scores %s)" % (len(said), call, " ".join("%.2f" % v for v in scores)))
 
 
+def stage_module(path):
+    sys.path.insert(0, os.path.dirname(path))
+    import stage_game
+    return stage_game
+
+
 def main():
     stage_game, player, data, setup, table_set = sys.argv[1:6]
     with tempfile.TemporaryDirectory() as folder:
@@ -125,6 +136,9 @@ def main():
         image = Image.open(os.path.join(folder, "result.png")).convert("RGB")
         if len(set(image.getdata())) < 2:
             fail("the result screen is one flat colour")
+        differs = golden.compare(os.path.join(folder, "result.png"), "stage-result.png", update="--update" in sys.argv[6:])
+        if differs:
+            fail("the result screen: " + differs)
         with wave.open(os.path.join(folder, "game.wav")) as sound:
             samples = array.array("h", sound.readframes(sound.getnframes()))
         if not samples or max(abs(s) for s in samples) < 1000:
@@ -133,6 +147,11 @@ def main():
             log_text = log.read()
         if "Game session: sheet player 7 total %d " % running[-1] not in log_text:
             fail("the game's log does not hold its last sheet")
+        ranking = stage_module(stage_game).PLAY_SCENARIO["stage"]["ranking"]
+        shown = "stage result: the result screen shows total %d best %d rank %d" % (
+            running[-1], max(ranking["best"], running[-1]), ranking["rank"])
+        if shown not in log_text.splitlines():
+            fail("the result screen does not show %r" % shown, "\n".join(l for l in log_text.splitlines() if "result" in l))
         audio = os.path.join(os.path.dirname(os.path.abspath(stage_game)), "..", "..", "Content", "Game", "Start", "Audio")
         check_sound(os.path.join(folder, "game.wav"), log_text, audio, rolls)
         for name in ("result.png", "game.wav", "game.log"):

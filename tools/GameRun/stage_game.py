@@ -176,11 +176,21 @@ def lobby_taps():
             "50 0 began %d %d" % ENTER, "51 0 ended %d %d" % ENTER] + entry_taps()
 
 
-def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"):
+# The game server's stage ranking of a played stage: an earlier best below the plan's total, so
+# the result screen shows a new best.
+PLAY_SCENARIO = {"stage": {"ranking": {"best": 150, "rank": 3, "position": 57}}}
+# What the result menu logs once it shows the game's total, best and rank.
+RESULT_SHOWN = "stage result: the result screen shows total"
+
+
+def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)", outcome_shot=None, before_leave=(),
+                 after=None):
     """The touch script of a stage game: the lobby's stage button and play button, the hint tapped away, then each throw of the plan, the
     first once its turn is logged, each later one 2.5 s after the game logged the end of the
     previous ball's run (the pins are counted and the next turn set up 2.2 s after it); then the
-    result screen (shot when asked), whose reply tap leaves; quits once end_wait is logged."""
+    outcome banner and the result screen (each shot when asked), the lines of before_leave ((frame
+    offset, line) after the result screen), then the reply tap that leaves; once end_wait is
+    logged the lines of after(frame) when given, else a quit."""
     # The stage ready phase asks for the stage in the frame of the tap, so the hint's tap follows
     # by frame count.
     lines = lobby_taps()
@@ -198,14 +208,22 @@ def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"
         frame += max(offset for offset, _ in STROKES[stroke]) + 1
         lines.append("%d wait stage play: the ball's run is over" % frame)
     lines.append("%d wait stage result: total" % frame)
-    frame += 60
+    if outcome_shot:
+        lines.append("%d screenshot %s" % (frame + 20, outcome_shot))
+        frame += 21
+    # The outcome banner stays for its clip; then the result menu shows the sheet.
+    lines.append("%d wait %s" % (frame + 1, RESULT_SHOWN))
+    frame += 31
     if result_shot:
         lines.append("%d screenshot %s" % (frame, result_shot))
         frame += 2
+    for offset, text in before_leave:
+        lines.append("%d %s" % (frame + offset, text))
+    frame += max([offset for offset, _ in before_leave] + [-1]) + 1
     lines.append(TAP.format(f=frame, g=frame + 1).strip())
     frame += 2
     lines.append("%d wait %s" % (frame, end_wait))
-    lines.append("%d quit" % (frame + 30))
+    lines += after(frame + 1) if after else ["%d quit" % (frame + 30)]
     return "\n".join(lines) + "\n"
 
 
@@ -280,7 +298,8 @@ def main():
               "throw (mouse button held), ten frames; the result screen's button leads back to the lobby")
     device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"))
     status, output, _ = play_stage(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "stage"),
-                                   device, device[2], stage_script(PLAN, result_shot=shot), extra=extra)
+                                   device, device[2], stage_script(PLAN, result_shot=shot), game_scenario=PLAY_SCENARIO,
+                                   extra=extra)
     with open(log, "w", encoding="utf-8") as f:
         f.write(output)
     sheet = last_sheet(output)

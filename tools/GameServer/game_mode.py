@@ -14,7 +14,10 @@ match as 4015, the next thrower follows as 4016, and once every sheet is done th
 each player's balance) and the end (4017: reason 0, the winner's user id or 0 for a draw, the
 stake) go to every player. A report out of turn is logged and dropped. Chips: every player puts
 "fee" (scenario "start") in; the winner takes both stakes, a draw gives each its own back; a
-player starts with its account's "money" (1000). A player whose connection drops has left: the
+player starts with its account's "money" (1000); an account's "matchRanking" ({"rank", "score",
+"position"}) is its match ranking's state after the game (4050, before the 4018), its
+"itemValue" the pending item value its opponent-found message carries (4004). A player whose
+connection drops has left: the
 others get 4008 and, while the game runs, their chips (4018) and the end (4017: reason 1, not
 completed), the one who stayed the winner with both stakes.
 
@@ -35,8 +38,10 @@ by ten_pin's sheet (a calls-log line {"stage": user id, "roll": pins, "frames": 
 or, the first time when "continueFrom" is given, 4065 true with that frame, from which the sheet
 is rewound and played again. "endAfterRolls" ends the game with 4017 after that many rolls
 instead, before its last frame. "hurdle" names the hurdle id of every frame (4004); "chips" is
-the player's chip balance sent (4018) before the 4017. Faults: "endExtra" adds that many bytes
-after the 4017's arguments, "noAnswer" leaves the stage request unanswered."""
+the player's chip balance sent (4018) before the 4017; "ranking" ({"best", "rank", "position"})
+the stage ranking's state after the game (4050, its score the better of "best" and the game's
+total), sent before both. Faults: "endExtra" adds that many bytes after the 4017's arguments,
+"noAnswer" leaves the stage request unanswered."""
 import datetime
 import heapq
 import itertools
@@ -413,7 +418,14 @@ class Game:
 
     def end_stage(self, client, user_id):
         with self.lock:
-            self.stages.pop(client.host, None)
+            game = self.stages.pop(client.host, None)
+        ranking = self.stage.get("ranking")
+        if ranking:
+            # The stage ranking (type 0) after the game, active: its score the better of the
+            # earlier best and this game's total.
+            best = max(ranking.get("best", 0), game["sheet"].total() if game else 0)
+            self.send(client, 4050, [[0, 1, ranking.get("rank", 0), best, 0, 0, ranking.get("position", 0),
+                                      [0, 0, 0], [0, 0, 0]]])
         if "chips" in self.stage:
             self.send(client, 4018, [self.stage["chips"]])
         self.send(client, 4017, [0, user_id, 0], extra=self.stage.get("endExtra", 0))
@@ -470,8 +482,9 @@ class Match:
             for other in self.players:
                 if other is not p:
                     account = other.account
+                    # The last value: the item value the server holds for this player's match.
                     self.game.send(p.client, 4004, [opponent(account), [account.get("ballId", 0), 0, 0, 0], 0, [], [], [],
-                                                    0, 0])
+                                                    0, p.account.get("itemValue", 0)])
 
     def set_ready(self, client):
         with self.lock:
@@ -565,6 +578,11 @@ class Match:
         self.game.note({"result": totals, "winner": winner_id,
                         "chips": {p.user_id: self.game.balance(p.account) for p in self.players}})
         for p in self.live():
+            ranking = p.account.get("matchRanking")
+            if ranking:
+                # The player's match ranking (type 1) after the game, active.
+                self.game.send(p.client, 4050, [[1, 1, ranking.get("rank", 0), ranking.get("score", 0), 0, 0,
+                                                 ranking.get("position", 0), [0, 0, 0], [0, 0, 0]]])
             self.game.send(p.client, 4018, [self.game.balance(p.account)])
             self.game.send(p.client, 4017, [0, winner_id, self.fee])
 

@@ -204,7 +204,7 @@ def badge_clip(show):
 def stage_entry():
     """The popup before a single-player stage (Prefabs/Stage Entry.prefab under the start scene's
     centre anchor): the fee twice with its currency marks, the stage information, the video offer's
-    two faces, the two reward badges and the post and video-share buttons."""
+    two faces, the two reward badges, the post and video-share buttons and the close button."""
     def ref(path, component=None):
         return kit.ref(ENTRY, path, component)
 
@@ -263,8 +263,12 @@ def stage_entry():
         mark("Fee1", -50, -20, CURRENCY_COLOURS[1]), mark("Fee0", -50, -20, CURRENCY_COLOURS[0]),
         label("FeeLabel", 10, -20, depth=5), button("PlayB", -55, -110, "Pay", w=90, h=40),
         button("Video", 55, -110, "Video", w=90, h=40)], active=False)
-    return obj(ENTRY, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields)], [
-        sprite("Frame", 0, 0, 260, 400, "frame", depth=0), player, info, season, record, off, on,
+    # The popups' way out: its close button, or the back key, without paying.
+    close = button("CloseButton", -112, 186, "X", w=30, h=30)
+    close["components"].append(script("ClickCloser"))
+    return obj(ENTRY, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
+                       script("BackKeyCloser")], [
+        sprite("Frame", 0, 0, 260, 400, "frame", depth=0), player, info, season, record, off, on, close,
         button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", 90, 182), badge("ShareReward", 80, -175),
         button("Post", 20, -175, "Post", w=80, h=30), button("VideoShare", -80, -175, "Replay", w=80, h=30)],
         active=False)

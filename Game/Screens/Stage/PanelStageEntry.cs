@@ -167,6 +167,8 @@ public class PanelStageEntry : PanelBase
 
     public override void OnClose()
     {
+        if (IsActiveSelf())
+            Debug.Log("stage entry: closed");
         MurmurManager.loginFailedEvent -= OnShareLoginFailed;
         MurmurManager.requestFailedEvent -= OnSharePostFailed;
         if (videoSubscribed)

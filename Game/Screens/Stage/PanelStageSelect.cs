@@ -316,6 +316,10 @@ public class PanelStageSelect : PanelBase
             if (popups != null && popups.stageEntryPopup != null && popups.ShowStageEntry())
             {
                 Debug.Log("stage select: stage " + chosenStage.id + ", mode " + GameModeState.GetInstance().mode + ", to the entry popup");
+                // The popup goes on from here, or is closed: either way the screen takes the
+                // next choice, which the popup's level keeps from it while it is open.
+                chosenStage = null;
+                entering = false;
                 return;
             }
             Debug.LogWarning("stage select: no stage entry popup in the scene; stage " + chosenStage.id + " is entered at once");
