@@ -54,7 +54,10 @@ public class PendingRewards
         var parts = new List<string>();
         foreach (PopupController.RewardMessage e in entries)
             parts.Add(string.Format(CultureInfo.InvariantCulture, "{0},{1},{2}", e.a, e.b, e.c));
-        PlayerPrefs.SetString(PreferenceKey, string.Join(";", parts.ToArray()));
+        if (parts.Count == 0)
+            PlayerPrefs.DeleteKey(PreferenceKey);
+        else
+            PlayerPrefs.SetString(PreferenceKey, string.Join(";", parts.ToArray()));
         PlayerPrefs.Save();
     }
 
