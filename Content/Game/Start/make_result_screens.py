@@ -217,7 +217,9 @@ def ranking_popup(prefab, name, script_name, title_key):
 def stage_hint(prefab):
     """Before the first stage throws: how to throw; a tap anywhere closes it."""
     return obj("Stage Hint", [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelBase"),
-                              {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [320, 480, 1]}}, script("ClickCloser")],
+                              {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [320, 480, 1]}}, script("ClickCloser"),
+                              # The tap that closes it clicks, as a button does.
+                              script("ClickSound", {"clip": kit.CLICK})],
                [sprite("Frame", 0, 20, 280, 190, "frame", PANEL_BLUE, depth=1), text("Title", 0, 85, "StageHintTitle", size=22, colour=GOLD),
                 text("Swipe", 0, 40, "StageHintSwipe", size=15, width=250), text("Tilt", 0, 0, "StageHintTilt", size=15, width=250),
                 text("Tap", 0, -50, "StageHintTap", size=13, colour=(0.8, 0.85, 1, 1))], active=False)

@@ -1,0 +1,366 @@
+#!/usr/bin/env python3
+"""check_result_screens.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET [--update]
+
+What a player sees after a game, in the real player on the built start scene against the local
+peers, each screen opened by the game's own flow and shot (compared with its golden PNG,
+golden.py's tolerance), its numbers read from the log and compared with the peers' values:
+
+  level: a short stage (the game-server peer ends it after three rolls) during which the server
+    raises the level to 2 (4021): after the result menu the level-up popup with level 2, closed,
+    then the bonus-level popup with the table's next bonus level 3 and its multiplier;
+  rewards: a short stage; the game server answers the result's leave (3005) with a 4031 reward
+    (chips) and a 4053 reward (tickets): in the lobby the reward popup shows the first, closed,
+    then the second, and the player is killed while it shows; started again on the same device,
+    the lobby shows the second reward once (the first not again) and, closed, nothing is left in
+    the preferences;
+  won, lost, drawn: a match against the recorded opponent whose throws give each outcome: the
+    outcome banner with both players' names and totals (the rules' totals of the logged rolls);
+    the won match's server moves the player's match ranking from tier 3 to tier 2 (4050 at login
+    and before the end): the tier popup; the drawn one moves the player up in tier 1 from place 20
+    to 12: the rank-up popup; before the won one is accepted the server's pending item value
+    (4004) shows the item-choice popup, whose play button accepts it; the lost one, played for a stake the refill table covers, brings the
+    offer after a loss with the table's product;
+  entry: the lobby's stage-select screen opens the stage entry popup, the back key closes it, the
+    enter button opens it again, its close button closes it (shot), and it opens a third time: a
+    closed popup neither pays nor keeps the screen from the next choice.
+With --update the goldens are written from the runs."""
+import os
+import re
+import shutil
+import signal
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import golden  # noqa: E402
+import check_match  # noqa: E402
+
+USER = 7
+ROLLS = 3
+TAP = "{f} 0 began {x} {y}\n{g} 0 ended {x} {y}"
+# The popups' buttons (Content/Game/Start/make_result_screens.py and make_content.py layouts) on
+# the 320 x 480 touch screen.
+LEVEL_UP_CLOSE = (160, 365)
+BONUS_OK = (160, 330)
+REWARD_OK = (160, 310)
+POPUP_BOX = (15, 90, 305, 390)
+BANNER_BOX = (0, 130, 320, 270)
+CHIPS_REWARD = [True, 0, 1, 1, 0, 250]
+TICKETS_REWARD = [True, 0, 2, 2, 0, 5, 1]
+NEVER = "this line is never logged"
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message, output=""):
+    shown = [line for line in output.splitlines()
+             if line.strip() and " (at " not in line and not line.startswith(("KorvaEngine.", "(Filename: "))]
+    raise Failure("FAIL: " + message + ("\n" + "\n".join(shown)[-20000:] if output else ""))
+
+
+def tap(frame, point):
+    return [(frame, "0 began %d %d" % point), (frame + 1, "0 ended %d %d" % point)]
+
+
+def shown_reward(reward):
+    """The popup controller's line for a reward message's kind, amount and id."""
+    return "popups: the reward popup shows kind %d amount %d id %d" % (reward[3], reward[5], reward[4])
+
+
+def short_stage(extra):
+    scenario = {"stage": {"endAfterRolls": ROLLS}}
+    scenario.update(extra)
+    return scenario
+
+
+def level_run(stage_game, run_stage, work, shots):
+    """The level-up popup, then the bonus-level popup, opened after the stage's result menu."""
+    levelup, bonus = shots["level-up.png"], shots["bonus-level.png"]
+    # The level-up popup opens with the result menu, before the result screen's shot.
+    # The leave tap once the bonus popup's level has gone.
+    before_leave = ([(20, "screenshot " + levelup)] + tap(22, LEVEL_UP_CLOSE) +
+                    [(24, "wait level info: level 2, bonus level 3 x2"), (44, "screenshot " + bonus)] + tap(46, BONUS_OK) +
+                    [(90, "screenshot " + os.path.join(work, "after-popups.png"))])
+    script = stage_game.stage_script(stage_game.PLAN[:ROLLS], before_leave=before_leave)
+    status, output, run = run_stage(script, short_stage({"replies": {"3011": [[4021, [2]]]}}))
+    if status != 0:
+        fail("the level run ended with status %d" % status, output)
+    sent = [c["args"] for c in run.game_calls() if c.get("sent") == 4021]
+    if not sent or sent[0] != [2]:
+        fail("the peer raised no level: %s" % sent)
+    for line in ("level up: level 2", "level info: level 2, bonus level 3 x2"):
+        if line not in output.splitlines():
+            fail("missing line: " + line, output)
+
+
+def reward_run(stage_game, tools, player, data, setup, table_set, work, device, shots):
+    """Two rewards granted on leaving the result, the player killed while the second shows, the
+    second shown once after the restart."""
+    from game_run import GameRun
+    home, caches, accounts = device
+    first, second, again = shots["reward-chips.png"], shots["reward-tickets.png"], shots["reward-kept.png"]
+    scenario = short_stage({"replies": {"3005": [[4031, CHIPS_REWARD], [4053, TICKETS_REWARD]]},
+                            "accounts": {login: {"userId": USER, "name": login} for login in accounts}})
+
+    # The first popup opens as the lobby is entered.
+    def after(frame):
+        return ["%d screenshot %s" % (frame + 60, first),
+                TAP.format(f=frame + 62, g=frame + 63, x=REWARD_OK[0], y=REWARD_OK[1]),
+                "%d wait %s" % (frame + 64, shown_reward(TICKETS_REWARD)), "%d screenshot %s" % (frame + 94, second),
+                "%d wait %s" % (frame + 96, NEVER)]
+
+    run = GameRun(tools, player, data, setup, work)
+    shutil.copytree(home, run.home)
+    shutil.copytree(caches, run.caches)
+    with run:
+        tables = stage_game.serve_tables(run, setup, table_set)
+        stage_game.own_notices(run, setup, run.caches)
+        run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, game_scenario=scenario)
+        launched = run.launch(stage_game.stage_script(stage_game.PLAN[:ROLLS], after=after), frames=200000,
+                              extra=("--wait-limit", "90"))
+        # The crash: killed once the second popup is on the screen, with no chance to save.
+        deadline = time.monotonic() + 600
+        while not (golden.load(second) and shown_reward(TICKETS_REWARD) in launched.output()):
+            if launched.process.poll() is not None or time.monotonic() > deadline:
+                fail("the first run ended before the second reward showed", launched.output())
+            time.sleep(0.5)
+        launched.process.send_signal(signal.SIGKILL)
+        launched.process.wait()
+        output = launched.output()
+        kept = stage_game_preferences(run.home).get("PopupPendingRewards")
+        restart = ("0 wait phase LobbyPhase entered (1)\n60 screenshot %s\n" % again +
+                   TAP.format(f=62, g=63, x=REWARD_OK[0], y=REWARD_OK[1]) + "\n120 quit\n")
+        status, restarted = run.play(restart, frames=100000, extra=("--wait-limit", "90"))
+        calls = run.game_calls()
+        left = stage_game_preferences(run.home).get("PopupPendingRewards")
+    if status != 0:
+        fail("the restarted run ended with status %d" % status, restarted)
+    granted = [c["args"] for c in calls if c.get("sent") in (4031, 4053)]
+    if granted != [CHIPS_REWARD, TICKETS_REWARD]:
+        fail("the peer granted %s" % granted)
+    lines = output.splitlines()
+    if [line for line in lines if line.startswith("popups: the reward popup shows")] != [
+            shown_reward(CHIPS_REWARD), shown_reward(TICKETS_REWARD)]:
+        fail("the first run does not show both rewards in order", output)
+    # The granted values as the popup shows them: the kind's name and the amount.
+    if kept != "%d,%d,%d" % (TICKETS_REWARD[3], TICKETS_REWARD[5], TICKETS_REWARD[4]):
+        fail("at the crash the preferences keep %r, not the shown second reward" % kept)
+    shown = [line for line in restarted.splitlines() if line.startswith("popups: ")]
+    if shown.count(shown_reward(TICKETS_REWARD)) != 1 or shown_reward(CHIPS_REWARD) in shown or \
+            "popups: 1 granted rewards the last run did not show" not in shown:
+        fail("after the restart the kept reward shows once, the closed one not again: %s" % shown, restarted)
+    if left:
+        fail("the shown reward is still kept after the restart: %r" % left)
+
+
+def stage_game_preferences(home):
+    path = None
+    for folder, _, files in os.walk(home):
+        if "PlayerPrefs.txt" in files:
+            path = os.path.join(folder, "PlayerPrefs.txt")
+    entries = {}
+    if path:
+        with open(path, encoding="utf-8") as f:
+            for line in f.read().splitlines()[1:]:
+                parts = line.split(" ", 2)
+                if len(parts) == 3:
+                    entries[parts[1]] = parts[2]
+                elif len(parts) == 2:
+                    entries[parts[1]] = ""
+    return entries
+
+
+# The stage entry popup's close button (make_stage_select.py's layout) on the touch screen.
+ENTRY_CLOSE = (48, 54)
+TO_ENTRY = "stage select: stage 3, mode 2, to the entry popup"
+
+
+def entry_run(stage_game, run_stage, shots):
+    """The stage entry popup closed without paying, by the back key and by its close button, and
+    the stage-select screen's enter button opening it again each time."""
+    enter = stage_game.ENTER
+    lines = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210"]
+    frame = 50
+    for close in ("key Escape", "close button", None):
+        # The popup opens in the frame of the tap's end: the wait begins in that frame.
+        lines += ["%d 0 began %d %d" % ((frame,) + enter), "%d 0 ended %d %d" % ((frame + 1,) + enter),
+                  "%d wait stage entry: open, stage 3" % (frame + 1)]
+        if close == "key Escape":
+            lines.append("%d key Escape" % (frame + 30))
+        elif close:
+            lines.append("%d screenshot %s" % (frame + 30, shots["stage-entry.png"]))
+            lines += ["%d 0 began %d %d" % ((frame + 32,) + ENTRY_CLOSE), "%d 0 ended %d %d" % ((frame + 33,) + ENTRY_CLOSE)]
+        else:
+            lines.append("%d quit" % (frame + 30))
+        frame += 80
+    status, output, _ = run_stage("\n".join(lines) + "\n", {})
+    if status != 0:
+        fail("the entry run ended with status %d" % status, output)
+    log = output.splitlines()
+    # Closed twice before its third opening (the quit closes it once more).
+    before_third = log[:[i for i, line in enumerate(log) if line == TO_ENTRY][2]] if log.count(TO_ENTRY) == 3 else log
+    if log.count(TO_ENTRY) != 3 or before_third.count("stage entry: closed") != 2 or "stage entry: the fee is paid, to phase 7" in log:
+        fail("the entry popup opens three times and closes twice without paying: %s" %
+             [line for line in log if line.startswith("stage ")], output)
+
+
+# The recorded opponent's throws for each outcome against check_match's plan (6 pins on the match
+# stage's lane, then a gutter ball in frames 1 to 4, two gutter balls in the last: 24).
+OUTCOMES = {
+    "won": ("Match Won", [[]] * 10),
+    "lost": ("Match Lost", check_match.RECORDED_DOWN),
+    "drawn": ("Match Drawn", [list(range(6)), []] * 4 + [[], []]),
+}
+LOGIN_RANKING = {"won": [1, 1, 3, 300, 0, 0, 40, [0, 0, 0], [0, 0, 0]], "drawn": [1, 1, 1, 900, 0, 0, 20, [0, 0, 0], [0, 0, 0]]}
+AFTER_RANKING = {"won": {"rank": 2, "score": 400, "position": 35}, "drawn": {"rank": 1, "score": 950, "position": 12}}
+# The popup after each outcome's result menu: its line and its shot.
+POPUP_AFTER = {"won": ("Match Tier Popup: Tier 3 -> Tier 2", "tier-change.png"),
+               "lost": ("popups: the loss offer of refill 1, product 6", "loss-offer.png"),
+               "drawn": ("Match Rank Up Popup: #20 -> #12", "rank-up.png")}
+# The lost match's stake, within the refill table's range (200 and up) of the offer after a loss.
+LOST_STAKE = 300
+
+
+# The won match's pending item value (4004), offered before the match is accepted; the popup's
+# play button (make_result_screens.py's layout).
+ITEM_VALUE = 3
+ITEM_PLAY = (160, 305)
+ITEM_SHIFT = 40
+
+
+def with_item_choice(script, shot):
+    """The match script with the item-choice popup shot and its play button tapped after the
+    lobby's last tap (the popup comes with the opponent found), the later lines moved on."""
+    lines = script.splitlines()
+    last_tap = lines.index(check_match.match_game.LOBBY_TAPS[-1])
+    frame = int(lines[last_tap].split()[0])
+    inserted = ["%d wait item choice: pending value %d" % (frame, ITEM_VALUE), "%d screenshot %s" % (frame + 30, shot),
+                "%d 0 began %d %d" % ((frame + 32,) + ITEM_PLAY), "%d 0 ended %d %d" % ((frame + 33,) + ITEM_PLAY)]
+    later = ["%d %s" % (int(line.split(" ", 1)[0]) + ITEM_SHIFT, line.split(" ", 1)[1]) for line in lines[last_tap + 1:]]
+    return "\n".join(lines[:last_tap + 1] + inserted + later) + "\n"
+
+
+def match_run(tools, player, data, setup, table_set, work, device, outcome, shots):
+    import score_oracle
+    banner, recorded = OUTCOMES[outcome]
+    shot = shots["match-%s.png" % outcome]
+
+    def extra(scenario):
+        if outcome == "lost":
+            scenario["start"] = {"fee": LOST_STAKE, "value": LOST_STAKE}
+        if outcome == "won":
+            scenario["accounts"]["K000001"]["itemValue"] = ITEM_VALUE
+        if outcome in LOGIN_RANKING:
+            scenario["pushes"] = [{"login": "K000001", "afterMs": 0, "message": 4050, "args": [LOGIN_RANKING[outcome]]}]
+            scenario["accounts"]["K000001"]["matchRanking"] = AFTER_RANKING[outcome]
+
+    def after(frame):
+        lines = ["%d screenshot %s" % (frame + 20, shot)]
+        if outcome in POPUP_AFTER:
+            line, name = POPUP_AFTER[outcome]
+            lines += ["%d wait %s" % (frame + 22, line), "%d screenshot %s" % (frame + 52, shots[name])]
+        return lines + ["%d quit" % (frame + 60)]
+
+    with check_match.recorded_match(tools, player, data, setup, table_set, work, device=device, recorded_down=recorded,
+                                    scenario_extra=extra) as (run, _, _):
+        script = check_match.match_script(check_match_strokes(tools), None, after=after)
+        if outcome == "won":
+            script = with_item_choice(script, shots["item-choice.png"])
+        status, output = run.play(script, frames=200000, extra=("--wait-limit", "90"), timeout=900)
+    if status != 0:
+        fail("the %s match ended with status %d" % (outcome, status), output)
+    lines = output.splitlines()
+    rolls = {USER: [], check_match.OPPONENT: []}
+    for line in lines:
+        m = re.fullmatch(r"Game session: roll player (\d+) frame (\d+) pins (\d+) gutter \w+ flagged \w+", line)
+        if m and int(m.group(1)) in rolls:
+            frames = rolls[int(m.group(1))]
+            while len(frames) < int(m.group(2)):
+                frames.append([])
+            frames[int(m.group(2)) - 1].append(int(m.group(3)))
+    totals = {user: score_oracle.sheet(check_match.FRAMES, [10] * check_match.FRAMES, frames)[2] for user, frames in rolls.items()}
+    want = "outcome: %s %d total %d against %d total %d" % (banner, USER, totals[USER], check_match.OPPONENT,
+                                                              totals[check_match.OPPONENT])
+    if want not in lines:
+        fail("the %s banner does not show %r: %s" % (outcome, want, [l for l in lines if l.startswith("outcome: ")]), output)
+    expected = {"won": totals[USER] > totals[check_match.OPPONENT], "lost": totals[USER] < totals[check_match.OPPONENT],
+                "drawn": totals[USER] == totals[check_match.OPPONENT]}
+    if not expected[outcome]:
+        fail("the %s run's totals are %s" % (outcome, totals), output)
+    if outcome in POPUP_AFTER and POPUP_AFTER[outcome][0] not in lines:
+        fail("missing line: " + POPUP_AFTER[outcome][0], output)
+    if outcome == "won" and "item choice: the match is accepted" not in lines:
+        fail("the item-choice popup did not accept the match", output)
+
+
+def check_match_strokes(tools):
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    import stage_game
+    return stage_game.STROKES
+
+
+# The golden of each shot and the part of the screen compared.
+GOLDENS = {"level-up.png": POPUP_BOX, "bonus-level.png": POPUP_BOX, "reward-chips.png": POPUP_BOX,
+           "reward-tickets.png": POPUP_BOX, "reward-kept.png": POPUP_BOX, "match-won.png": BANNER_BOX,
+           "match-lost.png": BANNER_BOX, "match-drawn.png": BANNER_BOX, "tier-change.png": POPUP_BOX,
+           "rank-up.png": POPUP_BOX, "loss-offer.png": POPUP_BOX, "stage-entry.png": (20, 20, 300, 460),
+           "item-choice.png": POPUP_BOX}
+
+
+def main():
+    player, data, setup, tools, table_set = sys.argv[1:6]
+    update = "--update" in sys.argv[6:]
+    sys.path.insert(0, os.path.join(tools, "GameRun"))
+    sys.path.insert(0, os.path.join(HERE, "..", "Managed", "Bowling"))
+    import stage_game
+    with tempfile.TemporaryDirectory() as work:
+        device = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
+        shots = {name: os.path.join(work, name) for name in GOLDENS}
+
+        def run_stage(name):
+            return lambda script, scenario: stage_game.play_stage(tools, player, data, setup, table_set,
+                                                                  os.path.join(work, name), device, device[2], script,
+                                                                  game_scenario=scenario)
+        runs = {
+            "level": lambda: level_run(stage_game, run_stage("level"), work, shots),
+            "entry": lambda: entry_run(stage_game, run_stage("entry"), shots),
+            "rewards": lambda: reward_run(stage_game, tools, player, data, setup, table_set, os.path.join(work, "rewards"),
+                                          device, shots),
+        }
+        for outcome in OUTCOMES:
+            runs[outcome] = lambda outcome=outcome: match_run(tools, player, data, setup, table_set,
+                                                              os.path.join(work, outcome), device, outcome, shots)
+        failures = {}
+
+        def play(name):
+            try:
+                runs[name]()
+            except Failure as error:
+                failures[name] = str(error)
+        for batch in (("level", "rewards", "entry"), ("won", "lost", "drawn")):
+            threads = [threading.Thread(target=play, args=(name,)) for name in batch]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+        if failures:
+            raise Failure("\n\n".join("%s: %s" % item for item in sorted(failures.items())))
+        for name, box in GOLDENS.items():
+            differs = golden.compare(shots[name], name, update=update, box=box)
+            if differs:
+                fail(name + ": " + differs)
+    print("result screens: level up, bonus level, two rewards kept over a crash, won, lost, drawn, tier and rank")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Failure as error:
+        print(error)
+        sys.exit(1)
