@@ -320,12 +320,13 @@ public class PopupController : MonoBehaviour
         ShowRewardMessage(oldest.a, oldest.b, oldest.c);
     }
 
-    // Reward popups wait for the lobby: one opened while a phase changes would be closed with that
-    // phase's screens before the player saw it.
+    // In the game's scene reward popups wait for the lobby: one opened while a phase changes would
+    // be closed with that phase's screens before the player saw it. A scene without phases shows
+    // them at once.
     static bool RewardsMayShow()
     {
         PhaseManager phases = PhaseManager.GetInstance();
-        return phases != null && phases.GetCurrentPhase() == (int)CommonDefine.Phase.Lobby;
+        return phases == null || phases.GetCurrentPhase() == (int)CommonDefine.Phase.Lobby;
     }
 
     public void ShowRewardMessage(int a, int b, int c)
