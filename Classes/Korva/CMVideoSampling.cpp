@@ -22,19 +22,19 @@ bool HasBGRATextures()
 }
 }
 
-bool TextureCacheUsable()
-{
-    return false;
-}
-
 void InitVideoSampling(CMVideoSampling& sampling)
 {
-    sampling = CMVideoSampling{};
-    GLES_CHK(glGenTextures(2, sampling.glTex));
+    ReleaseVideoSampling(sampling);
+    if (TextureCacheUsable())
+        sampling.cvTextureCache = CreateVideoTextureCache();
+    else
+        GLES_CHK(glGenTextures(2, sampling.glTex));
 }
 
 void ReleaseVideoSampling(CMVideoSampling& sampling)
 {
+    sampling.cvTextureCacheTexture.reset();
+    sampling.cvTextureCache.reset();
     if (sampling.glTex[0] != 0)
     {
         GLES_CHK(glDeleteTextures(2, sampling.glTex));
@@ -42,8 +42,29 @@ void ReleaseVideoSampling(CMVideoSampling& sampling)
     }
 }
 
+bool VideoSamplingReady(const CMVideoSampling& sampling)
+{
+    return sampling.cvTextureCache != nullptr || sampling.glTex[0] != 0;
+}
+
 unsigned UploadVideoSample(CMVideoSampling& sampling, const MovieFrame& frame)
 {
+    if (TextureCacheUsable())
+    {
+        if (sampling.cvTextureCacheTexture)
+        {
+            sampling.cvTextureCacheTexture.reset();
+            FlushVideoTextureCache(sampling.cvTextureCache.get());
+        }
+        const VideoImageBuffer image{frame.bgra.data(), frame.width, frame.height, 0};
+        // A frame whose pixels fall short of its size is not offered as an image at all.
+        const bool whole = frame.width > 0 && frame.height > 0 &&
+                           frame.bgra.size() >= static_cast<size_t>(frame.width) * frame.height * 4;
+        sampling.cvTextureCacheTexture = CreateVideoTexture(sampling.cvTextureCache.get(), whole ? &image : nullptr,
+                                                            frame.width, frame.height, GL_BGRA_EXT, GL_RGBA,
+                                                            GL_UNSIGNED_BYTE);
+        return VideoTextureName(sampling.cvTextureCacheTexture.get());
+    }
     const unsigned texture = sampling.glTex[1];
     if (texture == 0 || frame.width <= 0 || frame.height <= 0 ||
         frame.bgra.size() < static_cast<size_t>(frame.width) * frame.height * 4)
@@ -74,5 +95,7 @@ unsigned UploadVideoSample(CMVideoSampling& sampling, const MovieFrame& frame)
 
 unsigned VideoSamplingTexture(const CMVideoSampling& sampling)
 {
+    if (sampling.cvTextureCacheTexture)
+        return VideoTextureName(sampling.cvTextureCacheTexture.get());
     return sampling.glTex[0];
 }

@@ -1,21 +1,27 @@
 #pragma once
-// Frames of a movie into OpenGL ES textures for drawing. The zero-copy path of a platform
-// texture cache does not exist here (TextureCacheUsable is false): frames are copied into two
-// textures of the sampling's own, taken in turn, so that the texture handed out for drawing is
-// never the one the next frame is written into. Main thread, the main context current.
-struct MovieFrame;
+// Frames of a movie into OpenGL ES textures for drawing. Where the video texture cache is usable
+// each frame goes into the cache's texture of its size, reused from frame to frame; otherwise
+// frames are copied into two textures of the sampling's own, taken in turn. Main thread, the
+// main context current.
+#include <memory>
 
-// Whether the platform's video texture cache can map frames without a copy: never on Linux.
-bool TextureCacheUsable();
+#include "Classes/Korva/CVTextureCache.h"
+
+struct MovieFrame;
 
 struct CMVideoSampling
 {
-    // After each upload the first is the texture just filled, the second the next one to fill.
+    std::unique_ptr<VideoTextureCache> cvTextureCache;  // null when the cache is not usable
+    std::unique_ptr<VideoTexture> cvTextureCacheTexture; // the current frame's; null when none
+    // Copying path: after each upload the first is the texture just filled, the second the next one to fill.
     unsigned glTex[2] = {0, 0};
 };
 
 void InitVideoSampling(CMVideoSampling& sampling);
 void ReleaseVideoSampling(CMVideoSampling& sampling);
-// The texture now holding the frame (its own size: a frame is never read beyond its pixels).
+// Whether InitVideoSampling has given the sampling a cache or textures to fill.
+bool VideoSamplingReady(const CMVideoSampling& sampling);
+// The texture now holding the frame (its own size: a frame is never read beyond its pixels); 0
+// when the frame could not be put into one.
 unsigned UploadVideoSample(CMVideoSampling& sampling, const MovieFrame& frame);
 unsigned VideoSamplingTexture(const CMVideoSampling& sampling);

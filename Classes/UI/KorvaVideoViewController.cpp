@@ -105,7 +105,7 @@ void KorvaVideoViewController::draw(int pixelWidth, int pixelHeight)
 
     if (advanceFrames(m_Player.currentTime()))
     {
-        if (m_Sampling.glTex[0] == 0)
+        if (!VideoSamplingReady(m_Sampling))
             InitVideoSampling(m_Sampling);
         m_Texture = UploadVideoSample(m_Sampling, m_Current);
         m_Uploaded = true;

@@ -153,6 +153,7 @@ std::string MoviePlaybackTest::s_Movie;
 
 TEST_F(MoviePlaybackTest, TheVideoPlayerHandsOutTheTextureOfTheFrameAfterThePlayersTime)
 {
+    EXPECT_TRUE(TextureCacheUsable()) << "an OpenGL ES 2 main context";
     EXPECT_TRUE(VideoPlayer::CanPlayToTexture("file://" + s_Movie));
     EXPECT_TRUE(VideoPlayer::CanPlayToTexture(s_Movie));
     EXPECT_FALSE(VideoPlayer::CanPlayToTexture("http://127.0.0.1:9/colours.mp4"));
@@ -180,7 +181,8 @@ TEST_F(MoviePlaybackTest, TheVideoPlayerHandsOutTheTextureOfTheFrameAfterThePlay
         ShellMediaClock::shared().advance(step.time);
         const unsigned texture = player.curFrameTexture();
         ASSERT_NE(texture, 0u);
-        EXPECT_NE(texture, previous) << "uploads alternate between the two textures";
+        if (previous != 0)
+            EXPECT_EQ(texture, previous) << "the texture cache reuses its texture of the frame's size";
         EXPECT_TRUE(Near(ReadTexturePixel(texture, 16, 16), step.colour));
         EXPECT_EQ(player.curFrameTexture(), texture) << "the same time reads nothing new";
         previous = texture;
