@@ -27,7 +27,8 @@ void InitVideoSampling(CMVideoSampling& sampling)
     ReleaseVideoSampling(sampling);
     if (TextureCacheUsable())
         sampling.cvTextureCache = CreateVideoTextureCache();
-    else
+    // A cache that could not be made (its error is logged) leaves the frames to the copying path.
+    if (!sampling.cvTextureCache)
         GLES_CHK(glGenTextures(2, sampling.glTex));
 }
 
@@ -49,18 +50,17 @@ bool VideoSamplingReady(const CMVideoSampling& sampling)
 
 unsigned UploadVideoSample(CMVideoSampling& sampling, const MovieFrame& frame)
 {
-    if (TextureCacheUsable())
+    if (sampling.cvTextureCache)
     {
         if (sampling.cvTextureCacheTexture)
         {
             sampling.cvTextureCacheTexture.reset();
             FlushVideoTextureCache(sampling.cvTextureCache.get());
         }
-        const VideoImageBuffer image{frame.bgra.data(), frame.width, frame.height, 0};
-        // A frame whose pixels fall short of its size is not offered as an image at all.
-        const bool whole = frame.width > 0 && frame.height > 0 &&
-                           frame.bgra.size() >= static_cast<size_t>(frame.width) * frame.height * 4;
-        sampling.cvTextureCacheTexture = CreateVideoTexture(sampling.cvTextureCache.get(), whole ? &image : nullptr,
+        // The image is the rows the frame really holds: a frame short of its size is refused, and logged.
+        const int rows = frame.width > 0 ? static_cast<int>(frame.bgra.size() / (static_cast<size_t>(frame.width) * 4)) : 0;
+        const VideoImageBuffer image{frame.bgra.data(), frame.width, rows, 0};
+        sampling.cvTextureCacheTexture = CreateVideoTexture(sampling.cvTextureCache.get(), &image,
                                                             frame.width, frame.height, GL_BGRA_EXT, GL_RGBA,
                                                             GL_UNSIGNED_BYTE);
         return VideoTextureName(sampling.cvTextureCacheTexture.get());

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +17,8 @@
 #include "Platform/Shell/MoviePlayer.h"
 #include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/Log.h"
+#include "Platform/MovieKit/MovieReader.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
@@ -150,6 +154,44 @@ protected:
 
 std::string MoviePlaybackTest::s_Folder;
 std::string MoviePlaybackTest::s_Movie;
+
+namespace
+{
+std::string gConsole;
+
+void RecordConsole(int, const char* format, va_list arguments)
+{
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    gConsole += buffer;
+}
+}
+
+TEST_F(MoviePlaybackTest, AFrameShortOfItsSizeIsRefusedByTheTextureCacheWithItsErrorLogged)
+{
+    CMVideoSampling sampling;
+    InitVideoSampling(sampling);
+    ASSERT_NE(sampling.cvTextureCache, nullptr);
+    MovieFrame frame;
+    frame.width = 2;
+    frame.height = 2;
+    frame.bgra = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}; // a row and a half
+    gConsole.clear();
+    SetConsoleHook(&RecordConsole);
+    EXPECT_EQ(UploadVideoSample(sampling, frame), 0u);
+    SetConsoleHook(nullptr);
+    EXPECT_NE(gConsole.find("Error at CVOpenGLESTextureCacheCreateTextureFromImage: -6604"), std::string::npos)
+        << gConsole;
+    EXPECT_EQ(VideoSamplingTexture(sampling), 0u);
+
+    frame.bgra.resize(16, 255); // the first pixel blue, the rest white
+    const unsigned texture = UploadVideoSample(sampling, frame);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(VideoSamplingTexture(sampling), texture);
+    EXPECT_TRUE(Near(ReadTexturePixel(texture, 0, 0), kBlue));
+    ReleaseVideoSampling(sampling);
+    EXPECT_FALSE(glIsTexture(texture)) << "released with the sampling";
+}
 
 TEST_F(MoviePlaybackTest, TheVideoPlayerHandsOutTheTextureOfTheFrameAfterThePlayersTime)
 {
