@@ -128,6 +128,15 @@ public class PhaseManager : MonoBehaviour
             old.Exit();
             old.gameObject.SetActive(false);
         }
+        // The shop keeps its own history and notices, and the invitation holder its reply
+        // handler: closed by the panel manager alone, the shop would count itself open (no
+        // notices reported, a later opening taken for a page change).
+        ShopUI shop = ShopUI.GetInstance();
+        if (shop != null)
+            shop.CloseAll();
+        InvitePopup invites = InvitePopup.GetInstance();
+        if (invites != null)
+            invites.CloseAll();
         PanelManager.CloseAllPanels();
         PopupController popups = PopupController.FindExisting();
         if (popups != null)

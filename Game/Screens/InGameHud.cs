@@ -18,6 +18,7 @@ public class InGameHud : GameBehaviour
     public InGameMenuPanel quitConfirmation;
     public InGameMenuPanel menuButtonPanel;
     public PanelInGameTurn playerPanel;
+    bool opened;
     public PanelBase touchMarker;
     public PanelBase firstFrameHint;
     public PanelThrowHint throwHint;
@@ -37,8 +38,10 @@ public class InGameHud : GameBehaviour
             quitConfirmation.onAction = SendQuit;
         if (menuButtonPanel != null)
             menuButtonPanel.onAction = OpenMenu;
+        opened = true;
         if (playerPanel != null)
         {
+            Debug.Log(name + ": opens its " + playerPanel.GetType().Name);
             playerPanel.Prepare();
             PanelBase[] companions = menuButtonPanel != null ? new PanelBase[] { menuButtonPanel } : null;
             PanelManager.GetInstance().OpenPanel(playerPanel, companions, false);
@@ -52,6 +55,7 @@ public class InGameHud : GameBehaviour
 
     public void Close()
     {
+        opened = false;
         if (playerPanel != null)
         {
             playerPanel.CloseItemConfirms();
@@ -145,10 +149,11 @@ public class InGameHud : GameBehaviour
     }
 
     // The back key belongs to a stacked popup while there is one, and to the game's own screens
-    // outside a game in play (the overlay stays active in the lobby).
+    // outside a game in play (the overlay stays active in the lobby); of the match's and the
+    // stage's overlays only the one its phase opened takes it.
     void Update()
     {
-        if (TouchInput.IsBackKeyDown() && PanelManager.GetLevel() == 0 && InPlay())
+        if (TouchInput.IsBackKeyDown() && opened && PanelManager.GetLevel() == 0 && InPlay())
             OpenMenu();
     }
 

@@ -5,7 +5,7 @@ The whole game in the real player on the built start scene (build/GameData) agai
 peers (tools/GameRun/stage_game.py drives them): a new player signs up; then, twice from a copy of
 that device, start-up, title, lobby, where the lobby's stage-select screen's enter button, tapped, starts the ten-frame stage 3;
 stage ready asks for it (3003 kind 2), the hint is tapped away, the server's answers (4003, 4004,
-4005) reach stage play; each throw (strokes, tilt) of the plan is made once the turn is logged,
+4005) reach stage play, which opens the stage's own overlay with the solo player panel; each throw (strokes, tilt) of the plan is made once the turn is logged,
 every throw reported (3011) and refereed by the peer's ten-pin scorer; its 4018 and 4017 after the
 last frame lead to the result screen, whose reply leaves to the lobby.
 
@@ -156,7 +156,7 @@ def check_run(status, output, run, device_money, plan_rolls):
         fail("the player ended with status %d" % status, output)
     lines = game_lines(output)
     for line in ("stage select: stage 3, mode 2, to the entry popup", "stage entry: the fee is paid, to phase 7", "Game session: start player %d frames 10" % USER,
-                 "phase LobbyPhase entered (2)"):
+                 "InGameOverlaySolo: opens its PanelInGameTurnSolo", "phase LobbyPhase entered (2)"):
         if line not in lines:
             fail("missing line: " + line, output)
     calls = run.game_calls()

@@ -169,6 +169,20 @@ def mission_board(root, path):
     return board
 
 
+def slots_and_fields(root, path, third_x):
+    """The three item slots of either player panel (the third at third_x) and the base's fields."""
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    slots = [item_slot(root, path + "/Slot4", -120, 110, 4, "Big", False),
+             item_slot(root, path + "/Slot5", -50, 110, 5, "Lane", True),
+             item_slot(root, path + "/Slot100", third_x, 110, 100, "Again", False)]
+    fields = {"turnMarker": r("TurnMarker"), "panelButton": r("PanelButton"), "buttonPanel": ref(root, "PanelItemHelp", "PanelBase"),
+              "itemSlots": [r("Slot4", "InGameItemSlot"), r("Slot5", "InGameItemSlot"), r("Slot100", "InGameItemSlot")],
+              "questionBoxNotice": r("QuestionBoxNotice", "QuestionBoxNotice")}
+    return slots, fields
+
+
 def player_panel(root):
     path = "PanelInGameTurn"
 
@@ -180,15 +194,10 @@ def player_panel(root):
     guide = obj("FrameGuide", [transform(0, 150), script("FrameTutorialGuide", {
         "guideObjects": [r("FrameGuide/Frame%d" % (i + 1)) for i in range(10)]})],
         [small("Frame%d" % (i + 1), 0, 0, "Frame %d: aim for the head pin" % (i + 1), depth=9) for i in range(10)], active=False)
-    slots = [item_slot(root, path + "/Slot4", -120, 110, 4, "Big", False),
-             item_slot(root, path + "/Slot5", -50, 110, 5, "Lane", True),
-             item_slot(root, path + "/Slot100", 120, 110, 100, "Again", False)]
-    fields = {"turnMarker": r("TurnMarker"), "panelButton": r("PanelButton"), "buttonPanel": ref(root, "PanelItemHelp", "PanelBase"),
-              "itemSlots": [r("Slot4", "InGameItemSlot"), r("Slot5", "InGameItemSlot"), r("Slot100", "InGameItemSlot")],
-              "questionBoxNotice": r("QuestionBoxNotice", "QuestionBoxNotice"),
-              "localCard": r("LocalCard", "InGamePlayerCard"), "opponentCard": r("OpponentCard", "InGamePlayerCard"),
+    slots, fields = slots_and_fields(root, path, 120)
+    fields.update({"localCard": r("LocalCard", "InGamePlayerCard"), "opponentCard": r("OpponentCard", "InGamePlayerCard"),
               "frameGuide": r("FrameGuide", "FrameTutorialGuide"), "missionBoard": r("MissionBoard", "InGameMissionBoard"),
-              "stakeLabel": r("StakeLabel", "UILabel"), "flagObject": r("Flag")}
+              "stakeLabel": r("StakeLabel", "UILabel"), "flagObject": r("Flag")})
     return panel_root(path, [script("PanelInGameTurnVersus", fields)], [
         sprite("Frame", 0, 0, 320, 180, "frame", depth=0),
         obj("LocalCard", [transform(-80, -20), animation(["CardNormal", "CardWarning"]), script("InGamePlayerCard", local_fields)],
@@ -202,6 +211,48 @@ def player_panel(root):
         y=-HEIGHT // 2 + 90)
 
 
+def solo_panel(root):
+    """The single-player stage's panel: the player's card, the ranking rows around the player,
+    all three item slots and the button to the ranking popup."""
+    path = "PanelInGameTurn"
+
+    def r(p, component=None):
+        return ref(root, path + "/" + p, component)
+
+    rows = []
+    for i in range(3):
+        marks = [obj("State%d" % k, [transform(-30, 0)], [small("Mark", 0, 0, mark, depth=5)], active=False)
+                 for k, mark in ((1, "^"), (3, "="), (2, "v"), (5, "*"))]
+        rows.append(obj("Row%d" % i, [transform(0, 30 - 26 * i)], marks + [small("Score", 20, 0)]))
+    ranking = obj("Ranking", [transform(90, -20), script("NearbyRankingList", {
+        "state1Marks": [r("Ranking/Row%d/State1" % i) for i in range(3)],
+        "state3Marks": [r("Ranking/Row%d/State3" % i) for i in range(3)],
+        "state2Marks": [r("Ranking/Row%d/State2" % i) for i in range(3)],
+        "state5Marks": [r("Ranking/Row%d/State5" % i) for i in range(3)],
+        "scoreLabels": [r("Ranking/Row%d/Score" % i, "UILabel") for i in range(3)]})],
+        [sprite("Frame", 0, 0, 120, 100, "frame", depth=1)] + rows)
+    card = obj("LocalCard", [transform(-70, -20), script("SoloPlayerCard", {
+        "pictureWidget": r("LocalCard/Picture", "UITexture"), "nameLabel": r("LocalCard/NameLabel", "UILabel"),
+        "levelLabel": r("LocalCard/LevelLabel", "UILabel"), "experienceBar": r("LocalCard/ExperienceBar", "UISprite"),
+        "gradeWidget": r("LocalCard/Grade", "UISprite"), "scoreLabel": r("LocalCard/ScoreLabel", "UILabel"),
+        "streakObject": r("LocalCard/Streak"), "streakLabel": r("LocalCard/Streak/Label", "UILabel"),
+        "cardButton": r("LocalCard")}), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [170, 100, 1]}}],
+        [sprite("Frame", 0, 0, 170, 100, "frame", depth=1),
+         obj("Picture", [transform(-60, 20, 32, 32), script("UITexture", {"mPivot": 4, "mDepth": 3})]),
+         sprite("Grade", 60, 32, 16, 16, "white", YELLOW, depth=3),
+         small("NameLabel", 0, 32, codes=False), small("LevelLabel", -55, 0), small("ScoreLabel", 30, 0),
+         filled("ExperienceBar", 0, -20, 150, 4, GREEN),
+         obj("Streak", [transform(50, -36)], [small("Label", 0, 0, depth=5)], active=False)])
+    slots, fields = slots_and_fields(root, path, 20)
+    fields.update({"localCard": r("LocalCard", "SoloPlayerCard"), "rankingList": r("Ranking", "NearbyRankingList"),
+              "rankingButton": r("RankingButton")})
+    return panel_root(path, [script("PanelInGameTurnSolo", fields)], [
+        sprite("Frame", 0, 0, 320, 180, "frame", depth=0), card, ranking,
+        obj("TurnMarker", [transform(-70, 45)], [sprite("Arrow", 0, 0, 24, 10, "white", YELLOW, depth=3)], active=False),
+        button("PanelButton", 130, 60, "?", w=30, h=26), button("RankingButton", 90, 50, "Rank", w=60, h=22)]
+        + slots + [question_notice(root, path + "/QuestionBoxNotice")], y=-HEIGHT // 2 + 90)
+
+
 def menu_panel(root, name, x, y, text, caption, w=240, h=120):
     children = []
     if text:
@@ -210,8 +261,9 @@ def menu_panel(root, name, x, y, text, caption, w=240, h=120):
     return panel_root(name, [script("InGameMenuPanel", {"actionButton": ref(root, name + "/ActionButton")})], children, x, y)
 
 
-def overlay():
-    root = "InGameOverlay"
+def overlay(solo=False):
+    """The overlay over the lane; the single-player stage's own (solo) holds the solo panel."""
+    root = "InGameOverlaySolo" if solo else "InGameOverlay"
     throw_hint = panel_root("PanelThrowHint", [script("PanelThrowHint", {
         "normalObject": ref(root, "PanelThrowHint/Normal"), "alternateObject": ref(root, "PanelThrowHint/Alternate"),
         "alternateOpenClip": "PopupShow", "autoClose": 1}), animation(["PopupShow"])],
@@ -230,11 +282,11 @@ def overlay():
         "touchCamera": None, "menuPopup": ref(root, "PanelMenu", "InGameMenuPanel"),
         "quitConfirmation": ref(root, "PanelQuitConfirm", "InGameMenuPanel"),
         "menuButtonPanel": ref(root, "PanelMenuButton", "InGameMenuPanel"),
-        "playerPanel": ref(root, "PanelInGameTurn", "PanelInGameTurnVersus"), "touchMarker": ref(root, "PanelTouchMarker", "PanelBase"),
+        "playerPanel": ref(root, "PanelInGameTurn", "PanelInGameTurnSolo" if solo else "PanelInGameTurnVersus"), "touchMarker": ref(root, "PanelTouchMarker", "PanelBase"),
         "firstFrameHint": ref(root, "PanelFirstFrameHint", "PanelBase"), "throwHint": ref(root, "PanelThrowHint", "PanelThrowHint"),
         "itemSound": {"asset": "Clips/ItemSound.asset"}, "specialItemSound": {"asset": "Clips/BonusItemSound.asset"},
         "touchLayerMask": 1 << 8})],
-        [player_panel(root), menu_button, menu, quit_confirm, marker, hint, throw_hint, help_panel])
+        [solo_panel(root) if solo else player_panel(root), menu_button, menu, quit_confirm, marker, hint, throw_hint, help_panel])
 
 
 # The score board ------------------------------------------------------------------------------
@@ -462,6 +514,7 @@ def main():
         write(target, "Prefabs/InGameOverlay.prefab", overlay())
         write(target, "Prefabs/InGameScoreBoard.prefab", score_board())
         write(target, "Prefabs/PanelResult.prefab", result_screen())
+    write(os.path.join(folder, "..", "Start"), "Prefabs/InGameOverlaySolo.prefab", overlay(solo=True))
     write(folder, "Levels/InGameHarness.scene", level())
 
 

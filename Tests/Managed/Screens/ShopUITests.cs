@@ -144,6 +144,37 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void APhaseChangeClosesTheShopAndTheInvitationPanelsReportingTheNotices()
+        {
+            Shop();
+            InvitePopup invites = Make("InvitePopup").AddComponent<InvitePopup>();
+            invites.waitingScreen = PlainPopup("waiting");
+            PhaseManager phases = Make("phases").AddComponent<PhaseManager>();
+            RunFrames(1);
+            invites.Show();
+            shop.Open(3);
+            RunFrames(2);
+            ShopManager.GetInstance().AddNotice(4);
+            string log;
+            using (var capture = new ConsoleCapture())
+            {
+                phases.ChangePhase((int)CommonDefine.Phase.Lobby);
+                RunFrames(3);
+                log = capture.Text;
+            }
+            Assert.IsFalse(shop.IsOpen(), "no shop state outlives the change");
+            Assert.IsFalse(pages[2].gameObject.activeSelf || shop.noticePopup.gameObject.activeSelf);
+            Assert.IsFalse(invites.IsShown());
+            StringAssert.Contains("Game-server request 3016 (4)", log);
+
+            // Opened again, the shop is a new shop: its frame opens with the page.
+            shop.Open(3);
+            RunFrames(2);
+            Assert.IsTrue(shop.noticePopup.gameObject.activeSelf && pages[2].gameObject.activeSelf);
+            Assert.AreEqual("3", History());
+        }
+
+        [Test]
         public void TheFramesBackKeyActsOnlyWhileItIsShownAndInputIsFree()
         {
             Shop();
