@@ -169,14 +169,13 @@ def mission_board(root, path):
     return board
 
 
-def slots_and_fields(root, path, third_x):
-    """The three item slots of either player panel (the third at third_x) and the base's fields."""
+def slots_and_fields(root, path, places):
+    """The three item slots of either player panel at their places and the base's fields."""
     def r(p, component=None):
         return ref(root, path + "/" + p, component)
 
-    slots = [item_slot(root, path + "/Slot4", -120, 110, 4, "Big", False),
-             item_slot(root, path + "/Slot5", -50, 110, 5, "Lane", True),
-             item_slot(root, path + "/Slot100", third_x, 110, 100, "Again", False)]
+    slots = [item_slot(root, path + "/Slot%d" % code, x, y, code, caption, keep)
+             for (x, y), (code, caption, keep) in zip(places, ((4, "Big", False), (5, "Lane", True), (100, "Again", False)))]
     fields = {"turnMarker": r("TurnMarker"), "panelButton": r("PanelButton"), "buttonPanel": ref(root, "PanelItemHelp", "PanelBase"),
               "itemSlots": [r("Slot4", "InGameItemSlot"), r("Slot5", "InGameItemSlot"), r("Slot100", "InGameItemSlot")],
               "questionBoxNotice": r("QuestionBoxNotice", "QuestionBoxNotice")}
@@ -194,7 +193,7 @@ def player_panel(root):
     guide = obj("FrameGuide", [transform(0, 150), script("FrameTutorialGuide", {
         "guideObjects": [r("FrameGuide/Frame%d" % (i + 1)) for i in range(10)]})],
         [small("Frame%d" % (i + 1), 0, 0, "Frame %d: aim for the head pin" % (i + 1), depth=9) for i in range(10)], active=False)
-    slots, fields = slots_and_fields(root, path, 120)
+    slots, fields = slots_and_fields(root, path, ((-120, 110), (-50, 110), (120, 110)))
     fields.update({"localCard": r("LocalCard", "InGamePlayerCard"), "opponentCard": r("OpponentCard", "InGamePlayerCard"),
               "frameGuide": r("FrameGuide", "FrameTutorialGuide"), "missionBoard": r("MissionBoard", "InGameMissionBoard"),
               "stakeLabel": r("StakeLabel", "UILabel"), "flagObject": r("Flag")})
@@ -213,7 +212,8 @@ def player_panel(root):
 
 def solo_panel(root):
     """The single-player stage's panel: the player's card, the ranking rows around the player,
-    all three item slots and the button to the ranking popup."""
+    all three item slots and the button to the ranking popup, all within the panel's frame (the
+    stage enables every slot: above the frame they would cover the pin deck)."""
     path = "PanelInGameTurn"
 
     def r(p, component=None):
@@ -243,13 +243,13 @@ def solo_panel(root):
          small("NameLabel", 0, 32, codes=False), small("LevelLabel", -55, 0), small("ScoreLabel", 30, 0),
          filled("ExperienceBar", 0, -20, 150, 4, GREEN),
          obj("Streak", [transform(50, -36)], [small("Label", 0, 0, depth=5)], active=False)])
-    slots, fields = slots_and_fields(root, path, 20)
+    slots, fields = slots_and_fields(root, path, ((-128, 64), (-66, 64), (-4, 64)))
     fields.update({"localCard": r("LocalCard", "SoloPlayerCard"), "rankingList": r("Ranking", "NearbyRankingList"),
               "rankingButton": r("RankingButton")})
     return panel_root(path, [script("PanelInGameTurnSolo", fields)], [
         sprite("Frame", 0, 0, 320, 180, "frame", depth=0), card, ranking,
-        obj("TurnMarker", [transform(-70, 45)], [sprite("Arrow", 0, 0, 24, 10, "white", YELLOW, depth=3)], active=False),
-        button("PanelButton", 130, 60, "?", w=30, h=26), button("RankingButton", 90, 50, "Rank", w=60, h=22)]
+        obj("TurnMarker", [transform(40, 64)], [sprite("Arrow", 0, 0, 24, 10, "white", YELLOW, depth=3)], active=False),
+        button("PanelButton", 138, 64, "?", w=30, h=26), button("RankingButton", 90, 64, "Rank", w=60, h=22)]
         + slots + [question_notice(root, path + "/QuestionBoxNotice")], y=-HEIGHT // 2 + 90)
 
 
