@@ -156,9 +156,11 @@ def check_run(status, output, run, device_money, plan_rolls):
         fail("the player ended with status %d" % status, output)
     lines = game_lines(output)
     for line in ("stage select: stage 3, mode 2, to the entry popup", "stage entry: the fee is paid, to phase 7", "Game session: start player %d frames 10" % USER,
-                 "InGameOverlaySolo: opens its PanelInGameTurnSolo", "phase LobbyPhase entered (2)"):
+                 "phase LobbyPhase entered (2)"):
         if line not in lines:
             fail("missing line: " + line, output)
+    if "InGameOverlaySolo: opens its PanelInGameTurnSolo" not in output.splitlines():
+        fail("the stage's own overlay did not open its solo panel", output)
     calls = run.game_calls()
     asked = [c["args"] for c in calls if c.get("rmi") == 3003]
     # Play mode 2, a stage game, goes on the wire as kind 1.
