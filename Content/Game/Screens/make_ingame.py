@@ -231,7 +231,8 @@ def solo_panel(root):
         "state5Marks": [r("Ranking/Row%d/State5" % i) for i in range(3)],
         "scoreLabels": [r("Ranking/Row%d/Score" % i, "UILabel") for i in range(3)]})],
         [sprite("Frame", 0, 0, 120, 100, "frame", depth=1)] + rows)
-    card = obj("LocalCard", [transform(-70, -20), script("SoloPlayerCard", {
+    # The card is the button to the player's profile.
+    card = press_feedback(obj("LocalCard", [transform(-70, -20), script("SoloPlayerCard", {
         "pictureWidget": r("LocalCard/Picture", "UITexture"), "nameLabel": r("LocalCard/NameLabel", "UILabel"),
         "levelLabel": r("LocalCard/LevelLabel", "UILabel"), "experienceBar": r("LocalCard/ExperienceBar", "UISprite"),
         "gradeWidget": r("LocalCard/Grade", "UISprite"), "scoreLabel": r("LocalCard/ScoreLabel", "UILabel"),
@@ -242,7 +243,7 @@ def solo_panel(root):
          sprite("Grade", 60, 32, 16, 16, "white", YELLOW, depth=3),
          small("NameLabel", 0, 32, codes=False), small("LevelLabel", -55, 0), small("ScoreLabel", 30, 0),
          filled("ExperienceBar", 0, -20, 150, 4, GREEN),
-         obj("Streak", [transform(50, -36)], [small("Label", 0, 0, depth=5)], active=False)])
+         obj("Streak", [transform(50, -36)], [small("Label", 0, 0, depth=5)], active=False)]))
     slots, fields = slots_and_fields(root, path, ((-128, 64), (-66, 64), (-4, 64)))
     fields.update({"localCard": r("LocalCard", "SoloPlayerCard"), "rankingList": r("Ranking", "NearbyRankingList"),
               "rankingButton": r("RankingButton")})
