@@ -157,11 +157,12 @@ public class InGameHud : GameBehaviour
             OpenMenu();
     }
 
+    // A scene without phases (the screens' own level) is all game.
     static bool InPlay()
     {
         PhaseManager phases = PhaseManager.GetInstance();
         if (phases == null)
-            return false;
+            return true;
         int phase = phases.GetCurrentPhase();
         return phase == (int)CommonDefine.Phase.MatchPlay || phase == (int)CommonDefine.Phase.StagePlay;
     }
