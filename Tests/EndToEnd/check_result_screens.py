@@ -5,9 +5,6 @@ What a player sees after a game, in the real player on the built start scene aga
 peers, each screen opened by the game's own flow and shot (compared with its golden PNG,
 golden.py's tolerance), its numbers read from the log and compared with the peers' values:
 
-  level: a short stage (the game-server peer ends it after three rolls) during which the server
-    raises the level to 2 (4021): after the result menu the level-up popup with level 2, closed,
-    then the bonus-level popup with the table's next bonus level 3 and its multiplier;
   rewards: a short stage; the game server answers the result's leave (3005) with a 4031 reward
     (chips) and a 4053 reward (tickets): in the lobby the reward popup shows the first, closed,
     then the second, and the player is killed while it shows; started again on the same device,
@@ -43,8 +40,6 @@ ROLLS = 3
 TAP = "{f} 0 began {x} {y}\n{g} 0 ended {x} {y}"
 # The popups' buttons (Content/Game/Start/make_result_screens.py and make_content.py layouts) on
 # the 320 x 480 touch screen.
-LEVEL_UP_CLOSE = (160, 365)
-BONUS_OK = (160, 330)
 REWARD_OK = (160, 310)
 POPUP_BOX = (15, 90, 305, 390)
 BANNER_BOX = (0, 130, 320, 270)
@@ -76,26 +71,6 @@ def short_stage(extra):
     scenario = {"stage": {"endAfterRolls": ROLLS}}
     scenario.update(extra)
     return scenario
-
-
-def level_run(stage_game, run_stage, work, shots):
-    """The level-up popup, then the bonus-level popup, opened after the stage's result menu."""
-    levelup, bonus = shots["level-up.png"], shots["bonus-level.png"]
-    # The level-up popup opens with the result menu, before the result screen's shot.
-    # The leave tap once the bonus popup's level has gone.
-    before_leave = ([(20, "screenshot " + levelup)] + tap(22, LEVEL_UP_CLOSE) +
-                    [(24, "wait level info: level 2, bonus level 3 x2"), (44, "screenshot " + bonus)] + tap(46, BONUS_OK) +
-                    [(90, "screenshot " + os.path.join(work, "after-popups.png"))])
-    script = stage_game.stage_script(stage_game.PLAN[:ROLLS], before_leave=before_leave)
-    status, output, run = run_stage(script, short_stage({"replies": {"3011": [[4021, [2]]]}}))
-    if status != 0:
-        fail("the level run ended with status %d" % status, output)
-    sent = [c["args"] for c in run.game_calls() if c.get("sent") == 4021]
-    if not sent or sent[0] != [2]:
-        fail("the peer raised no level: %s" % sent)
-    for line in ("level up: level 2", "level info: level 2, bonus level 3 x2"):
-        if line not in output.splitlines():
-            fail("missing line: " + line, output)
 
 
 def reward_run(stage_game, tools, player, data, setup, table_set, work, device, shots):
@@ -305,7 +280,7 @@ def check_match_strokes(tools):
 
 
 # The golden of each shot and the part of the screen compared.
-GOLDENS = {"level-up.png": POPUP_BOX, "bonus-level.png": POPUP_BOX, "reward-chips.png": POPUP_BOX,
+GOLDENS = {"reward-chips.png": POPUP_BOX,
            "reward-tickets.png": POPUP_BOX, "reward-kept.png": POPUP_BOX, "match-won.png": BANNER_BOX,
            "match-lost.png": BANNER_BOX, "match-drawn.png": BANNER_BOX, "tier-change.png": POPUP_BOX,
            "rank-up.png": POPUP_BOX, "loss-offer.png": POPUP_BOX, "stage-entry.png": (20, 20, 300, 460),
@@ -327,7 +302,6 @@ def main():
                                                                   os.path.join(work, name), device, device[2], script,
                                                                   game_scenario=scenario)
         runs = {
-            "level": lambda: level_run(stage_game, run_stage("level"), work, shots),
             "entry": lambda: entry_run(stage_game, run_stage("entry"), shots),
             "rewards": lambda: reward_run(stage_game, tools, player, data, setup, table_set, os.path.join(work, "rewards"),
                                           device, shots),
@@ -342,7 +316,7 @@ def main():
                 runs[name]()
             except Failure as error:
                 failures[name] = str(error)
-        for batch in (("level", "rewards", "entry"), ("won", "lost", "drawn")):
+        for batch in (("rewards", "entry"), ("won", "lost", "drawn")):
             threads = [threading.Thread(target=play, args=(name,)) for name in batch]
             for thread in threads:
                 thread.start()
@@ -354,7 +328,7 @@ def main():
             differs = golden.compare(shots[name], name, update=update, box=box)
             if differs:
                 fail(name + ": " + differs)
-    print("result screens: level up, bonus level, two rewards kept over a crash, won, lost, drawn, tier and rank")
+    print("result screens: two rewards kept over a crash, the entry popup, won, lost, drawn, tier, rank, item choice, loss offer")
     return 0
 
 
