@@ -42,6 +42,8 @@ TAP = "{f} 0 began {x} {y}\n{g} 0 ended {x} {y}"
 # the 320 x 480 touch screen.
 REWARD_OK = (160, 310)
 POPUP_BOX = (15, 90, 305, 390)
+# The reward popup's frame alone: the lobby's screens around it are other screens' to show.
+REWARD_BOX = (32, 97, 288, 343)
 BANNER_BOX = (0, 130, 320, 270)
 CHIPS_REWARD = [True, 0, 1, 1, 0, 250]
 TICKETS_REWARD = [True, 0, 2, 2, 0, 5, 1]
@@ -280,8 +282,8 @@ def check_match_strokes(tools):
 
 
 # The golden of each shot and the part of the screen compared.
-GOLDENS = {"reward-chips.png": POPUP_BOX,
-           "reward-tickets.png": POPUP_BOX, "reward-kept.png": POPUP_BOX, "match-won.png": BANNER_BOX,
+GOLDENS = {"reward-chips.png": REWARD_BOX,
+           "reward-tickets.png": REWARD_BOX, "reward-kept.png": REWARD_BOX, "match-won.png": BANNER_BOX,
            "match-lost.png": BANNER_BOX, "match-drawn.png": BANNER_BOX, "tier-change.png": POPUP_BOX,
            "rank-up.png": POPUP_BOX, "loss-offer.png": POPUP_BOX, "stage-entry.png": (20, 20, 300, 460),
            "item-choice.png": POPUP_BOX}
