@@ -170,7 +170,7 @@ void WriteQuad(ParticleQuadVertex* out, const QuadVertices& quad, bool stream)
     }
 #endif
     (void)stream;
-    std::memcpy(out, &quad, sizeof(quad));
+    std::memcpy(static_cast<void*>(out), &quad, sizeof(quad));
 }
 
 void EndStreaming(bool stream)
