@@ -224,7 +224,9 @@ TEST_F(MoviePlaybackTest, TheVideoPlayerHandsOutTheTextureOfTheFrameAfterThePlay
         const unsigned texture = player.curFrameTexture();
         ASSERT_NE(texture, 0u);
         if (previous != 0)
+        {
             EXPECT_EQ(texture, previous) << "the texture cache reuses its texture of the frame's size";
+        }
         EXPECT_TRUE(Near(ReadTexturePixel(texture, 16, 16), step.colour));
         EXPECT_EQ(player.curFrameTexture(), texture) << "the same time reads nothing new";
         previous = texture;
