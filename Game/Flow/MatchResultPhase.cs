@@ -169,7 +169,11 @@ public class MatchResultPhase : PhaseBase
             }
         }
         if (!popupsShown && menuPanel != null && menuPanel.IsIdleOpen())
+        {
+            // The menu opens once the outcome banner has gone; from here its buttons take taps.
+            Debug.Log("MatchResultPhase: the result menu is shown");
             ShowPopups();
+        }
     }
 
     void MoneyStep()

@@ -114,6 +114,7 @@ PROFILE_BOX = (10, 80, 310, 400)
 
 
 BAR_STOPPED = match_game.BAR_STOPPED
+MENU_SHOWN = match_game.MENU_SHOWN
 # The result screen's frame (Content/Game/Screens/make_ingame.py's layout, in the touch screen's
 # units from the top left): the lane around it is not compared. The row of the invite and post
 # buttons is left out too: their idle clip pulses them for as long as the screen is open, so they

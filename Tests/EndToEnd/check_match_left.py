@@ -21,7 +21,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_match import Failure, fail, FEE  # noqa: E402
+from check_match import Failure, fail, FEE, MENU_SHOWN  # noqa: E402
 from check_match_pair import PLAYERS, TURNS, script, sign_up_two, start_match  # noqa: E402
 
 KILLED_FRAME = 3
@@ -57,25 +57,27 @@ def leaving_script(user, plan, strokes, turns):
     """The match script up to the result phase, then the wait popup's reply tapped once the outcome
     has closed and the result menu opened; quits once the lobby is entered again."""
     import stage_game
-    lines = script(user, plan, strokes, turns).splitlines()
-    # The script's quit comes 60 frames after the result is entered: the tap takes its place.
-    frame = int(lines.pop().split()[0])
-    lines.append(stage_game.TAP.format(f=frame, g=frame + 1).strip())
-    lines.append("%d wait phase LobbyPhase entered (2)" % (frame + 2))
-    lines.append("%d quit" % (frame + 32))
-    return "\n".join(lines) + "\n"
+
+    def leave(frame):
+        # The result menu, whose wait popup takes the tap, opens after the outcome banner.
+        return ["%d wait %s" % (frame, MENU_SHOWN), stage_game.TAP.format(f=frame + 1, g=frame + 2).strip(),
+                "%d wait phase LobbyPhase entered (2)" % (frame + 3), "%d quit" % (frame + 33)]
+    return script(user, plan, strokes, turns, after=leave)
 
 
-def wait_for(launched, line, limit):
-    """Polls a running player's log for a line, up to limit seconds (a time-out, not an assertion)."""
+def wait_for(launched, line, limit, other):
+    """Polls a running player's log for a line, up to limit seconds (a time-out, not an assertion);
+    a failure shows the other player's log after this one's."""
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
         if line in launched.output().splitlines():
             return
         if launched.process.poll() is not None:
-            fail("the player ended (status %d) before %r" % (launched.process.returncode, line), launched.output())
+            break
         time.sleep(0.2)
-    fail("no %r within %d s" % (line, limit), launched.output())
+    ended = launched.process.poll()
+    fail("%s %r" % ("no line" if ended is None else "the player ended (status %d) before" % ended, line),
+         launched.output() + "\n---- the other player's log ----\n" + other.output())
 
 
 def main():
@@ -103,7 +105,7 @@ def main():
                 time.sleep(0.2)
             goes = run.launch(script(kill_user, kill_plan, stage_game.STROKES), frames=200000,
                               extra=("--wait-limit", "120"), device=killed)
-            wait_for(stays, "Game session: turn player %d frame %d roll 1" % (kill_user, KILLED_FRAME), 600)
+            wait_for(stays, "Game session: turn player %d frame %d roll 1" % (kill_user, KILLED_FRAME), 600, goes)
             goes.process.send_signal(signal.SIGKILL)
             goes.process.wait()
             status, output = stays.finish(300)

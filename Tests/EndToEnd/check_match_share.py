@@ -8,12 +8,12 @@ a status carrying the posted text; the game setup names the download peer's trac
 analytics service. The tables are the game's own (TABLE_SOURCE, tools/TableBuilder) with a sharing
 reward (type 10) added, so that a share may claim it.
 
-At the result the share helper captures the screen and posts it; the touch script presses the
-result screen's post button while the capture runs. Checked: exactly one post with an image in the
+At the result the share helper captures the screen (the outcome banner) and posts it; once the
+result menu is shown after the banner, the touch script presses its post button. Checked: exactly one post with an image in the
 plugin call log, its text the English share text with the stage's name and the score the rules
 give (Tests/Managed/Bowling/score_oracle.py) from the logged pins, its image the PNG in the
 player's documents folder (Pillow decodes it, the screen's size, not one flat colour); the press
-posted the result's status text; the game server's log holds one 3035 (the sharing reward,
+posted the result's status text, after the menu was shown; the game server's log holds one 3035 (the sharing reward,
 claimed on the post's answer); the download peer saw three tracking hits, in order: the boot event, then the
 play timing and the play-end event, which the game queues in one frame and sends one after
 another."""
@@ -31,7 +31,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_match  # noqa: E402
-from check_match import Failure, fail, USER, FRAMES  # noqa: E402
+from check_match import Failure, fail, USER, FRAMES, MENU_SHOWN  # noqa: E402
 
 # The opponent's ten throws knock nothing down: the local player's plan (7 pins a frame) wins.
 GUTTERS = [[] for _ in range(10)]
@@ -72,12 +72,13 @@ def quoted(text):
 
 
 def share_script(frame):
-    """After the result phase is entered: a tap on the post button ten frames on, inside the
-    capture's half second; then the wait for the helper's stored share and a second for the
-    reward request to go."""
+    """After the result phase is entered: the wait for the result menu, which opens once the
+    outcome banner has gone (the share helper's capture of the banner has posted by then), a tap
+    on its post button, and a second for the press's request to go."""
     x, y = POST_BUTTON
-    return ["%d 0 began %d %d" % (frame + 10, 160 + x, 240 - y), "%d 0 ended %d %d" % (frame + 11, 160 + x, 240 - y),
-            "%d wait ShareHelper: posted; the share time is stored" % (frame + 12), "%d quit" % (frame + 72)]
+    return ["%d wait %s" % (frame, MENU_SHOWN),
+            "%d 0 began %d %d" % (frame + 1, 160 + x, 240 - y), "%d 0 ended %d %d" % (frame + 2, 160 + x, 240 - y),
+            "%d quit" % (frame + 62)]
 
 
 def hits(requests):
@@ -146,12 +147,15 @@ def main():
         if colours is not None and len(colours) < 4:
             fail("the screenshot is nearly one flat colour: %s" % colours)
 
-        # The press on the post button during the capture posted the result's status text.
+        if "ShareHelper: posted; the share time is stored" not in lines:
+            fail("the share helper did not store the share's time", output)
+
+        # The press on the result menu's post button posted the result's status text.
         pressed = [line for line in lines if line.startswith("Plugin call: _murmurPerformRequest(") and "POST" in line]
         if len(pressed) != 1 or text not in pressed[0].replace("\\u0020", " "):
             fail("the post button's press did not post the status text once: %s" % pressed, output)
-        if lines.index(pressed[0]) > lines.index(posts[0]):
-            fail("the press came after the capture had posted: not during the capture", output)
+        if MENU_SHOWN not in lines or lines.index(pressed[0]) < lines.index(MENU_SHOWN):
+            fail("the post came before the result menu was shown", output)
 
         # The sharing reward: one 3035, claimed on the post's answer.
         rewards = [c for c in calls if c.get("rmi") == 3035]

@@ -51,6 +51,8 @@ LOBBY_TAPS = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 160", "21 0
 
 # The result screen's level bar logs its end, the last of the screen's timed moves.
 BAR_STOPPED = "result level: bar at "
+# What the match result phase logs once its menu, shown after the outcome banner, takes taps.
+MENU_SHOWN = "MatchResultPhase: the result menu is shown"
 
 
 class MatchError(Exception):
