@@ -213,12 +213,19 @@ def main():
                       web_scenario={"101": [{"fail": "slow", "seconds": SLOW_GRANT}, {}]})
             launched = run.launch("1 wait hot deals: deal 1 offers product 4 (location 0)\n" + tap(30, BUY_DEAL) +
                                   "32 wait store: awaiting confirmation\n100000 quit\n", frames=200000)
+            # The kill waits for the web API's log of the grant request (101): the player's line
+            # that the store charged comes before the request is sent, and under load well before
+            # it arrives.
             deadline = time.monotonic() + 120
-            while "store: awaiting confirmation" not in launched.output() and time.monotonic() < deadline and launched.process.poll() is None:
+            while (not any(p["type"] == 101 for p in run.web_posts()) and time.monotonic() < deadline and
+                   launched.process.poll() is None):
                 time.sleep(0.2)
             launched.kill()
             killed = launched.output()
-            time.sleep(SLOW_GRANT + 2)
+            # The server credits the order once its held-back reply is due.
+            deadline = time.monotonic() + SLOW_GRANT + 60
+            while not ledger_of(run) and time.monotonic() < deadline:
+                time.sleep(0.2)
             credited_while_dead = ledger_of(run)
             resumed = play(run, "1 wait phase LobbyPhase entered\n10 quit\n")
             again = play(run, "1 wait phase LobbyPhase entered\n10 quit\n")

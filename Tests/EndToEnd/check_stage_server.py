@@ -37,8 +37,13 @@ def main():
         device = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
         money = device[2]["K000001"]["balance1"]
         early = {"frames": 10, "endAfterRolls": 1}
+        # The answer's wait is timed from the stage request. The player's clock runs 1/60 s a frame
+        # (GameRun's frame rate), so its 30 s time-out is 1,800 frames with the lane drawn, which
+        # a loaded machine draws in well over the default minute of a touch script's wait.
         unanswered = "\n".join(stage_game.lobby_taps()) + (
-            "\n%d wait connection to the game server lost\n%d quit\n" % (stage_game.PLAY_FRAME + 1, stage_game.PLAY_FRAME + 30))
+            "\n%d wait stage ready: stage 3 asked for\n%d wait connection to the game server lost\n%d quit\n" %
+            (stage_game.PLAY_FRAME, stage_game.PLAY_FRAME + 1, stage_game.PLAY_FRAME + 30))
+        limits = {"unanswered": ("--wait-limit", "600")}
         runs = {
             "long": (stage_game.stage_script(plan[:1]), dict(early, endExtra=51),
                      ["left 51 bytes unread"] + ended),
@@ -54,7 +59,8 @@ def main():
             script, stage, _ = runs[name]
             scenario = stage if "stage" in stage else {"stage": stage}
             played[name] = stage_game.play_stage(tools, player, data, setup, table_set, os.path.join(work, name),
-                                                 device, device[2], script, game_scenario=scenario)
+                                                 device, device[2], script, game_scenario=scenario,
+                                                 extra=limits.get(name, ()))
         threads = [threading.Thread(target=play, args=(name,)) for name in runs]
         for thread in threads:
             thread.start()
