@@ -15,6 +15,8 @@ namespace KorvaEngine
 
         static GUISkin Skin { get { return GUI.GetCurrentSkin(); } }
 
+        // Without options no empty option array is made for each call.
+        public static void Label(string text) { DoLabel(GUIContent.Temp(text), Skin.labelStyle, null); }
         public static void Label(string text, params LayoutOption[] options) { DoLabel(GUIContent.Temp(text), Skin.labelStyle, options); }
         public static void Label(Texture image, params LayoutOption[] options) { DoLabel(GUIContent.Temp(image), Skin.labelStyle, options); }
         public static void Label(GUIContent content, params LayoutOption[] options) { DoLabel(content, Skin.labelStyle, options); }
@@ -190,6 +192,7 @@ namespace KorvaEngine
             GUILayoutUtility.ReserveRect(0, 0, GUILayoutUtility.GapStyle, option);
         }
 
+        public static void BeginRow() { BeginRow(GUIContent.none, GUIStyle.none, null); }
         public static void BeginRow(params LayoutOption[] options) { BeginRow(GUIContent.none, GUIStyle.none, options); }
         public static void BeginRow(GUIStyle style, params LayoutOption[] options) { BeginRow(GUIContent.none, style, options); }
         public static void BeginRow(string text, GUIStyle style, params LayoutOption[] options) { BeginRow(GUIContent.Temp(text), style, options); }
@@ -197,6 +200,7 @@ namespace KorvaEngine
         public static void BeginRow(GUIContent content, GUIStyle style, params LayoutOption[] options) { BeginLine(content, style, options, false); }
         public static void EndRow() { GUILayoutUtility.EndLayoutGroup(); }
 
+        public static void BeginColumn() { BeginColumn(GUIContent.none, GUIStyle.none, null); }
         public static void BeginColumn(params LayoutOption[] options) { BeginColumn(GUIContent.none, GUIStyle.none, options); }
         public static void BeginColumn(GUIStyle style, params LayoutOption[] options) { BeginColumn(GUIContent.none, style, options); }
         public static void BeginColumn(string text, GUIStyle style, params LayoutOption[] options) { BeginColumn(GUIContent.Temp(text), style, options); }
@@ -239,6 +243,7 @@ namespace KorvaEngine
             GUIUtility.CheckOnGUI();
             if (Event.current.type == EventType.Used)
                 return;
+            GUILayoutUtility.current.currentGroup.previousEntries = null;
             GUILayoutUtility.current.groupStack.Pop();
             GUILayoutUtility.current.currentGroup = GUILayoutUtility.current.groupStack.Peek();
             GUI.EndClipGroup();

@@ -55,10 +55,10 @@ namespace KorvaEngine
             LayoutCache cache = SelectCache(instanceID, false);
             if (Event.current.type == EventType.Layout)
             {
-                current.currentGroup = cache.currentGroup = new LayoutGroup();
+                current.currentGroup = cache.currentGroup = LayoutGroup.Following(cache.currentGroup);
                 current.groupStack.Clear();
                 current.groupStack.Push(current.currentGroup);
-                current.windowGroup = cache.windowGroup = new LayoutGroup();
+                current.windowGroup = cache.windowGroup = LayoutGroup.Following(cache.windowGroup);
             }
         }
 
@@ -67,14 +67,14 @@ namespace KorvaEngine
             LayoutCache cache = SelectCache(windowID, true);
             if (Event.current.type == EventType.Layout)
             {
-                current.currentGroup = cache.currentGroup = new LayoutGroup();
+                current.currentGroup = cache.currentGroup = LayoutGroup.Following(cache.currentGroup);
                 current.currentGroup.style = style;
                 current.currentGroup.windowID = windowID;
                 if (options != null)
                     current.currentGroup.ApplyOptions(options);
                 current.groupStack.Clear();
                 current.groupStack.Push(current.currentGroup);
-                current.windowGroup = cache.windowGroup = new LayoutGroup();
+                current.windowGroup = cache.windowGroup = LayoutGroup.Following(cache.windowGroup);
             }
         }
 
@@ -179,6 +179,9 @@ namespace KorvaEngine
 
         internal static LayoutGroup CreateGroup(Type groupType)
         {
+            // The plain group is made directly: reflection would cost more than the group's layout.
+            if (groupType == typeof(LayoutGroup))
+                return new LayoutGroup();
             if (groupType != null && typeof(LayoutGroup).IsAssignableFrom(groupType))
                 return (LayoutGroup)Activator.CreateInstance(groupType);
             throw new ArgumentException("A layout group must be a LayoutGroup or derive from it");
@@ -205,6 +208,8 @@ namespace KorvaEngine
                 group.style = style;
                 if (options != null)
                     group.ApplyOptions(options);
+                if (type == EventType.Layout)
+                    group.TakePreviousEntries(parent.PreviousEntry() as LayoutGroup);
                 parent.Add(group);
             }
             else
@@ -222,6 +227,7 @@ namespace KorvaEngine
 
         internal static void EndLayoutGroup()
         {
+            current.currentGroup.previousEntries = null;
             current.groupStack.Pop();
             current.currentGroup = current.groupStack.Peek();
         }
@@ -252,7 +258,10 @@ namespace KorvaEngine
                 case EventType.Layout:
                     if (style.HeightDependsOnWidth)
                     {
-                        current.currentGroup.Add(new WrappedTextLayoutEntry(style, content, options));
+                        LayoutGroup group = current.currentGroup;
+                        WrappedTextLayoutEntry previous = group.PreviousEntry() as WrappedTextLayoutEntry;
+                        WrappedTextLayoutEntry entry = previous != null ? previous.Reuse(style, content, options) : null;
+                        group.Add(entry ?? new WrappedTextLayoutEntry(style, content, options));
                     }
                     else
                     {

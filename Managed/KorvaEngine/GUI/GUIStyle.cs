@@ -31,6 +31,26 @@ namespace KorvaEngine
         public int composition;
     }
 
+    // What a measurement of a style depends on besides the content (the native side fills it):
+    // a laid-out label keeps its measured size while this and its text stay the same.
+    [StructLayout(LayoutKind.Sequential)]
+    internal struct GUIStyleMeasureState
+    {
+        public IntPtr font;
+        public float fixedWidth, fixedHeight;
+        public int paddingLeft, paddingRight, paddingTop, paddingBottom;
+        public int fontSize, fontStyle, alignment, imagePosition;
+        public int flags;
+
+        public bool SameAs(ref GUIStyleMeasureState other)
+        {
+            return font == other.font && fixedWidth == other.fixedWidth && fixedHeight == other.fixedHeight &&
+                   paddingLeft == other.paddingLeft && paddingRight == other.paddingRight && paddingTop == other.paddingTop &&
+                   paddingBottom == other.paddingBottom && fontSize == other.fontSize && fontStyle == other.fontStyle &&
+                   alignment == other.alignment && imagePosition == other.imagePosition && flags == other.flags;
+        }
+    }
+
     // The look of a GUI control. The values live in a native style that this object owns; the
     // engine reads and writes it through nativePtr, so nativePtr stays the first field.
     [StructLayout(LayoutKind.Sequential)]
@@ -344,6 +364,13 @@ namespace KorvaEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_CalcMinMaxWidth(IntPtr target, GUIContent content, out float minWidth, out float maxWidth);
+
+        internal void GetMeasureState(out GUIStyleMeasureState state)
+        {
+            Internal_GetMeasureState(nativePtr, out state);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_GetMeasureState(IntPtr target, out GUIStyleMeasureState state);
 
         // The shared empty style: controls compare with it to see that no style was given.
         public static GUIStyle none

@@ -9,6 +9,8 @@ namespace KorvaEngine
         public int stretchWidth, stretchHeight;
 
         GUIStyle m_Style = GUIStyle.none;
+        // The style's margin record (a style keeps the same one for its life), asked once.
+        RectOffset m_StyleMargin;
 
         internal static Rect placeholderRect = new Rect(0, 0, 1, 1);
         protected static int debugIndent;
@@ -44,7 +46,7 @@ namespace KorvaEngine
 
         public virtual RectOffset margin
         {
-            get { return style.GetRectOffset1; }
+            get { return m_StyleMargin; }
         }
 
         internal bool IsGap
@@ -71,6 +73,7 @@ namespace KorvaEngine
         {
             stretchWidth = style.fixedWidth == 0 && style.stretchWidth ? 1 : 0;
             stretchHeight = style.fixedHeight == 0 && style.stretchHeight ? 1 : 0;
+            m_StyleMargin = style.GetRectOffset1;
             m_Style = style;
         }
 

@@ -20,8 +20,10 @@ namespace KorvaEngine
         protected float childrenMinHeight = 100, childrenMaxHeight = 100;
 
         // The group's margin as its parent sees it: its style's, or its children's outer margins
-        // when it has none.
-        readonly RectOffset m_Margin = new RectOffset();
+        // when it has none. Kept as numbers; the record margin hands out is made once and passed
+        // on to the group that follows this one in the next Layout event.
+        int m_MarginLeft, m_MarginRight, m_MarginTop, m_MarginBottom;
+        RectOffset m_MarginRecord;
 
         public LayoutGroup() : base(0, 0, 0, 0, GUIStyle.none) { }
 
@@ -34,15 +36,24 @@ namespace KorvaEngine
 
         public override RectOffset margin
         {
-            get { return m_Margin; }
+            get
+            {
+                if (m_MarginRecord == null)
+                    m_MarginRecord = new RectOffset();
+                m_MarginRecord.left = m_MarginLeft;
+                m_MarginRecord.right = m_MarginRight;
+                m_MarginRecord.top = m_MarginTop;
+                m_MarginRecord.bottom = m_MarginBottom;
+                return m_MarginRecord;
+            }
         }
 
         void CopyMargin(RectOffset source)
         {
-            m_Margin.left = source.left;
-            m_Margin.right = source.right;
-            m_Margin.top = source.top;
-            m_Margin.bottom = source.bottom;
+            m_MarginLeft = source.left;
+            m_MarginRight = source.right;
+            m_MarginTop = source.top;
+            m_MarginBottom = source.bottom;
         }
 
         public override void ApplyOptions(LayoutOption[] options)
@@ -75,6 +86,41 @@ namespace KorvaEngine
         {
             base.ApplyStyleSettings(style);
             CopyMargin(style.GetRectOffset1);
+        }
+
+        // The entries this group had in the previous Layout event, while the new ones are reserved:
+        // an entry at the same place may be taken again with what it measured.
+        internal List<LayoutEntry> previousEntries;
+
+        // A new root group following the one of the previous Layout event.
+        internal static LayoutGroup Following(LayoutGroup previous)
+        {
+            var group = new LayoutGroup();
+            group.TakePreviousEntries(previous);
+            return group;
+        }
+
+        // Only a group of the same kind at the same place passes its entries on; the previous
+        // group lets go of its own previous ones, so no chain of old trees is kept.
+        internal void TakePreviousEntries(LayoutGroup previous)
+        {
+            if (previous == null || previous.GetType() != GetType())
+                return;
+            previousEntries = previous.entries;
+            previous.previousEntries = null;
+            if (entries.Capacity < previousEntries.Count)
+                entries.Capacity = previousEntries.Count;
+            if (m_MarginRecord == null)
+            {
+                m_MarginRecord = previous.m_MarginRecord;
+                previous.m_MarginRecord = null;
+            }
+        }
+
+        internal LayoutEntry PreviousEntry()
+        {
+            int index = entries.Count;
+            return previousEntries != null && index < previousEntries.Count ? previousEntries[index] : null;
         }
 
         public void ResetCursor()
@@ -140,8 +186,9 @@ namespace KorvaEngine
             bool first = true;
             if (isVertical)
             {
-                foreach (LayoutEntry entry in entries)
+                for (int i = 0, count = entries.Count; i < count; ++i)
                 {
+                    LayoutEntry entry = entries[i];
                     entry.CalcWidth();
                     RectOffset m = entry.margin;
                     if (!entry.IsGap)
@@ -168,8 +215,9 @@ namespace KorvaEngine
             else
             {
                 int lastRight = 0;
-                foreach (LayoutEntry entry in entries)
+                for (int i = 0, count = entries.Count; i < count; ++i)
                 {
+                    LayoutEntry entry = entries[i];
                     entry.CalcWidth();
                     RectOffset m = entry.margin;
                     if (entry.IsGap)
@@ -194,8 +242,8 @@ namespace KorvaEngine
             float leftPadding, rightPadding;
             if (ReferenceEquals(style, GUIStyle.none) && !heightOptionGiven)
             {
-                m_Margin.left = leftMargin;
-                m_Margin.right = rightMargin;
+                m_MarginLeft = leftMargin;
+                m_MarginRight = rightMargin;
                 leftPadding = rightPadding = 0;
             }
             else
@@ -230,10 +278,11 @@ namespace KorvaEngine
             if (isVertical)
             {
                 bool styled = !ReferenceEquals(style, GUIStyle.none);
-                float start = x - m_Margin.left;
-                float full = width + m_Margin.horizontal;
-                foreach (LayoutEntry entry in entries)
+                float start = x - m_MarginLeft;
+                float full = width + m_MarginLeft + m_MarginRight;
+                for (int i = 0, count = entries.Count; i < count; ++i)
                 {
+                    LayoutEntry entry = entries[i];
                     RectOffset m = entry.margin;
                     float childX, childWidth;
                     if (styled)
@@ -274,8 +323,9 @@ namespace KorvaEngine
                 extra = (available - childrenMaxWidth) / stretchCountX;
             int lastRight = 0;
             bool first = true;
-            foreach (LayoutEntry entry in entries)
+            for (int i = 0, count = entries.Count; i < count; ++i)
             {
+                LayoutEntry entry = entries[i];
                 float w = Mathf.Lerp(entry.minWidth, entry.maxWidth, t) + extra * entry.stretchWidth;
                 if (!entry.IsGap)
                 {
@@ -309,8 +359,9 @@ namespace KorvaEngine
             if (isVertical)
             {
                 int lastBottom = 0;
-                foreach (LayoutEntry entry in entries)
+                for (int i = 0, count = entries.Count; i < count; ++i)
                 {
+                    LayoutEntry entry = entries[i];
                     entry.CalcHeight();
                     RectOffset m = entry.margin;
                     if (entry.IsGap)
@@ -334,8 +385,9 @@ namespace KorvaEngine
             }
             else
             {
-                foreach (LayoutEntry entry in entries)
+                for (int i = 0, count = entries.Count; i < count; ++i)
                 {
+                    LayoutEntry entry = entries[i];
                     entry.CalcHeight();
                     RectOffset m = entry.margin;
                     if (!entry.IsGap)
@@ -360,8 +412,8 @@ namespace KorvaEngine
             float topPadding, bottomPadding;
             if (ReferenceEquals(style, GUIStyle.none) && !widthOptionGiven)
             {
-                m_Margin.top = topMargin;
-                m_Margin.bottom = bottomMargin;
+                m_MarginTop = topMargin;
+                m_MarginBottom = bottomMargin;
                 topPadding = bottomPadding = 0;
             }
             else
@@ -398,10 +450,11 @@ namespace KorvaEngine
             if (!isVertical)
             {
                 bool styled = !ReferenceEquals(style, GUIStyle.none);
-                float start = y - m_Margin.top;
-                float full = height + m_Margin.vertical;
-                foreach (LayoutEntry entry in entries)
+                float start = y - m_MarginTop;
+                float full = height + m_MarginTop + m_MarginBottom;
+                for (int i = 0, count = entries.Count; i < count; ++i)
                 {
+                    LayoutEntry entry = entries[i];
                     RectOffset m = entry.margin;
                     float childY, childHeight;
                     if (styled)
@@ -438,8 +491,9 @@ namespace KorvaEngine
                 extra = (available - childrenMaxHeight) / stretchCountY;
             int lastBottom = 0;
             bool first = true;
-            foreach (LayoutEntry entry in entries)
+            for (int i = 0, count = entries.Count; i < count; ++i)
             {
+                LayoutEntry entry = entries[i];
                 float h = Mathf.Lerp(entry.minHeight, entry.maxHeight, t) + extra * entry.stretchHeight;
                 if (!entry.IsGap)
                 {

@@ -42,12 +42,15 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)] extern void Init();
         [MethodImpl(MethodImplOptions.InternalCall)] extern void Cleanup();
 
-        public extern int left { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
-        public extern int right { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
-        public extern int top { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
-        public extern int bottom { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
-        public extern int horizontal { [MethodImpl(MethodImplOptions.InternalCall)] get; }
-        public extern int vertical { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        // The native record is four 32-bit edges, left, right, top, bottom: the layout passes read
+        // them for every entry, so they are read here rather than through a call into the engine
+        // (a released record's null pointer faults into a NullReferenceException as a field would).
+        public int left { get { unsafe { return ((int*)nativePtr)[0]; } } set { unsafe { ((int*)nativePtr)[0] = value; } } }
+        public int right { get { unsafe { return ((int*)nativePtr)[1]; } } set { unsafe { ((int*)nativePtr)[1] = value; } } }
+        public int top { get { unsafe { return ((int*)nativePtr)[2]; } } set { unsafe { ((int*)nativePtr)[2] = value; } } }
+        public int bottom { get { unsafe { return ((int*)nativePtr)[3]; } } set { unsafe { ((int*)nativePtr)[3] = value; } } }
+        public int horizontal { get { unsafe { int* edges = (int*)nativePtr; return edges[0] + edges[1]; } } }
+        public int vertical { get { unsafe { int* edges = (int*)nativePtr; return edges[2] + edges[3]; } } }
 
         public Rect Add(Rect rect)
         {

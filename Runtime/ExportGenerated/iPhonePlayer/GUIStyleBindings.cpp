@@ -1,4 +1,6 @@
 // Internal calls of KorvaEngine.RectOffset and GUIStyle: each managed object owns one native value.
+#include <cstddef>
+
 #include <mono/metadata/loader.h>
 
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
@@ -30,17 +32,10 @@ void Init(MonoObject* self)
     reinterpret_cast<ManagedValueWrapper<T>*>(self)->m_Ptr = AdoptManagedOwnedValue(new T());
 }
 
-template <SInt32 RectOffset::*Member>
-SInt32 RectOffset_Get(MonoObject* self)
-{
-    return NativeValueOrThrow<RectOffset>(self).*Member;
-}
-
-template <SInt32 RectOffset::*Member>
-void RectOffset_Set(MonoObject* self, SInt32 value)
-{
-    NativeValueOrThrow<RectOffset>(self).*Member = value;
-}
+// KorvaEngine.RectOffset reads and writes the four edges in its native record itself.
+static_assert(sizeof(RectOffset) == 4 * sizeof(SInt32) && offsetof(RectOffset, m_Left) == 0 &&
+                  offsetof(RectOffset, m_Right) == 4 && offsetof(RectOffset, m_Top) == 8 && offsetof(RectOffset, m_Bottom) == 12,
+              "the managed RectOffset reads the edges at these places");
 
 template <class T, class Field, Field T::*Member>
 Field Get(MonoObject* self)
@@ -241,6 +236,39 @@ void GUIStyle_Internal_CalcMinMaxWidth(void* style, MonoObject* content, float* 
     static_cast<const GUIStyle*>(style)->CalcMinMaxWidth(ManagedGUIContentToNative(content), minWidth, maxWidth);
 }
 
+// What a measurement of the style depends on besides the content: the layout keeps a label's
+// measured size while this and the text stay the same. Field order as KorvaEngine.GUIStyleMeasureState.
+struct GUIStyleMeasureState
+{
+    const void* font;
+    float fixedWidth;
+    float fixedHeight;
+    SInt32 padding[4];
+    SInt32 fontSize;
+    SInt32 fontStyle;
+    SInt32 alignment;
+    SInt32 imagePosition;
+    SInt32 flags;
+};
+
+void GUIStyle_Internal_GetMeasureState(void* native, GUIStyleMeasureState* out)
+{
+    const GUIStyle& style = *static_cast<const GUIStyle*>(native);
+    out->font = style.GetCurrentFont();
+    out->fixedWidth = style.m_FixedWidth;
+    out->fixedHeight = style.m_FixedHeight;
+    out->padding[0] = style.m_Padding.m_Left;
+    out->padding[1] = style.m_Padding.m_Right;
+    out->padding[2] = style.m_Padding.m_Top;
+    out->padding[3] = style.m_Padding.m_Bottom;
+    out->fontSize = style.m_FontSize;
+    out->fontStyle = style.m_FontStyle;
+    out->alignment = style.m_Alignment;
+    out->imagePosition = style.m_ImagePosition;
+    out->flags = (style.m_WordWrap ? 1 : 0) | (style.m_RichText ? 2 : 0) | (style.m_StretchWidth ? 4 : 0) |
+                 (style.m_StretchHeight ? 8 : 0);
+}
+
 void GUIStyle_Internal_GetCursorPixelPosition(void* style, const Rectf* position, MonoObject* content, SInt32 index,
                                               Vector2f* out)
 {
@@ -286,18 +314,6 @@ void GUIStyleState_set_textColor(MonoObject* self, const ColorRGBAf* value)
     static_cast<ColorRGBAf&>(NativeValueOrThrow<GUIStyleState>(self).m_TextColor) = *value;
 }
 
-SInt32 RectOffset_get_horizontal(MonoObject* self)
-{
-    const RectOffset& offset = NativeValueOrThrow<RectOffset>(self);
-    return offset.m_Left + offset.m_Right;
-}
-
-SInt32 RectOffset_get_vertical(MonoObject* self)
-{
-    const RectOffset& offset = NativeValueOrThrow<RectOffset>(self);
-    return offset.m_Top + offset.m_Bottom;
-}
-
 void RectOffset_Add(MonoObject* self, const Rectf* rect, Rectf* out)
 {
     *out = NativeValueOrThrow<RectOffset>(self).Add(*rect);
@@ -314,18 +330,8 @@ void RegisterGUIStyleInternalCalls()
     const InternalCall entries[] = {
         KORVA_ICALL("KorvaEngine.RectOffset::Init", Init<RectOffset>),
         KORVA_ICALL("KorvaEngine.RectOffset::Cleanup", ReleaseWrappedNativeValue<RectOffset>),
-        KORVA_ICALL("KorvaEngine.RectOffset::get_left", RectOffset_Get<&RectOffset::m_Left>),
-        KORVA_ICALL("KorvaEngine.RectOffset::set_left", RectOffset_Set<&RectOffset::m_Left>),
-        KORVA_ICALL("KorvaEngine.RectOffset::get_right", RectOffset_Get<&RectOffset::m_Right>),
-        KORVA_ICALL("KorvaEngine.RectOffset::set_right", RectOffset_Set<&RectOffset::m_Right>),
-        KORVA_ICALL("KorvaEngine.RectOffset::get_top", RectOffset_Get<&RectOffset::m_Top>),
-        KORVA_ICALL("KorvaEngine.RectOffset::set_top", RectOffset_Set<&RectOffset::m_Top>),
-        KORVA_ICALL("KorvaEngine.RectOffset::get_bottom", RectOffset_Get<&RectOffset::m_Bottom>),
-        KORVA_ICALL("KorvaEngine.RectOffset::set_bottom", RectOffset_Set<&RectOffset::m_Bottom>),
-        KORVA_ICALL("KorvaEngine.RectOffset::get_horizontal", RectOffset_get_horizontal),
-        KORVA_ICALL("KorvaEngine.RectOffset::get_vertical", RectOffset_get_vertical),
-        KORVA_ICALL("KorvaEngine.RectOffset::INTERNAL_CALL_Add", RectOffset_Add),
-        KORVA_ICALL("KorvaEngine.RectOffset::INTERNAL_CALL_Remove", RectOffset_Remove),
+        KORVA_RAW_ICALL("KorvaEngine.RectOffset::INTERNAL_CALL_Add", RectOffset_Add),
+        KORVA_RAW_ICALL("KorvaEngine.RectOffset::INTERNAL_CALL_Remove", RectOffset_Remove),
         KORVA_ICALL("KorvaEngine.GUIStyleState::Init", GUIStyleState_Init),
         KORVA_ICALL("KorvaEngine.GUIStyleState::Cleanup", ReleaseWrappedNativeValue<GUIStyleState>),
         KORVA_ICALL("KorvaEngine.GUIStyleState::SetBackgroundInternal", GUIStyleState_SetBackgroundInternal),
@@ -341,32 +347,32 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.GUIStyle::AssignStyleState", GUIStyle_AssignStyleState),
         KORVA_ICALL("KorvaEngine.GUIStyle::GetRectOffsetPtr", GUIStyle_GetRectOffsetPtr),
         KORVA_ICALL("KorvaEngine.GUIStyle::AssignRectOffset", GUIStyle_AssignRectOffset),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_imagePosition", (Get<GUIStyle, SInt32, &GUIStyle::m_ImagePosition>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_imagePosition", (Set<GUIStyle, SInt32, &GUIStyle::m_ImagePosition>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_alignment", (Get<GUIStyle, SInt32, &GUIStyle::m_Alignment>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_alignment", (Set<GUIStyle, SInt32, &GUIStyle::m_Alignment>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_clipping", (Get<GUIStyle, SInt32, &GUIStyle::m_TextClipping>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_clipping", (Set<GUIStyle, SInt32, &GUIStyle::m_TextClipping>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_fontSize", (Get<GUIStyle, SInt32, &GUIStyle::m_FontSize>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_fontSize", (Set<GUIStyle, SInt32, &GUIStyle::m_FontSize>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_fontStyle", (Get<GUIStyle, SInt32, &GUIStyle::m_FontStyle>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_fontStyle", (Set<GUIStyle, SInt32, &GUIStyle::m_FontStyle>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_fixedWidth", (Get<GUIStyle, float, &GUIStyle::m_FixedWidth>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_fixedWidth", (Set<GUIStyle, float, &GUIStyle::m_FixedWidth>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_fixedHeight", (Get<GUIStyle, float, &GUIStyle::m_FixedHeight>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_fixedHeight", (Set<GUIStyle, float, &GUIStyle::m_FixedHeight>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_wordWrap", GetFlag<&GUIStyle::m_WordWrap>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_wordWrap", SetFlag<&GUIStyle::m_WordWrap>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_richText", GetFlag<&GUIStyle::m_RichText>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_richText", SetFlag<&GUIStyle::m_RichText>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_stretchWidth", GetFlag<&GUIStyle::m_StretchWidth>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_stretchWidth", SetFlag<&GUIStyle::m_StretchWidth>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::get_stretchHeight", GetFlag<&GUIStyle::m_StretchHeight>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::set_stretchHeight", SetFlag<&GUIStyle::m_StretchHeight>),
-        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_get_contentOffset", (GetOffset<GUIStyleOffset, &GUIStyle::m_ContentOffset>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_set_contentOffset", (SetOffset<GUIStyleOffset, &GUIStyle::m_ContentOffset>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_get_Internal_clipOffset", (GetOffset<Vector2f, &GUIStyle::m_ClipOffset>)),
-        KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_set_Internal_clipOffset", (SetOffset<Vector2f, &GUIStyle::m_ClipOffset>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_imagePosition", (Get<GUIStyle, SInt32, &GUIStyle::m_ImagePosition>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_imagePosition", (Set<GUIStyle, SInt32, &GUIStyle::m_ImagePosition>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_alignment", (Get<GUIStyle, SInt32, &GUIStyle::m_Alignment>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_alignment", (Set<GUIStyle, SInt32, &GUIStyle::m_Alignment>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_clipping", (Get<GUIStyle, SInt32, &GUIStyle::m_TextClipping>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_clipping", (Set<GUIStyle, SInt32, &GUIStyle::m_TextClipping>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_fontSize", (Get<GUIStyle, SInt32, &GUIStyle::m_FontSize>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_fontSize", (Set<GUIStyle, SInt32, &GUIStyle::m_FontSize>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_fontStyle", (Get<GUIStyle, SInt32, &GUIStyle::m_FontStyle>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_fontStyle", (Set<GUIStyle, SInt32, &GUIStyle::m_FontStyle>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_fixedWidth", (Get<GUIStyle, float, &GUIStyle::m_FixedWidth>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_fixedWidth", (Set<GUIStyle, float, &GUIStyle::m_FixedWidth>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_fixedHeight", (Get<GUIStyle, float, &GUIStyle::m_FixedHeight>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_fixedHeight", (Set<GUIStyle, float, &GUIStyle::m_FixedHeight>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_wordWrap", GetFlag<&GUIStyle::m_WordWrap>),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_wordWrap", SetFlag<&GUIStyle::m_WordWrap>),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_richText", GetFlag<&GUIStyle::m_RichText>),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_richText", SetFlag<&GUIStyle::m_RichText>),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_stretchWidth", GetFlag<&GUIStyle::m_StretchWidth>),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_stretchWidth", SetFlag<&GUIStyle::m_StretchWidth>),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::get_stretchHeight", GetFlag<&GUIStyle::m_StretchHeight>),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::set_stretchHeight", SetFlag<&GUIStyle::m_StretchHeight>),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::INTERNAL_get_contentOffset", (GetOffset<GUIStyleOffset, &GUIStyle::m_ContentOffset>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::INTERNAL_set_contentOffset", (SetOffset<GUIStyleOffset, &GUIStyle::m_ContentOffset>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::INTERNAL_get_Internal_clipOffset", (GetOffset<Vector2f, &GUIStyle::m_ClipOffset>)),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::INTERNAL_set_Internal_clipOffset", (SetOffset<Vector2f, &GUIStyle::m_ClipOffset>)),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetLineHeight", GUIStyle_Internal_GetLineHeight),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetNumCharactersThatFitWithinWidth",
                     GUIStyle_Internal_GetNumCharactersThatFitWithinWidth),
@@ -381,6 +387,7 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcSize", GUIStyle_Internal_CalcSize),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcHeight", GUIStyle_Internal_CalcHeight),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcMinMaxWidth", GUIStyle_Internal_CalcMinMaxWidth),
+        KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetMeasureState", GUIStyle_Internal_GetMeasureState),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", GUIStyle_Internal_GetCursorPixelPosition),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex", GUIStyle_Internal_GetCursorStringIndex),
     };

@@ -95,3 +95,16 @@ TEST_F(GUILayout, AFlexibleGapOutweighsAStretchingControl)
     const std::string replay = Dispatch(kGUIRepaint);
     EXPECT_EQ(replay.substr(replay.find("Repaint")), "Repaint:0,0,50,20 Repaint:250,0,50,20") << replay;
 }
+
+TEST_F(GUILayout, AWrappedLabelTakenAgainIsMeasuredAgainWhenItsStyleChanged)
+{
+    // The label's entry of one Layout event is taken again by the next; its height (its padding,
+    // no font here) follows the style's padding as it changes between frames.
+    Show("wrapped");
+    EXPECT_EQ(Dispatch(kGUIRepaint), "Layout:0,0,1,1 Repaint:0,0,0,5");
+    EXPECT_EQ(Dispatch(kGUIRepaint), "Layout:0,0,1,1 Repaint:0,0,0,5");
+    Show("wrapped-tall");
+    EXPECT_EQ(Dispatch(kGUIRepaint), "Layout:0,0,1,1 Repaint:0,0,0,10");
+    Show("wrapped");
+    EXPECT_EQ(Dispatch(kGUIKeyDown), "Layout:0,0,1,1 KeyDown:0,0,0,5");
+}

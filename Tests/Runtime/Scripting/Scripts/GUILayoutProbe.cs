@@ -7,9 +7,12 @@ using KorvaEngine;
 //   extra     the same, with a fourth reservation on every event but Layout
 //   gaps      InsertGap(10) in a column, then in a row; records the gaps' rectangles
 //   flexible  in a 300-wide fixed area, a row of a stretching 50x20, a flexible gap and a 50x20
+//   wrapped   a word-wrapped label in a style with top padding 2 and bottom padding 3, recorded
+//   wrapped-tall  the same label and style object with top padding 7
 public class GUILayoutProbe : MonoBehaviour
 {
     static string s_Mode = "";
+    static GUIStyle s_Wrapped;
 
     public static void Show(string mode)
     {
@@ -56,6 +59,18 @@ public class GUILayoutProbe : MonoBehaviour
                 Record(GUILayoutUtility.ReserveRect(50, 20));
                 GUILayoutControls.EndRow();
                 GUILayoutControls.EndArea();
+                break;
+            case "wrapped":
+            case "wrapped-tall":
+                if (s_Wrapped == null)
+                {
+                    s_Wrapped = new GUIStyle();
+                    s_Wrapped.wordWrap = true;
+                }
+                s_Wrapped.GetRectOffset2.top = s_Mode == "wrapped" ? 2 : 7;
+                s_Wrapped.GetRectOffset2.bottom = 3;
+                GUILayoutControls.Label("words to wrap", s_Wrapped);
+                Record(GUILayoutUtility.GetLastRect());
                 break;
         }
     }
