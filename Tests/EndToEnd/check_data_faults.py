@@ -141,9 +141,10 @@ def case_poor(device, work):
 
 def case_ranges(device, work):
     shots = [os.path.join(work, "range-%d.png" % n) for n in (1, 2)]
-    script = ("1 wait title: retry popup\n20 screenshot %s\n" % shots[0] + RETRY_TAP.format(f=22, g=23) +
-              "23 wait title: retry popup\n43 screenshot %s\n" % shots[1] + RETRY_TAP.format(f=45, g=46) +
-              "46 wait phase LobbyPhase entered\n60 quit\n")
+    # Each popup shot and tapped well after its open tween (touches wait for its end).
+    script = ("1 wait title: retry popup\n60 screenshot %s\n" % shots[0] + RETRY_TAP.format(f=62, g=63) +
+              "63 wait title: retry popup\n123 screenshot %s\n" % shots[1] + RETRY_TAP.format(f=125, g=126) +
+              "126 wait phase LobbyPhase entered\n140 quit\n")
     scenario = {"2": [{"reply": {"state": HUGE}}, {}], "4": [{"reply": {"money": HUGE}}, {}]}
     output, _ = device.run("ranges", script, web_scenario=scenario)
     for want in ("title: account check: member \"state\" is out of range: 1E+30",
@@ -191,7 +192,7 @@ def case_cut(device, work):
     name = "stage_table.txt"
     good = device.table(name)
     shot = os.path.join(work, "cut.png")
-    output, downloads = device.run("cut", "1 wait title: retry popup\n20 screenshot %s\n22 quit\n" % shot,
+    output, downloads = device.run("cut", "1 wait title: retry popup\n60 screenshot %s\n62 quit\n" % shot,
                                    version=NEWER_VERSION,
                                    served=newer_set(device, (name, good[:len(good) * 2 // 3]), always=True))
     lines = output.splitlines()

@@ -114,6 +114,8 @@ RANDOM_MATCH, BALL, BALL_CLOSE = (0, 80), (132, 0), (101, 210)
 CHIPS_NEEDED, CHIPS_NEEDED_CLOSE = (88, -45), (0, -127)
 FREE_CHIPS, FREE_CHIPS_CLOSE, GIFT_ROW_BUTTON = (10, 150), (101, -219), (67, 150)
 TOP_BAR_BACK = (-110, 150)
+# The shot of a popup in the frame after its opening (no golden: compared with the popup settled).
+OPENING = "-opening"
 # The friend screen's milestone row has its frame drawn only once the screen has been covered and
 # shown again (left out of the comparison: left, top, right, bottom on the touch screen).
 MASKS = {"friends-linked": [(0, 338, 320, 368)]}
@@ -125,11 +127,14 @@ def tour_script(tour):
     """The tour; returns the screens it opens in order, by panel class."""
     opened = []
 
-    def visit(panel, opener, opened_text, shot_name, closer, back, gap=60):
+    def visit(panel, opener, opened_text, shot_name, closer, back, gap=60, opening=False):
         """Opens panel by its opener (waiting for its log line when given), shoots it, closes it
-        and shoots the screen it returned to (compared with back's golden)."""
+        and shoots the screen it returned to (compared with back's golden); opening: shoots it
+        too in the frame after it opened, while its open tween still grows it."""
         if opener is not None:
             tour.tap(*opener, wait=opened_text)
+        if opening:
+            tour.shot(shot_name + OPENING, 1)
         tour.shot(shot_name, gap)
         opened.append(panel)
         if closer == "key":
@@ -162,7 +167,7 @@ def tour_script(tour):
     visit("PanelPopupChangeBall", BALL, "popups: PanelPopupChangeBall opened by BallButton", "ball-change", BALL_CLOSE,
           "match")
     visit("PanelPopupChipsNeeded", CHIPS_NEEDED, "popups: PanelPopupChipsNeeded opened by ChipsNeededButton",
-          "chips-needed", CHIPS_NEEDED_CLOSE, "match")
+          "chips-needed", CHIPS_NEEDED_CLOSE, "match", opening=True)
     visit("PanelFreeChips", FREE_CHIPS, "popups: PanelFreeChips opened by FreeChipsButton", "free-chips", None, None)
     visit("PanelPopupTimerPurchase", GIFT_ROW_BUTTON, None, "timer-purchase", TIMER_CLOSE, "free-chips")
     tour.tap(*FREE_CHIPS_CLOSE)
@@ -281,11 +286,29 @@ def check_runs():
         fail("the tour opens %s; the start scene holds %s" % (listed, held))
 
 
+def check_opening(opening, settled, under):
+    """The popup a frame into its open tween: drawn over the screen it opened on, and smaller
+    than it settles (its clip grows it from 0.7 of its size for 0.18 s, some six frames)."""
+    def differing(a, b):
+        a, b = golden.load(a), golden.load(b)
+        return sum(1 for p, q in zip(a.getdata(), b.getdata()) if sum(abs(x - y) for x, y in zip(p, q)) > 60) / float(a.size[0] * a.size[1])
+
+    if differing(opening, under) < 0.05:
+        fail("the popup is drawn in the frame after it opened (%.3f of the screen differs from the screen under it)"
+             % differing(opening, under))
+    if differing(opening, settled) < 0.02:
+        fail("the popup grows in as it opens: a frame after it opened it is drawn as it settles (%.3f differs)"
+             % differing(opening, settled))
+
+
 def check_tour(tour, opened, output, posts, calls, update):
     lines = output.splitlines()
     shots = dict(tour.shots)
     # Each screen against its golden; each return against the screen it returned to.
     for name, path in tour.shots:
+        if name.endswith(OPENING):
+            check_opening(path, shots[name[:-len(OPENING)]], shots["match"])
+            continue
         base = name.split("-after-")[0]
         problem = golden.compare(path, "tour-%s.png" % base, update=update and base == name, share=0.01,
                                  masks=MASKS.get(base, ()))

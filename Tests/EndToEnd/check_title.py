@@ -247,9 +247,10 @@ def check_runs():
             serve_set(run, setup, list_version=2)
             run.start(tables=tables, table_version=7, web_scenario={"0": [{"code": 2}, {}], "4": [{"code": 9}, {}]}, **start)
             popup_shot = os.path.join(work, "retry-popup.png")
-            output = play(run, "1 wait title: retry popup\n9 screenshot %s\n" % popup_shot + RETRY_TAP.format(f=10, g=11) +
-                          "11 wait title screen: step 14 ShowNotices\n" + notice_taps(11) +
-                          "42 wait phase LobbyPhase entered\n43 quit\n")
+            # Shot and tapped once the popup's open tween has ended (touches wait for it).
+            output = play(run, "1 wait title: retry popup\n60 screenshot %s\n" % popup_shot + RETRY_TAP.format(f=61, g=62) +
+                          "62 wait title screen: step 14 ShowNotices\n" + notice_taps(62) +
+                          "94 wait phase LobbyPhase entered\n95 quit\n")
             check_message_popup(popup_shot)
             if shown_notices(output) != ["a.png", "b.png", "a.png"]:
                 fail("a new list version shows every notice again the same day: %s" % shown_notices(output), output)
@@ -288,9 +289,10 @@ def check_runs():
             notice = {"message": "Lanes closed for waxing", "start": 1798761600, "end": 1798772400}
             serve_set(run, setup)
             run.start(tables=tables[:1], table_version=8, web_scenario={"0": [{"code": 4, "reply": notice}, {}]}, **start)
-            output = play(run, "1 wait title: server notice\n" + NOTICE_TAP.format(f=10, g=11) +
-                          "11 wait title screen: step 14 ShowNotices\n" + TAP.format(f=20, g=21) +
-                          "21 wait phase LobbyPhase entered\n22 quit\n")
+            # The notice's button is tapped once the popup's open tween has ended.
+            output = play(run, "1 wait title: server notice\n" + NOTICE_TAP.format(f=60, g=61) +
+                          "61 wait title screen: step 14 ShowNotices\n" + TAP.format(f=70, g=71) +
+                          "71 wait phase LobbyPhase entered\n72 quit\n")
             # 2027-01-01 00:00 to 03:00 UTC, as Python reads the seconds.
             import datetime
             window = " - ".join(datetime.datetime.fromtimestamp(s, datetime.timezone.utc).strftime("%Y-%m-%d %H:%M")

@@ -161,6 +161,63 @@ def balance_object(x, y):
         [label("SecondBalanceLabel", 0, 0)])
 
 
+# A popup grows in from a little smaller with a slight overshoot and shrinks away as it closes
+# (PanelBase plays the open clip forward, the close clip as it closes, and deactivates at its end).
+# A clip sets the root's scale, so each root scale in use has its pair, named by its percentage.
+POPUP_CLIPS = {"PopupOpen": [(0, 0.7), (0.12, 1.04), (0.18, 1)], "PopupClose": [(0, 1), (0.12, 0.7)]}
+POPUP_SCALES = (1, 0.75)
+POPUP_EXTRAS = {"PanelRewardReceived", "PanelItemChoice", "PanelStageEntry", "PanelMatchInvitation", "PanelFreeChips",
+                "PanelHotDealPopup", "PanelPlayerSearch", "PanelSocialLinkReward", "PanelSlotMachinePaytable",
+                "PanelReplyPopup", "PanelNewBallOffer"}
+# The shop's frame, a screen of its own whatever its name.
+NOT_POPUPS = {"PanelShopNoticePopup"}
+
+
+def popup_clip_name(clip, scale):
+    return clip if scale == 1 else "%s%d" % (clip, round(scale * 100))
+
+
+def popup_clip(clip, scale):
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 1, "m_ScaleCurves": [{"path": "", "curve": {"m_Curve": [
+        {"time": t, "value": [v * scale, v * scale, 1], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]}
+        for t, v in POPUP_CLIPS[clip]]}}]}}
+
+
+def popup_scale(made):
+    """The scale of made's popup tweens, or None when made is no popup: a panel shown over a
+    screen, whose object's name says popup or whose class shows as one, with no clips of its own."""
+    components = made.get("components", [])
+    panels = [c for c in components if (c.get("script") or "").startswith("Panel")]
+    scale = next((c["fields"].get("m_LocalScale", [1, 1, 1]) for c in components if c.get("class") == "Transform"), [1, 1, 1])
+    animated = any(c.get("class") == "Animation" for c in components) or any(
+        key in c.get("fields", {}) for c in panels for key in ("openClip", "closeClip"))
+    popup = ("Popup" in made.get("name", "") or any(c["script"] in POPUP_EXTRAS for c in panels)) and \
+        made.get("name") not in NOT_POPUPS
+    if panels and popup and not animated and scale[0] == scale[1] and scale[0] in POPUP_SCALES and scale[2] == 1:
+        return scale[0]
+    return None
+
+
+def popup_tweens(made):
+    """Gives every popup below made (made included) its open and close clips, in place."""
+    scale = popup_scale(made)
+    if scale is not None:
+        names = {clip: popup_clip_name(clip, scale) for clip in POPUP_CLIPS}
+        made["components"].append({"class": "Animation", "fields": {
+            "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % n} for n in names.values()]}})
+        for c in made["components"]:
+            if (c.get("script") or "").startswith("Panel"):
+                c.setdefault("fields", {}).update({"openClip": names["PopupOpen"], "closeClip": names["PopupClose"]})
+    for child in made.get("children", []):
+        popup_tweens(child)
+    return made
+
+
+def write_popup_clips(folder):
+    for clip in POPUP_CLIPS:
+        for scale in POPUP_SCALES:
+            write(folder, "Clips/%s.asset" % popup_clip_name(clip, scale), popup_clip(clip, scale))
+
 def lobby_status():
     name = "PanelLobbyStatus"
     badge = obj("InviteBadge", [transform(0, -60), script("InviteFriendBadge", {

@@ -67,7 +67,7 @@ def popups():
 def main():
     folder = sys.argv[1]
     os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
-    kit.write(folder, "Prefabs/Chips Popups.prefab", popups())
+    kit.write(folder, "Prefabs/Chips Popups.prefab", kit.popup_tweens(popups()))
 
 
 if __name__ == "__main__":

@@ -313,7 +313,7 @@ def main():
     folder = sys.argv[1]
     os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
     kit.write(folder, "Prefabs/Lobby.prefab", lobby())
-    kit.write(folder, "Prefabs/Games.prefab", games())
+    kit.write(folder, "Prefabs/Games.prefab", kit.popup_tweens(games()))
 
 
 if __name__ == "__main__":

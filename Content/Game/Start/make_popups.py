@@ -85,7 +85,8 @@ def popups():
 def main():
     folder = sys.argv[1]
     os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
-    kit.write(folder, "Prefabs/Popups.prefab", popups())
+    kit.write_popup_clips(folder)
+    kit.write(folder, "Prefabs/Popups.prefab", kit.popup_tweens(popups()))
 
 
 if __name__ == "__main__":

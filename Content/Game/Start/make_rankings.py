@@ -246,7 +246,7 @@ def make_ranking_group():
 def main():
     folder = sys.argv[1]
     os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
-    kit.write(folder, "Prefabs/%s.prefab" % ROOT, rankings())
+    kit.write(folder, "Prefabs/%s.prefab" % ROOT, kit.popup_tweens(rankings()))
 
 
 if __name__ == "__main__":

@@ -347,11 +347,11 @@ def main():
     import json
     folder = sys.argv[1]
     kit.write(folder, "Clips/%s.asset" % BANNER_CLIP, banner_clip())
-    kit.write(folder, "Prefabs/%s.prefab" % STAGE, stage_screens())
-    kit.write(folder, "Prefabs/%s.prefab" % POPUPS, result_popups())
+    kit.write(folder, "Prefabs/%s.prefab" % STAGE, kit.popup_tweens(stage_screens()))
+    kit.write(folder, "Prefabs/%s.prefab" % POPUPS, kit.popup_tweens(result_popups()))
     with open(os.path.join(folder, "Prefabs", MATCH + ".prefab"), encoding="utf-8") as f:
         current = json.load(f)
-    kit.write(folder, "Prefabs/%s.prefab" % MATCH, match_screens(current))
+    kit.write(folder, "Prefabs/%s.prefab" % MATCH, kit.popup_tweens(match_screens(current)))
 
 
 if __name__ == "__main__":

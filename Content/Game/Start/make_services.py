@@ -71,7 +71,7 @@ def hot_deals():
 def main():
     folder = sys.argv[1]
     kit.write(folder, "Prefabs/Services.prefab", services())
-    kit.write(folder, "Prefabs/Hot Deals.prefab", hot_deals())
+    kit.write(folder, "Prefabs/Hot Deals.prefab", kit.popup_tweens(hot_deals()))
 
 
 if __name__ == "__main__":

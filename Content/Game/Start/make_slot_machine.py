@@ -15,6 +15,7 @@ import sys
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+import make_ranking  # noqa: E402,F401  (imported first: see make_popups.py)
 import make_content as kit  # noqa: E402
 
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
@@ -250,7 +251,7 @@ def main():
         kit.write(folder, "SlotMachine/Animations/%s.asset" % name, clip)
     for name, (frequency, seconds) in SOUNDS.items():
         write_sound(folder, name, frequency, seconds)
-    kit.write(folder, "Prefabs/Slot Machine.prefab", obj(ROOT, [transform()], [screen(), paytable()]))
+    kit.write(folder, "Prefabs/Slot Machine.prefab", kit.popup_tweens(obj(ROOT, [transform()], [screen(), paytable()])))
 
 
 if __name__ == "__main__":

@@ -211,7 +211,7 @@ def grade_openers():
 def main():
     folder = sys.argv[1]
     os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
-    kit.write(folder, "Prefabs/%s.prefab" % ROOT, social_screens())
+    kit.write(folder, "Prefabs/%s.prefab" % ROOT, kit.popup_tweens(social_screens()))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
+import make_ranking  # noqa: E402,F401  (imported first: see make_popups.py)
 import make_content as kit  # noqa: E402
 
 obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform
@@ -280,7 +281,7 @@ def main():
         kit.write(folder, "Clips/%s.asset" % clip, flip_clip(clip == FLIP_CLIPS[0]))
     for clip in REWARD_CLIPS:
         kit.write(folder, "Clips/%s.asset" % clip, badge_clip(clip == REWARD_CLIPS[0]))
-    kit.write(folder, "Prefabs/%s.prefab" % ENTRY, stage_entry())
+    kit.write(folder, "Prefabs/%s.prefab" % ENTRY, kit.popup_tweens(stage_entry()))
 
 
 if __name__ == "__main__":

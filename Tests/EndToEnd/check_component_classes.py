@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""check_component_classes.py REPOSITORY [--list]
+
+Every game component class (a class under Game/ that derives, directly or through others, from
+KorvaEngine.MonoBehaviour) runs in the shipped game: the start scene, its prefabs, the equipment
+bundles' models (make_equipment.py) or the examples level place it, or game code that runs adds
+it (AddComponent<T>, AddComponent(typeof(T)), AddComponent("T"), the plugins'
+CreateManagerObject(typeof(T)) or the kit's Begin<T> and AddChild<T>, in a file that holds no component, one whose components run, or one whose class
+running code calls on, as a static factory that adds its own class). A class runs too when
+a class deriving from it does. The classes that run in none of these ways are exactly those the
+README lists under "What the system does not do" (the backticked names of the paragraph that
+starts "Game component classes"): a class listed there that now runs, or one that runs nowhere
+and is not listed, fails the check. --list prints the classes that run nowhere, by folder."""
+import glob
+import json
+import os
+import re
+import sys
+
+DECLARATION = re.compile(r"\bclass\s+(\w+)(?:\s*<[^>{]*>)?\s*:\s*([\w.]+)")
+ADDED = [re.compile(p) for p in (r"\b(?:AddComponent|Begin|AddChild|AddWidget|AddMissingComponent)\s*<\s*(\w+)\s*>",
+                                 r"(?:AddComponent|CreateManagerObject)\s*\(\s*typeof\s*\(\s*(\w+)\s*\)",
+                                 r"AddComponent\s*\(\s*\"(\w+)\"")]
+PLACED = re.compile(r'"script"\s*:\s*"(\w+)"')
+CALLED = re.compile(r"\b(\w+)\s*\.")
+README_START = "- Game component classes"
+
+
+def game_classes(root):
+    """class -> (base, source file) for every class declared under Game/."""
+    classes = {}
+    for path in sorted(glob.glob(os.path.join(root, "Game", "**", "*.cs"), recursive=True)):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for match in DECLARATION.finditer(text):
+            classes[match.group(1)] = (match.group(2).split(".")[-1], path)
+    return classes
+
+
+def derives(name, classes):
+    seen = set()
+    while name in classes and name not in seen:
+        seen.add(name)
+        name = classes[name][0]
+        if name == "MonoBehaviour":
+            return True
+    return False
+
+
+def placed_by_content(root):
+    files = [os.path.join(root, "Content", "Game", "Start", "Levels", "Start.scene"),
+             os.path.join(root, "Content", "Game", "Start", "make_equipment.py")]
+    files += glob.glob(os.path.join(root, "Content", "Game", "Start", "Prefabs", "*.prefab"))
+    files += glob.glob(os.path.join(root, "Content", "Examples", "**", "*.scene"), recursive=True)
+    files += glob.glob(os.path.join(root, "Content", "Examples", "**", "*.prefab"), recursive=True)
+    placed = set()
+    for path in files:
+        with open(path, encoding="utf-8") as f:
+            placed |= set(PLACED.findall(f.read()))
+    return placed
+
+
+def running(root):
+    classes = game_classes(root)
+    components = {name for name in classes if derives(name, classes)}
+    by_file = {}
+    for name in components:
+        by_file.setdefault(classes[name][1], set()).add(name)
+    adds, texts = {}, {}
+    for path in sorted(glob.glob(os.path.join(root, "Game", "**", "*.cs"), recursive=True)):
+        with open(path, encoding="utf-8") as f:
+            texts[path] = f.read()
+        adds[path] = {name for pattern in ADDED for name in pattern.findall(texts[path])} & components
+    runs = placed_by_content(root) & components
+    while True:
+        # A file's code runs when it holds no component (helpers), when one of its components
+        # runs, or when running code calls on one of its classes (a static factory adding itself).
+        called = set()
+        for path, text in texts.items():
+            if by_file.get(path, set()) & runs or not by_file.get(path):
+                called |= set(CALLED.findall(text))
+        more = set()
+        for path, added in adds.items():
+            mine = by_file.get(path, set())
+            if not mine or mine & runs or mine & called:
+                more |= added
+        # A base class's code runs in its placed subclasses.
+        for name in list(runs | more):
+            base = classes[name][0]
+            while base in components and base not in runs | more:
+                more.add(base)
+                base = classes[base][0]
+        if more <= runs:
+            return components, runs, classes
+        runs |= more
+
+
+def readme_listed(root):
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    listed, inside = set(), False
+    for line in lines:
+        if line.startswith(README_START):
+            inside = True
+        elif inside and (not line.strip() or (line.startswith("- ") and not line.startswith("  "))):
+            break
+        if inside:
+            listed |= set(re.findall(r"`(\w+)`", line))
+    return listed
+
+
+def main():
+    root = sys.argv[1]
+    components, runs, classes = running(root)
+    idle = components - runs
+    if "--list" in sys.argv[2:]:
+        for folder in sorted({os.path.relpath(os.path.dirname(classes[n][1]), root) for n in idle}):
+            names = sorted(n for n in idle if os.path.relpath(os.path.dirname(classes[n][1]), root) == folder)
+            print("%s (%d): %s" % (folder, len(names), " ".join(names)))
+        return 0
+    listed = readme_listed(root) & components
+    problems = ["%s runs in no shipped content nor game code and the README does not list it" % n for n in sorted(idle - listed)]
+    problems += ["%s is listed in the README as running nowhere, yet it runs" % n for n in sorted(listed - idle)]
+    if len(components) < 300 or len(runs) < 200:
+        problems.append("only %d component classes, %d running, found" % (len(components), len(runs)))
+    for problem in problems:
+        print("FAIL: " + problem)
+    if problems:
+        return 1
+    print("check_component_classes: %d component classes, %d running in the shipped game, %d listed in the README"
+          % (len(components), len(runs), len(idle)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
