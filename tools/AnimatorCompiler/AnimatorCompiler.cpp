@@ -376,6 +376,8 @@ bool Compiler::BuildTransition(const json& transition, const std::map<std::strin
         return Fail(where + ": no state \"" + to + "\" to go to");
     out.m_DestinationState = destination->second;
     out.m_ID = Name(transition.value("name", where + " -> " + to));
+    const std::string user = transition.value("userName", "");
+    out.m_UserID = user.empty() ? 0 : Name(user);
     out.m_TransitionDuration = transition.value("duration", 0.0f);
     out.m_TransitionOffset = transition.value("offset", 0.0f);
     out.m_Atomic = transition.value("atomic", true);

@@ -21,7 +21,7 @@
 // MOTION: {"clip": name} | {"blend1d": {"parameter": p, "children": [{"threshold": t, "motion": MOTION}]}}
 //       | {"blend2d": {"type": "directional" | "cartesian", "parameters": [px, py],
 //                      "children": [{"position": [x, y], "motion": MOTION}]}}
-// TRANSITION: {"to": state, "duration": 0, "offset": 0, "atomic": true,
+// TRANSITION: {"to": state, "name": "", "userName": "", "duration": 0, "offset": 0, "atomic": true,
 //              "conditions": [{"mode": "if" | "ifNot" | "greater" | "less" | "exitTime" | "equals" | "notEqual",
 //                              "parameter": p, "threshold": 0, "exitTime": 0.9}]}
 #include <cstdint>

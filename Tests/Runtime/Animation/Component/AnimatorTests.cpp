@@ -178,6 +178,28 @@ TEST(Animator, ModifiedAssetsUnbindAndTheNextPassRebinds)
     EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 5.0f) << "rebound: a fresh state at 0.25";
 }
 
+// A generic avatar's body is the mean of its animated nodes in the world: Arm, moved half a unit
+// along x by the clip at 0.25 s, and Hand on it (its scale animated), with the rig's root at
+// (10, 0, 5), where it stays without root motion; the root itself is not animated and does not
+// count.
+TEST(Animator, AGenericBodyIsTheMeanOfItsAnimatedNodesInTheWorld)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(kOneStateGraph, {clip})));
+    EXPECT_FALSE(rig.animator->IsHuman());
+    rig.animator->SetApplyRootMotion(false);
+    rig.root->GetTransformPtr()->SetPosition(Vector3f(10.0f, 0.0f, 5.0f));
+    rig.animator->Update(0.25f);
+    const Vector3f body = rig.animator->GetBodyPosition();
+    EXPECT_NEAR(body.x, 10.5f, 1e-5f);
+    EXPECT_NEAR(body.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(body.z, 5.0f, 1e-5f);
+    rig.animator->SetBodyPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_NEAR(rig.animator->GetBodyPosition().x, 10.5f, 1e-5f) << "a generic body is not set";
+}
+
 TEST(Animator, ParametersAndLayers)
 {
     Rig rig;
@@ -886,9 +908,10 @@ const char* kInterruptGraph = R"({
     { "name": "B", "loop": true, "motion": { "clip": "B" } },
     { "name": "C", "loop": true, "motion": { "clip": "C" } } ] } ] })";
 
-// A script reads the running transition of a layer: none before it starts, then its name and
-// its normalized time, which starts at 0 in the frame the condition holds and moves a quarter of
-// its second with each quarter-second frame after.
+// A script reads the running transition of a layer: none before it starts, then its name, its
+// user name's hash (zlib's CRC-32 of "Dodge", signed) and its normalized time, which starts at 0
+// in the frame the condition holds and moves a quarter of its second with each quarter-second
+// frame after.
 TEST(Animator, ScriptsReadTheTransitionOfALayer)
 {
     Rig rig;
@@ -896,7 +919,7 @@ TEST(Animator, ScriptsReadTheTransitionOfALayer)
     for (auto [name, x] : {std::pair{"A", 1.0f}, {"B", 2.0f}, {"C", 4.0f}})
         clips.push_back(rig.Keep(MakeClip(name, {{"Arm", "PositionX", {x, x, x}}})));
     std::string graph = kInterruptGraph;
-    graph.replace(graph.find("ATOMIC"), 6, "true, \"name\": \"AToB\"");
+    graph.replace(graph.find("ATOMIC"), 6, "true, \"name\": \"AToB\", \"userName\": \"Dodge\"");
     rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
     rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(graph, clips)));
     const auto transition = [&] {
@@ -911,7 +934,7 @@ TEST(Animator, ScriptsReadTheTransitionOfALayer)
     rig.animator->Update(0.25f);
     rig.animator->Update(0.25f);
     ASSERT_TRUE(rig.animator->IsInTransition(0));
-    EXPECT_EQ(transition(), "True 0.25 user 0");
+    EXPECT_EQ(transition(), "True 0.25 user 1353639306");
 }
 
 TEST(Animator, AnInterruptedTransitionFadesOutWhatItHadBlended)
