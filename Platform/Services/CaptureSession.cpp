@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 
 #include "Platform/Services/ServiceSettings.h"
@@ -158,6 +159,14 @@ void CaptureSession::Deliver()
         if (m_Handler)
             m_Handler(frame.data(), width, height, width * 4);
         m_Frames.fetch_add(1);
-        m_Wake.wait_until(lock, next, [this] { return m_Stop; });
+        // Paced by a relative sleep: a timed wait on the condition would never time out where
+        // the steady clock is moved (a faked clock moves it too). A stop waits at most a frame.
+        const auto now = std::chrono::steady_clock::now();
+        if (next > now && !m_Stop)
+        {
+            lock.unlock();
+            std::this_thread::sleep_for(next - now);
+            lock.lock();
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 
 #include <chrono>
+#include <thread>
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/threads.h>
@@ -388,10 +389,14 @@ void PreloadManager::Stop()
     while (m_Thread.IsRunning())
     {
         UpdatePreloading(true);
-        // The poll interval is an upper bound: the thread's end cuts it short.
-        std::unique_lock<std::mutex> lock(m_IdleMutex);
-        if (m_IdleWake.wait_for(lock, std::chrono::duration<double>(kStopPollInterval), [this] { return m_LoopEnded; }))
-            break;
+        {
+            std::lock_guard<std::mutex> lock(m_IdleMutex);
+            if (m_LoopEnded)
+                break;
+        }
+        // A relative sleep: a timed wait on the condition would never time out where the steady
+        // clock is moved (a faked clock moves it too), and the loop must go on integrating.
+        std::this_thread::sleep_for(std::chrono::duration<double>(kStopPollInterval));
     }
     m_Thread.WaitForExit();
     m_LoopEnded = false;

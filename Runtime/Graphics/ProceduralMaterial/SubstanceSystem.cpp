@@ -120,9 +120,9 @@ void* SubstanceSystem::ThreadMain(void* data)
     {
         {
             std::unique_lock<std::mutex> lock(system->m_WakeMutex);
-            // The quit flag is set before WaitForExit joins; poll it so a missed notify cannot hang.
-            while (!system->m_WakeRequested && !system->m_Thread.IsQuitSignaled())
-                system->m_WakeCondition.wait_for(lock, std::chrono::milliseconds(50));
+            // Both flags are set under this lock and notified, so no wake is missed; no timed
+            // poll, which a moved steady clock (a faked clock moves it too) would never end.
+            system->m_WakeCondition.wait(lock, [system] { return system->m_WakeRequested || system->m_Thread.IsQuitSignaled(); });
             system->m_WakeRequested = false;
         }
         if (system->m_Thread.IsQuitSignaled())
