@@ -186,7 +186,7 @@ public partial class Tween : MonoBehaviour
     {
         if (keysAndValues.Length % 2 != 0)
             return null;
-        var table = new Hashtable(keysAndValues.Length / 2);
+        var table = new Hashtable(keysAndValues.Length / 2, TweenKeyComparer.Instance);
         for (int i = 0; i < keysAndValues.Length; i += 2)
             table.Add(keysAndValues[i], keysAndValues[i + 1]);
         return table;
@@ -196,23 +196,34 @@ public partial class Tween : MonoBehaviour
     // copy are lower-cased without regard to the current culture.
     public static Hashtable NormalizeArgs(Hashtable args)
     {
-        var copy = new Hashtable(args.Count);
-        foreach (DictionaryEntry entry in args)
-            copy.Add(entry.Key, entry.Value);
-        foreach (DictionaryEntry entry in copy)
+        var keys = new object[args.Count];
+        args.Keys.CopyTo(keys, 0);
+        foreach (object key in keys)
         {
-            if (entry.Value == null)
+            object value = args[key];
+            if (value == null)
                 continue;
-            Type type = entry.Value.GetType();
+            Type type = value.GetType();
             if (type == typeof(int))
-                args[entry.Key] = (float)(int)entry.Value;
+                args[key] = (float)(int)value;
             else if (type == typeof(double))
-                args[entry.Key] = (float)(double)entry.Value;
+                args[key] = (float)(double)value;
         }
-        var lowered = new Hashtable(args.Count);
+        var lowered = new Hashtable(args.Count, TweenKeyComparer.Instance);
         foreach (DictionaryEntry entry in args)
-            lowered.Add(entry.Key.ToString().ToLowerInvariant(), entry.Value);
+            lowered.Add(LowerKey(entry.Key.ToString()), entry.Value);
         return lowered;
+    }
+
+    // The key itself when it has no capital letter, as nearly every caller writes them.
+    static string LowerKey(string key)
+    {
+        foreach (char c in key)
+        {
+            if (c >= 'A' && c <= 'Z' || c > '\u007f')
+                return key.ToLowerInvariant();
+        }
+        return key;
     }
 
     // The vector under the key (a transform stands for the vector ofTransform takes from it; any
