@@ -37,6 +37,8 @@ public class InGameItemController : SceneSingleton
     public int continueCount;
     // The match-found message's value; 0 means none.
     public int pendingValue;
+    // What the match intro announces: the match's frame count.
+    public int introValue;
 
     // Null while the scene holds none, or when its singleton is of another class.
     public static new InGameItemController GetInstance()

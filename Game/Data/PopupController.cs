@@ -465,6 +465,11 @@ public class PopupController : MonoBehaviour
         return Show(itemChoicePopup, "item choice");
     }
 
+    public bool IsItemChoiceOpen()
+    {
+        return itemChoicePopup != null && itemChoicePopup.IsActiveSelf();
+    }
+
     // False when the scene has no stage entry popup.
     public bool ShowStageEntry()
     {

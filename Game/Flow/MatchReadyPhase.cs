@@ -12,8 +12,12 @@ public class MatchReadyPhase : PhaseBase
     public PanelReplyPopup cancelPopup;
     public PanelStageCompanion stagePanel;
     public PanelBase extraPanel;
+    // The opponent found, the intro plays; the connection manager goes on once it has ended.
+    public PanelMatchIntro introPanel;
 
     bool panelsClosed;
+    // The item-choice popup is open; the intro follows it.
+    bool introAfterItemChoice;
     bool leaving;
     int lastState;
 
@@ -83,6 +87,7 @@ public class MatchReadyPhase : PhaseBase
             cancelPopup.onReply += OnCancel;
         leaving = false;
         panelsClosed = false;
+        introAfterItemChoice = false;
 
         ServerConnectionManager server = ServerConnectionManager.GetInstance();
         MatchInvite invite = MatchInvite.GetInstance();
@@ -120,12 +125,30 @@ public class MatchReadyPhase : PhaseBase
 
 
 
+    void OpenIntro()
+    {
+        if (introPanel == null)
+        {
+            Debug.LogError("MatchReadyPhase: the scene holds no match intro; the match goes on without it");
+            ServerConnectionManager.GetInstance().SetIntroFinished();
+            return;
+        }
+        // Over the ready screen, which stays in view under the band.
+        introPanel.Open();
+    }
+
     void Update()
     {
         ServerConnectionManager server = ServerConnectionManager.GetInstance();
         int state = server.GetMatchState();
         if (state != lastState)
             OnStateChanged(state);
+        if (introAfterItemChoice && !PopupController.GetInstance().IsItemChoiceOpen())
+        {
+            introAfterItemChoice = false;
+            if (lastState == MatchSyncState.SyncOpponentFound)
+                OpenIntro();
+        }
         if (readyPanel == null || !readyPanel.IsActiveSelf())
         {
             PhasePanels.Close(cancelPopup);
@@ -155,11 +178,17 @@ public class MatchReadyPhase : PhaseBase
                 if (readyPanel != null)
                     readyPanel.ShowOpponent();
                 PhasePanels.Close(cancelPopup);
-                // A pending item value is offered first; its popup accepts the match as it closes.
+                // A pending item value is offered first; the intro follows its popup however it closes.
                 InGameItemController items = InGameItemController.GetInstance();
+                StageInfo stage = StageSelection.GetInstance().GetSelectedStage();
+                if (items != null)
+                    items.introValue = stage != null ? StageRules.FrameCount(stage) : 0;
                 if (items != null && items.HasPendingValue() && PopupController.GetInstance().ShowItemChoicePopup())
+                {
+                    introAfterItemChoice = true;
                     break;
-                ServerConnectionManager.GetInstance().SetIntroFinished();
+                }
+                OpenIntro();
                 break;
             case MatchSyncState.SyncLoading:
                 if (readyPanel != null)
@@ -222,6 +251,8 @@ public class MatchReadyPhase : PhaseBase
         }
         if (readyPanel != null)
             readyPanel.Leave();
+        PhasePanels.Close(introPanel);
+        introAfterItemChoice = false;
         leaving = true;
     }
 
@@ -235,5 +266,6 @@ public class MatchReadyPhase : PhaseBase
         PhasePanels.CloseImmediately(cancelPopup);
         PhasePanels.CloseImmediately(stagePanel);
         PhasePanels.CloseImmediately(extraPanel);
+        PhasePanels.CloseImmediately(introPanel);
     }
 }

@@ -372,6 +372,11 @@ public class PanelManager : MonoBehaviour
             }
             panels.Clear();
         }
+        // Every slot emptied at once: a slot left holding its closed panel would queue the next
+        // popup of its level for a frame, and a popup opened in that frame would push a level
+        // above it, covering the one asked for first.
+        for (int i = 0; i < currentPanels.Count; ++i)
+            currentPanels[i] = null;
         while (level > 0)
         {
             SetLevelActive(false, level);

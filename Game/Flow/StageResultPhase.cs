@@ -77,6 +77,7 @@ public class StageResultPhase : PhaseBase
         if (!invite.IsValid() && invite.Partner != null && invitationPanel != null)
             PanelManager.ShowPanel(invitationPanel);
         PlayerSnapshot snapshot = PlayerSnapshot.GetInstance();
+        Debug.Log("stage result: level " + snapshot.level + " (was " + snapshot.previousLevel + ")");
         if (snapshot.level > snapshot.previousLevel)
         {
             if (levelUpPanel != null)

@@ -5,6 +5,10 @@ What a player sees after a game, in the real player on the built start scene aga
 peers, each screen opened by the game's own flow and shot (compared with its golden PNG,
 golden.py's tolerance), its numbers read from the log and compared with the peers' values:
 
+  level: a short stage (the game-server peer ends it after three rolls) during which the server
+    raises the level to 2 (4021): after the result menu the result's hot deal, closed, over the
+    level-up popup with level 2, closed, then the bonus-level popup with the table's next bonus
+    level 3 and its multiplier, closed, and the result left;
   rewards: a short stage; the game server answers the result's leave (3005) with a 4031 reward
     (chips) and a 4053 reward (tickets): in the lobby the reward popup shows the first, closed,
     then the second, and the player is killed while it shows; started again on the same device,
@@ -17,6 +21,10 @@ golden.py's tolerance), its numbers read from the log and compared with the peer
     to 12: the rank-up popup; before the won one is accepted the server's pending item value
     (4004) shows the item-choice popup, whose play button accepts it; the lost one, played for a stake the refill table covers, brings the
     offer after a loss with the table's product;
+  challenge: a stage game during which the game server sends a friend's challenge (4042) after
+    each of the first two strikes: the challenge popup with the sender's name over the lane,
+    played on after the first (the challenge answered with 3034 and its values), the game left for
+    the lobby from the second;
   entry: the lobby's stage-select screen opens the stage entry popup, the back key closes it, the
     enter button opens it again, its close button closes it (shot), and it opens a third time: a
     closed popup neither pays nor keeps the screen from the next choice.
@@ -40,6 +48,12 @@ ROLLS = 3
 TAP = "{f} 0 began {x} {y}\n{g} 0 ended {x} {y}"
 # The popups' buttons (Content/Game/Start/make_result_screens.py and make_content.py layouts) on
 # the 320 x 480 touch screen.
+LEVEL_UP_CLOSE = (160, 365)
+# The stage result's hot deal (the tables' deal 2 at location 1) and its close button
+# (make_services.py's layout).
+RESULT_DEAL = "hot deals: deal 2 offers product 3 (location 1)"
+DEAL_CLOSE = (265, 145)
+BONUS_OK = (160, 330)
 REWARD_OK = (160, 310)
 POPUP_BOX = (15, 90, 305, 390)
 # The reward popup's frame alone: the lobby's screens around it are other screens' to show.
@@ -73,6 +87,64 @@ def short_stage(extra):
     scenario = {"stage": {"endAfterRolls": ROLLS}}
     scenario.update(extra)
     return scenario
+
+
+def level_run(stage_game, run_stage, work, shots):
+    """The level-up popup, then the bonus-level popup, opened after the stage's result menu, under
+    the stage result's hot deal, which opens in the same frame above them and is closed first."""
+    levelup, bonus = shots["level-up.png"], shots["bonus-level.png"]
+    # The popups open once the result menu is idle, a few frames after the result screen's shot.
+    # The leave tap once the bonus popup's level has gone.
+    before_leave = (tap(20, DEAL_CLOSE) + [(40, "screenshot " + levelup)] + tap(42, LEVEL_UP_CLOSE) +
+                    [(44, "wait level info: level 2, bonus level 3 x2"), (64, "screenshot " + bonus)] + tap(66, BONUS_OK) +
+                    [(110, "screenshot " + os.path.join(work, "after-popups.png"))])
+    script = stage_game.stage_script(stage_game.PLAN[:ROLLS], before_leave=before_leave)
+    status, output, run = run_stage(script, short_stage({"replies": {"3011": [[4021, [2]]]}}))
+    if status != 0:
+        fail("the level run ended with status %d" % status, output)
+    sent = [c["args"] for c in run.game_calls() if c.get("sent") == 4021]
+    if not sent or sent[0] != [2]:
+        fail("the peer raised no level: %s" % sent)
+    lines = output.splitlines()
+    for line in ("stage result: level 2 (was 1)", "level up: level 2", "level info: level 2, bonus level 3 x2", RESULT_DEAL,
+                 "stage result: leaving to the lobby"):
+        if line not in lines:
+            fail("missing line: " + line, output)
+
+
+# A friend's challenge (4042) the game server sends after each of the first two strikes' 3011,
+# and the challenge popup's buttons (make_result_screens.py's layout) on the touch screen.
+CHALLENGER = ["F000042", 42, "Rival Rita", "", "Tier 2", 3, 60, False, 9, "", 0]
+CHALLENGE_SHOWN = "challenge arrived: from Rival Rita"
+PLAY_ON = (232, 88)
+LEAVE_GAME = (88, 88)
+CHALLENGE_BOX = (8, 12, 312, 112)
+
+
+def challenge_run(stage_game, run_stage, shots):
+    """A challenge arriving during a stage game: its popup over the lane, played on (answered with
+    3034) after the first strike, left for the lobby after the second."""
+    lines = stage_game.stage_script(stage_game.PLAN[:2]).splitlines()
+    over = [i for i, line in enumerate(lines) if "wait stage play: the ball's run is over" in line]
+    first, second = (int(lines[i].split()[0]) for i in over)
+    script = (lines[:over[0] + 1] +
+              ["%d wait %s" % (first + 1, CHALLENGE_SHOWN), "%d screenshot %s" % (first + 21, shots["challenge.png"])] +
+              ["%d 0 %s %d %d" % (f, kind, PLAY_ON[0], PLAY_ON[1]) for f, kind in ((first + 23, "began"), (first + 24, "ended"))] +
+              lines[over[0] + 1:over[1] + 1] +
+              ["%d wait %s" % (second + 1, CHALLENGE_SHOWN)] +
+              ["%d 0 %s %d %d" % (f, kind, LEAVE_GAME[0], LEAVE_GAME[1]) for f, kind in ((second + 21, "began"), (second + 22, "ended"))] +
+              ["%d wait phase LobbyPhase entered (2)" % (second + 22), "%d quit" % (second + 40)])
+    strike = {"when": [USER, 0, 10], "send": [4042, [CHALLENGER]]}
+    status, output, run = run_stage("\n".join(script) + "\n", short_stage({"replies": {"3011": [strike]}}))
+    if status != 0:
+        fail("the challenge run ended with status %d" % status, output)
+    answers = [c["args"] for c in run.game_calls() if c.get("rmi") == 3034]
+    if answers != [[CHALLENGER[0], CHALLENGER[8], CHALLENGER[5]]]:
+        fail("the game answered the challenge with %s" % answers, output)
+    log = output.splitlines()
+    if log.count(CHALLENGE_SHOWN) != 2 or "challenge arrived: F000042's challenge answered, the game goes on" not in log or \
+            "challenge arrived: leaving the game for the lobby" not in log:
+        fail("the challenge popup's lines: %s" % [line for line in log if line.startswith("challenge arrived")], output)
 
 
 def reward_run(stage_game, tools, player, data, setup, table_set, work, device, shots):
@@ -207,17 +279,22 @@ LOST_STAKE = 300
 # play button (make_result_screens.py's layout).
 ITEM_VALUE = 3
 ITEM_PLAY = (160, 305)
-ITEM_SHIFT = 40
+ITEM_SHIFT = 60
+# The match intro announces the match stage's five frames; its band (make_match_intro.py's layout).
+INTRO_SHOWN = "match intro: 5 frames"
+INTRO_BOX = (0, 168, 320, 272)
 
 
-def with_item_choice(script, shot):
+def with_item_choice(script, shot, intro_shot):
     """The match script with the item-choice popup shot and its play button tapped after the
-    lobby's last tap (the popup comes with the opponent found), the later lines moved on."""
+    lobby's last tap (the popup comes with the opponent found), then the match intro that follows
+    it shot while it rests, the later lines moved on."""
     lines = script.splitlines()
     last_tap = lines.index(check_match.match_game.LOBBY_TAPS[-1])
     frame = int(lines[last_tap].split()[0])
     inserted = ["%d wait item choice: pending value %d" % (frame, ITEM_VALUE), "%d screenshot %s" % (frame + 30, shot),
-                "%d 0 began %d %d" % ((frame + 32,) + ITEM_PLAY), "%d 0 ended %d %d" % ((frame + 33,) + ITEM_PLAY)]
+                "%d 0 began %d %d" % ((frame + 32,) + ITEM_PLAY), "%d 0 ended %d %d" % ((frame + 33,) + ITEM_PLAY),
+                "%d wait %s" % (frame + 34, INTRO_SHOWN), "%d screenshot %s" % (frame + 54, intro_shot)]
     later = ["%d %s" % (int(line.split(" ", 1)[0]) + ITEM_SHIFT, line.split(" ", 1)[1]) for line in lines[last_tap + 1:]]
     return "\n".join(lines[:last_tap + 1] + inserted + later) + "\n"
 
@@ -247,7 +324,7 @@ def match_run(tools, player, data, setup, table_set, work, device, outcome, shot
                                     scenario_extra=extra) as (run, _, _):
         script = check_match.match_script(check_match_strokes(tools), None, after=after)
         if outcome == "won":
-            script = with_item_choice(script, shots["item-choice.png"])
+            script = with_item_choice(script, shots["item-choice.png"], shots["match-intro.png"])
         status, output = run.play(script, frames=200000, extra=("--wait-limit", "90"), timeout=900)
     if status != 0:
         fail("the %s match ended with status %d" % (outcome, status), output)
@@ -273,6 +350,9 @@ def match_run(tools, player, data, setup, table_set, work, device, outcome, shot
         fail("missing line: " + POPUP_AFTER[outcome][0], output)
     if outcome == "won" and "item choice: the match is accepted" not in lines:
         fail("the item-choice popup did not accept the match", output)
+    # Every match waits for its intro, which ends once per opening.
+    if lines.count("match intro: finished") != 1 or INTRO_SHOWN not in lines:
+        fail("the %s match's intro: %s" % (outcome, [l for l in lines if l.startswith("match intro")]), output)
 
 
 def check_match_strokes(tools):
@@ -282,10 +362,11 @@ def check_match_strokes(tools):
 
 
 # The golden of each shot and the part of the screen compared.
-GOLDENS = {"reward-chips.png": REWARD_BOX,
+GOLDENS = {"level-up.png": POPUP_BOX, "bonus-level.png": POPUP_BOX, "reward-chips.png": REWARD_BOX,
            "reward-tickets.png": REWARD_BOX, "reward-kept.png": REWARD_BOX, "match-won.png": BANNER_BOX,
            "match-lost.png": BANNER_BOX, "match-drawn.png": BANNER_BOX, "tier-change.png": POPUP_BOX,
-           "rank-up.png": POPUP_BOX, "loss-offer.png": POPUP_BOX, "stage-entry.png": (20, 20, 300, 460),
+           "rank-up.png": POPUP_BOX, "loss-offer.png": POPUP_BOX, "stage-entry.png": (20, 20, 300, 460), "challenge.png": CHALLENGE_BOX,
+           "match-intro.png": INTRO_BOX,
            "item-choice.png": POPUP_BOX}
 
 
@@ -304,7 +385,9 @@ def main():
                                                                   os.path.join(work, name), device, device[2], script,
                                                                   game_scenario=scenario)
         runs = {
+            "level": lambda: level_run(stage_game, run_stage("level"), work, shots),
             "entry": lambda: entry_run(stage_game, run_stage("entry"), shots),
+            "challenge": lambda: challenge_run(stage_game, run_stage("challenge"), shots),
             "rewards": lambda: reward_run(stage_game, tools, player, data, setup, table_set, os.path.join(work, "rewards"),
                                           device, shots),
         }
@@ -318,7 +401,7 @@ def main():
                 runs[name]()
             except Failure as error:
                 failures[name] = str(error)
-        for batch in (("rewards", "entry"), ("won", "lost", "drawn")):
+        for batch in (("level", "rewards", "entry", "challenge"), ("won", "lost", "drawn")):
             threads = [threading.Thread(target=play, args=(name,)) for name in batch]
             for thread in threads:
                 thread.start()
@@ -330,7 +413,8 @@ def main():
             differs = golden.compare(shots[name], name, update=update, box=box)
             if differs:
                 fail(name + ": " + differs)
-    print("result screens: two rewards kept over a crash, the entry popup, won, lost, drawn, tier, rank, item choice, loss offer")
+    print("result screens: level up, bonus level, two rewards kept over a crash, the entry popup, a challenge, won, lost, drawn, "
+          "the match intro, tier, rank, item choice, loss offer")
     return 0
 
 

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import make_ranking  # noqa: E402,F401
 import make_content as kit  # noqa: E402
 import make_social  # noqa: E402
+import make_result_screens  # noqa: E402
 
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
 kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
@@ -30,6 +31,7 @@ PANELS = {"PanelShopBall": kit.ball_shop, "PanelShopWaiting": kit.shop_waiting, 
           "PanelPlayerProfilePopup": kit.player_profile_popup,
           # A holder (kept active) of the level-up popup and the new-ball offer it opens.
           "LevelUpPopups": kit.level_up_popups,
+          "PanelChallengeArrived": make_result_screens.challenge_arrived,
           # Last, so that it draws over the others.
           "PanelPopupMessage": lambda: kit.message_popup("PanelPopupMessage")}
 PANELS.update({page: (lambda page=page, product_type=product_type, video=video: kit.product_page(page, product_type, video))
@@ -78,7 +80,8 @@ def popups():
                               "waitingPanel": panel("PanelShopWaiting", "PanelShopWaiting")}),
                           kit.script("InvitePanels", {"invitationPanel": panel("PanelMatchInvitation", "PanelMatchInvitation")}),
                           kit.script("InvitePopup", {"waitingScreen": panel("PanelFriendInvitations", "PanelFriendInvitations"),
-                                                     "replyCompanion": panel("PanelInvitationBack", "PanelReplyPopup")})],
+                                                     "replyCompanion": panel("PanelInvitationBack", "PanelReplyPopup"),
+                                                     "incomingNotice": panel("PanelChallengeArrived", "PanelChallengeArrived")})],
                    placed)
 
 

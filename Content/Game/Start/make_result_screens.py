@@ -290,6 +290,25 @@ def match_screens(current):
     return dict(current, children=kept + ours)
 
 
+def challenge_arrived(name="PanelChallengeArrived"):
+    """A friend's challenge arrived during a game: a band along the top, clear of the throwing
+    finger, with the sender and the way to the lobby or on with the game (make_popups.py places it
+    with the shared popups, the invitation popup holder opens it)."""
+    ref = lambda path, c=None: kit.ref(name, path, c)
+    made = in_front(panel(name, "PanelChallengeArrived", {
+        "textLabel": ref("Band/Text", "UILabel"), "leaveButton": ref("Band/LeaveButton"),
+        "acceptButton": ref("Band/PlayOnButton")},
+        [obj("Band", [transform(0, 178)], [
+            sprite("Frame", 0, 0, 304, 100, "frame", PANEL_BLUE, depth=1),
+            text("Title", 0, 32, "ChallengeArrivedTitle", size=18, colour=GOLD), value("Text", 0, 8, size=14, width=290),
+            caption_button("LeaveButton", -72, -26, "ChallengeArrivedLeave", w=110, h=30, colour=(0.6, 0.3, 0.3, 1)),
+            caption_button("PlayOnButton", 72, -26, "ChallengeArrivedPlayOn", w=110, h=30)])]))
+    # Opened beside the game's screens rather than on a level of its own: nearer the camera than
+    # the first levels, so that its buttons take the touches over the screens' colliders.
+    made["components"][0]["fields"]["m_LocalPosition"][2] = -300
+    return made
+
+
 POPUPS = "Result Popups"
 
 

@@ -1,9 +1,9 @@
 using System.Globalization;
 using KorvaEngine;
 
-// Between the opponent found and the match's acceptance: the item value the server holds for
-// this match, which the player takes by going on. However it closes (its button, the back key),
-// the match is accepted, so the preparation never waits on a popup that is gone.
+// Between the opponent found and the match's intro: the item value the server holds for this
+// match, which the player takes by going on. However it closes (its button, the back key), the
+// match ready phase goes on to the intro, so the preparation never waits on a popup that is gone.
 public class PanelItemChoice : PanelBase
 {
     public const string ValueFormatKey = "ItemChoiceValue";
@@ -21,7 +21,8 @@ public class PanelItemChoice : PanelBase
 
     public override void OnClose()
     {
-        ServerConnectionManager.GetInstance().SetIntroFinished();
-        Debug.Log("item choice: the match is accepted");
+        // The phase change's closing of every popup reaches it closed too.
+        if (IsActiveSelf())
+            Debug.Log("item choice: the match is accepted");
     }
 }

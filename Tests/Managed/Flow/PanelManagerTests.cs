@@ -172,6 +172,27 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void AfterCloseAllTwoPopupsShownInOneFrameOpenAtOnceTheSecondAboveTheFirst()
+        {
+            LoggingPanel hint = Panel("hint", null, true);
+            PanelManager.ShowPanel(hint);
+            RunFrame(FrameSeconds);
+            PanelManager.CloseAllPanels();
+            LoggingPanel first = Panel("first", null, false);
+            LoggingPanel second = Panel("second", null, false);
+            PanelManager.ShowPanel(first);
+            Assert.IsTrue(first.gameObject.activeSelf, "opened at once on level 1, not queued behind the closed hint");
+            PanelManager.ShowPanel(second);
+            Assert.AreEqual(2, PanelManager.GetLevel());
+            Assert.AreSame(second, PanelManager.GetCurrentPanel());
+            second.CloseImmediately();
+            RunFrame(FrameSeconds);
+            Assert.AreEqual(1, PanelManager.GetLevel());
+            Assert.AreSame(first, PanelManager.GetCurrentPanel());
+            Assert.IsTrue(first.IsShown());
+        }
+
+        [Test]
         public void TheSixteenthLevelTakesEveryFurtherPanel()
         {
             for (int i = 0; i < 20; ++i)
