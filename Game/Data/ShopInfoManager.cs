@@ -343,7 +343,7 @@ public class ShopInfoManager
         return Localization.instance.Format(PriceFormatKey, CurrencyText, amount.ToString("0.00", CultureInfo.InvariantCulture));
     }
 
-    public void SetSaleEnd(int productId, double seconds)
+    public void SetProductEndTime(int productId, double seconds)
     {
         DateTime now = GameUtil.Now;
         // Held to the calendar: the server's seconds may be anything.

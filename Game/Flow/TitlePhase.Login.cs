@@ -255,9 +255,12 @@ public partial class TitlePhase
         shop.ClearBoughtProducts();
         foreach (int product in reply.bought)
             shop.RecordBoughtOnce(product);
-        // The products' end times belong to the shop tables, which this build does not have yet.
-        if (reply.timed.Count > 0)
-            Debug.Log("title: the login reply's " + reply.timed.Count + " timed products have no shop table to go to");
+        ShopInfoManager shopInfo = ShopInfoManager.GetInstance();
+        foreach (KeyValuePair<int, long> timed in reply.timed)
+        {
+            shopInfo.SetProductEndTime(timed.Key, timed.Value);
+            Debug.Log("title: product " + timed.Key + " on sale for " + timed.Value + " s more");
+        }
         serverHost = reply.serverHost;
         serverPort = reply.serverPort;
         if (reply.hasBonus)

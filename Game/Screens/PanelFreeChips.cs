@@ -63,6 +63,9 @@ public class PanelFreeChips : PanelBase
     int currentTab;
     bool giftReady;
     int videoKind;
+    // Set while a video this screen showed plays: a video shown from elsewhere (the shop's offer,
+    // a stage's entry) while the screen is open credits nothing here.
+    bool waitingForVideo;
     int shownInviteCount;
     bool subscribed;
     ServerConnectionManager timerSource;
@@ -107,6 +110,7 @@ public class PanelFreeChips : PanelBase
 
     public override void OnClose()
     {
+        waitingForVideo = false;
         Unsubscribe();
     }
 
@@ -285,6 +289,7 @@ public class PanelFreeChips : PanelBase
             if (videos != null && videos.CanShowVideo())
             {
                 videoKind = clicked == videoButtonA ? 0 : 1;
+                waitingForVideo = true;
                 videos.ShowVideo();
             }
         }
@@ -373,6 +378,10 @@ public class PanelFreeChips : PanelBase
 
     void OnVideoCompleted(string rewardKey, bool skipped)
     {
+        if (!waitingForVideo)
+            return;
+        waitingForVideo = false;
+        Debug.Log("free chips: video " + (videoKind == 0 ? "A" : "B") + (skipped ? " skipped" : " watched"));
         if (!skipped)
         {
             if (videoKind == 0)

@@ -9,6 +9,7 @@ public class ShopVideoOfferSlot : GameBehaviour
     public GameObject button;
     public UILabel smallAmountLabel;
     public UILabel largeAmountLabel;
+    bool subscribed;
 
     void Start()
     {
@@ -48,10 +49,39 @@ public class ShopVideoOfferSlot : GameBehaviour
         return plugins != null ? plugins.GetVideoAdManager() : null;
     }
 
+    // The offer's reward is the first kind of video reward: a video watched to its end from this
+    // slot asks the server for it (3039) once; one skipped, or shown from elsewhere, asks nothing.
     void OnClick(GameObject clicked)
     {
         VideoAdManager videos = Videos();
-        if (videos != null)
-            videos.ShowVideo();
+        if (videos == null || !videos.CanShowVideo())
+            return;
+        if (!subscribed)
+        {
+            VideoAdManager.onVideoCompleted += OnVideoCompleted;
+            subscribed = true;
+        }
+        videos.ShowVideo();
+    }
+
+    void OnVideoCompleted(string rewardKey, bool skipped)
+    {
+        Unsubscribe();
+        Debug.Log("shop: the video offer's video was " + (skipped ? "skipped" : "watched"));
+        if (!skipped)
+            ServerConnectionManager.GetInstance().Request3039();
+    }
+
+    void Unsubscribe()
+    {
+        if (!subscribed)
+            return;
+        VideoAdManager.onVideoCompleted -= OnVideoCompleted;
+        subscribed = false;
+    }
+
+    void OnDestroy()
+    {
+        Unsubscribe();
     }
 }

@@ -34,7 +34,7 @@ namespace KorvaGame.Tests
                 "<id>2</id><storeId>two</storeId><type>0</type><enable>1</enable>",
                 "<id>3</id><storeId>ended</storeId><type>0</type><enable>1</enable><saleKind>5</saleKind>"));
             ShopInfoManager.GetInstance().LoadTables();
-            ShopInfoManager.GetInstance().SetSaleEnd(3, -60);
+            ShopInfoManager.GetInstance().SetProductEndTime(3, -60);
         }
 
         [TearDown]

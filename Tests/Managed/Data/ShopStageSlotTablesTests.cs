@@ -97,13 +97,13 @@ namespace KorvaGame.Tests
             Assert.IsTrue(shop.IsOnSale(6), "no end time yet");
             TimeSpan left;
             Assert.IsFalse(shop.GetSaleRemaining(shop.FindCashShopInfoById(6), out left));
-            shop.SetSaleEnd(6, 3600);
+            shop.SetProductEndTime(6, 3600);
             Assert.IsTrue(shop.IsOnSale(6));
             Assert.IsTrue(shop.GetSaleRemaining(shop.FindCashShopInfoById(6), out left));
             Assert.IsTrue(left > TimeSpan.FromMinutes(59) && left <= TimeSpan.FromHours(1), left.ToString());
-            shop.SetSaleEnd(6, -1);
+            shop.SetProductEndTime(6, -1);
             Assert.IsFalse(shop.IsOnSale(6), "the end has passed");
-            shop.SetSaleEnd(6, double.MaxValue);
+            shop.SetProductEndTime(6, double.MaxValue);
             Assert.IsTrue(shop.IsOnSale(6), "a far end is held to the calendar");
         }
 

@@ -282,7 +282,7 @@ namespace KorvaGame.Tests
             deal.timerLabel = Label(deal.gameObject, "Timer");
             deal.limitedBadge = Child(deal.gameObject, "Limited");
             deal.buyButton = Button(deal.gameObject, "Buy");
-            ShopInfoManager.GetInstance().SetSaleEnd(5, 1.5);
+            ShopInfoManager.GetInstance().SetProductEndTime(5, 1.5);
             PanelManager.ShowPanel(deal);
             deal.SetProduct(5);
             Assert.AreEqual("Gems", deal.nameLabel.text);
@@ -299,7 +299,7 @@ namespace KorvaGame.Tests
             Assert.IsFalse(deal.gameObject.activeSelf, "closed at expiry");
             Assert.AreEqual(Localization.instance.Get(PanelHotDealPopup.ExpiredKey), deal.timerLabel.text);
 
-            ShopInfoManager.GetInstance().SetSaleEnd(5, 3600);
+            ShopInfoManager.GetInstance().SetProductEndTime(5, 3600);
             PanelManager.ShowPanel(deal);
             deal.SetProduct(5);
             RunPastClips();

@@ -164,9 +164,9 @@ namespace KorvaGame.Tests
 
             System.TimeSpan next;
             Assert.IsFalse(shop.GetNextSaleEnd(out next), "no sale end recorded yet");
-            ShopInfoManager.GetInstance().SetSaleEnd(1, 3600.0);
-            ShopInfoManager.GetInstance().SetSaleEnd(2, 600.0);
-            ShopInfoManager.GetInstance().SetSaleEnd(3, -5.0);
+            ShopInfoManager.GetInstance().SetProductEndTime(1, 3600.0);
+            ShopInfoManager.GetInstance().SetProductEndTime(2, 600.0);
+            ShopInfoManager.GetInstance().SetProductEndTime(3, -5.0);
             Assert.IsTrue(shop.GetNextSaleEnd(out next));
             Assert.That(next.TotalSeconds > 590 && next.TotalSeconds <= 600, "the soonest running sale: " + next);
 

@@ -199,7 +199,7 @@ namespace KorvaGame.Tests
         [Test]
         public void PackagesShowTheirSaleAndTurnSoldOutWhenItEnds()
         {
-            ShopInfoManager.GetInstance().SetSaleEnd(5, 59.5);
+            ShopInfoManager.GetInstance().SetProductEndTime(5, 59.5);
             PanelShopPackageList page = PackagePage();
             PanelManager.ShowPanel(page);
             RunPastClips();

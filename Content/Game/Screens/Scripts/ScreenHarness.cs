@@ -329,7 +329,7 @@ public class ScreenHarness : MonoBehaviour
                 case "saleend":
                 {
                     string[] end = args.Split(' ');
-                    ShopInfoManager.GetInstance().SetSaleEnd(Int(end[0]), Int(end[1]));
+                    ShopInfoManager.GetInstance().SetProductEndTime(Int(end[0]), Int(end[1]));
                     break;
                 }
                 case "shop": ShopUI.GetInstance().Open(Int(args)); break;
