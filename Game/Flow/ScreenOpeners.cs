@@ -1,12 +1,14 @@
 using KorvaEngine;
 
 // Buttons of one screen that open popups of another prefab (a button's panel is the entry of the
-// same index): each click opens its popup on a new panel level, which a second click while the
-// popup is up leaves as it is.
+// same index, with the companion of that index when one is given): each click opens its popup on a
+// new panel level, which a second click while the popup is up leaves as it is.
 public class ScreenOpeners : MonoBehaviour
 {
     public GameObject[] buttons = new GameObject[0];
     public PanelBase[] panels = new PanelBase[0];
+    // May be shorter than the buttons, and hold nulls: no companion.
+    public PanelBase[] companions = new PanelBase[0];
 
     void Start()
     {
@@ -21,10 +23,11 @@ public class ScreenOpeners : MonoBehaviour
                 continue;
             }
             string opener = buttons[i].name;
+            PanelBase[] with = PhasePanels.Companions(companions != null && i < companions.Length ? companions[i] : null);
             UIEventListener.Get(buttons[i]).onClick += clicked =>
             {
                 Debug.Log("popups: " + panel.name + " opened by " + opener);
-                PanelManager.ShowPanel(panel);
+                PanelManager.ShowPanel(panel, with);
             };
         }
     }

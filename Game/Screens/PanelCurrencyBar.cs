@@ -22,6 +22,7 @@ public class PanelCurrencyBar : PanelBase
         BalanceCounter.Show(secondBalanceLabel, lastSecondBalance);
         BalanceCounter.PlayIdle(balanceAnimation, idleClip);
         balancesEnabled = true;
+        Debug.Log("currency bar: chips " + lastSecondBalance);
     }
 
     public override void OnUpdate()
@@ -31,6 +32,7 @@ public class PanelCurrencyBar : PanelBase
         {
             BalanceCounter.Show(firstBalanceLabel, player.currency0);
             lastFirstBalance = player.currency0;
+            Debug.Log("currency bar: gold " + lastFirstBalance);
         }
         if (balancesEnabled && player.money != lastSecondBalance)
             Animate(0f, BalanceCounter.EndSeconds, lastSecondBalance, player.money);
@@ -44,6 +46,7 @@ public class PanelCurrencyBar : PanelBase
             StartCoroutine(PlayBalanceClip(delay, BalanceCounter.ClipFor(from, to, increaseClip, decreaseClip)));
         StartCoroutine(LabelHelper.CountUp(secondBalanceLabel, delay, endTime, from, to, true));
         lastSecondBalance = to;
+        Debug.Log("currency bar: chips " + from + " to " + to);
     }
 
     public IEnumerator PlayBalanceClip(float delay, string clip)

@@ -37,6 +37,8 @@ public class PanelLeagueSharePopup : PanelSharePopupBase
             currentPlaceLabel.text = PlaceText(current != null ? current.position : 0);
         if (previousPlaceLabel != null)
             previousPlaceLabel.text = PlaceText(previous != null ? previous.position : 0);
+        Debug.Log("league share: place " + (current != null ? current.position : 0) + ", before " +
+                  (previous != null ? previous.position : 0));
         OpenShareBlock();
     }
 }

@@ -23,6 +23,7 @@ public class PanelNearbyRankingPopup : PanelBase
     public override void OnOpen(bool firstTime)
     {
         RankingRewardInfo[] rows = RankManager.GetInstance().GetGradeRewardRows((RankingType)0);
+        var shown = new System.Text.StringBuilder();
         for (int i = 0; i < rows.Length && i < RowCount; ++i)
         {
             int kind = rows[i].rewardKind;
@@ -32,7 +33,9 @@ public class PanelNearbyRankingPopup : PanelBase
             Show(kind5Marks, i, kind == 5);
             if (i < amountLabels.Length && amountLabels[i] != null)
                 amountLabels[i].text = Localization.instance.Format(LabelHelper.CountFormatKey, rows[i].rewardAmount);
+            shown.Append(i > 0 ? ", " : "").Append(kind).Append(' ').Append(rows[i].rewardAmount);
         }
+        Debug.Log("nearby ranking: rows [" + shown + "]");
     }
 
     static void Show(GameObject[] marks, int i, bool shown)

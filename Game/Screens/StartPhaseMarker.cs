@@ -4,6 +4,8 @@ using KorvaEngine;
 // longer updates itself: whoever shows the start screen again calls Refresh.
 public class StartPhaseMarker : GameBehaviour
 {
+    bool? lastShown;
+
     void OnEnable()
     {
         Refresh();
@@ -19,6 +21,9 @@ public class StartPhaseMarker : GameBehaviour
         PhaseManager phases = PhaseManager.GetInstance();
         bool show = PlayerData.GetInstance().awaitingFirstLogin && phases != null &&
                     phases.GetCurrentPhase() == (int)CommonDefine.Phase.Start;
+        if (lastShown != show)
+            Debug.Log("start marker: " + (show ? "shown" : "hidden"));
+        lastShown = show;
         if (gameObject.activeSelf != show)
             gameObject.SetActive(show);
     }

@@ -22,6 +22,13 @@ new player up; the later runs start from its device.
         reply to request 10 names another login id, the player is logged out and signs in again
         through the title, and the lobby opens its home screen, not the match screen it was left on.
 
+Run 1 shows the start screen's marker while the start phase runs, before the title. In run 2 the
+free-chips screen comes with its balances bar (gold and chips as the web API's account has them),
+the match screen's prizes button opens the ranking rewards around the player's rank (the rows of
+the game's type-0 reward table the rules pick with no season known: the first three from the
+second) and its league button the league place to share, its places those of the two league
+rankings (4050) the game server sends at login, the later one now, the earlier one before.
+
 The tour's list of screens is checked against the panels of this area the built content holds
 (CONTENT, Content/Game/Start): every panel of the social screens prefab and every panel of the
 area's classes in the start scene's prefabs. Touch places are the prefabs' layouts on the 320 x
@@ -40,7 +47,8 @@ import golden  # noqa: E402
 # in the built content must be one the tour opens.
 AREA_CLASSES = {"PanelSocialLinkReward", "PanelPlayerSearch", "PanelFriendGiftPopup", "PanelPopupTimerPurchase",
                 "PanelPopupInviteFriends", "PanelFriendInvitations", "PanelFreeChips", "PanelPopupChipsNeeded",
-                "PanelPopupChangeBall", "PanelTutorial"}
+                "PanelPopupChangeBall", "PanelTutorial", "PanelCurrencyBar", "PanelNearbyRankingPopup",
+                "PanelLeagueSharePopup"}
 SOCIAL_PREFAB = "Social Screens.prefab"
 
 SERVICES = 'plazaPlugin = answer iosLogin 2 OnLogin {"user_id":"42","access_token":"t"}\n'
@@ -49,6 +57,9 @@ SERVICES = 'plazaPlugin = answer iosLogin 2 OnLogin {"user_id":"42","access_toke
 CODED_NAME = "[ff0000]Red[-]Bowler"
 FRIENDS = [["F1", {"number": 11, "text1": "Ann"}], ["F2", {"number": 12, "text1": "Bea"}],
            ["F3", {"number": 13, "text1": "Cal"}]]
+# The league (ranking type 1) at login: place 7, then place 4.
+LEAGUE = [[1, 1, 2, 500, 0, 0, 7, [0, 0, 0], [0, 0, 0]], [1, 1, 3, 800, 0, 0, 4, [0, 0, 0], [0, 0, 0]]]
+LEAGUE_PUSHES = [{"message": 4050, "args": [LEAGUE[0]]}, {"message": 4050, "args": [LEAGUE[1]], "afterMs": 300}]
 FRIEND_REPLIES = {"3027": [[4037, ["F1", True, 0]], [4039, ["F2", True, 0]], [4035, ["F3", 1]]]}
 
 
@@ -120,6 +131,7 @@ OPENING = "-opening"
 # shown again (left out of the comparison: left, top, right, bottom on the touch screen).
 MASKS = {"friends-linked": [(0, 338, 320, 368)]}
 TIMER_CLOSE = (97, 75)
+PRIZES, PRIZES_CLOSE, LEAGUE_BUTTON = (-80, -218), (110, 90), (80, -218)
 PLAYER, PROFILE_SETTINGS, SETTINGS_LINK = (0, 196), (75, -199), (75, 150)
 
 
@@ -168,7 +180,12 @@ def tour_script(tour):
           "match")
     visit("PanelPopupChipsNeeded", CHIPS_NEEDED, "popups: PanelPopupChipsNeeded opened by ChipsNeededButton",
           "chips-needed", CHIPS_NEEDED_CLOSE, "match", opening=True)
+    visit("PanelNearbyRankingPopup", PRIZES, "popups: PanelNearbyRankingPopup opened by PrizesButton", "nearby-ranking",
+          PRIZES_CLOSE, "match")
+    visit("PanelLeagueSharePopup", LEAGUE_BUTTON, "popups: PanelLeagueSharePopup opened by LeagueButton", "league-share",
+          "key", "match")
     visit("PanelFreeChips", FREE_CHIPS, "popups: PanelFreeChips opened by FreeChipsButton", "free-chips", None, None)
+    opened.append("PanelCurrencyBar")
     visit("PanelPopupTimerPurchase", GIFT_ROW_BUTTON, None, "timer-purchase", TIMER_CLOSE, "free-chips")
     tour.tap(*FREE_CHIPS_CLOSE)
     tour.shot("match-after-free-chips")
@@ -230,9 +247,13 @@ def check_runs():
         with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
             serve(run)
             run.start(tables=tables, table_version=7)
-            play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
+            first = play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
             with open(run.accounts, encoding="utf-8") as f:
                 accounts = json.load(f)
+        lines = first.splitlines()
+        title = "title screen: step 0 OpenTitle"
+        if "start marker: shown" not in lines or title not in lines or lines.index("start marker: shown") > lines.index(title):
+            fail("the start screen's marker shows in the start phase, before the title", first)
         # A gift timer that has not run out, so that the gift's button offers the timer's restart.
         accounts["K000001"].update({"balance0": 12, "timerms": 3600000})
         accounts["K000050"] = dict(accounts["K000001"])
@@ -253,11 +274,12 @@ def check_runs():
                 json.dump({"name": CODED_NAME}, out)
             serve(run)
             run.start(tables=tables, table_version=7, accounts=accounts, services=SERVICES,
-                      game_scenario={"accounts": game_accounts, "replies": FRIEND_REPLIES})
+                      game_scenario={"accounts": game_accounts, "replies": FRIEND_REPLIES, "pushes": LEAGUE_PUSHES})
             output = play(run, tour.script())
             posts = [(p["type"], json.loads(p["json"]) if p["json"] else None) for p in run.web_posts()]
             calls = [call for call in run.game_calls() if "rmi" in call]
         check_tour(tour, opened, output, posts, calls, update)
+        check_numbers(output, accounts["K000001"], content)
 
         # ---- the logout from the settings ----
         with again("r3") as run:
@@ -343,6 +365,26 @@ def check_tour(tour, opened, output, posts, calls, update):
     name_box = [shot.getpixel((int((160 + x) * scale), int((240 - y) * scale))) for x in range(-110, 10) for y in range(214, 231)]
     if any(p[0] > 180 and p[1] < 90 and p[2] < 90 for p in name_box) or not any(min(p) > 200 for p in name_box):
         fail("the status bar draws the coded name as white text")
+
+
+def check_numbers(output, account, content):
+    """The balances bar, the prizes and the league places against the peers' and tables' values."""
+    lines = output.splitlines()
+    bar = ["currency bar: gold %d" % account["balance0"], "currency bar: chips %d" % account["balance1"]]
+    if [line for line in bar if line not in lines]:
+        fail("the balances bar shows the account's gold and chips: %s" % [l for l in lines if l.startswith("currency bar")],
+             output)
+    with open(os.path.join(content, "..", "Tables", "tables.json"), encoding="utf-8") as f:
+        table = json.load(f)["tables"]["rank_reward_table0.txt"]
+    kinds = ["currency1", "currency2", "currency3", "ball", "pinset"]
+    ordered = sorted(table, key=lambda row: (row["grade"], row["rankFrom"]))
+    expected = ", ".join("%d %d" % (kinds.index(row["rewardKind"]) + 1, row["rewardAmount"]) for row in ordered[1:4])
+    if "nearby ranking: rows [%s]" % expected not in lines:
+        fail("the prizes popup shows the table's rows [%s]: %s" % (expected, [l for l in lines if l.startswith("nearby")]),
+             output)
+    league = "league share: place %d, before %d" % (LEAGUE[1][6], LEAGUE[0][6])
+    if league not in lines:
+        fail("the league popup shows %s: %s" % (league, [l for l in lines if l.startswith("league share")]), output)
 
 
 def main():

@@ -2,7 +2,8 @@
 """Writes the chips popups of the game's start scene (Prefabs/Chips Popups.prefab, placed under
 its centre anchor): the free-chips screen, the chips-needed popup, the invitation notice and the
 select-friends popup (the popup controller's two daily popups, which the lobby opens), the
-grade-up popup (the controller's, which the lobby opens when the grade grows), the chips package
+grade-up popup (the controller's, which the lobby opens when the grade grows), the balances bar
+that the free-chips screen opens with, the chips package
 (the controller's offer, which the lobby's offer routine opens), a ranking history's share popup
 per ranking type (the controller's history popups), a finished season's per type (its season
 result popups) and a completed item's (the achievement notifier's reward panel), each as the
@@ -34,7 +35,8 @@ PANELS = {"PanelFreeChips": chips.free_chips, "PanelPopupChipsNeeded": chips.chi
           "PanelRewardSharePopup1": lambda: chips.reward_share("PanelRewardSharePopup1"),
           "PanelSeasonRewardSharePopup0": lambda: chips.season_share("PanelSeasonRewardSharePopup0"),
           "PanelSeasonRewardSharePopup1": lambda: chips.season_share("PanelSeasonRewardSharePopup1"),
-          "PanelPopupTimerPurchase": make_social.timer_purchase, "PanelFriendGiftPopup": make_social.friend_gift}
+          "PanelPopupTimerPurchase": make_social.timer_purchase, "PanelFriendGiftPopup": make_social.friend_gift,
+          "PanelCurrencyBar": make_social.currency_bar}
 
 
 def closable(made):
@@ -53,7 +55,7 @@ def popups():
         if name == "PanelFreeChips":
             # A gift not ready yet offers to buy the timer's restart.
             made["components"][2]["fields"]["notReadyPanel"] = kit.ref("PanelPopupTimerPurchase", None, "PanelPopupTimerPurchase")
-            make_social.closable(made, 135, -292)
+            make_social.closable(made, 135, -292, companions=[kit.ref("PanelCurrencyBar", None, "PanelCurrencyBar")])
         made = make_popups.under_root(made, ROOT, PANELS)
         if name == "PanelPopupChipsNeeded":
             made = closable(made)

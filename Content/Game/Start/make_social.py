@@ -29,11 +29,13 @@ def r(path, component=None):
     return kit.ref(path, None, component)
 
 
-def closable(made, x, y, depth=9):
-    """The panel closes by its close button (a click) and by the device's back key."""
-    made["components"].append(script("BackKeyCloser"))
+def closable(made, x, y, depth=9, companions=None):
+    """The panel closes by its close button (a click) and by the device's back key, with the
+    companions (references) it is opened with."""
+    with_them = {"companions": companions} if companions else None
+    made["components"].append(script("BackKeyCloser", with_them))
     made["children"].append(kit.press_feedback(obj("CloseButton", [transform(x, y), {"class": "BoxCollider", "fields": {
-        "m_IsTrigger": True, "m_Size": [34, 34, 1]}}, script("ClickCloser")],
+        "m_IsTrigger": True, "m_Size": [34, 34, 1]}}, script("ClickCloser", with_them)],
         [sprite("Face", 0, 0, 30, 30, "button", (0.7, 0.25, 0.25, 1), depth=depth - 1), label("Caption", 0, 0, "x", depth=depth)])))
     return made
 
@@ -78,6 +80,53 @@ def player_search(at):
     return closable(made, 135, 125)
 
 
+def nearby_ranking(at):
+    """The ranking rewards around the player's rank: four rows, each a mark per reward kind (3, 1,
+    2, 5) and the amount, "-" until the table gives the row."""
+    name = "PanelNearbyRankingPopup"
+    p = at + name + "/"
+    kinds = (3, 1, 2, 5)
+    colours = {3: (0.4, 0.8, 1, 1), 1: (1, 0.85, 0.2, 1), 2: (0.3, 1, 0.4, 1), 5: (0.9, 0.5, 0.9, 1)}
+    rows = []
+    for i in range(4):
+        marks = [obj("Kind%d" % k, [transform(-60, 0)], [sprite("Mark", 0, 0, 14, 14, "white", colours[k], depth=9)], active=False)
+                 for k in kinds]
+        rows.append(obj("Row%d" % i, [transform(0, 50 - 34 * i)], [sprite("Frame", 0, 0, 220, 30, depth=7)] + marks +
+                        [label("AmountLabel", 20, 0, "-", size=16, depth=9)]))
+    fields = {"kind%dMarks" % k: [r(p + "Row%d/Kind%d" % (i, k)) for i in range(4)] for k in kinds}
+    fields.update({"amountLabels": [r(p + "Row%d/AmountLabel" % i, "UILabel") for i in range(4)],
+                   "closeButton": r(p + "CloseButton")})
+    made = obj(name, [transform(), script("UIPanel"), script(name, fields)], [
+        sprite("Frame", 0, 0, 260, 230, depth=6), label("Title", 0, 90, "Prizes near your rank", size=16, depth=9)] + rows,
+        active=False)
+    return own_close(made, 110, 90)
+
+
+def league_share(at):
+    """The player's place in the league now and before, with the share block."""
+    name = "PanelLeagueSharePopup"
+    p = at + name + "/"
+    block, fields = chips.share_block(at + name, -70)
+    fields.update({"closeButton": r(p + "CloseButton"), "currentPlaceLabel": r(p + "CurrentPlaceLabel", "UILabel"),
+                   "previousPlaceLabel": r(p + "PreviousPlaceLabel", "UILabel")})
+    made = obj(name, [transform(), script("UIPanel"), script(name, fields)], [
+        # Under the share block's buttons and badges, drawn from depth 1.
+        sprite("Frame", 0, 0, 300, 240), label("Title", 0, 95, "Your league place", size=16),
+        label("NowText", -70, 50, "Now", size=14), label("CurrentPlaceLabel", -70, 25, size=16),
+        label("BeforeText", 70, 50, "Before", size=14), label("PreviousPlaceLabel", 70, 25, size=16),
+        block], active=False)
+    return own_close(made, 125, 95)
+
+
+def own_close(made, x, y):
+    """A close button the panel's own click handler takes, and the back key."""
+    made["components"].append(script("BackKeyCloser"))
+    made["children"].append(kit.press_feedback(obj("CloseButton", [transform(x, y), {"class": "BoxCollider", "fields": {
+        "m_IsTrigger": True, "m_Size": [34, 34, 1]}}],
+        [sprite("Face", 0, 0, 30, 30, "button", (0.7, 0.25, 0.25, 1), depth=8), label("Caption", 0, 0, "x", depth=9)])))
+    return made
+
+
 def retarget(made, old, new):
     """References that start at old start at new instead."""
     if isinstance(made, dict):
@@ -91,10 +140,26 @@ def retarget(made, old, new):
 
 def social_screens():
     at = ROOT + "/"
-    return obj(ROOT, [transform()], [social_link_reward(at), player_search(at)])
+    return obj(ROOT, [transform()], [social_link_reward(at), player_search(at), nearby_ranking(at), league_share(at)])
 
 
 # ---- panels other prefabs hold (each laid out for a 640-point screen, as their neighbours) ----
+
+def currency_bar():
+    """The free-chips screen's companion along its foot: gold, and the chips counting to a new
+    balance with the balance clips."""
+    name = "PanelCurrencyBar"
+    balance = obj("SecondBalance", [transform(70, -240), {"class": "Animation", "fields": {
+        "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in kit.BALANCE_CLIPS]}}],
+        [label("SecondBalanceLabel", 0, 0, depth=12)])
+    return obj(name, [transform(), script("UIPanel"), script(name, {
+        "firstBalanceLabel": ref(name, "FirstBalanceLabel", "UILabel"),
+        "secondBalanceLabel": ref(name, "SecondBalance/SecondBalanceLabel", "UILabel"),
+        "balanceAnimation": ref(name, "SecondBalance", "Animation"),
+        "increaseClip": "BalanceIncrease", "decreaseClip": "BalanceDecrease", "idleClip": "BalanceIdle"})], [
+        sprite("Frame", 0, -240, 296, 44, depth=10), label("FirstText", -120, -240, "Gold", size=16, depth=12),
+        label("FirstBalanceLabel", -60, -240, depth=12), label("SecondText", 10, -240, "Chips", size=16, depth=12), balance])
+
 
 def timer_purchase():
     """The free-chips gift's timer restart, bought with gold: what the restart gives and its price."""
@@ -199,8 +264,10 @@ def top_bar_openers():
 
 
 def match_openers():
-    """Beside the match screen's play button: the ball change popup."""
-    return [button("BallButton", 132, 0, "Ball", w=50, h=30)]
+    """Beside the match screen's play button: the ball change popup; along its foot the prizes
+    near the player's rank and the league place to share."""
+    return [button("BallButton", 132, 0, "Ball", w=50, h=30), button("PrizesButton", -80, -218, "Prizes", w=100, h=26),
+            button("LeagueButton", 80, -218, "League", w=100, h=26)]
 
 
 def grade_openers():
