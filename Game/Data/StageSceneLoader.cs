@@ -104,6 +104,12 @@ public class StageSceneLoader : MonoBehaviour
         scenery.UpdateMusic(phaseId);
     }
 
+    // The scenery shown now, or null; never makes a loader.
+    public static GameObject GetLoadedScenery()
+    {
+        return s_Instance != null ? s_Instance.m_Current : null;
+    }
+
     public void SetRequestedScenery(string name) { m_RequestedName = name ?? ""; }
     public string GetCurrentName() { return m_CurrentName; }
     public GameObject GetCurrentObject() { return m_Current; }
@@ -150,7 +156,9 @@ public class StageSceneLoader : MonoBehaviour
     {
         if (m_Current != null)
             DestroyImmediate(m_Current);
-        m_Pending.SetActive(true);
+        // Behind a background screen the new scenery waits hidden, as the old one did.
+        PhaseManager phases = PhaseManager.GetInstance();
+        m_Pending.SetActive(phases == null || !phases.HasBackground());
         m_CurrentName = m_PendingName;
         m_Current = m_Pending;
         m_PendingName = "";

@@ -176,6 +176,7 @@ public class PhaseManager : MonoBehaviour
     }
 
     public int GetCurrentPhase() { return currentPhase; }
+    public bool HasBackground() { return currentBackground != null; }
     public int GetPreviousPhase() { return previousPhase; }
 
     public int GetCurrentEnterCount()
@@ -231,13 +232,25 @@ public class PhaseManager : MonoBehaviour
             Debug.Log("Phase manager: phase " + id + " music " + (music != null ? music.name : "none") + " at " +
                       Time.realtimeSinceStartup.ToString("0.000", CultureInfo.InvariantCulture));
         }
+        // A background screen covers the stage scenery, which is hidden while one is open.
         if (background != currentBackground)
         {
+            GameObject scenery = StageSceneLoader.GetLoadedScenery();
             if (currentBackground != null)
+            {
                 currentBackground.CloseImmediately();
+                if (scenery != null)
+                    scenery.SetActive(true);
+            }
             if (background != null)
+            {
                 background.Open();
+                if (scenery != null)
+                    scenery.SetActive(false);
+            }
             currentBackground = background;
+            Debug.Log("Phase manager: phase " + id + " background " + (background != null ? background.name : "none") +
+                      (scenery != null ? ", scenery " + scenery.name + " active " + scenery.activeSelf : ""));
         }
     }
 }

@@ -12,7 +12,9 @@ game-server peer's ranking gives (the better of stage_game's earlier best and th
 rank (with --update the golden is written from the shot).
 The WAV holds the title's and the lobby's music while each phase lasts, each phase change ends the
 music before it at once, and the announcer's line is heard at each strike, spare and gutter ball
-of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation)."""
+of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation).
+The lobby's background screen is open from the title on and closed in the stage's phases, which
+show the loaded scenery; back in the lobby the scenery is hidden behind it again."""
 import array
 import os
 import re
@@ -105,6 +107,17 @@ def check_sound(wav, log, audio, plan):
         print("play: %d %s calls heard (scores %s)" % (len(said), call, " ".join("%.2f" % v for v in scores)))
 
 
+def check_backgrounds(log):
+    """The lobby's background screen opens with the title and stays through the lobby; the stage's
+    phases close it and show the loaded scenery, and the lobby after the game hides it again."""
+    switches = [line for line in log.splitlines() if re.match(r"Phase manager: phase \d+ background", line)]
+    expected = [r"phase 2 background Lobby Background$", r"phase 7 background none, scenery (\S+) active True$",
+                r"phase 3 background Lobby Background, scenery (\S+) active False$"]
+    if len(switches) < 3 or any(not re.search(pattern, line) for pattern, line in zip(expected, switches)):
+        fail("the background switches: %s" % switches)
+    print("play: " + "; ".join(line.split(": ", 1)[1] for line in switches))
+
+
 def stage_module(path):
     sys.path.insert(0, os.path.dirname(path))
     import stage_game
@@ -152,6 +165,7 @@ def main():
             running[-1], max(ranking["best"], running[-1]), ranking["rank"])
         if shown not in log_text.splitlines():
             fail("the result screen does not show %r" % shown, "\n".join(l for l in log_text.splitlines() if "result" in l))
+        check_backgrounds(log_text)
         audio = os.path.join(os.path.dirname(os.path.abspath(stage_game)), "..", "..", "Content", "Game", "Start", "Audio")
         check_sound(os.path.join(folder, "game.wav"), log_text, audio, rolls)
         for name in ("result.png", "game.wav", "game.log"):
