@@ -21,6 +21,10 @@ public class FlagArrayView : MonoBehaviour
             SetActive(offObjects, i, !flags[i]);
         }
         lastFlags = (bool[])flags.Clone();
+        var shown = new System.Text.StringBuilder();
+        foreach (bool flag in flags)
+            shown.Append(flag ? '1' : '0');
+        Debug.Log(name + ": pins " + shown);
     }
 
     static bool SameFlags(bool[] a, bool[] b)

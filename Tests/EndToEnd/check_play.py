@@ -14,7 +14,8 @@ The WAV holds the title's and the lobby's music while each phase lasts, each pha
 music before it at once, and the announcer's line is heard at each strike, spare and gutter ball
 of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation).
 The lobby's background screen is open from the title on and closed in the stage's phases, which
-show the loaded scenery; back in the lobby the scenery is hidden behind it again."""
+show the loaded scenery; back in the lobby the scenery is hidden behind it again, and the match
+screen shows the pins standing when the game's last turn began."""
 import array
 import os
 import re
@@ -118,6 +119,20 @@ def check_backgrounds(log):
     print("play: " + "; ".join(line.split(": ", 1)[1] for line in switches))
 
 
+def check_last_pins(log, last_frame):
+    """The match screen the lobby opens after the game shows the pins standing when the game's last
+    turn began: as many as the rules leave for the tenth frame's last roll."""
+    first, second = last_frame[0], last_frame[1] if len(last_frame) > 1 else 0
+    if len(last_frame) == 2:
+        standing = 10 - first
+    else:
+        standing = 10 - second if first == 10 and second < 10 else 10
+    shown = [line for line in log.splitlines() if line.startswith("Last Pins: pins ")]
+    if not shown or len(shown[-1].split()[-1]) != 10 or shown[-1].split()[-1].count("1") != standing:
+        fail("the match screen shows %d of 10 pins standing at the last turn (frame 10 %s): %s" % (standing, last_frame, shown))
+    print("play: the match screen's last pins %s" % shown[-1].split()[-1])
+
+
 def stage_module(path):
     sys.path.insert(0, os.path.dirname(path))
     import stage_game
@@ -166,6 +181,7 @@ def main():
         if shown not in log_text.splitlines():
             fail("the result screen does not show %r" % shown, "\n".join(l for l in log_text.splitlines() if "result" in l))
         check_backgrounds(log_text)
+        check_last_pins(log_text, rolls[-1])
         audio = os.path.join(os.path.dirname(os.path.abspath(stage_game)), "..", "..", "Content", "Game", "Start", "Audio")
         check_sound(os.path.join(folder, "game.wav"), log_text, audio, rolls)
         for name in ("result.png", "game.wav", "game.log"):

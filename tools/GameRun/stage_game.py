@@ -227,6 +227,15 @@ def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"
     return "\n".join(lines) + "\n"
 
 
+def match_screen(frame):
+    """Back in the lobby's stage-select screen: the top bar's back button (layout -110, 150) to the
+    home screen, whose "Random match" (layout 0, 80) opens the match screen, which shows the game's
+    last pins."""
+    return ["%d 0 began 50 90" % (frame + 10), "%d 0 ended 50 90" % (frame + 11), "%d wait lobby: screen 0" % (frame + 11),
+            "%d 0 began 160 160" % (frame + 40), "%d 0 ended 160 160" % (frame + 41), "%d wait lobby: screen 1" % (frame + 41),
+            "%d quit" % (frame + 70)]
+
+
 def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
                extra=(), frames=200000):
     """One stage run on a copy of the signed-up device; returns (status, output, run)."""
@@ -298,7 +307,8 @@ def main():
               "throw (mouse button held), ten frames; the result screen's button leads back to the lobby")
     device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"))
     status, output, _ = play_stage(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "stage"),
-                                   device, device[2], stage_script(PLAN, result_shot=shot), game_scenario=PLAY_SCENARIO,
+                                   device, device[2], stage_script(PLAN, result_shot=shot, after=match_screen),
+                                   game_scenario=PLAY_SCENARIO,
                                    extra=extra)
     with open(log, "w", encoding="utf-8") as f:
         f.write(output)

@@ -233,6 +233,22 @@ def grade_panel(at):
         sprite("Marker", x0, y, 6, 18, "white", (1, 0.2, 0.2, 1), depth=3)] + make_social.grade_openers())
 
 
+def last_pins(at):
+    """Above the match screen's title, the last game's pins standing when its last turn began: a
+    lit dot for each pin standing, a dark one for each down; none before a game."""
+    name = "Last Pins"
+    p = at + name + "/"
+    dots = []
+    for i in range(10):
+        x = -90 + 20 * i
+        dots.append(obj("On%d" % i, [transform(x, 112)], [sprite("Dot", 0, 0, 12, 12, "white", (1, 1, 1, 1), depth=2)],
+                        active=False))
+        dots.append(obj("Off%d" % i, [transform(x, 112)], [sprite("Dot", 0, 0, 12, 12, "white", (0.3, 0.3, 0.35, 1), depth=2)],
+                        active=False))
+    return obj(name, [transform(), script("FlagArrayView", {
+        "onObjects": [ref(p + "On%d" % i) for i in range(10)], "offObjects": [ref(p + "Off%d" % i) for i in range(10)]})], dots)
+
+
 def item_list():
     """The item list the side menu's item button opens (the achievement notifier's list panel):
     the player's overall progress, one page of items at a time with its page buttons."""
@@ -276,7 +292,7 @@ def lobby():
     return obj(LOBBY, [transform(), script("ShopEntryController")], [
         status_bar(), top_bar(), play_menu(), shortcuts(), slot_shortcut(), side_menu(), item_list(),
         entry_screen("Match Screen", "PanelLobbyMatch", "Online match", "Find an opponent", MATCH_STAGE,
-                     [grade_panel("Match Screen/")] + make_social.match_openers()),
+                     [grade_panel("Match Screen/")] + make_social.match_openers() + [last_pins("Match Screen/")]),
         make_stage_select.stage_select(ref, make_stage_select.NAME)])
 
 
