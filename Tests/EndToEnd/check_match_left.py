@@ -25,6 +25,10 @@ from check_match import Failure, fail, FEE, MENU_SHOWN  # noqa: E402
 from check_match_pair import PLAYERS, TURNS, script, sign_up_two, start_match  # noqa: E402
 
 KILLED_FRAME = 3
+# A player's wait spans the other's turns (a frame of two rolls, 600 frames of the player's clock):
+# a loaded machine draws them far below 60 a second, and a player that gave up its wait would leave
+# the match early.
+WAIT_LIMIT = "300"
 PREFS = os.path.join("Korva", "korva-player", "PlayerPrefs.txt")
 
 
@@ -96,7 +100,7 @@ def main():
             # The one who stays throws first: its frames up to the killed one's, then the lobby.
             played = [turn for turn in TURNS if turn[0] <= KILLED_FRAME]
             stays = run.launch(leaving_script(stay_user, stay_plan, stage_game.STROKES, played),
-                               frames=200000, extra=("--wait-limit", "120"), device=stayer)
+                               frames=200000, extra=("--wait-limit", WAIT_LIMIT), device=stayer)
             # The one who stays asks for the match first, so it throws first.
             deadline = time.monotonic() + 300
             while not any(c.get("rmi") == 3003 for c in run.game_calls()):
@@ -104,7 +108,7 @@ def main():
                     fail("the first player asked for no match", stays.output())
                 time.sleep(0.2)
             goes = run.launch(script(kill_user, kill_plan, stage_game.STROKES), frames=200000,
-                              extra=("--wait-limit", "120"), device=killed)
+                              extra=("--wait-limit", WAIT_LIMIT), device=killed)
             wait_for(stays, "Game session: turn player %d frame %d roll 1" % (kill_user, KILLED_FRAME), 600, goes)
             goes.process.send_signal(signal.SIGKILL)
             goes.process.wait()
@@ -114,7 +118,7 @@ def main():
 
             after = read_prefs(home)
             again = run.launch("0 wait phase LobbyPhase entered (1)\n1 quit\n", frames=100000,
-                               extra=("--wait-limit", "120"), device=killed)
+                               extra=("--wait-limit", WAIT_LIMIT), device=killed)
             again_status, again_output = again.finish(300)
             restarted = read_prefs(home)
             again_types = [p["type"] for p in run.web_posts()[web_before:]]
