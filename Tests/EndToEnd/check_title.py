@@ -18,12 +18,16 @@ by tools/GameRun, driven by touch scripts that wait for the game's log lines:
         shows every notice again the same day; phase 3. The
         device copy (run 1's) still holds the purchase run 2 had credited: its resent grant is
         answered as already credited and the ledger keeps its one credit.
-  run 4: version code 3 stops at its popup (no further request).
+  run 4: version code 3 stops at its popup (no further request), which is drawn (its golden) and
+        whose button opens the store page.
   run 5: version code 4 shows the server notice with its window; its tap restarts; phase 3."""
 import json
 import os
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import golden  # noqa: E402
 
 
 class Failure(Exception):
@@ -49,6 +53,11 @@ TAP = "{f} 0 began 160 240\n{g} 0 ended 160 240\n"
 # notice's OK at (-75, -90).
 RETRY_TAP = "{f} 0 began 160 330\n{g} 0 ended 160 330\n"
 NOTICE_TAP = "{f} 0 began 85 330\n{g} 0 ended 85 330\n"
+# The version popup's frame and its store button, and the store page it opens
+# (Content/Game/Start/make_version_popup.py).
+VERSION_BOX = (20, 130, 300, 350)
+STORE_TAP = "{f} 0 began 160 305\n{g} 0 ended 160 305\n"
+STORE_PAGE = "https://store.korva-bowling.invalid/app"
 
 
 def setup_value(setup, name):
@@ -277,9 +286,16 @@ def check_runs():
         with run:
             serve_set(run, setup)
             run.start(tables=tables, table_version=7, web_scenario={"0": [{"code": 3}]}, **start)
-            output = play(run, "1 wait title: the version check asks for a newer client\n120 quit\n")
+            version_shot = os.path.join(work, "version-popup.png")
+            output = play(run, "1 wait title: the version check asks for a newer client\n60 screenshot %s\n" % version_shot +
+                          STORE_TAP.format(f=61, g=62) + "120 quit\n")
             if [kind for kind, _ in posts_of(run)] != [0]:
                 fail("code 3 stops the sequence: %s" % posts_of(run), output)
+            differs = golden.compare(version_shot, "version-popup.png", update="--update" in sys.argv, box=VERSION_BOX)
+            if differs:
+                fail("the version popup: " + differs)
+            if not any(line.startswith("OpenURL: " + STORE_PAGE) for line in output.splitlines()):
+                fail("the version popup's button opens the store page " + STORE_PAGE, output)
             if any(line.startswith("phase ") for line in game_lines(output)):
                 fail("code 3 leaves the title", output)
 
