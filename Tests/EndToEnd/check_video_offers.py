@@ -11,7 +11,9 @@ watched, the screen asks the game server for its reward once (3039, answered by 
 button opens the shop, whose chips tab shows the chips page; its video offer shows a video;
 watched, it asks for the reward once more (3039). The game server's calls log holds exactly
 those two requests, one per video watched, and the video stand-in showed two videos: no video
-credits twice, nor is the shop's taken for the free-chips screen's (closed by then).
+credits twice, nor is the shop's taken for the free-chips screen's (closed by then). Run 3:
+the game server raises the player to level 5 as it logs in (4021), which the attribution
+stand-in receives as the game's custom event, once.
 
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
 y = 240 - layout y (make_chips.py's free-chips screen and the shop's pages at 0.75)."""
@@ -104,6 +106,20 @@ def main():
             output = play(run, script)
             shown = [c for c in calls(run) if c.startswith("showImpact(")]
             rewards = [c for c in run.game_calls() if c.get("rmi") in (3039, 3052)]
+        # Run 3: the game server raises the player to level 5 as it logs in (4021), which the
+        # attribution client reports as the game's custom event, once.
+        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r3")) as run:
+            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
+            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
+            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
+            stage_game.own_notices(run, SETUP, run.caches)
+            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=VIDEO_SERVICES,
+                      game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}},
+                                     "pushes": [{"message": 4021, "args": [5]}]})
+            play(run, "1 wait phase LobbyPhase entered\n300 quit\n")
+            custom = [c for c in calls(run) if c.startswith("UploadCustomEvent_")]
+        if custom != ["UploadCustomEvent_()"]:
+            failures.append("level 5 reported to the attribution client as its custom event once: %s" % custom)
         lines = output.splitlines()
         if len(shown) != 2:
             failures.append("two videos shown, one per offer: %s" % shown)
