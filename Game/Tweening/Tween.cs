@@ -196,20 +196,22 @@ public partial class Tween : MonoBehaviour
     // copy are lower-cased without regard to the current culture.
     public static Hashtable NormalizeArgs(Hashtable args)
     {
-        var keys = new object[args.Count];
-        args.Keys.CopyTo(keys, 0);
-        foreach (object key in keys)
+        // The keys of numbers to convert, gathered first: the caller's table cannot change while
+        // it is walked, and most tables have none.
+        object[] numberKeys = null;
+        int numbers = 0;
+        foreach (DictionaryEntry entry in args)
         {
-            object value = args[key];
-            if (value == null)
-                continue;
-            Type type = value.GetType();
-            if (type == typeof(int))
-                args[key] = (float)(int)value;
-            else if (type == typeof(double))
-                args[key] = (float)(double)value;
+            if (entry.Value is int || entry.Value is double)
+                (numberKeys ?? (numberKeys = new object[args.Count]))[numbers++] = entry.Key;
         }
-        var lowered = new Hashtable(args.Count, TweenKeyComparer.Instance);
+        for (int i = 0; i < numbers; ++i)
+        {
+            object value = args[numberKeys[i]];
+            args[numberKeys[i]] = value is int ? (float)(int)value : (float)(double)value;
+        }
+        // Room for the words a launch adds (kind, variant, id, target), so the table never grows.
+        var lowered = new Hashtable(args.Count + 4, TweenKeyComparer.Instance);
         foreach (DictionaryEntry entry in args)
             lowered.Add(LowerKey(entry.Key.ToString()), entry.Value);
         return lowered;
