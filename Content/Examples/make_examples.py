@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the examples' levels (Levels/*.scene): the widget kit's drag-and-drop example (a crate
 to drag from its tray onto the shelf) and the tween examples (a cube moving and one turning, with
-their note; a button switches them on) on the first, and the store plugin's test screen, which
+their note; a button switches them on), a typed line and the kit's fixed-type sprites on the
+first, and the store plugin's test screen, which
 the first level's "Store" button loads. The
 widgets are laid out with the game screens' helpers (Content/Game/Screens/make_content.py), one
 unit per screen pixel around the screen's centre (640 x 960). Run it after changing a layout.
@@ -73,6 +74,24 @@ def tween_examples():
                     {"name": "Note", "components": [script("TweenExampleInfo")]}]}]}
 
 
+def gallery():
+    """Below the cubes' band: a line typed a letter at a time, and the kit's fixed-type sprites (a
+    sliced frame turning on its own, a bar two thirds filled, a tiled patch)."""
+    typed = label("Typed", 0, -180, "Typed a letter at a time", size=24)
+    typed["components"].append(script("TypewriterEffect", {"charsPerSecond": 20}))
+    fixed = []
+    for kind, x, extra in (("UISlicedSprite", -200, {}), ("UIFilledSprite", 0, {"mFillDirection": 0, "mFillAmount": 0.66}),
+                           ("UITiledSprite", 200, {})):
+        made = sprite(kind, x, -290, 100, 100, "frame" if kind != "UIFilledSprite" else "white", (0.4, 0.6, 0.9, 1), depth=2)
+        widget = made["components"][1]
+        widget["script"] = kind
+        del widget["fields"]["mType"]
+        widget["fields"].update(extra)
+        fixed.append(made)
+    fixed[0]["components"].append(script("WorldSpin", {"eulerPerSecond": [0, 0, 45]}))
+    return [typed] + fixed + [obj("Shader Quality", [transform(), script("ShaderQuality")])]
+
+
 def examples():
     crate = obj("Crate", [transform(0, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [80, 80, 1]}},
                           script("DragDropItem")],
@@ -88,7 +107,7 @@ def examples():
         obj("Tray", [transform(*TRAY)], [sprite("Face", 0, 0, 110, 110, "frame", (0.3, 0.3, 0.35, 1), depth=1), crate]),
         tweens,
         level_button("Store", 140, -400, "StoreScreen"),
-    ]
+    ] + gallery()
     ui = root([obj("Examples", [script("UIPanel")], placed)])
     # Drawn over the cubes' camera, clearing only the depth.
     ui["children"][0]["components"][1]["fields"].update({"m_ClearFlags": 3, "m_Depth": 1})
