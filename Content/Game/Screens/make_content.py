@@ -78,6 +78,18 @@ def ref(prefab, path, component=None):
     return made
 
 
+def under_root(made, root, names):
+    """The references that start at one of the panels named (the panel's own) start at root, the
+    prefab's root or a path below it, instead."""
+    if isinstance(made, dict):
+        if isinstance(made.get("object"), str) and made["object"].split("/")[0] in names:
+            made = dict(made, object=root + "/" + made["object"])
+        return {key: under_root(value, root, names) for key, value in made.items()}
+    if isinstance(made, list):
+        return [under_root(value, root, names) for value in made]
+    return made
+
+
 def message_popup(name):
     """Nine layouts (their fixed texts made here) and twelve buttons; see the popup's script for
     which layout and which buttons each message shows."""

@@ -19,7 +19,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import make_ranking  # noqa: E402,F401  (first: make_content imports it, and it make_content's helpers)
 import make_content as kit  # noqa: E402
 import make_chips as chips  # noqa: E402
-import make_popups  # noqa: E402
 import make_social  # noqa: E402
 
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
@@ -56,7 +55,7 @@ def popups():
             # A gift not ready yet offers to buy the timer's restart.
             made["components"][2]["fields"]["notReadyPanel"] = kit.ref("PanelPopupTimerPurchase", None, "PanelPopupTimerPurchase")
             make_social.closable(made, 135, -292, companions=[kit.ref("PanelCurrencyBar", None, "PanelCurrencyBar")])
-        made = make_popups.under_root(made, ROOT, PANELS)
+        made = kit.under_root(made, ROOT, PANELS)
         if name == "PanelPopupChipsNeeded":
             made = closable(made)
         made["active"] = False

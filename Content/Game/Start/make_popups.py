@@ -51,21 +51,11 @@ def panel(name, component):
     return {"object": "%s/%s" % (ROOT, name), "component": component}
 
 
-def under_root(made, root=ROOT, panels=PANELS):
-    """The panel's own references, which start at the panel, from the prefab's root instead."""
-    if isinstance(made, dict):
-        if isinstance(made.get("object"), str) and made["object"].split("/")[0] in panels:
-            made = dict(made, object=root + "/" + made["object"])
-        return {key: under_root(value, root, panels) for key, value in made.items()}
-    if isinstance(made, list):
-        return [under_root(value, root, panels) for value in made]
-    return made
-
-
 def popups():
     placed = []
     for name, make in PANELS.items():
-        made = under_root(make())
+        # The panel's own references, which start at the panel, from the prefab's root instead.
+        made = kit.under_root(make(), ROOT, PANELS)
         made["active"] = name == "LevelUpPopups"
         if name in SHOP_PANELS:
             # Uniform: the ball page's models turn in depth.

@@ -216,22 +216,12 @@ def roulette():
     return made
 
 
-def under_root(made, names):
-    """References start at the prefab's root: the panels' own start at their panel."""
-    if isinstance(made, dict):
-        if isinstance(made.get("object"), str) and made["object"].split("/")[0] in names:
-            made = dict(made, object=AT + "/" + made["object"])
-        return {key: under_root(value, names) for key, value in made.items()}
-    if isinstance(made, list):
-        return [under_root(value, names) for value in made]
-    return made
-
-
 def rankings():
-    group = under_root(make_ranking_group(), {make_ranking.GROUP})
+    # References start at the prefab's root: the panels' own start at their panel.
+    group = kit.under_root(make_ranking_group(), AT, {make_ranking.GROUP})
     panels = [stage_box(), profile(), settings(), language(), ball_change(), roulette()]
     names = {p["name"] for p in panels}
-    placed = [group] + [under_root(p, names) for p in panels]
+    placed = [group] + [kit.under_root(p, AT, names) for p in panels]
     for panel_object in group["children"] + placed[1:]:
         panel_object["components"][0]["fields"]["m_LocalScale"] = [SCALE, SCALE, 1]
     return obj(ROOT, [transform()], placed)

@@ -42,7 +42,7 @@ def closable(made, x, y, depth=9, companions=None):
 
 def social_link_reward(at):
     made = kit.social_link_reward()
-    made = retarget(made, "PanelSocialLinkReward", at + "PanelSocialLinkReward")
+    made = kit.under_root(made, at[:-1], {"PanelSocialLinkReward"})
     made["active"] = False
     return closable(made, 135, 95)
 
@@ -124,17 +124,6 @@ def own_close(made, x, y):
     made["children"].append(kit.press_feedback(obj("CloseButton", [transform(x, y), {"class": "BoxCollider", "fields": {
         "m_IsTrigger": True, "m_Size": [34, 34, 1]}}],
         [sprite("Face", 0, 0, 30, 30, "button", (0.7, 0.25, 0.25, 1), depth=8), label("Caption", 0, 0, "x", depth=9)])))
-    return made
-
-
-def retarget(made, old, new):
-    """References that start at old start at new instead."""
-    if isinstance(made, dict):
-        if isinstance(made.get("object"), str) and (made["object"] == old or made["object"].startswith(old + "/")):
-            made = dict(made, object=new + made["object"][len(old):])
-        return {key: retarget(value, old, new) for key, value in made.items()}
-    if isinstance(made, list):
-        return [retarget(value, old, new) for value in made]
     return made
 
 
