@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the examples' levels (Levels/*.scene): the widget kit's drag-and-drop example (a crate
 to drag from its tray onto the shelf) and the tween examples (a cube moving and one turning, with
-their note; a button switches them on), a typed line and the kit's fixed-type sprites on the
-first, and the store plugin's test screen, which
+their note; a button switches them on), a typed line, the kit's fixed-type sprites and property tweeners, and
+buttons that tint, sink or tilt as they are pressed on the first, and the store plugin's test screen, which
 the first level's "Store" button loads. The
 widgets are laid out with the game screens' helpers (Content/Game/Screens/make_content.py), one
 unit per screen pixel around the screen's centre (640 x 960). Run it after changing a layout.
@@ -89,7 +89,37 @@ def gallery():
         widget["fields"].update(extra)
         fixed.append(made)
     fixed[0]["components"].append(script("WorldSpin", {"eulerPerSecond": [0, 0, 45]}))
-    return [typed] + fixed + [obj("Shader Quality", [transform(), script("ShaderQuality")])]
+    return [typed] + fixed + tweeners() + [obj("Shader Quality", [transform(), script("ShaderQuality")])]
+
+
+def tweeners():
+    """Just below the cubes' band, the kit's property tweeners playing on their own: a tile going
+    back and forth (yawed by its place on the screen), one rocking with a trailing child, and one
+    changing colour."""
+    mover = sprite("Moving Tile", -250, -120, 50, 50, "white", (0.9, 0.7, 0.2, 1), depth=2)
+    mover["components"] += [script("TweenPosition", {"from": [-250, -120, 0], "to": [-100, -120, 0], "duration": 2, "style": 2}),
+                            script("WindowAutoYaw", {"uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"}})]
+    turner = obj("Rocking Tiles", [transform(60, -120), script("TweenRotation", {
+        "from": [0, 0, -45], "to": [0, 0, 45], "duration": 1.5, "style": 2})],
+        [sprite("Rocking Tile", 0, 0, 50, 50, "white", (0.3, 0.8, 0.9, 1), depth=2),
+         obj("Trailing", [transform(), script("LagRotation", {"speed": 4})],
+             [sprite("Trailing Tile", 50, 0, 20, 20, "white", (1, 1, 1, 1), depth=3)])])
+    tinted = sprite("Tinted Tile", 220, -120, 50, 50, "white", (1, 1, 1, 1), depth=2)
+    tinted["components"].append(script("TweenColor", {"from": [1, 0.3, 0.3, 1], "to": [0.3, 0.3, 1, 1], "duration": 1.5, "style": 2}))
+    return [mover, turner, tinted]
+
+
+def press_looks(made, name):
+    """The kit's other press feedbacks on a button: its face tints and sinks, or tilts."""
+    face = {"object": "UI Root/Examples/%s/Face" % name}
+    if name == "Tweens":
+        made["components"] += [script("UIButtonColor", {"tweenTarget": face, "pressedColor": [0.6, 0.8, 1, 1], "hoverColor": [1, 1, 1, 1]}),
+                               script("UIButtonOffset", {"tweenTarget": dict(face, component="Transform"),
+                                                         "hover": [0, 0, 0], "pressed": [0, -4, 0]})]
+    else:
+        made["components"].append(script("UIButtonRotation", {"tweenTarget": dict(face, component="Transform"),
+                                                               "hover": [0, 0, 0], "pressed": [0, 0, -4]}))
+    return made
 
 
 def examples():
@@ -105,8 +135,8 @@ def examples():
             [obj("Board", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [240, 160, 1]}}],
                  [sprite("Face", 0, 0, 240, 160, "frame", (0.5, 0.5, 0.55, 1), depth=1)])]),
         obj("Tray", [transform(*TRAY)], [sprite("Face", 0, 0, 110, 110, "frame", (0.3, 0.3, 0.35, 1), depth=1), crate]),
-        tweens,
-        level_button("Store", 140, -400, "StoreScreen"),
+        press_looks(tweens, "Tweens"),
+        press_looks(level_button("Store", 140, -400, "StoreScreen"), "Store"),
     ] + gallery()
     ui = root([obj("Examples", [script("UIPanel")], placed)])
     # Drawn over the cubes' camera, clearing only the depth.
