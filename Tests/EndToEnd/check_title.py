@@ -9,7 +9,8 @@ by tools/GameRun, driven by touch scripts that wait for the game's log lines:
         carry their parameters (deciphered at the server); the game server sees the login of the
         new id with the reply's session code; the notice list (its address from the address table
         of the set) shows its three notices with an image, one after another, the image two of
-        them share downloaded once; the first-play panel waits for a tap, then phase 4.
+        them share downloaded once, the first drawn with its picture (a golden); the first-play
+        welcome (a golden) waits for a tap, then phase 4.
   run 2 (same device, a pending purchase kept): request 0 carries table version 7, no request 3;
         of set 8 only its one listed table is fetched; only the forced notice (same day, same list version); the purchase is
         credited once in the server's ledger; phase 3.
@@ -58,6 +59,9 @@ NOTICE_TAP = "{f} 0 began 85 330\n{g} 0 ended 85 330\n"
 VERSION_BOX = (20, 130, 300, 350)
 STORE_TAP = "{f} 0 began 160 305\n{g} 0 ended 160 305\n"
 STORE_PAGE = "https://store.korva-bowling.invalid/app"
+# The first notice with its picture and the first play's welcome (make_title_panels.py).
+NOTICE_BOX = (18, 38, 302, 422)
+FIRST_PLAY_BOX = (20, 120, 300, 360)
 
 
 def setup_value(setup, name):
@@ -157,9 +161,14 @@ def check_runs():
         with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
             serve_set(run, setup)
             run.start(tables=tables, table_version=7)
-            output = play(run, "1 wait title screen: step 14 ShowNotices\n" + notice_taps(1) +
-                          "32 wait title screen: step 16 Finish\n" + TAP.format(f=60, g=61) +
+            notice_shot, first_play_shot = os.path.join(work, "notice.png"), os.path.join(work, "first-play.png")
+            output = play(run, "1 wait title screen: step 14 ShowNotices\n9 screenshot %s\n" % notice_shot + notice_taps(1) +
+                          "32 wait title screen: step 16 Finish\n58 screenshot %s\n" % first_play_shot + TAP.format(f=60, g=61) +
                           "61 wait phase MatchReadyPhase entered\n62 quit\n")
+            for shot, box in ((notice_shot, NOTICE_BOX), (first_play_shot, FIRST_PLAY_BOX)):
+                differs = golden.compare(shot, os.path.basename(shot), update="--update" in sys.argv, box=box)
+                if differs:
+                    fail("the title's %s: %s" % (os.path.basename(shot), differs))
             lines = game_lines(output)
             if "boot: frame rate 50, sleep time-out -1" not in lines:
                 fail("boot sets 50 fps and sleep -1", output)
