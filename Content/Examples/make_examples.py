@@ -2,7 +2,7 @@
 """Writes the examples' levels (Levels/*.scene): the widget kit's drag-and-drop example (a crate
 to drag from its tray onto the shelf) and the tween examples (a cube moving and one turning, with
 their note; a button switches them on), a typed line, the kit's fixed-type sprites and property tweeners, and
-buttons that tint, sink or tilt as they are pressed on the first, and the store plugin's test screen, which
+buttons that tint, sink or tilt as they are pressed, and a volume slider on the first, and the store plugin's test screen, which
 the first level's "Store" button loads. The
 widgets are laid out with the game screens' helpers (Content/Game/Screens/make_content.py), one
 unit per screen pixel around the screen's centre (640 x 960). Run it after changing a layout.
@@ -109,6 +109,19 @@ def tweeners():
     return [mover, turner, tinted]
 
 
+def volume_slider():
+    """Above the hint, the kit's sound volume on a slider: its bar, drawn from its left end, takes
+    the colour of its value (red when low, green when full) and a drag sets the buttons' clicks."""
+    path = "UI Root/Examples/Volume"
+    bar = sprite("Bar", -150, 0, 300, 24, "white", (1, 1, 1, 1), depth=3)
+    bar["components"][1]["fields"]["mPivot"] = 3
+    return obj("Volume", [transform(0, 420), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [300, 40, 1]}},
+                          script("UISlider", {"foreground": {"object": path + "/Bar", "component": "Transform"}, "rawValue": 1}),
+                          script("UISliderColors", {"widget": {"object": path + "/Bar", "component": "UISprite"}}),
+                          script("UISoundVolume")],
+               [sprite("Track", 0, 0, 310, 30, "frame", (0.3, 0.3, 0.35, 1), depth=2), bar])
+
+
 def press_looks(made, name):
     """The kit's other press feedbacks on a button: its face tints and sinks, or tilts."""
     face = {"object": "UI Root/Examples/%s/Face" % name}
@@ -137,6 +150,7 @@ def examples():
         obj("Tray", [transform(*TRAY)], [sprite("Face", 0, 0, 110, 110, "frame", (0.3, 0.3, 0.35, 1), depth=1), crate]),
         press_looks(tweens, "Tweens"),
         press_looks(level_button("Store", 140, -400, "StoreScreen"), "Store"),
+        volume_slider(),
     ] + gallery()
     ui = root([obj("Examples", [script("UIPanel")], placed)])
     # Drawn over the cubes' camera, clearing only the depth.

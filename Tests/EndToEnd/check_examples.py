@@ -3,10 +3,11 @@
 
 The examples' levels (build/ExamplesData) as scripts/play.sh --examples plays them, by their own
 touch script (Content/Examples/touches.txt) at 60 frames a second: the crate dragged from its
-tray onto the shelf, the "Tweens" button switching the tween examples on, the "Store" button
+tray onto the shelf, the volume slider dragged from full to a third, the "Tweens" button switching the tween examples on, the "Store" button
 loading the store plugin's test screen and its first button tapped. Checked from the log (the
 drop into the shelf, both tween examples started, the store's answer, in that order) and the
-script's screenshots (Pillow): the crate's green on the shelf and gone from the tray, the cubes
+script's screenshots (Pillow): the crate's green on the shelf and gone from the tray, the
+slider's bar full and green, then a third long and orange (its colours by value), the cubes
 moved between the two tween shots, the store screen's buttons drawn."""
 import os
 import subprocess
@@ -21,6 +22,8 @@ SHELF = (20, 180, 220, 300)
 TRAY = (480, 200, 560, 280)
 CUBES = (0, 320, 640, 560)
 CRATE = (51, 204, 77)
+# The volume slider's bar near its left end and near its right end.
+BAR_START, BAR_END = (190, 60), (440, 60)
 
 
 def fail(message, output=""):
@@ -54,10 +57,18 @@ def main():
         if found[0] > min(found[1:3]) or max(found[1:3]) > found[3]:
             fail("the drop, the tweens' start and the store's answer are out of order", output)
         shots = {name: Image.open(run.path(name + ".png")).convert("RGB")
-                 for name in ("dragged", "tween-a", "tween-b", "store")}
+                 for name in ("dragged", "volume-full", "volume", "tween-a", "tween-b", "store")}
     on_shelf, on_tray = crate_pixels(shots["dragged"], SHELF), crate_pixels(shots["dragged"], TRAY)
     if on_shelf < 1000 or on_tray > 0:
         fail("the crate is not on the shelf: %d of its pixels there, %d on the tray" % (on_shelf, on_tray))
+    # The volume slider's bar, full and green at first, dragged to a third: shorter and between red
+    # and yellow.
+    full_end, low_start, low_end = shots["volume-full"].getpixel(BAR_END), shots["volume"].getpixel(BAR_START), \
+        shots["volume"].getpixel(BAR_END)
+    if not (full_end[1] > 150 and full_end[0] < 100) or not (low_start[0] > 150 and low_start[0] > low_start[1] > low_start[2]) \
+            or max(low_end) > 120:
+        fail("the volume slider is not full and green, then a third long and orange: %s, then %s and %s"
+             % (full_end, low_start, low_end))
     moved = ImageChops.difference(shots["tween-a"].crop(CUBES), shots["tween-b"].crop(CUBES)).convert("L")
     changed = sum(1 for v in moved.getdata() if v > 24)
     if changed < 2000:
