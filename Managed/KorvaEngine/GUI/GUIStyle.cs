@@ -355,8 +355,19 @@ namespace KorvaEngine
 
         public bool HeightDependsOnWidth
         {
-            get { return fixedHeight == 0 && wordWrap && imagePosition != ImagePosition.ImageOnly; }
+            get { return (LayoutFlags & kLayoutHeightDependsOnWidth) != 0; }
         }
+
+        // The layout's questions of the style in one call: stretching in width (no fixed width),
+        // in height (no fixed height), and whether the height depends on the width.
+        internal const int kLayoutStretchWidth = 1, kLayoutStretchHeight = 2, kLayoutHeightDependsOnWidth = 4;
+
+        internal int LayoutFlags
+        {
+            get { return Internal_GetLayoutFlags(nativePtr); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern int Internal_GetLayoutFlags(IntPtr target);
 
         public void CalcMinMaxWidth(GUIContent content, out float minWidth, out float maxWidth)
         {

@@ -71,8 +71,9 @@ namespace KorvaEngine
 
         protected virtual void ApplyStyleSettings(GUIStyle style)
         {
-            stretchWidth = style.fixedWidth == 0 && style.stretchWidth ? 1 : 0;
-            stretchHeight = style.fixedHeight == 0 && style.stretchHeight ? 1 : 0;
+            int flags = style.LayoutFlags;
+            stretchWidth = (flags & GUIStyle.kLayoutStretchWidth) != 0 ? 1 : 0;
+            stretchHeight = (flags & GUIStyle.kLayoutStretchHeight) != 0 ? 1 : 0;
             m_StyleMargin = style.GetRectOffset1;
             m_Style = style;
         }

@@ -269,6 +269,17 @@ void GUIStyle_Internal_GetMeasureState(void* native, GUIStyleMeasureState* out)
                  (style.m_StretchHeight ? 8 : 0);
 }
 
+// What the layout asks of a style for every entry, in one call: 1 the entry stretches in width,
+// 2 in height, 4 its height depends on its width (KorvaEngine.GUIStyle.LayoutFlags).
+SInt32 GUIStyle_Internal_GetLayoutFlags(void* native)
+{
+    constexpr SInt32 kImageOnly = 2;  // ImagePosition.ImageOnly
+    const GUIStyle& style = *static_cast<const GUIStyle*>(native);
+    return (style.m_FixedWidth == 0.0f && style.m_StretchWidth ? 1 : 0) |
+           (style.m_FixedHeight == 0.0f && style.m_StretchHeight ? 2 : 0) |
+           (style.m_FixedHeight == 0.0f && style.m_WordWrap && style.m_ImagePosition != kImageOnly ? 4 : 0);
+}
+
 void GUIStyle_Internal_GetCursorPixelPosition(void* style, const Rectf* position, MonoObject* content, SInt32 index,
                                               Vector2f* out)
 {
@@ -388,6 +399,7 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcHeight", GUIStyle_Internal_CalcHeight),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcMinMaxWidth", GUIStyle_Internal_CalcMinMaxWidth),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetMeasureState", GUIStyle_Internal_GetMeasureState),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::Internal_GetLayoutFlags", GUIStyle_Internal_GetLayoutFlags),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", GUIStyle_Internal_GetCursorPixelPosition),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex", GUIStyle_Internal_GetCursorStringIndex),
     };
