@@ -237,8 +237,9 @@ def match_screen(frame):
 
 
 def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
-               extra=(), frames=200000):
-    """One stage run on a copy of the signed-up device; returns (status, output, run)."""
+               extra=(), frames=200000, watch=None):
+    """One stage run on a copy of the signed-up device; returns (status, output, run). watch(run,
+    launched), when given, is called once the player is started (to act on the peers as it plays)."""
     home, caches, _ = device
     # The game server knows the signed-up account by the user id the web API's login gives it.
     game_scenario = dict(game_scenario or {})
@@ -252,7 +253,10 @@ def play_stage(tools, player, data, setup, table_set, work, device, accounts, sc
         tables = serve_tables(run, setup, table_set)
         own_notices(run, setup, run.caches)
         run.start(tables=tables, table_version=TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)
-        status, output = run.play(script, frames=frames, extra=("--wait-limit", "60") + tuple(extra))
+        launched = run.launch(script, frames=frames, extra=("--wait-limit", "60") + tuple(extra))
+        if watch:
+            watch(run, launched)
+        status, output = launched.finish(280)
     return status, output, run
 
 

@@ -41,7 +41,12 @@ instead, before its last frame. "hurdle" names the hurdle id of every frame (400
 the player's chip balance sent (4018) before the 4017; "ranking" ({"best", "rank", "position"})
 the stage ranking's state after the game (4050, its score the better of "best" and the game's
 total), sent before both. Faults: "endExtra" adds that many bytes after the 4017's arguments,
-"noAnswer" leaves the stage request unanswered."""
+"noAnswer" leaves the stage request unanswered.
+
+The scenario's "damage" flips one bit (chosen by its "seed") in each of the server's first
+"serverChunks" writes to its connections, and in "clientPercent" of the chunks each connection
+reads (5: its 20th, 40th ...), as a bad line would; a frame the server then
+cannot read closes that connection (a calls-log line {"host", "damaged": what})."""
 import datetime
 import heapq
 import itertools
@@ -137,6 +142,7 @@ class Game:
         self.stage = scenario.get("stage", {})
         self.stage_refusals = self.stage.get("refuse", 0)
         self.stages = {}        # host -> the stage game's state
+        self.damage = scenario.get("damage", {})
 
     def accepts_version(self, version):
         return version == self.version
@@ -382,7 +388,7 @@ class Game:
                 self.stage_refusals -= 1
             else:
                 self.stages[client.host] = {"stage": stage, "sheet": ten_pin.Sheet(self.stage.get("frames", 10)),
-                                            "rolls": 0, "continued": False}
+                                            "rolls": 0, "continued": False, "client": client}
             account = self.players.get(client.host, {})
         if refused:
             self.send(client, 4003, [False, self.stage.get("refuseCode", 1)])
@@ -415,6 +421,14 @@ class Game:
                 self.send(client, 4065, [True, resume])
             else:
                 self.end_stage(client, user_id)
+
+    def end_stages(self):
+        """Ends every stage game now, wherever it is (the "stageend" command); returns how many."""
+        with self.lock:
+            games = list(self.stages.items())
+        for host, game in games:
+            self.end_stage(game["client"], self.players.get(host, {}).get("userId", 0))
+        return len(games)
 
     def end_stage(self, client, user_id):
         with self.lock:

@@ -53,6 +53,7 @@ standard output that starts with "OK" (or "ERR"):
   rawbytes HOST HEX      bytes to the host's TCP stream without any framing
   mute on|off            send nothing at all (the connections stay open)
   clock                  the server clock in ms (what the time pong reports)
+  stageend               with --game: end every stage game now (its 4018 and 4017, as after its last roll)
   quit
 """
 import argparse
@@ -295,6 +296,7 @@ class Client:
         self.alive = True
         self.send_lock = threading.Lock()
         self.link_ping = None       # (client clock, server clock) of the latest link ping
+        self.chunks_read = 0
         self.outbox = []
         self.out_cv = threading.Condition()
         threading.Thread(target=self.writer, daemon=True).start()
@@ -332,6 +334,7 @@ class Client:
             wait = due - time.monotonic()
             if wait > 0:
                 time.sleep(wait)
+            data = self.server.damage_out(data)
             try:
                 self.sock.sendall(data)
             except OSError:
@@ -409,7 +412,7 @@ class Client:
                     break
                 if len(self.first) < 64:
                     self.first += chunk[:64 - len(self.first)]
-                self.buffer += chunk
+                self.buffer += self.server.damage_in(self, chunk)
                 self.cut_frames()
         except OSError:
             pass
@@ -421,8 +424,7 @@ class Client:
                 return
             word = struct.unpack("<H", self.buffer[:2])[0]
             if word != FRAME:
-                self.server.log("bad frame word %04x from host %d" % (word, self.host))
-                self.buffer = b""
+                self.drop_damaged("bad frame word %04x" % word)
                 return
             reader = Reader(self.buffer, 2)
             try:
@@ -432,6 +434,18 @@ class Client:
                 return
             self.buffer = self.buffer[reader.pos:]
             self.handle(payload, 0)
+            if not self.alive:
+                return
+
+    def drop_damaged(self, what):
+        """A frame that cannot be read leaves the stream's framing, ciphers and serials in doubt:
+        the connection is closed (the client's keeper resumes on a new one) rather than read on."""
+        self.buffer = b""
+        line = "host %d: damaged frame (%s): the connection is closed" % (self.host, what)
+        sys.stderr.write("game_server: %s\n" % line)
+        if self.server.game is not None:
+            self.server.game.note({"host": self.host, "damaged": what})
+        self.close()
 
     def handle(self, payload, depth, encrypted=False, via_udp=False):
         if not payload:
@@ -508,7 +522,10 @@ class Client:
                 local, reported = r.endpoint(), r.endpoint()
                 self.server.on_punch_report(self, r.i32(), local, reported)
         except (ValueError, zlib.error) as error:
-            self.server.log("host %d: message type %d unreadable: %s" % (self.host, kind, error))
+            if via_udp:
+                sys.stderr.write("game_server: host %d: a datagram's message type %d unreadable: %s\n" % (self.host, kind, error))
+            else:
+                self.drop_damaged("message type %d unreadable: %s" % (kind, error))
 
     def on_envelope(self, kind, body, depth):
         reliable = kind in (ENV_BLOCK_R, ENV_STREAM_R)
@@ -516,7 +533,7 @@ class Client:
         if reliable:
             serial = struct.unpack("<H", plain[:2])[0]
             if serial != self.receive_serial:
-                self.server.log("host %d: serial %d where %d was expected" % (self.host, serial, self.receive_serial))
+                raise ValueError("serial %d where %d was expected" % (serial, self.receive_serial))
             self.receive_serial = (serial + 1) & 0xFFFF
             plain = plain[2:]
         self.handle(plain, depth + 1, True)
@@ -665,6 +682,14 @@ class Server:
         self.echo_id = 0
         self.spared = set()
         self.random = random.Random(7)
+        # The game scenario's "damage": one bit flipped in each of the server's first
+        # "serverChunks" writes, and in "clientPercent" of each connection's reads.
+        damage = self.game.damage if self.game else {}
+        self.damage_random = random.Random(damage.get("seed", 1))
+        self.damage_server = damage.get("serverChunks", 0)
+        percent = damage.get("clientPercent", 0)
+        self.damage_client_every = round(100 / percent) if percent else 0
+        self.chunks_read = 0        # datagrams read, for the damage
         if args.key:
             with open(args.key, "rb") as f:
                 self.private_key = serialization.load_pem_private_key(f.read(), None)
@@ -890,14 +915,15 @@ class Server:
                 return
             with self.lock:
                 self.udp_received += 1
+            data = self.damage_in(self, data)
+            # A datagram stands alone: a damaged one is dropped and the link goes on.
             try:
                 payload = self.reassemble(assemblies, data, address)
+                frames = split_frames(payload) if payload is not None else []
             except (ValueError, struct.error) as error:
-                self.log("bad datagram from %s: %s" % (address, error))
+                sys.stderr.write("game_server: bad datagram from %s: %s\n" % (address, error))
                 continue
-            if payload is None:
-                continue
-            for frame_payload in split_frames(payload):
+            for frame_payload in frames:
                 self.on_udp_frame(frame_payload, address)
 
     @staticmethod
@@ -960,6 +986,34 @@ class Server:
         if held:
             self.udp.sendto(held[0], held[1])
         return copies + (1 if held else 0)
+
+    def flip_bit(self, data):
+        data = bytearray(data)
+        at = self.damage_random.randrange(len(data) * 8)
+        data[at // 8] ^= 1 << (at % 8)
+        return bytes(data), at
+
+    def damage_out(self, data):
+        with self.lock:
+            if self.damage_server <= 0 or not data:
+                return data
+            self.damage_server -= 1
+            data, at = self.flip_bit(data)
+        self.log("damaged bit %d of %d bytes sent" % (at, len(data)))
+        return data
+
+    def damage_in(self, reader, chunk):
+        """reader: the client whose TCP stream the chunk is of, or the server for its datagrams."""
+        if not self.damage_client_every:
+            return chunk
+        with self.lock:
+            reader.chunks_read += 1
+            if reader.chunks_read % self.damage_client_every != 0:
+                return chunk
+            chunk, at = self.flip_bit(chunk)
+        if self.game is not None:
+            self.game.note({"host": getattr(reader, "host", None), "damaged read": reader.chunks_read, "bit": at})
+        return chunk
 
     # ---- commands ----
 
@@ -1066,6 +1120,8 @@ class Server:
             return ""
         if name == "clock":
             return str(self.clock())
+        if name == "stageend" and self.game is not None:
+            return str(self.game.end_stages())
         if name in ("punch", "punchfail"):
             a, b = self.clients[int(words[1])], self.clients[int(words[2])]
             for one, other in ((a, b), (b, a)):
