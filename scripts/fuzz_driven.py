@@ -52,6 +52,9 @@ def run(case, build, seconds, seed):
                                     timeout=seconds * 2 + 300).returncode
         except subprocess.TimeoutExpired:
             status = "timed out"
+        except OSError as error:  # one case that cannot start fails alone; the others go on
+            log.write("fuzz driver: the case could not start: %s\n" % error)
+            status = "not started"
     with open(log_path, errors="replace") as log:
         lines = [line.strip() for line in log if line.startswith("fuzz driver:") or "scene build fuzzer:" in line]
     closing = lines[-1] if lines else "(no closing line)"
