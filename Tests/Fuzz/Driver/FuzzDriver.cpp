@@ -203,11 +203,16 @@ constexpr uint32_t kInteresting32[] = {0,          1,          2,          0x7F,
 class Mutator
 {
 public:
-    Mutator(unsigned long seed, size_t maxLength) : m_Random(seed), m_MaxLength(maxLength) {}
+    Mutator(unsigned long seed, size_t maxLength) : m_Random(seed), m_Structure(seed + 1), m_MaxLength(maxLength) {}
 
     std::vector<uint8_t> Mutate(const std::vector<std::vector<uint8_t>>& seeds)
     {
         std::vector<uint8_t> bytes = seeds[Below(seeds.size())];
+        // A quarter of the cases are a valid file whose listed ids disagree with what they refer
+        // to, which byte changes almost never reach intact. Its own sequence leaves the byte
+        // mutations' as it was.
+        if (m_Structure() % 4 == 0 && SwapListedIds(bytes))
+            return bytes;
         // Mostly few changes, which keep the rest of a valid file intact; now and then many.
         const int count = 1 << Below(5);
         for (int i = 0; i < count; ++i)
@@ -219,6 +224,55 @@ public:
 
 private:
     size_t Below(size_t bound) { return bound == 0 ? 0 : size_t(m_Random() % bound); }
+
+    static uint32_t Load32(const std::vector<uint8_t>& bytes, size_t at)
+    {
+        uint32_t value;
+        memcpy(&value, &bytes[at], 4);
+        return value;
+    }
+
+    // Lists of (id, reference) entries as the serialized files hold a game object's components:
+    // an SInt32 count, then per entry an SInt32 class id (1 to 1000) and a reference into the
+    // same file (file index 0, an SInt32 path id). Two entries' ids are exchanged, so each claims
+    // the other's class; false when the input holds no two such entries.
+    bool SwapListedIds(std::vector<uint8_t>& bytes)
+    {
+        constexpr size_t kEntry = 12;
+        std::vector<size_t> entries;
+        for (size_t at = 0; at + 4 + kEntry <= bytes.size(); ++at)
+        {
+            const uint32_t count = Load32(bytes, at);
+            if (count == 0 || count > 64 || at + 4 + count * kEntry > bytes.size())
+                continue;
+            bool listed = true;
+            for (uint32_t k = 0; k < count && listed; ++k)
+            {
+                const size_t entry = at + 4 + k * kEntry;
+                const uint32_t id = Load32(bytes, entry);
+                listed = id >= 1 && id <= 1000 && Load32(bytes, entry + 4) == 0;
+            }
+            if (!listed)
+                continue;
+            for (uint32_t k = 0; k < count; ++k)
+                entries.push_back(at + 4 + k * kEntry);
+            at += 4 + count * kEntry - 1;
+        }
+        if (entries.size() < 2)
+            return false;
+        const size_t first = entries[m_Structure() % entries.size()];
+        // Mostly a neighbour in the same list, otherwise any entry of the file.
+        size_t second = entries[m_Structure() % entries.size()];
+        const auto it = std::find(entries.begin(), entries.end(), first);
+        if (m_Structure() % 2 == 0 && it + 1 != entries.end() && *(it + 1) == first + kEntry)
+            second = first + kEntry;
+        else if (m_Structure() % 2 == 0 && it != entries.begin() && *(it - 1) + kEntry == first)
+            second = first - kEntry;
+        if (Load32(bytes, first) == Load32(bytes, second))
+            return false;
+        std::swap_ranges(bytes.begin() + long(first), bytes.begin() + long(first + 4), bytes.begin() + long(second));
+        return true;
+    }
 
     void MutateOnce(std::vector<uint8_t>& bytes, const std::vector<std::vector<uint8_t>>& seeds)
     {
@@ -289,6 +343,7 @@ private:
     }
 
     std::mt19937_64 m_Random;
+    std::mt19937_64 m_Structure;  // the listed-id exchanges
     size_t m_MaxLength;
 };
 
