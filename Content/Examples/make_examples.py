@@ -2,7 +2,8 @@
 """Writes the examples' levels (Levels/*.scene): the widget kit's drag-and-drop example (a crate
 to drag from its tray onto the shelf) and the tween examples (a cube moving and one turning, with
 their note; a button switches them on), a typed line, the kit's fixed-type sprites and property tweeners, and
-buttons that tint, sink or tilt as they are pressed, and a volume slider on the first, and the store plugin's test screen, which
+buttons that tint, sink or tilt as they are pressed, a volume slider and two drop-down lists
+(the hint's colour, the language) on the first, and the store plugin's test screen, which
 the first level's "Store" button loads. The
 widgets are laid out with the game screens' helpers (Content/Game/Screens/make_content.py), one
 unit per screen pixel around the screen's centre (640 x 960). Run it after changing a layout.
@@ -122,6 +123,24 @@ def volume_slider():
                [sprite("Track", 0, 0, 310, 30, "frame", (0.3, 0.3, 0.35, 1), depth=2), bar])
 
 
+def popup_lists():
+    """Between the hint and the slider, two of the kit's drop-down lists: the hint's colour, and
+    the localization's languages."""
+    made = []
+    for name, x, items in (("Colour", -160, ["White", "Yellow", "Cyan"]), ("Language", 160, [])):
+        listed = button(name, x, 380, items[0] if items else "", w=220, h=44)
+        fields = {"atlas": kit.ATLAS, "font": kit.FONT, "backgroundSpriteName": "frame", "highlightSpriteName": "white",
+                  "captionLabel": {"object": "UI Root/Examples/%s/Caption" % name, "component": "UILabel"},
+                  "items": items, "textColor": [1, 1, 1, 1], "backgroundColor": [0.2, 0.2, 0.3, 1], "animated": 0}
+        if items:
+            fields["eventReceiver"] = {"object": "UI Root/Examples/Hint"}
+        listed["components"].append(script("UIPopupList", fields))
+        if not items:
+            listed["components"].append(script("LanguageSelection"))
+        made.append(listed)
+    return made
+
+
 def press_looks(made, name):
     """The kit's other press feedbacks on a button: its face tints and sinks, or tilts."""
     face = {"object": "UI Root/Examples/%s/Face" % name}
@@ -151,7 +170,8 @@ def examples():
         press_looks(tweens, "Tweens"),
         press_looks(level_button("Store", 140, -400, "StoreScreen"), "Store"),
         volume_slider(),
-    ] + gallery()
+    ] + popup_lists() + gallery()
+    placed[1]["components"].append(script("SetColorOnSelection"))
     ui = root([obj("Examples", [script("UIPanel")], placed)])
     # Drawn over the cubes' camera, clearing only the depth.
     ui["children"][0]["components"][1]["fields"].update({"m_ClearFlags": 3, "m_Depth": 1})

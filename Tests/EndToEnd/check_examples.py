@@ -3,11 +3,12 @@
 
 The examples' levels (build/ExamplesData) as scripts/play.sh --examples plays them, by their own
 touch script (Content/Examples/touches.txt) at 60 frames a second: the crate dragged from its
-tray onto the shelf, the volume slider dragged from full to a third, the "Tweens" button switching the tween examples on, the "Store" button
+tray onto the shelf, the hint's colour picked from its drop-down list, the volume slider
+dragged from full to a third, the "Tweens" button switching the tween examples on, the "Store" button
 loading the store plugin's test screen and its first button tapped. Checked from the log (the
 drop into the shelf, both tween examples started, the store's answer, in that order) and the
-script's screenshots (Pillow): the crate's green on the shelf and gone from the tray, the
-slider's bar full and green, then a third long and orange (its colours by value), the cubes
+script's screenshots (Pillow): the hint yellow, the crate's green on the shelf and gone from
+the tray, the slider's bar full and green, then a third long and orange (its colours by value), the cubes
 moved between the two tween shots, the store screen's buttons drawn."""
 import os
 import subprocess
@@ -22,6 +23,7 @@ SHELF = (20, 180, 220, 300)
 TRAY = (480, 200, 560, 280)
 CUBES = (0, 320, 640, 560)
 CRATE = (51, 204, 77)
+HINT = (100, 130, 540, 170)
 # The volume slider's bar near its left end and near its right end.
 BAR_START, BAR_END = (190, 60), (440, 60)
 
@@ -57,10 +59,14 @@ def main():
         if found[0] > min(found[1:3]) or max(found[1:3]) > found[3]:
             fail("the drop, the tweens' start and the store's answer are out of order", output)
         shots = {name: Image.open(run.path(name + ".png")).convert("RGB")
-                 for name in ("dragged", "volume-full", "volume", "tween-a", "tween-b", "store")}
+                 for name in ("colour", "dragged", "volume-full", "volume", "tween-a", "tween-b", "store")}
     on_shelf, on_tray = crate_pixels(shots["dragged"], SHELF), crate_pixels(shots["dragged"], TRAY)
     if on_shelf < 1000 or on_tray > 0:
         fail("the crate is not on the shelf: %d of its pixels there, %d on the tray" % (on_shelf, on_tray))
+    # The hint's colour picked from its drop-down list: its text yellow.
+    yellow = sum(1 for p in shots["colour"].crop(HINT).getdata() if p[0] > 180 and p[1] > 180 and p[2] < 90)
+    if yellow < 200:
+        fail("the hint's colour list did not make it yellow (%d yellow pixels)" % yellow)
     # The volume slider's bar, full and green at first, dragged to a third: shorter and between red
     # and yellow.
     full_end, low_start, low_end = shots["volume-full"].getpixel(BAR_END), shots["volume"].getpixel(BAR_START), \
