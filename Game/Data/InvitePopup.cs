@@ -73,6 +73,8 @@ public class InvitePopup : MonoBehaviour
         Close(secondCompanion);
         Close(firstCompanion);
         Close(waitingScreen);
+        // Opened beside the game's screens, the challenge notice would outlast the game it came in.
+        Close(incomingNotice);
     }
 
     void OnReply()

@@ -72,6 +72,14 @@ namespace KorvaGame.Tests
             Assert.IsTrue(invite.IncomingFlag);
             Assert.AreEqual(4100, invite.IncomingValue2);
             Assert.AreEqual("10.0.0.2", invite.Message);
+
+            phases.ChangePhase((int)CommonDefine.Phase.MatchPlay);
+            Receive("dana", 30);
+            RunFrames(2);
+            Assert.IsTrue(popups.incomingNotice.gameObject.activeSelf);
+            phases.ChangePhase((int)CommonDefine.Phase.Lobby);
+            RunFrames(2);
+            Assert.IsFalse(popups.incomingNotice.gameObject.activeSelf, "the notice goes with the game it came in");
         }
 
         [Test]
