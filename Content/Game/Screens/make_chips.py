@@ -11,7 +11,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_ranking  # noqa: E402,F401  (first: make_content imports it, and it make_content's helpers)
 from make_content import button, label, obj, ref, script, sprite, transform, write  # noqa: E402
 
 

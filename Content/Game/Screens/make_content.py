@@ -10,8 +10,6 @@ import json
 import os
 import sys
 
-import make_ranking  # noqa: E402  (its prefabs; it imports this module's helpers)
-
 GAME = "KorvaGame.dll"
 HARNESS = "ScreenHarness.dll"
 ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
@@ -829,6 +827,7 @@ def match_invitation():
 
 
 def level():
+    import make_ranking  # here, not at the top: it takes this module's helpers as it loads
     centre = "UI Root/UI Camera/Centre"
     panels = ["PanelPopupMessage", "PanelServerNotice", "PanelReplyPopup", "PanelRewardReceived", "PanelShopWaiting",
               "PanelLobbyStatus", "PanelPopupMissionProgress", "PanelPopupLevelInfo", "PanelShopBall",
@@ -895,6 +894,7 @@ def write(folder, path, content):
 
 
 def main():
+    import make_ranking
     folder = sys.argv[1]
     write(folder, "Prefabs/PanelPopupMessage.prefab", message_popup("PanelPopupMessage"))
     write(folder, "Prefabs/PanelReplyPopup.prefab", reply_popup())

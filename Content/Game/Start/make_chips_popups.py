@@ -16,7 +16,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
-import make_ranking  # noqa: E402,F401  (first: make_content imports it, and it make_content's helpers)
 import make_content as kit  # noqa: E402
 import make_chips as chips  # noqa: E402
 import make_social  # noqa: E402

@@ -12,9 +12,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
-# make_content and make_ranking import each other: make_ranking, whose top level takes names from
-# make_content, goes first.
-import make_ranking  # noqa: E402,F401
 import make_content as kit  # noqa: E402
 import make_stage_select  # noqa: E402
 import make_social  # noqa: E402

@@ -11,9 +11,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
-# make_content and make_ranking import each other: the one that is imported first must be the one
-# whose top level does not take names from the other.
-import make_ranking  # noqa: E402,F401
 import make_content as kit  # noqa: E402
 import make_social  # noqa: E402
 import make_result_screens  # noqa: E402
