@@ -9,12 +9,12 @@ analytics service. The tables are the game's own (TABLE_SOURCE, tools/TableBuild
 reward (type 10) added, so that a share may claim it.
 
 At the result the share helper captures the screen (the outcome banner) and posts it; once the
-result menu is shown after the banner, the touch script presses its post button. Checked: exactly one post with an image in the
-plugin call log, its text the English share text with the stage's name and the score the rules
-give (Tests/Managed/Bowling/score_oracle.py) from the logged pins, its image the PNG in the
-player's documents folder (Pillow decodes it, the screen's size, not one flat colour); the press
-posted the result's status text, after the menu was shown; the game server's log holds one 3035 (the sharing reward,
-claimed on the post's answer); the download peer saw three tracking hits, in order: the boot event, then the
+result menu is shown after the banner, the touch script presses its post button. Checked: exactly
+one post with an image in the plugin call log, its text the English share text with the stage's
+name and the score the rules give (Tests/Managed/Bowling/score_oracle.py) from the logged pins, its
+image the PNG in the player's documents folder (Pillow decodes it, the screen's size, not one flat
+colour); the press, after the menu was shown, posted the result's status text; the game server's
+log holds one 3035 (the sharing reward, claimed on the post's answer); the download peer saw three tracking hits, in order: the boot event, then the
 play timing and the play-end event, which the game queues in one frame and sends one after
 another."""
 import json
