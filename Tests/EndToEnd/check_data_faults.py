@@ -68,15 +68,22 @@ def flipped(table, key, positions):
 
 
 def check_chips_popup_drawn(path):
-    """The chips-needed popup's package slot is drawn over the lobby: the light edge of its frame
-    left of and above its centre (Content/Game/Screens/make_chips.py's layout, scaled by 0.75 as
+    """The chips-needed popup is drawn over the lobby: the light edges of its frame, 316 x 400,
+    on the left, top and bottom, and of its package slot's frame left of and above the popup's
+    centre (Content/Game/Screens/make_chips.py's layout, scaled by 0.75 as
     Content/Game/Start/make_chips_popups.py places it, on the 320 x 480 touch screen)."""
     image = Image.open(path).convert("RGB")
     scale = image.width / 320.0
-    for place in ((109, 250), (160, 201)):
-        pixel = image.getpixel((int(place[0] * scale), int(place[1] * scale)))
-        if min(pixel) < 200:
-            fail("the chips-needed popup's package frame is not drawn at %s: %s" % (place, pixel))
+
+    def light(x, y):
+        return min(image.getpixel((int(x * scale), int(y * scale)))) >= 200
+
+    for what, place, across in (("package frame", (109, 250), (1, 0)), ("package frame", (160, 201), (0, 1)),
+                                ("frame", (42.5, 250), (1, 0)), ("frame", (160, 91), (0, 1)),
+                                ("frame", (160, 388.5), (0, 1))):
+        # The edge is two points wide: one of the points across it is light.
+        if not any(light(place[0] + across[0] * d, place[1] + across[1] * d) for d in (-1.5, -1, -0.5, 0, 0.5, 1, 1.5)):
+            fail("the chips-needed popup's %s is not drawn at %s" % (what, place))
 
 
 class Device:

@@ -127,9 +127,6 @@ FREE_CHIPS, FREE_CHIPS_CLOSE, GIFT_ROW_BUTTON = (10, 150), (101, -219), (67, 150
 TOP_BAR_BACK = (-110, 150)
 # The shot of a popup in the frame after its opening (no golden: compared with the popup settled).
 OPENING = "-opening"
-# The friend screen's milestone row has its frame drawn only once the screen has been covered and
-# shown again (left out of the comparison: left, top, right, bottom on the touch screen).
-MASKS = {"friends-linked": [(0, 338, 320, 368)]}
 TIMER_CLOSE = (97, 75)
 PRIZES, PRIZES_CLOSE, LEAGUE_BUTTON = (-80, -218), (110, 90), (80, -218)
 PLAYER, PROFILE_SETTINGS, SETTINGS_LINK = (0, 196), (75, -199), (75, 150)
@@ -332,8 +329,7 @@ def check_tour(tour, opened, output, posts, calls, update):
             check_opening(path, shots[name[:-len(OPENING)]], shots["match"])
             continue
         base = name.split("-after-")[0]
-        problem = golden.compare(path, "tour-%s.png" % base, update=update and base == name, share=0.01,
-                                 masks=MASKS.get(base, ()))
+        problem = golden.compare(path, "tour-%s.png" % base, update=update and base == name, share=0.01)
         if problem:
             fail("%s: %s" % (name, problem))
     # Two fingers on one opener: one popup, one level, one close.

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import button, label, obj, ref, script, sprite, transform, write  # noqa: E402
+from make_content import button, label, obj, over_frame, ref, script, sprite, transform, write  # noqa: E402
 
 
 def checked_button(name, x, y, caption, w=120, h=40, path=None):
@@ -114,15 +114,16 @@ def cash_slot(name, path, x):
         "nameLabel": ref(at, "NameLabel", "UILabel"), "amountLabel": ref(at, "AmountLabel", "UILabel"),
         "priceLabel": ref(at, "PriceLabel", "UILabel"), "bonusBadge": ref(at, "BonusBadge"),
         "bonusLabel": ref(at, "BonusBadge/BonusLabel", "UILabel"), "buyButton": ref(at, "BuyButton")})],
-        [sprite("Frame", 0, 0, 140, 150), label("NameLabel", 0, 55, size=14, codes=False), label("AmountLabel", 0, 25, size=16),
+        [sprite("Frame", 0, 0, 140, 150, depth=1), label("NameLabel", 0, 55, size=14, codes=False), label("AmountLabel", 0, 25, size=16),
          label("PriceLabel", 0, 0, size=14, codes=False),
          obj("BonusBadge", [transform(40, 65)], [sprite("Back", 0, 0, 50, 18, "white", (0.9, 0.2, 0.2, 1), depth=4),
                                                 label("BonusLabel", 0, 0, size=12, depth=5)]),
-         button("BuyButton", 0, -45, "Buy", w=100, h=36)])
+         over_frame(button("BuyButton", 0, -45, "Buy", w=100, h=36))])
 
 
 def chips_needed():
     name = "PanelPopupChipsNeeded"
+    frame = (316, 400)
     return obj(name, [transform(), script("UIPanel"), script("PanelPopupChipsNeeded", {
         "PackageSlotFirst": ref(name, "First", "CashShopSlot"), "PackageSlotSecond": ref(name, "Second", "CashShopSlot"),
         "PackageSlotSingle": ref(name, "Single", "CashShopSlot"), "ShortfallLabel": ref(name, "ShortfallLabel", "UILabel"),
@@ -130,9 +131,10 @@ def chips_needed():
         "InviteButton": ref(name, "RewardBlock/InviteButton"),
         "RewardTextLabel": ref(name, "RewardBlock/RewardTextLabel", "UILabel"),
         "RewardAmountLabel": ref(name, "RewardBlock/RewardAmountLabel", "UILabel"),
-        "frameScaleWithHint": [1, 1, 1], "frameScaleWithoutHint": [1, 1, 1],
+        # The frame's scale is its size: the popup sets it on each opening.
+        "frameScaleWithHint": list(frame) + [1], "frameScaleWithoutHint": list(frame) + [1],
         "positionWithHint": [0, 0, 0], "positionWithoutHint": [0, 0, 0]})],
-        [sprite("Frame", 0, 0, 316, 400), label("Title", 0, 160, "More chips needed", size=18),
+        [sprite("Frame", 0, 0, *frame), label("Title", 0, 160, "More chips needed", size=18),
          label("ShortfallLabel", 0, 120), cash_slot(name, "First", -75), cash_slot(name, "Second", 75), cash_slot(name, "Single", 0),
          obj("RewardBlock", [transform(0, -140)], [label("RewardTextLabel", -40, 0, size=14), label("RewardAmountLabel", 40, 0, size=14),
                                                   button("InviteButton", 100, 0, "Invite", w=80, h=30)], active=False)])

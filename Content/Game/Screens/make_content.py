@@ -522,10 +522,18 @@ def ball_shop():
               pin_slot(name, "PinList/Template")], active=False)])
 
 
+def over_frame(made):
+    """A button on a frame of depth 1 (a row's or a slot's), its face above the frame."""
+    made["children"][0]["components"][1]["fields"]["mDepth"] = 2
+    return made
+
+
 def friend_screen():
     """The friends who play (each a friend-request slot) and the invitable ones (each a friend slot
     with its invite and request buttons), a search field and select-all above them, the invitation
-    milestones below and the link button."""
+    milestones below and the link button. The rows' frames lie a depth above the screen's: a row
+    made as the screen shows again registers with the panel before the screen's frame does, and
+    at one depth would be drawn under it."""
     name = "PanelFriendInvitations"
     m = "Lists/MilestoneTemplate/"
     milestone = obj("MilestoneTemplate", [transform(), script("PeriodicRewardSlot", {
@@ -535,7 +543,7 @@ def friend_screen():
         "kindGroups": [ref(name, m + "Kind%d" % k) for k in range(3)],
         "kindAmountLabels": [ref(name, m + "Kind%d/AmountLabel" % k, "UILabel") for k in range(3)],
         "ballGroup": ref(name, m + "Ball"), "ballAmountLabel": ref(name, m + "Ball/AmountLabel", "UILabel")})],
-        [sprite("Frame", 0, 0, 300, 30), label("CountLabel", -120, 0, size=14),
+        [sprite("Frame", 0, 0, 300, 30, depth=1), label("CountLabel", -120, 0, size=14),
          obj("OpenMark", [transform(-60, 0)], [label("CountLabel", 0, 0, size=14)]),
          obj("VariantMark", [transform(-60, 0)], [label("Text", 0, 0, "+", size=14)]),
          obj("DoneMark", [transform(-60, 0)], [label("Text", 0, 0, "Done", size=14)])] +
@@ -544,16 +552,16 @@ def friend_screen():
     request = obj("FriendTemplate", [transform(), script("FriendRequestSlot", {
         "nameLabel": ref(name, "Lists/FriendTemplate/NameLabel", "UILabel"),
         "answerButton": ref(name, "Lists/FriendTemplate/AnswerButton")})],
-        [sprite("Frame", 0, 0, 300, 40), label("NameLabel", -60, 0, codes=False, size=16),
-         button("AnswerButton", 100, 0, "Answer", w=90, h=30)], active=False)
+        [sprite("Frame", 0, 0, 300, 40, depth=1), label("NameLabel", -60, 0, codes=False, size=16),
+         over_frame(button("AnswerButton", 100, 0, "Answer", w=90, h=30))], active=False)
     invite = obj("InviteTemplate", [transform(), script("FriendSlot", {
         "nameLabel": ref(name, "Lists/InviteTemplate/NameLabel", "UILabel"),
         "matchInviteButton": ref(name, "Lists/InviteTemplate/InviteButton"),
         "firstRequestButton": ref(name, "Lists/InviteTemplate/RequestButton"),
         "secondRequestButton": ref(name, "Lists/InviteTemplate/SecondButton")})],
-        [sprite("Frame", 0, 0, 300, 40), label("NameLabel", -60, 0, codes=False, size=16),
-         button("InviteButton", 60, 0, "Play", w=70, h=30), button("RequestButton", 120, 0, "Add", w=50, h=30),
-         button("SecondButton", 120, 0, "Sent", w=50, h=30)], active=False)
+        [sprite("Frame", 0, 0, 300, 40, depth=1), label("NameLabel", -60, 0, codes=False, size=16),
+         over_frame(button("InviteButton", 60, 0, "Play", w=70, h=30)), over_frame(button("RequestButton", 120, 0, "Add", w=50, h=30)),
+         over_frame(button("SecondButton", 120, 0, "Sent", w=50, h=30))], active=False)
     search = obj("SearchField", [transform(-60, 230), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [160, 36, 1]}},
                                  script("UIInput", {"label": ref(name, "SearchField/Text", "UILabel")})],
                  [sprite("Face", 0, 0, 160, 36, "white", (0.2, 0.25, 0.35, 1), depth=1), label("Text", 0, 0, "", codes=False, depth=3, size=16)])
