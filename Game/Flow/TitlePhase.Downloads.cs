@@ -9,6 +9,10 @@ public partial class TitlePhase
     // Loads in a row that met damaged tables.
     int damagedSetLoads;
 
+    // The retry popup's texts for a table set that stays damaged.
+    public const string DataDamagedTitleKey = "MessageDataDamagedTitle";
+    public const string DataDamagedKey = "MessageDataDamaged";
+
     // The purchase manager's fixed text.
     public const string PurchaseFixedText = "KorvaBowling";
 
@@ -87,7 +91,7 @@ public partial class TitlePhase
         else
         {
             Debug.LogError("title: the table set stays damaged after downloading it again (" + names + ")");
-            ShowErrorAndRestart();
+            ShowDamagedDataAndRestart();
         }
         return true;
     }

@@ -202,11 +202,25 @@ public partial class TitlePhase : PhaseBase
 
     void ShowErrorAndRestart()
     {
+        StopForRetry();
+        Debug.Log("title: retry popup");
+        PopupController.GetInstance().ShowMessageA(RestartSequence);
+    }
+
+    // A table set that came damaged again is no fault of the connection: the retry popup says so.
+    void ShowDamagedDataAndRestart()
+    {
+        StopForRetry();
+        string text = Localization.Localize(DataDamagedKey);
+        Debug.Log("title: retry popup: " + text);
+        PopupController.GetInstance().ShowMessageWithTexts(Localization.Localize(DataDamagedTitleKey), text, RestartSequence);
+    }
+
+    void StopForRetry()
+    {
         ++pass;
         PurchaseManager.RemovePurchaseFinishedListener(OnPurchaseFinished);
         SetStep(-1);
-        Debug.Log("title: retry popup");
-        PopupController.GetInstance().ShowMessageA(RestartSequence);
     }
 
     // The callback of a request sent by the current step in this pass; once the pass or the step

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""check_data_faults.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
+"""check_data_faults.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET [CASE...] [--update-golden]
 
 Damaged data from the peers, in the real player on the built start scene against the local peers
 of tools/GameRun. A new player signs up (tools/GameRun/stage_game.py); each case starts from a
@@ -15,7 +15,8 @@ copy of that device:
            download server's /swap/): the table is reported damaged and not used, the set is
            downloaded again, and the lobby is reached with the good table.
   cut      a set whose stage table is cut short on every download: reported damaged, downloaded
-           again, then reported as staying damaged with the retry popup (shot).
+           again, then reported as staying damaged with the retry popup, which says the data
+           arrived damaged (its English text from the language file; shot against its golden).
 
 Damaged tables are made here from the built set, by flipping bits and cutting bytes."""
 import json
@@ -27,6 +28,10 @@ import tempfile
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ENGLISH = os.path.join(HERE, "..", "..", "Content", "Game", "Screens", "Resources", "English.txt")
+# The retry popup of a set that stays damaged (Content/Game/Screens/make_content.py's message
+# popup: its 340 x 280 frame around the screen's centre, on the 320 x 480 touch screen).
+DAMAGED_POPUP_BOX = (0, 100, 320, 380)
 HUGE = 10 ** 30
 NEWER_VERSION = 8
 # The retry popup's lone OK (check_title.py).
@@ -35,6 +40,14 @@ RETRY_TAP = "{f} 0 began 160 330\n{g} 0 ended 160 330\n"
 # screen's centred enter button (tools/GameRun/stage_game.py).
 CLOSE = (160, 368)
 ENTER = (160, 345)
+
+
+def english(key):
+    with open(ENGLISH, encoding="utf-8") as f:
+        found = [line.split("=", 1)[1].strip() for line in f if line.split("=", 1)[0].strip() == key]
+    if not found:
+        fail("the language file has no %s" % key)
+    return found[0]
 
 
 def tap(frame, place):
@@ -213,8 +226,17 @@ def case_cut(device, work):
         fail("cut: a set that stays damaged never reaches the lobby", output)
     if len([line for line in downloads if line.endswith("/" + name)]) != 2:
         fail("cut: the stage table is downloaded twice: %s" % downloads)
+    # The popup puts it down to the data, not to the connection.
+    if "title: retry popup: " + english("MessageDataDamaged") not in lines:
+        fail("cut: the retry popup says the data arrived damaged: %s"
+             % [line for line in lines if line.startswith("title: retry popup")], output)
     import check_title
+    import golden
     check_title.check_message_popup(shot)
+    problem = golden.compare(shot, "data-damaged.png", box=DAMAGED_POPUP_BOX, share=0.01,
+                             update="--update-golden" in sys.argv)
+    if problem:
+        fail("cut: " + problem)
     return shot
 
 
@@ -223,7 +245,7 @@ CASES = {"poor": case_poor, "ranges": case_ranges, "refetch": case_refetch, "cut
 
 def main():
     player, data, setup, tools, table_set = sys.argv[1:6]
-    chosen = sys.argv[6:] or list(CASES)
+    chosen = [name for name in sys.argv[6:] if not name.startswith("--")] or list(CASES)
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     sys.path.insert(0, HERE)
     keep = os.environ.get("KORVA_KEEP_SHOTS")
