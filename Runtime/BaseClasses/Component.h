@@ -24,6 +24,10 @@ public:
     GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
     // Attached to a game object that is active in the hierarchy.
     bool IsActive() const;
+    // The load refused to awake this component (no game object, or one without a Transform):
+    // it stays in memory for the references to it, but scripts are never handed it.
+    bool IsRefusedByLoad() const { return m_RefusedByLoad; }
+    void MarkRefusedByLoad() { m_RefusedByLoad = true; }
 
     // The messages this component wants its game object to send (bits tested by the senders).
     virtual int GetHandledMessageMask() { return 0; }
@@ -49,6 +53,7 @@ public:
 private:
     friend class GameObject;
     ImmediatePtr<GameObject> m_GameObject;
+    bool m_RefusedByLoad = false;
 };
 
 template <class TransferFunction>

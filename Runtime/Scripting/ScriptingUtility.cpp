@@ -4,6 +4,7 @@
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/threads.h>
 
+#include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -37,9 +38,18 @@ public:
 };
 }
 
+bool IsReachableFromScripts(const Object& object)
+{
+    // The class ID first: the cast is paid only by components.
+    if (!Object::IsDerivedFromClassID(object.GetClassID(), Component::kClassID))
+        return true;
+    const Component* component = dynamic_cast<const Component*>(&object);
+    return component == nullptr || !component->IsRefusedByLoad();
+}
+
 MonoObject* GetManagedWrapper(Object* object)
 {
-    if (object == nullptr)
+    if (object == nullptr || !IsReachableFromScripts(*object))
         return nullptr;
     if (void* cached = object->GetCachedScriptingObject())
         return static_cast<MonoObject*>(cached);
@@ -75,9 +85,8 @@ Object* ResolveManagedWrapper(MonoObject* wrapper)
     if (wrapper == nullptr)
         return nullptr;
     const ManagedObjectRecord& record = GetManagedObjectRecord(wrapper);
-    if (record.cachedPtr != nullptr)
-        return record.cachedPtr;
-    return PPtr<Object>::FromInstanceID(record.instanceID).Get();
+    Object* object = record.cachedPtr != nullptr ? record.cachedPtr : PPtr<Object>::FromInstanceID(record.instanceID).Get();
+    return object != nullptr && IsReachableFromScripts(*object) ? object : nullptr;
 }
 
 int GetManagedObjectInstanceID(MonoObject* wrapper)

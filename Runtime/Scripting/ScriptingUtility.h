@@ -26,15 +26,21 @@ inline ManagedObjectRecord& GetManagedObjectRecord(MonoObject* wrapper)
     return *reinterpret_cast<ManagedObjectRecord*>(wrapper);
 }
 
+// False for an object that scripts must not reach though it is in memory (a component the load
+// refused): it has no wrapper, and a wrapper naming it converts to null.
+bool IsReachableFromScripts(const Object& object);
+
 // The cached wrapper, or a new one of the managed class registered for the object's class.
-// Behaviours get theirs from their script, never here: null for one without.
+// Behaviours get theirs from their script, never here: null for one without, and for an object
+// scripts must not reach.
 MonoObject* GetManagedWrapper(Object* object);
 inline MonoObject* ObjectToManagedWrapper(Object* object) { return GetManagedWrapper(object); }
 // Ties a new wrapper to the object unless it has one already; returns the one that is cached.
 MonoObject* AttachManagedWrapper(MonoObject* wrapper, Object* object);
 // cachedPtr; null for a null wrapper.
 Object* ManagedWrapperToObject(MonoObject* wrapper);
-// cachedPtr, else the object the instance ID names (loaded on demand).
+// cachedPtr, else the object the instance ID names (loaded on demand); null for one scripts must
+// not reach.
 Object* ResolveManagedWrapper(MonoObject* wrapper);
 int GetManagedObjectInstanceID(MonoObject* wrapper);
 void SetManagedWrapperCachedPtr(MonoObject* wrapper, Object* object);
@@ -50,7 +56,7 @@ T* ManagedWrapperToNative(MonoObject* wrapper)
     if (wrapper == nullptr)
         return nullptr;
     if (Object* cached = GetManagedObjectRecord(wrapper).cachedPtr)
-        return static_cast<T*>(cached);
+        return IsReachableFromScripts(*cached) ? static_cast<T*>(cached) : nullptr;
     Object* resolved = ResolveManagedWrapper(wrapper);
     if (resolved == nullptr || !Object::IsDerivedFromClassID(resolved->GetClassID(), T::GetClassIDStatic()))
         return nullptr;

@@ -24,13 +24,14 @@ bool ByInstanceID(const AwakeFromLoadQueue::Item& a, const AwakeFromLoadQueue::I
 
 // A component of a file without its game object, or on a game object without a Transform:
 // every component's awake may reach for the Transform.
-bool LacksItsTransform(Object& object)
+// The object when it is a component without its game object or its Transform, else null.
+Component* ComponentLackingItsTransform(Object& object)
 {
-    const Component* component = dynamic_cast<const Component*>(&object);
+    Component* component = dynamic_cast<Component*>(&object);
     if (component == nullptr)
-        return false;
+        return nullptr;
     const GameObject* gameObject = component->GetGameObjectPtr();
-    return gameObject == nullptr || gameObject->GetTransformPtr() == nullptr;
+    return gameObject == nullptr || gameObject->GetTransformPtr() == nullptr ? component : nullptr;
 }
 
 int ExecutionOrderOf(int instanceID)
@@ -101,9 +102,10 @@ void AwakeFromLoadQueue::AwakeQueue(int queue, int awakeMode)
         Object* object = InstanceIDToObject(item.objectInstanceID);
         if (object == nullptr)
             continue;
-        if (LacksItsTransform(*object))
+        if (Component* refused = ComponentLackingItsTransform(*object))
         {
             ErrorStringObject("A component whose game object has no Transform is not loaded", item.objectInstanceID);
+            refused->MarkRefusedByLoad();
             continue;
         }
         object->AwakeFromLoad(awakeMode);

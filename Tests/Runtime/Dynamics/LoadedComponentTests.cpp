@@ -1,13 +1,16 @@
 // What a load hands to the awake queue from damaged files: a rigidbody on a game object that has
-// no Transform is refused with an error instead of being awakened onto a null Transform.
+// no Transform is refused with an error instead of being awakened onto a null Transform, and
+// scripts never reach it.
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
-TEST_F(PhysicsTest, ALoadedComponentWhoseGameObjectHasNoTransformIsNotAwakened)
+TEST_F(PhysicsTest, ALoadedComponentWhoseGameObjectHasNoTransformIsNotAwakenedNorHandedToScripts)
 {
     GameObject& gameObject = CreateGameObject("Loose", {});
     objects.push_back(&gameObject);
@@ -23,6 +26,23 @@ TEST_F(PhysicsTest, ALoadedComponentWhoseGameObjectHasNoTransformIsNotAwakened)
     TestLogCapture log;
     queue.AwakeAll(kDidLoadFromDisk);
     EXPECT_EQ(log.Count("A component whose game object has no Transform is not loaded"), 1u);
+    EXPECT_TRUE(body->IsRefusedByLoad());
+
+    // A script's field naming it, or a wrapper made for it before, gives null: an internal call
+    // on it raises the managed null reference instead of reading the absent game object (a
+    // damaged lane level crashed a script reading Rigidbody.position).
+    EXPECT_EQ(GetManagedWrapper(body), nullptr);
+    ManagedObjectRecord wrapper;
+    std::memset(&wrapper, 0, sizeof(wrapper));
+    wrapper.instanceID = body->GetInstanceID();
+    MonoObject* named = &wrapper.header;
+    EXPECT_EQ(ManagedWrapperToNative<Rigidbody>(named), nullptr);
+    EXPECT_EQ(ResolveManagedWrapper(named), nullptr);
+    wrapper.cachedPtr = body;
+    EXPECT_EQ(ManagedWrapperToNative<Rigidbody>(named), nullptr);
+    EXPECT_EQ(ResolveManagedWrapper(named), nullptr);
+    EXPECT_TRUE(CompareBaseObjects(named, nullptr));
+    wrapper.cachedPtr = nullptr;
 }
 
 // Rigid bodies wake before transforms; one whose transform's fathers form a cycle read its world
