@@ -40,11 +40,10 @@ public:
 
 bool IsReachableFromScripts(const Object& object)
 {
-    // The class ID first: the cast is paid only by components.
+    // The class ID is the object's own (a virtual of its class), so it proves the cast.
     if (!Object::IsDerivedFromClassID(object.GetClassID(), Component::kClassID))
         return true;
-    const Component* component = dynamic_cast<const Component*>(&object);
-    return component == nullptr || !component->IsRefusedByLoad();
+    return !static_cast<const Component&>(object).IsRefusedByLoad();
 }
 
 MonoObject* GetManagedWrapper(Object* object)
