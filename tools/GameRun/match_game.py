@@ -116,10 +116,10 @@ def start_match(run, signed, accounts, money, setup, table_set):
         stage_game.own_notices(run, setup, caches)
 
 
-def launch_pair(run, shots, extra=(), wait_limit=120):
+def launch_pair(run, shots, extra=(), wait_limit=300, window=False):
     """Both players started at once, each shooting its result screen into shots[name]."""
     return {name: run.launch(match_script(stage_game.STROKES, user, plan, after=shot_script(shots[name])),
-                             frames=200000 if wait_limit <= 120 else 100000000,
+                             frames=100000000 if window else 200000,
                              extra=("--wait-limit", str(wait_limit)) + tuple(extra), device=name)
             for name, (_, user, plan) in PLAYERS.items()}
 
@@ -175,7 +175,9 @@ def main():
     work = tempfile.mkdtemp(prefix="korva-match-")
     tools = os.path.join(root, "tools")
     window = "--window" in args.extra
-    wait_limit, limit = (900, 900 * len(TURNS) * 2) if window else (120, 800)
+    # Each player waits through the other's turns, which a loaded machine draws far below 60 frames
+    # a second: a wait of two minutes ran out there while both players were still playing.
+    wait_limit, limit = (900, 900 * len(TURNS) * 2) if window else (300, 900)
     if window:
         print("play: two windows, one per player: in each, click Random match, then the play button; on your "
               "turn swipe down then up to throw (mouse button held), five frames each; the game closes once "
@@ -189,7 +191,7 @@ def main():
                                                  os.path.join(work, "sign-up"))
         with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match")) as run:
             start_match(run, signed, accounts, money, args.setup, args.tables)
-            launched = launch_pair(run, shots, args.extra, wait_limit)
+            launched = launch_pair(run, shots, args.extra, wait_limit, window)
             try:
                 wait_for_shots(launched, shots, limit)
             finally:
