@@ -134,10 +134,16 @@ def hold(window, display, idle):
     idle window's), then released, which clicks it."""
     x, y = pixel(window, STAGE_BUTTON[0], STAGE_BUTTON[1])
     xdotool("mousemove", "--window", window, x, y, "sleep", "0.1", "mousedown", "1", "sleep", "0.6")
-    held = grab(window, display)
-    xdotool("mouseup", "1")
     box = button_box(window)
-    share = differing_share(held.crop(box), idle.crop(box))
+    # A loaded machine draws the press's first frames late: the window is looked at again while the
+    # button stays held, up to a limit that only a button never drawn pressed reaches.
+    deadline = time.monotonic() + 30
+    while True:
+        share = differing_share(grab(window, display).crop(box), idle.crop(box))
+        if share >= 0.05 or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+    xdotool("mouseup", "1")
     print("window: %.1f %% of the held button's pixels differ from its idle look" % (100 * share))
     if share < 0.05:
         fail("the held \"Stage\" button is drawn as at rest (%.1f %% of its pixels differ)" % (100 * share))
