@@ -408,7 +408,15 @@ def relayed_call_tests(player, data):
         check(final_at is not None and not after,
               "relay run: after its last change the reliable delta state sent nothing in 2 s (%d messages)" % len(after))
         status, lines, _ = run_player(player, data, {"LEGACYNET_ROLE": "client", "LEGACYNET_PORT": str(port or 1), "LEGACYNET_RELAY": "1"})
-        got = peer.pump(1.0)
+        # The host relays the calls in its next frames, which a loaded machine draws late: the
+        # Python client listens until both have come, up to a limit only a lost relay reaches.
+        got = []
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            got += peer.pump(0.2)
+            texts = [m for m in got if message_body(m)[0] == 11]
+            if any(carries_text(m, "all from 2") for m in texts) and any(carries_text(m, "others from 2") for m in texts):
+                break
         peer.close()
         host.finish()
         host_lines = host.lines()
