@@ -10,8 +10,8 @@
 # its sound as WAV. Other arguments go to the player (for instance --window).
 #
 # scripts/play.sh --examples [player arguments] plays the examples' levels (Content/Examples) by
-# their touch script: the widget kit's drag-and-drop, the tween examples and the store plugin's
-# test screen; their screenshots and log go to KORVA_OUTPUT.
+# their touch script: the widget kit's drag-and-drop, the tween examples, the store plugin's test
+# screen, the inventory and chat, and the test panels; their screenshots and log go to KORVA_OUTPUT.
 #
 # scripts/play.sh --match [player arguments] plays an online match on this machine instead
 # (tools/GameRun/match_game.py): two new players sign up, are paired by the game-server peer and
@@ -55,7 +55,7 @@ if [ "${1:-}" = "--examples" ]; then
   mkdir -p "$output"
   cd "$output"
   "$build/korva-player" --data "$build/ExamplesData" --touches "$root/Content/Examples/touches.txt" "$@" > examples.log 2>&1
-  echo "play: the examples' screenshots are dragged.png, tween-a.png, tween-b.png and store.png in $output"
+  echo "play: the examples' screenshots (dragged.png, tween-a.png, store.png, inventory-stored.png, chat.png and the rest) are in $output"
   echo "play: their log is in $output/examples.log"
   exit 0
 fi

@@ -4,7 +4,7 @@ to drag from its tray onto the shelf) and the tween examples (a cube moving and 
 their note; a button switches them on), a typed line, the kit's fixed-type sprites and property tweeners, and
 buttons that tint, sink or tilt as they are pressed, a volume slider and two drop-down lists
 (the hint's colour, the language) on the first, and the store plugin's test screen, which
-the first level's "Store" button loads. The
+the first level's "Store" button loads; make_more_examples.py gives the levels after it. The
 widgets are laid out with the game screens' helpers (Content/Game/Screens/make_content.py), one
 unit per screen pixel around the screen's centre (640 x 960). Run it after changing a layout.
 
@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import make_ranking  # noqa: E402,F401  (make_content imports it; it must come first)
 import make_content as kit  # noqa: E402
 from make_content import button, label, obj, script, sprite, transform  # noqa: E402
+import make_more_examples  # noqa: E402
 
 FIRST_PASS = "KorvaFirstPass.dll"
 # Where the crate starts and the shelf it is dragged onto (units from the centre).
@@ -183,13 +184,20 @@ def store():
         {"name": "Main Camera", "tag": "MainCamera", "components": [
             {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -5]}},
             {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0, 0, 0, 1]}}]},
-        {"name": "Store Panel", "components": [script("StoreKitTestPanel", assembly=FIRST_PASS)]}]}
+        {"name": "Store Panel", "components": [script("StoreKitTestPanel", assembly=FIRST_PASS)]},
+        make_more_examples.more_button()]}
 
 
 def main():
     folder = sys.argv[1]
     for name, made in (("Examples", examples()), ("StoreScreen", store())):
         kit.write(folder, "Levels/%s.scene" % name, made)
+    more, prefabs = make_more_examples.levels()
+    for name, made in more.items():
+        kit.write(folder, "Levels/%s.scene" % name, made)
+    for path, made in prefabs.items():
+        os.makedirs(os.path.join(folder, os.path.dirname(path)), exist_ok=True)
+        kit.write(folder, path, made)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,17 @@ loading the store plugin's test screen and its first button tapped. Checked from
 drop into the shelf, both tween examples started, the store's answer, in that order) and the
 script's screenshots (Pillow): the hint yellow, the crate's green on the shelf and gone from
 the tray, the slider's bar full and green, then a third long and orange (its colours by value), the cubes
-moved between the two tween shots, the store screen's buttons drawn."""
+moved between the two tween shots, the store screen's buttons drawn.
+The store's "More" button leads on to the inventory and the test panels' pages: from the log,
+in order, the sword placed in the bag's cell and again in the weapon slot, the chat line said,
+the pin placed on the floor, then each page's press at the plugins' stand-ins (request 3027 not
+sent without a server, the banner hidden, hurdle 5 picked, attribution's custom event, the
+promoboard's cache, the video plugin started, the social network's init, the face cam's
+permission asked and the recorder shown), and one level load more than the pages' changes (the
+restart); from the shots, the sword's model gone from its point and its icon in the cell, then
+the model back, the idle box changing size, the chat line under the list, the pin's box on the
+floor, the screen picture turned to its second texture, the idle button and the frame-rate
+window drawn."""
 import os
 import subprocess
 import sys
@@ -26,6 +36,19 @@ CRATE = (51, 204, 77)
 HINT = (100, 130, 540, 170)
 # The volume slider's bar near its left end and near its right end.
 BAR_START, BAR_END = (190, 60), (440, 60)
+# The inventory level: the sword's attachment point, the bag's first cell, the idle box, the
+# chat list's first line, the floor, the screen picture; the idle page's button and frame-rate
+# window.
+SWORD_MODEL, FIRST_CELL, MASCOT = (150, 320, 210, 380), (170, 550), (250, 280, 390, 420)
+CHAT_LINE, FLOOR, PICTURE = (40, 715, 200, 745), (350, 625, 610, 695), (24, 872, 104, 952)
+IDLE_BUTTON, FRAME_RATE = (0, 0, 100, 100), (300, 10, 450, 70)
+# What the later levels log, in this order.
+LATER = ["UIStorageSlot Cell(Clone): ", "UIEquipmentSlot Weapon Slot: ", "ChatInput: Strike!", "DragDropSurface: Pin placed on Floor",
+         "Game-server request 3027 (testfrnd1,220) not sent", "AdletPlugin: hideBannerView", "HurdlePicker: hurdle 5 ",
+         "Plugin call: UploadCustomEvent_()", 'Plugin call: _promoBoardCacheInterstitial("Default")', 'Plugin call: init("16384"',
+         "Plugin call: iosInit(", "Plugin call: ClipcastFaceCamRequestRecordingPermission()", "Plugin call: ClipcastShow()"]
+# Level loads: the store, "More", eight pages' "Next" and the restart.
+LOADS = 11
 
 
 def fail(message, output=""):
@@ -58,8 +81,10 @@ def main():
             fail("the log lacks \"%s\"" % expected[found.index(None)], output)
         if found[0] > min(found[1:3]) or max(found[1:3]) > found[3]:
             fail("the drop, the tweens' start and the store's answer are out of order", output)
+        check_later(lines, found[3], output)
         shots = {name: Image.open(run.path(name + ".png")).convert("RGB")
-                 for name in ("colour", "dragged", "volume-full", "volume", "tween-a", "tween-b", "store")}
+                 for name in ("colour", "dragged", "volume-full", "volume", "tween-a", "tween-b", "store", "inventory-start",
+                              "inventory-stored", "inventory-equipped", "chat", "idle")}
     on_shelf, on_tray = crate_pixels(shots["dragged"], SHELF), crate_pixels(shots["dragged"], TRAY)
     if on_shelf < 1000 or on_tray > 0:
         fail("the crate is not on the shelf: %d of its pixels there, %d on the tray" % (on_shelf, on_tray))
@@ -81,7 +106,56 @@ def main():
         fail("the cubes did not move between the tween shots (%d pixels changed)" % changed)
     if len(set(shots["store"].getdata())) < 16:
         fail("the store's test screen is not drawn")
-    print("examples: the crate on the shelf (%d pixels), %d pixels of the cubes moved, the store answered" % (on_shelf, changed))
+    check_inventory(shots)
+    print("examples: the crate on the shelf (%d pixels), %d pixels of the cubes moved, the store answered, the inventory, "
+          "chat and test panels ran" % (on_shelf, changed))
+
+
+def check_later(lines, after, output):
+    """The inventory's and the test panels' lines in order after the store's answer (the bag's
+    and the slot's the sword's), and the restart's extra level load."""
+    at = after
+    for text in LATER:
+        at = next((n for n in range(at + 1, len(lines)) if lines[n].startswith(text)), None)
+        if at is None:
+            fail("the log lacks \"%s\" after the lines before it" % text, output)
+        if text.startswith("UI") and "Bronze Sword placed" not in lines[at]:
+            fail("not the sword placed: " + lines[at], output)
+    loads = sum(1 for line in lines if line.startswith("UnloadTime:"))
+    if loads != LOADS:
+        fail("%d level loads, not %d (the restart loads its page again)" % (loads, LOADS), output)
+
+
+def check_inventory(shots):
+    """The inventory level's and the idle page's shots (see the top)."""
+    def count(name, box, test):
+        return sum(1 for p in shots[name].crop(box).getdata() if test(p))
+
+    def lit(p):
+        return max(p) > 60
+
+    def orange(p):
+        return p[0] > 180 and p[2] < 100
+
+    models = [count(name, SWORD_MODEL, lit) for name in ("inventory-start", "inventory-stored", "inventory-equipped")]
+    if models[0] < 2000 or models[1] > 0 or models[2] < 2000:
+        fail("the sword's model is not on its point, off while in the bag, then back: %s lit pixels" % models)
+    cell = shots["inventory-stored"].getpixel(FIRST_CELL)
+    if not (cell[0] > 180 and cell[1] > 120 and cell[2] < 100) or shots["inventory-equipped"].getpixel(FIRST_CELL) == cell:
+        fail("the bag's first cell does not show the sword's gold icon while it holds it: %s" % (cell,))
+    sizes = {count(name, MASCOT, orange) for name in ("inventory-start", "inventory-stored", "inventory-equipped", "chat")}
+    if len(sizes) < 2:
+        fail("the idle box keeps one size: %s orange pixels" % sizes)
+    chat = count("chat", CHAT_LINE, lambda p: min(p) > 180)
+    floor = count("chat", FLOOR, orange), count("inventory-equipped", FLOOR, orange)
+    if chat < 50 or floor[0] < 500 or floor[1] > 0:
+        fail("the chat line (%d pixels) or the pin's box on the floor (%d pixels, %d before) is missing" % ((chat,) + floor))
+    picture = ImageChops.difference(shots["inventory-equipped"].crop(PICTURE), shots["chat"].crop(PICTURE)).convert("L")
+    if sum(1 for v in picture.getdata() if v > 24) < 300:
+        fail("the screen picture did not turn to its second texture")
+    drawn = count("idle", IDLE_BUTTON, lit), count("idle", FRAME_RATE, lit)
+    if min(drawn) < 1000:
+        fail("the idle button or the frame-rate window is not drawn: %s lit pixels" % (drawn,))
 
 
 if __name__ == "__main__":

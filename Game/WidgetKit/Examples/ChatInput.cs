@@ -38,6 +38,7 @@ public class ChatInput : MonoBehaviour
             if (!string.IsNullOrEmpty(text))
             {
                 textList.Add(text);
+                Debug.Log("ChatInput: " + text);
                 mInput.text = "";
                 mInput.selected = false;
             }

@@ -16,6 +16,7 @@ public class DragDropSurface : MonoBehaviour
             return;
         }
         GameObject child = UITools.CreateChild(gameObject, ddo.prefab);
+        Debug.Log("DragDropSurface: " + go.name + " placed on " + name + " as " + child.name);
         Transform trans = child.transform;
         trans.position = UICamera.lastHit.point;
         if (rotatePlacedObject)

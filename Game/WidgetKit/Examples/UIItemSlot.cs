@@ -80,11 +80,18 @@ public abstract class UIItemSlot : MonoBehaviour
     {
         InvGameItem item = Replace(mDraggedItem);
         if (item == mDraggedItem)
+        {
+            if (item != null)
+                Debug.Log(GetType().Name + " " + name + ": " + item.name + " does not go here");
             UITools.PlayClip(errorSound);
-        else if (item != null)
-            UITools.PlayClip(grabSound);
+        }
         else
-            UITools.PlayClip(placeSound);
+        {
+            // What the example does is read from the log.
+            Debug.Log(GetType().Name + " " + name + ": " + (mDraggedItem != null ? mDraggedItem.name + " placed" : "emptied") +
+                      (item != null ? ", " + item.name + " taken up" : ""));
+            UITools.PlayClip(item != null ? grabSound : placeSound);
+        }
         mDraggedItem = item;
         UpdateCursor();
     }

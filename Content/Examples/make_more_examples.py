@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Writes the examples' later levels, which the store screen's "More" button starts: the kit's
+inventory example (an item database, a hero's equipment with its attachment points, two
+equipment slots, a bag of four cells, the drag cursor and a button equipping a random item) with
+a chat line over a text list; then the development and plugin test panels, one page a level
+(their immediate-mode buttons share the screen's top left corner), each with a "Next" button to
+the next. Laid out as make_examples.py lays its levels out (one unit a screen pixel around the
+centre of 640 x 960).
+
+Imported by make_examples.py, which writes these levels with its own."""
+import make_content as kit
+from make_content import button, label, obj, script, sprite, transform
+
+FIRST_PASS = "KorvaFirstPass.dll"
+PLAZA = "KorvaPlaza.dll"
+CELL = 100
+# The item database: sword and shield, full ids 1 and 2 (database 0).
+ITEMS = (("Bronze Sword", 1, 1, "shop_gold_1", (0.9, 0.6, 0.2, 1)), ("Oak Shield", 2, 2, "shop_chips_1", (0.4, 0.8, 0.3, 1)))
+# Where the equipment slots, their models and the bag's first cell lie (units from the centre).
+SLOTS = (("Weapon Slot", -140, 1), ("Shield Slot", 140, 2))
+SLOT_Y, MODEL_Y, BAG_Y = 270, 130, -20
+PIN, FLOOR = (260, 270), (160, -180)
+# The picture cycler's centre, as a fraction of the screen from its bottom left.
+CYCLER = (0.1, 0.05)
+MASCOT = 60
+IDLE_CLIPS = {"idle": [(0, 1), (1, 1.15), (2, 1)], "idleSwell": [(0, 1), (0.4, 1.6), (0.8, 1)]}
+
+
+def root(placed, title):
+    """The examples' UI root holding a page with the level's title."""
+    from make_examples import root as examples_root
+    return examples_root([obj("Page", [script("UIPanel")], [label("Title", 0, 440, title, size=28)] + placed)])
+
+
+def next_button(level, x=220, y=-430):
+    made = button("Next", x, y, "Next", w=160, h=60)
+    made["components"].append(script("LoadLevelOnClick", {"levelName": level}))
+    return made
+
+
+def more_button():
+    """The store screen's way on to these levels: a UI root drawn over its camera, holding a
+    "More" button at the bottom."""
+    more = button("More", 0, -430, "More", w=160, h=60)
+    more["components"].append(script("LoadLevelOnClick", {"levelName": "KitInventory"}))
+    made = root([more], "")
+    made["children"][0]["components"][1]["fields"].update({"m_ClearFlags": 3, "m_Depth": 1})
+    return made
+
+
+def cell_prefab():
+    """A bag cell: the storage grid copies it and binds each copy to its place."""
+    return obj("Cell", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [CELL - 10, CELL - 10, 1]}},
+                        script("UIStorageSlot", {"icon": {"object": "Cell/Icon", "component": "UISprite"},
+                                                 "background": {"object": "Cell/Back", "component": "UISprite"}})],
+               [sprite("Back", 0, 0, CELL - 10, CELL - 10, "frame", (0.35, 0.35, 0.4, 1), depth=1),
+                sprite("Icon", 0, 0, 48, 48, "white", (1, 1, 1, 1), depth=3)])
+
+
+def model_prefab(name):
+    """What an equipped item shows on its attachment point: a box the item's colour tints."""
+    return {"name": name, "components": [
+        {"class": "Transform", "fields": {"m_LocalScale": [1, 1, 1], "m_LocalRotation": [0.2, 0.3, 0, 0.93]}},
+        {"class": "MeshFilter", "fields": {"m_Mesh": {"builtin": "Cube.fbx", "class": "Mesh"}}},
+        {"class": "MeshRenderer", "fields": {"m_Materials": [{"asset": "Materials/Mover.asset"}]}}]}
+
+
+def inventory():
+    path = "UI Root/Page/"
+    equipment = {"object": path + "Hero", "component": "InvEquipment"}
+    slots = []
+    for name, x, kind in SLOTS:
+        made = obj(name, [transform(x, SLOT_Y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [CELL, CELL, 1]}},
+                          script("UIEquipmentSlot", {"equipment": equipment, "slot": kind,
+                                                     "icon": {"object": path + name + "/Icon", "component": "UISprite"},
+                                                     "background": {"object": path + name + "/Back", "component": "UISprite"},
+                                                     "label": {"object": path + name + "/Name", "component": "UILabel"}})],
+                   [sprite("Back", 0, 0, CELL, CELL, "frame", (0.35, 0.35, 0.4, 1), depth=1),
+                    sprite("Icon", 0, 0, 48, 48, "white", (1, 1, 1, 1), depth=3),
+                    label("Name", 0, -70, name.split()[0], size=20)])
+        slots.append(made)
+    hero = obj("Hero", [transform(), script("InvEquipment"), script("EquipItems", {"itemIds": [1, 2]})],
+               [obj("Point %d" % kind, [transform(x, MODEL_Y, 70, 70), script("InvAttachmentPoint", {"slot": kind})])
+                for _, x, kind in SLOTS])
+    database = obj("Items", [transform(), script("InvDatabase", {"databaseId": 0, "items": [
+        {"name": name, "description": "", "localId": local, "slot": slot, "iconAtlas": kit.ATLAS, "iconName": icon,
+         "minLevel": 1, "maxLevel": 10, "color": list(colour), "stats": [],
+         "attachmentPrefab": {"asset": "Prefabs/%s.prefab" % name.split()[-1]}}
+        for name, local, slot, icon, colour in ITEMS]})])
+    bag = obj("Bag", [transform(-2 * CELL, BAG_Y), script("UIItemStorage", {
+        "maxItemCount": 4, "maxRows": 1, "maxColumns": 4, "spacing": CELL, "padding": 0,
+        "template": {"asset": "Prefabs/Cell.prefab"}})])
+    # The cursor draws its image in a panel of its own: it raises its depth above every widget,
+    # which in the page's panel would draw the whole atlas over the labels.
+    cursor = obj("Cursor", [transform(), script("UIPanel"),
+                            script("UICursor", {"uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"}})],
+                 [sprite("Pointer", 0, 0, 8, 8, "white", (1, 1, 1, 1), depth=10)])
+    random_item = button("Random", -160, -180, "Random item", w=240, h=60)
+    random_item["components"].append(script("EquipRandomItem", {"equipment": equipment}))
+    chat_list = obj("Chat List", [transform(-280, -250), script("UITextList", {
+        "textLabel": {"object": path + "Chat List/Lines", "component": "UILabel"}, "maxWidth": 560, "maxHeight": 60})],
+        [label("Lines", 0, 0, "", size=24)])
+    chat_list["children"][0]["components"][1]["fields"]["mPivot"] = 0
+    chat = obj("Chat", [transform(0, -330), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [560, 50, 1]}},
+                        script("UIInput", {"label": {"object": path + "Chat/Line", "component": "UILabel"}}),
+                        script("ChatInput", {"textList": {"object": path + "Chat List", "component": "UITextList"}})],
+               [sprite("Field", 0, 0, 560, 50, "frame", (0.25, 0.25, 0.3, 1), depth=1), label("Line", 0, 0, "Tap to chat", size=24)])
+    placed = slots + [hero, bag, random_item, chat_list, chat, mascot()] + surface() + [next_button(PAGES[0][0])]
+    ui = root(placed, "Drag an item into a slot")
+    ui["children"].append(cursor)
+    # The picture cycler is a screen-space texture, which the camera's layer draws.
+    ui["children"][0]["components"].append({"class": "GUILayer"})
+    light = {"name": "Light", "components": [{"class": "Light", "fields": {"m_Type": 1, "m_Color": [1, 1, 1, 1], "m_Intensity": 0.9}}]}
+    from make_examples import services
+    return {"objects": [ui, database, light, cycler()] + services()}
+
+
+def mascot():
+    """Between the models, a box playing its idle clip and now and then its idle break."""
+    return obj("Mascot", [transform(0, MODEL_Y, MASCOT, MASCOT)] + model_prefab("")["components"][1:] + [
+        {"class": "Animation", "fields": {"m_PlayAutomatically": False,
+                                          "m_Animations": [{"asset": "Clips/%s.asset" % name} for name in IDLE_CLIPS]}},
+        script("PlayIdleAnimations")])
+
+
+def idle_clip(name):
+    """The idle clip breathes the box's size; the break swells it once (sizes in units)."""
+    beats = [(t, v * MASCOT) for t, v in IDLE_CLIPS[name]]
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 2 if name == "idle" else 1, "m_ScaleCurves": [
+        {"path": "", "curve": {"m_Curve": [{"time": t, "value": [v, v, v], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]}
+                                           for t, v in beats]}}]}}
+
+
+def surface():
+    """Beside the shield slot a pin to drag; dropped on the floor below the bag, it becomes a
+    box standing where the finger let go."""
+    pin = obj("Pin", [transform(PIN[0], PIN[1]), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [60, 60, 1]}},
+                      script("DragDropItem", {"prefab": {"asset": "Prefabs/Pin.prefab"}})],
+              [sprite("Face", 0, 0, 60, 60, "white", (0.9, 0.9, 0.95, 1), depth=4)])
+    floor = obj("Floor", [transform(FLOOR[0], FLOOR[1]), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [260, 70, 1]}},
+                          script("DragDropSurface")],
+                [sprite("Face", 0, 0, 260, 70, "frame", (0.3, 0.45, 0.35, 1), depth=1)])
+    return [obj("Carry", [transform(), script("DragDropRoot")]), pin, floor]
+
+
+def cycler():
+    """A screen-space picture at the bottom left that a tap turns to the next of its two textures."""
+    return {"name": "Pictures", "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": list(CYCLER) + [0], "m_LocalScale": [0, 0, 1]}},
+        {"class": "GUITexture", "fields": {"m_Texture": {"asset": "Atlas/Screens.asset"}, "m_Color": [0.5, 0.5, 0.5, 1],
+                                           "m_PixelInset": {"x": -40, "y": -40, "width": 80, "height": 80}}},
+        script("GuiTextureCycler", {"textures": [{"asset": "Atlas/Screens.asset"}, {"asset": "Fonts/KitFont20Texture.asset"}]})]}
+
+
+def panel_object(name, component, fields=None, assembly=kit.GAME):
+    return {"name": name, "components": [{"class": "Transform"}, script(component, fields, assembly)]}
+
+
+def dev_page():
+    """The request column, the ad panel's five buttons and the hurdle picker."""
+    names = ("Offer Wall", "Full Screen Ad", "Banner", "Create Interstitial", "Show Interstitial")
+    buttons = [button(name, 180, 300 - 90 * n, name, w=260, h=70) for n, name in enumerate(names)]
+    ad_fields = {key: {"object": "UI Root/Page/" + name} for key, name in zip(
+        ("offerWallButton", "fullScreenAdButton", "bannerButton", "createInterstitialButton", "showInterstitialButton"), names)}
+    ui = root(buttons, "Development panels")
+    ui["children"][0]["components"].append(script("AdTestPanel", ad_fields))
+    return [ui, {"name": "Plugins", "components": [script("PluginManager")]},
+            {"name": "Dev Panels", "components": [script("RequestTestPanel"), script("HurdlePicker")]}]
+
+
+# Each page: its level's name, its title and its objects besides the UI root.
+PAGES = [
+    ("TestDevelopment", "Development panels", None),
+    ("TestIdle", "Idle button and frame rate", [panel_object("Idle", "IdleTestButton"),
+                                               panel_object("Frame Rate", "FpsDisplay", {"windowRect": {"x": 300, "y": 10, "width": 150, "height": 60}})]),
+    ("TestReload", "Restart", [panel_object("Restart", "ReloadLevelButton")]),
+    ("TestAttribution", "Install attribution", [panel_object("Tracklet", "Tracklet"), panel_object("Attribution", "TrackletTestScreen")]),
+    ("TestPromoboard", "Promoboard", [panel_object("Promoboard", "PromoboardTestPanel", {
+        "applicationId": "000000000000000000000000", "applicationSignature": "0000000000000000000000000000000000000000"}, FIRST_PASS)]),
+    ("TestVideo", "Video ads", [panel_object("ReelImpact", "ReelImpactPlugin", {"gameId": "16384"}, FIRST_PASS),
+                                panel_object("Video Panel", "ReelImpactTestPanel", None, FIRST_PASS)]),
+    ("TestSocial", "Social network", [panel_object("Social Console", "SocialTestConsole", None, PLAZA),
+                                       panel_object("Social Manager", "SocialManager")]),
+    ("TestRecording", "Recording and face cam", [panel_object("Recording", "RecordingTestPanel", None, FIRST_PASS),
+                                                 panel_object("Face Cam", "FaceCamPermissionDemo", None, FIRST_PASS)]),
+]
+
+
+def pages():
+    made = {}
+    for n, (level, title, objects) in enumerate(PAGES):
+        following = [next_button(PAGES[n + 1][0])] if n + 1 < len(PAGES) else []
+        if objects is None:
+            scene = dev_page()
+            scene[0]["children"][1]["children"] += following
+        else:
+            scene = [root(following, title)] + objects
+        made[level] = {"objects": scene}
+    return made
+
+
+def levels():
+    """Level name -> its scene, and the prefabs (path -> object) they use."""
+    made = {"KitInventory": inventory()}
+    made.update(pages())
+    # The surface puts what it places at unit scale: the pin's box is a child of its own size.
+    pin = model_prefab("Box")
+    pin["components"][0]["fields"]["m_LocalScale"] = [40, 40, 40]
+    prefabs = {"Prefabs/Cell.prefab": cell_prefab(), "Prefabs/Pin.prefab": {"name": "Pin Model", "components": [transform()], "children": [pin]}}
+    prefabs.update(("Clips/%s.asset" % name, idle_clip(name)) for name in IDLE_CLIPS)
+    prefabs.update(("Prefabs/%s.prefab" % name.split()[-1], model_prefab(name.split()[-1] + " Model")) for name, *_ in ITEMS)
+    return made, prefabs
