@@ -2,9 +2,9 @@
 """Writes the examples' later levels, which the store screen's "More" button starts: the kit's
 inventory example (an item database, a hero's equipment with its attachment points, two
 equipment slots, a bag of four cells, the drag cursor and a button equipping a random item) with
-a chat line over a text list; then the development and plugin test panels, one page a level
-(their immediate-mode buttons share the screen's top left corner), each with a "Next" button to
-the next. Laid out as make_examples.py lays its levels out (one unit a screen pixel around the
+a chat line over a text list; then the small scene helpers' page; then the development and
+plugin test panels, one page a level (their immediate-mode buttons share the screen's top left
+corner), each with a "Next" button to the next. Laid out as make_examples.py lays its levels out (one unit a screen pixel around the
 centre of 640 x 960).
 
 Imported by make_examples.py, which writes these levels with its own."""
@@ -26,10 +26,15 @@ MASCOT = 60
 IDLE_CLIPS = {"idle": [(0, 1), (1, 1.15), (2, 1)], "idleSwell": [(0, 1), (0.4, 1.6), (0.8, 1)]}
 
 
+def examples():
+    """make_examples.py, which imports this file: its root and services (imported when used)."""
+    import make_examples
+    return make_examples
+
+
 def root(placed, title):
     """The examples' UI root holding a page with the level's title."""
-    from make_examples import root as examples_root
-    return examples_root([obj("Page", [script("UIPanel")], [label("Title", 0, 440, title, size=28)] + placed)])
+    return examples().root([obj("Page", [script("UIPanel")], [label("Title", 0, 440, title, size=28)] + placed)])
 
 
 def next_button(level, x=220, y=-430):
@@ -111,8 +116,7 @@ def inventory():
     # The picture cycler is a screen-space texture, which the camera's layer draws.
     ui["children"][0]["components"].append({"class": "GUILayer"})
     light = {"name": "Light", "components": [{"class": "Light", "fields": {"m_Type": 1, "m_Color": [1, 1, 1, 1], "m_Intensity": 0.9}}]}
-    from make_examples import services
-    return {"objects": [ui, database, light, cycler()] + services()}
+    return {"objects": [ui, database, light, cycler()] + examples().services()}
 
 
 def mascot():
@@ -168,9 +172,119 @@ def dev_page():
             {"name": "Dev Panels", "components": [script("RequestTestPanel"), script("HurdlePicker")]}]
 
 
-# Each page: its level's name, its title and its objects besides the UI root.
+def tile(name, x, y, colour, size=60, sprite_name="white", depth=2):
+    return sprite(name, x, y, size, size, sprite_name, colour, depth=depth)
+
+
+def forwarder(made, target, method):
+    """A button that calls a method of a behaviour on its click."""
+    made["components"].append(script("InvokeForwarder", {"target": target, "methodName": method}))
+    return made
+
+
+def burst(name, x, y, count):
+    """A burst of white sparks at a place of the page, started by others."""
+    return {"name": name, "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [x / 480.0, y / 480.0, 0]}},
+        {"class": "ParticleSystem", "fields": {
+            "lengthInSec": 1, "randomSeed": 5, "looping": False, "playOnAwake": False, "moveWithTransform": False,
+            "InitialModule": {"startLifetime": {"scalar": 2, "minMaxState": 0}, "startSpeed": {"scalar": 0.12, "minMaxState": 0},
+                              "startSize": {"scalar": 0.05, "minMaxState": 0}, "gravityModifier": 0, "maxNumParticles": 50},
+            "ShapeModule": {"enabled": True, "type": 0, "radius": 0.01},
+            "EmissionModule": {"enabled": True, "m_Type": 0, "rate": {"scalar": 0, "minMaxState": 0},
+                               "m_BurstCount": 1, "cnt0": count, "time0": 0}}},
+        {"class": "ParticleSystemRenderer", "fields": {"m_Materials": [{"asset": "Materials/Spark.asset"}]}}]}
+
+
+def helpers_page():
+    """The small scene helpers, each where it shows: a sprite cycling its names, a bar filled to a
+    quarter, a tile held green against its colour tween, one that hides itself at start; a
+    spinning pair whose locked bar keeps its angle, a tile following a moving one at its offset,
+    a box playing two clips in turn; buttons that hide a tile, start sparks after a click or by
+    name, and replay a group's clip; a ring following the finger; a spinning bar whose angle two
+    buttons save and restore; and the sound helpers under a slow gravity."""
+    path = "UI Root/Page/"
+    cycler = tile("Cycler", -220, 330, (1, 1, 1, 1), 80, "shop_gold_1")
+    cycler["components"].append(script("SpriteCycler", {"spriteNames": ["shop_gold_1", "shop_chips_1", "shop_ticket_1"],
+                                                        "interval": 0.3}))
+    fill = sprite("Fill", -70, 330, 120, 80, "white", (0.9, 0.8, 0.3, 1), depth=2)
+    fill["components"][1].update({"script": "UIFilledSprite"})
+    del fill["components"][1]["fields"]["mType"]
+    fill["components"][1]["fields"].update({"mFillDirection": 0, "mFillAmount": 1})
+    fill["components"].append(script("SpriteFillDriver", {"fillAmount": 0.25}))
+    locked = tile("Locked Colour", 80, 330, (1, 1, 1, 1), 80)
+    locked["components"] += [script("TweenColor", {"from": [1, 0, 0, 1], "to": [0, 0, 1, 1], "duration": 0.5, "style": 2}),
+                             script("WidgetColorLock", {"color": [0.2, 0.9, 0.3, 1]})]
+    hidden = tile("Hidden", 220, 330, (1, 0, 1, 1), 80)
+    hidden["components"].append(script("SelfDeactivator"))
+    spinner = obj("Spinner", [transform(-200, 170), script("WorldSpin", {"eulerPerSecond": [0, 0, 120]})],
+                  [tile("Free", 70, 0, (0.3, 0.8, 1, 1), 30),
+                   obj("Bar", [transform(), script("RotationLock")], [sprite("Face", 0, 0, 90, 24, "white", (1, 0.6, 0.2, 1), depth=2)])])
+    leader = tile("Leader", 0, 200, (0.9, 0.9, 0.9, 1), 40)
+    leader["components"].append(script("TweenPosition", {"from": [-20, 200, 0], "to": [120, 200, 0], "duration": 0.8, "style": 2}))
+    follower = tile("Follower", 0, 130, (0.9, 0.4, 0.9, 1), 40)
+    follower["components"].append(script("OffsetFollower", {"target": {"object": path + "Leader", "component": "Transform"},
+                                                            "followScale": 0}))
+    sequence = obj("Sequence", [transform(230, 170, MASCOT, MASCOT)] + model_prefab("")["components"][1:] + [
+        {"class": "Animation", "fields": {"m_PlayAutomatically": False,
+                                          "m_Animations": [{"asset": "Clips/%s.asset" % name} for name in IDLE_CLIPS]}},
+        script("ClipSequencePlayer", {"clipNames": ["idleSwell", "idleSwell", "idle"]})])
+    toggled = tile("Toggled", -200, -60, (0.2, 0.9, 0.9, 1), 60)
+    toggled["components"].append(script("ActivationToggle"))
+    hide = forwarder(button("Hide", -200, 20, "Hide", w=160, h=60), {"object": path + "Toggled", "component": "ActivationToggle"}, "Hide")
+    sparks = button("Sparks", 0, 20, "Sparks", w=160, h=60)
+    sparks["components"].append(script("ClickParticlePlayer", {"particles": [{"object": "Click Sparks", "component": "ParticleSystem"}],
+                                                               "delay": 0.1}))
+    named = forwarder(button("Named", 0, -160, "By name", w=160, h=60), {"object": "Sparks Groups", "component": "ParticleGroups"},
+                      "PlayGroup1")
+    group = obj("Group", [transform(200, -60), script("ChildAnimationPlayer")],
+                [obj("Box", [transform(0, 0, MASCOT, MASCOT)] + model_prefab("")["components"][1:] + [
+                    {"class": "Animation", "fields": {"m_PlayAutomatically": False, "m_Animation": {"asset": "Clips/idleSwell.asset"},
+                                                      "m_Animations": [{"asset": "Clips/idleSwell.asset"}]}}])])
+    replay = forwarder(button("Replay", 200, 20, "Replay", w=160, h=60), {"object": path + "Group", "component": "ChildAnimationPlayer"},
+                       "Play")
+    finger = obj("Finger", [transform(), script("TouchFollower", {"viewCamera": {"object": "UI Root/UI Camera", "component": "Camera"}})],
+                 [sprite("Ring", 0, 0, 50, 50, "frame", (1, 1, 0.4, 1), depth=6)])
+    snapshot = obj("Snapshot", [transform(-200, -340), script("WorldSpin", {"eulerPerSecond": [0, 0, 90]}), script("TransformSnapshot")],
+                   [sprite("Face", 0, 0, 90, 24, "white", (0.6, 0.9, 0.3, 1), depth=2)])
+    snapshot_ref = {"object": path + "Snapshot", "component": "TransformSnapshot"}
+    save = forwarder(button("Save", -200, -160, "Save", w=160, h=60), snapshot_ref, "Save")
+    restore = forwarder(button("Restore", -200, -240, "Restore", w=160, h=60), snapshot_ref, "Restore")
+    placed = [cycler, fill, locked, hidden, spinner, leader, follower, sequence, toggled, hide, sparks, named, group, replay, finger,
+              snapshot, save, restore]
+    light = {"name": "Light", "components": [{"class": "Light", "fields": {"m_Type": 1, "m_Color": [1, 1, 1, 1], "m_Intensity": 0.9}}]}
+    groups = {"name": "Sparks Groups", "components": [script("ParticleGroups", {
+        "group1": [{"object": "Named Sparks", "component": "ParticleSystem"}]})]}
+    # The sound manager wakes before the music player asks it for a channel.
+    return examples().services() + [root(placed, "Helpers"), light, burst("Click Sparks", 0, -60, 12), burst("Named Sparks", 0, -240, 12),
+                         groups] + sounds()
+
+
+def sounds():
+    """The page's sounds: its music while it is open (stopped as it goes), an effect as it starts
+    and one a little later, and a box dropped onto a ledge that knocks as it lands. The box and
+    the ledge lie in world units, to the right of the buttons' row."""
+    clip = {"asset": "Sounds/%s.asset"}
+    box = model_prefab("Falling Box")
+    box["components"][0]["fields"].update({"m_LocalPosition": [0.45, -0.2, 0], "m_LocalScale": [0.06, 0.06, 0.06]})
+    box["components"] += [{"class": "Rigidbody", "fields": {"m_Mass": 1}}, {"class": "BoxCollider"},
+                          script("CollisionSound", {"clip": dict(clip, asset=clip["asset"] % "obstacle"), "minSpeed": 0.5})]
+    ledge = {"name": "Ledge", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [0.45, -0.45, 0],
+                                                                               "m_LocalScale": [0.2, 0.02, 0.2]}},
+                                             {"class": "BoxCollider"}]}
+    return [{"name": "Sounds", "components": [
+        # The page's world falls slowly: its box lands later than it would.
+        script("GravityOverride", {"gravity": [0, -2, 0]}),
+        script("MusicClipPlayer", {"clip": dict(clip, asset=clip["asset"] % "music_slot"), "loop": 1, "stopAllMusicOnEnd": 1}),
+        script("EffectListPlayer", {"clips": [dict(clip, asset=clip["asset"] % "pickup")]}),
+        script("DelayedSoundPlayer", {"clips": [dict(clip, asset=clip["asset"] % "prompt")], "delay": 0.6})]}, box, ledge]
+
+
+# Each page: its level's name, its title and its objects besides the UI root (or the function
+# making the whole page).
 PAGES = [
-    ("TestDevelopment", "Development panels", None),
+    ("Helpers", "Helpers", helpers_page),
+    ("TestDevelopment", "Development panels", dev_page),
     ("TestIdle", "Idle button and frame rate", [panel_object("Idle", "IdleTestButton"),
                                                panel_object("Frame Rate", "FpsDisplay", {"windowRect": {"x": 300, "y": 10, "width": 150, "height": 60}})]),
     ("TestReload", "Restart", [panel_object("Restart", "ReloadLevelButton")]),
@@ -190,9 +304,10 @@ def pages():
     made = {}
     for n, (level, title, objects) in enumerate(PAGES):
         following = [next_button(PAGES[n + 1][0])] if n + 1 < len(PAGES) else []
-        if objects is None:
-            scene = dev_page()
-            scene[0]["children"][1]["children"] += following
+        if callable(objects):
+            scene = objects()
+            ui = next(made for made in scene if made["name"] == "UI Root")
+            ui["children"][1]["children"] += following
         else:
             scene = [root(following, title)] + objects
         made[level] = {"objects": scene}

@@ -10,7 +10,8 @@ public class ChildAnimationPlayer : GameBehaviour
 
     void Initialize()
     {
-        if (animations == null)
+        // A scene gives the list empty rather than missing: both mean collect.
+        if (animations == null || animations.Length == 0)
             animations = GetComponentsInChildren<Animation>(true);
         initialized = true;
     }

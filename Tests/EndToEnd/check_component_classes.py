@@ -4,7 +4,8 @@
 Every game component class (a class under Game/ that derives, directly or through others, from
 KorvaEngine.MonoBehaviour) runs in the shipped game: the start scene, its prefabs, the equipment
 bundles' models (make_equipment.py) or the examples level place it, or game code that runs adds
-it (AddComponent<T>, AddComponent(typeof(T)), AddComponent("T"), the plugins'
+it (AddComponent<T>, AddComponent(typeof(T)), AddComponent("T") or by a text constant of the
+file naming T, the plugins'
 CreateManagerObject(typeof(T)) or the kit's Begin<T> and AddChild<T>, in a file that holds no component, one whose components run, or one whose class
 running code calls on, as a static factory that adds its own class). A class runs too when
 a class deriving from it does. The classes that run in none of these ways are exactly those the
@@ -21,6 +22,9 @@ DECLARATION = re.compile(r"\bclass\s+(\w+)(?:\s*<[^>{]*>)?\s*:\s*([\w.]+)")
 ADDED = [re.compile(p) for p in (r"\b(?:AddComponent|Begin|AddChild|AddWidget|AddMissingComponent)\s*<\s*(\w+)\s*>",
                                  r"(?:AddComponent|CreateManagerObject)\s*\(\s*typeof\s*\(\s*(\w+)\s*\)",
                                  r"AddComponent\s*\(\s*\"(\w+)\"")]
+# A class named by a text constant of its file: AddComponent(NAME) with const string NAME = "T".
+NAMED_ADD = re.compile(r"AddComponent\s*\(\s*(\w+)\s*\)")
+TEXT_CONSTANT = re.compile(r"\bconst\s+string\s+(\w+)\s*=\s*\"(\w+)\"")
 PLACED = re.compile(r'"script"\s*:\s*"(\w+)"')
 CALLED = re.compile(r"\b(\w+)\s*\.")
 README_START = "- Game component classes"
@@ -70,7 +74,9 @@ def running(root):
     for path in sorted(glob.glob(os.path.join(root, "Game", "**", "*.cs"), recursive=True)):
         with open(path, encoding="utf-8") as f:
             texts[path] = f.read()
-        adds[path] = {name for pattern in ADDED for name in pattern.findall(texts[path])} & components
+        constants = dict(TEXT_CONSTANT.findall(texts[path]))
+        named = {constants[name] for name in NAMED_ADD.findall(texts[path]) if name in constants}
+        adds[path] = ({name for pattern in ADDED for name in pattern.findall(texts[path])} | named) & components
     runs = placed_by_content(root) & components
     while True:
         # A file's code runs when it holds no component (helpers), when one of its components

@@ -23,10 +23,15 @@ window drawn."""
 import os
 import subprocess
 import sys
+from math import gcd
+
+import numpy
+from scipy import signal
 
 from PIL import Image, ImageChops
 
 from level_run import LevelRun
+import game_sound
 
 # Places on the 640 x 960 pixel screen: the shelf's and the tray's boxes, the cubes' band.
 SHELF = (20, 180, 220, 300)
@@ -47,8 +52,23 @@ LATER = ["UIStorageSlot Cell(Clone): ", "UIEquipmentSlot Weapon Slot: ", "ChatIn
          "Game-server request 3027 (testfrnd1,220) not sent", "AdletPlugin: hideBannerView", "HurdlePicker: hurdle 5 ",
          "Plugin call: UploadCustomEvent_()", 'Plugin call: _promoBoardCacheInterstitial("Default")', 'Plugin call: init("16384"',
          "Plugin call: iosInit(", "Plugin call: ClipcastFaceCamRequestRecordingPermission()", "Plugin call: ClipcastShow()"]
-# Level loads: the store, "More", eight pages' "Next" and the restart.
-LOADS = 11
+# Level loads: the store, "More", nine pages' "Next" and the restart.
+LOADS = 12
+# The helpers page (pixels; "a" before its buttons, "b" after them with a finger held): the
+# sprite cycler, the quarter-filled bar's row, the colour-locked and the self-hiding tiles, the
+# spinner's locked bar, the leader's and the follower's rows, the clip sequence's box, the
+# toggled tile, the two spark bursts, the replayed box, the finger's ring, the snapshot's bar.
+CYCLER, FILL_ROW, LOCKED, HIDDEN = (100, 150), (190, 310, 150), (400, 150), (500, 110, 580, 190)
+BAR, LEADER_ROWS, FOLLOWER_ROWS = (120, 310), (265, 295), (335, 365)
+SEQUENCE, TOGGLED, SPARKS = (430, 190, 670, 430), (80, 500, 160, 580), [(240, 500, 400, 620), (240, 690, 400, 800)]
+REPLAYED, RING, SNAPSHOT = (440, 480, 600, 600), (460, 800, 540, 880), (60, 760, 180, 880)
+# The page's sounds in the capture (seconds at 60 frames a second): the page opens near 5.9 s;
+# its music plays alone (the buttons' clicks done) from 7.4 s until it leaves near 7.7 s. Its
+# gravity of 2 lets the box fall its 0.21 m to the ledge in 0.46 s (0.21 s at the usual 9.81).
+PAGE, MUSIC_ALONE, AFTER = (5.5, 7.7), (7.4, 7.65), (7.9, 9.0)
+LANDING = (0.36, 0.6)
+SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Examples", "Sounds")
+MUSICS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Start", "Audio")
 
 
 def fail(message, output=""):
@@ -68,7 +88,7 @@ def main():
     with LevelRun(data, "korva-examples-") as run:
         run.shell()
         status = subprocess.run([os.path.abspath(player), "--data", run.data, "--touches", os.path.abspath(touches), "--frames", "3000",
-                                 "--wait-limit", "60"], cwd=run.work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 "--wait-limit", "60", "--audio-wav", run.path("examples.wav")], cwd=run.work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                 timeout=240)
         output = status.stdout.decode("utf-8", "replace")
         if status.returncode != 0:
@@ -84,7 +104,9 @@ def main():
         check_later(lines, found[3], output)
         shots = {name: Image.open(run.path(name + ".png")).convert("RGB")
                  for name in ("colour", "dragged", "volume-full", "volume", "tween-a", "tween-b", "store", "inventory-start",
-                              "inventory-stored", "inventory-equipped", "chat", "idle")}
+                              "inventory-stored", "inventory-equipped", "chat", "idle", "helpers-a", "helpers-b",
+                              "snap-saved", "snap-restored")}
+        check_sounds(run.path("examples.wav"))
     on_shelf, on_tray = crate_pixels(shots["dragged"], SHELF), crate_pixels(shots["dragged"], TRAY)
     if on_shelf < 1000 or on_tray > 0:
         fail("the crate is not on the shelf: %d of its pixels there, %d on the tray" % (on_shelf, on_tray))
@@ -107,6 +129,13 @@ def main():
     if len(set(shots["store"].getdata())) < 16:
         fail("the store's test screen is not drawn")
     check_inventory(shots)
+    check_helpers(shots["helpers-a"], shots["helpers-b"])
+    # The same frames after the save and after the restore show the bar at the same angle, which
+    # it left in between.
+    saved, restored, between = (shots[name].crop(SNAPSHOT).convert("L") for name in ("snap-saved", "snap-restored", "helpers-b"))
+    if count(ImageChops.difference(saved, restored), (0, 0, 120, 120), lambda v: v > 40) > 20 or \
+            count(ImageChops.difference(saved, between), (0, 0, 120, 120), lambda v: v > 40) < 100:
+        fail("the snapshot's bar is not back at its saved angle after the restore")
     print("examples: the crate on the shelf (%d pixels), %d pixels of the cubes moved, the store answered, the inventory, "
           "chat and test panels ran" % (on_shelf, changed))
 
@@ -156,6 +185,104 @@ def check_inventory(shots):
     drawn = count("idle", IDLE_BUTTON, lit), count("idle", FRAME_RATE, lit)
     if min(drawn) < 1000:
         fail("the idle button or the frame-rate window is not drawn: %s lit pixels" % (drawn,))
+
+
+
+def count(image, box, test):
+    return sum(1 for p in image.crop(box).getdata() if test(p))
+
+
+def centre_x(image, rows, test):
+    xs = [x for y in range(*rows) for x in range(image.width) if test(image.getpixel((x, y)))]
+    return sum(xs) / max(len(xs), 1)
+
+
+def check_helpers(a, b):
+    """The helpers page's shots (see the constants above)."""
+    def orange(p):
+        return p[0] > 180 and p[2] < 100
+
+    def white(p):
+        return min(p) > 200
+
+    problems = []
+    if a.getpixel(CYCLER) == b.getpixel(CYCLER):
+        problems.append("the sprite cycler shows one sprite")
+    filled = sum(1 for x in range(FILL_ROW[0], FILL_ROW[1]) if max(b.getpixel((x, FILL_ROW[2]))) > 120)
+    if not 20 <= filled <= 45:
+        problems.append("the bar is filled %d pixels of 120, not a quarter" % filled)
+    for image in (a, b):
+        green = image.getpixel(LOCKED)
+        if not (green[1] > 180 and green[0] < 120 and green[2] < 140):
+            problems.append("the locked tile is %s, not its green" % (green,))
+        if count(image, HIDDEN, lambda p: p[0] > 200 and p[2] > 200 and p[1] < 80):
+            problems.append("the self-hiding tile shows")
+        across = sum(1 for x in range(BAR[0] - 40, BAR[0] + 40) if orange(image.getpixel((x, BAR[1]))))
+        down = sum(1 for y in range(BAR[1] - 40, BAR[1] + 40) if orange(image.getpixel((BAR[0], y))))
+        if across < 60 or down > 30:
+            problems.append("the locked bar turned with its spinner (%d across, %d down)" % (across, down))
+    light = lambda p: min(p) > 200  # noqa: E731
+    pink = lambda p: p[0] > 200 and p[2] > 200 and p[1] < 140  # noqa: E731
+    offsets = [centre_x(image, FOLLOWER_ROWS, pink) - centre_x(image, LEADER_ROWS, light) for image in (a, b)]
+    moved = abs(centre_x(a, LEADER_ROWS, light) - centre_x(b, LEADER_ROWS, light))
+    if moved < 4 or abs(offsets[0] - offsets[1]) > 2:
+        problems.append("the follower does not keep its offset to the moving leader (moved %.1f, offsets %s)" % (moved, offsets))
+    sizes = count(a, SEQUENCE, orange), count(b, SEQUENCE, orange)
+    if abs(sizes[0] - sizes[1]) < 0.2 * min(sizes):
+        problems.append("the clip sequence's box keeps its size: %s" % (sizes,))
+    cyan = lambda p: p[0] < 100 and p[1] > 180 and p[2] > 180  # noqa: E731
+    if count(a, TOGGLED, cyan) < 2000 or count(b, TOGGLED, cyan):
+        problems.append("the toggled tile is not hidden by its button")
+    for box in SPARKS:
+        if count(a, box, white) or count(b, box, white) < 200:
+            problems.append("no sparks in %s after the buttons" % (box,))
+    replayed = count(a, REPLAYED, orange), count(b, REPLAYED, orange)
+    if replayed[1] < 1.2 * replayed[0]:
+        problems.append("the replayed group's box did not swell: %s" % (replayed,))
+    yellow = lambda p: p[0] > 200 and p[1] > 200 and p[2] < 150  # noqa: E731
+    if count(a, RING, yellow) or count(b, RING, yellow) < 100:
+        problems.append("the ring is not under the held finger")
+    if problems:
+        fail("the helpers page: " + "; ".join(problems))
+
+
+def peak(samples, rate, clip, span):
+    """(time, score) of the clip's best match in the span of the capture: the peak of the
+    normalised cross-correlation over every lag."""
+    part = game_sound.stretch(samples, rate, *span)
+    dots = signal.correlate(part, clip, mode="valid", method="fft")
+    energy = numpy.concatenate(([0.0], numpy.cumsum(part ** 2)))
+    local = numpy.sqrt(numpy.maximum(energy[len(clip):] - energy[:-len(clip)], 1e-12))
+    scores = dots / (local * max(numpy.linalg.norm(clip), 1e-12))
+    return span[0] + int(scores.argmax()) / rate, float(scores.max())
+
+
+def check_sounds(wav):
+    """The helpers page's sounds: its effect as it opens, the delayed one 0.6 s later, the box's
+    knock as it lands under the page's gravity, its music (not another) while it is open and none
+    after it."""
+    rate, samples = game_sound.read_wav(wav)
+    clips = {name: clip_samples(os.path.join(SOUNDS, name + ".wav"), rate) for name in ("pickup", "prompt", "obstacle")}
+    heard = {name: peak(samples, rate, clip, PAGE) for name, clip in clips.items()}
+    start = heard["pickup"][0]
+    if min(score for _, score in heard.values()) < 0.5 or not 0.45 <= heard["prompt"][0] - start <= 0.8 \
+            or not LANDING[0] <= heard["obstacle"][0] - start <= LANDING[1]:
+        fail("the page's effects are not heard as placed: %s" % heard)
+    scores = {name: game_sound.music_score(samples, rate, game_sound.decode_clip(os.path.join(MUSICS, name + ".ogg"), rate),
+                                           *MUSIC_ALONE) for name in ("music_slot", "music_lobby", "music_match", "music_result")}
+    after = game_sound.music_score(samples, rate, game_sound.decode_clip(os.path.join(MUSICS, "music_slot.ogg"), rate), *AFTER)
+    if scores["music_slot"] < 0.5 or any(v > scores["music_slot"] - 0.3 for k, v in scores.items() if k != "music_slot") \
+            or after > 0.25:
+        fail("the page's music is not its own while it is open and stopped after it: %s, after %.2f" % (scores, after))
+    print("examples: the helpers' sounds %s, music %.2f, after %.2f" % (
+        ", ".join("%s %.2f at %.2f s" % (k, v[1], v[0]) for k, v in sorted(heard.items())), scores["music_slot"], after))
+
+
+def clip_samples(path, rate):
+    """A WAV clip's samples at the capture's rate."""
+    clip_rate, clip = game_sound.read_wav(path)
+    common = gcd(clip_rate, rate)
+    return signal.resample_poly(clip, rate // common, clip_rate // common) if clip_rate != rate else clip
 
 
 if __name__ == "__main__":

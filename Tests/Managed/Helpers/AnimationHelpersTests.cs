@@ -105,6 +105,21 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void ChildAnimationsAreCollectedWhenTheSceneGaveAnEmptyList()
+        {
+            // A scene's player arrives with its serialized list empty, not missing.
+            GameObject parent = Make("scene parent");
+            Animation child = Animated("scene child", "short");
+            child.transform.parent = parent.transform;
+            child.clip = child.GetClip("short");
+            ChildAnimationPlayer player = parent.AddComponent<ChildAnimationPlayer>();
+            player.animations = new Animation[0];
+            player.Play();
+            CollectionAssert.AreEqual(new[] { child }, player.animations);
+            Assert.IsTrue(child.isPlaying, "the child's clip plays");
+        }
+
+        [Test]
         public void ClipSequencePlaysTheFirstAndQueuesTheRest()
         {
             Animation clips = Animated("sequence", "one", "two");
