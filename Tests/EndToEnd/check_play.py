@@ -109,12 +109,14 @@ def check_sound(wav, log, audio, plan):
 
 
 def check_backgrounds(log):
-    """The lobby's background screen opens with the title and stays through the lobby; the stage's
-    phases close it and show the loaded scenery, and the lobby after the game hides it again."""
+    """The splash is the start phase's background; the lobby's background screen opens with the
+    title and stays through the lobby; the stage's phases close it and show the loaded scenery,
+    and the lobby after the game hides it again."""
     switches = [line for line in log.splitlines() if re.match(r"Phase manager: phase \d+ background", line)]
-    expected = [r"phase 2 background Lobby Background$", r"phase 7 background none, scenery (\S+) active True$",
+    expected = [r"phase 1 background Splash$", r"phase 2 background Lobby Background$",
+                r"phase 7 background none, scenery (\S+) active True$",
                 r"phase 3 background Lobby Background, scenery (\S+) active False$"]
-    if len(switches) < 3 or any(not re.search(pattern, line) for pattern, line in zip(expected, switches)):
+    if len(switches) < len(expected) or any(not re.search(pattern, line) for pattern, line in zip(expected, switches)):
         fail("the background switches: %s" % switches)
     print("play: " + "; ".join(line.split(": ", 1)[1] for line in switches))
 

@@ -219,6 +219,24 @@ def content_panels(content):
     return [entry for entry in found if '"Prefabs/%s"' % entry[0] in placed]
 
 
+# The splash's pictures by id, as make_title.py orders them.
+SPLASH_PICTURES = ["maker", "lane"]
+
+
+def check_splash(lines, shots, update, output):
+    """At launch the splash shows its pictures in turn in the start phase (the maker's line on the
+    first alone), and its end moves the start phase on to the title, once."""
+    marks = ["start marker: shown", "splash: picture 0 (splash_maker) for 1.0 s",
+             "splash: picture 1 (splash_lane) for 1.0 s", "splash: done", "title screen: step 0 OpenTitle"]
+    found = [line for line in lines if line in marks]
+    if found != marks:
+        fail("the splash's pictures, then the title once: %s" % found, output)
+    for picture, path in shots.items():
+        problem = golden.compare(path, "splash-%s.png" % picture, update=update, share=0.01)
+        if problem:
+            fail("splash %s: %s" % (picture, problem))
+
+
 def check_runs():
     player, data, setup, tools, table_set, content = sys.argv[1:7]
     update = "--update-golden" in sys.argv[7:]
@@ -244,13 +262,17 @@ def check_runs():
         with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
             serve(run)
             run.start(tables=tables, table_version=7)
-            first = play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
+            splash = {picture: os.path.join(work, "splash-%s.png" % picture) for picture in SPLASH_PICTURES}
+            first = play(run, "".join("%d wait splash: picture %d\n%d screenshot %s\n" % (i * 30 + 1, i, i * 30 + 20, splash[picture])
+                                      for i, picture in enumerate(SPLASH_PICTURES)) +
+                         "61 wait title screen: step 16 Finish\n66 quit\n")
             with open(run.accounts, encoding="utf-8") as f:
                 accounts = json.load(f)
         lines = first.splitlines()
         title = "title screen: step 0 OpenTitle"
         if "start marker: shown" not in lines or title not in lines or lines.index("start marker: shown") > lines.index(title):
             fail("the start screen's marker shows in the start phase, before the title", first)
+        check_splash(lines, splash, update, first)
         # A gift timer that has not run out, so that the gift's button offers the timer's restart.
         accounts["K000001"].update({"balance0": 12, "timerms": 3600000})
         accounts["K000050"] = dict(accounts["K000001"])

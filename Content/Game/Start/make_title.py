@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the title screen (Prefabs/Title Screen.prefab), the tutorial screen (Prefabs/Tutorial
+"""Writes the launch splash (Prefabs/Splash.prefab, holding the start screen, and its pictures under
+Splash/), the title screen (Prefabs/Title Screen.prefab), the tutorial screen (Prefabs/Tutorial
 Screen.prefab), both placed under the start scene's centre anchor, and the match versus panel
 (Prefabs/Match Ready.prefab, placed in Prefabs/Match Screens.prefab), with their clips, laid out
 one unit per screen pixel around the centre of the 320 x 480 screen with the screens content's
@@ -8,6 +9,8 @@ atlas and font. Run it after changing a layout.
 Usage: make_title.py <Content/Game/Start>"""
 import os
 import sys
+
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
 import make_content as kit  # noqa: E402
@@ -50,6 +53,44 @@ CLIPS = {
 def animation(clips):
     return {"class": "Animation", "fields": {"m_PlayAutomatically": False,
                                              "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in clips]}}
+
+
+# The splash's pictures in the order shown: (id, file, seconds). Short, as every launch waits them out.
+SPLASH = [(0, "splash_maker", 1.0), (1, "splash_lane", 1.0)]
+
+
+def splash_picture(name):
+    """A 160 x 240 picture, drawn at twice its size: the maker's pin, or a lane with its ball."""
+    image = Image.new("RGB", (160, 240), (16, 22, 40))
+    draw = ImageDraw.Draw(image)
+    if name == "splash_maker":
+        draw.ellipse((62, 40, 98, 76), fill=(240, 240, 235))
+        draw.rectangle((72, 74, 88, 92), fill=(240, 240, 235))
+        draw.ellipse((54, 88, 106, 170), fill=(240, 240, 235))
+        draw.rectangle((72, 80, 88, 86), fill=(200, 40, 40))
+    else:
+        draw.polygon([(62, 20), (98, 20), (140, 240), (20, 240)], fill=(205, 165, 100))
+        for x in (70, 80, 90):
+            draw.ellipse((x - 3, 24, x + 3, 36), fill=(245, 245, 240))
+        draw.ellipse((66, 180, 94, 208), fill=(40, 70, 200))
+    return image
+
+
+def splash_screen():
+    """Phase 1's background: the splash's pictures with the start screen above them. The start
+    screen is active within the inactive splash, so the start phase finds it open and leaves the
+    move on to the title to the splash's last picture."""
+    name = "Splash"
+    ref = lambda path, component=None: kit.ref(name, path, component)  # noqa: E731
+    marker = obj("Start Marker", [transform(0, -200), script("StartPhaseMarker")],
+                 [label("Text", 0, 0, "New player", colour=(1, 1, 1, 1), size=16)])
+    return obj(name, [transform(), script("UIPanel"), script("PanelSplash", {
+        "picture": ref("Picture", "UITexture"), "extra": ref("Maker"),
+        "pictures": [{"id": i, "texture": {"asset": "Splash/%s.asset" % f}, "seconds": s} for i, f, s in SPLASH],
+        "sequence": [i for i, _, _ in SPLASH]})], [
+        obj("Picture", [transform(0, 0, 320, 480), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 0})]),
+        label("Maker", 0, -120, "KORVA GAMES", colour=(1, 1, 1, 1), depth=1, size=24),
+        obj("Start Panel", [script("StartPanel")], [marker])], active=False)
 
 
 def title_screen():
@@ -144,6 +185,11 @@ def versus_panel():
 def main():
     folder = sys.argv[1]
     os.makedirs(os.path.join(folder, "Clips"), exist_ok=True)
+    os.makedirs(os.path.join(folder, "Splash"), exist_ok=True)
+    for _, picture, _ in SPLASH:
+        splash_picture(picture).save(os.path.join(folder, "Splash", picture + ".png"), optimize=True)
+        kit.write(folder, "Splash/%s.asset" % picture, {"class": "Texture2D", "import": {"png": picture + ".png"}})
+    kit.write(folder, "Prefabs/Splash.prefab", splash_screen())
     for clip, made in CLIPS.items():
         kit.write(folder, "Clips/%s.asset" % clip, made)
     kit.write(folder, "Prefabs/Title Screen.prefab", title_screen())
