@@ -52,8 +52,14 @@ def status_bar():
               "secondBalanceLabel": ref(p + "SecondBalance/SecondBalanceLabel", "UILabel"),
               "firstShopButton": ref(p + "FirstShopButton"), "secondShopButton": ref(p + "SecondShopButton"),
               "playerButton": ref(p + "PlayerButton"), "balanceAnimation": ref(p + "SecondBalance", "Animation"),
-              "increaseClip": "BalanceIncrease", "decreaseClip": "BalanceDecrease", "idleClip": "BalanceIdle"}
-    return panel(name, "PanelLobbyStatus", fields, [
+              "increaseClip": "BalanceIncrease", "decreaseClip": "BalanceDecrease", "idleClip": "BalanceIdle",
+              "inviteBadge": ref(p + "InviteBadge", "InviteFriendBadge")}
+    # The friend invited to a match, under the bar while the invitation runs.
+    invite = obj("InviteBadge", [transform(0, 166), script("InviteFriendBadge", {
+        "pictureWidget": ref(p + "InviteBadge/Picture", "UITexture"), "nameLabel": ref(p + "InviteBadge/Name", "UILabel")})],
+        [obj("Picture", [transform(-40, 0, 14, 14), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
+         label("Name", 10, 0, depth=3, codes=False, size=12)], active=False)
+    return panel(name, "PanelLobbyStatus", fields, [invite,
         sprite("Frame", 0, 205, 316, 66),
         obj("Picture", [transform(-135, 222, 28, 28), script("UITexture", {"mPivot": kit.CENTRE})]),
         label("NameLabel", -50, 222, codes=False), sprite("Grade", 135, 222, 24, 24, "frame", depth=1), label("LevelLabel", 80, 222),
@@ -147,12 +153,19 @@ def entry_screen(name, script_name, title, caption, stage, children=()):
 
 
 def slot_shortcut():
-    """The match screen's companion: the slot machine and the invitation."""
+    """The match screen's companion: the slot machine, with the plays waiting (slot-machine plays
+    or draws, whichever are more) on its badge, and the invitation."""
     name = "Slot Shortcut"
+    p = name + "/PlayCount/"
+    plays = obj("PlayCount", [transform(), script("PlayCountBadge", {
+        "badgeObject": ref(p + "Badge"), "countLabel": ref(p + "Badge/Count", "UILabel")})], [
+        obj("Badge", [transform(-30, -150)],
+            [sprite("Dot", 0, 0, 26, 26, "button", (0.85, 0.2, 0.2, 1), depth=4), label("Count", 0, 0, "0", depth=5)],
+            active=False)])
     return panel(name, "PanelSlotShortcut", {"slotMachineButton": ref(name + "/SlotMachineButton"),
                                              "invitationButton": ref(name + "/InvitationButton"),
                                              "invitationOnlyObject": ref(name + "/InvitationButton")},
-                 [button("SlotMachineButton", -80, -170, "Slots", w=130, h=44),
+                 [button("SlotMachineButton", -80, -170, "Slots", w=130, h=44), plays,
                   button("InvitationButton", 80, -170, "Invite", w=130, h=44)])
 
 

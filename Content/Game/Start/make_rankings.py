@@ -112,6 +112,12 @@ def profile():
         obj("Grade", [transform(110, 240, 40, 40), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 2})]),
         sprite("GradeIcon", 110, 200, 20, 20, "frame", depth=2),
         label("SocialNameLabel", 0, 220, codes=False, size=16),
+        # The grade points (the chips) along the six grade steps.
+        obj("GradeTrack", [transform(0, 171), script("ProfileGradeGauge", {
+            "marker": ref(at, "GradeTrack/Marker", "Transform"), "start": ref(at, "GradeTrack/Start", "Transform"),
+            "end": ref(at, "GradeTrack/End", "Transform"), "pointsLabel": ref(at, "GradeTrack/Points", "UILabel")})],
+            [sprite("Line", 0, 0, 160, 3, "white", depth=1), obj("Start", [transform(-80, 0)]), obj("End", [transform(80, 0)]),
+             sprite("Marker", -80, 0, 8, 12, "white", make_ranking.GOLD, depth=2), label("Points", 122, 0, size=12, depth=3)]),
         button("ConnectButton", 0, 150, "Connect", w=140, h=34),
         obj("ConnectReward", [transform(100, 150)], [label("Amount", 0, 0, size=14, depth=4)]),
         obj("RankTrack", [transform(0, 110), script("RankingProgressMarker", {
