@@ -227,6 +227,10 @@ def stage_game_preferences(home):
 # The stage entry popup's close button (make_stage_select.py's layout) on the touch screen.
 ENTRY_CLOSE = (48, 54)
 TO_ENTRY = "stage select: stage 3, mode 2, to the entry popup"
+# The game server's player counts (4025, its answer to the stage select's 3013) for every stage
+# id the tables may hold: a stage below 500 players shows a number drawn from the clock-seeded
+# random sequence instead, which differs from run to run.
+PLAYER_COUNTS = {"replies": {"3013": [[4025, [[[stage, 1200] for stage in range(1, 41)]]]]}}
 
 
 def entry_run(stage_game, run_stage, shots):
@@ -247,10 +251,13 @@ def entry_run(stage_game, run_stage, shots):
         else:
             lines.append("%d quit" % (frame + 30))
         frame += 80
-    status, output, _ = run_stage("\n".join(lines) + "\n", {})
+    status, output, _ = run_stage("\n".join(lines) + "\n", PLAYER_COUNTS)
     if status != 0:
         fail("the entry run ended with status %d" % status, output)
     log = output.splitlines()
+    counted = [i for i, line in enumerate(log) if line.startswith("server: the player counts of ")]
+    if not counted or TO_ENTRY not in log or counted[0] > log.index(TO_ENTRY):
+        fail("the game server's player counts arrive before the entry popup opens", output)
     # Closed twice before its third opening (the quit closes it once more).
     before_third = log[:[i for i, line in enumerate(log) if line == TO_ENTRY][2]] if log.count(TO_ENTRY) == 3 else log
     if log.count(TO_ENTRY) != 3 or before_third.count("stage entry: closed") != 2 or "stage entry: the fee is paid, to phase 7" in log:
