@@ -42,6 +42,21 @@ public class PanelBase : GameBehaviour
     // Every frame while the panel's object is active.
     public virtual void OnUpdate() { }
 
+    // Hands each button's clicks to onClick, for panels and their parts alike; a missing button
+    // is skipped. Returns how many were missing.
+    public static int ListenToClicks(UIEventListener.VoidDelegate onClick, params GameObject[] buttons)
+    {
+        int missing = 0;
+        foreach (GameObject button in buttons)
+        {
+            if (button == null)
+                ++missing;
+            else
+                UIEventListener.Get(button).onClick = onClick;
+        }
+        return missing;
+    }
+
     public void Update()
     {
         if (closing && (activeAnimation == null || !activeAnimation.isPlaying))

@@ -29,11 +29,7 @@ public class FriendSlot : MonoBehaviour
 
     void Start()
     {
-        foreach (GameObject button in new[] { matchInviteButton, firstRequestButton, secondRequestButton })
-        {
-            if (button != null)
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        PanelBase.ListenToClicks(OnClickButton, matchInviteButton, firstRequestButton, secondRequestButton);
     }
 
     void OnDisable()

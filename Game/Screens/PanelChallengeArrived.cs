@@ -13,11 +13,7 @@ public class PanelChallengeArrived : PanelBase
 
     void Start()
     {
-        foreach (GameObject button in new[] { leaveButton, acceptButton })
-        {
-            if (button != null)
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        ListenToClicks(OnClickButton, leaveButton, acceptButton);
     }
 
     public override void OnOpen(bool firstTime)

@@ -76,12 +76,8 @@ public class PanelFreeChips : PanelBase
 
     public override void OnOpen(bool firstTime)
     {
-        foreach (GameObject button in new[] { tab0Button, tab1Button, giftButton, videoButtonA, blogLoginButton, videoButtonB,
-                                              socialPopupButton, socialLoginButton, selectAllButton, sendButton })
-        {
-            if (button != null)
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        ListenToClicks(OnClickButton, tab0Button, tab1Button, giftButton, videoButtonA, blogLoginButton, videoButtonB,
+                       socialPopupButton, socialLoginButton, selectAllButton, sendButton);
         if (firstTime)
         {
             SetActive(rewardSlotPrefab, false);

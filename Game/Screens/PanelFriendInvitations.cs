@@ -52,11 +52,7 @@ public class PanelFriendInvitations : PanelBase
     {
         if (firstTime)
         {
-            foreach (GameObject button in new[] { selectAllButton, firstTabButton, secondTabButton, linkButton, popupButton })
-            {
-                if (button != null)
-                    UIEventListener.Get(button).onClick = OnClickButton;
-            }
+            ListenToClicks(OnClickButton, selectAllButton, firstTabButton, secondTabButton, linkButton, popupButton);
         }
         SetActive(friendTemplate, false);
         SetActive(inviteTemplate, false);

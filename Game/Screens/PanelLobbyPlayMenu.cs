@@ -35,14 +35,9 @@ public class PanelLobbyPlayMenu : PanelBase
     {
         if (firstTime)
         {
-            foreach (GameObject button in new[] { firstModeButton, secondModeButton, invitationButton, thirdModeButton,
-                                                  socialLinkButton, inviteRewardButton })
-            {
-                if (button == null)
-                    Debug.LogError(name + ": the play menu misses one of its buttons");
-                else
-                    UIEventListener.Get(button).onClick = OnClickButton;
-            }
+            if (ListenToClicks(OnClickButton, firstModeButton, secondModeButton, invitationButton, thirdModeButton,
+                               socialLinkButton, inviteRewardButton) > 0)
+                Debug.LogError(name + ": the play menu misses one of its buttons");
         }
         RefreshLinkState();
         AccountRewardInfo row = AccountRewardManager.GetInstance().GetRewardInfo(InviteRewardType);

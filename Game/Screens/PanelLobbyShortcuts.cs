@@ -15,13 +15,8 @@ public class PanelLobbyShortcuts : PanelBase
     void Start()
     {
         lastCounts = new[] { -1, -1 };
-        foreach (GameObject button in new[] { slotMachineButton, rouletteButton })
-        {
-            if (button == null)
-                Debug.LogError(name + ": the shortcuts miss one of their buttons");
-            else
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        if (ListenToClicks(OnClickButton, slotMachineButton, rouletteButton) > 0)
+            Debug.LogError(name + ": the shortcuts miss one of their buttons");
     }
 
     public override void OnOpen(bool firstTime)

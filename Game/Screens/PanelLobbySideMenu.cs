@@ -18,13 +18,8 @@ public class PanelLobbySideMenu : PanelBase
     {
         if (!firstTime)
             return;
-        foreach (GameObject button in new[] { specialShopButton, backButton, itemButton, shopButton, popupButton })
-        {
-            if (button == null)
-                Debug.LogError(name + ": the side menu misses one of its buttons");
-            else
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        if (ListenToClicks(OnClickButton, specialShopButton, backButton, itemButton, shopButton, popupButton) > 0)
+            Debug.LogError(name + ": the side menu misses one of its buttons");
     }
 
     public override void OnUpdate()

@@ -33,13 +33,8 @@ public class PanelLobbyStatus : PanelBase
 
     void Start()
     {
-        foreach (GameObject button in new[] { firstShopButton, secondShopButton, playerButton })
-        {
-            if (button == null)
-                Debug.LogError(name + ": the status bar misses one of its buttons");
-            else
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        if (ListenToClicks(OnClickButton, firstShopButton, secondShopButton, playerButton) > 0)
+            Debug.LogError(name + ": the status bar misses one of its buttons");
     }
 
     void OnDisable()

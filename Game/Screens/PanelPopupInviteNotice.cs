@@ -13,11 +13,7 @@ public class PanelPopupInviteNotice : PanelBase
 
     void Start()
     {
-        foreach (GameObject button in new[] { inviteButton, notTodayButton })
-        {
-            if (button != null)
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        ListenToClicks(OnClickButton, inviteButton, notTodayButton);
         bool rewards = GameConfig.GetInstance().RewardsEnabled;
         if (rewardsBody != null)
             rewardsBody.SetActive(rewards);

@@ -52,11 +52,7 @@ public class PanelResult : PanelBase
 
     void Start()
     {
-        foreach (GameObject button in new[] { addFriendButton, inviteButton, postButton, replayButton })
-        {
-            if (button != null)
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        ListenToClicks(OnClickButton, addFriendButton, inviteButton, postButton, replayButton);
     }
 
     public override void OnOpen(bool firstTime)

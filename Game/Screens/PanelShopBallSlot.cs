@@ -52,11 +52,7 @@ public class PanelShopBallSlot : MonoBehaviour
 
     void Start()
     {
-        foreach (GameObject button in new[] { buyButton, earlyBuyButton, equipButton, rouletteButton })
-        {
-            if (button != null)
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        PanelBase.ListenToClicks(OnClickButton, buyButton, earlyBuyButton, equipButton, rouletteButton);
     }
 
     void Update()

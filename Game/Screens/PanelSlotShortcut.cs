@@ -10,13 +10,8 @@ public class PanelSlotShortcut : PanelBase
 
     void Start()
     {
-        foreach (GameObject button in new[] { slotMachineButton, invitationButton })
-        {
-            if (button == null)
-                Debug.LogError(name + ": the shortcut misses one of its buttons");
-            else
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        if (ListenToClicks(OnClickButton, slotMachineButton, invitationButton) > 0)
+            Debug.LogError(name + ": the shortcut misses one of its buttons");
     }
 
     void OnEnable()

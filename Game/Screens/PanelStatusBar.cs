@@ -20,11 +20,7 @@ public class PanelStatusBar : PanelBase
 
     void Start()
     {
-        foreach (GameObject button in new[] { firstShopButton, ticketShopButton })
-        {
-            if (button != null)
-                UIEventListener.Get(button).onClick = OnClickButton;
-        }
+        ListenToClicks(OnClickButton, firstShopButton, ticketShopButton);
     }
 
     void OnClickButton(GameObject clicked)

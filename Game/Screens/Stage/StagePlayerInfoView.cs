@@ -12,8 +12,7 @@ public class StagePlayerInfoView : GameBehaviour
 
     void Start()
     {
-        if (button != null)
-            UIEventListener.Get(button).onClick = OnClickButton;
+        PanelBase.ListenToClicks(OnClickButton, button);
     }
 
     void OnClickButton(GameObject clicked)
