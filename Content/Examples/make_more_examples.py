@@ -202,7 +202,8 @@ def helpers_page():
     spinning pair whose locked bar keeps its angle, a tile following a moving one at its offset,
     a box playing two clips in turn; buttons that hide a tile, start sparks after a click or by
     name, and replay a group's clip; a ring following the finger; a spinning bar whose angle two
-    buttons save and restore; and the sound helpers under a slow gravity."""
+    buttons save and restore; the sound helpers under a slow gravity; and, in its world, two
+    squares drawn in an order of their own and a ball's marker on a ledge."""
     path = "UI Root/Page/"
     cycler = tile("Cycler", -220, 330, (1, 1, 1, 1), 80, "shop_gold_1")
     cycler["components"].append(script("SpriteCycler", {"spriteNames": ["shop_gold_1", "shop_chips_1", "shop_ticket_1"],
@@ -257,7 +258,36 @@ def helpers_page():
         "group1": [{"object": "Named Sparks", "component": "ParticleSystem"}]})]}
     # The sound manager wakes before the music player asks it for a channel.
     return examples().services() + [root(placed, "Helpers"), light, burst("Click Sparks", 0, -60, 12), burst("Named Sparks", 0, -240, 12),
-                         groups] + sounds()
+                         groups] + sounds() + world_helpers()
+
+
+def world_box(name, units, size, material, rotation=(0, 0, 0, 1)):
+    """A box of the page's world at a place given in its units (a pixel from the centre)."""
+    return {"name": name, "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [v / 480.0 for v in units], "m_LocalScale": [v / 480.0 for v in size],
+                                          "m_LocalRotation": list(rotation)}},
+        {"class": "MeshFilter", "fields": {"m_Mesh": {"builtin": "Cube.fbx", "class": "Mesh"}}},
+        {"class": "MeshRenderer", "fields": {"m_Materials": [{"asset": "Materials/%s.asset" % material}]}}]}
+
+
+def world_helpers():
+    """Two see-through squares, the farther put in a later render queue so that it draws over the
+    nearer; and a ball bobbing over a lane-tagged ledge, its marker on the ledge fading as it
+    rises."""
+    near = world_box("Near Square", (20, -370, -20), (80, 80, 2), "SeeRed")
+    far = world_box("Far Square", (60, -370, 20), (80, 80, 2), "SeeBlue")
+    far["components"].append(script("RenderQueueSetter", {"renderQueue": 3100}))
+    ledge = world_box("Lane Ledge", (220, 250, 0), (160, 6, 60), "Mover")
+    ledge["tag"] = "Lane"
+    ledge["components"].append({"class": "BoxCollider"})
+    marker = world_box("Marker", (220, 256, 0), (60, 2, 60), "SeeCyan", (0.2588, 0, 0, 0.9659))
+    ball = world_box("Bobbing Ball", (220, 300, 0), (24, 24, 24), "Turner")
+    ball["components"][1]["fields"]["m_Mesh"]["builtin"] = "New-Sphere.fbx"
+    ball["components"] += [script("TweenPosition", {"from": [220 / 480.0, 270 / 480.0, 0], "to": [220 / 480.0, 420 / 480.0, 0],
+                                                    "duration": 0.5, "style": 2}),
+                           script("GroundMarker", {"markerObject": {"object": "Marker"}, "maxDistance": 0.4,
+                                                   "offset": [0, 4 / 480.0, 0]})]
+    return [near, far, ledge, marker, ball]
 
 
 def sounds():

@@ -62,6 +62,8 @@ CYCLER, FILL_ROW, LOCKED, HIDDEN = (100, 150), (190, 310, 150), (400, 150), (500
 BAR, LEADER_ROWS, FOLLOWER_ROWS = (120, 310), (265, 295), (335, 365)
 SEQUENCE, TOGGLED, SPARKS = (430, 190, 670, 430), (80, 500, 160, 580), [(240, 500, 400, 620), (240, 690, 400, 800)]
 REPLAYED, RING, SNAPSHOT = (440, 480, 600, 600), (460, 800, 540, 880), (60, 760, 180, 880)
+# The see-through squares' overlap; the bobbing ball's column and its marker on the ledge.
+OVERLAP, BALL_COLUMN, MARKER = (360, 850), (500, 40, 580, 300), (460, 195, 520, 235)
 # The page's sounds in the capture (seconds at 60 frames a second): the page opens near 5.9 s;
 # its music plays alone (the buttons' clicks done) from 7.4 s until it leaves near 7.7 s. Its
 # gravity of 2 lets the box fall its 0.21 m to the ledge in 0.46 s (0.21 s at the usual 9.81).
@@ -242,6 +244,20 @@ def check_helpers(a, b):
     yellow = lambda p: p[0] > 200 and p[1] > 200 and p[2] < 150  # noqa: E731
     if count(a, RING, yellow) or count(b, RING, yellow) < 100:
         problems.append("the ring is not under the held finger")
+    for image in (a, b):
+        over = image.getpixel(OVERLAP)
+        if over[2] < over[0] + 80:
+            problems.append("the farther square, in the later queue, is not drawn over the nearer: %s" % (over,))
+    heights, markers = [], []
+    for image in (a, b):
+        ball = [y for x, y in ((x, y) for y in range(BALL_COLUMN[1], BALL_COLUMN[3]) for x in range(BALL_COLUMN[0], BALL_COLUMN[2]))
+                if (lambda p: p[0] < 120 and 100 < p[1] < 230 and p[2] > 180)(image.getpixel((x, y)))]
+        heights.append(sum(ball) / max(len(ball), 1))
+        markers.append(sum(max(0, min(p[1], p[2]) - p[0]) for p in image.crop(MARKER).getdata()))
+    # The lower ball (the larger y) has the brighter marker.
+    lower = 0 if heights[0] > heights[1] else 1
+    if abs(heights[0] - heights[1]) < 30 or markers[lower] < 1.5 * markers[1 - lower]:
+        problems.append("the ball's marker does not fade as it rises: ball at %s, marker %s" % (heights, markers))
     if problems:
         fail("the helpers page: " + "; ".join(problems))
 
