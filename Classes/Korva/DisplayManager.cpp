@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Classes/Korva/CVTextureCache.h"
 #include "Classes/KorvaAppController.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/FrameCapture.h"
@@ -322,6 +323,9 @@ DisplayManager::DisplayManager()
     GfxDevicePlatform& platform = GetGfxDevicePlatform();
     platform.describeContext = DescribeMainDisplayContext;
     platform.presentDisplayFrame = PlatformPresentFrame;
+    platform.videoTextureCache = VideoTextureCacheEntries{&TextureCacheUsable, &CreateVideoTextureCache,
+                                                          &FlushVideoTextureCache, &CreateVideoTexture,
+                                                          &VideoTextureName};
 }
 
 DisplayManager::~DisplayManager()
@@ -329,6 +333,7 @@ DisplayManager::~DisplayManager()
     GfxDevicePlatform& platform = GetGfxDevicePlatform();
     platform.describeContext = nullptr;
     platform.presentDisplayFrame = nullptr;
+    platform.videoTextureCache = VideoTextureCacheEntries{};
     // Other displays share the main context: they go first.
     for (auto it = displayConnection.rbegin(); it != displayConnection.rend(); ++it)
         it->second.reset();

@@ -10,4 +10,4 @@ target_sources(korva_misc PRIVATE
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/NotificationServices.cpp
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/WebCamTexture.cpp
   ${KORVA_IPHONEPLAYER_SERVICES_DIR}/AdvertisingServices.cpp)
-target_link_libraries(korva_misc PUBLIC korva_services)
+target_link_libraries(korva_misc PUBLIC korva_services korva_videotexturecache)

@@ -5,12 +5,34 @@
 #include <cstring>
 
 #include "Platform/Services/CaptureSession.h"
+#include "Platform/VideoTextureCache/VideoTextureCache.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 IMPLEMENT_CLASS(WebCamTexture, false)
+
+namespace
+{
+constexpr unsigned kGLBGRA = 0x80E1;
+constexpr unsigned kGLRGBA = 0x1908;
+constexpr unsigned kGLUnsignedByte = 0x1401;
+
+const VideoTextureCacheEntries& CacheEntries()
+{
+    return GetGfxDevicePlatform().videoTextureCache;
+}
+
+bool TextureCacheAvailable()
+{
+    const VideoTextureCacheEntries& entries = CacheEntries();
+    return entries.usable != nullptr && entries.usable();
+}
+}
 
 void RegisterWebCamTextureClass()
 {
@@ -57,6 +79,8 @@ WebCamTexture::WebCamTexture(MemLabelId label, ObjectCreationMode mode) : BaseVi
 WebCamTexture::~WebCamTexture()
 {
     Stop();
+    // The device's deletion of the identifier must not reach a cache texture.
+    ForgetCacheTexture(true);
 }
 
 void WebCamTexture::CreateCapture()
@@ -127,6 +151,10 @@ void WebCamTexture::Stop()
         m_Controller.reset();
         m_CaptureCreated = false;
         ReleaseVideoMemory();
+        // The last frame's cache texture goes back to the cache; the identifier still shows it
+        // until the next capture's first frame.
+        m_CacheTexture.reset();
+        m_CacheFailed = false;
     }
     BaseVideoTexture::Stop();
 }
@@ -148,19 +176,88 @@ void WebCamTexture::UpdateVideoFrame()
     std::lock_guard<std::mutex> lock(m_Controller->mutex);
     if (!m_Controller->updated)
         return;
-    const int width = m_Controller->width;
-    const int height = m_Controller->height;
+    if (IsReadable() || !DrawFrameThroughCache(*m_Controller))
+        CopyFrame(*m_Controller);
+    m_Controller->updated = false;
+}
+
+void WebCamTexture::CopyFrame(const Controller& controller)
+{
+    ForgetCacheTexture(false);
+    const int width = controller.width;
+    const int height = controller.height;
     if (GetImageBuffer() == nullptr || width != GetDataWidth() || height != GetDataHeight())
-        InitVideoMemory(width, height);
+        InitVideoMemory(width, height, true);
     uint32_t* buffer = GetImageBuffer();
     if (buffer == nullptr)
         return;
     // The frame's last row becomes the buffer's first.
     for (int row = 0; row < height; ++row)
-        std::memcpy(buffer + size_t(row) * GetBufferWidth(), m_Controller->frame.data() + size_t(height - 1 - row) * width * 4,
+        std::memcpy(buffer + size_t(row) * GetBufferWidth(), controller.frame.data() + size_t(height - 1 - row) * width * 4,
                     size_t(width) * 4);
     UploadTextureData();
-    m_Controller->updated = false;
+}
+
+bool WebCamTexture::DrawFrameThroughCache(const Controller& controller)
+{
+    if (m_CacheFailed)
+        return false;
+    const VideoTextureCacheEntries& entries = CacheEntries();
+    if (!m_TextureCache)
+    {
+        // Made once, for the context current now; a failure is logged by the shell and this
+        // capture copies its frames instead.
+        if (entries.createCache != nullptr)
+            m_TextureCache = entries.createCache();
+        if (!m_TextureCache)
+        {
+            m_CacheFailed = true;
+            return false;
+        }
+    }
+    // The previous frame's texture goes back, and the flush drops the textures of a size the
+    // frames left.
+    m_CacheTexture.reset();
+    entries.flush(m_TextureCache.get());
+    const VideoImageBuffer image{controller.frame.data(), controller.width, controller.height, controller.width * 4};
+    m_CacheTexture = entries.createTexture(m_TextureCache.get(), &image, controller.width, controller.height, kGLBGRA,
+                                           kGLRGBA, kGLUnsignedByte);
+    const unsigned name = entries.textureName(m_CacheTexture.get());
+    if (name == 0)
+        return true;  // refused, with the error logged: the frame is skipped
+    if (name != m_MappedName)
+    {
+        // The device's own texture of the identifier, if it made one, is replaced for good.
+        if (m_MappedName == 0)
+            GetGfxDevice().DeleteTexture(GetTextureID());
+        TextureIDMap::Update(GetTextureID(), name);
+        m_MappedName = name;
+        // The name may be one a flush deleted while the device still counted it as bound.
+        GetGfxDevice().InvalidateState();
+        // Sizes and sampler state of the new texture, which is exactly the frame's size.
+        InitVideoMemory(controller.width, controller.height, false);
+        SetUVScale(1.0f, 1.0f);
+        NotifyUVScaleChanged();
+    }
+    UploadTextureData();
+    return true;
+}
+
+void WebCamTexture::ForgetCacheTexture(bool dropCache)
+{
+    if (m_MappedName != 0)
+    {
+        TextureIDMap::Erase(GetTextureID());
+        m_MappedName = 0;
+    }
+    m_CacheTexture.reset();
+    if (dropCache)
+        m_TextureCache.reset();
+}
+
+void WebCamTexture::UnloadFromGfxDevice(bool)
+{
+    ForgetCacheTexture(true);
 }
 
 int WebCamTexture::GetVideoRotationAngle() const
@@ -183,7 +280,7 @@ bool WebCamTexture::CanSetReadable(bool readable) const
         ErrorString("Can't change readable state while already playing.");
         return false;
     }
-    if (readable)
+    if (readable || TextureCacheAvailable())
         return true;
     WarningString("Can't change readable state because CVOpenGLESTextureCache is not supported.");
     return false;

@@ -3,8 +3,10 @@
 // Platform/Services/CaptureSession.h). The capture thread hands each frame to the texture's
 // controller, which keeps it under a lock; the player loop's video step takes the newest frame
 // into the frame buffer (sized again when the frame's size changed), bottom row first, and
-// uploads it. Frames are 32-bit BGRA. Every texture here is readable: the platform has no
-// texture cache to map frames without a copy.
+// uploads it. Frames are 32-bit BGRA. A texture made non-readable keeps no frame buffer: its
+// frames go through the shell's video texture cache (GfxDevicePlatform::videoTextureCache), one
+// cache texture per frame size, and the engine's texture identifier names the current one. Where
+// that cache cannot be made, frames are copied as for a readable texture.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +15,8 @@
 #include "Runtime/Graphics/VideoTexture.h"
 
 class CaptureSession;
+class VideoTexture;
+class VideoTextureCache;
 
 struct WebCamDevice
 {
@@ -38,9 +42,12 @@ public:
     void Stop() override;
     void UpdateVideoFrame() override;
     int GetVideoRotationAngle() const override;
-    bool IsVideoVerticallyMirrored() const override { return false; }
+    // A cache texture holds the frame's rows top first, upside down to GL's texture rows.
+    bool IsVideoVerticallyMirrored() const override { return m_CacheTexture != nullptr; }
     int GetBufferTextureFormat() const override { return kTexFormatBGRA32; }
     bool CanSetReadable(bool readable) const override;
+    // The cache's textures belong to the context being left: the next frame makes a new cache.
+    void UnloadFromGfxDevice(bool forceUnloadAll) override;
 
     const std::string& GetDevice() const { return m_DeviceName; }
     void SetDevice(const std::string& name) { m_DeviceName = name; }
@@ -68,6 +75,13 @@ public:
 
 private:
     void CreateCapture();
+    // The frame into the texture's buffer, bottom row first, and up to the device.
+    void CopyFrame(const Controller& controller);
+    // The frame into a cache texture of its size, named by the engine's identifier; false when
+    // there is no cache (the frame is to be copied).
+    bool DrawFrameThroughCache(const Controller& controller);
+    // The engine's identifier names no cache texture any more; the cache goes too when asked.
+    void ForgetCacheTexture(bool dropCache);
 
     int m_RequestedWidth = 0;
     int m_RequestedHeight = 0;
@@ -75,6 +89,12 @@ private:
     std::string m_DeviceName;
     bool m_CaptureCreated = false;
     std::shared_ptr<Controller> m_Controller;
+    // Main thread only: the non-readable texture's cache, the current frame's cache texture, and
+    // the GL name the engine's identifier maps to (0: the device's own texture).
+    std::unique_ptr<VideoTextureCache> m_TextureCache;
+    std::unique_ptr<VideoTexture> m_CacheTexture;
+    unsigned m_MappedName = 0;
+    bool m_CacheFailed = false;  // this capture copies its frames: the cache could not be made
 };
 
 void RegisterWebCamTextureClass();

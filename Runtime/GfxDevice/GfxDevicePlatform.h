@@ -1,6 +1,24 @@
 #pragma once
 // What the application shell and the engine layers above the device give it: the shell fills
 // these hooks before the device is created; an empty hook means the service is not there.
+#include <memory>
+
+class VideoTextureCache;
+class VideoTexture;
+struct VideoImageBuffer;
+
+// The shell's video texture cache (Classes/Korva/CVTextureCache.h), through which camera frames
+// reach a GL texture without the engine's copy. Its failures are logged by the shell.
+struct VideoTextureCacheEntries
+{
+    bool (*usable)() = nullptr;
+    std::unique_ptr<VideoTextureCache> (*createCache)() = nullptr;
+    void (*flush)(VideoTextureCache* cache) = nullptr;
+    std::unique_ptr<VideoTexture> (*createTexture)(VideoTextureCache* cache, const VideoImageBuffer* image, int width,
+                                                   int height, unsigned format, unsigned internalFormat,
+                                                   unsigned type) = nullptr;
+    unsigned (*textureName)(const VideoTexture* texture) = nullptr;
+};
 
 struct GfxDevicePlatform
 {
@@ -28,6 +46,9 @@ struct GfxDevicePlatform
     // Video memory cannot be asked of OpenGL ES: this figure is used, so budgets computed from
     // it stay sane. 128 MB is what a 512 MB phone gives under the quarter-of-memory rule.
     float videoMemoryMB = 128.0f;
+
+    // Unset: there is no cache, and camera frames are copied.
+    VideoTextureCacheEntries videoTextureCache;
 };
 
 GfxDevicePlatform& GetGfxDevicePlatform();

@@ -42,7 +42,7 @@ BaseVideoTexture::~BaseVideoTexture()
     GetGfxDevice().DeleteTexture(m_TexID);
 }
 
-void BaseVideoTexture::InitVideoMemory(int width, int height)
+void BaseVideoTexture::InitVideoMemory(int width, int height, bool withBuffer)
 {
     m_VideoWidth = width;
     m_VideoHeight = height;
@@ -51,7 +51,7 @@ void BaseVideoTexture::InitVideoMemory(int width, int height)
     m_BufferWidth = std::min(width + 1, m_TextureWidth);
     m_BufferHeight = std::min(height + 1, m_TextureHeight);
     GfxDevice& device = GetGfxDevice();
-    if (m_IsReadable)
+    if (withBuffer)
     {
         const uint64_t texels = uint64_t(m_BufferWidth) * uint64_t(m_BufferHeight + 1);
         if (m_BufferWidth <= 0 || m_BufferHeight <= 0 || texels >= (uint64_t(1) << 30))

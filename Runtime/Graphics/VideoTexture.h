@@ -31,8 +31,10 @@ public:
     virtual int GetBufferTextureFormat() const { return kTexFormatARGB32; }
     virtual bool CanSetReadable(bool readable) const { return readable; }
 
-    // For a first frame (or a frame of a new size): sizes, frame buffer and device texture.
-    void InitVideoMemory(int width, int height);
+    // For a first frame (or a frame of a new size): sizes, frame buffer and device texture. The
+    // frame buffer is made for a readable texture, or wherever frames are copied (withBuffer).
+    void InitVideoMemory(int width, int height) { InitVideoMemory(width, height, m_IsReadable); }
+    void InitVideoMemory(int width, int height, bool withBuffer);
     // After the subclass wrote a frame into the buffer: pads it and uploads it.
     void UploadTextureData();
     void ReleaseVideoMemory();

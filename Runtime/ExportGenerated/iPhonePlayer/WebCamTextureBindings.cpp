@@ -29,17 +29,18 @@ WebCamTexture& Cam(MonoObject* self)
     return *ManagedWrapperToNativeOrThrow<WebCamTexture>(self);
 }
 
-// The frame can be read: playing, readable and with a frame buffer; the refusal is logged.
+// The frame can be read: playing, readable and with a frame buffer; the refusal is logged. A
+// non-readable texture keeps no buffer, so readability is asked before the buffer.
 bool CanReadPixels(const WebCamTexture& texture)
 {
+    if (texture.IsPlaying() && !texture.IsReadable())
+    {
+        ErrorStringObject(kNotReadable, texture.GetInstanceID());
+        return false;
+    }
     if (!texture.IsPlaying() || texture.GetImageBuffer() == nullptr)
     {
         ErrorStringObject(kNotRunning, texture.GetInstanceID());
-        return false;
-    }
-    if (!texture.IsReadable())
-    {
-        ErrorStringObject(kNotReadable, texture.GetInstanceID());
         return false;
     }
     return true;

@@ -245,6 +245,8 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(texture);
         }
 
+        // The engine host has no shell, so no video texture cache (EndToEnd.WebCamRun plays
+        // non-readable textures in the player, which has one).
         [Test]
         public void ReadabilityCannotChangeWhilePlayingNorToNonReadableHere()
         {
