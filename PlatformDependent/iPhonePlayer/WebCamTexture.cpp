@@ -186,8 +186,9 @@ void WebCamTexture::CopyFrame(const Controller& controller)
     ForgetCacheTexture(false);
     const int width = controller.width;
     const int height = controller.height;
-    if (GetImageBuffer() == nullptr || width != GetDataWidth() || height != GetDataHeight())
+    if (GetImageBuffer() == nullptr || width != GetDataWidth() || height != GetDataHeight() || m_DeviceTextureLost)
         InitVideoMemory(width, height, true);
+    m_DeviceTextureLost = false;
     uint32_t* buffer = GetImageBuffer();
     if (buffer == nullptr)
         return;
@@ -258,6 +259,7 @@ void WebCamTexture::ForgetCacheTexture(bool dropCache)
 void WebCamTexture::UnloadFromGfxDevice(bool)
 {
     ForgetCacheTexture(true);
+    m_DeviceTextureLost = true;
 }
 
 int WebCamTexture::GetVideoRotationAngle() const

@@ -46,7 +46,8 @@ public:
     bool IsVideoVerticallyMirrored() const override { return m_CacheTexture != nullptr; }
     int GetBufferTextureFormat() const override { return kTexFormatBGRA32; }
     bool CanSetReadable(bool readable) const override;
-    // The cache's textures belong to the context being left: the next frame makes a new cache.
+    // The device's textures (the cache's too) belong to the context being left: the next frame
+    // makes a new cache, or a copied frame the whole device texture again.
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
 
     const std::string& GetDevice() const { return m_DeviceName; }
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<VideoTexture> m_CacheTexture;
     unsigned m_MappedName = 0;
     bool m_CacheFailed = false;  // this capture copies its frames: the cache could not be made
+    bool m_DeviceTextureLost = false;  // a copied frame must specify the device texture anew
 };
 
 void RegisterWebCamTextureClass();

@@ -9,6 +9,8 @@ non-readable ("cached") and a readable one ("copied") on quads drawn texel for p
   size. Played again at 480 x 360 it gets a new texture; the 192 x 144 one is still a texture
   after the first new frame and is gone after the second (the flush before it dropped the size
   the frames left). The copied texture is readable, not mirrored, and its row has the bars.
+  The touch script then takes the GL context away: the texture makes a new cache in the new
+  context, and restored.png shows its bars with no error from the cache in the log.
 - OpenGL ES 1.1 (the second data folder): the player has no texture cache, so making the cached
   texture non-readable is refused with the warning and it copies its frames as the other does.
 - ES 2: each quad of the two screenshots shows the bars at some shift, every pixel of it. (The
@@ -73,7 +75,8 @@ def run_level(player, data, check, gles):
         run.shell(width=WIDTH, height=HEIGHT)
         run.write("ServiceSettings.txt", CAMERA)
         user = run.path("user")
-        status, log = run.play(player, None, frames=20000, env={"XDG_DATA_HOME": user})
+        touches = "1 wait WebCam: ready for the context loss\n1 contextloss\n" if gles == "ES 2" else None
+        status, log = run.play(player, touches, frames=20000, env={"XDG_DATA_HOME": user})
         check(status == 0, "%s: the player exited with %d" % (gles, status))
         lines = probe_lines(log, "WebCam: ")
         check("done" in lines, "%s: the probe did not finish: %s" % (gles, lines))
@@ -90,6 +93,8 @@ def run_level(player, data, check, gles):
                   "ES 2: the second 480 x 360 frame: %s" % lines)
             check("The native texture handle is not a texture of the graphics device" in log,
                   "ES 2: GL was not asked about the dropped texture")
+            check(re.search(r"^cached after the context loss 480x360 readable False mirrored True name [1-9]\d*$", text, re.M),
+                  "ES 2: after the context loss: %s" % lines[-3:])
             check("Error at CVOpenGLESTextureCache" not in log, "ES 2: the cache logged an error")
         else:
             check("Can't change readable state because CVOpenGLESTextureCache is not supported." in log,
@@ -107,7 +112,8 @@ def run_level(player, data, check, gles):
             check.show_log(log, 6000)
             return
         for shot, quads in (("small.png", (("cached", SMALL_CACHED), ("copied", SMALL_COPIED))),
-                            ("large.png", (("cached", LARGE_CACHED), ("copied", SMALL_COPIED)))):
+                            ("large.png", (("cached", LARGE_CACHED), ("copied", SMALL_COPIED))),
+                            ("restored.png", (("cached", LARGE_CACHED), ("copied", SMALL_COPIED)))):
             path = find(user, shot)
             if not check(path is not None, "%s: no screenshot %s" % (gles, shot)):
                 continue

@@ -8,7 +8,9 @@ using KorvaEngine;
 // probe logs their state, the copied one's first row and the cached one's GL name over its
 // frames, and takes small.png. Then the cached texture is stopped and played at the next
 // preset (480 x 360): its first two frames show whether the old frame size's GL texture is
-// still a texture, and large.png is taken on its third. Lines start with "WebCam: ".
+// still a texture, and large.png is taken on its third. After the touch script took the GL
+// context away, restored.png is taken on the third frame the texture shows in the new context.
+// Lines start with "WebCam: ".
 public class WebCamProbe : MonoBehaviour
 {
     public Camera view;
@@ -140,6 +142,31 @@ public class WebCamProbe : MonoBehaviour
             }
         }
         else if (step == 3 && ++waited >= 3)
+        {
+            // The touch script takes the GL context away now; a readable texture has no cache to lose.
+            Log("ready for the context loss");
+            if (cachedTexture.isReadable)
+            {
+                Log("done");
+                Application.Quit();
+            }
+            step = 4;
+        }
+        else if (step == 4 && cachedTexture.GetNativeTexturePtr() == IntPtr.Zero)
+        {
+            // The context's textures went with it, and so did the cache's.
+            cachedFrames = 0;
+            step = 5;
+        }
+        else if (step == 5 && cachedUpdated && cachedFrames == 3)
+        {
+            Log("cached after the context loss " + Describe(cachedTexture) + " name "
+                + cachedTexture.GetNativeTexturePtr().ToInt64());
+            Application.CaptureScreenshot("restored.png");
+            waited = 0;
+            step = 6;
+        }
+        else if (step == 6 && ++waited >= 3)
         {
             Log("done");
             Application.Quit();
