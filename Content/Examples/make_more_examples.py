@@ -272,8 +272,8 @@ def world_box(name, units, size, material, rotation=(0, 0, 0, 1)):
 
 def world_helpers():
     """Two see-through squares, the farther put in a later render queue so that it draws over the
-    nearer; and a ball bobbing over a lane-tagged ledge, its marker on the ledge fading as it
-    rises."""
+    nearer; a ball bobbing over a lane-tagged ledge, its marker on the ledge fading as it rises;
+    and a box over the filled bar that its shader-by-name makes see-through."""
     near = world_box("Near Square", (20, -370, -20), (80, 80, 2), "SeeRed")
     far = world_box("Far Square", (60, -370, 20), (80, 80, 2), "SeeBlue")
     far["components"].append(script("RenderQueueSetter", {"renderQueue": 3100}))
@@ -287,7 +287,12 @@ def world_helpers():
                                                     "duration": 0.5, "style": 2}),
                            script("GroundMarker", {"markerObject": {"object": "Marker"}, "maxDistance": 0.4,
                                                    "offset": [0, 4 / 480.0, 0]})]
-    return [near, far, ledge, marker, ball]
+    # A box over the bar's tile drawn opaque by its material's shader until its shader-by-name
+    # gives it the see-through one of the same colour.
+    glass = world_box("Glass Box", (-70, 330, -30), (150, 40, 2), "Glassy")
+    glass["components"].append(script("ShaderByName", {
+        "targetRenderer": {"object": "Glass Box", "component": "MeshRenderer"}, "shaderName": "Transparent/Diffuse"}))
+    return [near, far, ledge, marker, ball, glass]
 
 
 def sounds():

@@ -64,6 +64,8 @@ SEQUENCE, TOGGLED, SPARKS = (430, 190, 670, 430), (80, 500, 160, 580), [(240, 50
 REPLAYED, RING, SNAPSHOT = (440, 480, 600, 600), (460, 800, 540, 880), (60, 760, 180, 880)
 # The see-through squares' overlap; the bobbing ball's column and its marker on the ledge.
 OVERLAP, BALL_COLUMN, MARKER = (360, 850), (500, 40, 580, 300), (460, 195, 520, 235)
+# Under the see-through box: the filled bar's lit end, and the screen's dark ground beside it.
+UNDER_GLASS, GLASS = (200, 150), (280, 150)
 # The page's sounds in the capture (seconds at 60 frames a second): the page opens near 5.9 s;
 # its music plays alone (the buttons' clicks done) from 7.4 s until it leaves near 7.7 s. Its
 # gravity of 2 lets the box fall its 0.21 m to the ledge in 0.46 s (0.21 s at the usual 9.81).
@@ -248,6 +250,9 @@ def check_helpers(a, b):
         over = image.getpixel(OVERLAP)
         if over[2] < over[0] + 80:
             problems.append("the farther square, in the later queue, is not drawn over the nearer: %s" % (over,))
+    bar, glass = a.getpixel(UNDER_GLASS), a.getpixel(GLASS)
+    if not (bar[0] > 120 and bar[1] > 110 and glass[2] > glass[0] + 40):
+        problems.append("the box by its shader's name does not show the bar through it: %s, beside it %s" % (bar, glass))
     heights, markers = [], []
     for image in (a, b):
         ball = [y for x, y in ((x, y) for y in range(BALL_COLUMN[1], BALL_COLUMN[3]) for x in range(BALL_COLUMN[0], BALL_COLUMN[2]))
