@@ -192,10 +192,25 @@ public partial class Tween : MonoBehaviour
         return table;
     }
 
+    // A short form's own table (a key and a value, then the duration): its keys are lower case, no
+    // value is an integer or a double, and no caller holds it, so it is its own normalised copy.
+    sealed class ShortFormArgs : Hashtable
+    {
+        // Room for the words a launch adds, as a normalised copy has.
+        public ShortFormArgs(string key, object value, float duration) : base(2 + 4, TweenKeyComparer.Instance)
+        {
+            Add(key, value);
+            Add(Tween.Keys.duration, duration);
+        }
+    }
+
     // Integers and doubles become singles in the caller's table too; the keys of the returned
-    // copy are lower-cased without regard to the current culture.
+    // copy are lower-cased without regard to the current culture. A short form's table is
+    // returned itself: copying it was the largest part of a launch.
     public static Hashtable NormalizeArgs(Hashtable args)
     {
+        if (args is ShortFormArgs)
+            return args;
         // The keys of numbers to convert, gathered first: the caller's table cannot change while
         // it is walked, and most tables have none.
         object[] numberKeys = null;

@@ -9,7 +9,7 @@ public partial class Tween
 {
     public static void ColorTo(GameObject target, Color color, float time)
     {
-        ColorTo(target, MakeArgs(Keys.color, color, Keys.duration, time));
+        ColorTo(target, new ShortFormArgs(Keys.color, color, time));
     }
 
     public static void ColorTo(GameObject target, Hashtable args)
@@ -19,7 +19,7 @@ public partial class Tween
 
     public static void ColorFrom(GameObject target, Color color, float time)
     {
-        ColorFrom(target, MakeArgs(Keys.color, color, Keys.duration, time));
+        ColorFrom(target, new ShortFormArgs(Keys.color, color, time));
     }
 
     public static void ColorFrom(GameObject target, Hashtable args)
@@ -29,7 +29,7 @@ public partial class Tween
 
     public static void FadeTo(GameObject target, float alpha, float time)
     {
-        ColorTo(target, MakeArgs(Keys.alpha, alpha, Keys.duration, time));
+        ColorTo(target, new ShortFormArgs(Keys.alpha, alpha, time));
     }
 
     public static void FadeTo(GameObject target, Hashtable args)
@@ -39,7 +39,7 @@ public partial class Tween
 
     public static void FadeFrom(GameObject target, float alpha, float time)
     {
-        ColorFrom(target, MakeArgs(Keys.alpha, alpha, Keys.duration, time));
+        ColorFrom(target, new ShortFormArgs(Keys.alpha, alpha, time));
     }
 
     public static void FadeFrom(GameObject target, Hashtable args)

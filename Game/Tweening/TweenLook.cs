@@ -7,7 +7,7 @@ public partial class Tween
 {
     public static void LookTo(GameObject target, Vector3 lookAt, float time)
     {
-        LookTo(target, MakeArgs(Keys.lookat, lookAt, Keys.duration, time));
+        LookTo(target, new ShortFormArgs(Keys.lookat, lookAt, time));
     }
 
     public static void LookTo(GameObject target, Hashtable args)
@@ -24,7 +24,7 @@ public partial class Tween
 
     public static void LookFrom(GameObject target, Vector3 lookAt, float time)
     {
-        LookFrom(target, MakeArgs(Keys.lookat, lookAt, Keys.duration, time));
+        LookFrom(target, new ShortFormArgs(Keys.lookat, lookAt, time));
     }
 
     // Faces the target at once and rotates back to the facing the object had.

@@ -31,7 +31,7 @@ public partial class Tween
 
     public static void MoveTo(GameObject target, Vector3 position, float time)
     {
-        MoveTo(target, MakeArgs(Keys.position, position, Keys.duration, time));
+        MoveTo(target, new ShortFormArgs(Keys.position, position, time));
     }
 
     public static void MoveTo(GameObject target, Hashtable args)
@@ -43,7 +43,7 @@ public partial class Tween
 
     public static void MoveFrom(GameObject target, Vector3 position, float time)
     {
-        MoveFrom(target, MakeArgs(Keys.position, position, Keys.duration, time));
+        MoveFrom(target, new ShortFormArgs(Keys.position, position, time));
     }
 
     public static void MoveFrom(GameObject target, Hashtable args)
@@ -83,7 +83,7 @@ public partial class Tween
 
     public static void MoveAdd(GameObject target, Vector3 amount, float time)
     {
-        MoveAdd(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        MoveAdd(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void MoveAdd(GameObject target, Hashtable args)
@@ -93,7 +93,7 @@ public partial class Tween
 
     public static void MoveBy(GameObject target, Vector3 amount, float time)
     {
-        MoveBy(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        MoveBy(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void MoveBy(GameObject target, Hashtable args)
@@ -103,7 +103,7 @@ public partial class Tween
 
     public static void ScaleTo(GameObject target, Vector3 scale, float time)
     {
-        ScaleTo(target, MakeArgs(Keys.scale, scale, Keys.duration, time));
+        ScaleTo(target, new ShortFormArgs(Keys.scale, scale, time));
     }
 
     public static void ScaleTo(GameObject target, Hashtable args)
@@ -115,7 +115,7 @@ public partial class Tween
 
     public static void ScaleFrom(GameObject target, Vector3 scale, float time)
     {
-        ScaleFrom(target, MakeArgs(Keys.scale, scale, Keys.duration, time));
+        ScaleFrom(target, new ShortFormArgs(Keys.scale, scale, time));
     }
 
     public static void ScaleFrom(GameObject target, Hashtable args)
@@ -130,7 +130,7 @@ public partial class Tween
 
     public static void ScaleAdd(GameObject target, Vector3 amount, float time)
     {
-        ScaleAdd(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        ScaleAdd(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void ScaleAdd(GameObject target, Hashtable args)
@@ -140,7 +140,7 @@ public partial class Tween
 
     public static void ScaleBy(GameObject target, Vector3 amount, float time)
     {
-        ScaleBy(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        ScaleBy(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void ScaleBy(GameObject target, Hashtable args)
@@ -150,7 +150,7 @@ public partial class Tween
 
     public static void RotateTo(GameObject target, Vector3 rotation, float time)
     {
-        RotateTo(target, MakeArgs(Keys.rotation, rotation, Keys.duration, time));
+        RotateTo(target, new ShortFormArgs(Keys.rotation, rotation, time));
     }
 
     public static void RotateTo(GameObject target, Hashtable args)
@@ -162,7 +162,7 @@ public partial class Tween
 
     public static void RotateFrom(GameObject target, Vector3 rotation, float time)
     {
-        RotateFrom(target, MakeArgs(Keys.rotation, rotation, Keys.duration, time));
+        RotateFrom(target, new ShortFormArgs(Keys.rotation, rotation, time));
     }
 
     public static void RotateFrom(GameObject target, Hashtable args)
@@ -182,7 +182,7 @@ public partial class Tween
 
     public static void RotateAdd(GameObject target, Vector3 amount, float time)
     {
-        RotateAdd(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        RotateAdd(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void RotateAdd(GameObject target, Hashtable args)
@@ -193,7 +193,7 @@ public partial class Tween
     // amount in turns: 1 is 360 degrees.
     public static void RotateBy(GameObject target, Vector3 amount, float time)
     {
-        RotateBy(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        RotateBy(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void RotateBy(GameObject target, Hashtable args)

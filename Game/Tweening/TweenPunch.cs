@@ -7,7 +7,7 @@ public partial class Tween
 {
     public static void PunchPosition(GameObject target, Vector3 amount, float time)
     {
-        PunchPosition(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        PunchPosition(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void PunchPosition(GameObject target, Hashtable args)
@@ -17,7 +17,7 @@ public partial class Tween
 
     public static void PunchRotation(GameObject target, Vector3 amount, float time)
     {
-        PunchRotation(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        PunchRotation(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void PunchRotation(GameObject target, Hashtable args)
@@ -27,7 +27,7 @@ public partial class Tween
 
     public static void PunchScale(GameObject target, Vector3 amount, float time)
     {
-        PunchScale(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        PunchScale(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void PunchScale(GameObject target, Hashtable args)

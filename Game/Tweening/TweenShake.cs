@@ -7,7 +7,7 @@ public partial class Tween
 {
     public static void ShakePosition(GameObject target, Vector3 amount, float time)
     {
-        ShakePosition(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        ShakePosition(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void ShakePosition(GameObject target, Hashtable args)
@@ -17,7 +17,7 @@ public partial class Tween
 
     public static void ShakeScale(GameObject target, Vector3 amount, float time)
     {
-        ShakeScale(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        ShakeScale(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void ShakeScale(GameObject target, Hashtable args)
@@ -27,7 +27,7 @@ public partial class Tween
 
     public static void ShakeRotation(GameObject target, Vector3 amount, float time)
     {
-        ShakeRotation(target, MakeArgs(Keys.amount, amount, Keys.duration, time));
+        ShakeRotation(target, new ShortFormArgs(Keys.amount, amount, time));
     }
 
     public static void ShakeRotation(GameObject target, Hashtable args)
