@@ -170,16 +170,23 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         }
     }
 
+    // An index that did not grow already held the table or the id: one lookup each, not two.
     void Index(Hashtable table, int slot)
     {
-        if (m_SlotOfTable.ContainsKey(table))
-            ++m_SharedTables;
+        int tables = m_SlotOfTable.Count;
         m_SlotOfTable[table] = slot;
+        if (m_SlotOfTable.Count == tables)
+            ++m_SharedTables;
         var id = table[IdKey] as string;
-        if (id == null || m_SlotOfId.ContainsKey(id))
+        if (id == null)
+        {
             ++m_SharedIds;
-        if (id != null)
-            m_SlotOfId[id] = slot;
+            return;
+        }
+        int ids = m_SlotOfId.Count;
+        m_SlotOfId[id] = slot;
+        if (m_SlotOfId.Count == ids)
+            ++m_SharedIds;
     }
 
     void Reindex()

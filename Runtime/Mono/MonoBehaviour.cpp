@@ -175,7 +175,7 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted)
     }
     AttachManagedWrapper(instance, this);
     // The class's own parameterless constructor; an exception leaves the instance in place.
-    if (MonoMethod* constructor = mono_class_get_method_from_name(cache->klass, ".ctor", 0))
+    if (MonoMethod* constructor = cache->constructor)
     {
         MonoObject* exception = nullptr;
         mono_runtime_invoke(constructor, instance, nullptr, &exception);

@@ -237,6 +237,7 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
         cache->scriptType = kScriptTypeNotDerived;
         return cache;
     }
+    cache->constructor = mono_class_get_method_from_name(klass, ".ctor", 0);
 
     std::vector<ScriptingMethod*> instanceMethods;
     manager.GetMethodRegistry().AllMethods(klass, instanceMethods, kScriptingMethodInstanceOnly);

@@ -56,6 +56,7 @@ struct MonoScriptCache
     MonoClass* klass = nullptr;
     std::vector<ScriptingMethod*> methods;           // null = none
     std::map<std::string, ScriptingMethod*> methodMap;  // a derived class's name hides the bases'
+    MonoMethod* constructor = nullptr;  // the class's own parameterless one, run for every instance
     int scriptType = kScriptTypeNotInitialized;
     std::string className;
 };

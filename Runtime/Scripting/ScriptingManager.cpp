@@ -175,9 +175,12 @@ ScriptingManager& GetScriptingManager()
     return *GetScriptingManagerIfExists();
 }
 
+// The slot holds a scripting manager or nothing: a scripting manager puts itself there and the
+// loaders check the class of what they put there. Asked several times by every script call, where
+// a dynamic cast was nearly all of its cost.
 ScriptingManager* GetScriptingManagerIfExists()
 {
-    return dynamic_cast<ScriptingManager*>(GetManagerByIndexIfExists(kMonoManagerSlot));
+    return static_cast<ScriptingManager*>(GetManagerByIndexIfExists(kMonoManagerSlot));
 }
 
 MonoClass* GetScriptingClassForClassID(int classID)
