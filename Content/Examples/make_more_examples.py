@@ -119,12 +119,18 @@ def inventory():
     return {"objects": [ui, database, light, cycler()] + examples().services()}
 
 
+def animated_box(name, x, y, clips, player=None, default=None):
+    """A box of the examples' size holding the named clips (and a default one) for its player."""
+    animation = {"m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % clip} for clip in clips]}
+    if default:
+        animation["m_Animation"] = {"asset": "Clips/%s.asset" % default}
+    return obj(name, [transform(x, y, MASCOT, MASCOT)] + model_prefab("")["components"][1:] +
+               [{"class": "Animation", "fields": animation}] + ([player] if player else []))
+
+
 def mascot():
     """Between the models, a box playing its idle clip and now and then its idle break."""
-    return obj("Mascot", [transform(0, MODEL_Y, MASCOT, MASCOT)] + model_prefab("")["components"][1:] + [
-        {"class": "Animation", "fields": {"m_PlayAutomatically": False,
-                                          "m_Animations": [{"asset": "Clips/%s.asset" % name} for name in IDLE_CLIPS]}},
-        script("PlayIdleAnimations")])
+    return animated_box("Mascot", 0, MODEL_Y, IDLE_CLIPS, script("PlayIdleAnimations"))
 
 
 def idle_clip(name):
@@ -226,10 +232,8 @@ def helpers_page():
     follower = tile("Follower", 0, 130, (0.9, 0.4, 0.9, 1), 40)
     follower["components"].append(script("OffsetFollower", {"target": {"object": path + "Leader", "component": "Transform"},
                                                             "followScale": 0}))
-    sequence = obj("Sequence", [transform(230, 170, MASCOT, MASCOT)] + model_prefab("")["components"][1:] + [
-        {"class": "Animation", "fields": {"m_PlayAutomatically": False,
-                                          "m_Animations": [{"asset": "Clips/%s.asset" % name} for name in IDLE_CLIPS]}},
-        script("ClipSequencePlayer", {"clipNames": ["idleSwell", "idleSwell", "idle"]})])
+    sequence = animated_box("Sequence", 230, 170, IDLE_CLIPS,
+                            script("ClipSequencePlayer", {"clipNames": ["idleSwell", "idleSwell", "idle"]}))
     toggled = tile("Toggled", -200, -60, (0.2, 0.9, 0.9, 1), 60)
     toggled["components"].append(script("ActivationToggle"))
     hide = forwarder(button("Hide", -200, 20, "Hide", w=160, h=60), {"object": path + "Toggled", "component": "ActivationToggle"}, "Hide")
@@ -239,9 +243,7 @@ def helpers_page():
     named = forwarder(button("Named", 0, -160, "By name", w=160, h=60), {"object": "Sparks Groups", "component": "ParticleGroups"},
                       "PlayGroup1")
     group = obj("Group", [transform(200, -60), script("ChildAnimationPlayer")],
-                [obj("Box", [transform(0, 0, MASCOT, MASCOT)] + model_prefab("")["components"][1:] + [
-                    {"class": "Animation", "fields": {"m_PlayAutomatically": False, "m_Animation": {"asset": "Clips/idleSwell.asset"},
-                                                      "m_Animations": [{"asset": "Clips/idleSwell.asset"}]}}])])
+                [animated_box("Box", 0, 0, ["idleSwell"], default="idleSwell")])
     replay = forwarder(button("Replay", 200, 20, "Replay", w=160, h=60), {"object": path + "Group", "component": "ChildAnimationPlayer"},
                        "Play")
     finger = obj("Finger", [transform(), script("TouchFollower", {"viewCamera": {"object": "UI Root/UI Camera", "component": "Camera"}})],
