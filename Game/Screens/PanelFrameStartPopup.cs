@@ -25,7 +25,18 @@ public class PanelFrameStartPopup : PanelBase
         }
         if (nameLabel != null)
             nameLabel.text = LabelHelper.TextOrFallback(nameLabel, nickname, fallbackName);
+        RewindOpening();
         Open();
+    }
+
+    // A popup still opening for the last turn opens this turn's from the start: the running clip
+    // would end, and close the popup, early.
+    void RewindOpening()
+    {
+        Animation target = GetAnimationTarget();
+        AnimationState state = target != null && !string.IsNullOrEmpty(openClip) ? target[openClip] : null;
+        if (state != null)
+            state.time = 0f;
     }
 
     static void SetObject(GameObject target, bool active)

@@ -132,6 +132,54 @@ namespace KorvaGame.Tests
             Assert.AreEqual("2", banner.frameLabels[0].text);
         }
 
+        // The banner as the in-game layout has it: a one-second opening clip run on the kit's real
+        // time, closing the banner when it ends, and the sound 0.4 s after the banner came.
+        PanelTurnBanner OpeningBanner()
+        {
+            PanelTurnBanner banner = Banner();
+            var clip = new AnimationClip();
+            clip.SetCurve("", typeof(Transform), "localScale.x", AnimationCurve.Linear(0f, 0.5f, 1f, 1f));
+            banner.gameObject.AddComponent<Animation>().AddClip(clip, "show");
+            banner.openClip = "show";
+            banner.autoClose = true;
+            banner.soundDelay = 0.4f;
+            return banner;
+        }
+
+        [Test]
+        public void TheTurnSoundComesWhileTheBannerShowsHoweverLongItsFramesTake()
+        {
+            // Frames (seconds) after the local frame-2 banner, with a look at one of them when the
+            // banner must still show: a frame that stalls for longer than the clip between quick
+            // ones (game time gains a third of a second in it, the clip its whole length), and the
+            // local banner 0.9 s after the opponent's, shown again while still opening.
+            var cases = new[] {
+                new { what = "a stalled frame", opponentFrames = 0, after = new[] { 0.01f, 1.5f, 0.01f, 0.01f }, lookAt = -1 },
+                new { what = "shown again while opening", opponentFrames = 9,
+                      after = new[] { 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f }, lookAt = 5 } };
+            foreach (var c in cases)
+            {
+                PanelTurnBanner banner = OpeningBanner();
+                RunFrame(FrameSeconds);
+                using (var console = new ConsoleCapture())
+                {
+                    banner.Show(1, false, false, "Them", "them");
+                    for (int i = 0; i < c.opponentFrames; ++i)
+                        RunFrame(0.1f);
+                    banner.Show(2, true, false, "Me", "me");
+                    for (int i = 0; i < c.after.Length; ++i)
+                    {
+                        RunFrame(c.after[i]);
+                        if (i == c.lookAt)
+                            Assert.IsTrue(banner.gameObject.activeSelf, c.what + ": the local banner shows " + (i + 1) + " frames in");
+                    }
+                    RunFrames(3);
+                    Assert.IsFalse(banner.gameObject.activeSelf, c.what + ": the banner has closed");
+                    Assert.AreEqual(1, SoundLines(console.Text), c.what + ": the turn sound once");
+                }
+            }
+        }
+
         [Test]
         public void TheOpponentsTurnIsSilentAndANameTheFontCannotPrintShowsTheFallback()
         {
