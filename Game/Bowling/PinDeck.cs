@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using KorvaEngine;
 
 // The lane's rack layouts: selects the frame's layout, gives the pins their models, respots or
@@ -9,14 +10,35 @@ public class PinDeck : MonoBehaviour
     public int PinCount;
     public int FallenCount;
 
+    // Sets the table lacks, each reported once: the pins are given their models every turn.
+    readonly HashSet<int> reportedPinSets = new HashSet<int>();
+
     public void InitPins(int pinSetId)
     {
+        PinInfo pinSet = PinSetFor(pinSetId);
+        if (pinSet == null)
+        {
+            if (reportedPinSets.Add(pinSetId))
+                Debug.LogWarning("PinDeck: no pin set " + pinSetId + " in the pin-set table; the pins keep their models");
+            return;
+        }
         int number = 1;
         foreach (PinLayout layout in Layouts)
         {
             foreach (Pin pin in layout.Pins)
-                pin.SetPinModel(pinSetId, number++);
+                pin.SetPinModel(pinSet.id, number++);
         }
+    }
+
+    // Pin set 0 is none equipped, as a player record without one carries it (the server's opponent
+    // record and a local player with no set both give 0): the table's first set, the one accounts
+    // start with. Null for a set the table lacks.
+    public static PinInfo PinSetFor(int pinSetId)
+    {
+        List<PinInfo> pinSets = BallInfoManager.GetInstance().GetPinSets();
+        if (pinSetId == 0)
+            return pinSets.Count > 0 ? pinSets[0] : null;
+        return BallInfoManager.GetInstance().GetPinInfo(pinSetId);
     }
 
     public void SelectLayout(int index)

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using KorvaEngine;
 using NUnit.Framework;
 
@@ -133,6 +134,40 @@ namespace KorvaGame.Tests
             pinObject.transform.rotation = Quaternion.identity;
             RunFrames(1);
             Assert.IsFalse(pin.IsFallen());
+        }
+
+        [Test]
+        public void PinSetZeroIsTheTablesFirstAndAMissingSetIsReportedOncePerDeck()
+        {
+            List<PinInfo> pinSets = BallInfoManager.GetInstance().GetPinSets();
+            var saved = new List<PinInfo>(pinSets);
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                pinSets.Clear();
+                pinSets.Add(new PinInfo(4, "", "Neon", "", "deck_test_neon"));
+                pinSets.Add(new PinInfo(1, "", "Classic", "", "deck_test_classic"));
+                Assert.AreEqual(4, PinDeck.PinSetFor(0).id, "none equipped: the first row");
+                Assert.AreEqual(1, PinDeck.PinSetFor(1).id);
+                Assert.IsNull(PinDeck.PinSetFor(9));
+                PinDeck deck = MakeDeck(10, 6);
+                // Two turns of each: none equipped, a set of the table, a set the table lacks.
+                foreach (int id in new[] { 0, 1, 9, 0, 1, 9 })
+                    deck.InitPins(id);
+                string all = string.Join("\n", log.ToArray());
+                Assert.AreEqual(0, log.FindAll(line => line.Contains("no pin set 0") || line.Contains("no pin set 1")).Count, all);
+                Assert.AreEqual(1, log.FindAll(line => line.Contains("no pin set 9")).Count, all);
+                pinSets.Clear();
+                deck.InitPins(0);
+                Assert.IsTrue(log.Exists(line => line.Contains("no pin set 0")), "an empty table has no first set");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+                pinSets.Clear();
+                pinSets.AddRange(saved);
+            }
         }
     }
 }
