@@ -118,7 +118,8 @@ public class LanguageManager : MonoBehaviour
         }
         Localization localization = Localization.instance;
         localization.currentLanguage = name;
-        UIRoot.Broadcast(UILiterals.LanguageChangedMessage);
+        // The kit's receivers take the localization: sent bare, the message reached none of them.
+        UIRoot.Broadcast(UILiterals.LanguageChangedMessage, localization);
         PlayerPrefs.SetString(LanguageKey, localization.currentLanguage ?? name);
         Debug.Log("language: " + name + ", font group " + group);
     }

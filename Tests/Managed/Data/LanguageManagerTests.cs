@@ -81,5 +81,27 @@ namespace KorvaGame.Tests
             Assert.AreEqual(101, body.horizontalSpacing, "no font changes");
             Assert.AreEqual(Localization.instance.currentLanguage ?? "Klingon", PlayerPrefs.GetString(LanguageManager.LanguageKey, "-"), "saved as the kit reports it");
         }
+
+        [Test]
+        public void AppliedLanguageMovesTheLabelsByTheirFontsOffsets()
+        {
+            GameObject holder = Make("language");
+            holder.SetActive(false);
+            LanguageManager languages = holder.AddComponent<LanguageManager>();
+            UIFont body = Make("Body Font").AddComponent<UIFont>();
+            languages.fonts = new[] { Make("Title Font").AddComponent<UIFont>(), body };
+            languages.LoadFontTable(FontTable());
+            GameObject root = Make("root");
+            root.AddComponent<UIRoot>();
+            GameObject labelObject = Make("label");
+            labelObject.transform.parent = root.transform;
+            labelObject.transform.localPosition = new Vector3(5f, 7f, 0f);
+            UILabel label = labelObject.AddComponent<UILabel>();
+            label.font = body;
+            m_Log.Clear();
+            languages.ApplyLanguage(LanguageManager.LanguageNames[9]);
+            Assert.AreEqual(new Vector3(8f, 5f, 0f), labelObject.transform.localPosition, "group 10's offsets, 3 and -2");
+            Assert.IsFalse(m_Log.Exists(line => line.Contains("OnLanguageChanged")), string.Join("\n", m_Log.ToArray()));
+        }
     }
 }
