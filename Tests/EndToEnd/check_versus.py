@@ -10,7 +10,8 @@ stage served with a stake of 300 and a commission of 10 %:
   fractions give from the served table (the peer's multiplier is 0: the bet is the stake; the pot
   both bets; the prize the pot less the commission, a tenth added, cut); shot once its counts have
   run, it matches Golden/match-versus.png;
-  turn banner: it sounds for the local player in frame 2, once, and not in frame 1.
+  turn banner: it sounds for the local player in frame 2, once, and not in frame 1;
+  the log: no missing pin set, no failed message send.
 With --update the golden is written from the run."""
 import math
 import os
@@ -99,6 +100,12 @@ def check(output):
     expected = "versus: stake %d multiplier 0 bet %d pot %d prize %d" % (STAKE, bet, pot, prize)
     if expected not in lines:
         fail("the stakes: expected %r, logged %s" % (expected, [l for l in lines if l.startswith("versus: stake")]), output)
+    # A match of players with their pin sets (the opponent's record names none) and a language
+    # applied at the boot warn of nothing.
+    for unwanted in ("no pin set", "Failed to call function"):
+        found = [line for line in lines if unwanted in line]
+        if found:
+            fail("no line holds %r: %s" % (unwanted, found[:3]), output)
     frame_two = lines.index("Game session: turn player %d frame 2 roll 1" % check_match.USER)
     sounds = [i for i, line in enumerate(lines) if line == TURN_SOUND]
     if len(sounds) != 1 or sounds[0] < frame_two:
