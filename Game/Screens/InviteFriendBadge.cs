@@ -29,6 +29,7 @@ public class InviteFriendBadge : GameBehaviour
         if (nameLabel != null)
             nameLabel.text = LabelHelper.TextOrFallback(nameLabel, target.text1, target.name);
         gameObject.SetActive(true);
+        Debug.Log("invite badge: shown for " + target.name);
     }
 
     public void Hide()

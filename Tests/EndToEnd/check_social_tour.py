@@ -121,6 +121,10 @@ FRIEND_TAB, SEARCH, GIFTS = (-87, 150), (30, 150), (88, 150)
 FIRST_FRIEND_ANSWER, MESSAGE_YES = (75, 120), (75, -90)
 PLAYER_SEARCH_CLOSE, GIFT_CLOSE, INVITE_FRIENDS_CLOSE = (135, 125), (101, 128), (135, 205)
 LINK_BUTTON = (-135, 40)
+FIRST_FRIEND_INVITE = (-52, 118)
+# Parts of shots left out of the comparison (screen points from the top left): the play menu
+# lists the friends in a random order, so the invited friend's name differs from run to run.
+SHOT_MASKS = {"invite-badge": [(140, 110, 200, 130)]}
 RANDOM_MATCH, BALL, BALL_CLOSE = (0, 80), (132, 0), (101, 210)
 CHIPS_NEEDED, CHIPS_NEEDED_CLOSE = (88, -45), (0, -127)
 FREE_CHIPS, FREE_CHIPS_CLOSE, GIFT_ROW_BUTTON = (10, 150), (101, -219), (67, 150)
@@ -194,6 +198,9 @@ def tour_script(tour):
     visit("PanelPopupInviteFriends", FRIEND_TAB, None, "invite-friends", INVITE_FRIENDS_CLOSE, "friends-linked")
     tour.key()
     tour.shot("linked-after-friends-linked")
+    # A friend of the play menu's list invited: the match screen, the friend on the status bar.
+    tour.tap(*FIRST_FRIEND_INVITE, wait="invite badge: shown for ")
+    tour.shot("invite-badge")
     return opened
 
 
@@ -351,7 +358,8 @@ def check_tour(tour, opened, output, posts, calls, update):
             check_opening(path, shots[name[:-len(OPENING)]], shots["match"])
             continue
         base = name.split("-after-")[0]
-        problem = golden.compare(path, "tour-%s.png" % base, update=update and base == name, share=0.01)
+        problem = golden.compare(path, "tour-%s.png" % base, update=update and base == name, share=0.01,
+                                 masks=SHOT_MASKS.get(base, ()))
         if problem:
             fail("%s: %s" % (name, problem))
     # Two fingers on one opener: one popup, one level, one close.

@@ -54,8 +54,8 @@ def status_bar():
               "playerButton": ref(p + "PlayerButton"), "balanceAnimation": ref(p + "SecondBalance", "Animation"),
               "increaseClip": "BalanceIncrease", "decreaseClip": "BalanceDecrease", "idleClip": "BalanceIdle",
               "inviteBadge": ref(p + "InviteBadge", "InviteFriendBadge")}
-    # The friend invited to a match, under the bar while the invitation runs.
-    invite = obj("InviteBadge", [transform(0, 166), script("InviteFriendBadge", {
+    # The friend invited to a match, below the top bar's buttons while the invitation runs.
+    invite = obj("InviteBadge", [transform(0, 120), script("InviteFriendBadge", {
         "pictureWidget": ref(p + "InviteBadge/Picture", "UITexture"), "nameLabel": ref(p + "InviteBadge/Name", "UILabel")})],
         [obj("Picture", [transform(-40, 0, 14, 14), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
          label("Name", 10, 0, depth=3, codes=False, size=12)], active=False)
