@@ -5,6 +5,7 @@
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/exception.h>
+#include <mono/metadata/image.h>
 
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -167,6 +168,14 @@ void MonoManager::LoadAssemblies(const DynamicBitset& selection)
         const std::string absolutePath =
             IsAbsolutePath(relativePath) ? relativePath : JoinPath(GetCurrentDirectoryString(), relativePath);
 
+        // The runtime cannot unload an assembly: one this process loaded before from that file is
+        // taken as it is. Opening it again would keep another copy of the file for good, and
+        // return the image loaded first all the same.
+        if (MonoImage* loaded = mono_image_loaded(absolutePath.c_str()))
+        {
+            m_AssemblyImages[slot] = loaded;
+            continue;
+        }
         std::string bytes;
         if (!ReadStringFromFile(&bytes, absolutePath) || bytes.empty())
             continue;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/debug-helpers.h>
@@ -85,6 +88,36 @@ TEST(MonoManager, LoadsTheExistingAssembliesOfTheListExceptSlotOne)
     EXPECT_EQ(log.Count("RegisterUECatcher"), 0);
     EXPECT_EQ(manager->GetAssemblyIndexOfImage(manager->GetAssemblyImage(0)), 0);
     DeleteObject(manager);
+}
+
+// Loads of the managers after the first (the player-load fuzzer's every case) find the assemblies
+// already in the runtime, here opened from their file first as a reference by name opens them,
+// and the runtime cannot unload them: each load takes that image and keeps no further copy of
+// the file (it kept one per load, 2.6 MB a case for the kit level's five assemblies).
+TEST(MonoManager, LoadingAgainKeepsNoFurtherCopyOfTheAssembly)
+{
+    MonoImageOpenStatus status = MONO_IMAGE_OK;
+    MonoAssembly* loaded = mono_assembly_open(JoinPath(DataFolder(), "Managed/KorvaEngine.dll").c_str(), &status);
+    ASSERT_NE(loaded, nullptr);
+    const auto allocated = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    // The first loads settle what the manager's start allocates for good.
+    constexpr int kSettling = 2, kLoads = 10;
+    size_t before = 0;
+    for (int load = 0; load < kLoads; ++load)
+    {
+        if (load == kSettling)
+            before = allocated();
+        MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+        EXPECT_EQ(manager->GetAssemblyImage(0), mono_assembly_get_image(loaded)) << "load " << load;
+        DeleteObject(manager);
+    }
+    const size_t after = allocated();
+    const size_t grown = after > before ? after - before : 0;
+    const size_t fileSize = size_t(GetFileLength(JoinPath(DataFolder(), "Managed/KorvaEngine.dll")));
+    EXPECT_LT(grown, fileSize) << kLoads - kSettling << " loads kept " << grown << " bytes";
 }
 
 TEST(MonoManager, ReloadReportsWhatFailed)
