@@ -5,7 +5,10 @@
 
 Each case matching REGEX runs its own CTest command, environment and working folder, mutating
 for SECONDS (KORVA_FUZZ_SECONDS, with an unbounded run count) from the seed in KORVA_FUZZ_SEED
-(or the clock), at most JOBS at a time (default 1). CTest itself cannot: the cases' TIMEOUT
+(or the clock), at most JOBS at a time (default 1), and of them at most KORVA_FUZZ_PLAYER_JOBS
+cases of the player-load fuzzer (each a whole player: the scripting runtime, the graphics device,
+a level; up to a gigabyte resident in a long run), by default one per 3 GiB of the memory
+available when it starts. CTest itself cannot: the cases' TIMEOUT
 property, set for their short CI runs, wins over its --timeout. Each case's output goes to
 <build>/fuzz-driven/long-<case>.log; the driver's closing line (cases run, seconds, failure or
 none) is printed per case. Exits 1 when any case failed."""
@@ -61,6 +64,21 @@ def run(case, build, seconds, seed):
     return name, status, time.monotonic() - started, closing, log_path
 
 
+PLAYER_BUDGET = 3 << 30  # bytes of available memory per player-load case at once
+
+
+def available_memory():
+    with open("/proc/meminfo") as meminfo:
+        for line in meminfo:
+            if line.startswith("MemAvailable:"):
+                return int(line.split()[1]) * 1024
+    return PLAYER_BUDGET
+
+
+def is_player(case):
+    return os.path.basename(case[1][0]) == "player_load_fuzzer"
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         print(__doc__)
@@ -72,10 +90,26 @@ def main():
     if not selected:
         print("fuzz_driven: no case matches %s in %s" % (pattern, build))
         return 1
+    players = int(os.environ.get("KORVA_FUZZ_PLAYER_JOBS", "0")) or max(1, available_memory() // PLAYER_BUDGET)
+    players = min(players, jobs)
+    print("fuzz_driven: %d cases, %d at a time, at most %d of the player-load fuzzer" % (len(selected), jobs, players))
+    sys.stdout.flush()
     failed = 0
+    waiting = list(selected)
+    running = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(run, case, build, seconds, seed) for case in selected]
-        for future in concurrent.futures.as_completed(futures):
+        while waiting or running:
+            # The next case that fits: a player-load one only while fewer than `players` run.
+            while waiting and len(running) < jobs:
+                room = sum(is_player(c) for c in running.values()) < players
+                case = next((c for c in waiting if room or not is_player(c)), None)
+                if case is None:
+                    break
+                waiting.remove(case)
+                running[pool.submit(run, case, build, seconds, seed)] = case
+            done, _ = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+            future = done.pop()
+            del running[future]
             name, status, took, closing, log_path = future.result()
             if status != 0:
                 failed += 1
