@@ -218,18 +218,21 @@ namespace KorvaNet.Tests
         [Test]
         public void AClientLeftUnscheduledReadsBeforeItJudgesTheServerSilent()
         {
-            using (var server = new GameServerPeer("--timeout-ms 1000"))
+            using (var server = new GameServerPeer())
             using (var client = new TestClient())
             {
-                // Without a worker thread the client only runs when pumped: 1.4 s without a
-                // pump is a long stall, and the server's call arrived in the middle of it.
+                // Without a worker thread the client only runs when pumped: 4 s without a pump
+                // is a stall past the silence limit, and the server's call arrived in the middle
+                // of it. The limit is the client's own, set once joined: as the server's setting
+                // it also bounded the handshake, which a loaded machine drew out past it.
                 client.Client.SetUseWorkerThread(false);
                 client.Join(server.Port);
+                client.Client.SetServerTimeout(3000);
                 HostID host = client.Client.GetLocalHostId();
                 client.PumpFor(100);
-                System.Threading.Thread.Sleep(700);
+                System.Threading.Thread.Sleep(2000);
                 server.Command("send " + (int)host + " 3001 0 2A000000");
-                System.Threading.Thread.Sleep(700);
+                System.Threading.Thread.Sleep(2000);
                 client.PumpFor(100);
                 Assert.AreEqual(0, client.Lefts.Count, "the server was not silent");
                 CollectionAssert.AreEqual(new[] { 42 }, client.Stub.Values);
