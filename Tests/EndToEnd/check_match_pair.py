@@ -156,8 +156,12 @@ def check_players(results, calls, users, money, want_status=0):
         fail("the game server's logins %s" % logins)
     seen = {}
     for name, (status, output) in results.items():
-        frames, sheets, lines = check_player(name, status, output, calls, users, want_status)
-        seen[name] = (frames, sheets, lines)
+        try:
+            seen[name] = check_player(name, status, output, calls, users, want_status)
+        except Failure as error:
+            # Each waits on the other: the other's log says what this one waited for.
+            other = [n for n in results if n != name][0]
+            raise Failure("%s\n---- %s's log ----\n%s" % (error, other, results[other][1][-15000:]))
     first, second = (seen[name] for name in PLAYERS)
     if first[1] != second[1]:
         fail("the two players' last sheets differ: %s and %s" % (first[1], second[1]))

@@ -134,19 +134,26 @@ def shot_written(path):
     return data.startswith(b"\x89PNG") and data.endswith(b"IEND\xaeB`\x82")
 
 
+def both_logs(launched, first):
+    """The named player's log, then the other's: each waits on the other, so a failure of one
+    is read from both."""
+    return "\n".join("---- %s's log ----\n%s" % (name, launched[name].output()[-15000:])
+                     for name in [first] + [n for n in launched if n != first])
+
+
 def wait_for_shots(launched, shots, limit):
     """Waits until every player's shot is written, up to limit seconds; a player that ends first
-    or the time running out raises MatchError naming the player."""
+    or the time running out raises MatchError naming the player, with both players' logs."""
     deadline = time.monotonic() + limit
     while not all(shot_written(shot) for shot in shots.values()):
         for name, one in launched.items():
             if one.process.poll() is not None:
                 raise MatchError("%s ended (status %d) before both result screens were shot\n%s"
-                                 % (name, one.process.returncode, one.output()[-20000:]))
+                                 % (name, one.process.returncode, both_logs(launched, name)))
         if time.monotonic() > deadline:
             missing = [name for name, shot in shots.items() if not shot_written(shot)]
             raise MatchError("no result screen of %s within %d s\n%s" % (missing, limit,
-                                                                       launched[missing[0]].output()[-20000:]))
+                                                                       both_logs(launched, missing[0])))
         time.sleep(0.2)
 
 
