@@ -91,9 +91,12 @@ def main():
     player, data, touches = sys.argv[1:4]
     with LevelRun(data, "korva-examples-") as run:
         run.shell()
+        # User folders of the run's own: the volume slider saves its value, and a second run in
+        # the test's folders would start where the first one left it.
+        env = dict(os.environ, XDG_DATA_HOME=run.path("data-home"), XDG_CACHE_HOME=run.path("cache-home"))
         status = subprocess.run([os.path.abspath(player), "--data", run.data, "--touches", os.path.abspath(touches), "--frames", "3000",
-                                 "--wait-limit", "60", "--audio-wav", run.path("examples.wav")], cwd=run.work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                timeout=240)
+                                 "--wait-limit", "60", "--audio-wav", run.path("examples.wav")], cwd=run.work, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, timeout=240)
         output = status.stdout.decode("utf-8", "replace")
         if status.returncode != 0:
             fail("the player ended with status %d" % status.returncode, output)
