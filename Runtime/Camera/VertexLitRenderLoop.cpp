@@ -91,7 +91,7 @@ VertexLitRenderLoop::VertexLitRenderLoop(CameraRenderLoop& loop) : m_Loop(loop)
 
 void VertexLitRenderLoop::Prepare(const RenderItems& items)
 {
-    GetGfxDevice().InvalidateState();
+    GetGfxDevice().InvalidateCachedTextureState();
     m_ItemStates.clear();
     m_Lights.clear();
     m_PassEntries.clear();
@@ -201,7 +201,7 @@ void VertexLitRenderLoop::Render(const RenderItems& items, bool opaque, bool lin
 
         if (current.lightmapIndex != previousLightmapIndex)
         {
-            device.InvalidateState();
+            device.InvalidateCachedTextureState();
             previousLightmapIndex = current.lightmapIndex;
         }
         if ((!staticBatched && entry.IsMultiPass()) || !hasPrevious || !VertexLitBatchStatesMatch(current, previous))

@@ -331,6 +331,9 @@ public:
     // Draws whose vertices the program computes from their index alone; likewise not on OpenGL ES.
     virtual void DrawNullGeometry(int topology, int vertexCount, int instanceCount) {}
     virtual void DrawNullGeometryIndirect(int topology, int bufferHandle, int argumentsOffset) {}
+    // Forgets which texture combiners were applied last, so the next pass applies its own; only
+    // the fixed-function device keeps them. Unlike InvalidateState it keeps the matrices.
+    virtual void InvalidateCachedTextureState() {}
 
     // Reloads what lives in GL objects: bit 2 textures, bit 1 shaders, bit 0 render textures.
     void ReloadResources(int flags);

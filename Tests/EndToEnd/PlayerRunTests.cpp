@@ -66,18 +66,18 @@ public:
 };
 
 // The sample block's faces that face the camera: where they show and the colour the Diffuse
-// shader's formula gives them, from sample_faces.py (numpy).
+// shader's formula gives them (its vertex-lit pass's when asked), from sample_faces.py (numpy).
 struct FaceSample
 {
     int column, row;
     int rgb[3];
 };
 
-std::vector<FaceSample> ExpectedFaces(int width, int height)
+std::vector<FaceSample> ExpectedFaces(int width, int height, bool vertexLit)
 {
     std::vector<FaceSample> faces;
     FILE* pipe = popen(("/usr/bin/python3 '" + std::string(KORVA_END_TO_END_TOOLS) + "/sample_faces.py' " +
-                        std::to_string(width) + " " + std::to_string(height))
+                        std::to_string(width) + " " + std::to_string(height) + (vertexLit ? " --vertex-lit" : ""))
                            .c_str(),
                        "r");
     if (pipe == nullptr)
@@ -91,8 +91,8 @@ std::vector<FaceSample> ExpectedFaces(int width, int height)
 }
 
 // The sample level's frame: the skybox around the block and its lit faces as the built-in
-// Diffuse shader's formula gives them.
-void ExpectSampleFrame(const std::string& screenshot, const std::string& output)
+// Diffuse shader's formula gives them, that of its vertex-lit pass on a device without programs.
+void ExpectSampleFrame(const std::string& screenshot, const std::string& output, bool vertexLit = false)
 {
     PngImage image;
     ASSERT_TRUE(ReadPngFile(screenshot, image)) << output;
@@ -107,7 +107,7 @@ void ExpectSampleFrame(const std::string& screenshot, const std::string& output)
             EXPECT_NEAR(image.Pixel(column, row)[channel], expected[channel], 1) << column << ", " << row << " channel " << channel;
     }
     // The block's lit faces, within 2/255 of the shader's formula.
-    const std::vector<FaceSample> faces = ExpectedFaces(image.width, image.height);
+    const std::vector<FaceSample> faces = ExpectedFaces(image.width, image.height, vertexLit);
     ASSERT_EQ(faces.size(), 3u) << "python3 with numpy is needed for the reference";
     for (const FaceSample& face : faces)
     {
@@ -222,7 +222,8 @@ TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
 
 // The same level built for a player whose settings ask for OpenGL ES 1.x: the shell makes a 1.1
 // context, the 1.x device draws, and the frame shows the camera's skybox as on 2.0 (its passes are
-// fixed-function constant colours).
+// fixed-function constant colours) and the block drawn by the vertex-lit path with the camera's
+// view.
 TEST(PlayerRun, SampleBundleBuiltForOpenGLES1RunsOnThe1xDevice)
 {
     TempFolder output;
@@ -236,16 +237,7 @@ TEST(PlayerRun, SampleBundleBuiltForOpenGLES1RunsOnThe1xDevice)
     EXPECT_EQ(run.output.find("Creating OpenGLES2.0 graphics device"), std::string::npos);
     EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
-    PngImage image;
-    ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;
-    const unsigned char expected[4] = {26, 77, 128, 255};
-    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{image.width - 1, image.height - 1},
-                                      std::pair{image.width / 2, 0}, std::pair{0, image.height / 2}})
-    {
-        for (int channel = 0; channel < 4; ++channel)
-            EXPECT_NEAR(image.Pixel(column, row)[channel], expected[channel], 1)
-                << column << ", " << row << " channel " << channel;
-    }
+    ExpectSampleFrame(screenshot, run.output, true);
 }
 
 // The lines the sample level's scripts print, without their prefix, in output order.

@@ -13,9 +13,8 @@ non-readable ("cached") and a readable one ("copied") on quads drawn texel for p
   context, and restored.png shows its bars with no error from the cache in the log.
 - OpenGL ES 1.1 (the second data folder): the player has no texture cache, so making the cached
   texture non-readable is refused with the warning and it copies its frames as the other does.
-- ES 2: each quad of the two screenshots shows the bars at some shift, every pixel of it. (The
-  1.1 device of this player draws none of the level's quads, textured or not, so its screenshots
-  are not read.)
+- Each quad of the screenshots (restored.png on ES 2 only) shows the bars at some shift, every
+  pixel of it. The 1.1 device draws them on the vertex-lit path, with the camera's view.
 
   check_webcam.py PLAYER DATA DATA_GLES1
 """
@@ -108,12 +107,10 @@ def run_level(player, data, check, gles):
             pixels = numpy.array([[int(rows[0][i + j:i + j + 2], 16) for j in (0, 2, 4)] for i in range(0, len(rows[0]), 8)])
             check(bar_shift(pixels[None, :, :], 192) is not None, "%s: the copied texture's row is not the bars" % gles)
 
-        if gles != "ES 2":
-            check.show_log(log, 6000)
-            return
-        for shot, quads in (("small.png", (("cached", SMALL_CACHED), ("copied", SMALL_COPIED))),
-                            ("large.png", (("cached", LARGE_CACHED), ("copied", SMALL_COPIED))),
-                            ("restored.png", (("cached", LARGE_CACHED), ("copied", SMALL_COPIED)))):
+        shots = (("small.png", (("cached", SMALL_CACHED), ("copied", SMALL_COPIED))),
+                 ("large.png", (("cached", LARGE_CACHED), ("copied", SMALL_COPIED))),
+                 ("restored.png", (("cached", LARGE_CACHED), ("copied", SMALL_COPIED))))
+        for shot, quads in shots if gles == "ES 2" else shots[:2]:
             path = find(user, shot)
             if not check(path is not None, "%s: no screenshot %s" % (gles, shot)):
                 continue

@@ -2,11 +2,12 @@
 """Where the sample level's block shows each face, and the colour the Diffuse shader's forward
 formula (tools/BundleBuilder/BuiltinShaders/README.md) gives it: _Color * (ambient +
 2 * intensity * max(0, N.L)) for the level's one directional light, the main light, and the
-render settings' default ambient of 0.2, which reaches the shader through the harmonics. Prints
-one line per face turned to the camera: "column row r g b" (row 0 at the top of the image,
-colours 0 to 255).
+render settings' default ambient of 0.2, which reaches the shader through the harmonics. With
+--vertex-lit, the vertex-lit pass's formula that devices without programs draw: half of that,
+_Color * (ambient / 2 + intensity * max(0, N.L)). Prints one line per face turned to the camera:
+"column row r g b" (row 0 at the top of the image, colours 0 to 255).
 
-Usage: sample_faces.py WIDTH HEIGHT
+Usage: sample_faces.py WIDTH HEIGHT [--vertex-lit]
 The scene's numbers are those of Content/Sample/Levels/SampleLane.scene and its material."""
 import sys
 
@@ -30,6 +31,7 @@ FIELD_OF_VIEW = 60.0  # the camera's default, at the origin looking along +z
 
 def main():
     width, height = int(sys.argv[1]), int(sys.argv[2])
+    scale = 0.5 if sys.argv[3:] == ["--vertex-lit"] else 1.0
     focal = 1.0 / np.tan(np.radians(FIELD_OF_VIEW / 2))
     aspect = width / height
     to_light = -rotate(SUN_ROTATION, np.array([0.0, 0.0, 1.0]))
@@ -45,7 +47,7 @@ def main():
             ndc_y = focal * center[1] / center[2]
             column = int((ndc_x + 1) / 2 * width)
             row = int((1 - ndc_y) / 2 * height)
-            lit = COLOR * (AMBIENT + 2.0 * SUN_INTENSITY * max(0.0, float(np.dot(normal, to_light))))
+            lit = scale * COLOR * (AMBIENT + 2.0 * SUN_INTENSITY * max(0.0, float(np.dot(normal, to_light))))
             r, g, b = np.round(np.clip(lit, 0, 1) * 255).astype(int)
             print(column, row, r, g, b)
 

@@ -141,7 +141,7 @@ public:
     // The GL texture of the identifier, made when it has none yet.
     GLuint GetOrCreateGLTextureName(TextureID texture);
     // Forgets the combiners and sheet applied last, so the next SetTextureCombiners applies.
-    void InvalidateCachedTextureState() { m_AppliedCombiners = nullptr, m_AppliedSheet = nullptr; }
+    void InvalidateCachedTextureState() override { m_AppliedCombiners = nullptr, m_AppliedSheet = nullptr; }
     // Set by the render loop while consecutive objects may keep the texture state.
     void SetTextureStateReusable(bool reusable) { m_TextureStateReusable = reusable; }
 
