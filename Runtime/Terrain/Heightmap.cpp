@@ -14,12 +14,23 @@
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
 constexpr int kPatchSize = 16;
 constexpr int kMaxLevels = 8;  // 16 × 2^8 + 1 = 4097
 constexpr float kInverseMaxHeight = 0.00003051944f;
+// A ray crosses the height field cell by cell, its steps its length over the cell size: cells
+// thinner than a millimetre (or none) made a script's ray of 1000 units across a damaged terrain
+// a walk of 10^17 steps.
+constexpr float kMinimumCellSize = 1e-3f;
+
+bool IsUsableScale(const Vector3f& scale)
+{
+    return std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(scale.z) && scale.x >= kMinimumCellSize &&
+           scale.z >= kMinimumCellSize && scale.y >= 0.0f;
+}
 
 // log2 of the smallest power of two not below requested / 17, capped.
 int LevelsFor(int requested)
@@ -417,8 +428,8 @@ bool Heightmap::ValidateLoaded()
         problem = "its " + std::to_string(m_Heights.size()) + " heights";
     else if (m_PrecomputedError.size() != size_t(GetPatchCount()) || m_MinMaxPatchHeights.size() != 2 * size_t(GetPatchCount()))
         problem = "its patch records";
-    else if (!(std::isfinite(m_Scale.x) && std::isfinite(m_Scale.y) && std::isfinite(m_Scale.z)))
-        problem = "its scale";
+    else if (!IsUsableScale(m_Scale))
+        problem = FormatString("its scale (%g, %g, %g)", m_Scale.x, m_Scale.y, m_Scale.z);
     if (problem.empty())
     {
         // Out-of-range samples are clamped as SetHeights would.
@@ -427,6 +438,8 @@ bool Heightmap::ValidateLoaded()
         return true;
     }
     ErrorString("The terrain height map does not fit together (" + problem + "); it is replaced by a flat one.");
+    if (!IsUsableScale(m_Scale))
+        m_Scale = Vector3f(1.0f, 1.0f, 1.0f);
     ResetToResolution(0);
     RecomputeErrorsAndBounds(0, 0, m_Width, m_Height, false);
     return false;

@@ -323,6 +323,44 @@ TEST_F(TerrainTest, LoadedSizesThatDoNotFitAreRefused)
     EXPECT_EQ(loaded.GetHeightmap().GetWidth(), 65);
 }
 
+// A loaded scale without cells a ray can walk (too thin, none, mirrored, not a number) is refused
+// and the flat map gets the unit scale: a script's ray of 1000 units across a terrain whose cells
+// were 3e-15 deep stepped through them for good.
+TEST_F(TerrainTest, LoadedScalesWithoutUsableCellsAreRefused)
+{
+    TerrainData& data = Data();
+    data.GetHeightmap().SetResolution(65);
+    data.GetHeightmap().SetSize(Vector3f(128, 10, 128));
+    DynamicArray<UInt8> bytes(kMemDefault);
+    WriteObjectToVector(data, bytes, 0);
+    // The map ends with its scale.
+    ASSERT_GE(bytes.size(), 12u);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3f scales[] = {{2, 10, -3e-15f}, {2, 10, 3e-15f}, {0, 10, 2}, {1e-4f, 10, 2}, {2, -1, 2}, {2, nan, 2}};
+    for (const Vector3f& scale : scales)
+    {
+        std::memcpy(&bytes[bytes.size() - 12], &scale, 12);
+        TerrainData& loaded = *static_cast<TerrainData*>(Object::CreateInstanceOfClass(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        datas.push_back(&loaded);
+        ReadObjectFromVector(loaded, bytes, 0);
+        TestLogCapture log;
+        loaded.AwakeFromLoad(0);
+        EXPECT_TRUE(log.Contains("does not fit together (its scale (")) << scale.x << " " << scale.y << " " << scale.z;
+        const Vector3f& now = loaded.GetHeightmap().GetScale();
+        EXPECT_TRUE(now.x == 1.0f && now.y == 1.0f && now.z == 1.0f) << now.x << " " << now.y << " " << now.z;
+    }
+    // The written scale loads as it was.
+    const Vector3f good(2, 10, 2);
+    std::memcpy(&bytes[bytes.size() - 12], &good, 12);
+    TerrainData& loaded = *static_cast<TerrainData*>(Object::CreateInstanceOfClass(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    datas.push_back(&loaded);
+    ReadObjectFromVector(loaded, bytes, 0);
+    TestLogCapture log;
+    loaded.AwakeFromLoad(0);
+    EXPECT_FALSE(log.Contains("does not fit together"));
+    EXPECT_EQ(loaded.GetHeightmap().GetScale().z, 2.0f);
+}
+
 TEST_F(TerrainTest, HoleMaterialTrianglesAreNotThere)
 {
     // A flat 3 x 3 field at height 100 whose quad (1, 0) has low material bits 1 on both
