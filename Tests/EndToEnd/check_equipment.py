@@ -11,10 +11,11 @@ the turning models masked, each slot's icon the ball's picture (its centre pixel
 PNG has it), each model drawn in its ball's colours and turned between two shots. The Comet is
 bought (web-API request 5 for "Comet") and equipped (request 6 for ball 3), the Neon pin set
 likewise on the pin tab (requests 7 and 8); the shop is closed and the ten-frame stage entered:
-the session logs the Comet's model spawned on the local player's ball (the lane's camera follows
-the ball with the player panel of the overlay over it, so no screenshot shows it), and a
-screenshot as the first ball reaches the deck shows the Neon's dark pins with their green stripes
-and none of the classic set's white."""
+the session logs the Comet's model spawned on the local player's ball, a screenshot while the
+camera follows the first ball down the lane shows it above the player panel in the Comet skin's
+two colours (shaded, so matched by hue: each pixel a multiple of one of them), and one as the
+ball reaches the deck shows the Neon's dark pins with their green stripes and none of the
+classic set's white."""
 import os
 import sys
 
@@ -101,11 +102,27 @@ def script(work):
     frame = 452
     for offset, text in stage_game.STROKES["straight"]:
         lines += "%d %s\n" % (frame + offset, text)
-    # The camera follows the ball to the deck: 1.8 s after the release the pins fill the view.
-    frame += max(offset for offset, _ in stage_game.STROKES["straight"]) + 110
-    shots["lane"] = os.path.join(work, "lane.png")
-    lines += "%d screenshot %s\n%d quit\n" % (frame, shots["lane"], frame + 2)
+    # The camera follows the ball to the deck, the ball above the player panel: 0.7 s after the
+    # release it rolls mid-lane, 1.8 s after it the pins fill the view.
+    frame += max(offset for offset, _ in stage_game.STROKES["straight"])
+    shots["rolling"], shots["lane"] = os.path.join(work, "rolling.png"), os.path.join(work, "lane.png")
+    lines += "%d screenshot %s\n" % (frame + 42, shots["rolling"])
+    lines += "%d screenshot %s\n%d quit\n" % (frame + 110, shots["lane"], frame + 112)
     return lines, shots
+
+
+def skin_colours(name):
+    """The skin's base and pattern colours: the two its PNG holds most of."""
+    from PIL import Image
+    with Image.open(os.path.join(EQUIPMENT, "Balls", name + "_skin.png")) as skin:
+        return [colour for _, colour in sorted(skin.convert("RGB").getcolors(), reverse=True)[:2]]
+
+
+def shaded(pixel, colour):
+    """The pixel is the colour lit more or less brightly: a multiple of it, within rounding."""
+    scale = sum(p * c for p, c in zip(pixel, colour)) / float(sum(c * c for c in colour))
+    off = sum((p - scale * c) ** 2 for p, c in zip(pixel, colour)) ** 0.5
+    return 0.1 < scale < 1.3 and off <= 8 + 0.06 * sum(pixel)
 
 
 def count(image, test, box):
@@ -167,6 +184,13 @@ def main():
         lines = output.splitlines()
         check(any("Game session: player %d ball 3 model ball_comet" % stage_game.USER in line for line in lines),
               "the session rolls the Comet's model: %s" % [line for line in lines if "Game session: player" in line])
+        # The ball rolls on the lane's centre line, 0.6 of the screen down, above the player panel
+        # (its top 0.625 down), about 30 pixels across on the 640 x 960 screen.
+        rolling = Image.open(shots["rolling"]).convert("RGB")
+        ball = (148, 258, 172, 282)
+        for colour in skin_colours("ball_comet"):
+            found = count(rolling, lambda p, c=colour: shaded(p, c), ball)
+            check(found > 60, "the rolling ball shows the Comet skin's %s: %d pixels" % (colour, found))
         # The pins' dark bodies and green stripes; the classic set is white with red ones.
         lane = Image.open(shots["lane"]).convert("RGB")
         deck = (100, 240, 220, 300)
