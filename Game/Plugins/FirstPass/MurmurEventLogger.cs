@@ -1,4 +1,5 @@
 using KorvaEngine;
+using QVXNetKit;
 
 // Writes each of the micro-blogging plugin's events to the log while enabled.
 public class MurmurEventLogger : MonoBehaviour
@@ -28,7 +29,9 @@ public class MurmurEventLogger : MonoBehaviour
     void RequestSucceeded(object response)
     {
         Debug.Log("micro-blogging: request succeeded");
-        Debug.Log(HashtableJson.Encode(response));
+        // Encoded back by the codec the manager decoded it with: its dictionaries and lists are
+        // no hash tables, which the hash-table codec refuses (null).
+        Debug.Log(RestJson.Encode(response));
     }
 
     void RequestFailed(string error) { Debug.Log("micro-blogging: request failed: " + error); }
