@@ -30,7 +30,6 @@ records each entry point with its arguments:
 import json
 import os
 import re
-import shutil
 import sys
 import tempfile
 import time
@@ -42,7 +41,7 @@ sys.path.insert(0, os.path.join(TOOLS, "GameRun"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
 import stage_game  # noqa: E402
-from game_run import GameRun  # noqa: E402
+from service_runs import ServiceRuns, calls, play, tap  # noqa: E402
 
 # The rewarded-video stand-in has campaigns once started, shows a video and reports it watched.
 VIDEO_SERVICES = """pluginCallLog = plugin-calls.log
@@ -79,14 +78,6 @@ def setup_value(name):
     return stage_game.setup_value(SETUP, name)
 
 
-def calls(run):
-    path = os.path.join(run.copy, "plugin-calls.log")
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8") as f:
-        return [line.strip() for line in f if line.strip()]
-
-
 def ledger_of(run):
     if not os.path.exists(run.ledger):
         return []
@@ -94,28 +85,10 @@ def ledger_of(run):
         return [json.loads(line) for line in f if line.strip()]
 
 
-def tap(frame, place):
-    x, y = 160 + place[0], 240 - place[1]
-    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, x, y, frame + 1, x, y)
-
-
-def play(run, script, frames=8000):
-    status, output = run.play(script, frames=frames, extra=("--wait-limit", "60"))
-    if status != 0:
-        print(output[-20000:])
-        raise SystemExit("FAILED: the player ended with status %d" % status)
-    return output
-
-
 def main():
     with tempfile.TemporaryDirectory() as work:
-        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r1")) as run:
-            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, services=SERVICES)
-            output = play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
-            first = calls(run)
-            with open(run.accounts, encoding="utf-8") as f:
-                accounts = json.load(f)
+        runs = ServiceRuns(TOOLS, PLAYER, DATA, SETUP, TABLE_SET, work)
+        output, first, accounts = runs.sign_up(SERVICES)
         login = list(accounts)[0]
         key = setup_value("microBloggingConsumerKey")
         check('_murmurInit("%s", "***")' % key in first, "the boot initialises the micro-blogging client: %s" % first)
@@ -130,12 +103,7 @@ def main():
 
         accounts[login]["level"] = 5
         shot = os.path.join(work, "deal.png")
-        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r2")) as run:
-            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
-            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
-            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
-            stage_game.own_notices(run, SETUP, run.caches)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=SERVICES)
+        with runs.device("r2", accounts=accounts, services=SERVICES) as run:
             output = play(run, "1 wait hot deals: deal 1 offers product 4 (location 0)\n30 screenshot %s\n" % shot + tap(40, BUY_DEAL) +
                           "42 wait store: awaiting confirmation\n250 background 30\n290 quit\n")
             second = calls(run)
@@ -170,13 +138,8 @@ def main():
             check(any(abs(gap - days * DAY) <= 2 for gap in gaps), "reminders %d days apart: %s" % (days, sorted(dates)))
 
         # ---- a stage entered by a rewarded video ----
-        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r3")) as run:
-            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
-            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
-            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
-            stage_game.own_notices(run, SETUP, run.caches)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=VIDEO_SERVICES,
-                      game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}}})
+        with runs.device("r3", accounts=accounts, services=VIDEO_SERVICES,
+                         game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}}}) as run:
             # The hot deal's popup closed, then "Stage", the centred slot's video; the stage played
             # through (the stage runs' plan) to its result, after which the result's hot deal shows.
             script = ("1 wait hot deals: deal 1 offers\n" + tap(20, CLOSE_DEAL) + tap(50, (0, 30)) +
@@ -203,14 +166,9 @@ def main():
               "the stage request (3003) carries the video's free entry: %s" % game_calls)
 
         # ---- a purchase interrupted by a kill after the store charged it ----
-        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r4")) as run:
-            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
-            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
-            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
-            stage_game.own_notices(run, SETUP, run.caches)
-            # The grant is answered late: the player is killed while it waits, the server credits it.
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=SERVICES,
-                      web_scenario={"101": [{"fail": "slow", "seconds": SLOW_GRANT}, {}]})
+        # The grant is answered late: the player is killed while it waits, the server credits it.
+        with runs.device("r4", accounts=accounts, services=SERVICES,
+                         web_scenario={"101": [{"fail": "slow", "seconds": SLOW_GRANT}, {}]}) as run:
             launched = run.launch("1 wait hot deals: deal 1 offers product 4 (location 0)\n" + tap(30, BUY_DEAL) +
                                   "32 wait store: awaiting confirmation\n100000 quit\n", frames=200000)
             # The kill waits for the web API's log of the grant request (101): the player's line

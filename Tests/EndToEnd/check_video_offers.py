@@ -17,9 +17,7 @@ stand-in receives as the game's custom event, once.
 
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
 y = 240 - layout y (make_chips.py's free-chips screen and the shop's pages at 0.75)."""
-import json
 import os
-import shutil
 import sys
 import tempfile
 
@@ -27,7 +25,7 @@ PLAYER, DATA, SETUP, TOOLS, TABLE_SET = sys.argv[1:6]
 sys.path.insert(0, os.path.join(TOOLS, "GameRun"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import stage_game  # noqa: E402
-from game_run import GameRun  # noqa: E402
+from service_runs import ServiceRuns, calls, play, tap  # noqa: E402
 
 VIDEO_SERVICES = """pluginCallLog = plugin-calls.log
 reelImpactPlugin = answer init 1 onCampaignsAvailable
@@ -54,47 +52,16 @@ CHIPS_TAB = (0, -224)
 SHOP_VIDEO = (67, 177)
 
 
-def tap(frame, place):
-    """A tap whose touch ends in frame + 1, where a wait for what it leads to begins."""
-    x, y = 160 + place[0], 240 - place[1]
-    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, x, y, frame + 1, x, y)
-
-
-def calls(run):
-    path = os.path.join(run.copy, "plugin-calls.log")
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8") as f:
-        return [line.strip() for line in f if line.strip()]
-
-
-def play(run, script, frames=20000):
-    status, output = run.play(script, frames=frames, extra=("--wait-limit", "60"))
-    if status != 0:
-        print(output[-20000:])
-        raise SystemExit("FAILED: the player ended with status %d" % status)
-    return output
-
-
 def main():
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r1")) as run:
-            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION)
-            play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
-            with open(run.accounts, encoding="utf-8") as f:
-                accounts = json.load(f)
+        runs = ServiceRuns(TOOLS, PLAYER, DATA, SETUP, TABLE_SET, work)
+        _, _, accounts = runs.sign_up()
         login = list(accounts)[0]
-        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r2")) as run:
-            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
-            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
-            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
-            stage_game.own_notices(run, SETUP, run.caches)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=VIDEO_SERVICES,
-                      game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}},
-                                     "replies": {"3039": [[4031, VIDEO_REWARD]]}},
-                      web_scenario={"4": [{"reply": {"timed": [{"productid": TIMED[0], "seconds": TIMED[1]}]}}, {}]})
+        with runs.device("r2", accounts=accounts, services=VIDEO_SERVICES,
+                         game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}},
+                                        "replies": {"3039": [[4031, VIDEO_REWARD]]}},
+                         web_scenario={"4": [{"reply": {"timed": [{"productid": TIMED[0], "seconds": TIMED[1]}]}}, {}]}) as run:
             # Each popup is tapped well after its open tween (touches wait for its end).
             # A new account is offered no hot deal: the lobby's home screen, then its match screen.
             script = ("1 wait hot deals: 0 of 1 queued at location 0\n" + tap(90, RANDOM_MATCH) +
@@ -108,14 +75,9 @@ def main():
             rewards = [c for c in run.game_calls() if c.get("rmi") in (3039, 3052)]
         # Run 3: the game server raises the player to level 5 as it logs in (4021), which the
         # attribution client reports as the game's custom event, once.
-        with GameRun(TOOLS, PLAYER, DATA, SETUP, os.path.join(work, "r3")) as run:
-            shutil.copytree(os.path.join(work, "r1", "home"), run.home)
-            shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
-            tables = stage_game.serve_tables(run, SETUP, TABLE_SET)
-            stage_game.own_notices(run, SETUP, run.caches)
-            run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, services=VIDEO_SERVICES,
-                      game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}},
-                                     "pushes": [{"message": 4021, "args": [5]}]})
+        with runs.device("r3", accounts=accounts, services=VIDEO_SERVICES,
+                         game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}},
+                                        "pushes": [{"message": 4021, "args": [5]}]}) as run:
             play(run, "1 wait phase LobbyPhase entered\n300 quit\n")
             custom = [c for c in calls(run) if c.startswith("UploadCustomEvent_")]
         if custom != ["UploadCustomEvent_()"]:
