@@ -4,7 +4,7 @@ inventory example (an item database, a hero's equipment with its attachment poin
 equipment slots, a bag of four cells, the drag cursor and a button equipping a random item) with
 a chat line over a text list; then the small scene helpers' page; then the development and
 plugin test panels, one page a level (their immediate-mode buttons share the screen's top left
-corner), each with a "Next" button to the next. Laid out as make_examples.py lays its levels out (one unit a screen pixel around the
+corner), each with a "Next" button to the next (the last one's to the controls level). Laid out as make_examples.py lays its levels out (one unit a screen pixel around the
 centre of 640 x 960).
 
 Imported by make_examples.py, which writes these levels with its own."""
@@ -340,7 +340,8 @@ PAGES = [
 def pages():
     made = {}
     for n, (level, title, objects) in enumerate(PAGES):
-        following = [next_button(PAGES[n + 1][0])] if n + 1 < len(PAGES) else []
+        # The last page's goes on to the kit's controls (make_controls.py).
+        following = [next_button(PAGES[n + 1][0] if n + 1 < len(PAGES) else "Controls")]
         if callable(objects):
             scene = objects()
             ui = next(made for made in scene if made["name"] == "UI Root")

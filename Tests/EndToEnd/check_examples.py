@@ -19,7 +19,9 @@ permission asked and the recorder shown), and one level load more than the pages
 restart); from the shots, the sword's model gone from its point and its icon in the cell, then
 the model back, the idle box changing size, the chat line under the list, the pin's box on the
 floor, the screen picture turned to its second texture, the idle button and the frame-rate
-window drawn."""
+window drawn. The last page's "Next" button leads on to the controls level, left by the back key
+(examples_controls.py reads its shots and the preferences file)."""
+import glob
 import os
 import subprocess
 import sys
@@ -31,6 +33,7 @@ from scipy import signal
 from PIL import Image, ImageChops
 
 from level_run import LevelRun
+import examples_controls
 import game_sound
 
 # Places on the 640 x 960 pixel screen: the shelf's and the tray's boxes, the cubes' band.
@@ -52,8 +55,9 @@ LATER = ["UIStorageSlot Cell(Clone): ", "UIEquipmentSlot Weapon Slot: ", "ChatIn
          "Game-server request 3027 (testfrnd1,220) not sent", "AdletPlugin: hideBannerView", "HurdlePicker: hurdle 5 ",
          "Plugin call: UploadCustomEvent_()", 'Plugin call: _promoBoardCacheInterstitial("Default")', 'Plugin call: init("16384"',
          "Plugin call: iosInit(", "Plugin call: ClipcastFaceCamRequestRecordingPermission()", "Plugin call: ClipcastShow()"]
-# Level loads: the store, "More", nine pages' "Next" and the restart.
-LOADS = 12
+# Level loads: the store, "More", nine pages' "Next", the restart, the last page's "Next" to the
+# controls and the back key's return from them.
+LOADS = 14
 # The helpers page (pixels; "a" before its buttons, "b" after them with a finger held): the
 # sprite cycler, the quarter-filled bar's row, the colour-locked and the self-hiding tiles, the
 # spinner's locked bar, the leader's and the follower's rows, the clip sequence's box, the
@@ -114,6 +118,13 @@ def main():
                               "inventory-stored", "inventory-equipped", "chat", "idle", "helpers-a", "helpers-b",
                               "snap-saved", "snap-restored")}
         check_sounds(run.path("examples.wav"))
+        prefs = glob.glob(os.path.join(run.path("data-home"), "**", "PlayerPrefs.txt"), recursive=True)
+        if len(prefs) != 1:
+            fail("one preferences file under the run's home: %s" % prefs, output)
+        with open(prefs[0], encoding="utf-8") as f:
+            controls = examples_controls.failures(examples_controls.load(run.path), f.read())
+    if controls:
+        fail("the controls level: " + "; ".join(controls))
     on_shelf, on_tray = crate_pixels(shots["dragged"], SHELF), crate_pixels(shots["dragged"], TRAY)
     if on_shelf < 1000 or on_tray > 0:
         fail("the crate is not on the shelf: %d of its pixels there, %d on the tray" % (on_shelf, on_tray))

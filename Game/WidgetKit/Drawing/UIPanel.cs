@@ -434,6 +434,10 @@ public class UIPanel : MonoBehaviour
     void LateUpdate()
     {
         mUpdateTime = Time.realtimeSinceStartup;
+        // Always taken again here: a refresh earlier in the frame (a checkbox's object shown as a
+        // level loads) cached it at this time before the root took its scale, and widgets then
+        // rebuilt against that matrix would stay drawn at the old scale.
+        mMatrixTime = -1f;
         UpdateTransformMatrix();
         if (mLayer != cachedGameObject.layer)
         {

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Writes the examples' controls level (Levels/Controls.scene), which the last test page's "Next"
+button loads (make_more_examples.py): the widget kit's controls a phone game's settings and list
+screens use, each doing what its screen would:
+
+- a background stretched over the whole screen;
+- a "Back" button that the device's back key also presses (it loads the first level again), and
+  a locked button drawn in its disabled colour;
+- a clipped list of ten rows scrolled by dragging any row, with a scroll bar beside it;
+- a checkbox that shows or hides a note, its state kept in the preferences, and one that switches
+  a turning tile on, which a tap on the tile itself switches off again;
+- a name typed on the phone's keyboard, written with capitals and kept in the preferences;
+- a model preview drawn in a rectangle of the layout, zooming in as it opens;
+- a "Grow" button that tweens a tile to a marker's place and size, a card that a finger drags
+  about and a tile that a sideways drag turns.
+
+The widgets are laid out as the first level's (make_examples.py): one unit per screen pixel
+around the screen's centre (640 x 960). Run it after changing a layout.
+
+Usage: make_controls.py <Content/Examples>"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_examples  # noqa: E402
+from make_content import button, label, obj, script, sprite, transform  # noqa: E402
+import make_content as kit  # noqa: E402
+
+PATH = "UI Root/Controls/"
+BACKGROUND = (0.12, 0.2, 0.3, 1)
+ESCAPE = 27
+# The list's clipped window and its rows.
+LIST = (-150, 150, 260, 300)
+ROWS, ROW_HEIGHT = 10, 60
+
+
+def ref(path, component=None):
+    made = {"object": PATH + path}
+    if component:
+        made["component"] = component
+    return made
+
+
+def collider(w, h):
+    return {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [w, h, 1]}}
+
+
+def tinted(made, disabled=False):
+    """The kit's tinted button with an enabled state on a button made by button()."""
+    made["components"].append(script("UIButton", {"tweenTarget": ref(made["name"] + "/Face"), "pressedColor": [0.6, 0.8, 1, 1],
+                                                  "hoverColor": [1, 1, 1, 1], "disabledColor": [0.45, 0.45, 0.45, 1]}))
+    if disabled:
+        # The button is enabled exactly while its collider is.
+        next(c for c in made["components"] if c.get("class") == "BoxCollider")["fields"]["m_Enabled"] = False
+    return made
+
+
+def buttons():
+    back = tinted(make_examples.level_button("Back", -200, 420, "Examples"))
+    back["components"].append(script("UIButtonKeyBinding", {"keyCode": ESCAPE}))
+    return [back, tinted(button("Locked", 200, 420, "Locked", w=200, h=70), disabled=True)]
+
+
+def scroll_list():
+    """Ten rows in a clipped window, dragged up and down; the bar on its right shows where."""
+    x, y, w, h = LIST
+    rows = []
+    for i in range(ROWS):
+        row = obj("Row%d" % i, [transform(0, h / 2 - ROW_HEIGHT / 2 - ROW_HEIGHT * i), collider(w - 20, ROW_HEIGHT - 6),
+                                script("UIDragPanelContents", {"draggablePanel": ref("List", "UIDraggablePanel")})],
+                  [sprite("Face", 0, 0, w - 20, ROW_HEIGHT - 6, "frame", (0.3, 0.35, 0.45, 1), depth=2),
+                   label("Caption", 0, 0, "Row %d" % (i + 1), depth=4)])
+        rows.append(row)
+    listed = obj("List", [transform(x, y), script("UIPanel", {"mClipping": 2, "mClipRange": [0, 0, w, h], "sortByDepth": 1}),
+                          script("UIDraggablePanel", {"scale": [0, 1, 0], "showScrollBars": 0,
+                                                      "verticalScrollBar": ref("Bar", "UIScrollBar")})], rows)
+    bar = obj("Bar", [transform(x + w / 2 + 20, y + h / 2), collider(24, h)], [
+        sprite("Track", 0, -h / 2, 24, h, "frame", (0.3, 0.3, 0.35, 1), depth=2),
+        sprite("Thumb", 0, -h / 2, 24, h, "white", (1, 0.85, 0.2, 1), depth=3)])
+    bar["components"].append(script("UIScrollBar", {"mBG": ref("Bar/Track", "UISprite"), "mFG": ref("Bar/Thumb", "UISprite"),
+                                                    "mDir": 1}))
+    return [listed, bar]
+
+
+def checkbox(name, x, y, caption, fields):
+    made = obj(name, [transform(x, y), collider(220, 60),
+                      script("UICheckbox", dict({"checkSprite": ref(name + "/Check", "UISprite")}, **fields))],
+               [sprite("Box", -80, 0, 44, 44, "frame", (0.3, 0.3, 0.35, 1), depth=2),
+                sprite("Check", -80, 0, 28, 28, "white", (0.3, 0.9, 0.4, 1), depth=3),
+                label("Caption", 30, 0, caption, depth=3)])
+    return kit.press_feedback(made)
+
+
+def checkboxes():
+    note = checkbox("Show Note", 160, 260, "Note", {"startsChecked": 1})
+    note["components"] += [script("UICheckboxControlledObject", {"target": ref("Note")}),
+                           script("UISavedOption", {"prefsKey": "Examples.ShowNote"})]
+    spin = checkbox("Spin", 160, 100, "Spin", {"startsChecked": 0})
+    spin["components"].append(script("UICheckboxControlledComponent", {"target": ref("Spinner", "WorldSpin")}))
+    spinner = obj("Spinner", [transform(160, 10), collider(70, 70),
+                              script("UIForwardEvents", {"target": ref("Spin"), "forwardClick": 1}),
+                              script("WorldSpin", {"eulerPerSecond": [0, 0, 90], "m_Enabled": 0})],
+                  [sprite("Face", 0, 0, 60, 60, "white", (0.9, 0.4, 0.8, 1), depth=2)])
+    shown = obj("Note", [transform(160, 190)], [sprite("Face", 0, 0, 220, 50, "white", (1, 0.85, 0.2, 1), depth=2),
+                                                 label("Caption", 0, 0, "A note", colour=kit.DARK, depth=3)])
+    return [note, shown, spin, spinner]
+
+
+def grow_and_drag():
+    grow = button("Grow", -160, -200, "Grow", w=180, h=60)
+    grow["components"].append(script("UIButtonTween", {"tweenTarget": ref("Grown")}))
+    # The tile moves to its marker's place and takes its size: 40 pixels right, 1.8 times as large.
+    grown = obj("Grown", [transform(-160, -320), script("TweenTransform", {"to": ref("Grown Place", "Transform"), "duration": 0.3,
+                                                                            "ignoreTimeScale": 0, "m_Enabled": 0})],
+                [sprite("Face", 0, 0, 60, 60, "white", (0.3, 0.8, 0.9, 1), depth=2)])
+    place = obj("Grown Place", [transform(-120, -320, 1.8, 1.8)])
+    card = obj("Card", [transform(160, -220), collider(120, 80),
+                        script("UIDragObject", {"target": ref("Card", "Transform"), "dragEffect": 0})],
+               [sprite("Face", 0, 0, 120, 80, "white", (0.95, 0.5, 0.2, 1), depth=2)])
+    # A model's turntable as a shop's preview has one: a sideways drag turns it about its upright.
+    turned = obj("Turntable", [transform(160, -90), collider(100, 100), script("SpinWithMouse")],
+                 [sprite("Face", 0, 0, 80, 80, "white", (0.6, 0.9, 0.3, 1), depth=2)])
+    return [grow, grown, place, card, turned]
+
+
+def name_input():
+    """The player's name as a settings screen asks it: typed on the phone's keyboard, written as a
+    name (capitals where words start), kept in the preferences."""
+    return obj("Name", [transform(-150, -70), collider(260, 50),
+                        script("UIPersistentInput", {"label": ref("Name/Label", "UILabel"), "playerPrefsKey": "Examples.PlayerName"}),
+                        script("UIInputValidator", {"mode": 5})],
+               [sprite("Face", 0, 0, 260, 50, "frame", (0.3, 0.3, 0.35, 1), depth=2), label("Label", 0, 0, "Your name", depth=4)])
+
+
+# The model preview's stage, far from the widgets: a cube seen by a camera of its own.
+PREVIEW_STAGE = 2000
+PREVIEW = (-80, -380, 80, -460)
+
+
+def preview():
+    """A model preview as a shop shows one: the preview camera draws only inside the rectangle
+    between two markers of the layout (as the UI camera sees them), and zooms in as it opens."""
+    left, top, right, bottom = PREVIEW
+    markers = [obj("Preview Top Left", [transform(left, top)]), obj("Preview Bottom Right", [transform(right, bottom)])]
+    stage = {"name": "Preview Stage", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [PREVIEW_STAGE, 0, 0]}}],
+             "children": [
+                 {"name": "Camera", "components": [
+                     {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -6]}},
+                     {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.25, 0.25, 0.25, 1], "m_Depth": 2,
+                                                    "field of view": 60, "far clip plane": 20}},
+                     script("UIViewport", {"sourceCamera": {"object": "UI Root/UI Camera", "component": "Camera"},
+                                           "topLeft": ref("Preview Top Left", "Transform"),
+                                           "bottomRight": ref("Preview Bottom Right", "Transform")}),
+                     script("TweenFOV", {"from": 60, "to": 25, "duration": 1, "ignoreTimeScale": 0})]},
+                 {"name": "Sun", "components": [{"class": "Light", "fields": {"m_Type": 1, "m_Color": [1, 1, 1, 1], "m_Intensity": 0.8}}]},
+                 {"name": "Model", "components": [
+                     {"class": "Transform", "fields": {"m_LocalRotation": [0.2, 0.3, 0, 0.93]}},
+                     {"class": "MeshFilter", "fields": {"m_Mesh": {"builtin": "Cube.fbx", "class": "Mesh"}}},
+                     {"class": "MeshRenderer", "fields": {"m_Materials": [{"asset": "Materials/Mover.asset"}]}}]}]}
+    return markers, stage
+
+
+def controls():
+    background = sprite("Background", 0, 0, 10, 10, "white", BACKGROUND)
+    background["components"].append(script("UIStretch", {"style": 3, "uiCamera": {"object": "UI Root/UI Camera",
+                                                                                   "component": "Camera"}}))
+    markers, stage = preview()
+    placed = [label("Title", 0, 340, "Controls", size=28)] + buttons() + scroll_list() + checkboxes() + [name_input()] + \
+        grow_and_drag() + markers
+    # The background's panel draws first: the controls' panel orders its draws after it by depth.
+    return {"objects": [make_examples.root([obj("Backdrop", [script("UIPanel")], [background]),
+                                            obj("Controls", [script("UIPanel", {"sortByDepth": 1})], placed)]), stage]
+            + make_examples.services()}
+
+
+def main():
+    kit.write(sys.argv[1], "Levels/Controls.scene", controls())
+
+
+if __name__ == "__main__":
+    main()

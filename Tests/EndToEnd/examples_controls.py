@@ -1,0 +1,122 @@
+"""The examples' controls level (Content/Examples/make_controls.py) as check_examples.py's run of the
+touch script leaves it: its screenshots (Pillow, 640 x 960) and the preferences file.
+
+failures(shots, prefs) -> the list of what is wrong, empty when the level did what it shows:
+- controls: the background stretched to the screen's edges, the locked button grey (its disabled
+  colour) beside the blue "Back", the list's scroll-bar thumb at the top, the note shown, the
+  model preview in its rectangle alone (its cube larger in spin-b: the camera zooms in);
+- spin-a: the list dragged up, the thumb then at the bottom of its track;
+  the note hidden by its checkbox (and the preferences keeping it unchecked), the name typed
+  kept there as a name; spin-a / spin-b
+  the tile turning once its checkbox is on, still-a / still-b standing after the tap on it;
+- controls-end: the tile the "Grow" button tweened 40 pixels right and 1.8 times its size, the
+  card dragged down,
+  the turntable's tile turned by a sideways drag;
+- back: the first level again (its crate back on the tray) after the device's back key."""
+from PIL import Image, ImageChops
+
+BACKGROUND = (31, 51, 77)
+# Pixel places: the locked and back buttons' faces, the scroll bar's top and bottom, the note,
+# the turning tile's box, the tweened tile's row, the card's column, the first level's tray.
+# (The recorder's test page leaves its stand-in's buttons over the screen's top corners.)
+LOCKED, BACK = (430, 60), (215, 60)
+EDGES = ((60, 480), (580, 480), (320, 60), (560, 900))
+BAR_COLUMN = 320
+NOTE = (480, 290)
+SPINNER = (400, 400, 560, 540)
+GROWN_ROW, CARD_COLUMN, TURNTABLE_ROW = 800, 480, 570
+TRAY = (480, 200, 560, 280)
+# The model preview's rectangle, its inner corners and places just outside it.
+PREVIEW, PREVIEW_GREY = (240, 860, 400, 940), (64, 64, 64)
+PREVIEW_INSIDE, PREVIEW_OUTSIDE = ((245, 865), (395, 935)), ((230, 900), (320, 850), (410, 900))
+CRATE = (51, 204, 77)
+
+
+def near(a, b, tolerance=16):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def yellow(p):
+    return p[0] > 200 and p[1] > 180 and p[2] < 90
+
+
+def changed(a, b, box):
+    difference = ImageChops.difference(a.crop(box), b.crop(box)).convert("L")
+    return sum(1 for v in difference.getdata() if v > 24)
+
+
+def width(image, y, test):
+    return sum(1 for x in range(image.size[0]) if test(image.getpixel((x, y))))
+
+
+def span(image, y, test):
+    """The first and last pixel of the row that pass the test (None, None for none)."""
+    passing = [x for x in range(image.size[0]) if test(image.getpixel((x, y)))]
+    return (passing[0], passing[-1]) if passing else (None, None)
+
+
+def top(image, x, test):
+    """The highest pixel of the column that passes the test."""
+    return next((y for y in range(image.size[1]) if test(image.getpixel((x, y)))), None)
+
+
+def orange(p):
+    return p[0] > 200 and 100 < p[1] < 160 and p[2] < 90
+
+
+def failures(shots, prefs):
+    found = []
+
+    def check(condition, message):
+        if not condition:
+            found.append(message)
+
+    start, scrolled, end = shots["controls"], shots["spin-a"], shots["controls-end"]
+    edges = [start.getpixel(p) for p in EDGES]
+    check(all(near(p, BACKGROUND) for p in edges), "the background is not stretched to the screen's edges: %s" % edges)
+    locked, back = start.getpixel(LOCKED), start.getpixel(BACK)
+    check(max(locked) - min(locked) < 12 and 50 < locked[0] < 200 and back[2] > back[0] + 60,
+          "the locked button is not grey beside the blue Back: %s, %s" % (locked, back))
+    # The thumb is half the track (five rows of ten shown), 180 to 480 down the screen.
+    thumbs = [top(image, BAR_COLUMN, yellow) for image in (start, scrolled)]
+    check(None not in thumbs and thumbs[0] < 200 and thumbs[1] - thumbs[0] > 100,
+          "the scroll bar's thumb does not go down from the top: its top at %s" % (thumbs,))
+    check(yellow(start.getpixel(NOTE)) and near(scrolled.getpixel(NOTE), BACKGROUND),
+          "the note is not shown, then hidden by its checkbox: %s, %s" % (start.getpixel(NOTE), scrolled.getpixel(NOTE)))
+    check("i Examples.ShowNote 0" in prefs.splitlines(), "the preferences do not keep the note's checkbox off:\n%s" % prefs)
+    # Typed "bob mcKAY": a name's capitals where its words start, small letters elsewhere (the
+    # file writes a space as \s).
+    check("s Examples.PlayerName Bob\\sMckay" in prefs.splitlines(), "the preferences do not keep the typed name as a name:\n%s" % prefs)
+    turning, standing = changed(shots["spin-a"], shots["spin-b"], SPINNER), changed(shots["still-a"], shots["still-b"], SPINNER)
+    check(turning > 300 and standing == 0, "the tile does not turn, then stand: %d, then %d pixels changed" % (turning, standing))
+    tile = lambda p: p[2] > 180 and p[1] > 160 and p[0] < 120
+    before, after = span(start, GROWN_ROW, tile), span(end, GROWN_ROW, tile)
+    # 60 pixels across around x 160 (its soft edge not counted), then 1.8 times that around x 200.
+    widths = [b - a + 1 if a is not None else 0 for a, b in (before, after)]
+    centres = [(a + b) / 2.0 if a is not None else 0 for a, b in (before, after)]
+    check(45 < widths[0] < 65 and abs(widths[1] / float(max(widths[0], 1)) - 1.8) < 0.15 and abs(centres[0] - 160) < 4 and
+          abs(centres[1] - 200) < 4, "the Grow button's tile is not 60 wide at 160, then 108 at 200: %s, %s" % (before, after))
+    # The turntable's tile, 80 pixels across, turned about its upright by the sideways drag.
+    green = lambda p: p[1] > 180 and p[0] < 190 and p[2] < 120
+    before, after = width(start, TURNTABLE_ROW, green), width(end, TURNTABLE_ROW, green)
+    check(65 < before < 85 and 0.15 * before < after < 0.9 * before,
+          "the turntable's tile is not turned by the drag: %d, then %d pixels wide" % (before, after))
+    tops = top(start, CARD_COLUMN, orange), top(end, CARD_COLUMN, orange)
+    check(None not in tops and tops[1] - tops[0] >= 40, "the card was not dragged down: its top at %s" % (tops,))
+    # The preview camera clears and draws its rectangle only, and zooms in on its cube (red-orange,
+    # lit) as it opens: the cube fills more of it later.
+    inside, outside = [start.getpixel(p) for p in PREVIEW_INSIDE], [start.getpixel(p) for p in PREVIEW_OUTSIDE]
+    check(all(near(p, PREVIEW_GREY, 8) for p in inside) and all(near(p, BACKGROUND) for p in outside),
+          "the preview is not drawn in its rectangle alone: %s inside, %s outside" % (inside, outside))
+    cube = [sum(1 for p in image.crop(PREVIEW).getdata() if p[0] > 120 and p[0] > p[1] + 50 and p[1] > p[2])
+            for image in (start, shots["spin-b"])]
+    check(cube[0] > 50 and cube[1] > 2 * cube[0], "the preview does not zoom in on its cube: %s pixels" % cube)
+    crate = sum(1 for p in shots["back"].crop(TRAY).getdata() if near(p, CRATE, 12))
+    check(crate > 1000, "the back key did not bring back the first level: %d crate pixels on its tray" % crate)
+    return found
+
+
+def load(path_of):
+    """The level's screenshots by name, path_of giving each file's path."""
+    return {name: Image.open(path_of(name + ".png")).convert("RGB")
+            for name in ("controls", "spin-a", "spin-b", "still-a", "still-b", "controls-end", "back")}
