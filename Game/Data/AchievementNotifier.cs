@@ -81,7 +81,7 @@ public class AchievementNotifier : MonoBehaviour
 
     public AchievementInfo GetCurrentReward() { return currentReward; }
 
-    // What the popup shows of the row is the screens' own work.
+    // An item notice is given the row it announces; another popup shows what it finds itself.
     void Update()
     {
         if (announceEnabled && popupPanel != null)
@@ -90,7 +90,11 @@ public class AchievementNotifier : MonoBehaviour
             {
                 AchievementInfo row = toAnnounce.Dequeue();
                 announced.Enqueue(row);
-                PanelManager.ShowPanel(popupPanel);
+                PanelItemNotice notice = popupPanel as PanelItemNotice;
+                if (notice != null)
+                    notice.Show(row);
+                else
+                    PanelManager.ShowPanel(popupPanel);
                 SoundManager sound = SoundManager.GetInstance();
                 if (sound != null && popupSound != null)
                     sound.PlayEffect(popupSound);

@@ -16,6 +16,8 @@ public class StageResultPhase : PhaseBase
     public PanelReplyPopup waitPopup;
     public PanelStageCompanion stagePanel;
     public PanelBase extraPanel;
+    // Sparks at every touch while the result menu is open.
+    public PanelBase touchEffectPanel;
     public PanelBase levelUpPanel;
     public PanelBase bonusLevelPanel;
     public PanelBase invitationPanel;
@@ -42,7 +44,7 @@ public class StageResultPhase : PhaseBase
         if (outcomePanel != null)
             PanelManager.OpenPanel(outcomePanel, Present(outcomeSidePanel));
         if (menuPanel != null)
-            PanelManager.OpenPanel(menuPanel, Present(waitPopup, stagePanel, extraPanel));
+            PanelManager.OpenPanel(menuPanel, Present(waitPopup, stagePanel, extraPanel, touchEffectPanel));
         leaving = false;
         Debug.Log("stage result: total " + InGameItemController.GetInstance().localScore);
     }
@@ -110,7 +112,7 @@ public class StageResultPhase : PhaseBase
     {
         if (waitPopup != null)
             waitPopup.onReply -= Leave;
-        PanelBase[] panels = { outcomePanel, outcomeSidePanel, menuPanel, waitPopup, stagePanel, extraPanel };
+        PanelBase[] panels = { outcomePanel, outcomeSidePanel, menuPanel, waitPopup, stagePanel, extraPanel, touchEffectPanel };
         foreach (PanelBase panel in panels)
         {
             if (panel != null)

@@ -89,7 +89,12 @@ public partial class ServerConnectionManager
         stub.Handle4044 = OnMessage4044;
         stub.Handle4045 = OnMessage4045;
         stub.Handle4046 = OnMessage4046;
-        stub.Handle4047 = (remote, context, ignored) => { MatchInvite.GetInstance().DismissIncoming(); return true; };
+        stub.Handle4047 = (remote, context, ignored) =>
+        {
+            MatchInvite.GetInstance().DismissIncoming();
+            Debug.Log("match invite: the server withdrew the received challenge");
+            return true;
+        };
         stub.Handle4048 = OnMessage4048;
         stub.Handle4049 = OnMessage4049;
         stub.Handle4050 = OnMessage4050;

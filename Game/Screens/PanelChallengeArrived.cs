@@ -65,6 +65,7 @@ public class PanelChallengeArrived : PanelBase
         else
         {
             invite.Clear();
+            Debug.Log("challenge arrived: the withdrawn challenge is let go, the game goes on");
         }
         Close();
     }

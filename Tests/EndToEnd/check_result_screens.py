@@ -8,7 +8,9 @@ golden.py's tolerance), its numbers read from the log and compared with the peer
   level: a short stage (the game-server peer ends it after three rolls) during which the server
     raises the level to 2 (4021): after the result menu the result's hot deal, closed, over the
     level-up popup with level 2, closed, then the bonus-level popup with the table's next bonus
-    level 3 and its multiplier, closed, and the result left;
+    level 3 and its multiplier, closed, and the result left; each of those taps sparks where it
+    came down (the touch effect's log, and its shot), and the stage hint showed one of the
+    tables' tips;
   rewards: a short stage; the game server answers the result's leave (3005) with a 4031 reward
     (chips) and a 4053 reward (tickets): in the lobby the reward popup shows the first, closed,
     then the second, and the player is killed while it shows; started again on the same device,
@@ -23,8 +25,13 @@ golden.py's tolerance), its numbers read from the log and compared with the peer
     offer after a loss with the table's product;
   challenge: a stage game during which the game server sends a friend's challenge (4042) after
     each of the first two strikes: the challenge popup with the sender's name over the lane,
-    played on after the first (the challenge answered with 3034 and its values), the game left for
-    the lobby from the second;
+    played on after the first (the challenge answered with 3034 and its values), which the server
+    follows with a challenge it withdraws at once (4047): the popup with its sender stays and
+    plays on without an answer; the game left for the lobby from the second strike's;
+  item: a short stage during which the game server completes the player's item in progress
+    (4032): the item notice with the item's name over the lane, closed by its OK as the game goes
+    on; at the result the item's share popup with its reward, closed by its close button, and the
+    result left;
   entry: the lobby's stage-select screen opens the stage entry popup, the back key closes it, the
     enter button opens it again, its close button closes it (shot), and it opens a third time: a
     closed popup neither pays nor keeps the screen from the next choice.
@@ -89,15 +96,37 @@ def short_stage(extra):
     return scenario
 
 
+# The touch effect's shot comes the frame after the tap began, well within its sparks' life
+# (make_result_screens.py: 0.3 s, gold (255, 217, 76) squares of about 8 points flying 43 points).
+SPARK_FRAMES = 1
+SPARK_REACH = 50
+SPARKS_SHOWN = 40
+SPARKS_ABSENT = 4
+
+
+def spark_pixels(image, centre, scale):
+    """The pixels near the sparks' gold within SPARK_REACH points of centre."""
+    x0, y0 = centre
+    box = [int(v * scale) for v in (x0 - SPARK_REACH, y0 - SPARK_REACH, x0 + SPARK_REACH, y0 + SPARK_REACH)]
+    count = 0
+    for r, g, b in image.crop(box).getdata():
+        if r >= 200 and 150 <= g <= 240 and b <= 130:
+            count += 1
+    return count
+
+
 def level_run(stage_game, run_stage, work, shots):
     """The level-up popup, then the bonus-level popup, opened after the stage's result menu, under
     the stage result's hot deal, which opens in the same frame above them and is closed first."""
     levelup, bonus = shots["level-up.png"], shots["bonus-level.png"]
+    sparks = os.path.join(work, "touch-effect.png")
     # The popups open once the result menu is idle, a few frames after the result screen's shot.
     # The leave tap once the bonus popup's level has gone.
+    # The touch effect sparks at each of those taps: shot as the last one's sparks fly.
     before_leave = (tap(20, DEAL_CLOSE) + [(40, "screenshot " + levelup)] + tap(42, LEVEL_UP_CLOSE) +
                     [(44, "wait level info: level 2, bonus level 3 x2"), (64, "screenshot " + bonus)] + tap(66, BONUS_OK) +
-                    [(110, "screenshot " + os.path.join(work, "after-popups.png"))])
+                    [(SPARK_FRAMES + 66, "screenshot " + sparks),
+                     (110, "screenshot " + os.path.join(work, "after-popups.png"))])
     script = stage_game.stage_script(stage_game.PLAN[:ROLLS], before_leave=before_leave)
     status, output, run = run_stage(script, short_stage({"replies": {"3011": [[4021, [2]]]}}))
     if status != 0:
@@ -110,12 +139,77 @@ def level_run(stage_game, run_stage, work, shots):
                  "stage result: leaving to the lobby"):
         if line not in lines:
             fail("missing line: " + line, output)
+    # Each tap on the result's popups sparked where it came down (the engine's screen pixels: y up),
+    # the last one's gold sparks drawn over the closing popup's button, where they were not before.
+    shot, before = golden.load(sparks), golden.load(bonus)
+    if shot is None or before is None:
+        fail("no touch effect or bonus-level shot", output)
+    scale = shot.size[0] / float(golden.SCREEN_WIDTH)
+    sparked = [line for line in lines if line.startswith("touch effect: at ")]
+    want = ["touch effect: at %d %d" % (round(x * scale), round(shot.size[1] - y * scale)) for x, y in (DEAL_CLOSE, LEVEL_UP_CLOSE, BONUS_OK)]
+    if sparked[:3] != want:
+        fail("the touch effect sparked at %s, not at the taps %s" % (sparked, want), output)
+    gold = [spark_pixels(image, BONUS_OK, scale) for image in (before, shot)]
+    if gold[0] > SPARKS_ABSENT or gold[1] < SPARKS_SHOWN * scale * scale:
+        fail("gold spark pixels around the last tap: %d before it, %d after it" % tuple(gold), output)
+    # The stage hint's tip is one of the tables' tips.
+    tips = ["random tip: " + row["English"] for row in tables_json()["tables"]["random_text_table.txt"]]
+    if len([line for line in lines if line in tips]) != 1:
+        fail("the stage hint's tip is not one of %s" % tips, output)
+
+
+def tables_json():
+    import json
+    with open(os.path.join(HERE, "..", "..", "Content", "Game", "Tables", "tables.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+# The tables' one item (achievement 1, "First stage"), in progress at login, which the game
+# server completes (4032) after each roll (the game takes the first, the item is then done); the
+# item notice's OK (make_result_screens.py).
+ITEM = [1, 0]
+ITEM_SHOWN = "item notice: 1 (First stage)"
+ITEM_OK = (160, 315)
+# The item share popup's close button (make_chips_popups.py: (135, 147) of the 640-point layout).
+SHARE_CLOSE = (261, 130)
+
+
+def item_run(run_stage, logins, shots):
+    """An item completed during a stage: announced over the lane in the item notice with its name,
+    closed by its OK, the game going on; at the result its share popup offers the item's reward
+    and closes by its close button, and the result is left."""
+    import stage_game
+    # The leave tap once the share popup's closing has ended (touches wait for it).
+    after_share = os.path.join(os.path.dirname(shots["item-share.png"]), "after-share.png")
+    lines = stage_game.stage_script(stage_game.PLAN[:ROLLS], before_leave=[(10, "screenshot " + shots["item-share.png"])] +
+                                    tap(12, SHARE_CLOSE) + [(50, "screenshot " + after_share)]).splitlines()
+    first = [i for i, line in enumerate(lines) if "wait stage play: the ball's run is over" in line][0]
+    frame = int(lines[first].split()[0])
+    script = (lines[:first + 1] +
+              ["%d wait %s" % (frame + 1, ITEM_SHOWN), "%d screenshot %s" % (frame + 21, shots["item-notice.png"])] +
+              ["%d 0 %s %d %d" % (f, kind, ITEM_OK[0], ITEM_OK[1]) for f, kind in ((frame + 23, "began"), (frame + 24, "ended"))] +
+              ["%d wait item notice: closed" % (frame + 24)] + lines[first + 1:])
+    accounts = {login: {"userId": USER, "name": login, "items": [ITEM]} for login in logins}
+    each_roll = {"when": [USER], "send": [4032, [ITEM[0]]]}
+    status, output, run = run_stage("\n".join(script) + "\n", short_stage({"accounts": accounts, "replies": {"3011": [each_roll]}}))
+    if status != 0:
+        fail("the item run ended with status %d" % status, output)
+    if not [c for c in run.game_calls() if c.get("sent") == 4032]:
+        fail("the peer completed no item")
+    # The notice during the game, closed by its OK before the game's end (the phase change closes
+    # every panel once more), then the result left.
+    ended = "stage play: the game ended"
+    steps = [ended if line.startswith(ended) else line for line in output.splitlines()
+             if line in (ITEM_SHOWN, "item notice: closed", "stage result: leaving to the lobby") or line.startswith(ended)]
+    if steps[:3] != [ITEM_SHOWN, "item notice: closed", ended] or "stage result: leaving to the lobby" not in steps:
+        fail("the item notice during the game, closed, then the result left: %s" % steps, output)
 
 
 # A friend's challenge (4042) the game server sends after each of the first two strikes' 3011,
 # and the challenge popup's buttons (make_result_screens.py's layout) on the touch screen.
 CHALLENGER = ["F000042", 42, "Rival Rita", "", "Tier 2", 3, 60, False, 9, "", 0]
 CHALLENGE_SHOWN = "challenge arrived: from Rival Rita"
+WITHDRAWN = "match invite: the server withdrew the received challenge"
 PLAY_ON = (232, 88)
 LEAVE_GAME = (88, 88)
 CHALLENGE_BOX = (8, 12, 312, 112)
@@ -123,26 +217,33 @@ CHALLENGE_BOX = (8, 12, 312, 112)
 
 def challenge_run(stage_game, run_stage, shots):
     """A challenge arriving during a stage game: its popup over the lane, played on (answered with
-    3034) after the first strike, left for the lobby after the second."""
+    3034) after the first strike; the server answers with a new challenge and withdraws it at once
+    (4047): the popup, still showing its sender, lets the withdrawn one go without an answer; the
+    next challenge, after the second strike, leaves the game for the lobby."""
     lines = stage_game.stage_script(stage_game.PLAN[:2]).splitlines()
     over = [i for i, line in enumerate(lines) if "wait stage play: the ball's run is over" in line]
     first, second = (int(lines[i].split()[0]) for i in over)
+    play_on = lambda frame: ["%d 0 %s %d %d" % (f, kind, PLAY_ON[0], PLAY_ON[1]) for f, kind in ((frame, "began"), (frame + 1, "ended"))]
     script = (lines[:over[0] + 1] +
               ["%d wait %s" % (first + 1, CHALLENGE_SHOWN), "%d screenshot %s" % (first + 21, shots["challenge.png"])] +
-              ["%d 0 %s %d %d" % (f, kind, PLAY_ON[0], PLAY_ON[1]) for f, kind in ((first + 23, "began"), (first + 24, "ended"))] +
+              play_on(first + 23) +
+              ["%d wait %s" % (first + 24, WITHDRAWN), "%d screenshot %s" % (first + 44, shots["challenge-withdrawn.png"])] +
+              play_on(first + 46) +
               lines[over[0] + 1:over[1] + 1] +
               ["%d wait %s" % (second + 1, CHALLENGE_SHOWN)] +
               ["%d 0 %s %d %d" % (f, kind, LEAVE_GAME[0], LEAVE_GAME[1]) for f, kind in ((second + 21, "began"), (second + 22, "ended"))] +
               ["%d wait phase LobbyPhase entered (2)" % (second + 22), "%d quit" % (second + 40)])
     strike = {"when": [USER, 0, 10], "send": [4042, [CHALLENGER]]}
-    status, output, run = run_stage("\n".join(script) + "\n", short_stage({"replies": {"3011": [strike]}}))
+    again = [[4042, [CHALLENGER]], [4047, [CHALLENGER[0]]]]
+    status, output, run = run_stage("\n".join(script) + "\n", short_stage({"replies": {"3011": [strike], "3034": again}}))
     if status != 0:
         fail("the challenge run ended with status %d" % status, output)
     answers = [c["args"] for c in run.game_calls() if c.get("rmi") == 3034]
     if answers != [[CHALLENGER[0], CHALLENGER[8], CHALLENGER[5]]]:
         fail("the game answered the challenge with %s" % answers, output)
     log = output.splitlines()
-    if log.count(CHALLENGE_SHOWN) != 2 or "challenge arrived: F000042's challenge answered, the game goes on" not in log or \
+    if log.count(CHALLENGE_SHOWN) != 3 or "challenge arrived: F000042's challenge answered, the game goes on" not in log or \
+            "challenge arrived: the withdrawn challenge is let go, the game goes on" not in log or \
             "challenge arrived: leaving the game for the lobby" not in log:
         fail("the challenge popup's lines: %s" % [line for line in log if line.startswith("challenge arrived")], output)
 
@@ -373,8 +474,15 @@ GOLDENS = {"level-up.png": POPUP_BOX, "bonus-level.png": POPUP_BOX, "reward-chip
            "reward-tickets.png": REWARD_BOX, "reward-kept.png": REWARD_BOX, "match-won.png": BANNER_BOX,
            "match-lost.png": BANNER_BOX, "match-drawn.png": BANNER_BOX, "tier-change.png": POPUP_BOX,
            "rank-up.png": POPUP_BOX, "loss-offer.png": POPUP_BOX, "stage-entry.png": (20, 20, 300, 460), "challenge.png": CHALLENGE_BOX,
+           "challenge-withdrawn.png": CHALLENGE_BOX, "item-notice.png": POPUP_BOX,
+           "item-share.png": (41, 112, 279, 368),
            "match-intro.png": INTRO_BOX,
            "item-choice.png": POPUP_BOX}
+
+
+# What a shot shows at random: the stage entry's player count (a made-up one below the rules'
+# threshold) and the stage-select screen's friend drawn behind it.
+MASKS = {"stage-entry.png": [(95, 183, 225, 210), (285, 72, 310, 104)]}
 
 
 def main():
@@ -395,6 +503,7 @@ def main():
             "level": lambda: level_run(stage_game, run_stage("level"), work, shots),
             "entry": lambda: entry_run(stage_game, run_stage("entry"), shots),
             "challenge": lambda: challenge_run(stage_game, run_stage("challenge"), shots),
+            "item": lambda: item_run(run_stage("item"), device[2], shots),
             "rewards": lambda: reward_run(stage_game, tools, player, data, setup, table_set, os.path.join(work, "rewards"),
                                           device, shots),
         }
@@ -408,7 +517,7 @@ def main():
                 runs[name]()
             except Failure as error:
                 failures[name] = str(error)
-        for batch in (("level", "rewards", "entry", "challenge"), ("won", "lost", "drawn")):
+        for batch in (("level", "rewards", "entry", "challenge"), ("item", "won", "lost", "drawn")):
             threads = [threading.Thread(target=play, args=(name,)) for name in batch]
             for thread in threads:
                 thread.start()
@@ -417,11 +526,12 @@ def main():
         if failures:
             raise Failure("\n\n".join("%s: %s" % item for item in sorted(failures.items())))
         for name, box in GOLDENS.items():
-            differs = golden.compare(shots[name], name, update=update, box=box)
+            differs = golden.compare(shots[name], name, update=update, box=box, masks=MASKS.get(name, ()))
             if differs:
                 fail(name + ": " + differs)
     print("result screens: level up, bonus level, two rewards kept over a crash, the entry popup, a challenge, won, lost, drawn, "
-          "the match intro, tier, rank, item choice, loss offer")
+          "the match intro, tier, rank, item choice, loss offer, the touch effect's sparks, the stage hint's tip, a completed item, "
+          "a withdrawn challenge")
     return 0
 
 

@@ -12,7 +12,8 @@ by tools/GameRun, driven by touch scripts that wait for the game's log lines:
         them share downloaded once, the first drawn with its picture (a golden); the first-play
         welcome (a golden) waits for a tap, then phase 4.
   run 2 (same device, a pending purchase kept): request 0 carries table version 7, no request 3;
-        of set 8 only its one listed table is fetched; only the forced notice (same day, same list version); the purchase is
+        of set 8 only its one listed table is fetched; only the forced notice (same day, same list version); the login
+        reply's reward note shows after it with its text (a golden) until a tap; the purchase is
         credited once in the server's ledger; phase 3.
   run 3: version code 2 makes the next request 0 carry version 0 and fetch every table; a failed
         login shows the retry popup, whose tap restarts without requests 2 and 3; a new list version
@@ -62,6 +63,9 @@ STORE_PAGE = "https://store.korva-bowling.invalid/app"
 # The first notice with its picture and the first play's welcome (make_title_panels.py).
 NOTICE_BOX = (18, 38, 302, 422)
 FIRST_PLAY_BOX = (20, 120, 300, 360)
+# A reward note of the login reply, and its panel's frame (make_title_panels.py).
+REWARD_NOTE = {"a": 3, "b": 1, "c": 500, "text": "500 chips for coming back"}
+REWARD_NOTICE_BOX = (20, 130, 300, 350)
 
 
 def setup_value(setup, name):
@@ -233,11 +237,23 @@ def check_runs():
             run.ledger = ledger
             serve_set(run, setup)
             # Set 8 changes the address table only (this run's notice list address).
-            run.start(tables=tables[:1], table_version=8, **start)
+            run.start(tables=tables[:1], table_version=8, web_scenario={"4": [{"reply": {"rewardnotices": [REWARD_NOTE]}}]},
+                      **start)
+            reward_shot = os.path.join(work, "reward-notice.png")
             output = play(run, "1 wait title screen: step 14 ShowNotices\n" + TAP.format(f=10, g=11) +
-                          "11 wait phase LobbyPhase entered\n12 quit\n")
+                          "11 wait title: reward notice %d shown\n41 screenshot %s\n" % (REWARD_NOTE["a"], reward_shot) +
+                          TAP.format(f=43, g=44) + "44 wait phase LobbyPhase entered\n45 quit\n")
             if shown_notices(output) != ["b.png"]:
                 fail("the same day and list version: only the forced notice: %s" % shown_notices(output), output)
+            # The login reply's reward note, after the notices, closed by its tap before the lobby.
+            order = [line for line in game_lines(output)
+                     if line.startswith(("title: notice ", "title: reward notice ")) and line.endswith(" shown") or
+                     line.startswith("phase Lobby")]
+            if [line.split()[1] for line in order] != ["notice", "reward", "LobbyPhase"]:
+                fail("the notice, the reward notice, then the lobby: %s" % order, output)
+            differs = golden.compare(reward_shot, "reward-notice.png", update="--update" in sys.argv, box=REWARD_NOTICE_BOX)
+            if differs:
+                fail("the title's reward-notice.png: %s" % differs)
             posts = posts_of(run)
             kinds = [kind for kind, _ in posts]
             if kinds != [0, 2, 4, 101]:

@@ -6,7 +6,8 @@ grade-up popup (the controller's, which the lobby opens when the grade grows), t
 that the free-chips screen opens with, the chips package
 (the controller's offer, which the lobby's offer routine opens), a ranking history's share popup
 per ranking type (the controller's history popups), a finished season's per type (its season
-result popups) and a completed item's (the achievement notifier's reward panel), each as the
+result popups) and a completed item's (the achievement notifier's reward panel, with a close
+button and the back key), each as the
 screens test level has it (Content/Game/Screens/make_chips.py), with the start content's atlas
 and font. Those layouts are made for a 640-point-high screen; each panel is scaled to the game's 480.
 Run it after changing a layout.
@@ -54,6 +55,9 @@ def popups():
             # A gift not ready yet offers to buy the timer's restart.
             made["components"][2]["fields"]["notReadyPanel"] = kit.ref("PanelPopupTimerPurchase", None, "PanelPopupTimerPurchase")
             make_social.closable(made, 135, -292, companions=[kit.ref("PanelCurrencyBar", None, "PanelCurrencyBar")])
+        if name == "PanelPopupItemShare":
+            # Opened by itself after a game: a player who does not share leaves it by its corner.
+            make_social.closable(made, 135, 147)
         made = kit.under_root(made, ROOT, PANELS)
         if name == "PanelPopupChipsNeeded":
             made = closable(made)

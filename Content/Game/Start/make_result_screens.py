@@ -2,11 +2,11 @@
 """Writes what a player sees after a game in the start scene: the stage's screens (Prefabs/Stage
 Screens.prefab: the hint before the first throws, the outcome banner with its backdrop, the
 result menu with the sheet, total, best and rank, the wait popup whose reply leaves, the stage and
-chips companions, the bonus-level and invitation popups) and the match's result panels in
+chips companions, the touch effect's sparks, the bonus-level and invitation popups) and the match's result panels in
 Prefabs/Match Screens.prefab (the won, lost and drawn banners with their backdrop, the result
 menu's three buttons, the wait popup, the chips, the bonus-level, tier, rank-up and invitation
-popups) and the popups of a reward the server granted, of a match's pending item value and of
-the offer after a lost match (Prefabs/Result Popups.prefab), with the start content's atlas and font, every fixed text a key of the language files
+popups) and the popups of a reward the server granted, of a match's pending item value, of
+the offer after a lost match and of a completed item (Prefabs/Result Popups.prefab), with the start content's atlas and font, every fixed text a key of the language files
 (Languages/*.txt). Laid out for the 320 x 480 screen around its centre; the outcome banners stay
 for the length of their opening clip (Clips/OutcomeBanner.asset). Run it after changing a layout.
 
@@ -34,7 +34,12 @@ def in_front(made, above=10):
     widgets' depths above those of the panels it shares the level with; parked out of view while
     a popup's level covers it, as it would draw over the popup."""
     made["components"][-1].setdefault("fields", {})["parkWhenHidden"] = 1
+    return raised(made, above)
 
+
+def raised(made, above):
+    """The panel's widgets sorted by depth, their depths above those of the widgets it may open
+    over (depths order the draws of every panel together)."""
     def lift(node):
         for component in node.get("components", []):
             fields = component.get("fields", {})
@@ -213,15 +218,55 @@ def ranking_popup(prefab, name, script_name, title_key):
                   close_button("OkButton", 0, -65)], extra=[script("BackKeyCloser")])
 
 
+def tip_label(made):
+    made["components"].append(script("RandomTipLabel"))
+    return made
+
+
 def stage_hint(prefab):
-    """Before the first stage throws: how to throw; a tap anywhere closes it."""
+    """Before the first stage throws: how to throw and a tip; a tap anywhere closes it."""
     return obj("Stage Hint", [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelBase"),
                               {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [320, 480, 1]}}, script("ClickCloser"),
                               # The tap that closes it clicks, as a button does.
                               script("ClickSound", {"clip": kit.CLICK})],
-               [sprite("Frame", 0, 20, 280, 190, "frame", PANEL_BLUE, depth=1), text("Title", 0, 85, "StageHintTitle", size=22, colour=GOLD),
+               [sprite("Frame", 0, 12, 280, 214, "frame", PANEL_BLUE, depth=1), text("Title", 0, 85, "StageHintTitle", size=22, colour=GOLD),
                 text("Swipe", 0, 40, "StageHintSwipe", size=15, width=250), text("Tilt", 0, 0, "StageHintTilt", size=15, width=250),
-                text("Tap", 0, -50, "StageHintTap", size=13, colour=(0.8, 0.85, 1, 1))], active=False)
+                # One of the tables' tips, drawn when the hint first shows.
+                tip_label(value("Tip", 0, -34, size=13, colour=GOLD, width=250)),
+                text("Tap", 0, -72, "StageHintTap", size=13, colour=(0.8, 0.85, 1, 1))], active=False)
+
+
+SPARK_MATERIAL = "Effects/TouchSpark.asset"
+
+
+# The touch effect's sparks: gold, gone well before the next popup settles.
+SPARK_RGBA = (255, 217, 76, 255)
+SPARK_SECONDS = 0.3
+
+
+def spark_material():
+    return {"class": "Material", "shader": "Particles/Alpha Blended"}
+
+
+def touch_effect(name):
+    """The result menu's companion: sparks and a chime wherever a finger comes down while it is
+    open. The sparks fly in the world (the screen's scale would shrink them to nothing), drawn over
+    every widget."""
+    r, g, b, a = SPARK_RGBA
+    sparks = obj("Sparks", [transform(), {"class": "ParticleSystem", "fields": {
+        "lengthInSec": SPARK_SECONDS, "randomSeed": 5, "looping": False, "playOnAwake": False, "moveWithTransform": False,
+        "InitialModule": {"startLifetime": {"scalar": SPARK_SECONDS, "minMaxState": 0},
+                          "startSpeed": {"scalar": 0.6, "minMaxState": 0}, "startSize": {"scalar": 0.035, "minMaxState": 0},
+                          "startColor": {"maxColor": {"rgba": a << 24 | b << 16 | g << 8 | r}, "minMaxState": 0},
+                          "gravityModifier": 0, "maxNumParticles": 64},
+        "ShapeModule": {"enabled": True, "type": 0, "radius": 0.01},
+        "EmissionModule": {"enabled": True, "m_Type": 0, "rate": {"scalar": 0, "minMaxState": 0}, "m_BurstCount": 1,
+                           "cnt0": 14, "time0": 0}}},
+        {"class": "ParticleSystemRenderer", "fields": {"m_Materials": [{"asset": SPARK_MATERIAL}]}},
+        script("RenderQueueSetter", {"renderQueue": 4000})])
+    return obj(name, [transform(), script("PanelTouchEffect", {
+        "particles": kit.ref(STAGE, name + "/Sparks", "ParticleSystem"), "sound": {"asset": "Sounds/pickup.asset"}})],
+        [sparks], active=False)
 
 
 def stage_screens():
@@ -234,6 +279,7 @@ def stage_screens():
         wait_popup(p, "Stage Result Wait"),
         stage_companion(p, "Stage Companion"),
         chips_panel(p, "Stage Extra", -150),
+        touch_effect("Stage Touch Effect"),
         bonus_level_popup(p, "Bonus Level Popup"),
         invitation_popup(p, "Invitation Popup")])
 
@@ -357,14 +403,32 @@ def loss_offer_popup(prefab):
          close_button("CloseButton", 60, -85, "LossOfferClose", w=100, h=36)], extra=[script("BackKeyCloser")])
 
 
+def item_notice_popup(prefab):
+    """An item (an achievement) completed: its name, and its picture once it has downloaded."""
+    name = "PanelItemNotice"
+    ref = lambda path, c: kit.ref(prefab, name + "/" + path, c)
+    # Opened during a game too: over the in-game overlay's widgets (depths up to 10).
+    # Out of view while a popup is over it, which it would draw over.
+    return raised(panel(name, "PanelItemNotice", {"pictureWidget": ref("Picture", "UITexture"), "textLabel": ref("Text", "UILabel"),
+                                                  "parkWhenHidden": 1},
+                        [sprite("Shade", 0, 0, 320, 480, "white", DIM, depth=0),
+                         sprite("Frame", 0, 0, 260, 230, "frame", PANEL_BLUE, depth=1),
+                         text("Title", 0, 85, "ItemNoticeTitle", size=20, colour=GOLD),
+                         obj("Picture", [transform(0, 30, 64, 64), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 5})], active=False),
+                         value("Text", 0, -22, size=18, width=230), close_button("OkButton", 0, -75)],
+                        extra=[script("BackKeyCloser")]), 11)
+
+
 def result_popups():
-    return obj(POPUPS, [], [reward_popup(POPUPS), item_choice_popup(POPUPS), loss_offer_popup(POPUPS)])
+    return obj(POPUPS, [], [reward_popup(POPUPS), item_choice_popup(POPUPS), loss_offer_popup(POPUPS), item_notice_popup(POPUPS)])
 
 
 def main():
     import json
     folder = sys.argv[1]
     kit.write(folder, "Clips/%s.asset" % BANNER_CLIP, banner_clip())
+    os.makedirs(os.path.join(folder, "Effects"), exist_ok=True)
+    kit.write(folder, SPARK_MATERIAL, spark_material())
     kit.write(folder, "Prefabs/%s.prefab" % STAGE, kit.popup_tweens(stage_screens()))
     kit.write(folder, "Prefabs/%s.prefab" % POPUPS, kit.popup_tweens(result_popups()))
     with open(os.path.join(folder, "Prefabs", MATCH + ".prefab"), encoding="utf-8") as f:

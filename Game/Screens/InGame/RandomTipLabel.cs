@@ -6,7 +6,9 @@ public class RandomTipLabel : GameBehaviour
     void Start()
     {
         UILabel label = GetComponent<UILabel>();
-        if (label != null)
-            label.text = RandomTextTable.GetInstance().GetRandomText();
+        if (label == null)
+            return;
+        label.text = RandomTextTable.GetInstance().GetRandomText();
+        Debug.Log("random tip: " + label.text);
     }
 }

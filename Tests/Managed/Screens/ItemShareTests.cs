@@ -8,7 +8,8 @@ using NUnit.Framework;
 namespace KorvaGame.Tests
 {
     // The item share popup on the achievement notifier's current reward: its name and reward
-    // blocks, and on closing the item handed back and its picture's request cancelled.
+    // blocks, and on closing the item handed back and its picture's request cancelled; the item
+    // notice that announces each completed item before.
     [TestFixture]
     public class ItemShareTests : PopupFixture
     {
@@ -95,6 +96,39 @@ namespace KorvaGame.Tests
             Assert.IsFalse(notifier.rewardShowing);
             RunFrames(30);
             Assert.IsFalse(popup.itemPicture.gameObject.activeSelf, "nothing shown after closing");
+        }
+
+        // Before their rewards, the notifier announces the completed items in the item notice, one
+        // after another, each with its text, the picture only once one has downloaded.
+        [Test]
+        public void EachCompletedItemIsAnnouncedWithItsTextAndNoPictureWhenItsDownloadFails()
+        {
+            PanelItemNotice notice = PanelOf<PanelItemNotice>("item notice");
+            notice.textLabel = Label(notice.gameObject, "Text");
+            notice.pictureWidget = Child(notice.gameObject, "Picture").AddComponent<UITexture>();
+            notifier.popupPanel = notice;
+            notifier.announceEnabled = true;
+            foreach (string[] item in new[] { new[] { "7", "Golden Pin" }, new[] { "8", "Silver Pin" } })
+                notifier.Enqueue(new AchievementInfo(item[0], (CommonDefine.AchievementType)1, "item" + item[0], 5, 0, 100, 0, item[1], "",
+                                                     1, false, false, true));
+            RunFrames(2);
+            Assert.IsTrue(notice.IsShown());
+            Assert.AreEqual("Golden Pin", notice.textLabel.text);
+            Assert.IsFalse(notice.pictureWidget.gameObject.activeSelf, "no picture before it downloads");
+
+            // The request to the closed port fails: the notice stays with its text only.
+            for (int i = 0; i < 600 && requests.IsBusy(); ++i)
+                RunFrame(FrameSeconds);
+            Assert.IsFalse(requests.IsBusy(), "the picture request ended");
+            RunFrames(2);
+            Assert.IsTrue(notice.IsShown());
+            Assert.AreEqual("Golden Pin", notice.textLabel.text);
+            Assert.IsFalse(notice.pictureWidget.gameObject.activeSelf);
+
+            notice.Close();
+            RunFrames(3);
+            Assert.IsTrue(notice.IsShown(), "the next item follows");
+            Assert.AreEqual("Silver Pin", notice.textLabel.text);
         }
     }
 }
