@@ -111,15 +111,19 @@ public class LanguageManager : MonoBehaviour
     public void ApplyLanguage(string name)
     {
         int group = FontGroupOf(name);
+        bool fontsChanged = false;
         if (group >= 0)
         {
             foreach (LocalInfo info in fontTable)
-                ApplyFont(info.targetFontName, info.data[group]);
+                fontsChanged |= ApplyFont(info.targetFontName, info.data[group]);
         }
         Localization localization = Localization.instance;
+        string before = localization.currentLanguage;
         localization.currentLanguage = name;
-        // The kit's receivers take the localization: sent bare, the message reached none of them.
-        UIRoot.Broadcast(UILiterals.LanguageChangedMessage, localization);
+        // A language file that loaded has told the kit's receivers itself. Where none did, fonts
+        // that changed still move the labels, which hear it from here (they take the localization).
+        if (fontsChanged && localization.currentLanguage == before)
+            UIRoot.Broadcast(UILiterals.LanguageChangedMessage, localization);
         PlayerPrefs.SetString(LanguageKey, localization.currentLanguage ?? name);
         Debug.Log("language: " + name + ", font group " + group);
     }
@@ -140,11 +144,12 @@ public class LanguageManager : MonoBehaviour
     // the offsets its labels take in a language's layout; labels apply both when the language
     // change reaches them. A scale of 0 or less (a record without it) would hide every label:
     // it counts as 1.
-    public void ApplyFont(string name, LocalData settings)
+    // False when no font of that name is loaded.
+    public bool ApplyFont(string name, LocalData settings)
     {
         UIFont font = FindFont(name);
         if (font == null)
-            return;
+            return false;
         font.dynamicFont = string.IsNullOrEmpty(settings.fontName) ? null : Resources.Load(FontFolder + settings.fontName, typeof(Font)) as Font;
         font.verticalSpacing = (int)settings.verticalSpacing;
         font.horizontalSpacing = (int)settings.horizontalSpacing;
@@ -159,6 +164,7 @@ public class LanguageManager : MonoBehaviour
             Debug.LogWarning("language: the label scale " + settings.labelScale + " of " + name + " is no scale; 1 is used");
             UILabel.languageScale = 1f;
         }
+        return true;
     }
 
     // A value that is no number is reported and read as 0; the rest of the table is read.
