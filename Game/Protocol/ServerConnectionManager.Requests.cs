@@ -3,7 +3,8 @@ using KorvaEngine;
 using KorvaNet;
 using VMNetworkFrameworkCS;
 
-// One method per request; none checks the connection: what the keeper's gate refuses is lost.
+// One method per request; none checks the connection: what the keeper's gate refuses with no
+// connection at all is lost (the proxy logs it).
 public partial class ServerConnectionManager
 {
     static int UserId { get { return PlayerData.GetInstance().userId; } }

@@ -1,3 +1,4 @@
+using KorvaEngine;
 using KorvaNet;
 using VMNetworkFrameworkCS;
 
@@ -25,11 +26,16 @@ public class ServerProxy : GameRmiProxy
         ReportSendSummaries = false;
     }
 
-    // AllowSend of the keeper is its RecordOutgoingRmi.
+    // AllowSend of the keeper is its RecordOutgoingRmi. A call it refuses while reconnecting is
+    // journalled and sent again; one refused with no connection at all is lost, and says so.
     public override bool SendCall(HostID[] remotes, RmiContext context, Message message, string callName, RmiID id)
     {
         if (!m_Keeper.RecordOutgoingRmi(remotes, callName, id, context, message))
+        {
+            if (m_Keeper.State == KeeperState.Idle || m_Keeper.State == KeeperState.Closed)
+                Debug.Log("Game-server request " + (int)id + " not sent: no game-server connection");
             return false;
+        }
         return base.SendCall(remotes, context, message, callName, id);
     }
 }

@@ -150,6 +150,36 @@ namespace KorvaGame.Tests
             }
         }
 
+        // A request made with no connection is lost: each says so, whether or not its record
+        // checks the connection first.
+        [Test]
+        public void RequestsWithoutAConnectionSayTheyAreNotSent()
+        {
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+                m_Holder = new GameObject("server connection");
+                m_Manager = m_Holder.AddComponent<ServerConnectionManager>();
+                Assert.IsFalse(m_Manager.IsConnected());
+                m_Manager.Request3026(5);
+                m_Manager.Request3029("friend-key");
+                m_Manager.Request3030("friend-key");
+                m_Manager.Request3027("friend-key", 6);
+                foreach (string expected in new[] {
+                    "Game-server request 3026 not sent: no game-server connection",
+                    "Game-server request 3029 not sent: no game-server connection",
+                    "Game-server request 3030 not sent: no game-server connection",
+                    "Game-server request 3027 (friend-key,6) not sent: no game-server connection" })
+                    Assert.AreEqual(1, log.Count(line => line == expected), expected + ":\n" + string.Join("\n", log));
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+        }
+
         // A server that never completes the login (its friend list lost) ends it in the
         // connection's error path after the shortest answer time, with a line naming the wait.
         [Test]
