@@ -87,7 +87,17 @@ void Heightmap::SetResolution(int requested)
 
 void Heightmap::SetSize(const Vector3f& size)
 {
-    m_Scale = Vector3f(size.x / float(m_Width - 1), size.y, size.z / float(m_Height - 1));
+    // The scripts' path to the scale, held to what a loaded map must have.
+    const Vector3f scale(size.x / float(m_Width - 1), size.y, size.z / float(m_Height - 1));
+    if (!IsUsableScale(scale))
+    {
+        const Vector3f kept = GetSize();
+        ErrorString(FormatString("The terrain size (%g, %g, %g) is refused: its height map cells would be (%g, %g, %g), "
+                                 "thinner than a millimetre, negative or not a number; the size stays (%g, %g, %g).",
+                                 size.x, size.y, size.z, scale.x, scale.y, scale.z, kept.x, kept.y, kept.z));
+        return;
+    }
+    m_Scale = scale;
     RecomputeErrorsAndBounds(0, 0, m_Width, m_Height, false);
     UpdateHeightField();
     NotifyColliders();

@@ -261,23 +261,15 @@ TEST_F(DetailRendererTest, DirtyPatchesAndReloadsDropTheirMeshes)
     EXPECT_EQ(renderer.GetPatches(2).size(), 0u);
 }
 
-TEST_F(DetailRendererTest, ATerrainWithoutExtentOrDetailGridDrawsNothing)
+// A terrain without extent cannot be had: the height map refuses such a size
+// (TerrainTest.SizesWithoutUsableCellsAreRefused).
+TEST_F(DetailRendererTest, ATerrainWithoutDetailGridDrawsNothing)
 {
     PlaceCamera(Vector3f(4, 3, 4));
     TerrainData& data = GrassTerrain();
     DetailRenderer& renderer = NewRenderer(data, Vector3f(0, 0, 0));
-    const struct
-    {
-        Vector3f size;
-        int resolution;
-    } cases[] = {{Vector3f(0, 4, 64), 64}, {Vector3f(64, 4, 0), 64}, {Vector3f(64, 4, 64), 0}};
-    for (const auto& c : cases)
-    {
-        data.GetHeightmap().SetSize(c.size);
-        if (c.resolution == 0)
-            data.GetDetailDatabase().SetDetailResolution(0, 8);
-        renderer.Render(&GetCamera(), 10, 0, 1.0f);
-        EXPECT_TRUE(Queued().empty());
-        EXPECT_EQ(renderer.GetPatches(2).size(), 0u);
-    }
+    data.GetDetailDatabase().SetDetailResolution(0, 8);
+    renderer.Render(&GetCamera(), 10, 0, 1.0f);
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(renderer.GetPatches(2).size(), 0u);
 }

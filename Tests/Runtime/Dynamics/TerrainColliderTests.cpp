@@ -361,6 +361,35 @@ TEST_F(TerrainTest, LoadedScalesWithoutUsableCellsAreRefused)
     EXPECT_EQ(loaded.GetHeightmap().GetScale().z, 2.0f);
 }
 
+// A script's size is held to the loaded scale's terms: cells of none, under a millimetre,
+// mirrored or not a number are refused with a line and the terrain keeps its size.
+TEST_F(TerrainTest, SizesWithoutUsableCellsAreRefused)
+{
+    Heightmap& map = Data().GetHeightmap();
+    map.SetResolution(65);  // 64 cells a side
+    map.SetSize(Vector3f(128, 10, 128));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Vector3f refused[] = {{0, 10, 128}, {128, 10, 0}, {0.032f, 10, 128}, {128, 10, 3e-13f}, {-128, 10, 128},
+                                {128, -1, 128}, {128, nan, 128}, {infinity, 10, 128}};
+    for (const Vector3f& size : refused)
+    {
+        TestLogCapture log;
+        map.SetSize(size);
+        EXPECT_TRUE(log.Contains("The terrain size (") && log.Contains("is refused")) << size.x << " " << size.y << " " << size.z;
+        EXPECT_TRUE(log.Contains("the size stays (128, 10, 128)")) << size.x << " " << size.y << " " << size.z;
+        const Vector3f kept = map.GetSize();
+        EXPECT_TRUE(kept.x == 128 && kept.y == 10 && kept.z == 128) << kept.x << " " << kept.y << " " << kept.z;
+    }
+    // Millimetre cells and a flat terrain are sizes a script may give.
+    TestLogCapture log;
+    map.SetSize(Vector3f(0.064f, 0, 32));
+    EXPECT_FALSE(log.Contains("is refused"));
+    EXPECT_FLOAT_EQ(map.GetScale().x, 0.001f);
+    EXPECT_EQ(map.GetScale().y, 0.0f);
+    EXPECT_EQ(map.GetScale().z, 0.5f);
+}
+
 TEST_F(TerrainTest, HoleMaterialTrianglesAreNotThere)
 {
     // A flat 3 x 3 field at height 100 whose quad (1, 0) has low material bits 1 on both
