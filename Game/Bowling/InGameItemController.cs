@@ -8,6 +8,12 @@ using KorvaEngine;
 public class InGameItemController : SceneSingleton
 {
     public bool[] standingAtTurnStart;
+    // The thrower of the turn begun last, with its frame number and the rolls of that frame then:
+    // the score board shows the turn's start from them, as the turn's first roll (relayed in the
+    // same frame) may be on the sheet by the time the board looks.
+    public GameSession turnThrower;
+    public int turnFrameNumber;
+    public int turnRollCount;
     // The player whose roll was recorded last.
     public GameSession lastThrower;
     public bool running;
@@ -51,6 +57,7 @@ public class InGameItemController : SceneSingleton
         running = true;
         turnCounter = 0;
         rollCounter = 0;
+        turnThrower = null;
         strikes = 0;
         spares = 0;
         strikeStreak = 0;
@@ -91,6 +98,10 @@ public class InGameItemController : SceneSingleton
     {
         ++turnCounter;
         turnStartTime = Time.realtimeSinceStartup;
+        TurnController turns = TurnController.Instance;
+        turnThrower = turns != null ? turns.GetCurrentPlayer() : null;
+        turnFrameNumber = turnThrower != null && turnThrower.Sheet != null ? turnThrower.Sheet.FrameNumber : 0;
+        turnRollCount = turnThrower != null ? turnThrower.GetCurrentRollCount() : 0;
     }
 
     public void CountContinue() { ++continueCount; }
@@ -166,6 +177,9 @@ public class InGameItemController : SceneSingleton
     public int GetTurnCounter() { return turnCounter; }
     public int GetRollCounter() { return rollCounter; }
     public GameSession GetLastThrower() { return lastThrower; }
+    public GameSession GetTurnThrower() { return turnThrower; }
+    public int GetTurnFrameNumber() { return turnFrameNumber; }
+    public int GetTurnRollCount() { return turnRollCount; }
     public int GetLocalScore() { return localScore; }
     public int GetOpponentScore() { return opponentScore; }
     public int GetWinnerId() { return winnerId; }

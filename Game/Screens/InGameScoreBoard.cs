@@ -72,39 +72,52 @@ public class InGameScoreBoard : GameBehaviour
         InGameItemController game = InGameItemController.GetInstance();
         if (game == null)
             return;
+        bool replay = replaying;
+        replaying = false;
         if (game.IsRunning() && game.GetRollCounter() != lastRollCounter)
         {
             // A new roll is its thrower's, whoever throws now; a replay, or a pass before this
             // game's first roll (the last thrower is then the previous game's), reads the current
             // thrower.
-            bool newRoll = !replaying && game.GetRollCounter() > 0;
+            bool newRoll = !replay && game.GetRollCounter() > 0;
             ShowRollResult(newRoll ? game.GetLastThrower() : null);
             lastRollCounter = game.GetRollCounter();
         }
-        replaying = false;
         if (game.GetTurnCounter() != lastTurnCounter)
         {
             if (PanelInGameTurn.IsLocalTurn() && scoreCard != null)
                 scoreCard.Hide(false);
             lastTurnCounter = game.GetTurnCounter();
-            ShowTurnStart();
+            // A new turn as it began: the opponent's turn and its relayed roll can arrive in one
+            // frame, the roll already on the sheet. A replay shows the current thrower's sheet.
+            GameSession thrower = replay ? null : game.GetTurnThrower();
+            if (thrower != null)
+                ShowTurnStart(thrower, game.GetTurnFrameNumber(), game.GetTurnRollCount());
+            else
+                ShowTurnStart();
         }
     }
 
     public void ShowTurnStart()
     {
         GameSession thrower = PanelInGameTurn.CurrentThrower();
-        if (thrower == null || thrower.Sheet == null)
+        if (thrower != null && thrower.Sheet != null)
+            ShowTurnStart(thrower, thrower.Sheet.FrameNumber, thrower.Sheet.GetCurrentRollCount());
+    }
+
+    // The turn of the thrower in frame frameNumber after rollCount of its rolls.
+    public void ShowTurnStart(GameSession thrower, int frameNumber, int rollCount)
+    {
+        if (thrower.Sheet == null)
             return;
         ScoreSheet sheet = thrower.Sheet;
         bool local = thrower.IsLocalPlayerTurn();
-        if (sheet.GetCurrentRollCount() == 0)
+        if (rollCount == 0)
         {
             if (frameStartPopup != null)
-                frameStartPopup.Show(sheet.FrameNumber, local, sheet.FrameNumber >= sheet.FrameCount, thrower.DisplayName,
-                                     thrower.LoginId);
+                frameStartPopup.Show(frameNumber, local, frameNumber >= sheet.FrameCount, thrower.DisplayName, thrower.LoginId);
         }
-        else if (local && sheet.FrameNumber < sheet.FrameCount && secondRollPopup != null)
+        else if (local && frameNumber < sheet.FrameCount && secondRollPopup != null)
         {
             secondRollPopup.Open();
         }

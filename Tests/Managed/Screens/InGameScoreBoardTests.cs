@@ -249,6 +249,32 @@ namespace KorvaGame.Tests
             Assert.IsTrue(board.pinCountPopup.countObjects[6].activeSelf);
         }
 
+        // The opponent's turn (4016) and its relayed roll (4015) reach the play phase in the same
+        // frame: the board sees both counters move at once, the roll already on the sheet.
+        [Test]
+        public void TheOpponentsFrameStartShowsWhenItsRollCameInTheSameFrame()
+        {
+            MakeBoard(11);
+            board.frameStartPopup.opponentObject = Objects(board.frameStartPopup.gameObject, "opponent", 1)[0];
+            board.frameStartPopup.frameLabels = new[] { Make("frame").AddComponent<UILabel>() };
+            StartTurn(local);
+            Roll(local, 3);
+            Roll(local, 4);
+            Opened();
+
+            turns.CurrentIndex = turns.TurnOrder.IndexOf(remote);
+            remote.StartFrame(10);
+            items.BeginTurn();
+            Assert.IsTrue(remote.AddRoll(5, false));
+            items.OnRollRecorded(remote);
+            RunFrames(1);
+
+            Assert.AreEqual("pins frameStart", Opened(), "the opponent's five and its frame's start");
+            Assert.IsTrue(board.pinCountPopup.countObjects[5].activeSelf);
+            Assert.IsTrue(board.frameStartPopup.opponentObject.activeSelf, "the opponent's banner");
+            Assert.AreEqual("1", board.frameStartPopup.frameLabels[0].text);
+        }
+
         [Test]
         public void ReplayShowsBothDisplaysOnceMore()
         {
