@@ -12,7 +12,16 @@ screens use, each doing what its screen would:
 - a name typed on the phone's keyboard, written with capitals and kept in the preferences;
 - a model preview drawn in a rectangle of the layout, zooming in as it opens;
 - a "Grow" button that tweens a tile to a marker's place and size, a card that a finger drags
-  about and a tile that a sideways drag turns.
+  about and a tile that a sideways drag turns;
+- a "Top" button that scrolls the list back to its start, and a "Next" button to a second page
+  (Levels/MoreControls.scene).
+
+The second page has a shop's image button that shows a pressed face under the finger and a
+sold-out one in its disabled face, a reward icon flipping through its frames, a "Wave" button
+playing a tile's clip, an "Edit" button that puts the keyboard on a motto's field (kept in the
+preferences), a card that tilts while dragged sideways with a tag trailing it and a tile beside
+it turning to face it, a poster turning towards the finger, and the page's music fading in as
+it opens; its "Back" and the device's back key return to the first level.
 
 The widgets are laid out as the first level's (make_examples.py): one unit per screen pixel
 around the screen's centre (640 x 960). Run it after changing a layout.
@@ -55,10 +64,19 @@ def tinted(made, disabled=False):
     return made
 
 
-def buttons():
+def back_button():
     back = tinted(make_examples.level_button("Back", -200, 420, "Examples"))
     back["components"].append(script("UIButtonKeyBinding", {"keyCode": ESCAPE}))
-    return [back, tinted(button("Locked", 200, 420, "Locked", w=200, h=70), disabled=True)]
+    return back
+
+
+def buttons():
+    following = button("Next", 220, 340, "Next", w=140, h=60)
+    following["components"].append(script("LoadLevelOnClick", {"levelName": "MoreControls"}))
+    # A list's "Top" button as a phone's long lists have one: its message puts the list back at its start.
+    to_top = button("Top", -150, -130, "Top", w=160, h=50)
+    to_top["components"].append(script("UIButtonMessage", {"target": ref("List"), "functionName": "ResetPosition"}))
+    return [back_button(), following, to_top, tinted(button("Locked", 200, 420, "Locked", w=200, h=70), disabled=True)]
 
 
 def scroll_list():
@@ -160,21 +178,103 @@ def preview():
     return markers, stage
 
 
+def background():
+    made = sprite("Background", 0, 0, 10, 10, "white", BACKGROUND)
+    made["components"].append(script("UIStretch", {"style": 3, "uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"}}))
+    return made
+
+
 def controls():
-    background = sprite("Background", 0, 0, 10, 10, "white", BACKGROUND)
-    background["components"].append(script("UIStretch", {"style": 3, "uiCamera": {"object": "UI Root/UI Camera",
-                                                                                   "component": "Camera"}}))
     markers, stage = preview()
     placed = [label("Title", 0, 340, "Controls", size=28)] + buttons() + scroll_list() + checkboxes() + [name_input()] + \
         grow_and_drag() + markers
     # The background's panel draws first: the controls' panel orders its draws after it by depth.
-    return {"objects": [make_examples.root([obj("Backdrop", [script("UIPanel")], [background]),
+    return {"objects": [make_examples.root([obj("Backdrop", [script("UIPanel")], [background()]),
                                             obj("Controls", [script("UIPanel", {"sortByDepth": 1})], placed)]), stage]
+            + make_examples.services()}
+
+
+# The second page's places: the shop's image buttons and the reward icon, the waved tile, the
+# motto's field, the dragged card (its tag above it) and the poster.
+SHOP_ROW = 220
+WAVER = (-160, -40)
+WAVED_X = -40
+MOTTO = (160, -40)
+CARD = (-100, -220)
+TAG_ABOVE = 70
+POSTER = (200, -400)
+# A tile beside the card that faces a point 200 units behind the card.
+POINTER = (250, -220)
+AIM_BEHIND = 200
+
+
+def image_button(name, x, enabled):
+    """A shop's item as an image: its chips face, a brighter one while held, a ticket's face while
+    it cannot be bought."""
+    made = obj(name, [transform(x, SHOP_ROW), collider(140, 100),
+                      script("UIImageButton", {"targetSprite": ref(name + "/Face", "UISprite"), "idleSpriteName": "shop_chips_1",
+                                               "hoverSpriteName": "shop_chips_1", "pressedSpriteName": "shop_chips_2",
+                                               "disabledSpriteName": "shop_ticket_1"})],
+               [sprite("Face", 0, 0, 140, 100, "shop_chips_1", depth=2)])
+    if not enabled:
+        made["components"][1]["fields"]["m_Enabled"] = False
+    return made
+
+
+def wave_clip():
+    """The waved tile's clip: 120 units to the right in half a second, once."""
+    keys = [(0, WAVER[0]), (0.5, WAVED_X)]
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 1, "m_PositionCurves": [
+        {"path": "", "curve": {"m_Curve": [{"time": t, "value": [x, WAVER[1], 0], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]}
+                                           for t, x in keys]}}]}}
+
+
+def more_controls():
+    shop = [image_button("Chips", -200, True), image_button("Sold Out", 200, False)]
+    icon = sprite("Reward", 0, SHOP_ROW, 100, 100, "shop_gold_1", depth=2)
+    icon["components"].append(script("UISpriteAnimation", {"mPrefix": "shop_gold_", "mFPS": 2}))
+    wave = button("Wave", -160, 60, "Wave", w=180, h=60)
+    wave["components"].append(script("UIButtonPlayAnimation", {"target": ref("Waver", "Animation")}))
+    waver = sprite("Waver", WAVER[0], WAVER[1], 60, 60, "white", (0.3, 0.8, 0.9, 1), depth=2)
+    waver["components"].append({"class": "Animation", "fields": {
+        "m_PlayAutomatically": False, "m_Animation": {"asset": "Clips/wave.asset"}, "m_Animations": [{"asset": "Clips/wave.asset"}]}})
+    # "Edit" gives the motto's field the selection, which opens the keyboard on it.
+    edit = button("Edit", 160, 60, "Edit", w=160, h=60)
+    edit["components"].append(script("UIButtonKeys", {"selectOnClick": ref("Motto", "UIButtonKeys")}))
+    motto = obj("Motto", [transform(*MOTTO), collider(260, 50),
+                          script("UIPersistentInput", {"label": ref("Motto/Label", "UILabel"), "playerPrefsKey": "Examples.Motto"}),
+                          script("UIButtonKeys")],
+                [sprite("Face", 0, 0, 260, 50, "frame", (0.3, 0.3, 0.35, 1), depth=2), label("Label", 0, 0, "Your motto", depth=4)])
+    # The card's face tilts while it moves sideways; its tag trails it.
+    face = sprite("Face", 0, 0, 160, 100, "white", (0.95, 0.5, 0.2, 1), depth=2)
+    face["components"].append(script("WindowDragTilt", {"degrees": 60}))
+    tag = sprite("Tag", 0, TAG_ABOVE, 80, 30, "white", (1, 0.85, 0.2, 1), depth=3)
+    tag["components"].append(script("LagPosition"))
+    aim = obj("Aim", [{"class": "Transform", "fields": {"m_LocalPosition": [0, 0, AIM_BEHIND]}}])
+    card = obj("Card", [transform(*CARD), collider(160, 100), script("UIDragObject", {"target": ref("Card", "Transform"), "dragEffect": 0})],
+               [face, tag, aim])
+    pointer = sprite("Pointer", POINTER[0], POINTER[1], 100, 100, "white", (0.9, 0.4, 0.8, 1), depth=2)
+    pointer["components"].append(script("LookAtTarget", {"target": ref("Card/Aim", "Transform"), "speed": 20}))
+    # A poster that turns towards the finger, up to 80 degrees at the screen's edges.
+    poster = sprite("Poster", POSTER[0], POSTER[1], 100, 100, "white", (0.6, 0.9, 0.3, 1), depth=2)
+    poster["components"].append(script("PanWithMouse", {"degrees": [80, 0]}))
+    # The page's music fades in over two seconds as it opens.
+    music = {"name": "Music", "components": [
+        {"class": "Transform"},
+        {"class": "AudioSource", "fields": {"m_audioClip": {"asset": "Sounds/music_slot.asset"}, "m_PlayOnAwake": True, "Loop": True,
+                                            "m_Volume": 0}},
+        script("TweenVolume", {"from": 0, "to": 1, "duration": 2})]}
+    placed = [label("Title", 0, 340, "More controls", size=28), back_button()] + shop + \
+        [icon, wave, waver, edit, motto, card, pointer, poster]
+    return {"objects": [make_examples.root([obj("Backdrop", [script("UIPanel")], [background()]),
+                                            obj("Controls", [script("UIPanel", {"sortByDepth": 1})], placed)]), music]
             + make_examples.services()}
 
 
 def main():
     kit.write(sys.argv[1], "Levels/Controls.scene", controls())
+    kit.write(sys.argv[1], "Levels/MoreControls.scene", more_controls())
+    kit.write(sys.argv[1], "Clips/wave.asset", wave_clip())
 
 
 if __name__ == "__main__":

@@ -19,8 +19,9 @@ permission asked and the recorder shown), and one level load more than the pages
 restart); from the shots, the sword's model gone from its point and its icon in the cell, then
 the model back, the idle box changing size, the chat line under the list, the pin's box on the
 floor, the screen picture turned to its second texture, the idle button and the frame-rate
-window drawn. The last page's "Next" button leads on to the controls level, left by the back key
-(examples_controls.py reads its shots and the preferences file)."""
+window drawn. The last page's "Next" button leads on to the controls level and its second page,
+left by the back key (examples_controls.py reads their shots and the preferences file; the
+second page's music is heard fading in)."""
 import glob
 import os
 import subprocess
@@ -56,8 +57,8 @@ LATER = ["UIStorageSlot Cell(Clone): ", "UIEquipmentSlot Weapon Slot: ", "ChatIn
          "Plugin call: UploadCustomEvent_()", 'Plugin call: _promoBoardCacheInterstitial("Default")', 'Plugin call: init("16384"',
          "Plugin call: iosInit(", "Plugin call: ClipcastFaceCamRequestRecordingPermission()", "Plugin call: ClipcastShow()"]
 # Level loads: the store, "More", nine pages' "Next", the restart, the last page's "Next" to the
-# controls and the back key's return from them.
-LOADS = 14
+# controls, their "Next" to the second page and the back key's return from it.
+LOADS = 15
 # The helpers page (pixels; "a" before its buttons, "b" after them with a finger held): the
 # sprite cycler, the quarter-filled bar's row, the colour-locked and the self-hiding tiles, the
 # spinner's locked bar, the leader's and the follower's rows, the clip sequence's box, the
@@ -75,6 +76,9 @@ UNDER_GLASS, GLASS = (200, 150), (280, 150)
 # gravity of 2 lets the box fall its 0.21 m to the ledge in 0.46 s (0.21 s at the usual 9.81).
 PAGE, MUSIC_ALONE, AFTER = (5.5, 7.7), (7.4, 7.65), (7.9, 9.0)
 LANDING = (0.36, 0.6)
+# The controls' second page opens near frame 1131 and fades its music in over 2 s: heard low in
+# its first quarter second, at full volume 2.25 s on (before the back key near 22.6 s).
+MUSIC_FADING, MUSIC_FULL = (18.95, 19.2), (21.1, 21.6)
 SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Examples", "Sounds")
 MUSICS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Start", "Audio")
 
@@ -122,7 +126,10 @@ def main():
         if len(prefs) != 1:
             fail("one preferences file under the run's home: %s" % prefs, output)
         with open(prefs[0], encoding="utf-8") as f:
-            controls = examples_controls.failures(examples_controls.load(run.path), f.read())
+            prefs_text = f.read()
+            controls_shots = examples_controls.load(run.path)
+            controls = examples_controls.failures(controls_shots, prefs_text) + \
+                examples_controls.more_failures(controls_shots, prefs_text)
     if controls:
         fail("the controls level: " + "; ".join(controls))
     on_shelf, on_tray = crate_pixels(shots["dragged"], SHELF), crate_pixels(shots["dragged"], TRAY)
@@ -309,8 +316,16 @@ def check_sounds(wav):
     if scores["music_slot"] < 0.5 or any(v > scores["music_slot"] - 0.3 for k, v in scores.items() if k != "music_slot") \
             or after > 0.25:
         fail("the page's music is not its own while it is open and stopped after it: %s, after %.2f" % (scores, after))
-    print("examples: the helpers' sounds %s, music %.2f, after %.2f" % (
-        ", ".join("%s %.2f at %.2f s" % (k, v[1], v[0]) for k, v in sorted(heard.items())), scores["music_slot"], after))
+    # The controls' second page: its music, quiet as the page opens, then at its full level.
+    music = game_sound.decode_clip(os.path.join(SOUNDS, "music_slot.ogg"), rate)
+    level = [float(numpy.sqrt(numpy.mean(game_sound.stretch(samples, rate, *span).astype(float) ** 2))) for span in (MUSIC_FADING, MUSIC_FULL)]
+    full = game_sound.music_score(samples, rate, music, *MUSIC_FULL)
+    if full < 0.5 or level[0] > 0.35 * level[1]:
+        fail("the second controls page's music does not fade in: %.2f of its full level as it opens (score %.2f)"
+             % (level[0] / max(level[1], 1e-9), full))
+    print("examples: the helpers' sounds %s, music %.2f, after %.2f; the controls' music fading in at %.2f of its level" % (
+        ", ".join("%s %.2f at %.2f s" % (k, v[1], v[0]) for k, v in sorted(heard.items())), scores["music_slot"], after,
+        level[0] / max(level[1], 1e-9)))
 
 
 def clip_samples(path, rate):

@@ -11,8 +11,19 @@ failures(shots, prefs) -> the list of what is wrong, empty when the level did wh
   the tile turning once its checkbox is on, still-a / still-b standing after the tap on it;
 - controls-end: the tile the "Grow" button tweened 40 pixels right and 1.8 times its size, the
   card dragged down,
-  the turntable's tile turned by a sideways drag;
+  the turntable's tile turned by a sideways drag, the list's thumb back at the top after "Top";
+- the second page (more_failures): the chips image button in its idle face, brighter while held
+  (pressed) and idle again (released), the sold-out one in its ticket face throughout; the reward
+  icon showing both of its frames over more, pressed, released and icon; the "Wave" button's tile
+  120 pixels right in more-end; the motto typed after "Edit" kept in the preferences; the card
+  tilted right-side down while dragged right (dragging) with its tag trailing to its left, and
+  in more-end level with the tag back 70 pixels above its middle; the tile beside it turned to
+  face a point 200 pixels behind the card's middle in more and in more-end (its width the cosine
+  of the angle times its height); the poster turned 80 degrees x the last touch's share of the
+  way from the screen's middle to its right edge: 0.625 in poster, 0.3125 in more-end;
 - back: the first level again (its crate back on the tray) after the device's back key."""
+import math
+
 from PIL import Image, ImageChops
 
 BACKGROUND = (31, 51, 77)
@@ -111,12 +122,110 @@ def failures(shots, prefs):
     cube = [sum(1 for p in image.crop(PREVIEW).getdata() if p[0] > 120 and p[0] > p[1] + 50 and p[1] > p[2])
             for image in (start, shots["spin-b"])]
     check(cube[0] > 50 and cube[1] > 2 * cube[0], "the preview does not zoom in on its cube: %s pixels" % cube)
+    after_top = top(end, BAR_COLUMN, yellow)
+    check(after_top is not None and after_top < 200, "the Top button did not put the list back at its start: the thumb's top at %s" % after_top)
     crate = sum(1 for p in shots["back"].crop(TRAY).getdata() if near(p, CRATE, 12))
     check(crate > 1000, "the back key did not bring back the first level: %d crate pixels on its tray" % crate)
     return found
 
 
+# The second page: the image buttons' and the reward icon's middles and the atlas colours of
+# their faces; the waved tile's row; the card's band; the poster's middle and band.
+CHIPS, SOLD_OUT, REWARD = (120, 260), (520, 260), (320, 260)
+CHIPS_IDLE, CHIPS_PRESSED, TICKET = (60, 170, 240), (110, 200, 255), (220, 90, 220)
+GOLD = ((240, 190, 40), (255, 215, 80))
+WAVER_ROW = 520
+CARD_BAND = (0, 560, 640, 820)
+POSTER, POSTER_BAND = (520, 880), (0, 800, 640, 960)
+POINTER, AIM_BEHIND = (570, 700), 200
+
+
+def box(image, area, test):
+    """The bounding box (left, top, right, bottom) of the pixels in the area that pass the test."""
+    x0, y0, x1, y1 = area
+    points = [(x, y) for y in range(y0, y1) for x in range(x0, x1) if test(image.getpixel((x, y)))]
+    if not points:
+        return None
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def aspect(image, centre, area, test):
+    """Width over height of the tile of the test's colour through the centre (its row and its
+    column within the area)."""
+    x, y = centre
+    across = sum(1 for i in range(image.size[0]) if test(image.getpixel((i, y))))
+    down = sum(1 for j in range(area[1], area[3]) if test(image.getpixel((x, j))))
+    return across / float(max(down, 1))
+
+
+def middle(found):
+    return ((found[0] + found[2]) / 2.0, (found[1] + found[3]) / 2.0)
+
+
+def card_and_tag(image):
+    """The card's box, the rise of its top edge from 60 pixels left of its middle to 60 right
+    (positive: the right side lower) and the tag's box; None for what is not found."""
+    card = box(image, CARD_BAND, orange)
+    tag = box(image, CARD_BAND, yellow)
+    if card is None:
+        return None, None, tag
+    cx = int(middle(card)[0])
+    band = (CARD_BAND[1], CARD_BAND[3])
+    edges = [next((y for y in range(*band) if orange(image.getpixel((x, y)))), None) for x in (cx - 60, cx + 60)]
+    return card, (edges[1] - edges[0]) if None not in edges else None, tag
+
+
+def more_failures(shots, prefs):
+    found = []
+
+    def check(condition, message):
+        if not condition:
+            found.append(message)
+
+    faces = [shots[name].getpixel(CHIPS) for name in ("more", "pressed", "released")]
+    check(near(faces[0], CHIPS_IDLE, 10) and near(faces[1], CHIPS_PRESSED, 10) and near(faces[2], CHIPS_IDLE, 10),
+          "the image button is not idle, pressed, then idle again: %s" % faces)
+    sold = [shots[name].getpixel(SOLD_OUT) for name in ("more", "more-end")]
+    check(all(near(p, TICKET, 10) for p in sold), "the sold-out image button does not keep its disabled face: %s" % sold)
+    frames = [shots[name].getpixel(REWARD) for name in ("more", "pressed", "released", "icon")]
+    check(all(any(near(p, gold, 8) for p in frames) for gold in GOLD),
+          "the reward icon does not show both its frames over 45 frames: %s" % frames)
+    tile = lambda p: p[2] > 180 and p[1] > 160 and p[0] < 120
+    spans = [span(shots[name].crop((0, 0, 330, 960)), WAVER_ROW, tile) for name in ("more", "more-end")]
+    centres = [(a + b) / 2.0 if a is not None else None for a, b in spans]
+    check(None not in centres and abs(centres[0] - 160) < 4 and abs(centres[1] - 280) < 4,
+          "the Wave button's clip did not move its tile from 160 to 280: %s" % (spans,))
+    check("s Examples.Motto Go\\steam" in prefs.splitlines(), "the preferences do not keep the motto typed after Edit:\n%s" % prefs)
+    card, rise, tag = card_and_tag(shots["dragging"])
+    check(card is not None and rise is not None and rise >= 6, "the card does not tilt right-side down while dragged right: %s, %s" % (card, rise))
+    check(card is not None and tag is not None and middle(card)[0] - middle(tag)[0] > 30,
+          "the card's tag does not trail it while dragged: the card %s, the tag %s" % (card, tag))
+    card, rise, tag = card_and_tag(shots["more-end"])
+    rest = card is not None and tag is not None and rise is not None and abs(rise) <= 2 and \
+        abs(middle(card)[0] - middle(tag)[0]) <= 3 and abs(middle(card)[1] - middle(tag)[1] - 70) <= 3
+    check(rest and middle(card)[0] > 300, "the dragged card does not rest level with its tag 70 pixels above it: %s, %s, %s" % (card, rise, tag))
+    # A turn about the upright narrows a tile by the cosine of its angle; its height, which the
+    # turn keeps, is what its soft edge leaves of its size.
+    pink = lambda p: p[0] > 200 and 80 < p[1] < 130 and p[2] > 170
+    for name in ("more", "more-end"):
+        card = box(shots[name], CARD_BAND, orange)
+        seen = aspect(shots[name], POINTER, CARD_BAND, pink)
+        facing = math.cos(math.atan2(POINTER[0] - middle(card)[0], AIM_BEHIND)) if card else None
+        check(facing is not None and abs(seen - facing) < 0.05,
+              "the tile beside the card does not face it in %s: %.2f of its height wide, not %s" % (name, seen, facing))
+    green = lambda p: p[1] > 180 and p[0] < 190 and p[2] < 120
+    # 80 degrees at the edges: the last touch 0.625 of the way to the right (the sold-out tap),
+    # then 0.3125 (where the card's drag ended).
+    widths = [aspect(shots[name], POSTER, POSTER_BAND, green) for name in ("poster", "more-end")]
+    turned = [math.cos(math.radians(80 * x)) for x in (0.625, 0.3125)]
+    check(all(abs(seen - facing) < 0.05 for seen, facing in zip(widths, turned)),
+          "the poster is not %.2f, then %.2f of its height wide as it turns towards the finger: %s" % (turned[0], turned[1], widths))
+    return found
+
+
 def load(path_of):
-    """The level's screenshots by name, path_of giving each file's path."""
+    """The levels' screenshots by name, path_of giving each file's path."""
     return {name: Image.open(path_of(name + ".png")).convert("RGB")
-            for name in ("controls", "spin-a", "spin-b", "still-a", "still-b", "controls-end", "back")}
+            for name in ("controls", "spin-a", "spin-b", "still-a", "still-b", "controls-end", "more", "pressed", "released", "icon",
+                         "poster", "dragging", "more-end", "back")}

@@ -33,7 +33,9 @@ public class LagPosition : MonoBehaviour
         Transform parent = mTrans.parent;
         if (parent == null)
             return;
-        Vector3 target = parent.position + parent.rotation * mRelative;
+        // Through the parent's scale as well: under a UI root a unit of the offset is a pixel,
+        // far less than a world unit.
+        Vector3 target = parent.TransformPoint(mRelative);
         mAbsolute.x = Mathf.Lerp(mAbsolute.x, target.x, Mathf.Clamp01(delta * speed.x));
         mAbsolute.y = Mathf.Lerp(mAbsolute.y, target.y, Mathf.Clamp01(delta * speed.y));
         mAbsolute.z = Mathf.Lerp(mAbsolute.z, target.z, Mathf.Clamp01(delta * speed.z));

@@ -50,6 +50,29 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void ALagUnderAScaledParentRestsAtItsPlaceUnderIt()
+        {
+            GameObject root = Make("root");
+            GameObject card = MakeChild(root, "card");
+            card.transform.localPosition = new Vector3(60f, 0f, 0f);
+            GameObject tag = MakeChild(card, "tag");
+            tag.transform.localPosition = new Vector3(0f, 48f, 0f);
+            // A UI root's scale: one unit a pixel of a 480-pixel-high screen.
+            root.transform.localScale = new Vector3(1f / 240f, 1f / 240f, 1f / 240f);
+            tag.AddComponent<LagPosition>().ignoreTimeScale = true;
+            Frames(2);
+            Assert.AreEqual(0.25f, tag.transform.position.x, 1e-4f, "at rest where its parent carries it");
+            Assert.AreEqual(0.2f, tag.transform.position.y, 1e-4f, "at rest where its parent carries it");
+            card.transform.localPosition = new Vector3(-60f, 0f, 0f);
+            Frames(1);
+            Assert.That(tag.transform.position.x, Is.GreaterThan(-0.25f).And.LessThan(0.25f), "a lagged step");
+            Frames(120);
+            Assert.AreEqual(-0.25f, tag.transform.position.x, 1e-4f, "caught up");
+            Assert.AreEqual(0.2f, tag.transform.position.y, 1e-4f);
+            Assert.AreEqual(48f, tag.transform.localPosition.y, 0.01f, "its place under the card kept");
+        }
+
+        [Test]
         public void ASidewaysStepTiltsTheWindowAndTheSpringBringsItBack()
         {
             GameObject window = Make("window");
