@@ -1,13 +1,11 @@
 using KorvaEngine;
 
-// The popup of one notice image. A tap on the image, when the notice leads somewhere, keeps the
-// destination for the lobby and closes the popup.
+// The popup of one notice image. A tap on the image, when the notice leads somewhere, hands the
+// destination to the lobby, which carries it out when it next opens; the tap closes the popup.
 public class PanelNotice : PanelBase
 {
     public UITexture image;
     int destination = -1;
-
-    public static int pendingDestination = -1;
 
     public void SetNotice(Texture texture, int destination)
     {
@@ -21,7 +19,7 @@ public class PanelNotice : PanelBase
     void OnClick()
     {
         if (destination != -1)
-            pendingDestination = destination;
+            LobbyPhase.SetPendingAction(destination);
         Close();
     }
 }

@@ -555,5 +555,27 @@ namespace KorvaGame.Tests
             Assert.AreEqual(3, global::LobbyPhase.pendingAction);
             global::LobbyPhase.SetPendingAction(-1);
         }
+
+        // The title's notice panel: a tap on a notice that leads somewhere gives the lobby its action.
+        [Test]
+        public void ATappedNoticeHandsItsDestinationToTheLobby()
+        {
+            GameObject root = Make("PanelNotice");
+            root.transform.parent = uiCamera.transform;
+            PanelNotice notice = root.AddComponent<PanelNotice>();
+            root.SetActive(false);
+            foreach (int destination in new[] { -1, 3 })
+            {
+                global::LobbyPhase.SetPendingAction(-1);
+                notice.SetNotice(null, destination);
+                PanelManager.ShowPanel(notice);
+                RunFrames(30);
+                root.SendMessage("OnClick");
+                RunFrames(30);
+                Assert.IsFalse(root.activeSelf, "a tap closes notice " + destination);
+                Assert.AreEqual(destination, global::LobbyPhase.pendingAction, "the lobby's action");
+            }
+            global::LobbyPhase.SetPendingAction(-1);
+        }
     }
 }
