@@ -24,9 +24,11 @@ public class PanelRankRewardPreviewPopup : PanelBase
     public override void OnOpen(bool firstTime)
     {
         RankingRewardInfo[] rows = RankManager.GetInstance().GetGradeRewardRows((RankingType)1);
+        var shown = new System.Text.StringBuilder();
         for (int i = 0; i < RowCount && i < rows.Length; ++i)
         {
             RankingRewardInfo row = rows[i];
+            shown.Append(i > 0 ? ", " : "").Append(row.rewardKind).Append(' ').Append(row.rewardAmount);
             Show(kind3Marks, i, row.rewardKind == 3);
             Show(kind1Marks, i, row.rewardKind == 1);
             Show(kind2Marks, i, row.rewardKind == 2);
@@ -38,6 +40,7 @@ public class PanelRankRewardPreviewPopup : PanelBase
             if (row.rewardKind == 4 && ball != null)
                 ball.mainTexture = BallPicture.Load(row.rewardId);
         }
+        Debug.Log("rank reward preview: rows [" + shown + "]");
     }
 
     static void Show(GameObject[] marks, int i, bool shown)

@@ -48,7 +48,8 @@ import golden  # noqa: E402
 AREA_CLASSES = {"PanelSocialLinkReward", "PanelPlayerSearch", "PanelFriendGiftPopup", "PanelPopupTimerPurchase",
                 "PanelPopupInviteFriends", "PanelFriendInvitations", "PanelFreeChips", "PanelPopupChipsNeeded",
                 "PanelPopupChangeBall", "PanelTutorial", "PanelCurrencyBar", "PanelNearbyRankingPopup",
-                "PanelLeagueSharePopup"}
+                "PanelLeagueSharePopup", "PanelPopupNewBalls", "PanelRank", "PanelRankRewardPreviewPopup",
+                "PanelRankSharePopup"}
 SOCIAL_PREFAB = "Social Screens.prefab"
 
 SERVICES = 'plazaPlugin = answer iosLogin 2 OnLogin {"user_id":"42","access_token":"t"}\n'
@@ -59,7 +60,15 @@ FRIENDS = [["F1", {"number": 11, "text1": "Ann"}], ["F2", {"number": 12, "text1"
            ["F3", {"number": 13, "text1": "Cal"}]]
 # The league (ranking type 1) at login: place 7, then place 4.
 LEAGUE = [[1, 1, 2, 500, 0, 0, 7, [0, 0, 0], [0, 0, 0]], [1, 1, 3, 800, 0, 0, 4, [0, 0, 0], [0, 0, 0]]]
-LEAGUE_PUSHES = [{"message": 4050, "args": [LEAGUE[0]]}, {"message": 4050, "args": [LEAGUE[1]], "afterMs": 300}]
+# The league's season (4049: type 1, season 5) with 3 days and 5.5 hours left, so that the league
+# panel's time left reads the same in any run; marked as announced on the device (SEEN_SEASON).
+HOUR = 36000000000
+LEAGUE_SEASON = [1, 5, 0, 0, (3 * 24 + 5) * HOUR + HOUR // 2, 1]
+SEEN_SEASON = "i PopupSeason1 5\n"
+LEAGUE_PUSHES = [{"message": 4049, "args": [LEAGUE_SEASON]}, {"message": 4050, "args": [LEAGUE[0]]},
+                 {"message": 4050, "args": [LEAGUE[1]], "afterMs": 300}]
+# The balls a new account of the web-API peer holds.
+ACCOUNT_BALLS = [1, 2]
 FRIEND_REPLIES = {"3027": [[4037, ["F1", True, 0]], [4039, ["F2", True, 0]], [4035, ["F3", 1]]]}
 
 
@@ -124,7 +133,9 @@ LINK_BUTTON = (-135, 40)
 FIRST_FRIEND_INVITE = (-52, 118)
 # Parts of shots left out of the comparison (screen points from the top left): the play menu
 # lists the friends in a random order, so the invited friend's name differs from run to run.
-SHOT_MASKS = {"invite-badge": [(140, 110, 200, 130)]}
+# The rank share popup's gauge replays its progress over and over, so its marker's place depends on
+# the frame the shot is taken in.
+SHOT_MASKS = {"invite-badge": [(140, 110, 200, 130)], "rank-share": [(50, 215, 270, 235)]}
 RANDOM_MATCH, BALL, BALL_CLOSE = (0, 80), (132, 0), (101, 210)
 CHIPS_NEEDED, CHIPS_NEEDED_CLOSE = (88, -45), (0, -127)
 FREE_CHIPS, FREE_CHIPS_CLOSE, GIFT_ROW_BUTTON = (10, 150), (101, -219), (67, 150)
@@ -132,7 +143,9 @@ TOP_BAR_BACK = (-110, 150)
 # The shot of a popup in the frame after its opening (no golden: compared with the popup settled).
 OPENING = "-opening"
 TIMER_CLOSE = (97, 75)
-PRIZES, PRIZES_CLOSE, LEAGUE_BUTTON = (-80, -218), (110, 90), (80, -218)
+PRIZES, PRIZES_CLOSE, LEAGUE_BUTTON, RANK = (-107, -218), (110, 90), (0, -218), (107, -218)
+NEW_BALLS = (132, 40)
+RANK_PRIZES, RANK_PRIZES_CLOSE, RANK_SHARE, RANK_SHARE_CLOSE = (0, -60), (110, 80), (95, -60), (125, 100)
 PLAYER, PROFILE_SETTINGS, SETTINGS_LINK = (0, 196), (75, -199), (75, 150)
 
 
@@ -185,6 +198,15 @@ def tour_script(tour):
           PRIZES_CLOSE, "match")
     visit("PanelLeagueSharePopup", LEAGUE_BUTTON, "popups: PanelLeagueSharePopup opened by LeagueButton", "league-share",
           "key", "match")
+    visit("PanelPopupNewBalls", NEW_BALLS, "popups: PanelPopupNewBalls opened by NewBallsButton", "new-balls", "key", "match")
+    # The league panel, and over it the league's prizes and the rank to share.
+    visit("PanelRank", RANK, "popups: PanelRank opened by RankButton", "rank", None, None)
+    visit("PanelRankRewardPreviewPopup", RANK_PRIZES, "popups: PanelRankRewardPreviewPopup opened by RewardsButton",
+          "rank-rewards", RANK_PRIZES_CLOSE, "rank")
+    visit("PanelRankSharePopup", RANK_SHARE, "popups: PanelRankSharePopup opened by ShareButton", "rank-share",
+          RANK_SHARE_CLOSE, "rank")
+    tour.key()
+    tour.shot("match-after-rank")
     visit("PanelFreeChips", FREE_CHIPS, "popups: PanelFreeChips opened by FreeChipsButton", "free-chips", None, None)
     opened.append("PanelCurrencyBar")
     visit("PanelPopupTimerPurchase", GIFT_ROW_BUTTON, None, "timer-purchase", TIMER_CLOSE, "free-chips")
@@ -298,6 +320,8 @@ def check_runs():
             os.makedirs(cache, exist_ok=True)
             with open(os.path.join(cache, "social_user_42.json"), "w", encoding="utf-8") as out:
                 json.dump({"name": CODED_NAME}, out)
+            with open(os.path.join(run.home, "Korva", "korva-player", "PlayerPrefs.txt"), "a", encoding="utf-8") as prefs:
+                prefs.write(SEEN_SEASON)
             serve(run)
             run.start(tables=tables, table_version=7, accounts=accounts, services=SERVICES,
                       game_scenario={"accounts": game_accounts, "replies": FRIEND_REPLIES, "pushes": LEAGUE_PUSHES})
@@ -394,20 +418,35 @@ def check_tour(tour, opened, output, posts, calls, update):
 
 
 def check_numbers(output, account, content):
-    """The balances bar, the prizes and the league places against the peers' and tables' values."""
+    """The balances bar, the prizes, the league places and prizes and the new balls against the
+    peers' and tables' values."""
     lines = output.splitlines()
     bar = ["currency bar: gold %d" % account["balance0"], "currency bar: chips %d" % account["balance1"]]
     if [line for line in bar if line not in lines]:
         fail("the balances bar shows the account's gold and chips: %s" % [l for l in lines if l.startswith("currency bar")],
              output)
     with open(os.path.join(content, "..", "Tables", "tables.json"), encoding="utf-8") as f:
-        table = json.load(f)["tables"]["rank_reward_table0.txt"]
+        tables = json.load(f)["tables"]
+    table = tables["rank_reward_table0.txt"]
     kinds = ["currency1", "currency2", "currency3", "ball", "pinset"]
     ordered = sorted(table, key=lambda row: (row["grade"], row["rankFrom"]))
     expected = ", ".join("%d %d" % (kinds.index(row["rewardKind"]) + 1, row["rewardAmount"]) for row in ordered[1:4])
     if "nearby ranking: rows [%s]" % expected not in lines:
         fail("the prizes popup shows the table's rows [%s]: %s" % (expected, [l for l in lines if l.startswith("nearby")]),
              output)
+    # The league's prizes: the first three rows of the type-1 reward table by rank.
+    league_rows = sorted(tables["rank_reward_table1.txt"], key=lambda row: row["rankFrom"])[:3]
+    expected = ", ".join("%d %d" % (kinds.index(row["rewardKind"]) + 1, row["rewardAmount"]) for row in league_rows)
+    if "rank reward preview: rows [%s]" % expected not in lines:
+        fail("the league prizes popup shows the table's rows [%s]: %s" % (expected, [l for l in lines if l.startswith("rank reward")]),
+             output)
+    # The new balls: the ball table's offers on sale that the account does not hold, in order.
+    offers = tables["shop_ball_table.txt"]
+    owned = [ball["id"] for ball in account.get("balls", [{"id": i} for i in ACCOUNT_BALLS])]
+    balls = [row["ballId"] for row in offers if row["onSale"] == 1 and row["ballId"] not in owned][:3]
+    new_balls = "popups: PanelPopupNewBalls opened by NewBallsButton with balls [%s]" % ", ".join(map(str, balls))
+    if new_balls not in lines:
+        fail("%s: %s" % (new_balls, [l for l in lines if "PanelPopupNewBalls" in l]), output)
     league = "league share: place %d, before %d" % (LEAGUE[1][6], LEAGUE[0][6])
     if league not in lines:
         fail("the league popup shows %s: %s" % (league, [l for l in lines if l.startswith("league share")]), output)

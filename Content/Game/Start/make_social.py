@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the social screens of the game's start scene (Prefabs/Social Screens.prefab, placed under
-its centre anchor): the social-link reward panel (which the play menu's link reward opens) and the
-player search (its popup F, which the friend screen's search button opens), laid out one unit per
-pixel of the 320 x 480 screen. The other prefabs' generators take from here the panels they hold
+its centre anchor): the social-link reward panel (which the play menu's link reward opens), the
+player search (its popup F, which the friend screen's search button opens), the prizes and league
+popups of the match screen, the league panel with the league's prizes and rank to share, and the
+new balls popup, laid out one unit per pixel of the 320 x 480 screen. The other prefabs' generators take from here the panels they hold
 of this area: the timer purchase and the friend gift popup (make_chips_popups.py, in its
 640-point layouts), the friend screen's tabs and search button and the invite-friends popup its
 tabs open (make_popups.py), and the lobby's openers (make_lobby.py). Every panel here closes by
@@ -117,6 +118,105 @@ def league_share(at):
     return own_close(made, 125, 95)
 
 
+GOLD = (1, 0.85, 0.2, 1)
+
+
+def progress_track(at, y, width=200):
+    """A marker moved along a line between its start and end (the progress to the next rank)."""
+    return obj("Track", [transform(0, y)], [
+        sprite("Line", 0, 0, width, 4, "white", depth=8), obj("Start", [transform(-width / 2, 0)]),
+        obj("End", [transform(width / 2, 0)]), sprite("Marker", -width / 2, 0, 8, 14, "white", GOLD, depth=9)])
+
+
+def rank_panel(at):
+    """The league panel (ranking type 1): its rank icon, tier, score, the season's time left and the
+    progress to the next rank; its button opens the ranking popup (with the news badge), the other
+    two the league's prizes and the rank to share (the start scene's ScreenOpeners)."""
+    name = "PanelRank"
+    p = at + name + "/"
+    made = obj(name, [transform(), script("UIPanel"), script(name, {
+        "rankIcon": r(p + "RankIcon", "UISprite"), "fallbackObject": r(p + "Fallback"), "tierLabel": r(p + "TierLabel", "UILabel"),
+        "scoreLabel": r(p + "ScoreLabel", "UILabel"), "remainingTimeLabel": r(p + "RemainingTimeLabel", "UILabel"),
+        "topRankAnchor": r(p + "TopAnchor", "Transform"), "otherAnchor": r(p + "OtherAnchor", "Transform"),
+        "progressMarker": r(p + "Track/Marker", "Transform"), "progressStart": r(p + "Track/Start", "Transform"),
+        "progressEnd": r(p + "Track/End", "Transform"), "popupButton": r(p + "RankingButton"),
+        "newsBadge": r(p + "RankingButton/News")})], [
+        # Under the buttons, drawn from depth 1.
+        sprite("Frame", 0, 0, 300, 250), label("Title", 0, 100, "League", depth=9),
+        obj("TopAnchor", [transform(-100, 62)]), obj("OtherAnchor", [transform(-100, 50)]),
+        sprite("RankIcon", -100, 50, 36, 36, "frame", depth=8),
+        obj("Fallback", [transform(-100, 50)], [label("Text", 0, 0, "-", depth=9)], active=False),
+        label("TierLabel", -100, 25, size=12, depth=9),
+        label("ScoreText", 0, 62, "Score", size=14, depth=9), label("ScoreLabel", 70, 62, size=16, depth=9),
+        label("RemainingTimeLabel", 35, 32, width=190, size=14, depth=9),
+        progress_track(p, 0),
+        button("RankingButton", -95, -60, "Ranking", w=88, h=34), button("RewardsButton", 0, -60, "Prizes", w=88, h=34),
+        button("ShareButton", 95, -60, "Share", w=88, h=34)], active=False)
+    made["children"][-3]["children"].append(
+        obj("News", [transform(40, 14)], [sprite("Dot", 0, 0, 14, 14, "button", (0.85, 0.2, 0.2, 1), depth=10)], active=False))
+    return closable(made, 130, 100)
+
+
+def rank_reward_preview(at):
+    """The league's first three prizes: per row a mark for reward kinds 3, 1 and 2 or the ball's
+    picture (kind 4), and the amount."""
+    name = "PanelRankRewardPreviewPopup"
+    p = at + name + "/"
+    kinds = (3, 1, 2)
+    colours = {3: (0.4, 0.8, 1, 1), 1: GOLD, 2: (0.3, 1, 0.4, 1)}
+    rows = []
+    for i in range(3):
+        marks = [obj("Kind%d" % k, [transform(-60, 0)], [sprite("Mark", 0, 0, 14, 14, "white", colours[k], depth=9)], active=False)
+                 for k in kinds]
+        ball = obj("Ball", [transform(-60, 0, 26, 26), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 9})], active=False)
+        rows.append(obj("Row%d" % i, [transform(0, 35 - 36 * i)], [sprite("Frame", 0, 0, 220, 32, depth=7)] + marks +
+                        [ball, label("AmountLabel", 20, 0, "-", size=16, depth=9)]))
+    fields = {"kind%dMarks" % k: [r(p + "Row%d/Kind%d" % (i, k)) for i in range(3)] for k in kinds}
+    fields.update({"ballPictures": [r(p + "Row%d/Ball" % i, "UITexture") for i in range(3)],
+                   "amountLabels": [r(p + "Row%d/AmountLabel" % i, "UILabel") for i in range(3)],
+                   "closeButton": r(p + "CloseButton")})
+    made = obj(name, [transform(), script("UIPanel"), script(name, fields)], [
+        sprite("Frame", 0, 0, 260, 210, depth=6), label("Title", 0, 80, "League prizes", size=16, depth=9)] + rows,
+        active=False)
+    return own_close(made, 110, 80)
+
+
+def rank_share(at):
+    """The league rank with its progress replayed from the previous ranking, and the share block."""
+    name = "PanelRankSharePopup"
+    p = at + name + "/"
+    block, fields = chips.share_block(at + name, -75)
+    fields.update({"rankIcon": r(p + "RankIcon", "UISprite"), "marker": r(p + "Track/Marker", "Transform"),
+                   "start": r(p + "Track/Start", "Transform"), "end": r(p + "Track/End", "Transform"),
+                   "closeButton": r(p + "CloseButton")})
+    made = obj(name, [transform(), script("UIPanel"), script(name, fields)], [
+        # Under the share block's buttons and badges, drawn from depth 1.
+        sprite("Frame", 0, 0, 300, 250), label("Title", 0, 100, "Your league rank", size=16, depth=9),
+        sprite("RankIcon", 0, 58, 36, 36, "frame", depth=8), progress_track(p, 15), block], active=False)
+    return own_close(made, 125, 100)
+
+
+def new_balls(at):
+    """Up to three balls newly on offer, one layout per count, and the way to the shop's balls."""
+    name = "PanelPopupNewBalls"
+    p = at + name + "/"
+    layouts, icons = [], []
+    for count in (1, 2, 3):
+        layout = "Layout%d" % count
+        children = []
+        for i in range(count):
+            x = (i - (count - 1) / 2) * 90
+            children += [sprite("Back%d" % i, x, 15, 70, 70, "frame", depth=7),
+                         obj("Icon%d" % i, [transform(x, 15, 64, 64), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})])]
+            icons.append(r(p + layout + "/Icon%d" % i, "UITexture"))
+        layouts.append(obj(layout, [transform()], children, active=False))
+    made = obj(name, [transform(), script("UIPanel"), script(name, {
+        "layouts": [r(p + "Layout%d" % n) for n in (1, 2, 3)], "icons": icons, "shopButton": r(p + "ShopButton")})], [
+        sprite("Frame", 0, 0, 310, 240), label("Title", 0, 95, "New balls", depth=9)] + layouts +
+        [button("ShopButton", 0, -75, "To the shop", w=160, h=40)], active=False)
+    return closable(made, 135, 100)
+
+
 def own_close(made, x, y):
     """A close button the panel's own click handler takes, and the back key."""
     made["components"].append(script("BackKeyCloser"))
@@ -128,7 +228,8 @@ def own_close(made, x, y):
 
 def social_screens():
     at = ROOT + "/"
-    return obj(ROOT, [transform()], [social_link_reward(at), player_search(at), nearby_ranking(at), league_share(at)])
+    return obj(ROOT, [transform()], [social_link_reward(at), player_search(at), nearby_ranking(at), league_share(at),
+                                     rank_panel(at), rank_reward_preview(at), rank_share(at), new_balls(at)])
 
 
 # ---- panels other prefabs hold (each laid out for a 640-point screen, as their neighbours) ----
@@ -252,10 +353,12 @@ def top_bar_openers():
 
 
 def match_openers():
-    """Beside the match screen's play button: the ball change popup; along its foot the prizes
-    near the player's rank and the league place to share."""
-    return [button("BallButton", 132, 0, "Ball", w=50, h=30), button("PrizesButton", -80, -218, "Prizes", w=100, h=26),
-            button("LeagueButton", 80, -218, "League", w=100, h=26)]
+    """Beside the match screen's play button: the ball change popup and, above it, the balls newly
+    on offer; along its foot the prizes near the player's rank, the league place to share and the
+    league panel."""
+    return [button("BallButton", 132, 0, "Ball", w=50, h=30), button("NewBallsButton", 132, 40, "New", w=50, h=30),
+            button("PrizesButton", -107, -218, "Prizes", w=100, h=26), button("LeagueButton", 0, -218, "League", w=100, h=26),
+            button("RankButton", 107, -218, "Rank", w=100, h=26)]
 
 
 def grade_openers():

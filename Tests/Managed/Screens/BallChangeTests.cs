@@ -154,5 +154,23 @@ namespace KorvaGame.Tests
             Assert.IsTrue(root.activeSelf);
             Assert.IsTrue(popup.layouts[1].activeSelf && !popup.layouts[0].activeSelf && !popup.layouts[2].activeSelf, "the two-ball layout");
         }
+
+        // The opener offers the balls on sale the player lacks, in table order, no more than three.
+        [Test]
+        public void TheNewBallsAreTheFirstThreeOnSaleThatThePlayerLacks()
+        {
+            var owned = new PlayerEquipment();
+            owned.AddBall(2);
+            var offers = new List<BallOfferInfo>();
+            foreach (int[] row in new[] { new[] { 2, 1 }, new[] { 5, 0 }, new[] { 3, 1 }, new[] { 3, 1 }, new[] { 4, 1 },
+                                          new[] { 6, 1 }, new[] { 7, 1 } })
+                offers.Add(new BallOfferInfo { ballId = row[0], onSale = row[1] });
+            CollectionAssert.AreEqual(new[] { 3, 4, 6 }, NewBallsOpener.OfferedBalls(offers.ToArray(), owned));
+            owned.AddBall(3);
+            owned.AddBall(4);
+            owned.AddBall(6);
+            owned.AddBall(7);
+            CollectionAssert.IsEmpty(NewBallsOpener.OfferedBalls(offers.ToArray(), owned), "nothing left to offer");
+        }
     }
 }
