@@ -20,8 +20,9 @@ The second page has a shop's image button that shows a pressed face under the fi
 sold-out one in its disabled face, a reward icon flipping through its frames, a "Wave" button
 playing a tile's clip, an "Edit" button that puts the keyboard on a motto's field (kept in the
 preferences), a card that tilts while dragged sideways with a tag trailing it and a tile beside
-it turning to face it, a poster turning towards the finger, and the page's music fading in as
-it opens; its "Back" and the device's back key return to the first level.
+it turning to face it, a poster turning towards the finger, a map in a rectangle of its own
+that a finger drags sideways, and the page's music fading in as it opens, which it zooms in
+on; its "Back" and the device's back key return to the first level.
 
 The widgets are laid out as the first level's (make_examples.py): one unit per screen pixel
 around the screen's centre (640 x 960). Run it after changing a layout.
@@ -229,6 +230,34 @@ def wave_clip():
                                            for t, x in keys]}}]}}
 
 
+# The map, far from the widgets: its camera draws it in the screen's bottom left (its share of the
+# screen: x and y from the bottom left, width and height), one unit a pixel, and a drag on it moves
+# the camera along. The view starts near the map's left end, three of its marks in sight.
+MAP_STAGE = 5000
+MAP_VIEW = {"x": 0.03, "y": 0.02, "width": 0.6, "height": 0.16}
+MAP_SIZE = (1000, 200)
+MAP_START = -300
+MAP_MARKS = range(-450, 451, 150)
+
+
+def map_stage():
+    camera = {"name": "Map Camera", "layer": "UI", "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [MAP_START, 0, -100]}},
+        {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.1, 0.1, 0.1, 1], "orthographic": True,
+                                       "orthographic size": 10, "near clip plane": 1, "far clip plane": 200, "m_Depth": 1,
+                                       "m_NormalizedViewPortRect": MAP_VIEW}},
+        script("UICameraHeightFit"), script("UICamera"),
+        # A short glide after the finger lets go.
+        script("UIDraggableCamera", {"rootForBounds": {"object": "Map Stage/Map", "component": "Transform"}, "dragEffect": 0,
+                                     "momentumAmount": 10})]}
+    ground = sprite("Ground", 0, 0, MAP_SIZE[0], MAP_SIZE[1], "white", (0.2, 0.45, 0.25, 1))
+    ground["components"] += [collider(1, 1), script("UIDragCamera", {
+        "draggableCamera": {"object": "Map Stage/Map Camera", "component": "UIDraggableCamera"}})]
+    marks = [sprite("Mark%d" % i, x, 0, 40, 40, "white", (0.2, 0.4, 0.9, 1), depth=1) for i, x in enumerate(MAP_MARKS)]
+    return {"name": "Map Stage", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [MAP_STAGE, 0, 0]}}],
+            "children": [camera, obj("Map", [transform(), script("UIPanel")], [ground] + marks)]}
+
+
 def more_controls():
     shop = [image_button("Chips", -200, True), image_button("Sold Out", 200, False)]
     icon = sprite("Reward", 0, SHOP_ROW, 100, 100, "shop_gold_1", depth=2)
@@ -266,9 +295,11 @@ def more_controls():
         script("TweenVolume", {"from": 0, "to": 1, "duration": 2})]}
     placed = [label("Title", 0, 340, "More controls", size=28), back_button()] + shop + \
         [icon, wave, waver, edit, motto, card, pointer, poster]
-    return {"objects": [make_examples.root([obj("Backdrop", [script("UIPanel")], [background()]),
-                                            obj("Controls", [script("UIPanel", {"sortByDepth": 1})], placed)]), music]
-            + make_examples.services()}
+    ui = make_examples.root([obj("Backdrop", [script("UIPanel")], [background()]),
+                             obj("Controls", [script("UIPanel", {"sortByDepth": 1})], placed)])
+    # The page zooms in as it opens: its camera's view from a quarter larger to the screen's.
+    ui["children"][0]["components"].append(script("TweenOrthoSize", {"from": 1.25, "to": 1, "duration": 0.25}))
+    return {"objects": [ui, map_stage(), music] + make_examples.services()}
 
 
 def main():

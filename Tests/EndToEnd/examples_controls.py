@@ -12,15 +12,20 @@ failures(shots, prefs) -> the list of what is wrong, empty when the level did wh
 - controls-end: the tile the "Grow" button tweened 40 pixels right and 1.8 times its size, the
   card dragged down,
   the turntable's tile turned by a sideways drag, the list's thumb back at the top after "Top";
-- the second page (more_failures): the chips image button in its idle face, brighter while held
-  (pressed) and idle again (released), the sold-out one in its ticket face throughout; the reward
+- the second page (more_failures): zooming in as it opens, its image buttons nearer each other in
+  opening than their 400 pixels apart in more; the chips image button in its idle face,
+  brighter while held (pressed) and idle again (released), the sold-out one in its ticket face throughout; the reward
   icon showing both of its frames over more, pressed, released and icon; the "Wave" button's tile
   120 pixels right in more-end; the motto typed after "Edit" kept in the preferences; the card
   tilted right-side down while dragged right (dragging) with its tag trailing to its left, and
   in more-end level with the tag back 70 pixels above its middle; the tile beside it turned to
   face a point 200 pixels behind the card's middle in more and in more-end (its width the cosine
   of the angle times its height); the poster turned 80 degrees x the last touch's share of the
-  way from the screen's middle to its right edge: 0.625 in poster, 0.3125 in more-end;
+  way from the screen's middle to its right edge: 0.625 in poster, -0.4375 in more-end (the map's
+  drag ended there); the map's marks 150 pixels apart (one unit a pixel), moved left between
+  poster and map by the drag of 120 pixels less the 60 that start it (past the touch's drag
+  threshold of 40, its first drag event only starts the camera's drag), and gliding on a little
+  further left by more-end;
 - back: the first level again (its crate back on the tray) after the device's back key."""
 import math
 
@@ -133,11 +138,14 @@ def failures(shots, prefs):
 # their faces; the waved tile's row; the card's band; the poster's middle and band.
 CHIPS, SOLD_OUT, REWARD = (120, 260), (520, 260), (320, 260)
 CHIPS_IDLE, CHIPS_PRESSED, TICKET = (60, 170, 240), (110, 200, 255), (220, 90, 220)
+# A row through both image buttons while the page's view shrinks from 1.25 times the screen's.
+SHOP_CROSSING = 300
 GOLD = ((240, 190, 40), (255, 215, 80))
 WAVER_ROW = 520
 CARD_BAND = (0, 560, 640, 820)
 POSTER, POSTER_BAND = (520, 880), (0, 800, 640, 960)
 POINTER, AIM_BEHIND = (570, 700), 200
+MAP_ROW, MAP_EDGES = 864, (19, 403)
 
 
 def box(image, area, test):
@@ -183,6 +191,13 @@ def more_failures(shots, prefs):
         if not condition:
             found.append(message)
 
+    apart = []
+    for name in ("opening", "more"):
+        row = [shots[name].getpixel((x, SHOP_CROSSING)) for x in range(640)]
+        faces = [[x for x, p in enumerate(row) if near(p, colour, 10)] for colour in (CHIPS_IDLE, TICKET)]
+        apart.append((sum(faces[1]) / len(faces[1]) - sum(faces[0]) / len(faces[0])) if all(faces) else None)
+    check(None not in apart and 320 < apart[0] < 390 and abs(apart[1] - 400) <= 2,
+          "the page does not zoom in as it opens: its image buttons %s pixels apart" % apart)
     faces = [shots[name].getpixel(CHIPS) for name in ("more", "pressed", "released")]
     check(near(faces[0], CHIPS_IDLE, 10) and near(faces[1], CHIPS_PRESSED, 10) and near(faces[2], CHIPS_IDLE, 10),
           "the image button is not idle, pressed, then idle again: %s" % faces)
@@ -216,16 +231,45 @@ def more_failures(shots, prefs):
               "the tile beside the card does not face it in %s: %.2f of its height wide, not %s" % (name, seen, facing))
     green = lambda p: p[1] > 180 and p[0] < 190 and p[2] < 120
     # 80 degrees at the edges: the last touch 0.625 of the way to the right (the sold-out tap),
-    # then 0.3125 (where the card's drag ended).
+    # then 0.4375 of the way to the left (where the map's drag ended).
     widths = [aspect(shots[name], POSTER, POSTER_BAND, green) for name in ("poster", "more-end")]
-    turned = [math.cos(math.radians(80 * x)) for x in (0.625, 0.3125)]
+    turned = [math.cos(math.radians(80 * x)) for x in (0.625, -0.4375)]
     check(all(abs(seen - facing) < 0.05 for seen, facing in zip(widths, turned)),
           "the poster is not %.2f, then %.2f of its height wide as it turns towards the finger: %s" % (turned[0], turned[1], widths))
+    # Marks cut by the map's edges do not count; each mark of a later shot is matched with the
+    # nearest one right of it in the earlier (each move is less than their spacing).
+    blue = lambda p: p[2] > 180 and p[0] < 100 and p[1] < 150
+    marks = [runs(shots[name], MAP_ROW, MAP_EDGES, blue) for name in ("poster", "map", "more-end")]
+    gaps = [b - a for a, b in zip(marks[0], marks[0][1:])]
+
+    def moved(before, after):
+        steps = [x - min([y for y in before if y > x] or [float("inf")]) for x in after]
+        return steps[0] if after and all(abs(step - steps[0]) <= 2 for step in steps) else None
+
+    dragged, glided = moved(marks[0], marks[1]), moved(marks[1], marks[2])
+    check(len(gaps) >= 2 and all(abs(g - 150) <= 2 for g in gaps) and dragged is not None and abs(dragged + 60) <= 3 and
+          glided is not None and -35 <= glided <= -8,
+          "the map's marks are not 150 pixels apart, dragged 60 pixels left and gliding on: %s, %s, then %s" % tuple(marks))
     return found
+
+
+def runs(image, y, edges, test):
+    """The middles of the runs of pixels of the row that pass the test, each wholly between the
+    edges (left, right columns)."""
+    middles, start = [], None
+    for x in range(edges[0], edges[1] + 1):
+        inside = x < edges[1] and test(image.getpixel((x, y)))
+        if inside and start is None:
+            start = x
+        elif not inside and start is not None:
+            if start > edges[0] and x < edges[1]:
+                middles.append((start + x - 1) / 2.0)
+            start = None
+    return middles
 
 
 def load(path_of):
     """The levels' screenshots by name, path_of giving each file's path."""
     return {name: Image.open(path_of(name + ".png")).convert("RGB")
             for name in ("controls", "spin-a", "spin-b", "still-a", "still-b", "controls-end", "more", "pressed", "released", "icon",
-                         "poster", "dragging", "more-end", "back")}
+                         "opening", "poster", "dragging", "map", "more-end", "back")}
