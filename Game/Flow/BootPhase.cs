@@ -26,6 +26,7 @@ public class BootPhase : PhaseBase
         GameCenterManager.GetInstance().EnsureAuthenticated();
         // A friend's match invitation (server message 4042) reaches the invitation record from now on.
         MatchInvite.GetInstance().Subscribe();
+        SetPictureHost();
         Debug.Log("boot: frame rate " + Application.targetFrameRate + ", sleep time-out " + Screen.sleepTimeout);
     }
 
@@ -39,6 +40,19 @@ public class BootPhase : PhaseBase
             InitMicroBlogging();
         }
         isFirstFrame = false;
+    }
+
+    // Web pictures named by a relative address (the language files' item picture format) are the
+    // download store's, beside its asset bundles.
+    static void SetPictureHost()
+    {
+        string root = GameSetup.Current.GetText(GameSetup.DownloadAddress);
+        if (root.Length == 0)
+        {
+            Debug.Log("boot: " + GameSetup.DownloadAddress + " is not set; pictures with a relative address do not load");
+            return;
+        }
+        WWWManager.GetInstance().SetBaseUrl(root.TrimEnd('/') + "/");
     }
 
     // The micro-blogging client signs with the build's consumer key and secret, from the setup.

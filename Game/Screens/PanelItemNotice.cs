@@ -36,5 +36,7 @@ public class PanelItemNotice : PanelBase
             return;
         if (!ProfileItemSlot.ShowDownloaded(pictureWidget, request))
             Debug.LogWarning(name + ": the item's picture did not download: " + request.GetUrl());
+        else
+            Debug.Log("item notice: picture " + pictureKey + " shown");
     }
 }

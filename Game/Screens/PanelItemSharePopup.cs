@@ -72,6 +72,8 @@ public class PanelItemSharePopup : PanelSharePopupBase
             return;
         if (!ProfileItemSlot.ShowDownloaded(itemPicture, request))
             Debug.LogWarning(name + ": the item's picture did not download: " + request.GetUrl());
+        else
+            Debug.Log("item share: picture " + pictureKey + " shown");
     }
 
     public override void OnClose()
@@ -94,6 +96,7 @@ public class PanelItemSharePopup : PanelSharePopupBase
     {
         Localization texts = Localization.instance;
         string reward = texts.Format(ItemCollectionSlot.RewardFormatKey, texts.Format(LabelHelper.CountFormatKey, shown.rewardExtra));
+        Debug.Log("item share: " + shown.id + " (" + shown.name + "), reward kind " + shown.rewardKind + " " + reward);
         switch (shown.rewardKind)
         {
             case 0:

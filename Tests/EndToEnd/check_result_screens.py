@@ -172,6 +172,24 @@ ITEM_SHOWN = "item notice: 1 (First stage)"
 ITEM_OK = (160, 315)
 # The item share popup's close button (make_chips_popups.py: (135, 147) of the 640-point layout).
 SHARE_CLOSE = (261, 130)
+# The tables' item rewards 100 chips (reward kind 0).
+ITEM_REWARD = "item share: 1 (First stage), reward kind 0 +100"
+# The item's picture, which the download store serves at the language files' address for its text
+# key: magenta over cyan.
+ITEM_PICTURE = "Items/Achievement_1.png"
+PICTURE_COLOURS = ((255, 0, 255), (0, 255, 255))
+NOTICE_PICTURE = "item notice: picture Achievement_1.png shown"
+SHARE_PICTURE = "item share: picture Achievement_1.png shown"
+
+
+def item_picture():
+    import io
+    from PIL import Image
+    image = Image.new("RGB", (64, 64), PICTURE_COLOURS[1])
+    image.paste(PICTURE_COLOURS[0], (0, 0, 64, 32))
+    out = io.BytesIO()
+    image.save(out, "PNG")
+    return out.getvalue()
 
 
 def item_run(run_stage, logins, shots):
@@ -183,17 +201,30 @@ def item_run(run_stage, logins, shots):
     after_share = os.path.join(os.path.dirname(shots["item-share.png"]), "after-share.png")
     lines = stage_game.stage_script(stage_game.PLAN[:ROLLS], before_leave=[(10, "screenshot " + shots["item-share.png"])] +
                                     tap(12, SHARE_CLOSE) + [(50, "screenshot " + after_share)]).splitlines()
+    # Each popup is shot once its picture has come; the share popup opens with the result's popups,
+    # frames after the result screen.
+    shown = [i for i, line in enumerate(lines) if "wait " + stage_game.RESULT_SHOWN in line][0]
+    lines.insert(shown + 1, "%d wait %s" % (int(lines[shown].split()[0]) + 1, SHARE_PICTURE))
     first = [i for i, line in enumerate(lines) if "wait stage play: the ball's run is over" in line][0]
     frame = int(lines[first].split()[0])
     script = (lines[:first + 1] +
-              ["%d wait %s" % (frame + 1, ITEM_SHOWN), "%d screenshot %s" % (frame + 21, shots["item-notice.png"])] +
+              ["%d wait %s" % (frame + 1, ITEM_SHOWN), "%d wait %s" % (frame + 2, NOTICE_PICTURE),
+               "%d screenshot %s" % (frame + 21, shots["item-notice.png"])] +
               ["%d 0 %s %d %d" % (f, kind, ITEM_OK[0], ITEM_OK[1]) for f, kind in ((frame + 23, "began"), (frame + 24, "ended"))] +
               ["%d wait item notice: closed" % (frame + 24)] + lines[first + 1:])
     accounts = {login: {"userId": USER, "name": login, "items": [ITEM]} for login in logins}
     each_roll = {"when": [USER], "send": [4032, [ITEM[0]]]}
-    status, output, run = run_stage("\n".join(script) + "\n", short_stage({"accounts": accounts, "replies": {"3011": [each_roll]}}))
+    status, output, run = run_stage("\n".join(script) + "\n", short_stage({"accounts": accounts, "replies": {"3011": [each_roll]}}),
+                                    served={ITEM_PICTURE: item_picture()})
     if status != 0:
         fail("the item run ended with status %d" % status, output)
+    # The picture shows in both popups (downloaded for the notice, from the file store for the
+    # share popup), and the share popup offers the item's reward.
+    lines = output.splitlines()
+    for line in (NOTICE_PICTURE, SHARE_PICTURE, ITEM_REWARD):
+        if line not in lines:
+            fail("missing line: " + line, output)
+
     if not [c for c in run.game_calls() if c.get("sent") == 4032]:
         fail("the peer completed no item")
     # The notice during the game, closed by its OK before the game's end (the phase change closes
@@ -496,9 +527,9 @@ def main():
         shots = {name: os.path.join(work, name) for name in GOLDENS}
 
         def run_stage(name):
-            return lambda script, scenario: stage_game.play_stage(tools, player, data, setup, table_set,
-                                                                  os.path.join(work, name), device, device[2], script,
-                                                                  game_scenario=scenario)
+            return lambda script, scenario, **more: stage_game.play_stage(tools, player, data, setup, table_set,
+                                                                          os.path.join(work, name), device, device[2], script,
+                                                                          game_scenario=scenario, **more)
         runs = {
             "level": lambda: level_run(stage_game, run_stage("level"), work, shots),
             "entry": lambda: entry_run(stage_game, run_stage("entry"), shots),

@@ -237,9 +237,10 @@ def match_screen(frame):
 
 
 def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
-               extra=(), frames=200000, watch=None):
+               extra=(), frames=200000, watch=None, served=None):
     """One stage run on a copy of the signed-up device; returns (status, output, run). watch(run,
-    launched), when given, is called once the player is started (to act on the peers as it plays)."""
+    launched), when given, is called once the player is started (to act on the peers as it plays);
+    served: more files of the download server, by path."""
     home, caches, _ = device
     # The game server knows the signed-up account by the user id the web API's login gives it.
     game_scenario = dict(game_scenario or {})
@@ -252,6 +253,8 @@ def play_stage(tools, player, data, setup, table_set, work, device, accounts, sc
     with run:
         tables = serve_tables(run, setup, table_set)
         own_notices(run, setup, run.caches)
+        for path, data in (served or {}).items():
+            run.serve(path, data)
         run.start(tables=tables, table_version=TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)
         launched = run.launch(script, frames=frames, extra=("--wait-limit", "60") + tuple(extra))
         if watch:

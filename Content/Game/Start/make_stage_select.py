@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screens"))
 import make_content as kit  # noqa: E402
+import make_result_screens as screens  # noqa: E402
 
 obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform
 
@@ -191,6 +192,8 @@ def stage_select(ref, prefix):
 
 
 ENTRY = "Stage Entry"
+# Above the lobby's highest widget depth (9).
+LOBBY_DEPTHS = 10
 REWARD_CLIPS = ("RewardBadgeShow", "RewardBadgeHidden")
 
 
@@ -232,14 +235,14 @@ def stage_entry():
         "rewardKinds": [ref("Season/Kind%d" % k) for k in (1, 3, 2, 5)],
         "kind1AmountLabel": ref("Season/Kind1Amount", "UILabel"), "otherAmountLabel": ref("Season/OtherAmount", "UILabel")})], [
         label("Remaining", -60, 0, depth=5), obj("Rise", [transform(60, 0)], [label("Label", 0, 0, depth=5)], active=False),
-        label("Rank", 0, -22, depth=5), label("RewardTitle", -40, -44, depth=5),
-        mark("Kind1", 30, -44, TIER_COLOURS[1]), mark("Kind3", 30, -44, TIER_COLOURS[3]),
-        mark("Kind2", 30, -44, TIER_COLOURS[2]), mark("Kind5", 30, -44, TIER_COLOURS[5]),
-        label("Kind1Amount", 70, -44, depth=5), label("OtherAmount", 70, -44, depth=5)])
+        label("Rank", 0, -22, depth=5), label("RewardTitle", -45, -44, depth=5),
+        mark("Kind1", 45, -44, TIER_COLOURS[1]), mark("Kind3", 45, -44, TIER_COLOURS[3]),
+        mark("Kind2", 45, -44, TIER_COLOURS[2]), mark("Kind5", 45, -44, TIER_COLOURS[5]),
+        label("Kind1Amount", 85, -44, depth=5), label("OtherAmount", 85, -44, depth=5)])
     record = obj("Record", [transform(0, -140), script("StageRecordView", {
         "scoreLabel": ref("Record/Score", "UILabel"), "recordLabel": ref("Record/Text", "UILabel"),
         "newRecordMark": ref("Record/NewRecord")})], [
-        label("Score", -80, 0, depth=5), label("Text", 20, 0, depth=5), mark("NewRecord", 110, 0, (0.9, 0.2, 0.2, 1))])
+        label("Score", -95, 0, depth=5), label("Text", 15, 0, depth=5, size=16), mark("NewRecord", 118, 0, (0.9, 0.2, 0.2, 1))])
     fields = {
         "playerInfoView": ref("Player", "StagePlayerInfoView"), "recordView": ref("Record", "StageRecordView"),
         "seasonView": ref("Season", "StageSeasonView"),
@@ -266,12 +269,13 @@ def stage_entry():
     # The popups' way out: its close button, or the back key, without paying.
     close = button("CloseButton", -112, 186, "X", w=30, h=30)
     close["components"].append(script("ClickCloser"))
-    return obj(ENTRY, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
-                       script("BackKeyCloser")], [
+    # Opened on the lobby's level, its widgets drawn above the stage list's.
+    return screens.raised(obj(ENTRY, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
+                                      script("BackKeyCloser")], [
         sprite("Frame", 0, 0, 260, 400, "frame", depth=0), player, info, season, record, off, on, close,
-        button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", 90, 182), badge("ShareReward", 80, -175),
-        button("Post", 20, -175, "Post", w=80, h=30), button("VideoShare", -80, -175, "Replay", w=80, h=30)],
-        active=False)
+        button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", 90, 182), badge("ShareReward", 85, -175),
+        button("Post", 5, -175, "Post", w=80, h=30), button("VideoShare", -80, -175, "Replay", w=80, h=30)],
+        active=False), LOBBY_DEPTHS)
 
 
 def main():
