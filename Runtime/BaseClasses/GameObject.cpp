@@ -22,6 +22,7 @@ GameObjectList* gTaggedActiveGameObjects = nullptr;
 GameObjectList* gUntaggedActiveGameObjects = nullptr;
 // Stands in for the lists outside the class's initialize and cleanup callbacks.
 GameObjectList gNoActiveGameObjects;
+constexpr size_t kInitialComponentCapacity = 4;
 
 std::string MisfiledComponentMessage(const GameObject& owner, const Component& component, int listedClassID,
                                      const char* outcome)
@@ -200,6 +201,10 @@ void GameObject::AddComponentInternal(Component* component)
 
 void GameObject::AppendComponentNoAwake(Component* component)
 {
+    // Most objects get a second component (a script, a renderer) soon after their transform:
+    // room for a few from the first saves growing the list again at the second.
+    if (m_Component.capacity() == 0)
+        m_Component.reserve(kInitialComponentCapacity);
     m_Component.push_back(ComponentPair{component->GetCachedClassID(), component});
     component->m_GameObject = this;
 }
