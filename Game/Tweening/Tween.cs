@@ -288,12 +288,21 @@ public partial class Tween : MonoBehaviour
         lastRealTime = Time.realtimeSinceStartup;
     }
 
-    IEnumerator Start()
+    // A tween without a delay begins in its Start: only a delayed one needs a coroutine, and
+    // making one for every tween was a large part of a launch.
+    void Start()
     {
         if (arguments == null || disposed)
-            yield break;
+            return;
         if (delay > 0f)
-            yield return StartCoroutine(DelayRoutineName);
+            StartCoroutine(BeginAfterDelay());
+        else
+            BeginTween();
+    }
+
+    IEnumerator BeginAfterDelay()
+    {
+        yield return StartCoroutine(DelayRoutineName);
         BeginTween();
     }
 
