@@ -78,7 +78,29 @@ namespace KorvaEngine
             }
         }
 
+        // The number of the layout pass running (0 outside one), for what a pass may ask once.
+        internal static int measurePass;
+        static int s_LastPass;
+
+        static void BeginPass()
+        {
+            measurePass = ++s_LastPass == 0 ? ++s_LastPass : s_LastPass;
+        }
+
         internal static void Layout()
+        {
+            BeginPass();
+            try
+            {
+                DoLayout();
+            }
+            finally
+            {
+                measurePass = 0;
+            }
+        }
+
+        static void DoLayout()
         {
             LayoutGroup group = current.currentGroup;
             if (group.windowID == -1)
@@ -97,12 +119,20 @@ namespace KorvaEngine
 
         internal static void LayoutFullScreen()
         {
-            LayoutGroup group = current.currentGroup;
-            group.CalcWidth();
-            group.SetHorizontal(0, Screen.width);
-            group.CalcHeight();
-            group.SetVertical(0, Screen.height);
-            LayoutFreeGroup(current.windowGroup);
+            BeginPass();
+            try
+            {
+                LayoutGroup group = current.currentGroup;
+                group.CalcWidth();
+                group.SetHorizontal(0, Screen.width);
+                group.CalcHeight();
+                group.SetVertical(0, Screen.height);
+                LayoutFreeGroup(current.windowGroup);
+            }
+            finally
+            {
+                measurePass = 0;
+            }
         }
 
         internal static float LayoutToWidth(float width)
@@ -110,18 +140,26 @@ namespace KorvaEngine
             LayoutGroup group = current.currentGroup;
             if (group == null)
                 return 0;
-            if (group.windowID != -1)
+            BeginPass();
+            try
             {
-                LayoutSingleGroup(group);
-                return 0;
+                if (group.windowID != -1)
+                {
+                    LayoutSingleGroup(group);
+                    return 0;
+                }
+                group.CalcWidth();
+                group.SetHorizontal(0, width);
+                group.CalcHeight();
+                group.SetVertical(0, Mathf.Min(Screen.height, group.maxHeight));
+                float height = group.minHeight;
+                LayoutFreeGroup(current.windowGroup);
+                return height;
             }
-            group.CalcWidth();
-            group.SetHorizontal(0, width);
-            group.CalcHeight();
-            group.SetVertical(0, Mathf.Min(Screen.height, group.maxHeight));
-            float height = group.minHeight;
-            LayoutFreeGroup(current.windowGroup);
-            return height;
+            finally
+            {
+                measurePass = 0;
+            }
         }
 
         // Areas and windows: each laid out on its own at its own place.

@@ -376,9 +376,19 @@ namespace KorvaEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_CalcMinMaxWidth(IntPtr target, GUIContent content, out float minWidth, out float maxWidth);
 
-        internal void GetMeasureState(out GUIStyleMeasureState state)
+        // Asked once per layout pass (a pass number, 0 outside one): no script runs between the
+        // measurements of one pass, so every label of a style sees the same state in it.
+        int measureStatePass;
+        GUIStyleMeasureState measureState;
+
+        internal void GetMeasureState(int pass, out GUIStyleMeasureState state)
         {
-            Internal_GetMeasureState(nativePtr, out state);
+            if (pass == 0 || pass != measureStatePass)
+            {
+                Internal_GetMeasureState(nativePtr, out measureState);
+                measureStatePass = pass;
+            }
+            state = measureState;
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_GetMeasureState(IntPtr target, out GUIStyleMeasureState state);

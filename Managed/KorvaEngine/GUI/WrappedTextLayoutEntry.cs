@@ -40,7 +40,7 @@ namespace KorvaEngine
             if (minWidth != 0 && maxWidth != 0)
                 return;
             GUIStyleMeasureState state;
-            style.GetMeasureState(out state);
+            style.GetMeasureState(GUILayoutUtility.measurePass, out state);
             if (!widthsMeasured || !state.SameAs(ref measuredFor))
             {
                 measuredFor = state;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -32,6 +34,8 @@ protected:
     {
         Show("");
         DestroyObjectImmediate(m_Object);
+        for (Font* font : m_Fonts)
+            DestroyObjectImmediate(font);
         TakeCalls();
         GetScreenManager().SetScreenSize(m_Width, m_Height);
     }
@@ -52,7 +56,36 @@ protected:
         return TakeCalls();
     }
 
+    // A static font whose printable characters all advance `advance` pixels, the space 5.
+    Font* NewFont(float advance, float lineSpacing)
+    {
+        Font* font = static_cast<Font*>(Object::CreateInstanceOfClass(Font::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        font->ResetToDefaults();
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        std::vector<CharacterInfo> infos;
+        for (unsigned code = 32; code < 127; ++code)
+        {
+            CharacterInfo info;
+            info.index = code;
+            info.vert = Rectf(0, 0, advance, -lineSpacing);
+            info.width = code == ' ' ? 5.0f : advance;
+            infos.push_back(info);
+        }
+        font->SetCharacterInfos(infos);
+        font->SetFontSize(16);
+        font->SetLineSpacing(lineSpacing);
+        m_Fonts.push_back(font);
+        return font;
+    }
+
+    static void Measure(const char* text, Font* font, float areaWidth)
+    {
+        void* arguments[] = {CreateManagedString(text), GetManagedWrapper(font), &areaWidth};
+        CallTestScript("GUILayoutProbe", "Measure", arguments);
+    }
+
     GameObject* m_Object = nullptr;
+    std::vector<Font*> m_Fonts;
     int m_Width = 0, m_Height = 0;
 };
 }  // namespace
@@ -107,4 +140,37 @@ TEST_F(GUILayout, AWrappedLabelTakenAgainIsMeasuredAgainWhenItsStyleChanged)
     EXPECT_EQ(Dispatch(kGUIRepaint), "Layout:0,0,1,1 Repaint:0,0,0,10");
     Show("wrapped");
     EXPECT_EQ(Dispatch(kGUIKeyDown), "Layout:0,0,1,1 KeyDown:0,0,0,5");
+}
+
+TEST_F(GUILayout, AWrappedLabelKeepsItsMeasuredSizeOnlyWhileItsTextFontAndWidthStay)
+{
+    // Each frame lays the label out twice: in the style object kept from the frames before, and
+    // in a new copy of it that is measured afresh; both must agree with the sizes worked out from
+    // the fonts' advances (characters 10 or 20, the space 5; lines 20 or 30 apart).
+    Font* narrow = NewFont(10, 20);
+    Font* wide = NewFont(20, 30);
+    struct Step
+    {
+        const char* text;
+        Font* font;
+        float width;
+        const char* size;  // of both rectangles, "w,h"
+    };
+    const Step steps[] = {
+        {"aaaa aaaa", narrow, 100, "100,20"},        // 85 wide: one line
+        {"aaaa aaaa", narrow, 100, "100,20"},        // the same again, taken from the frame before
+        {"aaaa aaaa", narrow, 60, "60,40"},          // narrower: a line a word
+        {"aaaa aaaa aaaa", narrow, 100, "100,40"},   // longer text: 85, then 40
+        {"aaaa aaaa aaaa", wide, 100, "100,90"},     // each 80-wide word on a line of 30
+        {"aaaa aaaa aaaa", narrow, 100, "100,40"},   // the first font again
+        {"aaaa aaaa", narrow, 100, "100,20"},
+    };
+    Show("measured");
+    for (const Step& step : steps)
+    {
+        Measure(step.text, step.font, step.width);
+        const std::string replay = Dispatch(kGUIRepaint);
+        const std::string rect = std::string("Repaint:0,0,") + step.size;
+        EXPECT_EQ(replay.substr(replay.find("Repaint")), rect + " " + rect) << step.text << " at " << step.width;
+    }
 }

@@ -9,14 +9,36 @@ using KorvaEngine;
 //   flexible  in a 300-wide fixed area, a row of a stretching 50x20, a flexible gap and a 50x20
 //   wrapped   a word-wrapped label in a style with top padding 2 and bottom padding 3, recorded
 //   wrapped-tall  the same label and style object with top padding 7
+//   measured  the text, font and area width Measure gave: a word-wrapped label in one style object
+//             kept from frame to frame, then the same in a new copy of that style (measured anew),
+//             each alone in a fixed area of that width at the top left; records both
 public class GUILayoutProbe : MonoBehaviour
 {
     static string s_Mode = "";
     static GUIStyle s_Wrapped;
+    static GUIStyle s_Measured;
+    static string s_MeasuredText;
+    static Font s_MeasuredFont;
+    static float s_AreaWidth;
 
     public static void Show(string mode)
     {
         s_Mode = mode;
+    }
+
+    public static void Measure(string text, Font font, float areaWidth)
+    {
+        s_MeasuredText = text;
+        s_MeasuredFont = font;
+        s_AreaWidth = areaWidth;
+    }
+
+    static void MeasuredLabel(GUIStyle style)
+    {
+        GUILayoutControls.BeginFixedArea(new Rect(0, 0, s_AreaWidth, 480));
+        GUILayoutControls.Label(s_MeasuredText, style);
+        Record(GUILayoutUtility.GetLastRect());
+        GUILayoutControls.EndArea();
     }
 
     static void Record(Rect rect)
@@ -71,6 +93,16 @@ public class GUILayoutProbe : MonoBehaviour
                 s_Wrapped.GetRectOffset2.bottom = 3;
                 GUILayoutControls.Label("words to wrap", s_Wrapped);
                 Record(GUILayoutUtility.GetLastRect());
+                break;
+            case "measured":
+                if (s_Measured == null)
+                {
+                    s_Measured = new GUIStyle();
+                    s_Measured.wordWrap = true;
+                }
+                s_Measured.font = s_MeasuredFont;
+                MeasuredLabel(s_Measured);
+                MeasuredLabel(new GUIStyle(s_Measured));
                 break;
         }
     }
