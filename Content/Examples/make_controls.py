@@ -16,8 +16,9 @@ screens use, each doing what its screen would:
 - a "Top" button that scrolls the list back to its start, and a "Next" button to a second page
   (Levels/MoreControls.scene).
 
-The second page has a shop's image button that shows a pressed face under the finger and a
-sold-out one in its disabled face, a reward icon flipping through its frames, a "Wave" button
+The second page has a shop's image button that shows a pressed face under the finger (its "new"
+badge blinking) and a sold-out one in its disabled face, a reward icon flipping through its
+frames over a sale tag glowing red and back, a "Wave" button
 playing a tile's clip, an "Edit" button that puts the keyboard on a motto's field (kept in the
 preferences), a card that tilts while dragged sideways with a tag trailing it and a tile beside
 it turning to face it, a poster turning towards the finger, a map in a rectangle of its own
@@ -258,8 +259,33 @@ def map_stage():
             "children": [camera, obj("Map", [transform(), script("UIPanel")], [ground] + marks)]}
 
 
+def script_field_clip(script_name, curves):
+    """A looping clip of a second moving fields of the script on its object: curves maps a field
+    to its values at 0, 0.5 and 1 s."""
+    return {"class": "AnimationClip", "fields": {"m_WrapMode": 2, "m_FloatCurves": [
+        {"attribute": field, "path": "", "classID": 114, "script": {"script": script_name, "assembly": kit.GAME},
+         "curve": {"m_Curve": [{"time": t, "value": v, "inSlope": 0, "outSlope": 0} for t, v in zip((0, 0.5, 1), values)]}}
+        for field, values in curves.items()]}}
+
+
+# The shop's "new" badge blinks; the sale tag under the reward glows red and back.
+BLINK = {"alpha": (1, 0.1, 1)}
+GLOW = {"color.g": (1, 0.2, 1), "color.b": (1, 0.2, 1)}
+
+
+def animated(made, clip):
+    made["components"].append({"class": "Animation", "fields": {
+        "m_PlayAutomatically": True, "m_Animation": {"asset": clip}, "m_Animations": [{"asset": clip}]}})
+    return made
+
+
 def more_controls():
     shop = [image_button("Chips", -200, True), image_button("Sold Out", 200, False)]
+    badge = sprite("New Badge", -140, 262, 44, 24, "white", (0.9, 0.2, 0.2, 1), depth=4)
+    badge["components"].append(script("AnimatedAlpha"))
+    sale = sprite("Sale", 0, 150, 100, 24, "white", depth=2)
+    sale["components"].append(script("AnimatedColor"))
+    shop += [animated(badge, "Clips/blink.asset"), animated(sale, "Clips/glow.asset")]
     icon = sprite("Reward", 0, SHOP_ROW, 100, 100, "shop_gold_1", depth=2)
     icon["components"].append(script("UISpriteAnimation", {"mPrefix": "shop_gold_", "mFPS": 2}))
     wave = button("Wave", -160, 60, "Wave", w=180, h=60)
@@ -306,6 +332,8 @@ def main():
     kit.write(sys.argv[1], "Levels/Controls.scene", controls())
     kit.write(sys.argv[1], "Levels/MoreControls.scene", more_controls())
     kit.write(sys.argv[1], "Clips/wave.asset", wave_clip())
+    kit.write(sys.argv[1], "Clips/blink.asset", script_field_clip("AnimatedAlpha", BLINK))
+    kit.write(sys.argv[1], "Clips/glow.asset", script_field_clip("AnimatedColor", GLOW))
 
 
 if __name__ == "__main__":

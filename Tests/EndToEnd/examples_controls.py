@@ -12,7 +12,9 @@ failures(shots, prefs) -> the list of what is wrong, empty when the level did wh
 - controls-end: the tile the "Grow" button tweened 40 pixels right and 1.8 times its size, the
   card dragged down,
   the turntable's tile turned by a sideways drag, the list's thumb back at the top after "Top";
-- the second page (more_failures): zooming in as it opens, its image buttons nearer each other in
+- the second page (more_failures): its new badge blinking and its sale tag glowing red and back
+  (their clips on the alpha and colour drivers) over more, pressed, released and icon; zooming
+  in as it opens, its image buttons nearer each other in
   opening than their 400 pixels apart in more; the chips image button in its idle face,
   brighter while held (pressed) and idle again (released), the sold-out one in its ticket face throughout; the reward
   icon showing both of its frames over more, pressed, released and icon; the "Wave" button's tile
@@ -137,6 +139,7 @@ def failures(shots, prefs):
 # The second page: the image buttons' and the reward icon's middles and the atlas colours of
 # their faces; the waved tile's row; the card's band; the poster's middle and band.
 CHIPS, SOLD_OUT, REWARD = (120, 260), (520, 260), (320, 260)
+BADGE, SALE = (180, 218), (320, 330)
 CHIPS_IDLE, CHIPS_PRESSED, TICKET = (60, 170, 240), (110, 200, 255), (220, 90, 220)
 # A row through both image buttons while the page's view shrinks from 1.25 times the screen's.
 SHOP_CROSSING = 300
@@ -203,6 +206,15 @@ def more_failures(shots, prefs):
           "the image button is not idle, pressed, then idle again: %s" % faces)
     sold = [shots[name].getpixel(SOLD_OUT) for name in ("more", "more-end")]
     check(all(near(p, TICKET, 10) for p in sold), "the sold-out image button does not keep its disabled face: %s" % sold)
+    # Over the same four shots, a quarter second apart: the red badge's alpha (its clip on the
+    # alpha driver) over the chips face, and the sale tag's colour (its clip on the colour
+    # driver) between white and red.
+    badge = [shots[name].getpixel(BADGE) for name in ("more", "pressed", "released", "icon")]
+    sale = [shots[name].getpixel(SALE) for name in ("more", "pressed", "released", "icon")]
+    spread = lambda pixels, channel: max(p[channel] for p in pixels) - min(p[channel] for p in pixels)
+    check(spread(badge, 0) > 60 and spread(badge, 2) > 40, "the new badge does not blink: %s" % badge)
+    check(min(p[0] for p in sale) > 240 and spread(sale, 1) > 100 and all(abs(p[1] - p[2]) < 8 for p in sale),
+          "the sale tag does not glow between white and red: %s" % sale)
     frames = [shots[name].getpixel(REWARD) for name in ("more", "pressed", "released", "icon")]
     check(all(any(near(p, gold, 8) for p in frames) for gold in GOLD),
           "the reward icon does not show both its frames over 45 frames: %s" % frames)

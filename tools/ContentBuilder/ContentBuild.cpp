@@ -1453,9 +1453,27 @@ bool ContentBuilder::Resolve(const json& value, const std::string& expectedClass
         }
         target = found->second;
     }
+    else if (value.contains("script"))
+    {
+        // A script class itself, as an animation clip's curve on a script's field names it.
+        if (!CheckKeys(value, {"script", "assembly"}, "", error))
+            return false;
+        if (!value["script"].is_string() || !value.value("assembly", json("")).is_string())
+        {
+            error = "\"script\" names a class and \"assembly\" its assembly";
+            return false;
+        }
+        target = GetScript(value["script"].get<std::string>(), value.value("assembly", m_DefaultScriptAssembly),
+                           BundleOf(pending.asset, pending.file), "");
+        if (target == nullptr)
+        {
+            error = m_Error;
+            return false;
+        }
+    }
     else
     {
-        error = "a reference is {\"object\": path}, {\"asset\": path}, {\"builtin\": name} or null";
+        error = "a reference is {\"object\": path}, {\"asset\": path}, {\"builtin\": name}, {\"script\": class} or null";
         return false;
     }
     if (target == nullptr)

@@ -150,10 +150,14 @@ void WriteGoodContent(const TempFolder& content)
     // A font of the content's own: Debian's DejaVu Serif at 24 pixels.
     content.Write("Fonts/Title.asset", R"({ "class": "Font", "import": { "ttf": "serif.ttf", "size": 24 } })");
     fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", content.Path() + "/Fonts/serif.ttf");
-    // An animation clip from its keyframes: up one metre in a second, easing in and out.
+    // An animation clip from its keyframes: up one metre in a second, easing in and out, and a
+    // script's field, whose class the curve names, from 1 to 2.
     content.Write("Animations/Bob.asset", R"({ "class": "AnimationClip", "fields": { "m_WrapMode": 2, "m_PositionCurves": [
       { "path": "", "curve": { "m_Curve": [ { "time": 0, "value": [0, 0, 5], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0] },
-                                             { "time": 1, "value": [0, 1, 5], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0] } ] } } ] } })");
+                                             { "time": 1, "value": [0, 1, 5], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0] } ] } } ],
+      "m_FloatCurves": [ { "attribute": "speed", "path": "", "classID": 114, "script": { "script": "ContentTestBehaviour" },
+                           "curve": { "m_Curve": [ { "time": 0, "value": 1, "inSlope": 0, "outSlope": 0 },
+                                                   { "time": 1, "value": 2, "inSlope": 0, "outSlope": 0 } ] } } ] } })");
     content.Write("Sounds/Hum.asset", R"({ "class": "AudioClip", "import": { "ogg": "hum.ogg" } })");
     const ProcessRun ogg = RunProcess(std::string("python3 '") + KORVA_CONTENT_TEST_TOOLS + "/make_wav.py' '" + content.Path() +
                                       "/Sounds/hum.wav' 22050 $(for i in $(seq 0 5512); do echo $(( (i / 25) % 2 * 16000 - 8000 )); done)" +
@@ -323,6 +327,9 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
          "Levels/First.scene: A: Rigidbod is not a component class of this engine"},
         {"unknown script", "Levels/First.scene", R"({ "objects": [ { "name": "A", "components": [ { "script": "Nobody" } ] } ] })",
          "Levels/First.scene: A: Nobody: no script class Nobody derived from MonoBehaviour in ContentTestScripts.dll"},
+        {"a curve on an unknown script", "Animations/Bob.asset",
+         R"({ "class": "AnimationClip", "fields": { "m_FloatCurves": [ { "attribute": "speed", "classID": 114, "script": { "script": "Nobody" } } ] } })",
+         "no script class Nobody derived from MonoBehaviour in ContentTestScripts.dll"},
         {"misspelt key", "Levels/First.scene", R"({ "objects": [ { "name": "A", "childern": [] } ] })",
          "Levels/First.scene: A: unknown key \"childern\""},
         {"wrong JSON kind", "Levels/First.scene", R"({ "objects": [ { "name": 3 } ] })",
@@ -788,6 +795,11 @@ TEST(ContentBuilder, MaterialsNameBuiltinShadersAndKeepTheirProperties)
     ASSERT_EQ(rise.GetKeyCount(), 2);
     EXPECT_NEAR(rise.EvaluateClamp(0.25f).y, 3 * 0.0625 - 2 * 0.015625, 1e-5);
     EXPECT_NEAR(rise.EvaluateClamp(0.5f).z, 5.0f, 1e-5);
+    ASSERT_EQ(bob->GetFloatCurves().size(), 1u);
+    const MonoScript* animated = bob->GetFloatCurves().front().script;
+    ASSERT_NE(animated, nullptr);
+    EXPECT_EQ(animated->GetScriptClassName(), "ContentTestBehaviour");
+    EXPECT_NEAR(bob->GetFloatCurves().front().curve.EvaluateClamp(1.0f), 2.0f, 1e-5);
 
     Light* sun = ComponentOf<Light>(FindRoot("level0", "Sun"));
     ASSERT_NE(sun, nullptr);
