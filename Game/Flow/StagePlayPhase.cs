@@ -31,6 +31,9 @@ public class StagePlayPhase : PhaseBase
     bool resultPending;
     bool turnActive;
     bool ballWasOnLane;
+    // When the ball reached the lane (the turn's start until it does), on the real clock the sound's
+    // mix keeps.
+    float onLaneAt;
     bool gameCompleted;
     // Physics steps left until the pins are counted; 0 while no count is due.
     int countSteps;
@@ -106,6 +109,7 @@ public class StagePlayPhase : PhaseBase
         current.BeginTurn();
         resultPending = false;
         turnActive = true;
+        onLaneAt = Time.realtimeSinceStartup;
         laneItemUsed = false;
         countSteps = 0;
         if (hud != null)
@@ -150,8 +154,11 @@ public class StagePlayPhase : PhaseBase
                     hud.ShowThrowHint();
             }
             if (ballWasOnLane)
+            {
+                onLaneAt = Time.realtimeSinceStartup;
                 Debug.Log("stage play: the ball reached the lane at " + Pose(ball.GetPosition()) + " moving " +
                           Pose(ball.GetRigidbody().velocity));
+            }
         }
     }
 
@@ -165,6 +172,8 @@ public class StagePlayPhase : PhaseBase
         bool[] states = deck.GetStandingStates();
         Debug.Log("stage play: " + fallen + " of " + deck.GetPinCount() + " down" + (gutter ? " from the gutter" : "") +
                   ", pins at " + PinPoses());
+        Debug.Log("stage play: the throw ran from " + onLaneAt.ToString("0.000", CultureInfo.InvariantCulture) + " to " +
+                  Time.realtimeSinceStartup.ToString("0.000", CultureInfo.InvariantCulture) + " s");
         ServerConnectionManager.GetInstance().Request3011(0, (byte)fallen, (byte)fallen, new List<bool>(states), gutter);
         throwSync.StopSending();
         PlayLogRecorder.GetInstance().EndThrow(fallen, states, gutter, laneItemUsed, current.LoadedBallId);

@@ -26,11 +26,8 @@ import glob
 import os
 import subprocess
 import sys
-from math import gcd
 
 import numpy
-from scipy import signal
-
 from PIL import Image, ImageChops
 
 from level_run import LevelRun
@@ -288,24 +285,13 @@ def check_helpers(a, b):
         fail("the helpers page: " + "; ".join(problems))
 
 
-def peak(samples, rate, clip, span):
-    """(time, score) of the clip's best match in the span of the capture: the peak of the
-    normalised cross-correlation over every lag."""
-    part = game_sound.stretch(samples, rate, *span)
-    dots = signal.correlate(part, clip, mode="valid", method="fft")
-    energy = numpy.concatenate(([0.0], numpy.cumsum(part ** 2)))
-    local = numpy.sqrt(numpy.maximum(energy[len(clip):] - energy[:-len(clip)], 1e-12))
-    scores = dots / (local * max(numpy.linalg.norm(clip), 1e-12))
-    return span[0] + int(scores.argmax()) / rate, float(scores.max())
-
-
 def check_sounds(wav):
     """The helpers page's sounds: its effect as it opens, the delayed one 0.6 s later, the box's
     knock as it lands under the page's gravity, its music (not another) while it is open and none
     after it."""
     rate, samples = game_sound.read_wav(wav)
-    clips = {name: clip_samples(os.path.join(SOUNDS, name + ".wav"), rate) for name in ("pickup", "prompt", "obstacle")}
-    heard = {name: peak(samples, rate, clip, PAGE) for name, clip in clips.items()}
+    clips = {name: game_sound.wav_clip(os.path.join(SOUNDS, name + ".wav"), rate) for name in ("pickup", "prompt", "obstacle")}
+    heard = {name: game_sound.peak(samples, rate, clip, PAGE) for name, clip in clips.items()}
     start = heard["pickup"][0]
     if min(score for _, score in heard.values()) < 0.5 or not 0.45 <= heard["prompt"][0] - start <= 0.8 \
             or not LANDING[0] <= heard["obstacle"][0] - start <= LANDING[1]:
@@ -326,13 +312,6 @@ def check_sounds(wav):
     print("examples: the helpers' sounds %s, music %.2f, after %.2f; the controls' music fading in at %.2f of its level" % (
         ", ".join("%s %.2f at %.2f s" % (k, v[1], v[0]) for k, v in sorted(heard.items())), scores["music_slot"], after,
         level[0] / max(level[1], 1e-9)))
-
-
-def clip_samples(path, rate):
-    """A WAV clip's samples at the capture's rate."""
-    clip_rate, clip = game_sound.read_wav(path)
-    common = gcd(clip_rate, rate)
-    return signal.resample_poly(clip, rate // common, clip_rate // common) if clip_rate != rate else clip
 
 
 if __name__ == "__main__":

@@ -12,7 +12,11 @@ game-server peer's ranking gives (the better of stage_game's earlier best and th
 rank (with --update the golden is written from the shot).
 The WAV holds the title's and the lobby's music while each phase lasts, each phase change ends the
 music before it at once, and the announcer's line is heard at each strike, spare and gutter ball
-of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation).
+of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation);
+in each throw's time on the lane as the log gives it, the ball's knock on the pins when it felled
+any, the pins' knocks on each other when it felled five or more, neither for a gutter ball. The
+lobby's "Stage" button sparks when tapped (pale gold round it just after, none before), and a
+pale blue trail follows the aiming finger (under it mid-stroke, nowhere on the lane before).
 The lobby's background screen is open from the title on and closed in the stage's phases, which
 show the loaded scenery; back in the lobby the scenery is hidden behind it again, and the match
 screen shows the pins standing when the game's last turn began."""
@@ -37,6 +41,10 @@ import golden  # noqa: E402
 HEARD = 0.5
 ABSENT = 0.25
 SPOKEN = 0.3
+# The ball's knock on the pins shares the mix with their clatter on each other, which starts with
+# it: in the plan's throws it scores 0.24-0.71; a gutter ball's stretch holds neither (under 0.06).
+STRUCK = 0.2
+SILENT = 0.12
 
 
 def fail(message, output=""):
@@ -106,6 +114,68 @@ def check_sound(wav, log, audio, plan):
             if score < SPOKEN:
                 fail("the announcer's %s at %.2f s is not heard (score %.2f)" % (name, at, score))
         print("play: %d %s calls heard (scores %s)" % (len(said), call, " ".join("%.2f" % v for v in scores)))
+
+
+THROW_LINE = re.compile(r"stage play: the throw ran from ([\d.]+) to ([\d.]+) s")
+# The pins' own tones (Content/Game/Lane/Sounds): a pin knocked by a pin, and by the ball.
+LANE_SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Lane", "Sounds")
+
+
+def check_pin_sounds(wav, log, plan):
+    """Each throw's stretch of the capture (from the ball reaching the lane to the count, as the
+    log gives it) holds the ball's knock on a pin when the roll felled any, and the pins' knocks
+    on each other when it felled five or more; a gutter ball's holds neither."""
+    rate, samples = game_sound.read_wav(wav)
+    spans = [(float(m.group(1)), float(m.group(2))) for m in THROW_LINE.finditer(log)]
+    rolls = [roll for frame in plan for roll in frame]
+    if len(spans) != len(rolls):
+        fail("the log gives %d throws' times, the sheet has %d rolls" % (len(spans), len(rolls)))
+    clips = {name: game_sound.wav_clip(os.path.join(LANE_SOUNDS, name + ".wav"), rate) for name in ("pin_struck", "pin_knock")}
+    heard = []
+    for roll, span in zip(rolls, spans):
+        struck, knock = (game_sound.peak(samples, rate, clips[name], span)[1] for name in ("pin_struck", "pin_knock"))
+        heard.append("%d: %.2f %.2f" % (roll, struck, knock))
+        if roll == 0 and max(struck, knock) > SILENT:
+            fail("a gutter ball's stretch %.2f-%.2f s holds a pin's knock (ball %.2f, pin %.2f)" % (span + (struck, knock)))
+        if roll > 0 and struck < STRUCK:
+            fail("the ball's knock on the pins is not heard in %.2f-%.2f s, %d down (score %.2f)" % (span + (roll, struck)))
+        if roll >= 5 and knock < HEARD:
+            fail("no pin's knock on another is heard in %.2f-%.2f s, %d down (score %.2f)" % (span + (roll, knock)))
+    print("play: the pins' knocks (roll: ball on pin, pin on pin) %s" % ", ".join(heard))
+
+
+# The finger's trail (the lane prefab's Aim Finger) and the play buttons' sparks (make_lobby.py).
+TRAIL = (150, 230, 255)
+SPARK = (255, 236, 140)
+
+
+def bright(image, box, test):
+    return sum(1 for p in image.crop(box).getdata() if test(p))
+
+
+def check_feel_shots(folder, finger_at):
+    """The lobby's "Stage" button sparks when tapped: its pale gold sparks round the button just
+    after the tap, none before; and while the player aims, a pale blue trail under the finger
+    that is nowhere before the first stroke (places in the touch script's points, y from the top, as
+    the shots' pixels)."""
+    shot = {name: Image.open(os.path.join(folder, name + ".png")).convert("RGB") for name in ("lobby", "sparks", "lane", "aim")}
+    width, height = shot["sparks"].size
+    scale = width / 320.0
+    bx, by = 160 * scale, 210 * scale
+    around = (int(bx - 140 * scale), int(by - 60 * scale), int(bx + 140 * scale), int(by + 60 * scale))
+    gold = lambda p: all(abs(v - t) <= 30 for v, t in zip(p, SPARK))  # noqa: E731
+    sparks = [bright(shot[name], around, gold) for name in ("lobby", "sparks")]
+    if sparks[0] > 5 or sparks[1] < 40:
+        fail("the \"Stage\" button's sparks: %d spark pixels round it before the tap, %d after" % tuple(sparks))
+    fx, fy = finger_at
+    finger = (int((fx - 25) * scale), int((fy - 25) * scale), int((fx + 25) * scale), int((fy + 25) * scale))
+    trail = lambda p: all(abs(v - t) <= 25 for v, t in zip(p, TRAIL))  # noqa: E731
+    near = bright(shot["aim"], finger, trail)
+    before = bright(shot["lane"], (0, 0, width, height), trail)
+    if near < 20 or before > 5:
+        fail("the aiming finger's trail: %d trail pixels under the finger, %d on the lane before the stroke" % (near, before))
+    print("play: the \"Stage\" button's sparks %d pixels (%d before); the finger's trail %d pixels (%d before)" % (
+        sparks[1], sparks[0], near, before))
 
 
 def check_backgrounds(log):
@@ -186,6 +256,8 @@ def main():
         check_last_pins(log_text, rolls[-1])
         audio = os.path.join(os.path.dirname(os.path.abspath(stage_game)), "..", "..", "Content", "Game", "Start", "Audio")
         check_sound(os.path.join(folder, "game.wav"), log_text, audio, rolls)
+        check_pin_sounds(os.path.join(folder, "game.wav"), log_text, rolls)
+        check_feel_shots(folder, stage_module(stage_game).FINGER_AT[1])
         for name in ("result.png", "game.wav", "game.log"):
             if os.path.join(folder, name) not in output:
                 fail("the output does not say where %s went" % name, output)

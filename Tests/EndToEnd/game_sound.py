@@ -45,16 +45,33 @@ def decode_clip(ogg, rate):
     return samples
 
 
+def wav_clip(path, rate):
+    """A WAV clip's samples at the capture's rate."""
+    clip_rate, clip = read_wav(path)
+    common = gcd(clip_rate, rate)
+    return signal.resample_poly(clip, rate // common, clip_rate // common) if clip_rate != rate else clip
+
+
+def ncc_scores(long, short):
+    """The normalised cross-correlation of short against each stretch of long as long as it."""
+    dots = signal.correlate(long, short, mode="valid", method="fft")
+    energy = numpy.concatenate(([0.0], numpy.cumsum(long ** 2)))
+    local = numpy.sqrt(numpy.maximum(energy[len(short):] - energy[:-len(short)], 1e-12))
+    return dots / (local * max(numpy.linalg.norm(short), 1e-12))
+
+
+def peak(samples, rate, clip, span):
+    """(time, score) of the clip's best match in the span (start, end) of the capture."""
+    scores = ncc_scores(stretch(samples, rate, *span), clip)
+    return span[0] + int(scores.argmax()) / rate, float(scores.max())
+
+
 def ncc_peak(long, short):
     """The peak over every lag of the normalised cross-correlation of short against the stretches
     of long as long as it (long must be at least as long as short)."""
     if len(long) < len(short):
         raise ValueError("the stretch is shorter than the clip")
-    dots = signal.correlate(long, short, mode="valid", method="fft")
-    energy = numpy.concatenate(([0.0], numpy.cumsum(long ** 2)))
-    local = numpy.sqrt(numpy.maximum(energy[len(short):] - energy[:-len(short)], 1e-12))
-    scores = dots / (local * max(numpy.linalg.norm(short), 1e-12))
-    return float(scores.max())
+    return float(ncc_scores(long, short).max())
 
 
 def stretch(samples, rate, start, end):

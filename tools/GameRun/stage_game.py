@@ -15,7 +15,7 @@ From the command line (scripts/play.sh):
     stage_game.py --player P --data D --setup S --tables T [--output DIR]
 
 plays the plan's game, prints the score sheet (each frame's rolls and running total, then
-"score: N") and where the screenshot, the sound and the log went."""
+"score: N") and where the screenshots, the sound and the log went."""
 import argparse
 import json
 import os
@@ -168,6 +168,13 @@ def entry_taps():
     return ["%d 0 began %d %d" % ((PLAY_FRAME - 1,) + PLAY), "%d 0 ended %d %d" % ((PLAY_FRAME,) + PLAY)]
 
 
+# The lobby's shots around its "Stage" tap (ended on frame 21), and the first stroke's frame
+# offset whose finger the aim shot shows with the finger's place (points): the "light" stroke's
+# last step up, above the player panel.
+SPARKS_BEFORE_FRAME, SPARKS_FRAME = 15, 25
+FINGER_AT = (17, (188, 264))
+
+
 def lobby_taps():
     """The lobby's home screen: "Stage" (layout 0, 30), then, on the stage-select screen, the
     enter button of the centred slot (the ten-frame stage 3), and the play button of the entry
@@ -184,16 +191,21 @@ RESULT_SHOWN = "stage result: the result screen shows total"
 
 
 def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)", outcome_shot=None, before_leave=(),
-                 after=None):
+                 after=None, feel_shots=None):
     """The touch script of a stage game: the lobby's stage button and play button, the hint tapped away, then each throw of the plan, the
     first once its turn is logged, each later one 2.5 s after the game logged the end of the
     previous ball's run (the pins are counted and the next turn set up 2.2 s after it); then the
     outcome banner and the result screen (each shot when asked), the lines of before_leave ((frame
     offset, line) after the result screen), then the reply tap that leaves; once end_wait is
-    logged the lines of after(frame) when given, else a quit."""
+    logged the lines of after(frame) when given, else a quit. feel_shots, when given, names
+    (sparks before, sparks after, aim before, aim during): the lobby before the "Stage" tap and
+    just after it, the lane before the first stroke and while its finger is held at FINGER_AT."""
     # The stage ready phase asks for the stage in the frame of the tap, so the hint's tap follows
     # by frame count.
     lines = lobby_taps()
+    if feel_shots:
+        lines[1:1] = ["%d screenshot %s" % (SPARKS_BEFORE_FRAME, feel_shots[0])]
+        lines.insert(lines.index("21 0 ended 160 210") + 1, "%d screenshot %s" % (SPARKS_FRAME, feel_shots[1]))
     frame = PLAY_FRAME + 20
     lines.append(TAP.format(f=frame, g=frame + 1).strip())
     frame += 2
@@ -203,8 +215,12 @@ def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"
             frame += 30
         else:
             frame += 150
+        if feel_shots and number == 0:
+            lines.append("%d screenshot %s" % (frame - 2, feel_shots[2]))
         for offset, text in STROKES[stroke]:
             lines.append("%d %s" % (frame + offset, text))
+            if feel_shots and number == 0 and offset == FINGER_AT[0]:
+                lines.append("%d screenshot %s" % (frame + offset, feel_shots[3]))
         frame += max(offset for offset, _ in STROKES[stroke]) + 1
         lines.append("%d wait stage play: the ball's run is over" % frame)
     lines.append("%d wait stage result: total" % frame)
@@ -305,6 +321,7 @@ def main():
     shot = os.path.join(os.path.abspath(args.output), "result.png")
     wav = os.path.join(os.path.abspath(args.output), "game.wav")
     log = os.path.join(os.path.abspath(args.output), "game.log")
+    feel = [os.path.join(os.path.abspath(args.output), name + ".png") for name in ("lobby", "sparks", "lane", "aim")]
     extra = ["--audio-wav", wav] + list(args.extra)
     if "--window" in args.extra:
         # In a window the pointer is the finger and the script only waits, so a person plays at
@@ -314,7 +331,7 @@ def main():
               "throw (mouse button held), ten frames; the result screen's button leads back to the lobby")
     device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"))
     status, output, _ = play_stage(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "stage"),
-                                   device, device[2], stage_script(PLAN, result_shot=shot, after=match_screen),
+                                   device, device[2], stage_script(PLAN, result_shot=shot, after=match_screen, feel_shots=feel),
                                    game_scenario=PLAY_SCENARIO,
                                    extra=extra)
     with open(log, "w", encoding="utf-8") as f:
@@ -326,6 +343,7 @@ def main():
         return status or 1
     print(sheet_text(*sheet))
     print("play: the result screen is in %s" % shot)
+    print("play: the lobby around its \"Stage\" tap and the lane around the first stroke are in %s" % ", ".join(feel))
     print("play: the sound is in %s" % wav)
     print("play: the game's log is in %s (peers' logs in %s)" % (log, work))
     return 0

@@ -62,6 +62,23 @@ def press_feedback(made):
     return made
 
 
+def spark_burst(name, rgba, seconds, count, material, x=0, y=0):
+    """A burst of sparks, started by others, drawn over every widget. They fly in the world (the
+    screen's scale would shrink them to nothing)."""
+    r, g, b, a = rgba
+    return obj(name, [transform(x, y), {"class": "ParticleSystem", "fields": {
+        "lengthInSec": seconds, "randomSeed": 5, "looping": False, "playOnAwake": False, "moveWithTransform": False,
+        "InitialModule": {"startLifetime": {"scalar": seconds, "minMaxState": 0},
+                          "startSpeed": {"scalar": 0.6, "minMaxState": 0}, "startSize": {"scalar": 0.035, "minMaxState": 0},
+                          "startColor": {"maxColor": {"rgba": a << 24 | b << 16 | g << 8 | r}, "minMaxState": 0},
+                          "gravityModifier": 0, "maxNumParticles": 64},
+        "ShapeModule": {"enabled": True, "type": 0, "radius": 0.01},
+        "EmissionModule": {"enabled": True, "m_Type": 0, "rate": {"scalar": 0, "minMaxState": 0}, "m_BurstCount": 1,
+                           "cnt0": count, "time0": 0}}},
+        {"class": "ParticleSystemRenderer", "fields": {"m_Materials": [{"asset": material}]}},
+        script("RenderQueueSetter", {"renderQueue": 4000})])
+
+
 def button(name, x, y, caption, w=120, h=44):
     """A touch target: the collider on the object, its face and caption below it."""
     return press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [w, h, 1]}}],

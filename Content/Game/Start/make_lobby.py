@@ -26,6 +26,11 @@ GAMES = "Games"
 ROOT = LOBBY
 # The stage the match screen plays (Content/Game/Tables).
 MATCH_STAGE = 2
+# The sparks a play button gives off when tapped (the result menu's material). They are the
+# lobby's own, not the button's panel's, so they fly on while the tapped screen closes.
+PLAY_SPARKS = (255, 236, 140, 255)
+PLAY_SPARK_SECONDS = 0.4
+PLAY_SPARK_MATERIAL = "Effects/TouchSpark.asset"
 
 
 def ref(path, component=None):
@@ -86,6 +91,8 @@ def play_menu():
     fields = {"firstModeButton": ref(name + "/FirstModeButton"), "secondModeButton": ref(name + "/SecondModeButton"),
               "invitationButton": ref(name + "/InvitationButton"), "thirdModeButton": ref(name + "/ThirdModeButton")}
     made = [button(b, 0, y, text, w=200, h=40) for b, y, text in buttons]
+    for b in (made[0], made[1], made[3]):
+        sparkle(b)
     made[2]["children"].append(obj("Requests", [transform(), script("FriendRequestBadge", {
         "badgeObject": ref(p + "InvitationButton/Requests/Badge"),
         "countLabel": ref(p + "InvitationButton/Requests/Badge/Count", "UILabel")})], [count_badge("Badge", 92, 14)]))
@@ -147,9 +154,23 @@ def shortcuts():
     return panel(name, "PanelLobbyShortcuts", fields, children)
 
 
+def sparkle(made):
+    """The button sparks (play_sparks) when tapped."""
+    made["components"].append(script("ClickParticlePlayer", {
+        "particles": [ref(made["name"] + " Sparks", "ParticleSystem")], "delay": 0}))
+    return made
+
+
+def play_sparks():
+    """The play buttons' sparks, each at its button (their panels lie at the centre)."""
+    places = [("FirstModeButton", 0, 80), ("SecondModeButton", 0, 30), ("ThirdModeButton", 0, -70), ("PlayButton", 0, 0)]
+    return [kit.spark_burst(name + " Sparks", PLAY_SPARKS, PLAY_SPARK_SECONDS, 16, PLAY_SPARK_MATERIAL, x, y)
+            for name, x, y in places]
+
+
 def entry_screen(name, script_name, title, caption, stage, children=()):
     return panel(name, script_name, {"playButton": ref(name + "/PlayButton"), "stageId": stage},
-                 [label("Title", 0, 80, title), button("PlayButton", 0, 0, caption, w=200, h=50)] + list(children))
+                 [label("Title", 0, 80, title), sparkle(button("PlayButton", 0, 0, caption, w=200, h=50))] + list(children))
 
 
 def slot_shortcut():
@@ -303,7 +324,7 @@ def lobby():
         status_bar(), top_bar(), play_menu(), shortcuts(), slot_shortcut(), side_menu(), item_list(),
         entry_screen("Match Screen", "PanelLobbyMatch", "Online match", "Find an opponent", MATCH_STAGE,
                      [grade_panel("Match Screen/")] + make_social.match_openers() + [last_pins("Match Screen/")]),
-        make_stage_select.stage_select(ref, make_stage_select.NAME)])
+        make_stage_select.stage_select(ref, make_stage_select.NAME)] + play_sparks())
 
 
 def games_status_bar():

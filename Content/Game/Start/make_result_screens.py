@@ -250,20 +250,8 @@ def spark_material():
 
 def touch_effect(name):
     """The result menu's companion: sparks and a chime wherever a finger comes down while it is
-    open. The sparks fly in the world (the screen's scale would shrink them to nothing), drawn over
-    every widget."""
-    r, g, b, a = SPARK_RGBA
-    sparks = obj("Sparks", [transform(), {"class": "ParticleSystem", "fields": {
-        "lengthInSec": SPARK_SECONDS, "randomSeed": 5, "looping": False, "playOnAwake": False, "moveWithTransform": False,
-        "InitialModule": {"startLifetime": {"scalar": SPARK_SECONDS, "minMaxState": 0},
-                          "startSpeed": {"scalar": 0.6, "minMaxState": 0}, "startSize": {"scalar": 0.035, "minMaxState": 0},
-                          "startColor": {"maxColor": {"rgba": a << 24 | b << 16 | g << 8 | r}, "minMaxState": 0},
-                          "gravityModifier": 0, "maxNumParticles": 64},
-        "ShapeModule": {"enabled": True, "type": 0, "radius": 0.01},
-        "EmissionModule": {"enabled": True, "m_Type": 0, "rate": {"scalar": 0, "minMaxState": 0}, "m_BurstCount": 1,
-                           "cnt0": 14, "time0": 0}}},
-        {"class": "ParticleSystemRenderer", "fields": {"m_Materials": [{"asset": SPARK_MATERIAL}]}},
-        script("RenderQueueSetter", {"renderQueue": 4000})])
+    open."""
+    sparks = kit.spark_burst("Sparks", SPARK_RGBA, SPARK_SECONDS, 14, SPARK_MATERIAL)
     return obj(name, [transform(), script("PanelTouchEffect", {
         "particles": kit.ref(STAGE, name + "/Sparks", "ParticleSystem"), "sound": {"asset": "Sounds/pickup.asset"}})],
         [sparks], active=False)
