@@ -182,32 +182,115 @@ void EndStreaming(bool stream)
     (void)stream;
 }
 
+#if defined(__SSE2__)
+// v moved up by lanes, zeros below.
+template <int Lanes>
+__m128 ShiftUp(__m128 v)
+{
+    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), Lanes * 4));
+}
+
+template <bool Stream>
+void Put(float* to, __m128 block)
+{
+    if constexpr (Stream)
+        _mm_stream_ps(to, block);
+    else
+        _mm_storeu_ps(to, block);
+}
+
 // The common case on its own, the same values as the general loop: camera-facing quads of the
-// whole texture, each vertex written once.
+// whole texture. The context is read into registers once (the quads' stores could alias it) and
+// each quad's thirteen 16-byte blocks are put together in registers, not on the stack; every
+// lane takes the general loop's operations or exact equivalents, so the bits are the same.
+template <bool Stream>
+void WholeTextureBillboards(const ParticleQuadContext& context, const ParticleSystemParticles& ps,
+                            const ParticleRenderArrays& arrays, ParticleQuadVertex* out, int first, int count)
+{
+    const float* mv = context.modelView.GetPtr();
+    const float* vi = context.viewInverse.GetPtr();
+    const __m128 mv0 = _mm_loadu_ps(mv), mv1 = _mm_loadu_ps(mv + 4), mv2 = _mm_loadu_ps(mv + 8);
+    const __m128 mv3 = _mm_loadu_ps(mv + 12);
+    const __m128 vi0 = _mm_loadu_ps(vi), vi1 = _mm_loadu_ps(vi + 4);
+    // The third column meets the directions' zero z.
+    const __m128 vi2z = _mm_mul_ps(_mm_loadu_ps(vi + 8), _mm_setzero_ps());
+    const __m128 base = _mm_setr_ps(context.baseNormal.x, context.baseNormal.y, context.baseNormal.z, 0);
+    const __m128 bend = _mm_set1_ps(context.normalBend);
+    const float sizeFactor = context.sizeFactor, sizeOffset = context.sizeOffset;
+    const __m128 zero = _mm_setzero_ps();
+    // The blocks that hold only the corners' texture coordinates and tangents.
+    const __m128 block2 = _mm_setr_ps(1, 0, 1, 0), block5 = _mm_set1_ps(1), block8 = _mm_setr_ps(0, 1, 0, 1);
+    // The stores may alias anything: the arrays' addresses are read once too.
+    const Vector3f* positions = ps.position.data();
+    const float* rotations = ps.rotation.data();
+    const float* sizes = arrays.size.data();
+    const ColorRGBA32* colours = arrays.color.data();
+    float* to = reinterpret_cast<float*>(out);
+    // The sines and cosines of a run of particles first: a call keeps no vector register, so
+    // between calls every constant above would be stored and loaded again.
+    constexpr int kRun = 64;
+    float sines[kRun], cosines[kRun];
+    for (int i = first, end = first + count; i < end; ++i, to += 52)
+    {
+        const int inRun = (i - first) % kRun;
+        if (inRun == 0)
+            for (int j = i, last = std::min(i + kRun, end); j < last; ++j)
+            {
+                sines[j - i] = std::sin(rotations[j]);
+                cosines[j - i] = std::cos(rotations[j]);
+            }
+        const Vector3f& position = positions[i];
+        const __m128 p = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(mv0, _mm_set1_ps(position.x)), _mm_mul_ps(mv1, _mm_set1_ps(position.y))),
+                       _mm_mul_ps(mv2, _mm_set1_ps(position.z))),
+            mv3);
+        const float pz = _mm_cvtss_f32(_mm_movehl_ps(p, p));
+        const __m128 h = _mm_set1_ps(std::min(sizes[i], pz * sizeFactor + sizeOffset) * 0.5f);
+        const __m128 colour = _mm_castsi128_ps(_mm_cvtsi32_si128(int(colours[i].GetUInt32())));
+        const float s = sines[inRun], c = cosines[inRun];
+        const float d0x = s - c, d0y = s + c, d1x = s + c, d1y = c - s;
+        const __m128 d0 = _mm_setr_ps(d0x, d0y, 0, 0), d1 = _mm_setr_ps(d1x, d1y, 0, 0);
+        // p + -d * h is p - d * h: negation is exact.
+        const __m128 d0h = _mm_mul_ps(d0, h), d1h = _mm_mul_ps(d1, h);
+        const __m128 p0 = _mm_add_ps(p, d0h), p1 = _mm_add_ps(p, d1h);
+        const __m128 p2 = _mm_sub_ps(p, d0h), p3 = _mm_sub_ps(p, d1h);
+        const __m128 bend0 = _mm_mul_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(vi0, _mm_set1_ps(d0x)), _mm_mul_ps(vi1, _mm_set1_ps(d0y))), vi2z), bend);
+        const __m128 bend1 = _mm_mul_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(vi0, _mm_set1_ps(d1x)), _mm_mul_ps(vi1, _mm_set1_ps(d1y))), vi2z), bend);
+        const __m128 n0 = _mm_add_ps(base, bend0), n1 = _mm_add_ps(base, bend1);
+        const __m128 n2 = _mm_sub_ps(base, bend0), n3 = _mm_sub_ps(base, bend1);
+
+        // Vertex k is p, n, colour, u, v, tangent: 13 floats, so the quad's blocks straddle them.
+        const __m128 z0 = _mm_shuffle_ps(p0, n0, _MM_SHUFFLE(0, 0, 2, 2));
+        Put<Stream>(to + 0, _mm_shuffle_ps(p0, z0, _MM_SHUFFLE(2, 0, 1, 0)));  // p0, n0.x
+        Put<Stream>(to + 4, _mm_shuffle_ps(n0, colour, _MM_SHUFFLE(1, 0, 2, 1)));  // n0.yz, colour, u 0
+        Put<Stream>(to + 8, block2);  // v 1, tangent 0 1 0
+        Put<Stream>(to + 12, ShiftUp<1>(p1));  // tangent 0, p1
+        const __m128 z1 = _mm_shuffle_ps(n1, colour, _MM_SHUFFLE(0, 0, 2, 2));
+        Put<Stream>(to + 16, _mm_shuffle_ps(n1, z1, _MM_SHUFFLE(2, 0, 1, 0)));  // n1, colour
+        Put<Stream>(to + 20, block5);  // u v 1 1, tangent 1 1
+        Put<Stream>(to + 24, ShiftUp<2>(p2));  // tangent 0 0, p2.xy
+        Put<Stream>(to + 28, _mm_move_ss(ShiftUp<1>(n2), _mm_movehl_ps(p2, p2)));  // p2.z, n2
+        Put<Stream>(to + 32, _mm_move_ss(block8, colour));  // colour, u v 1 0, tangent 1
+        Put<Stream>(to + 36, ShiftUp<3>(p3));  // tangent 0 0 0, p3.x
+        Put<Stream>(to + 40, _mm_shuffle_ps(p3, n3, _MM_SHUFFLE(1, 0, 2, 1)));  // p3.yz, n3.xy
+        // n3.z, colour, u v 0 0
+        Put<Stream>(to + 44, _mm_or_ps(_mm_move_ss(zero, _mm_movehl_ps(n3, n3)), ShiftUp<1>(colour)));
+        Put<Stream>(to + 48, zero);  // tangent 0 0 0 0
+    }
+    EndStreaming(Stream);
+}
+
 void GenerateWholeTextureBillboards(const ParticleQuadContext& context, const ParticleSystemParticles& ps,
                                     const ParticleRenderArrays& arrays, ParticleQuadVertex* out, int first, int count)
 {
-    const Vector3f base = context.baseNormal;
-    const float bend = context.normalBend;
-    const bool stream = CanStream(out);
-    QuadVertices quad;
-    for (int i = first; i < first + count; ++i, out += 4)
-    {
-        const Vector3f p = context.modelView.MultiplyPoint3(ps.position[i]);
-        const float h = std::min(arrays.size[i], p.z * context.sizeFactor + context.sizeOffset) * 0.5f;
-        const UInt32 colour = arrays.color[i].GetUInt32();
-        const float s = std::sin(ps.rotation[i]), c = std::cos(ps.rotation[i]);
-        const Vector3f d0(s - c, s + c, 0), d1(s + c, c - s, 0);
-        const Vector3f bend0 = context.viewInverse.MultiplyVector3(d0) * bend;
-        const Vector3f bend1 = context.viewInverse.MultiplyVector3(d1) * bend;
-        quad.vertices[0] = {p + d0 * h, base + bend0, colour, 0, 1, {0, 1, 0, 0}};
-        quad.vertices[1] = {p + d1 * h, base + bend1, colour, 1, 1, {1, 1, 0, 0}};
-        quad.vertices[2] = {p + -d0 * h, base - bend0, colour, 1, 0, {1, 0, 0, 0}};
-        quad.vertices[3] = {p + -d1 * h, base - bend1, colour, 0, 0, {0, 0, 0, 0}};
-        WriteQuad(out, quad, stream);
-    }
-    EndStreaming(stream);
+    if (CanStream(out))
+        WholeTextureBillboards<true>(context, ps, arrays, out, first, count);
+    else
+        WholeTextureBillboards<false>(context, ps, arrays, out, first, count);
 }
+#endif
 }
 
 void ParticleQuadContext::PrepareAxes(float normalDirection)
@@ -238,8 +321,10 @@ void GenerateParticleQuads(const ParticleQuadContext& context, const ParticleSys
     if (context.mode < kParticleBillboard || context.mode > kParticleVerticalBillboard)
         return;
     const bool frames = context.hasFrames && !arrays.frame.empty();
+#if defined(__SSE2__)
     if (context.mode == kParticleBillboard && !frames)
         return GenerateWholeTextureBillboards(context, ps, arrays, out, first, count);
+#endif
     const float tiles = float(context.tilesX) * float(context.tilesY);
     const float invX = 1.0f / float(context.tilesX), invY = 1.0f / float(context.tilesY);
     static const float kWholeTexture[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};

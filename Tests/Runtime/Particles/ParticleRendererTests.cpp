@@ -2,6 +2,9 @@
 // drawn in, the hierarchy a renderer draws, and legacy particles drawn by a camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -204,6 +207,70 @@ TEST(ParticleQuadTest, BillboardCornersAndSheetFrames)
     EXPECT_FLOAT_EQ(quad[1].position.x, 0.5f);
     EXPECT_FLOAT_EQ(quad[3].position.x, -0.5f);
     EXPECT_FLOAT_EQ(quad[0].position.y, 0.0f);
+}
+
+// The camera-facing quads of the whole texture, bit for bit as the corner formula gives them
+// (p +- the rotated corner directions times half the size, the base normal +- the directions
+// bent back into the world), into memory the quads can be streamed to and into memory they cannot.
+TEST(ParticleQuadTest, WholeTextureBillboardsAreTheCornerFormulaToTheBit)
+{
+    const int count = 37;
+    ParticleSystemParticles ps;
+    ps.Resize(count);
+    ParticleRenderArrays arrays;
+    arrays.color.resize(count);
+    arrays.size.resize(count);
+    for (int i = 0; i < count; ++i)
+    {
+        ps.position[i] = Vector3f(float(i % 5) * 0.37f - 0.8f, i == 3 ? -0.0f : float(i) * 0.11f, 1.0f + float(i) * 0.7f);
+        ps.rotation[i] = float(i) * 0.91f - 12.0f;
+        arrays.size[i] = 0.2f + float(i) * 0.13f;
+        arrays.color[i] = ColorRGBA32(UInt8(i * 7), UInt8(255 - i), UInt8(i * 3), UInt8(128 + i));
+    }
+    ParticleQuadContext context;
+    context.view.SetTR(Vector3f(0.5f, -1.25f, 3.0f), EulerToQuaternion(Vector3f(0.3f, -1.1f, 0.2f)));
+    InvertMatrix4x4Affine(context.view, context.viewInverse);
+    Matrix4x4f local;
+    local.SetTR(Vector3f(-2.0f, 0.25f, 1.5f), EulerToQuaternion(Vector3f(-0.4f, 0.7f, 1.3f)));
+    MultiplyMatrices3x4(context.view, local, context.modelView);
+    context.mode = kParticleBillboard;
+    context.sizeFactor = 0.4f;  // the far particles' sizes are limited
+    context.sizeOffset = 0.5f;
+    context.PrepareAxes(0.3f);
+
+    std::vector<ParticleQuadVertex> expected(size_t(count) * 4);
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3f p = context.modelView.MultiplyPoint3(ps.position[i]);
+        const float h = std::min(arrays.size[i], p.z * context.sizeFactor + context.sizeOffset) * 0.5f;
+        const float s = std::sin(ps.rotation[i]), c = std::cos(ps.rotation[i]);
+        const Vector3f d[2] = {Vector3f(s - c, s + c, 0), Vector3f(s + c, c - s, 0)};
+        const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k = 0; k < 4; ++k)
+        {
+            const Vector3f direction = k < 2 ? d[k] : -d[k - 2];
+            const Vector3f bend = context.viewInverse.MultiplyVector3(d[k % 2]) * context.normalBend;
+            ParticleQuadVertex& vertex = expected[size_t(i) * 4 + size_t(k)];
+            vertex.position = p + direction * h;
+            vertex.normal = k < 2 ? context.baseNormal + bend : context.baseNormal - bend;
+            vertex.color = arrays.color[i].GetUInt32();
+            vertex.u = vertex.tangent[0] = uv[k][0];
+            vertex.v = vertex.tangent[1] = uv[k][1];
+            vertex.tangent[2] = vertex.tangent[3] = 0.0f;
+        }
+    }
+    // One vertex more than the quads, so that the quads can also start 4 bytes past a 16-byte line.
+    std::vector<ParticleQuadVertex> storage(size_t(count) * 4 + 1);
+    for (const size_t offset : {size_t(0), sizeof(float)})
+    {
+        ParticleQuadVertex* out = reinterpret_cast<ParticleQuadVertex*>(
+            (reinterpret_cast<uintptr_t>(storage.data()) + 15) / 16 * 16 + offset);
+        GenerateParticleQuads(context, ps, arrays, out, 0, count);
+        EXPECT_EQ(std::memcmp(out, expected.data(), expected.size() * sizeof(ParticleQuadVertex)), 0) << offset;
+        // A range from the middle writes that range's quads.
+        GenerateParticleQuads(context, ps, arrays, out, 5, 3);
+        EXPECT_EQ(std::memcmp(out, &expected[20], 12 * sizeof(ParticleQuadVertex)), 0) << offset;
+    }
 }
 
 TEST(ParticleQuadTest, TextureSheetModuleFrames)
