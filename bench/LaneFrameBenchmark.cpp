@@ -9,6 +9,13 @@
 // as the server build of Godot draws nothing. The largest single frame of scripts (the throw's,
 // where the runtime compiles what is called for the first time) is printed beside the total,
 // with the frame before it.
+//
+// The shares are CPU time, so that neither llvmpipe's drawing threads beside the engine's steps
+// nor the other processes of a loaded machine count: the engine's are its main thread's CPU time
+// in the steps and the scripts. Godot's physics is the CPU time of the whole peer process less
+// that of its empty scene over as many steps (the full scene's making, under a millisecond, is in
+// it) less its bowler's time; GDScript has no CPU clock, so the bowler's calls are timed by the
+// wall clock, each a few microseconds. The engine's wall times are printed beside.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "bench/GodotPeer.h"
@@ -34,6 +42,7 @@ struct KorvaRun
 {
     double frames = 0, fixedUpdates = 0;
     double physicsMs = -1, scriptsMs = -1, delayedCallsMs = -1, renderingMs = -1;
+    double physicsWallMs = -1, scriptsWallMs = -1;
     double maxFrameScriptsMs = -1, maxFrameScriptsBeforeMs = -1, maxFrameScriptsIndex = -1;
 };
 
@@ -64,8 +73,10 @@ KorvaRun RunKorva(const std::string& statsPath, int frames, std::string* output 
     const double kNsPerMs = 1e6;
     run.frames = values["frames"];
     run.fixedUpdates = values["fixedUpdates"];
-    run.physicsMs = values["physicsFixedStep"] / kNsPerMs;
-    run.scriptsMs = (values["fixedBehaviourUpdate"] + values["behaviourUpdate"]) / kNsPerMs;
+    run.physicsMs = values["physicsFixedStepCpu"] / kNsPerMs;
+    run.scriptsMs = (values["fixedBehaviourUpdateCpu"] + values["behaviourUpdateCpu"]) / kNsPerMs;
+    run.physicsWallMs = values["physicsFixedStep"] / kNsPerMs;
+    run.scriptsWallMs = (values["fixedBehaviourUpdate"] + values["behaviourUpdate"]) / kNsPerMs;
     run.delayedCallsMs = values["delayedCalls"] / kNsPerMs;
     run.renderingMs = values["rendering"] / kNsPerMs;
     run.maxFrameScriptsMs = values["maxFrameScripts"] / kNsPerMs;
@@ -80,24 +91,32 @@ struct GodotRun
     int steps = -1, pinsDown = -1;
 };
 
-// The peer's steps up to its count minus as many of its empty scene give Godot's physics frames;
-// its bowler times itself.
+// The peer's CPU time up to its count minus that of its empty scene over as many steps, less its
+// bowler's time, gives Godot's physics; its bowler times itself.
 GodotRun RunGodot()
 {
     const std::vector<std::string> keys = {"usec_physics_frames", "usec_script", "steps", "pins_down"};
-    auto full = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, false, keys);
+    double fullSeconds = 0, emptySeconds = 0;
+    auto full = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, false, keys, "", &fullSeconds);
     GodotRun run;
     if (full.size() != keys.size())
         return run;
     auto empty = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, true, keys,
-                                    "KORVA_BENCH_STEPS=" + std::to_string(int(full["steps"])));
+                                    "KORVA_BENCH_STEPS=" + std::to_string(int(full["steps"])), &emptySeconds);
     if (empty.size() != keys.size() || empty["steps"] != full["steps"])
         return run;
     run.steps = int(full["steps"]);
     run.pinsDown = int(full["pins_down"]);
     run.scriptsMs = full["usec_script"] / 1000.0;
-    run.physicsMs = (full["usec_physics_frames"] - empty["usec_physics_frames"]) / 1000.0 - run.scriptsMs;
+    run.physicsMs = (fullSeconds - emptySeconds) * 1000.0 - run.scriptsMs;
     return run;
+}
+
+void PrintLoad(const char* when)
+{
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
 }
 
 template <class Run>
@@ -110,6 +129,7 @@ void KeepBest(Run& best, const Run& run, double Run::*field)
 
 int main()
 {
+    PrintLoad("before");
     char folder[] = "/tmp/korva-lane-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;
@@ -132,7 +152,8 @@ int main()
             return 1;
         korva.frames = run.frames;
         korva.fixedUpdates = run.fixedUpdates;
-        for (double KorvaRun::*field : {&KorvaRun::physicsMs, &KorvaRun::scriptsMs, &KorvaRun::delayedCallsMs, &KorvaRun::renderingMs})
+        for (double KorvaRun::*field : {&KorvaRun::physicsMs, &KorvaRun::scriptsMs, &KorvaRun::delayedCallsMs,
+                                        &KorvaRun::renderingMs, &KorvaRun::physicsWallMs, &KorvaRun::scriptsWallMs})
             KeepBest(korva, run, field);
         // The largest frame with its frame before, from the run where it was smallest.
         if (run.maxFrameScriptsMs >= 0 && (korva.maxFrameScriptsMs < 0 || run.maxFrameScriptsMs < korva.maxFrameScriptsMs))
@@ -160,15 +181,16 @@ int main()
         std::printf("; Godot 3: step %d, %d pins down\n", godot.steps, godot.pinsDown);
     else
         std::printf("\n");
-    std::printf("%-12s %12s %12s %10s\n", "share", "engine ms", "Godot 3 ms", "vs Godot");
-    const auto row = [&](const char* name, double engine, double peer) {
+    std::printf("%-12s %12s %12s %10s %16s\n", "share", "engine ms", "Godot 3 ms", "vs Godot", "engine wall ms");
+    const auto row = [&](const char* name, double engine, double peer, double wall) {
         if (haveGodot && peer > 0)
-            std::printf("%-12s %12.2f %12.2f %9.2fx\n", name, engine, peer, engine / peer);
+            std::printf("%-12s %12.2f %12.2f %9.2fx %16.2f\n", name, engine, peer, engine / peer, wall);
         else
-            std::printf("%-12s %12.2f %12s %10s\n", name, engine, "-", "-");
+            std::printf("%-12s %12.2f %12s %10s %16.2f\n", name, engine, "-", "-", wall);
     };
-    row("physics", korva.physicsMs, godot.physicsMs);
-    row("scripts", korva.scriptsMs, godot.scriptsMs);
+    row("physics", korva.physicsMs, godot.physicsMs, korva.physicsWallMs);
+    row("scripts", korva.scriptsMs, godot.scriptsMs, korva.scriptsWallMs);
+    std::printf("(CPU time: the engine's main thread; Godot's process less its empty scene, its scripts by the wall clock)\n");
     std::printf("%-12s %12.3f   the largest frame of scripts (frame %.0f); the frame before it %.3f ms, %.1fx it\n",
                 "scripts max", korva.maxFrameScriptsMs, korva.maxFrameScriptsIndex, korva.maxFrameScriptsBeforeMs,
                 korva.maxFrameScriptsBeforeMs > 0 ? korva.maxFrameScriptsMs / korva.maxFrameScriptsBeforeMs : 0.0);
@@ -178,5 +200,6 @@ int main()
                 korva.renderingMs > 0 ? korva.frames * 1000.0 / korva.renderingMs : 0.0);
     if (!haveGodot)
         std::printf("Godot 3: godot3-server did not run the peer project (scripts/setup.sh installs it)\n");
+    PrintLoad("after");
     return 0;
 }

@@ -34,7 +34,7 @@ bool ShellFrameStatistics::enableLog(const std::string& path)
         return false;
     }
     fputs("frame fixedUpdates fixedBehaviourUpdate physicsFixedStep behaviourUpdate delayedCalls skinning animation "
-          "rendering drawCalls triangles vertices batches\n",
+          "rendering drawCalls triangles vertices batches fixedBehaviourUpdateCpu physicsFixedStepCpu behaviourUpdateCpu\n",
           m_Log);
     installExitHandler();
     return true;
@@ -72,10 +72,11 @@ void ShellFrameStatistics::add(const PlatformFrameRecord& record)
 {
     if (m_Log != nullptr)
         fprintf(m_Log, "%" PRIu64 " %d %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64
-                       " %d %d %d %d\n",
+                       " %d %d %d %d %" PRIu64 " %" PRIu64 " %" PRIu64 "\n",
                 m_LoggedFrames++, record.fixedUpdateCount, record.fixedBehaviourUpdate, record.physicsFixedStep,
                 record.behaviourUpdate, record.delayedCalls, record.skinning, record.animation, record.rendering,
-                record.drawCalls, record.triangles, record.vertices, record.batches);
+                record.drawCalls, record.triangles, record.vertices, record.batches,
+                record.fixedBehaviourUpdateCpu, record.physicsFixedStepCpu, record.behaviourUpdateCpu);
     if (!isEnabled())
         return;
     Totals& t = m_Totals;
@@ -90,6 +91,9 @@ void ShellFrameStatistics::add(const PlatformFrameRecord& record)
     t.skinning += record.skinning;
     t.animation += record.animation;
     t.rendering += record.rendering;
+    t.fixedBehaviourUpdateCpu += record.fixedBehaviourUpdateCpu;
+    t.physicsFixedStepCpu += record.physicsFixedStepCpu;
+    t.behaviourUpdateCpu += record.behaviourUpdateCpu;
     t.drawCalls += count(record.drawCalls);
     t.triangles += count(record.triangles);
     t.vertices += count(record.vertices);
@@ -131,6 +135,9 @@ bool ShellFrameStatistics::writeFile()
         {"maxFrameScripts", t.maxFrameScripts},
         {"maxFrameScriptsBefore", t.maxFrameScriptsBefore},
         {"maxFrameScriptsIndex", t.maxFrameScriptsIndex},
+        {"fixedBehaviourUpdateCpu", t.fixedBehaviourUpdateCpu},
+        {"physicsFixedStepCpu", t.physicsFixedStepCpu},
+        {"behaviourUpdateCpu", t.behaviourUpdateCpu},
     };
     for (const auto& [name, value] : lines)
         fprintf(file, "%s %" PRIu64 "\n", name, value);

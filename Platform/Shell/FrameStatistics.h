@@ -3,7 +3,7 @@
 // written as "name value" lines when the process exits, however it exits (the end of the run, or
 // the engine's own exit after a quit). Times are monotonic-clock nanoseconds. --frame-log: each
 // record as one line as it comes, under a line naming the columns, so that a stretch of frames is
-// measured from one run.
+// measured from one run. The scripts' and physics' totals come as thread CPU time too.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -38,6 +38,8 @@ public:
         // The frame whose scripts (FixedUpdate, Update and LateUpdate) took longest, and the
         // frame before it: a first call's compilation shows as their difference.
         uint64_t maxFrameScripts = 0, maxFrameScriptsBefore = 0, maxFrameScriptsIndex = 0;
+        // The main thread's CPU time of the scripts' and physics' totals.
+        uint64_t fixedBehaviourUpdateCpu = 0, physicsFixedStepCpu = 0, behaviourUpdateCpu = 0;
     };
     const Totals& totals() const { return m_Totals; }
 

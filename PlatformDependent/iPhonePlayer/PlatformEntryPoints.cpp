@@ -399,6 +399,9 @@ void PlatformPresentFrame()
     record.animation = totals.ticks[FrameProfilerTotals::kAnimation];
     record.rendering = totals.ticks[FrameProfilerTotals::kRendering];
     record.fixedUpdateCount = totals.fixedUpdateCount;
+    record.fixedBehaviourUpdateCpu = totals.cpuTicks[FrameProfilerTotals::kFixedBehaviourUpdate];
+    record.physicsFixedStepCpu = totals.cpuTicks[FrameProfilerTotals::kPhysicsFixedStep];
+    record.behaviourUpdateCpu = totals.cpuTicks[FrameProfilerTotals::kBehaviourUpdate];
     if (IsGfxDeviceCreated())
     {
         const GfxDeviceStats::Counters& counters = GetGfxDevice().GetFrameStats().counters;

@@ -28,6 +28,10 @@ struct PlatformFrameRecord
     int32_t triangles;
     int32_t vertices;
     int32_t batches;
+    // The main thread's CPU nanoseconds of the first three.
+    uint64_t fixedBehaviourUpdateCpu;
+    uint64_t physicsFixedStepCpu;
+    uint64_t behaviourUpdateCpu;
 };
 
 // ---- Implemented by the engine, called by the shell ------------------------------------------

@@ -4,7 +4,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
 #include "PlatformDependent/iPhonePlayer/GameCenter.h"
@@ -52,22 +54,57 @@ int gTargetFrameRate = -1;
 int gFontFrameCounter = 0;
 TargetFrameRateChanged gTargetFrameRateChanged = nullptr;
 
-uint64_t MonotonicTicks()
+uint64_t ClockTicks(clockid_t clock)
 {
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
 }
 
-// Adds the duration of its scope to one total.
+// The thread CPU clock is a system call, of about a microsecond here: what an empty scope reads
+// on it (the median of a few), taken off every scope's CPU time. A step of a few microseconds of
+// scripts would otherwise count the clock about as much as itself.
+uint64_t EmptyScopeCpuTicks()
+{
+    static const uint64_t ticks = [] {
+        uint64_t samples[15];
+        for (uint64_t& sample : samples)
+        {
+            const uint64_t cpuStart = ClockTicks(CLOCK_THREAD_CPUTIME_ID);
+            ClockTicks(CLOCK_MONOTONIC);
+            ClockTicks(CLOCK_MONOTONIC);
+            sample = ClockTicks(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+        }
+        std::sort(std::begin(samples), std::end(samples));
+        return samples[7];
+    }();
+    return ticks;
+}
+
+// Adds the duration of its scope to one total, and its thread CPU time where that is kept.
 class ProfilerScope
 {
 public:
-    explicit ProfilerScope(FrameProfilerTotals::Total total) : m_Total(total), m_Start(MonotonicTicks()) {}
-    ~ProfilerScope() { gFrameProfilerTotals.ticks[m_Total] += MonotonicTicks() - m_Start; }
+    explicit ProfilerScope(FrameProfilerTotals::Total total)
+        : m_Total(total), m_Cpu(total < FrameProfilerTotals::kCpuTimedCount),
+          m_CpuStart(m_Cpu ? ClockTicks(CLOCK_THREAD_CPUTIME_ID) : 0), m_Start(ClockTicks(CLOCK_MONOTONIC))
+    {
+    }
+    ~ProfilerScope()
+    {
+        const uint64_t end = ClockTicks(CLOCK_MONOTONIC);
+        gFrameProfilerTotals.ticks[m_Total] += end - m_Start;
+        if (!m_Cpu)
+            return;
+        const uint64_t cpu = ClockTicks(CLOCK_THREAD_CPUTIME_ID) - m_CpuStart;
+        const uint64_t clock = EmptyScopeCpuTicks();
+        gFrameProfilerTotals.cpuTicks[m_Total] += cpu > clock ? cpu - clock : 0;
+    }
 
 private:
     FrameProfilerTotals::Total m_Total;
+    bool m_Cpu;
+    uint64_t m_CpuStart;
     uint64_t m_Start;
 };
 

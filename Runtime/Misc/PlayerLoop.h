@@ -5,7 +5,9 @@
 
 class RenderTexture;
 
-// Sums of monotonic-clock ticks of one frame and its fixed-step count.
+// Sums of monotonic-clock ticks of one frame and its fixed-step count; for the steps and the
+// scripts also the main thread's CPU nanoseconds, which time the machine gave to other threads
+// or processes does not inflate.
 struct FrameProfilerTotals
 {
     enum Total
@@ -17,9 +19,11 @@ struct FrameProfilerTotals
         kSkinning,
         kAnimation,
         kRendering,         // with the end-of-frame calls and presentation
-        kTotalCount
+        kTotalCount,
+        kCpuTimedCount = kBehaviourUpdate + 1  // the totals before it are CPU-timed too
     };
     uint64_t ticks[kTotalCount] = {};
+    uint64_t cpuTicks[kCpuTimedCount] = {};
     int32_t fixedUpdateCount = 0;
 };
 FrameProfilerTotals& GetFrameProfilerTotals();

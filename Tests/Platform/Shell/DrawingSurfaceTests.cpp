@@ -200,12 +200,15 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
     PlatformFrameRecord& record = GetFakeEngine().frameRecord;
     record = PlatformFrameRecord{};
     record.physicsFixedStep = 1500;
+    record.physicsFixedStepCpu = 700;
     record.behaviourUpdate = 20;
+    record.behaviourUpdateCpu = 15;
     record.rendering = 4000000000ull;
     record.fixedUpdateCount = 2;
     record.drawCalls = 7;
     GetGfxDevicePlatform().presentDisplayFrame();
     record.physicsFixedStep = 500;
+    record.physicsFixedStepCpu = 300;
     record.fixedUpdateCount = -1;
     record.drawCalls = 5;
     record.batches = 1;
@@ -217,7 +220,8 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
     ASSERT_TRUE(statistics.writeFile());
     EXPECT_EQ(FileText(path), "frames 2\nfixedUpdates 2\nfixedBehaviourUpdate 0\nphysicsFixedStep 2000\nbehaviourUpdate 40\n"
                           "delayedCalls 0\nskinning 0\nanimation 0\nrendering 8000000000\ndrawCalls 12\ntriangles 0\n"
-                          "vertices 0\nbatches 1\nmaxFrameScripts 20\nmaxFrameScriptsBefore 0\nmaxFrameScriptsIndex 0\n");
+                          "vertices 0\nbatches 1\nmaxFrameScripts 20\nmaxFrameScriptsBefore 0\nmaxFrameScriptsIndex 0\n"
+                          "fixedBehaviourUpdateCpu 0\nphysicsFixedStepCpu 1000\nbehaviourUpdateCpu 30\n");
     std::filesystem::remove(path);
 
     statistics.reset();
@@ -246,15 +250,17 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreLoggedOneLineEach)
     GetGfxDevicePlatform().presentDisplayFrame();
     record = PlatformFrameRecord{};
     record.behaviourUpdate = 20;
+    record.behaviourUpdateCpu = 9;
     record.fixedUpdateCount = -1;
     record.batches = 3;
     GetGfxDevicePlatform().presentDisplayFrame();
     EXPECT_EQ(statistics.totals().frames, 0u) << "the log alone sums nothing";
     ASSERT_TRUE(statistics.closeLog());
     EXPECT_EQ(FileText(path), "frame fixedUpdates fixedBehaviourUpdate physicsFixedStep behaviourUpdate delayedCalls skinning "
-                          "animation rendering drawCalls triangles vertices batches\n"
-                          "0 2 0 1500 0 0 0 0 5000000000 7 0 0 0\n"
-                          "1 -1 0 0 20 0 0 0 0 0 0 0 3\n");
+                          "animation rendering drawCalls triangles vertices batches fixedBehaviourUpdateCpu physicsFixedStepCpu "
+                          "behaviourUpdateCpu\n"
+                          "0 2 0 1500 0 0 0 0 5000000000 7 0 0 0 0 0 0\n"
+                          "1 -1 0 0 20 0 0 0 0 0 0 0 3 0 0 9\n");
     EXPECT_FALSE(statistics.enableLog("/nonexistent-folder/frames.txt"));
     statistics.reset();
 }
