@@ -310,6 +310,13 @@ void FindTouchingManifolds(btDispatcher& dispatcher, float touchDistance, std::v
 template <class Item>
 void SortByKey(std::vector<Item>& items, std::vector<Item>& scratch)
 {
+    // A few items (the manifolds and joins of a small scene) cost less by comparison than by
+    // the passes' 257 counters; both sorts are stable, so the order is the same.
+    if (items.size() <= 64)
+    {
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+        return;
+    }
     uint64_t used = 0;
     for (const Item& item : items)
         used |= item.key;
