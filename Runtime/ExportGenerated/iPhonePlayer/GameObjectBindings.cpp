@@ -390,7 +390,7 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.GameObject::get_active", GameObject_Get_Custom_PropActiveInHierarchy),
     KORVA_ICALL("KorvaEngine.GameObject::set_active", GameObject_CUSTOM_SetActive),
     KORVA_ICALL("KorvaEngine.GameObject::SetActive", GameObject_CUSTOM_SetActive),
-    KORVA_ICALL("KorvaEngine.GameObject::get_activeSelf", GameObject_Get_Custom_PropActiveSelf),
+    KORVA_RAW_ICALL("KorvaEngine.GameObject::get_activeSelf", GameObject_Get_Custom_PropActiveSelf),
     KORVA_ICALL("KorvaEngine.GameObject::get_activeInHierarchy", GameObject_Get_Custom_PropActiveInHierarchy),
     KORVA_ICALL("KorvaEngine.GameObject::SetActiveRecursively", GameObject_CUSTOM_SetActiveRecursively),
     KORVA_ICALL("KorvaEngine.GameObject::get_tag", GameObject_Get_Custom_PropTag),
