@@ -5,25 +5,14 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 // The values printed after each of keys ("key value" lines) by one run of the project
 // (KORVA_BENCH_EMPTY=1 asks the project for its empty scene; environment, "NAME=value ...", is
 // set for the run too); a key that was not printed, or every key when godot3-server did not run,
-// has no entry. Given cpuSeconds, the run's CPU time (user and system, every thread) is put there.
+// has no entry.
 inline std::map<std::string, double> RunGodotPeerValues(const std::string& projectDir, int fixedFps, bool empty,
                                                         const std::vector<std::string>& keys,
-                                                        const std::string& environment = "",
-                                                        double* cpuSeconds = nullptr)
+                                                        const std::string& environment = "")
 {
-    // The children's times grow by a child's once it has been waited for, here by pclose.
-    const auto childrenSeconds = [] {
-        rusage usage{};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    };
-    const double before = childrenSeconds();
     std::map<std::string, double> values;
     const std::string command = std::string(empty ? "KORVA_BENCH_EMPTY=1 " : "") +
                                 (environment.empty() ? "" : environment + " ") + "godot3-server --path '" + projectDir +
@@ -42,8 +31,6 @@ inline std::map<std::string, double> RunGodotPeerValues(const std::string& proje
         }
     }
     pclose(pipe);
-    if (cpuSeconds != nullptr)
-        *cpuSeconds = childrenSeconds() - before;
     return values;
 }
 

@@ -12,10 +12,10 @@
 //
 // The shares are CPU time, so that neither llvmpipe's drawing threads beside the engine's steps
 // nor the other processes of a loaded machine count: the engine's are its main thread's CPU time
-// in the steps and the scripts. Godot's physics is the CPU time of the whole peer process less
-// that of its empty scene over as many steps (the full scene's making, under a millisecond, is in
-// it) less its bowler's time; GDScript has no CPU clock, so the bowler's calls are timed by the
-// wall clock, each a few microseconds. The engine's wall times are printed beside.
+// in the steps and the scripts. Godot's physics is its main thread's CPU time over the steps
+// (which Linux gives the peer in /proc) less that of its empty scene over as many steps, less its
+// bowler's time; GDScript has no CPU clock fine enough for one call, so the bowler's calls are
+// timed by the wall clock, each a few microseconds. The engine's wall times are printed beside.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -91,24 +91,23 @@ struct GodotRun
     int steps = -1, pinsDown = -1;
 };
 
-// The peer's CPU time up to its count minus that of its empty scene over as many steps, less its
-// bowler's time, gives Godot's physics; its bowler times itself.
+// The peer's main-thread CPU time over its steps up to its count minus that of its empty scene
+// over as many steps, less its bowler's time, gives Godot's physics; its bowler times itself.
 GodotRun RunGodot()
 {
-    const std::vector<std::string> keys = {"usec_physics_frames", "usec_script", "steps", "pins_down"};
-    double fullSeconds = 0, emptySeconds = 0;
-    auto full = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, false, keys, "", &fullSeconds);
+    const std::vector<std::string> keys = {"usec_physics_frames_cpu", "usec_script", "steps", "pins_down"};
+    auto full = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, false, keys);
     GodotRun run;
     if (full.size() != keys.size())
         return run;
     auto empty = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, true, keys,
-                                    "KORVA_BENCH_STEPS=" + std::to_string(int(full["steps"])), &emptySeconds);
+                                    "KORVA_BENCH_STEPS=" + std::to_string(int(full["steps"])));
     if (empty.size() != keys.size() || empty["steps"] != full["steps"])
         return run;
     run.steps = int(full["steps"]);
     run.pinsDown = int(full["pins_down"]);
     run.scriptsMs = full["usec_script"] / 1000.0;
-    run.physicsMs = (fullSeconds - emptySeconds) * 1000.0 - run.scriptsMs;
+    run.physicsMs = (full["usec_physics_frames_cpu"] - empty["usec_physics_frames_cpu"]) / 1000.0 - run.scriptsMs;
     return run;
 }
 
@@ -190,7 +189,7 @@ int main()
     };
     row("physics", korva.physicsMs, godot.physicsMs, korva.physicsWallMs);
     row("scripts", korva.scriptsMs, godot.scriptsMs, korva.scriptsWallMs);
-    std::printf("(CPU time: the engine's main thread; Godot's process less its empty scene, its scripts by the wall clock)\n");
+    std::printf("(CPU time: the main threads; Godot's less its empty scene's, its scripts by the wall clock)\n");
     std::printf("%-12s %12.3f   the largest frame of scripts (frame %.0f); the frame before it %.3f ms, %.1fx it\n",
                 "scripts max", korva.maxFrameScriptsMs, korva.maxFrameScriptsIndex, korva.maxFrameScriptsBeforeMs,
                 korva.maxFrameScriptsBeforeMs > 0 ? korva.maxFrameScriptsMs / korva.maxFrameScriptsBeforeMs : 0.0);

@@ -7,7 +7,8 @@
 # part ways (in the gutter throw this ball leaves the pit and rolls on under the lane). With
 # KORVA_BENCH_EMPTY set the scene is empty, the script does nothing and the run ends after the
 # step the full scene's count falls on. Prints the microseconds of the physics frames after the
-# first up to the count, the steps they were, and the microseconds spent in the script.
+# first up to the count (by the wall clock and as the main thread's CPU time, which Linux gives in
+# /proc/thread-self/schedstat), the steps they were, and the microseconds spent in the script.
 #
 # Set up to behave as the engine's scene does where Godot's defaults differ:
 # - Godot combines friction by the lesser and bounce by the sum, the engine both by the average.
@@ -31,6 +32,7 @@ const PIN_CENTRE_OF_MASS = 0.1867
 
 var steps = 0
 var started = 0
+var started_cpu = 0
 var script_usec = 0
 var pins = []
 var down = []
@@ -42,6 +44,15 @@ var knocks = 0
 var counts = []
 # The empty scene's run ends at the step given in KORVA_BENCH_STEPS (the full scene's count).
 var empty_steps = -1
+
+# The main thread's CPU time in microseconds, or -1 where the system does not give it.
+func thread_cpu_usec():
+	var file = File.new()
+	if file.open("/proc/thread-self/schedstat", File.READ) != OK:
+		return -1
+	var nanoseconds = int(file.get_line().split(" ")[0])
+	file.close()
+	return nanoseconds / 1000
 
 func material(friction, bounce):
 	var result = PhysicsMaterial.new()
@@ -169,10 +180,14 @@ func _physics_process(_delta):
 	if steps > 1:
 		script_usec += OS.get_ticks_usec() - begin
 	if steps == 1:
+		started_cpu = thread_cpu_usec()
 		started = OS.get_ticks_usec()
 	elif counts.size() > 0 or steps == empty_steps:
 		var elapsed = OS.get_ticks_usec() - started
+		var cpu = thread_cpu_usec()
 		print("usec_physics_frames %d" % elapsed)
+		if cpu >= 0 and started_cpu >= 0:
+			print("usec_physics_frames_cpu %d" % (cpu - started_cpu))
 		print("steps %d" % steps)
 		print("usec_script %d" % script_usec)
 		print("pins_down %d" % (counts[0] if counts.size() > 0 else 0))
